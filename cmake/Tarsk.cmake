@@ -1,0 +1,214 @@
+# Shared build functions. Every module calls these instead of repeating
+# output folders, visibility rules and test registration.
+
+set(TARSK_TEST_TIMEOUT 60 CACHE STRING "Default CTest timeout of one test, in seconds")
+set(TARSK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+# A deliverable shared library: hidden symbols, found next to its program.
+# Its exports are marked with TARSK_EXPORT (platform/Export.h).
+function(tarsk_shared_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# One GoogleTest binary per module:
+#   tarsk_test(<module> SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s])
+# QT links the offscreen Qt test main instead of gtest_main.
+function(tarsk_test module)
+  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT ${TARSK_TEST_TIMEOUT})
+  endif()
+  set(exe ${module}_tests)
+  add_executable(${exe} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} testkit_qtmain GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
+  set_target_properties(${exe} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH "${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX ${module}.
+    DISCOVERY_TIMEOUT 30
+    PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "TARSK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARSK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A Google Benchmark binary under build/bench (built by CI, run by hand).
+function(tarsk_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARSK_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+    BUILD_RPATH "${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# A copy of a static library of ours (and, recursively, of its static
+# dependencies of ours) compiled under AddressSanitizer and UBSan, for the
+# corpus replays. Called from fuzz/, after every module is defined.
+function(tarsk_sanitized_copy lib out)
+  set(san ${lib}_san)
+  set(${out} ${san} PARENT_SCOPE)
+  if(TARGET ${san})
+    return()
+  endif()
+  get_target_property(srcs ${lib} SOURCES)
+  get_target_property(dir ${lib} SOURCE_DIR)
+  set(abs)
+  foreach(s IN LISTS srcs)
+    if(IS_ABSOLUTE ${s})
+      list(APPEND abs ${s})
+    else()
+      list(APPEND abs ${dir}/${s})
+    endif()
+  endforeach()
+  add_library(${san} STATIC ${abs})
+  target_compile_options(${san} PRIVATE ${TARSK_SANITIZER_FLAGS})
+  target_link_options(${san} INTERFACE ${TARSK_SANITIZER_FLAGS})
+  foreach(prop INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    get_target_property(v ${lib} ${prop})
+    if(v)
+      set_property(TARGET ${san} APPEND PROPERTY ${prop} ${v})
+    endif()
+  endforeach()
+  foreach(prop INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(v ${lib} ${prop})
+    if(v)
+      set_property(TARGET ${san} APPEND PROPERTY ${prop} ${v})
+    endif()
+  endforeach()
+  get_target_property(links ${lib} LINK_LIBRARIES)
+  if(links)
+    foreach(l IN LISTS links)
+      set(target_of_ours FALSE)
+      if(TARGET ${l})
+        get_target_property(ldir ${l} SOURCE_DIR)
+        get_target_property(ltype ${l} TYPE)
+        if(ldir AND ldir MATCHES "^${CMAKE_SOURCE_DIR}/" AND ltype STREQUAL "STATIC_LIBRARY")
+          set(target_of_ours TRUE)
+        endif()
+      endif()
+      if(target_of_ours)
+        tarsk_sanitized_copy(${l} lsan)
+        target_link_libraries(${san} PUBLIC ${lsan})
+      else()
+        target_link_libraries(${san} PUBLIC ${l})
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# A fuzz target: one file defining LLVMFuzzerTestOneInput over static
+# libraries of ours, and its corpus in fuzz/corpus/<name>/.
+#   tarsk_fuzz_target(<name> SOURCE harness.cpp LIBS lib...)
+# Under TARSK_FUZZ (clang) it builds <name>_fuzzer for exploration; in the
+# normal build it builds <name>_replay under ASan+UBSan and registers the
+# replay of the corpus as the test fuzz.<name>.
+function(tarsk_fuzz_target name)
+  cmake_parse_arguments(F "" "SOURCE" "LIBS" ${ARGN})
+  set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  if(TARSK_FUZZ)
+    add_executable(${name}_fuzzer ${F_SOURCE})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzzer PRIVATE ${F_LIBS})
+    set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  elseif(TARSK_SANITIZED_REPLAY)
+    set(sanlibs)
+    foreach(l IN LISTS F_LIBS)
+      tarsk_sanitized_copy(${l} s)
+      list(APPEND sanlibs ${s})
+    endforeach()
+    add_executable(${name}_replay ${F_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    target_compile_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS})
+    target_link_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS})
+    target_link_libraries(${name}_replay PRIVATE ${sanlibs})
+    set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_test(NAME fuzz.${name} COMMAND ${name}_replay ${corpus})
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+endfunction()
+
+# --- Layering -------------------------------------------------------------
+# The layer of a target follows from the folder that defines it. Modules may
+# link only targets of their own layer or below; tests, benchmarks and fuzz
+# targets may link anything.
+function(tarsk_layer_of_dir dir out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+  string(REGEX MATCH "^[^/]+" top "${rel}")
+  set(layer -1)
+  if(top MATCHES "^(platform|outside)$")
+    set(layer 0)
+  elseif(top MATCHES "^(testkit|core|msgframe|hqcalc)$")
+    set(layer 1)
+  elseif(top MATCHES "^(tavro|tavroint|nimraclient|evalor|session|pagrhost|quodex|updater|upgrader)$")
+    set(layer 2)
+  elseif(top STREQUAL "shell")
+    set(layer 3)
+  elseif(top MATCHES "^(quotes|widgets|pad|Components)$")
+    set(layer 4)
+  elseif(top MATCHES "^(screener|news|reportcentre|kovra|timeseries|bond|deepinfo|export|research|im)$")
+    set(layer 5)
+  elseif(top STREQUAL "app")
+    set(layer 6)
+  endif()
+  set(${out} ${layer} PARENT_SCOPE)
+endfunction()
+
+function(tarsk_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    tarsk_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Writes "target layer dep:layer ..." lines, one per module target, for the
+# build.layering test.
+function(tarsk_write_target_graph file)
+  tarsk_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(lines "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "UTILITY" OR t MATCHES "(_tests|_replay|_fuzzer|_san)$")
+      continue()
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    tarsk_layer_of_dir(${dir} layer)
+    if(layer EQUAL -1)
+      continue()
+    endif()
+    set(line "${t} ${layer}")
+    get_target_property(links ${t} LINK_LIBRARIES)
+    if(links)
+      foreach(l IN LISTS links)
+        if(TARGET ${l})
+          get_target_property(ldir ${l} SOURCE_DIR)
+          if(ldir AND ldir MATCHES "^${CMAKE_SOURCE_DIR}/")
+            tarsk_layer_of_dir(${ldir} llayer)
+            string(APPEND line " ${l}:${llayer}")
+          endif()
+        endif()
+      endforeach()
+    endif()
+    string(APPEND lines "${line}\n")
+  endforeach()
+  file(WRITE ${file} "${lines}")
+endfunction()
