@@ -32,16 +32,17 @@ function(tarsk_test module)
   else()
     target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
+  # The test environment travels through the test launcher: CMake 3.25's
+  # test discovery flattens a multi-entry ENVIRONMENT property.
   set_target_properties(${exe} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    BUILD_RPATH "${CMAKE_BINARY_DIR}/bin")
+    BUILD_RPATH "${CMAKE_BINARY_DIR}/bin"
+    CROSSCOMPILING_EMULATOR "env;TARSK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARSK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX ${module}.
     DISCOVERY_TIMEOUT 30
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "TARSK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARSK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QT_QPA_PLATFORM=offscreen")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # A Google Benchmark binary under build/bench (built by CI, run by hand).

@@ -5,9 +5,12 @@
 
 namespace testkit {
 
+// The deadline of the kit's waits unless a test says otherwise.
+inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+
 // Polls `condition` until it holds or `timeout` passes; true when it held.
 // Tests wait for conditions this way, never with a bare sleep.
 bool waitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+             std::chrono::milliseconds timeout = kDefaultTimeout);
 
 }  // namespace testkit

@@ -1,0 +1,63 @@
+#include "platform/dynlib/DynLib.h"
+
+#include "testkit/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+using platform::DynLib;
+using platform::DynLibError;
+
+namespace {
+
+// The fixture library is built next to the test program.
+std::filesystem::path testFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DynLibError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(DynLib, LoadsAWindowsNameAndCallsIt) {
+    for (const char* name : {"PlatformFixture.dll", "PLATFORMFIXTURE.DLL", "libPlatformFixture.so"}) {
+        DynLib lib(name, testFolder());
+        auto add = lib.function<int (*)(int, int)>("PlatformFixtureAdd");
+        EXPECT_EQ(add(2, 3), 5) << name;
+        EXPECT_EQ(lib.path(), testFolder() / "libPlatformFixture.so");
+    }
+    EXPECT_EQ(platform::sharedLibraryFileName("Tavro.Dll"), "libTavro.so");
+    EXPECT_EQ(platform::sharedLibraryFileName("libz.so.1"), "libz.so.1");
+}
+
+TEST(DynLib, ErrorsKeepTheOriginalTexts) {
+    EXPECT_EQ(errorOf([] { DynLib("NimraClient.dll", testFolder()); }), "cant load DLL: \"NimraClient.dll\"");
+    DynLib lib("PlatformFixture.dll", testFolder());
+    EXPECT_EQ(errorOf([&] { lib.symbol("CreateBaseNimraClient"); }),
+              "cant find func address: \"CreateBaseNimraClient\"");
+    EXPECT_EQ(lib.findSymbol("CreateBaseNimraClient"), nullptr);
+
+    // A file that is no library fails to load with the same text.
+    testkit::TempDir tmp("dynlib");
+    tmp.write("libBroken.so", "not an ELF file");
+    EXPECT_EQ(errorOf([&] { DynLib("Broken.dll", tmp.path()); }), "cant load DLL: \"Broken.dll\"");
+}
+
+TEST(DynLib, MovesOwnership) {
+    DynLib a("PlatformFixture.dll", testFolder());
+    DynLib b(std::move(a));
+    EXPECT_FALSE(a.loaded());
+    ASSERT_TRUE(b.loaded());
+    DynLib c;
+    c = std::move(b);
+    EXPECT_NE(c.findSymbol("PlatformFixtureAdd"), nullptr);
+    EXPECT_EQ(b.findSymbol("PlatformFixtureAdd"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DynLib.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/DynLibTest.cpp)
+
+# A tiny library the tests load, placed next to the test program rather than
+# in the installation's bin/.
+add_library(platform_dynlib_fixture SHARED ${CMAKE_CURRENT_LIST_DIR}/DynLibFixture.cpp)
+set_target_properties(platform_dynlib_fixture PROPERTIES
+  OUTPUT_NAME PlatformFixture
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+  CXX_VISIBILITY_PRESET hidden)
+list(APPEND PLATFORM_TEST_FIXTURES platform_dynlib_fixture)

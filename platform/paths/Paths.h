@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// Where the installation and the user's files live. The installation (bin/,
+// etc/) may be read-only and shared; each user's own files live in the
+// user's folder, whose etc/ copy of a file wins over the installation's.
+// All functions are thread-safe.
+namespace platform::paths {
+
+// The folder above the program's folder (found from /proc/self/exe), unless
+// set. Libraries and tests set it explicitly; an empty path restores the
+// default.
+std::filesystem::path installRoot();
+void setInstallRoot(const std::filesystem::path& root);
+std::filesystem::path binDir();  // installRoot()/bin
+std::filesystem::path etcDir();  // installRoot()/etc
+
+// $XDG_DATA_HOME/Tarsk, or $HOME/.local/share/Tarsk, unless set. Not created
+// here; writers create what they need. An empty path restores the default.
+std::filesystem::path userDir();
+void setUserDir(const std::filesystem::path& dir);
+std::filesystem::path userEtcDir();  // userDir()/etc
+
+// A path as the original's configuration writes it ("..\etc\Tavro.ini") with
+// '/' separators.
+std::filesystem::path fromWindowsPath(std::string_view path);
+
+// Looks `path` up ignoring ASCII letter case, component by component, as the
+// original's file system did ("CURRENCY.DAT" finds "Currency.dat"). An exact
+// match wins. The existing path, or nullopt when there is none.
+std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& path);
+
+// The user's counterpart of a path inside the installation
+// (installRoot()/etc/a.ini -> userDir()/etc/a.ini); nullopt for a path
+// outside the installation.
+std::optional<std::filesystem::path> userCopyOf(const std::filesystem::path& path);
+
+// A file under etc/ (`rel` may use '\'): the user's copy first, then the
+// installation's, both looked up ignoring case; nullopt when neither exists.
+std::optional<std::filesystem::path> findEtcFile(std::string_view rel);
+
+// A path of the configuration ("..\etc\Tavro.ini", "Config\X.Ini" or an
+// absolute one), relative paths taken from `base` (binDir() when empty).
+// Inside the installation the user's copy wins; lookups ignore case.
+// nullopt when no such file exists.
+std::optional<std::filesystem::path> resolveConfigPath(std::string_view path,
+                                                       const std::filesystem::path& base = {});
+
+}  // namespace platform::paths
