@@ -14,7 +14,9 @@ function(tarsk_shared_library name)
     VISIBILITY_INLINES_HIDDEN ON
     BUILD_RPATH "$ORIGIN"
     INSTALL_RPATH "$ORIGIN")
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Our static libraries stay private to each library that links them, so two
+  # libraries never bind to one copy of a static library's globals.
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
 endfunction()
 
 # One GoogleTest binary per module:
