@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/contracts/ZrTypes.h"
+
+// The parameters of one command execution: lines "name=value", names compared
+// ignoring case.
+class TZrParamInfo {
+public:
+    TStringList FParamList;
+
+    TZrParamInfo* Clone() const;
+    std::string GetParam(const std::string& AName) const;
+    // Removes the first line of that name and appends "AName=AValue".
+    void SetParam(const std::string& AName, const std::string& AValue);
+};
+
+enum TZrCommandCatalog : std::uint8_t {
+    wccFunction,
+    wccAStock,
+    wccBStock,
+    wccFund,
+    wccBond,
+    wccFuture,
+    wccFx,
+    wccHKStock,
+    wccTWStock,
+    wccOverSeaStock,
+    wccIndex,
+    wccOverSeaIndex,
+    wccSector,
+    wccRest,
+};
+
+class TZrCommand;
+using TZrOnCommandStateChangeEvent = std::function<void(TZrCommand* Sender)>;
+
+// The outcome of matching typed text against a command.
+struct TZrMatchInfo {
+    bool IsFullMatch = false;
+    std::int32_t MatchPos = 0;  // 1-based, in characters, in the text that matched
+    float MatchRatio = 0;       // typed length / length of what it was measured against
+    bool IsAlias = false;       // matched an alias or its pinyin, not the name
+};
+
+// Everything a user can start. Not reference counted: its creator (as a rule
+// the add-in) owns it; the command manager only indexes it.
+class TZrCommand {
+public:
+    TZrCommand(std::uint32_t ACommandID, const std::string& ACommandName, const std::string& AFunctionID);
+    TZrCommand(std::uint32_t ACommandId, const std::string& ACommandName, const std::string& AFunctionID,
+               const std::string& AFunctionID2);
+    virtual ~TZrCommand() = default;
+    TZrCommand(const TZrCommand&) = delete;
+    TZrCommand& operator=(const TZrCommand&) = delete;
+
+    // Runs the command; AParamInfo may be null. The base raises EAbstractError.
+    virtual void Execute(TZrParamInfo* AParamInfo);
+
+    // Simple matching: the typed text (upper-cased) within the name, else
+    // within an alias or its pinyin initials (first alias wins).
+    bool IsMatch(const std::string& ACommandAlias, std::string& Alias) const;
+    // Matching with its outcome, as the smart-input indexes use it.
+    bool IsMatch(const std::string& ACommandAlias, std::string& Alias, TZrMatchInfo& MatchInfo) const;
+    // Left-to-right search of ASearch in AString; MatchPos is 1-based, in
+    // characters; ASCII letters match either case unless IsCaseSensitive;
+    // IsWholeWords wants blanks (or the ends) on both sides of the match.
+    static bool IsMatchOneText(const std::string& AString, const std::string& ASearch, bool IsCaseSensitive,
+                               bool IsWholeWords, std::int32_t& MatchPos);
+    // Whether the typed text equals the security-code part of the name
+    // ("600000" and "600000.SH" both equal that of "600000.SH").
+    static bool IsCodePartEqual(const std::string& AName, const std::string& ATyped);
+
+    // Computes the pinyin initials of every alias through the pinyin cache.
+    void PreparePinYin();
+
+    std::uint32_t CommandID() const { return FCommandID; }
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool AValue);
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool AValue);
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& AValue);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool AValue);
+    bool IsShowInSmartInput() const { return FIsShowInSmartInput; }
+    void SetIsShowInSmartInput(bool AValue) { FIsShowInSmartInput = AValue; }
+    const std::string& FunctionID() const { return FFunctionID; }
+    const std::string& FunctionId2() const { return FFunctionID2; }
+    const std::string& CommandName() const { return FCommandName; }
+    void SetCommandName(const std::string& AValue) { FCommandName = AValue; }
+    bool IsCanPlayback() const { return FIsCanPlayback; }
+    void SetIsCanPlayback(bool AValue) { FIsCanPlayback = AValue; }
+    const std::string& CommandDesc() const { return FCommandDesc; }
+    void SetCommandDesc(const std::string& AValue) { FCommandDesc = AValue; }
+    const TStringList& CommandAliases() const { return FCommandAliases; }
+    void SetCommandAliases(const TStringList& AValue) { FCommandAliases = AValue; }
+    const TStringList& CommandAliasesPY() const { return FCommandAliasesPY; }
+    const TZrOnCommandStateChangeEvent& OnCommandStateChange() const { return FOnCommandStateChange; }
+    void SetOnCommandStateChange(TZrOnCommandStateChangeEvent AValue) { FOnCommandStateChange = std::move(AValue); }
+    TZrCommandCatalog CommandCatalog() const { return FCommandCatalog; }
+    void SetCommandCatalog(TZrCommandCatalog AValue) { FCommandCatalog = AValue; }
+    const std::string& SourceAddinDescription() const { return FSourceAddinDescription; }
+    void SetSourceAddinDescription(const std::string& AValue) { FSourceAddinDescription = AValue; }
+    bool IsProhibit() const { return FIsProhibit; }
+    void SetIsProhibit(bool AValue) { FIsProhibit = AValue; }
+
+private:
+    void StateChanged();
+
+    std::uint32_t FCommandID;
+    bool FEnabled = true;
+    bool FChecked = false;
+    std::string FCaption;
+    bool FVisible = true;
+    bool FIsShowInSmartInput = true;
+    std::string FFunctionID;
+    std::string FFunctionID2;
+    std::string FCommandName;
+    bool FIsCanPlayback = true;
+    std::string FCommandDesc;
+    TStringList FCommandAliases;
+    TStringList FCommandAliasesPY;
+    TZrOnCommandStateChangeEvent FOnCommandStateChange;
+    TZrCommandCatalog FCommandCatalog = wccFunction;
+    std::string FSourceAddinDescription;
+    bool FIsProhibit = false;
+};

@@ -1,0 +1,91 @@
+#include "outside/cache/ZrCache.h"
+
+#include "platform/text/Text.h"
+
+using platform::text::asciiEqualNoCase;
+using platform::text::asciiUpper;
+
+ZrPtr<IZrUnknown> TZrCache::GetObject(const std::string& AKey) {
+    std::lock_guard<std::mutex> g(FLock);
+    auto it = FObjects.find(asciiUpper(AKey));
+    return it == FObjects.end() ? nullptr : it->second;
+}
+
+void TZrCache::SetObject(const std::string& AKey, ZrPtr<IZrUnknown> AValue) {
+    ZrPtr<IZrUnknown> old;  // released outside the lock
+    std::lock_guard<std::mutex> g(FLock);
+    auto& slot = FObjects[asciiUpper(AKey)];
+    old = std::move(slot);
+    if (AValue)
+        slot = std::move(AValue);
+    else
+        FObjects.erase(asciiUpper(AKey));
+}
+
+ZrPtr<IZrSecurity> TZrCache::GetSecurity(const std::string& ACode) {
+    std::lock_guard<std::mutex> g(FLock);
+    auto it = FSecurities.find(asciiUpper(ACode));
+    return it == FSecurities.end() ? nullptr : it->second;
+}
+
+ZrPtr<IZrSecurity> TZrCache::FindSecurity(const std::string& AText) {
+    if (ZrPtr<IZrSecurity> s = GetSecurity(AText)) return s;
+    std::lock_guard<std::mutex> g(FLock);
+    for (const auto& s : FSecurityOrder)
+        if (asciiEqualNoCase(s->GetStockCode(), AText)) return s;
+    for (const auto& s : FSecurityOrder)
+        if (s->GetStockName() == AText) return s;
+    return nullptr;
+}
+
+ZrPtr<IZrSector> TZrCache::GetSector(const std::string& AName) {
+    std::lock_guard<std::mutex> g(FLock);
+    auto it = FSectors.find(asciiUpper(AName));
+    return it == FSectors.end() ? nullptr : it->second;
+}
+
+ZrPtr<IZrSector> TZrCache::GetUserSectorRoot() {
+    std::lock_guard<std::mutex> g(FLock);
+    return FUserSectorRoot;
+}
+
+void TZrCache::AddSecurity(ZrPtr<IZrSecurity> ASecurity) {
+    if (!ASecurity) return;
+    std::string key = asciiUpper(ASecurity->GetZelmCode());
+    std::lock_guard<std::mutex> g(FLock);
+    if (FSecurities.count(key)) {
+        for (auto& s : FSecurityOrder)
+            if (asciiUpper(s->GetZelmCode()) == key) s = ASecurity;
+    } else {
+        FSecurityOrder.push_back(ASecurity);
+    }
+    FSecurities[key] = std::move(ASecurity);
+}
+
+void TZrCache::AddSector(ZrPtr<IZrSector> ASector) {
+    if (!ASector) return;
+    std::string key = asciiUpper(ASector->GetSectorName());
+    std::lock_guard<std::mutex> g(FLock);
+    FSectors[key] = std::move(ASector);
+}
+
+void TZrCache::SetUserSectorRoot(ZrPtr<IZrSector> ARoot) {
+    std::lock_guard<std::mutex> g(FLock);
+    FUserSectorRoot = std::move(ARoot);
+}
+
+void TZrCache::Clear() {
+    std::map<std::string, ZrPtr<IZrUnknown>> objects;
+    std::map<std::string, ZrPtr<IZrSecurity>> securities;
+    std::vector<ZrPtr<IZrSecurity>> order;
+    std::map<std::string, ZrPtr<IZrSector>> sectors;
+    ZrPtr<IZrSector> root;
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        objects.swap(FObjects);
+        securities.swap(FSecurities);
+        order.swap(FSecurityOrder);
+        sectors.swap(FSectors);
+        root.swap(FUserSectorRoot);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Stand-in for the maker's outside tools library, as small as its callers
+// need: the installation's and the user's folders, the single-instance name,
+// module locales and stream unpacking.
+//
+// Folder functions return paths that end with a separator, so callers append
+// names directly. The installation may be read-only and shared: what is
+// written at run time lives under the user's folder.
+namespace tools {
+
+struct Paths {
+    std::filesystem::path root;      // installation root (holds bin/ and etc/)
+    std::filesystem::path userRoot;  // the user's own folder
+};
+
+// Sets the folders (tests give both explicitly). Until called, the root is
+// the parent of the running program's folder and the user's folder is
+// $XDG_DATA_HOME/Tarsk (or ~/.local/share/Tarsk).
+void Configure(const Paths& APaths);
+Paths CurrentPaths();
+
+std::string GetRootPath();
+std::string GetBinPath();
+// The installation's etc folder (shipped files, read only).
+std::string GetEtcPath();
+// The user's copy of etc: files the program writes at run time, and read
+// before the installation's copy.
+std::string GetUserEtcPath();
+std::string GetDataPath();
+std::string GetLogPath();
+// The folder of one user; characters that could leave the folder
+// ('/', '\\', a leading '.') are replaced by '_'.
+std::string GetUserPath(std::string_view AUserId);
+
+// The file under etc: the user's copy when it exists, else the installation's.
+std::filesystem::path ResolveEtcFile(std::string_view ARelative);
+
+// A name that two starts of one installation share.
+std::string GetInstanceMutexName();
+
+// Records the resource language of a module before it is loaded.
+void SetModuleLocale(const std::string& AModulePath, const std::string& ALocale);
+std::string GetModuleLocale(const std::string& AModulePath);
+
+// Unpacks a zlib or gzip stream; false (and ADest untouched) on bad data.
+bool UnZipToStream(std::string_view ASource, std::string& ADest);
+
+// The Rijndael stream format: a random 16-byte IV, then AES-128 in CBC mode
+// with PKCS#7 padding. Decoding gives false (and leaves ADest untouched) on
+// a wrong key or damaged data.
+bool RijndaelEncodeStreamWithKey(std::string_view ASource, std::string& ADest,
+                                 std::span<const std::uint8_t, 16> AKey);
+bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest,
+                                 std::span<const std::uint8_t, 16> AKey);
+
+}  // namespace tools
