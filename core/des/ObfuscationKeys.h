@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The fixed keys that peers and stored files share with the system: the info
+// encoder's DES key and the XOR key of scrambled zip files. They obscure data
+// on the wire and on disk; they protect nothing (anyone holding the program
+// holds the keys), so no password or secret may rely on them. They live here
+// once, as settings whose defaults are the values the peers expect.
+namespace core {
+
+struct ObfuscationKeys {
+    // Key of the info encoder (8 bytes; shorter keys are zero-extended).
+    std::string infoKey = "FKOEXM34";
+    // Repeating XOR key of the scrambled URL template file.
+    std::string templateZipKey = std::string("\x5A\x72\x4B", 3);
+};
+
+// The keys in force (the defaults until set). Thread-safe.
+ObfuscationKeys obfuscationKeys();
+void setObfuscationKeys(ObfuscationKeys keys);
+
+}  // namespace core

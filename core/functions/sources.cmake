@@ -1,0 +1,5 @@
+find_package(LibXslt REQUIRED)
+find_package(LibXml2 REQUIRED)
+target_sources(core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/uZrFunctions.cpp)
+target_link_libraries(core PUBLIC LibXslt::LibXslt LibXml2::LibXml2)
+list(APPEND CORE_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FunctionsTest.cpp)

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/des/Des.h"
+#include "core/functions/uZrFunctions.h"
+#include "platform/text/Text.h"
+#include "testkit/TempDir.h"
+
+using core::TZrFunctions;
+
+TEST(Functions, VersionsNamesAndPhones)
+{
+    EXPECT_EQ(TZrFunctions::CompareVersion("1.10", "1.9"), 1);
+    EXPECT_EQ(TZrFunctions::CompareVersion("1.9", "1.10"), -1);
+    EXPECT_EQ(TZrFunctions::CompareVersion("2.0.1", "2.0.1"), 0);
+    EXPECT_EQ(TZrFunctions::CompareVersion("3", "3.1"), 0);
+    EXPECT_EQ(TZrFunctions::CompareVersion("1.2", "1.2.5"), 0);
+    EXPECT_THROW(TZrFunctions::CompareVersion("1.x", "1.2"), std::invalid_argument);
+
+    EXPECT_TRUE(TZrFunctions::CheckUserName(" alice "));
+    EXPECT_TRUE(TZrFunctions::CheckUserName(""));
+    EXPECT_FALSE(TZrFunctions::CheckUserName("al ice"));
+    EXPECT_FALSE(TZrFunctions::CheckUserName("a@b"));
+    EXPECT_FALSE(TZrFunctions::CheckUserName("a`b"));
+    EXPECT_TRUE(TZrFunctions::CheckPhone(" 13800138000 "));
+    EXPECT_FALSE(TZrFunctions::CheckPhone("138-0013"));
+}
+
+TEST(Functions, ServerPortAndSplitting)
+{
+    struct Case {
+        const char* src;
+        const char* host;
+        int port;
+    };
+    for (const Case& c : {Case{"http://h:8080/path", "h", 8080}, Case{"host", "host", 80}, Case{"host:abc", "host", 80},
+                          Case{"https://h:99/", "https", 80}, Case{"h:81/x:9", "h", 81}}) {
+        std::string host;
+        std::int32_t port = 0;
+        TZrFunctions::SplitServerPort(c.src, host, port);
+        EXPECT_EQ(host, c.host) << c.src;
+        EXPECT_EQ(port, c.port) << c.src;
+    }
+    const core::TZrSplitList list = TZrFunctions::SplitStr("a=1;b=2", ';', '=');
+    ASSERT_EQ(list.Strings.size(), 2u);
+    EXPECT_EQ(list.Names(0), "a");
+    EXPECT_EQ(list.Names(1), "b");
+    EXPECT_EQ(list.Values("B"), "2");
+    EXPECT_EQ(TZrFunctions::SplitStr("  \"x;y\"  ; z", ';', '=').Strings, (std::vector<std::string>{"x;y", "z"}));
+    EXPECT_EQ(TZrFunctions::SplitStr("a;;b;", ';', '=').Strings, (std::vector<std::string>{"a", "", "b", ""}));
+}
+
+TEST(Functions, MarkedAnswers)
+{
+    const std::string key = "FKOEXM34";
+    const std::string cipher = core::TDes::EncryStr(platform::text::utf8ToCp936("资讯"), key);
+    std::string n(4, '\0');
+    const std::int32_t len = static_cast<std::int32_t>(cipher.size());
+    std::memcpy(n.data(), &len, 4);
+    std::string result, msg;
+    EXPECT_TRUE(TZrFunctions::ExtractDESData("head888888" + n + cipher, key, result, msg));
+    EXPECT_EQ(result, "资讯");
+    EXPECT_FALSE(TZrFunctions::ExtractDESData("no marker", key, result, msg));
+    EXPECT_EQ(msg, "数据流验证失败");
+    EXPECT_EQ(result, "");
+    EXPECT_FALSE(TZrFunctions::ExtractDESData(std::string("888888\xff\xff\xff\xff", 10), key, result, msg));
+    EXPECT_EQ(msg, "数据解密失败");
+    EXPECT_FALSE(TZrFunctions::ExtractDESData("888888", key, result, msg));
+    EXPECT_EQ(msg, "数据解密失败");
+
+    std::size_t pos = 0;
+    EXPECT_TRUE(TZrFunctions::ExtractZIPData(std::string("xx888888\x01\0\0\0rest", 16), msg, &pos));
+    EXPECT_EQ(pos, 12u);
+    msg.clear();
+    EXPECT_FALSE(TZrFunctions::ExtractZIPData(std::string("888888\x02\0\0\0", 10), msg));
+    EXPECT_EQ(msg, "数据流验证失败");
+    EXPECT_EQ(TZrFunctions::FindMSPosition("88888"), 0);
+    EXPECT_EQ(TZrFunctions::FindMSPosition("888888"), 6);
+}
+
+TEST(Functions, DatesAndXml)
+{
+    EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("1899-12-30", "yyyy-mm-dd", "hh:nn:ss"), 0.0);
+    EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("2000-01-01 12:00:00", "yyyy-mm-dd", "hh:nn:ss"), 36526.5);
+    EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("31-01-2000", "dd-mm-yyyy", "hh:nn"), 36556.0);
+    EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("06:00", "yyyy-mm-dd", "hh:nn"), 0.25);
+    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000-02-30", "yyyy-mm-dd", "hh:nn:ss"), std::invalid_argument);
+    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000/01/01", "yyyy-mm-dd", "hh:nn:ss"), std::invalid_argument);
+    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000-01-01 25:00", "yyyy-mm-dd", "hh:nn"), std::invalid_argument);
+
+    EXPECT_TRUE(TZrFunctions::GetXmlDoc("<a><b/></a>"));
+    EXPECT_FALSE(TZrFunctions::GetXmlDoc("<a><b></a>"));
+    EXPECT_EQ(TZrFunctions::IfThen2(true, "y", "n"), "y");
+}
+
+TEST(Functions, XsltTransformWritesAnsiHtml)
+{
+    testkit::TempDir dir;
+    const auto xml = dir.write("data.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><list><i>股票</i><i>B</i></list>");
+    const auto xslt = dir.write("t.xslt", R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text" encoding="UTF-8"/>
+<xsl:template match="/list"><xsl:for-each select="i"><xsl:value-of select="."/><xsl:text>&#10;</xsl:text></xsl:for-each></xsl:template>
+</xsl:stylesheet>)");
+    const std::string html = TZrFunctions::DoTransform(xml, xslt);
+    EXPECT_EQ(html, (dir / "data.html").string());
+    EXPECT_EQ(dir.read("data.html"), platform::text::utf8ToCp936("股票\r\nB\r\n"));
+    EXPECT_EQ(TZrFunctions::DoTransform(dir / "none.xml", xslt), "");
+    const auto broken = dir.write("broken.xslt", "<xsl:stylesheet");
+    EXPECT_EQ(TZrFunctions::DoTransform(xml, broken), "");
+    // A stylesheet may not reach files.
+    const auto reader = dir.write("reader.xslt", R"X(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:template match="/"><xsl:value-of select="document('/etc/hostname')"/>x</xsl:template>
+</xsl:stylesheet>)X");
+    EXPECT_EQ(TZrFunctions::DoTransform(xml, reader), "");
+}
+
+TEST(Functions, ProcessesAndFolders)
+{
+    testkit::TempDir dir;
+    EXPECT_EQ(TZrFunctions::RunProcess("/bin/sh -c \"exit 3\"", dir.path(), true), 3u);
+    EXPECT_EQ(TZrFunctions::RunProcess("/bin/sh -c \"pwd > where.txt\"", dir.path(), true), 0u);
+    EXPECT_EQ(dir.read("where.txt"), dir.path().string() + "\n");
+    EXPECT_EQ(TZrFunctions::RunProcess("/no/such/program", dir.path(), true), 0u);
+    EXPECT_EQ(TZrFunctions::RunProcess("/no/such/program", dir.path(), false), 0u);
+    EXPECT_EQ(TZrFunctions::RunProcess("", dir.path(), false), 0u);
+
+    EXPECT_TRUE(TZrFunctions::IsExecutableRunning(std::filesystem::read_symlink("/proc/self/exe")));
+    EXPECT_FALSE(TZrFunctions::IsExecutableRunning("/no/such/program"));
+
+    dir.write("tree/a/b.txt", "x");
+    dir.write("tree/c.txt", "y");
+    EXPECT_FALSE(TZrFunctions::DelDirectory(dir / "tree"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "tree"));
+    EXPECT_EQ(TZrFunctions::FileVersion(dir / "where.txt"), "unknown");
+}

@@ -1,0 +1,490 @@
+#include "core/functions/uZrFunctions.h"
+
+#include <libxml/parser.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/des/uZrEncrypt.h"
+#include "core/http/UHttpCommIntf.h"
+#include "core/xml/XmlHelpers.h"
+#include "platform/text/Text.h"
+
+extern char** environ;
+
+namespace core {
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::int64_t wholeNumber(std::string_view s)
+{
+    s = trimmed(s);
+    if (s.empty())
+        throw std::invalid_argument("'' is not a valid integer value");
+    std::size_t i = 0;
+    bool neg = false;
+    if (s[0] == '-' || s[0] == '+') {
+        neg = s[0] == '-';
+        i = 1;
+    }
+    if (i >= s.size())
+        throw std::invalid_argument("'" + std::string(s) + "' is not a valid integer value");
+    std::int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9' || v > 100000000000000000ll)
+            throw std::invalid_argument("'" + std::string(s) + "' is not a valid integer value");
+        v = v * 10 + (s[i] - '0');
+    }
+    return neg ? -v : v;
+}
+
+// Days since 1899-12-30 of a civil date.
+double daysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long days1970 = static_cast<long>(era) * 146097 + static_cast<long>(doe) - 719468;
+    return static_cast<double>(days1970 + 25569);
+}
+
+std::vector<std::string> splitOn(std::string_view s, char sep)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = s.find(sep, start);
+        parts.emplace_back(trimmed(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+        if (at == std::string_view::npos)
+            break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+// Program and arguments of a command line; double quotes group.
+std::vector<std::string> splitCommandLine(const std::string& line)
+{
+    std::vector<std::string> args;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (any)
+                args.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur.push_back(c);
+            any = true;
+        }
+    }
+    if (any)
+        args.push_back(cur);
+    return args;
+}
+
+}  // namespace
+
+std::string TZrSplitList::Names(std::size_t index) const
+{
+    const std::string& s = Strings.at(index);
+    const auto at = s.find(NameValueSeparator);
+    return at == std::string::npos ? std::string() : s.substr(0, at);
+}
+
+std::string TZrSplitList::ValueFromIndex(std::size_t index) const
+{
+    const std::string& s = Strings.at(index);
+    const auto at = s.find(NameValueSeparator);
+    return at == std::string::npos ? std::string() : s.substr(at + 1);
+}
+
+std::string TZrSplitList::Values(std::string_view name) const
+{
+    for (std::size_t i = 0; i < Strings.size(); ++i)
+        if (Strings[i].find(NameValueSeparator) != std::string::npos
+            && platform::text::asciiEqualNoCase(Names(i), name))
+            return ValueFromIndex(i);
+    return {};
+}
+
+bool TZrFunctions::CheckPhone(std::string_view phone)
+{
+    try {
+        wholeNumber(phone);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TZrFunctions::CheckUserName(std::string_view name)
+{
+    static constexpr std::string_view forbidden = " ;#@?+={}[]'\"|,*!%$^()&\\/:<>~`";
+    return trimmed(name).find_first_of(forbidden) == std::string_view::npos;
+}
+
+std::int32_t TZrFunctions::CompareVersion(std::string_view v1, std::string_view v2)
+{
+    while (!v1.empty() && !v2.empty()) {
+        const auto d1 = v1.find('.');
+        const auto d2 = v2.find('.');
+        const std::int64_t a = wholeNumber(v1.substr(0, d1));
+        const std::int64_t b = wholeNumber(v2.substr(0, d2));
+        if (a != b)
+            return a < b ? -1 : 1;
+        v1 = d1 == std::string_view::npos ? std::string_view() : v1.substr(d1 + 1);
+        v2 = d2 == std::string_view::npos ? std::string_view() : v2.substr(d2 + 1);
+    }
+    return 0;
+}
+
+bool TZrFunctions::DelDirectory(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    // Links are removed, never followed.
+    std::filesystem::remove_all(path, ec);
+    return false;
+}
+
+namespace {
+void quietXmlError(void*, const char*, ...) {}
+}  // namespace
+
+std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile)
+{
+    // Parser and transform messages go nowhere: the result says whether it worked.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        xmlSetGenericErrorFunc(nullptr, quietXmlError);
+        xsltSetGenericErrorFunc(nullptr, quietXmlError);
+    });
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(xmlFile, ec) || !std::filesystem::is_regular_file(xsltFile, ec))
+        return {};
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr doc = xmlReadFile(xmlFile.c_str(), nullptr, options);
+    xmlDocPtr styleDoc = doc ? xmlReadFile(xsltFile.c_str(), nullptr, options) : nullptr;
+    xsltStylesheetPtr style = styleDoc ? xsltParseStylesheetDoc(styleDoc) : nullptr;
+    if (!style && styleDoc)
+        xmlFreeDoc(styleDoc);
+    std::string output;
+    bool utf8 = true;
+    if (style) {
+        // Stylesheets may not read or write files or the network.
+        xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+        xsltTransformContextPtr ctxt = xsltNewTransformContext(style, doc);
+        if (ctxt && xsltSetCtxtSecurityPrefs(prefs, ctxt) == 0) {
+            xmlDocPtr result = xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, ctxt);
+            if (result && ctxt->state == XSLT_STATE_OK) {
+                xmlChar* bytes = nullptr;
+                int len = 0;
+                if (xsltSaveResultToString(&bytes, &len, result, style) == 0 && bytes)
+                    output.assign(reinterpret_cast<char*>(bytes), static_cast<std::size_t>(len));
+                xmlFree(bytes);
+                if (style->encoding && !platform::text::asciiEqualNoCase(reinterpret_cast<const char*>(style->encoding), "UTF-8"))
+                    utf8 = false;
+            }
+            if (result)
+                xmlFreeDoc(result);
+        }
+        if (ctxt)
+            xsltFreeTransformContext(ctxt);
+        xsltFreeSecurityPrefs(prefs);
+        xsltFreeStylesheet(style);
+    }
+    if (doc)
+        xmlFreeDoc(doc);
+    if (output.empty())
+        return {};
+    if (utf8)
+        output = platform::text::utf8ToCp936(output);
+    std::string crlf;
+    crlf.reserve(output.size() + output.size() / 32);
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r'))
+            crlf += "\r\n";
+        else
+            crlf.push_back(output[i]);
+    }
+    std::filesystem::path html = xmlFile;
+    html.replace_extension(".html");
+    std::ofstream out(html, std::ios::binary | std::ios::trunc);
+    if (!out.write(crlf.data(), static_cast<std::streamsize>(crlf.size())))
+        return {};
+    return html.string();
+}
+
+std::int32_t TZrFunctions::FindMSPosition(std::string_view data)
+{
+    return FindAnswerMarker(data);
+}
+
+bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, std::string& oResult,
+                                  std::string& oMsg)
+{
+    oResult.clear();
+    oMsg.clear();
+    const std::int32_t at = FindMSPosition(data);
+    if (at == 0) {
+        oMsg = "数据流验证失败";
+        return false;
+    }
+    try {
+        if (data.size() - static_cast<std::size_t>(at) < 4)
+            throw std::runtime_error("short");
+        std::int32_t n;
+        std::memcpy(&n, data.data() + at, 4);
+        if (n < 0)
+            throw std::runtime_error("negative length");
+        // Bytes missing at the end of the data stay zero.
+        TEncryedBuffer bytes(static_cast<std::size_t>(n), 0);
+        const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(n), data.size() - at - 4);
+        std::memcpy(bytes.data(), data.data() + at + 4, available);
+        oResult = platform::text::cp936ToUtf8(
+            TZrEncrypt::InfoDecodeArray(bytes, platform::text::utf8ToCp936(key)));
+        return true;
+    } catch (const std::exception&) {
+        oResult.clear();
+        oMsg = "数据解密失败";
+        return false;
+    }
+}
+
+bool TZrFunctions::ExtractZIPData(std::string_view data, std::string& oMsg, std::size_t* position)
+{
+    const std::int32_t at = FindMSPosition(data);
+    if (at != 0 && data.size() - static_cast<std::size_t>(at) >= 4) {
+        std::int32_t n;
+        std::memcpy(&n, data.data() + at, 4);
+        if (n == 1) {
+            if (position)
+                *position = static_cast<std::size_t>(at) + 4;
+            return true;
+        }
+    }
+    oMsg = "数据流验证失败";
+    return false;
+}
+
+std::string TZrFunctions::FileVersion(const std::filesystem::path&)
+{
+    return "unknown";
+}
+
+TDateTime TZrFunctions::GetDateTimeFromStr(std::string_view text, std::string_view dateFormat,
+                                           std::string_view timeFormat)
+{
+    const std::string bad = "'" + std::string(text) + "' is not a valid date and time";
+    text = trimmed(text);
+    const auto blank = text.find(' ');
+    std::string_view datePart = text.substr(0, blank);
+    std::string_view timePart = blank == std::string_view::npos ? std::string_view() : trimmed(text.substr(blank));
+    if (blank == std::string_view::npos && datePart.find(':') != std::string_view::npos) {
+        timePart = datePart;  // a time alone
+        datePart = {};
+    }
+    double result = 0;
+    if (!datePart.empty()) {
+        // The order of the fields follows the first letters of the format.
+        std::string order;
+        for (char c : dateFormat) {
+            const char l = platform::text::asciiLower(c);
+            if ((l == 'y' || l == 'm' || l == 'd') && order.find(l) == std::string::npos)
+                order.push_back(l);
+        }
+        if (order.size() != 3)
+            order = "ymd";
+        const auto parts = splitOn(datePart, '-');
+        if (parts.size() != 3)
+            throw std::invalid_argument(bad);
+        int y = 0, m = 0, d = 0;
+        for (int i = 0; i < 3; ++i) {
+            std::int64_t v;
+            try {
+                v = wholeNumber(parts[i]);
+            } catch (const std::exception&) {
+                throw std::invalid_argument(bad);
+            }
+            (order[i] == 'y' ? y : order[i] == 'm' ? m : d) = static_cast<int>(v);
+        }
+        static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] + (m == 2 && leap))
+            throw std::invalid_argument(bad);
+        result = daysFromCivil(y, m, d);
+    }
+    (void)timeFormat;  // times always read as hours, minutes and optional seconds
+    if (!timePart.empty()) {
+        const auto parts = splitOn(timePart, ':');
+        if (parts.size() < 2 || parts.size() > 3)
+            throw std::invalid_argument(bad);
+        std::int64_t h, n, s = 0;
+        try {
+            h = wholeNumber(parts[0]);
+            n = wholeNumber(parts[1]);
+            if (parts.size() == 3)
+                s = wholeNumber(parts[2]);
+        } catch (const std::exception&) {
+            throw std::invalid_argument(bad);
+        }
+        if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59)
+            throw std::invalid_argument(bad);
+        result += (h * 3600 + n * 60 + s) / 86400.0;
+    }
+    if (datePart.empty() && timePart.empty())
+        throw std::invalid_argument(bad);
+    return result;
+}
+
+std::unique_ptr<pugi::xml_document> TZrFunctions::GetXmlDoc(std::string_view xmlText)
+{
+    auto doc = CreateXMLDOMDocument();
+    if (!loadXmlText(*doc, xmlText))
+        return nullptr;
+    return doc;
+}
+
+bool TZrFunctions::IsExecutableRunning(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", ec);
+        if (!ec && platform::text::asciiEqualNoCase(exe.string(), file.string()))
+            return true;
+    }
+    return false;
+}
+
+std::uint32_t TZrFunctions::RunProcess(const std::string& commandLine, const std::filesystem::path& runDirectory,
+                                       bool wait)
+{
+    const std::vector<std::string> args = splitCommandLine(commandLine);
+    if (args.empty())
+        return 0;
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!runDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, runDirectory.c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return 0;
+    if (!wait)
+        return 1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    // A program that cannot run in that folder is "could not start".
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return 0;
+    return WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status)) : 0;
+}
+
+void TZrFunctions::SplitServerPort(std::string_view src, std::string& oServer, std::int32_t& oPort)
+{
+    oServer.clear();
+    oPort = 80;
+    const auto scheme = src.find("http://");
+    if (scheme != std::string_view::npos)
+        src = src.substr(scheme + 7);
+    src = src.substr(0, src.find('/'));
+    const auto colon = src.find(':');
+    if (colon == std::string_view::npos) {
+        oServer = std::string(src);
+        return;
+    }
+    oServer = std::string(src.substr(0, colon));
+    try {
+        const std::int64_t port = wholeNumber(src.substr(colon + 1));
+        if (port >= INT32_MIN && port <= INT32_MAX)
+            oPort = static_cast<std::int32_t>(port);
+    } catch (const std::exception&) {
+        oPort = 80;
+    }
+}
+
+TZrSplitList TZrFunctions::SplitStr(std::string_view source, char splitChar, char nameSplitChar)
+{
+    TZrSplitList list;
+    list.NameValueSeparator = nameSplitChar;
+    const char quote = '"';
+    auto isBlank = [](char c) { return c >= 0x01 && c <= 0x20; };
+    std::size_t i = 0;
+    const std::size_t n = source.size();
+    while (i < n && isBlank(source[i]))
+        ++i;
+    while (i < n) {
+        std::string item;
+        if (source[i] == quote) {
+            ++i;
+            while (i < n) {
+                if (source[i] == quote) {
+                    if (i + 1 < n && source[i + 1] == quote) {
+                        item.push_back(quote);
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item.push_back(source[i++]);
+            }
+        } else {
+            while (i < n && !(static_cast<unsigned char>(source[i]) <= 0x20 && source[i] != 0) && source[i] != splitChar)
+                item.push_back(source[i++]);
+        }
+        list.Strings.push_back(item);
+        while (i < n && isBlank(source[i]))
+            ++i;
+        if (i < n && source[i] == splitChar) {
+            if (i + 1 == n)
+                list.Strings.emplace_back();
+            ++i;
+            while (i < n && isBlank(source[i]))
+                ++i;
+        }
+    }
+    return list;
+}
+
+}  // namespace core

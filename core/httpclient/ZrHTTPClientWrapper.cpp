@@ -1,0 +1,136 @@
+#include "core/httpclient/ZrHTTPClientWrapper.h"
+
+#include "core/http/HostPolicy.h"
+#include "platform/http/Http.h"
+
+namespace core {
+namespace {
+
+std::string trimmed(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+// The settings in force when the client was made.
+struct TZrHTTPClientWrapper::Client {
+    std::vector<std::string> sessionHeaders;
+    platform::http::ProxySettings proxy;
+    TWorkEvent onWork;
+    THttpSettings settings;
+};
+
+TZrHTTPClientWrapper::TZrHTTPClientWrapper() = default;
+TZrHTTPClientWrapper::~TZrHTTPClientWrapper() = default;
+
+void TZrHTTPClientWrapper::EnsureClient()
+{
+    std::lock_guard lock(mutex_);
+    if (client_)
+        return;
+    auto c = std::make_unique<Client>();
+    c->sessionHeaders = {"UserName:" + UserId, "Zelm.SessionId:" + SessionID};
+    c->onWork = OnWork;
+    c->settings = HttpSettings;
+    if (ProxyEnable) {
+        AuthUserName = trimmed(AuthUserName);
+        AuthDomain = trimmed(AuthDomain);
+        using platform::http::ProxyKind;
+        c->proxy.kind = SocksVersion == svSocks4    ? ProxyKind::Socks4
+                        : SocksVersion == svSocks4A ? ProxyKind::Socks4a
+                        : SocksVersion == svSocks5  ? ProxyKind::Socks5
+                                                    : ProxyKind::Http;
+        c->proxy.host = ProxyHost;
+        c->proxy.port = ProxyPort;
+        if (!AuthUserName.empty()) {
+            c->proxy.user = AuthDomain.empty() ? AuthUserName : AuthDomain + "\\" + AuthUserName;
+            c->proxy.password = AuthPassword;
+        }
+    } else {
+        c->proxy.kind = platform::http::ProxyKind::Direct;
+    }
+    client_ = std::move(c);
+}
+
+void TZrHTTPClientWrapper::SetContentType(const std::string& value)
+{
+    EnsureClient();
+    std::lock_guard lock(mutex_);
+    contentType_ = value;
+}
+
+std::string TZrHTTPClientWrapper::GetContentType() const
+{
+    std::lock_guard lock(mutex_);
+    return contentType_;
+}
+
+void TZrHTTPClientWrapper::Get(const std::string& AUrl, std::string& AStream)
+{
+    Run("GET", AUrl, nullptr, AStream);
+}
+
+void TZrHTTPClientWrapper::Post(const std::string& AUrl, const std::string& Source, std::string& AResponseContent)
+{
+    Run("POST", AUrl, &Source, AResponseContent);
+}
+
+void TZrHTTPClientWrapper::Stop()
+{
+    EnsureClient();
+    stop_ = true;
+}
+
+void TZrHTTPClientWrapper::Run(const std::string& method, const std::string& url, const std::string* body,
+                               std::string& out)
+{
+    EnsureClient();
+    stop_ = false;
+    platform::http::Request req;
+    std::string contentType;
+    {
+        std::lock_guard lock(mutex_);
+        req.ownHostHeaderLines = client_->sessionHeaders;
+        req.proxy = client_->proxy;
+        req.caFile = client_->settings.caFile;
+        if (auto policy = client_->settings.hostPolicy)
+            req.isOwnHost = [policy](std::string_view host) { return policy->IsOwnHost(host); };
+        contentType = contentType_;
+        if (client_->onWork) {
+            auto onWork = client_->onWork;
+            req.onProgress = [onWork, last = std::make_shared<std::int64_t>(-1),
+                              up = body != nullptr](const platform::http::Progress& p) {
+                const std::int64_t count = up && p.uploadNow < p.uploadTotal ? p.uploadNow : p.downloadNow;
+                if (count != *last) {
+                    *last = count;
+                    onWork(up && p.uploadNow < p.uploadTotal ? wmWrite : wmRead, count);
+                }
+            };
+        }
+    }
+    req.method = method;
+    req.url = url;
+    if (!contentType.empty())
+        req.headerLines.push_back("Content-Type: " + contentType);
+    if (body)
+        req.body = *body;
+    req.maxRedirects = 15;
+    req.connectTimeout = ConnectTimeout;
+    req.idleTimeout = IdleTimeout;
+    req.abort = &stop_;
+
+    const platform::http::Response resp = platform::http::perform(req);
+    if (!resp.completed())
+        throw EZrHttpError(resp.failure == platform::http::Failure::Aborted ? "Disconnected." : resp.errorText, 0);
+    if (resp.status < 200 || resp.status >= 300) {
+        std::string reason = "HTTP/1.1 " + std::to_string(resp.status);
+        throw EZrHttpError(reason, resp.status);
+    }
+    out += resp.body;
+}
+
+}  // namespace core

@@ -1,0 +1,287 @@
+#include "core/xml/XmlHelpers.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "platform/text/Text.h"
+
+namespace core {
+namespace {
+
+using platform::text::asciiEqualNoCase;
+using platform::text::asciiUpper;
+
+// Comments and processing instructions stay in the tree, as the DOM keeps them.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+pugi::xml_attribute findAttr(pugi::xml_node node, std::string_view name)
+{
+    if (!node)
+        return {};
+    return node.attribute(std::string(name).c_str());
+}
+
+// A child that carries a value of its own (the DOM's nodeValue is not null).
+bool hasValue(pugi::xml_node n)
+{
+    switch (n.type()) {
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The encoding named by the XML declaration at the start, or empty.
+std::string declaredEncoding(std::string_view bytes)
+{
+    std::string_view head = bytes.substr(0, 200);
+    while (!head.empty() && (head.front() == ' ' || head.front() == '\t' || head.front() == '\r' || head.front() == '\n'))
+        head.remove_prefix(1);
+    if (head.substr(0, 5) != "<?xml")
+        return {};
+    head = head.substr(0, head.find("?>"));
+    const auto at = head.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    std::string_view rest = head.substr(at + 8);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '='))
+        rest.remove_prefix(1);
+    if (rest.empty() || (rest.front() != '"' && rest.front() != '\''))
+        return {};
+    const char quote = rest.front();
+    rest.remove_prefix(1);
+    return std::string(rest.substr(0, rest.find(quote)));
+}
+
+}  // namespace
+
+std::optional<std::int32_t> parseInt32(std::string_view text)
+{
+    text = trimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (!text.empty() && text.front() == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return std::nullopt;
+        value = value * base + d;
+        if (value > 0xFFFFFFFFll)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (base == 16 && !negative && value > std::numeric_limits<std::int32_t>::max())
+        value -= 0x100000000ll;  // hex texts name the bit pattern
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument()
+{
+    return std::make_unique<pugi::xml_document>();
+}
+
+bool loadXmlText(pugi::xml_document& doc, std::string_view bytes)
+{
+    const std::string enc = asciiUpper(declaredEncoding(bytes));
+    if (enc == "GB2312" || enc == "GBK" || enc == "GB18030" || enc == "CP936") {
+        const std::string utf8 = platform::text::cp936ToUtf8(bytes);
+        return static_cast<bool>(doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8));
+    }
+    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kParseOptions));
+}
+
+bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return loadXmlText(doc, bytes);
+}
+
+std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def)
+{
+    const pugi::xml_attribute a = findAttr(node, name);
+    return a ? std::string(a.value()) : std::string(def);
+}
+
+std::string GetXMLDOMAttrText(pugi::xml_node node, std::string_view name)
+{
+    return findAttr(node, name).value();
+}
+
+bool GetXMLDOMAttrBool(pugi::xml_node node, std::string_view name)
+{
+    const std::string v = asciiUpper(findAttr(node, name).value());
+    return v == "TRUE" || v == "YES" || v == "1";
+}
+
+std::int32_t GetXMLDOMAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def)
+{
+    const pugi::xml_attribute a = findAttr(node, name);
+    if (!a)
+        return def;
+    return parseInt32(a.value()).value_or(def);
+}
+
+std::string GetXMLDOMNodeValueDef(pugi::xml_node node, std::string_view def)
+{
+    if (!node)
+        return std::string(def);
+    const pugi::xml_node child = node.first_child();
+    if (!child || !hasValue(child))
+        return std::string(def);
+    return child.value();
+}
+
+std::string GetXMLDOMPathValueDef(pugi::xml_node node, std::string_view xpath, std::string_view def)
+{
+    if (!node)
+        return std::string(def);
+    const pugi::xml_node selected = node.select_node(std::string(xpath).c_str()).node();
+    if (!selected)
+        return std::string(def);
+    return GetXMLDOMNodeValueDef(selected, def);
+}
+
+std::string GetXMLDOMNodeText(pugi::xml_node node)
+{
+    return GetXMLDOMNodeValueDef(node, "");
+}
+
+std::string GetXMLDOMPathText(pugi::xml_node node, std::string_view xpath)
+{
+    if (!node || xpath.empty())
+        return {};
+    return GetXMLDOMNodeText(node.select_node(std::string(xpath).c_str()).node());
+}
+
+void SetXMLDOMAttr(pugi::xml_node node, std::string_view name, std::string_view value)
+{
+    if (node.type() != pugi::node_element)
+        return;
+    const std::string n(name);
+    pugi::xml_attribute a = node.attribute(n.c_str());
+    if (!a)
+        a = node.append_attribute(n.c_str());
+    a.set_value(std::string(value).c_str());
+}
+
+pugi::xml_node AppendXMLDOMElement(pugi::xml_document* document, pugi::xml_node parent, std::string_view tagName)
+{
+    if (!document || !parent || parent.root() != document->root())
+        return {};
+    return parent.append_child(std::string(tagName).c_str());
+}
+
+std::string GetXmlAttrText(pugi::xml_node node, std::string_view name)
+{
+    return GetXMLDOMAttrText(node, name);
+}
+
+bool GetXmlAttrBool(pugi::xml_node node, std::string_view name, bool def)
+{
+    const pugi::xml_attribute a = findAttr(node, name);
+    if (!a)
+        return def;
+    return asciiEqualNoCase(a.value(), "true");
+}
+
+std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def)
+{
+    const pugi::xml_attribute a = findAttr(node, name);
+    if (!a)
+        return def;
+    const auto v = parseInt32(a.value());
+    if (!v)
+        throw std::invalid_argument(std::string("'") + a.value() + "' is not a valid integer value");
+    return *v;
+}
+
+double GetXmlAttrFloat(pugi::xml_node node, std::string_view name, double def)
+{
+    const pugi::xml_attribute a = findAttr(node, name);
+    if (!a)
+        return def;
+    const std::string_view text = trimBlanks(a.value());
+    if (text.empty())
+        return def;
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno == ERANGE)
+        return def;
+    return v;
+}
+
+std::string GetXmlNodeText(pugi::xml_node node)
+{
+    if (!node)
+        return {};
+    const pugi::xml_node child = node.first_child();
+    if (!child || child.next_sibling() || child.type() != pugi::node_pcdata)
+        return {};
+    return child.value();
+}
+
+std::optional<std::string> GetXMLNodeAttrDef(pugi::xml_node node, std::string_view name, std::string_view def)
+{
+    if (!node)
+        return std::nullopt;
+    return GetXMLDOMAttrDef(node, name, def);
+}
+
+std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, std::string_view def)
+{
+    if (!node)
+        return std::string(def);
+    const pugi::xml_node child = node.child(std::string(name).c_str());
+    if (!child)
+        return std::string(def);
+    const pugi::xml_node text = child.first_child();
+    if (!text || text.next_sibling() || (text.type() != pugi::node_pcdata && text.type() != pugi::node_cdata))
+        return std::string(def);
+    return text.value();
+}
+
+std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def)
+{
+    return GetXMLDOMAttrDef(node, name, def);
+}
+
+}  // namespace core

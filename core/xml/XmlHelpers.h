@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+// Small readers and writers over pugixml that the XML code of every module
+// uses: attributes, node texts and values read with a default. A null
+// pugi::xml_node stands for a missing node. Values that the DOM would give
+// as null (an element's own value, say) read as the default.
+namespace core {
+
+// A new empty document; never null.
+std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument();
+
+// Parses XML bytes into `doc`. A document declared GB2312, GBK or GB18030 is
+// transcoded from code page 936 first; others are read as UTF-8 (or by their
+// byte-order mark). False when the text does not parse.
+bool loadXmlText(pugi::xml_document& doc, std::string_view bytes);
+bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path);
+
+// --- The DOM family -------------------------------------------------------
+std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def);
+std::string GetXMLDOMAttrText(pugi::xml_node node, std::string_view name);
+// True for "TRUE", "YES" or "1" in any letter case.
+bool GetXMLDOMAttrBool(pugi::xml_node node, std::string_view name);
+std::int32_t GetXMLDOMAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def);
+// Value of the node's first child (an element's text); `def` when the node
+// is null, has no child, or that child has no value (an element).
+std::string GetXMLDOMNodeValueDef(pugi::xml_node node, std::string_view def);
+// As above for the first node the XPath selects; an invalid XPath throws
+// pugi::xpath_exception.
+std::string GetXMLDOMPathValueDef(pugi::xml_node node, std::string_view xpath, std::string_view def);
+std::string GetXMLDOMNodeText(pugi::xml_node node);
+std::string GetXMLDOMPathText(pugi::xml_node node, std::string_view xpath);
+void SetXMLDOMAttr(pugi::xml_node node, std::string_view name, std::string_view value);
+// A new element appended as the last child of `parent`; null when the
+// document or the parent is null or the parent is not in the document.
+pugi::xml_node AppendXMLDOMElement(pugi::xml_document* document, pugi::xml_node parent, std::string_view tagName);
+
+// --- The older family -----------------------------------------------------
+std::string GetXmlAttrText(pugi::xml_node node, std::string_view name);
+// `def` when absent; otherwise true only for "true" in any letter case.
+bool GetXmlAttrBool(pugi::xml_node node, std::string_view name, bool def);
+// `def` when absent; a present text that is not an integer throws
+// std::invalid_argument.
+std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def);
+// `def` when absent or not a number ("." is the decimal separator).
+double GetXmlAttrFloat(pugi::xml_node node, std::string_view name, double def);
+// Text of the node's only child when that child is a text node; else empty.
+std::string GetXmlNodeText(pugi::xml_node node);
+
+// --- The document-interface family ---------------------------------------
+// nullopt for a null node; `def` when the attribute is absent.
+std::optional<std::string> GetXMLNodeAttrDef(pugi::xml_node node, std::string_view name, std::string_view def);
+// Value of the named child element (its text when it holds only text);
+// `def` when the node is null, the child is absent or has no value.
+std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, std::string_view def);
+std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def);
+
+// Delphi-style integer text ("12", "-3", "$1F", " 7"); nullopt otherwise.
+std::optional<std::int32_t> parseInt32(std::string_view text);
+
+}  // namespace core

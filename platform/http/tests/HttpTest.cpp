@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/http/Http.h"
+#include "platform/http/tests/RawHttpServer.h"
+#include "testkit/HttpProxy.h"
+#include "testkit/HttpServer.h"
+#include "testkit/TcpServer.h"
+#include "testkit/TestCa.h"
+#include "testkit/WaitFor.h"
+
+using namespace platform::http;
+using namespace std::chrono_literals;
+
+namespace {
+
+Request get(std::string url)
+{
+    Request r;
+    r.url = std::move(url);
+    r.connectTimeout = 5s;
+    r.idleTimeout = 10s;
+    return r;
+}
+
+testkit::HttpAnswer ans(int status, std::string body, std::string type = "text/plain")
+{
+    testkit::HttpAnswer a;
+    a.status = status;
+    a.body = std::move(body);
+    a.contentType = std::move(type);
+    return a;
+}
+
+
+}  // namespace
+
+TEST(Http, GetSendsHeadersAndReportsStatus)
+{
+    testkit::HttpServer server;
+    server.answer("GET", "/a", ans(200, "hello", "text/html; charset=gbk"));
+    server.start();
+
+    Request r = get(server.url("/a?x=1"));
+    r.userAgent = "Agent/1.0";
+    r.headerLines = {"X-One: 1", "Content-Type:odd\\r\\n"};
+    const Response resp = perform(r);
+    ASSERT_TRUE(resp.completed()) << resp.errorText;
+    EXPECT_EQ(resp.status, 200);
+    EXPECT_EQ(resp.body, "hello");
+    EXPECT_EQ(resp.contentType, "text/html; charset=gbk");
+    EXPECT_EQ(resp.contentLength, 5);
+    ASSERT_EQ(server.requestCount(), 1u);
+    const testkit::HttpRequest seen = server.requests()[0];
+    EXPECT_EQ(seen.target, "/a?x=1");
+    EXPECT_EQ(seen.header("User-Agent"), "Agent/1.0");
+    EXPECT_EQ(seen.header("X-One"), "1");
+    EXPECT_EQ(seen.header("Content-Type"), "odd\\r\\n");
+    EXPECT_FALSE(seen.hasHeader("Expect"));
+
+    // An error status is a completed transfer with that status, body kept.
+    const Response missing = perform(get(server.url("/none")));
+    EXPECT_TRUE(missing.completed());
+    EXPECT_EQ(missing.status, 404);
+}
+
+TEST(Http, PostBodyMultipartRangeAndGzip)
+{
+    testkit::HttpServer server;
+    server.on("POST", "/p", [](const testkit::HttpRequest& q) { return ans(200, "got:" + q.body); });
+    server.answer("GET", "/z", [] {
+        testkit::HttpAnswer a = ans(200, std::string(5000, 'z'));
+        a.gzip = true;
+        return a;
+    }());
+    server.start();
+
+    Request post = get(server.url("/p"));
+    post.method = "POST";
+    post.body = std::string("a=1&b=\0x", 8);
+    Response resp = perform(post);
+    EXPECT_EQ(resp.body, "got:" + post.body);
+
+    httptest::RawHttpServer raw;
+    Request form = get(raw.url("/p"));
+    form.method = "POST";
+    form.multipart = {{"file", "data.bin", "application/octet-stream", "BYTES"}};
+    resp = perform(form);
+    EXPECT_EQ(resp.status, 200);
+    ASSERT_EQ(raw.requests().size(), 1u);
+    const auto seen = raw.requests()[0];
+    EXPECT_NE(seen.head.find("Content-Type: multipart/form-data; boundary="), std::string::npos);
+    EXPECT_NE(seen.body.find("name=\"file\"; filename=\"data.bin\""), std::string::npos);
+    EXPECT_NE(seen.body.find("\r\n\r\nBYTES\r\n"), std::string::npos);
+
+    resp = perform(get(server.url("/z")));
+    EXPECT_EQ(resp.body, std::string(5000, 'z'));
+    EXPECT_NE(server.requests().back().header("Accept-Encoding").find("gzip"), std::string::npos);
+
+    Request ranged = get(raw.url("/r"));
+    ranged.range = std::make_pair(std::int64_t{5}, std::int64_t{-1});
+    perform(ranged);
+    ranged.range = std::make_pair(std::int64_t{0}, std::int64_t{99});
+    perform(ranged);
+    ASSERT_EQ(raw.requests().size(), 3u);
+    EXPECT_NE(raw.requests()[1].head.find("Range: bytes=5-\r\n"), std::string::npos);
+    EXPECT_NE(raw.requests()[2].head.find("Range: bytes=0-99\r\n"), std::string::npos);
+}
+
+TEST(Http, ProgressAndStreamedBody)
+{
+    testkit::HttpServer server;
+    server.answer("GET", "/big", ans(200, std::string(300000, 'b')));
+    server.start();
+    Request r = get(server.url("/big"));
+    std::int64_t lastNow = 0, total = 0;
+    bool monotonic = true;
+    r.onProgress = [&](const Progress& p) {
+        monotonic = monotonic && p.downloadNow >= lastNow;
+        lastNow = p.downloadNow;
+        total = p.downloadTotal;
+    };
+    std::size_t streamed = 0;
+    r.onData = [&](std::string_view piece) {
+        streamed += piece.size();
+        return true;
+    };
+    const Response resp = perform(r);
+    ASSERT_TRUE(resp.completed());
+    EXPECT_TRUE(resp.body.empty());
+    EXPECT_EQ(streamed, 300000u);
+    EXPECT_TRUE(monotonic);
+    EXPECT_EQ(total, 300000);
+}
+
+TEST(Http, OwnHostHeadersNeverFollowARedirectToAnotherHost)
+{
+    testkit::HttpServer other;
+    other.answer("GET", "/land", ans(200, "landed"));
+    other.start();
+    testkit::HttpServer own;
+    own.redirect("/same", "/land");
+    own.answer("GET", "/land", ans(200, "home"));
+    own.redirect("/away", "http://localhost:" + std::to_string(other.port()) + "/land");
+    own.start();
+
+    Request r = get(own.url("/same"));
+    r.maxRedirects = 5;
+    r.ownHostHeaderLines = {"Zelm.SessionId: S1"};
+    r.isOwnHost = [](std::string_view host) { return host == "127.0.0.1"; };
+    r.serverUser = "u";
+    r.serverPassword = "p";
+    Response resp = perform(r);
+    EXPECT_EQ(resp.body, "home");
+    EXPECT_EQ(resp.redirects, 1);
+    ASSERT_EQ(own.requestCount(), 2u);
+    EXPECT_EQ(own.requests()[1].header("Zelm.SessionId"), "S1");
+
+    r.url = own.url("/away");
+    resp = perform(r);
+    EXPECT_EQ(resp.body, "landed");
+    ASSERT_EQ(other.requestCount(), 1u);
+    EXPECT_FALSE(other.requests()[0].hasHeader("Zelm.SessionId"));
+    EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
+    EXPECT_EQ(own.requests().back().header("Zelm.SessionId"), "S1");
+
+    // Without following, the redirect answer itself comes back.
+    r.maxRedirects = 0;
+    resp = perform(r);
+    EXPECT_EQ(resp.status, 302);
+    EXPECT_EQ(other.requestCount(), 1u);
+}
+
+TEST(Http, TlsIsAlwaysVerified)
+{
+    testkit::TestCa ca;
+    testkit::HttpServer server(ca);
+    server.answer("GET", "/s", ans(200, "secret"));
+    server.start();
+
+    Request r = get(server.url("/s"));
+    r.caFile = ca.caFile().string();
+    Response resp = perform(r);
+    ASSERT_TRUE(resp.completed()) << resp.errorText;
+    EXPECT_EQ(resp.body, "secret");
+
+    testkit::TestCa stranger;
+    r.caFile = stranger.caFile().string();
+    resp = perform(r);
+    EXPECT_EQ(resp.failure, Failure::Tls);
+    EXPECT_TRUE(resp.body.empty());
+
+    // Right authority, wrong name: the certificate is for another host.
+    testkit::TestCa otherName({"files.example"});
+    testkit::HttpServer misnamed(otherName);
+    misnamed.answer("GET", "/s", ans(200, "secret"));
+    misnamed.start();
+    r.url = misnamed.url("/s");
+    r.caFile = otherName.caFile().string();
+    resp = perform(r);
+    EXPECT_EQ(resp.failure, Failure::Tls);
+}
+
+TEST(Http, IdleTimeoutAndAbort)
+{
+    testkit::HttpServer server;
+    testkit::HttpAnswer slow = ans(200, "late");
+    slow.delay = 4s;
+    server.answer("GET", "/slow", slow);
+    testkit::HttpAnswer stall = ans(200, std::string(1000, 's'));
+    stall.stallAfter = 10;
+    server.answer("GET", "/stall", stall);
+    server.start();
+
+    Request r = get(server.url("/stall"));
+    r.idleTimeout = 1s;
+    const auto t0 = std::chrono::steady_clock::now();
+    Response resp = perform(r);
+    EXPECT_EQ(resp.failure, Failure::Timeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 4s);
+
+    std::atomic<bool> abort{false};
+    r = get(server.url("/slow"));
+    r.abort = &abort;
+    std::thread stopper([&] {
+        server.waitForRequests(1);
+        abort = true;
+    });
+    resp = perform(r);
+    stopper.join();
+    EXPECT_EQ(resp.failure, Failure::Aborted);
+}
+
+TEST(Http, HttpAndSocksProxiesAreUsed)
+{
+    testkit::HttpServer origin;
+    origin.answer("GET", "/o", ans(200, "origin"));
+    origin.start();
+    const std::string target = "127.0.0.1:" + std::to_string(origin.port());
+
+    testkit::HttpProxy httpProxy;
+    httpProxy.requireBasicAuth("pu", "pp");
+    Request r = get(origin.url("/o"));
+    r.proxy = {ProxyKind::Http, "127.0.0.1", httpProxy.port(), "", ""};
+    Response resp = perform(r);
+    EXPECT_EQ(resp.status, 407);
+    r.proxy = {ProxyKind::Http, "127.0.0.1", httpProxy.port(), "pu", "pp"};
+    resp = perform(r);
+    ASSERT_TRUE(resp.completed()) << resp.errorText;
+    EXPECT_EQ(resp.body, "origin");
+    ASSERT_EQ(httpProxy.requests().size(), 3u);  // refused, challenged-and-retried
+    EXPECT_EQ(httpProxy.requests().back().target, "http://" + target + "/o");
+
+    std::mutex m;
+    // SOCKS5 with user name and password (RFC 1928 / 1929).
+    std::string socksUser;
+    testkit::TcpServer socks([&](testkit::TcpConnection& c) {
+        const std::string hello = c.readExactly(2);
+        c.readExactly(static_cast<unsigned char>(hello[1]));
+        c.write(std::string("\x05\x02", 2));
+        const std::string auth = c.readExactly(2);
+        const std::string user = c.readExactly(static_cast<unsigned char>(auth[1]));
+        const std::string passLen = c.readExactly(1);
+        c.readExactly(static_cast<unsigned char>(passLen[0]));
+        {
+            std::lock_guard lock(m);
+            socksUser = user;
+        }
+        c.write(std::string("\x01\x00", 2));
+        const std::string req = c.readExactly(4);
+        std::string host;
+        if (req[3] == 0x03) {
+            const std::string len = c.readExactly(1);
+            host = c.readExactly(static_cast<unsigned char>(len[0]));
+        } else {
+            c.readExactly(4);
+        }
+        const std::string portBytes = c.readExactly(2);
+        const int port = (static_cast<unsigned char>(portBytes[0]) << 8) | static_cast<unsigned char>(portBytes[1]);
+        auto up = testkit::TcpConnection::connect(static_cast<std::uint16_t>(port));
+        c.write(std::string("\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10));
+        testkit::relay(c, *up);
+    });
+    r.proxy = {ProxyKind::Socks5, "127.0.0.1", socks.port(), "puser", "ppass"};
+    resp = perform(r);
+    ASSERT_TRUE(resp.completed()) << resp.errorText;
+    EXPECT_EQ(resp.body, "origin");
+    std::lock_guard lock(m);
+    EXPECT_EQ(socksUser, "puser");
+}
+
+TEST(Http, ConnectionFailuresAreReported)
+{
+    std::uint16_t closedPort;
+    {
+        testkit::TcpServer s;
+        closedPort = s.port();
+    }
+    Response resp = perform(get("http://127.0.0.1:" + std::to_string(closedPort) + "/"));
+    EXPECT_EQ(resp.failure, Failure::Connect);
+    EXPECT_FALSE(resp.errorText.empty());
+    resp = perform(get("ftp://127.0.0.1/x"));
+    EXPECT_EQ(resp.failure, Failure::BadUrl);
+}
+
+TEST(Http, UrlHelpers)
+{
+    EXPECT_EQ(hostOfUrl("http://News.Example.COM:8080/a?b"), "news.example.com");
+    EXPECT_EQ(hostOfUrl("https://[::1]/"), "::1");
+    EXPECT_EQ(hostOfUrl("not a url"), "");
+    EXPECT_EQ(percentEncode("A&B=C d/中"), "A%26B%3DC%20d%2F%E4%B8%AD");
+    EXPECT_EQ(percentEncode("az-._~09"), "az-._~09");
+}
