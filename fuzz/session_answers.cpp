@@ -1,0 +1,25 @@
+// Fuzz target: the login service's answer and the user-sector rows (the
+// service's answer and the local file). Whatever the bytes, they give a
+// failure or an invalid_argument and never read or write out of bounds.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "session/ZrLoginClient.h"
+#include "session/ZrSector.h"
+#include "session/WebFormat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    session::ReadLoginAnswer(bytes);
+    session::ReadLoginAnswer(session::MakeMarkedAnswer(bytes));
+    try {
+        session::TZrUserSectorStore store("u", {}, "", "");
+        store.Deserialize(bytes);
+        store.Serialize(true);
+    } catch (const std::invalid_argument&) {
+    }
+    return 0;
+}

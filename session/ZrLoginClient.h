@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/auth/ZrAuthImpl.h"
+#include "core/http/WininetConnection.h"
+#include "session/ZrSessionObjects.h"
+
+// The login and user-sector web services as the session library calls them
+// (formats in PROTOCOL.md). Requests go through core's request object, with
+// the program's host policy and CA file; https is always verified.
+namespace session {
+
+inline constexpr const char* kLoginAction = "/AuthServer/login.aspx?";
+inline constexpr const char* kUserSectorAction = "/UserSectorServer/UserSector.aspx?";
+inline constexpr const char* kSessionIni = "Session.ini";
+
+struct TZrSessionSettings {
+    // Alias of the login server in Servers.
+    std::string LoginServerAlias = "AuthServer";
+    // Alias of the user-sector service; the login server when the list lacks it.
+    std::string UserSectorServerAlias = "UserSectorServer";
+    // The servers known before login (the login answer brings the rest).
+    std::vector<TZrServerEntry> Servers;
+    // Seconds a request may wait for a byte (core keeps it within 1..30).
+    std::int32_t TimeoutSeconds = 15;
+    // Own hosts and authorities to trust (empty: the system's).
+    core::THttpSettings Http;
+    // The terminal's own version, sent at login and compared with the
+    // answer's minimum version.
+    std::string LocalVersion = "1.0.0";
+    // The update path segment the updater puts into its URLs.
+    std::string RunimagePath;
+
+    // Reads Session.ini from etc (the user's copy first); missing keys keep
+    // the defaults above.
+    static TZrSessionSettings Load();
+    const TZrServerEntry* Server(const std::string& AAlias) const;
+};
+
+struct TZrLoginRequest {
+    std::string UserName;
+    // The password, or empty when a remembered token stands for it.
+    std::string Password;
+    std::string Token;
+    // Ask the service for a token for the next automatic login.
+    bool Remember = false;
+};
+
+struct TZrLoginOutcome {
+    TZrLoginStatus Status = lsFailed;
+    // Why the login failed, for the user (never holds the password).
+    std::string Message;
+    TZrLoginResult Result;
+    // Address the login connected to.
+    std::string LoginServer;
+};
+
+// Posts the login and reads the answer. Never throws.
+TZrLoginOutcome RunLogin(const TZrSessionSettings& ASettings, const TZrLoginRequest& ARequest);
+
+// Reads a login answer body (exposed for tests and the fuzz replay).
+TZrLoginOutcome ReadLoginAnswer(const std::string& ABody);
+
+// One request to a server address ("host[:port]" or an http(s) URL base).
+// False with AError set on failure. The session header goes to own hosts only.
+bool PostTo(const std::string& AAddress, const std::string& AScript, const std::string& ABody,
+            const TZrSessionSettings& ASettings, const std::string& ASessionHeader, std::string& AAnswer,
+            std::string& AError);
+bool GetFrom(const std::string& AAddress, const std::string& AScript, const TZrSessionSettings& ASettings,
+             const std::string& ASessionHeader, std::string& AAnswer, std::string& AError);
+
+// "zelm.sessionid: <id>\r\n".
+std::string SessionHeader(const std::string& ASessionID);
+
+// Compares dotted versions numerically ("1.10" > "1.9"); <0, 0, >0.
+int CompareVersions(const std::string& A, const std::string& B);
+
+}  // namespace session
