@@ -1,0 +1,7 @@
+#include "core/containers/UDebugInterfacedObject.h"
+
+#include "core/base/ZrTrace.h"
+
+TDebugInterfacedObject::~TDebugInterfacedObject() {
+    if (FRefCount.load() != 0) ZrTrace("Interface Error");
+}
