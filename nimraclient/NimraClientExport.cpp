@@ -1,0 +1,17 @@
+#include "nimraclient/NimraClientImpl.h"
+#include "nimraclient/include/NimraClient.h"
+
+// Out of a C function no exception may pass: a client that cannot be made
+// is handed out as null.
+TARSK_EXPORT void CreateBaseNimraClient(std::int32_t ACount, std::int32_t AUnused, IBaseNimraClient** AClient) {
+    (void)AUnused;
+    if (!AClient)
+        return;
+    *AClient = nullptr;
+    try {
+        auto* client = new nimra::TNimraClient(ACount);
+        client->AddRef();
+        *AClient = client;
+    } catch (...) {
+    }
+}

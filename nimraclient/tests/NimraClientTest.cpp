@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "msgframe/uSerialize.h"
+#include "nimraclient/NimraProtocol.h"
+#include "nimraclient/tests/NimraTestSupport.h"
+#include "outside/NimraAlgorithm/NimraAlgorithm.h"
+#include "testkit/WaitFor.h"
+
+using namespace std::chrono_literals;
+using testkit::NimraDamage;
+using testkit::waitFor;
+
+namespace {
+
+std::string textBody(const std::string& text) {
+    std::string s{static_cast<char>(text.size() >> 8), static_cast<char>(text.size() & 0xFF)};
+    return s + text;
+}
+
+std::string readText(msgframe::TBaseNimraMessage& m) {
+    msgframe::TStreamSerializer r;
+    r.SetBuffer(&m.MessageBody());
+    m.MessageBody().SetPosition(0);
+    std::string t;
+    r.StreamToAnsiString(t);
+    return t;
+}
+
+int threadCount() {
+    int n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(NimraClient, LogsInWithAgreedKeyAndHeartbeats) {
+    NimraFixture f;
+    f.server->addUser("alice", "s-1", 4711);
+    auto c = f.makeClient();
+    std::atomic<int> connects{0};
+    c->SetOnConnect([&](IBaseNimraClient* sender) {
+        EXPECT_EQ(sender, c.get());
+        ++connects;
+    });
+    EXPECT_EQ(c->GetUserID(), "alice");  // the name until a login numbers it
+    EXPECT_FALSE(c->GetConnected());
+    ASSERT_TRUE(c->Connect(false));
+    EXPECT_TRUE(c->GetConnected());
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(c->GetUserID(), "4711");
+    EXPECT_EQ(c->GetConnectedAddress(), "127.0.0.1");
+    EXPECT_EQ(c->GetNegotiatedKey(1).size(), 16u);
+    EXPECT_GT(c->GetConnectTime(), 40000.0);
+    EXPECT_TRUE(f.server->isLoggedIn(4711));
+    // Heartbeats keep a quiet link alive well past three intervals.
+    ASSERT_TRUE(waitFor([&] { return f.server->heartbeatCount() >= 4; }, 5s));
+    EXPECT_TRUE(c->GetConnected());
+    EXPECT_EQ(f.server->loginCount(), 1);
+    EXPECT_GE(c->NetTest(2000), 0);
+    c->Free();
+}
+
+TEST(NimraClient, RefusesWrongServerKeyAndWrongLogin) {
+    NimraFixture f;
+    f.server->addUser("alice", "s-1", 1);
+    // A server that signs with another key than the pinned one.
+    std::string otherPriv, otherPub;
+    ASSERT_TRUE(NimraAlgorithm::ed25519Generate(otherPriv, otherPub));
+    testkit::NimraServer impostor(otherPriv);
+    impostor.addUser("alice", "s-1", 1);
+    auto c = f.makeClient();
+    c->SetNimraPort(impostor.port());
+    std::vector<int32_t> errors;
+    std::mutex m;
+    c->SetOnSocketError([&](IBaseNimraClient*, int32_t& code) {
+        std::lock_guard<std::mutex> lock(m);
+        errors.push_back(code);
+    });
+    EXPECT_FALSE(c->Connect(false));
+    EXPECT_FALSE(c->GetConnected());
+    EXPECT_EQ(impostor.loginCount(), 0);
+    // The login itself never reached the impostor.
+    for (uint32_t cmd : impostor.commandsReceived())
+        EXPECT_EQ(cmd, nimra::kCmdKeyAgreement);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_EQ(errors, std::vector<int32_t>{nimra::neServerNotAuthenticated});
+        errors.clear();
+    }
+    // The right server but a wrong session id.
+    c->SetNimraPort(f.server->port());
+    c->SetSessionId("stolen");
+    EXPECT_FALSE(c->Connect(false));
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_EQ(errors, std::vector<int32_t>{nimra::neLoginRefused});
+    }
+    // No pinned key file at all: nothing is trusted.
+    nimra::TNimraClientSettings s = f.settings();
+    s.serverKeyFile = (f.dir / "missing.pem").string();
+    auto d = zrMake<nimra::TNimraClient>(1, s);
+    d->SetNimraAddress("127.0.0.1");
+    d->SetNimraPort(f.server->port());
+    d->SetUserID("alice");
+    d->SetSessionId("s-1");
+    EXPECT_FALSE(d->Connect(false));
+    d->Free();
+    c->Free();
+}
+
+TEST(NimraClient, OnlyLoginPhaseCommandsPassBeforeLogin) {
+    for (uint32_t n = 0; n < 300; ++n) {
+        const bool allowed = n == 1 || n == 2 || n == 4 || n == 162;
+        EXPECT_EQ(nimra::AllowedBeforeLogin(nimra::NIMRA + n), allowed) << n;
+    }
+    NimraFixture f;
+    auto c = f.makeClient();
+    TAppRequest req;
+    req.MakeEmptyRequest();
+    EXPECT_FALSE(c->PostMessage(req));
+    msgframe::TBaseNimraMessage resp;
+    EXPECT_EQ(c->SendMessage(req, 100, resp), -1);
+    c->Free();
+}
+
+TEST(NimraClient, SendMessageAnswersCodesAndTimesOut) {
+    NimraFixture f;
+    f.server->setAppHandler([](const testkit::NimraRequest& r) -> std::optional<testkit::NimraReply> {
+        if (r.commandTag == 0x3EF00001)
+            return testkit::NimraReply{2, textBody("echo:" + r.body.substr(2))};
+        if (r.commandTag == 0x3EF00002) {
+            std::string b{0, 7};
+            return testkit::NimraReply{3, b + textBody("no rights")};
+        }
+        return std::nullopt;  // 0x3EF00003 is never answered
+    });
+    auto c = f.connected();
+    TAppRequest echo(0x3EF00001, "hi");
+    echo.MakeEmptyRequest();
+    echo.SetCompressorId(1);  // compressed both ways
+    msgframe::TBaseNimraMessage resp;
+    EXPECT_EQ(c->SendMessage(echo, 2000, resp), 0);
+    EXPECT_LE(echo.NimraSerialNum(), 4095);
+    EXPECT_EQ(resp.NimraSerialNum(), echo.NimraSerialNum());
+    EXPECT_EQ(resp.MessageProp(), msgframe::mpResponse);
+    EXPECT_EQ(readText(resp), "echo:hi");
+
+    TAppRequest refused(0x3EF00002);
+    refused.MakeEmptyRequest();
+    EXPECT_EQ(c->SendMessage(refused, 2000, resp), 7);
+
+    TAppRequest silent(0x3EF00003);
+    silent.MakeEmptyRequest();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c->SendMessage(silent, 300, resp), -1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+
+    // The client's own range: unknown commands get the server's 404.
+    TAppRequest unknown(nimra::NIMRA + 99);
+    unknown.MakeEmptyRequest();
+    EXPECT_EQ(c->SendMessage(unknown, 2000, resp), 404);
+    EXPECT_TRUE(c->GetConnected());
+    c->Free();
+}
+
+TEST(NimraClient, PostMessageNumbersAsyncSerialsAndListenersGetAnswers) {
+    NimraFixture f;
+    f.server->setAppHandler([](const testkit::NimraRequest& r) -> std::optional<testkit::NimraReply> {
+        return testkit::NimraReply{2, r.body};
+    });
+    auto c = f.connected();
+    std::mutex m;
+    std::vector<std::pair<uint16_t, std::string>> got;
+    int key = 0;
+    c->AddMessageListener(
+        [&](void* sender, msgframe::TBaseNimraMessage& msg) {
+            EXPECT_EQ(sender, &key);
+            std::lock_guard<std::mutex> lock(m);
+            got.emplace_back(msg.NimraSerialNum(), readText(msg));
+        },
+        &key);
+    std::vector<uint16_t> serials;
+    for (int i = 0; i < 3; ++i) {
+        auto req = std::make_unique<TAppRequest>(0x3EF00001, "m" + std::to_string(i));
+        req->MakeEmptyRequest();
+        ASSERT_TRUE(c->PostMessage(*req));
+        serials.push_back(req->NimraSerialNum());
+    }  // each request is freed at once; the client sends its own copy
+    EXPECT_EQ(serials, (std::vector<uint16_t>{4096, 4097, 4098}));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return got.size() == 3;
+    }));
+    {
+        std::lock_guard<std::mutex> lock(m);  // never held while calling the client
+        EXPECT_EQ(got[0], (std::pair<uint16_t, std::string>{4096, "m0"}));
+        EXPECT_EQ(got[2], (std::pair<uint16_t, std::string>{4098, "m2"}));
+    }
+    c->RemoveMessageListener(&key);
+    c->Free();
+}
+
+TEST(NimraClient, ListenersGetPushesAndErrorRepliesButNotSyncAnswers) {
+    NimraFixture f;
+    f.server->addUser("alice", "s-1", 11);
+    auto c = f.connected();
+    struct Seen {
+        int listener;
+        uint16_t serial;
+        int prop;
+        int retCode;
+    };
+    std::mutex m;
+    std::vector<Seen> seen;
+    int a = 0, b = 0;
+    auto listener = [&](int which) {
+        return [&, which](void*, msgframe::TBaseNimraMessage& msg) {
+            int code = -1;
+            if (auto* common = dynamic_cast<msgframe::TCommonResponseMessage*>(&msg))
+                code = common->RetCode();
+            std::lock_guard<std::mutex> lock(m);
+            seen.push_back({which, msg.NimraSerialNum(), msg.MessageProp(), code});
+        };
+    };
+    c->AddMessageListener(listener(1), &a);
+    c->AddMessageListener(listener(2), &b);
+    ASSERT_TRUE(f.server->sendTo(11, 0x3EF00010, msgframe::mpResponse, 100, textBody("sync, nobody waits")));
+    ASSERT_TRUE(f.server->sendTo(11, 0x3EF00011, msgframe::mpRequest, 0, textBody("push")));
+    ASSERT_TRUE(f.server->sendTo(11, 0x3EF00012, msgframe::mpError, 5000, std::string{0, 9} + textBody("err")));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return seen.size() == 4;
+    }));
+    {
+        std::lock_guard<std::mutex> lock(m);
+        // In registration order, each message to both listeners.
+        EXPECT_EQ(seen[0].listener, 1);
+        EXPECT_EQ(seen[1].listener, 2);
+        EXPECT_EQ(seen[0].serial, 0);
+        EXPECT_EQ(seen[2].serial, 5000);
+        EXPECT_EQ(seen[2].prop, msgframe::mpError);
+        EXPECT_EQ(seen[2].retCode, 9);
+    }
+    c->Free();
+}
+
+TEST(NimraClient, DamagedFramesAreDroppedAndTheLinkStays) {
+    NimraFixture f;
+    f.server->addUser("alice", "s-1", 12);
+    auto c = f.connected();
+    std::mutex m;
+    std::vector<int32_t> errors;
+    std::vector<std::string> texts;
+    std::atomic<int> disconnects{0};
+    c->SetOnSocketError([&](IBaseNimraClient*, int32_t& code) {
+        std::lock_guard<std::mutex> lock(m);
+        errors.push_back(code);
+    });
+    c->SetOnDisConnect([&](IBaseNimraClient*) { ++disconnects; });
+    int key = 0;
+    c->AddMessageListener(
+        [&](void*, msgframe::TBaseNimraMessage& msg) {
+            std::lock_guard<std::mutex> lock(m);
+            texts.push_back(readText(msg));
+        },
+        &key);
+    struct Case {
+        NimraDamage damage;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {NimraDamage::FlipCiphertext, nimra::neBodyRejected},
+        {NimraDamage::Plain, nimra::neBodyRejected},
+        {NimraDamage::ReplayCounter, nimra::neBodyRejected},
+        {NimraDamage::BadExtCrc, nimra::neExtHeaderCrc},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(f.server->sendTo(12, 0x3EF00020, msgframe::mpRequest, 0, textBody("bad"), k.damage));
+        ASSERT_TRUE(f.server->sendTo(12, 0x3EF00020, msgframe::mpRequest, 0, textBody("good")));
+    }
+    // An unknown push of the client's own range.
+    ASSERT_TRUE(f.server->sendTo(12, nimra::NIMRA + 77, msgframe::mpRequest, 0, ""));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return texts.size() == 4 && errors.size() == 5;
+    }));
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_EQ(texts, std::vector<std::string>(4, "good"));
+        EXPECT_EQ(errors, (std::vector<int32_t>{nimra::neBodyRejected, nimra::neBodyRejected,
+                                                nimra::neBodyRejected, nimra::neExtHeaderCrc,
+                                                nimra::neUnknownCommand}));
+    }
+    EXPECT_TRUE(c->GetConnected());
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(f.server->loginCount(), 1);
+
+    // A header that fails its checksum or announces a huge length loses the
+    // stream: the link is closed and the client logs in again.
+    for (NimraDamage d : {NimraDamage::BadHeaderCrc, NimraDamage::Oversized}) {
+        const int logins = f.server->loginCount();
+        ASSERT_TRUE(waitFor([&] { return f.server->isLoggedIn(12); }));
+        ASSERT_TRUE(f.server->sendTo(12, 0x3EF00020, msgframe::mpRequest, 0, textBody("x"), d));
+        ASSERT_TRUE(waitFor([&] { return f.server->loginCount() == logins + 1 && c->GetConnected(); }));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_NE(std::find(errors.begin(), errors.end(), nimra::neHeaderCrc), errors.end());
+        EXPECT_NE(std::find(errors.begin(), errors.end(), nimra::neFrameLength), errors.end());
+    }
+    c->Free();
+}
+
+TEST(NimraClient, ListenerMayCallBackIntoTheClient) {
+    NimraFixture f;
+    f.server->addUser("alice", "s-1", 13);
+    f.server->setAppHandler([](const testkit::NimraRequest& r) -> std::optional<testkit::NimraReply> {
+        return testkit::NimraReply{2, r.body};
+    });
+    auto c = f.connected();
+    std::atomic<int> calls{0};
+    std::atomic<int32_t> syncResult{1};
+    int key = 0;
+    c->AddMessageListener(
+        [&](void*, msgframe::TBaseNimraMessage& msg) {
+            if (msg.CommandTag() != 0x3EF00030)
+                return;
+            ++calls;
+            // Posting, a synchronous exchange and removing oneself from
+            // inside a listener must not deadlock.
+            TAppRequest again(0x3EF00031, "again");
+            again.MakeEmptyRequest();
+            EXPECT_TRUE(c->PostMessage(again));
+            TAppRequest sync(0x3EF00032, "sync");
+            sync.MakeEmptyRequest();
+            msgframe::TBaseNimraMessage resp;
+            syncResult = c->SendMessage(sync, 2000, resp);
+            c->RemoveMessageListener(&key);
+        },
+        &key);
+    ASSERT_TRUE(f.server->sendTo(13, 0x3EF00030, msgframe::mpRequest, 0, textBody("go")));
+    ASSERT_TRUE(f.server->sendTo(13, 0x3EF00030, msgframe::mpRequest, 0, textBody("go")));
+    ASSERT_TRUE(waitFor([&] { return syncResult == 0; }));
+    ASSERT_TRUE(waitFor([&] {
+        auto cmds = f.server->commandsReceived();
+        return std::count(cmds.begin(), cmds.end(), 0x3EF00031u) == 1;
+    }));
+    EXPECT_EQ(calls, 1);  // removed after the first
+    c->Free();
+}
+
+TEST(NimraClient, FreeJoinsEveryThread) {
+    NimraFixture f;
+    const int before = threadCount();
+    {
+        auto c = f.makeClient("alice", "s-1", 8);
+        EXPECT_GT(threadCount(), before + 8);
+        ASSERT_TRUE(c->Connect(false));
+        c->Free();
+        EXPECT_EQ(threadCount(), before);
+        // After Free everything fails softly.
+        TAppRequest req;
+        req.MakeEmptyRequest();
+        EXPECT_FALSE(c->PostMessage(req));
+        EXPECT_FALSE(c->Connect(false));
+        EXPECT_FALSE(c->GetConnected());
+    }
+    // Releasing the last reference frees a client that was never freed.
+    {
+        auto c = f.connected();
+    }
+    EXPECT_TRUE(waitFor([&] { return threadCount() == before; }));
+}
+
+TEST(NimraClient, AsyncSerialsWrapTo4096) {
+    NimraFixture f;
+    nimra::TNimraClientSettings s = f.settings();
+    s.heartbeatIntervalMs = 60000;  // the stalled server must not look dead
+    auto c = zrMake<nimra::TNimraClient>(1, s);
+    c->SetNimraAddress("127.0.0.1");
+    c->SetNimraPort(f.server->port());
+    c->SetUserID("alice");
+    c->SetSessionId("s-1");
+    ASSERT_TRUE(c->Connect(false));
+    f.server->stall(true);  // frames wait in the client's queue and the socket
+    TAppRequest req(0x3EF00040, "n");
+    req.MakeEmptyRequest();
+    for (int i = 4096; i <= 65535; ++i) {
+        ASSERT_TRUE(c->PostMessage(req));
+        ASSERT_EQ(req.NimraSerialNum(), i);
+    }
+    ASSERT_TRUE(c->PostMessage(req));
+    EXPECT_EQ(req.NimraSerialNum(), 4096);
+    c->Free();
+    f.server->stall(false);
+}

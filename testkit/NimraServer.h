@@ -1,0 +1,148 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// A loopback messaging server that speaks nimraclient/PROTOCOL.md: key
+// agreement signed with a long-term Ed25519 key, login, heartbeat,
+// subscribe and cancel, publish fan-out, persistent subscriptions, network
+// test, scripted pushes, and stalls, drops and damaged frames on cue.
+// It has its own frame encoder and decoder and never links the client.
+//
+// One thread accepts, one thread per connection reads and answers; pushes
+// may be sent from any thread. The destructor stops and joins everything.
+namespace testkit {
+
+struct NimraTopicCondition {
+    uint16_t id = 0;
+    std::vector<std::string> values;
+};
+using NimraTopic = std::vector<NimraTopicCondition>;
+
+// A request the server does not handle itself (outside NIMRA+1..+255).
+struct NimraRequest {
+    uint32_t userId = 0;
+    uint32_t commandTag = 0;
+    uint8_t prop = 0;
+    uint16_t serial = 0;
+    std::string body;  // deciphered and expanded
+};
+struct NimraReply {
+    uint8_t prop = 2;  // mpResponse
+    std::string body;
+};
+
+// How a scripted message is damaged on its way out.
+enum class NimraDamage { None, FlipCiphertext, Plain, BadExtCrc, BadHeaderCrc, ReplayCounter, Oversized };
+
+class NimraServer {
+public:
+    // signingKey: the 32-byte Ed25519 private key that proves the server.
+    explicit NimraServer(std::string signingKey);
+    ~NimraServer();
+    NimraServer(const NimraServer&) = delete;
+    NimraServer& operator=(const NimraServer&) = delete;
+
+    uint16_t port() const { return port_; }
+
+    // Accepted logins. With no user added, any non-empty user name and
+    // session id are accepted and numbered from 1000 on.
+    void addUser(const std::string& name, const std::string& sessionId, uint32_t userId);
+    // Installed on every login of the user; numbers above 10000.
+    void addPersistentSubscription(uint32_t userId, uint16_t subNo, uint8_t kind, NimraTopic topic,
+                                   std::vector<uint16_t> content);
+    // Answers requests outside the server's own range; nullopt = no answer.
+    // Without a handler they get error 404.
+    void setAppHandler(std::function<std::optional<NimraReply>(const NimraRequest&)> handler);
+
+    // A message to every logged-in connection of the user; false when there
+    // is none. serial is the extension header's NimraSerialNum.
+    bool sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
+                NimraDamage damage = NimraDamage::None);
+    // NIMRA+18 with the given subscription number and content.
+    bool push(uint32_t userId, uint16_t subNo, const std::string& content) {
+        return sendTo(userId, 0x00A00012, 1, 0, wordBytes(subNo) + content);
+    }
+
+    // Stops reading and answering on every connection (new ones too) until
+    // resumed; connections stay open.
+    void stall(bool on);
+    // Closes every connection (the server keeps accepting).
+    void dropAll();
+
+    int connectionCount() const { return connections_.load(); }
+    int loginCount() const { return logins_.load(); }
+    int heartbeatCount() const { return heartbeats_.load(); }
+    int rejectedFrames() const { return rejected_.load(); }
+    // Subscriptions currently installed for the user (all its connections).
+    std::vector<uint16_t> subscriptionsOf(uint32_t userId) const;
+    bool isLoggedIn(uint32_t userId) const;
+    // Commands received (after login or before), in order, for tests.
+    std::vector<uint32_t> commandsReceived() const;
+
+    static std::string wordBytes(uint16_t v) {
+        return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+    }
+    // A publish record: Word count, per item Word id, Word n, n texts.
+    static std::string publishRecord(const std::vector<std::pair<uint16_t, std::vector<std::string>>>& items);
+
+    struct Connection;
+
+private:
+    struct Subscription {
+        uint8_t kind = 0;
+        NimraTopic topic;
+        std::vector<uint16_t> content;
+        bool contentActive = true;
+    };
+    struct PersistentSub {
+        uint32_t userId;
+        uint16_t subNo;
+        Subscription sub;
+    };
+    friend struct Connection;
+
+    void acceptLoop();
+    void serve(std::shared_ptr<Connection> c);
+    bool handle(Connection& c, uint32_t cmd, uint8_t prop, uint8_t propByte, uint16_t serial, uint8_t compressor,
+                std::string body);
+    void publish(uint8_t kind, const NimraTopic& topic, const std::string& record);
+    bool waitWhileStalled();
+
+    std::string signingKey_;
+    int listenFd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptThread_;
+
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<Connection>> conns_;
+    std::vector<std::thread> threads_;
+    std::map<std::string, std::pair<std::string, uint32_t>> users_;
+    std::vector<PersistentSub> persistent_;
+    std::function<std::optional<NimraReply>(const NimraRequest&)> appHandler_;
+    std::vector<uint32_t> commands_;
+    uint32_t nextUserId_ = 1000;
+    uint32_t nextHandle_ = 1;
+
+    std::mutex stallMutex_;
+    std::condition_variable stallCv_;
+    bool stalled_ = false;
+
+    std::atomic<int> connections_{0};
+    std::atomic<int> logins_{0};
+    std::atomic<int> heartbeats_{0};
+    std::atomic<int> rejected_{0};
+};
+
+}  // namespace testkit
