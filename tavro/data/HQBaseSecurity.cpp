@@ -1,0 +1,515 @@
+#include "tavro/data/HQBaseSecurity.h"
+
+#include "tavro/CodeRules.h"
+#include "tavro/Support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tavro {
+
+namespace {
+
+// Days from 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+constexpr int64_t kDelphiEpochOffset = 25569;  // days from 1899-12-30 to 1970-01-01
+
+// Field ids of the stored rows.
+constexpr uint16_t kFieldDate = 1;
+constexpr uint16_t kFieldTime = 2;
+constexpr uint16_t kFieldPrice = 3;
+constexpr uint16_t kFieldPrevClose = 4;
+constexpr uint16_t kFieldOpen = 5;
+constexpr uint16_t kFieldHigh = 6;
+constexpr uint16_t kFieldLow = 7;
+constexpr uint16_t kFieldVolume = 8;
+constexpr uint16_t kFieldAmount = 59;
+
+// The field behind a bar row (0 date-time is built from the key); 0: not a stored bar row.
+uint16_t BarField(int32_t seriesId) {
+    switch (seriesId) {
+        case 1: return kFieldOpen;
+        case 2: return kFieldPrice;
+        case 4: return kFieldPrevClose;
+        case 5: return kFieldHigh;
+        case 6: return kFieldLow;
+        case 7: return kFieldAmount;
+        case 8: return kFieldVolume;
+        default: return 0;
+    }
+}
+
+uint16_t MinuteField(int32_t seriesId) {
+    switch (seriesId) {
+        case 201: return kFieldPrice;
+        case 202: return kFieldAmount;
+        case 203: return kFieldVolume;
+        default: return 0;
+    }
+}
+
+// History kind of the record series counted by GetTransactionLength.
+int32_t RecordKind(int32_t seriesId) {
+    switch (seriesId) {
+        case 240: return 10;  // trade by trade
+        case 259: return 13;  // order by order
+        case 289: return 12;  // restored trades
+        default: return 0;
+    }
+}
+
+const uint16_t kRestoreFields[10] = {342, 334, 332, 333, 335, 336, 337, 338, 339, 348};
+
+double KeyDateTime(int64_t key) {
+    auto u = static_cast<uint64_t>(key);
+    return EncodeDateTime(static_cast<int32_t>(u >> 32), static_cast<int32_t>(u & 0xFFFFFFFFu));
+}
+
+int32_t KeyDate(int64_t key) { return static_cast<int32_t>(static_cast<uint64_t>(key) >> 32); }
+
+int32_t ToInt(double v) {
+    if (!(v > -2147483648.0 && v < 2147483648.0))
+        return 0;
+    return static_cast<int32_t>(std::llround(v));
+}
+
+}  // namespace
+
+double EncodeDateTime(int32_t yyyymmdd, int32_t hhmmss) {
+    int32_t y, m, d;
+    SplitDate(yyyymmdd, y, m, d);
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
+        return 0;
+    double days = static_cast<double>(DaysFromCivil(y, m, d) + kDelphiEpochOffset);
+    int32_t h, mi, s;
+    SplitTime(hhmmss, h, mi, s);
+    if (hhmmss < 0 || h > 23 || mi > 59 || s > 59)
+        return days;
+    return days + (h * 3600 + mi * 60 + s) / 86400.0;
+}
+
+int32_t DateOfDateTime(double dateTime) {
+    if (!(dateTime >= -693593 && dateTime < 2958466))  // 0001-01-01 .. 9999-12-31
+        return 0;
+    int64_t z = static_cast<int64_t>(std::floor(dateTime)) - kDelphiEpochOffset + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = yoe + era * 400 + (m <= 2);
+    return static_cast<int32_t>(y * 10000 + m * 100 + d);
+}
+
+CHQBaseSecurity::CHQBaseSecurity(int32_t handle, CHQIndicaParam* param, CHQIndicaCalc* calc, void* securityInfo,
+                                 CLocalStoreManager* store, PeriodsLookup periods)
+    : handle_(handle),
+      param_(param),
+      calc_(calc),
+      securityInfo_(securityInfo),
+      storeManager_(store),
+      periods_(std::move(periods)) {}
+
+CHQBaseSecurity::~CHQBaseSecurity() = default;
+
+std::shared_ptr<CLocalStore> CHQBaseSecurity::Store() const {
+    if (!storeManager_ || code_.empty())
+        return nullptr;
+    return storeManager_->Find(code_);
+}
+
+bool CHQBaseSecurity::SeriesOfKind(int32_t kind, CStoreSeries& out) const {
+    auto store = Store();
+    if (!store)
+        return false;
+    for (const SeriesKey& k : store->SeriesKeys())
+        if (k.kind == kind && store->CopySeries(k, out))
+            return true;
+    return false;
+}
+
+bool CHQBaseSecurity::BarSeries(CStoreSeries& out) const {
+    int32_t period;
+    switch (cycleType_) {
+        case 1120: period = 10; break;
+        case 1124: period = 2; break;
+        case 1125: period = 3; break;
+        case 1126: period = 5; break;
+        case 1127: period = 6; break;
+        case 1128: period = 7; break;
+        default: return false;  // week, month and year bars are built from day bars
+    }
+    auto store = Store();
+    return store && store->CopySeries(SeriesKey{2, period}, out);
+}
+
+const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId) {
+    if (seriesId < 0 || seriesId > 4096)
+        return nullptr;
+    auto index = static_cast<size_t>(seriesId);
+    if (rows_.size() <= index)
+        rows_.resize(index + 1);
+    std::vector<double>& row = rows_[index];
+    CStoreSeries series;
+    bool found = false;
+    if (seriesId == 0) {
+        if ((found = BarSeries(series))) {
+            row.resize(series.keys().size());
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = KeyDateTime(series.keys()[i]);
+        }
+    } else if (uint16_t f = BarField(seriesId)) {
+        const std::vector<double>* c = nullptr;
+        if (BarSeries(series) && (c = series.Column(f)) != nullptr) {
+            found = true;
+            row = *c;
+        }
+    } else if (uint16_t mf = MinuteField(seriesId)) {
+        const std::vector<double>* c = nullptr;
+        if (SeriesOfKind(1, series) && (c = series.Column(mf)) != nullptr) {
+            found = true;
+            row = *c;
+        }
+    } else if (int32_t kind = RecordKind(seriesId)) {
+        // Record series: one entry per record, its row key.
+        if ((found = SeriesOfKind(kind, series))) {
+            row.resize(series.keys().size());
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<double>(series.keys()[i]);
+        }
+    }
+    if (!found)
+        row.clear();
+    return found && !row.empty() ? &row : nullptr;
+}
+
+void CHQBaseSecurity::SetCycleType(int32_t cycleType) {
+    cycleType_ = cycleType;
+    rows_.clear();
+}
+
+void CHQBaseSecurity::SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double date) {
+    autoFlag_ = autoFlag;
+    adjustType_ = adjustType;
+    adjustDate_ = date;
+}
+
+TZrChipData* CHQBaseSecurity::GetChipData(int32_t, int32_t) { return nullptr; }
+
+int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_t*, int32_t, double) {
+    const auto* row = Load(seriesId);
+    return row ? static_cast<int32_t>(row->size()) : 0;
+}
+
+int32_t CHQBaseSecurity::GetCycleLength(int32_t seriesId, double) {
+    const auto* row = Load(seriesId);
+    return row ? static_cast<int32_t>(row->size()) : 0;
+}
+
+int32_t CHQBaseSecurity::GetCycleByDateFast(double date, uint8_t left) {
+    const auto* row = Load(0);
+    if (!row)
+        return -1;
+    auto it = std::lower_bound(row->begin(), row->end(), date - 1e-9);
+    auto index = static_cast<int32_t>(it - row->begin());
+    if (it != row->end() && std::fabs(*it - date) < 1e-9)
+        return index;
+    // Between bars: the bar before it (left) or the one after it, within the range.
+    int32_t last = static_cast<int32_t>(row->size()) - 1;
+    return left ? std::max(index - 1, 0) : std::min(index, last);
+}
+
+int32_t CHQBaseSecurity::GetDataStartCycle(int32_t) { return 0; }
+
+void CHQBaseSecurity::GetCycleData(int32_t seriesId, int32_t cycle, double* value, double) {
+    if (!value)
+        return;
+    *value = 0;
+    const auto* row = Load(seriesId);
+    if (row && cycle >= 0 && static_cast<size_t>(cycle) < row->size())
+        *value = (*row)[static_cast<size_t>(cycle)];
+}
+
+const char* CHQBaseSecurity::GetTextByCycle(int32_t, double) { return nullptr; }
+
+const double* CHQBaseSecurity::GetCycleArrayPtr(int32_t seriesId, double) {
+    const auto* row = Load(seriesId);
+    return row ? row->data() : nullptr;
+}
+
+double CHQBaseSecurity::GetCycleDateTime(int32_t cycle, double dateTime) {
+    double v = 0;
+    GetCycleData(0, cycle, &v, dateTime);
+    return v;
+}
+
+// Nothing is kept on disk here, so the local history is never complete and
+// the request service always asks the server.
+uint8_t CHQBaseSecurity::GetHisLocalDataNew() { return 0; }
+uint8_t CHQBaseSecurity::GetHisLocalDataOld() { return 0; }
+
+void CHQBaseSecurity::ClearLocalData(uint8_t) {
+    rows_.clear();
+}
+
+uint8_t CHQBaseSecurity::IsSuspention() { return suspended_ ? 1 : 0; }
+void CHQBaseSecurity::SetSuspention(uint8_t flag) { suspended_ = flag != 0; }
+uint8_t CHQBaseSecurity::IsNeedRequestData(int32_t) { return 0; }
+
+double CHQBaseSecurity::GetRealTimeData(int32_t fieldId, double) {
+    auto store = Store();
+    if (!store || fieldId < 0 || fieldId > 0xFFFF)
+        return 0;
+    auto values = store->RealTime();
+    auto it = values.find(static_cast<uint16_t>(fieldId));
+    return it == values.end() ? 0 : it->second;
+}
+
+int32_t CHQBaseSecurity::GetCycleRealTimeLength() {
+    CStoreSeries s;
+    return SeriesOfKind(1, s) ? s.rowCount() : 0;
+}
+
+double CHQBaseSecurity::GetCycleRealTimeDateTime(int32_t index) {
+    // The days of the stored intraday series, oldest first.
+    auto store = Store();
+    if (!store || index < 0)
+        return 0;
+    std::vector<int32_t> days;
+    for (const SeriesKey& k : store->SeriesKeys()) {
+        CStoreSeries s;
+        if ((k.kind == 1 || k.kind == 7) && store->CopySeries(k, s))
+            for (int64_t key : s.keys())
+                days.push_back(KeyDate(key));
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return static_cast<size_t>(index) < days.size() ? EncodeDateTime(days[static_cast<size_t>(index)], 0) : 0;
+}
+
+int32_t CHQBaseSecurity::ClearNonSeriesData(uint8_t) {
+    signalsView_.clear();
+    quote_ = {};
+    return 0;
+}
+
+std::vector<TZrShortSmartItem> CHQBaseSecurity::FilteredSignals() const {
+    auto store = Store();
+    if (!store)
+        return {};
+    auto all = store->Signals();
+    if (filterType_ != 1 || filterIds_.empty())
+        return all;
+    std::erase_if(all, [&](const TZrShortSmartItem& s) {
+        return std::find(filterIds_.begin(), filterIds_.end(), s.eventId) == filterIds_.end();
+    });
+    return all;
+}
+
+const TZrShortSmartItem* CHQBaseSecurity::GetShortSmartData(int32_t index) {
+    signalsView_ = FilteredSignals();
+    if (index < 0 || static_cast<size_t>(index) >= signalsView_.size())
+        return nullptr;
+    signalItem_ = signalsView_[static_cast<size_t>(index)];
+    return &signalItem_;
+}
+
+const TZrShortSmartItem* CHQBaseSecurity::GetSingleIDData(int32_t eventId, int32_t index) {
+    auto store = Store();
+    if (!store || index < 0)
+        return nullptr;
+    int32_t seen = 0;
+    for (const auto& s : store->Signals())
+        if (s.eventId == eventId && seen++ == index) {
+            signalItem_ = s;
+            return &signalItem_;
+        }
+    return nullptr;
+}
+
+int32_t CHQBaseSecurity::GetCountByID(int32_t id) {
+    auto store = Store();
+    if (!store)
+        return 0;
+    auto all = store->Signals();
+    return static_cast<int32_t>(std::count_if(all.begin(), all.end(), [&](const auto& s) { return s.eventId == id; }));
+}
+
+void CHQBaseSecurity::SetMarketTimeSep(const TMarketTimeSep* periods) {
+    bounds_.clear();
+    overnight_ = false;
+    if (!periods || periods->count <= 0 || periods->count > kMaxMarketBounds)
+        return;
+    std::vector<double> bounds;
+    bool overnight = false;
+    for (int32_t i = 0; i < periods->count; ++i) {
+        int32_t hhmm = periods->bounds[i];
+        int32_t h = hhmm / 100, m = hhmm % 100;
+        if (hhmm < 0 || h > 24 || m > 59)
+            return;  // a table with a bad bound is not used
+        double f = (h * 60 + m) / 1440.0;
+        // A bound below its predecessor lies after midnight.
+        if (overnight || (!bounds.empty() && f < bounds.back())) {
+            overnight = true;
+            f += 1.0;
+        }
+        bounds.push_back(f);
+    }
+    bounds_ = std::move(bounds);
+    overnight_ = overnight;
+}
+
+int32_t CHQBaseSecurity::MinuteCycle(double dateTime) const {
+    return SessionMinuteIndex(bounds_.data(), static_cast<int32_t>(bounds_.size()), overnight_, dateTime);
+}
+
+void CHQBaseSecurity::SetZelmCode(const char* code) {
+    code_ = code ? std::string(code, strnlen(code, 64)) : std::string();
+    rows_.clear();
+    if (code_.empty() || !periods_)
+        return;
+    TMarketTimeSep periods{};
+    if (periods_(GetSecurityTypeName(code_), periods))
+        SetMarketTimeSep(&periods);
+}
+
+const char* CHQBaseSecurity::GetZelmCode() { return code_.c_str(); }
+
+int32_t CHQBaseSecurity::GetLatestDateBef(int32_t days) {
+    // The date of the day bar `days` bars before the newest one.
+    auto store = Store();
+    CStoreSeries s;
+    if (!store || days < 0 || !store->CopySeries(SeriesKey{2, 10}, s) || days >= s.rowCount())
+        return 0;
+    return KeyDate(s.keys()[static_cast<size_t>(s.rowCount() - 1 - days)]);
+}
+
+void CHQBaseSecurity::SetSSFilter(int32_t filterType, const int32_t* params, int32_t paramCount) {
+    filterType_ = filterType;
+    filterIds_.clear();
+    if (params && paramCount > 0)
+        filterIds_.assign(params, params + std::min(paramCount, 4096));
+}
+
+const hqcalc::TZrRealTimeQuote* CHQBaseSecurity::GetMultiData(double date) {
+    auto store = Store();
+    if (!store)
+        return nullptr;
+    auto v = store->RealTime();
+    if (v.empty())
+        return nullptr;
+    auto get = [&](uint16_t id) {
+        auto it = v.find(id);
+        return it == v.end() ? 0.0 : it->second;
+    };
+    int32_t day = ToInt(get(kFieldDate));
+    // Only the current day is held: 0, its yyyymmdd or a date-time of it.
+    if (date != 0) {
+        int32_t asked = date >= 10000101 && date <= 99991231 ? static_cast<int32_t>(date) : DateOfDateTime(date);
+        if (asked != day)
+            return nullptr;
+    }
+    quote_ = {};
+    quote_.TradeDateTime = EncodeDateTime(day, ToInt(get(kFieldTime)));
+    quote_.PrevClose = get(kFieldPrevClose);
+    quote_.TodayOpen = get(kFieldOpen);
+    quote_.NowPrice = get(kFieldPrice);
+    quote_.TodayHigh = get(kFieldHigh);
+    quote_.TodayLow = get(kFieldLow);
+    quote_.Amount = get(kFieldAmount);
+    quote_.Volume = get(kFieldVolume);
+    quote_.Flag = 1;
+    return &quote_;
+}
+
+int32_t CHQBaseSecurity::GetBABConsignCount(double price, int32_t side, int32_t kind) {
+    auto store = Store();
+    if (!store)
+        return 0;
+    for (const auto& level : store->Queues())
+        if (static_cast<int32_t>(level.side) == side && std::fabs(level.price - price) < 1e-6) {
+            if (kind == 1)
+                return static_cast<int32_t>(level.orders.size());
+            if (kind == 2)
+                return level.levelValue;
+            return 0;
+        }
+    return 0;
+}
+
+const TZrConsignCountItem* CHQBaseSecurity::GetConsignItem(double price, int32_t side, int32_t cycle) {
+    auto store = Store();
+    if (!store || cycle < 0)
+        return nullptr;
+    for (const auto& level : store->Queues())
+        if (static_cast<int32_t>(level.side) == side && std::fabs(level.price - price) < 1e-6) {
+            if (static_cast<size_t>(cycle) >= level.orders.size())
+                return nullptr;
+            const auto& o = level.orders[static_cast<size_t>(cycle)];
+            consignItem_ = {cycle, o.main, o.kind, o.second};
+            return &consignItem_;
+        }
+    return nullptr;
+}
+
+const TZrHQRestoreDataItem* CHQBaseSecurity::GetDataRestoreData(int32_t index) {
+    CStoreSeries s;
+    if (index < 0 || !SeriesOfKind(12, s) || index >= s.rowCount())
+        return nullptr;
+    int32_t out[10];
+    for (int k = 0; k < 10; ++k) {
+        const auto* c = s.Column(kRestoreFields[k]);
+        out[k] = c ? ToInt((*c)[static_cast<size_t>(index)]) : 0;
+    }
+    std::memcpy(&restoreItem_, out, sizeof restoreItem_);
+    return &restoreItem_;
+}
+
+int32_t CHQBaseSecurity::GetLocalKLineStartDate() {
+    auto store = Store();
+    CStoreSeries s;
+    return store && store->CopySeries(SeriesKey{2, 10}, s) && s.rowCount() > 0 ? KeyDate(s.GetFirstKey()) : 0;
+}
+
+int32_t CHQBaseSecurity::GetLocalKLineEndDate() {
+    auto store = Store();
+    CStoreSeries s;
+    if (!store || !store->CopySeries(SeriesKey{2, 10}, s) || s.rowCount() == 0)
+        return 0;
+    // The bar of the trading day under way is not complete yet.
+    auto rt = store->RealTime();
+    auto it = rt.find(kFieldDate);
+    int32_t today = it == rt.end() ? 0 : ToInt(it->second);
+    for (auto k = s.keys().rbegin(); k != s.keys().rend(); ++k)
+        if (today == 0 || KeyDate(*k) < today)
+            return KeyDate(*k);
+    return 0;
+}
+
+int32_t CHQBaseSecurity::GetTransactionLength(int32_t seriesId, int32_t start, int32_t end) {
+    int32_t kind = RecordKind(seriesId);
+    CStoreSeries s;
+    if (!kind || !SeriesOfKind(kind, s) || s.rowCount() == 0)
+        return 0;
+    int64_t first = std::max(start, 0);
+    int64_t last = std::min<int64_t>(end, s.rowCount() - 1);
+    return last >= first ? static_cast<int32_t>(last - first + 1) : 0;
+}
+
+void CHQBaseSecurity::SetStockTypePro(const TStockTypePro* properties) {
+    if (properties)
+        std::memcpy(&stockType_, properties, sizeof stockType_);
+}
+
+}  // namespace tavro

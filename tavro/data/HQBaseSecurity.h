@@ -1,0 +1,127 @@
+#pragma once
+
+#include "tavro/data/IZrHQSecurity.h"
+#include "tavro/data/LocalStore.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The data item of one security. It answers from the local store the rows
+// that come straight from stored messages: bars (series 0-2 and 4-8 of the
+// bar cycles), intraday minutes (201-204), trade, order and restore counts,
+// level-2 order queues, short-term alerts and the latest real-time values.
+// Derived rows (cycle conversion to week/month/year, averages, indicators,
+// chips) have no data here and report length 0. Used on the host's thread.
+namespace tavro {
+
+class CHQIndicaParam;
+class CHQIndicaCalc;
+class CLocalStoreManager;
+
+// Gives the trading periods kept for a security type name; false when none.
+using PeriodsLookup = std::function<bool(const std::string& typeName, TMarketTimeSep& out)>;
+
+class CHQBaseSecurity : public IZrHQSecurity {
+public:
+    CHQBaseSecurity(int32_t handle, CHQIndicaParam* param, CHQIndicaCalc* calc, void* securityInfo,
+                    CLocalStoreManager* store, PeriodsLookup periods);
+    ~CHQBaseSecurity() override;
+
+    // IZrHQSecurity
+    void SetCycleType(int32_t cycleType) override;
+    void SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double date) override;
+    TZrChipData* GetChipData(int32_t startCycle, int32_t endCycle) override;
+    int32_t Prepare(int32_t seriesId, double value, int32_t flag, const int32_t* params, int32_t paramCount,
+                    double dateTime) override;
+    int32_t GetCycleLength(int32_t seriesId, double dateTime) override;
+    int32_t GetCycleByDateFast(double date, uint8_t left) override;
+    int32_t GetDataStartCycle(int32_t seriesId) override;
+    void GetCycleData(int32_t seriesId, int32_t cycle, double* value, double dateTime) override;
+    const char* GetTextByCycle(int32_t seriesId, double dateTime) override;
+    const double* GetCycleArrayPtr(int32_t seriesId, double dateTime) override;
+    double GetCycleDateTime(int32_t cycle, double dateTime) override;
+    uint8_t GetHisLocalDataNew() override;
+    uint8_t GetHisLocalDataOld() override;
+    void ClearLocalData(uint8_t flag) override;
+    uint8_t IsSuspention() override;
+    void SetSuspention(uint8_t flag) override;
+    uint8_t IsNeedRequestData(int32_t seriesId) override;
+    double GetRealTimeData(int32_t fieldId, double dateTime) override;
+    int32_t GetCycleRealTimeLength() override;
+    double GetCycleRealTimeDateTime(int32_t index) override;
+    int32_t ClearNonSeriesData(uint8_t flag) override;
+    const TZrShortSmartItem* GetShortSmartData(int32_t index) override;
+    const TZrShortSmartItem* GetSingleIDData(int32_t eventId, int32_t index) override;
+    int32_t GetCountByID(int32_t id) override;
+    void SetMarketTimeSep(const TMarketTimeSep* periods) override;
+    void SetZelmCode(const char* code) override;
+    const char* GetZelmCode() override;
+    int32_t GetLatestDateBef(int32_t days) override;
+    void SetSSFilter(int32_t filterType, const int32_t* params, int32_t paramCount) override;
+    const hqcalc::TZrRealTimeQuote* GetMultiData(double date) override;
+
+    // Class-only methods.
+    int32_t GetBABConsignCount(double price, int32_t side, int32_t kind);
+    const TZrConsignCountItem* GetConsignItem(double price, int32_t side, int32_t cycle);
+    const TZrHQRestoreDataItem* GetDataRestoreData(int32_t index);
+    int32_t GetHandle() const { return handle_; }
+    int32_t GetLocalKLineStartDate();
+    int32_t GetLocalKLineEndDate();
+    int32_t GetTransactionLength(int32_t seriesId, int32_t start, int32_t end);
+    void SetStockTypePro(const TStockTypePro* properties);
+
+    // Trading sessions as fractions of a day (ascending; above 1.0 after midnight).
+    const std::vector<double>& sessionBounds() const { return bounds_; }
+    bool overnight() const { return overnight_; }
+    // Intraday cycle number of a date-time within the sessions; -1 without a usable table.
+    int32_t MinuteCycle(double dateTime) const;
+    int32_t cycleType() const { return cycleType_; }
+    const TStockTypePro& stockType() const { return stockType_; }
+    void* securityInfo() const { return securityInfo_; }
+
+private:
+    // A copy of the stored series of the current bar cycle (false: none or derived).
+    bool BarSeries(CStoreSeries& out) const;
+    bool SeriesOfKind(int32_t kind, CStoreSeries& out) const;
+    // Fills the cache for a series id; the values' array (nullptr: no data).
+    const std::vector<double>* Load(int32_t seriesId);
+    std::vector<TZrShortSmartItem> FilteredSignals() const;
+    std::shared_ptr<CLocalStore> Store() const;
+
+    const int32_t handle_;
+    CHQIndicaParam* param_;
+    CHQIndicaCalc* calc_;
+    void* securityInfo_;
+    CLocalStoreManager* storeManager_;
+    PeriodsLookup periods_;
+
+    std::string code_;
+    int32_t cycleType_ = 1120;
+    uint8_t autoFlag_ = 0;
+    int32_t adjustType_ = 0;
+    double adjustDate_ = 0;
+    bool suspended_ = false;
+    std::vector<double> bounds_;
+    bool overnight_ = false;
+    TStockTypePro stockType_{};
+    int32_t filterType_ = 0;
+    std::vector<int32_t> filterIds_;
+
+    // Answers handed out by pointer; valid until the next call of their kind.
+    std::vector<std::vector<double>> rows_;
+    std::vector<TZrShortSmartItem> signalsView_;
+    TZrShortSmartItem signalItem_{};
+    TZrConsignCountItem consignItem_{};
+    TZrHQRestoreDataItem restoreItem_{};
+    hqcalc::TZrRealTimeQuote quote_{};
+};
+
+// Date-time (days since 1899-12-30 with the time as fraction) of yyyymmdd
+// and HHMMSS; 0 for a date that is not valid.
+double EncodeDateTime(int32_t yyyymmdd, int32_t hhmmss);
+// yyyymmdd of a date-time; 0 for a value before 0001-01-01.
+int32_t DateOfDateTime(double dateTime);
+
+}  // namespace tavro

@@ -1,0 +1,436 @@
+#include "tavro/data/LocalStore.h"
+
+#include "platform/text/Text.h"
+#include "platform/time/Clock.h"
+#include "tavro/DataArray.h"
+#include "tavro/DecodedPacket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace tavro {
+
+namespace {
+
+// The field ids that feed each history kind's series; ids below 2 are
+// placeholders that concern nothing.
+struct KindItems {
+    int32_t kind;
+    std::initializer_list<int32_t> ids;
+};
+const KindItems kKindItems[] = {
+    {1, {1, 2, 3, 8, 59}},                 // intraday minutes
+    {2, {1, 3, 5, 6, 7, 8, 59}},           // bars
+    {3, {1, 3, 10, 56}},                   // trades
+    {7, {1, 2, 3, 8, 59}},                 // multi-day intraday
+    {8, {150}},                            // item 150's series
+    {10, {330, 102, 331, 332, 333}},       // trade by trade
+    {12, {342, 334, 332, 333, 335, 336, 337, 338, 339, 348}},  // restored trades
+};
+
+const std::initializer_list<int32_t>* NeededIds(int32_t kind) {
+    for (const auto& k : kKindItems)
+        if (k.kind == kind)
+            return &k.ids;
+    return nullptr;
+}
+
+double CellNumber(const CDataTable& t, int32_t field, int32_t row) {
+    const TableCell& c = t.columns[field][row];
+    switch (t.fieldTypes[field]) {
+        case fvDouble: return c.d;
+        case fvInt64: return static_cast<double>(c.i64);
+        case fvInt32:
+        case fvInt32a: return static_cast<double>(static_cast<int32_t>(c.i64));
+        default: return 0;  // texts are not kept as numbers
+    }
+}
+
+bool ValueNumber(const CFieldValue& v, double& out) {
+    switch (v.type) {
+        case fvDouble: out = v.value.d; return true;
+        case fvInt64: out = static_cast<double>(v.value.i64); return true;
+        case fvInt32:
+        case fvInt32a: out = v.value.i32; return true;
+        default: return false;
+    }
+}
+
+// The row key of a table row, as CDataTable::GetKeyRange builds it.
+int64_t RowKey(const CDataTable& t, int32_t row) {
+    int32_t f1 = -1, f2 = -1, whole = -1, f99 = -1;
+    for (int32_t f = 0; f < t.fieldCount; ++f) {
+        switch (t.fieldIds[f]) {
+            case 1: f1 = f; break;
+            case 2: f2 = f; break;
+            case 99: f99 = f; break;
+            case 154:
+            case 331:
+            case 342: whole = f; break;
+            default: break;
+        }
+    }
+    if (whole < 0)
+        whole = f99;
+    if (whole >= 0)
+        return t.columns[whole][row].i64;
+    return DateTimeKey(f1 >= 0 ? t.columns[f1][row].i64 : 0, f2 >= 0 ? t.columns[f2][row].i64 : 0);
+}
+
+SeriesKey TableSeriesKey(const CDataTable& t) {
+    return t.kind == 7 ? SeriesKey{7, t.start} : SeriesKey{t.kind, t.period};
+}
+
+}  // namespace
+
+int64_t DateTimeKey(int64_t date, int64_t time) {
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(date)) << 32) |
+                                static_cast<uint32_t>(time));
+}
+
+// ---- CStoreSeries ------------------------------------------------------------
+
+const std::vector<double>* CStoreSeries::Column(uint16_t fieldId) const {
+    for (size_t i = 0; i < fieldIds_.size(); ++i)
+        if (fieldIds_[i] == fieldId)
+            return &columns_[i];
+    return nullptr;
+}
+
+bool CStoreSeries::HasField(uint16_t fieldId) const { return Column(fieldId) != nullptr; }
+
+int32_t CStoreSeries::AddField(uint16_t fieldId) {
+    for (size_t i = 0; i < fieldIds_.size(); ++i)
+        if (fieldIds_[i] == fieldId)
+            return static_cast<int32_t>(i);
+    fieldIds_.push_back(fieldId);
+    columns_.emplace_back(keys_.size(), 0.0);
+    return static_cast<int32_t>(fieldIds_.size() - 1);
+}
+
+size_t CStoreSeries::RowFor(int64_t key) {
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), key);
+    size_t at = static_cast<size_t>(it - keys_.begin());
+    if (at > 0 && keys_[at - 1] == key)
+        return at - 1;  // the last row of the key
+    keys_.insert(it, key);
+    for (auto& c : columns_)
+        c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), 0.0);
+    return at;
+}
+
+void CStoreSeries::MergeTable(const CDataTable& t) {
+    if (t.rowCount <= 0 || t.fieldCount <= 0 || !t.columns || !t.fieldIds || !t.fieldTypes)
+        return;
+    std::vector<size_t> target(static_cast<size_t>(t.fieldCount));
+    for (int32_t f = 0; f < t.fieldCount; ++f)
+        target[static_cast<size_t>(f)] = static_cast<size_t>(AddField(t.fieldIds[f]));
+    // The answer covers its key range: it replaces the stored rows of that
+    // range. Rows sharing a key (trades of one second) all stay, in order.
+    std::vector<std::pair<int64_t, int32_t>> rows;
+    rows.reserve(static_cast<size_t>(t.rowCount));
+    for (int32_t r = 0; r < t.rowCount; ++r)
+        rows.emplace_back(RowKey(t, r), r);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto from = std::lower_bound(keys_.begin(), keys_.end(), rows.front().first);
+    auto to = std::upper_bound(from, keys_.end(), rows.back().first);
+    auto at = static_cast<std::ptrdiff_t>(from - keys_.begin());
+    auto gone = static_cast<std::ptrdiff_t>(to - from);
+    keys_.erase(from, to);
+    for (auto& c : columns_)
+        c.erase(c.begin() + at, c.begin() + at + gone);
+    std::vector<int64_t> newKeys;
+    newKeys.reserve(rows.size());
+    for (const auto& row : rows)
+        newKeys.push_back(row.first);
+    keys_.insert(keys_.begin() + at, newKeys.begin(), newKeys.end());
+    for (auto& c : columns_)
+        c.insert(c.begin() + at, rows.size(), 0.0);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int32_t f = 0; f < t.fieldCount; ++f)
+            columns_[target[static_cast<size_t>(f)]][static_cast<size_t>(at) + i] = CellNumber(t, f, rows[i].second);
+}
+
+void CStoreSeries::MergeRow(int64_t key, const std::map<uint16_t, double>& values) {
+    size_t row = RowFor(key);
+    for (size_t i = 0; i < fieldIds_.size(); ++i) {
+        auto it = values.find(fieldIds_[i]);
+        if (it != values.end())
+            columns_[i][row] = it->second;
+    }
+}
+
+void CStoreSeries::Delete() {
+    fieldIds_.clear();
+    keys_.clear();
+    columns_.clear();
+}
+
+// ---- CLocalStore -------------------------------------------------------------
+
+void CLocalStore::SetModified(bool flag) {
+    std::lock_guard lock(mutex_);
+    modified_ = flag;
+}
+
+bool CLocalStore::IsModified() const {
+    std::lock_guard lock(mutex_);
+    return modified_;
+}
+
+void CLocalStore::Touch(int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    changeTime_ = nowMs;
+}
+
+int64_t CLocalStore::GetChangeTime() const {
+    std::lock_guard lock(mutex_);
+    return changeTime_;
+}
+
+bool CLocalStore::CopySeries(SeriesKey key, CStoreSeries& out) const {
+    std::lock_guard lock(mutex_);
+    auto it = series_.find(key);
+    if (it == series_.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+std::vector<SeriesKey> CLocalStore::SeriesKeys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<SeriesKey> keys;
+    for (const auto& [k, s] : series_)
+        keys.push_back(k);
+    return keys;
+}
+
+std::map<uint16_t, double> CLocalStore::RealTime() const {
+    std::lock_guard lock(mutex_);
+    return realTime_;
+}
+
+std::vector<StoredQueueLevel> CLocalStore::Queues() const {
+    std::lock_guard lock(mutex_);
+    return queues_;
+}
+
+std::vector<TZrShortSmartItem> CLocalStore::Signals() const {
+    std::lock_guard lock(mutex_);
+    return signals_;
+}
+
+// ---- CLocalStoreManager ------------------------------------------------------
+
+CLocalStoreManager::CLocalStoreManager(const platform::Clock& clock, LocalStoreSettings settings)
+    : clock_(clock), settings_(settings) {}
+
+CLocalStoreManager::~CLocalStoreManager() = default;
+
+std::shared_ptr<CLocalStore> CLocalStoreManager::Find(std::string_view code) const {
+    std::string key = platform::text::asciiUpper(code);
+    std::lock_guard lock(mutex_);
+    auto it = stores_.find(key);
+    return it == stores_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CLocalStore> CLocalStoreManager::Obtain(std::string_view code) {
+    std::string key = platform::text::asciiUpper(code);
+    std::lock_guard lock(mutex_);
+    auto& slot = stores_[key];
+    if (!slot)
+        slot = std::make_shared<CLocalStore>(key);
+    return slot;
+}
+
+size_t CLocalStoreManager::Count() const {
+    std::lock_guard lock(mutex_);
+    return stores_.size();
+}
+
+void CLocalStoreManager::StoreValueLists(const CDecodedPacket& packet) {
+    int32_t guard = 0;
+    for (const CValueList* list = packet.valueLists.first; list && guard < packet.valueLists.count;
+         list = list->next, ++guard) {
+        std::string code(list->code, strnlen(list->code, sizeof list->code));
+        if (code.empty() || list->count <= 0 || !list->values)
+            continue;
+        auto store = Obtain(code);
+        std::lock_guard lock(store->mutex_);
+        for (int32_t i = 0; i < list->count; ++i) {
+            double v;
+            if (ValueNumber(list->values[i], v))
+                store->realTime_[list->values[i].id] = v;
+        }
+        store->changeTime_ = clock_.nowMs();
+    }
+}
+
+void CLocalStoreManager::StoreTables(const CDecodedPacket& packet) {
+    int32_t guard = 0;
+    for (const CDataTable* t = packet.tables.first; t && guard < packet.tables.count; t = t->next, ++guard) {
+        std::string code(t->code, strnlen(t->code, sizeof t->code));
+        if (code.empty())
+            continue;
+        auto store = Obtain(code);
+        std::lock_guard lock(store->mutex_);
+        store->series_[TableSeriesKey(*t)].MergeTable(*t);
+        store->changeTime_ = clock_.nowMs();
+    }
+}
+
+void CLocalStoreManager::StoreMessage(const CDecodedPacket* packet, int32_t type) {
+    if (!packet)
+        return;
+    switch (type) {
+        case 3: case 5: case 17: case 18: case 24: case 25: case 32: case 33: case 64:
+            StoreValueLists(*packet);
+            return;
+        case 6:
+            if (packet->tables.count > 0 && packet->valueLists.count > 0) {
+                StoreTables(*packet);
+                StoreValueLists(*packet);
+            }
+            return;
+        case 21:
+            break;
+        default:
+            return;
+    }
+    StoreTables(*packet);
+    int32_t guard = 0;
+    for (const CL2OrderQueue* q = packet->queues.first; q && guard < packet->queues.count; q = q->next, ++guard) {
+        std::string code(q->code, strnlen(q->code, sizeof q->code));
+        if (code.empty())
+            continue;
+        auto store = Obtain(code);
+        std::lock_guard lock(store->mutex_);
+        // A queue message carries the whole queue of its side.
+        std::erase_if(store->queues_, [&](const StoredQueueLevel& l) { return l.side == q->side; });
+        uint32_t levels = std::min<uint32_t>(q->levelCount, CL2OrderQueue::kLevels);
+        for (uint32_t i = 0; i < levels; ++i) {
+            const CL2PriceLevel& src = q->levels[i];
+            StoredQueueLevel level;
+            level.side = q->side;
+            level.price = src.price;
+            level.levelValue = src.levelValue;
+            if (src.orders && src.orderCount > 0)
+                for (int32_t k = 0; k < src.orderCount; ++k)
+                    level.orders.push_back({src.orders[k].kind, src.orders[k].second, src.orders[k].main});
+            store->queues_.push_back(std::move(level));
+        }
+        store->changeTime_ = clock_.nowMs();
+    }
+    guard = 0;
+    for (const SignalRecord* s = packet->signals.first; s && guard < packet->signals.count; s = s->next, ++guard) {
+        std::string code(s->code, strnlen(s->code, sizeof s->code));
+        if (code.empty())
+            continue;
+        TZrShortSmartItem item{};
+        item.time = static_cast<int32_t>(s->eventTime);
+        item.eventId = static_cast<int32_t>(s->eventId);
+        std::memcpy(item.code, s->code, std::min(sizeof item.code - 1, code.size()));
+        for (int32_t k = 0; k < 4 && s->values && k < s->fieldCount; ++k)
+            item.values[k] = s->values[k].value;
+        auto store = Obtain(code);
+        std::lock_guard lock(store->mutex_);
+        store->signals_.push_back(item);
+        if (store->signals_.size() > settings_.maxSignals)
+            store->signals_.erase(store->signals_.begin());
+        store->changeTime_ = clock_.nowMs();
+    }
+}
+
+bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& pairs, bool /*volumeFlag*/) {
+    auto store = Find(code);
+    if (!store || pairs.count <= 0 || !pairs.items)
+        return false;
+    std::lock_guard lock(store->mutex_);
+    const std::map<uint16_t, double>& values = store->realTime_;
+    auto number = [&](uint16_t id) {
+        auto it = store->realTime_.find(id);
+        return it == store->realTime_.end() ? 0.0 : it->second;
+    };
+    auto date = static_cast<int64_t>(std::llround(number(1)));
+    auto time = static_cast<int64_t>(std::llround(number(2)));
+    for (int32_t i = 0; i < pairs.count; ++i) {
+        CStoreSeries& s = store->series_[SeriesKey{pairs.items[i].kind, pairs.items[i].value}];
+        // Bars without a time column are keyed by the date alone.
+        s.MergeRow(DateTimeKey(date, s.HasField(2) ? time : 0), values);
+    }
+    store->changeTime_ = clock_.nowMs();
+    return true;
+}
+
+void CLocalStoreManager::RemoveSeries(std::string_view code, int32_t kind, int32_t value) {
+    auto store = Find(code);
+    if (!store)
+        return;
+    std::lock_guard lock(store->mutex_);
+    store->series_.erase(SeriesKey{kind, value});
+    store->changeTime_ = clock_.nowMs();
+}
+
+void CLocalStoreManager::MarkSubscribed(const std::set<std::string>& codes) {
+    std::set<std::string> upper;
+    for (const auto& c : codes)
+        upper.insert(platform::text::asciiUpper(c));
+    std::lock_guard lock(mutex_);
+    for (auto& [code, store] : stores_)
+        store->SetModified(upper.count(code) > 0);
+}
+
+void CLocalStoreManager::Trim() {
+    int64_t now = clock_.nowMs();
+    std::lock_guard lock(mutex_);
+    if (stores_.size() < settings_.limit)
+        return;
+    if (trimmed_ && now - lastTrim_ < settings_.trimIntervalMs)
+        return;
+    trimmed_ = true;
+    lastTrim_ = now;
+    std::erase_if(stores_, [&](const auto& entry) {
+        const auto& store = entry.second;
+        return !store->IsModified() && now - store->GetChangeTime() > settings_.idleMs;
+    });
+}
+
+// ---- FilterItemPairs ---------------------------------------------------------
+
+void FilterItemPairs(const CIntArray& ids, const CPairList& pairs, CPairList& out, bool removal, bool type64) {
+    out.Free();
+    if (ids.count <= 0 || !ids.items || pairs.count <= 0 || !pairs.items)
+        return;
+    auto holds = [&](int32_t id) { return std::find(ids.items, ids.items + ids.count, id) != ids.items + ids.count; };
+    std::vector<KindValuePair> picked;
+    for (int32_t i = 0; i < pairs.count; ++i) {
+        const KindValuePair& p = pairs.items[i];
+        const auto* needed = NeededIds(p.kind);
+        if (!needed)
+            continue;
+        int32_t counted = 0, held = 0;
+        for (int32_t id : *needed) {
+            if (id < 2)
+                continue;
+            ++counted;
+            held += holds(id) ? 1 : 0;
+        }
+        if (counted == 0)
+            continue;
+        bool take = removal ? held == counted : held > 0 && (p.kind == 2 || type64);
+        if (take)
+            picked.push_back(p);
+    }
+    if (picked.empty())
+        return;
+    out.items = static_cast<KindValuePair*>(std::malloc(picked.size() * sizeof(KindValuePair)));
+    if (!out.items)
+        return;
+    std::memcpy(static_cast<void*>(out.items), picked.data(), picked.size() * sizeof(KindValuePair));
+    out.count = static_cast<int32_t>(picked.size());
+}
+
+}  // namespace tavro

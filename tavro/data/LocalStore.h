@@ -1,0 +1,167 @@
+#pragma once
+
+#include "tavro/data/DataItemRecords.h"
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Clock;
+}
+
+// The local store: per security code, the data of the decoded messages the
+// client has seen (latest real-time values, history series, level-2 order
+// queues, short-term signals), kept so that the data items can answer from
+// it. Thread-safe: the dispatch thread fills it, the host's threads read it.
+namespace tavro {
+
+struct CDecodedPacket;
+struct CDataTable;
+struct CIntArray;
+struct CPairList;
+
+// Names one history series of a code: (history kind, period), or
+// (7, start) for the multi-day intraday kind.
+struct SeriesKey {
+    int32_t kind = 0;
+    int32_t value = 0;
+    auto operator<=>(const SeriesKey&) const = default;
+};
+
+// One history series: rows ordered by their 64-bit key (date in the high
+// half and time in the low half, or a whole-row index for the order-flow
+// kinds), one column of numbers per field id.
+class CStoreSeries {
+public:
+    const std::vector<uint16_t>& fieldIds() const { return fieldIds_; }
+    const std::vector<int64_t>& keys() const { return keys_; }
+    int32_t rowCount() const { return static_cast<int32_t>(keys_.size()); }
+    // The column of a field id; nullptr when the series has none.
+    const std::vector<double>* Column(uint16_t fieldId) const;
+    int64_t GetFirstKey() const { return keys_.empty() ? 0 : keys_.front(); }
+    int64_t GetLastKey() const { return keys_.empty() ? 0 : keys_.back(); }
+
+    // The table's rows replace the stored rows of its key range.
+    void MergeTable(const CDataTable& table);
+    // One row: the values of the series' fields found in `values`; the key's (last) row is updated.
+    void MergeRow(int64_t key, const std::map<uint16_t, double>& values);
+    bool HasField(uint16_t fieldId) const;
+    void Delete();
+
+private:
+    int32_t AddField(uint16_t fieldId);
+    size_t RowFor(int64_t key);  // index of the key's last row, inserted zeroed when new
+
+    std::vector<uint16_t> fieldIds_;
+    std::vector<int64_t> keys_;
+    std::vector<std::vector<double>> columns_;
+};
+
+// The level-2 queue at one price and side.
+struct StoredQueueLevel {
+    uint32_t side = 0;
+    double price = 0;
+    int32_t levelValue = 0;
+    struct Order {
+        int32_t kind = 0;
+        int32_t second = 0;
+        int32_t main = 0;
+    };
+    std::vector<Order> orders;
+};
+
+// The stored data of one code.
+class CLocalStore {
+public:
+    explicit CLocalStore(std::string code) : code_(std::move(code)) {}
+    const std::string& code() const { return code_; }
+
+    void SetModified(bool flag);
+    bool IsModified() const;
+    void Touch(int64_t nowMs);
+    int64_t GetChangeTime() const;
+
+    // Copies for the readers (taken under the store's lock).
+    bool CopySeries(SeriesKey key, CStoreSeries& out) const;
+    std::vector<SeriesKey> SeriesKeys() const;
+    std::map<uint16_t, double> RealTime() const;
+    std::vector<StoredQueueLevel> Queues() const;
+    std::vector<TZrShortSmartItem> Signals() const;
+
+private:
+    friend class CLocalStoreManager;
+
+    const std::string code_;
+    mutable std::mutex mutex_;
+    std::map<SeriesKey, CStoreSeries> series_;
+    std::map<uint16_t, double> realTime_;
+    std::vector<StoredQueueLevel> queues_;
+    std::vector<TZrShortSmartItem> signals_;
+    bool modified_ = false;
+    int64_t changeTime_ = 0;
+};
+
+struct LocalStoreSettings {
+    // Trimming starts once this many codes have a store.
+    size_t limit = 500;
+    int64_t trimIntervalMs = 30000;
+    // Unsubscribed stores unchanged for longer than this are deleted.
+    int64_t idleMs = 60000;
+    // Signals kept per code; the oldest go first.
+    size_t maxSignals = 10000;
+};
+
+class CLocalStoreManager {
+public:
+    explicit CLocalStoreManager(const platform::Clock& clock, LocalStoreSettings settings = {});
+    ~CLocalStoreManager();
+    CLocalStoreManager(const CLocalStoreManager&) = delete;
+    CLocalStoreManager& operator=(const CLocalStoreManager&) = delete;
+
+    // Keeps the data of a decoded message (read only; the caller frees it).
+    void StoreMessage(const CDecodedPacket* packet, int32_t type);
+    // Merges the latest real-time values of the code into the named series;
+    // false when the code has no store or no pairs are given. The flag (a
+    // type-64 message carrying item 8 or 9) is taken for the callers; the
+    // merge takes every value the store holds either way.
+    bool MergeRealTime(std::string_view code, const CPairList& pairs, bool volumeFlag);
+    void RemoveSeries(std::string_view code, int32_t kind, int32_t value);
+    // Flags exactly the stores of these codes as in use.
+    void MarkSubscribed(const std::set<std::string>& codes);
+    void Trim();
+
+    // The store of a code (letter case ignored); nullptr when none.
+    std::shared_ptr<CLocalStore> Find(std::string_view code) const;
+    size_t Count() const;
+
+private:
+    std::shared_ptr<CLocalStore> Obtain(std::string_view code);
+    void StoreValueLists(const CDecodedPacket& packet);
+    void StoreTables(const CDecodedPacket& packet);
+
+    const platform::Clock& clock_;
+    const LocalStoreSettings settings_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<CLocalStore>> stores_;
+    bool trimmed_ = false;
+    int64_t lastTrim_ = 0;
+};
+
+// The pairs of `pairs` whose history kind the item ids concern (see the
+// kind table in LocalStore.cpp). Removal: the ids hold every needed id of
+// the kind. Update: they hold at least one, and kinds other than 2 only for
+// a type-64 message. An empty id list gives no pairs.
+void FilterItemPairs(const CIntArray& ids, const CPairList& pairs, CPairList& out, bool removal, bool type64);
+
+// The 64-bit key of a real-time value set or table row: date in the high
+// half, time in the low half.
+int64_t DateTimeKey(int64_t date, int64_t time);
+
+}  // namespace tavro

@@ -1,0 +1,338 @@
+#include "tavro/data/DataGlobals.h"
+#include "tavro/data/DataItemApi.h"
+#include "tavro/data/LocalStore.h"
+
+#include "PacketFixtures.h"
+#include "platform/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include "tavro/CodeRules.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace tavro;
+using namespace tavro::testing;
+
+namespace {
+
+class DataItemTest : public ::testing::Test {
+protected:
+    platform::ManualClock clock{0};
+    CLocalStoreManager store{clock};
+    CHQIndicaParam param;
+    CHQIndicaCalc calc{param};
+    DataItemApi api{&param, &calc, &store};
+
+    int32_t MakeItem(const char* code) {
+        int32_t h = api.CreateTavroDataItem();
+        EXPECT_EQ(api.SetZelmCode(h, code), 0);
+        return h;
+    }
+    void Store(CDecodedPacket& p, int32_t type) { store.StoreMessage(&p, type); }
+};
+
+TEST_F(DataItemTest, HandlesStartAtOneAndStayUntilDestroyed) {
+    int info = 0;
+    EXPECT_EQ(api.SetSecurityInfoInterface(&info), &info);
+    int32_t a = api.CreateTavroDataItem();
+    int32_t b = api.CreateTavroDataItem();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    CHQBaseSecurity* item = api.manager().FindSecurity(a);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetHandle(), a);
+    EXPECT_EQ(item->securityInfo(), &info);
+
+    api.SetZelmCode(a, "600000.SH");
+    api.SetZelmCode(b, "600000.sh");
+    EXPECT_EQ(api.manager().ItemsOfCode("600000.SH"), (std::set<int32_t>{a, b}));
+    api.SetZelmCode(b, "000001.SZ");  // moves b to its new code
+    EXPECT_EQ(api.manager().ItemsOfCode("600000.SH"), (std::set<int32_t>{a}));
+
+    EXPECT_EQ(api.DestoryTavroDataItem(a), 0);
+    EXPECT_EQ(api.manager().FindSecurity(a), nullptr);
+    EXPECT_TRUE(api.manager().ItemsOfCode("600000.SH").empty());
+    EXPECT_EQ(api.DestoryTavroDataItem(a), 0);  // twice: nothing
+    EXPECT_EQ(api.DestoryTavroDataItem(77), 0);
+    EXPECT_FALSE(api.manager().RemoveSecurity(a));
+    EXPECT_TRUE(api.manager().RemoveSecurity(b));
+    api.manager().ReleaseCode("", 1);
+    api.manager().ReleaseCode("UNKNOWN", 1);
+    EXPECT_EQ(api.CreateTavroDataItem(), 3);  // handles are not reused at once
+}
+
+TEST_F(DataItemTest, InvalidHandlesGiveTheDefaultsAndTouchNothing) {
+    int32_t live = MakeItem("600000.SH");
+    int32_t gone = api.CreateTavroDataItem();
+    api.DestoryTavroDataItem(gone);
+    TMarketTimeSep periods{2, {930, 1130}};
+    TStockTypePro type{};
+    int32_t params[1] = {1};
+    for (int32_t h : {0, -1, 999, gone}) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(api.SetZelmCode(h, "X.SH"), 0);
+        EXPECT_EQ(api.GetZelmCode(h), nullptr);
+        api.SetCycleType(h, 1124);
+        api.SetHQAFInfo(h, 1, 2, 3.0);
+        EXPECT_EQ(api.Prepare(h, 2, 0, 0, params, 1, 0), 0);
+        EXPECT_EQ(api.GetCycleLength(h, 2, 0), 0);
+        EXPECT_EQ(api.GetCycleArrayPtr(h, 2, 0), nullptr);
+        double v = 42;
+        api.GetCycleData(h, 2, 0, &v, 0);
+        EXPECT_EQ(v, 42);
+        EXPECT_EQ(api.GetTextByCycle(h, 9, 0), nullptr);
+        EXPECT_EQ(api.GetCycleDateTime(h, 0, 0), 0.0);
+        EXPECT_EQ(api.GetCycleByDateFast(h, 46000, 1), 0);
+        EXPECT_EQ(api.GetDataStartCycle(h, 2), 0);
+        EXPECT_EQ(api.GetLatestDateBef(h, 1), 0);
+        EXPECT_EQ(api.GetRealTimeData(h, 3, 0), 0.0);
+        EXPECT_EQ(api.GetCycleRealTimeLength(h), 0);
+        EXPECT_EQ(api.GetCycleRealTimeDateTime(h, 0), 0.0);
+        EXPECT_EQ(api.GetMultiData(h, 0), nullptr);
+        EXPECT_EQ(api.IsNeedRequestData(h, 2), 0);
+        EXPECT_EQ(api.IsSuspention(h), 0);
+        api.SetSuspention(h, 1);
+        api.ClearLocalData(h, 1);
+        EXPECT_EQ(api.ClearNonSeriesData(h, 1), 0);
+        EXPECT_EQ(api.GetLocalKLineStatus(h, 1), 0);
+        EXPECT_EQ(api.GetLocalKLineDate(h, 1), 0);
+        api.SetMarketTimeSep(h, &periods);
+        api.SetStockTypePro(h, &type);
+        EXPECT_EQ(api.GetShortSmartData(h, 0), nullptr);
+        EXPECT_EQ(api.GetSingleIDData(h, 1, 0), nullptr);
+        EXPECT_EQ(api.GetCountByID(h, 1), 0);
+        api.SetSSFilter(h, 1, params, 1);
+        EXPECT_EQ(api.GetChipData(h, 0, 1), nullptr);
+        EXPECT_EQ(api.GetDataRestoreData(h, 0), nullptr);
+        EXPECT_EQ(api.GetConsignItem(h, 10.0, 1, 0), nullptr);
+        EXPECT_EQ(api.GetBABConsignCount(h, 10.0, 1, 1), 0);
+        EXPECT_EQ(api.GetTransactionLength(h, 240, 0, 10), 0);
+    }
+    // Nothing reached the live item or the periods map.
+    EXPECT_STREQ(api.GetZelmCode(live), "600000.SH");
+    EXPECT_EQ(api.IsSuspention(live), 0);
+    TMarketTimeSep kept{};
+    EXPECT_FALSE(api.FindPeriods(GetSecurityTypeName("X.SH"), kept));
+    EXPECT_FALSE(api.FindPeriods(GetSecurityTypeName("600000.SH"), kept));
+}
+
+TEST_F(DataItemTest, TheFirstPeriodsOfATypeStayAndEachItemKeepsItsOwn) {
+    ASSERT_EQ(GetSecurityTypeName("600000.SH"), GetSecurityTypeName("600004.SH"));
+    int32_t a = MakeItem("600000.SH");
+    int32_t b = MakeItem("600004.SH");
+    TMarketTimeSep first{4, {930, 1130, 1300, 1500}};
+    TMarketTimeSep second{2, {900, 1500}};
+    api.SetMarketTimeSep(a, &first);
+    api.SetMarketTimeSep(b, &second);
+    TMarketTimeSep kept{};
+    ASSERT_TRUE(api.FindPeriods(GetSecurityTypeName("600000.SH"), kept));
+    EXPECT_EQ(kept.count, 4);
+    EXPECT_EQ(kept.bounds[3], 1500);
+    EXPECT_EQ(api.manager().FindSecurity(a)->sessionBounds().size(), 4u);
+    EXPECT_EQ(api.manager().FindSecurity(b)->sessionBounds().size(), 2u);
+    // A new item of the type takes the kept periods when its code is set.
+    int32_t c = MakeItem("600009.SH");
+    const auto& bounds = api.manager().FindSecurity(c)->sessionBounds();
+    ASSERT_EQ(bounds.size(), 4u);
+    EXPECT_DOUBLE_EQ(bounds[0], 570 / 1440.0);
+    EXPECT_DOUBLE_EQ(bounds[3], 900 / 1440.0);
+    api.SetMarketTimeSep(c, nullptr);  // nil clears the item's sessions only
+    EXPECT_TRUE(api.manager().FindSecurity(c)->sessionBounds().empty());
+    EXPECT_TRUE(api.FindPeriods(GetSecurityTypeName("600000.SH"), kept));
+}
+
+TEST_F(DataItemTest, SessionsPassMidnightAndGiveMinuteCycles) {
+    auto* item = api.manager().FindSecurity(MakeItem("600000.SH"));
+    struct Case {
+        TMarketTimeSep periods;
+        double time;  // fraction of the day
+        int32_t cycle;
+        bool overnight;
+    } cases[] = {
+        // 09:30-11:30, 13:00-15:00: 09:31 is bar 1; 13:01 is 121 minutes in, plus the
+        // afternoon's own opening bar.
+        {{4, {930, 1130, 1300, 1500}}, 571 / 1440.0, 1, false},
+        {{4, {930, 1130, 1300, 1500}}, 781 / 1440.0, 122, false},
+        // 21:00-02:30 passes midnight: 00:10 is 190 minutes into the session.
+        {{2, {2100, 230}}, 10 / 1440.0, 190, true},
+        {{3, {930, 1130, 1300}}, 571 / 1440.0, -1, false},  // odd table
+        {{0, {}}, 571 / 1440.0, -1, false},
+        {{2, {930, 1190}}, 571 / 1440.0, -1, false},  // 11:90 is no time: table refused
+        {{11, {}}, 571 / 1440.0, -1, false},          // more bounds than fit
+    };
+    for (const auto& c : cases) {
+        item->SetMarketTimeSep(&c.periods);
+        EXPECT_EQ(item->MinuteCycle(46000 + c.time), c.cycle) << c.periods.count << " " << c.time;
+        EXPECT_EQ(item->overnight(), c.overnight);
+    }
+}
+
+TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
+    int32_t h = MakeItem("600000.SH");
+    CDecodedPacket p;
+    // ids: date, low, high, close, open, volume, amount
+    AddTable(p, "600000.SH", 2, 10, {1, 7, 6, 3, 5, 8, 59},
+             {{20261201, 9.0, 11.0, 10.0, 9.5, 100, 1000},
+              {20261202, 9.8, 10.9, 10.2, 10.0, 200, 2000},
+              {20261204, 10.1, 10.8, 10.5, 10.2, 300, 3000}});
+    AddTable(p, "600000.SH", 2, 3, {1, 2, 7, 6, 3, 5, 8, 59}, {{20261204, 93500, 10, 10.3, 10.2, 10.1, 5, 50}});
+    AddTable(p, "600000.SH", 1, 0, {1, 2, 3, 8, 59},
+             {{20261204, 93100, 10.2, 10, 102}, {20261204, 93200, 10.3, 20, 206}});
+    Store(p, 21);
+    CDecodedPacket q;
+    AddQuote(q, "600000.SH", {{1, 20261204}, {2, 93215}, {3, 10.3}, {4, 10.2}, {5, 10.2}, {6, 10.8}, {7, 10.1},
+                             {8, 300}, {59, 3000}});
+    Store(q, 64);
+
+    EXPECT_EQ(api.GetCycleLength(h, 2, 0), 3);
+    EXPECT_EQ(api.Prepare(h, 1, 0, 0, nullptr, 0, 0), 3);
+    const double* close = api.GetCycleArrayPtr(h, 2, 0);
+    ASSERT_NE(close, nullptr);
+    EXPECT_DOUBLE_EQ(close[2], 10.5);
+    double v = 0;
+    api.GetCycleData(h, 5, 1, &v, 0);  // high
+    EXPECT_DOUBLE_EQ(v, 10.9);
+    api.GetCycleData(h, 6, 0, &v, 0);  // low
+    EXPECT_DOUBLE_EQ(v, 9.0);
+    api.GetCycleData(h, 8, 3, &v, 0);  // past the end
+    EXPECT_EQ(v, 0);
+    api.GetCycleData(h, 8, 0, nullptr, 0);
+    // 2026-12-01 is day 46357 after 1899-12-30.
+    EXPECT_DOUBLE_EQ(api.GetCycleDateTime(h, 0, 0), 46357);
+    EXPECT_EQ(api.GetCycleByDateFast(h, 46358, 0), 1);
+    EXPECT_EQ(api.GetCycleByDateFast(h, 46359, 1), 1);  // 12-03 has no bar: the one before
+    EXPECT_EQ(api.GetCycleByDateFast(h, 46359, 0), 2);  // or the one after
+    EXPECT_EQ(api.GetLocalKLineDate(h, 1), 20261201);
+    EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261202);  // 12-04 is the trading day under way
+    EXPECT_EQ(api.GetLatestDateBef(h, 1), 20261202);
+
+    // Derived rows and cycles are not served yet.
+    for (int32_t id : {3, 9, 10, 23, 102, 204})
+        EXPECT_EQ(api.GetCycleLength(h, id, 0), 0) << id;
+    api.SetCycleType(h, 1121);
+    EXPECT_EQ(api.GetCycleLength(h, 2, 0), 0);
+    api.SetCycleType(h, 1125);  // five-minute bars: period 3
+    EXPECT_EQ(api.GetCycleLength(h, 2, 0), 1);
+    EXPECT_NEAR(api.GetCycleDateTime(h, 0, 0), 46360 + (9 * 60 + 35) / 1440.0, 1e-9);
+
+    EXPECT_EQ(api.GetCycleLength(h, 201, 0), 2);
+    EXPECT_EQ(api.GetCycleRealTimeLength(h), 2);
+    EXPECT_DOUBLE_EQ(api.GetCycleRealTimeDateTime(h, 0), 46360);
+    api.GetCycleData(h, 203, 1, &v, 0);
+    EXPECT_DOUBLE_EQ(v, 20);
+
+    EXPECT_DOUBLE_EQ(api.GetRealTimeData(h, 6, 0), 10.8);
+    const hqcalc::TZrRealTimeQuote* rt = api.GetMultiData(h, 0);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_DOUBLE_EQ(rt->NowPrice, 10.3);
+    EXPECT_DOUBLE_EQ(rt->PrevClose, 10.2);
+    EXPECT_DOUBLE_EQ(rt->Volume, 300);
+    EXPECT_NEAR(rt->TradeDateTime, 46360 + (9 * 3600 + 32 * 60 + 15) / 86400.0, 1e-9);
+    EXPECT_NE(api.GetMultiData(h, 20261204), nullptr);
+    EXPECT_EQ(api.GetMultiData(h, 20261203), nullptr);
+}
+
+TEST_F(DataItemTest, OrderQueuesRestoreRecordsAndAlerts) {
+    int32_t h = MakeItem("600000.SH");
+    CDecodedPacket p;
+    AddQueue(p, "600000.SH", 1, {{10.0, 7, {100, 200}}, {9.99, 3, {50}}});
+    // restore rows: TradeIndex, TradeSide, TradeQty, TradePrice, BidIndexRef, BidVol, OfferIndexRef, OfferVol,
+    // BuyTradeFlag, SellTradeFlag
+    AddTable(p, "600000.SH", 12, 0, {342, 334, 332, 333, 335, 336, 337, 338, 339, 348},
+             {{1, 1, 500, 1000, 11, 500, 12, 800, 1, 0}, {2, 2, 300, 999, 13, 300, 12, 800, 0, 2}});
+    AddTable(p, "600000.SH", 10, 0, {331, 330}, {{1, 5}, {2, 6}, {3, 7}, {4, 8}});
+    AddSignal(p, "600000.SH", 7, 93000, 1.5);
+    AddSignal(p, "600000.SH", 8, 93100, 2.5);
+    AddSignal(p, "600000.SH", 7, 93200, 3.5);
+    Store(p, 21);
+
+    EXPECT_EQ(api.GetBABConsignCount(h, 10.0, 1, 1), 2);
+    EXPECT_EQ(api.GetBABConsignCount(h, 10.0, 1, 2), 7);
+    EXPECT_EQ(api.GetBABConsignCount(h, 10.0, 2, 1), 0);
+    const TZrConsignCountItem* order = api.GetConsignItem(h, 10.0, 1, 1);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->count, 200);
+    EXPECT_EQ(api.GetConsignItem(h, 10.0, 1, 2), nullptr);
+    EXPECT_EQ(api.GetConsignItem(h, 10.5, 1, 0), nullptr);
+
+    EXPECT_EQ(api.GetCycleLength(h, 289, 0), 2);
+    const TZrHQRestoreDataItem* r = api.GetDataRestoreData(h, 1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->TradeIndex, 2);
+    EXPECT_EQ(r->TradeSide, 2);
+    EXPECT_EQ(r->TradePrice, 999);
+    EXPECT_EQ(r->SellTradeFlag, 2);
+    EXPECT_EQ(api.GetDataRestoreData(h, 2), nullptr);
+    EXPECT_EQ(api.GetTransactionLength(h, 240, 1, 2), 2);
+    EXPECT_EQ(api.GetTransactionLength(h, 240, 2, 100), 2);
+    EXPECT_EQ(api.GetTransactionLength(h, 240, 5, 1), 0);
+    EXPECT_EQ(api.GetTransactionLength(h, 289, 0, 9), 2);
+
+    EXPECT_EQ(api.GetCountByID(h, 7), 2);
+    const TZrShortSmartItem* s = api.GetSingleIDData(h, 7, 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->time, 93200);
+    EXPECT_DOUBLE_EQ(s->values[0], 3.5);
+    EXPECT_EQ(api.GetShortSmartData(h, 1)->eventId, 8);
+    int32_t only8[] = {8};
+    api.SetSSFilter(h, 1, only8, 1);
+    ASSERT_NE(api.GetShortSmartData(h, 0), nullptr);
+    EXPECT_EQ(api.GetShortSmartData(h, 0)->eventId, 8);
+    EXPECT_EQ(api.GetShortSmartData(h, 1), nullptr);
+}
+
+TEST_F(DataItemTest, ItemStateSetters) {
+    int32_t h = MakeItem("600000.SH");
+    api.SetSuspention(h, 1);
+    EXPECT_EQ(api.IsSuspention(h), 1);
+    TStockTypePro type{};
+    type.stockTypeId = 5;
+    std::memcpy(type.marketSuffix, ".SH", 3);
+    type.issuePrice = 3.5;
+    api.SetStockTypePro(h, &type);
+    const TStockTypePro& kept = api.manager().FindSecurity(h)->stockType();
+    EXPECT_EQ(kept.stockTypeId, 5);
+    EXPECT_STREQ(kept.marketSuffix, ".SH");
+    EXPECT_EQ(kept.issuePrice, 3.5);
+    api.SetStockTypePro(h, nullptr);
+    EXPECT_EQ(api.manager().FindSecurity(h)->stockType().stockTypeId, 5);
+    EXPECT_EQ(api.GetLocalKLineStatus(h, 0), 0);  // nothing is kept on disk
+}
+
+TEST(DataGlobalsTest, OneInstanceEachMadeOnFirstUse) {
+    EXPECT_EQ(GetWorldClock(), GetWorldClock());
+    EXPECT_EQ(GetIndicaParam(), GetIndicaParam());
+    EXPECT_EQ(GetLocalStoreManager(), GetLocalStoreManager());
+    EXPECT_EQ(GetIndicaCalc()->engine().IndicaParam(), &GetIndicaParam()->params());
+    DataItemApi* api = GetDataItemApi();
+    ASSERT_EQ(api, GetDataItemApi());
+    int32_t h = api->CreateTavroDataItem();
+    EXPECT_GE(h, 1);
+    EXPECT_EQ(api->DestoryTavroDataItem(h), 0);
+}
+
+TEST(DateTimeTest, EncodeAndSplitDates) {
+    struct Case {
+        int32_t date, time;
+        double expected;
+    } cases[] = {
+        {18991230, 0, 0},
+        {19700101, 0, 25569},
+        {20000229, 120000, 36585.5},
+        {20261201, 0, 46357},
+        {20260230, 0, 0},  // no such day
+        {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(EncodeDateTime(c.date, c.time), c.expected) << c.date;
+        if (c.expected != 0) {
+            EXPECT_EQ(DateOfDateTime(c.expected), c.date);
+        }
+    }
+    EXPECT_EQ(DateOfDateTime(std::nan("")), 0);
+    EXPECT_EQ(DateOfDateTime(1e300), 0);
+}
+
+}  // namespace
