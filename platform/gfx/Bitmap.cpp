@@ -1,0 +1,88 @@
+#include "platform/gfx/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+Bitmap::Bitmap(int width, int height, Color fill) {
+    resize(width, height, fill);
+}
+
+Color Bitmap::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return kInvalidColor;
+    return fromNative(pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]);
+}
+
+void Bitmap::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = toNative(c);
+}
+
+void Bitmap::fill(Color c) {
+    std::fill(pixels_.begin(), pixels_.end(), toNative(c));
+}
+
+void Bitmap::resize(int width, int height, Color fill) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return;
+    std::vector<std::uint32_t> next(std::size_t(width) * std::size_t(height), toNative(fill));
+    const int w = std::min(width, width_);
+    const int h = std::min(height, height_);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&next[std::size_t(y) * std::size_t(width)], &pixels_[std::size_t(y) * std::size_t(width_)],
+                    std::size_t(w) * 4);
+    pixels_.swap(next);
+    width_ = width;
+    height_ = height;
+}
+
+namespace {
+
+std::uint32_t combine(std::uint32_t s, std::uint32_t d, Rop3 rop) {
+    switch (rop) {
+    case Rop3::SrcCopy: return s;
+    case Rop3::SrcInvert: return s ^ d;
+    case Rop3::SrcAnd: return s & d;
+    case Rop3::SrcPaint: return s | d;
+    case Rop3::NotSrcCopy: return ~s;
+    case Rop3::DstInvert: return ~d;
+    }
+    return s;
+}
+
+}  // namespace
+
+void Bitmap::blit(int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy, Rop3 rop) {
+    // Clip against the source, then the destination, moving both origins.
+    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    w = std::min({w, src.width_ - sx, width_ - dx});
+    h = std::min({h, src.height_ - sy, height_ - dy});
+    if (w <= 0 || h <= 0)
+        return;
+    // Rows are copied through a buffer, in the order that keeps an
+    // overlapping copy inside one bitmap correct.
+    std::vector<std::uint32_t> row(std::size_t(w), 0);
+    const bool upward = (&src == this) && dy > sy;
+    for (int i = 0; i < h; ++i) {
+        const int r = upward ? h - 1 - i : i;
+        const std::uint32_t* s = &src.pixels_[std::size_t(sy + r) * std::size_t(src.width_) + std::size_t(sx)];
+        std::memcpy(row.data(), s, std::size_t(w) * 4);
+        std::uint32_t* d = &pixels_[std::size_t(dy + r) * std::size_t(width_) + std::size_t(dx)];
+        if (rop == Rop3::SrcCopy) {
+            std::memcpy(d, row.data(), std::size_t(w) * 4);
+        } else {
+            for (int x = 0; x < w; ++x)
+                d[x] = combine(row[std::size_t(x)], d[x], rop) | 0xFF000000u;
+        }
+    }
+}
+
+}  // namespace gfx

@@ -1,0 +1,269 @@
+#include "platform/gfx/Canvas.h"
+
+#include "platform/gfx/TextLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace gfx {
+
+// --- objects ----------------------------------------------------------------
+
+int Font::heightFromPoints(int points, int dpi) {
+    // MulDiv rounds half away from zero.
+    const long long num = static_cast<long long>(points) * dpi;
+    const long long q = (num >= 0 ? num + 36 : num - 36) / 72;
+    return -static_cast<int>(q);
+}
+
+namespace {
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+struct FaceRule {
+    std::string_view face;
+    const char* target;
+};
+
+constexpr std::array kFaceRules{
+    FaceRule{"SimSun", kCjkFace},          FaceRule{"NSimSun", kCjkFace},
+    FaceRule{"SimHei", kCjkFace},          FaceRule{"KaiTi", kCjkFace},
+    FaceRule{"KaiTi_GB2312", kCjkFace},    FaceRule{"FangSong", kCjkFace},
+    FaceRule{"FangSong_GB2312", kCjkFace}, FaceRule{"Microsoft YaHei", kCjkFace},
+    FaceRule{"MingLiU", kCjkFace},         FaceRule{"PMingLiU", kCjkFace},
+    FaceRule{"Tahoma", kSansFace},         FaceRule{"Arial", kSansFace},
+    FaceRule{"MS Sans Serif", kSansFace},  FaceRule{"Microsoft Sans Serif", kSansFace},
+    FaceRule{"MS Shell Dlg", kSansFace},   FaceRule{"MS Shell Dlg 2", kSansFace},
+    FaceRule{"System", kSansFace},         FaceRule{"Verdana", kSansFace},
+    FaceRule{"Segoe UI", kSansFace},       FaceRule{"Courier New", "DejaVu Sans Mono"},
+    FaceRule{"Courier", "DejaVu Sans Mono"}, FaceRule{"Fixedsys", "DejaVu Sans Mono"},
+    FaceRule{"Times New Roman", "DejaVu Serif"},
+};
+
+}  // namespace
+
+std::string substituteFace(std::string_view face, std::uint8_t charset) {
+    for (const FaceRule& r : kFaceRules)
+        if (equalNoCase(face, r.face))
+            return r.target;
+    // Faces named in Chinese (宋体, 黑体, 微软雅黑 ...) and Chinese character sets.
+    const bool nonAscii = std::any_of(face.begin(), face.end(), [](char c) { return (c & 0x80) != 0; });
+    if (nonAscii || charset == GB2312_CHARSET || charset == CHINESEBIG5_CHARSET)
+        return kCjkFace;
+    return {};
+}
+
+// --- state ------------------------------------------------------------------
+
+Pen Canvas::setPen(const Pen& p) {
+    Pen old = state_.pen;
+    state_.pen = p;
+    dirty_ |= DirtyPen;
+    return old;
+}
+
+Brush Canvas::setBrush(const Brush& b) {
+    Brush old = state_.brush;
+    state_.brush = b;
+    dirty_ |= DirtyBrush;
+    return old;
+}
+
+Font Canvas::setFont(const Font& f) {
+    Font old = state_.font;
+    state_.font = f;
+    dirty_ |= DirtyFont;
+    return old;
+}
+
+Color Canvas::setTextColor(Color c) {
+    const Color old = state_.textColor;
+    state_.textColor = c;
+    dirty_ |= DirtyText;
+    return old;
+}
+
+Color Canvas::setBkColor(Color c) {
+    const Color old = state_.bkColor;
+    state_.bkColor = c;
+    dirty_ |= DirtyMode;
+    return old;
+}
+
+BkMode Canvas::setBkMode(BkMode m) {
+    const BkMode old = state_.bkMode;
+    state_.bkMode = m;
+    dirty_ |= DirtyMode;
+    return old;
+}
+
+Rop2 Canvas::setRop2(Rop2 r) {
+    const Rop2 old = state_.rop;
+    state_.rop = r;
+    dirty_ |= DirtyMode;
+    return old;
+}
+
+FillMode Canvas::setPolyFillMode(FillMode m) {
+    const FillMode old = state_.fillMode;
+    state_.fillMode = m;
+    return old;
+}
+
+bool Canvas::setAntialias(bool on) {
+    const bool old = state_.antialias;
+    state_.antialias = on;
+    dirty_ |= DirtyMode;
+    return old;
+}
+
+Point Canvas::setViewportOrg(Point org) {
+    const Point old = state_.viewportOrg;
+    state_.viewportOrg = org;
+    dirty_ |= DirtyTransform;
+    return old;
+}
+
+Point Canvas::moveTo(Point p) {
+    const Point old = state_.position;
+    state_.position = p;
+    return old;
+}
+
+void Canvas::restoreState(const CanvasState& s) {
+    state_ = s;
+    dirty_ = DirtyAll;
+}
+
+// --- clipping ---------------------------------------------------------------
+
+void Canvas::setClipRegion(const Region& device) {
+    state_.hasClip = true;
+    state_.clip = device;
+    dirty_ |= DirtyClip;
+}
+
+void Canvas::clearClip() {
+    state_.hasClip = false;
+    state_.clip = Region{};
+    dirty_ |= DirtyClip;
+}
+
+void Canvas::intersectClipRect(const Rect& logical) {
+    const Rect device = logical.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+    if (!state_.hasClip) {
+        state_.hasClip = true;
+        state_.clip = Region(bounds());
+    }
+    state_.clip.intersect(device);
+    dirty_ |= DirtyClip;
+}
+
+void Canvas::excludeClipRect(const Rect& logical) {
+    const Rect device = logical.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+    if (!state_.hasClip) {
+        state_.hasClip = true;
+        state_.clip = Region(bounds());
+    }
+    state_.clip.subtract(device);
+    dirty_ |= DirtyClip;
+}
+
+Rect Canvas::clipBox() const {
+    Rect device = bounds();
+    if (state_.hasClip)
+        intersectRect(device, device, state_.clip.bounds());
+    return device.offset(-state_.viewportOrg.x, -state_.viewportOrg.y);
+}
+
+// --- drawing built on the primitives -----------------------------------------
+
+void Canvas::lineTo(Point p) {
+    const Point pts[2] = {state_.position, p};
+    state_.position = p;
+    polyline(pts);
+}
+
+void Canvas::frameRect(const Rect& r, const Brush& b) {
+    if (r.isEmpty())
+        return;
+    fillRect({r.left, r.top, r.right, r.top + 1}, b);
+    fillRect({r.left, r.bottom - 1, r.right, r.bottom}, b);
+    fillRect({r.left, r.top + 1, r.left + 1, r.bottom - 1}, b);
+    fillRect({r.right - 1, r.top + 1, r.right, r.bottom - 1}, b);
+}
+
+namespace {
+
+std::uint8_t mix(std::uint8_t a, std::uint8_t b, int i, int n) {
+    if (n <= 1)
+        return a;
+    const int span = n - 1;
+    return std::uint8_t((a * (span - i) + b * i + span / 2) / span);
+}
+
+}  // namespace
+
+void Canvas::gradientFill(const Rect& r, Color from, Color to, bool horizontal) {
+    if (r.isEmpty())
+        return;
+    const int n = horizontal ? r.width() : r.height();
+    for (int i = 0; i < n; ++i) {
+        const Color c = rgb(mix(redOf(from), redOf(to), i, n), mix(greenOf(from), greenOf(to), i, n),
+                            mix(blueOf(from), blueOf(to), i, n));
+        const Rect strip = horizontal ? Rect{r.left + i, r.top, r.left + i + 1, r.bottom}
+                                      : Rect{r.left, r.top + i, r.right, r.top + i + 1};
+        fillRect(strip, Brush::solid(c));
+    }
+}
+
+int Canvas::drawText(std::string_view utf8, Rect& r, std::uint32_t flags) {
+    const TextMetrics tm = textMetrics();
+    const TextLayout layout = layoutText(
+        utf8, r, flags, [this](std::string_view s) { return textExtent(s).cx; }, tm.height, tm.aveCharWidth);
+    if (flags & DT_CALCRECT) {
+        r = layout.extent;
+        return layout.result;
+    }
+    if (flags & DT_NOCLIP) {
+        for (const TextRun& run : layout.runs)
+            textOut(run.x, run.y, run.text);
+    } else {
+        ScopedClip clip(*this, r);
+        for (const TextRun& run : layout.runs)
+            textOut(run.x, run.y, run.text);
+    }
+    return layout.result;
+}
+
+}  // namespace gfx
+
+#include "platform/gfx/LineRaster.h"
+
+namespace gfx {
+
+std::span<const int> dashPattern(PenStyle s) {
+    static constexpr int dash[] = {18, 6};
+    static constexpr int dot[] = {3, 3};
+    static constexpr int dashDot[] = {9, 6, 3, 6};
+    static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    static constexpr int alternate[] = {1, 1};
+    switch (s) {
+    case PenStyle::Dash: return dash;
+    case PenStyle::Dot: return dot;
+    case PenStyle::DashDot: return dashDot;
+    case PenStyle::DashDotDot: return dashDotDot;
+    case PenStyle::Alternate: return alternate;
+    default: return {};
+    }
+}
+
+}  // namespace gfx

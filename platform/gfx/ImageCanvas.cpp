@@ -1,0 +1,500 @@
+#include "platform/gfx/ImageCanvas.h"
+
+#include "platform/gfx/LineRaster.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygon>
+#include <QRegion>
+#include <QString>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+QColor toQColor(Color c) {
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+
+QRect toQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+QPainter::CompositionMode modeOf(Rop2 r) {
+    switch (r) {
+    case Rop2::Copy: return QPainter::CompositionMode_SourceOver;
+    case Rop2::Xor: return QPainter::RasterOp_SourceXorDestination;
+    case Rop2::NotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case Rop2::And: return QPainter::RasterOp_SourceAndDestination;
+    case Rop2::Not: return QPainter::RasterOp_NotDestination;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QPainter::CompositionMode modeOf(Rop3 r) {
+    switch (r) {
+    case Rop3::SrcCopy: return QPainter::CompositionMode_Source;
+    case Rop3::SrcInvert: return QPainter::RasterOp_SourceXorDestination;
+    case Rop3::SrcAnd: return QPainter::RasterOp_SourceAndDestination;
+    case Rop3::SrcPaint: return QPainter::RasterOp_SourceOrDestination;
+    case Rop3::NotSrcCopy: return QPainter::RasterOp_NotSource;
+    case Rop3::DstInvert: return QPainter::RasterOp_NotDestination;
+    }
+    return QPainter::CompositionMode_Source;
+}
+
+QPen toQPen(const Pen& p) {
+    if (p.style == PenStyle::Null)
+        return QPen(Qt::NoPen);
+    QPen q(toQColor(p.color));
+    if (p.width > 1) {
+        // Wide pens draw solid with round ends and joins.
+        q.setWidth(p.width);
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+        return q;
+    }
+    // Cosmetic one-pixel pen; a flat cap leaves out a line's last pixel.
+    q.setWidth(0);
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    switch (p.style) {
+    case PenStyle::Dash: q.setDashPattern({18, 6}); break;
+    case PenStyle::Dot: q.setDashPattern({3, 3}); break;
+    case PenStyle::DashDot: q.setDashPattern({9, 6, 3, 6}); break;
+    case PenStyle::DashDotDot: q.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+    case PenStyle::Alternate: q.setDashPattern({1, 1}); break;
+    default: break;
+    }
+    return q;
+}
+
+QBrush toQBrush(const Brush& b) {
+    switch (b.style) {
+    case BrushStyle::Null: return QBrush(Qt::NoBrush);
+    case BrushStyle::Solid: return QBrush(toQColor(b.color));
+    case BrushStyle::Hatched: {
+        Qt::BrushStyle s = Qt::HorPattern;
+        switch (b.hatch) {
+        case Hatch::Horizontal: s = Qt::HorPattern; break;
+        case Hatch::Vertical: s = Qt::VerPattern; break;
+        case Hatch::FDiagonal: s = Qt::FDiagPattern; break;
+        case Hatch::BDiagonal: s = Qt::BDiagPattern; break;
+        case Hatch::Cross: s = Qt::CrossPattern; break;
+        case Hatch::DiagCross: s = Qt::DiagCrossPattern; break;
+        }
+        return QBrush(toQColor(b.color), s);
+    }
+    }
+    return QBrush(Qt::NoBrush);
+}
+
+std::string fontKey(const Font& f) {
+    std::string k = f.face;
+    k += '|';
+    for (int v : {f.height, f.width, f.weight, int(f.italic), int(f.underline), int(f.strikeOut), int(f.charset)}) {
+        k += std::to_string(v);
+        k += ',';
+    }
+    return k;
+}
+
+// Fonts are built once per description; the canvas lives on the GUI thread.
+const QFont& cachedFont(const Font& f) {
+    static std::unordered_map<std::string, QFont> cache;
+    const std::string key = fontKey(f);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    QFont q(QString::fromStdString(resolvedFamily(f)));
+    q.setStyleStrategy(QFont::PreferDefault);
+    const int h = f.height;
+    if (h < 0) {
+        q.setPixelSize(-h);
+    } else if (h > 0) {
+        // A positive height is the cell height (ascent + descent).
+        q.setPixelSize(h);
+        const int cell = QFontMetrics(q).height();
+        if (cell > 0 && cell != h)
+            q.setPixelSize(std::max(1, int(std::lround(double(h) * h / cell))));
+    } else {
+        q.setPixelSize(12);
+    }
+    const int w = f.weight == 0 ? 400 : std::clamp(f.weight, 100, 900);
+    q.setWeight(static_cast<QFont::Weight>(w));
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStrikeOut(f.strikeOut);
+    if (f.width > 0) {
+        const int ave = QFontMetrics(q).averageCharWidth();
+        if (ave > 0)
+            q.setStretch(std::clamp(int(std::lround(100.0 * f.width / ave)), 1, 4000));
+    }
+    return cache.emplace(key, q).first->second;
+}
+
+}  // namespace
+
+std::string resolvedFamily(const Font& f) {
+    static std::unordered_map<std::string, std::string> cache;
+    const std::string key = f.face + '|' + std::to_string(f.charset);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    std::string family = f.face;
+    if (!QFontDatabase::hasFamily(QString::fromStdString(f.face))) {
+        std::string sub = substituteFace(f.face, f.charset);
+        if (!sub.empty())
+            family = std::move(sub);
+    }
+    return cache.emplace(key, family).first->second;
+}
+
+bool faceAvailable(const std::string& face) {
+    return QFontDatabase::hasFamily(QString::fromStdString(face)) || !substituteFace(face, DEFAULT_CHARSET).empty();
+}
+
+struct ImageCanvas::Impl {
+    QImage image;
+    QPainter painter;
+    QFont font;
+    std::unique_ptr<QFontMetrics> metrics;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+
+    void setMode(QPainter::CompositionMode m) {
+        if (m != mode) {
+            painter.setCompositionMode(m);
+            mode = m;
+        }
+    }
+};
+
+ImageCanvas::ImageCanvas(Bitmap& target) : target_(target), d_(std::make_unique<Impl>()) {
+    if (!target_.isNull()) {
+        d_->image = QImage(reinterpret_cast<uchar*>(target_.bits()), target_.width(), target_.height(),
+                           target_.bytesPerLine(), QImage::Format_RGB32);
+        d_->painter.begin(&d_->image);
+    }
+    dirty_ = DirtyAll;
+}
+
+ImageCanvas::~ImageCanvas() {
+    if (d_->painter.isActive())
+        d_->painter.end();
+}
+
+void ImageCanvas::sync(bool shapes) {
+    QPainter& p = d_->painter;
+    if (dirty_ & (DirtyClip | DirtyTransform)) {
+        // The clip is kept in device coordinates, so it is set before the
+        // viewport translation.
+        p.resetTransform();
+        if (state_.hasClip) {
+            QRegion region;
+            for (const Rect& r : state_.clip.rects())
+                region += toQRect(r);
+            p.setClipRegion(region);
+        } else {
+            p.setClipping(false);
+        }
+        p.setTransform(QTransform::fromTranslate(state_.viewportOrg.x, state_.viewportOrg.y));
+    }
+    if (dirty_ & DirtyMode) {
+        p.setRenderHint(QPainter::Antialiasing, state_.antialias);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setBackground(QBrush(toQColor(state_.bkColor)));
+        p.setBackgroundMode(state_.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    }
+    if (dirty_ & DirtyFont) {
+        d_->font = cachedFont(state_.font);
+        p.setFont(d_->font);
+        d_->metrics = std::make_unique<QFontMetrics>(d_->font);
+    }
+    dirty_ &= ~unsigned(DirtyClip | DirtyTransform | DirtyMode | DirtyFont);
+    if (shapes) {
+        p.setPen(toQPen(state_.pen));
+        p.setBrush(toQBrush(state_.brush));
+        d_->setMode(modeOf(state_.rop));
+        dirty_ |= DirtyPen | DirtyBrush;  // text and fills change them
+    }
+}
+
+namespace {
+
+QPolygon toQPolygon(std::span<const Point> pts) {
+    QPolygon poly(int(pts.size()));
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        poly.setPoint(int(i), pts[i].x, pts[i].y);
+    return poly;
+}
+
+bool countsFit(std::span<const Point> pts, std::span<const int> counts) {
+    std::size_t total = 0;
+    for (int c : counts) {
+        if (c < 0)
+            return false;
+        total += std::size_t(c);
+    }
+    return total <= pts.size();
+}
+
+}  // namespace
+
+void ImageCanvas::polyline(std::span<const Point> pts) {
+    if (!d_->painter.isActive() || pts.size() < 2 || state_.pen.isNull())
+        return;
+    sync(true);
+    QPainter& p = d_->painter;
+    if (state_.pen.width > 1) {
+        p.drawPolyline(toQPolygon(pts));
+        return;
+    }
+    // One-pixel lines are rasterised here, so that each segment leaves out
+    // its end pixel whatever its direction (each vertex is drawn once) and
+    // the dash pattern runs on across the segments.
+    const QColor ink = toQColor(state_.pen.color);
+    const std::span<const int> pattern = dashPattern(state_.pen.style);
+    QPolygon on, off;
+    if (pattern.empty()) {
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point a = pts[i], b = pts[i + 1];
+            if (a.y == b.y && a.x != b.x) {
+                const int x0 = a.x < b.x ? a.x : b.x + 1;
+                p.fillRect(QRect(x0, a.y, std::abs(b.x - a.x), 1), ink);
+            } else if (a.x == b.x && a.y != b.y) {
+                const int y0 = a.y < b.y ? a.y : b.y + 1;
+                p.fillRect(QRect(a.x, y0, 1, std::abs(b.y - a.y)), ink);
+            } else {
+                forEachLinePixel(a, b, [&](int x, int y) { on << QPoint(x, y); });
+            }
+        }
+    } else {
+        std::size_t run = 0;
+        int left = pattern[0];
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+            forEachLinePixel(pts[i], pts[i + 1], [&](int x, int y) {
+                ((run % 2 == 0) ? on : off) << QPoint(x, y);
+                if (--left == 0) {
+                    run = (run + 1) % pattern.size();
+                    left = pattern[run];
+                }
+            });
+    }
+    QPen dotPen(ink);
+    dotPen.setWidth(0);
+    dotPen.setCapStyle(Qt::SquareCap);
+    if (!on.isEmpty()) {
+        p.setPen(dotPen);
+        p.drawPoints(on);
+    }
+    if (!off.isEmpty() && state_.bkMode == BkMode::Opaque) {
+        dotPen.setColor(toQColor(state_.bkColor));
+        p.setPen(dotPen);
+        p.drawPoints(off);
+    }
+}
+
+void ImageCanvas::polyPolyline(std::span<const Point> pts, std::span<const int> counts) {
+    if (!countsFit(pts, counts))
+        return;
+    std::size_t at = 0;
+    for (int c : counts) {
+        polyline(pts.subspan(at, std::size_t(c)));
+        at += std::size_t(c);
+    }
+}
+
+void ImageCanvas::polygon(std::span<const Point> pts) {
+    if (!d_->painter.isActive() || pts.size() < 2)
+        return;
+    sync(true);
+    d_->painter.drawPolygon(toQPolygon(pts), state_.fillMode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void ImageCanvas::polyPolygon(std::span<const Point> pts, std::span<const int> counts) {
+    if (!d_->painter.isActive() || !countsFit(pts, counts))
+        return;
+    sync(true);
+    QPainterPath path;
+    path.setFillRule(state_.fillMode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    std::size_t at = 0;
+    for (int c : counts) {
+        if (c >= 2)
+            path.addPolygon(QPolygonF(toQPolygon(pts.subspan(at, std::size_t(c)))));
+        path.closeSubpath();
+        at += std::size_t(c);
+    }
+    d_->painter.drawPath(path);
+}
+
+void ImageCanvas::rectangle(const Rect& r) {
+    if (!d_->painter.isActive() || r.isEmpty())
+        return;
+    if (state_.pen.isNull()) {
+        // GDI fills one pixel less each way without a pen.
+        if (!state_.brush.isNull()) {
+            sync(true);
+            d_->painter.fillRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1), d_->painter.brush());
+        }
+        return;
+    }
+    sync(true);
+    if (state_.pen.width > 1) {
+        d_->painter.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
+        return;
+    }
+    // Interior, then the outline as one closed polyline: with XOR every
+    // outline pixel is touched once.
+    if (!state_.brush.isNull() && r.width() > 2 && r.height() > 2)
+        d_->painter.fillRect(QRect(r.left + 1, r.top + 1, r.width() - 2, r.height() - 2), d_->painter.brush());
+    const Point outline[] = {{r.left, r.top},
+                             {r.right - 1, r.top},
+                             {r.right - 1, r.bottom - 1},
+                             {r.left, r.bottom - 1},
+                             {r.left, r.top}};
+    polyline(outline);
+}
+
+void ImageCanvas::roundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
+    if (!d_->painter.isActive() || r.isEmpty())
+        return;
+    sync(true);
+    d_->painter.drawRoundedRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1), ellipseWidth / 2.0,
+                                ellipseHeight / 2.0, Qt::AbsoluteSize);
+}
+
+void ImageCanvas::ellipse(const Rect& r) {
+    if (!d_->painter.isActive() || r.isEmpty())
+        return;
+    sync(true);
+    d_->painter.drawEllipse(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
+}
+
+void ImageCanvas::pie(const Rect& r, Point start, Point end) {
+    if (!d_->painter.isActive() || r.isEmpty())
+        return;
+    sync(true);
+    const double cx = (r.left + r.right) / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    auto angle = [&](Point p) { return std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi; };
+    const double a0 = angle(start);
+    double span = angle(end) - a0;
+    while (span <= 0)
+        span += 360.0;
+    d_->painter.drawPie(QRect(r.left, r.top, r.width() - 1, r.height() - 1), int(std::lround(a0 * 16)),
+                        int(std::lround(span * 16)));
+}
+
+void ImageCanvas::fillRect(const Rect& r, const Brush& b) {
+    if (!d_->painter.isActive() || r.isEmpty() || b.isNull())
+        return;
+    sync(false);
+    d_->setMode(QPainter::CompositionMode_SourceOver);
+    if (b.style == BrushStyle::Hatched && state_.bkMode == BkMode::Opaque)
+        d_->painter.fillRect(toQRect(r), toQColor(state_.bkColor));
+    d_->painter.fillRect(toQRect(r), toQBrush(b));
+}
+
+void ImageCanvas::drawFocusRect(const Rect& r) {
+    if (!d_->painter.isActive() || r.isEmpty())
+        return;
+    sync(false);
+    // Every other pixel of the frame, inverted.
+    QPolygon dots;
+    auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0)
+            dots << QPoint(x, y);
+    };
+    for (int x = r.left; x < r.right; ++x)
+        dot(x, r.top);
+    if (r.bottom - 1 > r.top)
+        for (int x = r.left; x < r.right; ++x)
+            dot(x, r.bottom - 1);
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        dot(r.left, y);
+        if (r.right - 1 > r.left)
+            dot(r.right - 1, y);
+    }
+    QPen pen(Qt::white);
+    pen.setWidth(0);
+    d_->painter.setPen(pen);
+    d_->setMode(QPainter::RasterOp_SourceXorDestination);
+    d_->painter.drawPoints(dots);
+}
+
+void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
+    if (!d_->painter.isActive() || utf8.empty())
+        return;
+    sync(false);
+    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    const QFontMetrics& fm = *d_->metrics;
+    d_->setMode(QPainter::CompositionMode_SourceOver);
+    if (state_.bkMode == BkMode::Opaque)
+        d_->painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), toQColor(state_.bkColor));
+    d_->painter.setBackgroundMode(Qt::TransparentMode);
+    d_->painter.setPen(toQColor(state_.textColor));
+    d_->painter.drawText(QPoint(x, y + fm.ascent()), s);
+    dirty_ |= DirtyMode;
+}
+
+Size ImageCanvas::textExtent(std::string_view utf8) const {
+    const_cast<ImageCanvas*>(this)->sync(false);
+    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return {d_->metrics->horizontalAdvance(s), d_->metrics->height()};
+}
+
+TextMetrics ImageCanvas::textMetrics() const {
+    const_cast<ImageCanvas*>(this)->sync(false);
+    const QFontMetrics& fm = *d_->metrics;
+    TextMetrics tm;
+    tm.height = fm.height();
+    tm.ascent = fm.ascent();
+    tm.descent = fm.descent();
+    tm.aveCharWidth = fm.averageCharWidth();
+    tm.internalLeading = std::max(0, fm.height() - d_->font.pixelSize());
+    return tm;
+}
+
+void ImageCanvas::blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop) {
+    if (!d_->painter.isActive() || dst.isEmpty() || src.isNull())
+        return;
+    sync(false);
+    const QImage whole(reinterpret_cast<const uchar*>(src.bits()), src.width(), src.height(), src.bytesPerLine(),
+                       QImage::Format_RGB32);
+    const QRect from(srcPos.x, srcPos.y, dst.width(), dst.height());
+    d_->setMode(modeOf(rop));
+    if (&src == &target_) {
+        // Copying inside the target (scrolling): take the source first.
+        const QImage part = whole.copy(from);
+        d_->painter.drawImage(QPoint(dst.left, dst.top), part);
+    } else {
+        d_->painter.drawImage(QPoint(dst.left, dst.top), whole, from);
+    }
+}
+
+Color ImageCanvas::pixel(Point logical) const {
+    return target_.pixel(logical.x + state_.viewportOrg.x, logical.y + state_.viewportOrg.y);
+}
+
+void ImageCanvas::setPixel(Point logical, Color c) {
+    const Point device{logical.x + state_.viewportOrg.x, logical.y + state_.viewportOrg.y};
+    if (state_.hasClip && !state_.clip.contains(device))
+        return;
+    target_.setPixel(device.x, device.y, c);
+}
+
+}  // namespace gfx

@@ -1,0 +1,55 @@
+#pragma once
+
+// The QImage back end of gfx::Canvas (target gfx_qt): draws into a
+// gfx::Bitmap through QPainter, antialiasing off unless asked. The header
+// stays free of Qt. Needs a QGuiApplication (fonts) and the GUI thread.
+
+#include "platform/gfx/Canvas.h"
+
+#include <memory>
+#include <string>
+
+namespace gfx {
+
+class ImageCanvas : public Canvas {
+public:
+    // The bitmap must keep its size while the canvas lives.
+    explicit ImageCanvas(Bitmap& target);
+    ~ImageCanvas() override;
+
+    Bitmap& target() { return target_; }
+    Rect bounds() const override { return target_.rect(); }
+
+    void polyline(std::span<const Point> pts) override;
+    void polyPolyline(std::span<const Point> pts, std::span<const int> counts) override;
+    void polygon(std::span<const Point> pts) override;
+    void polyPolygon(std::span<const Point> pts, std::span<const int> counts) override;
+    void rectangle(const Rect& r) override;
+    void roundRect(const Rect& r, int ellipseWidth, int ellipseHeight) override;
+    void ellipse(const Rect& r) override;
+    void pie(const Rect& r, Point start, Point end) override;
+    void fillRect(const Rect& r, const Brush& b) override;
+    void drawFocusRect(const Rect& r) override;
+    void textOut(int x, int y, std::string_view utf8) override;
+    Size textExtent(std::string_view utf8) const override;
+    TextMetrics textMetrics() const override;
+    void blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop = Rop3::SrcCopy) override;
+    Color pixel(Point logical) const override;
+    void setPixel(Point logical, Color c) override;
+
+private:
+    struct Impl;
+    void sync(bool shapes);
+
+    Bitmap& target_;
+    std::unique_ptr<Impl> d_;
+};
+
+// The family a font description draws with here: the face itself when it is
+// installed, else its stand-in (substituteFace), else the face as given
+// (fontconfig then picks the closest installed one).
+std::string resolvedFamily(const Font& f);
+// Whether the face is installed or has a stand-in.
+bool faceAvailable(const std::string& face);
+
+}  // namespace gfx

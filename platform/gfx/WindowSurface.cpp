@@ -1,0 +1,52 @@
+#include "platform/gfx/WindowSurface.h"
+
+#include "platform/gfx/ImageCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QWidget>
+
+namespace gfx {
+
+WindowSurface::WindowSurface(QWidget* widget) : widget_(widget) {}
+
+void WindowSurface::resize(int width, int height, Color fill) {
+    bitmap_.resize(width, height, fill);
+}
+
+std::unique_ptr<Canvas> WindowSurface::canvas() {
+    return std::make_unique<ImageCanvas>(bitmap_);
+}
+
+void WindowSurface::invalidate(const Rect& r) {
+    if (widget_ && !r.isEmpty())
+        widget_->update(QRect(r.left, r.top, r.width(), r.height()));
+}
+
+void WindowSurface::flush(const Rect& r) {
+    if (widget_ && !r.isEmpty())
+        widget_->repaint(QRect(r.left, r.top, r.width(), r.height()));
+}
+
+void WindowSurface::scroll(const Rect& area, int dx, int dy) {
+    Rect a;
+    if (!intersectRect(a, area, bitmap_.rect()))
+        return;
+    // Source is the part of the area that stays inside it after the move.
+    Rect src;
+    if (intersectRect(src, a, a.offset(-dx, -dy)))
+        bitmap_.blit(src.left + dx, src.top + dy, src.width(), src.height(), bitmap_, src.left, src.top);
+    invalidate(a);
+}
+
+void WindowSurface::paint(QPainter& p, const QRegion& region) const {
+    if (bitmap_.isNull())
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(bitmap_.bits()), bitmap_.width(), bitmap_.height(),
+                       bitmap_.bytesPerLine(), QImage::Format_RGB32);
+    for (const QRect& r : region)
+        p.drawImage(r.topLeft(), image, r);
+}
+
+}  // namespace gfx

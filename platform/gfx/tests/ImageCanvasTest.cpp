@@ -1,0 +1,416 @@
+// Pixel tests of the QImage back end: they pin GDI's conventions.
+#include "platform/gfx/ImageCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gfx {
+namespace {
+
+constexpr Color kWhite = 0xFFFFFF;
+constexpr Color kRed = 0x0000FF;
+constexpr Color kBlue = 0xFF0000;
+
+// Pixels of a row as text: '#' for `ink`, '.' otherwise.
+std::string row(const Bitmap& b, int y, Color ink, int from = 0, int to = -1) {
+    std::string s;
+    if (to < 0)
+        to = b.width();
+    for (int x = from; x < to; ++x)
+        s += b.pixel(x, y) == ink ? '#' : '.';
+    return s;
+}
+
+std::string column(const Bitmap& b, int x, Color ink) {
+    std::string s;
+    for (int y = 0; y < b.height(); ++y)
+        s += b.pixel(x, y) == ink ? '#' : '.';
+    return s;
+}
+
+int count(const Bitmap& b, Color ink, Rect r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += b.pixel(x, y) == ink;
+    return n;
+}
+
+int count(const Bitmap& b, Color ink) { return count(b, ink, b.rect()); }
+
+// Pixels other than `paper` (antialiased text is not one colour).
+int inked(const Bitmap& b, Color paper, Rect r) {
+    return (r.width() * r.height()) - count(b, paper, r);
+}
+
+TEST(ImageCanvas, FillRectLeavesOutRightAndBottom) {
+    Bitmap b(10, 10);
+    ImageCanvas c(b);
+    c.fillRect({2, 3, 6, 5}, Brush::solid(kRed));
+    EXPECT_EQ(count(b, kRed), 4 * 2);
+    EXPECT_EQ(b.pixel(2, 3), kRed);
+    EXPECT_EQ(b.pixel(5, 4), kRed);
+    EXPECT_EQ(b.pixel(6, 4), 0u);
+    EXPECT_EQ(b.pixel(5, 5), 0u);
+    c.fillRect({5, 5, 5, 9}, Brush::solid(kRed));  // empty: nothing
+    c.fillRect({0, 0, 9, 9}, Brush::null());
+    EXPECT_EQ(count(b, kRed), 8);
+}
+
+TEST(ImageCanvas, LineLeavesOutItsLastPixel) {
+    Bitmap b(12, 12);
+    ImageCanvas c(b);
+    c.setPen(Pen::solid(kWhite));
+    c.moveTo({1, 1});
+    c.lineTo({6, 1});
+    EXPECT_EQ(row(b, 1, kWhite), ".#####......");
+    c.moveTo({10, 2});
+    c.lineTo({10, 0});  // upwards: (10, 0) is left out
+    EXPECT_EQ(column(b, 10, kWhite).substr(0, 3), ".##");
+    c.moveTo({0, 4});
+    c.lineTo({4, 8});  // diagonal: four pixels
+    EXPECT_EQ(count(b, kWhite, {0, 4, 5, 9}), 4);
+    EXPECT_EQ(b.pixel(4, 8), 0u);
+    // A polyline leaves out only the very last pixel and draws joins once.
+    Bitmap p(8, 8, 0x202020);
+    ImageCanvas pc(p);
+    pc.setPen(Pen::solid(kWhite));
+    pc.setRop2(Rop2::Xor);
+    const Point pts[] = {{0, 6}, {4, 6}, {4, 1}};
+    pc.polyline(pts);
+    EXPECT_EQ(p.pixel(4, 6), 0xDFDFDFu);  // XORed once
+    EXPECT_EQ(p.pixel(4, 2), 0xDFDFDFu);
+    EXPECT_EQ(p.pixel(4, 1), 0x202020u);
+}
+
+TEST(ImageCanvas, XorTwiceRestoresThePicture) {
+    Bitmap b(40, 30);
+    ImageCanvas c(b);
+    c.gradientFill({0, 0, 40, 30}, 0x102030, 0xF0E0D0, true);
+    const Bitmap before = b;
+    auto drawAll = [&] {
+        c.setPen(Pen::solid(kWhite));
+        c.setBrush(Brush::solid(0x336699));
+        c.moveTo({0, 0});
+        c.lineTo({39, 29});
+        c.rectangle({5, 5, 20, 15});
+        const Point tri[] = {{22, 2}, {38, 2}, {30, 12}};
+        c.polygon(tri);
+        c.drawFocusRect({1, 16, 30, 28});
+    };
+    c.setRop2(Rop2::Xor);
+    drawAll();
+    EXPECT_NE(b.pixel(10, 10), before.pixel(10, 10));
+    drawAll();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(b.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+}
+
+TEST(ImageCanvas, RasterOperationsCombineWithTheDestination) {
+    struct Case { Rop2 rop; Color want; };
+    const Color dst = 0x0F0F33, pen = 0x3355FF;
+    const Case cases[] = {
+        {Rop2::Copy, pen},
+        {Rop2::Xor, dst ^ pen},
+        {Rop2::NotXor, ~(dst ^ pen) & 0xFFFFFF},
+        {Rop2::And, dst & pen},
+        {Rop2::Not, ~dst & 0xFFFFFF},
+    };
+    for (const Case& k : cases) {
+        Bitmap b(4, 1, dst);
+        ImageCanvas c(b);
+        c.setPen(Pen::solid(pen));
+        c.setRop2(k.rop);
+        c.moveTo({0, 0});
+        c.lineTo({4, 0});
+        EXPECT_EQ(b.pixel(1, 0), k.want) << int(k.rop);
+    }
+}
+
+TEST(ImageCanvas, RectangleOutlineBrushAndNullPen) {
+    Bitmap b(12, 12);
+    ImageCanvas c(b);
+    c.setPen(Pen::solid(kWhite));
+    c.setBrush(Brush::solid(kRed));
+    c.rectangle({1, 1, 7, 6});
+    EXPECT_EQ(row(b, 1, kWhite), ".######.....");  // outline on 1..6
+    EXPECT_EQ(row(b, 5, kWhite), ".######.....");  // bottom on 5
+    EXPECT_EQ(row(b, 3, kRed), "..####......");
+    EXPECT_EQ(b.pixel(1, 6), 0u);
+
+    Bitmap n(12, 12);
+    ImageCanvas nc(n);
+    nc.setPen(Pen::null());
+    nc.setBrush(Brush::solid(kRed));
+    nc.rectangle({1, 1, 7, 6});  // GDI: one pixel less each way
+    EXPECT_EQ(count(n, kRed), 5 * 4);
+    nc.setBrush(Brush::null());
+    nc.setPen(Pen::solid(kBlue));
+    nc.rectangle({0, 0, 12, 12});  // hollow figure
+    EXPECT_EQ(count(n, kRed), 5 * 4);
+    EXPECT_EQ(count(n, kBlue), 4 * 11);
+
+    // XOR touches every outline pixel once, corners included.
+    Bitmap x(8, 8, 0x101010);
+    ImageCanvas xc(x);
+    xc.setRop2(Rop2::Xor);
+    xc.setPen(Pen::solid(kWhite));
+    xc.setBrush(Brush::null());
+    xc.rectangle({1, 1, 6, 6});
+    EXPECT_EQ(count(x, 0xEFEFEF), 16);
+    EXPECT_EQ(x.pixel(1, 1), 0xEFEFEFu);
+    EXPECT_EQ(x.pixel(5, 5), 0xEFEFEFu);
+}
+
+TEST(ImageCanvas, PenStyles) {
+    struct Case { PenStyle style; const char* pattern; };
+    const Case cases[] = {
+        {PenStyle::Solid, "##############################"},
+        {PenStyle::Dot, "###...###...###...###...###..."},
+        {PenStyle::Dash, "##################......######"},
+        {PenStyle::DashDot, "#########......###......######"},
+        {PenStyle::DashDotDot, "#########...###...###...######"},
+        {PenStyle::Alternate, "#.#.#.#.#.#.#.#.#.#.#.#.#.#.#."},
+        {PenStyle::Null, ".............................."},
+    };
+    for (const Case& k : cases) {
+        Bitmap b(31, 1);
+        ImageCanvas c(b);
+        c.setBkMode(BkMode::Transparent);
+        c.setPen(Pen{k.style, 1, kWhite});
+        c.moveTo({0, 0});
+        c.lineTo({31, 0});
+        EXPECT_EQ(row(b, 0, kWhite, 0, 30), k.pattern) << int(k.style);
+    }
+    // Opaque background mode fills the gaps of a styled line.
+    Bitmap o(12, 1);
+    ImageCanvas oc(o);
+    oc.setBkMode(BkMode::Opaque);
+    oc.setBkColor(kRed);
+    oc.setPen(Pen{PenStyle::Dot, 1, kWhite});
+    oc.moveTo({0, 0});
+    oc.lineTo({12, 0});
+    EXPECT_EQ(row(o, 0, kRed, 0, 6), "...###");
+    // A wide pen draws solid whatever its style.
+    Bitmap w(20, 9);
+    ImageCanvas wc(w);
+    wc.setPen(Pen{PenStyle::Dot, 3, kWhite});
+    wc.moveTo({2, 4});
+    wc.lineTo({17, 4});
+    EXPECT_EQ(column(w, 9, kWhite), "...###...");
+    EXPECT_EQ(row(w, 4, kWhite, 3, 17), std::string(14, '#'));
+}
+
+TEST(ImageCanvas, ViewportOriginAndClipRegions) {
+    Bitmap b(20, 20);
+    ImageCanvas c(b);
+    c.setViewportOrg({5, 5});
+    c.fillRect({0, 0, 2, 2}, Brush::solid(kRed));
+    EXPECT_EQ(b.pixel(5, 5), kRed);
+    EXPECT_EQ(c.pixel({1, 1}), kRed);  // logical read-back
+    EXPECT_EQ(b.pixel(4, 4), 0u);
+
+    c.intersectClipRect({0, 0, 4, 4});  // logical: device 5..8
+    c.excludeClipRect({0, 0, 4, 1});     // drop the top row
+    c.fillRect({-5, -5, 15, 15}, Brush::solid(kBlue));
+    EXPECT_EQ(count(b, kBlue), 4 * 3);
+    EXPECT_EQ(b.pixel(6, 6), kBlue);
+    EXPECT_EQ(b.pixel(6, 5), kRed);
+
+    // A region is given in device coordinates whatever the origin.
+    c.setClipRegion(Region(Rect{0, 0, 2, 20}).unite(Rect{18, 0, 20, 20}));
+    c.setPen(Pen::solid(kWhite));
+    c.moveTo({-5, 10});
+    c.lineTo({15, 10});  // device row 15
+    EXPECT_EQ(row(b, 15, kWhite), "##................##");
+    c.setPixel({0, 0}, kWhite);  // device (5, 5) is clipped away
+    EXPECT_EQ(b.pixel(5, 5), kRed);
+    c.clearClip();
+    c.setPixel({0, 0}, kWhite);
+    EXPECT_EQ(b.pixel(5, 5), kWhite);
+}
+
+TEST(ImageCanvas, ShapesStayInsideTheirRectangle) {
+    struct Shape { const char* name; void (*draw)(Canvas&); };
+    const Shape shapes[] = {
+        {"ellipse", [](Canvas& c) { c.ellipse({2, 3, 18, 13}); }},
+        {"roundRect", [](Canvas& c) { c.roundRect({2, 3, 18, 13}, 6, 6); }},
+        {"pie", [](Canvas& c) { c.pie({2, 3, 18, 13}, {18, 8}, {10, 3}); }},
+    };
+    for (const Shape& s : shapes) {
+        Bitmap b(20, 16);
+        ImageCanvas c(b);
+        c.setPen(Pen::solid(kWhite));
+        c.setBrush(Brush::solid(kRed));
+        s.draw(c);
+        const int inside = count(b, kWhite, {2, 3, 18, 13}) + count(b, kRed, {2, 3, 18, 13});
+        EXPECT_EQ(inside, count(b, kWhite) + count(b, kRed)) << s.name;
+        EXPECT_EQ(count(b, kWhite, {18, 0, 20, 16}), 0) << s.name;  // right edge column left out
+        EXPECT_GT(inside, 20) << s.name;
+    }
+    // The pie from 0 to 90 degrees covers the upper right quarter only.
+    Bitmap p(20, 20);
+    ImageCanvas pc(p);
+    pc.setPen(Pen::null());
+    pc.setBrush(Brush::solid(kRed));
+    pc.pie({0, 0, 20, 20}, {20, 10}, {10, 0});
+    EXPECT_EQ(p.pixel(14, 5), kRed);
+    EXPECT_EQ(p.pixel(5, 5), 0u);
+    EXPECT_EQ(p.pixel(14, 14), 0u);
+}
+
+TEST(ImageCanvas, PolyPolylineAndPolyPolygon) {
+    Bitmap b(20, 10);
+    ImageCanvas c(b);
+    c.setPen(Pen::solid(kWhite));
+    const Point pts[] = {{0, 0}, {5, 0}, {0, 2}, {5, 2}, {9, 2}};
+    const int counts[] = {2, 3};
+    c.polyPolyline(pts, counts);
+    EXPECT_EQ(row(b, 0, kWhite, 0, 10), "#####.....");
+    EXPECT_EQ(row(b, 2, kWhite, 0, 10), "#########.");
+    const int bad[] = {2, 9};  // more points than given: nothing is drawn
+    c.polyPolyline(pts, bad);
+    c.setPen(Pen::null());
+    c.setBrush(Brush::solid(kRed));
+    const Point squares[] = {{10, 4}, {14, 4}, {14, 8}, {10, 8}, {15, 4}, {19, 4}, {19, 8}, {15, 8}};
+    const int four[] = {4, 4};
+    c.polyPolygon(squares, four);
+    EXPECT_EQ(row(b, 5, kRed, 10, 20), "####.####.");
+}
+
+TEST(ImageCanvas, HatchBrushes) {
+    Bitmap b(16, 16);
+    ImageCanvas c(b);
+    c.setBkMode(BkMode::Transparent);
+    c.fillRect({0, 0, 16, 16}, Brush::hatched(Hatch::Horizontal, kWhite));
+    int rows = 0;
+    for (int y = 0; y < 16; ++y)
+        if (row(b, y, kWhite) == std::string(16, '#'))
+            ++rows;
+    EXPECT_EQ(rows, 2);  // one line every eight pixels
+    EXPECT_EQ(count(b, kWhite), 32);
+    c.setBkMode(BkMode::Opaque);
+    c.setBkColor(kRed);
+    c.fillRect({0, 0, 16, 16}, Brush::hatched(Hatch::Vertical, kWhite));
+    EXPECT_EQ(count(b, kWhite) + count(b, kRed), 256);
+}
+
+TEST(ImageCanvas, GradientFillRunsFromFirstToLastColumn) {
+    Bitmap b(11, 3);
+    ImageCanvas c(b);
+    c.gradientFill({0, 0, 11, 3}, 0x000000, 0x0000C8, true);
+    EXPECT_EQ(b.pixel(0, 1), 0u);
+    EXPECT_EQ(b.pixel(5, 1), 0x000064u);
+    EXPECT_EQ(b.pixel(10, 2), 0x0000C8u);
+    c.gradientFill({0, 0, 11, 3}, kRed, kBlue, false);
+    EXPECT_EQ(b.pixel(4, 0), kRed);
+    EXPECT_EQ(b.pixel(4, 2), kBlue);
+}
+
+TEST(ImageCanvas, BlitsBetweenBitmapsAndWithinOne) {
+    Bitmap src(4, 4, kRed);
+    src.setPixel(0, 0, kBlue);
+    Bitmap dst(10, 10);
+    ImageCanvas c(dst);
+    c.setViewportOrg({1, 1});
+    c.blit({2, 2, 7, 7}, src, {0, 0});  // runs over the source: only 4x4
+    EXPECT_EQ(dst.pixel(3, 3), kBlue);
+    EXPECT_EQ(count(dst, kRed), 15);
+    c.blit({2, 2, 6, 6}, src, {0, 0}, Rop3::SrcInvert);
+    EXPECT_EQ(count(dst, 0), 100);
+    c.blit({2, 2, 6, 6}, src, {0, 0}, Rop3::SrcPaint);
+    c.blit({2, 2, 6, 6}, src, {0, 0}, Rop3::SrcAnd);
+    EXPECT_EQ(dst.pixel(3, 3), kBlue);
+    // Within one bitmap: move the picture right by two (scrolling).
+    c.setViewportOrg({0, 0});
+    c.blit({5, 3, 9, 7}, dst, {3, 3});
+    EXPECT_EQ(dst.pixel(5, 3), kBlue);
+    EXPECT_EQ(dst.pixel(8, 6), kRed);
+}
+
+TEST(ImageCanvas, TextOutAndBackgroundMode) {
+    Bitmap b(80, 30, kWhite);
+    ImageCanvas c(b);
+    c.setFont(Font{"Arial", -14});
+    const Size ext = c.textExtent("Hg");
+    EXPECT_GT(ext.cx, 10);
+    EXPECT_EQ(ext.cy, c.textMetrics().height);
+    c.setBkMode(BkMode::Opaque);
+    c.setBkColor(kBlue);
+    c.setTextColor(kRed);
+    c.textOut(5, 5, "Hg");
+    // The cell is filled, nothing outside it.
+    EXPECT_EQ(b.pixel(5, 5), kBlue);
+    EXPECT_EQ(b.pixel(5 + ext.cx - 1, 5 + ext.cy - 1) != kWhite, true);
+    EXPECT_EQ(b.pixel(5 + ext.cx, 5), kWhite);
+    EXPECT_EQ(b.pixel(5, 5 + ext.cy), kWhite);
+    Bitmap t(80, 30, kWhite);
+    ImageCanvas tc(t);
+    tc.setFont(Font{"Arial", -14});
+    tc.setBkMode(BkMode::Transparent);
+    tc.setTextColor(0);
+    tc.textOut(5, 5, "Hg");
+    EXPECT_EQ(t.pixel(5 + ext.cx - 1, 5), kWhite);  // no background
+    EXPECT_GT(inked(t, kWhite, {5, 5, 5 + ext.cx, 5 + ext.cy}), 10);
+    EXPECT_EQ(inked(t, kWhite, {0, 0, 80, 5}), 0);
+}
+
+TEST(ImageCanvas, FontsMapToInstalledFaces) {
+    EXPECT_EQ(resolvedFamily(Font{"宋体", -12}), kCjkFace);
+    EXPECT_EQ(resolvedFamily(Font{"Tahoma", -12}), kSansFace);
+    EXPECT_EQ(resolvedFamily(Font{"DejaVu Sans Mono", -12}), "DejaVu Sans Mono");
+    EXPECT_TRUE(faceAvailable("MS Sans Serif"));
+    EXPECT_FALSE(faceAvailable("No Such Face"));
+
+    Bitmap b(10, 10);
+    ImageCanvas c(b);
+    c.setFont(Font{"Arial", -12});
+    const int arial = c.textExtent("Quotes 123").cx;
+    c.setFont(Font{"DejaVu Sans", -12});
+    EXPECT_EQ(c.textExtent("Quotes 123").cx, arial);
+    // A positive height is the cell height.
+    c.setFont(Font{"Arial", 16});
+    EXPECT_NEAR(c.textMetrics().height, 16, 1);
+    c.setFont(Font{"黑体", -16, 0, 700});
+    EXPECT_GT(c.textExtent("中文").cx, 28);  // a CJK face draws the characters full width
+    // Bold is wider than normal.
+    c.setFont(Font{"Arial", -12, 0, 400});
+    const int normal = c.textExtent("WWWW").cx;
+    c.setFont(Font{"Arial", -12, 0, 700});
+    EXPECT_GT(c.textExtent("WWWW").cx, normal);
+}
+
+TEST(ImageCanvas, DrawTextAlignsClipsAndMeasures) {
+    Bitmap b(100, 20, kWhite);
+    ImageCanvas c(b);
+    c.setFont(Font{"Tahoma", -12});
+    c.setBkMode(BkMode::Transparent);
+    c.setTextColor(0);
+    const int w = c.textExtent("abc").cx;
+    Rect r{0, 0, 100, 20};
+    c.drawText("abc", r, DT_SINGLELINE | DT_RIGHT | DT_VCENTER);
+    EXPECT_EQ(inked(b, kWhite, {0, 0, 100 - w, 20}), 0);
+    EXPECT_GT(inked(b, kWhite, {100 - w, 0, 100, 20}), 5);
+
+    Rect calc{10, 10, 11, 11};
+    EXPECT_EQ(c.drawText("abc", calc, DT_CALCRECT | DT_SINGLELINE), c.textMetrics().height);
+    EXPECT_EQ(calc, (Rect{10, 10, 10 + w, 10 + c.textMetrics().height}));
+
+    // Clipped to the rectangle unless DT_NOCLIP.
+    Bitmap k(100, 20, kWhite);
+    ImageCanvas kc(k);
+    kc.setFont(Font{"Tahoma", -12});
+    kc.setTextColor(0);
+    kc.setBkMode(BkMode::Transparent);
+    Rect small{0, 0, 8, 20};
+    kc.drawText("WWWWW", small, DT_SINGLELINE);
+    EXPECT_EQ(inked(k, kWhite, {8, 0, 100, 20}), 0);
+    EXPECT_FALSE(kc.hasClip());  // the clip is restored afterwards
+    kc.drawText("WWWWW", small, DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_GT(inked(k, kWhite, {8, 0, 100, 20}), 0);
+}
+
+}  // namespace
+}  // namespace gfx

@@ -1,0 +1,39 @@
+#pragma once
+
+// TImageMemDC: the off-screen buffer of every widget's cached background,
+// every container's background and the immediate redraw of virtual
+// controls, over an image whose pixels plug-in widgets may reach. The image
+// grows and never shrinks. GUI thread only.
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+
+#include <memory>
+
+namespace widgets {
+
+class TImageMemDC {
+public:
+    TImageMemDC(gfx::Canvas* dc, const gfx::Rect& rcBounds);
+    ~TImageMemDC();
+    TImageMemDC(const TImageMemDC&) = delete;
+    TImageMemDC& operator=(const TImageMemDC&) = delete;
+
+    gfx::Canvas* DC() { return m_hDC.get(); }
+    const gfx::Rect& Bounds() const { return m_rcBounds; }
+    // The image, for callers that draw on its pixels themselves.
+    gfx::Bitmap* GetImageObject() { return m_pImage.get(); }
+
+    void SetBounds(gfx::Canvas* dc, const gfx::Rect& rcBounds);
+    void Blt(gfx::Canvas& dc);
+    void Blt(gfx::Canvas& dc, const gfx::Rect& rcInvalidate);
+
+private:
+    void makeImage(int width, int height);
+
+    std::unique_ptr<gfx::Bitmap> m_pImage;
+    gfx::Rect m_rcBounds;
+    std::unique_ptr<gfx::Canvas> m_hDC;
+};
+
+}  // namespace widgets

@@ -1,0 +1,47 @@
+#pragma once
+
+// TMemDC: an off-screen buffer (a memory bitmap with its canvas) that a
+// form draws into before copying it to its window. The bitmap grows and
+// never shrinks, so repaints reuse it. GUI thread only.
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+
+#include <memory>
+
+namespace widgets {
+
+class TMemDC {
+public:
+    // `dc` is the target the buffer stands for (unused: the buffer's format
+    // is fixed); the bitmap is of the rectangle's size.
+    TMemDC(gfx::Canvas* dc, const gfx::Rect& rcBounds);
+    ~TMemDC();
+    TMemDC(const TMemDC&) = delete;
+    TMemDC& operator=(const TMemDC&) = delete;
+
+    // The canvas of the buffer; null when no bitmap was made.
+    gfx::Canvas* DC() { return m_hDCSelf.get(); }
+    const gfx::Rect& Bounds() const { return m_rcBounds; }
+    int BitmapWidth() const { return m_nBitmapWidth; }
+    int BitmapHeight() const { return m_nBitmapHeight; }
+    const gfx::Bitmap* Bitmap() const { return m_bitmap.get(); }
+
+    void SetBounds(gfx::Canvas* dc, const gfx::Rect& rcBounds);
+    // The whole buffer to (Left, Top) of `dc`.
+    void Blt(gfx::Canvas& dc);
+    // Only the part of the buffer inside `rcInvalidate`.
+    void Blt(gfx::Canvas& dc, const gfx::Rect& rcInvalidate);
+    void Release();
+
+private:
+    void makeBitmap(int width, int height);
+
+    std::unique_ptr<gfx::Canvas> m_hDCSelf;
+    std::unique_ptr<gfx::Bitmap> m_bitmap;
+    gfx::Rect m_rcBounds;
+    int m_nBitmapWidth = 0;
+    int m_nBitmapHeight = 0;
+};
+
+}  // namespace widgets

@@ -1,0 +1,211 @@
+// The grid on the offscreen platform: painting, pointer and in-place editors.
+#include "widgets/grid/F9DataGridView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace core::ui {
+namespace {
+
+class DataGridView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view.resize(500, 300);
+        name = grid().Columns().AddColumn("Name");
+        amount = grid().Columns().AddColumn("Amount", gctNumberEdit);
+        static_cast<TZrF9DataGridNumberEditColumn*>(amount)->FormatString = "#,##0.00";
+        check = grid().Columns().AddColumn("On", gctCheckBox);
+        memo = grid().Columns().AddColumn("Memo", gctMemo);
+        grid().LockUpdate();
+        for (int i = 0; i < 1000; ++i) {
+            TZrF9DataGridNode* n = grid().Nodes().AddNode();
+            n->SetValue(name->Tag(), std::to_string(i));
+            n->SetValue(amount->Tag(), "1,234.5");
+            n->SetValue(check->Tag(), i % 2 ? "True" : "x");
+        }
+        grid().UnlockUpdate();
+        view.show();
+        view.refresh();
+        view.paintNow();
+    }
+
+    TZrF9DataGrid& grid() { return view.grid(); }
+    QPoint centre(int col, int row) {
+        const gfx::Rect r = grid().CellRect(col, row);
+        return {r.left + r.width() / 2, r.top + r.height() / 2};
+    }
+    void click(int col, int row) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(col, row));
+    }
+
+    TZrF9DataGridView view;
+    TZrF9DataGridColumn* name = nullptr;
+    TZrF9DataGridColumn* amount = nullptr;
+    TZrF9DataGridColumn* check = nullptr;
+    TZrF9DataGridColumn* memo = nullptr;
+};
+
+TEST_F(DataGridView, PaintsBackgroundAndGridLines) {
+    const gfx::Bitmap& s = view.surface();
+    ASSERT_FALSE(s.isNull());
+    // Right of the last column is the grid colour; data lines are silver.
+    int right = 0;
+    for (int c = 0; c < grid().ColCount(); ++c)
+        right = std::max(right, grid().CellRect(c, 1).right);
+    EXPECT_EQ(s.pixel(right + 5, 40), 0xF2F2E6u);
+    const gfx::Rect cell = grid().CellRect(0, 2);
+    EXPECT_EQ(s.pixel(cell.left + 2, cell.bottom), 0xC0C0C0u);
+    EXPECT_EQ(s.pixel(cell.right, cell.top + 2), 0xC0C0C0u);
+    // The header's bottom line is the fixed line colour.
+    const gfx::Rect head = grid().CellRect(0, 0);
+    EXPECT_EQ(s.pixel(head.left + 2, head.bottom), 0u);
+    EXPECT_EQ(grid().RowCount(), 1001);
+}
+
+TEST_F(DataGridView, HeaderClicksSortAndShowArrows) {
+    click(0, 0);
+    EXPECT_EQ(name->Sort, dgsAsc);
+    EXPECT_EQ(grid().GetVisibleNode(0)->GetValue(name->Tag()), "0");
+    EXPECT_EQ(grid().GetVisibleNode(1)->GetValue(name->Tag()), "1");
+    EXPECT_EQ(grid().GetVisibleNode(2)->GetValue(name->Tag()), "10");  // text order
+    click(0, 0);
+    EXPECT_EQ(name->Sort, dgsDesc);
+    EXPECT_EQ(grid().GetVisibleNode(0)->GetValue(name->Tag()), "999");
+}
+
+TEST_F(DataGridView, CheckBoxesToggleOnClick) {
+    click(2, 1);
+    EXPECT_EQ(grid().GetVisibleNode(0)->GetValue(check->Tag()), "True");
+    click(2, 2);
+    EXPECT_EQ(grid().GetVisibleNode(1)->GetValue(check->Tag()), "False");
+}
+
+TEST_F(DataGridView, NumberEditorOpensFormatsAndStores) {
+    click(1, 1);
+    auto* edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("1234.50"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(view.currentEditor(), nullptr);
+    EXPECT_EQ(grid().GetVisibleNode(0)->GetValue(amount->Tag()), "1,234.50");
+
+    click(1, 2);
+    edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->setText("abc");  // pasted: typed letters would move on
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(grid().GetVisibleNode(1)->GetValue(amount->Tag()), "0.00");
+
+    // Escape keeps the cell's value (in the column's format).
+    click(1, 3);
+    edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "77");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(view.currentEditor(), nullptr);
+    EXPECT_EQ(grid().GetVisibleNode(2)->GetValue(amount->Tag()), "1,234.50");
+
+    // A letter typed into the number editor moves on: the editor closes.
+    click(1, 4);
+    edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Z);
+    EXPECT_EQ(view.currentEditor(), nullptr);
+}
+
+TEST_F(DataGridView, MemoOpensReadOnlyBelowTheCell) {
+    click(3, 1);
+    auto* m = qobject_cast<QPlainTextEdit*>(view.currentEditor());
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->isReadOnly());
+    EXPECT_EQ(m->geometry().top(), grid().CellRect(3, 1).bottom);
+    click(0, 2);  // another cell closes it
+    EXPECT_EQ(view.currentEditor(), nullptr);
+}
+
+TEST_F(DataGridView, LinksOpenOnlyForWebAddresses) {
+    auto* link = grid().Columns().AddColumn("Link", gctURL);
+    grid().GetVisibleNode(0)->SetValue(link->Tag(), "/usr/bin/xterm");
+    grid().GetVisibleNode(1)->SetValue(link->Tag(), "https://example.com/");
+    view.refresh();
+    view.paintNow();
+    std::vector<std::string> opened;
+    view.linkOpener = [&](const std::string& s) {
+        if (TZrF9DataGrid::IsWebLink(s))
+            opened.push_back(s);
+    };
+    const int col = grid().Columns().IndexOf(link);
+    click(col, 1);
+    click(col, 2);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/"}));
+}
+
+TEST_F(DataGridView, ButtonEditFiresItsButton) {
+    auto* col = static_cast<TZrF9DataGridButtonEditColumn*>(grid().Columns().AddColumn("Pick", gctBtnEdit));
+    int pressed = 0;
+    col->OnBtnClick = [&](void*) { ++pressed; };
+    col->EditReadOnly = true;
+    view.refresh();
+    view.paintNow();
+    click(grid().Columns().IndexOf(col), 1);
+    auto* edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isReadOnly());
+    auto* button = edit->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(DataGridView, SpinDateAndComboEditors) {
+    auto* spin = static_cast<TZrF9DataGridSpinEditColumn*>(grid().Columns().AddColumn("Spin", gctSpinEdit));
+    spin->MinValue = 3;
+    auto* date = grid().Columns().AddColumn("Date", gctDatePicker);
+    auto* combo = static_cast<TZrF9DataGridComboColumn*>(grid().Columns().AddColumn("Pick", gctCombo));
+    combo->DropDownList = {"x", "y"};
+    grid().GetVisibleNode(0)->SetValue(spin->Tag(), "abc");
+    grid().GetVisibleNode(0)->SetValue(date->Tag(), "2012-05-03");
+    grid().GetVisibleNode(1)->SetValue(date->Tag(), "hello");
+    grid().GetVisibleNode(0)->SetValue(combo->Tag(), "y");
+    view.refresh();
+    view.paintNow();
+
+    click(grid().Columns().IndexOf(spin), 1);
+    auto* s = qobject_cast<QSpinBox*>(view.currentEditor());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->value(), 3);
+    s->setValue(7);
+    click(grid().Columns().IndexOf(date), 1);  // closing the spin stores its value
+    EXPECT_EQ(grid().GetVisibleNode(0)->GetValue(spin->Tag()), "7");
+    auto* d = qobject_cast<QDateEdit*>(view.currentEditor());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->date(), QDate(2012, 5, 3));
+    click(grid().Columns().IndexOf(date), 2);
+    d = qobject_cast<QDateEdit*>(view.currentEditor());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->date(), QDate::currentDate());
+    click(grid().Columns().IndexOf(combo), 1);
+    auto* c = qobject_cast<QComboBox*>(view.currentEditor());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->currentIndex(), 1);
+}
+
+TEST_F(DataGridView, ScrollsByRows) {
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + 1);
+    view.paintNow();
+    EXPECT_EQ(grid().TopRow(), 2);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 900);
+}
+
+}  // namespace
+}  // namespace core::ui

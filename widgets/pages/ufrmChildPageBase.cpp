@@ -1,0 +1,112 @@
+#include "widgets/pages/ufrmChildPageBase.h"
+
+#include "core/addin/ZrAddInBase.h"
+#include "core/commands/ZrCommand.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/IMasterPage.h"
+
+namespace core::ui {
+
+TfrmChildPageBase::TfrmChildPageBase(QWidget* parent) : QWidget(parent) {}
+
+TfrmChildPageBase::~TfrmChildPageBase() = default;
+
+ZrPtr<IZrContext> TfrmChildPageBase::PageContext() {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    return addIn ? addIn->GetContext() : nullptr;
+}
+
+void TfrmChildPageBase::Show() {
+    show();
+}
+
+void TfrmChildPageBase::Hide() {
+    hide();
+    const ZrPtr<IZrContext> context = PageContext();
+    if (!context)
+        return;
+    if (const ZrPtr<IZrPublisher> publisher = context->GetPublisher())
+        publisher->UnSubscribeData(static_cast<IZrSubscriber*>(this));
+    if (const ZrPtr<IZrMasterPage> master = context->GetActiveMasterPage())
+        master->SetIsCaptureKeyEvent(true);
+}
+
+void TfrmChildPageBase::BringToFront() {
+    raise();
+}
+
+void TfrmChildPageBase::Close() {
+    close();
+}
+
+ZrHandle TfrmChildPageBase::GetPageHandle() {
+    // The widget itself stands for the window handle.
+    return reinterpret_cast<ZrHandle>(static_cast<QWidget*>(this));
+}
+
+std::string TfrmChildPageBase::GetPageCaption() {
+    return windowTitle().toStdString();
+}
+
+void TfrmChildPageBase::SetPageCaption(const std::string& Value) {
+    setWindowTitle(QString::fromStdString(Value));
+}
+
+void TfrmChildPageBase::SetPageLeft(std::int32_t Value) {
+    move(Value, y());
+}
+
+void TfrmChildPageBase::SetPageTop(std::int32_t Value) {
+    move(x(), Value);
+}
+
+void TfrmChildPageBase::SetPageWidth(std::int32_t Value) {
+    resize(Value, height());
+}
+
+void TfrmChildPageBase::SetPageHeight(std::int32_t Value) {
+    resize(width(), Value);
+}
+
+void TfrmChildPageBase::SetToolButtonDownIndex(std::int32_t Value) {
+    if (Value == FDownIndex)
+        return;
+    FDownIndex = Value;
+    if (FOnDownIndexChange)
+        FOnDownIndexChange(this);
+}
+
+bool TfrmChildPageBase::ReBuildToolBar() {
+    if (!FOnReBuildToolBar)
+        return false;
+    FOnReBuildToolBar(this);
+    FDownIndex = -1;
+    return true;
+}
+
+void TfrmChildPageBase::InternalReqData(std::unique_ptr<TZrDataReq> ADataReq) {
+    const ZrPtr<IZrContext> context = PageContext();
+    const ZrPtr<IZrPublisher> publisher = context ? context->GetPublisher() : nullptr;
+    if (publisher)
+        publisher->SubscribeData(std::move(ADataReq), static_cast<IZrSubscriber*>(this));
+}
+
+ZrPtr<IZrSecurity> TfrmChildPageBase::ShowSmartInputAt(QWidget* AControl, std::uint16_t AKey) {
+    const ZrPtr<IZrContext> context = PageContext();
+    const ZrPtr<IZrMasterPage> master = context ? context->GetActiveMasterPage() : nullptr;
+    if (!AControl || !master)
+        return nullptr;
+    // The control's left edge, one pixel below its bottom, on the screen.
+    const QPoint local = AControl->mapTo(this, QPoint(0, AControl->height() + 1));
+    const QPoint screen = mapToGlobal(local);
+    char32_t ch = AKey;
+    if (AKey >= 96 && AKey <= 105)
+        ch = char32_t(AKey - 96 + '0');
+    TZrCommand* command = master->ShowSmartInputEx(TPoint{screen.x(), screen.y()}, anTopLeft, ch, true);
+    if (!command)
+        return nullptr;
+    const ZrPtr<IZrCache> cache = context->GetCache();
+    return cache ? cache->GetSecurity(command->CommandName()) : nullptr;
+}
+
+}  // namespace core::ui
