@@ -12,32 +12,14 @@
 #include "msgframe/uAnsiStrings.h"
 #include "msgframe/uBaseMessageProtocol.h"
 #include "msgframe/uSubscribe.h"
+#include "msgframe/tests/StandInCoders.h"
 
 using namespace msgframe;
 
 namespace {
 
-// Reversible stand-ins for the client's algorithms: a marker byte for
-// compression (expanding fails without it) and XOR with the key.
-bool markCompress(bool compress, TMemoryStream& s) {
-    std::string b(s.Bytes());
-    if (compress) {
-        s.Assign("Z" + b);
-        return true;
-    }
-    if (b.empty() || b[0] != 'Z')
-        return false;
-    s.Assign(b.substr(1));
-    return true;
-}
-
-bool xorEncode(bool, const TEncoderKey& key, TMemoryStream& s) {
-    std::string b(s.Bytes());
-    for (char& c : b)
-        c = static_cast<char>(c ^ (key.empty() ? 0 : key[0]));
-    s.Assign(b);
-    return true;
-}
+using msgframetest::markCompress;
+using msgframetest::xorEncode;
 
 bool receive(TBaseNimraMessage& m, std::string_view frame, bool& verified) {
     m.MessageBuffer().Assign(frame);

@@ -145,13 +145,17 @@ void TBaseMessage::SerializeHeader() {
     FSerializer.WordToStream(h.HeaderCrc);
 }
 
-bool TBaseMessage::Serialize() {
+bool TBaseMessage::Serialize() { return SerializeFrame(nullptr); }
+
+bool TBaseMessage::SerializeFrame(const std::function<void()>& AExtHeader) {
     TMemoryStream plain;
     if (!PrepareSendBody(plain))
         return false;
     FMessageObjectBuffer.Clear();
     FSerializer.SetBuffer(&FMessageObjectBuffer);
     SerializeHeader();
+    if (AExtHeader)
+        AExtHeader();
     FSerializer.AppendStream(FMessageBody);
     FMessageBody.Assign(plain.Bytes());
     FMessageBody.SetPosition(plain.Position());
@@ -255,17 +259,7 @@ void TBaseNimraMessage::SerializeNimraExtHeader() {
 }
 
 bool TBaseNimraMessage::Serialize() {
-    TMemoryStream plain;
-    if (!PrepareSendBody(plain))
-        return false;
-    FMessageObjectBuffer.Clear();
-    FSerializer.SetBuffer(&FMessageObjectBuffer);
-    SerializeHeader();
-    SerializeNimraExtHeader();
-    FSerializer.AppendStream(FMessageBody);
-    FMessageBody.Assign(plain.Bytes());
-    FMessageBody.SetPosition(plain.Position());
-    return true;
+    return SerializeFrame([this] { SerializeNimraExtHeader(); });
 }
 
 bool TBaseNimraMessage::ReadBody() {

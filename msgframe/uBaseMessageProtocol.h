@@ -197,6 +197,8 @@ protected:
     // for this body.
     bool DecodeAndDecompressBody();
     void SerializeHeader();
+    // Serialize with the extension header (if any) written after the base one.
+    bool SerializeFrame(const std::function<void()>& AExtHeader);
     void PrepareBodyWrite();
     void PrepareBodyRead();
     // Copies bodyLength bytes from offset `start` of MessageBuffer into the body.

@@ -89,7 +89,7 @@ TZrSessionSettings TZrSessionSettings::Load()
     s.LocalVersion = ini.readString("Login", "Version", s.LocalVersion);
     s.RunimagePath = ini.readString("Upgrade", "RunimagePath", "");
     for (const auto& [alias, address] : ini.values("Servers")) {
-        TZrServerEntry e;
+        TZrServerItem e;
         e.FServerAlias = alias;
         e.FServerAddress = address;
         e.FServerPort = SplitAddress(address).Port;
@@ -98,7 +98,7 @@ TZrSessionSettings TZrSessionSettings::Load()
     return s;
 }
 
-const TZrServerEntry* TZrSessionSettings::Server(const std::string& AAlias) const
+const TZrServerItem* TZrSessionSettings::Server(const std::string& AAlias) const
 {
     for (const auto& e : Servers)
         if (platform::text::asciiEqualNoCase(e.FServerAlias, AAlias))
@@ -179,7 +179,7 @@ TZrLoginOutcome ReadLoginAnswer(const std::string& ABody)
             f.resize(5);
             if (f[0].empty())
                 continue;
-            TZrServerEntry e;
+            TZrServerItem e;
             e.FServerAlias = f[0];
             e.FServerID = toInt(f[1]);
             e.FServerAddress = f[2];
@@ -217,7 +217,7 @@ TZrLoginOutcome ReadLoginAnswer(const std::string& ABody)
 TZrLoginOutcome RunLogin(const TZrSessionSettings& ASettings, const TZrLoginRequest& ARequest)
 {
     TZrLoginOutcome out;
-    const TZrServerEntry* server = ASettings.Server(ASettings.LoginServerAlias);
+    const TZrServerItem* server = ASettings.Server(ASettings.LoginServerAlias);
     if (!server || server->FServerAddress.empty()) {
         out.Message = "没有配置登录服务器";
         return out;

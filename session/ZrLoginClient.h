@@ -24,7 +24,7 @@ struct TZrSessionSettings {
     // Alias of the user-sector service; the login server when the list lacks it.
     std::string UserSectorServerAlias = "UserSectorServer";
     // The servers known before login (the login answer brings the rest).
-    std::vector<TZrServerEntry> Servers;
+    std::vector<TZrServerItem> Servers;
     // Seconds a request may wait for a byte (core keeps it within 1..30).
     std::int32_t TimeoutSeconds = 15;
     // Own hosts and authorities to trust (empty: the system's).
@@ -38,7 +38,7 @@ struct TZrSessionSettings {
     // Reads Session.ini from etc (the user's copy first); missing keys keep
     // the defaults above.
     static TZrSessionSettings Load();
-    const TZrServerEntry* Server(const std::string& AAlias) const;
+    const TZrServerItem* Server(const std::string& AAlias) const;
 };
 
 struct TZrLoginRequest {

@@ -9,7 +9,6 @@
 
 #include "core/contracts/ISession.h"
 #include "session/ZrLoginClient.h"
-#include "session/include/SessionIntf.h"
 
 // Sectors (watch lists) and the user's sector store: the tree lives in
 // memory, every committed edit is written to the user's local file at once,
@@ -18,31 +17,30 @@ namespace session {
 
 class TZrUserSectorStore;
 
-class TZrBaseSector : public TZrRefCounted, public IZrSector, public IZrSectorInfo {
+class TZrBaseSector : public TZrRefCounted, public IZrSector {
 public:
     TZrBaseSector(std::string AID, std::string AName, std::int32_t AType, bool AReadOnly);
     ~TZrBaseSector() override;
 
     std::string GetSectorName() override { return FSectorName; }
-    std::int32_t GetLevel() override;
-    bool GetIsReadOnly() override { return FIsReadOnly; }
-    std::int32_t GetElementTotal() override { return static_cast<std::int32_t>(FElements.size()); }
-    std::string GetElement(std::int32_t AIndex) override;
-    TStringList GetElementAll() override { return FElements; }
-    bool RemoveElement(const std::string& ACode) override;
-    std::int32_t GetSubSectorTotal() override { return static_cast<std::int32_t>(FSubSectors.size()); }
-    ZrPtr<IZrSector> GetSubSector(std::int32_t AIndex) override;
-    ZrPtr<IZrSector> GetSubSectorByName(const std::string& AName) override;
-
     std::string GetSectorID() override { return FSectorID; }
     std::int32_t GetSectorType() override { return FSectorType; }
+    std::int32_t GetLevel() override;
     ZrPtr<IZrSector> GetParent() override { return FParent; }
+    bool GetIsReadOnly() override { return FIsReadOnly; }
+    std::int32_t GetSubSectorTotal() override { return static_cast<std::int32_t>(FSubSectors.size()); }
     std::int32_t GetSubSectorTotalCount() override;
+    ZrPtr<IZrSector> GetSubSector(std::int32_t AIndex) override;
+    ZrPtr<IZrSector> GetSubSectorByName(const std::string& AName) override;
+    std::int32_t GetElementTotal() override { return static_cast<std::int32_t>(FElements.size()); }
     std::int32_t GetElementCount() override { return GetElementTotal(); }
+    std::string GetElement(std::int32_t AIndex) override;
     TStringList GetElements() override { return FElements; }
+    TStringList GetElementAll() override { return FElements; }
     bool Contains(const std::string& AZelmCode, bool AIsIncludeSubSectors) override;
     bool AddElements(const TStringList& ACodes) override;
     bool RemoveElements(const TStringList& ACodes) override;
+    bool RemoveElement(const std::string& ACode) override;
     bool AddSubSector(const std::string& AName, ZrPtr<IZrSector>& ASector) override;
     bool AddSubSector(const std::string& AName, std::int32_t ASectorType, ZrPtr<IZrSector>& ASector) override;
     bool RemoveAllSubSectors() override;

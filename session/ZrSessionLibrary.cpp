@@ -66,7 +66,7 @@ TZrLoginStatus TZrSessionLibrary::Login(bool AIsAutoLogin)
 TZrLoginOutcome TZrSessionLibrary::TryLogin(const TZrLoginRequest& ARequest)
 {
     // The login server's host is an own host from the start.
-    if (const TZrServerEntry* s = FSettings.Server(FSettings.LoginServerAlias))
+    if (const TZrServerItem* s = FSettings.Server(FSettings.LoginServerAlias))
         FHostPolicy->AddHost(s->FServerAddress);
     core::THttpSettings http = FSettings.Http;
     http.hostPolicy = FHostPolicy;

@@ -108,7 +108,7 @@ TZrSession::TZrSession(const TZrLoginResult& AResult, std::string ALoginServer)
 {
 }
 
-const TZrServerEntry* TZrSession::GetServerEntryByAlias(const std::string& AServerAlias)
+const TZrServerItem* TZrSession::GetServerByAlias(const std::string& AServerAlias)
 {
     for (const auto& s : FServers)
         if (platform::text::asciiEqualNoCase(s.FServerAlias, AServerAlias))
@@ -116,14 +116,9 @@ const TZrServerEntry* TZrSession::GetServerEntryByAlias(const std::string& AServ
     return nullptr;
 }
 
-const TZrServerItem* TZrSession::GetServerByAlias(const std::string& AServerAlias)
-{
-    return GetServerEntryByAlias(AServerAlias);
-}
-
 std::string TZrSession::GetQualifiedServerByAlias(const std::string& AServerAlias)
 {
-    const TZrServerEntry* s = GetServerEntryByAlias(AServerAlias);
+    const TZrServerItem* s = GetServerByAlias(AServerAlias);
     if (!s || s->FServerAddress.empty())
         return {};
     // An address that names its scheme keeps it (an https server stays one).
@@ -184,12 +179,7 @@ bool TZrPrincipal::IsAuthorized(const std::string& AFunctionID)
     return false;
 }
 
-std::string TZrPrincipal::GetUserFunction(std::int32_t AIndex)
-{
-    return GetUserFunctionInfo(AIndex).FFunctionCode;
-}
-
-TZrUserFunction TZrPrincipal::GetUserFunctionInfo(std::int32_t AIndex)
+TZrUserFunction TZrPrincipal::GetUserFunction(std::int32_t AIndex)
 {
     if (AIndex < 0 || AIndex >= GetUserFunctionCount())
         return {};

@@ -10,7 +10,6 @@
 
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/ISession.h"
-#include "session/include/SessionIntf.h"
 
 // The login's session, user and principal. Made once per successful login
 // and read from any thread afterwards (nothing changes them but SetPublisher).
@@ -33,7 +32,7 @@ struct TZrLoginResult {
     std::string MinVersion;
     std::string AutoLoginToken;
     TZrAgentInfo Agent;
-    std::vector<TZrServerEntry> Servers;
+    std::vector<TZrServerItem> Servers;
     std::vector<TZrUserFunction> Rights;
     std::vector<std::pair<std::string, std::string>> OemInfo;
 };
@@ -51,22 +50,20 @@ struct TZrHostPort {
 };
 TZrHostPort SplitAddress(const std::string& AAddress);
 
-class TZrSession : public TZrRefCounted, public IZrSession, public IZrSessionInfo {
+class TZrSession : public TZrRefCounted, public IZrSession {
 public:
     TZrSession(const TZrLoginResult& AResult, std::string ALoginServer);
 
     std::string GetSessionID() override { return FSessionID; }
+    TDateTime GetLastUpdateTime() override { return FLastUpdateTime; }
     TKey128 GetKey() override { return FKey; }
-    std::string GetQualifiedServerByAlias(const std::string& AServerAlias) override;
-    const TZrServerItem* GetServerByAlias(const std::string& AServerAlias) override;
+    std::string GetLoginServer() override { return FLoginServer; }
     std::int32_t GetServerCount() override { return static_cast<std::int32_t>(FServers.size()); }
     const TZrServerItem* GetServer(std::int32_t AIndex) override;
-    void SetPublisher(IZrPublisher* APublisher) override;
-
-    TDateTime GetLastUpdateTime() override { return FLastUpdateTime; }
-    std::string GetLoginServer() override { return FLoginServer; }
+    const TZrServerItem* GetServerByAlias(const std::string& AServerAlias) override;
+    std::string GetQualifiedServerByAlias(const std::string& AServerAlias) override;
     TZrAgentInfo GetAgentInfo() override { return FAgent; }
-    const TZrServerEntry* GetServerEntryByAlias(const std::string& AServerAlias) override;
+    void SetPublisher(IZrPublisher* APublisher) override;
     std::string GetMinVersion() override { return FMinVersion; }
 
     ZrPtr<IZrPublisher> Publisher();
@@ -78,7 +75,7 @@ private:
     std::string FLoginServer;
     TZrAgentInfo FAgent;
     std::string FMinVersion;
-    std::vector<TZrServerEntry> FServers;
+    std::vector<TZrServerItem> FServers;
     std::mutex FLock;
     ZrPtr<IZrPublisher> FPublisher;
 };
@@ -89,17 +86,17 @@ public:
 
     std::string GetUserID() override { return FUserID; }
     std::string GetUserName() override { return FUserName; }
-    std::string GetCompany() override { return FCompany; }
-    std::string GetEmail() override { return FEmail; }
-    std::string GetPhone() override { return FPhone; }
+    std::string GetUserCompany() override { return FCompany; }
+    std::string GetUserPhone() override { return FPhone; }
     std::string GetRole() override { return FRole; }
+    std::string GetEmail() override { return FEmail; }
     bool GetIsAnonymous() override { return false; }
 
 private:
     std::string FUserID, FUserName, FCompany, FEmail, FPhone, FRole;
 };
 
-class TZrPrincipal : public TZrRefCounted, public IZrPrincipal, public IZrPrincipalInfo {
+class TZrPrincipal : public TZrRefCounted, public IZrPrincipal {
 public:
     // The server's date now (yyyymmdd).
     using TServerDate = std::function<std::int32_t()>;
@@ -109,9 +106,7 @@ public:
     // True when a right of that code (case ignored) holds on the server's date.
     bool IsAuthorized(const std::string& AFunctionID) override;
     std::int32_t GetUserFunctionCount() override { return static_cast<std::int32_t>(FRights.size()); }
-    std::string GetUserFunction(std::int32_t AIndex) override;
-
-    TZrUserFunction GetUserFunctionInfo(std::int32_t AIndex) override;
+    TZrUserFunction GetUserFunction(std::int32_t AIndex) override;
     ZrPtr<IZrUser> GetUser() override { return FUser; }
     std::int32_t GetServerDate() override { return FServerDate(); }
 

@@ -8,20 +8,20 @@
 
 #include "core/contracts/ISession.h"
 #include "session/ZrSector.h"
-#include "session/include/SessionIntf.h"
+#include "core/contracts/ISessionServices.h"
 
 // The services the session library registers in the shared cache after login.
 namespace session {
 
-class TZrPlovanUser : public TZrRefCounted, public IPlovanUser, public IPlovanUserInfo {
+class TZrPlovanUser : public TZrRefCounted, public IPlovanUser {
 public:
     struct TData {
         std::string UserID, LoginUserType, ApplicationTitle, Serverid, LocalVersion, OemSessionid, RoleCode;
     };
     explicit TZrPlovanUser(TData AData) : FData(std::move(AData)) {}
 
-    std::string GetLoginUserType() override { return FData.LoginUserType; }
     std::string GetUserID() override { return FData.UserID; }
+    std::string GetLoginUserType() override { return FData.LoginUserType; }
     std::string GetApplicationTitle() override { return FData.ApplicationTitle; }
     std::string GetServerid() override { return FData.Serverid; }
     void SetPassword(const std::string& AValue) override { FPassword = AValue; }

@@ -51,6 +51,15 @@ struct HttpAnswer {
     std::optional<std::size_t> stallAfter{};
 };
 
+// An answer of that status, body and content type.
+inline HttpAnswer httpAnswer(int status, std::string body, std::string contentType = "text/plain") {
+    HttpAnswer a;
+    a.status = status;
+    a.body = std::move(body);
+    a.contentType = std::move(contentType);
+    return a;
+}
+
 // A loopback HTTP (or HTTPS) server on 127.0.0.1 with a port the system
 // picks, for client tests (cpp-httplib underneath). The test registers routes
 // (any time), starts and stops it; every request is recorded before it is

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/des/ObfuscationKeys.h"
+#include "outside/tools/Tools.h"
 
 namespace core {
 namespace {
@@ -97,12 +98,12 @@ std::string TZrEncrypt::InfoDecodeWithoutKeyArray(const TEncryedBuffer& source)
 
 std::string TZrEncrypt::MD5Encode(std::string_view source)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(source.data(), source.size(), digest, &len, EVP_md5(), nullptr) != 1 || len != 16)
+    const std::string digest = tools::MD5Digest(source);
+    if (digest.size() != 16)
         return {};
     unsigned char b64[32] = {};
-    const int n = EVP_EncodeBlock(b64, digest, static_cast<int>(len));
+    const int n = EVP_EncodeBlock(b64, reinterpret_cast<const unsigned char*>(digest.data()),
+                                  static_cast<int>(digest.size()));
     return n > 0 ? std::string(reinterpret_cast<char*>(b64), static_cast<std::size_t>(n)) : std::string();
 }
 

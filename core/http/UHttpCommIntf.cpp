@@ -26,6 +26,43 @@ std::uint32_t nextRequestId()
     return id;
 }
 
+// One blocking request: on success osErrInfo gets the answer's content info,
+// on an exception its text.
+template <class Call>
+bool RunBlocking(std::string& osErrInfo, Call&& ACall)
+{
+    std::string contentInfo;
+    try {
+        const bool ok = ACall(contentInfo);
+        if (ok)
+            osErrInfo = contentInfo;
+        return ok;
+    } catch (const std::exception& e) {
+        osErrInfo = e.what();
+        return false;
+    }
+}
+
+// A queued request of either kind (0 GET, 1 POST) with its completion.
+std::unique_ptr<RequestStruct> NewRequest(std::int32_t AType, const std::string& AHostName, std::int32_t APort,
+                                          const std::string& AScript, std::int32_t ATimeout, void* AUserData,
+                                          TCBDownloadComplete ACallback, CommNotifyHandle AProgressNotify,
+                                          CommNotifyHandle ACompleteNotify, bool ASecure)
+{
+    auto r = std::make_unique<RequestStruct>();
+    r->isHostName = AHostName;
+    r->iiPort = APort;
+    r->isScript = AScript;
+    r->iiTimeout = ATimeout;
+    r->pUserData = AUserData;
+    r->callback = ACallback;
+    r->hNotify = std::move(AProgressNotify);
+    r->hEndNotify = std::move(ACompleteNotify);
+    r->bSecure = ASecure;
+    r->nRequestType = AType;
+    return r;
+}
+
 }  // namespace
 
 // --- The communication object ----------------------------------------------
@@ -47,18 +84,8 @@ std::uint32_t TGlobeCommIntfC::ExecuteByGetAsync(const std::string& isHostName, 
                                                  CommNotifyHandle hProgressNotify, CommNotifyHandle hCompleteNotify,
                                                  bool ASecure)
 {
-    auto r = std::make_unique<RequestStruct>();
-    r->isHostName = isHostName;
-    r->iiPort = iiPort;
-    r->isScript = isScript;
-    r->iiTimeout = iiTimeout;
-    r->pUserData = pUserData;
-    r->callback = callback;
-    r->hNotify = std::move(hProgressNotify);
-    r->hEndNotify = std::move(hCompleteNotify);
-    r->bSecure = ASecure;
-    r->nRequestType = 0;
-    return Submit(std::move(r));
+    return Submit(NewRequest(0, isHostName, iiPort, isScript, iiTimeout, pUserData, callback,
+                             std::move(hProgressNotify), std::move(hCompleteNotify), ASecure));
 }
 
 std::uint32_t TGlobeCommIntfC::ExecuteByPostAsync(const std::string& isHostName, std::int32_t iiPort,
@@ -67,17 +94,8 @@ std::uint32_t TGlobeCommIntfC::ExecuteByPostAsync(const std::string& isHostName,
                                                   TCBDownloadComplete callback, CommNotifyHandle hProgressNotify,
                                                   CommNotifyHandle hCompleteNotify, bool ASecure)
 {
-    auto r = std::make_unique<RequestStruct>();
-    r->isHostName = isHostName;
-    r->iiPort = iiPort;
-    r->isScript = isScript;
-    r->iiTimeout = iiTimeout;
-    r->pUserData = pUserData;
-    r->callback = callback;
-    r->hNotify = std::move(hProgressNotify);
-    r->hEndNotify = std::move(hCompleteNotify);
-    r->bSecure = ASecure;
-    r->nRequestType = 1;
+    auto r = NewRequest(1, isHostName, iiPort, isScript, iiTimeout, pUserData, callback,
+                        std::move(hProgressNotify), std::move(hCompleteNotify), ASecure);
     r->sPostStream = std::move(APostStream);
     return Submit(std::move(r));
 }
@@ -250,16 +268,9 @@ bool TGlobeCommIntfC::ExecuteByGet(const std::string& isHostName, std::int32_t i
     }
     comm.ServerName = isHostName;
     comm.ServerPort = iiPort;
-    std::string contentInfo;
-    try {
-        const bool ok = comm.HttpGet(isScript, iiTimeout, ocResultStream, osErrInfo, contentInfo, ASecure);
-        if (ok)
-            osErrInfo = contentInfo;
-        return ok;
-    } catch (const std::exception& e) {
-        osErrInfo = e.what();
-        return false;
-    }
+    return RunBlocking(osErrInfo, [&](std::string& contentInfo) {
+        return comm.HttpGet(isScript, iiTimeout, ocResultStream, osErrInfo, contentInfo, ASecure);
+    });
 }
 
 bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
@@ -274,17 +285,9 @@ bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t 
     }
     comm.ServerName = isHostName;
     comm.ServerPort = iiPort;
-    std::string contentInfo;
-    try {
-        const bool ok = comm.HttpPost(isScript, APostStream, iiTimeout, ocResultStream, osErrInfo, contentInfo,
-                                      ASecure);
-        if (ok)
-            osErrInfo = contentInfo;
-        return ok;
-    } catch (const std::exception& e) {
-        osErrInfo = e.what();
-        return false;
-    }
+    return RunBlocking(osErrInfo, [&](std::string& contentInfo) {
+        return comm.HttpPost(isScript, APostStream, iiTimeout, ocResultStream, osErrInfo, contentInfo, ASecure);
+    });
 }
 
 void TGlobeCommIntfC::CleanUp()

@@ -166,21 +166,6 @@ void TZrLayoutInfoWriter::WriteLayoutInfo(const std::string& AUserId, const TZrL
     }
 }
 
-static TStringList splitParamText(const std::string& text) {
-    TStringList lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t e = text.find_first_of("\r\n", i);
-        if (e == std::string::npos) {
-            lines.push_back(text.substr(i));
-            break;
-        }
-        lines.push_back(text.substr(i, e - i));
-        i = e + ((text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1);
-    }
-    return lines;
-}
-
 std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::DefaultLayout(int AMonitorCount) {
     auto L = std::make_unique<TZrLayoutInfo>();
     for (int i = 0; i < std::max(1, AMonitorCount); ++i) L->AddMonitorItem();
@@ -202,7 +187,7 @@ std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::ReadLayoutBytes(const std::s
                 TZrCmdItem* raw = cmd.get();
                 raw->FID = static_cast<std::uint32_t>(S::ReadInteger(s));
                 mp->AddCmdItem(std::move(cmd));
-                if (S::ReadInteger(s) > 0) raw->FParams = splitParamText(S::ReadString(s));
+                if (S::ReadInteger(s) > 0) raw->FParams = platform::text::splitLines(S::ReadString(s));
             }
         }
         int monCount = S::ReadByte(s);

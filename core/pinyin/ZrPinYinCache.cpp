@@ -42,14 +42,8 @@ TZrPinYinCache::TZrPinYinCache(fs::path ALoadFile, fs::path ASaveFile) : FSaveFi
         text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[4 + 2 * i]) |
                                         static_cast<unsigned char>(bytes[5 + 2 * i]) << 8);
     std::string utf8 = platform::text::utf16ToUtf8(text);
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        std::size_t e = utf8.find_first_of("\r\n", i);
-        std::string line = utf8.substr(i, e == std::string::npos ? std::string::npos : e - i);
-        FStringList.push_back(line);
-        if (e == std::string::npos) break;
-        i = e + ((utf8[e] == '\r' && e + 1 < utf8.size() && utf8[e + 1] == '\n') ? 2 : 1);
-    }
+    for (std::string& line : platform::text::splitLines(utf8))
+        FStringList.push_back(std::move(line));
     for (const auto& line : FStringList) {
         std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;

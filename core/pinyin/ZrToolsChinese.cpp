@@ -57,21 +57,6 @@ std::string replaceAllNoCase(const std::string& s, const std::string& pattern, c
     return out;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t e = text.find_first_of("\r\n", i);
-        if (e == std::string::npos) {
-            lines.push_back(text.substr(i));
-            break;
-        }
-        lines.push_back(text.substr(i, e - i));
-        i = e + ((text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1);
-    }
-    return lines;
-}
-
 std::string trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -159,7 +144,7 @@ TZrMultiPronounce DefaultMultiPronounce() {
 
 std::vector<TOneHardWord> ParseHardWords(const std::string& ACp936Text) {
     std::vector<TOneHardWord> out;
-    for (const std::string& line : splitLines(ACp936Text)) {
+    for (const std::string& line : platform::text::splitLines(ACp936Text)) {
         std::size_t cm = line.find("//");
         if (cm == std::string::npos) continue;
         std::string s = trim(line.substr(0, cm));
@@ -180,7 +165,7 @@ std::vector<TOneHardWord> ParseHardWords(const std::string& ACp936Text) {
 
 TZrMultiPronounce ParseMultiPronounce(const std::string& ACp936Text) {
     TZrMultiPronounce m;
-    for (std::string line : splitLines(platform::text::cp936ToUtf8(ACp936Text))) {
+    for (std::string line : platform::text::splitLines(platform::text::cp936ToUtf8(ACp936Text))) {
         eraseFirst(line, " ");
         std::size_t comma = line.find(',');
         if (comma == std::string::npos) {

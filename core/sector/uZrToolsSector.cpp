@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <type_traits>
 
 #include "platform/text/Text.h"
 
@@ -60,21 +59,7 @@ void addSubSectorTrees(IZrSector* root, TZrSectorTreeTarget& nodes, const TZrAdd
 
 }  // namespace
 
-namespace {
-// The text straight from the contract once it carries it; until then through
-// IZrSecurityTypeText.
-template <class S>
-std::string stockTypeText(S* s) {
-    if constexpr (std::is_convertible_v<decltype(s->GetStockType()), std::string>) {
-        return s->GetStockType();
-    } else {
-        if (auto t = zrQuery<IZrSecurityTypeText>(s)) return t->GetStockTypeText();
-        return {};
-    }
-}
-}  // namespace
-
-std::string StockTypeOf(IZrSecurity* ASecurity) { return ASecurity ? stockTypeText(ASecurity) : std::string(); }
+std::string StockTypeOf(IZrSecurity* ASecurity) { return ASecurity ? ASecurity->GetStockType() : std::string(); }
 
 // --- lists and trees ------------------------------------------------------------
 

@@ -8,41 +8,11 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
 
-// Category of a sector (bit i of a TZrBaseSectorCategorySet is category i).
-enum TZrBaseSectorCategory : std::uint8_t {
-    bscEquity,
-    bscFund,
-    bscFundNetValue,
-    bscBond,
-    bscHongKong,
-    bscIndex,
-    bscInterest,
-    bscOTC,
-    bscOther,
-    bscFutures,
-    bscFx,
-    bscUserDefined,
-    bscStaticStock,
-    bscConvertibleBond,
-    bscWarrant,
-    bscNimraFx,
-    bscNimraFutures,
-    bscNimraGold,
-    bscNimraIndexFutures,
-    bscHongKongWarrant,
-    bscTW
-};
 constexpr TZrBaseSectorCategorySet SectorCategoryBit(TZrBaseSectorCategory c) {
     return TZrBaseSectorCategorySet{1} << c;
 }
 
-// The stock-type text of a security ("A", "B", "QZ"...). Until the security
-// contract hands out the text itself, a security object offers it through
-// this interface.
-class ZR_INTERFACE IZrSecurityTypeText : public virtual IZrUnknown {
-public:
-    virtual std::string GetStockTypeText() = 0;
-};
+// The stock-type text of a security ("A", "B", "QZ"...); empty for none.
 std::string StockTypeOf(IZrSecurity* ASecurity);
 
 // Where a member list goes (a list box's items) and where sector trees go (a

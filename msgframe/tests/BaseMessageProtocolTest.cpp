@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "msgframe/tests/StandInCoders.h"
 #include "testkit/Hex.h"
 
 using namespace msgframe;
@@ -42,28 +43,8 @@ std::string frameOf(const TBaseMessage& m) {
     return std::string(m.MessageBuffer().Bytes());
 }
 
-// "Compression" that marks the body with a leading 'Z' and "enciphering"
-// that XORs it with the key's first byte: both reversible and easy to
-// predict on the wire.
-bool markCompress(bool compress, TMemoryStream& s) {
-    std::string b(s.Bytes());
-    if (compress) {
-        s.Assign("Z" + b);
-        return true;
-    }
-    if (b.empty() || b[0] != 'Z')
-        return false;
-    s.Assign(b.substr(1));
-    return true;
-}
-
-bool xorEncode(bool, const TEncoderKey& key, TMemoryStream& s) {
-    std::string b(s.Bytes());
-    for (char& c : b)
-        c = static_cast<char>(c ^ key.at(0));
-    s.Assign(b);
-    return true;
-}
+using msgframetest::markCompress;
+using msgframetest::xorEncode;
 
 // 77 10 | prop 35 | cmd 00 A0 00 01 | ver 10 | serial 00000000 | coder 00 |
 // src 00000000 | dst 00000000 | ext 0A | len 00000030 | crc 0120, where

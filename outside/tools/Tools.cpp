@@ -5,6 +5,8 @@
 #include <openssl/rand.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +113,36 @@ std::string GetModuleLocale(const std::string& AModulePath) {
     return it == locales().end() ? std::string() : it->second;
 }
 
+std::string GetTmpPath() { return withSep(CurrentPaths().userRoot / "tmp"); }
+
+std::string GetDefaultLocale() { return "CHS"; }
+
+int ZipToStream(std::string_view ASource, std::string& ADest, const std::string& AEntryName) {
+    if (ASource.size() > 0x7FFFFF00u) return 0;
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return 0;
+    std::string name = AEntryName;  // the header needs it until the stream ends
+    gz_header head{};
+    head.name = reinterpret_cast<Bytef*>(name.data());
+    head.os = 255;
+    std::string out;
+    bool ok = deflateSetHeader(&z, &head) == Z_OK;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ASource.data()));
+    z.avail_in = static_cast<uInt>(ASource.size());
+    char buf[16384];
+    int rc = Z_OK;
+    while (ok && rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        rc = deflate(&z, Z_FINISH);
+        out.append(buf, sizeof buf - z.avail_out);
+    }
+    deflateEnd(&z);
+    if (!ok || rc != Z_STREAM_END) return 0;
+    ADest = std::move(out);
+    return 1;
+}
+
 bool UnZipToStream(std::string_view ASource, std::string& ADest) {
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK) return false;
@@ -173,6 +205,80 @@ bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest,
         return false;
     ADest = std::move(plain);
     return true;
+}
+
+std::string MD5Digest(std::string_view AText) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (EVP_Digest(AText.data(), AText.size(), md, &n, EVP_md5(), nullptr) != 1 || n != 16) return {};
+    return std::string(reinterpret_cast<const char*>(md), n);
+}
+
+std::string MD5Encode(std::string_view AText) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : MD5Digest(AText)) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+namespace {
+
+// Civil date of a day number (days since 1899-12-30, which is 25569 days
+// before 1970-01-01) and back.
+void civilFromDays(long long d, int& y, int& m, int& day) {
+    const long long z = d - 25569 + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+long long daysFromCivil(int y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + 25569;
+}
+
+int daysInMonth(int y, int m) {
+    static const int k[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+    return k[m - 1];
+}
+
+}  // namespace
+
+double DateAdd(double ADateTime, int APartCode, double ANumber) {
+    switch (APartCode) {
+    case dpYear:
+    case dpMonth: {
+        const double whole = std::floor(ADateTime);
+        const double frac = ADateTime - whole;
+        int y, m, d;
+        civilFromDays(static_cast<long long>(whole), y, m, d);
+        long long months = static_cast<long long>(ANumber) * (APartCode == dpYear ? 12 : 1);
+        long long total = static_cast<long long>(y) * 12 + (m - 1) + months;
+        int ny = static_cast<int>(total >= 0 ? total / 12 : (total - 11) / 12);
+        int nm = static_cast<int>(total - static_cast<long long>(ny) * 12) + 1;
+        int nd = std::min(d, daysInMonth(ny, nm));
+        return static_cast<double>(daysFromCivil(ny, nm, nd)) + frac;
+    }
+    case dpDay: return ADateTime + ANumber;
+    case dpHour: return ADateTime + ANumber / 24.0;
+    case dpMinute: return ADateTime + ANumber / 1440.0;
+    case dpSecond: return ADateTime + ANumber / 86400.0;
+    case dpMillisecond: return ADateTime + ANumber / 86400000.0;
+    default: return ADateTime;
+    }
 }
 
 }  // namespace tools

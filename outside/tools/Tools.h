@@ -49,6 +49,14 @@ std::string GetInstanceMutexName();
 void SetModuleLocale(const std::string& AModulePath, const std::string& ALocale);
 std::string GetModuleLocale(const std::string& AModulePath);
 
+// A temporary folder of the user's (audit files waiting to be sent).
+std::string GetTmpPath();
+// The interface language when the configuration holds none.
+std::string GetDefaultLocale();
+
+// Packs ASource as one gzip member that carries AEntryName; 1 on success.
+// UnZipToStream reads it back.
+int ZipToStream(std::string_view ASource, std::string& ADest, const std::string& AEntryName);
 // Unpacks a zlib or gzip stream; false (and ADest untouched) on bad data.
 bool UnZipToStream(std::string_view ASource, std::string& ADest);
 
@@ -59,5 +67,18 @@ bool RijndaelEncodeStreamWithKey(std::string_view ASource, std::string& ADest,
                                  std::span<const std::uint8_t, 16> AKey);
 bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest,
                                  std::span<const std::uint8_t, 16> AKey);
+
+// The 16 bytes of the MD5 digest of the bytes; empty on error.
+std::string MD5Digest(std::string_view AText);
+// The MD5 digest of the bytes as 32 lower-case hex digits.
+std::string MD5Encode(std::string_view AText);
+
+// Date parts of DateAdd: 0 year, 1 month, 2 day, 3 hour, 4 minute, 5 second,
+// 6 millisecond.
+enum TDatePartCode : int { dpYear, dpMonth, dpDay, dpHour, dpMinute, dpSecond, dpMillisecond };
+// Adds ANumber parts to a date-time (days since 1899-12-30). Years and months
+// keep the day of the month where it exists, else take the month's last day.
+// An unknown part code adds nothing.
+double DateAdd(double ADateTime, int APartCode, double ANumber);
 
 }  // namespace tools

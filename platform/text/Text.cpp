@@ -194,4 +194,19 @@ bool asciiEqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && asciiCompareNoCase(a, b) == 0;
 }
 
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t e = text.find_first_of("\r\n", i);
+        if (e == std::string_view::npos) {
+            lines.emplace_back(text.substr(i));
+            break;
+        }
+        lines.emplace_back(text.substr(i, e - i));
+        i = e + ((text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
 }  // namespace platform::text

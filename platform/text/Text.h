@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text is UTF-8 in memory. These helpers convert exactly at file and wire
 // boundaries that are defined as code page 936 or UTF-16, and measure
@@ -23,6 +24,10 @@ std::size_t utf16Length(std::string_view utf8);
 // The longest prefix of `utf8` whose code page 936 form fits in maxBytes,
 // never splitting a character.
 std::string truncateCp936(std::string_view utf8, std::size_t maxBytes);
+
+// The lines of a text broken at CR LF, CR or LF; a break at the very end
+// makes no empty last line.
+std::vector<std::string> splitLines(std::string_view text);
 
 // Cuts a fixed-width field's text at its first zero byte.
 std::string_view untilNul(std::string_view field);

@@ -48,3 +48,12 @@ TEST(Text, AsciiCaseLeavesMultiByteCharactersAlone) {
     EXPECT_LT(asciiCompareNoCase("abc", "ABD"), 0);
     EXPECT_EQ(untilNul(std::string_view("ab\0cd", 5)), "ab");
 }
+
+TEST(Text, SplitLinesAtEveryKindOfBreak) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(splitLines(""), V{});
+    EXPECT_EQ(splitLines("a"), V{"a"});
+    EXPECT_EQ(splitLines("a\r\nb\nc\rd"), (V{"a", "b", "c", "d"}));
+    EXPECT_EQ(splitLines("a\n\nb\r\n"), (V{"a", "", "b"}));
+    EXPECT_EQ(splitLines("\r\r\n"), (V{"", ""}));
+}

@@ -10,18 +10,10 @@
 #include "session/include/Q1101.h"
 #include "session/tests/LoginService.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
-namespace {
-
-std::filesystem::path binDir()
-{
-    if (const char* d = std::getenv("TARSK_BIN_DIR"))
-        return d;
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
-}
-
-}  // namespace
+using testkit::binDir;
 
 // The main program links the library and the add-in loader opens it by name:
 // both must reach one login and one set of objects.

@@ -1,7 +1,6 @@
 #include <chrono>
 
 #include "session/tests/SessionFixture.h"
-#include "session/include/SessionIntf.h"
 #include "session/ZrSessionServices.h"
 #include "session/ZrUserConfig.h"
 #include "testkit/TestCa.h"
@@ -16,7 +15,7 @@ TEST_F(SessionFixture, RightUserLogsInAndSeesRightsServersAndServices) {
     ASSERT_TRUE(l.User() && l.Principal() && l.Session());
     EXPECT_EQ(l.User()->GetUserID(), "U100");
     EXPECT_EQ(l.User()->GetRole(), "S2");
-    EXPECT_EQ(l.User()->GetCompany(), "Test Co");
+    EXPECT_EQ(l.User()->GetUserCompany(), "Test Co");
     EXPECT_EQ(l.Session()->GetSessionID(), "S1");
     EXPECT_EQ(l.Session()->GetKey().Bytes[15], 0x0F);
 
@@ -29,9 +28,9 @@ TEST_F(SessionFixture, RightUserLogsInAndSeesRightsServersAndServices) {
     EXPECT_FALSE(p.IsAuthorized("F_LATER"));  // starts 2027
     EXPECT_FALSE(p.IsAuthorized("F_NONE"));
     EXPECT_EQ(p.GetUserFunctionCount(), 4);
-    auto info = zrQuery<IZrPrincipalInfo>(l.Principal());
+    auto info = l.Principal();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->GetUserFunctionInfo(1).FEndDate, 20251231);
+    EXPECT_EQ(info->GetUserFunction(1).FEndDate, 20251231);
     EXPECT_EQ(info->GetServerDate(), 20260115);
     EXPECT_EQ(info->GetUser().get(), l.User().get());
 
@@ -42,10 +41,10 @@ TEST_F(SessionFixture, RightUserLogsInAndSeesRightsServersAndServices) {
     EXPECT_EQ(s.GetQualifiedServerByAlias("Tavro"), "http://10.1.2.3:8001");
     EXPECT_EQ(s.GetServerByAlias("nope"), nullptr);
     EXPECT_EQ(s.GetQualifiedServerByAlias("nope"), "");
-    auto sinfo = zrQuery<IZrSessionInfo>(l.Session());
+    auto sinfo = l.Session();
     ASSERT_TRUE(sinfo);
-    EXPECT_EQ(sinfo->GetServerEntryByAlias("tavro")->FServerPort, 8001);
-    EXPECT_EQ(sinfo->GetServerEntryByAlias("tavro")->FDescription, "quotes");
+    EXPECT_EQ(sinfo->GetServerByAlias("tavro")->FServerPort, 8001);
+    EXPECT_EQ(sinfo->GetServerByAlias("tavro")->FDescription, "quotes");
     EXPECT_EQ(sinfo->GetAgentInfo().FEmail, "w@example.com");
     EXPECT_EQ(session::DateOf(sinfo->GetLastUpdateTime()), 20260115);
     // The configured login server stays in the list.
@@ -61,7 +60,7 @@ TEST_F(SessionFixture, RightUserLogsInAndSeesRightsServersAndServices) {
     auto plovan = zrCacheGet<IPlovanUser>(ctx.cache.get(), "iplovanuser");
     ASSERT_TRUE(plovan);
     EXPECT_EQ(plovan->GetLoginUserType(), "5");
-    auto pinfo = zrQuery<IPlovanUserInfo>(plovan);
+    auto pinfo = plovan;
     EXPECT_EQ(pinfo->GetApplicationTitle(), "Zelm资讯");
     EXPECT_EQ(pinfo->GetServerid(), "7");
     auto oem = zrCacheGet<IZrOEMInfoCollection>(ctx.cache.get(), "IOEMInfo");

@@ -7,12 +7,6 @@
 using namespace sessiontest;
 using session::TZrBaseSector;
 
-namespace {
-
-ZrPtr<IZrSectorInfo> infoOf(const ZrPtr<IZrSector>& s) { return zrQuery<IZrSectorInfo>(s); }
-
-}  // namespace
-
 class Sectors : public SessionFixture {
 protected:
     session::TZrUserSectorStore& store() { return *library().Sectors(); }
@@ -32,25 +26,25 @@ TEST_F(Sectors, LoadEditSaveAndSurviveARestart) {
     ZrPtr<IZrSector> banks = root->GetSubSectorByName("Banks");
     ASSERT_TRUE(banks);
     EXPECT_EQ(banks->GetLevel(), 1);
-    EXPECT_EQ(infoOf(banks)->GetSectorType(), 3);
+    EXPECT_EQ(banks->GetSectorType(), 3);
     EXPECT_EQ(banks->GetElementTotal(), 2);
     EXPECT_EQ(banks->GetElement(1), "601398.SH");
     EXPECT_EQ(banks->GetElement(2), "");
     EXPECT_EQ(banks->GetSubSector(5), nullptr);
     ZrPtr<IZrSector> big = banks->GetSubSector(0);
     EXPECT_EQ(big->GetLevel(), 2);
-    EXPECT_EQ(infoOf(big)->GetParent().get(), banks.get());
-    EXPECT_TRUE(infoOf(banks)->Contains("601398.sh", false));
-    EXPECT_FALSE(infoOf(banks)->Contains("000001.SZ", true));
-    EXPECT_EQ(infoOf(root)->GetSubSectorTotalCount(), 2);
+    EXPECT_EQ(big->GetParent().get(), banks.get());
+    EXPECT_TRUE(banks->Contains("601398.sh", false));
+    EXPECT_FALSE(banks->Contains("000001.SZ", true));
+    EXPECT_EQ(root->GetSubSectorTotalCount(), 2);
 
     int changes = 0;
     store().SetOnChanged([&] { ++changes; });
-    EXPECT_TRUE(infoOf(banks)->AddElements({"000001.sz", "600000.SH"}));  // one new, one already there
+    EXPECT_TRUE(banks->AddElements({"000001.sz", "600000.SH"}));  // one new, one already there
     EXPECT_TRUE(banks->RemoveElement("600000.SH"));
     EXPECT_FALSE(banks->RemoveElement("600000.SH"));  // not a member any more
     ZrPtr<IZrSector> added;
-    EXPECT_TRUE(infoOf(root)->AddSubSector("New", 0, added));
+    EXPECT_TRUE(root->AddSubSector("New", 0, added));
     ASSERT_TRUE(added);
     EXPECT_EQ(added->GetLevel(), 1);
     EXPECT_EQ(changes, 3);

@@ -69,7 +69,7 @@ TEST(SessionHelpers, AddressesTimesAndVersions) {
 
 TEST(SessionHelpers, QualifiedAddressKeepsAnHttpsScheme) {
     TZrLoginResult r;
-    TZrServerEntry plain, tls;
+    TZrServerItem plain, tls;
     plain.FServerAlias = "netserver";
     plain.FServerAddress = "n.example:81";
     tls.FServerAlias = "KLineChart";

@@ -21,23 +21,12 @@
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/base/ZrInterfacedObject.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "platform/text/Text.h"
 
 namespace shelldouble {
 
-class Principal : public TZrRefCounted, public IZrPrincipal {
-public:
-    std::vector<std::string> rights;
-    bool IsAuthorized(const std::string& id) override {
-        for (auto& r : rights)
-            if (platform::text::asciiEqualNoCase(r, id)) return true;
-        return false;
-    }
-    std::int32_t GetUserFunctionCount() override { return static_cast<std::int32_t>(rights.size()); }
-    std::string GetUserFunction(std::int32_t i) override {
-        return i >= 0 && i < GetUserFunctionCount() ? rights[i] : std::string();
-    }
-};
+using Principal = zrfakes::Principal;
 
 class Cache : public TZrRefCounted, public IZrCache {
 public:

@@ -107,23 +107,10 @@ TEST_F(AuthCenter, W08UsersReleaseTheInstanceLock) {
 }
 
 TEST_F(AuthCenter, ProcessInstanceAndSessionLibraryLocale) {
-    struct Config : TZrInterfacedObject, IZrConfiguration {
-        std::string GetLocale() override { return "ENU"; }
-        TZrProxySetting GetProxySetting() override { return {}; }
-        void SetProxySetting(const TZrProxySetting&) override {}
-        TZrUpgradeSetting GetUpgradeSetting() override { return {}; }
-        void SetUpgradeSetting(const TZrUpgradeSetting&) override {}
-        ZrPtr<IZrLayoutSetting> GetLayoutSetting() override { return nullptr; }
-        ZrPtr<IZrStyleSetting> GetStyleSetting() override { return nullptr; }
-        TZrCurrencyTable* GetCurrencyTable() override { return nullptr; }
-        void SetCurrencyTable(TZrCurrencyTable*) override {}
-        void SetupConfig(TZrConfigTypeSet) override {}
-        bool GetIsFullScreen() override { return false; }
-        void SetIsFullScreen(bool) override {}
-    };
     struct Ctx : shelldouble::Context {
-        Config config;
-        ZrPtr<IZrConfiguration> GetConfiguration() override { return &config; }
+        ZrPtr<zrfakes::Configuration> config = zrMake<zrfakes::Configuration>();
+        Ctx() { config->locale = "ENU"; }
+        ZrPtr<IZrConfiguration> GetConfiguration() override { return config; }
     } c;
     stub.set(lsSuccess, "u1", "S");
     TZrAuthCenter* a = TZrAuthCenter::InitInstance(&c, stub.exports);

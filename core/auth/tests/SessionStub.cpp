@@ -6,42 +6,27 @@
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "platform/Export.h"
 
 namespace {
 
-class User : public TZrRefCounted, public IZrUser {
+// The stub's user: role "S2" and the id the test set.
+class User : public zrfakes::User {
 public:
-    explicit User(std::string id) : id(std::move(id)) {}
-    std::string GetUserID() override { return id; }
-    std::string GetUserName() override { return "stub"; }
-    std::string GetCompany() override { return {}; }
-    std::string GetEmail() override { return {}; }
-    std::string GetPhone() override { return {}; }
-    std::string GetRole() override { return "S2"; }
-    bool GetIsAnonymous() override { return false; }
-    std::string id;
+    explicit User(std::string userId) : zrfakes::User("S2") {
+        id = std::move(userId);
+        name = "stub";
+    }
 };
 
-class Principal : public TZrRefCounted, public IZrPrincipal {
+// Holds every right.
+class Principal : public zrfakes::Principal {
 public:
     bool IsAuthorized(const std::string&) override { return true; }
-    std::int32_t GetUserFunctionCount() override { return 0; }
-    std::string GetUserFunction(std::int32_t) override { return {}; }
 };
 
-class Session : public TZrRefCounted, public IZrSession {
-public:
-    explicit Session(std::string id) : id(std::move(id)) {}
-    std::string GetSessionID() override { return id; }
-    TKey128 GetKey() override { return {}; }
-    std::string GetQualifiedServerByAlias(const std::string&) override { return {}; }
-    const TZrServerItem* GetServerByAlias(const std::string&) override { return nullptr; }
-    std::int32_t GetServerCount() override { return 0; }
-    const TZrServerItem* GetServer(std::int32_t) override { return nullptr; }
-    void SetPublisher(IZrPublisher*) override {}
-    std::string id;
-};
+using Session = zrfakes::Session;
 
 std::string gCalls;
 std::uint8_t gStatus = 0;

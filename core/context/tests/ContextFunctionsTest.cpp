@@ -66,7 +66,7 @@ TEST_F(ContextFunctions, UserLanguageAndCommands) {
         EXPECT_EQ(GetUserRoleCategory(), cat) << role;
     }
     EXPECT_EQ(SelectByLanguage("中文", "English"), "中文");
-    ctx->config->locale = "ENU";
+    ctx->configuration->locale = "ENU";
     EXPECT_EQ(SelectByLanguage("中文", "English"), "English");
 
     DoCommandByID(1001);

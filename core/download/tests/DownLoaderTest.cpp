@@ -12,14 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-testkit::HttpAnswer ans(int status, std::string body)
-{
-    testkit::HttpAnswer a;
-    a.status = status;
-    a.body = std::move(body);
-    return a;
-}
-
 struct Ended {
     bool ok;
     std::string body, err;
@@ -35,11 +27,11 @@ struct HttpDownLoaderFixture : ::testing::Test {
 
     void SetUp() override
     {
-        server.answer("GET", "/data", ans(200, std::string(50000, 'd')));
-        testkit::HttpAnswer slow = ans(200, "slow");
+        server.answer("GET", "/data", testkit::httpAnswer(200, std::string(50000, 'd')));
+        testkit::HttpAnswer slow = testkit::httpAnswer(200, "slow");
         slow.delay = 3s;
         server.answer("GET", "/slow", slow);
-        server.on("POST", "/post", [](const testkit::HttpRequest& q) { return ans(200, "echo:" + q.body); });
+        server.on("POST", "/post", [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "echo:" + q.body); });
         server.start();
         dl = std::make_unique<TZrHttpDownLoader>(ZrPtr<IComm>(comm));
         dl->OnDownLoaderEndEvent = [this](bool ok, const std::string& body, const std::string& err,

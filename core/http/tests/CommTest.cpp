@@ -18,15 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-testkit::HttpAnswer ans(int status, std::string body, std::string type = "text/plain")
-{
-    testkit::HttpAnswer a;
-    a.status = status;
-    a.body = std::move(body);
-    a.contentType = std::move(type);
-    return a;
-}
-
 // What a completion callback saw.
 struct Outcome {
     std::mutex m;
@@ -160,8 +151,8 @@ TEST_F(HttpCommFixture, SynchronousGetAndPostCarryTheVisibleBytes)
 TEST_F(HttpCommFixture, ErrorStatusesAreFailures)
 {
     testkit::HttpServer server;
-    server.answer("GET", "/auth", ans(407, "proxy says no"));
-    server.answer("GET", "/err", ans(500, "oops"));
+    server.answer("GET", "/auth", testkit::httpAnswer(407, "proxy says no"));
+    server.answer("GET", "/err", testkit::httpAnswer(500, "oops"));
     server.start();
     std::string body, err;
     EXPECT_FALSE(comm->ExecuteByGet("127.0.0.1", server.port(), "/missing", 5, body, err, false));
@@ -214,10 +205,10 @@ TEST(WininetConnection, TimeoutRuleAndHostPort)
         EXPECT_EQ(EffectiveTimeoutSeconds(given), used) << given;
 
     testkit::HttpServer server;
-    testkit::HttpAnswer slow = ans(200, "late");
+    testkit::HttpAnswer slow = testkit::httpAnswer(200, "late");
     slow.delay = 4s;
     server.answer("GET", "/slow", slow);
-    server.answer("GET", "/fast", ans(200, "fast"));
+    server.answer("GET", "/fast", testkit::httpAnswer(200, "fast"));
     server.start();
     THttpComm http;
     http.ServerName = "127.0.0.1:" + std::to_string(server.port());  // the port behind the colon wins
@@ -244,7 +235,7 @@ TEST_F(HttpCommFixture, SevenRequestsRunSixAtATimeAndAQueuedOneCanBeCanceled)
     Gate gate;
     server.on("GET", "/held", [&](const testkit::HttpRequest&) {
         gate.pass();
-        return ans(200, "held");
+        return testkit::httpAnswer(200, "held");
     });
     server.start();
 
@@ -319,7 +310,7 @@ TEST_F(HttpCommFixture, SevenRequestsRunSixAtATimeAndAQueuedOneCanBeCanceled)
 TEST_F(HttpCommFixture, CallbackMayKeepTheStreamAndNoticesAreOwnedCopies)
 {
     testkit::HttpServer server;
-    server.answer("GET", "/data", ans(200, std::string(100000, 'd'), "application/octet-stream"));
+    server.answer("GET", "/data", testkit::httpAnswer(200, std::string(100000, 'd'), "application/octet-stream"));
     server.start();
     auto target = std::make_shared<Target>();
     Outcome kept;
@@ -342,7 +333,7 @@ TEST_F(HttpCommFixture, CallbackMayKeepTheStreamAndNoticesAreOwnedCopies)
 TEST_F(HttpCommFixture, AReceiverThatHasGoneIsSkipped)
 {
     testkit::HttpServer server;
-    testkit::HttpAnswer slow = ans(200, "late");
+    testkit::HttpAnswer slow = testkit::httpAnswer(200, "late");
     slow.delay = 300ms;
     server.answer("GET", "/slow", slow);
     server.start();
@@ -357,7 +348,7 @@ TEST_F(HttpCommFixture, AReceiverThatHasGoneIsSkipped)
 TEST_F(HttpCommFixture, SessionHeaderOnlyToOwnHosts)
 {
     testkit::HttpServer other;
-    other.answer("GET", "/land", ans(200, "landed"));
+    other.answer("GET", "/land", testkit::httpAnswer(200, "landed"));
     other.start();
     testkit::HttpServer own;
     own.redirect("/away", "http://localhost:" + std::to_string(other.port()) + "/land");
@@ -389,8 +380,8 @@ TEST_F(HttpCommFixture, SessionHeaderOnlyToOwnHosts)
 TEST_F(HttpCommFixture, ProxyForGetsSystemSettingForPosts)
 {
     testkit::HttpServer origin;
-    origin.answer("GET", "/o", ans(200, "via"));
-    origin.on("POST", "/o", [](const testkit::HttpRequest&) { return ans(200, "posted"); });
+    origin.answer("GET", "/o", testkit::httpAnswer(200, "via"));
+    origin.on("POST", "/o", [](const testkit::HttpRequest&) { return testkit::httpAnswer(200, "posted"); });
     origin.start();
     testkit::HttpProxy proxy;
     TProxyInfo info;
@@ -414,7 +405,7 @@ TEST_F(HttpCommFixture, TlsVerifiedAgainstTheConfiguredAuthority)
 {
     testkit::TestCa ca;
     testkit::HttpServer server(ca);
-    server.answer("GET", "/s", ans(200, "secure"));
+    server.answer("GET", "/s", testkit::httpAnswer(200, "secure"));
     server.start();
     std::string body, err;
     // The system's authorities do not know the test's: refused, never retried.

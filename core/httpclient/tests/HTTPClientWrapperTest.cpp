@@ -12,23 +12,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-testkit::HttpAnswer ans(int status, std::string body)
-{
-    testkit::HttpAnswer a;
-    a.status = status;
-    a.body = std::move(body);
-    return a;
-}
-
 struct HttpClientWrapperFixture : ::testing::Test {
     testkit::HttpServer server;
     TZrHTTPClientWrapper w;
     void SetUp() override
     {
-        server.answer("GET", "/doc", ans(200, "document"));
-        server.on("POST", "/doc", [](const testkit::HttpRequest& q) { return ans(200, "posted:" + q.body); });
+        server.answer("GET", "/doc", testkit::httpAnswer(200, "document"));
+        server.on("POST", "/doc", [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "posted:" + q.body); });
         server.redirect("/moved", "/doc");
-        testkit::HttpAnswer slow = ans(200, "slow");
+        testkit::HttpAnswer slow = testkit::httpAnswer(200, "slow");
         slow.delay = 5s;
         server.answer("GET", "/slow", slow);
         server.start();
@@ -91,7 +83,7 @@ TEST_F(HttpClientWrapperFixture, RedirectsErrorsAndStop)
 TEST_F(HttpClientWrapperFixture, SessionHeadersStayOffOtherHosts)
 {
     testkit::HttpServer other;
-    other.answer("GET", "/x", ans(200, "x"));
+    other.answer("GET", "/x", testkit::httpAnswer(200, "x"));
     other.start();
     std::string out;
     w.Get("http://localhost:" + std::to_string(other.port()) + "/x", out);

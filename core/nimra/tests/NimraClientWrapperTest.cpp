@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/contracts/ICache.h"
+#include "core/nimra/tests/NimraClientStub.h"
 #include "core/nimra/uZrNimraClientWrapper.h"
 
 using namespace core;
@@ -27,7 +28,7 @@ struct Cache : TZrRefCounted, IZrCache {
 
 // The messaging client as the wrapper sees it: numbers and keeps posts,
 // delivers answers to its listeners, answers synchronous sends from a script.
-struct FakeClient : TZrRefCounted, IBaseNimraClient {
+struct FakeClient : NimraClientStub {
     struct Posted {
         std::uint16_t serial;
         std::uint32_t tag;

@@ -18,8 +18,8 @@ protected:
     ZrPtr<fakes::NewsAddIn> addIn{new fakes::NewsAddIn};
 };
 
-struct LoginUser : TZrRefCounted, IPlovanUser {
-    std::string GetLoginUserType() override { return "VIP"; }
+struct LoginUser : zrfakes::PlovanUser {
+    LoginUser() { loginUserType = "VIP"; }
 };
 
 TEST(UrlEncoding, EscapesAndPassThrough) {

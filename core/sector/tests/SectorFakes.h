@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,25 +14,14 @@
 // that read them.
 namespace fakes {
 
-// The stock type in whatever form the security contract gives it: the text
-// itself once the contract carries it, else nothing (the text then comes
-// through IZrSecurityTypeText).
-using StockTypeT = decltype(std::declval<IZrSecurity&>().GetStockType());
-template <class R>
-R stockTypeAs(const std::string& text) {
-    if constexpr (std::is_convertible_v<std::string, R>) return text;
-    else return R{};
-}
-
-class Security : public TZrRefCounted, public IZrSecurity, public IZrSecurityTypeText {
+class Security : public TZrRefCounted, public IZrSecurity {
 public:
     Security(std::string code, std::string name, std::string type)
         : code_(std::move(code)), name_(std::move(name)), type_(std::move(type)) {}
     std::string GetZelmCode() override { return code_; }
     std::string GetStockCode() override { return code_.substr(0, code_.find('.')); }
     std::string GetStockName() override { return name_; }
-    StockTypeT GetStockType() override { return stockTypeAs<StockTypeT>(type_); }
-    std::string GetStockTypeText() override { return type_; }
+    std::string GetStockType() override { return type_; }
 
 private:
     std::string code_, name_, type_;
@@ -65,6 +53,45 @@ public:
         for (auto& s : subs_)
             if (s->GetSectorName() == n) return s;
         return nullptr;
+    }
+    std::string GetSectorID() override { return name_; }
+    std::int32_t GetSectorType() override { return 0; }
+    ZrPtr<IZrSector> GetParent() override { return nullptr; }
+    std::int32_t GetSubSectorTotalCount() override {
+        std::int32_t n = GetSubSectorTotal();
+        for (auto& s : subs_) n += s->GetSubSectorTotalCount();
+        return n;
+    }
+    std::int32_t GetElementCount() override { return GetElementTotal(); }
+    TStringList GetElements() override { return members_; }
+    bool Contains(const std::string& code, bool withSubs) override {
+        if (std::find(members_.begin(), members_.end(), code) != members_.end()) return true;
+        if (withSubs)
+            for (auto& s : subs_)
+                if (s->Contains(code, true)) return true;
+        return false;
+    }
+    bool AddElements(const TStringList& codes) override {
+        if (readOnly_) return false;
+        for (const auto& c : codes)
+            if (std::find(members_.begin(), members_.end(), c) == members_.end()) members_.push_back(c);
+        return true;
+    }
+    bool RemoveElements(const TStringList& codes) override {
+        if (readOnly_) return false;
+        for (const auto& c : codes) std::erase(members_, c);
+        return true;
+    }
+    bool AddSubSector(const std::string& n, ZrPtr<IZrSector>& out) override { return AddSubSector(n, 0, out); }
+    bool AddSubSector(const std::string& n, std::int32_t, ZrPtr<IZrSector>& out) override {
+        if (readOnly_) return false;
+        out = ZrPtr<IZrSector>(add(ZrPtr<Sector>(new Sector(n, {}, false, level_ + 1))));
+        return true;
+    }
+    bool RemoveAllSubSectors() override {
+        if (readOnly_) return false;
+        subs_.clear();
+        return true;
     }
     Sector* add(ZrPtr<Sector> s) {
         subs_.push_back(s);

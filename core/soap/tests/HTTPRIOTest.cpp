@@ -8,6 +8,7 @@
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/ISession.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "core/http/HostPolicy.h"
 #include "core/soap/ZrHTTPRIO.h"
 #include "platform/http/tests/RawHttpServer.h"
@@ -60,26 +61,8 @@ std::string secure(const std::string& plain, const TKey128& key)
 
 testkit::HttpAnswer ans(int status, std::string body)
 {
-    testkit::HttpAnswer a;
-    a.status = status;
-    a.body = std::move(body);
-    a.contentType = "text/xml; charset=utf-8";
-    return a;
+    return testkit::httpAnswer(status, std::move(body), "text/xml; charset=utf-8");
 }
-
-struct Session : TZrRefCounted, IZrSession {
-    std::string address;
-    std::string GetSessionID() override { return "SID9"; }
-    TKey128 GetKey() override { return testKey(); }
-    std::string GetQualifiedServerByAlias(const std::string& alias) override
-    {
-        return alias == "NEWS" ? "http://" + address : std::string();
-    }
-    const TZrServerItem* GetServerByAlias(const std::string&) override { return nullptr; }
-    std::int32_t GetServerCount() override { return 0; }
-    const TZrServerItem* GetServer(std::int32_t) override { return nullptr; }
-    void SetPublisher(IZrPublisher*) override {}
-};
 
 struct SoapRioFixture : ::testing::Test {
     testkit::HttpServer server;
@@ -160,8 +143,9 @@ TEST_F(SoapRioFixture, SecuredAnswersMustDecipher)
 
 TEST_F(SoapRioFixture, HelperBuildsFromSessionRequestAndProxy)
 {
-    ZrPtr<Session> session = zrMake<Session>();
-    session->address = "127.0.0.1:" + std::to_string(server.port());
+    auto session = zrMake<zrfakes::Session>("SID9");
+    session->key = testKey();
+    session->servers = {{"NEWS", "127.0.0.1:" + std::to_string(server.port())}};
     TZrDataReq req;
     req.FServerAlias = "NEWS";
     req.FAction = "/news.asmx";

@@ -10,7 +10,7 @@ public:
     std::string GetZelmCode() override { return code; }
     std::string GetStockCode() override { return stock; }
     std::string GetStockName() override { return name; }
-    std::int32_t GetStockType() override { return 0; }
+    std::string GetStockType() override { return {}; }
     std::string code, stock, name;
 };
 

@@ -90,4 +90,29 @@ TEST(Tools, RijndaelStreamRoundTripAndRefusals) {
     EXPECT_EQ(out, "");
 }
 
+TEST(Tools, ZipCarriesTheEntryNameAndUnzipsBack) {
+    std::string zipped;
+    ASSERT_EQ(tools::ZipToStream("hello\r\n", zipped, "___0020temp.zip"), 1);
+    EXPECT_NE(zipped.find("___0020temp.zip"), std::string::npos);
+    std::string back;
+    ASSERT_TRUE(tools::UnZipToStream(zipped, back));
+    EXPECT_EQ(back, "hello\r\n");
+    ASSERT_EQ(tools::ZipToStream("", zipped, "e"), 1);
+    ASSERT_TRUE(tools::UnZipToStream(zipped, back));
+    EXPECT_EQ(back, "");
+}
+
+TEST(Tools, Md5AndDateAdd) {
+    EXPECT_EQ(tools::MD5Encode("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(tools::MD5Encode("a::b"), tools::MD5Encode("a::b"));
+    // 2024-01-31 is day 45322; day 45351 is 2024-02-29, day 45716 is 2025-02-28.
+    const double jan31 = 45322.5;
+    EXPECT_DOUBLE_EQ(tools::DateAdd(jan31, tools::dpMonth, 1), 45351.5);
+    EXPECT_DOUBLE_EQ(tools::DateAdd(45351.5, tools::dpYear, 1), 45716.5);
+    EXPECT_DOUBLE_EQ(tools::DateAdd(45351.5, tools::dpMonth, -1), 45322.5 - 2);  // 2024-01-29
+    EXPECT_DOUBLE_EQ(tools::DateAdd(1.0, tools::dpSecond, 86400), 2.0);
+    EXPECT_DOUBLE_EQ(tools::DateAdd(1.0, tools::dpMinute, 720), 1.5);
+    EXPECT_DOUBLE_EQ(tools::DateAdd(1.0, 99, 5), 1.0);
+}
+
 }  // namespace

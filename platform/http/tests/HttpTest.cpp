@@ -25,22 +25,13 @@ Request get(std::string url)
     return r;
 }
 
-testkit::HttpAnswer ans(int status, std::string body, std::string type = "text/plain")
-{
-    testkit::HttpAnswer a;
-    a.status = status;
-    a.body = std::move(body);
-    a.contentType = std::move(type);
-    return a;
-}
-
 
 }  // namespace
 
 TEST(Http, GetSendsHeadersAndReportsStatus)
 {
     testkit::HttpServer server;
-    server.answer("GET", "/a", ans(200, "hello", "text/html; charset=gbk"));
+    server.answer("GET", "/a", testkit::httpAnswer(200, "hello", "text/html; charset=gbk"));
     server.start();
 
     Request r = get(server.url("/a?x=1"));
@@ -69,9 +60,9 @@ TEST(Http, GetSendsHeadersAndReportsStatus)
 TEST(Http, PostBodyMultipartRangeAndGzip)
 {
     testkit::HttpServer server;
-    server.on("POST", "/p", [](const testkit::HttpRequest& q) { return ans(200, "got:" + q.body); });
+    server.on("POST", "/p", [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "got:" + q.body); });
     server.answer("GET", "/z", [] {
-        testkit::HttpAnswer a = ans(200, std::string(5000, 'z'));
+        testkit::HttpAnswer a = testkit::httpAnswer(200, std::string(5000, 'z'));
         a.gzip = true;
         return a;
     }());
@@ -112,7 +103,7 @@ TEST(Http, PostBodyMultipartRangeAndGzip)
 TEST(Http, ProgressAndStreamedBody)
 {
     testkit::HttpServer server;
-    server.answer("GET", "/big", ans(200, std::string(300000, 'b')));
+    server.answer("GET", "/big", testkit::httpAnswer(200, std::string(300000, 'b')));
     server.start();
     Request r = get(server.url("/big"));
     std::int64_t lastNow = 0, total = 0;
@@ -138,11 +129,11 @@ TEST(Http, ProgressAndStreamedBody)
 TEST(Http, OwnHostHeadersNeverFollowARedirectToAnotherHost)
 {
     testkit::HttpServer other;
-    other.answer("GET", "/land", ans(200, "landed"));
+    other.answer("GET", "/land", testkit::httpAnswer(200, "landed"));
     other.start();
     testkit::HttpServer own;
     own.redirect("/same", "/land");
-    own.answer("GET", "/land", ans(200, "home"));
+    own.answer("GET", "/land", testkit::httpAnswer(200, "home"));
     own.redirect("/away", "http://localhost:" + std::to_string(other.port()) + "/land");
     own.start();
 
@@ -177,7 +168,7 @@ TEST(Http, TlsIsAlwaysVerified)
 {
     testkit::TestCa ca;
     testkit::HttpServer server(ca);
-    server.answer("GET", "/s", ans(200, "secret"));
+    server.answer("GET", "/s", testkit::httpAnswer(200, "secret"));
     server.start();
 
     Request r = get(server.url("/s"));
@@ -195,7 +186,7 @@ TEST(Http, TlsIsAlwaysVerified)
     // Right authority, wrong name: the certificate is for another host.
     testkit::TestCa otherName({"files.example"});
     testkit::HttpServer misnamed(otherName);
-    misnamed.answer("GET", "/s", ans(200, "secret"));
+    misnamed.answer("GET", "/s", testkit::httpAnswer(200, "secret"));
     misnamed.start();
     r.url = misnamed.url("/s");
     r.caFile = otherName.caFile().string();
@@ -206,10 +197,10 @@ TEST(Http, TlsIsAlwaysVerified)
 TEST(Http, IdleTimeoutAndAbort)
 {
     testkit::HttpServer server;
-    testkit::HttpAnswer slow = ans(200, "late");
+    testkit::HttpAnswer slow = testkit::httpAnswer(200, "late");
     slow.delay = 4s;
     server.answer("GET", "/slow", slow);
-    testkit::HttpAnswer stall = ans(200, std::string(1000, 's'));
+    testkit::HttpAnswer stall = testkit::httpAnswer(200, std::string(1000, 's'));
     stall.stallAfter = 10;
     server.answer("GET", "/stall", stall);
     server.start();
@@ -236,7 +227,7 @@ TEST(Http, IdleTimeoutAndAbort)
 TEST(Http, HttpAndSocksProxiesAreUsed)
 {
     testkit::HttpServer origin;
-    origin.answer("GET", "/o", ans(200, "origin"));
+    origin.answer("GET", "/o", testkit::httpAnswer(200, "origin"));
     origin.start();
     const std::string target = "127.0.0.1:" + std::to_string(origin.port());
 

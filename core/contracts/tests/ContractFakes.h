@@ -1,0 +1,256 @@
+#pragma once
+
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/contracts/IAutoEvent.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/ICommPool.h"
+#include "core/contracts/ICommand.h"
+#include "core/contracts/IConfiguration.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/IPage.h"
+#include "core/contracts/IPagr.h"
+#include "core/contracts/IPublisher.h"
+#include "core/contracts/ISession.h"
+#include "platform/text/Text.h"
+
+// Test doubles of the framework contracts that the tests of several modules
+// share (header only, so any test binary above core can use them). Each hands
+// out what the test put in its public fields.
+namespace zrfakes {
+
+class User : public TZrRefCounted, public IZrUser {
+public:
+    User() = default;
+    explicit User(std::string r) : role(std::move(r)) {}
+    std::string id = "u1";
+    std::string name = "user";
+    std::string role;
+    std::string GetUserID() override { return id; }
+    std::string GetUserName() override { return name; }
+    std::string GetUserCompany() override { return {}; }
+    std::string GetUserPhone() override { return {}; }
+    std::string GetRole() override { return role; }
+    std::string GetEmail() override { return {}; }
+    bool GetIsAnonymous() override { return false; }
+};
+
+// Holds the rights it is given (codes compared ignoring case), open-ended.
+class Principal : public TZrRefCounted, public IZrPrincipal {
+public:
+    Principal() = default;
+    template <class Range>
+    explicit Principal(const Range& r) : rights(std::begin(r), std::end(r)) {}
+    std::vector<std::string> rights;
+    ZrPtr<IZrUser> user;
+    bool IsAuthorized(const std::string& id) override {
+        if (id.empty()) return false;
+        for (const auto& r : rights)
+            if (platform::text::asciiEqualNoCase(r, id)) return true;
+        return false;
+    }
+    std::int32_t GetUserFunctionCount() override { return static_cast<std::int32_t>(rights.size()); }
+    TZrUserFunction GetUserFunction(std::int32_t i) override {
+        if (i < 0 || i >= GetUserFunctionCount()) return {};
+        return {rights[static_cast<std::size_t>(i)], 0, 0};
+    }
+    ZrPtr<IZrUser> GetUser() override { return user; }
+    std::int32_t GetServerDate() override { return 0; }
+};
+
+class Session : public TZrRefCounted, public IZrSession {
+public:
+    Session() = default;
+    explicit Session(std::string sessionId) : id(std::move(sessionId)) {}
+    std::string id = "S-1";
+    TKey128 key{};
+    std::vector<TZrServerItem> servers;
+    std::string GetSessionID() override { return id; }
+    TDateTime GetLastUpdateTime() override { return 0; }
+    TKey128 GetKey() override { return key; }
+    std::string GetLoginServer() override { return {}; }
+    std::int32_t GetServerCount() override { return static_cast<std::int32_t>(servers.size()); }
+    const TZrServerItem* GetServer(std::int32_t i) override {
+        return i >= 0 && i < GetServerCount() ? &servers[static_cast<std::size_t>(i)] : nullptr;
+    }
+    const TZrServerItem* GetServerByAlias(const std::string& a) override {
+        for (const auto& s : servers)
+            if (platform::text::asciiEqualNoCase(s.FServerAlias, a)) return &s;
+        return nullptr;
+    }
+    std::string GetQualifiedServerByAlias(const std::string& a) override {
+        const TZrServerItem* s = GetServerByAlias(a);
+        return s ? "http://" + s->FServerAddress : std::string();
+    }
+    TZrAgentInfo GetAgentInfo() override { return {}; }
+    void SetPublisher(IZrPublisher*) override {}
+    std::string GetMinVersion() override { return {}; }
+};
+
+class Configuration : public TZrRefCounted, public IZrConfiguration {
+public:
+    std::string locale = "CHS";
+    std::string GetLocale() override { return locale; }
+    TZrProxySetting GetProxySetting() override { return {}; }
+    void SetProxySetting(const TZrProxySetting&) override {}
+    TZrUpgradeSetting GetUpgradeSetting() override { return {}; }
+    void SetUpgradeSetting(const TZrUpgradeSetting&) override {}
+    ZrPtr<IZrLayoutSetting> GetLayoutSetting() override { return nullptr; }
+    ZrPtr<IZrStyleSetting> GetStyleSetting() override { return nullptr; }
+    TZrCurrencyTable* GetCurrencyTable() override { return nullptr; }
+    void SetCurrencyTable(TZrCurrencyTable*) override {}
+    void SetupConfig(TZrConfigTypeSet) override {}
+    bool GetIsFullScreen() override { return false; }
+    void SetIsFullScreen(bool) override {}
+};
+
+// A pool without lines: GET and POST both go to Fetch, which answers success
+// with no data unless a test overrides it.
+class CommPool : public TZrRefCounted, public IZrCommPool {
+public:
+    std::int32_t GetPoolSize() override { return 0; }
+    TZrLineState GetLineState(std::int32_t) override { return lsInit; }
+    ZrPtr<IZrSession> GetSession() override { return nullptr; }
+    void SetSession(IZrSession*) override {}
+    ZrPtr<IZrConfiguration> GetConfiguration() override { return nullptr; }
+    void SetConfiguration(IZrConfiguration*) override {}
+    TZrLineStateChangeEvent GetOnLineStateChange() override { return {}; }
+    void SetOnLineStateChange(TZrLineStateChangeEvent) override {}
+    std::int64_t GetBytesReceivedByIndex(std::int32_t) override { return 0; }
+    void HTTPGet(TZrDataReq* r, const TStringList&, TZrResponseStatus& s, std::string& d,
+                 TZrDownloadProgressEvent p) override {
+        Fetch(false, *r, s, d, p);
+    }
+    void HTTPPost(TZrDataReq* r, const TStringList&, TZrResponseStatus& s, std::string& d,
+                  TZrDownloadProgressEvent p) override {
+        Fetch(true, *r, s, d, p);
+    }
+
+protected:
+    virtual void Fetch(bool /*post*/, const TZrDataReq&, TZrResponseStatus& s, std::string&,
+                       const TZrDownloadProgressEvent&) {
+        s = rsSuccess;
+    }
+};
+
+// The product-line user record ("IPLOVANUSER").
+class PlovanUser : public TZrRefCounted, public IPlovanUser {
+public:
+    std::string id = "u1";
+    std::string loginUserType;
+    std::string GetUserID() override { return id; }
+    std::string GetLoginUserType() override { return loginUserType; }
+    std::string GetApplicationTitle() override { return {}; }
+    std::string GetServerid() override { return {}; }
+    void SetPassword(const std::string&) override {}
+    std::string GetLocalVersion() override { return {}; }
+    std::string GetOemSessionid() override { return {}; }
+    std::string GetRoleCode() override { return {}; }
+};
+
+// Records the smart-input call it gets and, when given a list, its id on Close.
+class MasterPage : public TZrRefCounted, public IZrMasterPage {
+public:
+    MasterPage() = default;
+    MasterPage(std::vector<int>* closedList, int pageId) : closed(closedList), id(pageId) {}
+    std::vector<int>* closed = nullptr;
+    int id = 0;
+    bool capture = false;
+    TPoint pos;
+    TZrAnchor anchor = anTopLeft;
+    char32_t key = 0;
+    TZrBaseSectorCategorySet set = 0;
+    TZrCommand* choice = nullptr;
+    ZrHandle GetPageHandle() override { return id; }
+    ZrHandle GetMasterPageHandle() override { return id; }
+    ZrHandle GetStatusBarHandle() override { return 0; }
+    void* GetStatusBar() override { return nullptr; }
+    TZrVisualStates GetVisualStates() override { return 0; }
+    void SetVisualStates(TZrVisualStates) override {}
+    void AttachChildPage(IZrChildPage*) override {}
+    ZrPtr<IZrCommand> GetCommands() override { return nullptr; }
+    ZrPtr<IZrPage> GetPages() override { return nullptr; }
+    std::string GetZelmCode() override { return {}; }
+    void SetZelmCode(const std::string&) override {}
+    std::string GetSectorName() override { return {}; }
+    void SetSectorName(const std::string&) override {}
+    bool GetIsCaptureKeyEvent() override { return capture; }
+    void SetIsCaptureKeyEvent(bool v) override { capture = v; }
+    std::int32_t GetLeft() override { return 0; }
+    std::int32_t GetWidth() override { return 0; }
+    std::int32_t GetTop() override { return 0; }
+    std::int32_t GetHeight() override { return 0; }
+    TZrCommand* ShowSmartInput(std::int32_t, std::int32_t, char32_t, bool) override { return nullptr; }
+    TZrCommand* ShowSmartInputEx(TPoint, TZrAnchor, char32_t, bool) override { return nullptr; }
+    TZrCommand* ShowSmartInputEx2(TPoint p, TZrAnchor a, char32_t c, TZrBaseSectorCategorySet s) override {
+        pos = p;
+        anchor = a;
+        key = c;
+        set = s;
+        return choice;
+    }
+    void NewMasterPage() override {}
+    void Close() override {
+        if (closed) closed->push_back(id);
+    }
+};
+
+// A context over the objects in its fields; a test picks the fields' types
+// when it wants to reach its own doubles through them.
+template <class TCache = IZrCache, class TSession = IZrSession, class TUser = IZrUser,
+          class TConfiguration = IZrConfiguration, class TCommands = IZrCommand>
+class BasicContext : public TZrRefCounted, public IZrContext {
+public:
+    ZrPtr<TCommands> commands;
+    ZrPtr<TConfiguration> configuration;
+    ZrPtr<TUser> user;
+    ZrPtr<IZrPrincipal> principal;
+    ZrPtr<TCache> cache;
+    ZrPtr<TSession> session;
+    std::vector<ZrPtr<IZrMasterPage>> masterPages;
+    std::string current;
+    std::string currentSector;
+    bool smartInputOff = false;
+
+    std::string GetCurrentZelmCode() override { return current; }
+    void SetCurrentZelmCode(const std::string& v) override { current = v; }
+    std::string GetCurrentSectorName() override { return currentSector; }
+    void SetCurrentSectorName(const std::string& v) override { currentSector = v; }
+    ZrPtr<IZrMasterPage> GetActiveMasterPage() override {
+        return masterPages.empty() ? nullptr : masterPages.front();
+    }
+    ZrHandle GetMasterPageHandle() override { return 0; }
+    ZrHandle GetApplicationHandle() override { return 0; }
+    ZrPtr<IZrConfiguration> GetConfiguration() override { return configuration; }
+    ZrPtr<IZrSession> GetSession() override { return session; }
+    ZrPtr<IZrPublisher> GetPublisher() override { return nullptr; }
+    ZrPtr<IZrCommPool> GetCommPool() override { return nullptr; }
+    ZrPtr<IZrCache> GetCache() override { return cache; }
+    ZrPtr<IZrCommand> GetCommands() override { return commands; }
+    ZrPtr<IZrPage> GetPages() override { return nullptr; }
+    ZrPtr<IZrAutoEvent> GetEvents() override { return nullptr; }
+    ZrPtr<IZrPagr> GetPagr() override { return nullptr; }
+    std::string GetCaption() override { return {}; }
+    std::string GetUserID() override { return "u1"; }
+    ZrPtr<IZrUser> GetUser() override { return user; }
+    ZrPtr<IZrPrincipal> GetPrincipal() override { return principal; }
+    std::int32_t GetMasterPageCount() override { return static_cast<std::int32_t>(masterPages.size()); }
+    ZrPtr<IZrMasterPage> GetMasterPage(std::int32_t i) override {
+        if (i < 0 || i >= GetMasterPageCount()) return nullptr;
+        return masterPages[static_cast<std::size_t>(i)];
+    }
+    bool GetIsDisableSmartInput() override { return smartInputOff; }
+    TDateTime GetServerDateTime() override { return 0; }
+    void SetIsDisableSmartInput(bool v) override { smartInputOff = v; }
+    void DoException(void*, const std::exception&) override {}
+    void SwitchLanguage() override {}
+    void SetSystemKeyCommand(std::uint8_t, std::uint32_t, TShiftState) override {}
+    std::int32_t GetMonitorID() override { return 0; }
+};
+using Context = BasicContext<>;
+
+}  // namespace zrfakes

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "outside/cache/ZrCache.h"
+#include "shell/uZrCacheImpl.h"
+#include "shell/uZrConnectionManager.h"
+#include "shell/uZrFormHandler.h"
+
+namespace {
+
+TEST(FormHandlerTest, FirstHandleOfANameStays) {
+    TZrFormHandler h;
+    h.SetHandle("短线精灵", 11);
+    h.SetHandle("短线精灵", 12);
+    h.SetHandle("Alert", 21);
+    h.SetHandle("ALERT", 22);
+    EXPECT_EQ(h.GetFormHandle("短线精灵"), 11);
+    EXPECT_EQ(h.GetFormHandle("alert"), 21);
+    EXPECT_EQ(h.GetFormHandle("none"), 0);
+}
+
+TEST(FrameworkEventTest, OnlyTheLastHandlerIsKept) {
+    TZrFrameworkEvent e;
+    int which = 0;
+    e.SetAddinFinishedEvent([&](void*) { which = 1; });
+    e.SetAddinFinishedEvent([&](void*) { which = 2; });
+    e.OnAddinFinished()(nullptr);
+    EXPECT_EQ(which, 2);
+}
+
+TEST(ConnectionManagerTest, ServerKeysAndSessionCookie) {
+    TZrConnectionManager m;
+    m.AddZelmServers({"news.example.cn", "", "data.example.cn:8080"});
+    EXPECT_EQ(m.ServerKey("http://news.example.cn/a/b"), "NEWS.EXAMPLE.CN");
+    EXPECT_EQ(m.ServerKey("news.example.cn:81/x"), "");  // the port makes it another server
+    EXPECT_EQ(m.ServerKey("HTTP://DATA.EXAMPLE.CN:8080/"), "DATA.EXAMPLE.CN:8080");
+    // A host that merely contains a known name is foreign.
+    EXPECT_FALSE(m.IsZelmServer("http://news.example.cn.evil.test/"));
+
+    EXPECT_TRUE(m.IsConnected("http://foreign.test/"));
+    EXPECT_FALSE(m.IsConnected("http://news.example.cn/"));
+    m.Connect("http://news.example.cn/", "a=1; other=2");
+    EXPECT_FALSE(m.IsConnected("http://news.example.cn/"));
+    m.Connect("http://news.example.cn/page", "a=1; Zelm.SessionId=abc");
+    EXPECT_TRUE(m.IsConnected("http://news.example.cn/other"));
+    EXPECT_FALSE(m.IsConnected("http://data.example.cn:8080/"));
+}
+
+class Node : public TZrRefCounted {
+public:
+    ~Node() override { ++*freed; }
+    ZrPtr<IZrUnknown> other;
+    int* freed = nullptr;
+};
+
+TEST(CacheImplTest, EntriesAreReleasedWithTheRegistry) {
+    int freed = 0;
+    {
+        TZrCacheImpl impl;
+        ZrPtr<IZrCache> cache = impl.Cache();
+        auto a = zrMake<Node>();
+        a->freed = &freed;
+        cache->SetObject("vasko", a);
+        EXPECT_EQ(cache->GetObject("VASKO").get(), static_cast<IZrUnknown*>(a.get()));
+        EXPECT_EQ(cache->GetObject("none"), nullptr);
+    }
+    EXPECT_EQ(freed, 1);
+}
+
+}  // namespace

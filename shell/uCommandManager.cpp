@@ -1,0 +1,270 @@
+#include "shell/uCommandManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "core/contracts/ILog.h"
+#include "core/contracts/ZrExceptions.h"
+#include "core/log/uZrFrameLog.h"
+#include "core/xml/XmlHelpers.h"
+#include "outside/tools/Tools.h"
+
+namespace {
+
+// The trace log never stops a command: a log that cannot be written is
+// dropped.
+void traceLine(const std::string& AText) {
+    try {
+        GetHQLog().AddLog(AText, "", true);
+    } catch (...) {
+    }
+}
+
+std::string describe(const TZrCommand* c) {
+    return "ID:" + std::to_string(c->CommandID()) + " Name: " + c->CommandName() + "(" + c->CommandDesc() + ")";
+}
+
+std::int32_t parseId(const std::string& text) {
+    std::int64_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) return 0;
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+// --- TZrCommandHistory ---------------------------------------------------------
+
+void TZrCommandHistory::Add(std::string AText, std::unique_ptr<TZrParamInfo> AParams) {
+    FList.push_back(Entry{std::move(AText), std::move(AParams)});
+}
+
+void TZrCommandHistory::ClearList() {
+    FList.clear();
+    FCurrent = 0;
+}
+
+// --- TZrCommandProhibiter --------------------------------------------------------
+
+void TZrCommandProhibiter::LoadProhibitData() {
+    FCommands.clear();
+    std::filesystem::path file(FFileName);
+    if (file.is_relative()) file = tools::ResolveEtcFile(FFileName);
+    pugi::xml_document doc;
+    if (!core::loadXmlFile(doc, file)) return;
+    for (pugi::xml_node n = doc.child("commands").first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        std::string id = core::GetXMLDOMNodeText(n);
+        // Only decimal ids can ever match a command.
+        std::size_t b = id.find_first_not_of(" \t\r\n");
+        std::size_t e = id.find_last_not_of(" \t\r\n");
+        if (b == std::string::npos) continue;
+        FCommands.push_back(id.substr(b, e - b + 1));
+    }
+    std::sort(FCommands.begin(), FCommands.end());
+    FCommands.erase(std::unique(FCommands.begin(), FCommands.end()), FCommands.end());
+}
+
+bool TZrCommandProhibiter::IsProhibit(TZrCommand* ACommand) {
+    if (FFileName.empty()) return false;
+    if (!FDataLoaded) {
+        FDataLoaded = true;
+        LoadProhibitData();
+    }
+    if (FCommands.empty()) return false;
+    const bool found = std::binary_search(FCommands.begin(), FCommands.end(), std::to_string(ACommand->CommandID()));
+    ACommand->SetIsProhibit(found);
+    if (!found) return false;
+    traceLine("[Command Prohibit] " + describe(ACommand) + " Source: " + ACommand->SourceAddinDescription());
+    ACommand->SetIsShowInSmartInput(false);
+    return true;
+}
+
+// --- TZrCommandManager -------------------------------------------------------------
+
+TZrCommandManager::TZrCommandManager(IZrCommandManagerHost* AHost, const std::filesystem::path& ACatalogFile)
+    : FHost(AHost), FCatalogConfig(ACatalogFile) {}
+
+TZrCommandManager::~TZrCommandManager() {
+    // Registered commands belong to their creators; only unhook them.
+    for (TZrCommand* c : FIndexList) c->SetOnCommandStateChange(nullptr);
+}
+
+TZrCommand* TZrCommandManager::GetCommand(std::int32_t Index) {
+    if (Index < 0 || Index >= GetCount()) return nullptr;
+    return FIndexList[static_cast<std::size_t>(Index)];
+}
+
+TZrCommand* TZrCommandManager::GetCommandByID(std::uint32_t ACommandID) {
+    auto it = FIDList.find(CommandIdKey(ACommandID));
+    return it == FIDList.end() ? nullptr : it->second;
+}
+
+TZrCommand* TZrCommandManager::GetCommandByName(const std::string& AName) {
+    auto it = FNameList.find(CommandNameKey(AName));
+    return it == FNameList.end() ? nullptr : it->second;
+}
+
+void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
+    if (!ACommand) return;
+    if (FProhibiter.IsProhibit(ACommand)) return;
+    const std::string idKey = CommandIdKey(ACommand->CommandID());
+    const std::string nameKey = CommandNameKey(ACommand->CommandName());
+    if (!FIDList.count(idKey)) {
+        ACommand->PreparePinYin();
+        FIDList.emplace(idKey, ACommand);
+        FNameList.emplace(nameKey, ACommand);  // the first command of a name keeps it
+        FIndexList.push_back(ACommand);
+    }
+    FCatalogConfig.FillCatalog(ACommand);
+    ACommand->SetOnCommandStateChange([this](TZrCommand* c) { CommandStateChanged(c); });
+    if (FIsHotChange && FHost) FHost->ChangeIndex(iaAdd, ACommand);
+}
+
+void TZrCommandManager::RemoveCommand(TZrCommand* ACommand) {
+    if (!ACommand) return;
+    ACommand->SetOnCommandStateChange(nullptr);
+    // Only this command's own entries go: a second command of the same id
+    // that was never indexed must not take the first one's slot away.
+    auto byId = FIDList.find(CommandIdKey(ACommand->CommandID()));
+    if (byId != FIDList.end() && byId->second == ACommand) FIDList.erase(byId);
+    FNameList.erase(CommandNameKey(ACommand->CommandName()));
+    auto it = std::find(FIndexList.begin(), FIndexList.end(), ACommand);
+    if (it != FIndexList.end()) FIndexList.erase(it);
+    if (FIsHotChange && FHost) FHost->ChangeIndex(iaDelete, ACommand);
+}
+
+void TZrCommandManager::CommandStateChanged(TZrCommand* ACommand) {
+    if (FHost) FHost->SetMasterPageCommandState(ACommand);
+}
+
+bool TZrCommandManager::Authorized(const TZrCommand* ACommand, bool ABothRights) const {
+    if (!CommandNeedsRights(ACommand->CommandID())) return true;
+    // Without a logged-in principal nothing that needs rights runs.
+    if (!FPrincipal) return false;
+    if (FPrincipal->IsAuthorized(ACommand->FunctionID())) return true;
+    return ABothRights && FPrincipal->IsAuthorized(ACommand->FunctionId2());
+}
+
+void TZrCommandManager::DoCommand(std::uint32_t ACommandId, TZrParamInfo* AParamInfo) {
+    Run(GetCommandByID(ACommandId), AParamInfo, true);
+}
+
+void TZrCommandManager::DoCommand(const std::string& ACommandName, TZrParamInfo* AParamInfo) {
+    Run(GetCommandByName(ACommandName), AParamInfo, false);
+}
+
+void TZrCommandManager::Run(TZrCommand* cmd, TZrParamInfo* AParamInfo, bool AByID) {
+    if (!cmd) return;
+    try {
+        if (!Authorized(cmd, AByID)) throw EAuthorizationException(kNoRightsText);
+        TZrCommandHistory* history = FCurrentHistory;
+        cmd->Execute(AParamInfo);
+        const std::uint32_t id = cmd->CommandID();
+        // Only a run by id is audited; a run by name may record id 0.
+        if (AByID && id != 0 && FHost)
+            if (IBaseLog* audit = FHost->GetAuditLog()) audit->WriteAuditLog(cmd->CommandName(), "", {}, {});
+        // The command may have closed the master page it ran on.
+        if (HistoryAlive(history) && (!AByID || id >= 1) && id < 30000 && cmd->IsCanPlayback()) {
+            history->Add(std::to_string(id),
+                         AParamInfo ? std::unique_ptr<TZrParamInfo>(AParamInfo->Clone()) : nullptr);
+            history->SetCurrent(history->Count() - 1);
+        }
+    } catch (const EAuthorizationException& e) {
+        if (FHost) FHost->ShowErrorMessage(e.Message());
+    } catch (const ENoDataException& e) {
+        if (FHost) FHost->ShowErrorMessage(e.Message());
+    } catch (const EConfigurationError& e) {
+        if (FHost) FHost->ShowErrorMessage(e.Message());
+    }
+}
+
+void TZrCommandManager::RunHistoryEntry(std::int32_t AIndex) {
+    const TZrCommandHistory::Entry& e = FCurrentHistory->Item(AIndex);
+    const std::int32_t id = parseId(e.Text);
+    if (id <= 0) return;
+    TZrCommand* cmd = GetCommandByID(static_cast<std::uint32_t>(id));
+    if (!cmd) return;
+    // Run with a copy: the command may act on the history it came from.
+    std::unique_ptr<TZrParamInfo> params(e.Params ? e.Params->Clone() : nullptr);
+    cmd->Execute(params.get());
+}
+
+void TZrCommandManager::DoNextCommand() {
+    TZrCommandHistory* h = FCurrentHistory;
+    if (!h) return;
+    const std::int32_t cur = h->Current();
+    if (cur >= -1 && cur < h->Count() - 1) {
+        RunHistoryEntry(cur + 1);
+        if (HistoryAlive(h)) h->SetCurrent(cur + 1);
+    }
+}
+
+void TZrCommandManager::DoPriorCommand() {
+    TZrCommandHistory* h = FCurrentHistory;
+    if (!h) return;
+    const std::int32_t cur = h->Current();
+    if (cur > 0 && cur <= h->Count() - 1) {
+        RunHistoryEntry(cur - 1);
+        if (HistoryAlive(h)) h->SetCurrent(cur - 1);
+    }
+}
+
+void TZrCommandManager::DoFirstCommand() {
+    if (FCurrentHistory && FCurrentHistory->Count() > 0) RunHistoryEntry(0);
+}
+
+void TZrCommandManager::DoLastCommand() {
+    if (FCurrentHistory && FCurrentHistory->Count() > 0) RunHistoryEntry(FCurrentHistory->Count() - 1);
+}
+
+void TZrCommandManager::DoHomeCommand() { DoCommand(std::string("HOME"), nullptr); }
+
+TStringList& TZrCommandManager::GetProhibitList() {
+    if (FProhibitList.empty()) FProhibitList = FProhibiter.ProhibitList();
+    return FProhibitList;
+}
+
+bool TZrCommandManager::HistoryAlive(const TZrCommandHistory* AHistory) const {
+    if (!AHistory) return false;
+    for (const auto& h : FHistoryList)
+        if (h.get() == AHistory) return true;
+    return false;
+}
+
+void TZrCommandManager::AddHistory(ZrHandle AHandle) {
+    for (const auto& h : FHistoryList)
+        if (h->Handle() == AHandle) return;
+    FHistoryList.push_back(std::make_unique<TZrCommandHistory>(AHandle));
+}
+
+void TZrCommandManager::AdjustCurrentHistory(ZrHandle AHandle) {
+    for (const auto& h : FHistoryList)
+        if (h->Handle() == AHandle) {
+            FCurrentHistory = h.get();
+            return;
+        }
+}
+
+void TZrCommandManager::RemoveHistory(ZrHandle AHandle) {
+    for (auto it = FHistoryList.begin(); it != FHistoryList.end(); ++it) {
+        if ((*it)->Handle() != AHandle) continue;
+        // The current history must not dangle once its page is gone.
+        if (FCurrentHistory == it->get()) FCurrentHistory = nullptr;
+        FHistoryList.erase(it);
+        return;
+    }
+}
+
+void TZrCommandManager::UnRegisterAllCommand() {
+    std::vector<TZrCommand*> addinCommands;
+    for (TZrCommand* c : FIndexList)
+        if (c->CommandID() >= 30000) addinCommands.push_back(c);
+    for (TZrCommand* c : addinCommands) {
+        RemoveCommand(c);
+        delete c;
+    }
+    for (TZrCommand* c : FIndexList) traceLine("[Command未释放]：" + describe(c));
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/ZrInterfacedObject.h"
+#include "core/commands/ZrCommand.h"
+#include "core/contracts/ICommand.h"
+#include "core/contracts/ISession.h"
+#include "shell/uZrCommandCatalogConfig.h"
+
+class IBaseLog;
+
+enum TZrIndexAction : std::uint8_t { iaAdd, iaDelete };
+
+// What the command manager needs of the application object. Every call comes
+// on the main thread.
+class IZrCommandManagerHost {
+public:
+    virtual ~IZrCommandManagerHost() = default;
+    // The audit log once the application proper has started; null before.
+    virtual IBaseLog* GetAuditLog() = 0;
+    // A command's caption, enabled, checked or visible state changed.
+    virtual void SetMasterPageCommandState(TZrCommand* ACommand) = 0;
+    // The error message box (refused rights, no data, bad settings).
+    virtual void ShowErrorMessage(const std::string& AMessage) = 0;
+    // Keeps the smart-input index current while hot changes are on.
+    virtual void ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand) = 0;
+};
+
+// One master page's command history: entries are decimal command ids with
+// the parameters they ran with (owned copies).
+class TZrCommandHistory {
+public:
+    struct Entry {
+        std::string Text;
+        std::unique_ptr<TZrParamInfo> Params;
+    };
+
+    explicit TZrCommandHistory(ZrHandle AHandle) : FHandle(AHandle) {}
+
+    ZrHandle Handle() const { return FHandle; }
+    std::int32_t Current() const { return FCurrent; }
+    void SetCurrent(std::int32_t AValue) { FCurrent = AValue; }
+    std::int32_t Count() const { return static_cast<std::int32_t>(FList.size()); }
+    const Entry& Item(std::int32_t AIndex) const { return FList.at(static_cast<std::size_t>(AIndex)); }
+    void Add(std::string AText, std::unique_ptr<TZrParamInfo> AParams);
+    void ClearList();
+
+private:
+    ZrHandle FHandle;
+    std::int32_t FCurrent = 0;
+    std::vector<Entry> FList;
+};
+
+// The prohibited command ids of ProhibitCmd.xml, read at the first check.
+class TZrCommandProhibiter {
+public:
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(const std::string& AValue) { FFileName = AValue; }
+    // Marks and answers a prohibited command (it then stays out of the
+    // registry and out of the smart-input index).
+    bool IsProhibit(TZrCommand* ACommand);
+    // Sorted decimal ids.
+    const TStringList& ProhibitList() const { return FCommands; }
+
+private:
+    void LoadProhibitData();
+
+    bool FDataLoaded = false;
+    TStringList FCommands;
+    std::string FFileName;
+};
+
+// The one command registry of the application: commands by id, by name and
+// in registration order, rights of ids 1001 to 29999, audit records and a
+// history per master page. Commands stay owned by their creators. Main
+// thread only.
+class TZrCommandManager : public TZrInterfacedObject, public IZrCommand {
+public:
+    // ACatalogFile is read once, now.
+    TZrCommandManager(IZrCommandManagerHost* AHost, const std::filesystem::path& ACatalogFile);
+    ~TZrCommandManager() override;
+
+    std::int32_t GetCount() override { return static_cast<std::int32_t>(FIndexList.size()); }
+    TZrCommand* GetCommand(std::int32_t Index) override;
+    TZrCommand* GetCommandByID(std::uint32_t ACommandID) override;
+    TZrCommand* GetCommandByName(const std::string& AName) override;
+    void RegisterCommand(TZrCommand* ACommand) override;
+    void RemoveCommand(TZrCommand* ACommand) override;
+    // The caller keeps AParamInfo; a history entry holds a copy.
+    void DoCommand(std::uint32_t ACommandId, TZrParamInfo* AParamInfo) override;
+    void DoCommand(const std::string& ACommandName, TZrParamInfo* AParamInfo) override;
+    void DoNextCommand() override;
+    void DoPriorCommand() override;
+    void DoFirstCommand() override;
+    void DoLastCommand() override;
+    void DoHomeCommand() override;
+    TStringList& GetProhibitList() override;
+
+    void AddHistory(ZrHandle AHandle);
+    void AdjustCurrentHistory(ZrHandle AHandle);
+    void RemoveHistory(ZrHandle AHandle);
+    TZrCommandHistory* CurrentHistory() const { return FCurrentHistory; }
+    // Unregisters the commands of id 30000 and above (the add-ins'), frees
+    // them and logs every command still registered.
+    void UnRegisterAllCommand();
+
+    // A path relative to the etc folder, or absolute; empty prohibits nothing.
+    const std::string& FileName() const { return FProhibiter.FileName(); }
+    void SetFileName(const std::string& AValue) { FProhibiter.SetFileName(AValue); }
+    void SetIsHotChange(bool AValue) { FIsHotChange = AValue; }
+    bool IsHotChange() const { return FIsHotChange; }
+    ZrPtr<IZrPrincipal> Principal() const { return FPrincipal; }
+    void SetPrincipal(ZrPtr<IZrPrincipal> AValue) { FPrincipal = std::move(AValue); }
+    TZrCommandCatalogConfig& CatalogConfig() { return FCatalogConfig; }
+
+private:
+    bool Authorized(const TZrCommand* ACommand, bool ABothRights) const;
+    // Both DoCommands: a run by id also accepts the second right and is audited.
+    void Run(TZrCommand* ACommand, TZrParamInfo* AParamInfo, bool AByID);
+    void RunHistoryEntry(std::int32_t AIndex);
+    bool HistoryAlive(const TZrCommandHistory* AHistory) const;
+    void CommandStateChanged(TZrCommand* ACommand);
+
+    IZrCommandManagerHost* FHost;
+    ZrPtr<IZrPrincipal> FPrincipal;
+    std::map<std::string, TZrCommand*> FIDList;
+    std::map<std::string, TZrCommand*> FNameList;
+    std::vector<TZrCommand*> FIndexList;
+    std::vector<std::unique_ptr<TZrCommandHistory>> FHistoryList;
+    TZrCommandHistory* FCurrentHistory = nullptr;
+    TZrCommandProhibiter FProhibiter;
+    TZrCommandCatalogConfig FCatalogConfig;
+    TStringList FProhibitList;
+    bool FIsHotChange = false;
+};

@@ -1,0 +1,254 @@
+#include "shell/uZrTavroHelper.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/contracts/IConfiguration.h"
+#include "core/contracts/ISession.h"
+#include "outside/tools/Tools.h"
+#include "platform/ini/IniFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MarketRow {
+    std::vector<const char*> rights;
+    std::vector<std::int32_t> ids;
+};
+
+// The left half of the table, then the right half.
+const std::vector<MarketRow>& marketTable() {
+    static const std::vector<MarketRow> rows = {
+        {{"1000", "F_HKRQ"}, {2, 9}},
+        {{"F_SGXRQ"}, {3}},
+        {{"F_WH_FUTURES", "F_FUTURESRQ"}, {4}},
+        {{"F_WH_CFF", "F_FXRQ"}, {5}},
+        {{"F_FXRQ"}, {6}},
+        {{"F_CFFRQ"}, {5}},
+        {{"F_CFFRQ_L2"}, {30}},
+        {{"F_WH_GOLD", "F_GOLDRQ"}, {7}},
+        {{"F_TWRQ"}, {8}},
+        {{"F_GLOBALINDEX"}, {10}},
+        {{"4001", "F_SSERQ_L2"}, {11}},
+        {{"4002", "F_SZSERQ_L2"}, {12}},
+        {{"F_LSERQ"}, {14}},
+        {{"F_NASDAQRQ"}, {15}},
+        {{"F_NYSERQ"}, {16}},
+        {{"F_AMEXRQ"}, {17}},
+        {{"F_CBOTRQ"}, {18}},
+        {{"F_CMERQ"}, {19}},
+        {{"F_NYMEXRQ"}, {20}},
+        {{"F_COMEXRQ"}, {21}},
+        {{"F_LMERQ"}, {22}},
+        {{"F_IPERQ"}, {23}},
+        {{"F_NYBOTRQ"}, {24}},
+        {{"F_LMERQ_P"}, {25}},
+        {{"F_LMERQ_S"}, {26}},
+        {{"F_SHFERQ"}, {27}},
+        {{"F_DCERQ"}, {28}},
+        {{"F_CZCERQ"}, {29}},
+        {{"F_SWINDEXRQ"}, {35}},
+        {{"F_IBRQ"}, {40}},
+        {{"F_DQ_HK"}, {102}},
+        {{"F_DQ_SGX"}, {103}},
+        {{"F_DQ_CFF"}, {105}},
+        {{"F_DQ_FX"}, {106}},
+        {{"F_DQ_SGE"}, {107}},
+        {{"F_DQ_TW"}, {108}},
+        {{"F_DQ_LSE"}, {114}},
+        {{"F_DQ_NASDAQ"}, {115}},
+        {{"F_DQ_NYSE"}, {116}},
+        {{"F_DQ_AMEX"}, {117}},
+        {{"F_DQ_CBOT"}, {118}},
+        {{"F_DQ_CME"}, {119}},
+        {{"F_DQ_NYMEX"}, {120}},
+        {{"F_DQ_COMEX"}, {121}},
+        {{"F_DQ_LME"}, {122}},
+        {{"F_DQ_IPE"}, {123}},
+        {{"F_DQ_NYBOT"}, {124}},
+        {{"F_DQ_LME_P"}, {125}},
+        {{"F_DQ_LME_S"}, {126}},
+        {{"F_DQ_SHFE"}, {127}},
+        {{"F_DQ_DCE"}, {128}},
+        {{"F_DQ_CZCE"}, {129}},
+        {{"F_DQ_SWINDEX"}, {135}},
+        {{"F_DQ_IB"}, {140}},
+    };
+    return rows;
+}
+
+const char* const kLevel2Rights[] = {
+    "4001", "F_SSERQ_L2",       "4002", "F_SZSERQ_L2",  "4011", "F_CAPITALFLOW", "4012",
+    "F_VALUATIONINDEX", "4013", "F_SUBJECTINFO", "4014", "F_TRENDINDEX", "4015", "F_FUNDGAME",
+    "4016", "F_TICKCOUNT", "4017", "F_BULLBEAR", "4018", "F_QUANTITYRELATIVE",
+};
+
+void replaceAll(std::string& s, char from, char to) {
+    for (char& c : s)
+        if (c == from) c = to;
+}
+
+// A string list's comma text: pieces with a blank, comma or quote quoted.
+std::string commaText(const std::vector<std::string>& pieces) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i) out += ',';
+        const std::string& p = pieces[i];
+        if (p.find_first_of(" ,\"") == std::string::npos && !p.empty()) {
+            out += p;
+            continue;
+        }
+        if (p.empty()) {
+            out += "\"\"";
+            continue;
+        }
+        out += '"';
+        for (char c : p) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> TavroMarketRights(IZrPrincipal* APrincipal) {
+    std::vector<std::int32_t> ids{1};
+    if (!APrincipal) return ids;
+    for (const MarketRow& row : marketTable()) {
+        bool any = false;
+        for (const char* r : row.rights) any = any || APrincipal->IsAuthorized(r);
+        if (any) ids.insert(ids.end(), row.ids.begin(), row.ids.end());
+    }
+    return ids;
+}
+
+bool IsLevel2User(IZrPrincipal* APrincipal) {
+    if (!APrincipal) return false;
+    for (const char* r : kLevel2Rights)
+        if (APrincipal->IsAuthorized(r)) return true;
+    return false;
+}
+
+std::string ParseServerList(const std::string& AText) {
+    const char sep = AText.find('|') != std::string::npos ? '|' : AText.find(';') != std::string::npos ? ';' : ',';
+    std::string text = AText;
+    if (text.find('[') == std::string::npos && text.find(']') == std::string::npos && !text.empty())
+        text = "[" + text + "]";
+    std::vector<std::string> hosts;
+    for (;;) {
+        const std::size_t open = text.find('[');
+        const std::size_t close = text.find(']');
+        if (open == std::string::npos || close == std::string::npos) break;
+        // A "]" before the first "[" holds no list; drop up to it.
+        const std::string inner = close > open ? text.substr(open + 1, close - open - 1) : std::string();
+        text.erase(0, close + 1);
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = inner.find(sep, start);
+            const std::string piece = inner.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::string host = piece.substr(0, piece.find(':'));
+            if (!host.empty()) hosts.push_back(std::move(host));  // an empty name is no server
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    return commaText(hosts);
+}
+
+TZrTavroHelper::TZrTavroHelper(ZrPtr<ITavro> ATavro, IZrContext* AContext)
+    : FTavro(std::move(ATavro)), FContext(AContext) {}
+
+std::string TZrTavroHelper::ConnectInfoFile() const {
+    const std::string user = FContext ? FContext->GetUserID() : std::string();
+    return (fs::path(tools::GetUserPath(user)) / "Config" / "TavroConnectionInfo.Ini").string();
+}
+
+void TZrTavroHelper::LoadConnectInfo() {
+    FLastAddress.clear();
+    FLastPort.clear();
+    std::error_code ec;
+    if (!fs::exists(ConnectInfoFile(), ec)) return;
+    platform::IniFile ini{fs::path(ConnectInfoFile())};
+    FLastAddress = ini.readString("ConnectInfo", "Address", "");
+    FLastPort = ini.readString("ConnectInfo", "Port", "");
+}
+
+void TZrTavroHelper::SaveConnectInfo() {
+    if (!FTavro) return;
+    platform::IniFile ini{fs::path(ConnectInfoFile())};
+    ini.writeString("ConnectInfo", "Address", FTavro->GetServerAddress());
+    ini.writeString("ConnectInfo", "Port", FTavro->GetServerPort());
+    ini.save();  // creates the Config folder
+}
+
+void TZrTavroHelper::ChooseServerPool() {
+    if (!FTavro) return;
+    ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
+    ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
+    const char* alias = IsLevel2User(principal.get()) ? "TavroL2ServerPool" : "TavroPool";
+    const TZrServerItem* entry = session ? session->GetServerByAlias(alias) : nullptr;
+    std::string address = entry ? entry->FServerAddress : FLastAddress;
+    const std::string port = entry ? std::string() : FLastPort;
+    replaceAll(address, ';', ',');
+    FTavro->SetServerAddress(ParseServerList(address));
+    FTavro->SetServerPort(port);
+}
+
+void TZrTavroHelper::ConfigureTavro() {
+    if (!FTavro) return;
+    ChooseServerPool();
+    FTavro->SetUserName(FContext ? FContext->GetUserID() : std::string());
+    ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
+    FTavro->SetMarketRights(TavroMarketRights(principal.get()));
+    ZrPtr<IZrConfiguration> cfg = FContext ? FContext->GetConfiguration() : nullptr;
+    const TZrProxySetting p = cfg ? cfg->GetProxySetting() : TZrProxySetting{};
+    FTavro->SetUseProxy(p.FEnabled);
+    if (p.FEnabled) {
+        FTavro->SetUseProxy(true);
+        FTavro->SetProxyServer(p.FProxyServerAddress);
+        FTavro->SetProxyPort(std::to_string(p.FProxyServerPort));
+        FTavro->SetProxyPassword(p.FPassword);
+        FTavro->SetProxyDomain(p.FDomain);
+        FTavro->SetProxyUserName(p.FUserName);
+        // A SOCKS5 proxy is spoken to as one: SOCKS4A has no password
+        // authentication and a SOCKS5-only proxy refuses it.
+        FTavro->SetProxyType(p.FProxyType == ptHttp ? "NoSocks" : p.FProxyType == ptSockV ? "Socks5" : "Socks4A");
+    }
+    FTavro->SetClientType(80);
+    FTavro->SetAutoReconnect(true);
+    FTavro->Connect();
+}
+
+void TZrTavroHelper::DoOnDisconnected(ITavro*) { ChooseServerPool(); }
+
+void TZrTavroHookup::CreateTavroHookup(ZrPtr<ITavro>& ATavro, IZrContext* AContext, const TCreateTavroData& ACreate) {
+    ATavro = ACreate ? ACreate() : nullptr;
+    if (!ATavro) return;
+    if (!FHelper) FHelper = std::make_shared<TZrTavroHelper>(ATavro, AContext);
+    FHelper->LoadConnectInfo();
+    std::weak_ptr<TZrTavroHelper> weak = FHelper;
+    ATavro->SetOnDisconnected([weak](ITavro* Sender) {
+        if (auto h = weak.lock()) h->DoOnDisconnected(Sender);
+    });
+    FHelper->ConfigureTavro();
+}
+
+void TZrTavroHookup::FinalizeTavroHookup(ZrPtr<ITavro>& ATavro) {
+    if (ATavro) {
+        ATavro->Disconnect();
+        ATavro->SetOnDisconnected(nullptr);
+    }
+    if (FHelper) {
+        try {
+            FHelper->SaveConnectInfo();
+        } catch (const std::exception&) {
+            // The servers of this run are not kept; the next start uses the pool.
+        }
+        FHelper.reset();
+    }
+    ATavro = nullptr;
+}
