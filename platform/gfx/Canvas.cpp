@@ -233,13 +233,19 @@ int Canvas::drawText(std::string_view utf8, Rect& r, std::uint32_t flags) {
         r = layout.extent;
         return layout.result;
     }
-    if (flags & DT_NOCLIP) {
-        for (const TextRun& run : layout.runs)
+    auto draw = [&] {
+        for (const TextRun& run : layout.runs) {
             textOut(run.x, run.y, run.text);
+            // The mnemonic's underline just below the base line.
+            for (const auto& [from, to] : run.underlines)
+                fillSolid({from, run.y + tm.ascent + 1, to, run.y + tm.ascent + 2}, state_.textColor);
+        }
+    };
+    if (flags & DT_NOCLIP) {
+        draw();
     } else {
         ScopedClip clip(*this, r);
-        for (const TextRun& run : layout.runs)
-            textOut(run.x, run.y, run.text);
+        draw();
     }
     return layout.result;
 }

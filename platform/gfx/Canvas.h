@@ -125,7 +125,8 @@ public:
     // DrawText: alignment, single line, word break, end ellipsis, expand tabs,
     // calc rect (then `r` is resized and nothing is drawn). Answers the height
     // of the text (with DT_VCENTER or DT_BOTTOM, the offset from r.top to the
-    // bottom of the text). '&' is drawn as it stands.
+    // bottom of the text). Without DT_NOPREFIX "&x" draws x underlined and
+    // "&&" draws "&".
     virtual int drawText(std::string_view utf8, Rect& r, std::uint32_t flags);
 
     // --- pixels -------------------------------------------------------------

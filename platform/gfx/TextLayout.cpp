@@ -19,6 +19,66 @@ namespace {
 
 constexpr std::string_view kEllipsis = "...";
 
+// Marks the character after it as a mnemonic while the layout runs; 0xFF
+// never occurs in UTF-8, so no text can fake it.
+constexpr char kMnemonic = '\xFF';
+
+std::string withoutMarks(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != kMnemonic)
+            out += c;
+    return out;
+}
+
+// "&&" -> "&", "&x" -> mark + "x"; a lone '&' at the end stays as it is.
+std::string markMnemonics(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&' || i + 1 == s.size()) {
+            out += s[i];
+        } else if (s[i + 1] == '&') {
+            out += '&';
+            ++i;
+        } else if (s[i + 1] == '\r' || s[i + 1] == '\n') {
+            out += '&';
+        } else {
+            out += kMnemonic;
+        }
+    }
+    return out;
+}
+
+std::size_t utf8CharLength(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return std::min(n, s.size() - i);
+}
+
+// A run of `seg` (which may hold marks) at (x, y), the marks turned into
+// underline ranges.
+TextRun makeRun(const std::string& seg, int x, int y, const std::function<int(std::string_view)>& measure) {
+    TextRun run{x, y, {}, {}};
+    if (seg.find(kMnemonic) == std::string::npos) {
+        run.text = seg;
+        return run;
+    }
+    for (std::size_t i = 0; i < seg.size(); ++i) {
+        if (seg[i] != kMnemonic) {
+            run.text += seg[i];
+            continue;
+        }
+        if (i + 1 >= seg.size() || seg[i + 1] == kMnemonic)
+            continue;
+        const std::string ch = seg.substr(i + 1, utf8CharLength(seg, i + 1));
+        const int from = measure(run.text);
+        run.underlines.push_back({x + from, x + measure(run.text + ch)});
+    }
+    return run;
+}
+
 struct Line {
     std::string text;
 };
@@ -73,8 +133,8 @@ public:
     // The runs of one line at (x, y).
     void runs(std::vector<TextRun>& out, const std::string& line, int x, int y) const {
         if (!tabs_ || line.find('\t') == std::string::npos) {
-            if (!line.empty())
-                out.push_back({x, y, line});
+            if (!withoutMarks(line).empty())
+                out.push_back(makeRun(line, x, y, measure_));
             return;
         }
         int pos = 0;
@@ -82,8 +142,8 @@ public:
         for (;;) {
             const std::size_t tab = line.find('\t', start);
             std::string seg = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-            if (!seg.empty())
-                out.push_back({x + pos, y, seg});
+            if (!withoutMarks(seg).empty())
+                out.push_back(makeRun(seg, x + pos, y, measure_));
             pos += measure_(seg);
             if (tab == std::string::npos)
                 return;
@@ -132,6 +192,8 @@ std::string ellipsize(const std::string& line, int width, const Measurer& m) {
     while (n > 0) {
         n = utf8PrefixLength(line, n - 1);
         std::string candidate = line.substr(0, n);
+        if (!candidate.empty() && candidate.back() == kMnemonic)
+            candidate.pop_back();
         candidate += kEllipsis;
         if (m.width(candidate) <= width)
             return candidate;
@@ -148,7 +210,15 @@ TextLayout layoutText(std::string_view utf8, const Rect& r, std::uint32_t flags,
     if (utf8.empty())
         return out;
     const bool single = (flags & DT_SINGLELINE) != 0;
-    const Measurer m(measure, (flags & DT_EXPANDTABS) != 0, 8 * aveCharWidth);
+    const bool prefix = (flags & DT_NOPREFIX) == 0;
+    const std::string marked = prefix ? markMnemonics(utf8) : std::string();
+    if (prefix)
+        utf8 = marked;
+    // Marks take no room.
+    const std::function<int(std::string_view)> measureClean = [&measure](std::string_view s) {
+        return s.find(kMnemonic) == std::string_view::npos ? measure(s) : measure(withoutMarks(s));
+    };
+    const Measurer m(measureClean, (flags & DT_EXPANDTABS) != 0, 8 * aveCharWidth);
     const int width = r.width();
 
     std::vector<std::string> lines;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -17,6 +18,8 @@ struct TextRun {
     int x = 0;
     int y = 0;
     std::string text;
+    // Mnemonic underlines ("&x" without DT_NOPREFIX): x ranges [first, second).
+    std::vector<std::pair<int, int>> underlines;
 };
 
 struct TextLayout {
@@ -26,6 +29,7 @@ struct TextLayout {
 };
 
 // `measure` answers the advance width of a text in the current font.
+// Without DT_NOPREFIX, "&x" draws x underlined and "&&" draws "&".
 TextLayout layoutText(std::string_view utf8, const Rect& r, std::uint32_t flags,
                       const std::function<int(std::string_view)>& measure, int lineHeight, int aveCharWidth);
 

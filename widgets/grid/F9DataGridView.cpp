@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
+#include <QVariant>
 
 namespace core::ui {
 
@@ -199,7 +200,22 @@ void TZrF9DataGridView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right: ++c; break;
     case Qt::Key_PageUp: r -= page; break;
     case Qt::Key_PageDown: r += page; break;
-    default: QAbstractScrollArea::keyPressEvent(e); return;
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        g.ShowEditor();
+        return;
+    default:
+        // Typing on a cell opens the draw grid's own editor with that text.
+        if ((g.Options() & go(goEditing)) && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+            g.ShowEditor();
+            if (shown_ == edit_ && request_.baseEditor) {
+                edit_->setText(e->text());
+                return;
+            }
+        }
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
     }
     r = std::clamp(r, g.FixedRows(), std::max(g.RowCount() - 1, g.FixedRows()));
     c = std::clamp(c, g.FixedCols(), std::max(g.ColCount() - 1, g.FixedCols()));
@@ -249,12 +265,31 @@ void TZrF9DataGridView::drawSizingLine(int pos, bool vertical) {
 
 void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
     closeEditor(true);
-    if (req.kind == gctNormal || !req.column)
+    if ((req.kind == gctNormal && !req.baseEditor) || !req.column)
         return;
     request_ = req;
     const QRect rect(req.rect.left, req.rect.top, req.rect.width(), req.rect.height());
     QWidget* w = nullptr;
     switch (req.kind) {
+    case gctNormal: {
+        // The draw grid's own editor: a plain line edit over the cell.
+        if (!edit_) {
+            edit_ = new QLineEdit(viewport());
+            edit_->setFrame(false);
+            edit_->installEventFilter(this);
+        }
+        if (button_)
+            button_->hide();
+        edit_->setTextMargins(0, 0, 0, 0);
+        edit_->setMaxLength(32767);
+        edit_->setReadOnly(false);
+        edit_->setContextMenuPolicy(Qt::DefaultContextMenu);
+        edit_->setText(qs(req.text));
+        edit_->setGeometry(rect);
+        edit_->selectAll();
+        w = edit_;
+        break;
+    }
     case gctCombo: {
         if (!combo_) {
             combo_ = new QComboBox(viewport());
@@ -370,7 +405,12 @@ void TZrF9DataGridView::closeEditor(bool commit) {
     closing_ = true;
     QWidget* w = shown_;
     shown_ = nullptr;
-    if (commit && request_.node && request_.column) {
+    if (request_.baseEditor) {
+        const TInplaceEditorRequest req = request_;
+        if (commit)
+            grid_->SetEditText(req.col, req.row, us(edit_->text()));
+        grid_->HideEditor();
+    } else if (commit && request_.node && request_.column) {
         std::string value;
         if (w == combo_) {
             value = us(combo_->currentText());
@@ -397,6 +437,13 @@ void TZrF9DataGridView::closeEditor(bool commit) {
     setFocus();
 }
 
+QVariant TZrF9DataGridView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const gfx::Point p = grid_->CaretPos();
+    if (query == Qt::ImCursorRectangle && p.x >= 0)
+        return QRect(viewport()->mapTo(this, QPoint(p.x, p.y)), QSize(1, grid_->DefaultRowHeight()));
+    return QAbstractScrollArea::inputMethodQuery(query);
+}
+
 bool TZrF9DataGridView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == shown_ || (shown_ && watched->parent() == shown_)) {
         if (e->type() == QEvent::FocusOut) {
@@ -408,6 +455,10 @@ bool TZrF9DataGridView::eventFilter(QObject* watched, QEvent* e) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 closeEditor(true);
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape && request_.baseEditor) {
+                closeEditor(false);  // the cell keeps its text
                 return true;
             }
             if (k->key() == Qt::Key_Escape) {

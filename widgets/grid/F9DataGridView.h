@@ -53,6 +53,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The caret the grid keeps at the focused cell's top-left corner, for
+    // input methods and assistive tools.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     void updateScrollBars();

@@ -263,11 +263,16 @@ void TZrF9DataGridNode::SetObject(int ACol, void* AObject) {
 }
 
 int TZrF9DataGridNode::_Index() const {
-    const auto& v = FGrid->visibleList();
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (v[i] == this)
-            return int(i);
-    return -1;
+    // The grid tells listed nodes their positions whenever the list changes;
+    // a node it did not tell is looked up once per list generation.
+    const unsigned gen = FGrid->visibleGeneration();
+    if (FVisGen != gen) {
+        const auto& v = FGrid->visibleList();
+        const auto it = std::find(v.begin(), v.end(), this);
+        FVisPos = it == v.end() ? -1 : int(it - v.begin());
+        FVisGen = gen;
+    }
+    return FVisPos;
 }
 
 int TZrF9DataGridNode::AbsoluteIndex() const {
@@ -812,6 +817,7 @@ void TZrF9DataGrid::columnRemoved(const TZrF9DataGridColumn* column) {
 void TZrF9DataGrid::nodeRemoved(const TZrF9DataGridNode* node) {
     // The visible list may hold the node or its children: it is rebuilt.
     FVisibleNodeList.clear();
+    visibleListChanged();
     FIsPrepared = false;
     if (!node) {
         FCurrentNode = nullptr;
@@ -857,6 +863,7 @@ void TZrF9DataGrid::Clear() {
     FColumns->Clear();
     FNodes->Clear();
     FVisibleNodeList.clear();
+    visibleListChanged();
     FIsPrepared = false;
     FCurrentColumn = nullptr;
     FCurrentNode = nullptr;
@@ -879,6 +886,16 @@ void TZrF9DataGrid::walkVisible(TZrF9DataGridNode* node) {
                 walkVisible(c.get());
 }
 
+void TZrF9DataGrid::visibleListChanged() {
+    ++FVisibleGen;
+    if (FVisibleGen == 0)  // 0 is the "never looked up" of a new node
+        FVisibleGen = 1;
+    for (std::size_t i = 0; i < FVisibleNodeList.size(); ++i) {
+        FVisibleNodeList[i]->FVisPos = int(i);
+        FVisibleNodeList[i]->FVisGen = FVisibleGen;
+    }
+}
+
 void TZrF9DataGrid::PrepareVisibleNodes() {
     if (FIsPrepared || FIsLockUpdate)
         return;
@@ -886,6 +903,7 @@ void TZrF9DataGrid::PrepareVisibleNodes() {
     for (auto& n : FNodes->FList)
         if (n->Visible())
             walkVisible(n.get());
+    visibleListChanged();
     FIsPrepared = !FVisibleNodeList.empty();
     UpdateGridLayout();
 }
@@ -1072,20 +1090,134 @@ void TZrF9DataGrid::NCToCell(const TZrF9DataGridNode* ANode, const TZrF9DataGrid
 }
 
 void TZrF9DataGrid::ExchangeColumn(int AFromIndex, int AToIndex) {
-    if (!IsVertical()) {
-        if (IsShowBand()) {
-            TZrF9DataGridColumn* moved = FColumns->GetColumn(AFromIndex);
-            TZrF9DataGridColumn* target = FColumns->GetColumn(AToIndex);
-            TZrBandItem* from = FBands->GetColumnBand(moved);
-            TZrBandItem* to = FBands->GetColumnBand(target);
-            if (moved && from && from != to) {
-                from->RemoveColumn(moved);
-                if (to)
-                    to->AddColumn(moved);
-            }
+    if (IsVertical())
+        MoveNode(AFromIndex, AToIndex);
+    else
+        MoveColumn(AFromIndex, AToIndex);
+}
+
+void TZrF9DataGrid::MoveColumn(int AFrom, int ATo) {
+    if (IsShowBand()) {
+        TZrF9DataGridColumn* moved = FColumns->GetColumn(AFrom);
+        TZrF9DataGridColumn* target = FColumns->GetColumn(ATo);
+        TZrBandItem* from = FBands->GetColumnBand(moved);
+        TZrBandItem* to = FBands->GetColumnBand(target);
+        if (moved && from && from != to) {
+            from->RemoveColumn(moved);
+            if (to)
+                to->AddColumn(moved);
         }
-        FColumns->MoveColumn(AFromIndex, AToIndex);
     }
+    FColumns->MoveColumn(AFrom, ATo);
+}
+
+void TZrF9DataGrid::ColumnMoved(int AFromIndex, int AToIndex) {
+    ExchangeColumn(AFromIndex, AToIndex);
+}
+
+void TZrF9DataGrid::RowMoved(int AFromIndex, int AToIndex) {
+    if (IsVertical())
+        MoveColumn(AFromIndex, AToIndex);
+    else
+        MoveNode(AFromIndex, AToIndex);
+}
+
+namespace {
+
+// Where a current index goes when the entry at `from` moves to `to`.
+int movedIndex(int cur, int from, int to) {
+    if (cur == from)
+        return to;
+    if (from < to && cur > from && cur <= to)
+        return cur - 1;
+    if (from > to && cur >= to && cur < from)
+        return cur + 1;
+    return cur;
+}
+
+}  // namespace
+
+void TZrF9DataGrid::MoveGridColumn(int AFrom, int ATo) {
+    if (AFrom == ATo || AFrom < 0 || ATo < 0 || AFrom >= ColCount() || ATo >= ColCount())
+        return;
+    const int w = FColWidths[std::size_t(AFrom)];
+    FColWidths.erase(FColWidths.begin() + AFrom);
+    FColWidths.insert(FColWidths.begin() + ATo, w);
+    FCol = movedIndex(FCol, AFrom, ATo);
+    ColumnMoved(AFrom, ATo);
+    invalidateAll();
+}
+
+void TZrF9DataGrid::MoveGridRow(int AFrom, int ATo) {
+    if (AFrom == ATo || AFrom < 0 || ATo < 0 || AFrom >= RowCount() || ATo >= RowCount())
+        return;
+    const int h = FRowHeights[std::size_t(AFrom)];
+    FRowHeights.erase(FRowHeights.begin() + AFrom);
+    FRowHeights.insert(FRowHeights.begin() + ATo, h);
+    FRow = movedIndex(FRow, AFrom, ATo);
+    RowMoved(AFrom, ATo);
+    invalidateAll();
+}
+
+// --- the draw grid's own editor ----------------------------------------------------------
+
+bool TZrF9DataGrid::CanEditShow() const {
+    if (!(FOptions & go(goEditing)) || (FOptions & go(goRowSelect)) || !FEditorMode)
+        return false;
+    if (FCol < FFixedCols || FRow < FFixedRows)
+        return false;
+    const TZrF9DataGridColumn* col = FColumns->GetColumn(IsVertical() ? FRow : FCol);
+    return col && col->Kind() == gctNormal;
+}
+
+void TZrF9DataGrid::ShowEditor() {
+    if (!(FOptions & go(goEditing)))
+        return;
+    FEditorMode = true;
+    if (CanEditShow())
+        requestBaseEditor(FCol, FRow);
+    else
+        FEditorMode = false;
+}
+
+void TZrF9DataGrid::HideEditor() {
+    if (!FEditorMode)
+        return;
+    FEditorMode = false;
+    invalidateCell(FCol, FRow);
+}
+
+void TZrF9DataGrid::requestBaseEditor(int ACol, int ARow) {
+    if (!onEditorRequest)
+        return;
+    TInplaceEditorRequest req;
+    req.kind = gctNormal;
+    req.baseEditor = true;
+    req.col = ACol;
+    req.row = ARow;
+    CellToNC(ACol, ARow, req.column, req.node);
+    req.text = GetEditText(ACol, ARow);
+    req.rect = CellRect(ACol, ARow);
+    if (!req.rect.isEmpty())
+        onEditorRequest(req);
+}
+
+std::string TZrF9DataGrid::GetEditText(int ACol, int ARow) {
+    TZrF9DataGridColumn* col = nullptr;
+    TZrF9DataGridNode* node = nullptr;
+    CellToNC(ACol, ARow, col, node);
+    if (FVisibleNodeList.empty() || FColumns->ColumnCount() == 0 || !col || !node)
+        return {};
+    return node->GetValue(col->Tag());
+}
+
+void TZrF9DataGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
+    TZrF9DataGridColumn* col = nullptr;
+    TZrF9DataGridNode* node = nullptr;
+    CellToNC(ACol, ARow, col, node);
+    if (FNodes->Count() == 0 || FColumns->ColumnCount() == 0 || !col || !node)
+        return;
+    node->SetValue(col->Tag(), Value);
 }
 
 TZrF9DataGridNode* TZrF9DataGrid::GetVisibleNode(int Index) const {
@@ -1183,7 +1315,13 @@ bool TZrF9DataGrid::SelectCell(int ACol, int ARow) {
     }
     if (!FIsLockUpdate && FCurrentColumn && onEditorRequest) {
         const TZrF9DataGridColumnType kind = FCurrentColumn->Kind();
-        if (kind != gctNormal && kind != gctSerNo && kind != gctCheckBox && kind != gctURL) {
+        if (kind == gctNormal && (FOptions & go(goEditing)) && (FOptions & go(goAlwaysShowEditor)) &&
+            !(FOptions & go(goRowSelect)) && ACol >= FFixedCols && ARow >= FFixedRows) {
+            FEditorMode = true;
+            requestBaseEditor(ACol, ARow);
+        } else if (kind != gctNormal && kind != gctSerNo && kind != gctCheckBox && kind != gctURL) {
+            if (kind != gctMemo)
+                FEditorMode = false;
             TInplaceEditorRequest req;
             req.kind = kind;
             req.column = FCurrentColumn;
@@ -1341,6 +1479,7 @@ void TZrF9DataGrid::DoSortColumn() {
         PrepareVisibleNodes();
     } else if (!FVisibleNodeList.empty()) {
         QuickSortNodes(FVisibleNodeList, 0, int(FVisibleNodeList.size()) - 1);
+        visibleListChanged();
     }
     SyncCurrentRow();
     invalidateAll();
@@ -1521,13 +1660,67 @@ void TZrF9DataGrid::MouseDown(int x, int y, bool left) {
         return;
     }
     const gfx::Point cell = MouseCoord(x, y);
+    if (left && cell.x >= 0) {
+        // Grabbing a header cell moves its column, a fixed cell of a data
+        // row its row, when the options allow.
+        if ((FOptions & go(goColMoving)) && cell.y < FFixedRows && cell.x >= FFixedCols) {
+            FGridState = gsColMoving;
+            FMoveIndex = FMovePos = cell.x;
+            return;
+        }
+        if ((FOptions & go(goRowMoving)) && cell.x < FFixedCols && cell.y >= FFixedRows) {
+            FGridState = gsRowMoving;
+            FMoveIndex = FMovePos = cell.y;
+            return;
+        }
+    }
     if (cell.x >= FFixedCols && cell.y >= FFixedRows)
         FocusCell(cell.x, cell.y);
 }
 
+int TZrF9DataGrid::moveTarget(int x, int y) const {
+    const bool cols = FGridState == gsColMoving;
+    const std::vector<int>& sizes = cols ? FColWidths : FRowHeights;
+    const int fixed = cols ? FFixedCols : FFixedRows;
+    const int pos = cols ? x : y;
+    int i = indexAt(sizes, fixed, cols ? FLeftCol : FTopRow, std::max(pos, 0), FGridLineWidth);
+    if (i < 0)
+        i = pos < 0 ? fixed : int(sizes.size()) - 1;
+    return std::clamp(i, fixed, std::max(int(sizes.size()) - 1, fixed));
+}
+
+namespace {
+
+// The line that shows where a moved column (row) lands: the leading edge of
+// the target, or its trailing edge when moving forward.
+int moveMarkPos(const gfx::Rect& target, bool cols, bool forward) {
+    if (target.isEmpty())
+        return -1;
+    if (cols)
+        return forward ? target.right : target.left;
+    return forward ? target.bottom : target.top;
+}
+
+}  // namespace
+
 void TZrF9DataGrid::MouseMove(int x, int y) {
     if (FGridState == gsNormal)
         return;
+    if (FGridState == gsColMoving || FGridState == gsRowMoving) {
+        const bool cols = FGridState == gsColMoving;
+        const int to = moveTarget(x, y);
+        if (to == FMovePos)
+            return;
+        auto mark = [&](int at) {
+            const int p = moveMarkPos(cols ? CellRect(at, 0) : CellRect(0, at), cols, at > FMoveIndex);
+            if (p >= 0 && at != FMoveIndex && onSizingLine)
+                onSizingLine(p, cols);
+        };
+        mark(FMovePos);  // away with the old mark
+        FMovePos = to;
+        mark(FMovePos);
+        return;
+    }
     const bool vertical = FGridState == gsColSizing;
     if (onSizingLine)
         onSizingLine(FSizingPos, vertical);
@@ -1538,7 +1731,26 @@ void TZrF9DataGrid::MouseMove(int x, int y) {
 
 void TZrF9DataGrid::MouseUp(int x, int y, bool left) {
     FHit = {x, y};
-    if (FGridState != gsNormal) {
+    if (FGridState == gsColMoving || FGridState == gsRowMoving) {
+        // The draw grid ends the move; the click goes on as usual.
+        const bool cols = FGridState == gsColMoving;
+        const int to = moveTarget(x, y);
+        if (to != FMovePos)
+            MouseMove(x, y);
+        if (FMovePos != FMoveIndex && onSizingLine) {
+            const int p = moveMarkPos(cols ? CellRect(FMovePos, 0) : CellRect(0, FMovePos), cols, FMovePos > FMoveIndex);
+            if (p >= 0)
+                onSizingLine(p, cols);
+        }
+        FGridState = gsNormal;
+        if (FMovePos != FMoveIndex) {
+            if (cols)
+                MoveGridColumn(FMoveIndex, FMovePos);
+            else
+                MoveGridRow(FMoveIndex, FMovePos);
+        }
+        FMoveIndex = FMovePos = -1;
+    } else if (FGridState != gsNormal) {
         const bool colDrag = FGridState == gsColSizing;
         FGridState = gsNormal;
         if (onSizingLine)
@@ -1713,17 +1925,31 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
     // The cells, area by area.
     const gfx::Rect sel = Selection();
     std::vector<const TZrBandItem*> bandsDone;
+    FCaretPos = {-1, -1};
+    const bool vertical = IsVertical();
+    const bool editorShown = (FOptions & go(goEditing)) && FEditorMode;
     for (const AxisCell& r : rows) {
         const bool fixedRow = r.index < FFixedRows;
         for (const AxisCell& col : cols) {
             gfx::Rect rect{col.pos, r.pos, col.pos + col.size, r.pos + r.size};
-            if (IsShowBand() && !IsVertical() && r.index == 0) {
-                TZrF9DataGridColumn* column = FColumns->GetColumn(col.index);
-                if (const TZrBandItem* band = column ? FBands->GetColumnBand(column) : nullptr) {
+            TZrF9DataGridColumn* column = IsShowBand() ? FColumns->GetColumn(vertical ? r.index : col.index) : nullptr;
+            if (const TZrBandItem* band = column ? FBands->GetColumnBand(column) : nullptr) {
+                if ((vertical ? col.index : r.index) == 0) {
+                    // The band cell spans the band's columns (rows).
                     if (std::find(bandsDone.begin(), bandsDone.end(), band) != bandsDone.end())
                         continue;
                     bandsDone.push_back(band);
                     rect = FBands->GetBandClipRect(band);
+                } else if (vertical) {
+                    // Ordinary cells of a banded row line up under the band's
+                    // clip top: below the band's rows before this one.
+                    int top = FBands->GetBandClipRect(band).top;
+                    for (int i = 0; i < band->Count(); ++i) {
+                        const int at = band->GetColumn(i)->_Index();
+                        if (at >= 0 && at < r.index && RowHeight(at) >= 0)
+                            top += RowHeight(at) + lw;
+                    }
+                    rect = {rect.left, top, rect.right, top + r.size};
                 }
             }
             gfx::Rect visible;
@@ -1731,8 +1957,12 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
                 continue;  // outside the clip: no text work
             unsigned state = fixedRow ? unsigned(gdFixed) : 0u;
             const bool focused = Focused && col.index == FCol && r.index == FRow;
-            if (focused)
+            if (focused) {
+                FCaretPos = {rect.left, rect.top};
                 state |= gdFocused;
+                if (editorShown)
+                    continue;  // the editor covers it
+            }
             if (!fixedRow && col.index >= sel.left && col.index <= sel.right && r.index >= sel.top &&
                 r.index <= sel.bottom)
                 state |= gdSelected;
@@ -1742,7 +1972,10 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
             FBrushColor = useFocus ? FocusBackColor : (fixedRow ? FixedColor : Color);
             c.setTextColor(useFocus ? FocusColor : FontColor);
             DrawCell(c, col.index, r.index, rect, state);
-            if (focused && !(FOptions & go(goRowSelect)))
+            if (Ctl3D && (fixedRow || col.index < FFixedCols) && fixedVert && fixedHorz)
+                DrawRaisedEdge(c, rect);
+            if (focused && !(FOptions & go(goRowSelect)) &&
+                !((FOptions & go(goEditing)) && (FOptions & go(goAlwaysShowEditor))))
                 c.drawFocusRect(rect);
         }
     }
@@ -1815,6 +2048,17 @@ void TZrF9DataGrid::DrawBandCaption(gfx::Canvas& c, gfx::Rect rect, const std::s
         clip.left = std::max(clip.left, clipLeft);
     gfx::ScopedClip scoped(c, clip);
     c.textOut(x, y, text);
+}
+
+void TZrF9DataGrid::DrawRaisedEdge(gfx::Canvas& c, const gfx::Rect& r) {
+    // The raised inner edge of a 3-D button face: highlight on the top and
+    // left, shadow on the bottom and right.
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    c.fillSolid({r.left, r.top, r.right - 1, r.top + 1}, 0xFFFFFF);
+    c.fillSolid({r.left, r.top, r.left + 1, r.bottom - 1}, 0xFFFFFF);
+    c.fillSolid({r.left, r.bottom - 1, r.right, r.bottom}, 0xA0A0A0);
+    c.fillSolid({r.right - 1, r.top, r.right, r.bottom}, 0xA0A0A0);
 }
 
 gfx::Rect TZrF9DataGrid::GetTreeMarkRect(int level, const gfx::Rect& cell) const {
@@ -1893,6 +2137,10 @@ void TZrF9DataGrid::DrawTreeCell(gfx::Canvas& c, int ACol, int ARow, gfx::Rect r
         }
     }
     gfx::Rect textRect{mark.right, rect.top, rect.right, rect.bottom};
+    if (ImageList && icon >= 0 && icon < ImageList->count()) {
+        ImageList->draw(c, icon, mark.left + FIndent, mark.top);
+        textRect.left += ImageList->width();
+    }
     if (col->Kind() == gctURL) {
         c.setTextColor(0xFF0000);
         gfx::Font f = c.font();
@@ -1918,15 +2166,18 @@ void TZrF9DataGrid::DrawCell(gfx::Canvas& c, int ACol, int ARow, gfx::Rect rect,
     TZrF9DataGridNode* node = GetVisibleNode(nodeIndex);
     const int bandAxis = IsVertical() ? ACol : ARow;
     const int headerAxis = bandAxis;
+    // With the 3-D look band and header contents stay inside the raised edge.
+    const int edge = Ctl3D ? 1 : 0;
     if (IsShowBand() && bandAxis == 0 && col) {
         if (TZrBandItem* band = FBands->GetColumnBand(col)) {
-            gfx::Rect r = FBands->GetBandRect(band);
+            gfx::Rect r = FBands->GetBandRect(band).inflate(-edge, -edge);
+            rect = rect.inflate(-edge, -edge);
             bool handled = false;
             if (OnCustomDrawBand) {
                 c.fillSolid(rect, FBrushColor);
                 OnCustomDrawBand(this, band, c, state, band->Caption, r, handled);
                 if (handled)
-                    ResizeCell(ACol, ARow, rect.width(), r.height());
+                    ResizeCell(ACol, ARow, rect.width() + 2 * edge, r.height() + 2 * edge);
             }
             if (!handled) {
                 const int clipLeft = band->_Index() == 0 ? -1 : extentOf(FColWidths, 0, FFixedCols, FGridLineWidth);
@@ -1946,17 +2197,18 @@ void TZrF9DataGrid::DrawCell(gfx::Canvas& c, int ACol, int ARow, gfx::Rect rect,
         }
         if (col->UseCustomColor)
             FBrushColor = col->HeaderColor;
+        rect = rect.inflate(-edge, -edge);
         bool handled = false;
         if (OnCustomDrawHeaderCell) {
             c.fillSolid(rect, FBrushColor);
             OnCustomDrawHeaderCell(this, col, c, state, text, rect, handled);
             if (handled)
-                ResizeCell(ACol, ARow, rect.width(), rect.height());
+                ResizeCell(ACol, ARow, rect.width() + 2 * edge, rect.height() + 2 * edge);
         }
         if (!handled) {
             const gfx::Rect grown = DrawCellText(c, rect, text, col->HeaderAlign);
             if (col->Sizable)
-                ResizeCell(ACol, ARow, grown.width(), grown.height());
+                ResizeCell(ACol, ARow, grown.width() + 2 * edge, grown.height() + 2 * edge);
         }
         return;
     }

@@ -9,6 +9,7 @@
 // editors. GUI thread only.
 
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/ImageList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,7 +74,7 @@ using TGridOptions = std::uint16_t;
 constexpr TGridOptions go(TGridOption o) { return TGridOptions(1u << o); }
 
 enum TGridDrawState : std::uint8_t { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
-enum TGridState : std::uint8_t { gsNormal, gsRowSizing, gsColSizing };
+enum TGridState : std::uint8_t { gsNormal, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 
 class EZrBandException : public std::runtime_error {
 public:
@@ -264,6 +265,10 @@ private:
 
     TZrF9DataGrid* FGrid;
     TZrF9DataGridNode* FParent;
+    // Position in the grid's visible list as of list generation FVisGen
+    // (-1: not in it); another generation means "look it up again".
+    mutable int FVisPos = -1;
+    mutable unsigned FVisGen = 0;
     std::vector<std::string> FValues;
     std::vector<void*> FObjects;
     std::vector<std::unique_ptr<TZrF9DataGridNode>> FSubNodes;
@@ -347,6 +352,11 @@ struct TInplaceEditorRequest {
     TZrF9DataGridNode* node = nullptr;
     std::string text;      // the cell text
     bool readOnly = false;  // the memo without goEditing
+    // The draw grid's own editor of a plain column (goEditing): its text
+    // goes back through SetEditText(col, row, text).
+    bool baseEditor = false;
+    int col = -1;
+    int row = -1;
 };
 
 class TZrF9DataGrid {
@@ -398,6 +408,29 @@ public:
     // Moves the current cell (through SelectCell).
     void FocusCell(int ACol, int ARow);
     bool Focused = false;  // the control has the focus
+    // The 3-D look: band and header cells get a raised edge (with both
+    // fixed-line options on) and their contents move in by a pixel. Off by
+    // default (the grid is flat).
+    bool Ctl3D = false;
+    // Where the focused cell put the caret at the last paint (its top-left
+    // corner), for input methods and screen readers; (-1, -1) when none.
+    gfx::Point CaretPos() const { return FCaretPos; }
+
+    // The draw grid's own editor (goEditing, plain columns only; not with
+    // goRowSelect). ShowEditor opens it on the current cell with
+    // GetEditText; the view hands the edited text back to SetEditText.
+    bool EditorMode() const { return FEditorMode; }
+    void ShowEditor();
+    void HideEditor();
+    bool CanEditShow() const;
+    virtual std::string GetEditText(int ACol, int ARow);
+    virtual void SetEditText(int ACol, int ARow, const std::string& Value);
+
+    // User moving of grid columns and rows (goColMoving / goRowMoving):
+    // the draw grid moves the sizes and the current cell, then tells the
+    // data grid through ColumnMoved / RowMoved.
+    void MoveGridColumn(int AFrom, int ATo);
+    void MoveGridRow(int AFrom, int ATo);
 
     gfx::Color Color = 0xF2F2E6;
     gfx::Color FixedColor = 0xF0F0F0;
@@ -419,6 +452,11 @@ public:
     void CellToNC(int ACol, int ARow, TZrF9DataGridColumn*& AColumn, TZrF9DataGridNode*& ANode) const;
     void NCToCell(const TZrF9DataGridNode* ANode, const TZrF9DataGridColumn* AColumn, int& ACol, int& ARow) const;
     void ExchangeColumn(int AFromIndex, int AToIndex);
+    // A data column moves from one position to another (its band follows
+    // the target's band when bands are shown).
+    void MoveColumn(int AFrom, int ATo);
+    // Moved node rows are not reflected in the data.
+    virtual void MoveNode(int /*AFrom*/, int /*ATo*/) {}
     TZrF9DataGridNode* GetVisibleNode(int Index) const;
     int VisibleNodeCount() const { return int(FVisibleNodeList.size()); }
     void PrepareVisibleNodes();
@@ -455,6 +493,8 @@ public:
     bool IsAutoSorted = true;
     int Margin = 3;
     bool ShowRoot = true;
+    // Node icons of tree cells; not owned.
+    gfx::ImageList* ImageList = nullptr;
     void* Data = nullptr;
     gfx::Color FixedLineColor = 0;
     gfx::Color LineColor = 0xC0C0C0;
@@ -561,11 +601,14 @@ public:
     // The base click notification: a header hit with automatic sorting
     // fires the header-click event (without it, MouseUp already did).
     void Click();
-    std::vector<TZrF9DataGridNode*>& visibleList() { return FVisibleNodeList; }
+    const std::vector<TZrF9DataGridNode*>& visibleList() const { return FVisibleNodeList; }
+    unsigned visibleGeneration() const { return FVisibleGen; }
     void columnCountChanged(int n);
 
 protected:
     virtual bool SelectCell(int ACol, int ARow);
+    virtual void ColumnMoved(int AFromIndex, int AToIndex);
+    virtual void RowMoved(int AFromIndex, int AToIndex);
     virtual void DrawCell(gfx::Canvas& c, int ACol, int ARow, gfx::Rect rect, unsigned state);
 
 private:
@@ -584,6 +627,12 @@ private:
     bool CalcSizingState(int x, int y);
     void AdjustLastColumnWidth();
     void walkVisible(TZrF9DataGridNode* node);
+    // After every change of the visible list: a new generation, and the
+    // listed nodes learn their positions.
+    void visibleListChanged();
+    void requestBaseEditor(int ACol, int ARow);
+    void DrawRaisedEdge(gfx::Canvas& c, const gfx::Rect& r);
+    int moveTarget(int x, int y) const;
 
     // draw grid state
     std::vector<int> FColWidths;
@@ -604,6 +653,11 @@ private:
     int FClientHeight = 400;
     gfx::Point FHit{-1, -1};  // the last pointer position
     TGridState FGridState = gsNormal;
+    int FMoveIndex = -1;  // the grid column (row) being moved
+    int FMovePos = -1;    // where it would go
+    bool FEditorMode = false;
+    gfx::Point FCaretPos{-1, -1};
+    unsigned FVisibleGen = 1;
     bool FPaintGrew = false;
     gfx::Color FBrushColor = 0;  // the cell brush while painting
 

@@ -1,5 +1,6 @@
 // Pixel tests of the QImage back end: they pin GDI's conventions.
 #include "platform/gfx/ImageCanvas.h"
+#include "platform/gfx/ImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,58 @@ TEST(ImageCanvas, DrawTextAlignsClipsAndMeasures) {
     EXPECT_FALSE(kc.hasClip());  // the clip is restored afterwards
     kc.drawText("WWWWW", small, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_GT(inked(k, kWhite, {8, 0, 100, 20}), 0);
+}
+
+TEST(ImageCanvas, DrawTextUnderlinesMnemonics) {
+    auto underlineInk = [](std::string_view text, std::uint32_t flags) {
+        Bitmap b(100, 30, kWhite);
+        ImageCanvas c(b);
+        c.setFont(Font{"Tahoma", -12});
+        c.setTextColor(0);
+        c.setBkMode(BkMode::Transparent);
+        Rect r{0, 0, 100, 30};
+        c.drawText(text, r, flags);
+        const int y = c.textMetrics().ascent + 1;
+        int n = 0;
+        for (int x = 0; x < 100; ++x)
+            n += b.pixel(x, y) == 0;
+        return n;
+    };
+    // "x" has no ink below its base line; the underline of "&x" spans it.
+    EXPECT_EQ(underlineInk("x", DT_SINGLELINE), 0);
+    EXPECT_GT(underlineInk("&x", DT_SINGLELINE), 3);
+    EXPECT_EQ(underlineInk("&x", DT_SINGLELINE | DT_NOPREFIX), 0);
+}
+
+TEST(ImageCanvas, ImageListDrawsItsImages) {
+    ImageList list(4, 4, 0x00FF00);  // green is transparent
+    Bitmap red(4, 4, 0x0000FF);
+    red.setPixel(0, 0, 0x00FF00);
+    EXPECT_EQ(list.add(red), 0);
+    EXPECT_EQ(list.add(Bitmap(5, 4, 0)), -1);  // not the list's size
+    EXPECT_EQ(list.count(), 1);
+
+    Bitmap b(10, 10, kWhite);
+    ImageCanvas c(b);
+    list.draw(c, 0, 2, 3);
+    list.draw(c, 1, 0, 0);  // out of range: nothing
+    list.draw(c, -1, 0, 0);
+    EXPECT_EQ(b.pixel(3, 4), 0x0000FFu);
+    EXPECT_EQ(b.pixel(5, 6), 0x0000FFu);
+    EXPECT_EQ(b.pixel(2, 3), kWhite);  // the transparent pixel
+    EXPECT_EQ(b.pixel(6, 7), kWhite);  // outside the image
+    EXPECT_EQ(b.pixel(0, 0), kWhite);
+
+    // Without a transparent colour it is one blit, clipped like any drawing.
+    ImageList opaque(4, 4);
+    opaque.add(red);
+    Bitmap d(10, 10, kWhite);
+    ImageCanvas dc(d);
+    dc.intersectClipRect({0, 0, 3, 10});
+    opaque.draw(dc, 0, 1, 1);
+    EXPECT_EQ(d.pixel(1, 1), 0x00FF00u);
+    EXPECT_EQ(d.pixel(2, 2), 0x0000FFu);
+    EXPECT_EQ(d.pixel(3, 2), kWhite);
 }
 
 }  // namespace

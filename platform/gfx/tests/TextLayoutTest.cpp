@@ -79,5 +79,38 @@ TEST(TextLayout, PrefixStopsOnCharacterBoundary) {
     EXPECT_EQ(utf8PrefixLength(s, 99), 4u);
 }
 
+TEST(TextLayout, MnemonicPrefixes) {
+    struct Case {
+        const char* text;
+        std::uint32_t flags;
+        const char* shown;
+        std::vector<std::pair<int, int>> underlines;
+    };
+    const Case cases[] = {
+        {"&File", DT_SINGLELINE, "File", {{0, 10}}},
+        {"Save &as", DT_SINGLELINE, "Save as", {{50, 60}}},
+        {"a&&b", DT_SINGLELINE, "a&b", {}},
+        {"&File", DT_SINGLELINE | DT_NOPREFIX, "&File", {}},
+        {"end&", DT_SINGLELINE, "end&", {}},        // a lone '&' at the end stays
+        {"&\xe4\xb8\xad", DT_SINGLELINE, "\xe4\xb8\xad", {{0, 30}}},  // a whole character
+    };
+    for (const Case& c : cases) {
+        const TextLayout l = layout(c.text, {0, 0, 200, 20}, c.flags);
+        ASSERT_EQ(l.runs.size(), 1u) << c.text;
+        EXPECT_EQ(l.runs[0].text, c.shown);
+        EXPECT_EQ(l.runs[0].underlines, c.underlines) << c.text;
+        EXPECT_EQ(l.extent.width(), int(std::string_view(c.shown).size()) * 10) << c.text;
+    }
+    // Marks survive word breaks and never underline the ellipsis.
+    const TextLayout wrapped = layout("one &two", {0, 0, 40, 100}, DT_WORDBREAK);
+    ASSERT_EQ(wrapped.runs.size(), 2u);
+    EXPECT_EQ(wrapped.runs[1].text, "two");
+    EXPECT_EQ(wrapped.runs[1].underlines, (std::vector<std::pair<int, int>>{{0, 10}}));
+    const TextLayout cut = layout("abcd&efgh", {0, 0, 70, 20}, DT_SINGLELINE | DT_END_ELLIPSIS);
+    ASSERT_EQ(cut.runs.size(), 1u);
+    EXPECT_EQ(cut.runs[0].text, "abcd...");
+    EXPECT_TRUE(cut.runs[0].underlines.empty());
+}
+
 }  // namespace
 }  // namespace gfx

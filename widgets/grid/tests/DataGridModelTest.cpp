@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace core::ui {
 namespace {
 
@@ -383,6 +385,326 @@ TEST(DataGridModel, ScrollByPixelCopyMatchesAFullPaint) {
             for (int x = 0; x < 300; ++x)
                 ASSERT_EQ(fast.pixel(x, y), full.pixel(x, y)) << "step " << step << " at " << x << "," << y;
     }
+}
+
+TEST(DataGridModel, VerticalBandsPlaceTheirCellsUnderTheBandClip) {
+    TZrF9DataGrid g;
+    g.SetClientSize(400, 300);
+    auto* a = g.Columns().AddColumn("a");
+    auto* b = g.Columns().AddColumn("b");
+    auto* c = g.Columns().AddColumn("c");
+    auto* d = g.Columns().AddColumn("d");
+    a->IsFixed = true;
+    TZrBandItem* one = g.Bands().Add();
+    one->AddColumn(a);
+    one->AddColumn(b);
+    TZrBandItem* two = g.Bands().Add();
+    two->AddColumn(c);
+    two->AddColumn(d);
+    g.SetIsShowBand(true);
+    g.SetIsVertical(true);
+    fill(g, {{"A", "B", "C", "D"}});
+    ASSERT_EQ(g.FixedRows(), 1);  // row a stays, the others scroll
+    ASSERT_EQ(g.FixedCols(), 2);  // the band and header columns
+
+    auto textTop = [&](const gfx::RecordingCanvas& rc, const std::string& text) {
+        for (const auto& op : rc.opsOf(gfx::OpKind::TextOut))
+            if (op.text == text)
+                return op.points[0].y;
+        return -1;
+    };
+    // Unscrolled, every cell sits in its own row.
+    gfx::RecordingCanvas plain(400, 300);
+    g.Paint(plain);
+    const int pitch = g.DefaultRowHeight() + g.GridLineWidth();
+    const int cTop = textTop(plain, "C");
+    EXPECT_EQ(textTop(plain, "D") - cTop, pitch);
+    // Row b scrolled away: band one (anchored at the fixed row a) still
+    // spans two rows, so band two's clip and its cells start below it.
+    g.SetTopRow(2);
+    gfx::RecordingCanvas scrolled(400, 300);
+    g.Paint(scrolled);
+    const gfx::Rect clip = g.Bands().GetBandClipRect(two);
+    EXPECT_EQ(clip.top, g.Bands().GetBandRect(one).bottom + g.GridLineWidth());
+    EXPECT_EQ(textTop(scrolled, "C") - cTop, clip.top - pitch * 2);
+    EXPECT_EQ(textTop(scrolled, "D") - textTop(scrolled, "C"), pitch);
+}
+
+TEST(DataGridModel, ThreeDLookRaisesFixedCells) {
+    auto paint = [](bool ctl3d, gfx::Bitmap& bmp) {
+        TZrF9DataGrid g;
+        g.Ctl3D = ctl3d;
+        g.SetClientSize(200, 100);
+        g.Columns().AddColumn("H");
+        fill(g, {{"x"}});
+        gfx::ImageCanvas c(bmp);
+        g.Paint(c);
+        return g.CellRect(0, 0);
+    };
+    gfx::Bitmap flat(200, 100), raised(200, 100);
+    const gfx::Rect h = paint(false, flat);
+    paint(true, raised);
+    EXPECT_EQ(flat.pixel(h.left, h.top), 0xF0F0F0u);
+    EXPECT_EQ(raised.pixel(h.left, h.top), 0xFFFFFFu);
+    EXPECT_EQ(raised.pixel(h.right - 2, h.top), 0xFFFFFFu);
+    EXPECT_EQ(raised.pixel(h.right - 1, h.bottom - 1), 0xA0A0A0u);
+    EXPECT_EQ(raised.pixel(h.left + 1, h.bottom - 1), 0xA0A0A0u);
+    // Data cells stay flat.
+    const gfx::Point data{h.left, h.bottom + 1};
+    EXPECT_EQ(raised.pixel(data.x, data.y), flat.pixel(data.x, data.y));
+
+    // A header wider than its column: text + margins + the edge's 2 pixels.
+    TZrF9DataGrid g;
+    g.Ctl3D = true;
+    g.SetClientSize(400, 100);
+    g.Columns().AddColumn(std::string(20, 'W'));
+    gfx::RecordingCanvas rc(400, 100);
+    rc.setFont(g.Font);
+    const int tw = rc.textExtent(std::string(20, 'W')).cx;
+    g.Paint(rc);
+    EXPECT_EQ(g.ColWidth(0), tw + 6 + 2);
+}
+
+TEST(DataGridModel, BaseEditorTakesPlainCellsWithGoEditing) {
+    TZrF9DataGrid g;
+    g.SetClientSize(400, 200);
+    auto* name = g.Columns().AddColumn("Name");
+    auto* spin = g.Columns().AddColumn("N", gctSpinEdit);
+    fill(g, {{"one", "1"}, {"two", "2"}});
+    std::vector<TInplaceEditorRequest> asked;
+    g.onEditorRequest = [&](const TInplaceEditorRequest& r) { asked.push_back(r); };
+
+    // Off by default, and not with row selection.
+    g.ShowEditor();
+    EXPECT_FALSE(g.EditorMode());
+    g.SetOptions(g.Options() | go(goEditing));
+    g.ShowEditor();
+    EXPECT_FALSE(g.EditorMode());
+    g.SetOptions(TGridOptions(g.Options() & ~go(goRowSelect)));
+
+    g.FocusCell(0, 2);
+    asked.clear();
+    g.ShowEditor();
+    ASSERT_TRUE(g.EditorMode());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].baseEditor);
+    EXPECT_EQ(asked[0].text, "two");
+    EXPECT_EQ(asked[0].rect, g.CellRect(0, 2));
+    EXPECT_EQ(g.GetEditText(0, 2), "two");
+    g.SetEditText(0, 2, "zwei");
+    EXPECT_EQ(g.GetVisibleNode(1)->GetValue(name->Tag()), "zwei");
+    EXPECT_EQ(g.GetEditText(0, 9), "");  // no node there
+    g.SetEditText(0, 9, "lost");          // ignored
+
+    // While it is shown the focused cell is not painted (the editor covers
+    // it); the caret sits at the cell's top-left corner.
+    g.Focused = true;
+    gfx::RecordingCanvas c(400, 200);
+    g.Paint(c);
+    const auto texts = c.texts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "zwei"), texts.end());
+    EXPECT_EQ(g.CaretPos(), (gfx::Point{g.CellRect(0, 2).left, g.CellRect(0, 2).top}));
+    g.HideEditor();
+    gfx::RecordingCanvas c2(400, 200);
+    g.Paint(c2);
+    const auto texts2 = c2.texts();
+    EXPECT_NE(std::find(texts2.begin(), texts2.end(), "zwei"), texts2.end());
+    g.Focused = false;
+    g.Paint(c2);
+    EXPECT_EQ(g.CaretPos(), (gfx::Point{-1, -1}));
+
+    // Columns with editors of their own never get it; goAlwaysShowEditor
+    // opens it on selection.
+    g.FocusCell(1, 1);
+    g.ShowEditor();
+    EXPECT_FALSE(g.EditorMode());
+    g.SetOptions(g.Options() | go(goAlwaysShowEditor));
+    asked.clear();
+    g.FocusCell(0, 1);
+    EXPECT_TRUE(g.EditorMode());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back().baseEditor);
+    EXPECT_EQ(asked.back().text, "one");
+    (void)spin;
+}
+
+struct MoveRecorder : TZrF9DataGrid {
+    std::vector<std::pair<int, int>> nodeMoves;
+    void MoveNode(int from, int to) override { nodeMoves.push_back({from, to}); }
+};
+
+TEST(DataGridModel, UserMovesColumnsAndRowsWhenAllowed) {
+    MoveRecorder g;
+    g.SetClientSize(400, 200);
+    auto* a = g.Columns().AddColumn("a");
+    auto* b = g.Columns().AddColumn("b");
+    auto* c = g.Columns().AddColumn("c");
+    fill(g, {{"A", "B", "C"}});
+    g.IsAutoSorted = false;
+    g.SetColWidth(0, 90);
+    auto centre = [&](int col, int row) {
+        const gfx::Rect r = g.CellRect(col, row);
+        return gfx::Point{r.left + r.width() / 2, r.top + r.height() / 2};
+    };
+    auto drag = [&](gfx::Point from, gfx::Point to) {
+        g.MouseDown(from.x, from.y, true);
+        g.MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+        g.MouseMove(to.x, to.y);
+        g.MouseUp(to.x, to.y, true);
+    };
+    // Off by default: dragging a header moves nothing.
+    drag(centre(0, 0), centre(2, 0));
+    EXPECT_EQ(g.Columns().GetColumn(0), a);
+
+    g.SetOptions(g.Options() | go(goColMoving));
+    int marks = 0;
+    g.onSizingLine = [&](int, bool vertical) { marks += vertical ? 1 : 100; };
+    drag(centre(0, 0), centre(2, 0));
+    EXPECT_EQ(g.Columns().GetColumn(0), b);
+    EXPECT_EQ(g.Columns().GetColumn(1), c);
+    EXPECT_EQ(g.Columns().GetColumn(2), a);
+    EXPECT_EQ(g.ColWidth(2), 90);  // the width went with it
+    EXPECT_EQ(g.GridState(), gsNormal);
+    EXPECT_EQ(marks % 2, 0);  // every XOR mark was taken away again
+    EXPECT_GT(marks, 0);
+    // Values stay with their columns.
+    EXPECT_EQ(g.GetVisibleNode(0)->GetValue(a->Tag()), "A");
+    gfx::RecordingCanvas rc(400, 200);
+    g.Paint(rc);
+    int xA = -1, xB = -1;
+    for (const auto& op : rc.opsOf(gfx::OpKind::TextOut)) {
+        if (op.text == "A")
+            xA = op.points[0].x;
+        if (op.text == "B")
+            xB = op.points[0].x;
+    }
+    EXPECT_GT(xA, xB);
+    // The public moves.
+    g.ExchangeColumn(2, 0);
+    EXPECT_EQ(g.Columns().GetColumn(0), a);
+    g.Columns().ExchangeColumn(0, 1);
+    EXPECT_EQ(g.Columns().GetColumn(1), a);
+
+    // Rows: grabbed by a fixed column; the data hook hears of it.
+    a->IsFixed = true;
+    fill(g, {{"A2", "B2", "C2"}, {"A3", "B3", "C3"}});
+    g.UpdateGridLayout();
+    ASSERT_EQ(g.FixedCols(), 1);
+    g.SetOptions(g.Options() | go(goRowMoving));
+    g.SetRowHeight(1, 40);
+    drag(centre(0, 1), centre(0, 3));
+    EXPECT_EQ(g.nodeMoves, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(g.RowHeight(3), 40);
+}
+
+TEST(DataGridModel, TreeIconsComeFromTheImageList) {
+    TZrF9DataGrid g;
+    g.SetClientSize(400, 200);
+    auto* t = g.Columns().AddColumn("Tree");
+    g.SetIsTreeStyle(true);
+    fill(g, {{"iconed"}, {"plain"}});
+    gfx::ImageList icons(16, 16);
+    icons.add(gfx::Bitmap(16, 16, 0x0000FF));
+    g.ImageList = &icons;
+
+    auto paint = [&](gfx::RecordingCanvas& rc) {
+        g.Paint(rc);
+        std::map<std::string, int> x;
+        for (const auto& op : rc.opsOf(gfx::OpKind::TextOut))
+            x[op.text] = op.points[0].x;
+        return x;
+    };
+    // No handler: no icon.
+    gfx::RecordingCanvas none(400, 200);
+    auto x0 = paint(none);
+    EXPECT_TRUE(none.opsOf(gfx::OpKind::Blit).empty());
+    EXPECT_EQ(x0["iconed"], x0["plain"]);
+
+    int asked = 0;
+    g.OnCustomSetNodeIconIndex = [&](TZrF9DataGrid*, TZrF9DataGridColumn* col, TZrF9DataGridNode* node,
+                                     gfx::Color& bg, int& icon, bool&) {
+        ++asked;
+        EXPECT_EQ(col, t);
+        if (node->GetValue(t->Tag()) == "iconed") {
+            icon = 0;
+            bg = 0x00FFFF;
+        } else {
+            icon = 5;  // beyond the list: none
+        }
+    };
+    gfx::RecordingCanvas rc(400, 200);
+    auto x1 = paint(rc);
+    EXPECT_EQ(asked, 2);
+    const auto blits = rc.opsOf(gfx::OpKind::Blit);
+    ASSERT_EQ(blits.size(), 1u);
+    const gfx::Rect cell = g.CellRect(0, 1);
+    EXPECT_EQ(blits[0].rect, (gfx::Rect{cell.left + 4 + g.Indent(), cell.top + g.Margin,
+                                        cell.left + 4 + g.Indent() + 16, cell.top + g.Margin + 16}));
+    EXPECT_EQ(x1["iconed"] - x1["plain"], 16);  // the text moves right of the icon
+
+    // On pixels: the icon over the handler's background.
+    gfx::Bitmap bmp(400, 200);
+    gfx::ImageCanvas ic(bmp);
+    g.Paint(ic);
+    EXPECT_EQ(bmp.pixel(blits[0].rect.left + 3, blits[0].rect.top + 3), 0x0000FFu);
+    EXPECT_EQ(bmp.pixel(cell.right - 2, cell.top + 2), 0x00FFFFu);
+}
+
+TEST(DataGridModel, NodeIndexesFollowEveryChangeOfTheVisibleList) {
+    TZrF9DataGrid g;
+    auto* t = g.Columns().AddColumn("t");
+    g.SetIsTreeStyle(true);
+    g.LockUpdate();
+    std::vector<TZrF9DataGridNode*> all;
+    for (int i = 0; i < 6; ++i) {
+        TZrF9DataGridNode* n = g.Nodes().AddNode();
+        n->SetValue(t->Tag(), std::to_string(5 - i));
+        all.push_back(n);
+        for (int k = 0; k < 2; ++k) {
+            TZrF9DataGridNode* ch = n->AddNode();
+            ch->SetValue(t->Tag(), std::to_string(k));
+            all.push_back(ch);
+        }
+    }
+    g.UnlockUpdate();
+    // The cached answer against a plain search of the list.
+    auto check = [&](const char* step) {
+        for (TZrF9DataGridNode* n : all) {
+            int expected = -1;
+            for (int i = 0; i < g.VisibleNodeCount(); ++i)
+                if (g.GetVisibleNode(i) == n)
+                    expected = i;
+            ASSERT_EQ(n->_Index(), expected) << step;
+        }
+    };
+    check("built");
+    all[0]->Expanded = false;
+    g.setPrepared(false);
+    g.PrepareVisibleNodes();
+    check("collapsed");
+    g.SetSortColumn(t);
+    g.DoSortColumn();
+    check("tree sorted");
+    g.SetIsTreeStyle(false);
+    g.PrepareVisibleNodes();
+    g.DoSortColumn();
+    check("flat sorted");
+    all[3]->SetVisible(false);
+    g.PrepareVisibleNodes();
+    check("hidden");
+    TZrF9DataGridNode* gone = all[6];
+    all.erase(all.begin() + 6, all.begin() + 9);  // the node and its children
+    g.Nodes().RemoveNode(gone);
+    check("removed");
+    TZrF9DataGridNode* added = g.Nodes().AddNode();
+    all.push_back(added);
+    check("added");
+    // SetValue finds the node's row at once (and repaints that cell).
+    std::vector<std::pair<int, int>> cells;
+    g.onInvalidate = [&](int c, int r) { cells.push_back({c, r}); };
+    added->SetValue(t->Tag(), "x");
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].second, added->_Index() + g.DataOffset());
 }
 
 }  // namespace

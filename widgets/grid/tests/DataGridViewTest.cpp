@@ -207,5 +207,38 @@ TEST_F(DataGridView, ScrollsByRows) {
     EXPECT_GT(view.verticalScrollBar()->maximum(), 900);
 }
 
+TEST_F(DataGridView, BaseEditorEditsPlainCells) {
+    grid().SetOptions(TGridOptions((grid().Options() | go(goEditing)) & ~go(goRowSelect)));
+    view.setFocus();
+    click(0, 3);
+    ASSERT_EQ(view.currentEditor(), nullptr);  // a plain column opens nothing by itself
+    QTest::keyClick(&view, Qt::Key_F2);
+    auto* edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("2"));
+    edit->setText(QStringLiteral("two"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(view.currentEditor(), nullptr);
+    EXPECT_EQ(grid().GetVisibleNode(2)->GetValue(name->Tag()), "two");
+    EXPECT_FALSE(grid().EditorMode());
+
+    // Typing opens it with the typed text; Escape leaves the cell as it was.
+    QTest::keyClick(&view, Qt::Key_Q);
+    edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("q"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(view.currentEditor(), nullptr);
+    EXPECT_EQ(grid().GetVisibleNode(2)->GetValue(name->Tag()), "two");
+
+    // Moving to another cell keeps what was typed.
+    QTest::keyClick(&view, Qt::Key_F2);
+    edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("deux"));
+    click(0, 5);
+    EXPECT_EQ(grid().GetVisibleNode(2)->GetValue(name->Tag()), "deux");
+}
+
 }  // namespace
 }  // namespace core::ui
