@@ -1,5 +1,7 @@
 #include "msgframe/uAnsiStrings.h"
 
+#include "platform/algo/QuickSort.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -657,32 +659,8 @@ void TAnsiStringList::CustomSort(const TStringListSortCompare& Compare) {
 }
 
 void TAnsiStringList::QuickSort(int L, int R, const TStringListSortCompare& SCompare) {
-    // The scans stay inside [L, R] even under a comparison that is not a
-    // consistent order.
-    int I = L;
-    do {
-        I = L;
-        int J = R;
-        int P = (L + R) / 2;
-        do {
-            while (I < R && SCompare(this, I, P) < 0)
-                ++I;
-            while (J > L && SCompare(this, J, P) > 0)
-                --J;
-            if (I <= J) {
-                ExchangeItems(I, J);
-                if (P == I)
-                    P = J;
-                else if (P == J)
-                    P = I;
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (L < J)
-            QuickSort(L, J, SCompare);
-        L = I;
-    } while (I < R);
+    platform::quickSortRange(
+        L, R, [&](int I, int P) { return SCompare(this, I, P); }, [this](int I, int J) { ExchangeItems(I, J); });
 }
 
 void TAnsiStringList::SetSorted(bool Value) {

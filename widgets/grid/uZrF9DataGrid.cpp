@@ -1,11 +1,14 @@
 #include "widgets/grid/uZrF9DataGrid.h"
 
+#include "platform/algo/QuickSort.h"
+
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <numeric>
+#include <unordered_map>
 
 namespace core::ui {
 
@@ -1421,47 +1424,28 @@ int TZrF9DataGrid::CompareNodes(TZrF9DataGridNode* a, TZrF9DataGridNode* b) {
 }
 
 void TZrF9DataGrid::QuickSortNodes(std::vector<TZrF9DataGridNode*>& list, int L, int R) {
-    int I;
-    do {
-        I = L;
-        int J = R;
-        int P = (L + R) / 2;
-        do {
-            // The bounds hold even for a handler whose answers contradict
-            // each other.
-            while (I < R && CompareNodes(list[std::size_t(I)], list[std::size_t(P)]) > 0)
-                ++I;
-            while (J > L && CompareNodes(list[std::size_t(J)], list[std::size_t(P)]) < 0)
-                --J;
-            if (I <= J) {
-                std::swap(list[std::size_t(I)], list[std::size_t(J)]);
-                if (P == I)
-                    P = J;
-                else if (P == J)
-                    P = I;
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (L < J)
-            QuickSortNodes(list, L, J);
-        L = I;
-    } while (I < R);
+    // CompareNodes answers positive when its first node goes first.
+    platform::quickSortRange(
+        L, R, [&](int I, int P) { return -CompareNodes(list[std::size_t(I)], list[std::size_t(P)]); },
+        [&](int I, int J) { std::swap(list[std::size_t(I)], list[std::size_t(J)]); });
 }
 
 void TZrF9DataGrid::sortTree(std::vector<std::unique_ptr<TZrF9DataGridNode>>& list) {
     if (list.size() > 1) {
+        // Sort plain pointers (a throwing compare handler leaves the list as
+        // it was), then move the owners into that order.
         std::vector<TZrF9DataGridNode*> raw;
-        for (auto& n : list)
-            raw.push_back(n.get());
+        std::unordered_map<const TZrF9DataGridNode*, std::size_t> position;
+        raw.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            raw.push_back(list[i].get());
+            position.emplace(list[i].get(), i);
+        }
         QuickSortNodes(raw, 0, int(raw.size()) - 1);
         std::vector<std::unique_ptr<TZrF9DataGridNode>> sorted;
+        sorted.reserve(list.size());
         for (TZrF9DataGridNode* n : raw)
-            for (auto& owned : list)
-                if (owned.get() == n) {
-                    sorted.push_back(std::move(owned));
-                    break;
-                }
+            sorted.push_back(std::move(list[position.at(n)]));
         list.swap(sorted);
     }
     for (auto& n : list)
