@@ -10,13 +10,15 @@ add_library(tavro_data STATIC
 )
 target_link_libraries(tavro_data PUBLIC tavro_wire hqcalc platform)
 
-# DataItemExports.cpp holds the exported C functions of this family; the
-# Tavro shared library compiles it (a static library must not export them).
-# The tests compile it too and call the exports by name.
+# DataItemExports.cpp holds the exported C functions of this family. It is
+# an object library, so the Tavro shared library exports its functions (a
+# static library's symbols stay hidden there); the tests call them by name.
+add_library(tavro_data_exports OBJECT ${CMAKE_CURRENT_LIST_DIR}/DataItemExports.cpp)
+target_link_libraries(tavro_data_exports PUBLIC tavro_data)
+
 tarsk_test(tavro_data
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/DataItemExports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ExportsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/LocalStoreTest.cpp
-  LIBS tavro_data testkit)
+  LIBS tavro_data_exports tavro_data testkit)
