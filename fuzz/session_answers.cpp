@@ -1,5 +1,5 @@
-// Fuzz target: the login service's answer and the user-sector rows (the
-// service's answer and the local file). Whatever the bytes, they give a
+// Fuzz target: the login service's answer, the user-sector rows (the
+// service's answer and the local file) and the code file. Whatever the bytes, they give a
 // failure or an invalid_argument and never read or write out of bounds.
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 #include "session/ZrLoginClient.h"
 #include "session/ZrSector.h"
+#include "session/ZrSecurities.h"
 #include "session/WebFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.Deserialize(bytes);
         store.Serialize(true);
     } catch (const std::invalid_argument&) {
+    }
+    for (const std::string& answer : {bytes, session::MakeMarkedAnswer(bytes)}) {
+        try {
+            session::ParseCodeFile(answer);
+        } catch (const std::invalid_argument&) {
+        }
     }
     return 0;
 }

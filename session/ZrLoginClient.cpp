@@ -84,6 +84,7 @@ TZrSessionSettings TZrSessionSettings::Load()
     ini.load();
     s.LoginServerAlias = ini.readString("Login", "Server", s.LoginServerAlias);
     s.UserSectorServerAlias = ini.readString("Login", "UserSectorServer", s.UserSectorServerAlias);
+    s.CodeFileServerAlias = ini.readString("Login", "CodeFileServer", s.CodeFileServerAlias);
     s.TimeoutSeconds = static_cast<std::int32_t>(ini.readInt("Login", "Timeout", s.TimeoutSeconds));
     s.Http.caFile = ini.readString("Login", "CAFile", "");
     s.LocalVersion = ini.readString("Login", "Version", s.LocalVersion);

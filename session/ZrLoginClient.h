@@ -16,6 +16,7 @@ namespace session {
 
 inline constexpr const char* kLoginAction = "/AuthServer/login.aspx?";
 inline constexpr const char* kUserSectorAction = "/UserSectorServer/UserSector.aspx?";
+inline constexpr const char* kCodeFileAction = "/AuthServer/CodeFile.aspx?";
 inline constexpr const char* kSessionIni = "Session.ini";
 
 struct TZrSessionSettings {
@@ -23,6 +24,8 @@ struct TZrSessionSettings {
     std::string LoginServerAlias = "AuthServer";
     // Alias of the user-sector service; the login server when the list lacks it.
     std::string UserSectorServerAlias = "UserSectorServer";
+    // Alias of the code-file service; the login server when the list lacks it.
+    std::string CodeFileServerAlias = "CodeFileServer";
     // The servers known before login (the login answer brings the rest).
     std::vector<TZrServerItem> Servers;
     // Seconds a request may wait for a byte (core keeps it within 1..30).

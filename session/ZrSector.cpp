@@ -403,9 +403,31 @@ bool TZrUserSectorStore::SaveToServer(std::string* AError)
     return ok;
 }
 
+namespace {
+
+// The state of every sector of a tree, to put back in place: the sector
+// objects callers (and the shared cache) hold stay the tree's own.
+struct TSectorState {
+    ZrPtr<TZrBaseSector> Sector;
+    std::vector<std::string> Elements;
+    std::vector<ZrPtr<TZrBaseSector>> SubSectors;
+};
+
+void snapshot(const ZrPtr<TZrBaseSector>& ASector, std::vector<TSectorState>& AStates)
+{
+    AStates.push_back({ASector, ASector->Elements(), ASector->SubSectors()});
+    for (const auto& s : ASector->SubSectors())
+        snapshot(s, AStates);
+}
+
+}  // namespace
+
 bool TZrUserSectorStore::Commit(const std::function<bool()>& AChange)
 {
-    const std::string before = Serialize(FPending);
+    std::vector<TSectorState> before;
+    snapshot(FRoot, before);
+    const auto orderBefore = FOrder;
+    const auto nextIDBefore = FNextID;
     const bool wasPending = FPending;
     if (!AChange())
         return false;
@@ -413,7 +435,21 @@ bool TZrUserSectorStore::Commit(const std::function<bool()>& AChange)
     try {
         WriteLocal();
     } catch (const std::exception&) {
-        Deserialize(before);
+        // Undo in place; sectors the change made are let go.
+        for (auto& st : before) {
+            for (auto& s : st.Sector->FSubSectors) {
+                s->FParent = nullptr;
+                s->SetAdjustHandler(nullptr);
+            }
+            st.Sector->FElements = std::move(st.Elements);
+            st.Sector->FSubSectors = std::move(st.SubSectors);
+        }
+        for (auto& st : before)
+            for (auto& s : st.Sector->FSubSectors)
+                s->FParent = st.Sector.get();
+        FRoot->SetAdjustHandler(this);
+        FOrder = orderBefore;
+        FNextID = nextIDBefore;
         FPending = wasPending;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/contracts/ICache.h"
 #include "core/http/UHttpCommIntf.h"
 #include "session/AutoUpdateHelper.h"
+#include "session/ZrSecurities.h"
 #include "session/ZrSector.h"
 #include "session/ZrSessionServices.h"
 #include "session/ZrUserConfig.h"
@@ -132,6 +133,13 @@ void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRe
     FSectors = std::make_unique<TZrUserSectorStore>(r.UserID, settings, sectorServer, SessionHeader(r.SessionID));
     FSectors->Load();
 
+    // The code file's securities.
+    std::string codeServer = session->GetQualifiedServerByAlias(FSettings.CodeFileServerAlias);
+    if (codeServer.empty())
+        codeServer = FLoginServer;
+    FSecurities = std::make_unique<TZrSecurityStore>(r.UserID, settings, codeServer, SessionHeader(r.SessionID));
+    FSecurities->Load();
+
     RegisterServices(AOutcome);
 }
 
@@ -154,15 +162,25 @@ void TZrSessionLibrary::RegisterServices(const TZrLoginOutcome& AOutcome)
     cache->SetObject("IUserSectorSort", sectors);
     cache->SetObject("IBelongSectors", sectors);
     cache->SetObject("ISecurityInfoManager", FSecurityInfo);
+    if (FSecurities)
+        FSecurities->Publish(FContext.get(), FSecurityInfo.get());
+    // The user's sectors ("我的自选股" among them) through the cache's root.
+    if (auto data = zrQuery<IZrCacheSessionData>(cache); data && FSectors)
+        data->SetUserSectorRoot(ZrPtr<IZrSector>(FSectors->Root().get()));
 }
 
 void TZrSessionLibrary::UnregisterServices()
 {
+    if (FSecurities)
+        FSecurities->Unpublish();
+    FSecurityInfo->Clear();
     if (!FContext)
         return;
     ZrPtr<IZrCache> cache = FContext->GetCache();
     if (!cache)
         return;
+    if (auto data = zrQuery<IZrCacheSessionData>(cache))
+        data->SetUserSectorRoot(nullptr);
     for (const char* key : kServiceKeys) {
         if (auto s = zrCacheGet<TZrSectorServices>(cache.get(), key))
             s->Detach();
@@ -194,6 +212,7 @@ void TZrSessionLibrary::UnInit()
     if (FSectors && FSectors->Pending())
         FSectors->SaveToServer();
     UnregisterServices();
+    FSecurities.reset();
     FSectors.reset();
     FPrincipal = nullptr;
     FUser = nullptr;

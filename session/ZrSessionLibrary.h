@@ -14,6 +14,7 @@
 namespace session {
 
 class TZrUserSectorStore;
+class TZrSecurityStore;
 class TZrSecurityInfoManager;
 
 // Asks the user for the login and runs it until it succeeds or the user
@@ -51,6 +52,7 @@ public:
     TZrUserSectorStore* Sectors() const { return FSectors.get(); }
     // The securities' information ("ISecurityInfoManager"), filled from the code files.
     TZrSecurityInfoManager* SecurityInfo() const { return FSecurityInfo.get(); }
+    TZrSecurityStore* Securities() const { return FSecurities.get(); }
 
     TZrSessionSettings& Settings() { return FSettings; }
     void SetPrompter(std::unique_ptr<ILoginPrompter> APrompter) { FPrompter = std::move(APrompter); }
@@ -71,6 +73,7 @@ private:
     ZrPtr<IZrPrincipal> FPrincipal;
     ZrPtr<IZrSession> FSession;
     std::unique_ptr<TZrUserSectorStore> FSectors;
+    std::unique_ptr<TZrSecurityStore> FSecurities;
     ZrPtr<TZrSecurityInfoManager> FSecurityInfo;
     std::string FLoginServer;
     std::string FMinVersion;

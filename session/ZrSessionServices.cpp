@@ -40,6 +40,13 @@ void TZrSecurityInfoManager::SetSecurityInfo(const std::string& ACode, const std
     FInfos[platform::text::asciiUpper(ACode)] = zrMake<TSecurityInfo>(AENName);
 }
 
+void TZrSecurityInfoManager::Clear()
+{
+    std::map<std::string, ZrPtr<ISecurityInfo>> old;  // released outside the lock
+    std::lock_guard lock(FLock);
+    old.swap(FInfos);
+}
+
 TZrOEMInfoCollection::TZrOEMInfoCollection(const std::vector<std::pair<std::string, std::string>>& AItems)
 {
     for (const auto& [n, v] : AItems)

@@ -67,6 +67,7 @@ class TZrSecurityInfoManager : public TZrRefCounted, public ISecurityInfoManager
 public:
     void GetSecurityInfo(const std::string& ACode, ZrPtr<ISecurityInfo>& AInfo) override;
     void SetSecurityInfo(const std::string& ACode, const std::string& AENName);
+    void Clear();
 
 private:
     std::mutex FLock;

@@ -127,6 +127,17 @@ public:
     virtual std::string GetStockType() = 0;
 };
 
+// Tells a security command (the session library's TZrSecurityCommand, one per
+// security, named by its code) from other commands: the shell and the pad
+// test a command for this interface instead of comparing class names.
+class ZR_INTERFACE IZrSecurityCommand {
+public:
+    virtual std::string GetStockType() const = 0;
+
+protected:
+    ~IZrSecurityCommand() = default;
+};
+
 class ZR_INTERFACE IZrSector : public virtual IZrUnknown {
 public:
     virtual std::string GetSectorName() = 0;

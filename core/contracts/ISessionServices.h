@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/contracts/ISession.h"
 
@@ -52,4 +53,18 @@ class ZR_INTERFACE ISecurityInfoManager : public virtual IZrUnknown {
 public:
     // The code is upper-cased; AInfo stays null when the code is unknown.
     virtual void GetSecurityInfo(const std::string& ACode, ZrPtr<ISecurityInfo>& AInfo) = 0;
+};
+
+// What the session library fills in the shared cache after login and takes
+// back at UnInit: the securities of the code file and the user-sector root.
+// The cache implements it beside IZrCache.
+class ZR_INTERFACE IZrCacheSessionData : public virtual IZrUnknown {
+public:
+    // Adds or replaces the security of its code (case ignored).
+    virtual void AddSecurity(ZrPtr<IZrSecurity> ASecurity) = 0;
+    // Removes each of these securities that the cache still holds under its
+    // code (one that replaced it since stays).
+    virtual void RemoveSecurities(const std::vector<ZrPtr<IZrSecurity>>& ASecurities) = 0;
+    // The root whose sub-sectors are the user's sectors; null removes it.
+    virtual void SetUserSectorRoot(ZrPtr<IZrSector> ARoot) = 0;
 };

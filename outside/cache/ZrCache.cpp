@@ -2,6 +2,8 @@
 
 #include "platform/text/Text.h"
 
+#include <unordered_set>
+
 using platform::text::asciiEqualNoCase;
 using platform::text::asciiUpper;
 
@@ -38,10 +40,31 @@ ZrPtr<IZrSecurity> TZrCache::FindSecurity(const std::string& AText) {
     return nullptr;
 }
 
+namespace {
+
+ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const std::string& AName, int ADepth) {
+    if (!AParent || ADepth > 64) return nullptr;  // a cycle never hangs the look-up
+    for (std::int32_t i = 0, n = AParent->GetSubSectorTotal(); i < n; ++i) {
+        ZrPtr<IZrSector> s = AParent->GetSubSector(i);
+        if (!s) continue;
+        if (asciiEqualNoCase(s->GetSectorName(), AName)) return s;
+        if (ZrPtr<IZrSector> found = findSectorBelow(s.get(), AName, ADepth + 1)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ZrPtr<IZrSector> TZrCache::GetSector(const std::string& AName) {
-    std::lock_guard<std::mutex> g(FLock);
-    auto it = FSectors.find(asciiUpper(AName));
-    return it == FSectors.end() ? nullptr : it->second;
+    ZrPtr<IZrSector> root;
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        auto it = FSectors.find(asciiUpper(AName));
+        if (it != FSectors.end()) return it->second;
+        root = FUserSectorRoot;
+    }
+    // The sectors are asked outside the lock: they may call back into the cache.
+    return findSectorBelow(root.get(), AName, 0);
 }
 
 ZrPtr<IZrSector> TZrCache::GetUserSectorRoot() {
@@ -60,6 +83,21 @@ void TZrCache::AddSecurity(ZrPtr<IZrSecurity> ASecurity) {
         FSecurityOrder.push_back(ASecurity);
     }
     FSecurities[key] = std::move(ASecurity);
+}
+
+void TZrCache::RemoveSecurities(const std::vector<ZrPtr<IZrSecurity>>& ASecurities) {
+    std::vector<ZrPtr<IZrSecurity>> old;  // released outside the lock
+    std::unordered_set<IZrSecurity*> gone;
+    std::lock_guard<std::mutex> g(FLock);
+    for (const auto& s : ASecurities) {
+        if (!s) continue;
+        auto it = FSecurities.find(asciiUpper(s->GetZelmCode()));
+        if (it == FSecurities.end() || it->second.get() != s.get()) continue;
+        gone.insert(s.get());
+        old.push_back(std::move(it->second));
+        FSecurities.erase(it);
+    }
+    std::erase_if(FSecurityOrder, [&](const ZrPtr<IZrSecurity>& s) { return gone.count(s.get()) > 0; });
 }
 
 void TZrCache::AddSector(ZrPtr<IZrSector> ASector) {

@@ -79,6 +79,7 @@ LoginService::LoginService(testkit::HttpServer& server) : server_(server)
 {
     server_.on("POST", "/AuthServer/login.aspx", [this](const testkit::HttpRequest& r) { return login(r); });
     server_.on("*", "/UserSectorServer/UserSector.aspx", [this](const testkit::HttpRequest& r) { return sector(r); });
+    server_.on("GET", "/AuthServer/CodeFile.aspx", [this](const testkit::HttpRequest& r) { return codeFile(r); });
 }
 
 void LoginService::addUser(const std::string& name, ServiceUser user)
@@ -171,6 +172,16 @@ testkit::HttpAnswer LoginService::sector(const testkit::HttpRequest& req)
         return ok("flag=1");
     }
     return ok("flag=0&error=bad%20action");
+}
+
+testkit::HttpAnswer LoginService::codeFile(const testkit::HttpRequest& req)
+{
+    std::lock_guard lock(mutex_);
+    if (!sessions_.count(req.header("zelm.sessionid")) || form(queryOf(req.target))["file"] != "securities")
+        return ok("flag=0&error=no%20session");
+    if (codeFileAnswer.empty())
+        return {.status = 404, .body = "none"};
+    return {.status = 200, .body = codeFileAnswer};
 }
 
 }  // namespace sessiontest

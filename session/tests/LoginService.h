@@ -38,12 +38,15 @@ public:
     // The server time every login answer carries.
     std::string serverTime = "20260115093000";
     std::string minVersion;
+    // The whole answer body of the code file (literal bytes); a 404 when empty.
+    std::string codeFileAnswer;
 
     static std::string marked(const std::string& payload);
 
 private:
     testkit::HttpAnswer login(const testkit::HttpRequest& req);
     testkit::HttpAnswer sector(const testkit::HttpRequest& req);
+    testkit::HttpAnswer codeFile(const testkit::HttpRequest& req);
 
     testkit::HttpServer& server_;
     mutable std::mutex mutex_;

@@ -52,3 +52,25 @@ TEST(Cache, SecuritiesAndSectors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cache, SessionDataRemovesOnlyTheSecuritiesItAdded) {
+    auto cache = zrMake<TZrCache>();
+    ZrPtr<IZrCacheSessionData> data = zrQuery<IZrCacheSessionData>(ZrPtr<IZrCache>(cache.get()));
+    ASSERT_TRUE(data);
+    ZrPtr<IZrSecurity> a = zrMake<Sec>("600000.SH", "600000", "A");
+    ZrPtr<IZrSecurity> b = zrMake<Sec>("000001.SZ", "000001", "B");
+    ZrPtr<IZrSecurity> c = zrMake<Sec>("000002.SZ", "000002", "C");
+    for (auto& s : {a, b, c}) data->AddSecurity(s);
+    // Someone else replaced b since: that one stays.
+    ZrPtr<IZrSecurity> b2 = zrMake<Sec>("000001.SZ", "000001", "B2");
+    cache->AddSecurity(b2);
+    data->RemoveSecurities({a, b, nullptr});
+    EXPECT_FALSE(cache->GetSecurity("600000.SH"));
+    EXPECT_FALSE(cache->FindSecurity("A"));  // gone from the search as well
+    EXPECT_EQ(cache->GetSecurity("000001.sz"), b2);
+    EXPECT_TRUE(cache->FindSecurity("C"));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "session/ZrSecurities.h"
+
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+#include "core/contracts/ICache.h"
+#include "core/contracts/ICommand.h"
+#include "core/contracts/ISessionServices.h"
+#include "platform/paths/Paths.h"
+#include "session/WebFormat.h"
+#include "session/ZrSessionServices.h"
+
+namespace session {
+
+std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload)
+{
+    const TNameValueText text = TNameValueText::Parse(APayload);
+    if (text.Value("flag") != "1")
+        throw std::invalid_argument("code file: the service refused it: " + text.Value("error"));
+    std::vector<TZrSecurityRecord> records;
+    for (const std::string& row : text.Values("security")) {
+        std::vector<std::string> f = SplitRow(row);
+        f.resize(5);
+        if (f[0].empty())
+            throw std::invalid_argument("code file: a security without a code");
+        records.push_back({f[0], f[1], f[2], f[3], f[4]});
+    }
+    return records;
+}
+
+TZrSecurityStore::TZrSecurityStore(std::string AUserID, TZrSessionSettings ASettings, std::string AServerAddress,
+                                   std::string ASessionHeader)
+    : FUserID(std::move(AUserID)),
+      FSettings(std::move(ASettings)),
+      FServerAddress(std::move(AServerAddress)),
+      FSessionHeader(std::move(ASessionHeader))
+{
+}
+
+TZrSecurityStore::~TZrSecurityStore() { Unpublish(); }
+
+std::filesystem::path TZrSecurityStore::LocalFile() const { return platform::paths::userDir() / "CodeFile.txt"; }
+
+std::string TZrSecurityStore::Load()
+{
+    FRecords.clear();
+    if (!FServerAddress.empty()) {
+        std::string answer, error;
+        const std::string script = std::string(kCodeFileAction) + "file=securities";
+        if (GetFrom(FServerAddress, script, FSettings, FSessionHeader, answer, error)) {
+            try {
+                const std::optional<std::string> payload = ReadMarkedAnswer(answer);
+                if (!payload)
+                    throw std::invalid_argument("code file: not a marked answer");
+                FRecords = ParseCodeFile(*payload);
+                // The local copy serves when the service cannot; a copy that
+                // cannot be written only costs that fallback.
+                try {
+                    const auto path = LocalFile();
+                    std::filesystem::create_directories(path.parent_path());
+                    const auto tmp = path.string() + ".tmp";
+                    {
+                        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+                        out << *payload;
+                        out.flush();
+                        if (!out)
+                            throw std::runtime_error("cannot write " + tmp);
+                    }
+                    std::filesystem::rename(tmp, path);
+                } catch (const std::exception&) {
+                }
+                return "server";
+            } catch (const std::invalid_argument&) {
+                FRecords.clear();  // a bad answer: the local copy below
+            }
+        }
+    }
+    std::ifstream in(LocalFile(), std::ios::binary);
+    if (in) {
+        const std::string local((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        try {
+            FRecords = ParseCodeFile(local);
+            return "local";
+        } catch (const std::invalid_argument&) {
+            FRecords.clear();
+        }
+    }
+    return "none";
+}
+
+void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AInfo)
+{
+    Unpublish();
+    FContext = AContext;
+    ZrPtr<IZrCacheSessionData> data =
+        AContext ? zrQuery<IZrCacheSessionData>(AContext->GetCache()) : ZrPtr<IZrCacheSessionData>();
+    ZrPtr<IZrCommand> commands = AContext ? AContext->GetCommands() : nullptr;
+    for (const TZrSecurityRecord& r : FRecords) {
+        if (data) {
+            ZrPtr<IZrSecurity> security = zrMake<TZrSecurity>(r);
+            data->AddSecurity(security);
+            FPublished.push_back(std::move(security));
+        }
+        if (AInfo)
+            AInfo->SetSecurityInfo(r.ZelmCode, r.ENName);
+        if (commands) {
+            FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()), r.ZelmCode, r.StockType, AContext));
+            commands->RegisterCommand(FCommands.back().get());
+        }
+    }
+}
+
+void TZrSecurityStore::Unpublish()
+{
+    if (!FContext)
+        return;
+    if (ZrPtr<IZrCacheSessionData> data = zrQuery<IZrCacheSessionData>(FContext->GetCache()))
+        data->RemoveSecurities(FPublished);
+    FPublished.clear();
+    if (ZrPtr<IZrCommand> commands = FContext->GetCommands())
+        for (auto& c : FCommands)
+            commands->RemoveCommand(c.get());
+    FCommands.clear();
+    FContext = nullptr;
+}
+
+}  // namespace session

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/commands/ZrFormCommands.h"
+#include "core/contracts/ISession.h"
+#include "session/ZrLoginClient.h"
+
+// The securities of the code file (PROTOCOL.md): downloaded after login, kept
+// as the user's local copy, and handed to the shared cache, the security
+// information service and the command manager. Main thread.
+namespace session {
+
+class TZrSecurityInfoManager;
+
+struct TZrSecurityRecord {
+    std::string ZelmCode, StockCode, StockName, StockType, ENName;
+};
+
+class TZrSecurity : public TZrRefCounted, public IZrSecurity {
+public:
+    explicit TZrSecurity(TZrSecurityRecord ARecord) : FRecord(std::move(ARecord)) {}
+    std::string GetZelmCode() override { return FRecord.ZelmCode; }
+    std::string GetStockCode() override { return FRecord.StockCode; }
+    std::string GetStockName() override { return FRecord.StockName; }
+    std::string GetStockType() override { return FRecord.StockType; }
+
+private:
+    TZrSecurityRecord FRecord;
+};
+
+// One command per security, named by its code; the shell tells it from other
+// commands through IZrSecurityCommand and reads its stock type.
+// Ids are AIndex above kSecurityCommandIdBase: each distinct (the command
+// manager indexes by id), clear of the ids that need rights.
+class TZrSecurityCommand : public TZrContextCommand, public IZrSecurityCommand {
+public:
+    static constexpr std::uint32_t kSecurityCommandIdBase = 100000000;
+
+    TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, std::string AStockType,
+                       IZrContext* AContext)
+        : TZrContextCommand(kSecurityCommandIdBase + AIndex, AZelmCode, "", AContext),
+          FStockType(std::move(AStockType)) {}
+    std::string GetStockType() const override { return FStockType; }
+    std::string StockType() const { return FStockType; }
+
+private:
+    std::string FStockType;
+};
+
+// The payload of a code-file answer -> its records. Throws
+// std::invalid_argument for a bad text, a flag other than 1, or a row
+// without a code.
+std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload);
+
+class TZrSecurityStore {
+public:
+    TZrSecurityStore(std::string AUserID, TZrSessionSettings ASettings, std::string AServerAddress,
+                     std::string ASessionHeader);
+    ~TZrSecurityStore();
+    TZrSecurityStore(const TZrSecurityStore&) = delete;
+    TZrSecurityStore& operator=(const TZrSecurityStore&) = delete;
+
+    // The service's code file, else the local copy; "server", "local" or
+    // "none" (nothing usable: no securities).
+    std::string Load();
+    const std::vector<TZrSecurityRecord>& Records() const { return FRecords; }
+    std::filesystem::path LocalFile() const;
+
+    // Hands the securities to the cache (when it takes them), the information
+    // service and the command manager; Unpublish takes back what was handed.
+    void Publish(IZrContext* AContext, TZrSecurityInfoManager* AInfo);
+    void Unpublish();
+
+private:
+    std::string FUserID;
+    TZrSessionSettings FSettings;
+    std::string FServerAddress;
+    std::string FSessionHeader;
+    std::vector<TZrSecurityRecord> FRecords;
+    ZrPtr<IZrContext> FContext;
+    std::vector<std::unique_ptr<TZrSecurityCommand>> FCommands;
+    std::vector<ZrPtr<IZrSecurity>> FPublished;
+};
+
+}  // namespace session
