@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/contracts/IContext.h"
-#include "shell/tavro/ITavro.h"
+#include "tavroint/include/ITavro.h"
 
 // The market ids a principal may receive, in the order the quote servers
 // expect (always starting with 1; an id may appear twice).

@@ -5,6 +5,7 @@
 #include "platform/text/Text.h"
 #include "tavro/CodeRules.h"
 #include "tavro/client/TavroClient.h"
+#include "tavro/data/DataGlobals.h"
 #include "tavro/include/Tavro.h"
 // The records the header forward-declares, to check their kinds.
 #include "hqcalc/uZrHQDataType.h"
@@ -16,6 +17,10 @@
 namespace {
 
 tavro::CTavroClient& Client() {
+    // The process-wide data objects are made first so that they are destroyed
+    // after the client, whose dispatch thread still uses them while it stops.
+    static const bool globalsFirst = (tavro::CTavroDataGlobals::Instance(), true);
+    (void)globalsFirst;
     static tavro::CTavroClient client;
     return client;
 }
