@@ -2,6 +2,8 @@
 // dlsym, UTF-16 texts, plain values and handle checks.
 #include <gtest/gtest.h>
 
+#include "testkit/Paths.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -39,7 +41,7 @@ void bind(void* library, F& function, const char* name) {
 class Exports : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string path = (binDir() / "libEvalor.so").string();
+        const std::string path = (testkit::binDir() / "libEvalor.so").string();
         api.library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(api.library, nullptr) << dlerror();
         bind(api.library, api.create, "cexp_create");
@@ -58,13 +60,6 @@ protected:
         api = Api{};
     }
     void SetUp() override { ASSERT_NE(api.getvar, nullptr) << "libEvalor.so not loaded"; }
-
-    // TARSK_BIN_DIR, or else the installation's bin/ beside the tests folder.
-    static std::filesystem::path binDir() {
-        if (const char* bin = std::getenv("TARSK_BIN_DIR"); bin && *bin)
-            return bin;
-        return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
-    }
 
     static Api api;
 };

@@ -9,17 +9,10 @@
 #include "nimraclient/include/NimraClient.h"
 #include "nimraclient/tests/NimraTestSupport.h"
 #include "outside/NimraAlgorithm/NimraAlgorithm.h"
+#include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 
 namespace {
-
-std::filesystem::path binDir() {
-    if (const char* env = std::getenv("TARSK_BIN_DIR"))
-        return env;
-    char exe[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    return std::filesystem::path(std::string(exe, n > 0 ? n : 0)).parent_path().parent_path() / "bin";
-}
 
 using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
 
@@ -39,7 +32,7 @@ TEST(NimraExport, LoadedLibraryConnectsAndExchanges) {
         return testkit::NimraReply{2, r.body};
     });
 
-    void* lib = dlopen((binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     auto create = reinterpret_cast<CreateFn>(dlsym(lib, "CreateBaseNimraClient"));
     ASSERT_NE(create, nullptr);
