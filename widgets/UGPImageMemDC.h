@@ -5,10 +5,7 @@
 // controls, over an image whose pixels plug-in widgets may reach. The image
 // grows and never shrinks. GUI thread only.
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-
-#include <memory>
+#include "widgets/OffscreenBitmap.h"
 
 namespace widgets {
 
@@ -19,21 +16,18 @@ public:
     TImageMemDC(const TImageMemDC&) = delete;
     TImageMemDC& operator=(const TImageMemDC&) = delete;
 
-    gfx::Canvas* DC() { return m_hDC.get(); }
+    gfx::Canvas* DC() { return m_buffer.Canvas(); }
     const gfx::Rect& Bounds() const { return m_rcBounds; }
     // The image, for callers that draw on its pixels themselves.
-    gfx::Bitmap* GetImageObject() { return m_pImage.get(); }
+    gfx::Bitmap* GetImageObject() { return m_buffer.Bitmap(); }
 
     void SetBounds(gfx::Canvas* dc, const gfx::Rect& rcBounds);
     void Blt(gfx::Canvas& dc);
     void Blt(gfx::Canvas& dc, const gfx::Rect& rcInvalidate);
 
 private:
-    void makeImage(int width, int height);
-
-    std::unique_ptr<gfx::Bitmap> m_pImage;
+    OffscreenBitmap m_buffer;
     gfx::Rect m_rcBounds;
-    std::unique_ptr<gfx::Canvas> m_hDC;
 };
 
 }  // namespace widgets

@@ -4,10 +4,7 @@
 // form draws into before copying it to its window. The bitmap grows and
 // never shrinks, so repaints reuse it. GUI thread only.
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-
-#include <memory>
+#include "widgets/OffscreenBitmap.h"
 
 namespace widgets {
 
@@ -21,11 +18,11 @@ public:
     TMemDC& operator=(const TMemDC&) = delete;
 
     // The canvas of the buffer; null when no bitmap was made.
-    gfx::Canvas* DC() { return m_hDCSelf.get(); }
+    gfx::Canvas* DC() { return m_buffer.Canvas(); }
     const gfx::Rect& Bounds() const { return m_rcBounds; }
-    int BitmapWidth() const { return m_nBitmapWidth; }
-    int BitmapHeight() const { return m_nBitmapHeight; }
-    const gfx::Bitmap* Bitmap() const { return m_bitmap.get(); }
+    int BitmapWidth() const { return m_buffer.Width(); }
+    int BitmapHeight() const { return m_buffer.Height(); }
+    const gfx::Bitmap* Bitmap() const { return m_buffer.Bitmap(); }
 
     void SetBounds(gfx::Canvas* dc, const gfx::Rect& rcBounds);
     // The whole buffer to (Left, Top) of `dc`.
@@ -35,13 +32,8 @@ public:
     void Release();
 
 private:
-    void makeBitmap(int width, int height);
-
-    std::unique_ptr<gfx::Canvas> m_hDCSelf;
-    std::unique_ptr<gfx::Bitmap> m_bitmap;
+    OffscreenBitmap m_buffer;
     gfx::Rect m_rcBounds;
-    int m_nBitmapWidth = 0;
-    int m_nBitmapHeight = 0;
 };
 
 }  // namespace widgets
