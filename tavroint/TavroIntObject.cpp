@@ -1,11 +1,12 @@
 #include "tavroint/TavroIntObject.h"
 
+#include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
 #include "tavro/DecodedPacket.h"
 #include "tavro/ServiceRecords.h"
+#include "tavroint/Packages.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -23,56 +24,14 @@ bool gOpened = false;
 TTavroMode gMode = TTavroMode::Data;
 platform::HostPostFn gHostPost = nullptr;
 void* gHostContext = nullptr;
+TTavroIntTimings gTimings;  // under gEventLock
 
 std::atomic<TTavroIntLog> gLog{nullptr};
-std::atomic<std::int64_t> gPollMs{kRankingPollInterval.count()};
 
 void OnTavroEvent(std::int32_t code, void* p1, void* p2) {
     std::lock_guard lock(gEventLock);
     if (gLive)
         gLive->HandleEvent(code, p1, p2);
-}
-
-std::string fieldText(const char* field, std::size_t size) {
-    return std::string(platform::text::untilNul(std::string_view(field, size)));
-}
-
-hqcalc::TZrItemValue itemValue(const tavro::CFieldValue& v) {
-    switch (v.type) {
-        case tavro::fvInt32a:
-        case tavro::fvInt32: return static_cast<std::int64_t>(v.value.i32);
-        case tavro::fvDouble: return v.value.d;
-        case tavro::fvInt64: return v.value.i64;
-        case tavro::fvText: return v.value.text ? std::string(v.value.text) : std::string();
-        default: return std::monostate{};
-    }
-}
-
-hqcalc::TTavroQuoteData quoteOf(const tavro::CValueList& l) {
-    hqcalc::TTavroQuoteData quote;
-    quote.FZelmCode = fieldText(l.code, sizeof l.code);
-    for (std::int32_t k = 0; l.values && k < l.count; ++k) {
-        quote.FItemArray.push_back(l.values[k].id);
-        quote.FValueArray.push_back(itemValue(l.values[k]));
-    }
-    return quote;
-}
-
-template <std::size_t N>
-void copyField(char (&field)[N], const std::string& cp936) {
-    const std::string bytes = platform::text::truncateCp936(cp936, N - 1);
-    std::memcpy(field, bytes.data(), bytes.size());
-    field[bytes.size()] = '\0';
-}
-
-void callerName(const char* what, const char* detail) {
-    Log(std::string("TavroInt: ") + what + ": " + detail);
-}
-
-void setField(char* field, std::size_t size, const std::string& utf8) {
-    const std::string bytes = platform::text::truncateCp936(utf8, size - 1);
-    std::memcpy(field, bytes.data(), bytes.size());
-    field[bytes.size()] = '\0';
 }
 
 std::string trimmed(const std::string& s) {
@@ -82,9 +41,27 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Runs one call into the host; what it throws is logged and goes no
+// further, so the next call still happens.
+template <class F>
+void guarded(const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log(std::string("TavroInt: ") + what + ": " + e.what());
+    } catch (...) {
+        Log(std::string("TavroInt: ") + what + ": unknown exception");
+    }
+}
+
 }  // namespace
 
-void SetRankingPollInterval(std::chrono::milliseconds AInterval) { gPollMs = AInterval.count(); }
+void SetTimings(const TTavroIntTimings& ATimings) {
+    std::lock_guard lock(gEventLock);
+    gTimings = ATimings;
+    if (!gTimings.Clock)
+        gTimings.Clock = &platform::systemClock();
+}
 
 void SetLog(TTavroIntLog ALog) { gLog = ALog; }
 
@@ -93,40 +70,11 @@ void Log(const std::string& AText) {
         log(AText);
         return;
     }
-    std::fprintf(stderr, "%s\n", AText.c_str());
-}
-
-bool BuildPackage(std::int32_t AType, const void* APacket, TZrTavroData& APackage, TZrTavroDesc& ADesc) {
-    if (!APacket)
-        return false;
-    const auto* packet = static_cast<const tavro::CDecodedPacket*>(APacket);
-    APackage = TZrTavroData{};
-    ADesc = TZrTavroDesc{};
-    APackage.FPacketType = AType;
-    switch (AType) {
-        case 24:
-        case 25:
-        case 33:
-        case 64: {
-            for (const tavro::CValueList* l = packet->valueLists.first; l; l = l->next) {
-                hqcalc::TTavroQuoteData quote = quoteOf(*l);
-                hqcalc::TZrSymbolData symbol;
-                symbol.FZelmCode = quote.FZelmCode;
-                symbol.FItemArray = quote.FItemArray;
-                APackage.FQuoteData.push_back(std::move(quote));
-                ADesc.FQuoteDesc.push_back(std::move(symbol));
-            }
-            return true;
-        }
-        // History answers: the host is told which answer came; the tables
-        // stay with the data items.
-        case 3:
-        case 5:
-        case 6:
-        case 17:
-        case 18:
-        case 21: return true;
-        default: return false;
+    try {
+        AppLog::AppLine(AText);
+    } catch (...) {
+        // The log folder cannot be written: the error still shows somewhere.
+        std::fprintf(stderr, "%s\n", AText.c_str());
     }
 }
 
@@ -157,27 +105,27 @@ ConnectInfo MakeConnectInfo(const TTavroSettings& ASettings) {
             if (!port.empty() && host.find(':') == std::string::npos)
                 host += ':' + port;
             // A host that no longer fits is left out whole, never cut.
-            const std::size_t needed = servers.size() + (servers.empty() ? 0 : 1) + host.size();
-            if (needed < sizeof info.servers) {
-                servers += (servers.empty() ? "" : ",") + host;
+            const std::string candidate = servers + (servers.empty() ? "" : ",") + host;
+            if (platform::text::cp936Length(candidate) < sizeof info.servers) {
+                servers = candidate;
                 ++count;
             }
         }
         start = end + 1;
     }
     info.serverCount = count;
-    setField(info.servers, sizeof info.servers, servers);
+    PutField(info.servers, servers);
     info.clientType = ASettings.ClientType;
     const std::size_t ids = std::min(ASettings.MarketRights.size(), std::size(info.ids));
     info.idCount = static_cast<std::int32_t>(ids);
     std::copy_n(ASettings.MarketRights.begin(), ids, info.ids);
-    setField(info.user, sizeof info.user, ASettings.UserName);
+    PutField(info.user, ASettings.UserName);
     info.proxyKind = ProxyKind(ASettings.UseProxy, ASettings.ProxyType);
-    setField(info.proxyHost, sizeof info.proxyHost, ASettings.ProxyServer);
-    setField(info.proxyPort, sizeof info.proxyPort, ASettings.ProxyPort);
-    setField(info.proxyUser, sizeof info.proxyUser, ASettings.ProxyUserName);
-    setField(info.proxyPassword, sizeof info.proxyPassword, ASettings.ProxyPassword);
-    setField(info.proxyDomain, sizeof info.proxyDomain, ASettings.ProxyDomain);
+    PutField(info.proxyHost, ASettings.ProxyServer);
+    PutField(info.proxyPort, ASettings.ProxyPort);
+    PutField(info.proxyUser, ASettings.ProxyUserName);
+    PutField(info.proxyPassword, ASettings.ProxyPassword);
+    PutField(info.proxyDomain, ASettings.ProxyDomain);
     info.autoReconnect = ASettings.AutoReconnect ? 1 : 0;
     return info;
 }
@@ -190,7 +138,7 @@ ZrPtr<ITavro> OpenTavro(TTavroMode AMode) {
     gMode = AMode;
     if (gLive)
         return ZrPtr<ITavro>(gLive);
-    auto* object = new TTavroInt(AMode);
+    auto* object = new TTavroInt(AMode, gTimings);
     ZrPtr<ITavro> created(object);
     gLive = object;
     gLive->Target().setHostExecutor(gHostPost, gHostContext);
@@ -209,22 +157,25 @@ void SetHostExecutor(platform::HostPostFn APost, void* AContext) {
         gLive->Target().setHostExecutor(APost, AContext);
 }
 
-TTavroInt::TTavroInt(TTavroMode AMode) : FMode(AMode) {
-    FPoller = std::thread([this, interval = std::chrono::milliseconds(gPollMs.load())] { PollLoop(interval); });
+TTavroInt::TTavroInt(TTavroMode AMode, const TTavroIntTimings& ATimings)
+    : FMode(AMode), FTimings(ATimings), FTimers(std::make_unique<platform::TimerQueue>(*ATimings.Clock)) {
+    // Both periodic messages are posted only while the last one has not
+    // run yet, so a host that is busy never finds a pile of them.
+    FTimers->schedulePeriodic(std::max<std::int64_t>(FTimings.RankingPoll.count(), 1), [this] {
+        if (!FPollQueued.exchange(true))
+            FTarget.post([this] { DoRankingPoll(); });
+    });
+    FTimers->schedulePeriodic(std::max<std::int64_t>(FTimings.LEDRefresh.count(), 1),
+                              [this] { FTarget.post([this] { DoLEDChanged(0); }); });
 }
 
 TTavroInt::~TTavroInt() {
-    {
-        std::lock_guard lock(FPollLock);
-        FPollStop = true;
-    }
-    FPollWake.notify_all();
-    FPoller.join();
     {
         std::lock_guard lock(gEventLock);
         if (gLive == this)
             gLive = nullptr;
     }
+    FTimers.reset();
     ::DisConnect();
 }
 
@@ -241,30 +192,28 @@ void TTavroInt::HandleEvent(std::int32_t ACode, void* AP1, void* AP2) {
             FTarget.post([this, err, id] { DoReqResponse(err, id); });
             break;
         }
-        case TAVRO_EV_CONNECTED:
-        case TAVRO_EV_RECONNECTED: {
-            TTavroLoginEvent login;
-            {
-                std::lock_guard lock(FLock);
-                login = FOnLogin;
-            }
-            if (login)
-                login(this);
-            FTarget.post([this] { DoLEDChanged(1); });
+        case TAVRO_EV_CONNECTED: OnLinkUp(false); break;
+        case TAVRO_EV_RECONNECTED: OnLinkUp(true); break;
+        case TAVRO_EV_LINK_LOST: OnLinkDown(false); break;
+        case TAVRO_EV_CONNECT_FAILED:
+        case TAVRO_EV_PROXY_FAILED: OnLinkDown(true); break;
+        case TAVRO_EV_ALREADY_FLOWING: {
+            // Codes an observer subscribed whose data already flows: the host
+            // fills them from what it holds.
+            auto symbols = std::make_shared<TZrSymbolDataDynArray>(SymbolsOf(static_cast<tavro::CSymbolArray*>(AP1)));
+            if (!symbols->empty())
+                FTarget.post([this, symbols] { DoNotifyNewData(*symbols); });
             break;
         }
-        case TAVRO_EV_LINK_LOST:
-            FTarget.post([this] {
-                DoLEDChanged(1);
-                DoDisconnected();
-            });
+        case 48: {
+            if (!AP2)
+                break;
+            const auto* text = static_cast<const char*>(AP2);
+            auto bytes = std::make_shared<std::vector<std::uint8_t>>(text, text + std::strlen(text));
+            FLastPacketId = 0;
+            FTarget.post([this, bytes] { DoSaveRawData(*bytes); });
             break;
-        // A failed attempt gets a status of its own, so that the host can
-        // choose other servers.
-        case TAVRO_EV_CONNECT_FAILED:
-        case TAVRO_EV_PROXY_FAILED:
-            FTarget.post([this] { DoLEDChanged(-1); });
-            break;
+        }
         case 9:
         case 34:
         case 46: {
@@ -280,36 +229,91 @@ void TTavroInt::HandleEvent(std::int32_t ACode, void* AP1, void* AP2) {
                     hqcalc::TSectorChartItem item;
                     item.indIndex = group.fieldId;
                     for (std::int32_t r = 0; group.rows && r < group.rowCount; ++r)
-                        item.Items.push_back({platform::text::cp936ToUtf8(fieldText(group.rows[r].code, sizeof group.rows[r].code)),
+                        item.Items.push_back({FieldText(group.rows[r].code, sizeof group.rows[r].code),
                                               group.rows[r].price, group.rows[r].second, group.rows[r].groupValue});
                     answer->Chart.push_back(std::move(item));
                 }
             } else if (ACode == 34) {
                 const auto* list = static_cast<const tavro::CRankList*>(AP2);
                 for (std::int32_t i = 0; list->codes && i < list->count; ++i)
-                    answer->Codes.push_back(
-                        platform::text::cp936ToUtf8(fieldText(list->codes[i].text, sizeof list->codes[i].text)));
+                    answer->Codes.push_back(FieldText(list->codes[i].text, sizeof list->codes[i].text));
             } else {
                 const auto* ranked = static_cast<const tavro::CRangedRankList*>(AP2);
                 for (const tavro::CValueList* l = ranked->rows; l; l = l->next)
-                    answer->Quotes.push_back(quoteOf(*l));
+                    answer->Quotes.push_back(QuoteOf(*l));
             }
-            const std::uint32_t id = FLastPacketId;
-            FLastPacketId = 0;
+            const std::uint32_t id = std::exchange(FLastPacketId, 0);
             FTarget.post([this, answer, id] { DoAnswer(id, *answer); });
             break;
         }
         default: {
-            auto package = std::make_shared<TZrTavroData>();
-            auto desc = std::make_shared<TZrTavroDesc>();
-            if (!BuildPackage(ACode, AP2, *package, *desc))
+            auto packages = std::make_shared<std::vector<TPackage>>(
+                BuildPackages(ACode, static_cast<const tavro::CDecodedPacket*>(AP2)));
+            if (packages->empty())
                 break;
-            const std::uint32_t id = FLastPacketId;
-            FLastPacketId = 0;
-            FTarget.post([this, package, desc, id] { DoDeliverPackage(*package, *desc, id); });
+            const std::uint32_t id = std::exchange(FLastPacketId, 0);
+            FTarget.post([this, packages, id] { DoDeliverPackages(*packages, id); });
             break;
         }
     }
+}
+
+void TTavroInt::OnLinkUp(bool AReconnectedByClient) {
+    FLinkUp = true;
+    TTavroLoginEvent login;
+    bool stale = false;
+    {
+        std::lock_guard lock(FLock);
+        login = FOnLogin;
+        stale = AReconnectedByClient && FSettingsChanged;
+    }
+    if (login)
+        guarded("OnLogin", [&] { login(this); });
+    FTarget.post([this] { DoLEDChanged(1); });
+    // The client reconnected by itself with the settings of the last
+    // connect; the host has changed them since, so they take over now.
+    if (stale)
+        FTarget.post([this] {
+            if (FWantLink)
+                Connect();
+        });
+}
+
+void TTavroInt::OnLinkDown(bool AAttemptFailed) {
+    const bool wasUp = FLinkUp.exchange(false);
+    FTarget.post([this, wasUp, AAttemptFailed] {
+        if (wasUp) {
+            DoLEDChanged(1);
+            DoDisconnected();
+        }
+        // A failed attempt gets a status of its own, so that the host can
+        // choose other servers before the next one.
+        if (AAttemptFailed)
+            DoLEDChanged(-1);
+        ScheduleRetry();
+    });
+}
+
+void TTavroInt::ScheduleRetry() {
+    std::lock_guard lock(FLock);
+    if (!FSettings.AutoReconnect || !FWantLink || FRetryTimer != 0)
+        return;
+    FRetryTimer = FTimers->scheduleOnce(FTimings.ReconnectRetry.count(),
+                                        [this] { FTarget.post([this] { DoRetryConnect(); }); });
+}
+
+void TTavroInt::DoRetryConnect() {
+    {
+        std::lock_guard lock(FLock);
+        FRetryTimer = 0;
+    }
+    if (FWantLink && !FLinkUp)
+        Connect();
+}
+
+ZrPtr<ICallBack> TTavroInt::CallBack() {
+    std::lock_guard lock(FLock);
+    return FCallBack;
 }
 
 std::vector<ZrPtr<IZrObserver>> TTavroInt::ObserverSnapshot() {
@@ -317,30 +321,17 @@ std::vector<ZrPtr<IZrObserver>> TTavroInt::ObserverSnapshot() {
     return FObservers;
 }
 
-void TTavroInt::DoDeliverPackage(const TZrTavroData& APackage, const TZrTavroDesc& ADesc, std::uint32_t ARequestId) {
-    ZrPtr<ICallBack> callback;
-    {
-        std::lock_guard lock(FLock);
-        callback = FCallBack;
-    }
-    // A host callback that throws loses this package only.
-    try {
+void TTavroInt::DoDeliverPackages(const std::vector<TPackage>& APackages, std::uint32_t ARequestId) {
+    const ZrPtr<ICallBack> callback = CallBack();
+    const std::vector<ZrPtr<IZrObserver>> observers = ObserverSnapshot();
+    for (const TPackage& package : APackages) {
         if (callback)
-            callback->SaveTavroData(APackage);
-    } catch (const std::exception& e) {
-        callerName("SaveTavroData", e.what());
-    } catch (...) {
-        callerName("SaveTavroData", "unknown exception");
-    }
-    for (const ZrPtr<IZrObserver>& observer : ObserverSnapshot()) {
-        try {
-            if (observer->IsNeedUpdate(ADesc))
-                observer->Update();
-        } catch (const std::exception& e) {
-            callerName("Update", e.what());
-        } catch (...) {
-            callerName("Update", "unknown exception");
-        }
+            guarded("SaveTavroData", [&] { callback->SaveTavroData(package.Data); });
+        for (const ZrPtr<IZrObserver>& observer : observers)
+            guarded("Update", [&] {
+                if (observer->IsNeedUpdate(package.Desc))
+                    observer->Update();
+            });
     }
     // The answer to a request the host numbered.
     if (ARequestId != 0)
@@ -348,19 +339,18 @@ void TTavroInt::DoDeliverPackage(const TZrTavroData& APackage, const TZrTavroDes
 }
 
 void TTavroInt::DoReqResponse(std::int32_t AErrCode, std::uint32_t AReqID) {
-    ZrPtr<ICallBack> callback;
-    {
-        std::lock_guard lock(FLock);
-        callback = FCallBack;
-    }
-    try {
-        if (callback)
-            callback->NotifyReqResponse(AErrCode, AReqID);
-    } catch (const std::exception& e) {
-        callerName("NotifyReqResponse", e.what());
-    } catch (...) {
-        callerName("NotifyReqResponse", "unknown exception");
-    }
+    if (const ZrPtr<ICallBack> callback = CallBack())
+        guarded("NotifyReqResponse", [&] { callback->NotifyReqResponse(AErrCode, AReqID); });
+}
+
+void TTavroInt::DoNotifyNewData(const TZrSymbolDataDynArray& ASymbols) {
+    if (const ZrPtr<ICallBack> callback = CallBack())
+        guarded("NotifyNewData", [&] { callback->NotifyNewData(nullptr, ASymbols); });
+}
+
+void TTavroInt::DoSaveRawData(const std::vector<std::uint8_t>& AData) {
+    if (const ZrPtr<ICallBack> callback = CallBack())
+        guarded("SaveRawData", [&] { callback->SaveRawData(AData); });
 }
 
 void TTavroInt::DoLEDChanged(std::int32_t AStatus) {
@@ -372,7 +362,7 @@ void TTavroInt::DoLEDChanged(std::int32_t AStatus) {
         data = FLEDData;
     }
     if (cb)
-        cb(data, this, AStatus);
+        guarded("OnLEDChanged", [&] { cb(data, this, AStatus); });
 }
 
 void TTavroInt::DoDisconnected() {
@@ -382,13 +372,14 @@ void TTavroInt::DoDisconnected() {
         handler = FOnDisconnected;
     }
     if (handler)
-        handler(this);
+        guarded("OnDisconnected", [&] { handler(this); });
 }
 
 #define TAVRO_SETTER(Name, Type, Field)            \
     void TTavroInt::Name(Type AValue) {            \
         std::lock_guard lock(FLock);               \
         FSettings.Field = AValue;                  \
+        FSettingsChanged = true;                   \
     }
 TAVRO_SETTER(SetServerAddress, const std::string&, ServerAddress)
 TAVRO_SETTER(SetServerPort, const std::string&, ServerPort)
@@ -420,11 +411,26 @@ void TTavroInt::Connect() {
     {
         std::lock_guard lock(FLock);
         info = MakeConnectInfo(FSettings);
+        FSettingsChanged = false;
     }
+    FWantLink = true;
     ::Connect(&info);
 }
 
-void TTavroInt::Disconnect() { ::DisConnect(); }
+void TTavroInt::Disconnect() {
+    FWantLink = false;
+    platform::TimerQueue::TimerId retry;
+    {
+        std::lock_guard lock(FLock);
+        retry = std::exchange(FRetryTimer, 0);
+    }
+    if (retry)
+        FTimers->cancel(retry);
+    ::DisConnect();
+    // The client reports no event for a link its host closes.
+    if (FLinkUp.exchange(false))
+        FTarget.post([this] { DoLEDChanged(1); });
+}
 
 bool TTavroInt::IsConnected() { return ::GetTavroStatus(900, nullptr) == 1; }
 
@@ -464,8 +470,8 @@ void TTavroInt::AttachObserver(IZrObserver* AObserver) {
         return;
     {
         std::lock_guard lock(FLock);
-        if (std::find_if(FObservers.begin(), FObservers.end(),
-                               [&](const ZrPtr<IZrObserver>& o) { return o.get() == AObserver; }) == FObservers.end())
+        if (std::none_of(FObservers.begin(), FObservers.end(),
+                         [&](const ZrPtr<IZrObserver>& o) { return o.get() == AObserver; }))
             FObservers.emplace_back(AObserver);
     }
     std::vector<WatchItem> items;
@@ -473,9 +479,7 @@ void TTavroInt::AttachObserver(IZrObserver* AObserver) {
     for (std::int32_t i = 0; i < count; ++i) {
         const TZrSymbolData symbol = AObserver->GetSymbol(i);
         WatchItem item{};
-        const std::string code = platform::text::truncateCp936(
-            platform::text::utf8ToCp936(symbol.FZelmCode), sizeof item.code - 1);
-        std::memcpy(item.code, code.data(), code.size());
+        PutField(item.code, symbol.FZelmCode);
         for (const std::int32_t id : symbol.FItemArray) {
             if (id < 0 || id > 0xFFFF)
                 continue;  // not a field id the wire can carry
@@ -509,15 +513,9 @@ void TTavroInt::DetachObserver(IZrObserver* AObserver) {
 
 TZrSymbolDataDynArray TTavroInt::GetWatchList() {
     TZrSymbolDataDynArray result;
-    std::vector<ZrPtr<IZrObserver>> observers = ObserverSnapshot();
-    for (const ZrPtr<IZrObserver>& observer : observers) {
+    for (const ZrPtr<IZrObserver>& observer : ObserverSnapshot()) {
         tavro::CSymbolArray* list = ::GetWatchList(reinterpret_cast<intptr_t>(observer.get()));
-        for (std::int32_t i = 0; list && list->records && i < list->count; ++i) {
-            const tavro::SymbolRecord& r = list->records[i];
-            TZrSymbolData symbol;
-            symbol.FZelmCode = platform::text::cp936ToUtf8(fieldText(r.code, sizeof r.code));
-            for (std::int32_t k = 0; r.ids && k < r.idCount; ++k)
-                symbol.FItemArray.push_back(r.ids[k]);
+        for (TZrSymbolData& symbol : SymbolsOf(list)) {
             auto same = std::find_if(result.begin(), result.end(),
                                      [&](const TZrSymbolData& s) { return s.FZelmCode == symbol.FZelmCode; });
             if (same == result.end()) {
@@ -552,7 +550,7 @@ void TTavroInt::RequestInitCondition(IZrObserver* AObserver) {
     for (const hqcalc::TZrSymbolInitCondition& symbol : AObserver->GetInitCondition()) {
         for (const hqcalc::TZrInitCondition& condition : symbol.FInitCondition) {
             HisDataInfo info{};
-            copyField(info.code, platform::text::utf8ToCp936(symbol.FZelmCode));
+            PutField(info.code, symbol.FZelmCode);
             info.hisKind = condition.FDataType;
             info.period = condition.FPeriod;
             info.start = condition.FFrom;
@@ -565,28 +563,33 @@ void TTavroInt::RequestInitCondition(IZrObserver* AObserver) {
 
 TTavroInt::TMembers TTavroInt::MembersOf(const std::string& ASectorName) {
     TMembers members;
-    ZrPtr<ICallBack> callback;
-    {
-        std::lock_guard lock(FLock);
-        callback = FCallBack;
-    }
+    const ZrPtr<ICallBack> callback = CallBack();
     if (!callback)
         return members;
-    members.UserId = platform::text::utf8ToCp936(callback->GetTavroUserID());
+    members.UserId = callback->GetTavroUserID();
     members.BondPriceType = callback->GetBondPriceType();
-    const bool readOnly = callback->IsReadOnly(ASectorName);
-    if (readOnly) {
+    if (callback->IsReadOnly(ASectorName)) {
         members.Mode = 1;
     } else if (callback->IsModified(ASectorName)) {
         members.Mode = 2;
         const std::int32_t total = callback->GetMemberTotal(ASectorName);
-        for (std::int32_t i = 0; i < total; ++i)
-            members.Codes.push_back(platform::text::truncateCp936(
-                platform::text::utf8ToCp936(callback->GetMember(ASectorName, i)), hqcalc::kZelmCodeSize));
+        for (std::int32_t i = 0; i < total; ++i) {
+            char code[hqcalc::kZelmCodeSize + 1];
+            PutField(code, callback->GetMember(ASectorName, i));
+            members.Codes.emplace_back(code);
+        }
     }
     for (const std::string& code : members.Codes)
         members.Pointers.push_back(code.c_str());
     return members;
+}
+
+void TTavroInt::AddPending(std::int32_t APacketId, TPending APending) {
+    if (APacketId <= 0)
+        return;
+    APending.ExpiresMs = FTimings.Clock->nowMs() + FTimings.AnswerLifetime.count();
+    std::lock_guard lock(FLock);
+    FPending[static_cast<std::uint32_t>(APacketId)] = std::move(APending);
 }
 
 void TTavroInt::RequestRangedRankList(IZrObserver* AObserver, const std::string& ASectorName,
@@ -594,15 +597,11 @@ void TTavroInt::RequestRangedRankList(IZrObserver* AObserver, const std::string&
     if (!AObserver)
         return;
     RangedRankStatusRecord record{};
-    copyField(record.sectorName, platform::text::utf8ToCp936(ASectorName));
+    PutField(record.sectorName, ASectorName);
     record.sortIndex = ASortItemID;
     record.startTime = AStartTime;
     record.endTime = AEndTime;
-    const std::int32_t id = ::GetTavroStatus(46, &record);
-    if (id <= 0)
-        return;
-    std::lock_guard lock(FLock);
-    FPending[static_cast<std::uint32_t>(id)] = {46, ZrPtr<IZrObserver>(AObserver), nullptr};
+    AddPending(::GetTavroStatus(46, &record), {46, ZrPtr<IZrObserver>(AObserver), nullptr});
 }
 
 void TTavroInt::RequestTop8Data(IZrTop8* ATop8) {
@@ -611,16 +610,12 @@ void TTavroInt::RequestTop8Data(IZrTop8* ATop8) {
     const std::string sector = ATop8->GetSectorName();
     TMembers members = MembersOf(sector);
     Top8StatusRecord record{};
-    copyField(record.sectorName, platform::text::utf8ToCp936(sector));
-    copyField(record.userId, members.UserId);
+    PutField(record.sectorName, sector);
+    PutField(record.userId, members.UserId);
     record.memberMode = members.Mode;
     record.memberCount = static_cast<std::int32_t>(members.Pointers.size());
     record.members = members.Pointers.empty() ? nullptr : members.Pointers.data();
-    const std::int32_t id = ::GetTavroStatus(9, &record);
-    if (id <= 0)
-        return;
-    std::lock_guard lock(FLock);
-    FPending[static_cast<std::uint32_t>(id)] = {9, nullptr, ZrPtr<IZrTop8>(ATop8)};
+    AddPending(::GetTavroStatus(9, &record), {9, nullptr, ZrPtr<IZrTop8>(ATop8)});
 }
 
 void TTavroInt::DoAnswer(std::uint32_t APacketId, const TAnswer& AAnswer) {
@@ -634,52 +629,46 @@ void TTavroInt::DoAnswer(std::uint32_t APacketId, const TAnswer& AAnswer) {
         pending = std::move(it->second);
         FPending.erase(it);
     }
-    try {
+    guarded("answer", [&] {
         if (AAnswer.Type == 9 && pending.Top8)
             pending.Top8->FillData(AAnswer.Chart);
         else if (AAnswer.Type == 34 && pending.Observer)
             pending.Observer->SetRankingList(AAnswer.Codes);
         else if (AAnswer.Type == 46 && pending.Observer)
             pending.Observer->SetStrongStocks(AAnswer.Quotes);
-    } catch (const std::exception& e) {
-        callerName("answer", e.what());
-    } catch (...) {
-        callerName("answer", "unknown exception");
-    }
-}
-
-void TTavroInt::PollLoop(std::chrono::milliseconds AInterval) {
-    std::unique_lock lock(FPollLock);
-    while (!FPollWake.wait_for(lock, AInterval, [this] { return FPollStop; })) {
-        if (FPollQueued)
-            continue;  // the last poll has not run yet
-        FPollQueued = true;
-        lock.unlock();
-        FTarget.post([this] { DoRankingPoll(); });
-        lock.lock();
-    }
+    });
 }
 
 void TTavroInt::DoRankingPoll() {
+    FPollQueued = false;
     {
-        std::lock_guard lock(FPollLock);
-        FPollQueued = false;
+        // Requests the server never answered hold their askers no longer.
+        std::vector<TPending> expired;
+        std::lock_guard lock(FLock);
+        const std::int64_t now = FTimings.Clock->nowMs();
+        for (auto it = FPending.begin(); it != FPending.end();) {
+            if (it->second.ExpiresMs <= now) {
+                expired.push_back(std::move(it->second));
+                it = FPending.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     if (!IsConnected())
         return;
     for (const ZrPtr<IZrObserver>& observer : ObserverSnapshot()) {
-        try {
+        guarded("ranking poll", [&] {
             if (!observer->IsNeedRefreshRankingList())
-                continue;
+                return;
             const TZrObserverRankingCondition condition = observer->GetRankingCondition();
-            const std::string sector(platform::text::untilNul(
-                std::string_view(condition.FSectorName, sizeof condition.FSectorName)));
+            const std::string sector = FieldText(condition.FSectorName, sizeof condition.FSectorName);
             if (sector.empty())
-                continue;
-            TMembers members = MembersOf(platform::text::cp936ToUtf8(sector));
+                return;
+            TMembers members = MembersOf(sector);
             RankListInfo info{};
-            copyField(info.text, sector);
-            copyField(info.userId, members.UserId);
+            PutField(info.text, sector);
+            PutField(info.userId, members.UserId);
             info.memberMode = members.Mode;
             info.kind = 0;
             info.bondPriceType = members.BondPriceType;
@@ -688,15 +677,9 @@ void TTavroInt::DoRankingPoll() {
             info.memberCount = static_cast<std::int32_t>(members.Pointers.size());
             info.members = members.Pointers.empty() ? nullptr : members.Pointers.data();
             std::int32_t id = 0;
-            if (::AsyncGetRankList(&info, &id) != TAVRO_OK || id <= 0)
-                continue;
-            std::lock_guard lock(FLock);
-            FPending[static_cast<std::uint32_t>(id)] = {34, observer, nullptr};
-        } catch (const std::exception& e) {
-            callerName("ranking poll", e.what());
-        } catch (...) {
-            callerName("ranking poll", "unknown exception");
-        }
+            if (::AsyncGetRankList(&info, &id) == TAVRO_OK)
+                AddPending(id, {34, observer, nullptr});
+        });
     }
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/time/Clock.h"
+#include "platform/time/TimerQueue.h"
 #include "tavro/include/Tavro.h"
 #include "tavroint/include/ITavro.h"
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace tavroint {
+
+struct TPackage;
 
 // The settings applied at the next connect.
 struct TTavroSettings {
@@ -37,21 +40,30 @@ std::int32_t ProxyKind(bool AUseProxy, const std::string& AProxyType);
 
 enum class TTavroMode { Data, Quote };
 
-// How often attached observers are asked whether their ranking needs a
-// refresh.
-inline constexpr std::chrono::milliseconds kRankingPollInterval{100};
-// For tests: the interval of objects created from now on.
-void SetRankingPollInterval(std::chrono::milliseconds AInterval);
+// The object's clocks and periods.
+struct TTavroIntTimings {
+    // How often attached observers are asked whether their ranking needs a
+    // refresh.
+    std::chrono::milliseconds RankingPoll{100};
+    // How often the link-status callback is called without a change, so the
+    // host's display follows the link even when nothing happens.
+    std::chrono::milliseconds LEDRefresh{1000};
+    // With automatic reconnection, how long after a failed attempt the next
+    // one starts (with the settings in force then).
+    std::chrono::milliseconds ReconnectRetry{5000};
+    // How long an answer to a ranking or top-eight request is waited for;
+    // a request the server never answers is forgotten then.
+    std::chrono::milliseconds AnswerLifetime{60000};
+    const platform::Clock* Clock = &platform::systemClock();
+};
+// For tests: the timings of objects created from now on.
+void SetTimings(const TTavroIntTimings& ATimings);
 
 // Where errors caught at the host boundary go (a host callback that threw).
-// The default writes one line to stderr; null restores it.
+// The default writes to the application log; null restores it.
 using TTavroIntLog = void (*)(const std::string& AText);
 void SetLog(TTavroIntLog ALog);
 void Log(const std::string& AText);
-
-// The package of a decoded quote-server message of this type (nil when the
-// type carries no data for the host). Reads the client's packet in place.
-bool BuildPackage(std::int32_t AType, const void* APacket, TZrTavroData& APackage, TZrTavroDesc& ADesc);
 
 // The library's single object in that mode (a new reference), or nil when
 // the library was opened in the other mode first.
@@ -63,7 +75,7 @@ void SetHostExecutor(platform::HostPostFn APost, void* AContext);
 // message target carries the client's events to that thread.
 class TTavroInt final : public TZrRefCounted, public ITavro {
 public:
-    explicit TTavroInt(TTavroMode AMode);
+    TTavroInt(TTavroMode AMode, const TTavroIntTimings& ATimings);
     ~TTavroInt() override;
 
     TTavroMode Mode() const { return FMode; }
@@ -108,12 +120,20 @@ public:
     void RequestTop8Data(IZrTop8* ATop8) override;
 
 private:
+    // Link events, on the dispatch thread.
+    void OnLinkUp(bool AReconnectedByClient);
+    void OnLinkDown(bool AAttemptFailed);
     // On the owning thread.
     void DoLEDChanged(std::int32_t AStatus);
     void DoDisconnected();
-    // One data package into the host, then every observer is asked.
-    void DoDeliverPackage(const TZrTavroData& APackage, const TZrTavroDesc& ADesc, std::uint32_t ARequestId);
+    void DoRetryConnect();
+    void ScheduleRetry();
+    // Each data package into the host, then every observer is asked.
+    void DoDeliverPackages(const std::vector<TPackage>& APackages, std::uint32_t ARequestId);
     void DoReqResponse(std::int32_t AErrCode, std::uint32_t AReqID);
+    void DoNotifyNewData(const TZrSymbolDataDynArray& ASymbols);
+    void DoSaveRawData(const std::vector<std::uint8_t>& AData);
+    ZrPtr<ICallBack> CallBack();
     std::vector<ZrPtr<IZrObserver>> ObserverSnapshot();
     // An answer to one of the requests below, converted on the dispatch
     // thread and handed over on the owning thread.
@@ -125,10 +145,9 @@ private:
     };
     void DoAnswer(std::uint32_t APacketId, const TAnswer& AAnswer);
     void DoRankingPoll();
-    void PollLoop(std::chrono::milliseconds AInterval);
     // The member list of a sector for a top-eight or ranking request.
     struct TMembers {
-        std::string UserId;
+        std::string UserId;  // UTF-8
         std::int32_t Mode = 0;
         std::int32_t BondPriceType = 0;
         std::vector<std::string> Codes;  // code page 936
@@ -139,11 +158,15 @@ private:
         std::int32_t Type = 0;
         ZrPtr<IZrObserver> Observer;
         ZrPtr<IZrTop8> Top8;
+        std::int64_t ExpiresMs = 0;
     };
+    void AddPending(std::int32_t APacketId, TPending APending);
 
     const TTavroMode FMode;
+    const TTavroIntTimings FTimings;
     std::mutex FLock;  // the settings and handlers
     TTavroSettings FSettings;
+    bool FSettingsChanged = false;  // under FLock: since the last connect
     TTavroNotifyEvent FOnDisconnected;
     TTavroLoginEvent FOnLogin;
     TTavroLEDChanged FOnLEDChanged = nullptr;
@@ -152,14 +175,14 @@ private:
     std::vector<ZrPtr<IZrObserver>> FObservers;  // under FLock
     std::map<std::uint32_t, TPending> FPending;  // under FLock, by packet id
     std::uint32_t FLastPacketId = 0;  // dispatch thread: the id of the data event in flight
-    std::mutex FPollLock;
-    std::condition_variable FPollWake;
-    bool FPollStop = false;
-    bool FPollQueued = false;  // under FPollLock: one poll message at a time
+    std::atomic<bool> FWantLink{false};  // between Connect and Disconnect
+    std::atomic<bool> FLinkUp{false};
+    std::atomic<bool> FPollQueued{false};  // one poll message at a time
+    platform::TimerQueue::TimerId FRetryTimer = 0;  // under FLock
     // Last: dropped first, so no message of it runs against a half-freed
-    // object.
+    // object; the timers, which post into it, stop before it.
     platform::MsgTarget FTarget;
-    std::thread FPoller;  // started last, stopped first
+    std::unique_ptr<platform::TimerQueue> FTimers;
 };
 
 }  // namespace tavroint

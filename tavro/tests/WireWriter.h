@@ -75,6 +75,19 @@ private:
     std::string bytes_;
 };
 
+// Three daily bars of 600000.SH (2024-01-02 to 01-04: close 10.00, 10.05,
+// ...), as the server answers a history request; no trailer when the
+// request id is negative.
+inline std::string dailyBarsFrame(int64_t requestId) {
+    Wire w;
+    w.raw("\xBC\x80").u(2).u(33).u(3);
+    w.u(20240102).u(1).u(1);
+    w.u(1000).s(0).u(50).u(20).u(10).s(5).u(0).u(0).u(0).s(-5).u(1).u(1).u(1);
+    w.s(7).s(1).s(1);
+    w.s(3).s(0).s(0);
+    return w.frame(3, requestId);
+}
+
 // A type-54 frame around a whole inner frame.
 inline std::string compressedFrame(const std::string& inner) {
     uLongf n = compressBound(inner.size());

@@ -46,6 +46,9 @@ TEST(ConnectInfo, LongTextsAreCutToTheirFieldsAndProxyTypesMap) {
     EXPECT_EQ(std::string(info.user).size(), sizeof info.user - 1);
     EXPECT_EQ(info.idCount, 80);
     EXPECT_EQ(info.proxyKind, 4);
+    // Texts go to the client in code page 936.
+    s.UserName = "张三";
+    EXPECT_STREQ(MakeConnectInfo(s).user, "\xD5\xC5\xC8\xFD");
     EXPECT_EQ(tavroint::ProxyKind(false, "Socks5"), 0);
     EXPECT_EQ(tavroint::ProxyKind(true, "Socks5"), 5);
     EXPECT_EQ(tavroint::ProxyKind(true, "Socks4"), 3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tavroint/include/TavroInt.h"
+#include "tavroint/tests/TavroIntFakes.h"
 #include "testkit/Paths.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TempDir.h"
@@ -8,12 +9,12 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <stdexcept>
-#include <deque>
-#include <mutex>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,43 +22,7 @@
 
 namespace {
 
-// The host's main loop: the library posts into it from any thread; the test
-// drains it on its own thread.
-struct HostLoop {
-    std::mutex m;
-    std::deque<std::pair<void (*)(void*), void*>> queue;
-
-    static void post(void* context, void (*run)(void*), void* arg) {
-        auto* self = static_cast<HostLoop*>(context);
-        std::lock_guard lock(self->m);
-        self->queue.emplace_back(run, arg);
-    }
-    void pump() {
-        for (;;) {
-            std::pair<void (*)(void*), void*> item;
-            {
-                std::lock_guard lock(m);
-                if (queue.empty())
-                    return;
-                item = queue.front();
-                queue.pop_front();
-            }
-            item.first(item.second);
-        }
-    }
-};
-
-struct LedLog {
-    std::vector<int> statuses;
-    std::vector<std::thread::id> threads;
-    ITavro* sender = nullptr;
-    static void changed(void* data, ITavro* sender, int32_t status) {
-        auto* self = static_cast<LedLog*>(data);
-        self->statuses.push_back(status);
-        self->threads.push_back(std::this_thread::get_id());
-        self->sender = sender;
-    }
-};
+using namespace tavroint::test;
 
 template <class F>
 F* symbol(void* lib, const char* name) {
@@ -129,9 +94,9 @@ TEST(TavroIntHost, ForwardsDataItemsConnectsAndReportsTheLink) {
         tavro->Connect();
         ASSERT_TRUE(testkit::waitFor([&] {
             loop.pump();
-            return !led.statuses.empty();
+            return !led.changes().empty();
         }));
-        EXPECT_EQ(led.statuses, std::vector<int>{-1});
+        EXPECT_EQ(led.changes(), std::vector<int>{-1});
         EXPECT_FALSE(tavro->IsConnected());
 
         tavro->SetServerAddress("127.0.0.1");
@@ -140,9 +105,9 @@ TEST(TavroIntHost, ForwardsDataItemsConnectsAndReportsTheLink) {
         tavro->Connect();
         ASSERT_TRUE(testkit::waitFor([&] {
             loop.pump();
-            return led.statuses.size() == 2;
+            return led.changes().size() == 2;
         }));
-        EXPECT_EQ(led.statuses.back(), 1);
+        EXPECT_EQ(led.changes().back(), 1);
         EXPECT_TRUE(tavro->IsConnected());
         ASSERT_TRUE(server.waitForType(80, 1));
         EXPECT_NE(server.framesOfType(80)[0].bytes.find("tester"), std::string::npos);
@@ -157,19 +122,27 @@ TEST(TavroIntHost, ForwardsDataItemsConnectsAndReportsTheLink) {
             loop.pump();
             return disconnects == 1;
         }));
-        EXPECT_EQ(led.statuses.back(), 1);
+        EXPECT_EQ(led.changes().back(), 1);
         EXPECT_FALSE(tavro->IsConnected());
 
         // And a new connection another change.
-        const size_t before = led.statuses.size();
+        const size_t before = led.changes().size();
         tavro->Connect();
         ASSERT_TRUE(testkit::waitFor([&] {
             loop.pump();
-            return led.statuses.size() > before;
+            return led.changes().size() > before;
         }));
-        EXPECT_EQ(led.statuses.back(), 1);
+        EXPECT_EQ(led.changes().back(), 1);
         EXPECT_TRUE(tavro->IsConnected());
         EXPECT_TRUE(server.waitForType(80, 2));
+
+        // Without a change the status is refreshed now and then.
+        led.statuses.clear();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            loop.pump();
+            return !led.statuses.empty();
+        }));
+        EXPECT_EQ(led.statuses[0], 0);
 
         tavro->SetOnLEDChanged(nullptr, nullptr);
         tavro->Disconnect();
@@ -178,101 +151,6 @@ TEST(TavroIntHost, ForwardsDataItemsConnectsAndReportsTheLink) {
     setExecutor(nullptr, nullptr);
     dlclose(lib);
 }
-
-namespace {
-
-double number(const hqcalc::TZrItemValue& v) {
-    if (const auto* d = std::get_if<double>(&v))
-        return *d;
-    if (const auto* i = std::get_if<int64_t>(&v))
-        return static_cast<double>(*i);
-    return 0;
-}
-
-// The main program's side: every call is recorded with its thread.
-struct Host final : TZrRefCounted, ICallBack {
-    std::vector<std::string> calls;
-    std::vector<std::thread::id> threads;
-    std::vector<TZrTavroData> packages;
-    std::vector<std::pair<int32_t, uint32_t>> responses;
-    bool throwNext = false;
-
-    void note(std::string call) {
-        calls.push_back(std::move(call));
-        threads.push_back(std::this_thread::get_id());
-    }
-    int32_t GetBondPriceType() override { return 0; }
-    std::string userId;
-    std::vector<std::string> members;
-    bool modified = false;
-    std::string GetMember(const std::string&, int32_t i) override { return members.at(static_cast<size_t>(i)); }
-    int32_t GetMemberTotal(const std::string& sector) override {
-        note("members:" + sector);
-        return static_cast<int32_t>(members.size());
-    }
-    std::string GetTavroUserID() override { return userId; }
-    bool IsModified(const std::string&) override { return modified; }
-    bool IsReadOnly(const std::string&) override { return false; }
-    void ResetAllUserSector() override {}
-    void SaveTavroData(const TZrTavroData& data) override {
-        note("save");
-        packages.push_back(data);
-        if (std::exchange(throwNext, false))
-            throw std::runtime_error("host failed on a package");
-    }
-    void SaveRawData(const std::vector<uint8_t>&) override {}
-    void SetIsModified(const std::string&, bool) override {}
-    void Notify(IZrObserver*, const TZrSymbolDataDynArray&) override {}
-    void NotifyNewData(IZrObserver*, const TZrSymbolDataDynArray&) override {}
-    void NotifyHisData(IZrObserver*, const THistoryDescDynArray&) override {}
-    void NotifyReqResponse(int32_t err, uint32_t id) override {
-        note("response");
-        responses.emplace_back(err, id);
-    }
-};
-
-struct Top8 final : TZrRefCounted, IZrTop8 {
-    std::string sector;
-    void FillData(const TSectorChartData&) override {}
-    std::string GetSectorName() override { return sector; }
-    void SetSectorName(const std::string& s) override { sector = s; }
-};
-
-struct Observer final : TZrRefCounted, IZrObserver {
-    Host& host;
-    std::vector<TZrSymbolData> symbols;
-    TZrQERequest request{};
-    bool wants = true;
-    int updates = 0;
-    bool refreshRanking = false;
-    TZrObserverRankingCondition ranking{};
-
-    explicit Observer(Host& h) : host(h) {}
-    TZrObserverInitCondition GetInitCondition() override { return {}; }
-    TZrObserverRankingCondition GetRankingCondition() override { return ranking; }
-    TZrSymbolData GetSymbol(int32_t i) override { return symbols.at(static_cast<size_t>(i)); }
-    int32_t GetSymbolCount() override { return static_cast<int32_t>(symbols.size()); }
-    bool IsNeedRefreshRankingList() override { return std::exchange(refreshRanking, false); }
-    bool IsNeedUpdate(const TZrTavroDesc& desc) override {
-        host.note("need:" + (desc.FQuoteDesc.empty() ? std::string() : desc.FQuoteDesc[0].FZelmCode));
-        return wants;
-    }
-    void SetInitCondition(const TZrObserverInitCondition&) override {}
-    void SetRankingCondition(const TZrObserverRankingCondition&) override {}
-    TTavroZelmCodeDynArray rankingList;
-    void SetRankingList(const TTavroZelmCodeDynArray& codes) override { rankingList = codes; }
-    void SetSymbol(int32_t, const TZrSymbolData&) override {}
-    void SetSymbolCount(int32_t) override {}
-    void Update() override {
-        host.note("update");
-        ++updates;
-    }
-    TZrQERequest GetQERequests() override { return request; }
-    void SetQERequests(const TZrQERequest&) override {}
-    void SetStrongStocks(const TTavroQuoteDataDynArray&) override {}
-};
-
-}  // namespace
 
 TEST(TavroIntHost, DeliversPackagesObserversAndRequestsOnTheHostThread) {
     namespace q = testkit::quote;
@@ -325,16 +203,21 @@ TEST(TavroIntHost, DeliversPackagesObserversAndRequestsOnTheHostThread) {
         // Two pushes of field 3 (1050, then 1051 raw); the host throws on
         // the first, which is logged, and the second still arrives.
         host->throwNext = true;
-        testing::internal::CaptureStderr();
         server.push(q::frame(q::type(64) + std::string("\x81\xBC\x80\x81\x83\x08\x9A", 7)));
         server.push(q::frame(q::type(64) + std::string("\x81\xBC\x80\x81\x83\x08\x9B", 7)));
         const bool both = testkit::waitFor([&] {
             loop.pump();
             return host->packages.size() == 2 && observer->updates == 2;
         });
-        const std::string logged = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(both);
-        EXPECT_NE(logged.find("host failed on a package"), std::string::npos) << logged;
+        // The failure went to the application log of the user's folder.
+        std::string logged;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+            if (entry.path().extension() == ".log") {
+                std::ifstream in(entry.path(), std::ios::binary);
+                logged.append(std::istreambuf_iterator<char>(in), {});
+            }
+        EXPECT_NE(logged.find("SaveTavroData: host failed on a call"), std::string::npos) << logged;
         for (const TZrTavroData& p : host->packages) {
             EXPECT_EQ(p.FPacketType, 64);
             ASSERT_EQ(p.FQuoteData.size(), 1u);

@@ -24,17 +24,6 @@ namespace q = testkit::quote;
 // 600000.SH at 09:30:00, price 10.50; no request id.
 std::string quotePush() { return Wire().u(1).raw("\xBC\x80").u(2).u(2).time(9, 30, 0).u(3).u(1050).frame(64); }
 
-// Three daily bars of 600000.SH answering request `id`.
-std::string dailyBars(uint32_t id) {
-    Wire w;
-    w.raw("\xBC\x80").u(2).u(33).u(3);
-    w.u(20240102).u(1).u(1);
-    w.u(1000).s(0).u(50).u(20).u(10).s(5).u(0).u(0).u(0).s(-5).u(1).u(1).u(1);
-    w.s(7).s(1).s(1);
-    w.s(3).s(0).s(0);
-    return w.frame(3, id);
-}
-
 HisDataInfo dailyRequest() {
     HisDataInfo h{};
     std::strcpy(h.code, "600000.SH");
@@ -259,7 +248,7 @@ TEST_F(ClientTest, SyncGetHisDataReturnsTheAnswerAndTheHostDoesNotSeeIt) {
         });
         if (!request.empty()) {
             answered = q::requestId(request);
-            server_.push(dailyBars(answered));
+            server_.push(tavro::test::dailyBarsFrame(answered));
         }
     });
     HisDataInfo h = dailyRequest();
@@ -286,7 +275,7 @@ TEST_F(ClientTest, LateHistoryAnswerGoesToTheHost) {
     int32_t id = 0;
     ASSERT_EQ(client().AsyncGetHisData(&h, &id), 0);
     ASSERT_TRUE(server_.waitForType(21, 1));
-    server_.push(dailyBars(static_cast<uint32_t>(id)));
+    server_.push(tavro::test::dailyBarsFrame(id));
     ASSERT_TRUE(log().waitFor(3));
     EXPECT_EQ(log().last(511).value, id);
     EXPECT_EQ(client().AsyncGetHisData(nullptr, &id), -51);
