@@ -192,6 +192,18 @@ void TTavroInt::HandleEvent(std::int32_t ACode, void* AP1, void* AP2) {
             FTarget.post([this, err, id] { DoReqResponse(err, id); });
             break;
         }
+        case 80: {
+            // The server's answer to the login, which the client has decoded.
+            TTavroLoginEvent login;
+            {
+                std::lock_guard lock(FLock);
+                login = FOnLogin;
+            }
+            if (login)
+                guarded("OnLogin", [&] { login(this); });
+            FLastPacketId = 0;
+            break;
+        }
         case TAVRO_EV_CONNECTED: OnLinkUp(false); break;
         case TAVRO_EV_RECONNECTED: OnLinkUp(true); break;
         case TAVRO_EV_LINK_LOST: OnLinkDown(false); break;
@@ -260,15 +272,11 @@ void TTavroInt::HandleEvent(std::int32_t ACode, void* AP1, void* AP2) {
 
 void TTavroInt::OnLinkUp(bool AReconnectedByClient) {
     FLinkUp = true;
-    TTavroLoginEvent login;
     bool stale = false;
     {
         std::lock_guard lock(FLock);
-        login = FOnLogin;
         stale = AReconnectedByClient && FSettingsChanged;
     }
-    if (login)
-        guarded("OnLogin", [&] { login(this); });
     FTarget.post([this] { DoLEDChanged(1); });
     // The client reconnected by itself with the settings of the last
     // connect; the host has changed them since, so they take over now.

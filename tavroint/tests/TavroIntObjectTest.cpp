@@ -161,12 +161,18 @@ TEST_F(TavroIntObject, AFailedAttemptLetsTheHostChooseAnotherServerBeforeTheRetr
         if (status == -1)
             tavro->SetServerAddress(server.address());
     };
+    // This server leaves the login unanswered: the link is up, the login
+    // handler waits for the answer.
+    server.setAnswerLogin(false);
+    int logins = 0;
+    tavro->SetOnLogin([&](ITavro*) { ++logins; });
     tavro->SetAutoReconnect(true);
     tavro->SetServerAddress("127.0.0.1:" + std::to_string(deadPort));
     tavro->Connect();
     ASSERT_TRUE(pumpUntil([&] { return led.changes() == std::vector<int>{-1, 1}; }));
     EXPECT_TRUE(server.waitForType(80, 1));
     EXPECT_TRUE(tavro->IsConnected());
+    EXPECT_EQ(logins, 0);
     // And the status is refreshed while nothing changes.
     led.statuses.clear();
     ASSERT_TRUE(pumpUntil([&] { return led.statuses.size() >= 2; }));
