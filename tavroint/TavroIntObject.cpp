@@ -194,6 +194,9 @@ void TTavroInt::HandleEvent(std::int32_t ACode, void* AP1, void* AP2) {
         }
         case 80: {
             // The server's answer to the login, which the client has decoded.
+            // Held while the handler runs: once the host has replaced or
+            // removed it, the old handler is not running any more.
+            std::lock_guard call(FLoginCall);
             TTavroLoginEvent login;
             {
                 std::lock_guard lock(FLock);
@@ -448,6 +451,7 @@ void TTavroInt::SetOnDisconnected(TTavroNotifyEvent AHandler) {
 }
 
 void TTavroInt::SetOnLogin(TTavroLoginEvent AHandler) {
+    std::lock_guard call(FLoginCall);
     std::lock_guard lock(FLock);
     FOnLogin = std::move(AHandler);
 }

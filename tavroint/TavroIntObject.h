@@ -169,6 +169,9 @@ private:
     bool FSettingsChanged = false;  // under FLock: since the last connect
     TTavroNotifyEvent FOnDisconnected;
     TTavroLoginEvent FOnLogin;
+    // Held while the login handler runs (on the client's thread); recursive
+    // so that a handler may replace itself.
+    std::recursive_mutex FLoginCall;
     TTavroLEDChanged FOnLEDChanged = nullptr;
     void* FLEDData = nullptr;
     ZrPtr<ICallBack> FCallBack;

@@ -79,7 +79,8 @@ public:
 
 // Called when the connection is lost.
 using TTavroNotifyEvent = std::function<void(ITavro* Sender)>;
-// Called on the client's dispatch thread once the login answer is stored.
+// Called on the client's dispatch thread when the server answers the login.
+// Once SetOnLogin returns, the handler it replaced is not running.
 using TTavroLoginEvent = std::function<void(ITavro* Sender)>;
 // Link status: 1 when the link state changed, 0 from the periodic refresh,
 // -1 when a connection attempt failed.

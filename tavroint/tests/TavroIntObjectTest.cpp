@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,17 +183,27 @@ TEST_F(TavroIntObject, AFailedAttemptLetsTheHostChooseAnotherServerBeforeTheRetr
 
 TEST_F(TavroIntObject, SettingsChangedSinceTheConnectTakeOverAtTheClientsOwnReconnect) {
     tavro->SetAutoReconnect(true);
+    std::mutex loginLock;  // the handler runs on the client's thread
     std::vector<std::thread::id> loginThreads;
+    ITavro* loginSender = nullptr;
     tavro->SetOnLogin([&](ITavro* sender) {
-        EXPECT_EQ(sender, tavro.get());
+        std::lock_guard lock(loginLock);
+        loginSender = sender;
         loginThreads.push_back(std::this_thread::get_id());
     });
     int disconnects = 0;
     tavro->SetOnDisconnected([&](ITavro*) { ++disconnects; });
     connect();
     // The login handler runs on the client's thread, not the host's.
-    ASSERT_TRUE(pumpUntil([&] { return !loginThreads.empty(); }));
-    EXPECT_NE(loginThreads[0], std::this_thread::get_id());
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard lock(loginLock);
+        return !loginThreads.empty();
+    }));
+    {
+        std::lock_guard lock(loginLock);
+        EXPECT_NE(loginThreads[0], std::this_thread::get_id());
+        EXPECT_EQ(loginSender, tavro.get());
+    }
 
     tavro->SetUserName("other");
     server.closeAll();
@@ -214,6 +225,8 @@ TEST_F(TavroIntObject, SettingsChangedSinceTheConnectTakeOverAtTheClientsOwnReco
     loop.pump();
     EXPECT_EQ(server.countOfType(80), logins);
     EXPECT_FALSE(tavro->IsConnected());
+    // Once removed, the handler is not running and never runs again.
+    tavro->SetOnLogin(nullptr);
 }
 
 TEST_F(TavroIntObject, FlowingPairsRawDataAndHistoryReachTheHost) {
