@@ -613,7 +613,7 @@ void TTavroInt::RequestRangedRankList(IZrObserver* AObserver, const std::string&
     record.sortIndex = ASortItemID;
     record.startTime = AStartTime;
     record.endTime = AEndTime;
-    AddPending(::GetTavroStatus(46, &record), {46, ZrPtr<IZrObserver>(AObserver), nullptr});
+    AddPending(::GetTavroStatus(46, &record), {46, ZrPtr<IZrObserver>(AObserver), nullptr, {}});
 }
 
 void TTavroInt::RequestTop8Data(IZrTop8* ATop8) {
@@ -627,7 +627,7 @@ void TTavroInt::RequestTop8Data(IZrTop8* ATop8) {
     record.memberMode = members.Mode;
     record.memberCount = static_cast<std::int32_t>(members.Pointers.size());
     record.members = members.Pointers.empty() ? nullptr : members.Pointers.data();
-    AddPending(::GetTavroStatus(9, &record), {9, nullptr, ZrPtr<IZrTop8>(ATop8)});
+    AddPending(::GetTavroStatus(9, &record), {9, nullptr, ZrPtr<IZrTop8>(ATop8), {}});
 }
 
 void TTavroInt::DoAnswer(std::uint32_t APacketId, const TAnswer& AAnswer) {
@@ -644,8 +644,13 @@ void TTavroInt::DoAnswer(std::uint32_t APacketId, const TAnswer& AAnswer) {
     guarded("answer", [&] {
         if (AAnswer.Type == 9 && pending.Top8)
             pending.Top8->FillData(AAnswer.Chart);
-        else if (AAnswer.Type == 34 && pending.Observer)
-            pending.Observer->SetRankingList(AAnswer.Codes);
+        else if (AAnswer.Type == 34 && pending.Observer) {
+            // A list of the sector the observer showed when it asked, which
+            // it may have left since.
+            const TZrObserverRankingCondition now = pending.Observer->GetRankingCondition();
+            if (FieldText(now.FSectorName, sizeof now.FSectorName) == pending.Sector)
+                pending.Observer->SetRankingList(AAnswer.Codes);
+        }
         else if (AAnswer.Type == 46 && pending.Observer)
             pending.Observer->SetStrongStocks(AAnswer.Quotes);
     });
@@ -690,7 +695,7 @@ void TTavroInt::DoRankingPoll() {
             info.members = members.Pointers.empty() ? nullptr : members.Pointers.data();
             std::int32_t id = 0;
             if (::AsyncGetRankList(&info, &id) == TAVRO_OK)
-                AddPending(id, {34, observer, nullptr});
+                AddPending(id, {34, observer, nullptr, sector});
         });
     }
 }

@@ -158,6 +158,7 @@ private:
         std::int32_t Type = 0;
         ZrPtr<IZrObserver> Observer;
         ZrPtr<IZrTop8> Top8;
+        std::string Sector;  // of a rank list, UTF-8
         std::int64_t ExpiresMs = 0;
     };
     void AddPending(std::int32_t APacketId, TPending APending);

@@ -125,6 +125,24 @@ TEST_F(TavroIntObject, AnswersReachTheirAskersAndUnansweredRequestsExpire) {
     server.push(Wire().u(4).text("R").s(-3).u(1).u(2).u(0).u(2).u(3).u(8).u(1)
                     .text("600000.SH").s(1050).s(12345).frame(46, 777777));
 
+    // A rank list reaches its observer only while it still shows the sector
+    // it asked for.
+    std::memcpy(observer->ranking.FSectorName, "SHA", 3);
+    for (const char* shown : {"SHA", "SZA"}) {
+        const size_t asked = server.countOfType(34);
+        observer->refreshRanking = true;
+        ASSERT_TRUE(pumpUntil([&] { return server.countOfType(34) == asked + 1; }));
+        std::memcpy(observer->ranking.FSectorName, shown, 3);
+        server.push(Wire().u(0).u(1).raw("\xBC\x80").frame(34, lastRequestId(34)));
+        // Raw data after the answer: once it is in, so is the answer.
+        const size_t raw = host->rawData.size();
+        server.push(Wire().raw("sync").frame(48));
+        ASSERT_TRUE(pumpUntil([&] { return host->rawData.size() == raw + 1; }));
+        EXPECT_EQ(observer->rankingList.size(), std::strcmp(shown, "SHA") == 0 ? 1u : 0u) << shown;
+        observer->rankingList.clear();
+        std::memcpy(observer->ranking.FSectorName, "SHA", 3);
+    }
+
     // One history request per item of the initial condition.
     hqcalc::TZrInitCondition shortTerm{};
     shortTerm.FDataType = 30;
