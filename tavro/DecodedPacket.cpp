@@ -21,19 +21,6 @@ void CopyField(char* dst, size_t capacity, const char* src) {
 
 // --- CFieldValue ----------------------------------------------------------
 
-void CFieldValue::Init() {
-    id = 0;
-    type = fvEmpty;
-    reserved = 0;
-    value.i64 = 0;
-}
-
-void CFieldValue::InitFromId(uint16_t fieldId) {
-    Init();
-    id = fieldId;
-    type = GetFieldType(fieldId);
-}
-
 void CFieldValue::Free() {
     if (type == fvText) {
         std::free(value.text);

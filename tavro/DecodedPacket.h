@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/FieldTables.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -32,9 +34,19 @@ struct CFieldValue {
         char* text;
     } value{.i64 = 0};
 
-    void Init();
-    // id and the type the field-type table gives it; value zero.
-    void InitFromId(uint16_t fieldId);
+    void Init() {
+        id = 0;
+        type = fvEmpty;
+        reserved = 0;
+        value.i64 = 0;
+    }
+    // id and the type the field-type table gives it; value zero (inline:
+    // every decoded value starts here).
+    void InitFromId(uint16_t fieldId) {
+        Init();
+        id = fieldId;
+        type = GetFieldType(fieldId);
+    }
     void Free();
     // Frees own text, takes id, type and (types 1..4) the value, duplicating a text.
     void Copy(const CFieldValue& source);

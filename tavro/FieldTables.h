@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Compile-time tables of the field rules, shared by the inline fast paths
@@ -92,3 +93,12 @@ inline int FieldUnit(int decimals, uint32_t fieldId) {
 }
 
 }  // namespace tavro::detail
+
+namespace tavro {
+
+// 2 (double), 3 (64-bit integer) or 4 (text); ids of 600 and above are 2.
+inline uint16_t GetFieldType(uint32_t fieldId) {
+    return fieldId < 600 ? detail::kFieldTypeTable[fieldId] : uint16_t(2);
+}
+
+}  // namespace tavro

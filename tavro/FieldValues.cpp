@@ -43,10 +43,6 @@ inline int64_t wrapAdd(int64_t a, int64_t b) {
 
 }  // namespace
 
-
-
-
-
 namespace {
 
 // The rules of a code depend on the code alone; a feed repeats its codes,
@@ -56,9 +52,25 @@ struct CodeRulesCache {
         std::string typeName;
         int decimals;
         uint8_t futures;
+        bool hk;
+        bool timeAsNumber;
     };
-    std::unordered_map<std::string, Entry> entries;
+    // Looked up by the code as it stands in the frame, without a copy.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
 };
+
+// Security types whose times of day travel as plain numbers.
+bool typeTimeAsNumber(const std::string& t) {
+    for (const char* x : {"fx", "gold", "FX", "GOLD", "sge", "SGE", "oversea_futures", "O", "A", "N", "L", "IB",
+                          "BCE", "bce"})
+        if (t == x)
+            return true;
+    return false;
+}
 
 constexpr size_t kCodeCacheLimit = 8192;
 
@@ -69,7 +81,7 @@ void CodeScale::Set(std::string_view code) {
     std::memcpy(code_, code.data(), code.size());
     code_[code.size()] = 0;
     thread_local CodeRulesCache cache;
-    auto it = cache.entries.find(std::string(code));
+    auto it = cache.entries.find(code);
     if (it == cache.entries.end()) {
         if (cache.entries.size() >= kCodeCacheLimit)
             cache.entries.clear();
@@ -83,11 +95,15 @@ void CodeScale::Set(std::string_view code) {
             e.futures = (ContainsUpper(code_, "AU") || ContainsUpper(code_, "PT")) ? 2
                         : ContainsUpper(code_, "AG")                               ? 3
                                                                                    : 4;
+        e.hk = e.typeName == "HK";
+        e.timeAsNumber = typeTimeAsNumber(e.typeName);
         it = cache.entries.emplace(std::string(code), std::move(e)).first;
     }
     typeName_ = it->second.typeName;
     decimals_ = it->second.decimals;
     futures_ = it->second.futures;
+    hk_ = it->second.hk;
+    timeAsNumber_ = it->second.timeAsNumber;
 }
 
 

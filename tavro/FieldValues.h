@@ -15,11 +15,6 @@
 // delta-coded sequences.
 namespace tavro {
 
-// 2 (double), 3 (64-bit integer) or 4 (text); ids of 600 and above are 2.
-inline uint16_t GetFieldType(uint32_t fieldId) {
-    return fieldId < 600 ? detail::kFieldTypeTable[fieldId] : uint16_t(fvDouble);
-}
-
 // Scaling of unit codes: 1..5 divide by 10^1..10^5, 11..15 multiply.
 inline double ScaleDouble(int64_t raw, int unit) {
     return static_cast<double>(raw) * (static_cast<unsigned>(unit) < 16u ? detail::kUnitFactor[unit] : 1.0);
@@ -57,6 +52,10 @@ public:
     const char* code() const { return code_; }
     const std::string& typeName() const { return typeName_; }
     int decimals() const { return decimals_; }
+    // A Hong Kong security (its broker queues come as tables).
+    bool hk() const { return hk_; }
+    // A security whose times of day travel as plain numbers.
+    bool timeAsNumber() const { return timeAsNumber_; }
     // The built-in unit of a field: decimals, field rule, futures correction.
     int BuiltinUnit(uint32_t fieldId) const {
         int unit = detail::FieldUnit(decimals_, fieldId);
@@ -77,6 +76,8 @@ private:
     int decimals_ = 0;
     // 0 none, 1 futures, 2 precious metal (AU/PT), 3 precious metal (AG), 4 other SGE
     uint8_t futures_ = 0;
+    bool hk_ = false;
+    bool timeAsNumber_ = false;
 };
 
 inline void StoreScaledValue(CFieldValue& v, const CodeScale& code, uint32_t fieldId, int64_t raw) {

@@ -18,14 +18,6 @@ constexpr uint64_t kMinValueBytes = 2;
 // Each security needs at least a code (two bytes) and a value count.
 constexpr uint64_t kMinSecurityBytes = 3;
 
-bool timeAsNumber(const std::string& t) {
-    for (const char* x : {"fx", "gold", "FX", "GOLD", "sge", "SGE", "oversea_futures", "O", "A", "N", "L", "IB",
-                          "BCE", "bce"})
-        if (t == x)
-            return true;
-    return false;
-}
-
 // What the value rules need of one security.
 struct Security {
     char code[kCodeFieldSize] = {};
@@ -39,7 +31,7 @@ struct Security {
             return false;
         if (std::strcmp(code, scale.code()) != 0)
             scale.Set(code);
-        hk = scale.typeName() == "HK";
+        hk = scale.hk();
         return true;
     }
 };
@@ -100,7 +92,7 @@ void readPushValue(CDecodedPacket& p, CValueList& list, int32_t i, const Securit
     switch (id) {
         case 2:
         case 127: {
-            int64_t raw = timeAsNumber(s.scale.typeName()) ? int64_t(ReadPackedUInt(r)) : ReadPackedTime(r);
+            int64_t raw = s.scale.timeAsNumber() ? int64_t(ReadPackedUInt(r)) : ReadPackedTime(r);
             StoreScaledValue(v, s.scale, id, raw);
             return;
         }
