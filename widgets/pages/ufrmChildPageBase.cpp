@@ -7,17 +7,13 @@
 
 namespace core::ui {
 
-TfrmChildPageBase::TfrmChildPageBase(QWidget* parent) : QWidget(parent) {}
+TfrmChildPageBase::TfrmChildPageBase(QWidget* parent) : TZrQtChildPage(parent) {}
 
 TfrmChildPageBase::~TfrmChildPageBase() = default;
 
 ZrPtr<IZrContext> TfrmChildPageBase::PageContext() {
     const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
     return addIn ? addIn->GetContext() : nullptr;
-}
-
-void TfrmChildPageBase::Show() {
-    show();
 }
 
 void TfrmChildPageBase::Hide() {
@@ -29,43 +25,6 @@ void TfrmChildPageBase::Hide() {
         publisher->UnSubscribeData(static_cast<IZrSubscriber*>(this));
     if (const ZrPtr<IZrMasterPage> master = context->GetActiveMasterPage())
         master->SetIsCaptureKeyEvent(true);
-}
-
-void TfrmChildPageBase::BringToFront() {
-    raise();
-}
-
-void TfrmChildPageBase::Close() {
-    close();
-}
-
-ZrHandle TfrmChildPageBase::GetPageHandle() {
-    // The widget itself stands for the window handle.
-    return reinterpret_cast<ZrHandle>(static_cast<QWidget*>(this));
-}
-
-std::string TfrmChildPageBase::GetPageCaption() {
-    return windowTitle().toStdString();
-}
-
-void TfrmChildPageBase::SetPageCaption(const std::string& Value) {
-    setWindowTitle(QString::fromStdString(Value));
-}
-
-void TfrmChildPageBase::SetPageLeft(std::int32_t Value) {
-    move(Value, y());
-}
-
-void TfrmChildPageBase::SetPageTop(std::int32_t Value) {
-    move(x(), Value);
-}
-
-void TfrmChildPageBase::SetPageWidth(std::int32_t Value) {
-    resize(Value, height());
-}
-
-void TfrmChildPageBase::SetPageHeight(std::int32_t Value) {
-    resize(width(), Value);
 }
 
 void TfrmChildPageBase::SetToolButtonDownIndex(std::int32_t Value) {

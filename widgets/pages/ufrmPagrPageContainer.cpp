@@ -13,7 +13,7 @@
 
 namespace core::ui {
 
-TfrmPagrPageContainer::TfrmPagrPageContainer(QWidget* parent) : QWidget(parent) {
+TfrmPagrPageContainer::TfrmPagrPageContainer(QWidget* parent) : TZrQtChildPage(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -99,28 +99,20 @@ void TfrmPagrPageContainer::hideEvent(QHideEvent* e) {
     }
 }
 
-std::string TfrmPagrPageContainer::GetPageCaption() {
-    return windowTitle().toStdString();
-}
-
-void TfrmPagrPageContainer::SetPageCaption(const std::string& Value) {
-    setWindowTitle(QString::fromStdString(Value));
-}
-
 void TfrmPagrPageContainer::SetPageLeft(std::int32_t Value) {
-    move(Value, y());
+    TZrQtChildPage::SetPageLeft(Value);
     if (FPagr)
         FPagr->SetPageLeft(0);
 }
 
 void TfrmPagrPageContainer::SetPageTop(std::int32_t Value) {
-    move(x(), Value);
+    TZrQtChildPage::SetPageTop(Value);
     if (FPagr)
         FPagr->SetPageTop(0);
 }
 
 void TfrmPagrPageContainer::SetPageWidth(std::int32_t Value) {
-    resize(Value, height());
+    TZrQtChildPage::SetPageWidth(Value);
     if (FPagr) {
         layout()->activate();
         FPagr->SetPageWidth(Panel1->width());
@@ -128,7 +120,7 @@ void TfrmPagrPageContainer::SetPageWidth(std::int32_t Value) {
 }
 
 void TfrmPagrPageContainer::SetPageHeight(std::int32_t Value) {
-    resize(width(), Value);
+    TZrQtChildPage::SetPageHeight(Value);
     if (FPagr) {
         layout()->activate();
         FPagr->SetPageHeight(Panel1->height());
