@@ -35,7 +35,7 @@ bool isBlank(char c) {
     return u >= 0x01 && u <= 0x20;
 }
 
-// The text up to its first zero byte, as the original read texts.
+// The text up to its first zero byte, as code-page texts end.
 std::string_view untilZero(std::string_view s) {
     return s.substr(0, s.find('\0'));
 }

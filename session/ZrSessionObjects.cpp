@@ -33,7 +33,7 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d)
     y += m <= 2;
 }
 
-constexpr std::int64_t kUnixEpochInDelphiDays = 25569;  // 1970-01-01
+constexpr std::int64_t kUnixEpochInDateTimeDays = 25569;  // 1970-01-01
 
 int digits(const std::string& s, std::size_t at, std::size_t n)
 {
@@ -57,14 +57,14 @@ TDateTime ParseServerTime(const std::string& AText)
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
         return 0;
     const std::int64_t days = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-    return static_cast<double>(days + kUnixEpochInDelphiDays) + (h * 3600 + mi * 60 + s) / 86400.0;
+    return static_cast<double>(days + kUnixEpochInDateTimeDays) + (h * 3600 + mi * 60 + s) / 86400.0;
 }
 
 std::int32_t DateOf(TDateTime AValue)
 {
     std::int64_t y;
     unsigned m, d;
-    civilFromDays(static_cast<std::int64_t>(std::floor(AValue)) - kUnixEpochInDelphiDays, y, m, d);
+    civilFromDays(static_cast<std::int64_t>(std::floor(AValue)) - kUnixEpochInDateTimeDays, y, m, d);
     return static_cast<std::int32_t>(y * 10000 + m * 100 + d);
 }
 

@@ -33,7 +33,7 @@ bool ContainsUpper(std::string_view code, std::string_view text);
 std::string ExpandDividendText(const char* compact);
 
 // A text is all digits when it is non-empty and made of 0-9 only; the value
-// is then stored (wrapping like the original's 32-bit parse).
+// is then stored (wrapping at 32 bits, as the stored rules expect).
 bool ParseDecimal(std::string_view text, uint32_t* value);
 
 }  // namespace tavro

@@ -92,7 +92,7 @@ int DaysInMonth(int32_t y, int32_t m) {
 namespace {
 
 // Days since 0000-03-01 of the proleptic Gregorian calendar and back; the
-// month walk of the original gives the same dates.
+// same dates as walking month by month.
 int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
     int64_t era = (y >= 0 ? y : y - 399) / 400;

@@ -323,8 +323,8 @@ TColorMgrEx::TColorMgrEx() {
 }
 
 TColorMgrEx::~TColorMgrEx() {
-    // The original saved into the working folder when no user folder was
-    // set; user files belong in the user's folder only.
+    // Without a user folder nothing is saved: user files belong in the
+    // user's folder only, never the working folder.
     if (!userDirSet_)
         return;
     try {

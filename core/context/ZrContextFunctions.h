@@ -79,8 +79,8 @@ std::string GetNodeAttributeDef(pugi::xml_node ANode, const std::string& AName, 
 std::string GetNowTimestampText();
 
 // Folders, created with their parents when missing; the result is the path
-// (with a trailing separator) in any case. What the original wrote into its
-// etc folder lives in the user's etc folder.
+// (with a trailing separator) in any case. What is written into the etc
+// folder lives in the user's etc folder (the installation may be read-only).
 std::string GetEtcPathForced();
 std::string GetBinPathForced();
 std::string GetUserPathForced(const std::string& AUserID);

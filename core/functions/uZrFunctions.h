@@ -14,7 +14,7 @@
 // Small functions shared by the modules of the main program: input checks,
 // versions, files and processes, the XSLT transform, the readers of marked
 // answers, dates, XML from a text and splitting of texts and addresses.
-// (The digit pictures of the original belong to the UI library.)
+// (The digit pictures belong to the UI library.)
 namespace core {
 
 // Items of a split text, read as name=value pairs by their separator.

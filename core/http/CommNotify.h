@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-// Where a request's progress and completion notices go: the stand-in of the
-// original's notification windows. A target lives on its owner's thread and
+// Where a request's progress and completion notices go: the stand-in of
+// notification windows. A target lives on its owner's thread and
 // is addressed through a weak handle, so a target that has gone is skipped;
 // notices carry owned copies, never memory the worker frees.
 namespace core {
 
-// The completion notice (message 2734 of the original).
+// The completion notice (message 2734).
 struct RequestNotify {
     bool bRet = false;
     void* pUserData = nullptr;

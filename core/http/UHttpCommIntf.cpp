@@ -120,7 +120,7 @@ void TGlobeCommIntfC::WorkerLoop(int slot)
         std::unique_ptr<RequestStruct> request;
         {
             std::unique_lock lock(m_lock);
-            // Idle workers also wake every 3 s, as the original's did.
+            // Idle workers also wake every 3 s to look at the queue.
             m_hEvent.wait_for(lock, std::chrono::milliseconds(3000),
                               [this] { return m_bBreakThead || !m_lstRequests || !m_lstRequests->empty(); });
             if (!m_lstRequests || m_bBreakThead)

@@ -165,7 +165,7 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo)
         std::string name = FInfo.wwiProxyServerName;
         platform::http::ProxyKind kind = platform::http::ProxyKind::Http;
         if (platform::text::asciiLower(name.substr(0, 6)) == "socks=") {
-            // The original's proxy library spoke SOCKS version 4 only.
+            // A "socks=" setting names no version: SOCKS version 4.
             kind = platform::http::ProxyKind::Socks4;
             name = name.substr(6);
         }

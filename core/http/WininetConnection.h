@@ -35,7 +35,7 @@ enum TWinInetErrorCauses {
     wwecWriteFile,
 };
 
-// Codes of the failures that carry a system code (as the original's).
+// Codes of the failures that carry a system code (the codes callers test).
 inline constexpr std::int32_t kErrTimeout = 12002;
 inline constexpr std::int32_t kErrNameNotResolved = 12007;
 inline constexpr std::int32_t kErrCannotConnect = 12029;
@@ -45,7 +45,7 @@ inline constexpr std::int32_t kErrInvalidServerResponse = 12152;
 inline constexpr std::int32_t kErrBadUrl = 12005;
 
 inline constexpr const char* kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Win32)";
-// The form content-type line as the original sends it: the last four
+// The form content-type line as the servers receive it: the last four
 // characters are a backslash, "r", a backslash and "n".
 inline constexpr const char* kFormContentTypeLine = "Content-Type:application/x-www-form-urlencoded\\r\\n";
 

@@ -23,7 +23,7 @@ bool hasRun(const std::string& AUnit);
 std::vector<std::string> ranUnits();
 
 // The core library's own steps, in start-up order; the program's list puts
-// other modules' steps between them where the original order does.
+// other modules' steps between them where the start-up order asks.
 void startupToolsChinese();  // pinyin hard words and multi-pronunciation pairs
 void startupTimeUtils();     // the date-format settings of the date parser
 void startupSingleton();     // the process's singleton repository

@@ -63,7 +63,8 @@ std::optional<std::string> GetXMLNodeAttrDef(pugi::xml_node node, std::string_vi
 std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, std::string_view def);
 std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def);
 
-// Delphi-style integer text ("12", "-3", "$1F", " 7"); nullopt otherwise.
+// Integer text as the configuration files write it ("12", "-3", "$1F" in
+// hexadecimal, " 7"); nullopt otherwise.
 std::optional<std::int32_t> parseInt32(std::string_view text);
 
 }  // namespace core

@@ -3,7 +3,7 @@
 namespace platform {
 
 // The classic in-place quicksort over the index range [L, R] with the pivot
-// at the middle, as the original lists and grids sorted: not stable, and
+// at the middle, as the lists and grids sort: not stable, and
 // items equal to the pivot may move. `compare(i, p)` compares item i with the
 // pivot item p (negative, zero or positive); `exchange(i, j)` swaps two items.
 // The scans stay inside [L, R] even when the comparison is not a consistent

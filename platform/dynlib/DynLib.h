@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// what() is the original's text: cant load DLL: "NAME" or
+// what() is the text the callers show: cant load DLL: "NAME" or
 // cant find func address: "NAME", NAME as the caller gave it. detail() holds
 // the loader's own message for logs.
 class DynLibError : public std::runtime_error {

@@ -36,7 +36,7 @@ TEST(DynLib, LoadsAWindowsNameAndCallsIt) {
     EXPECT_EQ(platform::sharedLibraryFileName("libz.so.1"), "libz.so.1");
 }
 
-TEST(DynLib, ErrorsKeepTheOriginalTexts) {
+TEST(DynLib, ErrorsKeepTheCallersTexts) {
     EXPECT_EQ(errorOf([] { DynLib("NimraClient.dll", testFolder()); }), "cant load DLL: \"NimraClient.dll\"");
     DynLib lib("PlatformFixture.dll", testFolder());
     EXPECT_EQ(errorOf([&] { lib.symbol("CreateBaseNimraClient"); }),

@@ -86,8 +86,8 @@ struct TextMetrics {
     int internalLeading = 0;
 };
 
-// The installed face that stands in for a face of the original platform
-// that is not installed here: Chinese faces (or any face given in Chinese,
+// The installed face that stands in for a face the layouts name that is not
+// installed here: Chinese faces (or any face given in Chinese,
 // or a Chinese character set) to the CJK face, the Latin interface faces to
 // DejaVu Sans. Empty when there is no such rule.
 std::string substituteFace(std::string_view face, std::uint8_t charset);

@@ -24,13 +24,13 @@ std::filesystem::path userDir();
 void setUserDir(const std::filesystem::path& dir);
 std::filesystem::path userEtcDir();  // userDir()/etc
 
-// A path as the original's configuration writes it ("..\etc\Tavro.ini") with
+// A path as the configuration files write it ("..\etc\Tavro.ini") with
 // '/' separators.
 std::filesystem::path fromWindowsPath(std::string_view path);
 
-// Looks `path` up ignoring ASCII letter case, component by component, as the
-// original's file system did ("CURRENCY.DAT" finds "Currency.dat"). An exact
-// match wins. The existing path, or nullopt when there is none.
+// Looks `path` up ignoring ASCII letter case, component by component, since
+// the installation's files are named in any case ("CURRENCY.DAT" finds
+// "Currency.dat"). An exact match wins. The existing path, or nullopt when there is none.
 std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& path);
 
 // The user's counterpart of a path inside the installation

@@ -32,8 +32,8 @@ std::vector<std::string> splitLines(std::string_view text);
 // Cuts a fixed-width field's text at its first zero byte.
 std::string_view untilNul(std::string_view field);
 
-// ASCII-only case handling, as the original's ANSI upper-casing and
-// comparisons did: bytes >= 0x80 (multi-byte characters) are left alone.
+// ASCII-only case handling for code-page texts: bytes >= 0x80 (multi-byte
+// characters) are left alone.
 char asciiUpper(char c);
 char asciiLower(char c);
 std::string asciiUpper(std::string_view s);

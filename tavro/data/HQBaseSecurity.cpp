@@ -21,7 +21,7 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
-constexpr int64_t kDelphiEpochOffset = 25569;  // days from 1899-12-30 to 1970-01-01
+constexpr int64_t kDateTimeEpochOffset = 25569;  // days from 1899-12-30 (day 0 of date-times) to 1970-01-01
 
 // Field ids of the stored rows.
 constexpr uint16_t kFieldDate = 1;
@@ -89,7 +89,7 @@ double EncodeDateTime(int32_t yyyymmdd, int32_t hhmmss) {
     SplitDate(yyyymmdd, y, m, d);
     if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
         return 0;
-    double days = static_cast<double>(DaysFromCivil(y, m, d) + kDelphiEpochOffset);
+    double days = static_cast<double>(DaysFromCivil(y, m, d) + kDateTimeEpochOffset);
     int32_t h, mi, s;
     SplitTime(hhmmss, h, mi, s);
     if (hhmmss < 0 || h > 23 || mi > 59 || s > 59)
@@ -100,7 +100,7 @@ double EncodeDateTime(int32_t yyyymmdd, int32_t hhmmss) {
 int32_t DateOfDateTime(double dateTime) {
     if (!(dateTime >= -693593 && dateTime < 2958466))  // 0001-01-01 .. 9999-12-31
         return 0;
-    int64_t z = static_cast<int64_t>(std::floor(dateTime)) - kDelphiEpochOffset + 719468;
+    int64_t z = static_cast<int64_t>(std::floor(dateTime)) - kDateTimeEpochOffset + 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t doe = z - era * 146097;
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;

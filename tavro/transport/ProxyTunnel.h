@@ -25,8 +25,8 @@ struct ProxyAuthState {
     std::string realm, algorithm, charset, qop, nonce, opaque;
 };
 
-// The ranks the proxy's scheme names carry (lower is listed first in the
-// original table); 30 for an unknown name. Case is ignored.
+// The ranks the proxy's scheme names carry (lower is tried first); 30 for an
+// unknown name. Case is ignored.
 int32_t AuthSchemeRank(std::string_view scheme);
 // Whether this build can answer the scheme: Basic, Digest and NTLM.
 // Negotiate and Kerberos have no security provider here.

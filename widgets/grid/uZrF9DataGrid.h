@@ -214,9 +214,9 @@ private:
 
     TZrF9DataGrid* FGrid;
     std::vector<std::unique_ptr<TZrF9DataGridColumn>> FList;
-    // The next value slot. The original numbered a new column by the column
-    // count, so after a removal two columns could share a slot and write over
-    // each other's cells; slots are never reused here until Clear.
+    // The next value slot. Numbering a new column by the column count would
+    // let two columns share a slot after a removal and write over each
+    // other's cells; slots are never reused until Clear.
     int FNextTag = 0;
 };
 
