@@ -1,9 +1,11 @@
 // Fuzz target of the quote-server frame decoder: every message type,
-// compressed frames included. Each decoded object is walked in full and its
-// host summary built, so a count that disagrees with what was allocated
-// shows up under AddressSanitizer.
+// compressed frames included. Each decoded object is walked in full, its
+// host summary built and the interface library's packages made of it, so a
+// count that disagrees with what was allocated shows up under
+// AddressSanitizer.
 #include "tavro/MessageDecoder.h"
 #include "tavro/ServiceRecords.h"
+#include "tavroint/Packages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -131,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavro::DecodeStatus status;
     void* obj = tavro::DecodeFrame(data, size, &type, &id, &status);
     walk(obj, type);
+    for (const tavroint::TPackage& package : tavroint::BuildPackages(type, static_cast<tavro::CDecodedPacket*>(obj)))
+        g_sink = g_sink + package.Data.FQuoteData.size() + package.Data.FHisData.size();
     void* summary = tavro::BuildHostSummary(obj, type, id);
     if (summary && (type == 24 || type == 25 || type == 33 || type == 64)) {
         auto* a = static_cast<tavro::CSymbolArray*>(summary);
