@@ -215,12 +215,15 @@ int CombineUnits(int a, int b) {
         return b;
     if (b == 0)
         return a;
-    if (a <= 9 && b <= 9)
-        return a + b;
-    if (a > 10 && b > 10)
-        return a + b - 10;
-    int d = a > b ? a - b : b - a;
-    return d <= 10 ? 10 - d : d;
+    // A unit off the wire may be any number: worked in 64 bits, a nonsense
+    // unit gives a nonsense (and never applied) unit, not an overflow.
+    const int64_t x = a, y = b;
+    if (x <= 9 && y <= 9)
+        return static_cast<int>(x + y);
+    if (x > 10 && y > 10)
+        return static_cast<int>(x + y - 10);
+    const int64_t d = x > y ? x - y : y - x;
+    return static_cast<int>(d <= 10 ? 10 - d : d);
 }
 
 int AdjustFuturesUnitForType(std::string_view code, std::string_view typeName, uint32_t fieldId, int unit) {
