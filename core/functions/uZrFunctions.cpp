@@ -251,6 +251,12 @@ std::int32_t TZrFunctions::FindMSPosition(std::string_view data)
     return FindAnswerMarker(data);
 }
 
+namespace {
+// How many enciphered bytes a marked answer may announce beyond those that
+// came (they are taken as zero).
+constexpr std::size_t kMaxMissingPayload = 64 * 1024;
+}  // namespace
+
 bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, std::string& oResult,
                                   std::string& oMsg)
 {
@@ -268,9 +274,14 @@ bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, s
         std::memcpy(&n, data.data() + at, 4);
         if (n < 0)
             throw std::runtime_error("negative length");
-        // Bytes missing at the end of the data stay zero.
+        // Bytes missing at the end of the data stay zero; a length far
+        // beyond the bytes that came is a broken answer, not one to spend
+        // gigabytes and minutes deciphering zeros for.
+        const std::size_t present = data.size() - at - 4;
+        if (static_cast<std::size_t>(n) > present + kMaxMissingPayload)
+            throw std::runtime_error("length beyond the data");
         TEncryedBuffer bytes(static_cast<std::size_t>(n), 0);
-        const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(n), data.size() - at - 4);
+        const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(n), present);
         std::memcpy(bytes.data(), data.data() + at + 4, available);
         oResult = platform::text::cp936ToUtf8(
             TZrEncrypt::InfoDecodeArray(bytes, platform::text::utf8ToCp936(key)));

@@ -68,6 +68,14 @@ TEST(Functions, MarkedAnswers)
     EXPECT_EQ(msg, "数据解密失败");
     EXPECT_FALSE(TZrFunctions::ExtractDESData("888888", key, result, msg));
     EXPECT_EQ(msg, "数据解密失败");
+    // A length far beyond the bytes that came (here 2 GiB) is a broken
+    // answer; a few missing bytes at the end are taken as zero.
+    EXPECT_FALSE(TZrFunctions::ExtractDESData(std::string("888888\xff\xff\xff\x7f", 10) + cipher, key, result, msg));
+    EXPECT_EQ(msg, "数据解密失败");
+    const std::int32_t longer = len + 8;
+    std::memcpy(n.data(), &longer, 4);
+    EXPECT_TRUE(TZrFunctions::ExtractDESData("head888888" + n + cipher, key, result, msg));
+    EXPECT_EQ(result.substr(0, std::string("资讯").size()), "资讯");
 
     std::size_t pos = 0;
     EXPECT_TRUE(TZrFunctions::ExtractZIPData(std::string("xx888888\x01\0\0\0rest", 16), msg, &pos));
