@@ -85,11 +85,13 @@ TZrHostPort SplitAddress(const std::string& AAddress)
     if (colon != std::string::npos && rest.find(']', colon) == std::string::npos) {
         const std::string port = rest.substr(colon + 1);
         rest.resize(colon);
+        // At most five digits: a longer "port" is no port (and its digits
+        // are never summed).
         int p = 0;
         bool ok = !port.empty() && port.size() <= 5;
-        for (char c : port) {
-            if (c < '0' || c > '9') ok = false;
-            else p = p * 10 + (c - '0');
+        for (std::size_t i = 0; ok && i < port.size(); ++i) {
+            if (port[i] < '0' || port[i] > '9') ok = false;
+            else p = p * 10 + (port[i] - '0');
         }
         r.Port = ok && p <= 65535 ? p : 0;
     }

@@ -50,6 +50,7 @@ TEST(SessionHelpers, AddressesTimesAndVersions) {
         {"https://auth.example:8443/x", "auth.example", 8443, true},
         {"HTTP://h:99999", "h", 0, false},
         {"h:12ab", "h", 0, false},
+        {"h:80010001000", "h", 0, false},
     };
     for (const auto& a : addresses) {
         const TZrHostPort hp = SplitAddress(a.address);
