@@ -282,7 +282,8 @@ bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, s
             throw std::runtime_error("length beyond the data");
         TEncryedBuffer bytes(static_cast<std::size_t>(n), 0);
         const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(n), present);
-        std::memcpy(bytes.data(), data.data() + at + 4, available);
+        if (available > 0)  // an empty buffer has no address to copy to
+            std::memcpy(bytes.data(), data.data() + at + 4, available);
         oResult = platform::text::cp936ToUtf8(
             TZrEncrypt::InfoDecodeArray(bytes, platform::text::utf8ToCp936(key)));
         return true;
