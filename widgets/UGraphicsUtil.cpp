@@ -159,18 +159,34 @@ double TLogCoordTransUtil::GetValueByLog(double dLog) const {
 
 // --- TMultiText / TEnhanceMultiText ---------------------------------------------------
 
-void TMultiText::Draw(gfx::Canvas& dc) {
+namespace {
+
+// Both kinds of text run: a transparent run over the optional background.
+void beginRun(gfx::Canvas& dc, const gfx::Rect& rect, const std::optional<gfx::Brush>& background) {
     dc.setBkMode(gfx::BkMode::Transparent);
-    if (m_brushBkgnd)
-        dc.fillRect(Rect, *m_brushBkgnd);
+    if (background)
+        dc.fillRect(rect, *background);
+}
+
+// An item's own font, its width (measured unless the caller set it) and its
+// alignment (single line unless given).
+template <class Item>
+void prepareItem(gfx::Canvas& dc, Item& item) {
+    if (item.fntText)
+        dc.setFont(*item.fntText);
+    if (!item.bSpecialWidth)
+        item.nWidth = dc.textExtent(item.strText).cx;
+    if (item.dwAlign == 0)
+        item.dwAlign = gfx::DT_SINGLELINE;
+}
+
+}  // namespace
+
+void TMultiText::Draw(gfx::Canvas& dc) {
+    beginRun(dc, Rect, m_brushBkgnd);
     gfx::Rect work = Rect;
     for (MtTextItem& item : m_lstStrings) {
-        if (item.fntText)
-            dc.setFont(*item.fntText);
-        if (!item.bSpecialWidth)
-            item.nWidth = dc.textExtent(item.strText).cx;
-        if (item.dwAlign == 0)
-            item.dwAlign = gfx::DT_SINGLELINE;
+        prepareItem(dc, item);
         work.right = work.left + item.nWidth;
         dc.setTextColor(item.crColor);
         if (work.right > Rect.right) {
@@ -184,17 +200,10 @@ void TMultiText::Draw(gfx::Canvas& dc) {
 }
 
 void TEnhanceMultiText::Draw(gfx::Canvas& dc) {
-    dc.setBkMode(gfx::BkMode::Transparent);
-    if (m_brushBkgnd)
-        dc.fillRect(Rect, *m_brushBkgnd);
+    beginRun(dc, Rect, m_brushBkgnd);
     gfx::Rect piece = Rect;
     for (EnhMtTextItem& item : m_lstStrings) {
-        if (item.fntText)
-            dc.setFont(*item.fntText);
-        if (!item.bSpecialWidth)
-            item.nWidth = dc.textExtent(item.strText).cx;
-        if (item.dwAlign == 0)
-            item.dwAlign = gfx::DT_SINGLELINE;
+        prepareItem(dc, item);
         piece.right = piece.left + item.nWidth;
         dc.setTextColor(item.crColorText);
 
