@@ -132,32 +132,22 @@ void TNimraSubscriber::Subscribe(std::int32_t Index) {
         [&client, it, kind] { client.SubscribeInfo(it->subNo, kind, &it->topic, &it->content); });
 }
 
-void TNimraSubscriber::UnsubscribeContent(std::int32_t Index) {
-    uint16_t subNo = 0;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        Item* it = item(Index);
-        if (!it)
-            return;
-        it->subscribed = false;
-        subNo = it->subNo;
-    }
-    TNimraClient& client = client_;
-    client_.QueueSubscriptionTask([&client, subNo] { client.CancelSubscribeInfo(subNo, 2); });
-}
+void TNimraSubscriber::UnsubscribeContent(std::int32_t Index) { unsubscribe(Index, 2); }
 
-void TNimraSubscriber::UnsubscribeTopic(std::int32_t Index) {
+void TNimraSubscriber::UnsubscribeTopic(std::int32_t Index) { unsubscribe(Index, 1); }
+
+void TNimraSubscriber::unsubscribe(std::int32_t index, uint8_t kind) {
     uint16_t subNo = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        Item* it = item(Index);
+        Item* it = item(index);
         if (!it)
             return;
         it->subscribed = false;
         subNo = it->subNo;
     }
     TNimraClient& client = client_;
-    client_.QueueSubscriptionTask([&client, subNo] { client.CancelSubscribeInfo(subNo, 1); });
+    client_.QueueSubscriptionTask([&client, subNo, kind] { client.CancelSubscribeInfo(subNo, kind); });
 }
 
 ISubscribeTopic* TNimraSubscriber::GetTopic(std::int32_t Index) {

@@ -77,6 +77,8 @@ private:
         bool subscribed = false;
     };
     Item* item(std::int32_t index);
+    // Ends item Index's subscription of this kind (1 topic, 2 content).
+    void unsubscribe(std::int32_t index, uint8_t kind);
 
     TNimraClient& client_;
     const uint8_t kind_;
