@@ -222,12 +222,28 @@ PacketPtr BuildTop8Request(const Top8Request& req) {
     });
 }
 
+namespace {
+
+// What both rank-list requests end with: the user and members as the
+// member mode asks, the sort field and, when it has a code, the direction.
+bool writeRankListTail(CPacketBuffer& b, const RankListRequest& req) {
+    if (req.memberMode != 1 && !WriteText(b, req.userId))
+        return false;
+    if (req.memberMode == 2 && !writeCodes(b, req.members))
+        return false;
+    if (!WritePackedInt(b, static_cast<uint32_t>(req.sortItemId)))
+        return false;
+    const int32_t dir = RankDirectionCode(req.sortDirection);
+    return dir < 0 || WritePackedInt(b, static_cast<uint32_t>(dir));
+}
+
+}  // namespace
+
 PacketPtr BuildRankListRequest(const RankListRequest& req) {
     if (req.text.empty() || (req.memberMode == 2 && req.members.empty()))
         return nullptr;
     return build([&](CPacketBuffer& b) {
         int32_t flag = RankListFlag(req.memberMode, req.bondPriceType);
-        int32_t dir = RankDirectionCode(req.sortDirection);
         if (!WritePackedByte(b, 34) || !WritePackedInt64(b, static_cast<uint32_t>(req.observer)) ||
             !WritePackedInt(b, 1))
             return false;
@@ -235,13 +251,7 @@ PacketPtr BuildRankListRequest(const RankListRequest& req) {
             return false;
         if (!WriteText(b, req.text))
             return false;
-        if (req.memberMode != 1 && !WriteText(b, req.userId))
-            return false;
-        if (req.memberMode == 2 && !writeCodes(b, req.members))
-            return false;
-        if (!WritePackedInt(b, static_cast<uint32_t>(req.sortItemId)))
-            return false;
-        return dir < 0 || WritePackedInt(b, static_cast<uint32_t>(dir));
+        return writeRankListTail(b, req);
     });
 }
 
@@ -250,7 +260,6 @@ PacketPtr BuildRankListTextRequest(const RankListRequest& req) {
         return nullptr;
     return build([&](CPacketBuffer& b) {
         int32_t flag = RankListFlag(req.memberMode, req.bondPriceType);
-        int32_t dir = RankDirectionCode(req.sortDirection);
         if (!WritePackedByte(b, 40) || !WritePackedInt(b, static_cast<uint32_t>(req.observer)) ||
             !WritePackedInt(b, 1))
             return false;
@@ -259,13 +268,7 @@ PacketPtr BuildRankListTextRequest(const RankListRequest& req) {
         if (!WriteText(b, req.text) || !WritePackedInt(b, static_cast<uint32_t>(req.firstRange)) ||
             !WritePackedInt(b, static_cast<uint32_t>(req.secondRange)))
             return false;
-        if (req.memberMode != 1 && !WriteText(b, req.userId))
-            return false;
-        if (req.memberMode == 2 && !writeCodes(b, req.members))
-            return false;
-        if (!WritePackedInt(b, static_cast<uint32_t>(req.sortItemId)))
-            return false;
-        return dir < 0 || WritePackedInt(b, static_cast<uint32_t>(dir));
+        return writeRankListTail(b, req);
     });
 }
 
