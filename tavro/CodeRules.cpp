@@ -1,6 +1,7 @@
 #include "tavro/CodeRules.h"
 
 #include "tavro/FieldTables.h"
+#include "tavro/Support.h"
 
 #include "platform/text/Text.h"
 
@@ -14,13 +15,6 @@ namespace {
 bool contains(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
 
 bool in(uint32_t v, uint32_t lo, uint32_t hi) { return v >= lo && v <= hi; }
-
-bool oneOf(std::string_view s, std::initializer_list<std::string_view> list) {
-    for (auto x : list)
-        if (s == x)
-            return true;
-    return false;
-}
 
 std::string_view numberPart(std::string_view code) {
     size_t p = code.find('.');
@@ -75,7 +69,7 @@ bool IsEtfValueCode(std::string_view code) {
 }
 
 bool IsTaiwanIndexCode(std::string_view code) {
-    if (oneOf(code, {"TWII.TW", "TWOTC.TW", "TWMC.TW", "TW50.TW", "MTI.TW", "TWOTC.TWO", "TWDP.TW", "TWEI.TW",
+    if (OneOf(code, {"TWII.TW", "TWOTC.TW", "TWMC.TW", "TW50.TW", "MTI.TW", "TWOTC.TWO", "TWDP.TW", "TWEI.TW",
                      "TWIT.TW"}))
         return true;
     size_t t = code.find("TWSE");
@@ -102,7 +96,7 @@ std::string GetSecurityTypeName(std::string_view code) {
         return {};
     std::string suffix = platform::text::asciiUpper(code.substr(point + 1));
     if (!suffix.empty()) {
-        if (oneOf(suffix, {"HK", "HI", "SG", "ZL", "SHB", "SZB", "EX", "OC", "CS", "FX", "NM", "L", "N", "O", "A",
+        if (OneOf(suffix, {"HK", "HI", "SG", "ZL", "SHB", "SZB", "EX", "OC", "CS", "FX", "NM", "L", "N", "O", "A",
                            "CSI", "XT"}))
             return suffix;
         if (suffix == "TW" || suffix == "TWO")
@@ -172,11 +166,11 @@ int GetCodeDecimals(std::string_view code) {
     if (point == std::string_view::npos)
         return 0;
     std::string_view suffix = code.substr(point + 1);
-    if (oneOf(suffix, {"HK", "SG", "OC", "N", "O", "L", "A", "LME", "CME", "CBT", "CMX", "NYM", "ICE"}))
+    if (OneOf(suffix, {"HK", "SG", "OC", "N", "O", "L", "A", "LME", "CME", "CBT", "CMX", "NYM", "ICE"}))
         return 3;
-    if (oneOf(suffix, {"HI", "NM", "CFE", "SHF", "DCE", "CZC"}))
+    if (OneOf(suffix, {"HI", "NM", "CFE", "SHF", "DCE", "CZC"}))
         return 2;
-    if (oneOf(suffix, {"IR", "CS", "FX", "EX", "IB", "OF"}))
+    if (OneOf(suffix, {"IR", "CS", "FX", "EX", "IB", "OF"}))
         return 4;
     if (suffix == "TW" || suffix == "TWO")
         return IsTaiwanIndexCode(code) ? 2 : 3;

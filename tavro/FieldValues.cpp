@@ -65,11 +65,8 @@ struct CodeRulesCache {
 
 // Security types whose times of day travel as plain numbers.
 bool typeTimeAsNumber(const std::string& t) {
-    for (const char* x : {"fx", "gold", "FX", "GOLD", "sge", "SGE", "oversea_futures", "O", "A", "N", "L", "IB",
-                          "BCE", "bce"})
-        if (t == x)
-            return true;
-    return false;
+    return OneOf(t, {"fx", "gold", "FX", "GOLD", "sge", "SGE", "oversea_futures", "O", "A", "N", "L", "IB", "BCE",
+                     "bce"});
 }
 
 constexpr size_t kCodeCacheLimit = 8192;

@@ -2,6 +2,7 @@
 #include "tavro/CodeRules.h"
 #include "tavro/Decoders.h"
 #include "tavro/SecurityCode.h"
+#include "tavro/Support.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +11,6 @@
 
 namespace tavro {
 namespace {
-
-bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
-    for (const char* x : list)
-        if (s == x)
-            return true;
-    return false;
-}
 
 // Checks the row count against the frame, then makes the typed columns.
 bool makeColumns(CDataTable& t, const std::vector<int32_t>& ids, uint32_t rows, CFrameReader& r) {
@@ -164,7 +158,7 @@ PacketUPtr DecodeDailyBars(CFrameReader& r) {
     if (n == 0 || r.failed)
         return p;
     const int32_t rows = static_cast<int32_t>(n);
-    if (oneOf(type, {"open_fund", "XT", "xt"})) {
+    if (OneOf(type, {"open_fund", "XT", "xt"})) {
         if (!makeColumns(*t, {1, 230}, n, r))
             return p;
         ReadDateColumn(*t, 0, rows, r);
@@ -172,7 +166,7 @@ PacketUPtr DecodeDailyBars(CFrameReader& r) {
         p->AppendTable(t.release());
         return p;
     }
-    bool futures = oneOf(type, {"futures", "oversea_futures"});
+    bool futures = OneOf(type, {"futures", "oversea_futures"});
     std::vector<int32_t> ids = {1, 7, 6, 3, 5, 8, 59};
     if (futures) {
         ids.push_back(74);
@@ -185,7 +179,7 @@ PacketUPtr DecodeDailyBars(CFrameReader& r) {
         unit59 = std::strstr(code, ".BCE") ? 0 : 14;
     } else if (type == "HK") {
         unit59 = 14;
-    } else if (oneOf(type, {"O", "A", "N", "L", "SG", "TW", "HI"})) {
+    } else if (OneOf(type, {"O", "A", "N", "L", "SG", "TW", "HI"})) {
         unit59 = 13;
     } else {
         unit8 = std::strstr(code, "SGE") ? (ContainsUpper(code, "AG") ? 0 : 3) : 12;

@@ -4,6 +4,7 @@
 #include "tavro/Decoders.h"
 #include "tavro/IntradayDecoders.h"
 #include "tavro/SecurityCode.h"
+#include "tavro/Support.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -12,13 +13,6 @@
 
 namespace tavro {
 namespace {
-
-bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
-    for (const char* x : list)
-        if (s == x)
-            return true;
-    return false;
-}
 
 enum class Col { time, dateTime, price, integer, bits, int64, int64Values };
 
@@ -246,34 +240,34 @@ PacketUPtr DecodeIntradaySnapshot(CFrameReader& r) {
         return p;
     const std::string& t = c.type;
     const int d = c.d;
-    if (oneOf(t, {"bond_sh", "bond_sz"})) {
+    if (OneOf(t, {"bond_sh", "bond_sz"})) {
         int u = IsBondRateCode(c.code) ? 4 : 3;
         minuteTable(*p, c, {T(), P(u), I(8, 0), I(59, 0)}, r);
         bondTick(*p, c, u, 0, r);
-    } else if (oneOf(t, {"HK", "TW", "O", "A", "N", "L", "SG"})) {
+    } else if (OneOf(t, {"HK", "TW", "O", "A", "N", "L", "SG"})) {
         minuteTable(*p, c, {T(), P(d), I(8, 0)}, r);
         marketTick(*p, c, 0, r);
         extraColumn79(*p, c, r);
-    } else if (oneOf(t, {"index_sh", "index_sz"})) {
+    } else if (OneOf(t, {"index_sh", "index_sz"})) {
         minuteTable(*p, c, {T(), P(d), I(8, 0), I(59, 0)}, r);
         indexTickOwnCount(*p, c, r);
-    } else if (oneOf(t, {"HI", "ZL", "CSI", "GI"})) {
+    } else if (OneOf(t, {"HI", "ZL", "CSI", "GI"})) {
         minuteTable(*p, c, {T(), P(d), I(8, 0), I(59, 0)}, r);
         if (std::strstr(c.code, ".HI"))
             tickTable(*p, c, 0, {T(), P(d), I(59, 0)}, r);
         else
             indexTick(*p, c, 0, r);
-    } else if (oneOf(t, {"stock_a", "warrant", "stock_b", "close_fund", "bond_r"}) ||
-               (oneOf(t, {"etf", "lof"}) && !IsEtfValueCode(c.code))) {
+    } else if (OneOf(t, {"stock_a", "warrant", "stock_b", "close_fund", "bond_r"}) ||
+               (OneOf(t, {"etf", "lof"}) && !IsEtfValueCode(c.code))) {
         minuteTable(*p, c, {T(), P(d), I(8, 0), {79, Col::price, d + 1}}, r);
         stockTick(*p, c, 0, r);
-    } else if (oneOf(t, {"etf", "lof"})) {
+    } else if (OneOf(t, {"etf", "lof"})) {
         minuteTable(*p, c, {T(), P(d)}, r);
     } else if (t == "futures") {
         minuteTable(*p, c, {T(), P(d), I(8, 2)}, r);
         futuresTick(*p, c, 0, r);
         extraColumn79(*p, c, r);
-    } else if (oneOf(t, {"fx", "FX", "ex", "EX", "fx_ons", "SGE"})) {
+    } else if (OneOf(t, {"fx", "FX", "ex", "EX", "fx_ons", "SGE"})) {
         minuteTable(*p, c, {DT(), P(d), I(8, t == "SGE" ? 2 : 0)}, r);
         currencyTick(*p, c, 0, r);
     } else if (t == "oversea_futures") {
@@ -289,15 +283,15 @@ PacketUPtr DecodeTicks(CFrameReader& r) {
     if (!readHead(c, r))
         return p;
     const std::string& t = c.type;
-    if (oneOf(t, {"bond_sh", "bond_sz", "stock_a", "warrant", "stock_b", "close_fund", "bond_r", "etf", "lof"}))
+    if (OneOf(t, {"bond_sh", "bond_sz", "stock_a", "warrant", "stock_b", "close_fund", "bond_r", "etf", "lof"}))
         stockTick(*p, c, 1, r);
-    else if (oneOf(t, {"HK", "SG", "TW", "O", "A", "N", "L"}))
+    else if (OneOf(t, {"HK", "SG", "TW", "O", "A", "N", "L"}))
         marketTick(*p, c, 1, r);
-    else if (oneOf(t, {"index_sh", "index_sz"}))
+    else if (OneOf(t, {"index_sh", "index_sz"}))
         indexTick(*p, c, 1, r);
-    else if (oneOf(t, {"futures", "oversea_futures"}))
+    else if (OneOf(t, {"futures", "oversea_futures"}))
         futuresTick(*p, c, 1, r);
-    else if (oneOf(t, {"fx", "FX", "sge", "SGE"}))
+    else if (OneOf(t, {"fx", "FX", "sge", "SGE"}))
         currencyTick(*p, c, 1, r);
     return p;
 }
@@ -306,31 +300,31 @@ std::vector<int32_t> GetSeriesFieldIds(std::string_view code, int32_t kind, int3
     const std::string t = GetSecurityTypeName(code);
     switch (kind) {
         case 1:
-            if (oneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"})) return {2, 3, 8, 59};
+            if (OneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"})) return {2, 3, 8, 59};
             if (t == "futures") return {2, 3, 79, 8, 76};
-            if (oneOf(t, {"bond_sh", "bond_sz", "stock_a", "stock_b", "HK", "TW", "warrant", "close_fund", "bond_r",
+            if (OneOf(t, {"bond_sh", "bond_sz", "stock_a", "stock_b", "HK", "TW", "warrant", "close_fund", "bond_r",
                           "etf", "lof"}))
                 return {2, 3, 8, 79};
-            if (oneOf(t, {"SG", "O", "A", "N", "L"})) return {2, 3, 8};
-            if (oneOf(t, {"SGE", "oversea_futures"})) return {1, 2, 3, 8};
-            if (oneOf(t, {"fx_ons", "FX", "EX"})) return {1, 2, 3};
+            if (OneOf(t, {"SG", "O", "A", "N", "L"})) return {2, 3, 8};
+            if (OneOf(t, {"SGE", "oversea_futures"})) return {1, 2, 3, 8};
+            if (OneOf(t, {"fx_ons", "FX", "EX"})) return {1, 2, 3};
             return {};
         case 2:
             if (period < 10)
                 return t == "futures" ? std::vector<int32_t>{1, 2, 5, 6, 7, 3, 8, 59, 74, 76}
                                       : std::vector<int32_t>{1, 2, 5, 6, 7, 3, 8, 59};
-            if (oneOf(t, {"futures", "oversea_futures"})) return {1, 5, 6, 7, 3, 8, 59, 74, 76};
+            if (OneOf(t, {"futures", "oversea_futures"})) return {1, 5, 6, 7, 3, 8, 59, 74, 76};
             if (t == "fx_ons") return {1, 5, 6, 7, 3};
             return {1, 7, 6, 3, 5, 8, 59};
         case 3:
-            if (oneOf(t, {"bond_sh", "bond_sz", "stock_a", "stock_b", "warrant", "close_fund", "bond_r", "etf", "lof"}))
+            if (OneOf(t, {"bond_sh", "bond_sz", "stock_a", "stock_b", "warrant", "close_fund", "bond_r", "etf", "lof"}))
                 return {2, 3, 10, 56, 92};
-            if (oneOf(t, {"HK", "TW", "SG", "O", "A", "N", "L"})) return {2, 3, 10, 56};
-            if (oneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"})) return {2, 3, 9};
+            if (OneOf(t, {"HK", "TW", "SG", "O", "A", "N", "L"})) return {2, 3, 10, 56};
+            if (OneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"})) return {2, 3, 9};
             if (t == "futures") return {2, 3, 10, 56, 78};
             if (t == "SGE") return {1, 2, 3, 10, 56};
             if (t == "oversea_futures") return {1, 2, 3, 10};
-            if (oneOf(t, {"fx_ons", "FX", "EX"})) return {1, 2, 3};
+            if (OneOf(t, {"fx_ons", "FX", "EX"})) return {1, 2, 3};
             return {};
         case 5:
             return t == "futures" ? std::vector<int32_t>{1, 2, 7, 6, 3, 5, 8, 59, 74, 76}

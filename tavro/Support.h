@@ -2,11 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 // Small routines the transport, the decoders and the security data share.
 namespace tavro {
+
+// Whether `s` is one of the listed texts (security types, suffixes).
+inline bool OneOf(std::string_view s, std::initializer_list<std::string_view> list) {
+    for (std::string_view x : list)
+        if (s == x)
+            return true;
+    return false;
+}
 
 // One-shot zlib uncompress: 0 done (*destLength = bytes produced), -5
 // destination too small, other negative codes for bad data.
