@@ -7,12 +7,28 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 
 namespace core::ui {
 
 namespace {
+
+// The item at `index` of a list of owned or borrowed items; null outside.
+template <class List>
+auto itemAt(const List& list, int index) -> decltype(std::to_address(list[0])) {
+    return index >= 0 && std::size_t(index) < list.size() ? std::to_address(list[std::size_t(index)]) : nullptr;
+}
+
+// The index of `item` in such a list; -1 when it is not there.
+template <class List, class T>
+int indexIn(const List& list, const T* item) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (std::to_address(list[i]) == item)
+            return int(i);
+    return -1;
+}
 
 std::string trimmed(const std::string& s) {
     const std::size_t a = s.find_first_not_of(" \t\r\n");
@@ -175,16 +191,9 @@ void TZrF9DataGridColumns::Clear() {
         FGrid->SetColCount(FGrid->DataOffset());
 }
 
-int TZrF9DataGridColumns::IndexOf(const TZrF9DataGridColumn* AColumn) const {
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        if (FList[i].get() == AColumn)
-            return int(i);
-    return -1;
-}
+int TZrF9DataGridColumns::IndexOf(const TZrF9DataGridColumn* AColumn) const { return indexIn(FList, AColumn); }
 
-TZrF9DataGridColumn* TZrF9DataGridColumns::GetColumn(int Index) const {
-    return Index >= 0 && Index < ColumnCount() ? FList[std::size_t(Index)].get() : nullptr;
-}
+TZrF9DataGridColumn* TZrF9DataGridColumns::GetColumn(int Index) const { return itemAt(FList, Index); }
 
 int TZrF9DataGridColumns::FixedColCount() const {
     return int(std::count_if(FList.begin(), FList.end(), [](const auto& c) { return c->IsFixed; }));
@@ -227,9 +236,7 @@ void TZrF9DataGridNode::ClearSubNodes() {
     FSubNodes.clear();
 }
 
-TZrF9DataGridNode* TZrF9DataGridNode::GetSubNode(int Index) const {
-    return Index >= 0 && Index < SubNodeCount() ? FSubNodes[std::size_t(Index)].get() : nullptr;
-}
+TZrF9DataGridNode* TZrF9DataGridNode::GetSubNode(int Index) const { return itemAt(FSubNodes, Index); }
 
 std::string TZrF9DataGridNode::GetValue(int ACol) const {
     return ACol >= 0 && ACol < int(FValues.size()) ? FValues[std::size_t(ACol)] : std::string();
@@ -431,16 +438,9 @@ void TZrF9DataGridNodes::Clear() {
     FGrid->PrepareVisibleNodes();
 }
 
-int TZrF9DataGridNodes::IndexOf(const TZrF9DataGridNode* ANode) const {
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        if (FList[i].get() == ANode)
-            return int(i);
-    return -1;
-}
+int TZrF9DataGridNodes::IndexOf(const TZrF9DataGridNode* ANode) const { return indexIn(FList, ANode); }
 
-TZrF9DataGridNode* TZrF9DataGridNodes::GetNode(int Index) const {
-    return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
-}
+TZrF9DataGridNode* TZrF9DataGridNodes::GetNode(int Index) const { return itemAt(FList, Index); }
 
 int TZrF9DataGridNodes::VisibleNodeCount() const {
     int n = 0;
@@ -482,9 +482,7 @@ int TZrBandItem::ToIndex() const {
     return v;
 }
 
-TZrF9DataGridColumn* TZrBandItem::GetColumn(int Index) const {
-    return Index >= 0 && Index < Count() ? FList[std::size_t(Index)] : nullptr;
-}
+TZrF9DataGridColumn* TZrBandItem::GetColumn(int Index) const { return itemAt(FList, Index); }
 
 int TZrBandItem::_Index() const {
     return FBands->IndexOf(this);
@@ -508,16 +506,9 @@ TZrBandItem* TZrBandCollection::GetColumnBand(const TZrF9DataGridColumn* AColumn
     return nullptr;
 }
 
-TZrBandItem* TZrBandCollection::GetBand(int Index) const {
-    return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
-}
+TZrBandItem* TZrBandCollection::GetBand(int Index) const { return itemAt(FList, Index); }
 
-int TZrBandCollection::IndexOf(const TZrBandItem* AItem) const {
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        if (FList[i].get() == AItem)
-            return int(i);
-    return -1;
-}
+int TZrBandCollection::IndexOf(const TZrBandItem* AItem) const { return indexIn(FList, AItem); }
 
 void TZrBandCollection::forget(const TZrF9DataGridColumn* AColumn) {
     for (auto& b : FList)
