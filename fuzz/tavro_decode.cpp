@@ -1,7 +1,7 @@
 // Fuzz target of the quote-server frame decoder: every message type,
 // compressed frames included. Each decoded object is walked in full, its
-// host summary built and the interface library's packages made of it, so a
-// count that disagrees with what was allocated shows up under
+// host summary built and the interface library's packages and answers made
+// of it, so a count that disagrees with what was allocated shows up under
 // AddressSanitizer.
 #include "tavro/MessageDecoder.h"
 #include "tavro/ServiceRecords.h"
@@ -135,6 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     walk(obj, type);
     for (const tavroint::TPackage& package : tavroint::BuildPackages(type, static_cast<tavro::CDecodedPacket*>(obj)))
         g_sink = g_sink + package.Data.FQuoteData.size() + package.Data.FHisData.size();
+    if (const auto answer = tavroint::BuildAnswer(type, obj))
+        g_sink = g_sink + answer->Chart.size() + answer->Codes.size() + answer->Quotes.size();
     void* summary = tavro::BuildHostSummary(obj, type, id);
     if (summary && (type == 24 || type == 25 || type == 33 || type == 64)) {
         auto* a = static_cast<tavro::CSymbolArray*>(summary);

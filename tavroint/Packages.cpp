@@ -2,6 +2,7 @@
 
 #include "platform/text/Text.h"
 #include "tavro/DecodedPacket.h"
+#include "tavro/ServiceRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -155,6 +156,35 @@ hqcalc::TZrSymbolDataDynArray SymbolsOf(const tavro::CSymbolArray* AArray) {
         symbols.push_back(std::move(symbol));
     }
     return symbols;
+}
+
+std::optional<TRequestAnswer> BuildAnswer(std::int32_t AType, const void* AObject) {
+    if (!AObject || (AType != 9 && AType != 34 && AType != 46))
+        return std::nullopt;
+    TRequestAnswer answer;
+    answer.Type = AType;
+    if (AType == 9) {
+        const auto* top8 = static_cast<const tavro::CSectorTop8*>(AObject);
+        const std::int32_t groups = std::clamp(top8->groupCount, 0, tavro::kTop8Groups);
+        for (std::int32_t g = 0; g < groups; ++g) {
+            const tavro::CTop8Group& group = top8->groups[g];
+            hqcalc::TSectorChartItem item;
+            item.indIndex = group.fieldId;
+            for (std::int32_t r = 0; group.rows && r < group.rowCount; ++r)
+                item.Items.push_back({FieldText(group.rows[r].code, sizeof group.rows[r].code), group.rows[r].price,
+                                      group.rows[r].second, group.rows[r].groupValue});
+            answer.Chart.push_back(std::move(item));
+        }
+    } else if (AType == 34) {
+        const auto* list = static_cast<const tavro::CRankList*>(AObject);
+        for (std::int32_t i = 0; list->codes && i < list->count; ++i)
+            answer.Codes.push_back(FieldText(list->codes[i].text, sizeof list->codes[i].text));
+    } else {
+        const auto* ranked = static_cast<const tavro::CRangedRankList*>(AObject);
+        for (const tavro::CValueList* l = ranked->rows; l; l = l->next)
+            answer.Quotes.push_back(QuoteOf(*l));
+    }
+    return answer;
 }
 
 std::vector<TPackage> BuildPackages(std::int32_t AType, const tavro::CDecodedPacket* APacket) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,17 @@ struct TPackage {
 // holds one order queue, so each further queue of the message travels in a
 // package of its own. Empty when the message carries nothing for the host.
 std::vector<TPackage> BuildPackages(std::int32_t AType, const tavro::CDecodedPacket* APacket);
+
+// The answer to a top-eight (9), rank-list (34) or ranged rank-list (46)
+// request, for the receiver that asked.
+struct TRequestAnswer {
+    std::int32_t Type = 0;
+    hqcalc::TSectorChartData Chart;           // 9
+    hqcalc::TTavroZelmCodeDynArray Codes;     // 34
+    hqcalc::TTavroQuoteDataDynArray Quotes;   // 46
+};
+// Nothing for another type or a null object.
+std::optional<TRequestAnswer> BuildAnswer(std::int32_t AType, const void* AObject);
 
 // The real-time values of one client value list.
 hqcalc::TTavroQuoteData QuoteOf(const tavro::CValueList& AList);

@@ -3,7 +3,6 @@
 #include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
 #include "tavro/DecodedPacket.h"
-#include "tavro/ServiceRecords.h"
 #include "tavroint/Packages.h"
 
 #include <algorithm>
@@ -232,33 +231,11 @@ void TTavroInt::HandleEvent(std::int32_t ACode, void* AP1, void* AP2) {
         case 9:
         case 34:
         case 46: {
-            if (!AP2)
+            auto answer = std::make_shared<std::optional<TRequestAnswer>>(BuildAnswer(ACode, AP2));
+            if (!*answer)
                 break;
-            auto answer = std::make_shared<TAnswer>();
-            answer->Type = ACode;
-            if (ACode == 9) {
-                const auto* top8 = static_cast<const tavro::CSectorTop8*>(AP2);
-                const std::int32_t groups = std::clamp(top8->groupCount, 0, tavro::kTop8Groups);
-                for (std::int32_t g = 0; g < groups; ++g) {
-                    const tavro::CTop8Group& group = top8->groups[g];
-                    hqcalc::TSectorChartItem item;
-                    item.indIndex = group.fieldId;
-                    for (std::int32_t r = 0; group.rows && r < group.rowCount; ++r)
-                        item.Items.push_back({FieldText(group.rows[r].code, sizeof group.rows[r].code),
-                                              group.rows[r].price, group.rows[r].second, group.rows[r].groupValue});
-                    answer->Chart.push_back(std::move(item));
-                }
-            } else if (ACode == 34) {
-                const auto* list = static_cast<const tavro::CRankList*>(AP2);
-                for (std::int32_t i = 0; list->codes && i < list->count; ++i)
-                    answer->Codes.push_back(FieldText(list->codes[i].text, sizeof list->codes[i].text));
-            } else {
-                const auto* ranked = static_cast<const tavro::CRangedRankList*>(AP2);
-                for (const tavro::CValueList* l = ranked->rows; l; l = l->next)
-                    answer->Quotes.push_back(QuoteOf(*l));
-            }
             const std::uint32_t id = std::exchange(FLastPacketId, 0);
-            FTarget.post([this, answer, id] { DoAnswer(id, *answer); });
+            FTarget.post([this, answer, id] { DoAnswer(id, **answer); });
             break;
         }
         default: {
@@ -630,7 +607,7 @@ void TTavroInt::RequestTop8Data(IZrTop8* ATop8) {
     AddPending(::GetTavroStatus(9, &record), {9, nullptr, ZrPtr<IZrTop8>(ATop8), {}});
 }
 
-void TTavroInt::DoAnswer(std::uint32_t APacketId, const TAnswer& AAnswer) {
+void TTavroInt::DoAnswer(std::uint32_t APacketId, const TRequestAnswer& AAnswer) {
     TPending pending;
     {
         std::lock_guard lock(FLock);

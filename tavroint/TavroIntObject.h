@@ -18,6 +18,7 @@
 namespace tavroint {
 
 struct TPackage;
+struct TRequestAnswer;
 
 // The settings applied at the next connect.
 struct TTavroSettings {
@@ -136,14 +137,8 @@ private:
     ZrPtr<ICallBack> CallBack();
     std::vector<ZrPtr<IZrObserver>> ObserverSnapshot();
     // An answer to one of the requests below, converted on the dispatch
-    // thread and handed over on the owning thread.
-    struct TAnswer {
-        std::int32_t Type = 0;
-        TTavroZelmCodeDynArray Codes;       // 34
-        TTavroQuoteDataDynArray Quotes;     // 46
-        TSectorChartData Chart;             // 9
-    };
-    void DoAnswer(std::uint32_t APacketId, const TAnswer& AAnswer);
+    // thread, handed to its asker on the owning thread.
+    void DoAnswer(std::uint32_t APacketId, const TRequestAnswer& AAnswer);
     void DoRankingPoll();
     // The member list of a sector for a top-eight or ranking request.
     struct TMembers {
