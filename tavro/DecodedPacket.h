@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 // Containers that decoded quote-server messages are handed on in. They are
 // our own in-memory layout (native pointers), read in place by the
@@ -235,6 +237,21 @@ struct SymbolRecord {
     char code[32] = {};
     uint16_t* ids = nullptr;
     int32_t idCount = 0;
+
+    SymbolRecord() = default;
+    ~SymbolRecord() { Free(); }
+    SymbolRecord(const SymbolRecord&) = delete;
+    SymbolRecord& operator=(const SymbolRecord&) = delete;
+    SymbolRecord(SymbolRecord&& other) noexcept { *this = std::move(other); }
+    SymbolRecord& operator=(SymbolRecord&& other) noexcept {
+        if (this != &other) {
+            Free();
+            std::memcpy(code, other.code, sizeof code);
+            ids = std::exchange(other.ids, nullptr);
+            idCount = std::exchange(other.idCount, 0);
+        }
+        return *this;
+    }
 
     // Replaces the ids by a malloc'ed copy; false when memory runs out.
     bool SetIds(const uint16_t* ids, int32_t n);

@@ -18,8 +18,9 @@ struct TMarketTimeSep {
 };
 static_assert(sizeof(TMarketTimeSep) == 44, "the trading-periods record is 44 bytes");
 
-#pragma pack(push, 1)
-// Properties of a security type (texts code page 936, zero-terminated).
+// Properties of a security type (texts code page 936, zero-terminated). The
+// explicit padding puts every field at its natural offset, so the record
+// needs no packing (and stays aligned wherever it is kept).
 struct TStockTypePro {
     int32_t stockTypeId;
     char stockType[20];
@@ -33,7 +34,6 @@ struct TStockTypePro {
     uint8_t pad2[4];
     double issuePrice;
 };
-#pragma pack(pop)
 static_assert(sizeof(TStockTypePro) == 88, "the stock-type record is 88 bytes");
 static_assert(offsetof(TStockTypePro, ownSessions) == 50 && offsetof(TStockTypePro, klineVolumeDivisor) == 56 &&
               offsetof(TStockTypePro, listingDate) == 72 && offsetof(TStockTypePro, issuePrice) == 80);

@@ -92,7 +92,7 @@ struct Top8StatusRecord {
     const char* const* members;
 };
 
-// Status 33: the quote request (40-byte symbol records of the wire).
+// Status 33: the quote request (`count` tavro::SymbolRecord records).
 struct QuoteStatusRecord {
     int32_t count;
     const void* records;
