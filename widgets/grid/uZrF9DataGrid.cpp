@@ -1129,25 +1129,31 @@ int movedIndex(int cur, int from, int to) {
     return cur;
 }
 
+// Moves a column's width or a row's height from one index to another; false
+// (nothing moved) for the same index or one outside the sizes.
+bool moveSize(std::vector<int>& sizes, int from, int to) {
+    const int n = int(sizes.size());
+    if (from == to || from < 0 || to < 0 || from >= n || to >= n)
+        return false;
+    const int size = sizes[std::size_t(from)];
+    sizes.erase(sizes.begin() + from);
+    sizes.insert(sizes.begin() + to, size);
+    return true;
+}
+
 }  // namespace
 
 void TZrF9DataGrid::MoveGridColumn(int AFrom, int ATo) {
-    if (AFrom == ATo || AFrom < 0 || ATo < 0 || AFrom >= ColCount() || ATo >= ColCount())
+    if (!moveSize(FColWidths, AFrom, ATo))
         return;
-    const int w = FColWidths[std::size_t(AFrom)];
-    FColWidths.erase(FColWidths.begin() + AFrom);
-    FColWidths.insert(FColWidths.begin() + ATo, w);
     FCol = movedIndex(FCol, AFrom, ATo);
     ColumnMoved(AFrom, ATo);
     invalidateAll();
 }
 
 void TZrF9DataGrid::MoveGridRow(int AFrom, int ATo) {
-    if (AFrom == ATo || AFrom < 0 || ATo < 0 || AFrom >= RowCount() || ATo >= RowCount())
+    if (!moveSize(FRowHeights, AFrom, ATo))
         return;
-    const int h = FRowHeights[std::size_t(AFrom)];
-    FRowHeights.erase(FRowHeights.begin() + AFrom);
-    FRowHeights.insert(FRowHeights.begin() + ATo, h);
     FRow = movedIndex(FRow, AFrom, ATo);
     RowMoved(AFrom, ATo);
     invalidateAll();
