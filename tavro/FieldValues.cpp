@@ -208,50 +208,39 @@ int32_t UnpackDate(int64_t packed) {
     return year * 10000 + month * 100 + day;
 }
 
-void ReadPriceColumn(CDataTable& t, int32_t col, int32_t rows, int unit, CFrameReader& r) {
+namespace {
+
+// A delta-coded column: a running sum that starts with the first value
+// (unsigned, when `absoluteFirst`) or at zero, each later value a signed
+// delta; `store` writes each sum into its cell.
+template <class Store>
+void readRunningColumn(CDataTable& t, int32_t col, int32_t rows, bool absoluteFirst, CFrameReader& r, Store store) {
     TableCell* c = columnFor(t, col, rows, r);
     if (!c)
         return;
-    int64_t run = ReadPackedUInt(r);
-    c[0].d = ScaleDouble(run, unit);
-    for (int32_t i = 1; i < rows; ++i) {
-        run = wrapAdd(run, ReadPackedInt64(r));
-        c[i].d = ScaleDouble(run, unit);
+    int64_t run = 0;
+    for (int32_t i = 0; i < rows; ++i) {
+        run = i == 0 && absoluteFirst ? int64_t(ReadPackedUInt(r)) : wrapAdd(run, ReadPackedInt64(r));
+        store(c[i], run);
     }
+}
+
+}  // namespace
+
+void ReadPriceColumn(CDataTable& t, int32_t col, int32_t rows, int unit, CFrameReader& r) {
+    readRunningColumn(t, col, rows, true, r, [unit](TableCell& cell, int64_t v) { cell.d = ScaleDouble(v, unit); });
 }
 
 void ReadSignedPriceColumn(CDataTable& t, int32_t col, int32_t rows, int unit, CFrameReader& r) {
-    TableCell* c = columnFor(t, col, rows, r);
-    if (!c)
-        return;
-    int64_t run = 0;
-    for (int32_t i = 0; i < rows; ++i) {
-        run = wrapAdd(run, ReadPackedInt64(r));
-        c[i].d = ScaleDouble(run, unit);
-    }
+    readRunningColumn(t, col, rows, false, r, [unit](TableCell& cell, int64_t v) { cell.d = ScaleDouble(v, unit); });
 }
 
 void ReadScaledInt64Column(CDataTable& t, int32_t col, int32_t rows, int unit, CFrameReader& r) {
-    TableCell* c = columnFor(t, col, rows, r);
-    if (!c)
-        return;
-    int64_t run = 0;
-    for (int32_t i = 0; i < rows; ++i) {
-        run = wrapAdd(run, ReadPackedInt64(r));
-        c[i].i64 = ScaleInt64(run, unit);
-    }
+    readRunningColumn(t, col, rows, false, r, [unit](TableCell& cell, int64_t v) { cell.i64 = ScaleInt64(v, unit); });
 }
 
 void ReadInt64Column(CDataTable& t, int32_t col, int32_t rows, CFrameReader& r) {
-    TableCell* c = columnFor(t, col, rows, r);
-    if (!c)
-        return;
-    int64_t run = ReadPackedUInt(r);
-    c[0].i64 = run;
-    for (int32_t i = 1; i < rows; ++i) {
-        run = wrapAdd(run, ReadPackedInt64(r));
-        c[i].i64 = run;
-    }
+    readRunningColumn(t, col, rows, true, r, [](TableCell& cell, int64_t v) { cell.i64 = v; });
 }
 
 void ReadInt64ValuesColumn(CDataTable& t, int32_t col, int32_t rows, CFrameReader& r) {
