@@ -63,80 +63,19 @@ std::string substituteFace(std::string_view face, std::uint8_t charset) {
 
 // --- state ------------------------------------------------------------------
 
-Pen Canvas::setPen(const Pen& p) {
-    Pen old = state_.pen;
-    state_.pen = p;
-    dirty_ |= DirtyPen;
-    return old;
-}
+Pen Canvas::setPen(const Pen& p) { return changeState(state_.pen, p, DirtyPen); }
+Brush Canvas::setBrush(const Brush& b) { return changeState(state_.brush, b, DirtyBrush); }
+Font Canvas::setFont(const Font& f) { return changeState(state_.font, f, DirtyFont); }
+Color Canvas::setTextColor(Color c) { return changeState(state_.textColor, c, DirtyText); }
+Color Canvas::setBkColor(Color c) { return changeState(state_.bkColor, c, DirtyMode); }
+BkMode Canvas::setBkMode(BkMode m) { return changeState(state_.bkMode, m, DirtyMode); }
+Rop2 Canvas::setRop2(Rop2 r) { return changeState(state_.rop, r, DirtyMode); }
+// The fill mode and the position are read at each call: nothing to refresh.
+FillMode Canvas::setPolyFillMode(FillMode m) { return changeState(state_.fillMode, m, 0); }
+bool Canvas::setAntialias(bool on) { return changeState(state_.antialias, on, DirtyMode); }
+Point Canvas::setViewportOrg(Point org) { return changeState(state_.viewportOrg, org, DirtyTransform); }
 
-Brush Canvas::setBrush(const Brush& b) {
-    Brush old = state_.brush;
-    state_.brush = b;
-    dirty_ |= DirtyBrush;
-    return old;
-}
-
-Font Canvas::setFont(const Font& f) {
-    Font old = state_.font;
-    state_.font = f;
-    dirty_ |= DirtyFont;
-    return old;
-}
-
-Color Canvas::setTextColor(Color c) {
-    const Color old = state_.textColor;
-    state_.textColor = c;
-    dirty_ |= DirtyText;
-    return old;
-}
-
-Color Canvas::setBkColor(Color c) {
-    const Color old = state_.bkColor;
-    state_.bkColor = c;
-    dirty_ |= DirtyMode;
-    return old;
-}
-
-BkMode Canvas::setBkMode(BkMode m) {
-    const BkMode old = state_.bkMode;
-    state_.bkMode = m;
-    dirty_ |= DirtyMode;
-    return old;
-}
-
-Rop2 Canvas::setRop2(Rop2 r) {
-    const Rop2 old = state_.rop;
-    state_.rop = r;
-    dirty_ |= DirtyMode;
-    return old;
-}
-
-FillMode Canvas::setPolyFillMode(FillMode m) {
-    const FillMode old = state_.fillMode;
-    state_.fillMode = m;
-    return old;
-}
-
-bool Canvas::setAntialias(bool on) {
-    const bool old = state_.antialias;
-    state_.antialias = on;
-    dirty_ |= DirtyMode;
-    return old;
-}
-
-Point Canvas::setViewportOrg(Point org) {
-    const Point old = state_.viewportOrg;
-    state_.viewportOrg = org;
-    dirty_ |= DirtyTransform;
-    return old;
-}
-
-Point Canvas::moveTo(Point p) {
-    const Point old = state_.position;
-    state_.position = p;
-    return old;
-}
+Point Canvas::moveTo(Point p) { return changeState(state_.position, p, 0); }
 
 void Canvas::restoreState(const CanvasState& s) {
     state_ = s;

@@ -151,6 +151,17 @@ protected:
     };
     unsigned dirty_ = DirtyAll;
     CanvasState state_;
+
+private:
+    // Sets one state field, marks what the back end must refresh, and
+    // returns the old value (as every setter does).
+    template <class T>
+    T changeState(T& field, const T& value, unsigned dirty) {
+        T old = field;
+        field = value;
+        dirty_ |= dirty;
+        return old;
+    }
 };
 
 // Scoped state changes: each guard restores only what it changed.

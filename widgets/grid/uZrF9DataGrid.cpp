@@ -1866,26 +1866,23 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
             return;
         const int top = rows[r0].pos, bot = rows[r1 - 1].pos + rows[r1 - 1].size + lw;
         const int left = cols[c0].pos, rgt = cols[c1 - 1].pos + cols[c1 - 1].size + lw;
-        std::vector<gfx::Point> pts;
-        std::vector<int> counts;
-        for (std::size_t i = r0; i < r1; ++i) {
-            const int y = rows[i].pos + rows[i].size;
-            pts.push_back({left, y});
-            pts.push_back({rgt, y});
-            counts.push_back(2);
-        }
-        c.setPen(gfx::Pen::solid(horz ? color : bg));
-        c.polyPolyline(pts, counts);
-        pts.clear();
-        counts.clear();
-        for (std::size_t i = c0; i < c1; ++i) {
-            const int x = cols[i].pos + cols[i].size;
-            pts.push_back({x, top});
-            pts.push_back({x, bot});
-            counts.push_back(2);
-        }
-        c.setPen(gfx::Pen::solid(vert ? color : bg));
-        c.polyPolyline(pts, counts);
+        // One line after each cell of [i0, i1) of an axis, from `from` to
+        // `to` across it; in the background colour when the option is off.
+        auto drawAfter = [&](const auto& axis, std::size_t i0, std::size_t i1, int from, int to, bool across,
+                             bool shown) {
+            std::vector<gfx::Point> pts;
+            std::vector<int> counts;
+            for (std::size_t i = i0; i < i1; ++i) {
+                const int at = axis[i].pos + axis[i].size;
+                pts.push_back(across ? gfx::Point{from, at} : gfx::Point{at, from});
+                pts.push_back(across ? gfx::Point{to, at} : gfx::Point{at, to});
+                counts.push_back(2);
+            }
+            c.setPen(gfx::Pen::solid(shown ? color : bg));
+            c.polyPolyline(pts, counts);
+        };
+        drawAfter(rows, r0, r1, left, rgt, true, horz);
+        drawAfter(cols, c0, c1, top, bot, false, vert);
     };
     const std::size_t fr = std::size_t(fixedRowCount), fc = std::size_t(fixedColCount);
     const bool fixedVert = FOptions & go(goFixedVertLine), fixedHorz = FOptions & go(goFixedHorzLine);
