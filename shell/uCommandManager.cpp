@@ -10,6 +10,7 @@
 #include "core/log/uZrFrameLog.h"
 #include "core/xml/XmlHelpers.h"
 #include "outside/tools/Tools.h"
+#include "platform/text/Text.h"
 
 namespace {
 
@@ -58,10 +59,9 @@ void TZrCommandProhibiter::LoadProhibitData() {
         if (n.type() != pugi::node_element) continue;
         std::string id = core::GetXMLDOMNodeText(n);
         // Only decimal ids can ever match a command.
-        std::size_t b = id.find_first_not_of(" \t\r\n");
-        std::size_t e = id.find_last_not_of(" \t\r\n");
-        if (b == std::string::npos) continue;
-        FCommands.push_back(id.substr(b, e - b + 1));
+        const std::string_view trimmedId = platform::text::trim(id);
+        if (trimmedId.empty()) continue;
+        FCommands.emplace_back(trimmedId);
     }
     std::sort(FCommands.begin(), FCommands.end());
     FCommands.erase(std::unique(FCommands.begin(), FCommands.end()), FCommands.end());

@@ -17,12 +17,7 @@ namespace {
 constexpr const char* kPendingPrefix = "_AUDIT_";
 constexpr const char* kPendingSuffix = ".dat";
 
-std::string trim(const std::string& s) {
-    const std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const std::size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
+std::string trim(const std::string& s) { return std::string(platform::text::trim(s)); }
 
 std::string pairPart(const std::string& s) {
     std::string t = trim(s);

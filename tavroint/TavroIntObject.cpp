@@ -33,13 +33,6 @@ void OnTavroEvent(std::int32_t code, void* p1, void* p2) {
         gLive->HandleEvent(code, p1, p2);
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // Runs one call into the host; what it throws is logged and goes no
 // further, so the next call still happens.
 template <class F>
@@ -94,12 +87,12 @@ ConnectInfo MakeConnectInfo(const TTavroSettings& ASettings) {
     std::string servers;
     std::int32_t count = 0;
     std::size_t start = 0;
-    const std::string port = trimmed(ASettings.ServerPort);
+    const std::string port(platform::text::trim(ASettings.ServerPort));
     while (start <= ASettings.ServerAddress.size()) {
         std::size_t end = ASettings.ServerAddress.find(',', start);
         if (end == std::string::npos)
             end = ASettings.ServerAddress.size();
-        std::string host = trimmed(ASettings.ServerAddress.substr(start, end - start));
+        std::string host(platform::text::trim(std::string_view(ASettings.ServerAddress).substr(start, end - start)));
         if (!host.empty()) {
             if (!port.empty() && host.find(':') == std::string::npos)
                 host += ':' + port;

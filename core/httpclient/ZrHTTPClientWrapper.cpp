@@ -2,16 +2,14 @@
 
 #include "core/http/HostPolicy.h"
 #include "platform/http/Http.h"
+#include "platform/text/Text.h"
 
 namespace core {
 namespace {
 
 std::string trimmed(const std::string& s)
 {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return std::string(platform::text::trim(s, " \t"));
 }
 
 }  // namespace

@@ -23,13 +23,8 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr auto npos = std::string::npos;
 
-std::string_view trim(std::string_view s) {
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b == npos)
-        return {};
-    std::size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+// Ini names and values lose blanks and tabs only.
+std::string_view trim(std::string_view s) { return platform::text::trim(s, " \t"); }
 
 bool quoted(std::string_view v) {
     return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();

@@ -162,6 +162,13 @@ std::string_view untilNul(std::string_view field) {
     return z == std::string_view::npos ? field : field.substr(0, z);
 }
 
+std::string_view trim(std::string_view s, std::string_view chars) {
+    const std::size_t b = s.find_first_not_of(chars);
+    if (b == std::string_view::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(chars) - b + 1);
+}
+
 char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 

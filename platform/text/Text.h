@@ -32,6 +32,10 @@ std::vector<std::string> splitLines(std::string_view text);
 // Cuts a fixed-width field's text at its first zero byte.
 std::string_view untilNul(std::string_view field);
 
+// The text without the given characters (blanks and line breaks unless
+// told otherwise) at either end.
+std::string_view trim(std::string_view s, std::string_view chars = " \t\r\n");
+
 // ASCII-only case handling for code-page texts: bytes >= 0x80 (multi-byte
 // characters) are left alone.
 char asciiUpper(char c);

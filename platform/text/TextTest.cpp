@@ -47,6 +47,9 @@ TEST(Text, AsciiCaseLeavesMultiByteCharactersAlone) {
     EXPECT_FALSE(asciiEqualNoCase("Tavro", "TAVR"));
     EXPECT_LT(asciiCompareNoCase("abc", "ABD"), 0);
     EXPECT_EQ(untilNul(std::string_view("ab\0cd", 5)), "ab");
+    EXPECT_EQ(trim(" \t a b\r\n"), "a b");
+    EXPECT_EQ(trim(" \r\n"), "");
+    EXPECT_EQ(trim(" a\r", " "), "a\r");
 }
 
 TEST(Text, SplitLinesAtEveryKindOfBreak) {

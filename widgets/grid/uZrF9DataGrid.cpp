@@ -30,13 +30,7 @@ int indexIn(const List& list, const T* item) {
     return -1;
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos)
-        return {};
-    const std::size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
+std::string trimmed(const std::string& s) { return std::string(platform::text::trim(s)); }
 
 std::string withoutCommas(const std::string& s) {
     std::string out;
