@@ -17,10 +17,18 @@ using tavro::test::Wire;
 // and futures as text.
 inline void writeCode(Wire& w, int i) {
     switch (i % 4) {
-        case 0: w.u(60 + i % 10).u(static_cast<uint32_t>(i % 100)); break;  // 6000xx.SH
-        case 1: w.u(30 + i % 10).u(static_cast<uint32_t>(i % 100)); break;  // 0000xx.SZ
-        case 2: w.u(70 + i % 10).u(static_cast<uint32_t>(i % 100)); break;  // 00xx.HK
-        default: w.code("IF1406.CFE"); break;
+        case 0:
+            w.u(60 + i % 10).u(static_cast<uint32_t>(i % 100));
+            break;  // 6000xx.SH
+        case 1:
+            w.u(30 + i % 10).u(static_cast<uint32_t>(i % 100));
+            break;  // 0000xx.SZ
+        case 2:
+            w.u(70 + i % 10).u(static_cast<uint32_t>(i % 100));
+            break;  // 00xx.HK
+        default:
+            w.code("IF1406.CFE");
+            break;
     }
 }
 

@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "core/log/uZrlog.h"
 #include "core/threadpool/uZrThreadPool.h"
@@ -30,8 +30,10 @@ void BM_ThreadPoolOverheadPerTask(benchmark::State& state) {
     };
     for (auto _ : state) {
         done = 0;
-        for (int i = 0; i < kBatch; ++i) pool.AddRequest(std::make_unique<Nothing>());
-        while (done.load(std::memory_order_relaxed) < kBatch) std::this_thread::yield();
+        for (int i = 0; i < kBatch; ++i)
+            pool.AddRequest(std::make_unique<Nothing>());
+        while (done.load(std::memory_order_relaxed) < kBatch)
+            std::this_thread::yield();
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
@@ -45,7 +47,8 @@ TZrLogMgr& manager() {
         auto dir = std::filesystem::temp_directory_path() / ("tarsk-bench-log-" + std::to_string(::getpid()));
         tools::Configure({dir / "inst", dir / "user"});
         mgr = zrMake<TZrLogMgr>();
-        for (int i = 0; i < 8; ++i) mgr->ChangeList("bench" + std::to_string(i), true, false);
+        for (int i = 0; i < 8; ++i)
+            mgr->ChangeList("bench" + std::to_string(i), true, false);
         mgr->ChangeList("shared", true, false);
     });
     return *mgr;
@@ -55,7 +58,8 @@ TZrLogMgr& manager() {
 void BM_LoggerLinesSharedLog(benchmark::State& state) {
     ZrPtr<ILogger> log = manager().GetLogInterface("shared");
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(log->AppLine("quote %d of %s at %.2f", {i++, "600000.SH", 10.25}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log->AppLine("quote %d of %s at %.2f", {i++, "600000.SH", 10.25}));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LoggerLinesSharedLog)->Threads(8)->UseRealTime();
@@ -63,7 +67,8 @@ BENCHMARK(BM_LoggerLinesSharedLog)->Threads(8)->UseRealTime();
 void BM_LoggerLinesLogPerThread(benchmark::State& state) {
     ZrPtr<ILogger> log = manager().GetLogInterface("bench" + std::to_string(state.thread_index() % 8));
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(log->AppLine("quote %d of %s at %.2f", {i++, "600000.SH", 10.25}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log->AppLine("quote %d of %s at %.2f", {i++, "600000.SH", 10.25}));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LoggerLinesLogPerThread)->Threads(8)->UseRealTime();

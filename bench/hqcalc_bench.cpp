@@ -22,79 +22,79 @@ using namespace hqcalc;
 constexpr std::size_t kBars = 1000000;
 
 const TZrStockHistoryData& bars() {
-  static const TZrStockHistoryData h = [] {
-    TZrStockHistoryData d;
-    uint64_t s = 42;
-    auto next = [&] {
-      s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-      return static_cast<double>((s >> 33) % 1000000) / 1000000.0;
-    };
-    double close = 20;
-    for (std::size_t i = 0; i < kBars; ++i) {
-      const double open = close;
-      close = std::max(1.0, close + std::round((next() - 0.5) * 80) / 100);
-      const double hi = std::max(open, close) + std::round(next() * 30) / 100;
-      const double lo = std::min(open, close) - std::round(next() * 30) / 100;
-      const double vol = std::round(next() * 5e6) + 1e5;
-      d.DateTime.push_back(static_cast<double>(i));
-      d.TodayOpen.push_back(open);
-      d.TodayHigh.push_back(hi);
-      d.TodayLow.push_back(lo);
-      d.TodayClose.push_back(close);
-      d.Volume.push_back(vol);
-      d.Amount.push_back(vol * close);
-    }
-    d.PrevClose.assign(kBars, 0);
-    d.Settle.assign(kBars, 0);
-    d.Position.assign(kBars, 0);
-    return d;
-  }();
-  return h;
+    static const TZrStockHistoryData h = [] {
+        TZrStockHistoryData d;
+        uint64_t s = 42;
+        auto next = [&] {
+            s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+            return static_cast<double>((s >> 33) % 1000000) / 1000000.0;
+        };
+        double close = 20;
+        for (std::size_t i = 0; i < kBars; ++i) {
+            const double open = close;
+            close = std::max(1.0, close + std::round((next() - 0.5) * 80) / 100);
+            const double hi = std::max(open, close) + std::round(next() * 30) / 100;
+            const double lo = std::min(open, close) - std::round(next() * 30) / 100;
+            const double vol = std::round(next() * 5e6) + 1e5;
+            d.DateTime.push_back(static_cast<double>(i));
+            d.TodayOpen.push_back(open);
+            d.TodayHigh.push_back(hi);
+            d.TodayLow.push_back(lo);
+            d.TodayClose.push_back(close);
+            d.Volume.push_back(vol);
+            d.Amount.push_back(vol * close);
+        }
+        d.PrevClose.assign(kBars, 0);
+        d.Settle.assign(kBars, 0);
+        d.Position.assign(kBars, 0);
+        return d;
+    }();
+    return h;
 }
 
 void run(benchmark::State& state, const std::function<void(const TZrStockHistoryData&, TArrayArrayDouble&)>& fn) {
-  const auto& h = bars();
-  // The lines are computed into the same storage every time, as a chart
-  // that recomputes its indicator does: the figure is the computation's,
-  // not the first touch of fresh memory.
-  static TArrayArrayDouble out;
-  for (auto _ : state) {
-    fn(h, out);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
+    const auto& h = bars();
+    // The lines are computed into the same storage every time, as a chart
+    // that recomputes its indicator does: the figure is the computation's,
+    // not the first touch of fresh memory.
+    static TArrayArrayDouble out;
+    for (auto _ : state) {
+        fn(h, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
 }
 
 void BM_SimpleMovingAverage(benchmark::State& state) {
-  const auto& c = bars().TodayClose;
-  std::vector<double> y(c.size());
-  const auto n = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    SimpleMovingAverage(c, y, n, 0, static_cast<int32_t>(c.size()));
-    benchmark::DoNotOptimize(y.data());
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
+    const auto& c = bars().TodayClose;
+    std::vector<double> y(c.size());
+    const auto n = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        SimpleMovingAverage(c, y, n, 0, static_cast<int32_t>(c.size()));
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
 }
 BENCHMARK(BM_SimpleMovingAverage)->Arg(10)->Arg(100);
 
 void BM_ExpMovingAverage(benchmark::State& state) {
-  const auto& c = bars().TodayClose;
-  std::vector<double> y(c.size());
-  for (auto _ : state) {
-    ExpMovingAverage(c, y, 12, 0, static_cast<int32_t>(c.size()) - 1);
-    benchmark::DoNotOptimize(y.data());
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
+    const auto& c = bars().TodayClose;
+    std::vector<double> y(c.size());
+    for (auto _ : state) {
+        ExpMovingAverage(c, y, 12, 0, static_cast<int32_t>(c.size()) - 1);
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
 }
 BENCHMARK(BM_ExpMovingAverage);
 
-#define INDICATOR(label, call)                                                           \
-  void BM_##label(benchmark::State& state) {                                             \
-    const int32_t p = static_cast<int32_t>(state.range(0));                              \
-    (void)p;                                                                             \
-    run(state, [p](const TZrStockHistoryData& h, TArrayArrayDouble& r) { call; });       \
-  }
+#define INDICATOR(label, call)                                                         \
+    void BM_##label(benchmark::State& state) {                                         \
+        const int32_t p = static_cast<int32_t>(state.range(0));                        \
+        (void)p;                                                                       \
+        run(state, [p](const TZrStockHistoryData& h, TArrayArrayDouble& r) { call; }); \
+    }
 
 INDICATOR(MACD, ComputeMACD(h, 12, 26, 9, r))
 INDICATOR(MTM, ComputeMTM(h, p, 6, r))

@@ -5,8 +5,8 @@
 
 #include "platform/paths/Paths.h"
 #include "testkit/QuoteServer.h"
-#include "testkit/WaitFor.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +34,8 @@ void onEvent(int32_t code, void*, void*) {
 
 // 600000.SH with one price (field 3); no request id.
 std::string smallQuote(uint32_t price) {
-    return q::frame(q::type(64) + q::packedUInt(1) + std::string("\xBC\x80", 2) + q::packedUInt(1) +
-                    q::packedUInt(3) + q::packedUInt(price));
+    return q::frame(q::type(64) + q::packedUInt(1) + std::string("\xBC\x80", 2) + q::packedUInt(1) + q::packedUInt(3) +
+                    q::packedUInt(price));
 }
 
 void waitQuotes(int64_t n) {

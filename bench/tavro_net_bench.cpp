@@ -28,7 +28,8 @@ void BM_Framing(benchmark::State& state) {
         stream += smallQuote(i);
     tavro::FrameAssembler framing;
     int64_t frames = 0;
-    tavro::FrameAssembler::Sink sink{[] {}, [&](int, const uint8_t*, size_t) {
+    tavro::FrameAssembler::Sink sink{[] {},
+                                     [&](int, const uint8_t*, size_t) {
                                          ++frames;
                                          return true;
                                      }};
@@ -75,8 +76,7 @@ void BM_LoopbackQuotes(benchmark::State& state) {
         const int64_t target = taken + kBatch;
         server.push(batch);
         std::unique_lock lock(m);
-        while (!cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return taken >= target; })) {
-        }
+        while (!cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return taken >= target; })) {}
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
     t.Close();
@@ -84,4 +84,3 @@ void BM_LoopbackQuotes(benchmark::State& state) {
 BENCHMARK(BM_LoopbackQuotes)->Arg(20000)->UseRealTime();
 
 }  // namespace
-

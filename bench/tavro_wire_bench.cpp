@@ -15,9 +15,9 @@
 
 namespace {
 
-using tavro::test::Wire;
 using bench::Frames;
 using bench::realtimeMix;
+using tavro::test::Wire;
 
 void BM_DecodeRealtimeQuotes(benchmark::State& state) {
     const Frames& f = realtimeMix();
@@ -71,8 +71,8 @@ void BM_DecodeCompressedHistory(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["inflated_MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * inner.size()) / 1e6,
-                                                         benchmark::Counter::kIsRate);
+    state.counters["inflated_MB/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * inner.size()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeCompressedHistory);
 

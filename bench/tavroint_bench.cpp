@@ -16,8 +16,8 @@ void BM_PackagesFromRealtimeQuotes(benchmark::State& state) {
     const bench::Frames& f = bench::realtimeMix();
     std::vector<std::unique_ptr<tavro::DecodedMessage>> decoded;
     for (const auto& frame : f.frames) {
-        decoded.push_back(std::make_unique<tavro::DecodedMessage>(
-            reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
+        decoded.push_back(
+            std::make_unique<tavro::DecodedMessage>(reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
         if (!decoded.back()->ok()) {
             state.SkipWithError("a frame of the mix does not decode");
             return;

@@ -28,8 +28,7 @@ intptr_t cexp_create() {
 void cexp_free(intptr_t handle) {
     try {
         registry().free(handle);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int32_t cexp_parser(intptr_t handle, const char16_t* text) {
@@ -75,8 +74,7 @@ void cexp_setvar(intptr_t handle, int32_t index, double value) {
     try {
         if (auto expression = registry().find(handle))
             expression->setVar(index, value);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int32_t cexp_exec(intptr_t handle) {

@@ -26,9 +26,7 @@ bool Expression::compile() {
     return true;
 }
 
-bool Expression::run() {
-    return program_ && program_->run(values_.data());
-}
+bool Expression::run() { return program_ && program_->run(values_.data()); }
 
 const std::string* Expression::varName(int32_t index) const {
     if (!ast_ || index < 0 || index >= varCount())
@@ -47,8 +45,6 @@ void Expression::setVar(int32_t index, double value) {
         values_[index] = value;
 }
 
-double Expression::var(int32_t index) const {
-    return index >= 0 && index < varCount() ? values_[index] : 0.0;
-}
+double Expression::var(int32_t index) const { return index >= 0 && index < varCount() ? values_[index] : 0.0; }
 
 }  // namespace evalor

@@ -9,19 +9,19 @@ namespace evalor {
 
 int arity(Op op) {
     switch (op) {
-    case Op::Const:
-    case Op::Var:
-        return 0;
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::Div:
-    case Op::Min:
-    case Op::Max:
-    case Op::Pow:
-        return 2;
-    default:
-        return 1;
+        case Op::Const:
+        case Op::Var:
+            return 0;
+        case Op::Add:
+        case Op::Sub:
+        case Op::Mul:
+        case Op::Div:
+        case Op::Min:
+        case Op::Max:
+        case Op::Pow:
+            return 2;
+        default:
+            return 1;
     }
 }
 
@@ -33,9 +33,9 @@ struct Function {
 };
 
 constexpr Function kFunctions[] = {
-    {"abs", Op::Abs},     {"min", Op::Min},     {"max", Op::Max},   {"sqrt", Op::Sqrt},
-    {"exp", Op::Exp},     {"ln", Op::Ln},       {"log10", Op::Log10}, {"pow", Op::Pow},
-    {"floor", Op::Floor}, {"ceil", Op::Ceil},   {"round", Op::Round},
+    {"abs", Op::Abs},     {"min", Op::Min},   {"max", Op::Max},     {"sqrt", Op::Sqrt},
+    {"exp", Op::Exp},     {"ln", Op::Ln},     {"log10", Op::Log10}, {"pow", Op::Pow},
+    {"floor", Op::Floor}, {"ceil", Op::Ceil}, {"round", Op::Round},
 };
 
 constexpr char32_t kBad = 0xFFFFFFFF;
@@ -168,15 +168,32 @@ private:
         }
         pos_ = after;
         switch (c) {
-        case '+': tok_ = Tok::Plus; break;
-        case '-': tok_ = Tok::Minus; break;
-        case '*': tok_ = Tok::Star; break;
-        case '/': tok_ = Tok::Slash; break;
-        case '(': tok_ = Tok::LParen; break;
-        case ')': tok_ = Tok::RParen; break;
-        case ',': tok_ = Tok::Comma; break;
-        case '=': tok_ = Tok::Assign; break;
-        default: break;
+            case '+':
+                tok_ = Tok::Plus;
+                break;
+            case '-':
+                tok_ = Tok::Minus;
+                break;
+            case '*':
+                tok_ = Tok::Star;
+                break;
+            case '/':
+                tok_ = Tok::Slash;
+                break;
+            case '(':
+                tok_ = Tok::LParen;
+                break;
+            case ')':
+                tok_ = Tok::RParen;
+                break;
+            case ',':
+                tok_ = Tok::Comma;
+                break;
+            case '=':
+                tok_ = Tok::Assign;
+                break;
+            default:
+                break;
         }
     }
 
@@ -227,8 +244,8 @@ private:
     }
 
     uint32_t variable(std::string_view name) {
-        auto [it, added] = varIndex_.try_emplace(platform::text::asciiLower(name),
-                                                 static_cast<uint32_t>(ast_.varNames.size()));
+        auto [it, added] =
+            varIndex_.try_emplace(platform::text::asciiLower(name), static_cast<uint32_t>(ast_.varNames.size()));
         if (added)
             ast_.varNames.emplace_back(name);
         return it->second;
@@ -302,31 +319,31 @@ private:
     // primary := number | name | name "(" arguments ")" | "(" expression ")"
     int32_t primary() {
         switch (tok_) {
-        case Tok::Number: {
-            Node node{Op::Const};
-            node.value = tokValue_;
-            advance();
-            return add(node);
-        }
-        case Tok::LParen: {
-            advance();
-            const int32_t inner = expression();
-            if (inner < 0 || tok_ != Tok::RParen)
+            case Tok::Number: {
+                Node node{Op::Const};
+                node.value = tokValue_;
+                advance();
+                return add(node);
+            }
+            case Tok::LParen: {
+                advance();
+                const int32_t inner = expression();
+                if (inner < 0 || tok_ != Tok::RParen)
+                    return -1;
+                advance();
+                return inner;
+            }
+            case Tok::Name: {
+                const std::string_view name = tokText_;
+                advance();
+                if (tok_ == Tok::LParen)
+                    return call(name);
+                Node node{Op::Var};
+                node.var = variable(name);
+                return add(node);
+            }
+            default:
                 return -1;
-            advance();
-            return inner;
-        }
-        case Tok::Name: {
-            const std::string_view name = tokText_;
-            advance();
-            if (tok_ == Tok::LParen)
-                return call(name);
-            Node node{Op::Var};
-            node.var = variable(name);
-            return add(node);
-        }
-        default:
-            return -1;
         }
     }
 
@@ -371,8 +388,6 @@ private:
 
 }  // namespace
 
-std::optional<Ast> parse(std::string_view utf8) {
-    return Parser(utf8).run();
-}
+std::optional<Ast> parse(std::string_view utf8) { return Parser(utf8).run(); }
 
 }  // namespace evalor

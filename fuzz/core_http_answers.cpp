@@ -18,12 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     core::FindAnswerMarker(bytes);
     try {
         core::ExtractZippedDESData(bytes, "FKOEXM34", out);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         core::UnpackScrambledZip(bytes, out, std::string("\x5A\x72\x4B", 3));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     std::string msg;
     core::TZrFunctions::ExtractDESData(bytes, "FKOEXM34", out, msg);
     return 0;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto second = TZrLayoutInfoReader::ReadLayoutBytes(TZrLayoutInfoWriter::LayoutBytes(*first), monitors);
         const std::string written = TZrLayoutInfoWriter::LayoutBytes(*second);
         auto third = TZrLayoutInfoReader::ReadLayoutBytes(written, monitors);
-        if (TZrLayoutInfoWriter::LayoutBytes(*third) != written) __builtin_trap();
+        if (TZrLayoutInfoWriter::LayoutBytes(*third) != written)
+            __builtin_trap();
     }
     return 0;
 }

@@ -20,17 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InitTimeUtilsFormatSettings();
     try {
         StrToDateEx(text, 2026);
-    } catch (const EConvertError&) {
-    }
+    } catch (const EConvertError&) {}
     std::vector<std::string> fields;
     TCsvFile::CsvExtractStrings(text, size, fields);
-    if (fields.empty()) __builtin_trap();
+    if (fields.empty())
+        __builtin_trap();
     for (const std::string& token : TZrSectorTools::SplitSecurityTokens(text)) {
-        if (token.empty()) __builtin_trap();
+        if (token.empty())
+            __builtin_trap();
         TZrSectorTools::NormalizeSecurityName(token);
     }
     UrlEncodeText(text);
     TStringList items = CommaTextToList(text);
-    if (CommaTextToList(ListToCommaText(items)) != items) __builtin_trap();
+    if (CommaTextToList(ListToCommaText(items)) != items)
+        __builtin_trap();
     return 0;
 }

@@ -17,8 +17,8 @@ void check(std::string_view text) {
     evalor::Expression e;
     if (!e.parse(text))
         return;
-    if (e.varCount() < 1 || !e.varName(e.varCount() - 1) || e.varName(e.varCount()) ||
-        !e.wideVarName(0) || !e.compile())
+    if (e.varCount() < 1 || !e.varName(e.varCount() - 1) || e.varName(e.varCount()) || !e.wideVarName(0) ||
+        !e.compile())
         std::abort();
     std::vector<double> vars(static_cast<std::size_t>(e.varCount()));
     for (std::size_t i = 0; i < vars.size(); ++i) {

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "msgframe/MemoryStream.h"
+#include "msgframe/tests/StandInCoders.h"
 #include "msgframe/uAnsiStrings.h"
 #include "msgframe/uBaseMessageProtocol.h"
 #include "msgframe/uSubscribe.h"
-#include "msgframe/tests/StandInCoders.h"
 
 using namespace msgframe;
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "session/WebFormat.h"
 #include "session/ZrLoginClient.h"
 #include "session/ZrSector.h"
 #include "session/ZrSecurities.h"
-#include "session/WebFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -20,13 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         session::TZrUserSectorStore store("u", {}, "", "");
         store.Deserialize(bytes);
         store.Serialize(true);
-    } catch (const std::invalid_argument&) {
-    }
+    } catch (const std::invalid_argument&) {}
     for (const std::string& answer : {bytes, session::MakeMarkedAnswer(bytes)}) {
         try {
             session::ParseCodeFile(answer);
-        } catch (const std::invalid_argument&) {
-        }
+        } catch (const std::invalid_argument&) {}
     }
     return 0;
 }

@@ -13,12 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     try {
         auto first = ReadMenuStream(bytes, "S7");
-        if (!first) return 0;
+        if (!first)
+            return 0;
         auto second = ReadMenuStream(WriteMenuStream("S7", *first), "S7");
         const std::string written = WriteMenuStream("S7", *second);
         auto third = ReadMenuStream(written, "S7");
-        if (WriteMenuStream("S7", *third) != written) __builtin_trap();
-    } catch (const Exception&) {
-    }
+        if (WriteMenuStream("S7", *third) != written)
+            __builtin_trap();
+    } catch (const Exception&) {}
     return 0;
 }

@@ -65,7 +65,16 @@ void walk(void* obj, int32_t type) {
     if (!obj)
         return;
     switch (type) {
-        case 3: case 5: case 6: case 17: case 18: case 21: case 24: case 25: case 33: case 64:
+        case 3:
+        case 5:
+        case 6:
+        case 17:
+        case 18:
+        case 21:
+        case 24:
+        case 25:
+        case 33:
+        case 64:
             walkPacket(*static_cast<CDecodedPacket*>(obj));
             break;
         case 9: {
@@ -104,7 +113,9 @@ void walk(void* obj, int32_t type) {
                 walkValues(row->values, row->count);
             break;
         }
-        case 48: touchText(static_cast<char*>(obj)); break;
+        case 48:
+            touchText(static_cast<char*>(obj));
+            break;
         case 57: {
             auto* f = static_cast<CFileMessage*>(obj);
             for (int32_t i = 0; i < f->count; ++i) {
@@ -121,7 +132,8 @@ void walk(void* obj, int32_t type) {
             touchText(l->thirdText);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

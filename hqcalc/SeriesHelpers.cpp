@@ -2,101 +2,104 @@
 
 namespace hqcalc {
 
-void ExpMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N,
-                      int32_t Start, int32_t End) {
-  const int64_t start = Start;
-  const int64_t end = End;
-  if (!(end > start + N) || end > static_cast<int64_t>(Source.size()) ||
-      end > static_cast<int64_t>(Dest.size()) || N < 3 || Source.empty() ||
-      Dest.size() < Source.size())
-    return;
-  const double a = 2.0 / (static_cast<double>(N) + 1.0);
-  double e = Source[0];
-  Dest[0] = e;
-  for (std::size_t i = 1; i < Source.size(); ++i) {
-    e = e + a * (Source[i] - e);
-    Dest[i] = e;
-  }
+void ExpMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N, int32_t Start, int32_t End) {
+    const int64_t start = Start;
+    const int64_t end = End;
+    if (!(end > start + N) || end > static_cast<int64_t>(Source.size()) || end > static_cast<int64_t>(Dest.size()) ||
+        N < 3 || Source.empty() || Dest.size() < Source.size())
+        return;
+    const double a = 2.0 / (static_cast<double>(N) + 1.0);
+    double e = Source[0];
+    Dest[0] = e;
+    for (std::size_t i = 1; i < Source.size(); ++i) {
+        e = e + a * (Source[i] - e);
+        Dest[i] = e;
+    }
 }
 
-void SimpleMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N,
-                         int32_t Start, int32_t End) {
-  const int64_t s = Start;
-  const int64_t e = End;
-  if (s + N > e || N <= 0 || s < 0 || Source.empty() || Dest.empty() ||
-      e > static_cast<int64_t>(Source.size()) || e > static_cast<int64_t>(Dest.size()))
-    return;
-  double sum = 0.0;
-  for (int64_t i = s; i < s + N; ++i) sum += Source[i];
-  const double dN = N;
-  Dest[s + N - 1] = sum / dN;
-  for (int64_t i = s + N; i < e; ++i) {
-    sum = sum + Source[i] - Source[i - N];
-    Dest[i] = sum / dN;
-  }
+void SimpleMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N, int32_t Start,
+                         int32_t End) {
+    const int64_t s = Start;
+    const int64_t e = End;
+    if (s + N > e || N <= 0 || s < 0 || Source.empty() || Dest.empty() || e > static_cast<int64_t>(Source.size()) ||
+        e > static_cast<int64_t>(Dest.size()))
+        return;
+    double sum = 0.0;
+    for (int64_t i = s; i < s + N; ++i)
+        sum += Source[i];
+    const double dN = N;
+    Dest[s + N - 1] = sum / dN;
+    for (int64_t i = s + N; i < e; ++i) {
+        sum = sum + Source[i] - Source[i - N];
+        Dest[i] = sum / dN;
+    }
 }
 
 void SetMatrixLength(TArrayArrayDouble& Matrix, int32_t Rows, int32_t Columns) {
-  Matrix.resize(Rows > 0 ? static_cast<std::size_t>(Rows) : 0);
-  for (auto& row : Matrix) row.assign(Columns > 0 ? static_cast<std::size_t>(Columns) : 0, 0.0);
+    Matrix.resize(Rows > 0 ? static_cast<std::size_t>(Rows) : 0);
+    for (auto& row : Matrix)
+        row.assign(Columns > 0 ? static_cast<std::size_t>(Columns) : 0, 0.0);
 }
 
-int32_t GetHistoryDataCount(const TZrStockHistoryData& Data) {
-  return static_cast<int32_t>(Data.DateTime.size());
-}
+int32_t GetHistoryDataCount(const TZrStockHistoryData& Data) { return static_cast<int32_t>(Data.DateTime.size()); }
 
 namespace {
 
 bool isBlank(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 1 && u <= ' ';
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 1 && u <= ' ';
 }
 
 // A quoted piece starting at text[p] == '"': the text up to the closing
 // quote (or the end), with doubled quotes read as one; p moves past it.
 std::string quotedPiece(std::string_view text, std::size_t& p) {
-  std::string out;
-  ++p;
-  while (p < text.size() && text[p] != '\0') {
-    if (text[p] == '"') {
-      if (p + 1 < text.size() && text[p + 1] == '"') {
-        out += '"';
-        p += 2;
-        continue;
-      }
-      ++p;
-      return out;
+    std::string out;
+    ++p;
+    while (p < text.size() && text[p] != '\0') {
+        if (text[p] == '"') {
+            if (p + 1 < text.size() && text[p + 1] == '"') {
+                out += '"';
+                p += 2;
+                continue;
+            }
+            ++p;
+            return out;
+        }
+        out += text[p++];
     }
-    out += text[p++];
-  }
-  return out;
+    return out;
 }
 
 }  // namespace
 
 void SplitDelimited(char Delimiter, std::string_view Text, std::vector<std::string>& List) {
-  List.clear();
-  // The text ends at its first zero byte, as a C string would.
-  if (const auto z = Text.find('\0'); z != std::string_view::npos) Text = Text.substr(0, z);
-  std::size_t p = 0;
-  const auto at = [&](std::size_t i) { return i < Text.size() ? Text[i] : '\0'; };
-  while (isBlank(at(p))) ++p;
-  while (at(p) != '\0') {
-    if (at(p) == '"') {
-      List.push_back(quotedPiece(Text, p));
-    } else {
-      const std::size_t from = p;
-      while (static_cast<unsigned char>(at(p)) > ' ' && at(p) != Delimiter) ++p;
-      List.emplace_back(Text.substr(from, p - from));
-    }
-    while (isBlank(at(p))) ++p;
-    if (at(p) == Delimiter && at(p) != '\0') {
-      if (at(p + 1) == '\0') List.emplace_back();
-      do {
+    List.clear();
+    // The text ends at its first zero byte, as a C string would.
+    if (const auto z = Text.find('\0'); z != std::string_view::npos)
+        Text = Text.substr(0, z);
+    std::size_t p = 0;
+    const auto at = [&](std::size_t i) { return i < Text.size() ? Text[i] : '\0'; };
+    while (isBlank(at(p)))
         ++p;
-      } while (isBlank(at(p)));
+    while (at(p) != '\0') {
+        if (at(p) == '"') {
+            List.push_back(quotedPiece(Text, p));
+        } else {
+            const std::size_t from = p;
+            while (static_cast<unsigned char>(at(p)) > ' ' && at(p) != Delimiter)
+                ++p;
+            List.emplace_back(Text.substr(from, p - from));
+        }
+        while (isBlank(at(p)))
+            ++p;
+        if (at(p) == Delimiter && at(p) != '\0') {
+            if (at(p + 1) == '\0')
+                List.emplace_back();
+            do {
+                ++p;
+            } while (isBlank(at(p)));
+        }
     }
-  }
 }
 
 }  // namespace hqcalc

@@ -16,16 +16,14 @@ namespace hqcalc {
 // Source[0] and smoothed with 2/(N+1). Runs only when End > Start + N,
 // End <= both lengths, N >= 3 and Dest is at least as long as Source;
 // Start and End only decide whether it runs.
-void ExpMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N,
-                      int32_t Start, int32_t End);
+void ExpMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N, int32_t Start, int32_t End);
 
 // Simple moving average of Source[Start..End-1] into Dest: entries
 // Start+N-1 to End-1 get the mean of the N values ending there (a running
 // sum, divided once all sums are formed); other entries are left alone.
 // Nothing happens when Start + N > End, N <= 0, Start < 0, or either array
 // is empty or shorter than End.
-void SimpleMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N,
-                         int32_t Start, int32_t End);
+void SimpleMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N, int32_t Start, int32_t End);
 
 // Rows rows of Columns zeros each (negative counts count as 0).
 void SetMatrixLength(TArrayArrayDouble& Matrix, int32_t Rows, int32_t Columns);

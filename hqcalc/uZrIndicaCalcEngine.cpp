@@ -11,8 +11,8 @@ namespace {
 using Routine = void (*)(const TZrStockHistoryData&, const int32_t (&)[5], TArrayArrayDouble&);
 
 struct Entry {
-  std::string_view name;
-  Routine run;
+    std::string_view name;
+    Routine run;
 };
 
 // In the order the names are matched.
@@ -49,64 +49,66 @@ const std::array<Entry, 29> kIndicators{{
 }};
 
 const Entry* find(std::string_view name) {
-  for (const auto& e : kIndicators)
-    if (e.name == name) return &e;
-  return nullptr;
+    for (const auto& e : kIndicators)
+        if (e.name == name)
+            return &e;
+    return nullptr;
 }
 
 // A set holds five parameters; missing ones read as 0.
-int32_t param(const TIndicaParamData& set, std::size_t k) {
-  return k < set.Data.size() ? set.Data[k].Value : 0;
-}
+int32_t param(const TIndicaParamData& set, std::size_t k) { return k < set.Data.size() ? set.Data[k].Value : 0; }
 
 }  // namespace
 
 bool IsBuiltInIndica(std::string_view Name) { return find(Name) != nullptr; }
 
-bool CalcIndica(std::string_view Name, const TZrStockHistoryData& His,
-                const TIndicaParamData& Params, TArrayArrayDouble& Result) {
-  const Entry* e = find(Name);
-  if (!e) {
-    Result.clear();
+bool CalcIndica(std::string_view Name, const TZrStockHistoryData& His, const TIndicaParamData& Params,
+                TArrayArrayDouble& Result) {
+    const Entry* e = find(Name);
+    if (!e) {
+        Result.clear();
+        return true;
+    }
+    int32_t p[5];
+    for (std::size_t k = 0; k < 5; ++k)
+        p[k] = param(Params, k);
+    if (Params.Data.empty()) {
+        if (Name != "PSY")
+            return false;
+        p[0] = 12;
+    }
+    e->run(His, p, Result);
     return true;
-  }
-  int32_t p[5];
-  for (std::size_t k = 0; k < 5; ++k) p[k] = param(Params, k);
-  if (Params.Data.empty()) {
-    if (Name != "PSY") return false;
-    p[0] = 12;
-  }
-  e->run(His, p, Result);
-  return true;
 }
 
 int32_t IndicaValidStart(std::string_view Name, const TIndicaParamData& Params) {
-  int32_t r = 0;
-  for (const auto& item : Params.Data) r = std::max(r, item.Value);
-  const int64_t p0 = param(Params, 0), p1 = param(Params, 1), p2 = param(Params, 2);
-  int64_t v = r;
-  if (Name == "MACD")
-    v = std::max(p0, p1) + p2;
-  else if (Name == "DMA")
-    v = p0 + std::max(p0, p1);
-  else if (Name == "BOLL")
-    v = 2 * static_cast<int64_t>(r);
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    int32_t r = 0;
+    for (const auto& item : Params.Data)
+        r = std::max(r, item.Value);
+    const int64_t p0 = param(Params, 0), p1 = param(Params, 1), p2 = param(Params, 2);
+    int64_t v = r;
+    if (Name == "MACD")
+        v = std::max(p0, p1) + p2;
+    else if (Name == "DMA")
+        v = p0 + std::max(p0, p1);
+    else if (Name == "BOLL")
+        v = 2 * static_cast<int64_t>(r);
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 void TZrStaticIndicaCalcEngine::SetHisData(std::shared_ptr<const TZrStockHistoryData> HisData) {
-  FHisData = std::move(HisData);
+    FHisData = std::move(HisData);
 }
 
 bool TZrStaticIndicaCalcEngine::CalcIndica(std::string_view Name, TArrayArrayDouble& Result) {
-  assert(FIndicaParam && "the engine needs its parameter store");
-  if (!FIndicaParam || !IsBuiltInIndica(Name)) {
-    Result.clear();
-    return true;
-  }
-  static const TZrStockHistoryData kNoBars;
-  const TZrStockHistoryData& his = FHisData ? *FHisData : kNoBars;
-  return hqcalc::CalcIndica(Name, his, FIndicaParam->FindParamData(Name), Result);
+    assert(FIndicaParam && "the engine needs its parameter store");
+    if (!FIndicaParam || !IsBuiltInIndica(Name)) {
+        Result.clear();
+        return true;
+    }
+    static const TZrStockHistoryData kNoBars;
+    const TZrStockHistoryData& his = FHisData ? *FHisData : kNoBars;
+    return hqcalc::CalcIndica(Name, his, FIndicaParam->FindParamData(Name), Result);
 }
 
 }  // namespace hqcalc

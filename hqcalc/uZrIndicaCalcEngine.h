@@ -13,8 +13,8 @@ namespace hqcalc {
 // outside the list empties Result. A set without parameters leaves Result
 // as it is (and the answer is false), except PSY, which then runs with
 // N = 12.
-bool CalcIndica(std::string_view Name, const TZrStockHistoryData& His,
-                const TIndicaParamData& Params, TArrayArrayDouble& Result);
+bool CalcIndica(std::string_view Name, const TZrStockHistoryData& His, const TIndicaParamData& Params,
+                TArrayArrayDouble& Result);
 
 // Whether Name is one of the 29 built-in indicator names.
 bool IsBuiltInIndica(std::string_view Name);
@@ -30,24 +30,24 @@ int32_t IndicaValidStart(std::string_view Name, const TIndicaParamData& Params);
 // bar assignment and the calculation after it must not interleave with
 // another caller's.
 class TZrStaticIndicaCalcEngine {
- public:
-  // The bars are shared, not copied; null counts as a record without bars.
-  void SetHisData(std::shared_ptr<const TZrStockHistoryData> HisData);
-  const std::shared_ptr<const TZrStockHistoryData>& HisData() const { return FHisData; }
+public:
+    // The bars are shared, not copied; null counts as a record without bars.
+    void SetHisData(std::shared_ptr<const TZrStockHistoryData> HisData);
+    const std::shared_ptr<const TZrStockHistoryData>& HisData() const { return FHisData; }
 
-  // The store is not owned; it must outlive the engine's calculations.
-  void SetIndicaParam(TZrIndicaParams* Value) { FIndicaParam = Value; }
-  TZrIndicaParams* IndicaParam() const { return FIndicaParam; }
+    // The store is not owned; it must outlive the engine's calculations.
+    void SetIndicaParam(TZrIndicaParams* Value) { FIndicaParam = Value; }
+    TZrIndicaParams* IndicaParam() const { return FIndicaParam; }
 
-  // Computes the named indicator over the held bars with the store's set of
-  // that name. Without a parameter store nothing is computed (and Result is
-  // emptied). False when Result was left as it was (a set without
-  // parameters).
-  bool CalcIndica(std::string_view Name, TArrayArrayDouble& Result);
+    // Computes the named indicator over the held bars with the store's set of
+    // that name. Without a parameter store nothing is computed (and Result is
+    // emptied). False when Result was left as it was (a set without
+    // parameters).
+    bool CalcIndica(std::string_view Name, TArrayArrayDouble& Result);
 
- private:
-  std::shared_ptr<const TZrStockHistoryData> FHisData;
-  TZrIndicaParams* FIndicaParam = nullptr;
+private:
+    std::shared_ptr<const TZrStockHistoryData> FHisData;
+    TZrIndicaParams* FIndicaParam = nullptr;
 };
 
 }  // namespace hqcalc

@@ -15,24 +15,24 @@ namespace hqcalc {
 // ---- Parameter sets --------------------------------------------------------
 
 struct TIndicaParamDataItem {
-  std::string Title;
-  int32_t Value = 0;
+    std::string Title;
+    int32_t Value = 0;
 };
 
 struct TIndicaParamLabelItem {
-  std::string Title;
-  std::string ShowAttr;
+    std::string Title;
+    std::string ShowAttr;
 };
 
 using TIndicaParamDataItems = std::vector<TIndicaParamDataItem>;
 using TIndicaParamLabelItems = std::vector<TIndicaParamLabelItem>;
 
 struct TIndicaParamData {
-  std::string IndicaName;
-  std::string FullName;
-  std::string CoorAttr;  // "PERCENTAGE" / "-PERCENTAGE" fix the value range at 0..100
-  TIndicaParamDataItems Data;
-  TIndicaParamLabelItems Labels;
+    std::string IndicaName;
+    std::string FullName;
+    std::string CoorAttr;  // "PERCENTAGE" / "-PERCENTAGE" fix the value range at 0..100
+    TIndicaParamDataItems Data;
+    TIndicaParamLabelItems Labels;
 };
 
 using TIndicaParamSet = std::vector<TIndicaParamData>;
@@ -42,26 +42,26 @@ using TIndicaParamSet = std::vector<TIndicaParamData>;
 // are kept in ASCII upper case, so every spelling of a name reaches the
 // same set. Main thread only.
 class TZrIndicaParams {
- public:
-  static constexpr int32_t ParamCount = 5;
+public:
+    static constexpr int32_t ParamCount = 5;
 
-  // A copy of the named set (created on first use); changing the copy does
-  // not change the store. An empty name gives an unnamed set.
-  TIndicaParamData FindParamData(std::string_view Name);
-  // Position of the named set, -1 when it was never looked up.
-  int32_t LookUp(std::string_view IndicaName) const;
-  // Parameter Index (0..4) of an existing set; anything else is ignored.
-  void SetValue(std::string_view IndicaName, int32_t Index, int32_t Value);
-  bool Modified() const { return FModified; }
+    // A copy of the named set (created on first use); changing the copy does
+    // not change the store. An empty name gives an unnamed set.
+    TIndicaParamData FindParamData(std::string_view Name);
+    // Position of the named set, -1 when it was never looked up.
+    int32_t LookUp(std::string_view IndicaName) const;
+    // Parameter Index (0..4) of an existing set; anything else is ignored.
+    void SetValue(std::string_view IndicaName, int32_t Index, int32_t Value);
+    bool Modified() const { return FModified; }
 
- private:
-  static TIndicaParamData FindOrAddParamData(std::string_view Name, TIndicaParamSet& List);
-  static int32_t IndexOfParamData(std::string_view Name, const TIndicaParamSet& List);
+private:
+    static TIndicaParamData FindOrAddParamData(std::string_view Name, TIndicaParamSet& List);
+    static int32_t IndexOfParamData(std::string_view Name, const TIndicaParamSet& List);
 
-  TIndicaParamSet FItems0;  // consulted second
-  TIndicaParamSet FItems;   // consulted first; SetValue and LookUp use it
-  std::string FUserID;
-  bool FModified = false;
+    TIndicaParamSet FItems0;  // consulted second
+    TIndicaParamSet FItems;   // consulted first; SetValue and LookUp use it
+    std::string FUserID;
+    bool FModified = false;
 };
 
 // ---- Computations ----------------------------------------------------------
@@ -107,8 +107,7 @@ void ComputePSY(const THis& His, int32_t N, TOut& Result);
 void ComputeCCI(const THis& His, int32_t N, TOut& Result);
 void ComputeDMI(const THis& His, int32_t N, TOut& Result);
 void ComputeBRAR(const THis& His, int32_t N, TOut& Result);
-void ComputeCR(const THis& His, int32_t N, int32_t M1, int32_t M2, int32_t M3, int32_t M4,
-               TOut& Result);
+void ComputeCR(const THis& His, int32_t N, int32_t M1, int32_t M2, int32_t M3, int32_t M4, TOut& Result);
 void ComputeVR(const THis& His, int32_t N, int32_t M, TOut& Result);
 
 // Volume, path and stop indicators.

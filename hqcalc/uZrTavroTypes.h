@@ -24,10 +24,34 @@ using TZrItemIDDynArray = std::vector<std::int32_t>;
 using TZrItemValueDynArray = std::vector<TZrItemValue>;
 
 enum TPeriodType : std::uint8_t {
-    ptReal = 0, ptDetail, pt1m, pt5m, pt10m, pt15m, pt30m, pt60m, pt120m, pt240m, ptDay, ptWeek, ptMonth, ptYear
+    ptReal = 0,
+    ptDetail,
+    pt1m,
+    pt5m,
+    pt10m,
+    pt15m,
+    pt30m,
+    pt60m,
+    pt120m,
+    pt240m,
+    ptDay,
+    ptWeek,
+    ptMonth,
+    ptYear
 };
 enum TKLinePeriod : std::uint8_t {
-    kpNone = 0, kpDay, kpWeek, kpMonth, kpYear, kp5Min, kp15Min, kp30Min, kp60Min, kpOther, kp1min, kp10min
+    kpNone = 0,
+    kpDay,
+    kpWeek,
+    kpMonth,
+    kpYear,
+    kp5Min,
+    kp15Min,
+    kp30Min,
+    kp60Min,
+    kpOther,
+    kp1min,
+    kp10min
 };
 enum TZrSortDirection : std::uint8_t { sdAsc = 0, sdDesc = 1, sdNone = 2 };
 

@@ -36,13 +36,9 @@ bool isBlank(char c) {
 }
 
 // The text up to its first zero byte, as code-page texts end.
-std::string_view untilZero(std::string_view s) {
-    return s.substr(0, s.find('\0'));
-}
+std::string_view untilZero(std::string_view s) { return s.substr(0, s.find('\0')); }
 
-int sign(int v) {
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
+int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 }  // namespace
 
@@ -72,13 +68,9 @@ void TAnsiStrings::Assign(const TAnsiStrings& Source) {
     EndUpdate();
 }
 
-int TAnsiStrings::GetCapacity() const {
-    return GetCount();
-}
+int TAnsiStrings::GetCapacity() const { return GetCount(); }
 
-void* TAnsiStrings::GetObject(int) const {
-    return nullptr;
-}
+void* TAnsiStrings::GetObject(int) const { return nullptr; }
 
 std::string TAnsiStrings::GetTextStr() const {
     std::string result;
@@ -272,13 +264,9 @@ void TAnsiStrings::SaveToFile(const std::filesystem::path& FileName) const {
         throw std::runtime_error("Cannot write file \"" + FileName.string() + "\"");
 }
 
-void TAnsiStrings::SaveToStream(TMemoryStream& Stream) const {
-    Stream.Write(GetTextStr());
-}
+void TAnsiStrings::SaveToStream(TMemoryStream& Stream) const { Stream.Write(GetTextStr()); }
 
-void TAnsiStrings::SetText(const char* Text) {
-    SetTextStr(Text ? std::string_view(Text) : std::string_view());
-}
+void TAnsiStrings::SetText(const char* Text) { SetTextStr(Text ? std::string_view(Text) : std::string_view()); }
 
 void TAnsiStrings::BeginUpdate() {
     if (FUpdateCount == 0)
@@ -411,7 +399,7 @@ void TAnsiStrings::SetDelimitedText(std::string_view Value) {
                 }
             } else {
                 const std::size_t start = p;
-                while (p < end && static_cast<unsigned char>(text[p]) > 0x20 && text[p] != delimiter)
+                while (p<end&& static_cast<unsigned char>(text[p])> 0x20 && text[p] != delimiter)
                     p = nextChar(text, p);
                 item.assign(text.substr(start, p - start));
             }
@@ -470,13 +458,9 @@ std::string TAnsiStringList::Get(int Index) const {
     return FList[static_cast<std::size_t>(Index)].FString;
 }
 
-int TAnsiStringList::GetCapacity() const {
-    return FCapacity;
-}
+int TAnsiStringList::GetCapacity() const { return FCapacity; }
 
-int TAnsiStringList::GetCount() const {
-    return static_cast<int>(FList.size());
-}
+int TAnsiStringList::GetCount() const { return static_cast<int>(FList.size()); }
 
 void* TAnsiStringList::GetObject(int Index) const {
     CheckIndex(Index, GetCount());
@@ -528,9 +512,7 @@ int TAnsiStringList::CompareStrings(std::string_view S1, std::string_view S2) co
     return sign(platform::text::asciiCompareNoCase(S1, S2));
 }
 
-int TAnsiStringList::Add(const std::string& S) {
-    return AddObject(S, nullptr);
-}
+int TAnsiStringList::Add(const std::string& S) { return AddObject(S, nullptr); }
 
 int TAnsiStringList::AddObject(const std::string& S, void* AObject) {
     int result = GetCount();
@@ -580,9 +562,7 @@ int TAnsiStringList::IndexOf(std::string_view S) const {
     return Find(S, index) ? index : -1;
 }
 
-void TAnsiStringList::Insert(int Index, const std::string& S) {
-    InsertObject(Index, S, nullptr);
-}
+void TAnsiStringList::Insert(int Index, const std::string& S) { InsertObject(Index, S, nullptr); }
 
 void TAnsiStringList::InsertObject(int Index, const std::string& S, void* AObject) {
     if (FSorted)

@@ -18,31 +18,21 @@ uint8_t coderByte(const TMessageHeaderRecord& h) {
     return b;
 }
 
-unsigned byteSum(uint32_t v) {
-    return (v >> 24 & 0xFF) + (v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF);
-}
+unsigned byteSum(uint32_t v) { return (v >> 24 & 0xFF) + (v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF); }
 
-unsigned byteSum(uint16_t v) {
-    return (v >> 8 & 0xFF) + (v & 0xFF);
-}
+unsigned byteSum(uint16_t v) { return (v >> 8 & 0xFF) + (v & 0xFF); }
 
 }  // namespace
 
-TBaseMessageObject::TBaseMessageObject() {
-    FSerializer.SetBuffer(&FMessageObjectBuffer);
-}
+TBaseMessageObject::TBaseMessageObject() { FSerializer.SetBuffer(&FMessageObjectBuffer); }
 
 // --- TBaseMessage -----------------------------------------------------------
 
-uint32_t TBaseMessage::CalcMessageLength() {
-    return static_cast<uint32_t>(FMessageBody.Size()) + kBaseHeaderLength;
-}
+uint32_t TBaseMessage::CalcMessageLength() { return static_cast<uint32_t>(FMessageBody.Size()) + kBaseHeaderLength; }
 
 void TBaseMessage::SerializeBody() {}
 
-bool TBaseMessage::DeserializeBody() {
-    return true;
-}
+bool TBaseMessage::DeserializeBody() { return true; }
 
 void TBaseMessage::LoadBody(const TMemoryStream& Stream) {
     if (&Stream != &FMessageBody)
@@ -51,9 +41,7 @@ void TBaseMessage::LoadBody(const TMemoryStream& Stream) {
     BodyReplaced();
 }
 
-void TBaseMessage::PrepareBodyWrite() {
-    FSerializer.SetBuffer(&FMessageBody);
-}
+void TBaseMessage::PrepareBodyWrite() { FSerializer.SetBuffer(&FMessageBody); }
 
 void TBaseMessage::PrepareBodyRead() {
     FMessageBody.SetPosition(0);
@@ -119,9 +107,8 @@ bool TBaseMessage::PrepareSendBody(TMemoryStream& plain) {
 
 uint16_t TBaseMessage::CalcHeaderCrc() const {
     const TMessageHeaderRecord& h = FMessageHeaderRec;
-    unsigned sum = propertyByte(h) + byteSum(h.CommandTag) + h.CommandVersion + byteSum(h.SerialNum) +
-                   coderByte(h) + byteSum(h.SrcAddress) + byteSum(h.DstAddress) + h.ExtHeaderTag +
-                   byteSum(h.MessageLength);
+    unsigned sum = propertyByte(h) + byteSum(h.CommandTag) + h.CommandVersion + byteSum(h.SerialNum) + coderByte(h) +
+                   byteSum(h.SrcAddress) + byteSum(h.DstAddress) + h.ExtHeaderTag + byteSum(h.MessageLength);
     return static_cast<uint16_t>(sum);
 }
 
@@ -188,9 +175,7 @@ bool TBaseMessage::DeserializeHeader() {
     return true;
 }
 
-bool TBaseMessage::VerifyHeader() {
-    return CalcHeaderCrc() == FMessageHeaderRec.HeaderCrc;
-}
+bool TBaseMessage::VerifyHeader() { return CalcHeaderCrc() == FMessageHeaderRec.HeaderCrc; }
 
 bool TBaseMessage::CopyBodyFromBuffer(uint32_t start) {
     const uint32_t length = MessageBodyLength();
@@ -207,9 +192,7 @@ bool TBaseMessage::CopyBodyFromBuffer(uint32_t start) {
     return true;
 }
 
-bool TBaseMessage::ReadBody() {
-    return CopyBodyFromBuffer(kBaseHeaderLength);
-}
+bool TBaseMessage::ReadBody() { return CopyBodyFromBuffer(kBaseHeaderLength); }
 
 bool TBaseMessage::Deserialize() {
     if (!DecodeAndDecompressBody())
@@ -262,9 +245,7 @@ bool TBaseNimraMessage::Serialize() {
     return SerializeFrame([this] { SerializeNimraExtHeader(); });
 }
 
-bool TBaseNimraMessage::ReadBody() {
-    return CopyBodyFromBuffer(kBaseHeaderLength + kNimraExtHeaderLength);
-}
+bool TBaseNimraMessage::ReadBody() { return CopyBodyFromBuffer(kBaseHeaderLength + kNimraExtHeaderLength); }
 
 bool TBaseNimraMessage::DeserializeNimraExtHeader() {
     FSerializer.SetBuffer(&FMessageObjectBuffer);
@@ -281,9 +262,7 @@ bool TBaseNimraMessage::DeserializeNimraExtHeader() {
     return true;
 }
 
-bool TBaseNimraMessage::VerifyNimraExtHeader() {
-    return CalcExtHeaderCrc() == FNimraExtMessageHeaderRec.ExtHeaderCrc;
-}
+bool TBaseNimraMessage::VerifyNimraExtHeader() { return CalcExtHeaderCrc() == FNimraExtMessageHeaderRec.ExtHeaderCrc; }
 
 void TBaseNimraMessage::AssignNimraExtHeader(const TNimraExtMessageHeaderRecord& Header) {
     FNimraExtMessageHeaderRec = Header;
@@ -313,9 +292,7 @@ void TBaseNimraMessage::InitHeader() {
     h.HeaderCrc = 0;
 }
 
-void TBaseNimraMessage::InitNimraExtHeader() {
-    FNimraExtMessageHeaderRec = TNimraExtMessageHeaderRecord{};
-}
+void TBaseNimraMessage::InitNimraExtHeader() { FNimraExtMessageHeaderRec = TNimraExtMessageHeaderRecord{}; }
 
 // --- Requests and responses -------------------------------------------------
 

@@ -72,8 +72,7 @@ using TEncoderKey = std::string;
 using TCompressFunction = std::function<bool(bool Compress, TMemoryStream& DataStream)>;
 // Encode true enciphers the stream's content in place with the key, false
 // deciphers it; false = failure. Supplied by the client per encoder id.
-using TEncodeFunction =
-    std::function<bool(bool Encode, const TEncoderKey& EncodeKey, TMemoryStream& DataStream)>;
+using TEncodeFunction = std::function<bool(bool Encode, const TEncoderKey& EncodeKey, TMemoryStream& DataStream)>;
 
 // Owns the frame buffer and a serializer pointed at it.
 class TBaseMessageObject {

@@ -100,9 +100,7 @@ bool TStreamSerializer::ReadExact(void* out, int64_t count) {
     return true;
 }
 
-bool TStreamSerializer::StreamToByte(uint8_t& OutData) {
-    return ReadExact(&OutData, 1);
-}
+bool TStreamSerializer::StreamToByte(uint8_t& OutData) { return ReadExact(&OutData, 1); }
 
 bool TStreamSerializer::StreamToWord(uint16_t& OutData) {
     uint8_t b[2];

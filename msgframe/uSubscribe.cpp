@@ -9,9 +9,7 @@ namespace msgframe {
 
 TPublish::TPublish() = default;
 
-TPublish::~TPublish() {
-    Clear();
-}
+TPublish::~TPublish() { Clear(); }
 
 bool TPublish::Deserialize() {
     Clear();
@@ -60,9 +58,7 @@ void TPublish::InsertPublishIndicatorItem(int Index, uint16_t IndicatorId, std::
     FPublishIndicatorItem.insert(FPublishIndicatorItem.begin() + Index, Item{IndicatorId, std::move(List)});
 }
 
-void TPublish::Clear() {
-    FPublishIndicatorItem.clear();
-}
+void TPublish::Clear() { FPublishIndicatorItem.clear(); }
 
 void TPublish::Grow() {
     int delta = 4;

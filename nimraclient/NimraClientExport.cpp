@@ -12,6 +12,5 @@ TARSK_EXPORT void CreateBaseNimraClient(std::int32_t ACount, std::int32_t AUnuse
         auto* client = new nimra::TNimraClient(ACount);
         client->AddRef();
         *AClient = client;
-    } catch (...) {
-    }
+    } catch (...) {}
 }

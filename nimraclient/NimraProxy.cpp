@@ -51,8 +51,8 @@ int32_t readExactly(TcpSocket& s, size_t n, std::string& out, Clock::time_point 
 
 int32_t httpConnect(TcpSocket& s, const std::string& host, uint16_t port, const std::string& user,
                     const std::string& password, Clock::time_point deadline) {
-    const std::string target = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
-                               std::to_string(port);
+    const std::string target =
+        (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
     std::string req = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
     if (!user.empty())
         req += "Proxy-Authorization: Basic " + base64(user + ":" + password) + "\r\n";
@@ -138,14 +138,19 @@ int32_t socks5(TcpSocket& s, const std::string& host, uint16_t port, const std::
     size_t rest = 0;
     std::string len;
     switch (reply[3]) {
-        case 1: rest = 4 + 2; break;
-        case 4: rest = 16 + 2; break;
+        case 1:
+            rest = 4 + 2;
+            break;
+        case 4:
+            rest = 16 + 2;
+            break;
         case 3:
             if (int rc = readExactly(s, 1, len, deadline))
                 return rc;
             rest = static_cast<uint8_t>(len[0]) + 2u;
             break;
-        default: return platform::net::WSAECONNREFUSED;
+        default:
+            return platform::net::WSAECONNREFUSED;
     }
     return readExactly(s, rest, reply, deadline);
 }

@@ -36,7 +36,7 @@ std::uint16_t TNimraSubscribeTopic::GetIndicatorId(std::int32_t Index) {
 std::vector<std::string> TNimraSubscribeTopic::GetIndicatorValueList(std::int32_t Index) {
     std::lock_guard<std::mutex> lock(mutex_);
     return Index >= 0 && Index < static_cast<std::int32_t>(items_.size()) ? items_[Index].second
-                                                                           : std::vector<std::string>{};
+                                                                          : std::vector<std::string>{};
 }
 
 void TNimraSubscribeTopic::AddValue(std::uint16_t IndicatorId, const std::string& Value) {
@@ -187,9 +187,7 @@ bool TNimraPublisher::LoadFromStream(msgframe::TMemoryStream& Stream) {
     return publish_.Deserialize();
 }
 
-std::int32_t TNimraPublisher::GetCount() {
-    return publish_.Count();
-}
+std::int32_t TNimraPublisher::GetCount() { return publish_.Count(); }
 
 std::uint16_t TNimraPublisher::GetIndicatorId(std::int32_t Index) {
     return publish_.GetPublishIndicatorItem(Index).IndicatorId;

@@ -11,8 +11,7 @@ namespace session {
 
 namespace {
 
-std::filesystem::path programPath()
-{
+std::filesystem::path programPath() {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : p;
@@ -20,13 +19,11 @@ std::filesystem::path programPath()
 
 }  // namespace
 
-std::filesystem::path TAutoUpdatehelper::UpgradeFilePath()
-{
+std::filesystem::path TAutoUpdatehelper::UpgradeFilePath() {
     return platform::paths::userDir() / "upgrade" / "upgrade.ini";
 }
 
-std::string TAutoUpdatehelper::EventName()
-{
+std::string TAutoUpdatehelper::EventName() {
     std::string name = programPath().string();
     for (char& c : name)
         if (c == '/' || c == '\\')
@@ -34,8 +31,7 @@ std::string TAutoUpdatehelper::EventName()
     return platform::text::asciiUpper(name);
 }
 
-void TAutoUpdatehelper::SaveUpgradeFile()
-{
+void TAutoUpdatehelper::SaveUpgradeFile() {
     const auto path = UpgradeFilePath();
     std::filesystem::create_directories(path.parent_path());
     platform::IniFile ini(path);
@@ -66,20 +62,16 @@ void TAutoUpdatehelper::SaveUpgradeFile()
     ini.save();
 }
 
-void TAutoUpdatehelper::OpenEventFunction() noexcept
-{
+void TAutoUpdatehelper::OpenEventFunction() noexcept {
     try {
         platform::ipc::signalEvent(EventName());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-void TAutoUpdatehelper::DoAutoUpdate() noexcept
-{
+void TAutoUpdatehelper::DoAutoUpdate() noexcept {
     try {
         SaveUpgradeFile();
-    } catch (...) {
-    }
+    } catch (...) {}
     OpenEventFunction();
 }
 

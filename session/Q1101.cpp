@@ -10,24 +10,21 @@
 
 namespace {
 
-session::TZrSessionLibrary& library()
-{
+session::TZrSessionLibrary& library() {
     // Never destroyed: at process exit the host's context may already be gone.
     static auto* instance = new session::TZrSessionLibrary;
     return *instance;
 }
 
 template <class T>
-void handOut(ZrPtr<T> object, T** out)
-{
+void handOut(ZrPtr<T> object, T** out) {
     if (out)
         *out = object.detach();
 }
 
 }  // namespace
 
-TARSK_EXPORT void Init(IZrContext* AContext)
-{
+TARSK_EXPORT void Init(IZrContext* AContext) {
     try {
         library().Init(AContext);
         library().SetPrompter(session::MakeLoginFormPrompter());
@@ -36,8 +33,7 @@ TARSK_EXPORT void Init(IZrContext* AContext)
     }
 }
 
-TARSK_EXPORT std::uint8_t Login(std::uint8_t AIsAutoLogin)
-{
+TARSK_EXPORT std::uint8_t Login(std::uint8_t AIsAutoLogin) {
     try {
         return library().Login(AIsAutoLogin != 0);
     } catch (const std::exception&) {
@@ -49,21 +45,17 @@ TARSK_EXPORT void GetUser(IZrUser** AUser) { handOut(library().User(), AUser); }
 TARSK_EXPORT void GetPrincipal(IZrPrincipal** APrincipal) { handOut(library().Principal(), APrincipal); }
 TARSK_EXPORT void GetSession(IZrSession** ASession) { handOut(library().Session(), ASession); }
 
-TARSK_EXPORT void UnInit()
-{
+TARSK_EXPORT void UnInit() {
     try {
         library().UnInit();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-TARSK_EXPORT void GetAddIn(IZrAddIn** AAddIn)
-{
+TARSK_EXPORT void GetAddIn(IZrAddIn** AAddIn) {
     try {
         if (!GlobalAddIn())
             GlobalAddIn() = zrMake<session::TZrSessionAddIn>();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     ZrGetAddIn(AAddIn);
 }
 

@@ -10,24 +10,24 @@ namespace session {
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-bool unreserved(unsigned char c)
-{
+bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
 }
 
 }  // namespace
 
-std::string PercentEncode(std::string_view value)
-{
+std::string PercentEncode(std::string_view value) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
@@ -43,8 +43,7 @@ std::string PercentEncode(std::string_view value)
     return out;
 }
 
-std::string PercentDecode(std::string_view value)
-{
+std::string PercentDecode(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -62,8 +61,7 @@ std::string PercentDecode(std::string_view value)
     return out;
 }
 
-std::vector<std::string> SplitRow(std::string_view value)
-{
+std::vector<std::string> SplitRow(std::string_view value) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {
@@ -76,22 +74,24 @@ std::vector<std::string> SplitRow(std::string_view value)
     return fields;
 }
 
-std::string JoinRow(const std::vector<std::string>& fields)
-{
+std::string JoinRow(const std::vector<std::string>& fields) {
     std::string out;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
+        if (i)
+            out += ',';
         for (char c : fields[i]) {
-            if (c == '%') out += "%25";
-            else if (c == ',') out += "%2C";
-            else out += c;
+            if (c == '%')
+                out += "%25";
+            else if (c == ',')
+                out += "%2C";
+            else
+                out += c;
         }
     }
     return out;
 }
 
-TNameValueText TNameValueText::Parse(std::string_view text)
-{
+TNameValueText TNameValueText::Parse(std::string_view text) {
     TNameValueText result;
     if (text.empty())
         return result;
@@ -112,24 +112,21 @@ TNameValueText TNameValueText::Parse(std::string_view text)
     return result;
 }
 
-std::string TNameValueText::Value(std::string_view name) const
-{
+std::string TNameValueText::Value(std::string_view name) const {
     for (const auto& [n, v] : items_)
         if (platform::text::asciiEqualNoCase(n, name))
             return v;
     return {};
 }
 
-bool TNameValueText::Has(std::string_view name) const
-{
+bool TNameValueText::Has(std::string_view name) const {
     for (const auto& item : items_)
         if (platform::text::asciiEqualNoCase(item.first, name))
             return true;
     return false;
 }
 
-std::vector<std::string> TNameValueText::Values(std::string_view name) const
-{
+std::vector<std::string> TNameValueText::Values(std::string_view name) const {
     std::vector<std::string> out;
     for (const auto& [n, v] : items_)
         if (platform::text::asciiEqualNoCase(n, name))
@@ -137,17 +134,16 @@ std::vector<std::string> TNameValueText::Values(std::string_view name) const
     return out;
 }
 
-void TNameValueText::AddRow(std::string name, const std::vector<std::string>& fields)
-{
+void TNameValueText::AddRow(std::string name, const std::vector<std::string>& fields) {
     // Rows are kept encoded as the value would read after decoding.
     items_.emplace_back(std::move(name), JoinRow(fields));
 }
 
-std::string TNameValueText::Text() const
-{
+std::string TNameValueText::Text() const {
     std::string out;
     for (const auto& [n, v] : items_) {
-        if (!out.empty()) out += '&';
+        if (!out.empty())
+            out += '&';
         out += PercentEncode(n);
         out += '=';
         out += PercentEncode(v);
@@ -155,8 +151,7 @@ std::string TNameValueText::Text() const
     return out;
 }
 
-std::string MakeMarkedAnswer(std::string_view payload)
-{
+std::string MakeMarkedAnswer(std::string_view payload) {
     std::string out = "888888";
     const auto n = static_cast<std::uint32_t>(payload.size());
     for (int i = 0; i < 4; ++i)
@@ -165,8 +160,7 @@ std::string MakeMarkedAnswer(std::string_view payload)
     return out;
 }
 
-std::optional<std::string> ReadMarkedAnswer(std::string_view body)
-{
+std::optional<std::string> ReadMarkedAnswer(std::string_view body) {
     const std::int32_t at = core::FindAnswerMarker(body);
     if (at <= 0 || static_cast<std::size_t>(at) + 4 > body.size())
         return std::nullopt;
@@ -180,8 +174,7 @@ std::optional<std::string> ReadMarkedAnswer(std::string_view body)
     return std::string(body.substr(from, static_cast<std::size_t>(len)));
 }
 
-std::optional<std::int32_t> ParseDate(std::string_view text)
-{
+std::optional<std::int32_t> ParseDate(std::string_view text) {
     if (text == "0")
         return 0;
     if (text.size() != 8)

@@ -15,14 +15,12 @@ namespace {
 
 std::string codeKey(const std::string& code) { return platform::text::asciiUpper(code); }
 
-bool hasCode(const std::vector<std::string>& codes, const std::string& code)
-{
+bool hasCode(const std::vector<std::string>& codes, const std::string& code) {
     const std::string key = codeKey(code);
     return std::any_of(codes.begin(), codes.end(), [&](const std::string& c) { return codeKey(c) == key; });
 }
 
-std::int32_t toInt(const std::string& s)
-{
+std::int32_t toInt(const std::string& s) {
     try {
         std::size_t used = 0;
         const long v = std::stol(s, &used);
@@ -39,56 +37,47 @@ std::int32_t toInt(const std::string& s)
 // --- TZrBaseSector ---------------------------------------------------------
 
 TZrBaseSector::TZrBaseSector(std::string AID, std::string AName, std::int32_t AType, bool AReadOnly)
-    : FSectorID(std::move(AID)), FSectorName(std::move(AName)), FSectorType(AType), FIsReadOnly(AReadOnly)
-{
-}
+    : FSectorID(std::move(AID)), FSectorName(std::move(AName)), FSectorType(AType), FIsReadOnly(AReadOnly) {}
 
-TZrBaseSector::~TZrBaseSector()
-{
+TZrBaseSector::~TZrBaseSector() {
     for (auto& s : FSubSectors)
         s->FParent = nullptr;
 }
 
-std::int32_t TZrBaseSector::GetLevel()
-{
+std::int32_t TZrBaseSector::GetLevel() {
     std::int32_t n = 0;
     for (TZrBaseSector* p = FParent; p; p = p->FParent)
         ++n;
     return n;
 }
 
-std::string TZrBaseSector::GetElement(std::int32_t AIndex)
-{
+std::string TZrBaseSector::GetElement(std::int32_t AIndex) {
     if (AIndex < 0 || AIndex >= GetElementTotal())
         return {};
     return FElements[static_cast<std::size_t>(AIndex)];
 }
 
-ZrPtr<IZrSector> TZrBaseSector::GetSubSector(std::int32_t AIndex)
-{
+ZrPtr<IZrSector> TZrBaseSector::GetSubSector(std::int32_t AIndex) {
     if (AIndex < 0 || AIndex >= GetSubSectorTotal())
         return nullptr;
     return ZrPtr<IZrSector>(FSubSectors[static_cast<std::size_t>(AIndex)].get());
 }
 
-ZrPtr<IZrSector> TZrBaseSector::GetSubSectorByName(const std::string& AName)
-{
+ZrPtr<IZrSector> TZrBaseSector::GetSubSectorByName(const std::string& AName) {
     for (auto& s : FSubSectors)
         if (s->FSectorName == AName)
             return ZrPtr<IZrSector>(s.get());
     return nullptr;
 }
 
-std::int32_t TZrBaseSector::GetSubSectorTotalCount()
-{
+std::int32_t TZrBaseSector::GetSubSectorTotalCount() {
     std::int32_t n = 0;
     for (auto& s : FSubSectors)
         n += 1 + s->GetSubSectorTotalCount();
     return n;
 }
 
-bool TZrBaseSector::Contains(const std::string& AZelmCode, bool AIsIncludeSubSectors)
-{
+bool TZrBaseSector::Contains(const std::string& AZelmCode, bool AIsIncludeSubSectors) {
     if (hasCode(FElements, AZelmCode))
         return true;
     if (AIsIncludeSubSectors)
@@ -98,34 +87,30 @@ bool TZrBaseSector::Contains(const std::string& AZelmCode, bool AIsIncludeSubSec
     return false;
 }
 
-void TZrBaseSector::AttachSubSector(ZrPtr<TZrBaseSector> ASector)
-{
+void TZrBaseSector::AttachSubSector(ZrPtr<TZrBaseSector> ASector) {
     ASector->FParent = this;
     ASector->FAdjustHandler = FAdjustHandler;
     FSubSectors.push_back(std::move(ASector));
 }
 
-void TZrBaseSector::SetAdjustHandler(TZrUserSectorStore* AStore)
-{
+void TZrBaseSector::SetAdjustHandler(TZrUserSectorStore* AStore) {
     FAdjustHandler = AStore;
     for (auto& s : FSubSectors)
         s->SetAdjustHandler(AStore);
 }
 
-bool TZrBaseSector::Commit(const std::function<bool()>& AChange)
-{
+bool TZrBaseSector::Commit(const std::function<bool()>& AChange) {
     if (FIsReadOnly || !FAdjustHandler)
         return false;
     return FAdjustHandler->Commit(AChange);
 }
 
-bool TZrBaseSector::RemoveElement(const std::string& ACode)
-{
+bool TZrBaseSector::RemoveElement(const std::string& ACode) {
     if (!hasCode(FElements, ACode))
         return false;
     return Commit([this, key = codeKey(ACode)] {
-        auto it = std::find_if(FElements.begin(), FElements.end(),
-                               [&](const std::string& c) { return codeKey(c) == key; });
+        auto it =
+            std::find_if(FElements.begin(), FElements.end(), [&](const std::string& c) { return codeKey(c) == key; });
         if (it == FElements.end())
             return false;
         FElements.erase(it);
@@ -133,8 +118,7 @@ bool TZrBaseSector::RemoveElement(const std::string& ACode)
     });
 }
 
-bool TZrBaseSector::AddElements(const TStringList& ACodes)
-{
+bool TZrBaseSector::AddElements(const TStringList& ACodes) {
     return Commit([this, ACodes] {
         bool changed = false;
         for (const auto& code : ACodes) {
@@ -147,8 +131,7 @@ bool TZrBaseSector::AddElements(const TStringList& ACodes)
     });
 }
 
-bool TZrBaseSector::RemoveElements(const TStringList& ACodes)
-{
+bool TZrBaseSector::RemoveElements(const TStringList& ACodes) {
     return Commit([this, ACodes] {
         const auto before = FElements.size();
         std::erase_if(FElements, [&](const std::string& c) { return hasCode(ACodes, c); });
@@ -156,13 +139,11 @@ bool TZrBaseSector::RemoveElements(const TStringList& ACodes)
     });
 }
 
-bool TZrBaseSector::AddSubSector(const std::string& AName, ZrPtr<IZrSector>& ASector)
-{
+bool TZrBaseSector::AddSubSector(const std::string& AName, ZrPtr<IZrSector>& ASector) {
     return AddSubSector(AName, 0, ASector);
 }
 
-bool TZrBaseSector::AddSubSector(const std::string& AName, std::int32_t ASectorType, ZrPtr<IZrSector>& ASector)
-{
+bool TZrBaseSector::AddSubSector(const std::string& AName, std::int32_t ASectorType, ZrPtr<IZrSector>& ASector) {
     ASector = nullptr;
     if (AName.empty() || !FAdjustHandler)
         return false;
@@ -177,8 +158,7 @@ bool TZrBaseSector::AddSubSector(const std::string& AName, std::int32_t ASectorT
     return ok;
 }
 
-bool TZrBaseSector::RemoveAllSubSectors()
-{
+bool TZrBaseSector::RemoveAllSubSectors() {
     return Commit([this] {
         if (FSubSectors.empty())
             return false;
@@ -193,44 +173,38 @@ bool TZrBaseSector::RemoveAllSubSectors()
 
 // --- TZrUserSectorStore ----------------------------------------------------
 
-TZrUserSectorStore::TZrUserSectorStore(std::string AUserID, TZrSessionSettings ASettings,
-                                       std::string AServerAddress, std::string ASessionHeader)
+TZrUserSectorStore::TZrUserSectorStore(std::string AUserID, TZrSessionSettings ASettings, std::string AServerAddress,
+                                       std::string ASessionHeader)
     : FUserID(std::move(AUserID)),
       FSettings(std::move(ASettings)),
       FServerAddress(std::move(AServerAddress)),
-      FSessionHeader(std::move(ASessionHeader))
-{
+      FSessionHeader(std::move(ASessionHeader)) {
     SetTree(zrMake<TZrBaseSector>("0", "", 0, false));
 }
 
-TZrUserSectorStore::~TZrUserSectorStore()
-{
+TZrUserSectorStore::~TZrUserSectorStore() {
     // Sectors callers still hold stay readable but no longer commit here.
     if (FRoot)
         FRoot->SetAdjustHandler(nullptr);
 }
 
-void TZrUserSectorStore::SetTree(ZrPtr<TZrBaseSector> ARoot)
-{
+void TZrUserSectorStore::SetTree(ZrPtr<TZrBaseSector> ARoot) {
     if (FRoot)
         FRoot->SetAdjustHandler(nullptr);
     FRoot = std::move(ARoot);
     FRoot->SetAdjustHandler(this);
 }
 
-std::filesystem::path TZrUserSectorStore::LocalFile() const
-{
+std::filesystem::path TZrUserSectorStore::LocalFile() const {
     return platform::paths::userDir() / "users" / platform::ipc::safeName(FUserID) / "UserSectors.txt";
 }
 
-std::string TZrUserSectorStore::NewSectorID()
-{
+std::string TZrUserSectorStore::NewSectorID() {
     // Ids are unique within the tree: above every numeric id loaded.
     return "u" + std::to_string(FNextID++);
 }
 
-std::string TZrUserSectorStore::Serialize(bool APending) const
-{
+std::string TZrUserSectorStore::Serialize(bool APending) const {
     TNameValueText text;
     if (APending)
         text.Add("pending", "1");
@@ -252,8 +226,7 @@ std::string TZrUserSectorStore::Serialize(bool APending) const
     return text.Text();
 }
 
-void TZrUserSectorStore::Deserialize(const std::string& AText)
-{
+void TZrUserSectorStore::Deserialize(const std::string& AText) {
     const TNameValueText text = TNameValueText::Parse(AText);
     auto root = zrMake<TZrBaseSector>("0", "", 0, false);
     std::map<std::string, TZrBaseSector*> byID{{"0", root.get()}};
@@ -276,8 +249,7 @@ void TZrUserSectorStore::Deserialize(const std::string& AText)
         if (f[0].size() > 1 && f[0][0] == 'u') {
             try {
                 next = std::max<std::int64_t>(next, std::stoll(f[0].substr(1)) + 1);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
     }
     std::map<std::string, std::vector<std::string>> order;
@@ -293,8 +265,7 @@ void TZrUserSectorStore::Deserialize(const std::string& AText)
     SetTree(root);
 }
 
-void TZrUserSectorStore::WriteLocal()
-{
+void TZrUserSectorStore::WriteLocal() {
     const auto path = LocalFile();
     std::filesystem::create_directories(path.parent_path());
     const auto tmp = path.string() + ".tmp";
@@ -308,8 +279,7 @@ void TZrUserSectorStore::WriteLocal()
     std::filesystem::rename(tmp, path);
 }
 
-std::string TZrUserSectorStore::Load()
-{
+std::string TZrUserSectorStore::Load() {
     std::optional<std::string> local;
     {
         std::ifstream in(LocalFile(), std::ios::binary);
@@ -327,8 +297,7 @@ std::string TZrUserSectorStore::Load()
 
     if (!localPending && !FServerAddress.empty()) {
         std::string answer, error;
-        const std::string script =
-            std::string(kUserSectorAction) + "action=get&userid=" + PercentEncode(FUserID);
+        const std::string script = std::string(kUserSectorAction) + "action=get&userid=" + PercentEncode(FUserID);
         if (GetFrom(FServerAddress, script, FSettings, FSessionHeader, answer, error)) {
             const auto payload = ReadMarkedAnswer(answer);
             try {
@@ -368,13 +337,11 @@ std::string TZrUserSectorStore::Load()
     FPending = true;
     try {
         WriteLocal();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return "new";
 }
 
-bool TZrUserSectorStore::SaveToServer(std::string* AError)
-{
+bool TZrUserSectorStore::SaveToServer(std::string* AError) {
     std::string answer, error;
     const std::string script = std::string(kUserSectorAction) + "action=save&userid=" + PercentEncode(FUserID);
     bool ok = false;
@@ -395,8 +362,7 @@ bool TZrUserSectorStore::SaveToServer(std::string* AError)
         FPending = false;
         try {
             WriteLocal();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     } else if (AError) {
         *AError = error;
     }
@@ -413,8 +379,7 @@ struct TSectorState {
     std::vector<ZrPtr<TZrBaseSector>> SubSectors;
 };
 
-void snapshot(const ZrPtr<TZrBaseSector>& ASector, std::vector<TSectorState>& AStates)
-{
+void snapshot(const ZrPtr<TZrBaseSector>& ASector, std::vector<TSectorState>& AStates) {
     AStates.push_back({ASector, ASector->Elements(), ASector->SubSectors()});
     for (const auto& s : ASector->SubSectors())
         snapshot(s, AStates);
@@ -422,8 +387,7 @@ void snapshot(const ZrPtr<TZrBaseSector>& ASector, std::vector<TSectorState>& AS
 
 }  // namespace
 
-bool TZrUserSectorStore::Commit(const std::function<bool()>& AChange)
-{
+bool TZrUserSectorStore::Commit(const std::function<bool()>& AChange) {
     std::vector<TSectorState> before;
     snapshot(FRoot, before);
     const auto orderBefore = FOrder;
@@ -458,8 +422,7 @@ bool TZrUserSectorStore::Commit(const std::function<bool()>& AChange)
     return true;
 }
 
-ZrPtr<TZrBaseSector> TZrUserSectorStore::FindByName(const std::string& AName) const
-{
+ZrPtr<TZrBaseSector> TZrUserSectorStore::FindByName(const std::string& AName) const {
     std::function<TZrBaseSector*(TZrBaseSector&)> walk = [&](TZrBaseSector& s) -> TZrBaseSector* {
         for (auto& sub : s.SubSectors()) {
             if (platform::text::asciiEqualNoCase(sub->GetSectorName(), AName))
@@ -472,8 +435,7 @@ ZrPtr<TZrBaseSector> TZrUserSectorStore::FindByName(const std::string& AName) co
     return ZrPtr<TZrBaseSector>(walk(*FRoot));
 }
 
-std::vector<std::string> TZrUserSectorStore::SectorsHolding(const std::string& ACode) const
-{
+std::vector<std::string> TZrUserSectorStore::SectorsHolding(const std::string& ACode) const {
     std::vector<std::string> names;
     std::function<void(TZrBaseSector&)> walk = [&](TZrBaseSector& s) {
         for (auto& sub : s.SubSectors()) {
@@ -486,29 +448,27 @@ std::vector<std::string> TZrUserSectorStore::SectorsHolding(const std::string& A
     return names;
 }
 
-std::string TZrUserSectorStore::GetOrder(const std::string& ASectorName) const
-{
+std::string TZrUserSectorStore::GetOrder(const std::string& ASectorName) const {
     auto it = FOrder.find(platform::text::asciiUpper(ASectorName));
     if (it == FOrder.end())
         return {};
     std::string out;
     for (const auto& c : it->second) {
-        if (!out.empty()) out += ',';
+        if (!out.empty())
+            out += ',';
         out += c;
     }
     return out;
 }
 
-void TZrUserSectorStore::SetOrder(const std::string& ASectorName, const std::vector<std::string>& ACodes)
-{
+void TZrUserSectorStore::SetOrder(const std::string& ASectorName, const std::vector<std::string>& ACodes) {
     Commit([&] {
         FOrder[platform::text::asciiUpper(ASectorName)] = ACodes;
         return true;
     });
 }
 
-void TZrUserSectorStore::AddToOrder(const std::string& ASectorName, const std::string& ACode)
-{
+void TZrUserSectorStore::AddToOrder(const std::string& ASectorName, const std::string& ACode) {
     Commit([&] {
         auto& codes = FOrder[platform::text::asciiUpper(ASectorName)];
         if (hasCode(codes, ACode))
@@ -518,8 +478,7 @@ void TZrUserSectorStore::AddToOrder(const std::string& ASectorName, const std::s
     });
 }
 
-void TZrUserSectorStore::DelFromOrder(const std::string& ASectorName, const std::string& ACode)
-{
+void TZrUserSectorStore::DelFromOrder(const std::string& ASectorName, const std::string& ACode) {
     Commit([&] {
         auto it = FOrder.find(platform::text::asciiUpper(ASectorName));
         if (it == FOrder.end())

@@ -13,8 +13,7 @@
 
 namespace session {
 
-std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload)
-{
+std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload) {
     const TNameValueText text = TNameValueText::Parse(APayload);
     if (text.Value("flag") != "1")
         throw std::invalid_argument("code file: the service refused it: " + text.Value("error"));
@@ -34,16 +33,13 @@ TZrSecurityStore::TZrSecurityStore(std::string AUserID, TZrSessionSettings ASett
     : FUserID(std::move(AUserID)),
       FSettings(std::move(ASettings)),
       FServerAddress(std::move(AServerAddress)),
-      FSessionHeader(std::move(ASessionHeader))
-{
-}
+      FSessionHeader(std::move(ASessionHeader)) {}
 
 TZrSecurityStore::~TZrSecurityStore() { Unpublish(); }
 
 std::filesystem::path TZrSecurityStore::LocalFile() const { return platform::paths::userDir() / "CodeFile.txt"; }
 
-std::string TZrSecurityStore::Load()
-{
+std::string TZrSecurityStore::Load() {
     FRecords.clear();
     if (!FServerAddress.empty()) {
         std::string answer, error;
@@ -68,8 +64,7 @@ std::string TZrSecurityStore::Load()
                             throw std::runtime_error("cannot write " + tmp);
                     }
                     std::filesystem::rename(tmp, path);
-                } catch (const std::exception&) {
-                }
+                } catch (const std::exception&) {}
                 return "server";
             } catch (const std::invalid_argument&) {
                 FRecords.clear();  // a bad answer: the local copy below
@@ -89,8 +84,7 @@ std::string TZrSecurityStore::Load()
     return "none";
 }
 
-void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AInfo)
-{
+void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AInfo) {
     Unpublish();
     FContext = AContext;
     ZrPtr<IZrCacheSessionData> data =
@@ -105,14 +99,14 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
         if (AInfo)
             AInfo->SetSecurityInfo(r.ZelmCode, r.ENName);
         if (commands) {
-            FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()), r.ZelmCode, r.StockType, AContext));
+            FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()),
+                                                                     r.ZelmCode, r.StockType, AContext));
             commands->RegisterCommand(FCommands.back().get());
         }
     }
 }
 
-void TZrSecurityStore::Unpublish()
-{
+void TZrSecurityStore::Unpublish() {
     if (!FContext)
         return;
     if (ZrPtr<IZrCacheSessionData> data = zrQuery<IZrCacheSessionData>(FContext->GetCache()))

@@ -39,8 +39,7 @@ class TZrSecurityCommand : public TZrContextCommand, public IZrSecurityCommand {
 public:
     static constexpr std::uint32_t kSecurityCommandIdBase = 100000000;
 
-    TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, std::string AStockType,
-                       IZrContext* AContext)
+    TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, std::string AStockType, IZrContext* AContext)
         : TZrContextCommand(kSecurityCommandIdBase + AIndex, AZelmCode, "", AContext),
           FStockType(std::move(AStockType)) {}
     std::string GetStockType() const override { return FStockType; }

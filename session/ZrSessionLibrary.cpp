@@ -2,12 +2,12 @@
 
 #include "core/contracts/ICache.h"
 #include "core/http/UHttpCommIntf.h"
+#include "platform/text/Text.h"
 #include "session/AutoUpdateHelper.h"
-#include "session/ZrSecurities.h"
 #include "session/ZrSector.h"
+#include "session/ZrSecurities.h"
 #include "session/ZrSessionServices.h"
 #include "session/ZrUserConfig.h"
-#include "platform/text/Text.h"
 
 namespace session {
 
@@ -22,14 +22,11 @@ constexpr const char* kServiceKeys[] = {"IPlovanUser", "IOEMInfo", "IUserSectorS
 }  // namespace
 
 TZrSessionLibrary::TZrSessionLibrary()
-    : FHostPolicy(std::make_shared<core::THostPolicy>()), FSecurityInfo(zrMake<TZrSecurityInfoManager>())
-{
-}
+    : FHostPolicy(std::make_shared<core::THostPolicy>()), FSecurityInfo(zrMake<TZrSecurityInfoManager>()) {}
 
 TZrSessionLibrary::~TZrSessionLibrary() { UnInit(); }
 
-void TZrSessionLibrary::Init(IZrContext* AContext)
-{
+void TZrSessionLibrary::Init(IZrContext* AContext) {
     FContext = AContext;
     FSettings = TZrSessionSettings::Load();
     // The program's CA file, when its communication object names one.
@@ -41,8 +38,7 @@ void TZrSessionLibrary::Init(IZrContext* AContext)
     }
 }
 
-TZrLoginStatus TZrSessionLibrary::Login(bool AIsAutoLogin)
-{
+TZrLoginStatus TZrSessionLibrary::Login(bool AIsAutoLogin) {
     TZrLoginStatus status = lsFailed;
     if (AIsAutoLogin) {
         if (auto remembered = TZrAutoLogin::Load()) {
@@ -64,8 +60,7 @@ TZrLoginStatus TZrSessionLibrary::Login(bool AIsAutoLogin)
     return status;
 }
 
-TZrLoginOutcome TZrSessionLibrary::TryLogin(const TZrLoginRequest& ARequest)
-{
+TZrLoginOutcome TZrSessionLibrary::TryLogin(const TZrLoginRequest& ARequest) {
     // The login server's host is an own host from the start.
     if (const TZrServerItem* s = FSettings.Server(FSettings.LoginServerAlias))
         FHostPolicy->AddHost(s->FServerAddress);
@@ -79,8 +74,7 @@ TZrLoginOutcome TZrSessionLibrary::TryLogin(const TZrLoginRequest& ARequest)
     return outcome;
 }
 
-void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRequest& ARequest)
-{
+void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRequest& ARequest) {
     UnregisterServices();
     const TZrLoginResult& r = AOutcome.Result;
     FLoginServer = AOutcome.LoginServer;
@@ -97,9 +91,9 @@ void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRe
     }
     auto session = zrMake<TZrSession>(merged, FLoginServer);
     auto user = zrMake<TZrUser>(r);
-    auto principal = zrMake<TZrPrincipal>(
-        r.Rights, ZrPtr<IZrUser>(user.get()),
-        ServerDateSince(ParseServerTime(r.ServerTime), std::chrono::steady_clock::now()));
+    auto principal =
+        zrMake<TZrPrincipal>(r.Rights, ZrPtr<IZrUser>(user.get()),
+                             ServerDateSince(ParseServerTime(r.ServerTime), std::chrono::steady_clock::now()));
     FSession = ZrPtr<IZrSession>(session.get());
     FUser = ZrPtr<IZrUser>(user.get());
     FPrincipal = ZrPtr<IZrPrincipal>(principal.get());
@@ -121,8 +115,7 @@ void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRe
             TZrAutoLogin{ARequest.UserName, r.AutoLoginToken}.Save();
         else if (!ARequest.Remember)
             TZrAutoLogin::Clear();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 
     // The user's sectors.
     TZrSessionSettings settings = FSettings;
@@ -143,8 +136,7 @@ void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRe
     RegisterServices(AOutcome);
 }
 
-void TZrSessionLibrary::RegisterServices(const TZrLoginOutcome& AOutcome)
-{
+void TZrSessionLibrary::RegisterServices(const TZrLoginOutcome& AOutcome) {
     if (!FContext)
         return;
     ZrPtr<IZrCache> cache = FContext->GetCache();
@@ -154,9 +146,9 @@ void TZrSessionLibrary::RegisterServices(const TZrLoginOutcome& AOutcome)
     std::string title = GeneralConfigAppTitle();
     if (title.empty())
         title = kDefaultAppTitle;
-    cache->SetObject("IPlovanUser", zrMake<TZrPlovanUser>(TZrPlovanUser::TData{
-                                        r.UserID, r.LoginUserType, title, r.ServerID, FSettings.LocalVersion,
-                                        r.OemSessionID, r.Role}));
+    cache->SetObject("IPlovanUser",
+                     zrMake<TZrPlovanUser>(TZrPlovanUser::TData{r.UserID, r.LoginUserType, title, r.ServerID,
+                                                                FSettings.LocalVersion, r.OemSessionID, r.Role}));
     cache->SetObject("IOEMInfo", zrMake<TZrOEMInfoCollection>(r.OemInfo));
     auto sectors = zrMake<TZrSectorServices>(FSectors.get());
     cache->SetObject("IUserSectorSort", sectors);
@@ -169,8 +161,7 @@ void TZrSessionLibrary::RegisterServices(const TZrLoginOutcome& AOutcome)
         data->SetUserSectorRoot(ZrPtr<IZrSector>(FSectors->Root().get()));
 }
 
-void TZrSessionLibrary::UnregisterServices()
-{
+void TZrSessionLibrary::UnregisterServices() {
     if (FSecurities)
         FSecurities->Unpublish();
     FSecurityInfo->Clear();
@@ -188,8 +179,7 @@ void TZrSessionLibrary::UnregisterServices()
     }
 }
 
-void TZrSessionLibrary::WriteUpgradeFile(bool ASucceeded)
-{
+void TZrSessionLibrary::WriteUpgradeFile(bool ASucceeded) {
     TZrUpgradeInfo info;
     info.LoginSucceeded = ASucceeded;
     if (ASucceeded && FSession) {
@@ -207,8 +197,7 @@ void TZrSessionLibrary::WriteUpgradeFile(bool ASucceeded)
     TAutoUpdatehelper(info).DoAutoUpdate();
 }
 
-void TZrSessionLibrary::UnInit()
-{
+void TZrSessionLibrary::UnInit() {
     if (FSectors && FSectors->Pending())
         FSectors->SaveToServer();
     UnregisterServices();

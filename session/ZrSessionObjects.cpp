@@ -9,8 +9,7 @@ namespace session {
 namespace {
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -19,8 +18,7 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d)
-{
+void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -35,8 +33,7 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d)
 
 constexpr std::int64_t kUnixEpochInDateTimeDays = 25569;  // 1970-01-01
 
-int digits(const std::string& s, std::size_t at, std::size_t n)
-{
+int digits(const std::string& s, std::size_t at, std::size_t n) {
     int v = 0;
     for (std::size_t i = at; i < at + n; ++i)
         v = v * 10 + (s[i] - '0');
@@ -45,8 +42,7 @@ int digits(const std::string& s, std::size_t at, std::size_t n)
 
 }  // namespace
 
-TDateTime ParseServerTime(const std::string& AText)
-{
+TDateTime ParseServerTime(const std::string& AText) {
     if (AText.size() != 14)
         return 0;
     for (char c : AText)
@@ -60,16 +56,14 @@ TDateTime ParseServerTime(const std::string& AText)
     return static_cast<double>(days + kUnixEpochInDateTimeDays) + (h * 3600 + mi * 60 + s) / 86400.0;
 }
 
-std::int32_t DateOf(TDateTime AValue)
-{
+std::int32_t DateOf(TDateTime AValue) {
     std::int64_t y;
     unsigned m, d;
     civilFromDays(static_cast<std::int64_t>(std::floor(AValue)) - kUnixEpochInDateTimeDays, y, m, d);
     return static_cast<std::int32_t>(y * 10000 + m * 100 + d);
 }
 
-TZrHostPort SplitAddress(const std::string& AAddress)
-{
+TZrHostPort SplitAddress(const std::string& AAddress) {
     TZrHostPort r;
     std::string rest = AAddress;
     const std::string lower = platform::text::asciiLower(rest);
@@ -90,8 +84,10 @@ TZrHostPort SplitAddress(const std::string& AAddress)
         int p = 0;
         bool ok = !port.empty() && port.size() <= 5;
         for (std::size_t i = 0; ok && i < port.size(); ++i) {
-            if (port[i] < '0' || port[i] > '9') ok = false;
-            else p = p * 10 + (port[i] - '0');
+            if (port[i] < '0' || port[i] > '9')
+                ok = false;
+            else
+                p = p * 10 + (port[i] - '0');
         }
         r.Port = ok && p <= 65535 ? p : 0;
     }
@@ -106,20 +102,16 @@ TZrSession::TZrSession(const TZrLoginResult& AResult, std::string ALoginServer)
       FLoginServer(std::move(ALoginServer)),
       FAgent(AResult.Agent),
       FMinVersion(AResult.MinVersion),
-      FServers(AResult.Servers)
-{
-}
+      FServers(AResult.Servers) {}
 
-const TZrServerItem* TZrSession::GetServerByAlias(const std::string& AServerAlias)
-{
+const TZrServerItem* TZrSession::GetServerByAlias(const std::string& AServerAlias) {
     for (const auto& s : FServers)
         if (platform::text::asciiEqualNoCase(s.FServerAlias, AServerAlias))
             return &s;
     return nullptr;
 }
 
-std::string TZrSession::GetQualifiedServerByAlias(const std::string& AServerAlias)
-{
+std::string TZrSession::GetQualifiedServerByAlias(const std::string& AServerAlias) {
     const TZrServerItem* s = GetServerByAlias(AServerAlias);
     if (!s || s->FServerAddress.empty())
         return {};
@@ -130,21 +122,18 @@ std::string TZrSession::GetQualifiedServerByAlias(const std::string& AServerAlia
     return "http://" + s->FServerAddress;
 }
 
-const TZrServerItem* TZrSession::GetServer(std::int32_t AIndex)
-{
+const TZrServerItem* TZrSession::GetServer(std::int32_t AIndex) {
     if (AIndex < 0 || AIndex >= GetServerCount())
         return nullptr;
     return &FServers[static_cast<std::size_t>(AIndex)];
 }
 
-void TZrSession::SetPublisher(IZrPublisher* APublisher)
-{
+void TZrSession::SetPublisher(IZrPublisher* APublisher) {
     std::lock_guard lock(FLock);
     FPublisher = APublisher;
 }
 
-ZrPtr<IZrPublisher> TZrSession::Publisher()
-{
+ZrPtr<IZrPublisher> TZrSession::Publisher() {
     std::lock_guard lock(FLock);
     return FPublisher;
 }
@@ -155,17 +144,12 @@ TZrUser::TZrUser(const TZrLoginResult& AResult)
       FCompany(AResult.Company),
       FEmail(AResult.Email),
       FPhone(AResult.Phone),
-      FRole(AResult.Role)
-{
-}
+      FRole(AResult.Role) {}
 
 TZrPrincipal::TZrPrincipal(std::vector<TZrUserFunction> ARights, ZrPtr<IZrUser> AUser, TServerDate AServerDate)
-    : FRights(std::move(ARights)), FUser(std::move(AUser)), FServerDate(std::move(AServerDate))
-{
-}
+    : FRights(std::move(ARights)), FUser(std::move(AUser)), FServerDate(std::move(AServerDate)) {}
 
-bool TZrPrincipal::IsAuthorized(const std::string& AFunctionID)
-{
+bool TZrPrincipal::IsAuthorized(const std::string& AFunctionID) {
     if (AFunctionID.empty())
         return false;
     const std::int32_t today = FServerDate ? FServerDate() : 0;
@@ -181,15 +165,13 @@ bool TZrPrincipal::IsAuthorized(const std::string& AFunctionID)
     return false;
 }
 
-TZrUserFunction TZrPrincipal::GetUserFunction(std::int32_t AIndex)
-{
+TZrUserFunction TZrPrincipal::GetUserFunction(std::int32_t AIndex) {
     if (AIndex < 0 || AIndex >= GetUserFunctionCount())
         return {};
     return FRights[static_cast<std::size_t>(AIndex)];
 }
 
-TZrPrincipal::TServerDate ServerDateSince(TDateTime AServerTime, std::chrono::steady_clock::time_point at)
-{
+TZrPrincipal::TServerDate ServerDateSince(TDateTime AServerTime, std::chrono::steady_clock::time_point at) {
     return [AServerTime, at] {
         const double passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
         return DateOf(AServerTime + passed / 86400.0);

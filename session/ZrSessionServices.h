@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/contracts/ISession.h"
-#include "session/ZrSector.h"
 #include "core/contracts/ISessionServices.h"
+#include "session/ZrSector.h"
 
 // The services the session library registers in the shared cache after login.
 namespace session {

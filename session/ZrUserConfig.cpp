@@ -24,29 +24,26 @@ std::string proxyKey = "Zr7Px3Kq";
 
 const char* boolText(bool b) { return b ? "TRUE" : "FALSE"; }
 
-bool readBool(pugi::xml_node node, const char* name, bool def)
-{
+bool readBool(pugi::xml_node node, const char* name, bool def) {
     if (!node.attribute(name))
         return def;
     return core::GetXMLDOMAttrBool(node, name);
 }
 
-pugi::xml_node child(pugi::xml_node parent, const char* name)
-{
+pugi::xml_node child(pugi::xml_node parent, const char* name) {
     pugi::xml_node n = parent.child(name);
     return n ? n : parent.append_child(name);
 }
 
-void setAttr(pugi::xml_node node, const char* name, const std::string& value)
-{
+void setAttr(pugi::xml_node node, const char* name, const std::string& value) {
     pugi::xml_attribute a = node.attribute(name);
-    if (!a) a = node.append_attribute(name);
+    if (!a)
+        a = node.append_attribute(name);
     a.set_value(value.c_str());
 }
 
 // Writes beside the target and renames, so a crash never leaves half a file.
-void saveDocument(const pugi::xml_document& doc, const std::filesystem::path& path)
-{
+void saveDocument(const pugi::xml_document& doc, const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
     const auto tmp = path.string() + ".tmp";
     if (!doc.save_file(tmp.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
@@ -54,8 +51,7 @@ void saveDocument(const pugi::xml_document& doc, const std::filesystem::path& pa
     std::filesystem::rename(tmp, path);
 }
 
-pugi::xml_node rootOf(pugi::xml_document& doc, const char* name)
-{
+pugi::xml_node rootOf(pugi::xml_document& doc, const char* name) {
     pugi::xml_node root = doc.document_element();
     if (!root) {
         auto decl = doc.prepend_child(pugi::node_declaration);
@@ -66,33 +62,26 @@ pugi::xml_node rootOf(pugi::xml_document& doc, const char* name)
     return root;
 }
 
-bool loadEtc(pugi::xml_document& doc, const char* name)
-{
+bool loadEtc(pugi::xml_document& doc, const char* name) {
     const auto path = platform::paths::findEtcFile(name);
     return path && core::loadXmlFile(doc, *path);
 }
 
 }  // namespace
 
-std::filesystem::path UserEtcFile(const std::string& AName)
-{
-    return platform::paths::userEtcDir() / AName;
-}
+std::filesystem::path UserEtcFile(const std::string& AName) { return platform::paths::userEtcDir() / AName; }
 
-std::string ProxyPasswordKey()
-{
+std::string ProxyPasswordKey() {
     std::lock_guard lock(keyLock);
     return proxyKey;
 }
 
-void SetProxyPasswordKey(std::string AKey)
-{
+void SetProxyPasswordKey(std::string AKey) {
     std::lock_guard lock(keyLock);
     proxyKey = std::move(AKey);
 }
 
-TZrUserConfig TZrUserConfig::Load()
-{
+TZrUserConfig TZrUserConfig::Load() {
     TZrUserConfig c;
     pugi::xml_document doc;
     if (!loadEtc(doc, "User.Config"))
@@ -126,8 +115,7 @@ TZrUserConfig TZrUserConfig::Load()
     return c;
 }
 
-void TZrUserConfig::Save() const
-{
+void TZrUserConfig::Save() const {
     pugi::xml_document doc;
     loadEtc(doc, "User.Config");
     pugi::xml_node root = rootOf(doc, "configuration");
@@ -158,8 +146,7 @@ void TZrUserConfig::Save() const
     saveDocument(doc, UserEtcFile("User.Config"));
 }
 
-std::vector<std::pair<std::string, std::string>> LoadGeneralConfig()
-{
+std::vector<std::pair<std::string, std::string>> LoadGeneralConfig() {
     std::vector<std::pair<std::string, std::string>> items;
     pugi::xml_document doc;
     if (!loadEtc(doc, "general.config"))
@@ -169,8 +156,7 @@ std::vector<std::pair<std::string, std::string>> LoadGeneralConfig()
     return items;
 }
 
-void SaveGeneralConfig(const std::vector<std::pair<std::string, std::string>>& AOemItems)
-{
+void SaveGeneralConfig(const std::vector<std::pair<std::string, std::string>>& AOemItems) {
     pugi::xml_document doc;
     loadEtc(doc, "general.config");
     pugi::xml_node root = rootOf(doc, "configuration");
@@ -191,8 +177,7 @@ void SaveGeneralConfig(const std::vector<std::pair<std::string, std::string>>& A
     saveDocument(doc, UserEtcFile("general.config"));
 }
 
-std::string GeneralConfigAppTitle()
-{
+std::string GeneralConfigAppTitle() {
     for (const auto& [name, value] : LoadGeneralConfig())
         if (platform::text::asciiUpper(name) == "APPTITLE")
             return value;
@@ -203,8 +188,7 @@ namespace {
 std::filesystem::path autoLoginPath() { return platform::paths::userDir() / "AutoLogin"; }
 }  // namespace
 
-std::optional<TZrAutoLogin> TZrAutoLogin::Load()
-{
+std::optional<TZrAutoLogin> TZrAutoLogin::Load() {
     std::ifstream in(autoLoginPath(), std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -220,8 +204,7 @@ std::optional<TZrAutoLogin> TZrAutoLogin::Load()
     }
 }
 
-void TZrAutoLogin::Save() const
-{
+void TZrAutoLogin::Save() const {
     TNameValueText v;
     v.Add("username", UserName);
     v.Add("token", Token);
@@ -241,8 +224,7 @@ void TZrAutoLogin::Save() const
     std::filesystem::rename(tmp, path);
 }
 
-void TZrAutoLogin::Clear()
-{
+void TZrAutoLogin::Clear() {
     std::error_code ec;
     std::filesystem::remove(autoLoginPath(), ec);
 }

@@ -22,38 +22,45 @@ std::int32_t TZrAutoEventAgent::GetCount() {
 
 ZrPtr<IZrAutoEventItem> TZrAutoEventAgent::GetEvent(std::int32_t Index) {
     std::lock_guard lock(FLock);
-    if (Index < 0 || Index >= static_cast<std::int32_t>(FList.size())) return nullptr;
+    if (Index < 0 || Index >= static_cast<std::int32_t>(FList.size()))
+        return nullptr;
     return FList[static_cast<std::size_t>(Index)];
 }
 
 ZrPtr<IZrAutoEventItem> TZrAutoEventAgent::GetEventByName(const std::string& AName) {
     std::lock_guard lock(FLock);
     for (const auto& e : FList)
-        if (asciiEqualNoCase(e->GetName(), AName)) return e;
+        if (asciiEqualNoCase(e->GetName(), AName))
+            return e;
     return nullptr;
 }
 
 void TZrAutoEventAgent::Add(IZrAutoEventItem* AEvent) {
-    if (!AEvent) return;
+    if (!AEvent)
+        return;
     std::lock_guard lock(FLock);
-    if (GetEventByName(AEvent->GetName())) return;
+    if (GetEventByName(AEvent->GetName()))
+        return;
     FList.emplace_back(AEvent);
 }
 
 void TZrAutoEventAgent::Remove(IZrAutoEventItem* AEvent) {
     std::lock_guard lock(FLock);
     auto it = std::find_if(FList.begin(), FList.end(), [&](const auto& e) { return e.get() == AEvent; });
-    if (it != FList.end()) FList.erase(it);
+    if (it != FList.end())
+        FList.erase(it);
 }
 
 void TZrAutoEventAgent::RemoveByName(const std::string& AName) {
     std::lock_guard lock(FLock);
-    if (ZrPtr<IZrAutoEventItem> e = GetEventByName(AName)) Remove(e.get());
+    if (ZrPtr<IZrAutoEventItem> e = GetEventByName(AName))
+        Remove(e.get());
 }
 
 void TZrAutoEventAgent::RemoveByIndex(std::int32_t AIndex) {
     std::lock_guard lock(FLock);
-    if (AIndex < 0 || AIndex >= static_cast<std::int32_t>(FList.size())) return;
+    if (AIndex < 0 || AIndex >= static_cast<std::int32_t>(FList.size()))
+        return;
     FList.erase(FList.begin() + AIndex);
 }
 
@@ -66,7 +73,8 @@ std::vector<ZrPtr<IZrAutoEventItem>> TZrAutoEventAgent::Snapshot() {
 void TZrAutoEventAgent::FireOfType(TZrAutoEventType AType) {
     std::lock_guard lock(FLock);
     for (const auto& e : Snapshot())
-        if (e->GetEventType() == AType) e->Fire();
+        if (e->GetEventType() == AType)
+            e->Fire();
 }
 
 void TZrAutoEventAgent::SetEnabled(bool AValue) {
@@ -78,17 +86,20 @@ void TZrAutoEventAgent::SetEnabled(bool AValue) {
 }
 
 void TZrAutoEventAgent::TimerTick() {
-    if (!FEnabled) return;
+    if (!FEnabled)
+        return;
     Unschedule();
     struct Rearm {
         TZrAutoEventAgent* self;
         ~Rearm() {
-            if (self->FEnabled) self->Schedule();
+            if (self->FEnabled)
+                self->Schedule();
         }
     } rearm{this};
     std::lock_guard lock(FLock);
     for (const auto& e : Snapshot())
-        if (e->GetEventType() == aetCondition && e->IsMatch()) e->Fire();
+        if (e->GetEventType() == aetCondition && e->IsMatch())
+            e->Fire();
 }
 
 void TZrAutoEventAgent::Schedule() {
@@ -97,7 +108,8 @@ void TZrAutoEventAgent::Schedule() {
     FTimer = FTimers.scheduleOnce(FInterval, [main = FMainThread, weak = FWeak.ref(), gen]() mutable {
         main.post(weak, [gen](TZrAutoEventAgent& agent) {
             // A check that was switched off or replaced after it was posted.
-            if (gen != agent.FGeneration) return;
+            if (gen != agent.FGeneration)
+                return;
             agent.FTimer = 0;
             agent.TimerTick();
         });
@@ -106,5 +118,6 @@ void TZrAutoEventAgent::Schedule() {
 
 void TZrAutoEventAgent::Unschedule() {
     ++FGeneration;
-    if (const platform::TimerQueue::TimerId id = std::exchange(FTimer, 0)) FTimers.cancel(id);
+    if (const platform::TimerQueue::TimerId id = std::exchange(FTimer, 0))
+        FTimers.cancel(id);
 }

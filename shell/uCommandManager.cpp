@@ -19,8 +19,7 @@ namespace {
 void traceLine(const std::string& AText) {
     try {
         GetHQLog().AddLog(AText, "", true);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::string describe(const TZrCommand* c) {
@@ -30,7 +29,8 @@ std::string describe(const TZrCommand* c) {
 std::int32_t parseId(const std::string& text) {
     std::int64_t v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size()) return 0;
+    if (ec != std::errc() || p != text.data() + text.size())
+        return 0;
     return static_cast<std::int32_t>(v);
 }
 
@@ -52,15 +52,19 @@ void TZrCommandHistory::ClearList() {
 void TZrCommandProhibiter::LoadProhibitData() {
     FCommands.clear();
     std::filesystem::path file(FFileName);
-    if (file.is_relative()) file = tools::ResolveEtcFile(FFileName);
+    if (file.is_relative())
+        file = tools::ResolveEtcFile(FFileName);
     pugi::xml_document doc;
-    if (!core::loadXmlFile(doc, file)) return;
+    if (!core::loadXmlFile(doc, file))
+        return;
     for (pugi::xml_node n = doc.child("commands").first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) continue;
+        if (n.type() != pugi::node_element)
+            continue;
         std::string id = core::GetXMLDOMNodeText(n);
         // Only decimal ids can ever match a command.
         const std::string_view trimmedId = platform::text::trim(id);
-        if (trimmedId.empty()) continue;
+        if (trimmedId.empty())
+            continue;
         FCommands.emplace_back(trimmedId);
     }
     std::sort(FCommands.begin(), FCommands.end());
@@ -68,15 +72,18 @@ void TZrCommandProhibiter::LoadProhibitData() {
 }
 
 bool TZrCommandProhibiter::IsProhibit(TZrCommand* ACommand) {
-    if (FFileName.empty()) return false;
+    if (FFileName.empty())
+        return false;
     if (!FDataLoaded) {
         FDataLoaded = true;
         LoadProhibitData();
     }
-    if (FCommands.empty()) return false;
+    if (FCommands.empty())
+        return false;
     const bool found = std::binary_search(FCommands.begin(), FCommands.end(), std::to_string(ACommand->CommandID()));
     ACommand->SetIsProhibit(found);
-    if (!found) return false;
+    if (!found)
+        return false;
     traceLine("[Command Prohibit] " + describe(ACommand) + " Source: " + ACommand->SourceAddinDescription());
     ACommand->SetIsShowInSmartInput(false);
     return true;
@@ -89,11 +96,13 @@ TZrCommandManager::TZrCommandManager(IZrCommandManagerHost* AHost, const std::fi
 
 TZrCommandManager::~TZrCommandManager() {
     // Registered commands belong to their creators; only unhook them.
-    for (TZrCommand* c : FIndexList) c->SetOnCommandStateChange(nullptr);
+    for (TZrCommand* c : FIndexList)
+        c->SetOnCommandStateChange(nullptr);
 }
 
 TZrCommand* TZrCommandManager::GetCommand(std::int32_t Index) {
-    if (Index < 0 || Index >= GetCount()) return nullptr;
+    if (Index < 0 || Index >= GetCount())
+        return nullptr;
     return FIndexList[static_cast<std::size_t>(Index)];
 }
 
@@ -108,8 +117,10 @@ TZrCommand* TZrCommandManager::GetCommandByName(const std::string& AName) {
 }
 
 void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
-    if (!ACommand) return;
-    if (FProhibiter.IsProhibit(ACommand)) return;
+    if (!ACommand)
+        return;
+    if (FProhibiter.IsProhibit(ACommand))
+        return;
     const std::string idKey = CommandIdKey(ACommand->CommandID());
     const std::string nameKey = CommandNameKey(ACommand->CommandName());
     if (!FIDList.count(idKey)) {
@@ -120,31 +131,40 @@ void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
     }
     FCatalogConfig.FillCatalog(ACommand);
     ACommand->SetOnCommandStateChange([this](TZrCommand* c) { CommandStateChanged(c); });
-    if (FIsHotChange && FHost) FHost->ChangeIndex(iaAdd, ACommand);
+    if (FIsHotChange && FHost)
+        FHost->ChangeIndex(iaAdd, ACommand);
 }
 
 void TZrCommandManager::RemoveCommand(TZrCommand* ACommand) {
-    if (!ACommand) return;
+    if (!ACommand)
+        return;
     ACommand->SetOnCommandStateChange(nullptr);
     // Only this command's own entries go: a second command of the same id
     // that was never indexed must not take the first one's slot away.
     auto byId = FIDList.find(CommandIdKey(ACommand->CommandID()));
-    if (byId != FIDList.end() && byId->second == ACommand) FIDList.erase(byId);
+    if (byId != FIDList.end() && byId->second == ACommand)
+        FIDList.erase(byId);
     FNameList.erase(CommandNameKey(ACommand->CommandName()));
     auto it = std::find(FIndexList.begin(), FIndexList.end(), ACommand);
-    if (it != FIndexList.end()) FIndexList.erase(it);
-    if (FIsHotChange && FHost) FHost->ChangeIndex(iaDelete, ACommand);
+    if (it != FIndexList.end())
+        FIndexList.erase(it);
+    if (FIsHotChange && FHost)
+        FHost->ChangeIndex(iaDelete, ACommand);
 }
 
 void TZrCommandManager::CommandStateChanged(TZrCommand* ACommand) {
-    if (FHost) FHost->SetMasterPageCommandState(ACommand);
+    if (FHost)
+        FHost->SetMasterPageCommandState(ACommand);
 }
 
 bool TZrCommandManager::Authorized(const TZrCommand* ACommand, bool ABothRights) const {
-    if (!CommandNeedsRights(ACommand->CommandID())) return true;
+    if (!CommandNeedsRights(ACommand->CommandID()))
+        return true;
     // Without a logged-in principal nothing that needs rights runs.
-    if (!FPrincipal) return false;
-    if (FPrincipal->IsAuthorized(ACommand->FunctionID())) return true;
+    if (!FPrincipal)
+        return false;
+    if (FPrincipal->IsAuthorized(ACommand->FunctionID()))
+        return true;
     return ABothRights && FPrincipal->IsAuthorized(ACommand->FunctionId2());
 }
 
@@ -157,36 +177,43 @@ void TZrCommandManager::DoCommand(const std::string& ACommandName, TZrParamInfo*
 }
 
 void TZrCommandManager::Run(TZrCommand* cmd, TZrParamInfo* AParamInfo, bool AByID) {
-    if (!cmd) return;
+    if (!cmd)
+        return;
     try {
-        if (!Authorized(cmd, AByID)) throw EAuthorizationException(kNoRightsText);
+        if (!Authorized(cmd, AByID))
+            throw EAuthorizationException(kNoRightsText);
         TZrCommandHistory* history = FCurrentHistory;
         cmd->Execute(AParamInfo);
         const std::uint32_t id = cmd->CommandID();
         // Only a run by id is audited; a run by name may record id 0.
         if (AByID && id != 0 && FHost)
-            if (IBaseLog* audit = FHost->GetAuditLog()) audit->WriteAuditLog(cmd->CommandName(), "", {}, {});
+            if (IBaseLog* audit = FHost->GetAuditLog())
+                audit->WriteAuditLog(cmd->CommandName(), "", {}, {});
         // The command may have closed the master page it ran on.
         if (HistoryAlive(history) && (!AByID || id >= 1) && id < 30000 && cmd->IsCanPlayback()) {
-            history->Add(std::to_string(id),
-                         AParamInfo ? std::unique_ptr<TZrParamInfo>(AParamInfo->Clone()) : nullptr);
+            history->Add(std::to_string(id), AParamInfo ? std::unique_ptr<TZrParamInfo>(AParamInfo->Clone()) : nullptr);
             history->SetCurrent(history->Count() - 1);
         }
     } catch (const EAuthorizationException& e) {
-        if (FHost) FHost->ShowErrorMessage(e.Message());
+        if (FHost)
+            FHost->ShowErrorMessage(e.Message());
     } catch (const ENoDataException& e) {
-        if (FHost) FHost->ShowErrorMessage(e.Message());
+        if (FHost)
+            FHost->ShowErrorMessage(e.Message());
     } catch (const EConfigurationError& e) {
-        if (FHost) FHost->ShowErrorMessage(e.Message());
+        if (FHost)
+            FHost->ShowErrorMessage(e.Message());
     }
 }
 
 void TZrCommandManager::RunHistoryEntry(std::int32_t AIndex) {
     const TZrCommandHistory::Entry& e = FCurrentHistory->Item(AIndex);
     const std::int32_t id = parseId(e.Text);
-    if (id <= 0) return;
+    if (id <= 0)
+        return;
     TZrCommand* cmd = GetCommandByID(static_cast<std::uint32_t>(id));
-    if (!cmd) return;
+    if (!cmd)
+        return;
     // Run with a copy: the command may act on the history it came from.
     std::unique_ptr<TZrParamInfo> params(e.Params ? e.Params->Clone() : nullptr);
     cmd->Execute(params.get());
@@ -194,49 +221,59 @@ void TZrCommandManager::RunHistoryEntry(std::int32_t AIndex) {
 
 void TZrCommandManager::DoNextCommand() {
     TZrCommandHistory* h = FCurrentHistory;
-    if (!h) return;
+    if (!h)
+        return;
     const std::int32_t cur = h->Current();
     if (cur >= -1 && cur < h->Count() - 1) {
         RunHistoryEntry(cur + 1);
-        if (HistoryAlive(h)) h->SetCurrent(cur + 1);
+        if (HistoryAlive(h))
+            h->SetCurrent(cur + 1);
     }
 }
 
 void TZrCommandManager::DoPriorCommand() {
     TZrCommandHistory* h = FCurrentHistory;
-    if (!h) return;
+    if (!h)
+        return;
     const std::int32_t cur = h->Current();
     if (cur > 0 && cur <= h->Count() - 1) {
         RunHistoryEntry(cur - 1);
-        if (HistoryAlive(h)) h->SetCurrent(cur - 1);
+        if (HistoryAlive(h))
+            h->SetCurrent(cur - 1);
     }
 }
 
 void TZrCommandManager::DoFirstCommand() {
-    if (FCurrentHistory && FCurrentHistory->Count() > 0) RunHistoryEntry(0);
+    if (FCurrentHistory && FCurrentHistory->Count() > 0)
+        RunHistoryEntry(0);
 }
 
 void TZrCommandManager::DoLastCommand() {
-    if (FCurrentHistory && FCurrentHistory->Count() > 0) RunHistoryEntry(FCurrentHistory->Count() - 1);
+    if (FCurrentHistory && FCurrentHistory->Count() > 0)
+        RunHistoryEntry(FCurrentHistory->Count() - 1);
 }
 
 void TZrCommandManager::DoHomeCommand() { DoCommand(std::string("HOME"), nullptr); }
 
 TStringList& TZrCommandManager::GetProhibitList() {
-    if (FProhibitList.empty()) FProhibitList = FProhibiter.ProhibitList();
+    if (FProhibitList.empty())
+        FProhibitList = FProhibiter.ProhibitList();
     return FProhibitList;
 }
 
 bool TZrCommandManager::HistoryAlive(const TZrCommandHistory* AHistory) const {
-    if (!AHistory) return false;
+    if (!AHistory)
+        return false;
     for (const auto& h : FHistoryList)
-        if (h.get() == AHistory) return true;
+        if (h.get() == AHistory)
+            return true;
     return false;
 }
 
 void TZrCommandManager::AddHistory(ZrHandle AHandle) {
     for (const auto& h : FHistoryList)
-        if (h->Handle() == AHandle) return;
+        if (h->Handle() == AHandle)
+            return;
     FHistoryList.push_back(std::make_unique<TZrCommandHistory>(AHandle));
 }
 
@@ -250,9 +287,11 @@ void TZrCommandManager::AdjustCurrentHistory(ZrHandle AHandle) {
 
 void TZrCommandManager::RemoveHistory(ZrHandle AHandle) {
     for (auto it = FHistoryList.begin(); it != FHistoryList.end(); ++it) {
-        if ((*it)->Handle() != AHandle) continue;
+        if ((*it)->Handle() != AHandle)
+            continue;
         // The current history must not dangle once its page is gone.
-        if (FCurrentHistory == it->get()) FCurrentHistory = nullptr;
+        if (FCurrentHistory == it->get())
+            FCurrentHistory = nullptr;
         FHistoryList.erase(it);
         return;
     }
@@ -261,10 +300,12 @@ void TZrCommandManager::RemoveHistory(ZrHandle AHandle) {
 void TZrCommandManager::UnRegisterAllCommand() {
     std::vector<TZrCommand*> addinCommands;
     for (TZrCommand* c : FIndexList)
-        if (c->CommandID() >= 30000) addinCommands.push_back(c);
+        if (c->CommandID() >= 30000)
+            addinCommands.push_back(c);
     for (TZrCommand* c : addinCommands) {
         RemoveCommand(c);
         delete c;
     }
-    for (TZrCommand* c : FIndexList) traceLine("[Command未释放]：" + describe(c));
+    for (TZrCommand* c : FIndexList)
+        traceLine("[Command未释放]：" + describe(c));
 }

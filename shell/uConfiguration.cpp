@@ -19,24 +19,32 @@ constexpr const char* kLocaleSection = "LOCALESETTING";
 // anything else is the default.
 bool readIniBool(const platform::IniFile& ini, const char* section, const char* key, bool def) {
     std::string v = ini.readString(section, key, "");
-    if (v.empty()) return def;
+    if (v.empty())
+        return def;
     std::size_t i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
-    if (i == v.size()) return def;
+    if (i == v.size())
+        return def;
     for (std::size_t k = i; k < v.size(); ++k)
-        if (v[k] < '0' || v[k] > '9') return def;
+        if (v[k] < '0' || v[k] > '9')
+            return def;
     return v.find_first_not_of("0", i) != std::string::npos;
 }
 
 // The local-time switch: a number is false when zero, "true"/"false" in any
 // case count, anything else (missing, empty) is true.
 bool localTimeText(const std::string& v) {
-    if (v.empty()) return true;
-    if (platform::text::asciiEqualNoCase(v, "false")) return false;
-    if (platform::text::asciiEqualNoCase(v, "true")) return true;
+    if (v.empty())
+        return true;
+    if (platform::text::asciiEqualNoCase(v, "false"))
+        return false;
+    if (platform::text::asciiEqualNoCase(v, "true"))
+        return true;
     std::size_t i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
-    if (i == v.size()) return true;
+    if (i == v.size())
+        return true;
     for (std::size_t k = i; k < v.size(); ++k)
-        if (v[k] < '0' || v[k] > '9') return true;
+        if (v[k] < '0' || v[k] > '9')
+            return true;
     return v.find_first_not_of("0", i) != std::string::npos;
 }
 
@@ -69,7 +77,8 @@ void TZrConfiguration::SaveEnvironmentSettings() {
     if (src.path() != ini.path()) {
         for (const std::string& s : src.sections())
             for (const auto& [k, v] : src.values(s))
-                if (!ini.hasKey(s, k)) ini.writeString(s, k, v);
+                if (!ini.hasKey(s, k))
+                    ini.writeString(s, k, v);
     }
     ini.writeString(kLocaleSection, "LOCALE", FLocale);
     ini.writeBool(kLocaleSection, "REMIND", FIsRemindMe);
@@ -77,16 +86,19 @@ void TZrConfiguration::SaveEnvironmentSettings() {
 }
 
 void TZrConfiguration::SelectLocale(const TZrLocaleDialog& ADialog) {
-    if (!FIsRemindMe || !ADialog) return;
+    if (!FIsRemindMe || !ADialog)
+        return;
     TZrLocaleChoice choice;
-    if (!ADialog(FLocale, choice)) return;
+    if (!ADialog(FLocale, choice))
+        return;
     FLocale = choice.Locale;
     FIsRemindMe = choice.IsRemind;
     SaveEnvironmentSettings();
 }
 
 void TZrConfiguration::DoGlobalSettingChanged(TZrConfigTypeSet AConfigTypeSet) {
-    if (FOnGlobalSettingChanged) FOnGlobalSettingChanged(this, AConfigTypeSet);
+    if (FOnGlobalSettingChanged)
+        FOnGlobalSettingChanged(this, AConfigTypeSet);
 }
 
 int ResourceLanguageOf(const std::string& ALocale) { return ALocale == "CHS" ? 2052 : 1033; }

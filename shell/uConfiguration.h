@@ -9,8 +9,7 @@
 
 class TZrConfiguration;
 
-using TZrGlobalSettingChangeEvent =
-    std::function<void(TZrConfiguration* Sender, TZrConfigTypeSet AConfigTypeSet)>;
+using TZrGlobalSettingChangeEvent = std::function<void(TZrConfiguration* Sender, TZrConfigTypeSet AConfigTypeSet)>;
 
 // What the start-up language dialog answers: the chosen locale and whether
 // to ask again next time; empty when it was closed without a positive result.
@@ -77,7 +76,6 @@ private:
 // The resource language of a locale: 2052 for "CHS", 1033 otherwise.
 int ResourceLanguageOf(const std::string& ALocale);
 // The text of the locale: the Chinese one exactly when the locale is "CHS".
-inline const std::string& ChooseByLocale(const std::string& ALocale, const std::string& ACN,
-                                         const std::string& AEN) {
+inline const std::string& ChooseByLocale(const std::string& ALocale, const std::string& ACN, const std::string& AEN) {
     return ALocale == "CHS" ? ACN : AEN;
 }

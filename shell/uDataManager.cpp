@@ -22,12 +22,15 @@ TZrDataItem::TZrDataItem(std::unique_ptr<TZrDataReq> AReq, std::string AKey)
     : FKey(std::move(AKey)), FDataReq(std::move(AReq)) {}
 
 TZrDataItem::~TZrDataItem() {
-    if (FRequestThread.joinable()) FRequestThread.join();
+    if (FRequestThread.joinable())
+        FRequestThread.join();
 }
 
 bool TZrDataItem::IsNeedRefresh(std::int64_t ANowMs) const {
-    if (FList.empty() || FIsGettingData) return false;
-    if (!FIsDataReady) return ANowMs >= FNextRetryTime;
+    if (FList.empty() || FIsGettingData)
+        return false;
+    if (!FIsDataReady)
+        return ANowMs >= FNextRetryTime;
     return FDataReq->FDataType != dtSnapshot && FNextRefreshTime > 0 && ANowMs >= FNextRefreshTime;
 }
 
@@ -46,7 +49,8 @@ TZrDataManager::~TZrDataManager() {
         FTerminated = true;
     }
     FWake.notify_all();
-    if (FRefreshDataThread.joinable()) FRefreshDataThread.join();
+    if (FRefreshDataThread.joinable())
+        FRefreshDataThread.join();
     // The fetches end by themselves (their answers are dropped); wait for them.
     std::vector<ItemPtr> items;
     {
@@ -54,7 +58,8 @@ TZrDataManager::~TZrDataManager() {
         items.swap(FData);
     }
     for (const ItemPtr& i : items)
-        if (i->FRequestThread.joinable()) i->FRequestThread.join();
+        if (i->FRequestThread.joinable())
+            i->FRequestThread.join();
 }
 
 void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZrSubscriber* ASubscriber) {
@@ -65,7 +70,8 @@ void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZr
 void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZrSubscriber* ASubscriber,
                                    bool& AIsSuccess) {
     AIsSuccess = true;
-    if (!ARequestItem) return;
+    if (!ARequestItem)
+        return;
     const std::string key = DataRequestKey(*ARequestItem);
     ItemPtr item;
     std::shared_ptr<const std::string> ready;
@@ -82,12 +88,15 @@ void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZr
         const bool existed = item != nullptr;
         if (!item) {
             item = std::make_shared<TZrDataItem>(std::move(ARequestItem), key);
-            if (item->FDataReq->FDataType == dtReal) item->FNextRefreshTime = FClock.nowMs();
+            if (item->FDataReq->FDataType == dtReal)
+                item->FNextRefreshTime = FClock.nowMs();
             FData.push_back(item);
         }
-        if (!ASubscriber) return;
+        if (!ASubscriber)
+            return;
         if (std::find(item->FList.begin(), item->FList.end(), ASubscriber) != item->FList.end()) {
-            if (existed) AIsSuccess = false;
+            if (existed)
+                AIsSuccess = false;
             return;
         }
         item->FList.push_back(ASubscriber);
@@ -97,7 +106,8 @@ void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZr
         }
     }
     FWake.notify_all();
-    if (ready) Deliver(item, ASubscriber, status, ready);
+    if (ready)
+        Deliver(item, ASubscriber, status, ready);
 }
 
 void TZrDataManager::UnSubscribeData(const TZrDataReq& ARequestItem, IZrSubscriber* ASubscriber) {
@@ -106,10 +116,12 @@ void TZrDataManager::UnSubscribeData(const TZrDataReq& ARequestItem, IZrSubscrib
     std::lock_guard lock(FLock);
     for (auto it = FData.rbegin(); it != FData.rend(); ++it) {
         TZrDataItem& i = **it;
-        if (!platform::text::asciiEqualNoCase(i.FKey, key)) continue;
+        if (!platform::text::asciiEqualNoCase(i.FKey, key))
+            continue;
         auto& l = i.FList;
         l.erase(std::remove(l.begin(), l.end(), ASubscriber), l.end());
-        if (!l.empty() || i.FIsGettingData) return;  // a running fetch: the pass frees it later
+        if (!l.empty() || i.FIsGettingData)
+            return;  // a running fetch: the pass frees it later
         freed = *it;
         FData.erase(std::next(it).base());
         return;
@@ -144,7 +156,8 @@ void TZrDataManager::RefreshLoop() {
     std::unique_lock lock(FLock);
     while (!FTerminated) {
         FWake.wait_for(lock, std::chrono::milliseconds(FSettings.RefreshPassMs));
-        if (FTerminated) break;
+        if (FTerminated)
+            break;
         lock.unlock();
         RefreshPass();
         ++FPassCount;
@@ -172,30 +185,32 @@ void TZrDataManager::RefreshPass() {
 // Under the lock.
 void TZrDataManager::StartRequest(const ItemPtr& AItem) {
     AItem->FIsGettingData = true;
-    if (AItem->FRequestThread.joinable()) AItem->FRequestThread.join();  // ended long ago
+    if (AItem->FRequestThread.joinable())
+        AItem->FRequestThread.join();  // ended long ago
     std::weak_ptr<TZrDataItem> weakItem = AItem;
-    AItem->FRequestThread = std::thread([pool = FCommPool, req = *AItem->FDataReq, main = FMainThread,
-                                         weak = FWeak.ref(), weakItem]() mutable {
-        TZrResponseStatus status = rsFailed;
-        std::string data;
-        try {
-            if (pool) {
-                TZrDownloadProgressEvent progress = [main, weak](std::int32_t line, std::int32_t total,
-                                                                 std::int32_t received) {
-                    main.post(weak, [=](TZrDataManager& m) { m.DoDataReceiving(line, total, received); });
-                };
-                if (req.FIsPost)
-                    pool->HTTPPost(&req, {}, status, data, progress);
-                else
-                    pool->HTTPGet(&req, {}, status, data, progress);
+    AItem->FRequestThread = std::thread(
+        [pool = FCommPool, req = *AItem->FDataReq, main = FMainThread, weak = FWeak.ref(), weakItem]() mutable {
+            TZrResponseStatus status = rsFailed;
+            std::string data;
+            try {
+                if (pool) {
+                    TZrDownloadProgressEvent progress = [main, weak](std::int32_t line, std::int32_t total,
+                                                                     std::int32_t received) {
+                        main.post(weak, [=](TZrDataManager& m) { m.DoDataReceiving(line, total, received); });
+                    };
+                    if (req.FIsPost)
+                        pool->HTTPPost(&req, {}, status, data, progress);
+                    else
+                        pool->HTTPGet(&req, {}, status, data, progress);
+                }
+            } catch (...) {
+                status = rsFailed;
             }
-        } catch (...) {
-            status = rsFailed;
-        }
-        main.post(weak, [weakItem, status, data = std::move(data)](TZrDataManager& m) mutable {
-            if (ItemPtr item = weakItem.lock()) m.RequestFinished(item, status, std::move(data));
+            main.post(weak, [weakItem, status, data = std::move(data)](TZrDataManager& m) mutable {
+                if (ItemPtr item = weakItem.lock())
+                    m.RequestFinished(item, status, std::move(data));
+            });
         });
-    });
 }
 
 void TZrDataManager::RequestFinished(const ItemPtr& AItem, TZrResponseStatus AStatus, std::string AData) {
@@ -207,32 +222,32 @@ void TZrDataManager::RequestFinished(const ItemPtr& AItem, TZrResponseStatus ASt
         i.FStatus = AStatus;
         const std::int64_t now = FClock.nowMs();
         switch (AStatus) {
-        case rsLineBusy:
-        case rsTimeout:
-        case rsServerError:
-            // No answer: fetched again, each retry waiting twice as long.
-            i.FIsDataReady = false;
-            i.FRetryDelay = i.FRetryDelay == 0 ? FSettings.RetryFirstDelayMs
-                                               : std::min(i.FRetryDelay * 2, FSettings.RetryMaxDelayMs);
-            i.FNextRetryTime = now + i.FRetryDelay;
-            break;
-        default: {
-            i.FData = std::make_shared<const std::string>(std::move(AData));
-            i.FIsDataReady = true;
-            i.FRetryDelay = 0;
-            i.FNextRetryTime = 0;
-            const std::int64_t interval =
-                static_cast<std::int64_t>(i.FDataReq->FRequestInterval) * FSettings.RequestIntervalUnitMs;
-            if (i.FDataReq->FDataType == dtSnapshot || interval <= 0) {
-                i.FNextRefreshTime = 0;  // never again
-            } else {
-                // Keep the schedule's phase, but never chase missed periods.
-                i.FNextRefreshTime += interval;
-                if (i.FNextRefreshTime <= now)
-                    i.FNextRefreshTime += ((now - i.FNextRefreshTime) / interval + 1) * interval;
+            case rsLineBusy:
+            case rsTimeout:
+            case rsServerError:
+                // No answer: fetched again, each retry waiting twice as long.
+                i.FIsDataReady = false;
+                i.FRetryDelay = i.FRetryDelay == 0 ? FSettings.RetryFirstDelayMs
+                                                   : std::min(i.FRetryDelay * 2, FSettings.RetryMaxDelayMs);
+                i.FNextRetryTime = now + i.FRetryDelay;
+                break;
+            default: {
+                i.FData = std::make_shared<const std::string>(std::move(AData));
+                i.FIsDataReady = true;
+                i.FRetryDelay = 0;
+                i.FNextRetryTime = 0;
+                const std::int64_t interval =
+                    static_cast<std::int64_t>(i.FDataReq->FRequestInterval) * FSettings.RequestIntervalUnitMs;
+                if (i.FDataReq->FDataType == dtSnapshot || interval <= 0) {
+                    i.FNextRefreshTime = 0;  // never again
+                } else {
+                    // Keep the schedule's phase, but never chase missed periods.
+                    i.FNextRefreshTime += interval;
+                    if (i.FNextRefreshTime <= now)
+                        i.FNextRefreshTime += ((now - i.FNextRefreshTime) / interval + 1) * interval;
+                }
+                break;
             }
-            break;
-        }
         }
         i.FIsGettingData = false;
         subscribers = i.FList;
@@ -243,7 +258,8 @@ void TZrDataManager::RequestFinished(const ItemPtr& AItem, TZrResponseStatus ASt
         // A subscriber may leave while an earlier one is called.
         {
             std::lock_guard lock(FLock);
-            if (std::find(AItem->FList.begin(), AItem->FList.end(), s) == AItem->FList.end()) continue;
+            if (std::find(AItem->FList.begin(), AItem->FList.end(), s) == AItem->FList.end())
+                continue;
         }
         Deliver(AItem, s, AStatus, data);
     }
@@ -251,8 +267,7 @@ void TZrDataManager::RequestFinished(const ItemPtr& AItem, TZrResponseStatus ASt
 
 void TZrDataManager::Deliver(const ItemPtr& AItem, IZrSubscriber* ASubscriber, TZrResponseStatus AStatus,
                              const std::shared_ptr<const std::string>& AData) {
-    ASubscriber->DoDataReceive(AItem->FDataReq.get(), AStatus,
-                               AData ? std::string_view(*AData) : std::string_view());
+    ASubscriber->DoDataReceive(AItem->FDataReq.get(), AStatus, AData ? std::string_view(*AData) : std::string_view());
 }
 
 void TZrDataManager::DoDataReceiving(std::int32_t ALineID, std::int32_t ATotal, std::int32_t AReceived) {

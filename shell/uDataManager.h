@@ -19,9 +19,9 @@
 
 // Timings of the data manager; tests shorten them.
 struct TZrDataManagerSettings {
-    std::int64_t RefreshPassMs = 10;        // pause between two refresh passes
-    std::int64_t RetryFirstDelayMs = 500;   // first retry after a busy line, time-out or server error
-    std::int64_t RetryMaxDelayMs = 60000;   // retries back off up to this
+    std::int64_t RefreshPassMs = 10;            // pause between two refresh passes
+    std::int64_t RetryFirstDelayMs = 500;       // first retry after a busy line, time-out or server error
+    std::int64_t RetryMaxDelayMs = 60000;       // retries back off up to this
     std::int64_t RequestIntervalUnitMs = 1000;  // a request's FRequestInterval counts seconds
 };
 
@@ -75,8 +75,7 @@ public:
     ~TZrDataManager() override;
 
     void SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZrSubscriber* ASubscriber) override;
-    void SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZrSubscriber* ASubscriber,
-                       bool& AIsSuccess) override;
+    void SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZrSubscriber* ASubscriber, bool& AIsSuccess) override;
     void UnSubscribeData(const TZrDataReq& ARequestItem, IZrSubscriber* ASubscriber) override;
     void UnSubscribeData(IZrSubscriber* ASubscriber) override;
 

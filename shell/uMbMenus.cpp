@@ -24,21 +24,26 @@ constexpr int kMaxMenuDepth = 32;
 template <class T>
 std::int32_t indexIn(const std::vector<std::unique_ptr<T>>& list, const T* p) {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == p) return static_cast<std::int32_t>(i);
+        if (list[i].get() == p)
+            return static_cast<std::int32_t>(i);
     return -1;
 }
 
 template <class T>
 void insertAt(std::vector<std::unique_ptr<T>>& list, std::int32_t pos, std::unique_ptr<T> p) {
-    if (!p) return;
-    if (pos < 0) pos = 0;
-    if (pos > static_cast<std::int32_t>(list.size())) pos = static_cast<std::int32_t>(list.size());
+    if (!p)
+        return;
+    if (pos < 0)
+        pos = 0;
+    if (pos > static_cast<std::int32_t>(list.size()))
+        pos = static_cast<std::int32_t>(list.size());
     list.insert(list.begin() + pos, std::move(p));
 }
 
 template <class T>
 std::unique_ptr<T> takeAt(std::vector<std::unique_ptr<T>>& list, std::int32_t i) {
-    if (i < 0 || i >= static_cast<std::int32_t>(list.size())) return nullptr;
+    if (i < 0 || i >= static_cast<std::int32_t>(list.size()))
+        return nullptr;
     std::unique_ptr<T> p = std::move(list[static_cast<std::size_t>(i)]);
     list.erase(list.begin() + i);
     return p;
@@ -49,25 +54,33 @@ void writeNode(TZrMemoryStream& s, const TMbMenu& node) {
     if (node.ToolCount() > 255 || node.SubMenuCount() > 255)
         throw EWriteError("a menu node holds more than 255 items");
     TZrBinarySerializer::WriteByte(s, static_cast<std::uint8_t>(node.ToolCount()));
-    for (std::int32_t i = 0; i < node.ToolCount(); ++i) TMbSerializer::WriteToolItem(s, *node.GetTool(i));
+    for (std::int32_t i = 0; i < node.ToolCount(); ++i)
+        TMbSerializer::WriteToolItem(s, *node.GetTool(i));
     TZrBinarySerializer::WriteByte(s, static_cast<std::uint8_t>(node.SubMenuCount()));
-    for (std::int32_t i = 0; i < node.SubMenuCount(); ++i) writeNode(s, *node.GetSubMenu(i));
+    for (std::int32_t i = 0; i < node.SubMenuCount(); ++i)
+        writeNode(s, *node.GetSubMenu(i));
 }
 
 std::unique_ptr<TMbMenu> readNode(TZrMemoryStream& s, int depth) {
-    if (depth > kMaxMenuDepth) throw EReadError("menu stream nests too deep");
+    if (depth > kMaxMenuDepth)
+        throw EReadError("menu stream nests too deep");
     auto node = std::make_unique<TMbMenu>(TMbSerializer::ReadMenuItem(s));
     const std::uint8_t tools = TZrBinarySerializer::ReadByte(s);
-    for (int i = 0; i < tools; ++i) node->AddTool(std::make_unique<TMbToolItem>(TMbSerializer::ReadToolItem(s)));
+    for (int i = 0; i < tools; ++i)
+        node->AddTool(std::make_unique<TMbToolItem>(TMbSerializer::ReadToolItem(s)));
     const std::uint8_t subs = TZrBinarySerializer::ReadByte(s);
-    for (int i = 0; i < subs; ++i) node->AddSubMenu(readNode(s, depth + 1));
+    for (int i = 0; i < subs; ++i)
+        node->AddSubMenu(readNode(s, depth + 1));
     return node;
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -78,11 +91,13 @@ int hexDigit(char c) {
 std::string MenuItemCaption(const TMbMenuItem& AItem, const std::string& ALocale) {
     const bool hasKey = AItem.FHotKey != ' ' && AItem.FHotKey != '\0';
     if (ALocale == "CHS") {
-        if (!hasKey) return AItem.FNameCN;
+        if (!hasKey)
+            return AItem.FNameCN;
         return AItem.FNameCN + "(&" + platform::text::cp936ToUtf8(std::string(1, AItem.FHotKey)) + ")";
     }
     std::string caption = AItem.FNameEN;
-    if (!hasKey) return caption;
+    if (!hasKey)
+        return caption;
     const char key = platform::text::asciiUpper(AItem.FHotKey);
     for (std::size_t i = 0; i < caption.size(); ++i) {
         if (platform::text::asciiUpper(caption[i]) == key) {
@@ -103,7 +118,8 @@ TMbMenu::~TMbMenu() {
 }
 
 void TMbMenu::AddSubMenu(std::unique_ptr<TMbMenu> AMenu) {
-    if (AMenu) FSubMenus.push_back(std::move(AMenu));
+    if (AMenu)
+        FSubMenus.push_back(std::move(AMenu));
 }
 void TMbMenu::InsertSubMenu(std::int32_t APos, std::unique_ptr<TMbMenu> AMenu) {
     insertAt(FSubMenus, APos, std::move(AMenu));
@@ -112,16 +128,19 @@ std::int32_t TMbMenu::IndexOf(const TMbMenu* AChildMenu) const { return indexIn(
 std::unique_ptr<TMbMenu> TMbMenu::RemoveSubMenu(const TMbMenu* AMenu) { return takeAt(FSubMenus, IndexOf(AMenu)); }
 std::unique_ptr<TMbMenu> TMbMenu::RemoveSubMenuAt(std::int32_t AIndex) { return takeAt(FSubMenus, AIndex); }
 TMbMenu* TMbMenu::GetSubMenu(std::int32_t Index) const {
-    if (Index < 0 || Index >= SubMenuCount()) return nullptr;
+    if (Index < 0 || Index >= SubMenuCount())
+        return nullptr;
     return FSubMenus[static_cast<std::size_t>(Index)].get();
 }
 void TMbMenu::ClearSubMenus() {
     // Last first; each child frees its own subtree the same way.
-    while (!FSubMenus.empty()) FSubMenus.pop_back();
+    while (!FSubMenus.empty())
+        FSubMenus.pop_back();
 }
 
 void TMbMenu::AddTool(std::unique_ptr<TMbToolItem> AToolItem) {
-    if (AToolItem) FTools.push_back(std::move(AToolItem));
+    if (AToolItem)
+        FTools.push_back(std::move(AToolItem));
 }
 void TMbMenu::InsertTool(std::int32_t APos, std::unique_ptr<TMbToolItem> AToolItem) {
     insertAt(FTools, APos, std::move(AToolItem));
@@ -132,11 +151,13 @@ std::unique_ptr<TMbToolItem> TMbMenu::RemoveTool(const TMbToolItem* AToolItem) {
 }
 std::unique_ptr<TMbToolItem> TMbMenu::RemoveToolAt(std::int32_t AIndex) { return takeAt(FTools, AIndex); }
 PMbToolItem TMbMenu::GetTool(std::int32_t Index) const {
-    if (Index < 0 || Index >= ToolCount()) return nullptr;
+    if (Index < 0 || Index >= ToolCount())
+        return nullptr;
     return FTools[static_cast<std::size_t>(Index)].get();
 }
 void TMbMenu::ClearTools() {
-    while (!FTools.empty()) FTools.pop_back();
+    while (!FTools.empty())
+        FTools.pop_back();
 }
 
 // --- TMbSerializer ------------------------------------------------------------------
@@ -211,10 +232,12 @@ TMbMenuKey DefaultMenuFileKey() {
 
 std::optional<TMbMenuKey> ParseMenuFileKey(std::string_view AHex) {
     TMbMenuKey key{};
-    if (AHex.size() != key.size() * 2) return std::nullopt;
+    if (AHex.size() != key.size() * 2)
+        return std::nullopt;
     for (std::size_t i = 0; i < key.size(); ++i) {
         const int hi = hexDigit(AHex[2 * i]), lo = hexDigit(AHex[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
         key[i] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     return key;
@@ -222,7 +245,8 @@ std::optional<TMbMenuKey> ParseMenuFileKey(std::string_view AHex) {
 
 TMbMenuKey MenuFileKeySetting() {
     platform::IniFile ini(tools::ResolveEtcFile("global.ini"));
-    if (auto key = ParseMenuFileKey(ini.readString("MENU", "FileKey", ""))) return *key;
+    if (auto key = ParseMenuFileKey(ini.readString("MENU", "FileKey", "")))
+        return *key;
     return DefaultMenuFileKey();
 }
 
@@ -247,10 +271,12 @@ TMbMenuReader::TMbMenuReader(std::string AID, std::string AFileName, TMbMenuKey 
 
 std::unique_ptr<TMbMenu> TMbMenuReader::Read() const {
     std::error_code ec;
-    if (!fs::is_regular_file(FFileName, ec)) return nullptr;
+    if (!fs::is_regular_file(FFileName, ec))
+        return nullptr;
     std::ifstream in(FFileName, std::ios::binary);
     std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.empty()) return nullptr;
+    if (file.empty())
+        return nullptr;
     std::string plain;
     if (!tools::RijndaelDecodeStreamWithKey(file, plain, std::span<const std::uint8_t, 16>(FKey)))
         throw EReadError("menu file cannot be deciphered: " + FFileName);
@@ -258,15 +284,19 @@ std::unique_ptr<TMbMenu> TMbMenuReader::Read() const {
 }
 
 std::unique_ptr<TMbMenu> ReadMenuStream(std::string AStream, const std::string& ARole) {
-    if (AStream.empty()) return nullptr;
+    if (AStream.empty())
+        return nullptr;
     TZrMemoryStream s(std::move(AStream));
     const TMbMenuFlag flag = TMbSerializer::ReadFlag(s);
-    const std::string role = platform::text::cp936ToUtf8(
-        std::string(flag.data(), std::find(flag.begin(), flag.end(), '\0')));
+    const std::string role =
+        platform::text::cp936ToUtf8(std::string(flag.data(), std::find(flag.begin(), flag.end(), '\0')));
     const std::uint8_t version = TZrBinarySerializer::ReadByte(s);
-    if (!asciiEqualNoCase(role, ARole)) throw Exception("配置文件不匹配！");
-    if (version != 1) throw Exception("菜单构造器版本不一致！");
+    if (!asciiEqualNoCase(role, ARole))
+        throw Exception("配置文件不匹配！");
+    if (version != 1)
+        throw Exception("菜单构造器版本不一致！");
     std::unique_ptr<TMbMenu> root = readNode(s, 0);
-    if (s.Position() != s.Size()) throw EReadError("menu stream has bytes after its menu tree");
+    if (s.Position() != s.Size())
+        throw EReadError("menu stream has bytes after its menu tree");
     return root;
 }

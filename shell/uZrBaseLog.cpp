@@ -21,14 +21,14 @@ std::string trim(const std::string& s) { return std::string(platform::text::trim
 
 std::string pairPart(const std::string& s) {
     std::string t = trim(s);
-    if (t.find(' ') != std::string::npos) return "[" + t + "]";
+    if (t.find(' ') != std::string::npos)
+        return "[" + t + "]";
     return t;
 }
 
 TDateTime systemNow() {
     using namespace std::chrono;
-    const double ms = static_cast<double>(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    const double ms = static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     return ms / 86400000.0 + 25569.0;
 }
 
@@ -37,10 +37,12 @@ TDateTime systemNow() {
 std::string AuditMessage(const std::string& AText, const std::string& AKind, const TStringList& ANames,
                          const TStringList& AValues) {
     std::string msg = AText + "|" + AKind + "|";
-    if (ANames.empty() || AValues.empty()) return msg;
+    if (ANames.empty() || AValues.empty())
+        return msg;
     const std::size_t n = std::min(ANames.size(), AValues.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (i) msg += ",";
+        if (i)
+            msg += ",";
         msg += pairPart(ANames[i]) + "=" + pairPart(AValues[i]);
     }
     return msg;
@@ -63,19 +65,20 @@ TZrBaseLog::TZrBaseLog(const platform::Clock& AClock, WallClock ANow, TZrBaseLog
 TZrBaseLog::~TZrBaseLog() {
     try {
         CheckBatch(true);
-    } catch (...) {
-    }
+    } catch (...) {}
     {
         std::lock_guard lock(FLock);
         FTerminate = true;
     }
     FWake.notify_all();
-    if (FThread.joinable()) FThread.join();
+    if (FThread.joinable())
+        FThread.join();
 }
 
 void TZrBaseLog::Start() {
     std::lock_guard lock(FLock);
-    if (FInited) return;
+    if (FInited)
+        return;
     FInited = true;
     FThread = std::thread([this] { Execute(); });
 }
@@ -86,7 +89,8 @@ void TZrBaseLog::Stop() {
 }
 
 void TZrBaseLog::ForceFlushAuditLog() {
-    if (!IsExiting()) CheckBatch(true);
+    if (!IsExiting())
+        CheckBatch(true);
 }
 
 void TZrBaseLog::CommitFile() {
@@ -123,17 +127,20 @@ void TZrBaseLog::SetIsExiting(bool AValue) {
     {
         std::lock_guard lock(FLock);
         FIsExiting = AValue;
-        if (AValue) FLogItems.clear();
+        if (AValue)
+            FLogItems.clear();
     }
     FWake.notify_all();
 }
 
 void TZrBaseLog::WriteAuditLog(const std::string& AText, const std::string& AKind, const TStringList& ANames,
                                const TStringList& AValues) {
-    if (AText.empty()) return;
+    if (AText.empty())
+        return;
     {
         std::lock_guard lock(FLock);
-        if (!FInited || FIsExiting) return;
+        if (!FInited || FIsExiting)
+            return;
     }
     PutLogMsg("", AuditMessage(AText, AKind, ANames, AValues), true);
 }
@@ -146,7 +153,8 @@ void TZrBaseLog::PutLogMsg(const std::string& ALogFileName, const std::string& A
     bool due = false;
     {
         std::lock_guard lock(FLock);
-        if (ALogMsg.empty() || FIsExiting) return;
+        if (ALogMsg.empty() || FIsExiting)
+            return;
         TLogItem item;
         item.FileName = platform::text::asciiUpper(trim(ALogFileName));
         item.LogMsg = ALogMsg;
@@ -155,7 +163,8 @@ void TZrBaseLog::PutLogMsg(const std::string& ALogFileName, const std::string& A
         FLogItems.push_back(std::move(item));
         due = FLogItems.size() >= FSettings.BatchSize;
     }
-    if (due) FWake.notify_all();
+    if (due)
+        FWake.notify_all();
 }
 
 void TZrBaseLog::Execute() {
@@ -163,10 +172,10 @@ void TZrBaseLog::Execute() {
     std::unique_lock lock(FLock);
     for (;;) {
         FWake.wait_for(lock, std::chrono::milliseconds(FSettings.CheckIntervalMs), [&] {
-            return FTerminate || FIsExiting || (FCommitted && !sentKept) ||
-                   FLogItems.size() >= FSettings.BatchSize;
+            return FTerminate || FIsExiting || (FCommitted && !sentKept) || FLogItems.size() >= FSettings.BatchSize;
         });
-        if (FTerminate) return;
+        if (FTerminate)
+            return;
         if (FIsExiting) {
             FLogItems.clear();
             return;
@@ -199,19 +208,24 @@ void TZrBaseLog::CheckBatch(bool AForced) {
             items.swap(FLogItems);
             due = true;
         }
-        if (hourPassed) due = true;
+        if (hourPassed)
+            due = true;
     }
-    if (!due) return;
+    if (!due)
+        return;
     // An hour without records writes nothing: there is nothing to send.
-    if (!items.empty()) WriteBatch(items, AForced);
+    if (!items.empty())
+        WriteBatch(items, AForced);
     std::lock_guard lock(FLock);
     FLastTimeWritten = now;
 }
 
 void TZrBaseLog::WriteBatch(const std::vector<TLogItem>& AItems, bool AForced) {
     std::string zipped;
-    if (tools::ZipToStream(AuditBatchText(AItems), zipped, kAuditEntryName) != 1) return;
-    if (AForced || !PostBlock(zipped)) KeepBlock(zipped);
+    if (tools::ZipToStream(AuditBatchText(AItems), zipped, kAuditEntryName) != 1)
+        return;
+    if (AForced || !PostBlock(zipped))
+        KeepBlock(zipped);
 }
 
 bool TZrBaseLog::PostBlock(const std::string& AZipped) {
@@ -222,7 +236,8 @@ bool TZrBaseLog::PostBlock(const std::string& AZipped) {
         key = FKey;
         pool = FCommPool;
     }
-    if (!pool) return false;
+    if (!pool)
+        return false;
     TZrDataReq req;
     if (!tools::RijndaelEncodeStreamWithKey(AZipped, req.FPostStream, std::span<const std::uint8_t, 16>(key.Bytes)))
         return false;
@@ -270,8 +285,7 @@ void TZrBaseLog::KeepBlock(const std::string& AZipped) {
         const std::string digits = name.substr(7, name.size() - 7 - 4);
         try {
             next = std::max(next, std::stoul(digits) + 1);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     std::string seq = std::to_string(next);
     seq.insert(0, seq.size() < 9 ? 9 - seq.size() : 0, '0');
@@ -280,7 +294,8 @@ void TZrBaseLog::KeepBlock(const std::string& AZipped) {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(AZipped.data(), static_cast<std::streamsize>(AZipped.size()));
-        if (!out) return;
+        if (!out)
+            return;
     }
     fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, ec);
     fs::rename(temp, target, ec);
@@ -297,7 +312,8 @@ void TZrBaseLog::SendKeptFiles() {
             fs::remove(f, ec);
             continue;
         }
-        if (!PostBlock(block)) return;  // the rest waits for the next start
+        if (!PostBlock(block))
+            return;  // the rest waits for the next start
         fs::remove(f, ec);
     }
 }

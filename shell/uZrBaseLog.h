@@ -22,9 +22,9 @@ inline constexpr const char* kAuditEntryName = "___0020temp.zip";
 
 // Timings of the audit log; tests shorten them.
 struct TZrBaseLogSettings {
-    std::int64_t CheckIntervalMs = 3000;    // the writer looks for a due batch this often
-    std::size_t BatchSize = 1000;           // this many records make a batch due
-    std::int64_t MaxBatchAgeMs = 3600000;   // and an hour makes one due anyway
+    std::int64_t CheckIntervalMs = 3000;   // the writer looks for a due batch this often
+    std::size_t BatchSize = 1000;          // this many records make a batch due
+    std::int64_t MaxBatchAgeMs = 3600000;  // and an hour makes one due anyway
 };
 
 struct TLogItem {

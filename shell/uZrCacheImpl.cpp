@@ -6,7 +6,8 @@ TZrCacheImpl::TZrCacheImpl() : FCache(zrMake<TZrCache>()) {}
 
 TZrCacheImpl::~TZrCacheImpl() {
     // Entries may refer back to one another; clearing breaks such rings.
-    if (FCache) FCache->Clear();
+    if (FCache)
+        FCache->Clear();
 }
 
 ZrPtr<IZrCache> TZrCacheImpl::Cache() const { return ZrPtr<IZrCache>(FCache.get()); }

@@ -12,23 +12,27 @@ TZrCommandCatalogConfig::TZrCommandCatalogConfig(const std::filesystem::path& AF
 void TZrCommandCatalogConfig::Load(const std::filesystem::path& AFile) {
     FList.clear();
     pugi::xml_document doc;
-    if (!core::loadXmlFile(doc, AFile)) return;
+    if (!core::loadXmlFile(doc, AFile))
+        return;
     pugi::xml_node root = doc.child("CommandCatalogs");
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) continue;
+        if (n.type() != pugi::node_element)
+            continue;
         TZrCatalogConfigItem item;
         item.FStockType = core::GetXMLDOMAttrText(n, "StockType");
         item.FSuffix = core::GetXMLDOMAttrText(n, "Suffix");
         std::int32_t ord = core::GetXMLDOMAttrInt(n, "CatalogOrd", 0);
         // An ordinal outside the enumeration would be no catalog at all.
-        if (ord < wccFunction || ord > wccRest) ord = wccRest;
+        if (ord < wccFunction || ord > wccRest)
+            ord = wccRest;
         item.FCatalog = static_cast<TZrCommandCatalog>(ord);
         FList.push_back(std::move(item));
     }
 }
 
 void TZrCommandCatalogConfig::FillCatalog(TZrCommand* ACommand) const {
-    if (!ACommand) return;
+    if (!ACommand)
+        return;
     std::optional<std::string> stockType = FStockTypeProbe ? FStockTypeProbe(ACommand) : std::nullopt;
     if (stockType) {
         ACommand->SetCommandCatalog(wccRest);

@@ -6,18 +6,22 @@ using platform::text::asciiLower;
 using platform::text::asciiUpper;
 
 void TZrConnectionManager::AddZelmServer(const std::string& AServer) {
-    if (AServer.empty()) return;
+    if (AServer.empty())
+        return;
     FZelmServers.insert(asciiUpper(AServer));
 }
 
 void TZrConnectionManager::AddZelmServers(const TStringList& AServerList) {
-    for (const std::string& s : AServerList) AddZelmServer(s);
+    for (const std::string& s : AServerList)
+        AddZelmServer(s);
 }
 
 std::string TZrConnectionManager::ServerKey(std::string_view AUrl) const {
     std::string key = asciiUpper(AUrl);
-    if (key.rfind("HTTP://", 0) == 0) key.erase(0, 7);
-    if (std::size_t slash = key.find('/'); slash != std::string::npos) key.erase(slash);
+    if (key.rfind("HTTP://", 0) == 0)
+        key.erase(0, 7);
+    if (std::size_t slash = key.find('/'); slash != std::string::npos)
+        key.erase(slash);
     return FZelmServers.count(key) ? key : std::string();
 }
 
@@ -25,15 +29,18 @@ bool TZrConnectionManager::IsZelmServer(std::string_view AUrl) const { return !S
 
 bool TZrConnectionManager::IsConnected(std::string_view AUrl) const {
     const std::string key = ServerKey(AUrl);
-    if (key.empty()) return true;
+    if (key.empty())
+        return true;
     std::lock_guard lock(FLock);
     return FConnectedServers.count(key) != 0;
 }
 
 void TZrConnectionManager::Connect(std::string_view AUrl, std::string_view ACookie) {
     const std::string key = ServerKey(AUrl);
-    if (key.empty()) return;
-    if (asciiLower(ACookie).find("zelm.sessionid") == std::string::npos) return;
+    if (key.empty())
+        return;
+    if (asciiLower(ACookie).find("zelm.sessionid") == std::string::npos)
+        return;
     std::lock_guard lock(FLock);
     FConnectedServers.insert(key);
 }

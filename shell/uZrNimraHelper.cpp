@@ -10,7 +10,8 @@
 
 TZrNimraEventsBroadCastImpl::TZrNimraEventsBroadCastImpl(ZrPtr<IBaseNimraClient> ANimraClient)
     : FNimraClient(std::move(ANimraClient)) {
-    if (!FNimraClient) return;
+    if (!FNimraClient)
+        return;
     std::shared_ptr<State> st = FState;
     FNimraClient->SetOnConnect([st](IBaseNimraClient*) { st->Broadcast(sefOnConnect, nullptr); });
     FNimraClient->SetOnDisConnect([st](IBaseNimraClient*) { st->Broadcast(sefOnDisConnect, nullptr); });
@@ -23,11 +24,10 @@ TZrNimraEventsBroadCastImpl::TZrNimraEventsBroadCastImpl(ZrPtr<IBaseNimraClient>
         [st](IBaseNimraClient*, bool&) { st->Broadcast(sefOnAutoReConnected, nullptr); });
     FNimraClient->SetOnAutoReConnectFailed(
         [st](IBaseNimraClient*, bool&) { st->Broadcast(sefOnAutoReConnectFailed, nullptr); });
-    FNimraClient->SetOnSubInfoAvailable(
-        [st](IBaseNimraClient*, msgframe::TMemoryStream& content, std::uint16_t no) {
-            TZrNimraSubInfo info{&content, no};
-            st->Broadcast(sefOnSubInfoAvailable, &info);
-        });
+    FNimraClient->SetOnSubInfoAvailable([st](IBaseNimraClient*, msgframe::TMemoryStream& content, std::uint16_t no) {
+        TZrNimraSubInfo info{&content, no};
+        st->Broadcast(sefOnSubInfoAvailable, &info);
+    });
 }
 
 TZrNimraEventsBroadCastImpl::~TZrNimraEventsBroadCastImpl() { Detach(); }
@@ -42,7 +42,8 @@ void TZrNimraEventsBroadCastImpl::Detach() {
         std::lock_guard lock(FState->Lock);
         FState->CallBackList.clear();
     }
-    if (!client) return;
+    if (!client)
+        return;
     client->SetOnConnect(nullptr);
     client->SetOnDisConnect(nullptr);
     client->SetOnSocketError(nullptr);
@@ -52,7 +53,8 @@ void TZrNimraEventsBroadCastImpl::Detach() {
 }
 
 std::int32_t TZrNimraEventsBroadCastImpl::RegisterNimraEvent(TZrNimraEventCallBack ACallBack) {
-    if (!ACallBack) return -1;
+    if (!ACallBack)
+        return -1;
     std::lock_guard lock(FState->Lock);
     const std::int32_t id = FState->LastID++;
     FState->CallBackList.emplace(id, std::make_shared<TZrNimraEventCallBack>(std::move(ACallBack)));
@@ -72,33 +74,43 @@ void TZrNimraEventsBroadCastImpl::State::Broadcast(TZrNimraEventFlag AFlag, void
     std::vector<std::shared_ptr<TZrNimraEventCallBack>> callbacks;
     {
         std::lock_guard lock(Lock);
-        for (const auto& [id, cb] : CallBackList) callbacks.push_back(cb);
+        for (const auto& [id, cb] : CallBackList)
+            callbacks.push_back(cb);
     }
-    for (const auto& cb : callbacks) (*cb)(AFlag, AParams);
+    for (const auto& cb : callbacks)
+        (*cb)(AFlag, AParams);
 }
 
 // --- configuration ------------------------------------------------------------------
 
 std::string NimraProxyVersion(TZrProxyType AType) {
     switch (AType) {
-    case ptDirect: return "Direct";
-    case ptSockIV: return "Socks4";
-    case ptSockV: return "Socks5";
-    case ptHttp: return "Http";
+        case ptDirect:
+            return "Direct";
+        case ptSockIV:
+            return "Socks4";
+        case ptSockV:
+            return "Socks5";
+        case ptHttp:
+            return "Http";
     }
     return "Direct";
 }
 
 TZrNimraSettings NimraSettingsFromContext(IZrContext* AContext) {
     TZrNimraSettings s;
-    if (!AContext) return s;
-    if (ZrPtr<IZrConfiguration> cfg = AContext->GetConfiguration()) s.Proxy = cfg->GetProxySetting();
+    if (!AContext)
+        return s;
+    if (ZrPtr<IZrConfiguration> cfg = AContext->GetConfiguration())
+        s.Proxy = cfg->GetProxySetting();
     s.UserID = AContext->GetUserID();
     ZrPtr<IZrSession> session = AContext->GetSession();
-    if (!session) return s;
+    if (!session)
+        return s;
     s.SessionID = session->GetSessionID();
     const TZrServerItem* server = session->GetServerByAlias("NimraServer");
-    if (!server) return s;
+    if (!server)
+        return s;
     s.HasServer = true;
     const std::string& text = server->FServerAddress;
     const std::size_t colon = text.find(':');
@@ -116,7 +128,8 @@ TZrNimraSettings NimraSettingsFromContext(IZrContext* AContext) {
 }
 
 bool InitNimraClient(IBaseNimraClient* AClient, const TZrNimraSettings& ASettings) {
-    if (!AClient) return false;
+    if (!AClient)
+        return false;
     AClient->Disconnect();
     AClient->SetProxyEnabled(ASettings.Proxy.FEnabled);
     if (AClient->GetProxyEnabled()) {
@@ -127,7 +140,8 @@ bool InitNimraClient(IBaseNimraClient* AClient, const TZrNimraSettings& ASetting
         AClient->SetAuthUserName(ASettings.Proxy.FUserName);
         AClient->SetAuthPassword(ASettings.Proxy.FPassword);
     }
-    if (!ASettings.HasServer) return false;
+    if (!ASettings.HasServer)
+        return false;
     AClient->SetNimraAddress(ASettings.Address);
     AClient->SetNimraPort(ASettings.Port);
     AClient->SetUserID(ASettings.UserID);
@@ -156,7 +170,8 @@ void TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrCont
 void TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrContext* AContext,
                                        const TCreateBaseNimraClient& ACreate) {
     AClient = ACreate ? ACreate() : nullptr;
-    if (!AClient || FStarted) return;
+    if (!AClient || FStarted)
+        return;
     FStarted = true;
     FStartThread = std::thread([client = AClient, settings = NimraSettingsFromContext(AContext)] {
         try {
@@ -168,11 +183,13 @@ void TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrCont
 }
 
 void TZrNimraHookup::WaitForStart() {
-    if (FStartThread.joinable()) FStartThread.join();
+    if (FStartThread.joinable())
+        FStartThread.join();
 }
 
 void TZrNimraHookup::FreeNimraClient(ZrPtr<IBaseNimraClient>& AClient) {
-    if (!AClient) return;
+    if (!AClient)
+        return;
     // Free ends a connect that is still running, which lets the start thread end.
     AClient->Free();
     WaitForStart();
@@ -191,17 +208,18 @@ TZrNimraStatusModel::~TZrNimraStatusModel() {
 
 void TZrNimraStatusModel::Attach(IZrCache* ACache) {
     FBroadcast = zrCacheGet<IZrNimraEventsBroadcast>(ACache, "IZrNimraEventsBroadcast");
-    if (!FBroadcast) return;
+    if (!FBroadcast)
+        return;
     // The callback holds only a weak handle: an event that comes after the
     // model is gone is dropped.
-    FCallBackID = FBroadcast->RegisterNimraEvent(
-        [main = FMainThread, weak = FWeak.ref()](TZrNimraEventFlag f, void*) {
-            main.post(weak, [f](TZrNimraStatusModel& m) { m.Apply(f); });
-        });
+    FCallBackID = FBroadcast->RegisterNimraEvent([main = FMainThread, weak = FWeak.ref()](TZrNimraEventFlag f, void*) {
+        main.post(weak, [f](TZrNimraStatusModel& m) { m.Apply(f); });
+    });
 }
 
 void TZrNimraStatusModel::Detach() {
-    if (FBroadcast && FCallBackID >= 0) FBroadcast->UnRegisterNimraEvent(FCallBackID);
+    if (FBroadcast && FCallBackID >= 0)
+        FBroadcast->UnRegisterNimraEvent(FCallBackID);
     FCallBackID = -1;
     FBroadcast = nullptr;
 }
@@ -211,20 +229,23 @@ void TZrNimraStatusModel::OnNimraEvent(TZrNimraEventFlag AFlag) {
 }
 
 void TZrNimraStatusModel::Apply(TZrNimraEventFlag AFlag) {
-    if (AFlag > sefOnSubInfoAvailable) return;
+    if (AFlag > sefOnSubInfoAvailable)
+        return;
     ++FCounts[AFlag];
-    if (AFlag == sefOnConnect || AFlag == sefOnAutoReConnected) FConnected = true;
-    if (AFlag == sefOnDisConnect) FConnected = false;
-    if (FOnChanged) FOnChanged();
+    if (AFlag == sefOnConnect || AFlag == sefOnAutoReConnected)
+        FConnected = true;
+    if (AFlag == sefOnDisConnect)
+        FConnected = false;
+    if (FOnChanged)
+        FOnChanged();
 }
 
-std::string TZrNimraStatusModel::ConnectInfoText() const {
-    return FConnected ? "Connected: True" : "Connected: False";
-}
+std::string TZrNimraStatusModel::ConnectInfoText() const { return FConnected ? "Connected: True" : "Connected: False"; }
 
 std::vector<std::string> NimraConnectionLines(IBaseNimraClient* AClient) {
     std::vector<std::string> lines;
-    if (!AClient) return lines;
+    if (!AClient)
+        return lines;
     auto when = [](double t) { return core::format::FormatDateTime("yyyy-mm-dd hh:nn:ss", t); };
     lines.push_back("NimraAddr:         " + AClient->GetNimraAddress());
     lines.push_back("Port:            " + std::to_string(AClient->GetNimraPort()));
@@ -245,22 +266,26 @@ std::vector<std::string> NimraConnectionLines(IBaseNimraClient* AClient) {
 
 std::vector<std::string> NimraSubscriptionLines(IBaseNimraClient* AClient) {
     std::vector<std::string> lines;
-    if (!AClient) return lines;
+    if (!AClient)
+        return lines;
     for (std::int32_t i = 0; i <= 100; ++i) {
         ISubscriber* sub = AClient->GetSubscriber(i);
-        if (!sub) continue;
+        if (!sub)
+            continue;
         lines.push_back("-------------------------------------");
         lines.push_back("Subscriber Index:" + std::to_string(i));
         std::int32_t found = 0;
         for (std::int32_t k = 0; found < sub->GetCount() && k <= 10000; ++k) {
             ISubscribeTopic* topic = sub->GetTopic(k);
-            if (!topic) continue;
+            if (!topic)
+                continue;
             ++found;
             lines.push_back("Topic Index:" + std::to_string(k));
             for (std::int32_t j = 0; j < topic->GetCount(); ++j) {
                 lines.push_back("    IndicatorId:" + std::to_string(topic->GetIndicatorId(j)));
                 std::string values;
-                for (const std::string& v : topic->GetIndicatorValueList(j)) values += v + "\r\n";
+                for (const std::string& v : topic->GetIndicatorValueList(j))
+                    values += v + "\r\n";
                 lines.push_back("    IndicatorValueList:" + values);
             }
         }

@@ -19,9 +19,11 @@ bool localeIsChinese(IZrContext* ctx) {
 
 void doExit(TZrSysCommand& c) {
     IZrContext* ctx = c.Context();
-    if (!ctx) return;
+    if (!ctx)
+        return;
     for (std::int32_t i = ctx->GetMasterPageCount() - 1; i >= 0; --i)
-        if (ZrPtr<IZrMasterPage> mp = ctx->GetMasterPage(i)) mp->Close();
+        if (ZrPtr<IZrMasterPage> mp = ctx->GetMasterPage(i))
+            mp->Close();
 }
 void doAbout(TZrSysCommand& c) { c.Host()->ShowAbout(); }
 void doServersInfo(TZrSysCommand& c) {
@@ -43,7 +45,8 @@ void doUpgrade(TZrSysCommand& c) { setup(c, ctUpgrade); }
 void doStyle(TZrSysCommand& c) { setup(c, ctStyle); }
 void doLayout(TZrSysCommand& c) {
     IZrContext* ctx = c.Context();
-    if (!ctx) return;
+    if (!ctx)
+        return;
     ZrPtr<IZrMasterPage> mp = ctx->GetActiveMasterPage();
     c.Host()->ShowLayoutDesigner(mp.get(), ctx->GetUserID());
 }
@@ -88,35 +91,43 @@ TZrSysCommand::TZrSysCommand(std::uint32_t AID, const std::string& AName, const 
     : TZrContextCommand(AID, AName, AFunctionID, AContext), FHost(AHost), FAction(AAction) {}
 
 void TZrSysCommand::Execute(TZrParamInfo*) {
-    if (FHost && FAction) FAction(*this);
+    if (FHost && FAction)
+        FAction(*this);
 }
 
 TZrSysCommandManager::~TZrSysCommandManager() = default;
 
 void TZrSysCommandManager::RegisterCommands(IZrContext* AContext) {
-    if (!AContext) return;
+    if (!AContext)
+        return;
     ZrPtr<IZrCommand> commands = AContext->GetCommands();
     ZrPtr<IZrUser> user = AContext->GetUser();
     const bool chinese = localeIsChinese(AContext);
     for (const Def& d : kCommands) {
-        if (d.id == 102 && user && asciiEqualNoCase(user->GetRole(), "Plovan")) continue;
+        if (d.id == 102 && user && asciiEqualNoCase(user->GetRole(), "Plovan"))
+            continue;
         auto cmd = std::make_unique<TZrSysCommand>(d.id, d.name, d.right, AContext, FHost, d.action);
         cmd->SetCommandDesc(d.desc);
         cmd->SetIsCanPlayback(false);
         cmd->SetIsShowInSmartInput(d.smartInput);
-        if (d.id == 101) cmd->SetCommandAliases({kExitText, kExitText, kExitText});
-        if (d.id == 121) cmd->SetCommandAliases({"RUNEXCEL", "EXCEL"});
-        if (d.id == 115) cmd->SetCaption(chinese ? "Switch To English" : "切换到中文");
+        if (d.id == 101)
+            cmd->SetCommandAliases({kExitText, kExitText, kExitText});
+        if (d.id == 121)
+            cmd->SetCommandAliases({"RUNEXCEL", "EXCEL"});
+        if (d.id == 115)
+            cmd->SetCaption(chinese ? "Switch To English" : "切换到中文");
         TZrCommand* raw = cmd.get();
         FList.push_back(std::move(cmd));
-        if (commands) commands->RegisterCommand(raw);
+        if (commands)
+            commands->RegisterCommand(raw);
     }
 }
 
 void TZrSysCommandManager::UnRegisterCommands(IZrContext* AContext) {
     ZrPtr<IZrCommand> commands = AContext ? AContext->GetCommands() : nullptr;
     while (!FList.empty()) {
-        if (commands) commands->RemoveCommand(FList.back().get());
+        if (commands)
+            commands->RemoveCommand(FList.back().get());
         FList.pop_back();
     }
 }

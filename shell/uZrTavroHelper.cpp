@@ -79,21 +79,23 @@ const std::vector<MarketRow>& marketTable() {
 }
 
 const char* const kLevel2Rights[] = {
-    "4001", "F_SSERQ_L2",       "4002", "F_SZSERQ_L2",  "4011", "F_CAPITALFLOW", "4012",
-    "F_VALUATIONINDEX", "4013", "F_SUBJECTINFO", "4014", "F_TRENDINDEX", "4015", "F_FUNDGAME",
-    "4016", "F_TICKCOUNT", "4017", "F_BULLBEAR", "4018", "F_QUANTITYRELATIVE",
+    "4001", "F_SSERQ_L2",    "4002", "F_SZSERQ_L2",        "4011", "F_CAPITALFLOW", "4012", "F_VALUATIONINDEX",
+    "4013", "F_SUBJECTINFO", "4014", "F_TRENDINDEX",       "4015", "F_FUNDGAME",    "4016", "F_TICKCOUNT",
+    "4017", "F_BULLBEAR",    "4018", "F_QUANTITYRELATIVE",
 };
 
 void replaceAll(std::string& s, char from, char to) {
     for (char& c : s)
-        if (c == from) c = to;
+        if (c == from)
+            c = to;
 }
 
 // A string list's comma text: pieces with a blank, comma or quote quoted.
 std::string commaText(const std::vector<std::string>& pieces) {
     std::string out;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i) out += ',';
+        if (i)
+            out += ',';
         const std::string& p = pieces[i];
         if (p.find_first_of(" ,\"") == std::string::npos && !p.empty()) {
             out += p;
@@ -105,7 +107,8 @@ std::string commaText(const std::vector<std::string>& pieces) {
         }
         out += '"';
         for (char c : p) {
-            if (c == '"') out += '"';
+            if (c == '"')
+                out += '"';
             out += c;
         }
         out += '"';
@@ -117,19 +120,24 @@ std::string commaText(const std::vector<std::string>& pieces) {
 
 std::vector<std::int32_t> TavroMarketRights(IZrPrincipal* APrincipal) {
     std::vector<std::int32_t> ids{1};
-    if (!APrincipal) return ids;
+    if (!APrincipal)
+        return ids;
     for (const MarketRow& row : marketTable()) {
         bool any = false;
-        for (const char* r : row.rights) any = any || APrincipal->IsAuthorized(r);
-        if (any) ids.insert(ids.end(), row.ids.begin(), row.ids.end());
+        for (const char* r : row.rights)
+            any = any || APrincipal->IsAuthorized(r);
+        if (any)
+            ids.insert(ids.end(), row.ids.begin(), row.ids.end());
     }
     return ids;
 }
 
 bool IsLevel2User(IZrPrincipal* APrincipal) {
-    if (!APrincipal) return false;
+    if (!APrincipal)
+        return false;
     for (const char* r : kLevel2Rights)
-        if (APrincipal->IsAuthorized(r)) return true;
+        if (APrincipal->IsAuthorized(r))
+            return true;
     return false;
 }
 
@@ -142,7 +150,8 @@ std::string ParseServerList(const std::string& AText) {
     for (;;) {
         const std::size_t open = text.find('[');
         const std::size_t close = text.find(']');
-        if (open == std::string::npos || close == std::string::npos) break;
+        if (open == std::string::npos || close == std::string::npos)
+            break;
         // A "]" before the first "[" holds no list; drop up to it.
         const std::string inner = close > open ? text.substr(open + 1, close - open - 1) : std::string();
         text.erase(0, close + 1);
@@ -151,8 +160,10 @@ std::string ParseServerList(const std::string& AText) {
             const std::size_t end = inner.find(sep, start);
             const std::string piece = inner.substr(start, end == std::string::npos ? std::string::npos : end - start);
             std::string host = piece.substr(0, piece.find(':'));
-            if (!host.empty()) hosts.push_back(std::move(host));  // an empty name is no server
-            if (end == std::string::npos) break;
+            if (!host.empty())
+                hosts.push_back(std::move(host));  // an empty name is no server
+            if (end == std::string::npos)
+                break;
             start = end + 1;
         }
     }
@@ -171,14 +182,16 @@ void TZrTavroHelper::LoadConnectInfo() {
     FLastAddress.clear();
     FLastPort.clear();
     std::error_code ec;
-    if (!fs::exists(ConnectInfoFile(), ec)) return;
+    if (!fs::exists(ConnectInfoFile(), ec))
+        return;
     platform::IniFile ini{fs::path(ConnectInfoFile())};
     FLastAddress = ini.readString("ConnectInfo", "Address", "");
     FLastPort = ini.readString("ConnectInfo", "Port", "");
 }
 
 void TZrTavroHelper::SaveConnectInfo() {
-    if (!FTavro) return;
+    if (!FTavro)
+        return;
     platform::IniFile ini{fs::path(ConnectInfoFile())};
     ini.writeString("ConnectInfo", "Address", FTavro->GetServerAddress());
     ini.writeString("ConnectInfo", "Port", FTavro->GetServerPort());
@@ -186,7 +199,8 @@ void TZrTavroHelper::SaveConnectInfo() {
 }
 
 void TZrTavroHelper::ChooseServerPool() {
-    if (!FTavro) return;
+    if (!FTavro)
+        return;
     ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
     ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
     const char* alias = IsLevel2User(principal.get()) ? "TavroL2ServerPool" : "TavroPool";
@@ -199,7 +213,8 @@ void TZrTavroHelper::ChooseServerPool() {
 }
 
 void TZrTavroHelper::ConfigureTavro() {
-    if (!FTavro) return;
+    if (!FTavro)
+        return;
     ChooseServerPool();
     FTavro->SetUserName(FContext ? FContext->GetUserID() : std::string());
     ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
@@ -227,12 +242,15 @@ void TZrTavroHelper::DoOnDisconnected(ITavro*) { ChooseServerPool(); }
 
 void TZrTavroHookup::CreateTavroHookup(ZrPtr<ITavro>& ATavro, IZrContext* AContext, const TCreateTavroData& ACreate) {
     ATavro = ACreate ? ACreate() : nullptr;
-    if (!ATavro) return;
-    if (!FHelper) FHelper = std::make_shared<TZrTavroHelper>(ATavro, AContext);
+    if (!ATavro)
+        return;
+    if (!FHelper)
+        FHelper = std::make_shared<TZrTavroHelper>(ATavro, AContext);
     FHelper->LoadConnectInfo();
     std::weak_ptr<TZrTavroHelper> weak = FHelper;
     ATavro->SetOnDisconnected([weak](ITavro* Sender) {
-        if (auto h = weak.lock()) h->DoOnDisconnected(Sender);
+        if (auto h = weak.lock())
+            h->DoOnDisconnected(Sender);
     });
     FHelper->ConfigureTavro();
 }

@@ -16,10 +16,14 @@ namespace {
 
 std::int32_t proxyTypeCode(TZrProxyType t) {
     switch (t) {
-    case ptHttp: return 3;
-    case ptSockIV: return 2;
-    case ptDirect: return 1;
-    case ptSockV: return 0;
+        case ptHttp:
+            return 3;
+        case ptSockIV:
+            return 2;
+        case ptDirect:
+            return 1;
+        case ptSockV:
+            return 0;
     }
     return 1;
 }
@@ -27,7 +31,8 @@ std::int32_t proxyTypeCode(TZrProxyType t) {
 }  // namespace
 
 std::string SessionHeaderLine(const std::string& ASessionId) {
-    if (ASessionId.empty() || ASessionId.find_first_of("\r\n") != std::string::npos) return {};
+    if (ASessionId.empty() || ASessionId.find_first_of("\r\n") != std::string::npos)
+        return {};
     return "zelm.sessionid: " + ASessionId + "\r\n";
 }
 
@@ -41,13 +46,17 @@ void ApplySessionToChannel(core::TGlobeCommIntfC& AComm, IZrSession* ASession) {
 }
 
 TZrResponseStatus StatusOfFailure(const std::string& AErrorText) {
-    if (AErrorText.find("timed out") != std::string::npos) return rsTimeout;
+    if (AErrorText.find("timed out") != std::string::npos)
+        return rsTimeout;
     const std::string http = "HTTP Error:";
     if (AErrorText.rfind(http, 0) == 0) {
         const std::string code = AErrorText.substr(http.size());
-        if (code == "403" || code == "401") return rsForbidden;
-        if (code == "404") return rsNotFound;
-        if (!code.empty() && code[0] == '5') return rsServerError;
+        if (code == "403" || code == "401")
+            return rsForbidden;
+        if (code == "404")
+            return rsNotFound;
+        if (!code.empty() && code[0] == '5')
+            return rsServerError;
     }
     return rsFailed;
 }
@@ -65,27 +74,31 @@ void TZrVaskoComm::SetSession(IZrSession* ASession) {
         std::lock_guard lock(FLock);
         FSession = ASession;
     }
-    if (FCommPool) FCommPool->SetSession(ASession);
+    if (FCommPool)
+        FCommPool->SetSession(ASession);
 }
 
-ZrPtr<IZrConfiguration> TZrVaskoComm::GetConfiguration() {
-    return FContext ? FContext->GetConfiguration() : nullptr;
-}
+ZrPtr<IZrConfiguration> TZrVaskoComm::GetConfiguration() { return FContext ? FContext->GetConfiguration() : nullptr; }
 
 void TZrVaskoComm::SetConfiguration(IZrConfiguration* AValue) {
-    if (FCommPool) FCommPool->SetConfiguration(AValue);
+    if (FCommPool)
+        FCommPool->SetConfiguration(AValue);
 }
 
 ZrPtr<core::IComm> TZrVaskoComm::Channel() {
     std::lock_guard lock(FLock);
-    if (FVasko || !FContext) return FVasko;
+    if (FVasko || !FContext)
+        return FVasko;
     ZrPtr<IZrCache> cache = FContext->GetCache();
     FVasko = zrCacheGet<core::IComm>(cache.get(), "vasko");
-    if (!FVasko) return nullptr;
+    if (!FVasko)
+        return nullptr;
     ZrPtr<IZrConfiguration> cfg = FContext->GetConfiguration();
-    if (!cfg) return FVasko;
+    if (!cfg)
+        return FVasko;
     const TZrProxySetting p = cfg->GetProxySetting();
-    if (!p.FEnabled) return FVasko;
+    if (!p.FEnabled)
+        return FVasko;
     core::TProxyInfo info;
     info.FProxyType = proxyTypeCode(p.FProxyType);
     info.FProxyServer = p.FProxyServerAddress;
@@ -100,11 +113,16 @@ void TZrVaskoComm::ResolveServer(const std::string& AAlias, std::string& AHost, 
     AHost.clear();
     APort = 80;
     ZrPtr<IZrSession> session = GetSession();
-    if (!session) return;
-    if (const TZrServerItem* item = session->GetServerByAlias(AAlias)) AHost = item->FServerAddress;
-    if (AHost.empty()) AHost = AAlias;
-    if (AHost.size() > 7 && platform::text::asciiEqualNoCase(AHost.substr(0, 7), "http://")) AHost.erase(0, 7);
-    if (std::size_t slash = AHost.find('/'); slash != std::string::npos) AHost.erase(slash);
+    if (!session)
+        return;
+    if (const TZrServerItem* item = session->GetServerByAlias(AAlias))
+        AHost = item->FServerAddress;
+    if (AHost.empty())
+        AHost = AAlias;
+    if (AHost.size() > 7 && platform::text::asciiEqualNoCase(AHost.substr(0, 7), "http://"))
+        AHost.erase(0, 7);
+    if (std::size_t slash = AHost.find('/'); slash != std::string::npos)
+        AHost.erase(slash);
     if (std::size_t colon = AHost.find(':'); colon != std::string::npos) {
         const std::string port = AHost.substr(colon + 1);
         AHost.erase(colon);
@@ -123,21 +141,25 @@ bool TZrVaskoComm::AfterProcessResponseData(const TZrDataReq& ADataReq, const st
         std::string plain;
         if (!tools::RijndaelDecodeStreamWithKey(AStream, plain, std::span<const std::uint8_t, 16>(key.Bytes)))
             return false;
-        if (!tools::UnZipToStream(plain, ADataStream)) return false;
+        if (!tools::UnZipToStream(plain, ADataStream))
+            return false;
     } else if (ADataReq.FCompressed && !AStream.empty()) {
-        if (!tools::UnZipToStream(AStream, ADataStream)) return false;
+        if (!tools::UnZipToStream(AStream, ADataStream))
+            return false;
     } else {
         ADataStream = AStream;
     }
     if (!ADataReq.FLocalFile.empty()) {
         std::filesystem::path file(ADataReq.FLocalFile);
         std::error_code ec;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(ADataStream.data(), static_cast<std::streamsize>(ADataStream.size()));
         out.close();
         ADataStream.clear();
-        if (!out) return false;
+        if (!out)
+            return false;
     }
     return true;
 }
@@ -167,16 +189,18 @@ void TZrVaskoComm::Execute(bool APost, TZrDataReq* ADataReq, const TStringList& 
     }
     DataStream.clear();
     AStatusCode = rsFailed;
-    if (!ADataReq) return;
+    if (!ADataReq)
+        return;
     std::string host;
     std::int32_t port = 80;
     ResolveServer(ADataReq->FServerAlias, host, port);
-    if (host.empty()) return;
+    if (host.empty())
+        return;
     std::string answer, error;
     bool ok;
     if (APost) {
-        std::string body = !ADataReq->FPostStream.empty() ? ADataReq->FPostStream
-                                                          : platform::text::utf8ToCp936(ADataReq->FPostData);
+        std::string body =
+            !ADataReq->FPostStream.empty() ? ADataReq->FPostStream : platform::text::utf8ToCp936(ADataReq->FPostData);
         ok = vasko->ExecuteByPost(host, port, ADataReq->FAction, std::move(body), FTimeout, answer, error, false);
     } else {
         ok = vasko->ExecuteByGet(host, port, ADataReq->FAction, FTimeout, answer, error, false);
@@ -196,7 +220,8 @@ TZrCommPoolImpl::TZrCommPoolImpl(IZrContext* AContext, ZrPtr<IZrCommPool> AFallb
 TZrCommPoolImpl::~TZrCommPoolImpl() { UnInitCommProperty(); }
 
 void TZrCommPoolImpl::InitCommProperty() {
-    if (!FCommPool || !FContext) return;
+    if (!FCommPool || !FContext)
+        return;
     ZrPtr<IZrSession> session = FContext->GetSession();
     FCommPool->SetSession(session.get());
     ZrPtr<IZrConfiguration> cfg = FContext->GetConfiguration();
@@ -204,7 +229,8 @@ void TZrCommPoolImpl::InitCommProperty() {
 }
 
 void TZrCommPoolImpl::UnInitCommProperty() {
-    if (!FCommPool) return;
+    if (!FCommPool)
+        return;
     FCommPool->SetOnLineStateChange(nullptr);
     FCommPool->SetSession(nullptr);
     FCommPool->SetConfiguration(nullptr);

@@ -69,8 +69,8 @@ bool IsEtfValueCode(std::string_view code) {
 }
 
 bool IsTaiwanIndexCode(std::string_view code) {
-    if (OneOf(code, {"TWII.TW", "TWOTC.TW", "TWMC.TW", "TW50.TW", "MTI.TW", "TWOTC.TWO", "TWDP.TW", "TWEI.TW",
-                     "TWIT.TW"}))
+    if (OneOf(code,
+              {"TWII.TW", "TWOTC.TW", "TWMC.TW", "TW50.TW", "MTI.TW", "TWOTC.TWO", "TWDP.TW", "TWEI.TW", "TWIT.TW"}))
         return true;
     size_t t = code.find("TWSE");
     if (t == std::string_view::npos)
@@ -246,7 +246,9 @@ int AdjustFuturesUnit(std::string_view code, uint32_t fieldId, int unit) {
 std::string ExpandDividendText(const char* compact) {
     static const std::array<std::string, 128> phrases = [] {
         std::array<std::string, 128> p;
-        auto set = [&](char c, const char* utf8) { p[static_cast<unsigned char>(c)] = platform::text::utf8ToCp936(utf8); };
+        auto set = [&](char c, const char* utf8) {
+            p[static_cast<unsigned char>(c)] = platform::text::utf8ToCp936(utf8);
+        };
         set('!', "每10股派");
         set('#', "每10股送");
         set('@', "每10股转");

@@ -31,18 +31,45 @@ bool growTo(T*& items, int32_t& capacity, int32_t& count, int32_t n) {
 
 }  // namespace
 
-void CIntArray::Init() { capacity = 0; count = 0; items = nullptr; }
+void CIntArray::Init() {
+    capacity = 0;
+    count = 0;
+    items = nullptr;
+}
 bool CIntArray::SetSize(int32_t n) { return growTo(items, capacity, count, n); }
-void CIntArray::FreeItems() { std::free(items); items = nullptr; }
-void CIntArray::Clear() { FreeItems(); capacity = 0; count = 0; }
+void CIntArray::FreeItems() {
+    std::free(items);
+    items = nullptr;
+}
+void CIntArray::Clear() {
+    FreeItems();
+    capacity = 0;
+    count = 0;
+}
 
-void CDoubleArray::Init() { capacity = 0; count = 0; items = nullptr; }
+void CDoubleArray::Init() {
+    capacity = 0;
+    count = 0;
+    items = nullptr;
+}
 bool CDoubleArray::SetSize(int32_t n) { return growTo(items, capacity, count, n); }
-void CDoubleArray::FreeItems() { std::free(items); items = nullptr; }
-void CDoubleArray::Clear() { FreeItems(); capacity = 0; count = 0; }
+void CDoubleArray::FreeItems() {
+    std::free(items);
+    items = nullptr;
+}
+void CDoubleArray::Clear() {
+    FreeItems();
+    capacity = 0;
+    count = 0;
+}
 
 bool CDataBuffer::SetSize(int32_t n) { return growTo(data, capacity, count, n); }
-void CDataBuffer::Clear() { std::free(data); data = nullptr; capacity = 0; count = 0; }
+void CDataBuffer::Clear() {
+    std::free(data);
+    data = nullptr;
+    capacity = 0;
+    count = 0;
+}
 
 void DeleteIntArray(CIntArray* a) {
     if (!a)
@@ -110,9 +137,16 @@ bool CIntBuffer::SetSize(int32_t n) {
     return true;
 }
 
-void CIntBuffer::Free() { std::free(items); items = nullptr; count = 0; }
+void CIntBuffer::Free() {
+    std::free(items);
+    items = nullptr;
+    count = 0;
+}
 
-void ExactPairArray::Init() { items = nullptr; count = 0; }
+void ExactPairArray::Init() {
+    items = nullptr;
+    count = 0;
+}
 
 bool ExactPairArray::SetSize(int32_t n) {
     if (n <= 0) {
@@ -127,12 +161,26 @@ bool ExactPairArray::SetSize(int32_t n) {
     return true;
 }
 
-void ExactPairArray::Free() { std::free(items); items = nullptr; count = 0; }
+void ExactPairArray::Free() {
+    std::free(items);
+    items = nullptr;
+    count = 0;
+}
 
-void CPairList::Init() { items = nullptr; count = 0; }
-void CPairList::Free() { std::free(items); items = nullptr; count = 0; }
+void CPairList::Init() {
+    items = nullptr;
+    count = 0;
+}
+void CPairList::Free() {
+    std::free(items);
+    items = nullptr;
+    count = 0;
+}
 
-void CDoubleMatrix::Init() { rowCount = 0; rows = nullptr; }
+void CDoubleMatrix::Init() {
+    rowCount = 0;
+    rows = nullptr;
+}
 
 bool CDoubleMatrix::SetSize(int32_t n, int32_t length) {
     Clear();
@@ -161,7 +209,10 @@ void CTextBuffer::Assign(const char* s) {
     DupCString(s, &text);
 }
 
-void CTextBuffer::Free() { std::free(text); text = nullptr; }
+void CTextBuffer::Free() {
+    std::free(text);
+    text = nullptr;
+}
 
 char* DupCString(const char* text, char** destination) {
     char* copy = nullptr;

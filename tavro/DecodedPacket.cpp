@@ -44,17 +44,21 @@ void CFieldValue::Copy(const CFieldValue& source) {
 int CFieldValue::Compare(const CFieldValue& other, uint16_t t) const {
     auto cmp = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
     switch (t) {
-        case fvInt32: return cmp(value.i32, other.value.i32);
-        case fvDouble: return cmp(value.d, other.value.d);
+        case fvInt32:
+            return cmp(value.i32, other.value.i32);
+        case fvDouble:
+            return cmp(value.d, other.value.d);
         case fvInt64:
-        case fvKey: return cmp(value.i64, other.value.i64);
+        case fvKey:
+            return cmp(value.i64, other.value.i64);
         case fvText: {
             const char* a = value.text ? value.text : "";
             const char* b = other.value.text ? other.value.text : "";
             int c = std::strcmp(a, b);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -229,13 +233,22 @@ void CDataTable::GetKeyRange(int64_t& first, int64_t& last) const {
     int32_t f1 = -1, f2 = -1, f99 = -1, fKey = -1;
     for (int32_t f = 0; f < fieldCount; ++f) {
         switch (fieldIds[f]) {
-            case 1: f1 = f; break;
-            case 2: f2 = f; break;
-            case 99: f99 = f; break;
+            case 1:
+                f1 = f;
+                break;
+            case 2:
+                f2 = f;
+                break;
+            case 99:
+                f99 = f;
+                break;
             case 154:
             case 331:
-            case 342: fKey = f; break;
-            default: break;
+            case 342:
+                fKey = f;
+                break;
+            default:
+                break;
         }
     }
     int32_t lastRow = rowCount - 1;

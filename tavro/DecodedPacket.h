@@ -116,8 +116,8 @@ struct CDataTable {
     CDataTable(const CDataTable&) = delete;
     CDataTable& operator=(const CDataTable&) = delete;
 
-    void SetHeader(const char* code, int32_t kind, int32_t period, int32_t start, int32_t end,
-                   int32_t param4, int32_t param3);
+    void SetHeader(const char* code, int32_t kind, int32_t period, int32_t start, int32_t end, int32_t param4,
+                   int32_t param3);
     // Refuses fields >= 2000 or rows >= 102400; zero-filled columns.
     bool Allocate(int32_t fields, int32_t rows);
     // n more zero-filled columns; the existing data stays.

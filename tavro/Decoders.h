@@ -34,8 +34,8 @@ CDataTable* DecodeBrokerList(CFieldValue& value, const char* code, uint32_t fiel
 CDataTable* DecodeDividendTable(CFieldValue& value, const char* code, CFrameReader& r);
 CDataTable* DecodeDatedValueTable(CFieldValue& value, const char* code, uint32_t fieldId, CFrameReader& r);
 // Fields 89, 90, 93: the table, its trailing count and (field 90) value.
-CDataTable* DecodeCountedTable(CFieldValue& value, const char* code, uint32_t fieldId, CFrameReader& r,
-                               uint32_t* count, int64_t* value90);
+CDataTable* DecodeCountedTable(CFieldValue& value, const char* code, uint32_t fieldId, CFrameReader& r, uint32_t* count,
+                               int64_t* value90);
 CL2OrderQueue* DecodeOrderQueue(CFieldValue& value, const char* code, CFrameReader& r);
 void ReadSignalRecords(CDecodedPacket& p, CFrameReader& r);
 // A dividend text field: at most 255 bytes, expanded, as a UTF-8 value.

@@ -65,8 +65,8 @@ struct CodeRulesCache {
 
 // Security types whose times of day travel as plain numbers.
 bool typeTimeAsNumber(const std::string& t) {
-    return OneOf(t, {"fx", "gold", "FX", "GOLD", "sge", "SGE", "oversea_futures", "O", "A", "N", "L", "IB", "BCE",
-                     "bce"});
+    return OneOf(t,
+                 {"fx", "gold", "FX", "GOLD", "sge", "SGE", "oversea_futures", "O", "A", "N", "L", "IB", "BCE", "bce"});
 }
 
 constexpr size_t kCodeCacheLimit = 8192;
@@ -103,9 +103,6 @@ void CodeScale::Set(std::string_view code) {
     timeAsNumber_ = it->second.timeAsNumber;
 }
 
-
-
-
 int CodeScale::FuturesUnit(uint32_t id, int unit) const {
     bool a = id == 8 || id == 10 || (id >= 31 && id <= 50) || id == 54 || id == 55;
     bool b = id == 9 || id == 59;
@@ -113,10 +110,14 @@ int CodeScale::FuturesUnit(uint32_t id, int unit) const {
         return CombineUnits(unit, 2);
     if (b) {
         switch (futures_) {
-            case 1: return CombineUnits(unit, 1);
-            case 2: return CombineUnits(unit, 11);
-            case 3: return CombineUnits(unit, 2);
-            default: return unit;
+            case 1:
+                return CombineUnits(unit, 1);
+            case 2:
+                return CombineUnits(unit, 11);
+            case 3:
+                return CombineUnits(unit, 2);
+            default:
+                return unit;
         }
     }
     return unit;

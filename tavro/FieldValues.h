@@ -2,8 +2,8 @@
 
 #include "tavro/DecodedPacket.h"
 #include "tavro/FieldTables.h"
-#include "tavro/FraxelFactors.h"
 #include "tavro/FrameReader.h"
+#include "tavro/FraxelFactors.h"
 
 #include <cstdint>
 #include <cstdlib>

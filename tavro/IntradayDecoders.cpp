@@ -1,8 +1,8 @@
 // Intraday and tick table messages (types 17 and 18); the message names no
 // field ids: the security type of the code fixes the tables and columns.
+#include "tavro/IntradayDecoders.h"
 #include "tavro/CodeRules.h"
 #include "tavro/Decoders.h"
-#include "tavro/IntradayDecoders.h"
 #include "tavro/SecurityCode.h"
 #include "tavro/Support.h"
 
@@ -28,8 +28,8 @@ struct Ctx {
     int d = 0;
 };
 
-std::unique_ptr<CDataTable> makeTable(const Ctx& c, int32_t kind, int32_t period,
-                                      std::initializer_list<ColSpec> cols, uint32_t n, CFrameReader& r) {
+std::unique_ptr<CDataTable> makeTable(const Ctx& c, int32_t kind, int32_t period, std::initializer_list<ColSpec> cols,
+                                      uint32_t n, CFrameReader& r) {
     auto t = std::make_unique<CDataTable>();
     t->SetHeader(c.code, kind, period, 0, 0, 0, 0);
     if (n > static_cast<uint32_t>(kMaxTableRows) || !r.canHold(n)) {
@@ -53,13 +53,28 @@ void readColumns(CDataTable& t, std::initializer_list<ColSpec> cols, int32_t row
     int32_t c = 0;
     for (const auto& s : cols) {
         switch (s.reader) {
-            case Col::time: ReadTimeColumn(t, c, rows, r); break;
-            case Col::dateTime: ReadDateTimeColumns(t, c, c + 1, rows, r); ++c; break;
-            case Col::price: ReadPriceColumn(t, c, rows, s.unit, r); break;
-            case Col::integer: ReadScaledInt64Column(t, c, rows, s.unit, r); break;
-            case Col::bits: ReadBitColumn(t, c, rows, r); break;
-            case Col::int64: ReadInt64Column(t, c, rows, r); break;
-            case Col::int64Values: ReadInt64ValuesColumn(t, c, rows, r); break;
+            case Col::time:
+                ReadTimeColumn(t, c, rows, r);
+                break;
+            case Col::dateTime:
+                ReadDateTimeColumns(t, c, c + 1, rows, r);
+                ++c;
+                break;
+            case Col::price:
+                ReadPriceColumn(t, c, rows, s.unit, r);
+                break;
+            case Col::integer:
+                ReadScaledInt64Column(t, c, rows, s.unit, r);
+                break;
+            case Col::bits:
+                ReadBitColumn(t, c, rows, r);
+                break;
+            case Col::int64:
+                ReadInt64Column(t, c, rows, r);
+                break;
+            case Col::int64Values:
+                ReadInt64ValuesColumn(t, c, rows, r);
+                break;
         }
         ++c;
     }
@@ -76,8 +91,7 @@ void minuteTable(CDecodedPacket& p, const Ctx& c, std::initializer_list<ColSpec>
 }
 
 // A tick table: none without rows.
-void tickTable(CDecodedPacket& p, const Ctx& c, int32_t period, std::initializer_list<ColSpec> cols,
-               CFrameReader& r) {
+void tickTable(CDecodedPacket& p, const Ctx& c, int32_t period, std::initializer_list<ColSpec> cols, CFrameReader& r) {
     uint32_t n = ReadPackedUInt(r);
     if (n == 0)
         return;
@@ -300,53 +314,84 @@ std::vector<int32_t> GetSeriesFieldIds(std::string_view code, int32_t kind, int3
     const std::string t = GetSecurityTypeName(code);
     switch (kind) {
         case 1:
-            if (OneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"})) return {2, 3, 8, 59};
-            if (t == "futures") return {2, 3, 79, 8, 76};
+            if (OneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"}))
+                return {2, 3, 8, 59};
+            if (t == "futures")
+                return {2, 3, 79, 8, 76};
             if (OneOf(t, {"bond_sh", "bond_sz", "stock_a", "stock_b", "HK", "TW", "warrant", "close_fund", "bond_r",
                           "etf", "lof"}))
                 return {2, 3, 8, 79};
-            if (OneOf(t, {"SG", "O", "A", "N", "L"})) return {2, 3, 8};
-            if (OneOf(t, {"SGE", "oversea_futures"})) return {1, 2, 3, 8};
-            if (OneOf(t, {"fx_ons", "FX", "EX"})) return {1, 2, 3};
+            if (OneOf(t, {"SG", "O", "A", "N", "L"}))
+                return {2, 3, 8};
+            if (OneOf(t, {"SGE", "oversea_futures"}))
+                return {1, 2, 3, 8};
+            if (OneOf(t, {"fx_ons", "FX", "EX"}))
+                return {1, 2, 3};
             return {};
         case 2:
             if (period < 10)
                 return t == "futures" ? std::vector<int32_t>{1, 2, 5, 6, 7, 3, 8, 59, 74, 76}
                                       : std::vector<int32_t>{1, 2, 5, 6, 7, 3, 8, 59};
-            if (OneOf(t, {"futures", "oversea_futures"})) return {1, 5, 6, 7, 3, 8, 59, 74, 76};
-            if (t == "fx_ons") return {1, 5, 6, 7, 3};
+            if (OneOf(t, {"futures", "oversea_futures"}))
+                return {1, 5, 6, 7, 3, 8, 59, 74, 76};
+            if (t == "fx_ons")
+                return {1, 5, 6, 7, 3};
             return {1, 7, 6, 3, 5, 8, 59};
         case 3:
             if (OneOf(t, {"bond_sh", "bond_sz", "stock_a", "stock_b", "warrant", "close_fund", "bond_r", "etf", "lof"}))
                 return {2, 3, 10, 56, 92};
-            if (OneOf(t, {"HK", "TW", "SG", "O", "A", "N", "L"})) return {2, 3, 10, 56};
-            if (OneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"})) return {2, 3, 9};
-            if (t == "futures") return {2, 3, 10, 56, 78};
-            if (t == "SGE") return {1, 2, 3, 10, 56};
-            if (t == "oversea_futures") return {1, 2, 3, 10};
-            if (OneOf(t, {"fx_ons", "FX", "EX"})) return {1, 2, 3};
+            if (OneOf(t, {"HK", "TW", "SG", "O", "A", "N", "L"}))
+                return {2, 3, 10, 56};
+            if (OneOf(t, {"index_sh", "index_sz", "ZL", "CSI", "GI", "HI"}))
+                return {2, 3, 9};
+            if (t == "futures")
+                return {2, 3, 10, 56, 78};
+            if (t == "SGE")
+                return {1, 2, 3, 10, 56};
+            if (t == "oversea_futures")
+                return {1, 2, 3, 10};
+            if (OneOf(t, {"fx_ons", "FX", "EX"}))
+                return {1, 2, 3};
             return {};
         case 5:
             return t == "futures" ? std::vector<int32_t>{1, 2, 7, 6, 3, 5, 8, 59, 74, 76}
                                   : std::vector<int32_t>{1, 2, 7, 6, 3, 5, 8, 59};
-        case 10: return {330, 102, 331, 332, 333};
-        case 12: return {342, 334, 332, 333, 335, 336, 337, 338, 339, 348};
-        case 15: return {99, 349};
-        case 16: return {1, 373};
-        case 17: return {99, 359, 360, 361, 362};
-        case 18: return {1, 379, 380, 381, 382};
-        case 19: return {99, 363, 364, 365, 366, 367, 368, 369, 370};
-        case 20: return {99, 340, 341};
-        case 21: return {99, 188};
-        case 22: return {99, 76};
-        case 24: return {1, 377, 378};
-        case 25: return {1, 376, 375};
-        case 26: return {1, 205, 181};
-        case 27: return {99, 214, 215};
-        case 29: return {99, 388};
-        case 30: return {1, 2, 156, 157, 130, 3, 81, 187, 387};
-        case 40: return {99, 209};
-        default: return {};
+        case 10:
+            return {330, 102, 331, 332, 333};
+        case 12:
+            return {342, 334, 332, 333, 335, 336, 337, 338, 339, 348};
+        case 15:
+            return {99, 349};
+        case 16:
+            return {1, 373};
+        case 17:
+            return {99, 359, 360, 361, 362};
+        case 18:
+            return {1, 379, 380, 381, 382};
+        case 19:
+            return {99, 363, 364, 365, 366, 367, 368, 369, 370};
+        case 20:
+            return {99, 340, 341};
+        case 21:
+            return {99, 188};
+        case 22:
+            return {99, 76};
+        case 24:
+            return {1, 377, 378};
+        case 25:
+            return {1, 376, 375};
+        case 26:
+            return {1, 205, 181};
+        case 27:
+            return {99, 214, 215};
+        case 29:
+            return {99, 388};
+        case 30:
+            return {1, 2, 156, 157, 130, 3, 81, 187, 387};
+        case 40:
+            return {99, 209};
+        default:
+            return {};
     }
 }
 

@@ -13,8 +13,19 @@ namespace {
 
 bool isPacketType(int32_t type) {
     switch (type) {
-        case 3: case 5: case 6: case 17: case 18: case 21: case 24: case 25: case 33: case 64: return true;
-        default: return false;
+        case 3:
+        case 5:
+        case 6:
+        case 17:
+        case 18:
+        case 21:
+        case 24:
+        case 25:
+        case 33:
+        case 64:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -83,20 +94,33 @@ bool inflateBody(const uint8_t* src, size_t n, InflateBuffer& out, size_t& produ
 
 void* decodeBody(int32_t type, CFrameReader& r, size_t bodyEnd, DecodeStatus& status) {
     switch (type) {
-        case 3: return DecodeDailyBars(r).release();
-        case 5: return DecodeMinuteBars(r).release();
-        case 6: return DecodeSecuritySnapshot(r).release();
-        case 9: return DecodeSectorTop8(r).release();
-        case 17: return DecodeIntradaySnapshot(r).release();
-        case 18: return DecodeTicks(r).release();
-        case 21: return DecodeHistoryReply(r).release();
+        case 3:
+            return DecodeDailyBars(r).release();
+        case 5:
+            return DecodeMinuteBars(r).release();
+        case 6:
+            return DecodeSecuritySnapshot(r).release();
+        case 9:
+            return DecodeSectorTop8(r).release();
+        case 17:
+            return DecodeIntradaySnapshot(r).release();
+        case 18:
+            return DecodeTicks(r).release();
+        case 21:
+            return DecodeHistoryReply(r).release();
         case 24:
-        case 25: return DecodeSubscribedQuotes(r).release();
-        case 26: return DecodeWatchList(r).release();
-        case 33: return DecodeQuoteReply(r).release();
-        case 34: return DecodeRankList(r).release();
-        case 40: return DecodeRankPage(r).release();
-        case 46: return DecodeRangedRankList(r).release();
+        case 25:
+            return DecodeSubscribedQuotes(r).release();
+        case 26:
+            return DecodeWatchList(r).release();
+        case 33:
+            return DecodeQuoteReply(r).release();
+        case 34:
+            return DecodeRankList(r).release();
+        case 40:
+            return DecodeRankPage(r).release();
+        case 46:
+            return DecodeRangedRankList(r).release();
         case 48: {
             size_t n = bodyEnd - r.position;
             char* text = static_cast<char*>(std::malloc(n + 1));
@@ -109,13 +133,21 @@ void* decodeBody(int32_t type, CFrameReader& r, size_t bodyEnd, DecodeStatus& st
             r.position = bodyEnd;
             return text;
         }
-        case 57: return DecodeFileMessage(r).release();
-        case 58: return nullptr;
-        case 59: return DecodePingReply(r).release();
-        case 61: return DecodeCodeNotice(r).release();
-        case 64: return DecodeQuotePush(r).release();
-        case 80: return DecodeLoginReply(r).release();
-        default: status = DecodeStatus::unknownType; return nullptr;
+        case 57:
+            return DecodeFileMessage(r).release();
+        case 58:
+            return nullptr;
+        case 59:
+            return DecodePingReply(r).release();
+        case 61:
+            return DecodeCodeNotice(r).release();
+        case 64:
+            return DecodeQuotePush(r).release();
+        case 80:
+            return DecodeLoginReply(r).release();
+        default:
+            status = DecodeStatus::unknownType;
+            return nullptr;
     }
 }
 
@@ -208,17 +240,38 @@ void FreeDecoded(void* object, int32_t type) {
         return;
     }
     switch (type) {
-        case 9: delete static_cast<CSectorTop8*>(object); break;
-        case 26: delete static_cast<CSymbolArray*>(object); break;
-        case 34: delete static_cast<CRankList*>(object); break;
-        case 40: delete static_cast<CRankPage*>(object); break;
-        case 46: delete static_cast<CRangedRankList*>(object); break;
-        case 48: std::free(object); break;
-        case 57: delete static_cast<CFileMessage*>(object); break;
-        case 59: delete static_cast<CPingReply*>(object); break;
-        case 61: delete static_cast<CCodeNotice*>(object); break;
-        case 80: delete static_cast<CLoginReply*>(object); break;
-        default: break;
+        case 9:
+            delete static_cast<CSectorTop8*>(object);
+            break;
+        case 26:
+            delete static_cast<CSymbolArray*>(object);
+            break;
+        case 34:
+            delete static_cast<CRankList*>(object);
+            break;
+        case 40:
+            delete static_cast<CRankPage*>(object);
+            break;
+        case 46:
+            delete static_cast<CRangedRankList*>(object);
+            break;
+        case 48:
+            std::free(object);
+            break;
+        case 57:
+            delete static_cast<CFileMessage*>(object);
+            break;
+        case 59:
+            delete static_cast<CPingReply*>(object);
+            break;
+        case 61:
+            delete static_cast<CCodeNotice*>(object);
+            break;
+        case 80:
+            delete static_cast<CLoginReply*>(object);
+            break;
+        default:
+            break;
     }
 }
 
@@ -302,9 +355,22 @@ void FreeHostSummary(void* summary, int32_t type) {
     if (!summary)
         return;
     switch (type) {
-        case 3: case 5: case 6: case 17: case 18: case 21: delete static_cast<HisDataDescArray*>(summary); break;
-        case 24: case 25: case 33: case 64: delete static_cast<CSymbolArray*>(summary); break;
-        default: break;
+        case 3:
+        case 5:
+        case 6:
+        case 17:
+        case 18:
+        case 21:
+            delete static_cast<HisDataDescArray*>(summary);
+            break;
+        case 24:
+        case 25:
+        case 33:
+        case 64:
+            delete static_cast<CSymbolArray*>(summary);
+            break;
+        default:
+            break;
     }
 }
 

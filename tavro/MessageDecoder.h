@@ -9,9 +9,9 @@
 namespace tavro {
 
 enum class DecodeStatus {
-    ok,          // decoded (the object may be nullptr for types that carry none)
-    unknownType, // no decoder for the type; the type is reported
-    bad,         // truncated or malformed: the message is dropped
+    ok,           // decoded (the object may be nullptr for types that carry none)
+    unknownType,  // no decoder for the type; the type is reported
+    bad,          // truncated or malformed: the message is dropped
 };
 
 // Decodes the frame in bytes[0..size): length prefix, type, body, optional
@@ -44,7 +44,9 @@ public:
     DecodeStatus status() const { return status_; }
     bool ok() const { return status_ == DecodeStatus::ok; }
     template <class T>
-    T* as() const { return static_cast<T*>(object_); }
+    T* as() const {
+        return static_cast<T*>(object_);
+    }
     void* get() const { return object_; }
 
 private:

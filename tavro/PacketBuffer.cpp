@@ -87,9 +87,7 @@ bool WritePackedGroups(CPacketBuffer& b, int64_t v, int n) {
     return true;
 }
 
-int PackedUIntSize(uint32_t v) {
-    return v < 128u ? 1 : v <= 16383u ? 2 : v <= 2097151u ? 3 : v <= 268435455u ? 4 : 5;
-}
+int PackedUIntSize(uint32_t v) { return v < 128u ? 1 : v <= 16383u ? 2 : v <= 2097151u ? 3 : v <= 268435455u ? 4 : 5; }
 
 int PackedInt64Size(int64_t v) {
     for (int n = 1; n < 7; ++n) {

@@ -86,8 +86,7 @@ void readCountedField(CDecodedPacket& p, CValueList& list, int32_t index, const 
 }
 
 // One value of a type-64 message.
-void readPushValue(CDecodedPacket& p, CValueList& list, int32_t i, const Security& s, uint32_t id,
-                   CFrameReader& r) {
+void readPushValue(CDecodedPacket& p, CValueList& list, int32_t i, const Security& s, uint32_t id, CFrameReader& r) {
     CFieldValue& v = list.values[i];
     switch (id) {
         case 2:
@@ -96,7 +95,14 @@ void readPushValue(CDecodedPacket& p, CValueList& list, int32_t i, const Securit
             StoreScaledValue(v, s.scale, id, raw);
             return;
         }
-        case 8: case 9: case 10: case 59: case 78: case 80: case 81: case 82:
+        case 8:
+        case 9:
+        case 10:
+        case 59:
+        case 78:
+        case 80:
+        case 81:
+        case 82:
             StoreScaledValue(v, s.scale, id, ReadPackedInt64(r));
             return;
         case 57:
@@ -290,8 +296,8 @@ CDataTable* DecodeDatedValueTable(CFieldValue& value, const char* code, uint32_t
     return t.release();
 }
 
-CDataTable* DecodeCountedTable(CFieldValue& value, const char* code, uint32_t fieldId, CFrameReader& r,
-                               uint32_t* count, int64_t* value90) {
+CDataTable* DecodeCountedTable(CFieldValue& value, const char* code, uint32_t fieldId, CFrameReader& r, uint32_t* count,
+                               int64_t* value90) {
     static const int32_t ids89[10] = {342, 334, 332, 333, 335, 336, 337, 338, 339, 348};
     static const int32_t ids90[5] = {330, 102, 331, 332, 333};
     static const int32_t ids93[6] = {331, 330, 332, 333, 102, 345};
@@ -365,7 +371,8 @@ CL2OrderQueue* DecodeOrderQueue(CFieldValue& value, const char* code, CFrameRead
                 int64_t run = ReadPackedUInt(r);
                 for (uint32_t k = 0; k < n; ++k) {
                     if (k > 0)
-                        run = static_cast<int64_t>(static_cast<uint64_t>(run) + static_cast<uint64_t>(ReadPackedInt64(r)));
+                        run = static_cast<int64_t>(static_cast<uint64_t>(run) +
+                                                   static_cast<uint64_t>(ReadPackedInt64(r)));
                     (level.orderCoding == 1 ? level.orders[k].main : level.orders[k].second) =
                         static_cast<int32_t>(run);
                 }
@@ -430,8 +437,7 @@ void ReadSignalRecords(CDecodedPacket& p, CFrameReader& r) {
             return;
         }
         // The comment holds 39 bytes of code page 936; a longer one is cut.
-        WireTextToField(reinterpret_cast<const char*>(r.data + r.position), len, rec->comment, sizeof rec->comment,
-                        40);
+        WireTextToField(reinterpret_cast<const char*>(r.data + r.position), len, rec->comment, sizeof rec->comment, 40);
         r.position += len;
     }
 }

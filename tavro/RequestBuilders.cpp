@@ -109,10 +109,17 @@ PacketPtr BuildHistoryRequest(const HisDataInfo& info) {
         return nullptr;  // no message type exists for these kinds
     auto styleValue = [&]() -> uint32_t {
         switch (style) {
-            case 1: return 0;
-            case 2: return static_cast<uint32_t>(-65536);
-            case 3: start = 0; return static_cast<uint32_t>(info.aux1) << 16;
-            default: start = 0; end = 0; return 0;
+            case 1:
+                return 0;
+            case 2:
+                return static_cast<uint32_t>(-65536);
+            case 3:
+                start = 0;
+                return static_cast<uint32_t>(info.aux1) << 16;
+            default:
+                start = 0;
+                end = 0;
+                return 0;
         }
     };
     return build([&](CPacketBuffer& b) {
@@ -132,7 +139,9 @@ PacketPtr BuildHistoryRequest(const HisDataInfo& info) {
                     return WritePackedByte(b, 3) && u(1) && c() && u(start) && u(end);
                 } else {
                     uint32_t sv = styleValue();
-                    uint32_t pv = (period >= 2 && period <= 8) ? period + 2 : (period >= 10 && period <= 13) ? period - 10 : 0;
+                    uint32_t pv = (period >= 2 && period <= 8)     ? period + 2
+                                  : (period >= 10 && period <= 13) ? period - 10
+                                                                   : 0;
                     return WritePackedByte(b, 21) && u(2) && c() && u(2) && u(sv) && u(pv) && u(start) && u(end);
                 }
             case 3:
@@ -197,11 +206,20 @@ int32_t RankListFlag(int32_t memberMode, int32_t bondPriceType) {
     int row;
     switch (bondPriceType) {
         case 0:
-        case 2: row = 0; break;
-        case 1: row = 1; break;
-        case 3: row = 2; break;
-        case 4: row = 3; break;
-        default: return -1;
+        case 2:
+            row = 0;
+            break;
+        case 1:
+            row = 1;
+            break;
+        case 3:
+            row = 2;
+            break;
+        case 4:
+            row = 3;
+            break;
+        default:
+            return -1;
     }
     int col = memberMode == 1 ? 0 : memberMode == 2 ? 1 : 2;
     return kFlags[row][col];
@@ -260,8 +278,7 @@ PacketPtr BuildRankListTextRequest(const RankListRequest& req) {
         return nullptr;
     return build([&](CPacketBuffer& b) {
         int32_t flag = RankListFlag(req.memberMode, req.bondPriceType);
-        if (!WritePackedByte(b, 40) || !WritePackedInt(b, static_cast<uint32_t>(req.observer)) ||
-            !WritePackedInt(b, 1))
+        if (!WritePackedByte(b, 40) || !WritePackedInt(b, static_cast<uint32_t>(req.observer)) || !WritePackedInt(b, 1))
             return false;
         if (flag >= 0 && !WritePackedInt64(b, flag))
             return false;

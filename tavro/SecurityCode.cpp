@@ -13,8 +13,8 @@
 namespace tavro {
 namespace {
 
-const char* const kSuffixes[kMarketSuffixCount] = {"SH", "SZ", "HK", "IB", "DQ", "OF",  "ZL",  "MI",  "SI", "XI",
-                                                   "CI", "IL", "HI", "GI", "NM", "US",  "SG",  "OV",  "ZC", "CRB",
+const char* const kSuffixes[kMarketSuffixCount] = {"SH", "SZ", "HK",  "IB",  "DQ",  "OF",  "ZL",  "MI", "SI", "XI",
+                                                   "CI", "IL", "HI",  "GI",  "NM",  "US",  "SG",  "OV", "ZC", "CRB",
                                                    "IR", "FX", "CZC", "DCE", "SHF", "IPE", "NYM", "ME", "CFF"};
 
 SecurityClass g_classes[kSecurityClassCount];
@@ -78,9 +78,7 @@ const SecurityClass& GetSecurityClass(int id) {
     return id >= 0 && id < kSecurityClassCount ? g_classes[id] : empty;
 }
 
-const char* GetMarketSuffix(int index) {
-    return index >= 0 && index < kMarketSuffixCount ? kSuffixes[index] : "";
-}
+const char* GetMarketSuffix(int index) { return index >= 0 && index < kMarketSuffixCount ? kSuffixes[index] : ""; }
 
 bool ReadCode(char* buffer, CFrameReader& r) {
     if (r.remaining() < 2) {

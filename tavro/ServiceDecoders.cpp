@@ -147,9 +147,16 @@ bool readTextCode(CFrameReader& r, char* field, size_t fieldSize) {
 
 double groupScale(int32_t fieldId) {
     switch (fieldId) {
-        case 81: case 82: case 187: case 189: case 190: return 100.0;
-        case 188: return 10000.0;
-        default: return 1.0;
+        case 81:
+        case 82:
+        case 187:
+        case 189:
+        case 190:
+            return 100.0;
+        case 188:
+            return 10000.0;
+        default:
+            return 1.0;
     }
 }
 

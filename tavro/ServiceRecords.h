@@ -155,7 +155,7 @@ static_assert(sizeof(CCodeNotice) == 40, "a code notice is 40 bytes");
 struct CLoginReply {
     int64_t valueA = 0;
     int64_t valueB = 0;
-    char* firstText = nullptr;   // UTF-8, owned
+    char* firstText = nullptr;  // UTF-8, owned
     char* thirdText = nullptr;
     char* secondText = nullptr;
 

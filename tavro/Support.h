@@ -35,8 +35,7 @@ int32_t AddSeconds(int32_t hhmmss, int64_t seconds, int64_t* dayCarry);
 // 1..12; -1 when going back before year 1.
 int32_t AddDays(int32_t year, int32_t month, int64_t day);
 int32_t AddDaysToDate(int32_t yyyymmdd, int64_t days);
-int32_t AddSecondsToDateTime(int32_t yyyymmdd, int32_t hhmmss, int64_t seconds, int32_t* newDate,
-                             int32_t* newTime);
+int32_t AddSecondsToDateTime(int32_t yyyymmdd, int32_t hhmmss, int64_t seconds, int32_t* newDate, int32_t* newTime);
 int DaysInMonth(int32_t year, int32_t month);
 
 void SortUInt16(uint16_t* values, int32_t count);

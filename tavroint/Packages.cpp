@@ -16,19 +16,27 @@ using hqcalc::TZrItemValue;
 TZrItemValue valueOf(const tavro::CFieldValue& v) {
     switch (v.type) {
         case tavro::fvInt32a:
-        case tavro::fvInt32: return static_cast<std::int64_t>(v.value.i32);
-        case tavro::fvDouble: return v.value.d;
-        case tavro::fvInt64: return v.value.i64;
-        case tavro::fvText: return v.value.text ? std::string(v.value.text) : std::string();
-        default: return std::monostate{};
+        case tavro::fvInt32:
+            return static_cast<std::int64_t>(v.value.i32);
+        case tavro::fvDouble:
+            return v.value.d;
+        case tavro::fvInt64:
+            return v.value.i64;
+        case tavro::fvText:
+            return v.value.text ? std::string(v.value.text) : std::string();
+        default:
+            return std::monostate{};
     }
 }
 
 TZrItemValue cellOf(const tavro::TableCell& cell, std::uint16_t type) {
     switch (type) {
-        case tavro::fvDouble: return cell.d;
-        case tavro::fvText: return cell.text ? std::string(cell.text) : std::string();
-        default: return cell.i64;
+        case tavro::fvDouble:
+            return cell.d;
+        case tavro::fvText:
+            return cell.text ? std::string(cell.text) : std::string();
+        default:
+            return cell.i64;
     }
 }
 
@@ -112,8 +120,10 @@ bool carriesPackages(std::int32_t AType) {
         case 24:
         case 25:
         case 33:
-        case 64: return true;
-        default: return false;
+        case 64:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -35,9 +35,9 @@ std::vector<TPackage> BuildPackages(std::int32_t AType, const tavro::CDecodedPac
 // request, for the receiver that asked.
 struct TRequestAnswer {
     std::int32_t Type = 0;
-    hqcalc::TSectorChartData Chart;           // 9
-    hqcalc::TTavroZelmCodeDynArray Codes;     // 34
-    hqcalc::TTavroQuoteDataDynArray Quotes;   // 46
+    hqcalc::TSectorChartData Chart;          // 9
+    hqcalc::TTavroZelmCodeDynArray Codes;    // 34
+    hqcalc::TTavroQuoteDataDynArray Quotes;  // 46
 };
 // Nothing for another type or a null object.
 std::optional<TRequestAnswer> BuildAnswer(std::int32_t AType, const void* AObject);

@@ -199,11 +199,19 @@ void TTavroInt::HandleEvent(std::int32_t ACode, void* AP1, void* AP2) {
             FLastPacketId = 0;
             break;
         }
-        case TAVRO_EV_CONNECTED: OnLinkUp(false); break;
-        case TAVRO_EV_RECONNECTED: OnLinkUp(true); break;
-        case TAVRO_EV_LINK_LOST: OnLinkDown(false); break;
+        case TAVRO_EV_CONNECTED:
+            OnLinkUp(false);
+            break;
+        case TAVRO_EV_RECONNECTED:
+            OnLinkUp(true);
+            break;
+        case TAVRO_EV_LINK_LOST:
+            OnLinkDown(false);
+            break;
         case TAVRO_EV_CONNECT_FAILED:
-        case TAVRO_EV_PROXY_FAILED: OnLinkDown(true); break;
+        case TAVRO_EV_PROXY_FAILED:
+            OnLinkDown(true);
+            break;
         case TAVRO_EV_ALREADY_FLOWING: {
             // Codes an observer subscribed whose data already flows: the host
             // fills them from what it holds.
@@ -279,8 +287,8 @@ void TTavroInt::ScheduleRetry() {
     std::lock_guard lock(FLock);
     if (!FSettings.AutoReconnect || !FWantLink || FRetryTimer != 0)
         return;
-    FRetryTimer = FTimers->scheduleOnce(FTimings.ReconnectRetry.count(),
-                                        [this] { FTarget.post([this] { DoRetryConnect(); }); });
+    FRetryTimer =
+        FTimers->scheduleOnce(FTimings.ReconnectRetry.count(), [this] { FTarget.post([this] { DoRetryConnect(); }); });
 }
 
 void TTavroInt::DoRetryConnect() {
@@ -356,11 +364,11 @@ void TTavroInt::DoDisconnected() {
         guarded("OnDisconnected", [&] { handler(this); });
 }
 
-#define TAVRO_SETTER(Name, Type, Field)            \
-    void TTavroInt::Name(Type AValue) {            \
-        std::lock_guard lock(FLock);               \
-        FSettings.Field = AValue;                  \
-        FSettingsChanged = true;                   \
+#define TAVRO_SETTER(Name, Type, Field) \
+    void TTavroInt::Name(Type AValue) { \
+        std::lock_guard lock(FLock);    \
+        FSettings.Field = AValue;       \
+        FSettingsChanged = true;        \
     }
 TAVRO_SETTER(SetServerAddress, const std::string&, ServerAddress)
 TAVRO_SETTER(SetServerPort, const std::string&, ServerPort)
@@ -574,8 +582,8 @@ void TTavroInt::AddPending(std::int32_t APacketId, TPending APending) {
     FPending[static_cast<std::uint32_t>(APacketId)] = std::move(APending);
 }
 
-void TTavroInt::RequestRangedRankList(IZrObserver* AObserver, const std::string& ASectorName,
-                                      std::int32_t ASortItemID, std::int32_t AStartTime, std::int32_t AEndTime) {
+void TTavroInt::RequestRangedRankList(IZrObserver* AObserver, const std::string& ASectorName, std::int32_t ASortItemID,
+                                      std::int32_t AStartTime, std::int32_t AEndTime) {
     if (!AObserver)
         return;
     RangedRankStatusRecord record{};
@@ -620,8 +628,7 @@ void TTavroInt::DoAnswer(std::uint32_t APacketId, const TRequestAnswer& AAnswer)
             const TZrObserverRankingCondition now = pending.Observer->GetRankingCondition();
             if (FieldText(now.FSectorName, sizeof now.FSectorName) == pending.Sector)
                 pending.Observer->SetRankingList(AAnswer.Codes);
-        }
-        else if (AAnswer.Type == 46 && pending.Observer)
+        } else if (AAnswer.Type == 46 && pending.Observer)
             pending.Observer->SetStrongStocks(AAnswer.Quotes);
     });
 }

@@ -173,10 +173,10 @@ private:
     ZrPtr<ICallBack> FCallBack;
     std::vector<ZrPtr<IZrObserver>> FObservers;  // under FLock
     std::map<std::uint32_t, TPending> FPending;  // under FLock, by packet id
-    std::uint32_t FLastPacketId = 0;  // dispatch thread: the id of the data event in flight
-    std::atomic<bool> FWantLink{false};  // between Connect and Disconnect
+    std::uint32_t FLastPacketId = 0;             // dispatch thread: the id of the data event in flight
+    std::atomic<bool> FWantLink{false};          // between Connect and Disconnect
     std::atomic<bool> FLinkUp{false};
-    std::atomic<bool> FPollQueued{false};  // one poll message at a time
+    std::atomic<bool> FPollQueued{false};           // one poll message at a time
     platform::TimerQueue::TimerId FRetryTimer = 0;  // under FLock
     // Last: dropped first, so no message of it runs against a half-freed
     // object; the timers, which post into it, stop before it.

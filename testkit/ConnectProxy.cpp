@@ -283,8 +283,7 @@ void ConnectProxy::handle(TcpConnection& conn) {
                 return;
             }
             if (!ok) {
-                conn.write("HTTP/1.1 407 Proxy Authentication Required\r\n" + challenge +
-                           "Content-Length: 0\r\n\r\n");
+                conn.write("HTTP/1.1 407 Proxy Authentication Required\r\n" + challenge + "Content-Length: 0\r\n\r\n");
                 continue;
             }
             // "CONNECT 127.0.0.1:port HTTP/1.1": loopback targets only.
@@ -295,8 +294,8 @@ void ConnectProxy::handle(TcpConnection& conn) {
             std::shared_ptr<TcpConnection> upstream;
             if (header.rfind("CONNECT ", 0) == 0 && target.rfind(prefix, 0) == 0) {
                 try {
-                    upstream = TcpConnection::connect(
-                        static_cast<uint16_t>(std::stoi(target.substr(prefix.size()))), std::chrono::milliseconds(2000));
+                    upstream = TcpConnection::connect(static_cast<uint16_t>(std::stoi(target.substr(prefix.size()))),
+                                                      std::chrono::milliseconds(2000));
                 } catch (const std::exception&) {
                     upstream.reset();
                 }

@@ -21,8 +21,7 @@ std::string base64(std::string_view in) {
 }
 
 void answer(TcpConnection& conn, int status, const char* reason, const std::string& extra = {}) {
-    conn.write("HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n" + extra +
-               "Content-Length: 0\r\n\r\n");
+    conn.write("HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n" + extra + "Content-Length: 0\r\n\r\n");
 }
 
 // "127.0.0.1:8080" or "localhost" -> the port; nullopt when the host is not
@@ -54,13 +53,9 @@ std::string ProxyRequest::header(std::string_view name) const {
 
 HttpProxy::HttpProxy() : server_([this](TcpConnection& c) { handle(c); }) {}
 
-HttpProxy::~HttpProxy() {
-    server_.stop();
-}
+HttpProxy::~HttpProxy() { server_.stop(); }
 
-std::string HttpProxy::url() const {
-    return "http://127.0.0.1:" + std::to_string(port());
-}
+std::string HttpProxy::url() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
 void HttpProxy::requireBasicAuth(const std::string& user, const std::string& password) {
     std::lock_guard lock(mutex_);

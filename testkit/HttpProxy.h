@@ -14,7 +14,7 @@ namespace testkit {
 // A request the proxy saw.
 struct ProxyRequest {
     std::string method;
-    std::string target;  // "127.0.0.1:4433" for CONNECT, "http://127.0.0.1:8080/x" otherwise
+    std::string target;   // "127.0.0.1:4433" for CONNECT, "http://127.0.0.1:8080/x" otherwise
     HttpHeaders headers;  // in the order sent
 
     std::string header(std::string_view name) const;

@@ -52,9 +52,7 @@ HttpServer::HttpServer() : impl_(std::make_unique<Impl>()) {}
 
 HttpServer::HttpServer(const TestCa& ca) : ca_(&ca), impl_(std::make_unique<Impl>()) {}
 
-HttpServer::~HttpServer() {
-    stop();
-}
+HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::on(std::string method, std::string path, Handler handler) {
     std::lock_guard lock(mutex_);
@@ -151,20 +149,19 @@ void HttpServer::serve(const HttpRequest& req, void* response) {
     // server compresses only bodies it holds itself.
     auto shared = std::make_shared<std::string>(std::move(body));
     std::size_t stallAt = a.stallAfter ? std::min(*a.stallAfter, shared->size()) : shared->size();
-    res.set_content_provider(
-        shared->size(), a.contentType,
-        [this, shared, stallAt](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-            if (offset < stallAt) {
-                sink.write(shared->data() + offset, stallAt - offset);
-                return true;
-            }
-            if (stallAt < shared->size()) {
-                std::unique_lock lock(mutex_);
-                cv_.wait(lock, [&] { return stopping_; });
-                return false;
-            }
-            return true;
-        });
+    res.set_content_provider(shared->size(), a.contentType,
+                             [this, shared, stallAt](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset < stallAt) {
+                                     sink.write(shared->data() + offset, stallAt - offset);
+                                     return true;
+                                 }
+                                 if (stallAt < shared->size()) {
+                                     std::unique_lock lock(mutex_);
+                                     cv_.wait(lock, [&] { return stopping_; });
+                                     return false;
+                                 }
+                                 return true;
+                             });
 }
 
 void HttpServer::start() {
@@ -175,7 +172,8 @@ void HttpServer::start() {
         stopping_ = false;
     }
     if (ca_)
-        impl_->server = std::make_unique<httplib::SSLServer>(ca_->serverCertFile().c_str(), ca_->serverKeyFile().c_str());
+        impl_->server =
+            std::make_unique<httplib::SSLServer>(ca_->serverCertFile().c_str(), ca_->serverKeyFile().c_str());
     else
         impl_->server = std::make_unique<httplib::Server>();
     auto& s = *impl_->server;

@@ -24,8 +24,8 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 // A request as the server saw it.
 struct HttpRequest {
     std::string method;
-    std::string target;  // as sent: path and query, "/a/b?x=1"
-    std::string path;    // decoded path without the query
+    std::string target;   // as sent: path and query, "/a/b?x=1"
+    std::string path;     // decoded path without the query
     HttpHeaders headers;  // sorted by name (case-insensitively)
     std::string body;
 

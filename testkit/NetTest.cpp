@@ -34,7 +34,9 @@ public:
     }
     ~RawClient() { ::close(fd_); }
     int fd() const { return fd_; }
-    void send(std::string_view s) { ASSERT_EQ(::send(fd_, s.data(), s.size(), MSG_NOSIGNAL), static_cast<ssize_t>(s.size())); }
+    void send(std::string_view s) {
+        ASSERT_EQ(::send(fd_, s.data(), s.size(), MSG_NOSIGNAL), static_cast<ssize_t>(s.size()));
+    }
     // Reads n bytes; fewer when the connection ends or 5 s pass.
     std::string recv(std::size_t n) {
         std::string out;
@@ -190,10 +192,11 @@ Fetch fetch(const std::string& url, const FetchOptions& o = {}) {
         hs = curl_slist_append(hs, h.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, hs);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &f.body);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
-        static_cast<std::string*>(out)->append(p, s * n);
-        return s * n;
-    });
+    curl_easy_setopt(
+        c, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+            static_cast<std::string*>(out)->append(p, s * n);
+            return s * n;
+        });
     f.code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &f.status);
     curl_slist_free_all(hs);
@@ -288,7 +291,8 @@ TEST(HttpServer, HttpsVerifiesAgainstTheTestCaOnly) {
     EXPECT_EQ(fetch(byName, {.caFile = ca.caFile().string()}).body, "sealed");
 
     testkit::TestCa stranger;
-    EXPECT_EQ(fetch(server.url("/secure"), {.caFile = stranger.caFile().string()}).code, CURLE_PEER_FAILED_VERIFICATION);
+    EXPECT_EQ(fetch(server.url("/secure"), {.caFile = stranger.caFile().string()}).code,
+              CURLE_PEER_FAILED_VERIFICATION);
     EXPECT_EQ(fetch(server.url("/secure")).code, CURLE_PEER_FAILED_VERIFICATION);  // the system's CAs
 
     testkit::TestCa otherName({"server.test"});
@@ -341,8 +345,9 @@ TEST(HttpProxy, AsksForCredentialsAndRefusesHostsOtherThanLoopback) {
 
     // Spoken by hand, so no client ever tries the outside address itself.
     auto conn = testkit::TcpConnection::connect(proxy.port());
-    conn->write("GET http://192.0.2.1/ HTTP/1.1\r\nHost: 192.0.2.1\r\n"
-                "Proxy-Authorization: Basic YW5uOnMzY3JldA==\r\n\r\n");
+    conn->write(
+        "GET http://192.0.2.1/ HTTP/1.1\r\nHost: 192.0.2.1\r\n"
+        "Proxy-Authorization: Basic YW5uOnMzY3JldA==\r\n\r\n");
     EXPECT_EQ(conn->readUntil("\r\n"), "HTTP/1.1 403 Forbidden\r\n");
     EXPECT_EQ(plain.requestCount(), 1u);
 }

@@ -128,8 +128,8 @@ std::string nonceOf(uint32_t dir, uint64_t counter) {
     return n;
 }
 
-bool gcm(bool seal, const std::string& key, const std::string& nonce, const std::string& aad,
-         const std::string& in, std::string& out) {
+bool gcm(bool seal, const std::string& key, const std::string& nonce, const std::string& aad, const std::string& in,
+         std::string& out) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int n = 0;
     bool ok = false;
@@ -146,7 +146,8 @@ bool gcm(bool seal, const std::string& key, const std::string& nonce, const std:
         if ((seal ? EVP_EncryptInit_ex : EVP_DecryptInit_ex)(ctx, nullptr, nullptr, k, iv) != 1)
             break;
         auto upd = seal ? EVP_EncryptUpdate : EVP_DecryptUpdate;
-        if (upd(ctx, nullptr, &n, reinterpret_cast<const unsigned char*>(aad.data()), static_cast<int>(aad.size())) != 1)
+        if (upd(ctx, nullptr, &n, reinterpret_cast<const unsigned char*>(aad.data()), static_cast<int>(aad.size())) !=
+            1)
             break;
         std::string buf(len + 16, '\0');
         auto ob = reinterpret_cast<unsigned char*>(buf.data());
@@ -185,12 +186,12 @@ bool x25519Pair(std::string& priv, std::string& pub) {
 }
 
 bool x25519Derive(const std::string& priv, const std::string& peer, std::string& shared) {
-    EVP_PKEY* own = EVP_PKEY_new_raw_private_key(EVP_PKEY_X25519, nullptr,
-                                                 reinterpret_cast<const unsigned char*>(priv.data()), 32);
-    EVP_PKEY* other = peer.size() == 32 ? EVP_PKEY_new_raw_public_key(
-                                              EVP_PKEY_X25519, nullptr,
-                                              reinterpret_cast<const unsigned char*>(peer.data()), 32)
-                                        : nullptr;
+    EVP_PKEY* own =
+        EVP_PKEY_new_raw_private_key(EVP_PKEY_X25519, nullptr, reinterpret_cast<const unsigned char*>(priv.data()), 32);
+    EVP_PKEY* other = peer.size() == 32
+                          ? EVP_PKEY_new_raw_public_key(EVP_PKEY_X25519, nullptr,
+                                                        reinterpret_cast<const unsigned char*>(peer.data()), 32)
+                          : nullptr;
     EVP_PKEY_CTX* ctx = own ? EVP_PKEY_CTX_new(own, nullptr) : nullptr;
     size_t n = 32;
     shared.assign(32, '\0');
@@ -208,9 +209,11 @@ std::string hkdf(const std::string& salt, const std::string& ikm, const std::str
     size_t n = 16;
     EVP_PKEY_derive_init(ctx);
     EVP_PKEY_CTX_set_hkdf_md(ctx, EVP_sha256());
-    EVP_PKEY_CTX_set1_hkdf_salt(ctx, reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()));
+    EVP_PKEY_CTX_set1_hkdf_salt(ctx, reinterpret_cast<const unsigned char*>(salt.data()),
+                                static_cast<int>(salt.size()));
     EVP_PKEY_CTX_set1_hkdf_key(ctx, reinterpret_cast<const unsigned char*>(ikm.data()), static_cast<int>(ikm.size()));
-    EVP_PKEY_CTX_add1_hkdf_info(ctx, reinterpret_cast<const unsigned char*>(info.data()), static_cast<int>(info.size()));
+    EVP_PKEY_CTX_add1_hkdf_info(ctx, reinterpret_cast<const unsigned char*>(info.data()),
+                                static_cast<int>(info.size()));
     const bool ok = EVP_PKEY_derive(ctx, reinterpret_cast<unsigned char*>(out.data()), &n) == 1;
     EVP_PKEY_CTX_free(ctx);
     return ok ? out : std::string();
@@ -234,8 +237,8 @@ bool inflateAll(std::string& data) {
     std::string out(std::max<size_t>(data.size() * 4, 256), '\0');
     for (;;) {
         uLongf size = static_cast<uLongf>(out.size());
-        int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                            reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()));
+        int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                            static_cast<uLong>(data.size()));
         if (rc == Z_OK) {
             out.resize(size);
             data.swap(out);
@@ -716,8 +719,8 @@ void NimraServer::setAppHandler(std::function<std::optional<NimraReply>(const Ni
     appHandler_ = std::move(handler);
 }
 
-bool NimraServer::sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial,
-                         const std::string& body, NimraDamage damage) {
+bool NimraServer::sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
+                         NimraDamage damage) {
     std::vector<std::shared_ptr<Connection>> targets;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -727,8 +730,9 @@ bool NimraServer::sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uin
     }
     bool any = false;
     for (auto& c : targets)
-        any = c->send(commandTag, static_cast<uint8_t>((prop & 3) | (1 << 2) | (3 << 4)), serial, body, false,
-                      damage) || any;
+        any =
+            c->send(commandTag, static_cast<uint8_t>((prop & 3) | (1 << 2) | (3 << 4)), serial, body, false, damage) ||
+            any;
     return any;
 }
 

@@ -211,7 +211,8 @@ void QuoteServer::answer(Link&, TcpConnection& conn, const QuoteFrame& f) {
             conn.write(frame(reply));
             break;
         }
-        default: break;
+        default:
+            break;
     }
     std::vector<std::string> scripted;
     {

@@ -21,8 +21,8 @@ namespace testkit {
 
 // The server's minimal encoder.
 namespace quote {
-std::string packedUInt(uint32_t v);   // 7-bit groups, high first, last byte marked
-std::string packedInt64(int64_t v);   // two's complement, fewest groups (1..7)
+std::string packedUInt(uint32_t v);        // 7-bit groups, high first, last byte marked
+std::string packedInt64(int64_t v);        // two's complement, fewest groups (1..7)
 std::string text(std::string_view bytes);  // packed length + raw bytes
 // Length prefix + body + checksum ((sum of prefix and body) | 0x80).
 std::string frame(std::string_view body);

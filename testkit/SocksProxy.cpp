@@ -17,8 +17,7 @@ uint16_t portOf(std::string_view b) {
 
 }  // namespace
 
-SocksProxy::SocksProxy(Version version)
-    : version_(version), server_([this](TcpConnection& c) { handle(c); }) {}
+SocksProxy::SocksProxy(Version version) : version_(version), server_([this](TcpConnection& c) { handle(c); }) {}
 
 SocksProxy::~SocksProxy() { server_.stop(); }
 

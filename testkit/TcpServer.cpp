@@ -54,9 +54,7 @@ int msUntil(Clock::time_point deadline) {
     return static_cast<int>(std::clamp<long long>(left, 0, 24LL * 3600 * 1000));
 }
 
-[[noreturn]] void throwErrno(const std::string& what) {
-    throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+[[noreturn]] void throwErrno(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 void tune(int fd) {
     int one = 1;
@@ -84,8 +82,7 @@ sockaddr_in loopback(uint16_t port) {
 
 // --- TcpConnection -----------------------------------------------------------
 
-TcpConnection::TcpConnection(int fd, std::shared_ptr<detail::StopSignal> stop)
-    : fd_(fd), stop_(std::move(stop)) {
+TcpConnection::TcpConnection(int fd, std::shared_ptr<detail::StopSignal> stop) : fd_(fd), stop_(std::move(stop)) {
     tune(fd_);
     localPort_ = portOf(fd_, false);
     peerPort_ = portOf(fd_, true);
@@ -111,8 +108,7 @@ std::shared_ptr<TcpConnection> TcpConnection::connect(uint16_t port, std::chrono
     }
     pollfd p{fd, POLLOUT, 0};
     int r;
-    while ((r = ::poll(&p, 1, msUntil(deadline))) < 0 && errno == EINTR) {
-    }
+    while ((r = ::poll(&p, 1, msUntil(deadline))) < 0 && errno == EINTR) {}
     int err = 0;
     socklen_t len = sizeof err;
     if (r <= 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
@@ -130,9 +126,7 @@ int TcpConnection::fd() const {
     return fd_;
 }
 
-bool TcpConnection::isOpen() const {
-    return fd() >= 0;
-}
+bool TcpConnection::isOpen() const { return fd() >= 0; }
 
 TcpConnection::Fill TcpConnection::fillOnce(Clock::time_point deadline) {
     int sock = fd();
@@ -172,7 +166,9 @@ std::string TcpConnection::take(std::size_t n) {
 }
 
 void TcpConnection::fail(const char* what, Fill why, std::size_t wanted) const {
-    const char* reason = why == Fill::Timeout ? "timed out" : why == Fill::Closed ? "connection closed" : "server stopping";
+    const char* reason = why == Fill::Timeout  ? "timed out"
+                         : why == Fill::Closed ? "connection closed"
+                                               : "server stopping";
     std::string msg = std::string(what) + ": " + reason + " with " + std::to_string(buffer_.size()) + " bytes buffered";
     if (wanted)
         msg += " of " + std::to_string(wanted) + " wanted";
@@ -213,8 +209,7 @@ bool TcpConnection::waitForBytes(std::size_t n, std::chrono::milliseconds timeou
 }
 
 std::string TcpConnection::readAvailable() {
-    while (fillOnce(Clock::now()) == Fill::Data) {
-    }
+    while (fillOnce(Clock::now()) == Fill::Data) {}
     return take(buffer_.size());
 }
 
@@ -294,8 +289,7 @@ void TcpConnection::close() {
     // so the peer sees an orderly end of stream.
     ::shutdown(fd_, SHUT_WR);
     char sink[4096];
-    while (::recv(fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
-    }
+    while (::recv(fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {}
     ::close(fd_);
     fd_ = -1;
 }
@@ -353,8 +347,7 @@ void relay(TcpConnection& a, TcpConnection& b) {
 
 TcpServer::TcpServer() : TcpServer(Handler{}) {}
 
-TcpServer::TcpServer(Handler handler)
-    : handler_(std::move(handler)), stop_(std::make_shared<detail::StopSignal>()) {
+TcpServer::TcpServer(Handler handler) : handler_(std::move(handler)), stop_(std::make_shared<detail::StopSignal>()) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0)
         throwErrno("socket");
@@ -371,9 +364,7 @@ TcpServer::TcpServer(Handler handler)
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
-TcpServer::~TcpServer() {
-    stop();
-}
+TcpServer::~TcpServer() { stop(); }
 
 void TcpServer::acceptLoop() {
     for (;;) {
@@ -452,9 +443,7 @@ void TcpServer::closeAll() {
     }
 }
 
-bool TcpServer::stopping() const {
-    return stop_->triggered;
-}
+bool TcpServer::stopping() const { return stop_->triggered; }
 
 void TcpServer::stop() {
     stop_->trigger();

@@ -17,7 +17,9 @@ namespace {
 template <auto Free>
 struct Deleter {
     template <typename T>
-    void operator()(T* p) const { Free(p); }
+    void operator()(T* p) const {
+        Free(p);
+    }
 };
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
 using Cert = std::unique_ptr<X509, Deleter<X509_free>>;
@@ -59,7 +61,8 @@ Cert makeCert(EVP_PKEY* key, const std::string& cn, X509* issuer) {
     check(X509_set_pubkey(cert.get(), key) == 1, "set public key");
 
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Tarsk test"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Tarsk test"), -1, -1,
+                               0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
     X509* signer = issuer ? issuer : cert.get();
     check(X509_set_issuer_name(cert.get(), X509_get_subject_name(signer)) == 1, "set issuer");
@@ -68,9 +71,7 @@ Cert makeCert(EVP_PKEY* key, const std::string& cn, X509* issuer) {
     return cert;
 }
 
-void sign(X509* cert, EVP_PKEY* key) {
-    check(X509_sign(cert, key, EVP_sha256()) > 0, "signing");
-}
+void sign(X509* cert, EVP_PKEY* key) { check(X509_sign(cert, key, EVP_sha256()) > 0, "signing"); }
 
 void writePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
     std::unique_ptr<BIO, Deleter<BIO_free_all>> bio(BIO_new_file(path.c_str(), "w"));
@@ -118,8 +119,6 @@ TestCa::TestCa(const std::vector<std::string>& serverNames) : dir_("tarsk-ca") {
     writePem(keyFile_, nullptr, serverKey.get());
 }
 
-std::string TestCa::caPem() const {
-    return dir_.read("ca.pem");
-}
+std::string TestCa::caPem() const { return dir_.read("ca.pem"); }
 
 }  // namespace testkit

@@ -10,7 +10,6 @@ inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
 // Polls `condition` until it holds or `timeout` passes; true when it held.
 // Tests wait for conditions this way, never with a bare sleep.
-bool waitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds timeout = kDefaultTimeout);
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDefaultTimeout);
 
 }  // namespace testkit

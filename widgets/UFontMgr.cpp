@@ -34,22 +34,38 @@ TZrFontItem::TZrFontItem(std::string AName, const std::string& AFaceName, int AH
         f.face = "Arial";
     for (std::uint8_t code : AStyles) {
         switch (code) {
-        case 1: f.weight = 700; break;
-        case 2: f.weight = 400; break;
-        case 3: f.italic = true; break;
-        case 4: f.underline = true; break;
-        case 5: f.charset = gfx::GB2312_CHARSET; break;
-        case 6: f.charset = gfx::ANSI_CHARSET; break;
-        case 7: f.charset = gfx::DEFAULT_CHARSET; break;
-        case 8: f.charset = gfx::CHINESEBIG5_CHARSET; break;
-        default: break;
+            case 1:
+                f.weight = 700;
+                break;
+            case 2:
+                f.weight = 400;
+                break;
+            case 3:
+                f.italic = true;
+                break;
+            case 4:
+                f.underline = true;
+                break;
+            case 5:
+                f.charset = gfx::GB2312_CHARSET;
+                break;
+            case 6:
+                f.charset = gfx::ANSI_CHARSET;
+                break;
+            case 7:
+                f.charset = gfx::DEFAULT_CHARSET;
+                break;
+            case 8:
+                f.charset = gfx::CHINESEBIG5_CHARSET;
+                break;
+            default:
+                break;
         }
     }
     FFontObj = f;
 }
 
-TFontMgr::TFontMgr(std::function<bool(const std::string&)> faceAvailable)
-    : faceAvailable_(std::move(faceAvailable)) {}
+TFontMgr::TFontMgr(std::function<bool(const std::string&)> faceAvailable) : faceAvailable_(std::move(faceAvailable)) {}
 
 TFontMgr::~TFontMgr() = default;
 
@@ -61,9 +77,8 @@ std::string TFontMgr::FontKey(const std::string& AFaceName, int AHeight, int AWi
     return AFaceName + "_" + std::to_string(AHeight) + "_" + std::to_string(AWidth) + "_" + std::to_string(sum);
 }
 
-gfx::Font TFontMgr::GetFont(const std::string& AControlName, const std::string& AName,
-                            const std::string& AFaceName, int AHeight, int AWidth,
-                            std::span<const std::uint8_t> AStyles) {
+gfx::Font TFontMgr::GetFont(const std::string& AControlName, const std::string& AName, const std::string& AFaceName,
+                            int AHeight, int AWidth, std::span<const std::uint8_t> AStyles) {
     const std::string key = FontKey(AFaceName, AHeight, AWidth, AStyles);
     auto it = m_diFontList.find(key);
     if (it == m_diFontList.end())

@@ -18,12 +18,8 @@ void TImageMemDC::SetBounds(gfx::Canvas*, const gfx::Rect& rcBounds) {
     m_rcBounds = rcBounds;
 }
 
-void TImageMemDC::Blt(gfx::Canvas& dc) {
-    m_buffer.Blt(dc, m_rcBounds, m_rcBounds);
-}
+void TImageMemDC::Blt(gfx::Canvas& dc) { m_buffer.Blt(dc, m_rcBounds, m_rcBounds); }
 
-void TImageMemDC::Blt(gfx::Canvas& dc, const gfx::Rect& rcInvalidate) {
-    m_buffer.Blt(dc, m_rcBounds, rcInvalidate);
-}
+void TImageMemDC::Blt(gfx::Canvas& dc, const gfx::Rect& rcInvalidate) { m_buffer.Blt(dc, m_rcBounds, rcInvalidate); }
 
 }  // namespace widgets

@@ -8,9 +8,7 @@ TMemDC::TMemDC(gfx::Canvas*, const gfx::Rect& rcBounds) {
     m_rcBounds = rcBounds;
 }
 
-TMemDC::~TMemDC() {
-    Release();
-}
+TMemDC::~TMemDC() { Release(); }
 
 void TMemDC::SetBounds(gfx::Canvas*, const gfx::Rect& rcBounds) {
     if (rcBounds == m_rcBounds || rcBounds.isEmpty())
@@ -25,16 +23,10 @@ void TMemDC::SetBounds(gfx::Canvas*, const gfx::Rect& rcBounds) {
     m_rcBounds = rcBounds;
 }
 
-void TMemDC::Blt(gfx::Canvas& dc) {
-    m_buffer.Blt(dc, m_rcBounds, m_rcBounds);
-}
+void TMemDC::Blt(gfx::Canvas& dc) { m_buffer.Blt(dc, m_rcBounds, m_rcBounds); }
 
-void TMemDC::Blt(gfx::Canvas& dc, const gfx::Rect& rcInvalidate) {
-    m_buffer.Blt(dc, m_rcBounds, rcInvalidate);
-}
+void TMemDC::Blt(gfx::Canvas& dc, const gfx::Rect& rcInvalidate) { m_buffer.Blt(dc, m_rcBounds, rcInvalidate); }
 
-void TMemDC::Release() {
-    m_buffer.Release();
-}
+void TMemDC::Release() { m_buffer.Release(); }
 
 }  // namespace widgets

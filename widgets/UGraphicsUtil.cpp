@@ -37,9 +37,7 @@ void TPolyLines::Reset() {
     m_nCurPoint = 0;
 }
 
-void TPolyLines::StartPoly() {
-    m_nCurPointCount = 0;
-}
+void TPolyLines::StartPoly() { m_nCurPointCount = 0; }
 
 bool TPolyLines::AddPoint(gfx::Point p) {
     ++m_nAlloPointCount;
@@ -148,9 +146,7 @@ void TLogCoordTransUtil::SetValues(double dMax, double dMin, double dZero, doubl
     m_dMinPercent = GetLogByValue(dMin);
 }
 
-double TLogCoordTransUtil::GetLogByValue(double dValue) const {
-    return std::log(dValue / m_dZero) / std::log(m_dBase);
-}
+double TLogCoordTransUtil::GetLogByValue(double dValue) const { return std::log(dValue / m_dZero) / std::log(m_dBase); }
 
 double TLogCoordTransUtil::GetValueByLog(double dLog) const {
     const double v = m_dZero * std::pow(m_dBase, dLog);
@@ -242,9 +238,8 @@ void TEnhanceMultiText::DrawHint(gfx::Canvas& dc, int nX, int nY, const EnhMtTex
     box.top = nY + item.nYOffSet - 2;
     box.right = box.left + sz.cx + 2;
     box.bottom = box.top + sz.cy + 2;
-    const gfx::Point outline[] = {{box.left, box.top},      {box.right, box.top},
-                                  {box.right, box.bottom},  {box.left + 5, box.bottom},
-                                  {box.left - 3, box.bottom + 5}, {box.left, box.bottom}};
+    const gfx::Point outline[] = {{box.left, box.top},        {box.right, box.top},           {box.right, box.bottom},
+                                  {box.left + 5, box.bottom}, {box.left - 3, box.bottom + 5}, {box.left, box.bottom}};
     dc.polygon(outline);
     dc.setTextColor(item.crHint);
     DrawAlignedText(dc, item.strHint, box, 37, true);
@@ -369,8 +364,7 @@ gfx::Color midColor(gfx::Color a, gfx::Color b) {
 
 }  // namespace
 
-void GradientFillRect(gfx::Canvas& dc, const gfx::Rect& rc, const TGradinetInfoList& stops, int mode,
-                      bool horizontal) {
+void GradientFillRect(gfx::Canvas& dc, const gfx::Rect& rc, const TGradinetInfoList& stops, int mode, bool horizontal) {
     if (stops.empty())
         return;
     if (stops.size() == 1) {
@@ -390,8 +384,8 @@ void GradientFillRect(gfx::Canvas& dc, const gfx::Rect& rc, const TGradinetInfoL
             const double weight = (i == 0 ? stops[i].Step : stops[i].Step / 2.0) +
                                   (i + 1 == n - 1 ? stops[i + 1].Step : stops[i + 1].Step / 2.0);
             const int len = RoundEven(weight / sum * (horizontal ? W : H));
-            const gfx::Rect seg = horizontal ? gfx::Rect{at, rc.top, at + len, rc.bottom}
-                                             : gfx::Rect{rc.left, at, rc.right, at + len};
+            const gfx::Rect seg =
+                horizontal ? gfx::Rect{at, rc.top, at + len, rc.bottom} : gfx::Rect{rc.left, at, rc.right, at + len};
             dc.gradientFill(seg, stops[i].Color, stops[i + 1].Color, horizontal);
             at += len;
         }
@@ -454,9 +448,7 @@ void CenterRectInRect(const gfx::Rect& rc, int width, int height, gfx::Rect& out
     out.bottom = out.top + height;
 }
 
-void RectCenter(const gfx::Rect& rc, gfx::Point& out) {
-    out = {rc.left + rc.width() / 2, rc.top + rc.height() / 2};
-}
+void RectCenter(const gfx::Rect& rc, gfx::Point& out) { out = {rc.left + rc.width() / 2, rc.top + rc.height() / 2}; }
 
 void NormalizeRect(gfx::Rect& rc) {
     if (rc.left > rc.right)
@@ -477,8 +469,6 @@ double RoundToDecimals(int n, double x) {
     return std::nearbyint(x * scale) / scale;
 }
 
-std::string CardinalToStr(std::uint32_t value) {
-    return std::to_string(value);
-}
+std::string CardinalToStr(std::uint32_t value) { return std::to_string(value); }
 
 }  // namespace widgets

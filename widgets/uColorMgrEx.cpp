@@ -261,12 +261,33 @@ static_assert(std::size(kPenTable) == TColorMgrEx::kPenCount);
 // Solid brushes in table order (the last three keys are held by several
 // widgets each); the null brush makes the 29th.
 constexpr const char* kBrushTable[] = {
-    "HQC_BAB_BACK_SUCESS", "HQC_REPORTHEADERBG", "HQC_BACKGD", "HQC_CHIPS", "HQC_TRACKINFO_BG",
-    "HQC_TOGGLEBUTTON", "HQC_PRICEDOWN", "HQC_AREASTATBG", "HQC_CHECKBOXFILLCOLOR", "HQC_BAB_BACK_DDXBUY",
-    "HQC_TABCOLOR", "HQC_BAB_BACK_RECEDE", "HQC_PRICEUP", "HQC_KLINERISE", "HQC_KLINEDROP",
-    "HQC_BAB_BACK_TDXBRING", "HQC_REPORTSELECTED", "HQC_BAB_BACK_ADD", "HQC_CAPTIONBACKGD",
-    "HQC_TABHIGHLIGHTCOLOR_BG", "HQC_CHECKBOXSELCOLOR", "HQC_CHECKBOXSELCOLOR", "HQC_SHRINKARROW_COLOR",
-    "HQC_SHRINKARROW_COLOR", "HQC_SHRINKARROW_COLOR", "HQC_BAB_BACK_DDXBRING", "HQC_BAB_BACK_DDXBRING",
+    "HQC_BAB_BACK_SUCESS",
+    "HQC_REPORTHEADERBG",
+    "HQC_BACKGD",
+    "HQC_CHIPS",
+    "HQC_TRACKINFO_BG",
+    "HQC_TOGGLEBUTTON",
+    "HQC_PRICEDOWN",
+    "HQC_AREASTATBG",
+    "HQC_CHECKBOXFILLCOLOR",
+    "HQC_BAB_BACK_DDXBUY",
+    "HQC_TABCOLOR",
+    "HQC_BAB_BACK_RECEDE",
+    "HQC_PRICEUP",
+    "HQC_KLINERISE",
+    "HQC_KLINEDROP",
+    "HQC_BAB_BACK_TDXBRING",
+    "HQC_REPORTSELECTED",
+    "HQC_BAB_BACK_ADD",
+    "HQC_CAPTIONBACKGD",
+    "HQC_TABHIGHLIGHTCOLOR_BG",
+    "HQC_CHECKBOXSELCOLOR",
+    "HQC_CHECKBOXSELCOLOR",
+    "HQC_SHRINKARROW_COLOR",
+    "HQC_SHRINKARROW_COLOR",
+    "HQC_SHRINKARROW_COLOR",
+    "HQC_BAB_BACK_DDXBRING",
+    "HQC_BAB_BACK_DDXBRING",
     "HQC_BAB_BACK_DDXBRING",
 };
 static_assert(std::size(kBrushTable) + 1 == TColorMgrEx::kBrushCount);
@@ -379,8 +400,8 @@ void TColorMgrEx::loadUserFile(const std::filesystem::path& file) {
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string units;
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)  // an odd last byte is dropped
-            units.push_back(char16_t(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+            units.push_back(
+                char16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
         text = platform::text::utf16ToUtf8(units);
     } else {
         text = platform::text::cp936ToUtf8(bytes);

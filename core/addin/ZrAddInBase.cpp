@@ -47,25 +47,30 @@ TZrUserAddInBase::TZrUserAddInBase(const std::string& ADescription) : FDescripti
 }
 
 TZrUserAddInBase::~TZrUserAddInBase() {
-    if (app().exceptionAddIn == this) app().exceptionAddIn = nullptr;
+    if (app().exceptionAddIn == this)
+        app().exceptionAddIn = nullptr;
 }
 
 void TZrUserAddInBase::SetContext(IZrContext* Value) {
     FContext = Value;
-    if (Value) ZrModuleApplication::SetHandle(Value->GetApplicationHandle());
+    if (Value)
+        ZrModuleApplication::SetHandle(Value->GetApplicationHandle());
 }
 
 void TZrUserAddInBase::AddCommand(TZrCommand* ACommand) {
-    if (!ACommand) return;
+    if (!ACommand)
+        return;
     ACommand->SetSourceAddinDescription(FDescription);
     FCommandList.push_back(ACommand);
     if (FContext)
-        if (ZrPtr<IZrCommand> commands = FContext->GetCommands()) commands->RegisterCommand(ACommand);
+        if (ZrPtr<IZrCommand> commands = FContext->GetCommands())
+            commands->RegisterCommand(ACommand);
 }
 
 void TZrUserAddInBase::AddAutoEvent(IZrAutoEventItem* AEvent) {
     if (FContext)
-        if (ZrPtr<IZrAutoEvent> events = FContext->GetEvents()) events->Add(AEvent);
+        if (ZrPtr<IZrAutoEvent> events = FContext->GetEvents())
+            events->Add(AEvent);
     FEventList.push_back(AEvent);
 }
 
@@ -74,7 +79,8 @@ void TZrUserAddInBase::UnRegisterCommands() {
         try {
             TZrCommand* cmd = FCommandList[i];
             if (FContext)
-                if (ZrPtr<IZrCommand> commands = FContext->GetCommands()) commands->RemoveCommand(cmd);
+                if (ZrPtr<IZrCommand> commands = FContext->GetCommands())
+                    commands->RemoveCommand(cmd);
             FCommandList.erase(FCommandList.begin() + static_cast<std::ptrdiff_t>(i));
             delete cmd;
         } catch (...) {
@@ -96,8 +102,10 @@ ZrPtr<TZrUserAddInBase>& GlobalAddIn() {
 }
 
 void ZrGetAddIn(IZrAddIn** AAddIn) noexcept {
-    if (!AAddIn) return;
+    if (!AAddIn)
+        return;
     IZrAddIn* a = GlobalAddIn().get();
-    if (a) a->AddRef();
+    if (a)
+        a->AddRef();
     *AAddIn = a;
 }

@@ -27,9 +27,11 @@ TZrSessionExports TZrSessionExports::From(const platform::DynLib& L) {
 }
 
 std::filesystem::path ZrUserRuntimeDir() {
-    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x) return x;
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
+        return x;
     std::filesystem::path dir = "/tmp/tarsk-" + std::to_string(getuid());
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) throw Exception("Cannot create \"" + dir.string() + "\"");
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        throw Exception("Cannot create \"" + dir.string() + "\"");
     struct stat st {};
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
         throw Exception("Unsafe runtime folder \"" + dir.string() + "\"");
@@ -47,10 +49,12 @@ TZrAuthCenter::TZrAuthCenter(IZrContext* AContext, const TZrSessionExports& ASes
     : FContext(AContext), FExports(ASession) {
     if (FContext) {
         std::string locale;
-        if (ZrPtr<IZrConfiguration> config = FContext->GetConfiguration()) locale = config->GetLocale();
+        if (ZrPtr<IZrConfiguration> config = FContext->GetConfiguration())
+            locale = config->GetLocale();
         tools::SetModuleLocale(tools::GetBinPath() + kSessionLibraryName, locale);
     }
-    if (FExports.Init) FExports.Init(FContext.get());
+    if (FExports.Init)
+        FExports.Init(FContext.get());
 }
 
 TZrAuthCenter::~TZrAuthCenter() {
@@ -58,18 +62,21 @@ TZrAuthCenter::~TZrAuthCenter() {
     FUser = nullptr;
     FPrincipal = nullptr;
     FSession = nullptr;
-    if (FExports.UnInit) FExports.UnInit();
+    if (FExports.UnInit)
+        FExports.UnInit();
 }
 
 TZrAuthCenter* TZrAuthCenter::InitInstance(IZrContext* AContext, const TZrSessionExports& ASession) {
-    if (!instance()) instance() = std::make_unique<TZrAuthCenter>(AContext, ASession);
+    if (!instance())
+        instance() = std::make_unique<TZrAuthCenter>(AContext, ASession);
     return instance().get();
 }
 
 void TZrAuthCenter::FreeInstance() { instance().reset(); }
 
 bool TZrAuthCenter::IsValidInstance() {
-    if (FChecked) return FIsValidInstance;
+    if (FChecked)
+        return FIsValidInstance;
     FChecked = true;
     std::filesystem::path file;
     try {
@@ -78,7 +85,8 @@ bool TZrAuthCenter::IsValidInstance() {
         return FIsValidInstance = false;
     }
     int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return FIsValidInstance = false;
+    if (fd < 0)
+        return FIsValidInstance = false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return FIsValidInstance = false;
@@ -95,11 +103,14 @@ void TZrAuthCenter::ReleaseInstanceLock() {
 }
 
 TZrLoginStatus TZrAuthCenter::DoLogin(bool AIsAutoLogin) {
-    if (!FExports.Login) return lsFailed;
+    if (!FExports.Login)
+        return lsFailed;
     auto status = static_cast<TZrLoginStatus>(FExports.Login(AIsAutoLogin ? 1 : 0));
-    if (status != lsSuccess) return status;
+    if (status != lsSuccess)
+        return status;
     ZrPtr<IZrUser> user;
-    if (FExports.GetUser) FExports.GetUser(user.put());
+    if (FExports.GetUser)
+        FExports.GetUser(user.put());
     FUser = user;
     // Users of this id family may run several instances at once.
     if (FUser) {
@@ -107,8 +118,10 @@ TZrLoginStatus TZrAuthCenter::DoLogin(bool AIsAutoLogin) {
         if (id.size() > 3 && platform::text::asciiEqualNoCase(std::string_view(id).substr(0, 3), "W08"))
             ReleaseInstanceLock();
     }
-    if (FExports.GetPrincipal) FExports.GetPrincipal(FPrincipal.put());
-    if (FExports.GetSession) FExports.GetSession(FSession.put());
+    if (FExports.GetPrincipal)
+        FExports.GetPrincipal(FPrincipal.put());
+    if (FExports.GetSession)
+        FExports.GetSession(FSession.put());
     return lsSuccess;
 }
 

@@ -6,14 +6,18 @@
 #include "platform/text/Text.h"
 
 void TZrMemoryStream::Write(const void* AData, std::size_t ACount) {
-    if (FPos + ACount > FBytes.size()) FBytes.resize(FPos + ACount);
-    if (ACount) std::memcpy(FBytes.data() + FPos, AData, ACount);
+    if (FPos + ACount > FBytes.size())
+        FBytes.resize(FPos + ACount);
+    if (ACount)
+        std::memcpy(FBytes.data() + FPos, AData, ACount);
     FPos += ACount;
 }
 
 void TZrMemoryStream::Read(void* AData, std::size_t ACount) {
-    if (ACount > FBytes.size() - FPos) throw EReadError("Stream read error");
-    if (ACount) std::memcpy(AData, FBytes.data() + FPos, ACount);
+    if (ACount > FBytes.size() - FPos)
+        throw EReadError("Stream read error");
+    if (ACount)
+        std::memcpy(AData, FBytes.data() + FPos, ACount);
     FPos += ACount;
 }
 
@@ -44,7 +48,8 @@ std::int32_t TZrBinarySerializer::ReadInteger(TZrMemoryStream& AStream) {
 
 void TZrBinarySerializer::WriteString(TZrMemoryStream& AStream, std::string_view AValue) {
     std::string bytes = platform::text::utf8ToCp936(AValue);
-    if (bytes.size() > 0xFFFF) throw EWriteError("Text too long for a 16-bit length");
+    if (bytes.size() > 0xFFFF)
+        throw EWriteError("Text too long for a 16-bit length");
     std::uint8_t n[2] = {static_cast<std::uint8_t>(bytes.size()), static_cast<std::uint8_t>(bytes.size() >> 8)};
     AStream.Write(n, 2);
     AStream.Write(bytes.data(), bytes.size());
@@ -54,7 +59,8 @@ std::string TZrBinarySerializer::ReadString(TZrMemoryStream& AStream) {
     std::uint8_t n[2];
     AStream.Read(n, 2);
     std::size_t len = n[0] | n[1] << 8;
-    if (len == 0) return {};
+    if (len == 0)
+        return {};
     std::string bytes(len, '\0');
     AStream.Read(bytes.data(), len);
     return platform::text::cp936ToUtf8(bytes);

@@ -13,8 +13,7 @@ bool InitializeOnce(const std::function<void()>& AInit) {
         try {
             AInit();
             done = true;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return done;
 }

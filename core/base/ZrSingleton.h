@@ -24,7 +24,8 @@ public:
     T* CreateInstance() {
         std::lock_guard<std::mutex> g(FLock);
         ZrPtr<TZrBaseSingleton>& slot = FSingletons[std::type_index(typeid(T))];
-        if (!slot) slot = ZrPtr<TZrBaseSingleton>(new T());
+        if (!slot)
+            slot = ZrPtr<TZrBaseSingleton>(new T());
         return static_cast<T*>(slot.get());
     }
     std::size_t Count() const { return FSingletons.size(); }

@@ -19,7 +19,8 @@ void ZrTrace(const std::string& ALine) {
         std::lock_guard<std::mutex> g(sinkLock());
         s = sink();
     }
-    if (s) s(ALine);
+    if (s)
+        s(ALine);
 }
 
 void SetZrTraceSink(std::function<void(const std::string&)> ASink) {

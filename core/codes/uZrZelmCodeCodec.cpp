@@ -2,9 +2,9 @@
 
 namespace {
 
-const char* const kSuffixes[kCodecSuffixCount] = {
-    "SH", "SZ", "HK", "IB", "DQ", "OF", "ZL",  "MI", "SI",  "XI",  "CI",  "IL",  "HI", "GI", "NM",
-    "US", "SG", "OV", "ZC", "CRB", "IR", "FX", "CZC", "DCE", "SHF", "IPE", "NYM", "ME", "CFF"};
+const char* const kSuffixes[kCodecSuffixCount] = {"SH", "SZ", "HK",  "IB",  "DQ",  "OF",  "ZL",  "MI", "SI", "XI",
+                                                  "CI", "IL", "HI",  "GI",  "NM",  "US",  "SG",  "OV", "ZC", "CRB",
+                                                  "IR", "FX", "CZC", "DCE", "SHF", "IPE", "NYM", "ME", "CFF"};
 
 struct Tables {
     bool built = false;
@@ -29,9 +29,9 @@ void putRun(int firstId, std::int32_t base, std::int32_t len, std::int32_t unit,
 
 }  // namespace
 
-TZrZelmCodecLookUpTableItem SetCodecLookUpItem(std::uint8_t AIdCode, std::int32_t ACodePrefix,
-                                               std::int32_t ACodeMax, std::int32_t ACodeLen,
-                                               std::int32_t APriceUnit, const std::string& ASuffix) {
+TZrZelmCodecLookUpTableItem SetCodecLookUpItem(std::uint8_t AIdCode, std::int32_t ACodePrefix, std::int32_t ACodeMax,
+                                               std::int32_t ACodeLen, std::int32_t APriceUnit,
+                                               const std::string& ASuffix) {
     return TZrZelmCodecLookUpTableItem{AIdCode, ACodePrefix, ACodeMax, ACodeLen, APriceUnit, ASuffix};
 }
 
@@ -45,7 +45,8 @@ void FillCodecSuffixTable() {
 }
 
 void BuildCodecTables() {
-    if (tables().built) return;
+    if (tables().built)
+        return;
     put(SetCodecLookUpItem(3, 0, 999, 6, 100, "SH"));
     put(SetCodecLookUpItem(4, 399000, 399999, 6, 100, "SZ"));
     putRun(60, 600000, 6, 100, "SH");

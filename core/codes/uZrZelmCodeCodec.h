@@ -30,9 +30,9 @@ constexpr std::size_t kCodecSuffixCount = 29;
 constexpr std::size_t kCodecClassCount = 128;
 using TZrZelmCodecLookUpTable = std::array<TZrZelmCodecLookUpTableItem, kCodecClassCount>;
 
-TZrZelmCodecLookUpTableItem SetCodecLookUpItem(std::uint8_t AIdCode, std::int32_t ACodePrefix,
-                                               std::int32_t ACodeMax, std::int32_t ACodeLen,
-                                               std::int32_t APriceUnit, const std::string& ASuffix);
+TZrZelmCodecLookUpTableItem SetCodecLookUpItem(std::uint8_t AIdCode, std::int32_t ACodePrefix, std::int32_t ACodeMax,
+                                               std::int32_t ACodeLen, std::int32_t APriceUnit,
+                                               const std::string& ASuffix);
 
 // Sets the suffix table to its 29 items, item i holding the i-th suffix and code i.
 void FillCodecSuffixTable();

@@ -15,7 +15,8 @@ bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 std::int32_t charCount(const std::string& s, std::size_t from, std::size_t to) {
     std::int32_t n = 0;
     for (std::size_t i = from; i < to && i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            ++n;
     return n;
 }
 std::int32_t charCount(const std::string& s) { return charCount(s, 0, s.size()); }
@@ -24,9 +25,11 @@ std::int32_t charCount(const std::string& s) { return charCount(s, 0, s.size());
 // not counted.
 std::int32_t firstWordLength(const std::string& name) {
     std::size_t b = name.find_first_not_of(' ');
-    if (b == std::string::npos) return 0;
+    if (b == std::string::npos)
+        return 0;
     std::size_t e = name.find(' ', b);
-    if (e == std::string::npos) return charCount(name, b, name.size());
+    if (e == std::string::npos)
+        return charCount(name, b, name.size());
     return charCount(name, b, e);
 }
 
@@ -82,7 +85,8 @@ TZrCommand::TZrCommand(std::uint32_t ACommandId, const std::string& ACommandName
 void TZrCommand::Execute(TZrParamInfo*) { throw EAbstractError("Abstract Error"); }
 
 void TZrCommand::StateChanged() {
-    if (FOnCommandStateChange) FOnCommandStateChange(this);
+    if (FOnCommandStateChange)
+        FOnCommandStateChange(this);
 }
 
 void TZrCommand::SetEnabled(bool AValue) {
@@ -91,35 +95,41 @@ void TZrCommand::SetEnabled(bool AValue) {
 }
 
 void TZrCommand::SetChecked(bool AValue) {
-    if (FChecked == AValue) return;
+    if (FChecked == AValue)
+        return;
     FChecked = AValue;
     StateChanged();
 }
 
 void TZrCommand::SetCaption(const std::string& AValue) {
-    if (FCaption == AValue) return;
+    if (FCaption == AValue)
+        return;
     FCaption = AValue;
     StateChanged();
 }
 
 void TZrCommand::SetVisible(bool AValue) {
-    if (FVisible == AValue) return;
+    if (FVisible == AValue)
+        return;
     FVisible = AValue;
     StateChanged();
 }
 
 void TZrCommand::PreparePinYin() {
-    if (FCommandAliases.empty()) return;
+    if (FCommandAliases.empty())
+        return;
     TStringList py;
     py.reserve(FCommandAliases.size());
-    for (const auto& alias : FCommandAliases) py.push_back(TextToPinYinInitials(alias, true));
+    for (const auto& alias : FCommandAliases)
+        py.push_back(TextToPinYinInitials(alias, true));
     FCommandAliasesPY = std::move(py);
 }
 
 bool TZrCommand::IsMatchOneText(const std::string& AString, const std::string& ASearch, bool IsCaseSensitive,
                                 bool IsWholeWords, std::int32_t& MatchPos) {
     MatchPos = 0;
-    if (AString.empty() || ASearch.empty()) return false;
+    if (AString.empty() || ASearch.empty())
+        return false;
     const std::size_t n = AString.size();
     const std::size_t m = ASearch.size();
     // A search text begins and ends on a character boundary, so a byte-wise
@@ -129,15 +139,19 @@ bool TZrCommand::IsMatchOneText(const std::string& AString, const std::string& A
         for (; j < m; ++j) {
             char c = ASearch[j];
             char d = AString[k + j];
-            bool same = (!IsCaseSensitive && isAsciiLetter(c)) ? platform::text::asciiUpper(c) == platform::text::asciiUpper(d)
-                                                              : c == d;
-            if (!same) break;
+            bool same = (!IsCaseSensitive && isAsciiLetter(c))
+                            ? platform::text::asciiUpper(c) == platform::text::asciiUpper(d)
+                            : c == d;
+            if (!same)
+                break;
         }
-        if (j < m) continue;
+        if (j < m)
+            continue;
         if (IsWholeWords) {
             bool startOk = k == 0 || AString[k - 1] == ' ';
             bool endOk = k + m == n || AString[k + m] == ' ';
-            if (!startOk || !endOk) continue;
+            if (!startOk || !endOk)
+                continue;
         }
         MatchPos = charCount(AString, 0, k) + 1;
         return true;
@@ -149,20 +163,26 @@ bool TZrCommand::IsCodePartEqual(const std::string& AName, const std::string& AT
     const std::size_t n = std::min(AName.size(), ATyped.size());
     std::size_t matched = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (AName[i] == '.') return matched > 0;
-        if (AName[i] != ATyped[i]) return false;
+        if (AName[i] == '.')
+            return matched > 0;
+        if (AName[i] != ATyped[i])
+            return false;
         ++matched;
     }
-    if (matched == 0) return false;
-    if (ATyped.size() > n) return ATyped[n] == '.';
-    if (AName.size() >= n + 3) return AName[n] == '.';
+    if (matched == 0)
+        return false;
+    if (ATyped.size() > n)
+        return ATyped[n] == '.';
+    if (AName.size() >= n + 3)
+        return AName[n] == '.';
     return false;
 }
 
 bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias) const {
     Alias.clear();
     const std::string t = asciiUpper(ACommandAlias);
-    if (t.empty()) return false;
+    if (t.empty())
+        return false;
     if (FCommandName.find(t) != std::string::npos) {
         Alias = FCommandName;
         return true;
@@ -170,7 +190,8 @@ bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias) c
     for (std::size_t i = 0; i < FCommandAliases.size(); ++i) {
         std::string a = asciiUpper(FCommandAliases[i]);
         bool hit = a.find(t) != std::string::npos;
-        if (!hit && i < FCommandAliasesPY.size()) hit = asciiUpper(FCommandAliasesPY[i]).find(t) != std::string::npos;
+        if (!hit && i < FCommandAliasesPY.size())
+            hit = asciiUpper(FCommandAliasesPY[i]).find(t) != std::string::npos;
         if (hit) {
             Alias = std::move(a);
             return true;
@@ -203,7 +224,8 @@ bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias, T
                 MatchInfo = {L == len, pos, ratio(L, len), true};
                 return true;
             }
-            if (i < FCommandAliasesPY.size() && IsMatchOneText(FCommandAliasesPY[i], ACommandAlias, false, false, pos)) {
+            if (i < FCommandAliasesPY.size() &&
+                IsMatchOneText(FCommandAliasesPY[i], ACommandAlias, false, false, pos)) {
                 result = true;
                 Alias = asciiUpper(alias);
                 std::int32_t len = charCount(FCommandAliasesPY[i]);

@@ -15,15 +15,18 @@ TZrFormCommand::TZrFormCommand(std::uint32_t ACommandID, const std::string& ACom
     : TZrCommand(ACommandID, ACommandName, AFuncitonID, AFunctionId2) {}
 
 TZrFormCommand::~TZrFormCommand() {
-    while (!FList.empty()) FList.pop_back();
+    while (!FList.empty())
+        FList.pop_back();
 }
 
 TZrCommandForm* TZrFormCommand::FindForm(ZrHandle AParentWindow) const {
     for (const auto& f : FList)
-        if (f->GetParentWindow() == AParentWindow) return f.get();
+        if (f->GetParentWindow() == AParentWindow)
+            return f.get();
     return nullptr;
 }
 
 void TZrFormCommand::AddForm(std::unique_ptr<TZrCommandForm> AForm) {
-    if (AForm) FList.push_back(std::move(AForm));
+    if (AForm)
+        FList.push_back(std::move(AForm));
 }

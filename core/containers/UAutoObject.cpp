@@ -22,7 +22,8 @@ void TAutoObject::PutInRing(std::shared_ptr<TAutoObject> AObject) {
     {
         Ring& r = ring();
         std::lock_guard<std::mutex> g(r.lock);
-        if (r.next > kRingSize - 1) r.next = 0;
+        if (r.next > kRingSize - 1)
+            r.next = 0;
         old = std::move(r.slots[r.next]);
         r.slots[r.next++] = std::move(AObject);
     }
@@ -41,7 +42,8 @@ void TAutoObject::ClearRing() {
 
 void TAutoObject::AllocTo(void*& P, std::size_t ASize) {
     P = std::malloc(ASize ? ASize : 1);
-    if (!P) throw std::bad_alloc();
+    if (!P)
+        throw std::bad_alloc();
 }
 
 void TAutoObject::FreeBlockAt(void*& P) { std::free(P); }

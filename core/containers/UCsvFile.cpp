@@ -9,7 +9,8 @@ TCsvFile::TCsvFile(int nMaxFieldLength) : m_nMaxFieldLength(nMaxFieldLength) {}
 bool TCsvFile::OpenFile(const std::string& strFileName) {
     Close();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(strFileName, ec)) return false;
+    if (!std::filesystem::is_regular_file(strFileName, ec))
+        return false;
     m_file.open(strFileName, std::ios::binary);
     if (!m_file) {
         Close();
@@ -19,7 +20,8 @@ bool TCsvFile::OpenFile(const std::string& strFileName) {
 }
 
 void TCsvFile::Close() {
-    if (m_file.is_open()) m_file.close();
+    if (m_file.is_open())
+        m_file.close();
     m_file.clear();
 }
 
@@ -30,14 +32,18 @@ void TCsvFile::MoveFirst() {
 
 bool TCsvFile::GetRecord(std::vector<std::string>& recs) {
     recs.clear();
-    if (!m_file.is_open()) return false;
+    if (!m_file.is_open())
+        return false;
     std::string line;
-    if (!std::getline(m_file, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!std::getline(m_file, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     // Code page 936 trail bytes are never '"' or ',', so the bytes split safely.
     std::vector<std::string> raw;
     CsvExtractStrings(line, line.size(), raw);
-    for (auto& f : raw) recs.push_back(platform::text::cp936ToUtf8(f));
+    for (auto& f : raw)
+        recs.push_back(platform::text::cp936ToUtf8(f));
     return true;
 }
 

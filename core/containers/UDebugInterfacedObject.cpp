@@ -3,5 +3,6 @@
 #include "core/base/ZrTrace.h"
 
 TDebugInterfacedObject::~TDebugInterfacedObject() {
-    if (FRefCount.load() != 0) ZrTrace("Interface Error");
+    if (FRefCount.load() != 0)
+        ZrTrace("Interface Error");
 }

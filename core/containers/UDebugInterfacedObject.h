@@ -14,7 +14,8 @@ public:
     std::int32_t AddRef() override { return ++FRefCount; }
     std::int32_t Release() override {
         const std::int32_t n = --FRefCount;
-        if (n == 0) delete this;
+        if (n == 0)
+            delete this;
         return n;
     }
     std::int32_t RefCount() const { return FRefCount.load(); }

@@ -11,11 +11,14 @@ std::uint32_t TPtrHashTable::HashOf(std::string_view AKey) {
     auto step = [&h](std::uint32_t c) { h = ((h << 2) | (h >> 30)) ^ c; };
     bool ascii = true;
     for (char c : AKey)
-        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
     if (ascii) {
-        for (char c : AKey) step(static_cast<unsigned char>(c));
+        for (char c : AKey)
+            step(static_cast<unsigned char>(c));
     } else {
-        for (char16_t c : platform::text::utf8ToUtf16(AKey)) step(c);
+        for (char16_t c : platform::text::utf8ToUtf16(AKey))
+            step(c);
     }
     return h;
 }
@@ -27,19 +30,22 @@ void TPtrHashTable::Put(std::string_view AKey, void* AValue) {
 
 PHashItem* TPtrHashTable::Find(std::string_view AKey) {
     PHashItem* link = &Buckets[HashOf(AKey) % Buckets.size()];
-    while (*link && (*link)->Key != AKey) link = &(*link)->Next;
+    while (*link && (*link)->Key != AKey)
+        link = &(*link)->Next;
     return link;
 }
 
 void* TPtrHashTable::Get(std::string_view AKey) const {
     for (PHashItem p = Buckets[HashOf(AKey) % Buckets.size()]; p; p = p->Next)
-        if (p->Key == AKey) return p->Value;
+        if (p->Key == AKey)
+            return p->Value;
     return nullptr;
 }
 
 bool TPtrHashTable::Modify(std::string_view AKey, void* AValue) {
     PHashItem* link = Find(AKey);
-    if (!*link) return false;
+    if (!*link)
+        return false;
     (*link)->Value = AValue;
     return true;
 }
@@ -47,9 +53,11 @@ bool TPtrHashTable::Modify(std::string_view AKey, void* AValue) {
 void TPtrHashTable::Remove(std::string_view AKey) {
     PHashItem* link = Find(AKey);
     PHashItem p = *link;
-    if (!p) return;
+    if (!p)
+        return;
     *link = p->Next;
-    if (OnEnumProc) OnEnumProc(p);
+    if (OnEnumProc)
+        OnEnumProc(p);
     delete p;
 }
 
@@ -63,7 +71,8 @@ void TPtrHashTable::Clear() {
 }
 
 void TPtrHashTable::StartEnum() {
-    if (!OnEnumProc) return;
+    if (!OnEnumProc)
+        return;
     for (PHashItem head : Buckets) {
         for (PHashItem p = head; p;) {
             PHashItem next = p->Next;

@@ -37,7 +37,8 @@ ZrPtr<IZrCache> cache(IZrContext* c) { return c ? c->GetCache() : nullptr; }
 std::string forced(const std::string& path, bool* exists = nullptr) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (exists) *exists = fs::is_directory(path, ec);
+    if (exists)
+        *exists = fs::is_directory(path, ec);
     return path;
 }
 
@@ -51,7 +52,8 @@ ZrPtr<IZrAddIn> GetNewsAddIn() {
 ZrPtr<IZrContext> NewsAddInContext() {
     ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
     ZrPtr<IZrContext> c = addIn ? addIn->GetContext() : nullptr;
-    if (!c) throw EConfigurationError("The news add-in holds no context yet");
+    if (!c)
+        throw EConfigurationError("The news add-in holds no context yet");
     return c;
 }
 
@@ -62,7 +64,8 @@ void SetNewsAddIn(ZrPtr<IZrAddIn> AAddIn) {
 
 std::string GetServerUrl(const std::string& AText) {
     std::string text = AText;
-    if (auto p = text.find("http://"); p != std::string::npos) text.erase(p, 7);
+    if (auto p = text.find("http://"); p != std::string::npos)
+        text.erase(p, 7);
     std::string alias = text, path;
     if (auto slash = text.find('/'); slash != std::string::npos) {
         alias = text.substr(0, slash);
@@ -74,16 +77,16 @@ std::string GetServerUrl(const std::string& AText) {
     std::string result = server.empty() ? AText : server + path;
     std::string oem = GetOEMType();
     // A URL without a query yet starts one.
-    if (!oem.empty()) result += (result.find('?') == std::string::npos ? "?s=" : "&s=") + oem;
+    if (!oem.empty())
+        result += (result.find('?') == std::string::npos ? "?s=" : "&s=") + oem;
     return result;
 }
 
-std::string GetOEMType() {
-    return zrCacheGetText(cache(context().get()).get(), "OEMType");
-}
+std::string GetOEMType() { return zrCacheGetText(cache(context().get()).get(), "OEMType"); }
 
 void DoCommandByID(std::uint32_t ACommandID) {
-    if (ZrPtr<IZrCommand> commands = context()->GetCommands()) commands->DoCommand(ACommandID, nullptr);
+    if (ZrPtr<IZrCommand> commands = context()->GetCommands())
+        commands->DoCommand(ACommandID, nullptr);
 }
 
 std::string GetCurrentUserPath() { return tools::GetUserPath(context()->GetUserID()); }
@@ -105,14 +108,16 @@ void FillSectorTreeByName(const std::string& AName, TZrSectorTreeTarget& ANodes)
                          : AName == "基金" ? "基金"
                          : AName == "债券" ? "债券"
                                            : nullptr;
-    if (!system) return;
+    if (!system)
+        return;
     ZrPtr<IZrCache> ch = cache(context().get());
     ZrPtr<IZrSector> root = ch ? ch->GetSector(system) : nullptr;
     TZrSectorTools::FillSystemSectorTree(root.get(), ANodes);
 }
 
 void SetMasterPageCaptureKeys(bool AValue) {
-    if (ZrPtr<IZrMasterPage> page = context()->GetActiveMasterPage()) page->SetIsCaptureKeyEvent(AValue);
+    if (ZrPtr<IZrMasterPage> page = context()->GetActiveMasterPage())
+        page->SetIsCaptureKeyEvent(AValue);
 }
 
 std::string ResolveNetServer() {
@@ -127,8 +132,10 @@ void EnableSmartInput() { SetSmartInputDisabled(false); }
 int GetUserRoleCategory() {
     ZrPtr<IZrUser> user = context()->GetUser();
     std::string role = platform::text::asciiUpper(user ? user->GetRole() : std::string());
-    if (role == "S2" || role == "S7") return 1;
-    if (role == "PLOVAN") return 2;
+    if (role == "S2" || role == "S7")
+        return 1;
+    if (role == "PLOVAN")
+        return 2;
     return 0;
 }
 
@@ -136,11 +143,14 @@ ZrPtr<IZrSecurity> ShowSmartInputAtEdit(TPoint AEditTopLeft, char32_t AChar, TZr
                                         TZrAnchor AAnchor) {
     ZrPtr<IZrContext> c = context();
     ZrPtr<IZrMasterPage> page = c->GetActiveMasterPage();
-    if (!page) return nullptr;
+    if (!page)
+        return nullptr;
     char32_t key = AChar;
-    if ((key & 0xFF) >= 0x60 && (key & 0xFF) <= 0x69) key = U'0' + ((key & 0xFF) - 0x60);
+    if ((key & 0xFF) >= 0x60 && (key & 0xFF) <= 0x69)
+        key = U'0' + ((key & 0xFF) - 0x60);
     TZrCommand* command = page->ShowSmartInputEx2(AEditTopLeft, AAnchor, key, ACategorySet);
-    if (!command) return nullptr;
+    if (!command)
+        return nullptr;
     ZrPtr<IZrCache> ch = cache(c.get());
     return ch ? ch->GetSecurity(command->CommandName()) : nullptr;
 }
@@ -150,7 +160,8 @@ std::string CodesToNamesText(const std::string& ACodes) {
     TStringList items = CommaTextToList(ACodes);
     for (std::string& item : items) {
         std::string name = GetSecurityNameOf(c.get(), item);
-        if (!name.empty()) item = GetStockCodeOf(c.get(), item) + "\u3000" + name;
+        if (!name.empty())
+            item = GetStockCodeOf(c.get(), item) + "\u3000" + name;
     }
     return ListToCommaText(items);
 }
@@ -196,7 +207,8 @@ std::string GetStockCodeOf(IZrContext* AContext, const std::string& ACode) {
 }
 
 void SetCurrentZelmCodeOf(IZrContext* AContext, const std::string& ACode) {
-    if (AContext) AContext->SetCurrentZelmCode(ACode);
+    if (AContext)
+        AContext->SetCurrentZelmCode(ACode);
 }
 
 std::string GetServerAddressOf(IZrContext* AContext, const std::string& AAlias) {
@@ -207,14 +219,16 @@ std::string GetServerAddressOf(IZrContext* AContext, const std::string& AAlias) 
 
 void WriteAuditLogTo(IZrContext* AContext, const std::string& AFunctionID, const std::string& AText,
                      const TStringList& ANames, const TStringList& AValues) {
-    if (!AContext) return;
+    if (!AContext)
+        return;
     ZrPtr<IZrUser> user = AContext->GetUser();
     TStringList names{"T"}, values{user ? user->GetRole() : std::string()};
     names.insert(names.end(), ANames.begin(), ANames.end());
     values.insert(values.end(), AValues.begin(), AValues.end());
     ZrPtr<IZrCache> ch = cache(AContext);
     ZrPtr<IBaseLog> log = ch ? zrQuery<IBaseLog>(ch->GetObject("IBaseLog")) : nullptr;
-    if (log) log->WriteAuditLog(AFunctionID, AText, names, values);
+    if (log)
+        log->WriteAuditLog(AFunctionID, AText, names, values);
 }
 
 std::string GetNodeAttributeDef(pugi::xml_node ANode, const std::string& AName, const std::string& ADefault) {
@@ -239,7 +253,8 @@ TStringList CommaTextToList(const std::string& AFullText) {
         return i < n && static_cast<unsigned char>(AText[i]) >= 1 && static_cast<unsigned char>(AText[i]) <= ' ';
     };
     std::size_t p = 0;
-    while (blank(p)) ++p;
+    while (blank(p))
+        ++p;
     while (p < n) {
         std::string item;
         if (AText[p] == '"') {
@@ -258,13 +273,16 @@ TStringList CommaTextToList(const std::string& AFullText) {
             }
         } else {
             std::size_t start = p;
-            while (p < n && static_cast<unsigned char>(AText[p]) > ' ' && AText[p] != ',') ++p;
+            while (p<n&& static_cast<unsigned char>(AText[p])> ' ' && AText[p] != ',')
+                ++p;
             item = AText.substr(start, p - start);
         }
         out.push_back(item);
-        while (blank(p)) ++p;
+        while (blank(p))
+            ++p;
         if (p < n && AText[p] == ',') {
-            if (p + 1 == n) out.emplace_back();
+            if (p + 1 == n)
+                out.emplace_back();
             do {
                 ++p;
             } while (blank(p));
@@ -274,23 +292,27 @@ TStringList CommaTextToList(const std::string& AFullText) {
 }
 
 std::string ListToCommaText(const TStringList& AList) {
-    if (AList.size() == 1 && AList[0].empty()) return "\"\"";
+    if (AList.size() == 1 && AList[0].empty())
+        return "\"\"";
     std::string out;
     for (std::size_t i = 0; i < AList.size(); ++i) {
         const std::string& s = AList[i];
         bool quote = false;
         for (char ch : s) {
             auto u = static_cast<unsigned char>(ch);
-            if (u == 0) break;
+            if (u == 0)
+                break;
             if (u <= ' ' || ch == '"' || ch == ',') {
                 quote = true;
                 break;
             }
         }
-        if (i) out += ',';
+        if (i)
+            out += ',';
         if (quote) {
             out += '"';
-            for (char ch : s) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            for (char ch : s)
+                out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
             out += '"';
         } else {
             out += s;

@@ -37,7 +37,8 @@ private:
 // Looks a service up in the cache as the interface its key fixes.
 template <class T>
 ZrPtr<T> zrCacheGet(IZrCache* cache, const std::string& key) {
-    if (!cache) return nullptr;
+    if (!cache)
+        return nullptr;
     return zrQuery<T>(cache->GetObject(key));
 }
 

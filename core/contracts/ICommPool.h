@@ -30,10 +30,8 @@ public:
     virtual TZrLineStateChangeEvent GetOnLineStateChange() = 0;
     virtual void SetOnLineStateChange(TZrLineStateChangeEvent AValue) = 0;
     virtual std::int64_t GetBytesReceivedByIndex(std::int32_t Index) = 0;
-    virtual void HTTPGet(TZrDataReq* ADataReq, const TStringList& AHeaderList,
-                         TZrResponseStatus& AStatusCode, std::string& DataStream,
-                         TZrDownloadProgressEvent AProgressCallback) = 0;
-    virtual void HTTPPost(TZrDataReq* ADataReq, const TStringList& AHeaderList,
-                          TZrResponseStatus& AStatusCode, std::string& DataStream,
-                          TZrDownloadProgressEvent AProgressCallback) = 0;
+    virtual void HTTPGet(TZrDataReq* ADataReq, const TStringList& AHeaderList, TZrResponseStatus& AStatusCode,
+                         std::string& DataStream, TZrDownloadProgressEvent AProgressCallback) = 0;
+    virtual void HTTPPost(TZrDataReq* ADataReq, const TStringList& AHeaderList, TZrResponseStatus& AStatusCode,
+                          std::string& DataStream, TZrDownloadProgressEvent AProgressCallback) = 0;
 };

@@ -17,9 +17,7 @@ std::string CommandIdKey(std::uint32_t ACommandID);
 std::string CommandNameKey(const std::string& ACommandName);
 
 // Ids above 1000 and below 30000 need the principal's rights.
-inline bool CommandNeedsRights(std::uint32_t ACommandID) {
-    return ACommandID > 1000 && ACommandID < 30000;
-}
+inline bool CommandNeedsRights(std::uint32_t ACommandID) { return ACommandID > 1000 && ACommandID < 30000; }
 
 // The command manager. Commands are owned by their creators; the manager only
 // indexes them. Look-ups give null when unknown.

@@ -57,8 +57,7 @@ public:
     virtual void DoException(void* Sender, const std::exception& E) = 0;
     virtual void SwitchLanguage() = 0;
     // F1 to F12 only; other keys or shift states holding a mouse button are ignored.
-    virtual void SetSystemKeyCommand(std::uint8_t AKey, std::uint32_t ACommandID,
-                                     TShiftState AShift) = 0;
+    virtual void SetSystemKeyCommand(std::uint8_t AKey, std::uint32_t ACommandID, TShiftState AShift) = 0;
     virtual std::int32_t GetMonitorID() = 0;
 };
 
@@ -67,15 +66,24 @@ public:
 // holds anything else (a mouse button, a double click).
 inline int SystemKeyShiftSlot(TShiftState AShift) {
     constexpr TShiftState keys = ssShift | ssCtrl | ssAlt;
-    if (AShift & ~keys) return -1;
+    if (AShift & ~keys)
+        return -1;
     switch (AShift) {
-    case 0: return 0;
-    case ssShift: return 1;
-    case ssCtrl: return 2;
-    case ssAlt: return 3;
-    case ssShift | ssCtrl: return 4;
-    case ssShift | ssAlt: return 5;
-    case ssCtrl | ssAlt: return 6;
-    default: return 7;
+        case 0:
+            return 0;
+        case ssShift:
+            return 1;
+        case ssCtrl:
+            return 2;
+        case ssAlt:
+            return 3;
+        case ssShift | ssCtrl:
+            return 4;
+        case ssShift | ssAlt:
+            return 5;
+        case ssCtrl | ssAlt:
+            return 6;
+        default:
+            return 7;
     }
 }

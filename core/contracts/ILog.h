@@ -9,6 +9,6 @@
 // cache under "IBaseLog".
 class ZR_INTERFACE IBaseLog : public virtual IZrUnknown {
 public:
-    virtual void WriteAuditLog(const std::string& AFunctionID, const std::string& AText,
-                               const TStringList& ANames, const TStringList& AValues) = 0;
+    virtual void WriteAuditLog(const std::string& AFunctionID, const std::string& AText, const TStringList& ANames,
+                               const TStringList& AValues) = 0;
 };

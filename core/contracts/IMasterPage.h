@@ -22,10 +22,14 @@ using TZrVisualStates = std::uint8_t;
 // The top-left corner of a window of size (W, H) placed at APos by the anchor.
 inline TPoint AnchoredTopLeft(TPoint APos, TZrAnchor AAnchor, std::int32_t W, std::int32_t H) {
     switch (AAnchor) {
-    case anTopRight: return {APos.X - W, APos.Y};
-    case anBottomLeft: return {APos.X, APos.Y - H};
-    case anBottomRight: return {APos.X - W, APos.Y - H};
-    case anTopLeft: break;
+        case anTopRight:
+            return {APos.X - W, APos.Y};
+        case anBottomLeft:
+            return {APos.X, APos.Y - H};
+        case anBottomRight:
+            return {APos.X - W, APos.Y - H};
+        case anTopLeft:
+            break;
     }
     return APos;
 }
@@ -54,10 +58,8 @@ public:
     virtual std::int32_t GetTop() = 0;
     virtual std::int32_t GetHeight() = 0;
     // The smart-input window; the chosen command, null when cancelled.
-    virtual TZrCommand* ShowSmartInput(std::int32_t ALeft, std::int32_t ATop, char32_t AChar,
-                                       bool AIsOnlyEquity) = 0;
-    virtual TZrCommand* ShowSmartInputEx(TPoint APos, TZrAnchor AAnchor, char32_t AChar,
-                                         bool AIsOnlyEquity) = 0;
+    virtual TZrCommand* ShowSmartInput(std::int32_t ALeft, std::int32_t ATop, char32_t AChar, bool AIsOnlyEquity) = 0;
+    virtual TZrCommand* ShowSmartInputEx(TPoint APos, TZrAnchor AAnchor, char32_t AChar, bool AIsOnlyEquity) = 0;
     // Securities only, of the given categories (all when the set is empty).
     virtual TZrCommand* ShowSmartInputEx2(TPoint APos, TZrAnchor AAnchor, char32_t AChar,
                                           TZrBaseSectorCategorySet ACategorySet) = 0;

@@ -13,11 +13,10 @@ class IZrSession;
 // Raised before a navigation the user started; the handler may rewrite the
 // address, module, security code and extra headers, cancel the navigation and
 // ask for the session header.
-using TZrBeforeUserNavigate = std::function<void(
-    IZrPagrPage* APagrPage, std::string& AURL, std::string& AModule, std::string& AZelmCode,
-    std::string& AAdditionalHeaders, bool& ACancel, bool& AIsNeedZelmSession)>;
-using TZrNavigateInNewPagrPage =
-    std::function<void(IZrPagrPage* AParentPagrPage, IZrPagrPage* ANewPagrPage)>;
+using TZrBeforeUserNavigate =
+    std::function<void(IZrPagrPage* APagrPage, std::string& AURL, std::string& AModule, std::string& AZelmCode,
+                       std::string& AAdditionalHeaders, bool& ACancel, bool& AIsNeedZelmSession)>;
+using TZrNavigateInNewPagrPage = std::function<void(IZrPagrPage* AParentPagrPage, IZrPagrPage* ANewPagrPage)>;
 using TZrNavigateComplete2 = std::function<void(void* ASender, const std::string& URL)>;
 using TZrKeyDownEvent = std::function<void(void* Sender, std::uint16_t& Key, TShiftState Shift)>;
 using TZrCloseQueryEvent = std::function<void(void* Sender, bool& CanClose)>;

@@ -50,8 +50,7 @@ inline const std::string& DataReqBody(const TZrDataReq& r) {
 class ZR_INTERFACE IZrSubscriber : public virtual IZrUnknown {
 public:
     // Called on the main thread; AData is valid during the call only.
-    virtual void DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus,
-                               std::string_view AData) = 0;
+    virtual void DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view AData) = 0;
 };
 
 // The in-process broker of data requests. SubscribeData takes the record over;

@@ -53,7 +53,7 @@ struct TZrServerItem {
 
     std::string FServerAlias;
     std::int32_t FServerID = 0;
-    std::string FServerAddress;  // "host[:port]"
+    std::string FServerAddress;    // "host[:port]"
     std::int32_t FServerPort = 0;  // 0 when the address names none
     std::string FDescription;
 };

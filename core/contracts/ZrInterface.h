@@ -31,7 +31,10 @@ public:
     ZrPtr() = default;
     ZrPtr(std::nullptr_t) {}
     // Takes a new reference.
-    ZrPtr(T* p) : p_(p) { if (p_) p_->AddRef(); }
+    ZrPtr(T* p) : p_(p) {
+        if (p_)
+            p_->AddRef();
+    }
     ZrPtr(const ZrPtr& o) : ZrPtr(o.p_) {}
     ZrPtr(ZrPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
@@ -40,19 +43,38 @@ public:
     ZrPtr(ZrPtr<U>&& o) noexcept : p_(o.detach()) {}
     ~ZrPtr() { reset(); }
 
-    ZrPtr& operator=(const ZrPtr& o) { ZrPtr(o).swap(*this); return *this; }
-    ZrPtr& operator=(ZrPtr&& o) noexcept { ZrPtr(std::move(o)).swap(*this); return *this; }
-    ZrPtr& operator=(std::nullptr_t) { reset(); return *this; }
+    ZrPtr& operator=(const ZrPtr& o) {
+        ZrPtr(o).swap(*this);
+        return *this;
+    }
+    ZrPtr& operator=(ZrPtr&& o) noexcept {
+        ZrPtr(std::move(o)).swap(*this);
+        return *this;
+    }
+    ZrPtr& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
 
     // Takes over a reference that was already added for us (out parameters
     // of exported functions hand references over this way).
-    static ZrPtr adopt(T* p) { ZrPtr r; r.p_ = p; return r; }
+    static ZrPtr adopt(T* p) {
+        ZrPtr r;
+        r.p_ = p;
+        return r;
+    }
     // Gives up the reference without releasing it.
     T* detach() { return std::exchange(p_, nullptr); }
     // Releases the held reference and returns the slot for an out parameter.
-    T** put() { reset(); return &p_; }
+    T** put() {
+        reset();
+        return &p_;
+    }
 
-    void reset() { if (T* p = std::exchange(p_, nullptr)) p->Release(); }
+    void reset() {
+        if (T* p = std::exchange(p_, nullptr))
+            p->Release();
+    }
     void swap(ZrPtr& o) noexcept { std::swap(p_, o.p_); }
 
     T* get() const { return p_; }
@@ -74,7 +96,9 @@ ZrPtr<T> zrQuery(U* p) {
     return ZrPtr<T>(p ? dynamic_cast<T*>(static_cast<IZrUnknown*>(p)) : nullptr);
 }
 template <class T, class U>
-ZrPtr<T> zrQuery(const ZrPtr<U>& p) { return zrQuery<T>(p.get()); }
+ZrPtr<T> zrQuery(const ZrPtr<U>& p) {
+    return zrQuery<T>(p.get());
+}
 
 // Reference-counted implementation base: freed when the last reference goes.
 // Derive from it and from the interfaces the class implements.
@@ -83,7 +107,8 @@ public:
     std::int32_t AddRef() override { return ++refs_; }
     std::int32_t Release() override {
         const std::int32_t n = --refs_;
-        if (n == 0) delete this;
+        if (n == 0)
+            delete this;
         return n;
     }
     std::int32_t RefCount() const { return refs_; }
@@ -99,4 +124,6 @@ private:
 
 // Makes a counted object and holds its first reference.
 template <class T, class... A>
-ZrPtr<T> zrMake(A&&... args) { return ZrPtr<T>(new T(std::forward<A>(args)...)); }
+ZrPtr<T> zrMake(A&&... args) {
+    return ZrPtr<T>(new T(std::forward<A>(args)...));
+}

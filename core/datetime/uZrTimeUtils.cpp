@@ -35,33 +35,42 @@ public:
     bool atEnd() const { return pos >= s_.size(); }
 
     void blanks() {
-        while (pos < s_.size() && s_[pos] == ' ') ++pos;
+        while (pos < s_.size() && s_[pos] == ' ')
+            ++pos;
     }
     bool number(int& n, int& digits) {
         blanks();
         std::size_t i = pos;
         n = 0;
-        while (i < s_.size() && s_[i] >= '0' && s_[i] <= '9' && n < 1000) n = n * 10 + (s_[i++] - '0');
+        while (i < s_.size() && s_[i] >= '0' && s_[i] <= '9' && n < 1000)
+            n = n * 10 + (s_[i++] - '0');
         digits = static_cast<int>(i - pos);
-        if (digits == 0) return false;
+        if (digits == 0)
+            return false;
         pos = i;
         return true;
     }
     bool chr(char c) {
         blanks();
-        if (c == 0 || pos >= s_.size() || s_[pos] != c) return false;
+        if (c == 0 || pos >= s_.size() || s_[pos] != c)
+            return false;
         ++pos;
         return true;
     }
     bool str(std::string_view sym) {
-        if (sym.empty()) return false;
+        if (sym.empty())
+            return false;
         blanks();
-        if (s_.size() - pos < sym.size()) return false;
+        if (s_.size() - pos < sym.size())
+            return false;
         for (std::size_t i = 0; i < sym.size(); ++i) {
             char a = s_[pos + i], b = sym[i];
-            if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
-            if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-            if (a != b) return false;
+            if (a >= 'a' && a <= 'z')
+                a = static_cast<char>(a - 32);
+            if (b >= 'a' && b <= 'z')
+                b = static_cast<char>(b - 32);
+            if (a != b)
+                return false;
         }
         pos += sym.size();
         return true;
@@ -71,61 +80,108 @@ public:
         enum { YMD, MDY, DMY } order = MDY;
         for (char c : fs_.ShortDateFormat) {
             char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-            if (u == 'E' || u == 'Y') { order = YMD; break; }
-            if (u == 'M') { order = MDY; break; }
-            if (u == 'D') { order = DMY; break; }
+            if (u == 'E' || u == 'Y') {
+                order = YMD;
+                break;
+            }
+            if (u == 'M') {
+                order = MDY;
+                break;
+            }
+            if (u == 'D') {
+                order = DMY;
+                break;
+            }
         }
         int n1, n2, n3, l1, l2, l3;
-        if (!(number(n1, l1) && chr(fs_.DateSeparator) && number(n2, l2))) return false;
+        if (!(number(n1, l1) && chr(fs_.DateSeparator) && number(n2, l2)))
+            return false;
         int y, m, d;
         if (chr(fs_.DateSeparator)) {
-            if (!number(n3, l3)) return false;
+            if (!number(n3, l3))
+                return false;
             int yl;
             switch (order) {
-            case MDY: y = n3; yl = l3; m = n1; d = n2; break;
-            case DMY: y = n3; yl = l3; m = n2; d = n1; break;
-            default: y = n1; yl = l1; m = n2; d = n3; break;
+                case MDY:
+                    y = n3;
+                    yl = l3;
+                    m = n1;
+                    d = n2;
+                    break;
+                case DMY:
+                    y = n3;
+                    yl = l3;
+                    m = n2;
+                    d = n1;
+                    break;
+                default:
+                    y = n1;
+                    yl = l1;
+                    m = n2;
+                    d = n3;
+                    break;
             }
             if (yl <= 2) {
                 int base = currentYear - fs_.TwoDigitYearCenturyWindow;
                 y += base / 100 * 100;
-                if (fs_.TwoDigitYearCenturyWindow > 0 && y < base) y += 100;
+                if (fs_.TwoDigitYearCenturyWindow > 0 && y < base)
+                    y += 100;
             }
         } else {
             y = currentYear;
-            if (order == DMY) { d = n1; m = n2; } else { m = n1; d = n2; }
+            if (order == DMY) {
+                d = n1;
+                m = n2;
+            } else {
+                m = n1;
+                d = n2;
+            }
         }
         chr(fs_.DateSeparator);
         blanks();
-        if (!fmt::IsValidDate(y, m, d)) return false;
+        if (!fmt::IsValidDate(y, m, d))
+            return false;
         out = fmt::EncodeDate(y, m, d);
         return true;
     }
 
     bool time(TDateTime& out) {
         int ampm = 0;
-        if (str(fs_.TimeAMString) || str("AM")) ampm = 1;
-        else if (str(fs_.TimePMString) || str("PM")) ampm = 2;
-        if (ampm > 0) blanks();
+        if (str(fs_.TimeAMString) || str("AM"))
+            ampm = 1;
+        else if (str(fs_.TimePMString) || str("PM"))
+            ampm = 2;
+        if (ampm > 0)
+            blanks();
         int h, mi = 0, sec = 0, ms = 0, l;
-        if (!number(h, l)) return false;
+        if (!number(h, l))
+            return false;
         if (chr(fs_.TimeSeparator)) {
-            if (!number(mi, l)) return false;
+            if (!number(mi, l))
+                return false;
             if (chr(fs_.TimeSeparator)) {
-                if (!number(sec, l)) return false;
-                if (chr(fs_.DecimalSeparator) && !number(ms, l)) return false;
+                if (!number(sec, l))
+                    return false;
+                if (chr(fs_.DecimalSeparator) && !number(ms, l))
+                    return false;
             }
         }
         if (ampm == 0) {
-            if (str(fs_.TimeAMString) || str("AM")) ampm = 1;
-            else if (str(fs_.TimePMString) || str("PM")) ampm = 2;
+            if (str(fs_.TimeAMString) || str("AM"))
+                ampm = 1;
+            else if (str(fs_.TimePMString) || str("PM"))
+                ampm = 2;
         }
         if (ampm > 0) {
-            if (h == 0 || h > 12) return false;
-            if (h == 12) h = 0;
-            if (ampm == 2) h += 12;
+            if (h == 0 || h > 12)
+                return false;
+            if (h == 12)
+                h = 0;
+            if (ampm == 2)
+                h += 12;
         }
-        if (h > 23 || mi > 59 || sec > 59 || ms > 999) return false;
+        if (h > 23 || mi > 59 || sec > 59 || ms > 999)
+            return false;
         out = fmt::EncodeTime(h, mi, sec, ms);
         return true;
     }
@@ -150,25 +206,30 @@ void InitTimeUtilsFormatSettings() {
 }
 
 std::int32_t DateToIntDate(TDateTime ADate) {
-    if (!(ADate > kMinDateTime && ADate < kMaxDateTime)) return 0;
+    if (!(ADate > kMinDateTime && ADate < kMaxDateTime))
+        return 0;
     int y, m, d;
     fmt::DecodeDate(ADate, y, m, d);
     return y * 10000 + m * 100 + d;
 }
 
 TDateTime IntDateToDate(std::int32_t AIntDate) {
-    if (AIntDate == 0) return 0;
-    if (AIntDate < 18491231 || AIntDate > 21991231) return fmt::EncodeDate(1900, 1, 1);
+    if (AIntDate == 0)
+        return 0;
+    if (AIntDate < 18491231 || AIntDate > 21991231)
+        return fmt::EncodeDate(1900, 1, 1);
     return fmt::EncodeDate(AIntDate / 10000, AIntDate % 10000 / 100, AIntDate % 100);
 }
 
 TDateTime IntTimeToTime(std::int32_t AIntTime) {
-    if (AIntTime == 0) return 0;
+    if (AIntTime == 0)
+        return 0;
     return fmt::EncodeTime(AIntTime / 10000, AIntTime % 10000 / 100, AIntTime % 100, 0);
 }
 
 std::int32_t TimeToIntTime(TDateTime ATime) {
-    if (!std::isfinite(ATime)) return 0;
+    if (!std::isfinite(ATime))
+        return 0;
     int h, m, s, ms;
     fmt::DecodeTime(ATime, h, m, s, ms);
     return h * 10000 + m * 100 + s;
@@ -176,7 +237,8 @@ std::int32_t TimeToIntTime(TDateTime ATime) {
 
 std::int64_t DaysBetweenAbs(TDateTime ADate1, TDateTime ADate2) {
     double d = std::trunc(ADate2 - ADate1);
-    if (!std::isfinite(d)) return 0;
+    if (!std::isfinite(d))
+        return 0;
     return static_cast<std::int64_t>(std::fabs(d));
 }
 
@@ -194,9 +256,12 @@ std::string FormatHourMinute(char ASeparator, TDateTime ATime) {
 
 TDateTime MinuteOffsetToTime(std::int32_t AMinute) {
     int h;
-    if (AMinute >= 0 && AMinute <= 150) h = 10 + AMinute / 60;
-    else if (AMinute >= 151 && AMinute <= 241) h = 12 + AMinute / 60;
-    else return 0;
+    if (AMinute >= 0 && AMinute <= 150)
+        h = 10 + AMinute / 60;
+    else if (AMinute >= 151 && AMinute <= 241)
+        h = 12 + AMinute / 60;
+    else
+        return 0;
     return IntTimeToTime(h * 10000 + AMinute % 60 * 100);
 }
 
@@ -232,13 +297,15 @@ int CurrentYearUtc8() {
 }
 
 TDateTime StrToDateTimeWith(std::string_view AText, const TZrFormatSettings& ASettings, int ACurrentYear) {
-    if (ACurrentYear == 0) ACurrentYear = CurrentYearUtc8();
+    if (ACurrentYear == 0)
+        ACurrentYear = CurrentYearUtc8();
     Scanner sc(AText, ASettings);
     TDateTime date = 0, time = 0;
     if (sc.date(date, ACurrentYear) && (sc.atEnd() || sc.time(time)))
         return date >= 0 ? date + time : date - time;
     Scanner only(AText, ASettings);
-    if (only.time(time) && only.atEnd()) return time;
+    if (only.time(time) && only.atEnd())
+        return time;
     throw EConvertError("'" + std::string(AText) + "' is not a valid date and time");
 }
 

@@ -71,8 +71,7 @@ TDateTime TradeMinuteToTime(std::int32_t AMinute);
 // a date without a year and a two-digit year; 0 takes the current year of the
 // servers' zone (UTC+8). Throws EConvertError "'<text>' is not a valid date
 // and time".
-TDateTime StrToDateTimeWith(std::string_view AText, const TZrFormatSettings& ASettings,
-                            int ACurrentYear = 0);
+TDateTime StrToDateTimeWith(std::string_view AText, const TZrFormatSettings& ASettings, int ACurrentYear = 0);
 TDateTime StrToDateEx(std::string_view AText, int ACurrentYear = 0);
 
 // The current year in the servers' zone (UTC+8).

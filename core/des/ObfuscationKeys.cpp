@@ -5,21 +5,18 @@
 namespace core {
 namespace {
 std::mutex keysMutex;
-ObfuscationKeys& keysInForce()
-{
+ObfuscationKeys& keysInForce() {
     static ObfuscationKeys keys;
     return keys;
 }
 }  // namespace
 
-ObfuscationKeys obfuscationKeys()
-{
+ObfuscationKeys obfuscationKeys() {
     std::lock_guard lock(keysMutex);
     return keysInForce();
 }
 
-void setObfuscationKeys(ObfuscationKeys keys)
-{
+void setObfuscationKeys(ObfuscationKeys keys) {
     std::lock_guard lock(keysMutex);
     keysInForce() = std::move(keys);
 }

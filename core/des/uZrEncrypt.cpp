@@ -10,29 +10,39 @@
 namespace core {
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
-bool isUrlEscaped(char32_t c)
-{
+bool isUrlEscaped(char32_t c) {
     switch (c) {
-    case '^': case '`': case '{': case '}': case '|': case ']': case '[':
-    case '"': case '<': case '>': case '\\': case ' ':
-        return true;
-    default:
-        return false;
+        case '^':
+        case '`':
+        case '{':
+        case '}':
+        case '|':
+        case ']':
+        case '[':
+        case '"':
+        case '<':
+        case '>':
+        case '\\':
+        case ' ':
+            return true;
+        default:
+            return false;
     }
 }
 
 // Length of the UTF-8 sequence starting with `lead` and the code point it
 // holds; malformed input is taken one byte at a time as that byte.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
-{
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     const auto b = static_cast<unsigned char>(s[i]);
     std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
@@ -53,28 +63,23 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
 
 }  // namespace
 
-std::string TZrEncrypt::InfoEncode(std::string_view source)
-{
+std::string TZrEncrypt::InfoEncode(std::string_view source) {
     return TDes::EncryStrHex(source, obfuscationKeys().infoKey);
 }
 
-std::string TZrEncrypt::InfoEncodeByKey(std::string_view source, std::string_view encodeKey)
-{
+std::string TZrEncrypt::InfoEncodeByKey(std::string_view source, std::string_view encodeKey) {
     return TDes::EncryStrHex(source, encodeKey);
 }
 
-TEncryedBuffer TZrEncrypt::InfoEncodeArray(std::string_view source)
-{
+TEncryedBuffer TZrEncrypt::InfoEncodeArray(std::string_view source) {
     return TDes::EncryStrByteArray(source, obfuscationKeys().infoKey);
 }
 
-std::string TZrEncrypt::InfoDecode(std::string_view sourceHex, std::string_view key)
-{
+std::string TZrEncrypt::InfoDecode(std::string_view sourceHex, std::string_view key) {
     return TDes::DecryStrHex(sourceHex, key);
 }
 
-std::string TZrEncrypt::InfoDecodeWithoutKey(std::string_view sourceHex)
-{
+std::string TZrEncrypt::InfoDecodeWithoutKey(std::string_view sourceHex) {
     try {
         return TDes::DecryStrHex(sourceHex, obfuscationKeys().infoKey);
     } catch (const std::exception&) {
@@ -82,13 +87,11 @@ std::string TZrEncrypt::InfoDecodeWithoutKey(std::string_view sourceHex)
     }
 }
 
-std::string TZrEncrypt::InfoDecodeArray(const TEncryedBuffer& source, std::string_view key)
-{
+std::string TZrEncrypt::InfoDecodeArray(const TEncryedBuffer& source, std::string_view key) {
     return TDes::DecryStrByteArray(source, key);
 }
 
-std::string TZrEncrypt::InfoDecodeWithoutKeyArray(const TEncryedBuffer& source)
-{
+std::string TZrEncrypt::InfoDecodeWithoutKeyArray(const TEncryedBuffer& source) {
     try {
         return TDes::DecryStrByteArray(source, obfuscationKeys().infoKey);
     } catch (const std::exception&) {
@@ -96,19 +99,17 @@ std::string TZrEncrypt::InfoDecodeWithoutKeyArray(const TEncryedBuffer& source)
     }
 }
 
-std::string TZrEncrypt::MD5Encode(std::string_view source)
-{
+std::string TZrEncrypt::MD5Encode(std::string_view source) {
     const std::string digest = tools::MD5Digest(source);
     if (digest.size() != 16)
         return {};
     unsigned char b64[32] = {};
-    const int n = EVP_EncodeBlock(b64, reinterpret_cast<const unsigned char*>(digest.data()),
-                                  static_cast<int>(digest.size()));
+    const int n =
+        EVP_EncodeBlock(b64, reinterpret_cast<const unsigned char*>(digest.data()), static_cast<int>(digest.size()));
     return n > 0 ? std::string(reinterpret_cast<char*>(b64), static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string TZrEncrypt::HTTPEncode(std::string_view str)
-{
+std::string TZrEncrypt::HTTPEncode(std::string_view str) {
     std::string out;
     out.reserve(str.size() * 3);
     for (char c : str) {
@@ -122,8 +123,7 @@ std::string TZrEncrypt::HTTPEncode(std::string_view str)
     return out;
 }
 
-std::string TZrEncrypt::HTTPDecode(std::string_view str)
-{
+std::string TZrEncrypt::HTTPDecode(std::string_view str) {
     std::string out;
     out.reserve(str.size());
     for (std::size_t i = 0; i < str.size(); ++i) {
@@ -151,8 +151,7 @@ std::string TZrEncrypt::HTTPDecode(std::string_view str)
     return out;
 }
 
-std::string TZrEncrypt::EncodeUrlUtf8(std::string_view strUrl)
-{
+std::string TZrEncrypt::EncodeUrlUtf8(std::string_view strUrl) {
     std::string out;
     out.reserve(strUrl.size());
     for (std::size_t i = 0; i < strUrl.size();) {
@@ -171,8 +170,7 @@ std::string TZrEncrypt::EncodeUrlUtf8(std::string_view strUrl)
     return out;
 }
 
-std::string TZrEncrypt::FormatHex(char c)
-{
+std::string TZrEncrypt::FormatHex(char c) {
     static constexpr char digits[] = "0123456789ABCDEF";
     const auto b = static_cast<unsigned char>(c);
     return {'%', digits[b >> 4], digits[b & 0x0F]};

@@ -22,8 +22,7 @@ struct TZrHttpDownLoader::RequestContext {
 struct TZrHttpDownLoader::Notify : ICommNotifyTarget {
     platform::MsgTarget::Handle window;
     TZrHttpDownLoader* owner;
-    void PostProgress(void* pUserData, std::int32_t percent) override
-    {
+    void PostProgress(void* pUserData, std::int32_t percent) override {
         const std::uint32_t data = static_cast<RequestContext*>(pUserData)->AData;
         window.post(platform::Message([o = owner, percent, data] {
             try {
@@ -38,8 +37,7 @@ struct TZrHttpDownLoader::Notify : ICommNotifyTarget {
 };
 
 TZrHttpDownLoader::TZrHttpDownLoader(ZrPtr<IComm> comm)
-    : FWindowHandle(std::make_unique<platform::MsgTarget>()), m_iComm(std::move(comm))
-{
+    : FWindowHandle(std::make_unique<platform::MsgTarget>()), m_iComm(std::move(comm)) {
     notify_ = std::make_shared<Notify>();
     notify_->window = FWindowHandle->handle();
     notify_->owner = this;
@@ -47,8 +45,7 @@ TZrHttpDownLoader::TZrHttpDownLoader(ZrPtr<IComm> comm)
 
 TZrHttpDownLoader::TZrHttpDownLoader(IZrCache* cache) : TZrHttpDownLoader(zrCacheGet<IComm>(cache, "vasko")) {}
 
-TZrHttpDownLoader::~TZrHttpDownLoader()
-{
+TZrHttpDownLoader::~TZrHttpDownLoader() {
     // The window goes first: later completions find it gone and report nothing.
     FWindowHandle.reset();
     notify_.reset();
@@ -59,16 +56,14 @@ TZrHttpDownLoader::~TZrHttpDownLoader()
 }
 
 void TZrHttpDownLoader::SetParams(const std::string& AHost, std::int32_t APort, const std::string& AUrl,
-                                  const std::string& APostData)
-{
+                                  const std::string& APostData) {
     m_sHost = AHost;
     m_iPort = APort;
     m_sUrl = AUrl;
     m_sPostData = APostData;
 }
 
-std::string TZrHttpDownLoader::BuildPostStream(const std::string& postData)
-{
+std::string TZrHttpDownLoader::BuildPostStream(const std::string& postData) {
     const std::string ansi = platform::text::utf8ToCp936(postData);
     const auto n = static_cast<std::uint32_t>(ansi.size());
     std::string stream(4, '\0');
@@ -77,8 +72,7 @@ std::string TZrHttpDownLoader::BuildPostStream(const std::string& postData)
     return stream + ansi;
 }
 
-void TZrHttpDownLoader::FireRequest(std::uint32_t AData)
-{
+void TZrHttpDownLoader::FireRequest(std::uint32_t AData) {
     if (!m_iComm)
         return;
     if (m_iRequestID != 0) {
@@ -89,31 +83,28 @@ void TZrHttpDownLoader::FireRequest(std::uint32_t AData)
     auto* ctx = new RequestContext{FWindowHandle->handle(), this, AData, ++serial_};
     CommNotifyHandle target = notify_;
     if (RequestType == rtPOST)
-        m_iRequestID = m_iComm->ExecuteByPostAsync(m_sHost, m_iPort, m_sUrl, TimeoutSeconds, ctx,
-                                                   BuildPostStream(m_sPostData), CompletionCallback, target,
-                                                   target, false);
+        m_iRequestID =
+            m_iComm->ExecuteByPostAsync(m_sHost, m_iPort, m_sUrl, TimeoutSeconds, ctx, BuildPostStream(m_sPostData),
+                                        CompletionCallback, target, target, false);
     else
-        m_iRequestID = m_iComm->ExecuteByGetAsync(m_sHost, m_iPort, m_sUrl, TimeoutSeconds, ctx,
-                                                  CompletionCallback, target, target, false);
+        m_iRequestID = m_iComm->ExecuteByGetAsync(m_sHost, m_iPort, m_sUrl, TimeoutSeconds, ctx, CompletionCallback,
+                                                  target, target, false);
     if (m_iRequestID == 0)
         delete ctx;  // the communication object no longer runs requests
 }
 
-void TZrHttpDownLoader::CompletionCallback(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream,
-                                           bool&, const std::string& osErrInfo, const std::string&)
-{
+void TZrHttpDownLoader::CompletionCallback(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&,
+                                           const std::string& osErrInfo, const std::string&) {
     std::unique_ptr<RequestContext> ctx(static_cast<RequestContext*>(pUserData));
     // The end step: an owned copy of the answer travels to the window.
     std::string copy = ocStream ? *ocStream : std::string();
-    ctx->window.post(platform::Message(
-        [o = ctx->owner, serial = ctx->serial, bRet, copy = std::move(copy), err = osErrInfo, data = ctx->AData] {
-            o->EndStep(serial, bRet, copy, err, data);
-        }));
+    ctx->window.post(
+        platform::Message([o = ctx->owner, serial = ctx->serial, bRet, copy = std::move(copy), err = osErrInfo,
+                           data = ctx->AData] { o->EndStep(serial, bRet, copy, err, data); }));
 }
 
 void TZrHttpDownLoader::EndStep(std::uint64_t serial, bool bRet, const std::string& stream, const std::string& err,
-                                std::uint32_t data)
-{
+                                std::uint32_t data) {
     if (serial == serial_)
         m_iRequestID = 0;
     try {
@@ -124,8 +115,7 @@ void TZrHttpDownLoader::EndStep(std::uint64_t serial, bool bRet, const std::stri
     }
 }
 
-bool TZrHttpDownLoader::Abort()
-{
+bool TZrHttpDownLoader::Abort() {
     if (m_iRequestID == 0)
         return false;
     if (!m_iComm || !m_iComm->IsJobBlocked(m_iRequestID)) {

@@ -37,8 +37,7 @@ public:
     TZrHttpDownLoader(const TZrHttpDownLoader&) = delete;
     TZrHttpDownLoader& operator=(const TZrHttpDownLoader&) = delete;
 
-    void SetParams(const std::string& AHost, std::int32_t APort, const std::string& AUrl,
-                   const std::string& APostData);
+    void SetParams(const std::string& AHost, std::int32_t APort, const std::string& AUrl, const std::string& APostData);
     void FireRequest(std::uint32_t AData);
     bool Abort();
 

@@ -24,7 +24,8 @@ Decimal toDecimal(double v) {
     Decimal d;
     d.negative = std::signbit(v);
     v = std::fabs(v);
-    if (v == 0) return d;
+    if (v == 0)
+        return d;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, v);
     // "d.dddddddddddddde+XX"
@@ -32,7 +33,8 @@ Decimal toDecimal(double v) {
     std::size_t e = s.find('e');
     d.digits = s.substr(0, 1) + s.substr(2, e - 2);
     d.exp = std::atoi(s.c_str() + e + 1) + 1;
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
     return d;
 }
 
@@ -42,7 +44,8 @@ void roundDigits(Decimal& d, int keep) {
         d.digits.clear();
         return;
     }
-    if (static_cast<int>(d.digits.size()) <= keep) return;
+    if (static_cast<int>(d.digits.size()) <= keep)
+        return;
     bool up = d.digits[keep] >= '5';
     d.digits.resize(keep);
     if (up) {
@@ -58,18 +61,22 @@ void roundDigits(Decimal& d, int keep) {
             ++d.digits[i];
         }
     }
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
 }
 
 // Rounds to `decimals` places after the point.
 void roundDecimals(Decimal& d, int decimals) {
-    if (d.digits.empty()) return;
+    if (d.digits.empty())
+        return;
     roundDigits(d, d.exp + decimals);
-    if (d.digits.empty()) d.exp = 0;
+    if (d.digits.empty())
+        d.exp = 0;
 }
 
 std::string intDigits(const Decimal& d) {
-    if (d.digits.empty() || d.exp <= 0) return {};
+    if (d.digits.empty() || d.exp <= 0)
+        return {};
     std::string s = d.digits.substr(0, std::min<std::size_t>(d.digits.size(), d.exp));
     s.append(d.exp - s.size(), '0');
     return s;
@@ -89,13 +96,15 @@ std::string withThousands(const std::string& digits) {
     for (std::size_t i = 0; i < digits.size(); ++i) {
         out += digits[i];
         std::size_t left = digits.size() - i - 1;
-        if (left > 0 && left % 3 == 0) out += ',';
+        if (left > 0 && left % 3 == 0)
+            out += ',';
     }
     return out;
 }
 
 std::string specialText(double v) {
-    if (std::isnan(v)) return "NAN";
+    if (std::isnan(v))
+        return "NAN";
     return v < 0 ? "-INF" : "INF";
 }
 
@@ -105,7 +114,8 @@ std::vector<std::string> sections(std::string_view p) {
     char quote = 0;
     for (char c : p) {
         if (quote) {
-            if (c == quote) quote = 0;
+            if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == ';') {
@@ -131,7 +141,8 @@ std::vector<Token> tokenize(const std::string& s, bool& thousands) {
         char c = s[i];
         if (c == '"' || c == '\'') {
             std::size_t e = s.find(c, i + 1);
-            if (e == std::string::npos) e = s.size();
+            if (e == std::string::npos)
+                e = s.size();
             t.push_back({Token::Literal, s.substr(i + 1, e - i - 1)});
             i = e;
         } else if (c == '0' || c == '#') {
@@ -140,7 +151,8 @@ std::vector<Token> tokenize(const std::string& s, bool& thousands) {
             pointSeen = true;
             t.push_back({Token::Point, "."});
         } else if (c == ',') {
-            if (!pointSeen) thousands = true;
+            if (!pointSeen)
+                thousands = true;
         } else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
             Token e{Token::Exponent, s.substr(i, 2)};
             i += 2;
@@ -168,14 +180,18 @@ std::string formatSection(const std::string& section, double absValue, bool with
             expTok = &t;
             break;
         }
-        if (t.kind == Token::Point) afterPoint = true;
-        if (t.kind != Token::Digit) continue;
+        if (t.kind == Token::Point)
+            afterPoint = true;
+        if (t.kind != Token::Digit)
+            continue;
         if (!afterPoint) {
-            if (t.text == "0" && intZeroFrom < 0) intZeroFrom = intSlots;
+            if (t.text == "0" && intZeroFrom < 0)
+                intZeroFrom = intSlots;
             ++intSlots;
         } else {
             ++fracMax;
-            if (t.text == "0") fracZeros = fracMax;
+            if (t.text == "0")
+                fracZeros = fracMax;
         }
     }
     int minInt = intZeroFrom < 0 ? 0 : intSlots - intZeroFrom;
@@ -195,9 +211,11 @@ std::string formatSection(const std::string& section, double absValue, bool with
         roundDecimals(d, fracMax);
     }
     intPart = intDigits(d);
-    if (static_cast<int>(intPart.size()) < minInt) intPart.insert(0, minInt - intPart.size(), '0');
+    if (static_cast<int>(intPart.size()) < minInt)
+        intPart.insert(0, minInt - intPart.size(), '0');
     fracPart = fracDigits(d, fracMax);
-    while (static_cast<int>(fracPart.size()) > fracZeros && fracPart.back() == '0') fracPart.pop_back();
+    while (static_cast<int>(fracPart.size()) > fracZeros && fracPart.back() == '0')
+        fracPart.pop_back();
 
     // Integer digits fill the integer placeholders from the right; the first
     // one takes what is left over.
@@ -218,7 +236,8 @@ std::string formatSection(const std::string& section, double absValue, bool with
             std::string out;
             for (char c : st) {
                 (void)c;
-                while (sep[idx] == ',') out += sep[idx++];
+                while (sep[idx] == ',')
+                    out += sep[idx++];
                 out += sep[idx++];
             }
             st = out;
@@ -226,38 +245,42 @@ std::string formatSection(const std::string& section, double absValue, bool with
     }
 
     std::string out;
-    if (withSign) out += '-';
+    if (withSign)
+        out += '-';
     int intSlot = 0, fracSlot = 0;
     afterPoint = false;
     for (const auto& t : tokens) {
         switch (t.kind) {
-        case Token::Literal:
-            out += t.text;
-            break;
-        case Token::Point:
-            afterPoint = true;
-            if (!fracPart.empty()) out += '.';
-            break;
-        case Token::Digit:
-            if (!afterPoint) {
-                out += slotText[intSlot++];
-            } else {
-                if (fracSlot < static_cast<int>(fracPart.size())) out += fracPart[fracSlot];
-                ++fracSlot;
+            case Token::Literal:
+                out += t.text;
+                break;
+            case Token::Point:
+                afterPoint = true;
+                if (!fracPart.empty())
+                    out += '.';
+                break;
+            case Token::Digit:
+                if (!afterPoint) {
+                    out += slotText[intSlot++];
+                } else {
+                    if (fracSlot < static_cast<int>(fracPart.size()))
+                        out += fracPart[fracSlot];
+                    ++fracSlot;
+                }
+                break;
+            case Token::Exponent: {
+                bool neg = exponent < 0;
+                out += t.text[0];
+                if (neg)
+                    out += '-';
+                else if (t.text[1] == '+')
+                    out += '+';
+                std::string e = std::to_string(std::abs(exponent));
+                if (static_cast<int>(e.size()) < t.expDigits)
+                    e.insert(0, t.expDigits - e.size(), '0');
+                out += e;
+                goto done;  // what follows the exponent digits is not part of the number
             }
-            break;
-        case Token::Exponent: {
-            bool neg = exponent < 0;
-            out += t.text[0];
-            if (neg)
-                out += '-';
-            else if (t.text[1] == '+')
-                out += '+';
-            std::string e = std::to_string(std::abs(exponent));
-            if (static_cast<int>(e.size()) < t.expDigits) e.insert(0, t.expDigits - e.size(), '0');
-            out += e;
-            goto done;  // what follows the exponent digits is not part of the number
-        }
         }
     }
 done:
@@ -269,7 +292,8 @@ done:
                 past = true;
                 continue;
             }
-            if (past && t.kind == Token::Literal) out += t.text;
+            if (past && t.kind == Token::Literal)
+                out += t.text;
         }
     }
     return out;
@@ -280,9 +304,12 @@ bool roundsToZero(const std::string& section, double absValue) {
     int fracMax = 0;
     bool afterPoint = false;
     for (const auto& t : tokenize(section, thousands)) {
-        if (t.kind == Token::Exponent) return absValue == 0;
-        if (t.kind == Token::Point) afterPoint = true;
-        if (t.kind == Token::Digit && afterPoint) ++fracMax;
+        if (t.kind == Token::Exponent)
+            return absValue == 0;
+        if (t.kind == Token::Point)
+            afterPoint = true;
+        if (t.kind == Token::Digit && afterPoint)
+            ++fracMax;
     }
     Decimal d = toDecimal(absValue);
     roundDecimals(d, fracMax);
@@ -292,39 +319,49 @@ bool roundsToZero(const std::string& section, double absValue) {
 }  // namespace
 
 std::string FormatFloat(std::string_view APattern, double AValue) {
-    if (!std::isfinite(AValue)) return specialText(AValue);
+    if (!std::isfinite(AValue))
+        return specialText(AValue);
     std::vector<std::string> sec = sections(APattern);
-    if (sec.size() == 1 && sec[0].empty()) return FloatToStr(AValue);
+    if (sec.size() == 1 && sec[0].empty())
+        return FloatToStr(AValue);
     const double a = std::fabs(AValue);
     const std::string& positive = sec[0];
-    if (sec.size() >= 3 && !sec[2].empty() && roundsToZero(positive, a)) return formatSection(sec[2], 0, false);
+    if (sec.size() >= 3 && !sec[2].empty() && roundsToZero(positive, a))
+        return formatSection(sec[2], 0, false);
     if (AValue < 0 && !roundsToZero(positive, a)) {
-        if (sec.size() >= 2 && !sec[1].empty()) return formatSection(sec[1], a, false);
+        if (sec.size() >= 2 && !sec[1].empty())
+            return formatSection(sec[1], a, false);
         return formatSection(positive, a, true);
     }
     return formatSection(positive, a, false);
 }
 
 double RoundHalfAway(double AValue, int ADecimals) {
-    if (!std::isfinite(AValue)) return AValue;
+    if (!std::isfinite(AValue))
+        return AValue;
     Decimal d = toDecimal(AValue);
     roundDecimals(d, ADecimals);
-    if (d.digits.empty()) return 0.0;
+    if (d.digits.empty())
+        return 0.0;
     std::string s = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exp);
     return std::strtod(s.c_str(), nullptr);
 }
 
 static std::string fixed(double v, int decimals, bool thousands) {
-    if (!std::isfinite(v)) return specialText(v);
+    if (!std::isfinite(v))
+        return specialText(v);
     decimals = std::max(0, std::min(decimals, 18));
     Decimal d = toDecimal(v);
     roundDecimals(d, decimals);
     std::string i = intDigits(d);
-    if (i.empty()) i = "0";
-    if (thousands) i = withThousands(i);
+    if (i.empty())
+        i = "0";
+    if (thousands)
+        i = withThousands(i);
     std::string out = (d.negative && !d.digits.empty()) ? "-" : "";
     out += i;
-    if (decimals > 0) out += "." + fracDigits(d, decimals);
+    if (decimals > 0)
+        out += "." + fracDigits(d, decimals);
     return out;
 }
 
@@ -332,15 +369,18 @@ std::string FormatFixed(double AValue, int ADecimals) { return fixed(AValue, ADe
 std::string FormatNumber(double AValue, int ADecimals) { return fixed(AValue, ADecimals, true); }
 
 static std::string general(double v, int precision) {
-    if (!std::isfinite(v)) return specialText(v);
+    if (!std::isfinite(v))
+        return specialText(v);
     precision = std::max(1, std::min(precision, kSignificant));
     Decimal d = toDecimal(v);
     roundDigits(d, precision);
-    if (d.digits.empty()) return "0";
+    if (d.digits.empty())
+        return "0";
     std::string out = d.negative ? "-" : "";
     if (d.exp > precision || d.exp < -3) {
         out += d.digits.substr(0, 1);
-        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+        if (d.digits.size() > 1)
+            out += "." + d.digits.substr(1);
         int e = d.exp - 1;
         out += e < 0 ? "E-" : "E";
         out += std::to_string(std::abs(e));
@@ -351,14 +391,16 @@ static std::string general(double v, int precision) {
         return out;
     }
     out += intDigits(d);
-    if (static_cast<int>(d.digits.size()) > d.exp) out += "." + d.digits.substr(d.exp);
+    if (static_cast<int>(d.digits.size()) > d.exp)
+        out += "." + d.digits.substr(d.exp);
     return out;
 }
 
 std::string FloatToStr(double AValue) { return general(AValue, kSignificant); }
 
 static std::string scientific(double v, int precision) {
-    if (!std::isfinite(v)) return specialText(v);
+    if (!std::isfinite(v))
+        return specialText(v);
     precision = std::max(1, std::min(precision, kSignificant));
     Decimal d = toDecimal(v);
     roundDigits(d, precision);
@@ -367,16 +409,19 @@ static std::string scientific(double v, int precision) {
     int e = d.digits.empty() ? 0 : d.exp - 1;
     std::string out = (d.negative && !d.digits.empty()) ? "-" : "";
     out += digits.substr(0, 1);
-    if (precision > 1) out += "." + digits.substr(1);
+    if (precision > 1)
+        out += "." + digits.substr(1);
     std::string es = std::to_string(std::abs(e));
-    if (es.size() < 3) es.insert(0, 3 - es.size(), '0');
+    if (es.size() < 3)
+        es.insert(0, 3 - es.size(), '0');
     out += (e < 0 ? "E-" : "E+") + es;
     return out;
 }
 
 std::string Format(std::string_view AFormat, std::initializer_list<FormatArg> AArgs) {
     std::vector<const FormatArg*> args;
-    for (const auto& a : AArgs) args.push_back(&a);
+    for (const auto& a : AArgs)
+        args.push_back(&a);
     std::string out;
     std::size_t next = 0;
     auto bad = [&]() -> EConvertError {
@@ -388,7 +433,8 @@ std::string Format(std::string_view AFormat, std::initializer_list<FormatArg> AA
             out += c;
             continue;
         }
-        if (++i >= AFormat.size()) throw bad();
+        if (++i >= AFormat.size())
+            throw bad();
         if (AFormat[i] == '%') {
             out += '%';
             continue;
@@ -416,67 +462,80 @@ std::string Format(std::string_view AFormat, std::initializer_list<FormatArg> AA
             left = true;
             ++i;
         }
-        if (readNum(num)) width = num;
+        if (readNum(num))
+            width = num;
         if (i < AFormat.size() && AFormat[i] == '.') {
             ++i;
             readNum(num);
             prec = num;
         }
-        if (i >= AFormat.size()) throw bad();
+        if (i >= AFormat.size())
+            throw bad();
         char type = static_cast<char>(AFormat[i] | 0x20);
-        if (next >= args.size()) throw bad();
+        if (next >= args.size())
+            throw bad();
         const auto& v = args[next++]->value();
         std::string text;
         const auto* iv = std::get_if<std::int64_t>(&v);
         const auto* dv = std::get_if<double>(&v);
         const auto* sv = std::get_if<std::string>(&v);
         switch (type) {
-        case 'd':
-        case 'u':
-        case 'x': {
-            if (!iv) throw bad();
-            std::int64_t n = *iv;
-            if (type == 'u') n = static_cast<std::int64_t>(static_cast<std::uint32_t>(n));
-            bool neg = type == 'd' && n < 0;
-            std::uint64_t m = neg ? static_cast<std::uint64_t>(-(n + 1)) + 1 : static_cast<std::uint64_t>(n);
-            char buf[32];
-            std::snprintf(buf, sizeof buf, type == 'x' ? "%llX" : "%llu", static_cast<unsigned long long>(m));
-            text = buf;
-            if (prec > static_cast<int>(text.size())) text.insert(0, prec - text.size(), '0');
-            if (neg) text.insert(0, "-");
-            break;
-        }
-        case 'f':
-        case 'n':
-        case 'm':
-        case 'e':
-        case 'g': {
-            double x;
-            if (dv)
-                x = *dv;
-            else if (iv)
-                x = static_cast<double>(*iv);
-            else
+            case 'd':
+            case 'u':
+            case 'x': {
+                if (!iv)
+                    throw bad();
+                std::int64_t n = *iv;
+                if (type == 'u')
+                    n = static_cast<std::int64_t>(static_cast<std::uint32_t>(n));
+                bool neg = type == 'd' && n < 0;
+                std::uint64_t m = neg ? static_cast<std::uint64_t>(-(n + 1)) + 1 : static_cast<std::uint64_t>(n);
+                char buf[32];
+                std::snprintf(buf, sizeof buf, type == 'x' ? "%llX" : "%llu", static_cast<unsigned long long>(m));
+                text = buf;
+                if (prec > static_cast<int>(text.size()))
+                    text.insert(0, prec - text.size(), '0');
+                if (neg)
+                    text.insert(0, "-");
+                break;
+            }
+            case 'f':
+            case 'n':
+            case 'm':
+            case 'e':
+            case 'g': {
+                double x;
+                if (dv)
+                    x = *dv;
+                else if (iv)
+                    x = static_cast<double>(*iv);
+                else
+                    throw bad();
+                if (type == 'f')
+                    text = FormatFixed(x, prec < 0 ? 2 : prec);
+                if (type == 'n' || type == 'm')
+                    text = FormatNumber(x, prec < 0 ? 2 : prec);
+                if (type == 'e')
+                    text = scientific(x, prec < 0 ? kSignificant : prec);
+                if (type == 'g')
+                    text = general(x, prec < 0 ? kSignificant : prec);
+                break;
+            }
+            case 's':
+                if (!sv)
+                    throw bad();
+                text = prec >= 0 && static_cast<std::size_t>(prec) < sv->size() ? sv->substr(0, prec) : *sv;
+                break;
+            case 'p': {
+                if (!iv)
+                    throw bad();
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%08llX", static_cast<unsigned long long>(*iv));
+                text = buf;
+                break;
+            }
+            default:
                 throw bad();
-            if (type == 'f') text = FormatFixed(x, prec < 0 ? 2 : prec);
-            if (type == 'n' || type == 'm') text = FormatNumber(x, prec < 0 ? 2 : prec);
-            if (type == 'e') text = scientific(x, prec < 0 ? kSignificant : prec);
-            if (type == 'g') text = general(x, prec < 0 ? kSignificant : prec);
-            break;
-        }
-        case 's':
-            if (!sv) throw bad();
-            text = prec >= 0 && static_cast<std::size_t>(prec) < sv->size() ? sv->substr(0, prec) : *sv;
-            break;
-        case 'p': {
-            if (!iv) throw bad();
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%08llX", static_cast<unsigned long long>(*iv));
-            text = buf;
-            break;
-        }
-        default:
-            throw bad();
         }
         if (width > static_cast<int>(text.size())) {
             if (left)
@@ -507,7 +566,8 @@ std::int64_t daysFromCivil(int y, int m, int d) {
     std::int64_t days = 0;
     int yy = y - 1;
     days = static_cast<std::int64_t>(yy) * 365 + yy / 4 - yy / 100 + yy / 400;
-    for (int i = 1; i < m; ++i) days += monthDays(y, i);
+    for (int i = 1; i < m; ++i)
+        days += monthDays(y, i);
     return days + d;
 }
 
@@ -536,8 +596,7 @@ void split(TDateTime v, std::int64_t& days, std::int64_t& ms) {
     }
 }
 
-const char* const kShortMonth[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kShortMonth[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kLongMonth[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 const char* const kShortDay[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -556,7 +615,8 @@ bool IsValidDate(int AYear, int AMonth, int ADay) {
 }
 
 TDateTime EncodeDate(int AYear, int AMonth, int ADay) {
-    if (!IsValidDate(AYear, AMonth, ADay)) throw EConvertError("Invalid argument to date encode");
+    if (!IsValidDate(AYear, AMonth, ADay))
+        throw EConvertError("Invalid argument to date encode");
     return static_cast<double>(daysFromCivil(AYear, AMonth, ADay) - kDelta);
 }
 
@@ -594,13 +654,15 @@ std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
     bool usesAmPm = false;
     {
         std::string lower;
-        for (char c : APattern) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : APattern)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         usesAmPm = lower.find("am/pm") != std::string::npos || lower.find("a/p") != std::string::npos ||
                    lower.find("ampm") != std::string::npos;
     }
     auto run = [&](std::size_t i, char c) {
         std::size_t n = 0;
-        while (i + n < APattern.size() && std::tolower(static_cast<unsigned char>(APattern[i + n])) == c) ++n;
+        while (i + n < APattern.size() && std::tolower(static_cast<unsigned char>(APattern[i + n])) == c)
+            ++n;
         return n;
     };
     for (std::size_t i = 0; i < APattern.size();) {
@@ -608,7 +670,8 @@ std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
         if (raw == '"' || raw == '\'') {
             std::size_t e = APattern.find(raw, i + 1);
-            if (e == std::string_view::npos) e = APattern.size();
+            if (e == std::string_view::npos)
+                e = APattern.size();
             out.append(APattern.substr(i + 1, e - i - 1));
             i = e + 1;
             continue;
@@ -616,9 +679,11 @@ std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
         if (c == 'a') {
             std::string_view rest = APattern.substr(i);
             auto starts = [&](std::string_view w) {
-                if (rest.size() < w.size()) return false;
+                if (rest.size() < w.size())
+                    return false;
                 for (std::size_t k = 0; k < w.size(); ++k)
-                    if (std::tolower(static_cast<unsigned char>(rest[k])) != w[k]) return false;
+                    if (std::tolower(static_cast<unsigned char>(rest[k])) != w[k])
+                        return false;
                 return true;
             };
             if (starts("am/pm")) {
@@ -639,80 +704,89 @@ std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
         }
         std::size_t n = run(i, c);
         switch (c) {
-        case 'y':
-            out += n <= 2 ? two(y % 100) : std::to_string(y);
-            lastWasHour = false;
-            break;
-        case 'm':
-            if (lastWasHour) {
+            case 'y':
+                out += n <= 2 ? two(y % 100) : std::to_string(y);
+                lastWasHour = false;
+                break;
+            case 'm':
+                if (lastWasHour) {
+                    out += n == 1 ? std::to_string(mi) : two(mi);
+                    n = std::min<std::size_t>(n, 2);
+                } else if (n == 1) {
+                    out += std::to_string(mo);
+                } else if (n == 2) {
+                    out += two(mo);
+                } else if (n == 3) {
+                    out += kShortMonth[mo - 1];
+                } else {
+                    out += kLongMonth[mo - 1];
+                    n = 4;
+                }
+                lastWasHour = false;
+                break;
+            case 'd':
+                if (n == 1)
+                    out += std::to_string(d);
+                else if (n == 2)
+                    out += two(d);
+                else if (n == 3)
+                    out += kShortDay[dow];
+                else if (n == 4)
+                    out += kLongDay[dow];
+                else if (n == 5)
+                    out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
+                else {
+                    out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
+                    n = 6;
+                }
+                lastWasHour = false;
+                break;
+            case 'h': {
+                int hh = usesAmPm ? (h % 12 == 0 ? 12 : h % 12) : h;
+                out += n == 1 ? std::to_string(hh) : two(hh);
+                n = std::min<std::size_t>(n, 2);
+                lastWasHour = true;
+                break;
+            }
+            case 'n':
                 out += n == 1 ? std::to_string(mi) : two(mi);
                 n = std::min<std::size_t>(n, 2);
-            } else if (n == 1) {
-                out += std::to_string(mo);
-            } else if (n == 2) {
-                out += two(mo);
-            } else if (n == 3) {
-                out += kShortMonth[mo - 1];
-            } else {
-                out += kLongMonth[mo - 1];
-                n = 4;
+                lastWasHour = false;
+                break;
+            case 's':
+                out += n == 1 ? std::to_string(s) : two(s);
+                n = std::min<std::size_t>(n, 2);
+                lastWasHour = false;
+                break;
+            case 'z': {
+                char b[8];
+                std::snprintf(b, sizeof b, n >= 3 ? "%03d" : "%d", ms);
+                out += b;
+                n = n >= 3 ? 3 : 1;
+                break;
             }
-            lastWasHour = false;
-            break;
-        case 'd':
-            if (n == 1) out += std::to_string(d);
-            else if (n == 2) out += two(d);
-            else if (n == 3) out += kShortDay[dow];
-            else if (n == 4) out += kLongDay[dow];
-            else if (n == 5) out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
-            else { out += std::to_string(y) + "-" + two(mo) + "-" + two(d); n = 6; }
-            lastWasHour = false;
-            break;
-        case 'h': {
-            int hh = usesAmPm ? (h % 12 == 0 ? 12 : h % 12) : h;
-            out += n == 1 ? std::to_string(hh) : two(hh);
-            n = std::min<std::size_t>(n, 2);
-            lastWasHour = true;
-            break;
-        }
-        case 'n':
-            out += n == 1 ? std::to_string(mi) : two(mi);
-            n = std::min<std::size_t>(n, 2);
-            lastWasHour = false;
-            break;
-        case 's':
-            out += n == 1 ? std::to_string(s) : two(s);
-            n = std::min<std::size_t>(n, 2);
-            lastWasHour = false;
-            break;
-        case 'z': {
-            char b[8];
-            std::snprintf(b, sizeof b, n >= 3 ? "%03d" : "%d", ms);
-            out += b;
-            n = n >= 3 ? 3 : 1;
-            break;
-        }
-        case 't':
-            out += n == 1 ? two(h) + ":" + two(mi) : two(h) + ":" + two(mi) + ":" + two(s);
-            n = std::min<std::size_t>(n, 2);
-            break;
-        case 'c':
-            out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
-            if (msOfDay != 0) out += " " + two(h) + ":" + two(mi) + ":" + two(s);
-            n = 1;
-            break;
-        case '/':
-            out += '-';
-            n = 1;
-            break;
-        case ':':
-            out += ':';
-            n = 1;
-            break;
-        default:
-            out += raw;
-            n = 1;
-            break;
+            case 't':
+                out += n == 1 ? two(h) + ":" + two(mi) : two(h) + ":" + two(mi) + ":" + two(s);
+                n = std::min<std::size_t>(n, 2);
+                break;
+            case 'c':
+                out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
+                if (msOfDay != 0)
+                    out += " " + two(h) + ":" + two(mi) + ":" + two(s);
+                n = 1;
+                break;
+            case '/':
+                out += '-';
+                n = 1;
+                break;
+            case ':':
+                out += ':';
+                n = 1;
+                break;
+            default:
+                out += raw;
+                n = 1;
+                break;
         }
         i += n;
     }

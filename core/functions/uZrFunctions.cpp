@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,8 +27,7 @@ extern char** environ;
 namespace core {
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
+std::string_view trimmed(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
         s.remove_prefix(1);
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
@@ -36,8 +35,7 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-std::int64_t wholeNumber(std::string_view s)
-{
+std::int64_t wholeNumber(std::string_view s) {
     s = trimmed(s);
     if (s.empty())
         throw std::invalid_argument("'' is not a valid integer value");
@@ -59,8 +57,7 @@ std::int64_t wholeNumber(std::string_view s)
 }
 
 // Days since 1899-12-30 of a civil date.
-double daysFromCivil(int y, int m, int d)
-{
+double daysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const int era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -70,13 +67,13 @@ double daysFromCivil(int y, int m, int d)
     return static_cast<double>(days1970 + 25569);
 }
 
-std::vector<std::string> splitOn(std::string_view s, char sep)
-{
+std::vector<std::string> splitOn(std::string_view s, char sep) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
         const auto at = s.find(sep, start);
-        parts.emplace_back(trimmed(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+        parts.emplace_back(
+            trimmed(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
         if (at == std::string_view::npos)
             break;
         start = at + 1;
@@ -85,8 +82,7 @@ std::vector<std::string> splitOn(std::string_view s, char sep)
 }
 
 // Program and arguments of a command line; double quotes group.
-std::vector<std::string> splitCommandLine(const std::string& line)
-{
+std::vector<std::string> splitCommandLine(const std::string& line) {
     std::vector<std::string> args;
     std::string cur;
     bool quoted = false, any = false;
@@ -111,31 +107,27 @@ std::vector<std::string> splitCommandLine(const std::string& line)
 
 }  // namespace
 
-std::string TZrSplitList::Names(std::size_t index) const
-{
+std::string TZrSplitList::Names(std::size_t index) const {
     const std::string& s = Strings.at(index);
     const auto at = s.find(NameValueSeparator);
     return at == std::string::npos ? std::string() : s.substr(0, at);
 }
 
-std::string TZrSplitList::ValueFromIndex(std::size_t index) const
-{
+std::string TZrSplitList::ValueFromIndex(std::size_t index) const {
     const std::string& s = Strings.at(index);
     const auto at = s.find(NameValueSeparator);
     return at == std::string::npos ? std::string() : s.substr(at + 1);
 }
 
-std::string TZrSplitList::Values(std::string_view name) const
-{
+std::string TZrSplitList::Values(std::string_view name) const {
     for (std::size_t i = 0; i < Strings.size(); ++i)
-        if (Strings[i].find(NameValueSeparator) != std::string::npos
-            && platform::text::asciiEqualNoCase(Names(i), name))
+        if (Strings[i].find(NameValueSeparator) != std::string::npos &&
+            platform::text::asciiEqualNoCase(Names(i), name))
             return ValueFromIndex(i);
     return {};
 }
 
-bool TZrFunctions::CheckPhone(std::string_view phone)
-{
+bool TZrFunctions::CheckPhone(std::string_view phone) {
     try {
         wholeNumber(phone);
         return true;
@@ -144,14 +136,12 @@ bool TZrFunctions::CheckPhone(std::string_view phone)
     }
 }
 
-bool TZrFunctions::CheckUserName(std::string_view name)
-{
+bool TZrFunctions::CheckUserName(std::string_view name) {
     static constexpr std::string_view forbidden = " ;#@?+={}[]'\"|,*!%$^()&\\/:<>~`";
     return trimmed(name).find_first_of(forbidden) == std::string_view::npos;
 }
 
-std::int32_t TZrFunctions::CompareVersion(std::string_view v1, std::string_view v2)
-{
+std::int32_t TZrFunctions::CompareVersion(std::string_view v1, std::string_view v2) {
     while (!v1.empty() && !v2.empty()) {
         const auto d1 = v1.find('.');
         const auto d2 = v2.find('.');
@@ -165,8 +155,7 @@ std::int32_t TZrFunctions::CompareVersion(std::string_view v1, std::string_view 
     return 0;
 }
 
-bool TZrFunctions::DelDirectory(const std::filesystem::path& path)
-{
+bool TZrFunctions::DelDirectory(const std::filesystem::path& path) {
     std::error_code ec;
     // Links are removed, never followed.
     std::filesystem::remove_all(path, ec);
@@ -177,8 +166,7 @@ namespace {
 void quietXmlError(void*, const char*, ...) {}
 }  // namespace
 
-std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile)
-{
+std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile) {
     // Parser and transform messages go nowhere: the result says whether it worked.
     static std::once_flag quiet;
     std::call_once(quiet, [] {
@@ -213,7 +201,8 @@ std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, cons
                 if (xsltSaveResultToString(&bytes, &len, result, style) == 0 && bytes)
                     output.assign(reinterpret_cast<char*>(bytes), static_cast<std::size_t>(len));
                 xmlFree(bytes);
-                if (style->encoding && !platform::text::asciiEqualNoCase(reinterpret_cast<const char*>(style->encoding), "UTF-8"))
+                if (style->encoding &&
+                    !platform::text::asciiEqualNoCase(reinterpret_cast<const char*>(style->encoding), "UTF-8"))
                     utf8 = false;
             }
             if (result)
@@ -246,10 +235,7 @@ std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, cons
     return html.string();
 }
 
-std::int32_t TZrFunctions::FindMSPosition(std::string_view data)
-{
-    return FindAnswerMarker(data);
-}
+std::int32_t TZrFunctions::FindMSPosition(std::string_view data) { return FindAnswerMarker(data); }
 
 namespace {
 // How many enciphered bytes a marked answer may announce beyond those that
@@ -258,8 +244,7 @@ constexpr std::size_t kMaxMissingPayload = 64 * 1024;
 }  // namespace
 
 bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, std::string& oResult,
-                                  std::string& oMsg)
-{
+                                  std::string& oMsg) {
     oResult.clear();
     oMsg.clear();
     const std::int32_t at = FindMSPosition(data);
@@ -284,8 +269,7 @@ bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, s
         const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(n), present);
         if (available > 0)  // an empty buffer has no address to copy to
             std::memcpy(bytes.data(), data.data() + at + 4, available);
-        oResult = platform::text::cp936ToUtf8(
-            TZrEncrypt::InfoDecodeArray(bytes, platform::text::utf8ToCp936(key)));
+        oResult = platform::text::cp936ToUtf8(TZrEncrypt::InfoDecodeArray(bytes, platform::text::utf8ToCp936(key)));
         return true;
     } catch (const std::exception&) {
         oResult.clear();
@@ -294,8 +278,7 @@ bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, s
     }
 }
 
-bool TZrFunctions::ExtractZIPData(std::string_view data, std::string& oMsg, std::size_t* position)
-{
+bool TZrFunctions::ExtractZIPData(std::string_view data, std::string& oMsg, std::size_t* position) {
     const std::int32_t at = FindMSPosition(data);
     if (at != 0 && data.size() - static_cast<std::size_t>(at) >= 4) {
         std::int32_t n;
@@ -310,14 +293,10 @@ bool TZrFunctions::ExtractZIPData(std::string_view data, std::string& oMsg, std:
     return false;
 }
 
-std::string TZrFunctions::FileVersion(const std::filesystem::path&)
-{
-    return "unknown";
-}
+std::string TZrFunctions::FileVersion(const std::filesystem::path&) { return "unknown"; }
 
 TDateTime TZrFunctions::GetDateTimeFromStr(std::string_view text, std::string_view dateFormat,
-                                           std::string_view timeFormat)
-{
+                                           std::string_view timeFormat) {
     const std::string bad = "'" + std::string(text) + "' is not a valid date and time";
     text = trimmed(text);
     const auto blank = text.find(' ');
@@ -380,16 +359,14 @@ TDateTime TZrFunctions::GetDateTimeFromStr(std::string_view text, std::string_vi
     return result;
 }
 
-std::unique_ptr<pugi::xml_document> TZrFunctions::GetXmlDoc(std::string_view xmlText)
-{
+std::unique_ptr<pugi::xml_document> TZrFunctions::GetXmlDoc(std::string_view xmlText) {
     auto doc = CreateXMLDOMDocument();
     if (!loadXmlText(*doc, xmlText))
         return nullptr;
     return doc;
 }
 
-bool TZrFunctions::IsExecutableRunning(const std::filesystem::path& file)
-{
+bool TZrFunctions::IsExecutableRunning(const std::filesystem::path& file) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string name = entry.path().filename().string();
@@ -403,8 +380,7 @@ bool TZrFunctions::IsExecutableRunning(const std::filesystem::path& file)
 }
 
 std::uint32_t TZrFunctions::RunProcess(const std::string& commandLine, const std::filesystem::path& runDirectory,
-                                       bool wait)
-{
+                                       bool wait) {
     const std::vector<std::string> args = splitCommandLine(commandLine);
     if (args.empty())
         return 0;
@@ -424,16 +400,14 @@ std::uint32_t TZrFunctions::RunProcess(const std::string& commandLine, const std
     if (!wait)
         return 1;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     // A program that cannot run in that folder is "could not start".
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
         return 0;
     return WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status)) : 0;
 }
 
-void TZrFunctions::SplitServerPort(std::string_view src, std::string& oServer, std::int32_t& oPort)
-{
+void TZrFunctions::SplitServerPort(std::string_view src, std::string& oServer, std::int32_t& oPort) {
     oServer.clear();
     oPort = 80;
     const auto scheme = src.find("http://");
@@ -455,8 +429,7 @@ void TZrFunctions::SplitServerPort(std::string_view src, std::string& oServer, s
     }
 }
 
-TZrSplitList TZrFunctions::SplitStr(std::string_view source, char splitChar, char nameSplitChar)
-{
+TZrSplitList TZrFunctions::SplitStr(std::string_view source, char splitChar, char nameSplitChar) {
     TZrSplitList list;
     list.NameValueSeparator = nameSplitChar;
     const char quote = '"';
@@ -482,7 +455,8 @@ TZrSplitList TZrFunctions::SplitStr(std::string_view source, char splitChar, cha
                 item.push_back(source[i++]);
             }
         } else {
-            while (i < n && !(static_cast<unsigned char>(source[i]) <= 0x20 && source[i] != 0) && source[i] != splitChar)
+            while (i < n && !(static_cast<unsigned char>(source[i]) <= 0x20 && source[i] != 0) &&
+                   source[i] != splitChar)
                 item.push_back(source[i++]);
         }
         list.Strings.push_back(item);

@@ -51,8 +51,7 @@ public:
                                         std::string_view timeFormat);
     // Null when the text does not parse.
     static std::unique_ptr<pugi::xml_document> GetXmlDoc(std::string_view xmlText);
-    static std::string IfThen2(bool value, const std::string& ifTrue, const std::string& ifFalse)
-    {
+    static std::string IfThen2(bool value, const std::string& ifTrue, const std::string& ifFalse) {
         return value ? ifTrue : ifFalse;
     }
     static bool IsExecutableRunning(const std::filesystem::path& file);

@@ -9,15 +9,13 @@
 namespace core {
 namespace {
 // An address is matched exactly; only names own their sub-domains.
-bool isAddress(const std::string& host)
-{
-    return host.find(':') != std::string::npos
-           || std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+bool isAddress(const std::string& host) {
+    return host.find(':') != std::string::npos ||
+           std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 }  // namespace
 
-std::string THostPolicy::NormalizeHost(std::string_view entry)
-{
+std::string THostPolicy::NormalizeHost(std::string_view entry) {
     while (!entry.empty() && entry.front() == ' ')
         entry.remove_prefix(1);
     while (!entry.empty() && entry.back() == ' ')
@@ -36,8 +34,7 @@ std::string THostPolicy::NormalizeHost(std::string_view entry)
     return platform::text::asciiLower(host);
 }
 
-void THostPolicy::SetHosts(const std::vector<std::string>& hosts)
-{
+void THostPolicy::SetHosts(const std::vector<std::string>& hosts) {
     std::vector<std::string> normalized;
     for (const auto& h : hosts) {
         std::string n = NormalizeHost(h);
@@ -48,8 +45,7 @@ void THostPolicy::SetHosts(const std::vector<std::string>& hosts)
     hosts_ = std::move(normalized);
 }
 
-void THostPolicy::AddHost(std::string_view host)
-{
+void THostPolicy::AddHost(std::string_view host) {
     std::string n = NormalizeHost(host);
     if (n.empty())
         return;
@@ -57,8 +53,7 @@ void THostPolicy::AddHost(std::string_view host)
     hosts_.push_back(std::move(n));
 }
 
-void THostPolicy::SetHostsFromSession(IZrSession* session)
-{
+void THostPolicy::SetHostsFromSession(IZrSession* session) {
     std::vector<std::string> hosts;
     if (session) {
         const std::int32_t n = session->GetServerCount();
@@ -69,14 +64,12 @@ void THostPolicy::SetHostsFromSession(IZrSession* session)
     SetHosts(hosts);
 }
 
-std::vector<std::string> THostPolicy::Hosts() const
-{
+std::vector<std::string> THostPolicy::Hosts() const {
     std::lock_guard lock(mutex_);
     return hosts_;
 }
 
-bool THostPolicy::IsOwnHost(std::string_view host) const
-{
+bool THostPolicy::IsOwnHost(std::string_view host) const {
     const std::string h = NormalizeHost(host);
     if (h.empty())
         return false;
@@ -84,16 +77,13 @@ bool THostPolicy::IsOwnHost(std::string_view host) const
     for (const auto& own : hosts_) {
         if (h == own)
             return true;
-        if (!isAddress(own) && h.size() > own.size() && h.compare(h.size() - own.size(), own.size(), own) == 0
-            && h[h.size() - own.size() - 1] == '.')
+        if (!isAddress(own) && h.size() > own.size() && h.compare(h.size() - own.size(), own.size(), own) == 0 &&
+            h[h.size() - own.size() - 1] == '.')
             return true;
     }
     return false;
 }
 
-bool THostPolicy::IsOwnUrl(std::string_view url) const
-{
-    return IsOwnHost(platform::http::hostOfUrl(url));
-}
+bool THostPolicy::IsOwnUrl(std::string_view url) const { return IsOwnHost(platform::http::hostOfUrl(url)); }
 
 }  // namespace core

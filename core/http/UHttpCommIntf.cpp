@@ -18,8 +18,7 @@ namespace {
 // One id series for the whole process; ids are never 0.
 std::atomic<std::uint32_t> gRequestCounter{0};
 
-std::uint32_t nextRequestId()
-{
+std::uint32_t nextRequestId() {
     std::uint32_t id = ++gRequestCounter;
     while (id == 0)
         id = ++gRequestCounter;
@@ -29,8 +28,7 @@ std::uint32_t nextRequestId()
 // One blocking request: on success osErrInfo gets the answer's content info,
 // on an exception its text.
 template <class Call>
-bool RunBlocking(std::string& osErrInfo, Call&& ACall)
-{
+bool RunBlocking(std::string& osErrInfo, Call&& ACall) {
     std::string contentInfo;
     try {
         const bool ok = ACall(contentInfo);
@@ -47,8 +45,7 @@ bool RunBlocking(std::string& osErrInfo, Call&& ACall)
 std::unique_ptr<RequestStruct> NewRequest(std::int32_t AType, const std::string& AHostName, std::int32_t APort,
                                           const std::string& AScript, std::int32_t ATimeout, void* AUserData,
                                           TCBDownloadComplete ACallback, CommNotifyHandle AProgressNotify,
-                                          CommNotifyHandle ACompleteNotify, bool ASecure)
-{
+                                          CommNotifyHandle ACompleteNotify, bool ASecure) {
     auto r = std::make_unique<RequestStruct>();
     r->isHostName = AHostName;
     r->iiPort = APort;
@@ -67,41 +64,33 @@ std::unique_ptr<RequestStruct> NewRequest(std::int32_t AType, const std::string&
 
 // --- The communication object ----------------------------------------------
 
-TGlobeCommIntfC::TGlobeCommIntfC() : m_lstRequests(std::make_unique<std::deque<std::unique_ptr<RequestStruct>>>())
-{
+TGlobeCommIntfC::TGlobeCommIntfC() : m_lstRequests(std::make_unique<std::deque<std::unique_ptr<RequestStruct>>>()) {
     for (int i = 0; i < kWorkerCount; ++i)
         m_aThreadPool.emplace_back([this, i] { WorkerLoop(i); });
 }
 
-TGlobeCommIntfC::~TGlobeCommIntfC()
-{
-    CleanUp();
-}
+TGlobeCommIntfC::~TGlobeCommIntfC() { CleanUp(); }
 
 std::uint32_t TGlobeCommIntfC::ExecuteByGetAsync(const std::string& isHostName, std::int32_t iiPort,
-                                                 const std::string& isScript, std::int32_t iiTimeout,
-                                                 void* pUserData, TCBDownloadComplete callback,
-                                                 CommNotifyHandle hProgressNotify, CommNotifyHandle hCompleteNotify,
-                                                 bool ASecure)
-{
+                                                 const std::string& isScript, std::int32_t iiTimeout, void* pUserData,
+                                                 TCBDownloadComplete callback, CommNotifyHandle hProgressNotify,
+                                                 CommNotifyHandle hCompleteNotify, bool ASecure) {
     return Submit(NewRequest(0, isHostName, iiPort, isScript, iiTimeout, pUserData, callback,
                              std::move(hProgressNotify), std::move(hCompleteNotify), ASecure));
 }
 
 std::uint32_t TGlobeCommIntfC::ExecuteByPostAsync(const std::string& isHostName, std::int32_t iiPort,
-                                                  const std::string& isScript, std::int32_t iiTimeout,
-                                                  void* pUserData, std::string APostStream,
-                                                  TCBDownloadComplete callback, CommNotifyHandle hProgressNotify,
-                                                  CommNotifyHandle hCompleteNotify, bool ASecure)
-{
-    auto r = NewRequest(1, isHostName, iiPort, isScript, iiTimeout, pUserData, callback,
-                        std::move(hProgressNotify), std::move(hCompleteNotify), ASecure);
+                                                  const std::string& isScript, std::int32_t iiTimeout, void* pUserData,
+                                                  std::string APostStream, TCBDownloadComplete callback,
+                                                  CommNotifyHandle hProgressNotify, CommNotifyHandle hCompleteNotify,
+                                                  bool ASecure) {
+    auto r = NewRequest(1, isHostName, iiPort, isScript, iiTimeout, pUserData, callback, std::move(hProgressNotify),
+                        std::move(hCompleteNotify), ASecure);
     r->sPostStream = std::move(APostStream);
     return Submit(std::move(r));
 }
 
-std::uint32_t TGlobeCommIntfC::Submit(std::unique_ptr<RequestStruct> request)
-{
+std::uint32_t TGlobeCommIntfC::Submit(std::unique_ptr<RequestStruct> request) {
     std::lock_guard lock(m_lock);
     // After CleanUp nothing runs any more: the request is dropped, id 0.
     if (!m_lstRequests || m_bBreakThead)
@@ -114,8 +103,7 @@ std::uint32_t TGlobeCommIntfC::Submit(std::unique_ptr<RequestStruct> request)
     return id;
 }
 
-void TGlobeCommIntfC::WorkerLoop(int slot)
-{
+void TGlobeCommIntfC::WorkerLoop(int slot) {
     for (;;) {
         std::unique_ptr<RequestStruct> request;
         {
@@ -134,8 +122,7 @@ void TGlobeCommIntfC::WorkerLoop(int slot)
     }
 }
 
-void TGlobeCommIntfC::RunRequest(int slot, std::unique_ptr<RequestStruct> request)
-{
+void TGlobeCommIntfC::RunRequest(int slot, std::unique_ptr<RequestStruct> request) {
     auto comm = std::make_unique<THttpComm>();
     THttpSettings settings;
     TProxyInfo proxy;
@@ -158,8 +145,7 @@ void TGlobeCommIntfC::RunRequest(int slot, std::unique_ptr<RequestStruct> reques
     bool ok = false;
     try {
         if (request->nRequestType == 0)
-            ok = comm->HttpGet(request->isScript, request->iiTimeout, *stream, errInfo, contentInfo,
-                               request->bSecure);
+            ok = comm->HttpGet(request->isScript, request->iiTimeout, *stream, errInfo, contentInfo, request->bSecure);
         else
             ok = comm->HttpPost(request->isScript, request->sPostStream, request->iiTimeout, *stream, errInfo,
                                 contentInfo, request->bSecure);
@@ -179,8 +165,7 @@ void TGlobeCommIntfC::RunRequest(int slot, std::unique_ptr<RequestStruct> reques
 }
 
 void TGlobeCommIntfC::Complete(RequestStruct& request, bool ok, std::unique_ptr<std::string> stream,
-                               const std::string& errInfo, const std::string& contentInfo, bool notifyCallback)
-{
+                               const std::string& errInfo, const std::string& contentInfo, bool notifyCallback) {
     bool releaseStream = true;
     const auto target = request.hEndNotify.lock();
     // The notice carries its own copy: the receiver never sees memory the
@@ -203,8 +188,7 @@ void TGlobeCommIntfC::Complete(RequestStruct& request, bool ok, std::unique_ptr<
     // Whatever the callback did not take is freed with `stream`.
 }
 
-bool TGlobeCommIntfC::Abort(std::uint32_t dwID)
-{
+bool TGlobeCommIntfC::Abort(std::uint32_t dwID) {
     std::unique_ptr<RequestStruct> cancelled;
     {
         std::lock_guard lock(m_lock);
@@ -232,8 +216,7 @@ bool TGlobeCommIntfC::Abort(std::uint32_t dwID)
     return false;
 }
 
-bool TGlobeCommIntfC::IsJobBlocked(std::uint32_t dwID)
-{
+bool TGlobeCommIntfC::IsJobBlocked(std::uint32_t dwID) {
     std::lock_guard lock(m_lock);
     if (!m_lstRequests)
         return false;
@@ -246,8 +229,7 @@ bool TGlobeCommIntfC::IsJobBlocked(std::uint32_t dwID)
     return false;
 }
 
-int TGlobeCommIntfC::RunningCount()
-{
+int TGlobeCommIntfC::RunningCount() {
     std::lock_guard lock(m_lock);
     int n = 0;
     for (const Slot& s : m_aThreadJob)
@@ -257,8 +239,7 @@ int TGlobeCommIntfC::RunningCount()
 
 bool TGlobeCommIntfC::ExecuteByGet(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
                                    std::int32_t iiTimeout, std::string& ocResultStream, std::string& osErrInfo,
-                                   bool ASecure)
-{
+                                   bool ASecure) {
     THttpComm comm;
     {
         std::lock_guard lock(m_lock);
@@ -275,8 +256,7 @@ bool TGlobeCommIntfC::ExecuteByGet(const std::string& isHostName, std::int32_t i
 
 bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
                                     std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
-                                    std::string& osErrInfo, bool ASecure)
-{
+                                    std::string& osErrInfo, bool ASecure) {
     THttpComm comm;
     {
         std::lock_guard lock(m_lock);
@@ -290,8 +270,7 @@ bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t 
     });
 }
 
-void TGlobeCommIntfC::CleanUp()
-{
+void TGlobeCommIntfC::CleanUp() {
     {
         std::lock_guard lock(m_lock);
         if (!m_lstRequests)
@@ -310,65 +289,56 @@ void TGlobeCommIntfC::CleanUp()
     m_aThreadPool.clear();
 }
 
-void TGlobeCommIntfC::SetProxyInfo(const TProxyInfo& proxy)
-{
+void TGlobeCommIntfC::SetProxyInfo(const TProxyInfo& proxy) {
     std::lock_guard lock(m_lock);
     m_infoProxy = proxy;
 }
 
-TProxyInfo TGlobeCommIntfC::GetProxyInfo()
-{
+TProxyInfo TGlobeCommIntfC::GetProxyInfo() {
     std::lock_guard lock(m_lock);
     return m_infoProxy;
 }
 
-void TGlobeCommIntfC::SetFixedHttpHeader(const std::string& strHttpHeader)
-{
+void TGlobeCommIntfC::SetFixedHttpHeader(const std::string& strHttpHeader) {
     std::lock_guard lock(m_lock);
     m_strFixHttpHeader = strHttpHeader;
 }
 
-std::string TGlobeCommIntfC::GetFixedHttpHeader()
-{
+std::string TGlobeCommIntfC::GetFixedHttpHeader() {
     std::lock_guard lock(m_lock);
     return m_strFixHttpHeader;
 }
 
-void TGlobeCommIntfC::SetHttpSettings(THttpSettings settings)
-{
+void TGlobeCommIntfC::SetHttpSettings(THttpSettings settings) {
     std::lock_guard lock(m_lock);
     m_settings = std::move(settings);
 }
 
-THttpSettings TGlobeCommIntfC::GetHttpSettings()
-{
+THttpSettings TGlobeCommIntfC::GetHttpSettings() {
     std::lock_guard lock(m_lock);
     return m_settings;
 }
 
-THttpSettings SharedHttpSettings(IZrCache* cache)
-{
+THttpSettings SharedHttpSettings(IZrCache* cache) {
     ZrPtr<IHttpSettingsSource> source = zrCacheGet<IHttpSettingsSource>(cache, "vasko");
     return source ? source->GetHttpSettings() : THttpSettings{};
 }
 
 // --- Decoders --------------------------------------------------------------
 
-std::int32_t FindAnswerMarker(std::string_view data)
-{
+std::int32_t FindAnswerMarker(std::string_view data) {
     if (data.size() < 6)
         return 0;
     const auto at = data.find("888888");
     return at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 6);
 }
 
-std::int32_t DecompressZipStream(std::string_view source, std::string& dest)
-{
+std::int32_t DecompressZipStream(std::string_view source, std::string& dest) {
     dest.clear();
     std::size_t pos = 0;
     while (pos < source.size()) {
-        if (source.size() - pos < 2 || static_cast<unsigned char>(source[pos]) != 0x1F
-            || static_cast<unsigned char>(source[pos + 1]) != 0x8B) {
+        if (source.size() - pos < 2 || static_cast<unsigned char>(source[pos]) != 0x1F ||
+            static_cast<unsigned char>(source[pos + 1]) != 0x8B) {
             dest.append(source.substr(pos));  // not a member: kept as it is
             return 0;
         }
@@ -395,8 +365,7 @@ std::int32_t DecompressZipStream(std::string_view source, std::string& dest)
     return 0;
 }
 
-bool ExtractZippedDESData(std::string_view data, std::string_view key, std::string& text)
-{
+bool ExtractZippedDESData(std::string_view data, std::string_view key, std::string& text) {
     text.clear();
     const std::int32_t at = FindAnswerMarker(data);
     if (at == 0)
@@ -420,8 +389,7 @@ bool ExtractZippedDESData(std::string_view data, std::string_view key, std::stri
     return true;
 }
 
-bool ExtractResponseText(std::string_view text, std::string& result)
-{
+bool ExtractResponseText(std::string_view text, std::string& result) {
     result.clear();
     bool malformed = false;
     bool hasFlag = false;
@@ -444,11 +412,22 @@ bool ExtractResponseText(std::string_view text, std::string& result)
         const std::string name = platform::text::asciiLower(item.substr(0, eq));
         const std::string value(item.substr(eq + 1));
         // A name's value is that of its first item.
-        if (name == "flag" && !hasFlag) { flag = value; hasFlag = true; }
-        else if (name == "type" && !seenType) { type = value; seenType = true; }
-        else if (name == "list" && !seenList) { list = value; seenList = true; }
-        else if (name == "w" && !seenW) { w = value; seenW = true; }
-        else if (name == "error" && !seenError) { error = value; seenError = true; }
+        if (name == "flag" && !hasFlag) {
+            flag = value;
+            hasFlag = true;
+        } else if (name == "type" && !seenType) {
+            type = value;
+            seenType = true;
+        } else if (name == "list" && !seenList) {
+            list = value;
+            seenList = true;
+        } else if (name == "w" && !seenW) {
+            w = value;
+            seenW = true;
+        } else if (name == "error" && !seenError) {
+            error = value;
+            seenError = true;
+        }
     }
     static const char* const listTypes[] = {"11", "13", "14", "24", "25", "26", "28", "29", "30", "31"};
     static const char* const wholeTypes[] = {"6", "7", "8", "12", "20", "27"};
@@ -459,9 +438,12 @@ bool ExtractResponseText(std::string_view text, std::string& result)
         return false;
     };
     if (flag == "1") {
-        if (in(listTypes)) result = list;
-        else if (in(wholeTypes)) result = std::string(text);
-        else result = w;
+        if (in(listTypes))
+            result = list;
+        else if (in(wholeTypes))
+            result = std::string(text);
+        else
+            result = w;
     } else if (type == "18" || type == "19") {
         result = error;
     } else if (type == "14") {
@@ -477,13 +459,11 @@ struct MemFile {
     std::size_t pos = 0;
 };
 
-voidpf ZCALLBACK memOpen(voidpf opaque, const char*, int)
-{
+voidpf ZCALLBACK memOpen(voidpf opaque, const char*, int) {
     static_cast<MemFile*>(opaque)->pos = 0;
     return opaque;
 }
-uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size)
-{
+uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size) {
     auto* f = static_cast<MemFile*>(stream);
     const std::size_t n = std::min<std::size_t>(size, f->data.size() - std::min(f->pos, f->data.size()));
     std::memcpy(buf, f->data.data() + f->pos, n);
@@ -492,12 +472,13 @@ uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size)
 }
 uLong ZCALLBACK memWrite(voidpf, voidpf, const void*, uLong) { return 0; }
 long ZCALLBACK memTell(voidpf, voidpf stream) { return static_cast<long>(static_cast<MemFile*>(stream)->pos); }
-long ZCALLBACK memSeek(voidpf, voidpf stream, uLong offset, int origin)
-{
+long ZCALLBACK memSeek(voidpf, voidpf stream, uLong offset, int origin) {
     auto* f = static_cast<MemFile*>(stream);
     std::size_t base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = f->pos;
-    else if (origin == ZLIB_FILEFUNC_SEEK_END) base = f->data.size();
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = f->pos;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = f->data.size();
     const std::size_t target = base + offset;
     if (target > f->data.size())
         return -1;
@@ -509,8 +490,7 @@ int ZCALLBACK memError(voidpf, voidpf) { return 0; }
 
 }  // namespace
 
-bool UnzipFirstEntry(std::string_view source, std::string& dest)
-{
+bool UnzipFirstEntry(std::string_view source, std::string& dest) {
     dest.clear();
     MemFile file{source, 0};
     zlib_filefunc_def io{memOpen, memRead, memWrite, memTell, memSeek, memClose, memError, &file};
@@ -534,8 +514,7 @@ bool UnzipFirstEntry(std::string_view source, std::string& dest)
     return true;
 }
 
-bool UnpackScrambledZip(std::string_view source, std::string& dest, std::string_view key)
-{
+bool UnpackScrambledZip(std::string_view source, std::string& dest, std::string_view key) {
     if (source.size() < 2)
         return false;
     if (source[0] == 'P' && source[1] == 'K')
@@ -551,16 +530,14 @@ bool UnpackScrambledZip(std::string_view source, std::string& dest, std::string_
     return UnzipFirstEntry(plain, dest);
 }
 
-std::string FormatDateDash(std::string_view text)
-{
+std::string FormatDateDash(std::string_view text) {
     const std::u16string t = platform::text::utf8ToUtf16(text);
     if (t.size() <= 7)
         return {};
     return platform::text::utf16ToUtf8(t.substr(0, 4) + u"-" + t.substr(4, 2) + u"-" + t.substr(6, 2));
 }
 
-std::string UnformatDateDash(std::string_view text)
-{
+std::string UnformatDateDash(std::string_view text) {
     const std::u16string t = platform::text::utf8ToUtf16(text);
     if (t.size() != 10)
         return {};

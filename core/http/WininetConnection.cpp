@@ -14,8 +14,7 @@ namespace {
 using platform::http::Failure;
 
 // Splits "name:port"; a port that is not a number leaves `port` alone.
-void splitHostPort(std::string& name, std::int32_t& port)
-{
+void splitHostPort(std::string& name, std::int32_t& port) {
     const auto colon = name.find(':');
     if (colon == std::string::npos)
         return;
@@ -29,8 +28,7 @@ void splitHostPort(std::string& name, std::int32_t& port)
     port = std::stoi(after);
 }
 
-std::vector<std::string> headerLines(const std::string& text)
-{
+std::vector<std::string> headerLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -47,28 +45,21 @@ std::vector<std::string> headerLines(const std::string& text)
     return lines;
 }
 
-std::uint32_t tickCount()
-{
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch()).count());
+std::uint32_t tickCount() {
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 }  // namespace
 
-std::int32_t EffectiveTimeoutSeconds(std::int32_t t)
-{
-    return (t < 1 || t > 30) ? 30 : t;
-}
+std::int32_t EffectiveTimeoutSeconds(std::int32_t t) { return (t < 1 || t > 30) ? 30 : t; }
 
 TCustomWininetConnection::TCustomWininetConnection() = default;
 
-TCustomWininetConnection::~TCustomWininetConnection()
-{
-    CleanUp(true);
-}
+TCustomWininetConnection::~TCustomWininetConnection() { CleanUp(true); }
 
-void TCustomWininetConnection::CleanUp(bool)
-{
+void TCustomWininetConnection::CleanUp(bool) {
     FResponse.clear();
     FSize = 0;
     FTotal = 0;
@@ -80,28 +71,33 @@ void TCustomWininetConnection::CleanUp(bool)
     lastPercent_ = -1;
 }
 
-std::string TCustomWininetConnection::FixWinINetError(std::int32_t AError)
-{
+std::string TCustomWininetConnection::FixWinINetError(std::int32_t AError) {
     switch (AError) {
-    case kErrTimeout: return "The operation timed out";
-    case kErrBadUrl: return "The URL is invalid";
-    case kErrNameNotResolved: return "The server name or address could not be resolved";
-    case kErrCannotConnect: return "A connection with the server could not be established";
-    case kErrConnectionAborted: return "The connection with the server was terminated abnormally";
-    case kErrInvalidCa: return "The certificate authority is invalid or incorrect";
-    case kErrInvalidServerResponse: return "The server returned an invalid or unrecognized response";
-    default: return {};
+        case kErrTimeout:
+            return "The operation timed out";
+        case kErrBadUrl:
+            return "The URL is invalid";
+        case kErrNameNotResolved:
+            return "The server name or address could not be resolved";
+        case kErrCannotConnect:
+            return "A connection with the server could not be established";
+        case kErrConnectionAborted:
+            return "The connection with the server was terminated abnormally";
+        case kErrInvalidCa:
+            return "The certificate authority is invalid or incorrect";
+        case kErrInvalidServerResponse:
+            return "The server returned an invalid or unrecognized response";
+        default:
+            return {};
     }
 }
 
-void TCustomWininetConnection::RecordFailure(TWinInetErrorCauses cause, std::int32_t systemCode)
-{
+void TCustomWininetConnection::RecordFailure(TWinInetErrorCauses cause, std::int32_t systemCode) {
     FInfo.wwiError = systemCode != 0 ? systemCode : -static_cast<std::int32_t>(cause);
     FInfo.wwiCause = cause;
 }
 
-void TCustomWininetConnection::NotifyProgress()
-{
+void TCustomWininetConnection::NotifyProgress() {
     const std::int32_t percent = FSize > 0 ? static_cast<std::int32_t>(FTotal * 100 / FSize) : 0;
     if (OnDataReadSized)
         OnDataReadSized(FSize, FTotal);
@@ -110,8 +106,7 @@ void TCustomWininetConnection::NotifyProgress()
     lastPercent_ = percent;
 }
 
-std::string TShortInetConnection::Boundary(std::uint32_t tick)
-{
+std::string TShortInetConnection::Boundary(std::uint32_t tick) {
     const std::int64_t t = static_cast<std::int32_t>(tick);
     const std::int64_t second = t + (t < 0 ? -t : t) % 200;
     char text[32];
@@ -120,8 +115,7 @@ std::string TShortInetConnection::Boundary(std::uint32_t tick)
     return text;
 }
 
-bool TShortInetConnection::Execute(TWininetInfo& AInfo)
-{
+bool TShortInetConnection::Execute(TWininetInfo& AInfo) {
     CleanUp(true);
     if (!AInfo.UseCustomAgent)
         AInfo.wwiAgent = kDefaultAgent;
@@ -160,58 +154,58 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo)
     req.idleTimeout = seconds;
 
     switch (FInfo.wwiProxyServerTypes) {
-    case pstProxy: {
-        FProxy = FInfo.wwiProxyServerName + ":" + std::to_string(FInfo.wwiProxyServerPort);
-        std::string name = FInfo.wwiProxyServerName;
-        platform::http::ProxyKind kind = platform::http::ProxyKind::Http;
-        if (platform::text::asciiLower(name.substr(0, 6)) == "socks=") {
-            // A "socks=" setting names no version: SOCKS version 4.
-            kind = platform::http::ProxyKind::Socks4;
-            name = name.substr(6);
+        case pstProxy: {
+            FProxy = FInfo.wwiProxyServerName + ":" + std::to_string(FInfo.wwiProxyServerPort);
+            std::string name = FInfo.wwiProxyServerName;
+            platform::http::ProxyKind kind = platform::http::ProxyKind::Http;
+            if (platform::text::asciiLower(name.substr(0, 6)) == "socks=") {
+                // A "socks=" setting names no version: SOCKS version 4.
+                kind = platform::http::ProxyKind::Socks4;
+                name = name.substr(6);
+            }
+            req.proxy = {kind, name, FInfo.wwiProxyServerPort, FInfo.wwiUPD[2], FInfo.wwiUPD[3]};
+            break;
         }
-        req.proxy = {kind, name, FInfo.wwiProxyServerPort, FInfo.wwiUPD[2], FInfo.wwiUPD[3]};
-        break;
-    }
-    case pstDirect:
-        req.proxy.kind = platform::http::ProxyKind::Direct;
-        break;
-    default:
-        req.proxy.kind = platform::http::ProxyKind::System;
-        req.proxy.user = FInfo.wwiUPD[2];
-        req.proxy.password = FInfo.wwiUPD[3];
-        break;
+        case pstDirect:
+            req.proxy.kind = platform::http::ProxyKind::Direct;
+            break;
+        default:
+            req.proxy.kind = platform::http::ProxyKind::System;
+            req.proxy.user = FInfo.wwiUPD[2];
+            req.proxy.password = FInfo.wwiUPD[3];
+            break;
     }
     req.serverUser = FInfo.wwiUPD[0];
     req.serverPassword = FInfo.wwiUPD[1];
 
     switch (FInfo.wwiVerb) {
-    case wwvGET:
-        req.method = "GET";
-        if (!FInfo.wwiSecure)
+        case wwvGET:
+            req.method = "GET";
+            if (!FInfo.wwiSecure)
+                req.headerLines.push_back(kFormContentTypeLine);
+            break;
+        case wwvPOST:
+            req.method = "POST";
             req.headerLines.push_back(kFormContentTypeLine);
-        break;
-    case wwvPOST:
-        req.method = "POST";
-        req.headerLines.push_back(kFormContentTypeLine);
-        req.body = FInfo.wwiPostStream;
-        break;
-    case wwvMPOST: {
-        const std::string boundary = Boundary(tickCount());
-        FUpReqHead = "Content-Type:multipart/form-data;boundary=" + boundary;
-        FAttBound = "--" + boundary;
-        std::string body = FAttBound + "\r\n";
-        body += "Content-Disposition:form-data;name=\"" + platform::text::utf8ToCp936(FInfo.wwiAttTarget)
-                + "\";filename=\"" + platform::text::utf8ToCp936(FInfo.wwiAttFile) + "\"\r\n";
-        body += "Content-Type:application/octet-stream\r\n\r\n";
-        body += FInfo.wwiAttMem;
-        body += "\r\n" + FAttBound + "--\r\n";
-        req.method = "POST";
-        req.headerLines.push_back(FUpReqHead);
-        req.body = std::move(body);
-        FSize = static_cast<std::int64_t>(req.body.size());
-        NotifyProgress();
-        break;
-    }
+            req.body = FInfo.wwiPostStream;
+            break;
+        case wwvMPOST: {
+            const std::string boundary = Boundary(tickCount());
+            FUpReqHead = "Content-Type:multipart/form-data;boundary=" + boundary;
+            FAttBound = "--" + boundary;
+            std::string body = FAttBound + "\r\n";
+            body += "Content-Disposition:form-data;name=\"" + platform::text::utf8ToCp936(FInfo.wwiAttTarget) +
+                    "\";filename=\"" + platform::text::utf8ToCp936(FInfo.wwiAttFile) + "\"\r\n";
+            body += "Content-Type:application/octet-stream\r\n\r\n";
+            body += FInfo.wwiAttMem;
+            body += "\r\n" + FAttBound + "--\r\n";
+            req.method = "POST";
+            req.headerLines.push_back(FUpReqHead);
+            req.body = std::move(body);
+            FSize = static_cast<std::int64_t>(req.body.size());
+            NotifyProgress();
+            break;
+        }
     }
 
     const bool upload = FInfo.wwiVerb == wwvMPOST;
@@ -238,17 +232,29 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo)
     } else if (!resp.completed()) {
         const bool answered = resp.status > 0;
         switch (resp.failure) {
-        case Failure::BadUrl: RecordFailure(wwecOpenRequest, kErrBadUrl); break;
-        case Failure::Resolve: RecordFailure(wwecExecRequest, kErrNameNotResolved); break;
-        case Failure::Connect:
-        case Failure::Proxy: RecordFailure(wwecExecRequest, kErrCannotConnect); break;
-        case Failure::Tls: RecordFailure(wwecExecRequest, kErrInvalidCa); break;
-        case Failure::Timeout: RecordFailure(answered ? wwecReadFile : wwecExecRequest, kErrTimeout); break;
-        case Failure::Send: RecordFailure(upload ? wwecWriteFile : wwecExecRequest, kErrConnectionAborted); break;
-        default:
-            RecordFailure(answered ? wwecReadFile : wwecExecRequest,
-                          answered ? kErrConnectionAborted : kErrInvalidServerResponse);
-            break;
+            case Failure::BadUrl:
+                RecordFailure(wwecOpenRequest, kErrBadUrl);
+                break;
+            case Failure::Resolve:
+                RecordFailure(wwecExecRequest, kErrNameNotResolved);
+                break;
+            case Failure::Connect:
+            case Failure::Proxy:
+                RecordFailure(wwecExecRequest, kErrCannotConnect);
+                break;
+            case Failure::Tls:
+                RecordFailure(wwecExecRequest, kErrInvalidCa);
+                break;
+            case Failure::Timeout:
+                RecordFailure(answered ? wwecReadFile : wwecExecRequest, kErrTimeout);
+                break;
+            case Failure::Send:
+                RecordFailure(upload ? wwecWriteFile : wwecExecRequest, kErrConnectionAborted);
+                break;
+            default:
+                RecordFailure(answered ? wwecReadFile : wwecExecRequest,
+                              answered ? kErrConnectionAborted : kErrInvalidServerResponse);
+                break;
         }
         FInfo.wwiStatus = resp.status;
     } else {
@@ -275,8 +281,7 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo)
 THttpComm::THttpComm() : FHttpCon(std::make_unique<TShortInetConnection>()) {}
 THttpComm::~THttpComm() = default;
 
-std::string THttpComm::ErrorText(const TWininetInfo& info)
-{
+std::string THttpComm::ErrorText(const TWininetInfo& info) {
     if (info.wwiStatus == 407)
         return "代理身份验证失败，请检查代理用户名与密码。";
     if (info.wwiCause == wwecNil)
@@ -288,8 +293,7 @@ std::string THttpComm::ErrorText(const TWininetInfo& info)
     return TCustomWininetConnection::FixWinINetError(info.wwiError);
 }
 
-bool THttpComm::Run(TWininetInfo& info, std::string& ocStream, std::string& osErrInfo, std::string& ovContentInfo)
-{
+bool THttpComm::Run(TWininetInfo& info, std::string& ocStream, std::string& osErrInfo, std::string& ovContentInfo) {
     const bool ok = FHttpCon->Execute(info);
     lastInfo_ = info;
     if (ok) {
@@ -301,9 +305,8 @@ bool THttpComm::Run(TWininetInfo& info, std::string& ocStream, std::string& osEr
     return false;
 }
 
-bool THttpComm::HttpGet(const std::string& isUrl, std::int32_t iiTimeout, std::string& ocStream,
-                        std::string& osErrInfo, std::string& ovContentInfo, bool ASecure)
-{
+bool THttpComm::HttpGet(const std::string& isUrl, std::int32_t iiTimeout, std::string& ocStream, std::string& osErrInfo,
+                        std::string& ovContentInfo, bool ASecure) {
     TWininetInfo info;
     info.wwiServerName = ServerName;
     info.wwiServerPort = ServerPort;
@@ -314,22 +317,22 @@ bool THttpComm::HttpGet(const std::string& isUrl, std::int32_t iiTimeout, std::s
     info.wwiScript = isUrl;
     const bool credentials = ProxyInfo.FProxyUserName.find_first_not_of(' ') != std::string::npos;
     switch (ProxyInfo.FProxyType) {
-    case 3:
-        info.wwiProxyServerTypes = pstProxy;
-        info.wwiProxyServerName = ProxyInfo.FProxyServer;
-        info.wwiProxyServerPort = ProxyInfo.FProxyPort;
-        break;
-    case 1:
-        info.wwiProxyServerTypes = pstDirect;
-        break;
-    case 2:
-        info.wwiProxyServerTypes = pstProxy;
-        info.wwiProxyServerName = "socks=" + ProxyInfo.FProxyServer;
-        info.wwiProxyServerPort = ProxyInfo.FProxyPort;
-        break;
-    default:
-        info.wwiProxyServerTypes = pstPreConfig;
-        break;
+        case 3:
+            info.wwiProxyServerTypes = pstProxy;
+            info.wwiProxyServerName = ProxyInfo.FProxyServer;
+            info.wwiProxyServerPort = ProxyInfo.FProxyPort;
+            break;
+        case 1:
+            info.wwiProxyServerTypes = pstDirect;
+            break;
+        case 2:
+            info.wwiProxyServerTypes = pstProxy;
+            info.wwiProxyServerName = "socks=" + ProxyInfo.FProxyServer;
+            info.wwiProxyServerPort = ProxyInfo.FProxyPort;
+            break;
+        default:
+            info.wwiProxyServerTypes = pstPreConfig;
+            break;
     }
     if (credentials && ProxyInfo.FProxyType >= 0 && ProxyInfo.FProxyType <= 3 && ProxyInfo.FProxyType != 1) {
         info.wwiUPD[2] = ProxyInfo.FProxyUserName;
@@ -340,8 +343,7 @@ bool THttpComm::HttpGet(const std::string& isUrl, std::int32_t iiTimeout, std::s
 }
 
 bool THttpComm::HttpPost(const std::string& isUrl, const std::string& AStream, std::int32_t iiTimeout,
-                         std::string& ocStream, std::string& osErrInfo, std::string& ovContentInfo, bool ASecure)
-{
+                         std::string& ocStream, std::string& osErrInfo, std::string& ovContentInfo, bool ASecure) {
     TWininetInfo info;
     info.wwiServerName = ServerName;
     info.wwiServerPort = ServerPort;

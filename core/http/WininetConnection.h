@@ -149,8 +149,7 @@ public:
     std::string HttpHeader;
 
     void SetSettings(THttpSettings settings) { FHttpCon->Settings = std::move(settings); }
-    void SetNotify(CommNotifyHandle target, void* userData)
-    {
+    void SetNotify(CommNotifyHandle target, void* userData) {
         FHttpCon->hNotify = std::move(target);
         FHttpCon->pUserData = userData;
     }

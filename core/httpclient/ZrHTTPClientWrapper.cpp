@@ -7,10 +7,7 @@
 namespace core {
 namespace {
 
-std::string trimmed(const std::string& s)
-{
-    return std::string(platform::text::trim(s, " \t"));
-}
+std::string trimmed(const std::string& s) { return std::string(platform::text::trim(s, " \t")); }
 
 }  // namespace
 
@@ -25,8 +22,7 @@ struct TZrHTTPClientWrapper::Client {
 TZrHTTPClientWrapper::TZrHTTPClientWrapper() = default;
 TZrHTTPClientWrapper::~TZrHTTPClientWrapper() = default;
 
-void TZrHTTPClientWrapper::EnsureClient()
-{
+void TZrHTTPClientWrapper::EnsureClient() {
     std::lock_guard lock(mutex_);
     if (client_)
         return;
@@ -54,38 +50,30 @@ void TZrHTTPClientWrapper::EnsureClient()
     client_ = std::move(c);
 }
 
-void TZrHTTPClientWrapper::SetContentType(const std::string& value)
-{
+void TZrHTTPClientWrapper::SetContentType(const std::string& value) {
     EnsureClient();
     std::lock_guard lock(mutex_);
     contentType_ = value;
 }
 
-std::string TZrHTTPClientWrapper::GetContentType() const
-{
+std::string TZrHTTPClientWrapper::GetContentType() const {
     std::lock_guard lock(mutex_);
     return contentType_;
 }
 
-void TZrHTTPClientWrapper::Get(const std::string& AUrl, std::string& AStream)
-{
-    Run("GET", AUrl, nullptr, AStream);
-}
+void TZrHTTPClientWrapper::Get(const std::string& AUrl, std::string& AStream) { Run("GET", AUrl, nullptr, AStream); }
 
-void TZrHTTPClientWrapper::Post(const std::string& AUrl, const std::string& Source, std::string& AResponseContent)
-{
+void TZrHTTPClientWrapper::Post(const std::string& AUrl, const std::string& Source, std::string& AResponseContent) {
     Run("POST", AUrl, &Source, AResponseContent);
 }
 
-void TZrHTTPClientWrapper::Stop()
-{
+void TZrHTTPClientWrapper::Stop() {
     EnsureClient();
     stop_ = true;
 }
 
 void TZrHTTPClientWrapper::Run(const std::string& method, const std::string& url, const std::string* body,
-                               std::string& out)
-{
+                               std::string& out) {
     EnsureClient();
     stop_ = false;
     platform::http::Request req;

@@ -27,7 +27,8 @@ int TZrMonitorItem::_Index() const { return FOwner ? FOwner->IndexOfMonitor(this
 
 void TZrMonitorItem::RemoveMP(TZrMPInfoItem* AMPInfo) {
     auto it = std::find(FMPList.begin(), FMPList.end(), AMPInfo);
-    if (it != FMPList.end()) FMPList.erase(it);
+    if (it != FMPList.end())
+        FMPList.erase(it);
 }
 
 int TZrMonitorItem::IndexOfMP(const TZrMPInfoItem* AMPInfo) const {
@@ -66,44 +67,52 @@ TZrMonitorItem* TZrLayoutInfo::GetMonitor(int Index) const {
 
 int TZrLayoutInfo::IndexOfMP(const TZrMPInfoItem* AItem) const {
     for (int i = 0; i < MPCount(); ++i)
-        if (FMPList[i].get() == AItem) return i;
+        if (FMPList[i].get() == AItem)
+            return i;
     return -1;
 }
 
 int TZrLayoutInfo::IndexOfMonitor(const TZrMonitorItem* AItem) const {
     for (int i = 0; i < MonitorCount(); ++i)
-        if (FMonitors[i].get() == AItem) return i;
+        if (FMonitors[i].get() == AItem)
+            return i;
     return -1;
 }
 
 void TZrLayoutInfo::RemoveMPItem(TZrMPInfoItem* AItem) { RemoveMPItemByIndex(IndexOfMP(AItem)); }
 
 void TZrLayoutInfo::RemoveMPItemByIndex(int AIndex) {
-    if (AIndex < 0 || AIndex >= MPCount()) return;
+    if (AIndex < 0 || AIndex >= MPCount())
+        return;
     TZrMPInfoItem* item = FMPList[AIndex].get();
     for (auto& m : FMonitors)
-        while (m->IndexOfMP(item) >= 0) m->RemoveMP(item);
+        while (m->IndexOfMP(item) >= 0)
+            m->RemoveMP(item);
     FMPList.erase(FMPList.begin() + AIndex);
 }
 
 void TZrLayoutInfo::RemoveMonitor(TZrMonitorItem* AMonitor) { RemoveMonitorByIndex(IndexOfMonitor(AMonitor)); }
 
 void TZrLayoutInfo::RemoveMonitorByIndex(int AIndex) {
-    if (AIndex < 0 || AIndex >= MonitorCount()) return;
+    if (AIndex < 0 || AIndex >= MonitorCount())
+        return;
     FMonitors.erase(FMonitors.begin() + AIndex);
 }
 
 int TZrLayoutInfo::GetMoniterIndexByMP(const TZrMPInfoItem* AMPInfo) const {
     for (int i = 0; i < MonitorCount(); ++i)
-        if (FMonitors[i]->IndexOfMP(AMPInfo) >= 0) return i;
+        if (FMonitors[i]->IndexOfMP(AMPInfo) >= 0)
+            return i;
     return -1;
 }
 
 void TZrLayoutInfo::FitToMonitors(int AMonitorCount) {
-    while (MonitorCount() < AMonitorCount) AddMonitorItem();
+    while (MonitorCount() < AMonitorCount)
+        AddMonitorItem();
     while (MonitorCount() > AMonitorCount) {
         TZrMonitorItem* last = FMonitors.back().get();
-        while (last->MPCount() > 0) RemoveMPItem(last->GetMPItem(last->MPCount() - 1));
+        while (last->MPCount() > 0)
+            RemoveMPItem(last->GetMPItem(last->MPCount() - 1));
         FMonitors.pop_back();
     }
 }
@@ -113,7 +122,8 @@ void TZrLayoutInfo::FitToMonitors(int AMonitorCount) {
 std::string LayoutFileName(const std::string& AUserId) { return tools::GetUserPath(AUserId) + "init.dat"; }
 
 static void writeCount(TZrMemoryStream& s, std::size_t n, const char* what) {
-    if (n > 255) throw EWriteError(std::string("Too many ") + what + " for the layout file");
+    if (n > 255)
+        throw EWriteError(std::string("Too many ") + what + " for the layout file");
     S::WriteByte(s, static_cast<std::uint8_t>(n));
 }
 
@@ -127,9 +137,11 @@ std::string TZrLayoutInfoWriter::LayoutBytes(const TZrLayoutInfo& L) {
             const TZrCmdItem* cmd = mp->GetCmdItem(c);
             S::WriteInteger(s, static_cast<std::int32_t>(cmd->FID));
             std::string text;
-            for (const auto& line : cmd->FParams) text += line + "\r\n";
+            for (const auto& line : cmd->FParams)
+                text += line + "\r\n";
             S::WriteInteger(s, static_cast<std::int32_t>(platform::text::utf16Length(text)));
-            if (!text.empty()) S::WriteString(s, text);
+            if (!text.empty())
+                S::WriteString(s, text);
         }
     }
     writeCount(s, L.MonitorCount(), "monitors");
@@ -153,10 +165,12 @@ void TZrLayoutInfoWriter::WriteLayoutInfo(const std::string& AUserId, const TZrL
     const std::filesystem::path tmp = file.string() + ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) throw EWriteError("Cannot create file \"" + file.string() + "\"");
+        if (!f)
+            throw EWriteError("Cannot create file \"" + file.string() + "\"");
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         f.flush();
-        if (!f) throw EWriteError("Cannot write file \"" + file.string() + "\"");
+        if (!f)
+            throw EWriteError("Cannot write file \"" + file.string() + "\"");
     }
     std::error_code ec;
     std::filesystem::rename(tmp, file, ec);
@@ -168,7 +182,8 @@ void TZrLayoutInfoWriter::WriteLayoutInfo(const std::string& AUserId, const TZrL
 
 std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::DefaultLayout(int AMonitorCount) {
     auto L = std::make_unique<TZrLayoutInfo>();
-    for (int i = 0; i < std::max(1, AMonitorCount); ++i) L->AddMonitorItem();
+    for (int i = 0; i < std::max(1, AMonitorCount); ++i)
+        L->AddMonitorItem();
     L->GetMonitor(0)->AddMP(L->AddMPItem());
     return L;
 }
@@ -187,7 +202,8 @@ std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::ReadLayoutBytes(const std::s
                 TZrCmdItem* raw = cmd.get();
                 raw->FID = static_cast<std::uint32_t>(S::ReadInteger(s));
                 mp->AddCmdItem(std::move(cmd));
-                if (S::ReadInteger(s) > 0) raw->FParams = platform::text::splitLines(S::ReadString(s));
+                if (S::ReadInteger(s) > 0)
+                    raw->FParams = platform::text::splitLines(S::ReadString(s));
             }
         }
         int monCount = S::ReadByte(s);
@@ -195,7 +211,8 @@ std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::ReadLayoutBytes(const std::s
             TZrMonitorItem* mon = L->AddMonitorItem();
             int n = S::ReadByte(s);
             for (int p = 0; p < n; ++p)
-                if (TZrMPInfoItem* mp = L->GetMPItem(S::ReadByte(s))) mon->AddMP(mp);
+                if (TZrMPInfoItem* mp = L->GetMPItem(S::ReadByte(s)))
+                    mon->AddMP(mp);
         }
         int bindCount = S::ReadByte(s);
         std::vector<std::uint8_t> bind(bindCount);
@@ -205,13 +222,15 @@ std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::ReadLayoutBytes(const std::s
     } catch (const std::exception&) {
         // What was read before the damage is kept, unfitted.
     }
-    if (L->MPCount() == 0) return DefaultLayout(AMonitorCount);
+    if (L->MPCount() == 0)
+        return DefaultLayout(AMonitorCount);
     return L;
 }
 
 std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::ReadLayoutInfo(const std::string& AUserId, int AMonitorCount) {
     std::ifstream f(LayoutFileName(AUserId), std::ios::binary);
-    if (!f) return DefaultLayout(AMonitorCount);
+    if (!f)
+        return DefaultLayout(AMonitorCount);
     std::string bytes(std::istreambuf_iterator<char>(f), {});
     return ReadLayoutBytes(bytes, AMonitorCount);
 }

@@ -28,7 +28,8 @@ public:
     explicit TZrMPInfoItem(TZrLayoutInfo* AOwner) : FOwner(AOwner) {}
     int _Index() const;
     void Clear() {
-        while (!FCmds.empty()) FCmds.pop_back();
+        while (!FCmds.empty())
+            FCmds.pop_back();
     }
     void AddCmdItem(std::unique_ptr<TZrCmdItem> ACmdItem) { FCmds.push_back(std::move(ACmdItem)); }
     TZrCmdItem* GetCmdItem(int Index) const;

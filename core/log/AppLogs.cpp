@@ -43,10 +43,12 @@ void AppLog::AppLine(const std::string& AText) { Write(AText, true); }
 void AppLog::Append(const std::string& AText) { Write(AText, false); }
 
 void AppLog::Write(const std::string& AText, bool AStamped) {
-    if (AText.empty()) return;
+    if (AText.empty())
+        return;
     State& st = state();
     std::lock_guard<std::mutex> g(st.lock);
-    if (st.folder.empty()) st.folder = fs::path(tools::GetLogPath());
+    if (st.folder.empty())
+        st.folder = fs::path(tools::GetLogPath());
     if (!st.folderReady) {
         std::error_code ec;
         fs::create_directories(st.folder, ec);  // a failure shows when the file cannot be opened

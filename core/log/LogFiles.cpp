@@ -22,9 +22,12 @@ Stamp utc8(std::chrono::system_clock::time_point t) {
     auto day = floor<days>(shifted);
     year_month_day ymd(day);
     hh_mm_ss<milliseconds> hms(shifted - day);
-    return Stamp{static_cast<int>(ymd.year()),           static_cast<int>(static_cast<unsigned>(ymd.month())),
-                 static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-                 static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()),
+    return Stamp{static_cast<int>(ymd.year()),
+                 static_cast<int>(static_cast<unsigned>(ymd.month())),
+                 static_cast<int>(static_cast<unsigned>(ymd.day())),
+                 static_cast<int>(hms.hours().count()),
+                 static_cast<int>(hms.minutes().count()),
+                 static_cast<int>(hms.seconds().count()),
                  static_cast<int>(hms.subseconds().count())};
 }
 
@@ -60,8 +63,10 @@ int openAppend(const fs::path& p) {
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
@@ -76,34 +81,43 @@ void appendWithCompanion(const fs::path& main, const fs::path& companion, std::s
         used = companion;
         fd = openAppend(companion);
     }
-    if (fd < 0) throw EWriteError("Cannot open log file " + main.string());
+    if (fd < 0)
+        throw EWriteError("Cannot open log file " + main.string());
     bool ok = writeAll(fd, bytes);
-    if (::close(fd) != 0) ok = false;
-    if (!ok) throw EWriteError("Cannot write log file " + used.string());
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+        throw EWriteError("Cannot write log file " + used.string());
 }
 
-void deleteOldLogs(const fs::path& folder, std::string_view ext,
-                   const std::function<std::string(std::string)>& strip, std::int32_t today) {
+void deleteOldLogs(const fs::path& folder, std::string_view ext, const std::function<std::string(std::string)>& strip,
+                   std::int32_t today) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (it->is_directory(kind)) continue;
+        if (it->is_directory(kind))
+            continue;
         std::string name = it->path().filename().string();
-        if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+        if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
         std::string stem = name.substr(0, name.size() - ext.size());
         std::string digits = strip(stem);
         long long number = -8;
         if (!digits.empty()) {
             std::size_t i = 0;
             bool neg = digits[0] == '-' || digits[0] == '+';
-            if (neg) i = 1;
+            if (neg)
+                i = 1;
             bool ok = i < digits.size() && digits.size() - i <= 10;
             long long v = 0;
             for (std::size_t k = i; ok && k < digits.size(); ++k) {
-                if (digits[k] < '0' || digits[k] > '9') ok = false;
-                else v = v * 10 + (digits[k] - '0');
+                if (digits[k] < '0' || digits[k] > '9')
+                    ok = false;
+                else
+                    v = v * 10 + (digits[k] - '0');
             }
-            if (ok && v <= 2147483647LL) number = digits[0] == '-' ? -v : v;
+            if (ok && v <= 2147483647LL)
+                number = digits[0] == '-' ? -v : v;
         }
         if (number < static_cast<long long>(today) - 7) {
             std::error_code rm;

@@ -16,7 +16,8 @@ TZrHQLog::TZrHQLog(core::log::WallClock AClock) : clock_(std::move(AClock)) {
 fs::path TZrHQLog::GetLogFolder() const { return fs::path(tools::GetLogPath()) / "Frame"; }
 
 void TZrHQLog::AddLog(const std::string& AMsg, const std::string&, bool isAddLog) {
-    if (FSendCodeSite && isAddLog) WriteLine(AMsg);
+    if (FSendCodeSite && isAddLog)
+        WriteLine(AMsg);
 }
 
 void TZrHQLog::WriteLine(const std::string& AText) {
@@ -32,7 +33,8 @@ void TZrHQLog::DeleteOldLogs() {
     core::log::deleteOldLogs(
         GetLogFolder(), ".log",
         [](std::string stem) {
-            for (std::size_t p; (p = stem.find("Frame")) != std::string::npos;) stem.erase(p, 5);
+            for (std::size_t p; (p = stem.find("Frame")) != std::string::npos;)
+                stem.erase(p, 5);
             return stem;
         },
         core::log::yyyymmdd(core::log::utc8(clock_())));
@@ -51,7 +53,8 @@ std::unique_ptr<TZrHQLog>& instance() {
 
 TZrHQLog& GetHQLog() {
     std::lock_guard<std::mutex> g(instanceLock());
-    if (!instance()) instance() = std::make_unique<TZrHQLog>();
+    if (!instance())
+        instance() = std::make_unique<TZrHQLog>();
     return *instance();
 }
 

@@ -21,7 +21,8 @@ constexpr const char* kConfigRel = "HQ/LogConfig.xml";
 // The number after the last "@#" of the file, searched from its end; 0 when none.
 std::int64_t lastLineNumber(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     std::int64_t result = 0;
     off_t end = ::lseek(fd, 0, SEEK_END);
     constexpr off_t kChunk = 64 * 1024;
@@ -30,14 +31,16 @@ std::int64_t lastLineNumber(const fs::path& file) {
     while (pos > 0) {
         off_t start = pos > kChunk ? pos - kChunk : 0;
         std::string chunk(static_cast<std::size_t>(pos - start), '\0');
-        if (::pread(fd, chunk.data(), chunk.size(), start) != static_cast<ssize_t>(chunk.size())) break;
+        if (::pread(fd, chunk.data(), chunk.size(), start) != static_cast<ssize_t>(chunk.size()))
+            break;
         // Keep a few bytes of the later chunk so a marker and its digits
         // that straddle the boundary are seen whole.
         std::string window = chunk + tail.substr(0, 32);
         std::size_t at = window.rfind("@#");
         if (at != std::string::npos) {
             std::int64_t v = 0;
-            for (std::size_t i = at + 2; i < window.size() && window[i] >= '0' && window[i] <= '9' && v < (1LL << 58); ++i)
+            for (std::size_t i = at + 2; i < window.size() && window[i] >= '0' && window[i] <= '9' && v < (1LL << 58);
+                 ++i)
                 v = v * 10 + (window[i] - '0');
             result = v;
             break;
@@ -57,19 +60,23 @@ bool endsWithNoCase(const std::string& s, std::string_view suffix) {
 std::string trim(std::string s) {
     const char* ws = " \t\r\n";
     std::size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
 // "the number 1": an integer text whose value is 1.
 bool isOne(const char* text) {
     std::string t = trim(text ? text : "");
-    if (t.empty()) return false;
+    if (t.empty())
+        return false;
     std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    if (i == t.size()) return false;
+    if (i == t.size())
+        return false;
     long long v = 0;
     for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9' || v > 1000000) return false;
+        if (t[i] < '0' || t[i] > '9' || v > 1000000)
+            return false;
         v = v * 10 + (t[i] - '0');
     }
     return t[0] != '-' && v == 1;
@@ -78,8 +85,10 @@ bool isOne(const char* text) {
 // A log name is a file name inside the day folder.
 std::string safeFileName(std::string name) {
     for (char& c : name)
-        if (c == '/' || c == '\\' || c == '\0') c = '_';
-    if (name == "." || name == "..") name = "_";
+        if (c == '/' || c == '\\' || c == '\0')
+            c = '_';
+    if (name == "." || name == "..")
+        name = "_";
     return name;
 }
 
@@ -105,12 +114,14 @@ ZrPtr<TZrLogger> TZrLogger::Open(const fs::path& AFile, std::shared_ptr<std::ato
                                  core::log::WallClock AClock) {
     // Appending keeps every line at the file's end whoever else writes to it.
     int fd = ::open(AFile.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     return ZrPtr<TZrLogger>(new TZrLogger(fd, std::move(ACounter), std::move(AClock)));
 }
 
 bool TZrLogger::AppLine(const std::string& AFormat, std::initializer_list<core::format::FormatArg> AArgs) {
-    if (!GetIsOpen()) return false;
+    if (!GetIsOpen())
+        return false;
     std::string text;
     if (AArgs.size() == 0) {
         text = AFormat;  // a plain text: a '%' in it is no specifier
@@ -121,7 +132,8 @@ bool TZrLogger::AppLine(const std::string& AFormat, std::initializer_list<core::
             return false;
         }
     }
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     core::log::Stamp s = core::log::utc8(clock_());
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, " %04d-%02d-%02d %d:%d:%d:%03d ", s.year, s.month, s.day, s.hour, s.minute,
@@ -136,7 +148,8 @@ bool TZrLogger::AppLine(const std::string& AFormat, std::initializer_list<core::
         std::string_view rest(line);
         while (!rest.empty()) {
             ssize_t n = ::write(m_iHandle, rest.data(), rest.size());
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n <= 0) {
                 ok = false;
                 break;
@@ -146,7 +159,8 @@ bool TZrLogger::AppLine(const std::string& AFormat, std::initializer_list<core::
     }
     // Flushed to disk outside the lock: other writers of this log need not
     // wait for the disk.
-    if (ok && ::fdatasync(m_iHandle) != 0 && errno != EINVAL) ok = false;
+    if (ok && ::fdatasync(m_iHandle) != 0 && errno != EINVAL)
+        ok = false;
     return ok;
 }
 
@@ -161,8 +175,10 @@ TZrLogMgr::TZrLogMgr(core::log::WallClock AClock)
     if (fs::is_directory(m_strFilePath, ec)) {
         for (fs::directory_iterator it(m_strFilePath, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code ec2;
-            if (!it->is_regular_file(ec2)) continue;
-            if (!endsWithNoCase(it->path().filename().string(), ".Log")) continue;
+            if (!it->is_regular_file(ec2))
+                continue;
+            if (!endsWithNoCase(it->path().filename().string(), ".Log"))
+                continue;
             highest = std::max(highest, lastLineNumber(it->path()));
         }
     } else {
@@ -180,7 +196,8 @@ TZrLogMgr::~TZrLogMgr() {
 
 ZrPtr<TZrLogMgr> TZrLogMgr::GetInstance() {
     std::lock_guard<std::mutex> g(instanceLock());
-    if (!instance()) instance() = zrMake<TZrLogMgr>();
+    if (!instance())
+        instance() = zrMake<TZrLogMgr>();
     return instance();
 }
 
@@ -194,7 +211,8 @@ void TZrLogMgr::FreeInstance() {
 
 TZrLogMgr::TMyFile* TZrLogMgr::FindLocked(const std::string& AName) {
     for (auto& f : m_lsHandle)
-        if (f.m_strName == AName) return &f;
+        if (f.m_strName == AName)
+            return &f;
     return nullptr;
 }
 
@@ -205,16 +223,19 @@ ZrPtr<ILogger> TZrLogMgr::MakeLogger(const std::string& AName) {
 ZrPtr<ILogger> TZrLogMgr::GetLogInterface(const std::string& AFileName) {
     std::lock_guard<std::mutex> g(lock_);
     if (TMyFile* f = FindLocked(AFileName)) {
-        if (f->m_iLogger) return f->m_iLogger;
+        if (f->m_iLogger)
+            return f->m_iLogger;
         ZrPtr<ILogger> l = MakeLogger(AFileName);
-        if (!l) return nullptr;
+        if (!l)
+            return nullptr;
         l->SetOpen(f->m_bIsOpen);
         l->SetLogOpen(m_bIsOpen);
         f->m_iLogger = l;
         return l;
     }
     ZrPtr<ILogger> l = MakeLogger(AFileName);
-    if (!l) return nullptr;
+    if (!l)
+        return nullptr;
     l->SetOpen(false);
     l->SetLogOpen(m_bIsOpen);
     m_lsHandle.push_back(TMyFile{AFileName, l, false});
@@ -223,24 +244,32 @@ ZrPtr<ILogger> TZrLogMgr::GetLogInterface(const std::string& AFileName) {
 
 bool TZrLogMgr::LoadAttribute() {
     std::optional<fs::path> file = platform::paths::findNoCase(m_strConfigFileName);
-    if (!file) file = platform::paths::findNoCase(fs::path(tools::GetEtcPath()) / kConfigRel);
-    if (!file) return false;
+    if (!file)
+        file = platform::paths::findNoCase(fs::path(tools::GetEtcPath()) / kConfigRel);
+    if (!file)
+        return false;
     pugi::xml_document doc;
-    if (!doc.load_file(file->c_str())) return false;
+    if (!doc.load_file(file->c_str()))
+        return false;
     pugi::xml_node root = doc.document_element();
-    if (!root) return false;
+    if (!root)
+        return false;
     std::lock_guard<std::mutex> g(lock_);
     m_bIsOpen = isOne(root.attribute("IsOpen").value());
     for (auto& f : m_lsHandle)
-        if (f.m_iLogger) f.m_iLogger->SetLogOpen(m_bIsOpen);
+        if (f.m_iLogger)
+            f.m_iLogger->SetLogOpen(m_bIsOpen);
     for (pugi::xml_node n : root.children()) {
-        if (n.type() != pugi::node_element) continue;
+        if (n.type() != pugi::node_element)
+            continue;
         std::string name = trim(n.attribute("FileName").value());
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         bool open = isOne(n.attribute("IsOpen").value());
         if (TMyFile* f = FindLocked(name)) {
             f->m_bIsOpen = open;
-            if (f->m_iLogger) f->m_iLogger->SetOpen(open);
+            if (f->m_iLogger)
+                f->m_iLogger->SetOpen(open);
         } else {
             m_lsHandle.push_back(TMyFile{name, nullptr, open});
         }
@@ -256,7 +285,8 @@ void TZrLogMgr::ChangeList(const std::string& AFileName, bool AIsOpen, bool ADel
         m_bIsOpen = AIsOpen;
         SaveLocked();
         for (auto& f : m_lsHandle)
-            if (f.m_iLogger) f.m_iLogger->SetLogOpen(AIsOpen);
+            if (f.m_iLogger)
+                f.m_iLogger->SetLogOpen(AIsOpen);
         return;
     }
     if (TMyFile* f = FindLocked(AFileName)) {
@@ -264,7 +294,8 @@ void TZrLogMgr::ChangeList(const std::string& AFileName, bool AIsOpen, bool ADel
             m_lsHandle.erase(m_lsHandle.begin() + (f - m_lsHandle.data()));
         } else {
             f->m_bIsOpen = AIsOpen;
-            if (f->m_iLogger) f->m_iLogger->SetOpen(AIsOpen);
+            if (f->m_iLogger)
+                f->m_iLogger->SetOpen(AIsOpen);
         }
     } else {
         m_lsHandle.push_back(TMyFile{AFileName, nullptr, AIsOpen});
@@ -276,7 +307,8 @@ std::vector<TLogState> TZrLogMgr::GetLogState() {
     std::lock_guard<std::mutex> g(lock_);
     std::vector<TLogState> r;
     r.push_back({m_strConfigFileName.string(), m_bIsOpen});
-    for (auto& f : m_lsHandle) r.push_back({f.m_strName, f.m_bIsOpen});
+    for (auto& f : m_lsHandle)
+        r.push_back({f.m_strName, f.m_bIsOpen});
     return r;
 }
 

@@ -26,8 +26,7 @@ class TZrLogger final : public TZrRefCounted, public ILogger {
 public:
     // Null when the file cannot be opened.
     static ZrPtr<TZrLogger> Open(const std::filesystem::path& AFile,
-                                 std::shared_ptr<std::atomic<std::int64_t>> ACounter,
-                                 core::log::WallClock AClock);
+                                 std::shared_ptr<std::atomic<std::int64_t>> ACounter, core::log::WallClock AClock);
     ~TZrLogger() override;
 
     bool AppLine(const std::string& AFormat, std::initializer_list<core::format::FormatArg> AArgs = {}) override;

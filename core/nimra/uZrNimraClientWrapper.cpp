@@ -9,15 +9,11 @@
 namespace core {
 namespace {
 
-std::string sizeText(std::size_t n)
-{
-    return "(" + std::to_string(n) + " bytes)";
-}
+std::string sizeText(std::size_t n) { return "(" + std::to_string(n) + " bytes)"; }
 
 }  // namespace
 
-void TZrNimraWrapperMessage::DoMakeEmptyRequest()
-{
+void TZrNimraWrapperMessage::DoMakeEmptyRequest() {
     TBaseNimraRequestMessage::DoMakeEmptyRequest();
     SetMessageProp(msgframe::mpRequest);
     SetTransmissionMode(msgframe::tmTransmit);
@@ -29,39 +25,33 @@ void TZrNimraWrapperMessage::DoMakeEmptyRequest()
     SetExtHeaderTag(10);
 }
 
-TZrNimraClientWrapper::TZrNimraClientWrapper(IZrContext* AContext)
-{
+TZrNimraClientWrapper::TZrNimraClientWrapper(IZrContext* AContext) {
     ZrPtr<IZrContext> context(AContext);
     cache_ = [context] { return context ? context->GetCache() : nullptr; };
 }
 
-TZrNimraClientWrapper::TZrNimraClientWrapper(ZrPtr<IZrCache> ACache)
-{
+TZrNimraClientWrapper::TZrNimraClientWrapper(ZrPtr<IZrCache> ACache) {
     cache_ = [ACache] { return ACache; };
 }
 
-TZrNimraClientWrapper::~TZrNimraClientWrapper()
-{
+TZrNimraClientWrapper::~TZrNimraClientWrapper() {
     if (ZrPtr<IBaseNimraClient> client = GetClient())
         client->RemoveMessageListener(this);
     std::lock_guard lock(FLock);
     FMessageList.clear();
 }
 
-ZrPtr<IBaseNimraClient> TZrNimraClientWrapper::GetClient()
-{
+ZrPtr<IBaseNimraClient> TZrNimraClientWrapper::GetClient() {
     ZrPtr<IZrCache> cache = cache_ ? cache_() : nullptr;
     return zrCacheGet<IBaseNimraClient>(cache.get(), "INimraClient");
 }
 
-void TZrNimraClientWrapper::SetOnLog(TZrLogEvent AOnLog)
-{
+void TZrNimraClientWrapper::SetOnLog(TZrLogEvent AOnLog) {
     std::lock_guard lock(logMutex_);
     FOnLog = std::move(AOnLog);
 }
 
-std::string TZrNimraClientWrapper::TimestampText(std::chrono::system_clock::time_point t)
-{
+std::string TZrNimraClientWrapper::TimestampText(std::chrono::system_clock::time_point t) {
     using namespace std::chrono;
     // The servers' clock: UTC+8, whatever the machine's zone.
     const auto shifted = t + hours(8);
@@ -76,21 +66,16 @@ std::string TZrNimraClientWrapper::TimestampText(std::chrono::system_clock::time
     return text;
 }
 
-void TZrNimraClientWrapper::Log(const std::string& text)
-{
+void TZrNimraClientWrapper::Log(const std::string& text) {
     std::lock_guard lock(logMutex_);
     if (FOnLog)
         FOnLog(TimestampText(Now()) + " " + ModuleName + " " + text);
 }
 
-void TZrNimraClientWrapper::InitRequestInfo(PZrSCRequestInfo AInfo)
-{
-    *AInfo = TZrSCRequestInfo{};
-}
+void TZrNimraClientWrapper::InitRequestInfo(PZrSCRequestInfo AInfo) { *AInfo = TZrSCRequestInfo{}; }
 
 std::unique_ptr<msgframe::TBaseNimraRequestMessage> TZrNimraClientWrapper::ApplyRequestInfo(
-    const TZrSCRequestInfo& AInfo)
-{
+    const TZrSCRequestInfo& AInfo) {
     auto request = std::make_unique<msgframe::TBaseNimraRequestMessage>();
     request->MakeEmptyRequest();
     request->SetMessageProp(AInfo.FMessageProp);
@@ -114,10 +99,9 @@ std::unique_ptr<msgframe::TBaseNimraRequestMessage> TZrNimraClientWrapper::Apply
     return request;
 }
 
-std::int32_t TZrNimraClientWrapper::Post(void* Sender, msgframe::TBaseNimraRequestMessage& request,
-                                         std::uint32_t tag, std::size_t commandSize, TZrSCResponseEvent event,
-                                         TZrSCResponseMsgEvent msgEvent, bool builtHere, std::int32_t* serialOut)
-{
+std::int32_t TZrNimraClientWrapper::Post(void* Sender, msgframe::TBaseNimraRequestMessage& request, std::uint32_t tag,
+                                         std::size_t commandSize, TZrSCResponseEvent event,
+                                         TZrSCResponseMsgEvent msgEvent, bool builtHere, std::int32_t* serialOut) {
     ZrPtr<IBaseNimraClient> client = GetClient();
     if (!client) {
         Log("NimraClient = nil");
@@ -137,8 +121,8 @@ std::int32_t TZrNimraClientWrapper::Post(void* Sender, msgframe::TBaseNimraReque
     const bool posted = client->PostMessage(request);
     const std::int32_t serial = request.NimraSerialNum();
     if (posted) {
-        Log(builtHere ? "Post: SerNo:" + std::to_string(serial) + " CMD:" + sizeText(commandSize) + " APPClass:"
-                            + std::to_string(tag)
+        Log(builtHere ? "Post: SerNo:" + std::to_string(serial) + " CMD:" + sizeText(commandSize) +
+                            " APPClass:" + std::to_string(tag)
                       : "Post: SerNo:" + std::to_string(serial) + " CommandTag:" + std::to_string(tag));
         if (serialOut)
             *serialOut = serial;
@@ -152,44 +136,39 @@ std::int32_t TZrNimraClientWrapper::Post(void* Sender, msgframe::TBaseNimraReque
         FMessageList.push_back(std::move(record));
         return kPosted;
     }
-    Log(builtHere ? "Post failed: CMD:" + sizeText(commandSize) + " APPClass:" + std::to_string(tag) + " SerNo:"
-                        + std::to_string(serial)
+    Log(builtHere ? "Post failed: CMD:" + sizeText(commandSize) + " APPClass:" + std::to_string(tag) +
+                        " SerNo:" + std::to_string(serial)
                   : "Post failed: CommandTag:" + std::to_string(tag) + " SerNo:" + std::to_string(serial));
     return kRefused;
 }
 
-std::int32_t TZrNimraClientWrapper::SendMessage(void* Sender, PZrSCRequestInfo AInfo, TZrSCResponseEvent AEvent)
-{
+std::int32_t TZrNimraClientWrapper::SendMessage(void* Sender, PZrSCRequestInfo AInfo, TZrSCResponseEvent AEvent) {
     auto request = ApplyRequestInfo(*AInfo);
-    const std::size_t size = AInfo->FPostStream ? static_cast<std::size_t>(AInfo->FPostStream->Size())
-                                                : AInfo->FCommand.size();
+    const std::size_t size =
+        AInfo->FPostStream ? static_cast<std::size_t>(AInfo->FPostStream->Size()) : AInfo->FCommand.size();
     return Post(Sender, *request, AInfo->FCommandTag, size, std::move(AEvent), nullptr, true, &AInfo->FSerNo);
 }
 
-std::int32_t TZrNimraClientWrapper::SendMessage2(void* Sender, PZrSCRequestInfo AInfo, TZrSCResponseMsgEvent AEvent)
-{
+std::int32_t TZrNimraClientWrapper::SendMessage2(void* Sender, PZrSCRequestInfo AInfo, TZrSCResponseMsgEvent AEvent) {
     auto request = ApplyRequestInfo(*AInfo);
-    const std::size_t size = AInfo->FPostStream ? static_cast<std::size_t>(AInfo->FPostStream->Size())
-                                                : AInfo->FCommand.size();
+    const std::size_t size =
+        AInfo->FPostStream ? static_cast<std::size_t>(AInfo->FPostStream->Size()) : AInfo->FCommand.size();
     return Post(Sender, *request, AInfo->FCommandTag, size, nullptr, std::move(AEvent), true, &AInfo->FSerNo);
 }
 
 std::int32_t TZrNimraClientWrapper::SendNimraMessage(void* Sender, TZrNimraWrapperMessage& AMessage,
-                                                     TZrSCResponseEvent AEvent)
-{
+                                                     TZrSCResponseEvent AEvent) {
     return Post(Sender, AMessage, AMessage.CommandTag(), static_cast<std::size_t>(AMessage.MessageBody().Size()),
                 std::move(AEvent), nullptr, false, nullptr);
 }
 
 std::int32_t TZrNimraClientWrapper::SendNimraMessage2(void* Sender, TZrNimraWrapperMessage& AMessage,
-                                                      TZrSCResponseMsgEvent AEvent)
-{
+                                                      TZrSCResponseMsgEvent AEvent) {
     return Post(Sender, AMessage, AMessage.CommandTag(), static_cast<std::size_t>(AMessage.MessageBody().Size()),
                 nullptr, std::move(AEvent), false, nullptr);
 }
 
-void TZrNimraClientWrapper::OnMessage(msgframe::TBaseNimraMessage& message)
-{
+void TZrNimraClientWrapper::OnMessage(msgframe::TBaseNimraMessage& message) {
     const std::int32_t serial = message.NimraSerialNum();
     std::unique_ptr<TZrSCResponseInfo> record;
     {
@@ -204,8 +183,8 @@ void TZrNimraClientWrapper::OnMessage(msgframe::TBaseNimraMessage& message)
         if (!record)
             return;  // someone else's message
         if (record->FRequestTag != message.CommandTag()) {
-            Log("Err: DiffCMDTag. SerNo:" + std::to_string(serial) + " RequestTag:"
-                + std::to_string(record->FRequestTag) + " ResponseTag:" + std::to_string(message.CommandTag()));
+            Log("Err: DiffCMDTag. SerNo:" + std::to_string(serial) + " RequestTag:" +
+                std::to_string(record->FRequestTag) + " ResponseTag:" + std::to_string(message.CommandTag()));
             return;
         }
     }
@@ -229,14 +208,13 @@ void TZrNimraClientWrapper::OnMessage(msgframe::TBaseNimraMessage& message)
         } catch (...) {
             Log("CallBack Err: SerNo:" + std::to_string(serial));
         }
-        Log("Response: SerNo:" + std::to_string(serial) + " CMD:" + sizeText(record->FCommandSize)
-            + "StreamSize:" + std::to_string(copy.Size()));
+        Log("Response: SerNo:" + std::to_string(serial) + " CMD:" + sizeText(record->FCommandSize) +
+            "StreamSize:" + std::to_string(copy.Size()));
     }
 }
 
 std::int32_t TZrNimraClientWrapper::SendMessageAndWaitFor(PZrSCRequestInfo AInfo,
-                                                          msgframe::TMemoryStream* AResponseStream)
-{
+                                                          msgframe::TMemoryStream* AResponseStream) {
     ZrPtr<IBaseNimraClient> client = GetClient();
     if (!client) {
         Log("Empty NimraClient");
@@ -244,8 +222,8 @@ std::int32_t TZrNimraClientWrapper::SendMessageAndWaitFor(PZrSCRequestInfo AInfo
     }
     auto request = ApplyRequestInfo(*AInfo);
     msgframe::TCommonResponseMessage response;
-    const std::size_t size = AInfo->FPostStream ? static_cast<std::size_t>(AInfo->FPostStream->Size())
-                                                : AInfo->FCommand.size();
+    const std::size_t size =
+        AInfo->FPostStream ? static_cast<std::size_t>(AInfo->FPostStream->Size()) : AInfo->FCommand.size();
     const std::string tag = std::to_string(AInfo->FCommandTag);
     Log("BeginSend:CMD" + sizeText(size) + " CMDTag:" + tag);
     const std::int32_t rc = client->SendMessage(*request, AInfo->FTimeOut, response);
@@ -271,14 +249,12 @@ std::int32_t TZrNimraClientWrapper::SendMessageAndWaitFor(PZrSCRequestInfo AInfo
     return 0;
 }
 
-void TZrNimraClientWrapper::RemoveMessage(void* Sender)
-{
+void TZrNimraClientWrapper::RemoveMessage(void* Sender) {
     std::lock_guard lock(FLock);
     std::erase_if(FMessageList, [Sender](const auto& r) { return r->FSender == Sender; });
 }
 
-std::size_t TZrNimraClientWrapper::PendingCount()
-{
+std::size_t TZrNimraClientWrapper::PendingCount() {
     std::lock_guard lock(FLock);
     return FMessageList.size();
 }

@@ -97,8 +97,8 @@ private:
     ZrPtr<IBaseNimraClient> GetClient();
     std::unique_ptr<msgframe::TBaseNimraRequestMessage> ApplyRequestInfo(const TZrSCRequestInfo& AInfo);
     std::int32_t Post(void* Sender, msgframe::TBaseNimraRequestMessage& request, std::uint32_t tag,
-                      std::size_t commandSize, TZrSCResponseEvent event, TZrSCResponseMsgEvent msgEvent,
-                      bool builtHere, std::int32_t* serialOut);
+                      std::size_t commandSize, TZrSCResponseEvent event, TZrSCResponseMsgEvent msgEvent, bool builtHere,
+                      std::int32_t* serialOut);
     void OnMessage(msgframe::TBaseNimraMessage& message);
     void Log(const std::string& text);
 

@@ -30,11 +30,14 @@ std::mutex& instanceLock() {
 
 TZrPinYinCache::TZrPinYinCache(fs::path ALoadFile, fs::path ASaveFile) : FSaveFile(std::move(ASaveFile)) {
     std::ifstream f(ALoadFile, std::ios::binary);
-    if (!f) return;
+    if (!f)
+        return;
     std::string bytes(std::istreambuf_iterator<char>(f), {});
-    if (bytes.size() < 4) return;
+    if (bytes.size() < 4)
+        return;
     std::uint32_t n = 0;
-    for (int i = 3; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(bytes[i]);
+    for (int i = 3; i >= 0; --i)
+        n = n << 8 | static_cast<unsigned char>(bytes[i]);
     // A file shorter than its count gives what it holds.
     std::size_t units = std::min<std::size_t>(n, (bytes.size() - 4) / 2);
     std::u16string text(units, u'\0');
@@ -46,7 +49,8 @@ TZrPinYinCache::TZrPinYinCache(fs::path ALoadFile, fs::path ASaveFile) : FSaveFi
         FStringList.push_back(std::move(line));
     for (const auto& line : FStringList) {
         std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos)
+            continue;
         FDict[line.substr(0, eq)] = line.substr(eq + 1);
     }
 }
@@ -63,11 +67,11 @@ TZrPinYinCache* TZrPinYinCache::CreateInstance() {
 void TZrPinYinCache::FreeInstance() {
     std::lock_guard<std::mutex> g(instanceLock());
     auto& p = instance();
-    if (!p) return;
+    if (!p)
+        return;
     try {
         p->Save();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     p.reset();
 }
 
@@ -85,14 +89,17 @@ void TZrPinYinCache::Save() const {
     std::vector<const std::string*> kept;
     std::unordered_set<std::string> seen;
     for (auto it = FStringList.rbegin(); it != FStringList.rend(); ++it)
-        if (seen.insert(*it).second) kept.push_back(&*it);
+        if (seen.insert(*it).second)
+            kept.push_back(&*it);
     std::string text;
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) text += **it + "\r\n";
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        text += **it + "\r\n";
     std::u16string u = platform::text::utf8ToUtf16(text);
     std::string bytes;
     bytes.reserve(4 + 2 * u.size());
     std::uint32_t n = static_cast<std::uint32_t>(u.size());
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(n >> (8 * i) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>(n >> (8 * i) & 0xFF);
     for (char16_t c : u) {
         bytes += static_cast<char>(c & 0xFF);
         bytes += static_cast<char>(c >> 8);
@@ -100,7 +107,9 @@ void TZrPinYinCache::Save() const {
     std::error_code ec;
     fs::create_directories(FSaveFile.parent_path(), ec);
     std::ofstream f(FSaveFile, std::ios::binary | std::ios::trunc);
-    if (!f) throw EWriteError("Cannot create file \"" + FSaveFile.string() + "\"");
+    if (!f)
+        throw EWriteError("Cannot create file \"" + FSaveFile.string() + "\"");
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw EWriteError("Cannot write file \"" + FSaveFile.string() + "\"");
+    if (!f)
+        throw EWriteError("Cannot write file \"" + FSaveFile.string() + "\"");
 }

@@ -19,11 +19,10 @@ struct Level1Range {
 // GB2312 level-1 characters are ordered by pinyin, so a code range gives the
 // initial.
 constexpr Level1Range kLevel1[] = {
-    {'a', 45217, 45252}, {'b', 45253, 45760}, {'c', 45761, 46317}, {'d', 46318, 46825},
-    {'e', 46826, 47009}, {'f', 47010, 47296}, {'g', 47297, 47613}, {'h', 47614, 48118},
-    {'j', 48119, 49061}, {'k', 49062, 49323}, {'l', 49324, 49895}, {'m', 49896, 50370},
-    {'n', 50371, 50613}, {'o', 50614, 50621}, {'p', 50622, 50905}, {'q', 50906, 51386},
-    {'r', 51387, 51445}, {'s', 51446, 52217}, {'t', 52218, 52697}, {'w', 52698, 52979},
+    {'a', 45217, 45252}, {'b', 45253, 45760}, {'c', 45761, 46317}, {'d', 46318, 46825}, {'e', 46826, 47009},
+    {'f', 47010, 47296}, {'g', 47297, 47613}, {'h', 47614, 48118}, {'j', 48119, 49061}, {'k', 49062, 49323},
+    {'l', 49324, 49895}, {'m', 49896, 50370}, {'n', 50371, 50613}, {'o', 50614, 50621}, {'p', 50622, 50905},
+    {'q', 50906, 51386}, {'r', 51387, 51445}, {'s', 51446, 52217}, {'t', 52218, 52697}, {'w', 52698, 52979},
     {'x', 52980, 53688}, {'y', 53689, 54480}, {'z', 54481, 55289},
 };
 
@@ -36,19 +35,22 @@ bool passes(unsigned char c) {
 
 void eraseFirst(std::string& s, std::string_view what) {
     std::size_t p = s.find(what);
-    if (p != std::string::npos) s.erase(p, what.size());
+    if (p != std::string::npos)
+        s.erase(p, what.size());
 }
 
 // Replaces every occurrence of the pattern, ASCII letter case ignored.
 std::string replaceAllNoCase(const std::string& s, const std::string& pattern, const std::string& repl) {
-    if (pattern.empty() || s.size() < pattern.size()) return s;
+    if (pattern.empty() || s.size() < pattern.size())
+        return s;
     const std::string us = platform::text::asciiUpper(s);
     const std::string up = platform::text::asciiUpper(pattern);
     std::string out;
     std::size_t i = 0;
     while (true) {
         std::size_t p = us.find(up, i);
-        if (p == std::string::npos) break;
+        if (p == std::string::npos)
+            break;
         out.append(s, i, p - i);
         out += repl;
         i = p + up.size();
@@ -59,14 +61,17 @@ std::string replaceAllNoCase(const std::string& s, const std::string& pattern, c
 
 std::string trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
     return s.substr(b, e - b);
 }
 
 bool readFile(const std::filesystem::path& p, std::string& out) {
     std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
+    if (!f)
+        return false;
     out.assign(std::istreambuf_iterator<char>(f), {});
     return true;
 }
@@ -85,11 +90,13 @@ TZrMultiPronounce& multiPronounce() {
 
 char PinYinInitialOfCode(std::uint16_t ACode) {
     for (const auto& r : kLevel1)
-        if (ACode >= r.from && ACode <= r.to) return r.letter;
+        if (ACode >= r.from && ACode <= r.to)
+            return r.letter;
     if (ACode >= 0xD8A1 && ACode <= 0xF7FE) {
         int hi = ACode >> 8, lo = ACode & 0xFF;
         int index = (hi - 0xD8) * 94 + (lo - 0xA0);
-        if (index >= 1 && index <= 3008 && kLevel2Initials[index - 1] != '*') return kLevel2Initials[index - 1];
+        if (index >= 1 && index <= 3008 && kLevel2Initials[index - 1] != '*')
+            return kLevel2Initials[index - 1];
     }
     return '?';
 }
@@ -97,7 +104,8 @@ char PinYinInitialOfCode(std::uint16_t ACode) {
 std::string TextToPinYinInitials(const std::string& AText, bool AUseCache) {
     if (AUseCache) {
         std::string cached = TZrPinYinCache::CreateInstance()->GetPinYin(AText);
-        if (!cached.empty()) return cached;
+        if (!cached.empty())
+            return cached;
     }
     std::string s = AText;
     eraseFirst(s, " ");
@@ -105,7 +113,8 @@ std::string TextToPinYinInitials(const std::string& AText, bool AUseCache) {
     const TZrMultiPronounce& mp = multiPronounce();
     for (std::size_t i = 0; i < mp.MultiPronouncePatterns.size(); ++i)
         s = replaceAllNoCase(s, mp.MultiPronouncePatterns[i], mp.MultiPronounceReplacements[i]);
-    if (s.empty()) return {};
+    if (s.empty())
+        return {};
     const std::string bytes = platform::text::utf8ToCp936(s);
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -122,19 +131,17 @@ std::string TextToPinYinInitials(const std::string& AText, bool AUseCache) {
 }
 
 std::vector<TOneHardWord> DefaultHardWords() {
-    return {{0xDBDA, 'Z'}, {0xE3F2, 'L'}, {0xF6CE, 'X'}, {0xF0AE, 'Y'}, {0xDCD4, 'M'},
-            {0xE4AF, 'L'}, {0xEED1, 'T'}, {0xEEE3, 'T'}, {0xE6DA, 'F'}, {0xD9F0, 'Y'},
-            {0xE1BA, 'M'}, {0xF5A5, 'Z'}, {0xE5B7, 'C'}, {0xE7F7, 'Q'}, {0xE3FB, 'T'},
-            {0xE5BE, 'H'}, {0xF1A5, 'H'}, {0xE1AD, 'X'}, {0xE8EB, 'H'}, {0xF0D8, 'L'}};
+    return {{0xDBDA, 'Z'}, {0xE3F2, 'L'}, {0xF6CE, 'X'}, {0xF0AE, 'Y'}, {0xDCD4, 'M'}, {0xE4AF, 'L'}, {0xEED1, 'T'},
+            {0xEEE3, 'T'}, {0xE6DA, 'F'}, {0xD9F0, 'Y'}, {0xE1BA, 'M'}, {0xF5A5, 'Z'}, {0xE5B7, 'C'}, {0xE7F7, 'Q'},
+            {0xE3FB, 'T'}, {0xE5BE, 'H'}, {0xF1A5, 'H'}, {0xE1AD, 'X'}, {0xE8EB, 'H'}, {0xF0D8, 'L'}};
 }
 
 TZrMultiPronounce DefaultMultiPronounce() {
     TZrMultiPronounce m;
-    const char* pairs[][2] = {{"西藏", "西赞"}, {"重庆", "虫庆"}, {"银行", "银航"}, {"成长", "成掌"},
-                              {"行业", "航业"}, {"增长", "增掌"}, {"会计", "快计"}, {"行情", "航情"},
-                              {"空调", "空条"}, {"调整", "条整"}, {"招行", "招航"}, {"央行", "央航"},
-                              {"工行", "工航"}, {"建行", "建航"}, {"中行", "中航"}, {"农行", "农航"},
-                              {"交行", "交航"}};
+    const char* pairs[][2] = {{"西藏", "西赞"}, {"重庆", "虫庆"}, {"银行", "银航"}, {"成长", "成掌"}, {"行业", "航业"},
+                              {"增长", "增掌"}, {"会计", "快计"}, {"行情", "航情"}, {"空调", "空条"}, {"调整", "条整"},
+                              {"招行", "招航"}, {"央行", "央航"}, {"工行", "工航"}, {"建行", "建航"}, {"中行", "中航"},
+                              {"农行", "农航"}, {"交行", "交航"}};
     for (const auto& p : pairs) {
         m.MultiPronouncePatterns.emplace_back(p[0]);
         m.MultiPronounceReplacements.emplace_back(p[1]);
@@ -146,18 +153,23 @@ std::vector<TOneHardWord> ParseHardWords(const std::string& ACp936Text) {
     std::vector<TOneHardWord> out;
     for (const std::string& line : platform::text::splitLines(ACp936Text)) {
         std::size_t cm = line.find("//");
-        if (cm == std::string::npos) continue;
+        if (cm == std::string::npos)
+            continue;
         std::string s = trim(line.substr(0, cm));
         eraseFirst(s, " ");
         std::size_t comma = s.find(',');
-        if (comma == std::string::npos) continue;
+        if (comma == std::string::npos)
+            continue;
         std::string code = platform::text::asciiLower(s.substr(0, comma));
         eraseFirst(code, "$");
         code = code.substr(0, 4);
-        if (code.size() != 4 || code.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+        if (code.size() != 4 || code.find_first_not_of("0123456789abcdef") != std::string::npos)
+            continue;
         unsigned value = std::stoul(code, nullptr, 16);
-        if (value <= 0x8000) continue;
-        if (comma + 1 >= s.size()) continue;
+        if (value <= 0x8000)
+            continue;
+        if (comma + 1 >= s.size())
+            continue;
         out.push_back({static_cast<std::uint16_t>(value), s[comma + 1]});
     }
     return out;

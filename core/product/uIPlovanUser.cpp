@@ -12,7 +12,8 @@ namespace {
 
 bool blankOnly(const std::string& s) {
     for (char c : s)
-        if (static_cast<unsigned char>(c) > ' ') return false;
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
     return true;
 }
 
@@ -21,8 +22,10 @@ std::string joinCodes(IZrSector* sector, bool skipBlank) {
     bool first = true;
     for (std::int32_t i = 0; i < sector->GetElementTotal(); ++i) {
         std::string code = sector->GetElement(i);
-        if (skipBlank && blankOnly(code)) continue;
-        if (!first) out += ',';
+        if (skipBlank && blankOnly(code))
+            continue;
+        if (!first)
+            out += ',';
         out += code;
         first = false;
     }
@@ -45,8 +48,10 @@ std::string UrlEncodeText(const std::string& AText) {
         std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         len = std::min(len, AText.size() - i);
         if (len == 1) {
-            if (kEscaped.find(AText[i]) != std::string::npos) out += ByteToUrlEscape(lead);
-            else out += AText[i];
+            if (kEscaped.find(AText[i]) != std::string::npos)
+                out += ByteToUrlEscape(lead);
+            else
+                out += AText[i];
         } else {
             // Two-byte forms up to U+00FF (lead byte 0xC2 or 0xC3) stay as they are.
             bool latin1 = len == 2 && lead <= 0xC3;
@@ -59,7 +64,8 @@ std::string UrlEncodeText(const std::string& AText) {
 }
 
 std::string GetSectorNameParamEncoded(const TZrParamInfo* AParamInfo) {
-    if (!AParamInfo) return {};
+    if (!AParamInfo)
+        return {};
     std::string name = AParamInfo->GetParam("SectorName");
     return blankOnly(name) ? name : UrlEncodeText(name);
 }
@@ -78,7 +84,8 @@ std::string GetCommandSecurityCodes(const TZrParamInfo* AParamInfo) {
 }
 
 std::string ResolveServerAlias(const std::string& AAlias) {
-    if (AAlias.empty()) return {};
+    if (AAlias.empty())
+        return {};
     ZrPtr<IZrSession> session = NewsAddInContext()->GetSession();
     const TZrServerItem* server = session ? session->GetServerByAlias(AAlias) : nullptr;
     return server ? server->FServerAddress : AAlias;
@@ -86,7 +93,8 @@ std::string ResolveServerAlias(const std::string& AAlias) {
 
 std::string GetUserTypeOrRole() {
     ZrPtr<IZrContext> context = NewsAddInContext();
-    if (auto user = zrCacheGet<IPlovanUser>(context->GetCache().get(), "IPLOVANUSER")) return user->GetLoginUserType();
+    if (auto user = zrCacheGet<IPlovanUser>(context->GetCache().get(), "IPLOVANUSER"))
+        return user->GetLoginUserType();
     ZrPtr<IZrUser> user = context->GetUser();
     return user ? user->GetRole() : std::string();
 }

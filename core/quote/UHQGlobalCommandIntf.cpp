@@ -29,33 +29,41 @@ int defaultPort(const std::string& scheme) { return scheme == "https" ? 443 : sc
 // The origin of an absolute http(s) address; false for anything else.
 bool parseOrigin(const std::string& url, Origin& o) {
     std::size_t sep = url.find("://");
-    if (sep == std::string::npos) return false;
+    if (sep == std::string::npos)
+        return false;
     o.scheme = asciiLower(url.substr(0, sep));
-    if (o.scheme != "http" && o.scheme != "https") return false;
+    if (o.scheme != "http" && o.scheme != "https")
+        return false;
     std::size_t start = sep + 3;
     std::size_t end = url.find_first_of("/?#\\", start);
     std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::size_t at = authority.rfind('@');
-    if (at != std::string::npos) authority.erase(0, at + 1);
+    if (at != std::string::npos)
+        authority.erase(0, at + 1);
     std::string port;
     if (!authority.empty() && authority[0] == '[') {
         std::size_t close = authority.find(']');
-        if (close == std::string::npos) return false;
+        if (close == std::string::npos)
+            return false;
         o.host = asciiLower(authority.substr(0, close + 1));
         if (close + 1 < authority.size()) {
-            if (authority[close + 1] != ':') return false;
+            if (authority[close + 1] != ':')
+                return false;
             port = authority.substr(close + 2);
         }
     } else {
         std::size_t colon = authority.find(':');
         o.host = asciiLower(authority.substr(0, colon));
-        if (colon != std::string::npos) port = authority.substr(colon + 1);
+        if (colon != std::string::npos)
+            port = authority.substr(colon + 1);
     }
-    if (o.host.empty()) return false;
+    if (o.host.empty())
+        return false;
     if (port.empty()) {
         o.port = defaultPort(o.scheme);
     } else {
-        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         o.port = std::stoi(port);
     }
     return true;
@@ -82,11 +90,14 @@ bool hostMatches(const std::string& pattern, const std::string& host) {
 bool parseInt(const std::string& s, std::int64_t& out) {
     std::size_t i = 0;
     bool neg = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-    if (i >= s.size() || s.size() - i > 10) return false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        neg = s[i++] == '-';
+    if (i >= s.size() || s.size() - i > 10)
+        return false;
     std::int64_t v = 0;
     for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
+        if (s[i] < '0' || s[i] > '9')
+            return false;
         v = v * 10 + (s[i] - '0');
     }
     out = neg ? -v : v;
@@ -96,9 +107,11 @@ bool parseInt(const std::string& s, std::int64_t& out) {
 // Whether the principal holds the rights of the command; a command without
 // function ids is free to run.
 bool mayRun(IZrContext* ctx, const TZrCommand* cmd) {
-    if (!cmd || (cmd->FunctionID().empty() && cmd->FunctionId2().empty())) return true;
+    if (!cmd || (cmd->FunctionID().empty() && cmd->FunctionId2().empty()))
+        return true;
     ZrPtr<IZrPrincipal> principal = ctx->GetPrincipal();
-    if (!principal) return false;
+    if (!principal)
+        return false;
     return (!cmd->FunctionID().empty() && principal->IsAuthorized(cmd->FunctionID())) ||
            (!cmd->FunctionId2().empty() && principal->IsAuthorized(cmd->FunctionId2()));
 }
@@ -119,7 +132,8 @@ void SetHQCommandTrustedOrigins(const std::vector<std::string>& AOrigins) {
     std::vector<Origin> parsed;
     for (const auto& entry : AOrigins) {
         Origin o;
-        if (parseOrigin(entry, o)) parsed.push_back(o);
+        if (parseOrigin(entry, o))
+            parsed.push_back(o);
     }
     std::lock_guard<std::mutex> g(trustLock());
     trusted() = std::move(parsed);
@@ -127,10 +141,12 @@ void SetHQCommandTrustedOrigins(const std::vector<std::string>& AOrigins) {
 
 bool IsTrustedCommandOrigin(const std::string& AURL) {
     Origin o;
-    if (!parseOrigin(AURL, o)) return false;
+    if (!parseOrigin(AURL, o))
+        return false;
     std::lock_guard<std::mutex> g(trustLock());
     for (const auto& t : trusted())
-        if (t.scheme == o.scheme && t.port == o.port && hostMatches(t.host, o.host)) return true;
+        if (t.scheme == o.scheme && t.port == o.port && hostMatches(t.host, o.host))
+            return true;
     return false;
 }
 
@@ -159,18 +175,24 @@ void InvokeWithParams(const std::string& AText, IZrContext* AContext) {
 }
 
 void ExecuteHQGlobalCommandText(IZrContext* AContext, std::string& AText, bool& AHandled) {
-    if (!AContext) return;
+    if (!AContext)
+        return;
     std::string s = asciiUpper(AText);
-    if (s.find('!') == std::string::npos) return;
+    if (s.find('!') == std::string::npos)
+        return;
     // Only the maker's own pages may start terminal commands.
-    if (!IsTrustedCommandOrigin(AText)) return;
+    if (!IsTrustedCommandOrigin(AText))
+        return;
     std::string head;
     CutAtSeparator("!", s, head);
     std::string t;
     for (char c : s) {
-        if (c == '[') c = '(';
-        if (c == ']') c = ')';
-        if (c == ')' || c == '\'') continue;
+        if (c == '[')
+            c = '(';
+        if (c == ']')
+            c = ')';
+        if (c == ')' || c == '\'')
+            continue;
         t += c;
     }
     s = std::move(t);
@@ -184,20 +206,24 @@ void ExecuteHQGlobalCommandText(IZrContext* AContext, std::string& AText, bool& 
         CutAtSeparator(")", s, code);
         // Each kind opens the chart its name says.
         const char* pageType = kind == "KLINE" ? "KLine" : kind == "MINUTE" ? "Minute" : nullptr;
-        if (!pageType) return;
+        if (!pageType)
+            return;
         ZrPtr<IHQGlobalCommand> hq = zrCacheGet<IHQGlobalCommand>(AContext->GetCache().get(), kHQGlobalCommandKey);
-        if (!hq) return;
+        if (!hq)
+            return;
         hq->CreateHQForm();
         hq->DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(code), ZrVariant(std::string(pageType))});
         AHandled = true;
         return;
     }
-    if (!commands) return;
+    if (!commands)
+        return;
     if (verb == "COMMAND") {
         std::string number;
         CutAtSeparator(")", s, number);
         std::int64_t id = -1;
-        if (!parseInt(number, id) || id < 0) return;
+        if (!parseInt(number, id) || id < 0)
+            return;
         const auto cid = static_cast<std::uint32_t>(id);
         runChecked(AContext, commands->GetCommandByID(cid), [&] { commands->DoCommand(cid, nullptr); });
         AHandled = true;

@@ -16,30 +16,26 @@
 namespace core {
 namespace {
 
-std::string_view localName(const char* name)
-{
+std::string_view localName(const char* name) {
     std::string_view n(name);
     const auto colon = n.find(':');
     return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
-pugi::xml_node childByLocalName(pugi::xml_node parent, std::string_view name)
-{
+pugi::xml_node childByLocalName(pugi::xml_node parent, std::string_view name) {
     for (pugi::xml_node c : parent.children())
         if (c.type() == pugi::node_element && localName(c.name()) == name)
             return c;
     return {};
 }
 
-std::string childText(pugi::xml_node parent, std::string_view name)
-{
+std::string childText(pugi::xml_node parent, std::string_view name) {
     return childByLocalName(parent, name).text().get();
 }
 
 }  // namespace
 
-bool RijndaelDecodeStreamWithKey(std::string_view in, const TKey128& key, std::string& out)
-{
+bool RijndaelDecodeStreamWithKey(std::string_view in, const TKey128& key, std::string& out) {
     if (in.size() < 32 || in.size() % 16 != 0)
         return false;
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
@@ -51,17 +47,16 @@ bool RijndaelDecodeStreamWithKey(std::string_view in, const TKey128& key, std::s
     std::string plain(in.size(), '\0');
     int n1 = 0, n2 = 0;
     if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &n1,
-                          reinterpret_cast<const unsigned char*>(in.data() + 16), static_cast<int>(in.size() - 16))
-            != 1
-        || EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
+                          reinterpret_cast<const unsigned char*>(in.data() + 16),
+                          static_cast<int>(in.size() - 16)) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
         return false;
     plain.resize(static_cast<std::size_t>(n1 + n2));
     out = std::move(plain);
     return true;
 }
 
-bool UnZipStream(std::string_view in, std::string& out)
-{
+bool UnZipStream(std::string_view in, std::string& out) {
     z_stream z{};
     if (inflateInit2(&z, 32 + MAX_WBITS) != Z_OK)  // zlib or gzip header
         return false;
@@ -83,16 +78,14 @@ bool UnZipStream(std::string_view in, std::string& out)
     return true;
 }
 
-std::unique_ptr<TZrHTTPRIO> TZrHTTPRIO::CreateEx(const std::string& ASessionID)
-{
+std::unique_ptr<TZrHTTPRIO> TZrHTTPRIO::CreateEx(const std::string& ASessionID) {
     std::unique_ptr<TZrHTTPRIO> rio(new TZrHTTPRIO());
     rio->FZelmSessionID = ASessionID;
     return rio;
 }
 
 std::unique_ptr<TZrHTTPRIO> TZrHTTPRIO::CreateSecure(const std::string& ASessionID, const std::string& AFuncID,
-                                                     const std::string& AModuleID, const TKey128& AKey)
-{
+                                                     const std::string& AModuleID, const TKey128& AKey) {
     std::unique_ptr<TZrHTTPRIO> rio(new TZrHTTPRIO());
     rio->FIsSecured = true;
     rio->FZelmSessionID = ASessionID;
@@ -102,24 +95,21 @@ std::unique_ptr<TZrHTTPRIO> TZrHTTPRIO::CreateSecure(const std::string& ASession
     return rio;
 }
 
-std::vector<std::string> TZrHTTPRIO::HeaderLines() const
-{
+std::vector<std::string> TZrHTTPRIO::HeaderLines() const {
     return {"zelm.sessionid: " + FZelmSessionID, "mid: " + ModuleID};
 }
 
-std::string TZrHTTPRIO::Envelope(const std::string& bodyXml)
-{
+std::string TZrHTTPRIO::Envelope(const std::string& bodyXml) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>"
-           + bodyXml + "</soap:Body></soap:Envelope>";
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>" +
+           bodyXml + "</soap:Body></soap:Envelope>";
 }
 
 void TZrHTTPRIO::DoBeforeExecute(std::string&) {}
 
-void TZrHTTPRIO::DoAfterExecute(std::string& response)
-{
+void TZrHTTPRIO::DoAfterExecute(std::string& response) {
     if (!FIsSecured)
         return;
     std::string deciphered;
@@ -131,9 +121,7 @@ void TZrHTTPRIO::DoAfterExecute(std::string& response)
     response = std::move(unzipped);
 }
 
-pugi::xml_node TZrHTTPRIO::Call(const std::string& soapAction, const std::string& bodyXml,
-                                pugi::xml_document& answer)
-{
+pugi::xml_node TZrHTTPRIO::Call(const std::string& soapAction, const std::string& bodyXml, pugi::xml_document& answer) {
     std::string request = Envelope(bodyXml);
     DoBeforeExecute(request);
 
@@ -183,8 +171,7 @@ pugi::xml_node TZrHTTPRIO::Call(const std::string& soapAction, const std::string
 }
 
 std::unique_ptr<TZrHTTPRIO> TZrHTTPRIOHelper::CreateHTTPRIO(IZrContext* AContext, const TZrDataReq* ADataReq,
-                                                            bool AIsSecure)
-{
+                                                            bool AIsSecure) {
     ZrPtr<IZrSession> session = AContext ? AContext->GetSession() : nullptr;
     ZrPtr<IZrConfiguration> config = AContext ? AContext->GetConfiguration() : nullptr;
     TZrProxySetting proxy;
@@ -197,8 +184,7 @@ std::unique_ptr<TZrHTTPRIO> TZrHTTPRIOHelper::CreateHTTPRIO(IZrContext* AContext
 
 std::unique_ptr<TZrHTTPRIO> TZrHTTPRIOHelper::CreateHTTPRIO(IZrSession* ASession, const TZrProxySetting* AProxy,
                                                             THttpSettings ASettings, const TZrDataReq* ADataReq,
-                                                            bool AIsSecure)
-{
+                                                            bool AIsSecure) {
     const std::string sessionId = ASession ? ASession->GetSessionID() : std::string();
     std::unique_ptr<TZrHTTPRIO> rio = AIsSecure && ASession
                                           ? TZrHTTPRIO::CreateSecure(sessionId, "", ADataReq->FMid, ASession->GetKey())
@@ -209,7 +195,7 @@ std::unique_ptr<TZrHTTPRIO> TZrHTTPRIOHelper::CreateHTTPRIO(IZrSession* ASession
     if (AProxy && AProxy->FEnabled) {
         const TZrProxySetting& p = *AProxy;
         using platform::http::ProxyKind;
-        rio->Proxy.kind = p.FProxyType == ptSockIV ? ProxyKind::Socks4
+        rio->Proxy.kind = p.FProxyType == ptSockIV  ? ProxyKind::Socks4
                           : p.FProxyType == ptSockV ? ProxyKind::Socks5
                                                     : ProxyKind::Http;
         rio->Proxy.host = p.FProxyServerAddress;

@@ -97,8 +97,7 @@ public:
     // An object for the data request: URL = the session's address of the
     // request's server alias + its action, the session's id (and key when
     // secure), the module id, and the user's proxy settings.
-    static std::unique_ptr<TZrHTTPRIO> CreateHTTPRIO(IZrContext* AContext, const TZrDataReq* ADataReq,
-                                                     bool AIsSecure);
+    static std::unique_ptr<TZrHTTPRIO> CreateHTTPRIO(IZrContext* AContext, const TZrDataReq* ADataReq, bool AIsSecure);
     // The same from the parts the context hands out.
     static std::unique_ptr<TZrHTTPRIO> CreateHTTPRIO(IZrSession* ASession, const TZrProxySetting* AProxy,
                                                      THttpSettings ASettings, const TZrDataReq* ADataReq,

@@ -29,7 +29,8 @@ void runStartup(std::span<const StartupStep> ASteps) {
     for (const StartupStep& s : ASteps) {
         {
             std::lock_guard<std::mutex> g(lock());
-            if (std::find(ran().begin(), ran().end(), s.unit) != ran().end()) continue;
+            if (std::find(ran().begin(), ran().end(), s.unit) != ran().end())
+                continue;
             ran().push_back(s.unit);
         }
         s.run();
@@ -73,8 +74,8 @@ void startupAppLogs() {
 
 std::span<const StartupStep> coreStartupSteps() {
     static const StartupStep steps[] = {
-        {"uZrToolsChinese", &startupToolsChinese}, {"uZrTimeUtils", &startupTimeUtils},
-        {"uZrSingleton", &startupSingleton},       {"UAutoObject", &startupAutoObject},
+        {"uZrToolsChinese", &startupToolsChinese},   {"uZrTimeUtils", &startupTimeUtils},
+        {"uZrSingleton", &startupSingleton},         {"UAutoObject", &startupAutoObject},
         {"uZrZelmCodeCodec", &startupZelmCodeCodec}, {"AppLogs", &startupAppLogs},
     };
     return steps;

@@ -24,12 +24,12 @@ std::vector<std::string> ranUnits();
 
 // The core library's own steps, in start-up order; the program's list puts
 // other modules' steps between them where the start-up order asks.
-void startupToolsChinese();  // pinyin hard words and multi-pronunciation pairs
-void startupTimeUtils();     // the date-format settings of the date parser
-void startupSingleton();     // the process's singleton repository
-void startupAutoObject();    // the auto-object ring starts at slot 0
-void startupZelmCodeCodec(); // the security-code tables
-void startupAppLogs();       // the application log's folder; the trace log sink
+void startupToolsChinese();   // pinyin hard words and multi-pronunciation pairs
+void startupTimeUtils();      // the date-format settings of the date parser
+void startupSingleton();      // the process's singleton repository
+void startupAutoObject();     // the auto-object ring starts at slot 0
+void startupZelmCodeCodec();  // the security-code tables
+void startupAppLogs();        // the application log's folder; the trace log sink
 
 std::span<const StartupStep> coreStartupSteps();
 

@@ -33,7 +33,8 @@ TZrProcessorThread::TZrProcessorThread(TZrThreadsPool* APool) : FPool(APool) {
 
 TZrProcessorThread::~TZrProcessorThread() {
     Terminate();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void TZrProcessorThread::Terminate() {
@@ -43,12 +44,14 @@ void TZrProcessorThread::Terminate() {
 
 std::int64_t TZrProcessorThread::CurrentWaitingAverage(std::int64_t ANow) const {
     TZrThreadState s = FCurState.load();
-    if (s == tcsWaiting || s == tcsCheckingDown) return blend(FAverageWaitingTime, ANow - FWaitingStart);
+    if (s == tcsWaiting || s == tcsCheckingDown)
+        return blend(FAverageWaitingTime, ANow - FWaitingStart);
     return FAverageWaitingTime;
 }
 
 std::int64_t TZrProcessorThread::CurrentProcessingAverage(std::int64_t ANow) const {
-    if (FCurState.load() == tcsProcessing) return blend(FAverageProcessing, ANow - FProcessingStart);
+    if (FCurState.load() == tcsProcessing)
+        return blend(FAverageProcessing, ANow - FProcessingStart);
     return FAverageProcessing;
 }
 
@@ -81,7 +84,8 @@ void TZrProcessorThread::Execute() {
     while (!terminated_) {
         FCurState = tcsWaiting;
         TZrThreadsPool::Wake wake = FPool->WaitForWork(this);
-        if (wake == TZrThreadsPool::Wake::Terminated) break;
+        if (wake == TZrThreadsPool::Wake::Terminated)
+            break;
         if (wake == TZrThreadsPool::Wake::Timer) {
             FCurState = tcsCheckingDown;
             FPool->ShrinkCheck();
@@ -121,8 +125,7 @@ void TZrProcessorThread::Execute() {
     FCurState = tcsTerminating;
     try {
         FPool->DoThreadFinalizing(this);
-    } catch (...) {
-    }
+    } catch (...) {}
     finished_ = true;
 }
 
@@ -149,7 +152,8 @@ void TZrThreadsPool::Shutdown() {
     std::vector<std::unique_ptr<TZrProcessorThread>> all;
     {
         std::lock_guard<TZrCriticalSection> g(FcsThreadManagment);
-        if (shutDown_) return;
+        if (shutDown_)
+            return;
         shutDown_ = true;
         for (auto& w : FThreads)
             if (w) {
@@ -171,18 +175,22 @@ void TZrThreadsPool::Shutdown() {
 }
 
 bool TZrThreadsPool::AddRequest(std::unique_ptr<TZrWorkItem>&& ADataObject, bool ACheckForDoubles) {
-    if (!ADataObject) return false;
+    if (!ADataObject)
+        return false;
     std::lock_guard<TZrCriticalSection> q(FcsQueueManagment);
     if (ACheckForDoubles)
         for (std::size_t i = FLastGetPoint; i < FQueue.size(); ++i)
-            if (FQueue[i] && ADataObject->IsTheSame(*FQueue[i])) return false;
+            if (FQueue[i] && ADataObject->IsTheSame(*FQueue[i]))
+                return false;
     {
         std::lock_guard<TZrCriticalSection> t(FcsThreadManagment);
-        if (shutDown_) return false;
+        if (shutDown_)
+            return false;
         GrowthCheckLocked();
         if (ACheckForDoubles)
             for (auto& w : FThreads)
-                if (w && w->IsBusyWith(*ADataObject)) return false;
+                if (w && w->IsBusyWith(*ADataObject))
+                    return false;
     }
     FQueue.push_back(std::move(ADataObject));
     {
@@ -199,16 +207,20 @@ std::int32_t TZrThreadsPool::ThreadCount() {
 }
 
 void TZrThreadsPool::DoProcessRequest(TZrWorkItem* AItem, TZrProcessorThread* AThread) {
-    if (OnProcessRequest) OnProcessRequest(this, AItem, AThread);
+    if (OnProcessRequest)
+        OnProcessRequest(this, AItem, AThread);
 }
 void TZrThreadsPool::DoQueueEmpty(TZrEmptyKind AKind) {
-    if (OnQueueEmpty) OnQueueEmpty(this, AKind);
+    if (OnQueueEmpty)
+        OnQueueEmpty(this, AKind);
 }
 void TZrThreadsPool::DoThreadFinalizing(TZrProcessorThread* AThread) {
-    if (OnThreadFinalizing) OnThreadFinalizing(this, AThread);
+    if (OnThreadFinalizing)
+        OnThreadFinalizing(this, AThread);
 }
 void TZrThreadsPool::DoThreadInitializing(TZrProcessorThread* AThread) {
-    if (OnThreadInitializing) OnThreadInitializing(this, AThread);
+    if (OnThreadInitializing)
+        OnThreadInitializing(this, AThread);
 }
 
 void TZrThreadsPool::WakeAll() {
@@ -219,7 +231,8 @@ void TZrThreadsPool::WakeAll() {
 TZrThreadsPool::Wake TZrThreadsPool::WaitForWork(TZrProcessorThread* AThread) {
     std::unique_lock<std::mutex> l(sigLock_);
     sigCv_.wait(l, [&] { return AThread->terminated_.load() || semCount_ > 0 || timerSignalled_; });
-    if (AThread->terminated_) return Wake::Terminated;
+    if (AThread->terminated_)
+        return Wake::Terminated;
     if (semCount_ > 0) {
         --semCount_;
         return Wake::Request;
@@ -230,18 +243,19 @@ TZrThreadsPool::Wake TZrThreadsPool::WaitForWork(TZrProcessorThread* AThread) {
 
 std::unique_ptr<TZrWorkItem> TZrThreadsPool::TakeNextItem() {
     std::lock_guard<TZrCriticalSection> q(FcsQueueManagment);
-    while (FLastGetPoint < FQueue.size() && !FQueue[FLastGetPoint]) ++FLastGetPoint;
+    while (FLastGetPoint < FQueue.size() && !FQueue[FLastGetPoint])
+        ++FLastGetPoint;
     if (FQueue.size() > kPackAbove && FLastGetPoint >= FQueue.size() * 3 / 4) {
         FQueue.erase(std::remove(FQueue.begin(), FQueue.end(), nullptr), FQueue.end());
         FLastGetPoint = 0;
     }
-    if (FLastGetPoint >= FQueue.size()) return nullptr;  // the semaphore keeps this from happening
+    if (FLastGetPoint >= FQueue.size())
+        return nullptr;  // the semaphore keeps this from happening
     std::unique_ptr<TZrWorkItem> item = std::move(FQueue[FLastGetPoint++]);
     if (FLastGetPoint == FQueue.size()) {
         try {
             DoQueueEmpty(ekQueueEmpty);
-        } catch (...) {
-        }
+        } catch (...) {}
         FQueue.clear();
         FLastGetPoint = 0;
     }
@@ -251,19 +265,19 @@ std::unique_ptr<TZrWorkItem> TZrThreadsPool::TakeNextItem() {
 void TZrThreadsPool::EmptyCheck() {
     {
         std::lock_guard<TZrCriticalSection> q(FcsQueueManagment);
-        if (FLastGetPoint < FQueue.size()) return;
+        if (FLastGetPoint < FQueue.size())
+            return;
     }
     bool idle;
     {
         std::lock_guard<TZrCriticalSection> t(FcsThreadManagment);
-        idle = std::none_of(FThreads.begin(), FThreads.end(),
-                            [](auto& w) { return w && w->CurState() == tcsProcessing; });
+        idle =
+            std::none_of(FThreads.begin(), FThreads.end(), [](auto& w) { return w && w->CurState() == tcsProcessing; });
     }
     if (idle) {
         try {
             DoQueueEmpty(ekProcessingFinished);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -276,14 +290,17 @@ std::unique_ptr<TZrProcessorThread> TZrThreadsPool::StartWorker() {
 }
 
 void TZrThreadsPool::ReplaceDeadLocked() {
-    if (shutDown_) return;
+    if (shutDown_)
+        return;
     const std::int64_t now = clock_.nowMs();
     for (auto& slot : FThreads) {
-        if (!slot) continue;
-        bool dead = slot->Terminated() ||
-                    (ThreadDeadTimeout != 0 && slot->CurState() == tcsProcessing &&
-                     now - slot->ProcessingStart() > static_cast<std::int64_t>(ThreadDeadTimeout));
-        if (!dead) continue;
+        if (!slot)
+            continue;
+        bool dead =
+            slot->Terminated() || (ThreadDeadTimeout != 0 && slot->CurState() == tcsProcessing &&
+                                   now - slot->ProcessingStart() > static_cast<std::int64_t>(ThreadDeadTimeout));
+        if (!dead)
+            continue;
         // Abandoned, not interrupted: its handler runs on until it returns.
         slot->Terminate();
         FThreadsKilling.push_back(std::move(slot));
@@ -292,7 +309,8 @@ void TZrThreadsPool::ReplaceDeadLocked() {
 }
 
 void TZrThreadsPool::GrowthCheckLocked() {
-    if (shutDown_) return;
+    if (shutDown_)
+        return;
     ReplaceDeadLocked();
     std::int32_t count = 0;
     std::int64_t sum = 0;
@@ -304,27 +322,32 @@ void TZrThreadsPool::GrowthCheckLocked() {
         }
     if (count < ThreadsMin) {
         for (std::int32_t i = count; i < ThreadsMin; ++i)
-            if (auto w = StartWorker()) FThreads.push_back(std::move(w));
+            if (auto w = StartWorker())
+                FThreads.push_back(std::move(w));
     } else if (count < ThreadsMax) {
         std::int64_t mean = count == 0 ? 1 : sum / count;
         if (mean < kBusyWaitMs)
-            if (auto w = StartWorker()) FThreads.push_back(std::move(w));
+            if (auto w = StartWorker())
+                FThreads.push_back(std::move(w));
     }
 }
 
 void TZrThreadsPool::ShrinkCheck() {
     std::lock_guard<TZrCriticalSection> t(FcsThreadManagment);
-    if (shutDown_) return;
+    if (shutDown_)
+        return;
     ReplaceDeadLocked();
-    FThreadsKilling.erase(std::remove_if(FThreadsKilling.begin(), FThreadsKilling.end(),
-                                         [](auto& w) { return w->Finished(); }),
-                          FThreadsKilling.end());
+    FThreadsKilling.erase(
+        std::remove_if(FThreadsKilling.begin(), FThreadsKilling.end(), [](auto& w) { return w->Finished(); }),
+        FThreadsKilling.end());
     const std::int64_t now = clock_.nowMs();
     for (std::int64_t i = static_cast<std::int64_t>(FThreads.size()) - 1; i >= std::max(0, ThreadsMin); --i) {
         auto& w = FThreads[static_cast<std::size_t>(i)];
-        if (!w) continue;
+        if (!w)
+            continue;
         TZrThreadState s = w->CurState();
-        if (s != tcsWaiting && s != tcsCheckingDown) continue;
+        if (s != tcsWaiting && s != tcsCheckingDown)
+            continue;
         std::int64_t wait = w->CurrentWaitingAverage(now);
         if (wait > kBusyWaitMs && w->CurrentProcessingAverage(now) < 2 * wait) {
             w->Terminate();

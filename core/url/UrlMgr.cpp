@@ -19,8 +19,7 @@ using platform::text::asciiUpper;
 
 TUrlItem::TUrlItem(TUrlMessageSink showMessage) : showMessage_(std::move(showMessage)) {}
 
-void TUrlItem::setParamsWithValues(const std::vector<std::string>& namesAndValues)
-{
+void TUrlItem::setParamsWithValues(const std::vector<std::string>& namesAndValues) {
     if (namesAndValues.size() % 2 != 0 && showMessage_)
         showMessage_("要添加的参数缺少参数名或参数值，请检查！");
     for (std::size_t i = 0; i + 1 < namesAndValues.size(); i += 2) {
@@ -30,8 +29,7 @@ void TUrlItem::setParamsWithValues(const std::vector<std::string>& namesAndValue
     }
 }
 
-void TUrlItem::setValues(const std::vector<std::string>& values)
-{
+void TUrlItem::setValues(const std::vector<std::string>& values) {
     if (static_cast<std::int32_t>(values.size()) != m_ParamsCount && showMessage_)
         showMessage_("参数个数和默认参数个数不匹配，请先Clear，然后使用setParamsWithValues方法！");
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -47,8 +45,7 @@ void TUrlItem::setValues(const std::vector<std::string>& values)
     }
 }
 
-std::string TUrlItem::ParamText() const
-{
+std::string TUrlItem::ParamText() const {
     std::string text;
     for (const auto& [name, value] : m_lstParams) {
         text += "&" + name + "=";
@@ -58,8 +55,7 @@ std::string TUrlItem::ParamText() const
     return text;
 }
 
-std::string TUrlItem::GetTheUrl()
-{
+std::string TUrlItem::GetTheUrl() {
     if (m_lstParams.empty())
         return m_Url;
     const std::string params = ParamText();
@@ -68,14 +64,12 @@ std::string TUrlItem::GetTheUrl()
     return m_Url + "?" + params.substr(1);
 }
 
-std::string TUrlItem::GetParams()
-{
+std::string TUrlItem::GetParams() {
     const std::string params = ParamText();
     return params.empty() ? params : params.substr(1);
 }
 
-void TUrlItem::Clear()
-{
+void TUrlItem::Clear() {
     m_lstParams.clear();
     m_ParamsCount = 0;
     m_PostContent.clear();
@@ -84,19 +78,16 @@ void TUrlItem::Clear()
 // --- TURLMgr ---------------------------------------------------------------
 
 TURLMgr::TURLMgr(std::filesystem::path AUrlPath, TUrlMessageSink showMessage)
-    : FUrlPath(std::move(AUrlPath)), showMessage_(std::move(showMessage))
-{
+    : FUrlPath(std::move(AUrlPath)), showMessage_(std::move(showMessage)) {
     Load();
 }
 
-void TURLMgr::Show(const std::string& text) const
-{
+void TURLMgr::Show(const std::string& text) const {
     if (showMessage_)
         showMessage_(text);
 }
 
-void TURLMgr::Load()
-{
+void TURLMgr::Load() {
     std::ifstream in(FUrlPath, std::ios::binary);
     if (!in)
         return;
@@ -155,8 +146,7 @@ void TURLMgr::Load()
     }
 }
 
-ZrPtr<IURLItem> TURLMgr::GetTheUrlItem(const std::string& AURLItemName) const
-{
+ZrPtr<IURLItem> TURLMgr::GetTheUrlItem(const std::string& AURLItemName) const {
     const auto it = m_lstItems.find(asciiLower(AURLItemName));
     if (it == m_lstItems.end())
         return nullptr;

@@ -17,29 +17,26 @@ using platform::text::asciiUpper;
 // Comments and processing instructions stay in the tree, as the DOM keeps them.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
-pugi::xml_attribute findAttr(pugi::xml_node node, std::string_view name)
-{
+pugi::xml_attribute findAttr(pugi::xml_node node, std::string_view name) {
     if (!node)
         return {};
     return node.attribute(std::string(name).c_str());
 }
 
 // A child that carries a value of its own (the DOM's nodeValue is not null).
-bool hasValue(pugi::xml_node n)
-{
+bool hasValue(pugi::xml_node n) {
     switch (n.type()) {
-    case pugi::node_pcdata:
-    case pugi::node_cdata:
-    case pugi::node_comment:
-    case pugi::node_pi:
-        return true;
-    default:
-        return false;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+        case pugi::node_comment:
+        case pugi::node_pi:
+            return true;
+        default:
+            return false;
     }
 }
 
-std::string_view trimBlanks(std::string_view s)
-{
+std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -48,10 +45,10 @@ std::string_view trimBlanks(std::string_view s)
 }
 
 // The encoding named by the XML declaration at the start, or empty.
-std::string declaredEncoding(std::string_view bytes)
-{
+std::string declaredEncoding(std::string_view bytes) {
     std::string_view head = bytes.substr(0, 200);
-    while (!head.empty() && (head.front() == ' ' || head.front() == '\t' || head.front() == '\r' || head.front() == '\n'))
+    while (!head.empty() &&
+           (head.front() == ' ' || head.front() == '\t' || head.front() == '\r' || head.front() == '\n'))
         head.remove_prefix(1);
     if (head.substr(0, 5) != "<?xml")
         return {};
@@ -71,8 +68,7 @@ std::string declaredEncoding(std::string_view bytes)
 
 }  // namespace
 
-std::optional<std::int32_t> parseInt32(std::string_view text)
-{
+std::optional<std::int32_t> parseInt32(std::string_view text) {
     text = trimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -92,10 +88,14 @@ std::optional<std::int32_t> parseInt32(std::string_view text)
     std::int64_t value = 0;
     for (char c : text) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
         value = value * base + d;
         if (value > 0xFFFFFFFFll)
             return std::nullopt;
@@ -109,13 +109,9 @@ std::optional<std::int32_t> parseInt32(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument()
-{
-    return std::make_unique<pugi::xml_document>();
-}
+std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument() { return std::make_unique<pugi::xml_document>(); }
 
-bool loadXmlText(pugi::xml_document& doc, std::string_view bytes)
-{
+bool loadXmlText(pugi::xml_document& doc, std::string_view bytes) {
     const std::string enc = asciiUpper(declaredEncoding(bytes));
     if (enc == "GB2312" || enc == "GBK" || enc == "GB18030" || enc == "CP936") {
         const std::string utf8 = platform::text::cp936ToUtf8(bytes);
@@ -124,8 +120,7 @@ bool loadXmlText(pugi::xml_document& doc, std::string_view bytes)
     return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kParseOptions));
 }
 
-bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path)
-{
+bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -133,33 +128,26 @@ bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path)
     return loadXmlText(doc, bytes);
 }
 
-std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def)
-{
+std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def) {
     const pugi::xml_attribute a = findAttr(node, name);
     return a ? std::string(a.value()) : std::string(def);
 }
 
-std::string GetXMLDOMAttrText(pugi::xml_node node, std::string_view name)
-{
-    return findAttr(node, name).value();
-}
+std::string GetXMLDOMAttrText(pugi::xml_node node, std::string_view name) { return findAttr(node, name).value(); }
 
-bool GetXMLDOMAttrBool(pugi::xml_node node, std::string_view name)
-{
+bool GetXMLDOMAttrBool(pugi::xml_node node, std::string_view name) {
     const std::string v = asciiUpper(findAttr(node, name).value());
     return v == "TRUE" || v == "YES" || v == "1";
 }
 
-std::int32_t GetXMLDOMAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def)
-{
+std::int32_t GetXMLDOMAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def) {
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
     return parseInt32(a.value()).value_or(def);
 }
 
-std::string GetXMLDOMNodeValueDef(pugi::xml_node node, std::string_view def)
-{
+std::string GetXMLDOMNodeValueDef(pugi::xml_node node, std::string_view def) {
     if (!node)
         return std::string(def);
     const pugi::xml_node child = node.first_child();
@@ -168,8 +156,7 @@ std::string GetXMLDOMNodeValueDef(pugi::xml_node node, std::string_view def)
     return child.value();
 }
 
-std::string GetXMLDOMPathValueDef(pugi::xml_node node, std::string_view xpath, std::string_view def)
-{
+std::string GetXMLDOMPathValueDef(pugi::xml_node node, std::string_view xpath, std::string_view def) {
     if (!node)
         return std::string(def);
     const pugi::xml_node selected = node.select_node(std::string(xpath).c_str()).node();
@@ -178,20 +165,15 @@ std::string GetXMLDOMPathValueDef(pugi::xml_node node, std::string_view xpath, s
     return GetXMLDOMNodeValueDef(selected, def);
 }
 
-std::string GetXMLDOMNodeText(pugi::xml_node node)
-{
-    return GetXMLDOMNodeValueDef(node, "");
-}
+std::string GetXMLDOMNodeText(pugi::xml_node node) { return GetXMLDOMNodeValueDef(node, ""); }
 
-std::string GetXMLDOMPathText(pugi::xml_node node, std::string_view xpath)
-{
+std::string GetXMLDOMPathText(pugi::xml_node node, std::string_view xpath) {
     if (!node || xpath.empty())
         return {};
     return GetXMLDOMNodeText(node.select_node(std::string(xpath).c_str()).node());
 }
 
-void SetXMLDOMAttr(pugi::xml_node node, std::string_view name, std::string_view value)
-{
+void SetXMLDOMAttr(pugi::xml_node node, std::string_view name, std::string_view value) {
     if (node.type() != pugi::node_element)
         return;
     const std::string n(name);
@@ -201,28 +183,22 @@ void SetXMLDOMAttr(pugi::xml_node node, std::string_view name, std::string_view 
     a.set_value(std::string(value).c_str());
 }
 
-pugi::xml_node AppendXMLDOMElement(pugi::xml_document* document, pugi::xml_node parent, std::string_view tagName)
-{
+pugi::xml_node AppendXMLDOMElement(pugi::xml_document* document, pugi::xml_node parent, std::string_view tagName) {
     if (!document || !parent || parent.root() != document->root())
         return {};
     return parent.append_child(std::string(tagName).c_str());
 }
 
-std::string GetXmlAttrText(pugi::xml_node node, std::string_view name)
-{
-    return GetXMLDOMAttrText(node, name);
-}
+std::string GetXmlAttrText(pugi::xml_node node, std::string_view name) { return GetXMLDOMAttrText(node, name); }
 
-bool GetXmlAttrBool(pugi::xml_node node, std::string_view name, bool def)
-{
+bool GetXmlAttrBool(pugi::xml_node node, std::string_view name, bool def) {
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
     return asciiEqualNoCase(a.value(), "true");
 }
 
-std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def)
-{
+std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def) {
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
@@ -232,8 +208,7 @@ std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int3
     return *v;
 }
 
-double GetXmlAttrFloat(pugi::xml_node node, std::string_view name, double def)
-{
+double GetXmlAttrFloat(pugi::xml_node node, std::string_view name, double def) {
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
@@ -249,8 +224,7 @@ double GetXmlAttrFloat(pugi::xml_node node, std::string_view name, double def)
     return v;
 }
 
-std::string GetXmlNodeText(pugi::xml_node node)
-{
+std::string GetXmlNodeText(pugi::xml_node node) {
     if (!node)
         return {};
     const pugi::xml_node child = node.first_child();
@@ -259,15 +233,13 @@ std::string GetXmlNodeText(pugi::xml_node node)
     return child.value();
 }
 
-std::optional<std::string> GetXMLNodeAttrDef(pugi::xml_node node, std::string_view name, std::string_view def)
-{
+std::optional<std::string> GetXMLNodeAttrDef(pugi::xml_node node, std::string_view name, std::string_view def) {
     if (!node)
         return std::nullopt;
     return GetXMLDOMAttrDef(node, name, def);
 }
 
-std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, std::string_view def)
-{
+std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, std::string_view def) {
     if (!node)
         return std::string(def);
     const pugi::xml_node child = node.child(std::string(name).c_str());
@@ -279,8 +251,7 @@ std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, 
     return text.value();
 }
 
-std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def)
-{
+std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def) {
     return GetXMLDOMAttrDef(node, name, def);
 }
 

@@ -66,9 +66,7 @@ protected:
 
 Api Exports::api;
 
-std::u16string name(const char16_t* text) {
-    return text ? std::u16string(text) : u"<nil>";
-}
+std::u16string name(const char16_t* text) { return text ? std::u16string(text) : u"<nil>"; }
 
 TEST_F(Exports, QuoteFieldExpressionSharedByManyItems) {
     const intptr_t h = api.create();
@@ -124,8 +122,8 @@ TEST_F(Exports, BadHandlesAndTextsGiveTheFailureValues) {
     EXPECT_NE(other, freed);  // handles are never reused
     const std::u16string unpaired = u"x = a" + std::u16string(1, char16_t(0xD800));
     const std::u16string deep = u"x = " + std::u16string(100000, u'(') + u"1" + std::u16string(100000, u')');
-    for (const char16_t* text : {static_cast<const char16_t*>(nullptr), u"", u"x + 1", u"x = foo(1)",
-                                 u"x = (1", unpaired.c_str(), deep.c_str()}) {
+    for (const char16_t* text : {static_cast<const char16_t*>(nullptr), u"", u"x + 1", u"x = foo(1)", u"x = (1",
+                                 unpaired.c_str(), deep.c_str()}) {
         ASSERT_EQ(api.parser(h, u"ok = 1"), 1);
         EXPECT_EQ(api.parser(h, text), 0);
         EXPECT_EQ(api.getvarcount(h), 0);  // the caller's check

@@ -34,8 +34,8 @@ TEST(Language, ValuesOfOperatorsAndFunctions) {
     const Valued cases[] = {
         {"r = 1 + 2 * 3", {}, 7},
         {"r = (1 + 2) * 3", {}, 9},
-        {"r = 10 - 4 - 3", {}, 3},      // left to right
-        {"r = 48 / 4 / 2", {}, 6},      // left to right
+        {"r = 10 - 4 - 3", {}, 3},  // left to right
+        {"r = 48 / 4 / 2", {}, 6},  // left to right
         {"r = -2 * -3", {}, 6},
         {"r = - -2", {}, 2},
         {"r = --2", {}, 2},
@@ -54,7 +54,7 @@ TEST(Language, ValuesOfOperatorsAndFunctions) {
         {"r = pow(2, 10)", {}, 1024},
         {"r = floor(-1.5)", {}, -2},
         {"r = ceil(-1.5)", {}, -1},
-        {"r = round(2.5)", {}, 3},      // half away from zero
+        {"r = round(2.5)", {}, 3},  // half away from zero
         {"r = round(-2.5)", {}, -3},
         {"r = round(0.49999999999999994)", {}, 0},
         {"r = max(min(a, b), 0)", {-1, 5}, 0},
@@ -62,7 +62,7 @@ TEST(Language, ValuesOfOperatorsAndFunctions) {
         {"涨幅 = (现价 - 昨收) / 昨收 * 100", {11, 10}, 10},
         {"r=a*b+c", {2, 3, 4}, 10},
         {"\tr\r\n=\u3000a ", {7}, 7},  // ASCII and ideographic spaces
-        {"r = r + 1", {}, 1},            // the target read on the right: 0 before a run
+        {"r = r + 1", {}, 1},          // the target read on the right: 0 before a run
     };
     for (const Valued& c : cases) {
         SCOPED_TRACE(c.text);
@@ -81,7 +81,7 @@ TEST(Language, VariablesAreTheTargetThenFirstAppearances) {
     const Case cases[] = {
         {"r = b + a * b - c", {"r", "b", "a", "c"}},
         {"x = 1", {"x"}},
-        {"R = r * 2", {"R"}},                          // names ignore ASCII case
+        {"R = r * 2", {"R"}},                           // names ignore ASCII case
         {"x = Price + price + PRICE", {"x", "Price"}},  // as first spelled
         {"x = min + max(min, 1)", {"x", "min"}},        // a function name without "(" is a name
         {"结果 = 现价 * 2", {"结果", "现价"}},
@@ -103,13 +103,54 @@ TEST(Language, VariablesAreTheTargetThenFirstAppearances) {
 
 TEST(Language, SyntaxErrorsFailAndLeaveNothing) {
     const std::string cases[] = {
-        "", "   ", "1 + 2", "x", "x =", "x = ", "= 1", "x = 1 +", "x = (1", "x = 1)", "x = ()",
-        "x = 1 2", "x = a b", "x = y = 1", "x == 1", "1 = 2", "f(x) = 1", "x = +2", "x = *2",
-        "x = 1 +* 2", "x = foo(1)", "x = abs()", "x = abs(1, 2)", "x = min(1)", "x = min(1, 2, 3)",
-        "x = pow(1 2)", "x = min(,1)", "x = abs(1", "x = 2x", "x = 1.2.3", "x = 1..2", "x = 1e",
-        "x = 1e+", "x = .", "x = .e5", "x = 1e400", "x = 1e-400", "x = a；", "x = a（1）",
-        "x = a $ b", "x = a ^ 2", "x = a; y = 1", std::string("x = a\0b", 7), "x\xff = 1",
-        "x = \xc0\x80", "x = \xed\xa0\x80", "x = a\xe7\x8e", "x = \xf4\x90\x80\x80",
+        "",
+        "   ",
+        "1 + 2",
+        "x",
+        "x =",
+        "x = ",
+        "= 1",
+        "x = 1 +",
+        "x = (1",
+        "x = 1)",
+        "x = ()",
+        "x = 1 2",
+        "x = a b",
+        "x = y = 1",
+        "x == 1",
+        "1 = 2",
+        "f(x) = 1",
+        "x = +2",
+        "x = *2",
+        "x = 1 +* 2",
+        "x = foo(1)",
+        "x = abs()",
+        "x = abs(1, 2)",
+        "x = min(1)",
+        "x = min(1, 2, 3)",
+        "x = pow(1 2)",
+        "x = min(,1)",
+        "x = abs(1",
+        "x = 2x",
+        "x = 1.2.3",
+        "x = 1..2",
+        "x = 1e",
+        "x = 1e+",
+        "x = .",
+        "x = .e5",
+        "x = 1e400",
+        "x = 1e-400",
+        "x = a；",
+        "x = a（1）",
+        "x = a $ b",
+        "x = a ^ 2",
+        "x = a; y = 1",
+        std::string("x = a\0b", 7),
+        "x\xff = 1",
+        "x = \xc0\x80",
+        "x = \xed\xa0\x80",
+        "x = a\xe7\x8e",
+        "x = \xf4\x90\x80\x80",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -142,9 +183,9 @@ TEST(Language, RunErrorsFailAndKeepTheResult) {
         {"r = pow(0, -1)", {}, 0},
         {"r = pow(-8, 1 / 3)", {}, 0},
         {"r = a", {nan}, 0},
-        {"r = min(a, 1)", {nan}, 0},       // min would drop the NaN
+        {"r = min(a, 1)", {nan}, 0},  // min would drop the NaN
         {"r = a * 0", {inf}, 0},
-        {"r = 1 / a", {-inf}, 0},          // 1/-inf would be a harmless -0
+        {"r = 1 / a", {-inf}, 0},  // 1/-inf would be a harmless -0
     };
     for (const Valued& c : cases) {
         SCOPED_TRACE(c.text);
@@ -168,7 +209,7 @@ TEST(Language, RunNeedsCompiledCodeAndValuesPersist) {
     ASSERT_TRUE(e.compile());
     e.setVar(1, 2);
     e.setVar(2, 3);
-    e.setVar(3, 100);   // out of range: ignored
+    e.setVar(3, 100);  // out of range: ignored
     e.setVar(-1, 100);
     ASSERT_TRUE(e.run());
     EXPECT_EQ(e.var(0), 5);

@@ -79,23 +79,27 @@ public:
     std::string expression(int depth) {
         const int pick = depth <= 0 ? static_cast<int>(random_() % 2) : static_cast<int>(random_() % 9);
         switch (pick) {
-        case 0: return std::to_string(static_cast<int>(random_() % 20)) + (random_() % 2 ? ".5" : "");
-        case 1: return std::string(1, static_cast<char>('a' + random_() % 4));
-        case 2: return "-" + expression(depth - 1);
-        case 3: return "(" + expression(depth - 1) + ")";
-        case 4: {
-            static const char* const unary[] = {"abs", "sqrt", "exp", "ln", "log10", "floor", "ceil", "round"};
-            return std::string(unary[random_() % 8]) + "(" + expression(depth - 1) + ")";
-        }
-        case 5: {
-            static const char* const binary[] = {"min", "max", "pow"};
-            return std::string(binary[random_() % 3]) + "(" + expression(depth - 1) + ", " +
-                   expression(depth - 1) + ")";
-        }
-        default: {
-            static const char ops[] = "+-*/";
-            return expression(depth - 1) + " " + ops[random_() % 4] + " " + expression(depth - 1);
-        }
+            case 0:
+                return std::to_string(static_cast<int>(random_() % 20)) + (random_() % 2 ? ".5" : "");
+            case 1:
+                return std::string(1, static_cast<char>('a' + random_() % 4));
+            case 2:
+                return "-" + expression(depth - 1);
+            case 3:
+                return "(" + expression(depth - 1) + ")";
+            case 4: {
+                static const char* const unary[] = {"abs", "sqrt", "exp", "ln", "log10", "floor", "ceil", "round"};
+                return std::string(unary[random_() % 8]) + "(" + expression(depth - 1) + ")";
+            }
+            case 5: {
+                static const char* const binary[] = {"min", "max", "pow"};
+                return std::string(binary[random_() % 3]) + "(" + expression(depth - 1) + ", " + expression(depth - 1) +
+                       ")";
+            }
+            default: {
+                static const char ops[] = "+-*/";
+                return expression(depth - 1) + " " + ops[random_() % 4] + " " + expression(depth - 1);
+            }
         }
     }
 

@@ -32,34 +32,50 @@ inline std::optional<double> walk(const Ast& ast, int32_t index, const std::vect
         if (!b)
             return std::nullopt;
         switch (n.op) {
-        case Op::Add: return finite(*a + *b);
-        case Op::Sub: return finite(*a - *b);
-        case Op::Mul: return finite(*a * *b);
-        case Op::Div: return finite(*a / *b);
-        case Op::Min: return finite(std::min(*a, *b));
-        case Op::Max: return finite(std::max(*a, *b));
-        case Op::Pow: return finite(std::pow(*a, *b));
-        default: return std::nullopt;
+            case Op::Add:
+                return finite(*a + *b);
+            case Op::Sub:
+                return finite(*a - *b);
+            case Op::Mul:
+                return finite(*a * *b);
+            case Op::Div:
+                return finite(*a / *b);
+            case Op::Min:
+                return finite(std::min(*a, *b));
+            case Op::Max:
+                return finite(std::max(*a, *b));
+            case Op::Pow:
+                return finite(std::pow(*a, *b));
+            default:
+                return std::nullopt;
         }
     }
     switch (n.op) {
-    case Op::Neg: return finite(-*a);
-    case Op::Abs: return finite(std::fabs(*a));
-    case Op::Sqrt: return finite(std::sqrt(*a));
-    case Op::Exp: return finite(std::exp(*a));
-    case Op::Ln: return finite(std::log(*a));
-    case Op::Log10: return finite(std::log10(*a));
-    case Op::Floor: return finite(std::floor(*a));
-    case Op::Ceil: return finite(std::ceil(*a));
-    case Op::Round: return finite(std::round(*a));
-    default: return std::nullopt;
+        case Op::Neg:
+            return finite(-*a);
+        case Op::Abs:
+            return finite(std::fabs(*a));
+        case Op::Sqrt:
+            return finite(std::sqrt(*a));
+        case Op::Exp:
+            return finite(std::exp(*a));
+        case Op::Ln:
+            return finite(std::log(*a));
+        case Op::Log10:
+            return finite(std::log10(*a));
+        case Op::Floor:
+            return finite(std::floor(*a));
+        case Op::Ceil:
+            return finite(std::ceil(*a));
+        case Op::Round:
+            return finite(std::round(*a));
+        default:
+            return std::nullopt;
     }
 }
 
 // The value of the right-hand side for variables `vars` (vars[0] is the
 // target and is read only where the right-hand side names it).
-inline std::optional<double> walk(const Ast& ast, const std::vector<double>& vars) {
-    return walk(ast, ast.root, vars);
-}
+inline std::optional<double> walk(const Ast& ast, const std::vector<double>& vars) { return walk(ast, ast.root, vars); }
 
 }  // namespace evalor::reference

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "msgframe/MemoryStream.h"
-#include "testkit/Hex.h"
 #include "platform/text/Text.h"
+#include "testkit/Hex.h"
 #include "testkit/TempDir.h"
 
 using namespace msgframe;
@@ -160,8 +160,8 @@ TEST(AnsiStrings, SortedListFindsAndRefuses) {
     EXPECT_TRUE(l.Find("b", index));
     EXPECT_EQ(index, 1);  // the first of the equal items
 
-    for (auto op : std::initializer_list<std::function<void()>>{
-             [&] { l.Insert(0, "x"); }, [&] { l.Put(0, "x"); }, [&] { l.Move(0, 1); }}) {
+    for (auto op : std::initializer_list<std::function<void()>>{[&] { l.Insert(0, "x"); }, [&] { l.Put(0, "x"); },
+                                                                [&] { l.Move(0, 1); }}) {
         try {
             op();
             ADD_FAILURE() << "not refused";
@@ -309,8 +309,7 @@ TEST(AnsiStrings, ChangeEventsFireOutsideUpdates) {
     log.clear();
     try {
         l.Get(99);
-    } catch (const EStringListError&) {
-    }
+    } catch (const EStringListError&) {}
     EXPECT_EQ(log, "");
 }
 

@@ -39,9 +39,7 @@ bool receive(TBaseNimraMessage& m, std::string_view frame) {
     return m.ReadBody();
 }
 
-std::string frameOf(const TBaseMessage& m) {
-    return std::string(m.MessageBuffer().Bytes());
-}
+std::string frameOf(const TBaseMessage& m) { return std::string(m.MessageBuffer().Bytes()); }
 
 using msgframetest::markCompress;
 using msgframetest::xorEncode;
@@ -307,14 +305,14 @@ TEST(BaseMessage, ReceiveSideTransforms) {
     ASSERT_TRUE(sent.Serialize());
     const std::string frame = frameOf(sent);
 
-    {   // Deciphering fails: both readers report it.
+    {  // Deciphering fails: both readers report it.
         TCommonResponseMessage in;
         ASSERT_TRUE(receive(in, frame));
         in.SetEncodeFunc([](bool, const TEncoderKey&, TMemoryStream&) { return false; });
         EXPECT_FALSE(in.Deserialize());
         EXPECT_FALSE(in.ExtractRetCodeAndMsg());
     }
-    {   // Wrong key: the body does not expand.
+    {  // Wrong key: the body does not expand.
         TCommonResponseMessage in;
         ASSERT_TRUE(receive(in, frame));
         in.SetEncoderKey(std::string("\x12"));
@@ -322,15 +320,18 @@ TEST(BaseMessage, ReceiveSideTransforms) {
         in.SetCompressFunc(markCompress);
         EXPECT_FALSE(in.Deserialize());
     }
-    {   // Without functions the body is read as it came.
+    {  // Without functions the body is read as it came.
         TCommonResponseMessage in;
         ASSERT_TRUE(receive(in, frame));
         ASSERT_TRUE(in.Deserialize());
         EXPECT_EQ(toHex(in.MessageBody().Bytes()), "4B 11 16 11 11");
     }
-    {   // An empty body still goes through the compress function, both ways.
+    {  // An empty body still goes through the compress function, both ways.
         int calls = 0;
-        auto counting = [&calls](bool, TMemoryStream&) { ++calls; return true; };
+        auto counting = [&calls](bool, TMemoryStream&) {
+            ++calls;
+            return true;
+        };
         TBaseNimraRequestMessage r;
         r.MakeEmptyRequest();
         r.SetCompressorId(1);

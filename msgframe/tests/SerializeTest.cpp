@@ -31,8 +31,7 @@ TEST(StreamSerializer, WritesBigEndianIntegersAndTexts) {
     f.s.FixedAnsiStringToStream("abc", 5);
     f.s.FixedAnsiStringToStream("abc", 2);
     f.s.FixedAnsiStringToStream("abc", 0);
-    EXPECT_EQ(f.hex(),
-              "AB 12 34 01 02 03 04 00 00 00 06 E4 B8 AD E6 96 87 61 62 63 00 00 61 62");
+    EXPECT_EQ(f.hex(), "AB 12 34 01 02 03 04 00 00 00 06 E4 B8 AD E6 96 87 61 62 63 00 00 61 62");
     EXPECT_EQ(f.stream.Position(), f.stream.Size());
 }
 
@@ -76,17 +75,49 @@ TEST(StreamSerializer, ShortReadsFailWithoutMovingOrWriting) {
         int64_t positionAfter;
     };
     const Case cases[] = {
-        {"byte on empty", "", [](TStreamSerializer& s) { uint8_t v = 9; return s.StreamToByte(v) || v != 9; }, 0},
-        {"word on one byte", "12", [](TStreamSerializer& s) { uint16_t v = 9; return s.StreamToWord(v) || v != 9; }, 0},
-        {"long on three", "01 02 03", [](TStreamSerializer& s) { uint32_t v = 9; return s.StreamToLongWord(v) || v != 9; }, 0},
-        {"text without count", "00", [](TStreamSerializer& s) { std::string v = "k"; return s.StreamToAnsiString(v) || v != "k"; }, 0},
+        {"byte on empty", "",
+         [](TStreamSerializer& s) {
+             uint8_t v = 9;
+             return s.StreamToByte(v) || v != 9;
+         },
+         0},
+        {"word on one byte", "12",
+         [](TStreamSerializer& s) {
+             uint16_t v = 9;
+             return s.StreamToWord(v) || v != 9;
+         },
+         0},
+        {"long on three", "01 02 03",
+         [](TStreamSerializer& s) {
+             uint32_t v = 9;
+             return s.StreamToLongWord(v) || v != 9;
+         },
+         0},
+        {"text without count", "00",
+         [](TStreamSerializer& s) {
+             std::string v = "k";
+             return s.StreamToAnsiString(v) || v != "k";
+         },
+         0},
         // The count stays consumed when the bytes are missing.
         {"text count 10, 4 bytes", "00 0A 61 62 63 64",
-         [](TStreamSerializer& s) { std::string v = "k"; return s.StreamToAnsiString(v) || v != "k"; }, 2},
+         [](TStreamSerializer& s) {
+             std::string v = "k";
+             return s.StreamToAnsiString(v) || v != "k";
+         },
+         2},
         {"fixed 5 on 4", "61 62 63 64",
-         [](TStreamSerializer& s) { std::string v = "k"; return s.StreamToFixedAnsiString(5, v) || v != "k"; }, 0},
+         [](TStreamSerializer& s) {
+             std::string v = "k";
+             return s.StreamToFixedAnsiString(5, v) || v != "k";
+         },
+         0},
         {"fixed negative", "61",
-         [](TStreamSerializer& s) { std::string v = "k"; return s.StreamToFixedAnsiString(-1, v) || v != "k"; }, 0},
+         [](TStreamSerializer& s) {
+             std::string v = "k";
+             return s.StreamToFixedAnsiString(-1, v) || v != "k";
+         },
+         0},
     };
     for (const Case& c : cases) {
         Fixture f(c.hex);
@@ -159,10 +190,8 @@ TEST(StreamSerializer, DeleteRemovesARange) {
         const char* left;
     };
     const Case cases[] = {
-        {0, 3, "03 04 05 06 07 08 09"},
-        {8, 5, "00 01 02 03 04 05 06 07"},
-        {10, 1, "00 01 02 03 04 05 06 07 08 09"},
-        {4, 0, "00 01 02 03 04 05 06 07 08 09"},
+        {0, 3, "03 04 05 06 07 08 09"},           {8, 5, "00 01 02 03 04 05 06 07"},
+        {10, 1, "00 01 02 03 04 05 06 07 08 09"}, {4, 0, "00 01 02 03 04 05 06 07 08 09"},
         {-1, 3, "00 01 02 03 04 05 06 07 08 09"},
     };
     for (const Case& c : cases) {

@@ -10,5 +10,4 @@
 
 // Creates a new, unconnected client with one reference for the caller.
 // ACount: processing threads, 1..256 (anything else: 8). AUnused is ignored.
-TARSK_EXPORT void CreateBaseNimraClient(std::int32_t ACount, std::int32_t AUnused,
-                                                   IBaseNimraClient** AClient);
+TARSK_EXPORT void CreateBaseNimraClient(std::int32_t ACount, std::int32_t AUnused, IBaseNimraClient** AClient);

@@ -295,9 +295,8 @@ TEST(NimraClient, DamagedFramesAreDroppedAndTheLinkStays) {
     {
         std::lock_guard<std::mutex> lock(m);
         EXPECT_EQ(texts, std::vector<std::string>(4, "good"));
-        EXPECT_EQ(errors, (std::vector<int32_t>{nimra::neBodyRejected, nimra::neBodyRejected,
-                                                nimra::neBodyRejected, nimra::neExtHeaderCrc,
-                                                nimra::neUnknownCommand}));
+        EXPECT_EQ(errors, (std::vector<int32_t>{nimra::neBodyRejected, nimra::neBodyRejected, nimra::neBodyRejected,
+                                                nimra::neExtHeaderCrc, nimra::neUnknownCommand}));
     }
     EXPECT_TRUE(c->GetConnected());
     EXPECT_EQ(disconnects, 0);
@@ -374,9 +373,7 @@ TEST(NimraClient, FreeJoinsEveryThread) {
         EXPECT_FALSE(c->GetConnected());
     }
     // Releasing the last reference frees a client that was never freed.
-    {
-        auto c = f.connected();
-    }
+    { auto c = f.connected(); }
     EXPECT_TRUE(waitFor([&] { return threadCount() == before; }));
 }
 

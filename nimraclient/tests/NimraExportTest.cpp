@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <dlfcn.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <unistd.h>
 
 #include "nimraclient/include/NimraClient.h"
 #include "nimraclient/tests/NimraTestSupport.h"

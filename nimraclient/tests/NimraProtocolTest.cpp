@@ -3,8 +3,8 @@
 #include "msgframe/uSerialize.h"
 #include "nimraclient/NimraCipher.h"
 #include "nimraclient/NimraProtocol.h"
-#include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "nimraclient/tests/NimraTestSupport.h"
+#include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "platform/net/TcpSocket.h"
 #include "testkit/Hex.h"
 
@@ -25,7 +25,8 @@ TEST(NimraProtocol, KeyAgreementRequestFrame) {
     const std::string head = fromHex("77 10 35 00A00004 10 00000000 00 00000000 00000000 0A 00000075 0168");
     EXPECT_EQ(frame.substr(0, 28), head);
     EXPECT_EQ(frame.substr(28, 20), fromHex("0003 00000000 00000000 00000000 00000000 0003"));
-    EXPECT_EQ(frame.substr(48), fromHex("01 0020") + std::string(32, '\x11') + fromHex("0020") + std::string(32, '\x22'));
+    EXPECT_EQ(frame.substr(48),
+              fromHex("01 0020") + std::string(32, '\x11') + fromHex("0020") + std::string(32, '\x22'));
 }
 
 TEST(NimraProtocol, SubscribeCancelPublishAndLoginBodies) {
@@ -33,8 +34,7 @@ TEST(NimraProtocol, SubscribeCancelPublishAndLoginBodies) {
     sub.MakeEmptyRequest();
     sub.Items.push_back({7, 2, {{1, {"a", "bc"}}}, {1, 2}});
     ASSERT_TRUE(sub.Serialize());
-    EXPECT_EQ(sub.MessageBody().Bytes(),
-              fromHex("0001 0007 02 0001 0001 0002 000161 00026263 0002 0001 0002"));
+    EXPECT_EQ(sub.MessageBody().Bytes(), fromHex("0001 0007 02 0001 0001 0002 000161 00026263 0002 0001 0002"));
 
     nimra::TCancelSubscribeRequest cancel;
     cancel.MakeEmptyRequest();
@@ -106,8 +106,8 @@ TEST(NimraProtocol, EncipheredBodyLayoutAndReplay) {
     ASSERT_EQ(wire.size(), 8u + 5 + 16);
     EXPECT_EQ(wire.substr(0, 8), fromHex("0000000000000001"));
     std::string expected;
-    ASSERT_TRUE(NimraAlgorithm::aes128GcmSeal(key, fromHex("00000001 0000000000000001"),
-                                              fromHex("3EF00001 35 1234"), "plain", expected));
+    ASSERT_TRUE(NimraAlgorithm::aes128GcmSeal(key, fromHex("00000001 0000000000000001"), fromHex("3EF00001 35 1234"),
+                                              "plain", expected));
     EXPECT_EQ(wire.substr(8), expected);
 
     // The server's side opens it once; a replay or another header fails.

@@ -18,9 +18,7 @@ void useProxy(IBaseNimraClient& c, const std::string& version, uint16_t port, co
     c.SetAuthPassword(password);
 }
 
-std::string u16(uint16_t v) {
-    return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
-}
+std::string u16(uint16_t v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
 
 }  // namespace
 

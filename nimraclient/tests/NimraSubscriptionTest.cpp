@@ -13,7 +13,7 @@ namespace {
 
 struct Received {
     std::mutex m;
-    std::vector<std::string> records;  // topic callbacks
+    std::vector<std::string> records;                      // topic callbacks
     std::vector<std::pair<uint16_t, std::string>> events;  // OnSubInfoAvailable
 
     size_t recordCount() {
@@ -78,8 +78,7 @@ TEST(NimraSubscription, PublishReachesTheMatchingSubscriberWithItsValues) {
     // Another value of the condition: not for bob. Then a matching one.
     publish(*alice, 2, {{1, {"000001"}}}, {{1, {"000001"}}});
     publish(*alice, 3, {{1, {"600000"}}}, {{1, {"600000"}}});  // another kind
-    publish(*alice, 2, {{1, {"600001"}}, {9, {"x"}}},
-            {{1, {"600001"}}, {2, {"涨停", ""}}, {3, {"not asked for"}}});
+    publish(*alice, 2, {{1, {"600001"}}, {9, {"x"}}}, {{1, {"600001"}}, {2, {"涨停", ""}}, {3, {"not asked for"}}});
     ASSERT_TRUE(waitFor([&] { return got.recordCount() == 1 && got.eventCount() == 1; }));
 
     std::string record;

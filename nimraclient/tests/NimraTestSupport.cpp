@@ -42,6 +42,4 @@ void TAppRequest::SerializeBody() {
     FSerializer.AnsiStringToStream(Text);
 }
 
-uint32_t userIdOf(IBaseNimraClient& client) {
-    return static_cast<uint32_t>(std::stoul(client.GetUserID()));
-}
+uint32_t userIdOf(IBaseNimraClient& client) { return static_cast<uint32_t>(std::stoul(client.GetUserID())); }

@@ -30,12 +30,8 @@ struct BioFree {
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using PkeyCtx = std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree>;
 
-const unsigned char* u8(std::string_view s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
-unsigned char* u8(std::string& s) {
-    return reinterpret_cast<unsigned char*>(s.data());
-}
+const unsigned char* u8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+unsigned char* u8(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
 
 bool generate(int type, std::string& privateKey, std::string& publicKey) {
     PkeyCtx ctx(EVP_PKEY_CTX_new_id(type, nullptr));

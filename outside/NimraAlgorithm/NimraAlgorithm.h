@@ -10,9 +10,9 @@
 // by its result and never throws; all are thread-safe.
 namespace NimraAlgorithm {
 
-inline constexpr std::size_t kKeyLength = 16;      // AES-128
-inline constexpr std::size_t kNonceLength = 12;    // GCM
-inline constexpr std::size_t kTagLength = 16;      // GCM
+inline constexpr std::size_t kKeyLength = 16;    // AES-128
+inline constexpr std::size_t kNonceLength = 12;  // GCM
+inline constexpr std::size_t kTagLength = 16;    // GCM
 inline constexpr std::size_t kX25519Length = 32;
 inline constexpr std::size_t kEd25519KeyLength = 32;
 inline constexpr std::size_t kEd25519SigLength = 64;
@@ -34,11 +34,11 @@ bool hkdfSha256(std::string_view salt, std::string_view ikm, std::string_view in
                 std::string& out);
 
 // ciphertext || 16-byte tag.
-bool aes128GcmSeal(std::string_view key, std::string_view nonce, std::string_view aad,
-                   std::string_view plain, std::string& out);
+bool aes128GcmSeal(std::string_view key, std::string_view nonce, std::string_view aad, std::string_view plain,
+                   std::string& out);
 // False when the tag does not verify (out is then empty).
-bool aes128GcmOpen(std::string_view key, std::string_view nonce, std::string_view aad,
-                   std::string_view sealed, std::string& out);
+bool aes128GcmOpen(std::string_view key, std::string_view nonce, std::string_view aad, std::string_view sealed,
+                   std::string& out);
 
 bool ed25519Generate(std::string& privateKey, std::string& publicKey);
 bool ed25519Sign(std::string_view privateKey, std::string_view message, std::string& signature);

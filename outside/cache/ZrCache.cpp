@@ -31,24 +31,31 @@ ZrPtr<IZrSecurity> TZrCache::GetSecurity(const std::string& ACode) {
 }
 
 ZrPtr<IZrSecurity> TZrCache::FindSecurity(const std::string& AText) {
-    if (ZrPtr<IZrSecurity> s = GetSecurity(AText)) return s;
+    if (ZrPtr<IZrSecurity> s = GetSecurity(AText))
+        return s;
     std::lock_guard<std::mutex> g(FLock);
     for (const auto& s : FSecurityOrder)
-        if (asciiEqualNoCase(s->GetStockCode(), AText)) return s;
+        if (asciiEqualNoCase(s->GetStockCode(), AText))
+            return s;
     for (const auto& s : FSecurityOrder)
-        if (s->GetStockName() == AText) return s;
+        if (s->GetStockName() == AText)
+            return s;
     return nullptr;
 }
 
 namespace {
 
 ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const std::string& AName, int ADepth) {
-    if (!AParent || ADepth > 64) return nullptr;  // a cycle never hangs the look-up
+    if (!AParent || ADepth > 64)
+        return nullptr;  // a cycle never hangs the look-up
     for (std::int32_t i = 0, n = AParent->GetSubSectorTotal(); i < n; ++i) {
         ZrPtr<IZrSector> s = AParent->GetSubSector(i);
-        if (!s) continue;
-        if (asciiEqualNoCase(s->GetSectorName(), AName)) return s;
-        if (ZrPtr<IZrSector> found = findSectorBelow(s.get(), AName, ADepth + 1)) return found;
+        if (!s)
+            continue;
+        if (asciiEqualNoCase(s->GetSectorName(), AName))
+            return s;
+        if (ZrPtr<IZrSector> found = findSectorBelow(s.get(), AName, ADepth + 1))
+            return found;
     }
     return nullptr;
 }
@@ -60,7 +67,8 @@ ZrPtr<IZrSector> TZrCache::GetSector(const std::string& AName) {
     {
         std::lock_guard<std::mutex> g(FLock);
         auto it = FSectors.find(asciiUpper(AName));
-        if (it != FSectors.end()) return it->second;
+        if (it != FSectors.end())
+            return it->second;
         root = FUserSectorRoot;
     }
     // The sectors are asked outside the lock: they may call back into the cache.
@@ -73,12 +81,14 @@ ZrPtr<IZrSector> TZrCache::GetUserSectorRoot() {
 }
 
 void TZrCache::AddSecurity(ZrPtr<IZrSecurity> ASecurity) {
-    if (!ASecurity) return;
+    if (!ASecurity)
+        return;
     std::string key = asciiUpper(ASecurity->GetZelmCode());
     std::lock_guard<std::mutex> g(FLock);
     if (FSecurities.count(key)) {
         for (auto& s : FSecurityOrder)
-            if (asciiUpper(s->GetZelmCode()) == key) s = ASecurity;
+            if (asciiUpper(s->GetZelmCode()) == key)
+                s = ASecurity;
     } else {
         FSecurityOrder.push_back(ASecurity);
     }
@@ -90,9 +100,11 @@ void TZrCache::RemoveSecurities(const std::vector<ZrPtr<IZrSecurity>>& ASecuriti
     std::unordered_set<IZrSecurity*> gone;
     std::lock_guard<std::mutex> g(FLock);
     for (const auto& s : ASecurities) {
-        if (!s) continue;
+        if (!s)
+            continue;
         auto it = FSecurities.find(asciiUpper(s->GetZelmCode()));
-        if (it == FSecurities.end() || it->second.get() != s.get()) continue;
+        if (it == FSecurities.end() || it->second.get() != s.get())
+            continue;
         gone.insert(s.get());
         old.push_back(std::move(it->second));
         FSecurities.erase(it);
@@ -101,7 +113,8 @@ void TZrCache::RemoveSecurities(const std::vector<ZrPtr<IZrSecurity>>& ASecuriti
 }
 
 void TZrCache::AddSector(ZrPtr<IZrSector> ASector) {
-    if (!ASector) return;
+    if (!ASector)
+        return;
     std::string key = asciiUpper(ASector->GetSectorName());
     std::lock_guard<std::mutex> g(FLock);
     FSectors[key] = std::move(ASector);

@@ -37,6 +37,6 @@ private:
     std::map<std::string, ZrPtr<IZrUnknown>> FObjects;
     std::map<std::string, ZrPtr<IZrSecurity>> FSecurities;  // by upper-case code
     std::vector<ZrPtr<IZrSecurity>> FSecurityOrder;
-    std::map<std::string, ZrPtr<IZrSector>> FSectors;       // by upper-case name
+    std::map<std::string, ZrPtr<IZrSector>> FSectors;  // by upper-case name
     ZrPtr<IZrSector> FUserSectorRoot;
 };

@@ -1,8 +1,8 @@
 #include "outside/tools/Tools.h"
 
-#include <unistd.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -49,7 +49,8 @@ std::map<std::string, std::string>& locales() {
 
 std::string withSep(const fs::path& p) {
     std::string s = p.string();
-    if (s.empty() || s.back() != '/') s += '/';
+    if (s.empty() || s.back() != '/')
+        s += '/';
     return s;
 }
 
@@ -75,8 +76,10 @@ std::string GetLogPath() { return withSep(CurrentPaths().userRoot / "log"); }
 std::string GetUserPath(std::string_view AUserId) {
     std::string id = AUserId.empty() ? std::string(1, '_') : std::string(AUserId);
     for (char& c : id)
-        if (c == '/' || c == '\\' || c == '\0') c = '_';
-    if (id[0] == '.') id[0] = '_';
+        if (c == '/' || c == '\\' || c == '\0')
+            c = '_';
+    if (id[0] == '.')
+        id[0] = '_';
     return withSep(CurrentPaths().userRoot / "Users" / id);
 }
 
@@ -84,7 +87,8 @@ fs::path ResolveEtcFile(std::string_view ARelative) {
     fs::path rel(ARelative);
     fs::path user = fs::path(GetUserEtcPath()) / rel;
     std::error_code ec;
-    if (fs::exists(user, ec)) return user;
+    if (fs::exists(user, ec))
+        return user;
     return fs::path(GetEtcPath()) / rel;
 }
 
@@ -118,9 +122,11 @@ std::string GetTmpPath() { return withSep(CurrentPaths().userRoot / "tmp"); }
 std::string GetDefaultLocale() { return "CHS"; }
 
 int ZipToStream(std::string_view ASource, std::string& ADest, const std::string& AEntryName) {
-    if (ASource.size() > 0x7FFFFF00u) return 0;
+    if (ASource.size() > 0x7FFFFF00u)
+        return 0;
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return 0;
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return 0;
     std::string name = AEntryName;  // the header needs it until the stream ends
     gz_header head{};
     head.name = reinterpret_cast<Bytef*>(name.data());
@@ -138,14 +144,16 @@ int ZipToStream(std::string_view ASource, std::string& ADest, const std::string&
         out.append(buf, sizeof buf - z.avail_out);
     }
     deflateEnd(&z);
-    if (!ok || rc != Z_STREAM_END) return 0;
+    if (!ok || rc != Z_STREAM_END)
+        return 0;
     ADest = std::move(out);
     return 1;
 }
 
 bool UnZipToStream(std::string_view ASource, std::string& ADest) {
     z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK) return false;
+    if (inflateInit2(&z, 15 + 32) != Z_OK)
+        return false;
     std::string out;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ASource.data()));
     z.avail_in = static_cast<uInt>(ASource.size());
@@ -156,10 +164,12 @@ bool UnZipToStream(std::string_view ASource, std::string& ADest) {
         z.avail_out = sizeof buf;
         rc = inflate(&z, Z_NO_FLUSH);
         out.append(buf, sizeof buf - z.avail_out);
-        if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+            break;
     }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END) return false;
+    if (rc != Z_STREAM_END)
+        return false;
     ADest = std::move(out);
     return true;
 }
@@ -169,7 +179,8 @@ namespace {
 bool aes(bool encrypt, const unsigned char* iv, std::string_view in, std::string& out,
          std::span<const std::uint8_t, 16> key) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    if (!ctx) return false;
+    if (!ctx)
+        return false;
     std::string buf(in.size() + 32, '\0');
     int n1 = 0, n2 = 0;
     bool ok = EVP_CipherInit_ex(ctx, EVP_aes_128_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0) == 1 &&
@@ -177,7 +188,8 @@ bool aes(bool encrypt, const unsigned char* iv, std::string_view in, std::string
                                reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) == 1 &&
               EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(buf.data()) + n1, &n2) == 1;
     EVP_CIPHER_CTX_free(ctx);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     buf.resize(static_cast<std::size_t>(n1 + n2));
     out = std::move(buf);
     return true;
@@ -185,21 +197,23 @@ bool aes(bool encrypt, const unsigned char* iv, std::string_view in, std::string
 
 }  // namespace
 
-bool RijndaelEncodeStreamWithKey(std::string_view ASource, std::string& ADest,
-                                 std::span<const std::uint8_t, 16> AKey) {
-    if (ASource.size() > 0x7FFFFF00u) return false;
+bool RijndaelEncodeStreamWithKey(std::string_view ASource, std::string& ADest, std::span<const std::uint8_t, 16> AKey) {
+    if (ASource.size() > 0x7FFFFF00u)
+        return false;
     unsigned char iv[16];
-    if (RAND_bytes(iv, sizeof iv) != 1) return false;
+    if (RAND_bytes(iv, sizeof iv) != 1)
+        return false;
     std::string body;
-    if (!aes(true, iv, ASource, body, AKey)) return false;
+    if (!aes(true, iv, ASource, body, AKey))
+        return false;
     ADest.assign(reinterpret_cast<const char*>(iv), sizeof iv);
     ADest += body;
     return true;
 }
 
-bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest,
-                                 std::span<const std::uint8_t, 16> AKey) {
-    if (ASource.size() < 32 || (ASource.size() - 16) % 16 != 0 || ASource.size() > 0x7FFFFF00u) return false;
+bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest, std::span<const std::uint8_t, 16> AKey) {
+    if (ASource.size() < 32 || (ASource.size() - 16) % 16 != 0 || ASource.size() > 0x7FFFFF00u)
+        return false;
     std::string plain;
     if (!aes(false, reinterpret_cast<const unsigned char*>(ASource.data()), ASource.substr(16), plain, AKey))
         return false;
@@ -210,7 +224,8 @@ bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest,
 std::string MD5Digest(std::string_view AText) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (EVP_Digest(AText.data(), AText.size(), md, &n, EVP_md5(), nullptr) != 1 || n != 16) return {};
+    if (EVP_Digest(AText.data(), AText.size(), md, &n, EVP_md5(), nullptr) != 1 || n != 16)
+        return {};
     return std::string(reinterpret_cast<const char*>(md), n);
 }
 
@@ -251,7 +266,8 @@ long long daysFromCivil(int y, int m, int d) {
 
 int daysInMonth(int y, int m) {
     static const int k[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        return 29;
     return k[m - 1];
 }
 
@@ -259,25 +275,31 @@ int daysInMonth(int y, int m) {
 
 double DateAdd(double ADateTime, int APartCode, double ANumber) {
     switch (APartCode) {
-    case dpYear:
-    case dpMonth: {
-        const double whole = std::floor(ADateTime);
-        const double frac = ADateTime - whole;
-        int y, m, d;
-        civilFromDays(static_cast<long long>(whole), y, m, d);
-        long long months = static_cast<long long>(ANumber) * (APartCode == dpYear ? 12 : 1);
-        long long total = static_cast<long long>(y) * 12 + (m - 1) + months;
-        int ny = static_cast<int>(total >= 0 ? total / 12 : (total - 11) / 12);
-        int nm = static_cast<int>(total - static_cast<long long>(ny) * 12) + 1;
-        int nd = std::min(d, daysInMonth(ny, nm));
-        return static_cast<double>(daysFromCivil(ny, nm, nd)) + frac;
-    }
-    case dpDay: return ADateTime + ANumber;
-    case dpHour: return ADateTime + ANumber / 24.0;
-    case dpMinute: return ADateTime + ANumber / 1440.0;
-    case dpSecond: return ADateTime + ANumber / 86400.0;
-    case dpMillisecond: return ADateTime + ANumber / 86400000.0;
-    default: return ADateTime;
+        case dpYear:
+        case dpMonth: {
+            const double whole = std::floor(ADateTime);
+            const double frac = ADateTime - whole;
+            int y, m, d;
+            civilFromDays(static_cast<long long>(whole), y, m, d);
+            long long months = static_cast<long long>(ANumber) * (APartCode == dpYear ? 12 : 1);
+            long long total = static_cast<long long>(y) * 12 + (m - 1) + months;
+            int ny = static_cast<int>(total >= 0 ? total / 12 : (total - 11) / 12);
+            int nm = static_cast<int>(total - static_cast<long long>(ny) * 12) + 1;
+            int nd = std::min(d, daysInMonth(ny, nm));
+            return static_cast<double>(daysFromCivil(ny, nm, nd)) + frac;
+        }
+        case dpDay:
+            return ADateTime + ANumber;
+        case dpHour:
+            return ADateTime + ANumber / 24.0;
+        case dpMinute:
+            return ADateTime + ANumber / 1440.0;
+        case dpSecond:
+            return ADateTime + ANumber / 86400.0;
+        case dpMillisecond:
+            return ADateTime + ANumber / 86400000.0;
+        default:
+            return ADateTime;
     }
 }
 

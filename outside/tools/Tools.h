@@ -63,10 +63,8 @@ bool UnZipToStream(std::string_view ASource, std::string& ADest);
 // The Rijndael stream format: a random 16-byte IV, then AES-128 in CBC mode
 // with PKCS#7 padding. Decoding gives false (and leaves ADest untouched) on
 // a wrong key or damaged data.
-bool RijndaelEncodeStreamWithKey(std::string_view ASource, std::string& ADest,
-                                 std::span<const std::uint8_t, 16> AKey);
-bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest,
-                                 std::span<const std::uint8_t, 16> AKey);
+bool RijndaelEncodeStreamWithKey(std::string_view ASource, std::string& ADest, std::span<const std::uint8_t, 16> AKey);
+bool RijndaelDecodeStreamWithKey(std::string_view ASource, std::string& ADest, std::span<const std::uint8_t, 16> AKey);
 
 // The 16 bytes of the MD5 digest of the bytes; empty on error.
 std::string MD5Digest(std::string_view AText);

@@ -12,8 +12,7 @@ namespace platform {
 // the loader's own message for logs.
 class DynLibError : public std::runtime_error {
 public:
-    DynLibError(const std::string& what, std::string detail)
-        : std::runtime_error(what), detail_(std::move(detail)) {}
+    DynLibError(const std::string& what, std::string detail) : std::runtime_error(what), detail_(std::move(detail)) {}
     const std::string& detail() const { return detail_; }
 
 private:

@@ -5,9 +5,7 @@
 
 namespace gfx {
 
-Bitmap::Bitmap(int width, int height, Color fill) {
-    resize(width, height, fill);
-}
+Bitmap::Bitmap(int width, int height, Color fill) { resize(width, height, fill); }
 
 Color Bitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
@@ -21,9 +19,7 @@ void Bitmap::setPixel(int x, int y, Color c) {
     pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = toNative(c);
 }
 
-void Bitmap::fill(Color c) {
-    std::fill(pixels_.begin(), pixels_.end(), toNative(c));
-}
+void Bitmap::fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), toNative(c)); }
 
 void Bitmap::resize(int width, int height, Color fill) {
     width = std::max(width, 0);
@@ -45,12 +41,18 @@ namespace {
 
 std::uint32_t combine(std::uint32_t s, std::uint32_t d, Rop3 rop) {
     switch (rop) {
-    case Rop3::SrcCopy: return s;
-    case Rop3::SrcInvert: return s ^ d;
-    case Rop3::SrcAnd: return s & d;
-    case Rop3::SrcPaint: return s | d;
-    case Rop3::NotSrcCopy: return ~s;
-    case Rop3::DstInvert: return ~d;
+        case Rop3::SrcCopy:
+            return s;
+        case Rop3::SrcInvert:
+            return s ^ d;
+        case Rop3::SrcAnd:
+            return s & d;
+        case Rop3::SrcPaint:
+            return s | d;
+        case Rop3::NotSrcCopy:
+            return ~s;
+        case Rop3::DstInvert:
+            return ~d;
     }
     return s;
 }
@@ -59,10 +61,26 @@ std::uint32_t combine(std::uint32_t s, std::uint32_t d, Rop3 rop) {
 
 void Bitmap::blit(int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy, Rop3 rop) {
     // Clip against the source, then the destination, moving both origins.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min({w, src.width_ - sx, width_ - dx});
     h = std::min({h, src.height_ - sy, height_ - dy});
     if (w <= 0 || h <= 0)

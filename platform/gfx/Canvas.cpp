@@ -34,17 +34,28 @@ struct FaceRule {
 };
 
 constexpr std::array kFaceRules{
-    FaceRule{"SimSun", kCjkFace},          FaceRule{"NSimSun", kCjkFace},
-    FaceRule{"SimHei", kCjkFace},          FaceRule{"KaiTi", kCjkFace},
-    FaceRule{"KaiTi_GB2312", kCjkFace},    FaceRule{"FangSong", kCjkFace},
-    FaceRule{"FangSong_GB2312", kCjkFace}, FaceRule{"Microsoft YaHei", kCjkFace},
-    FaceRule{"MingLiU", kCjkFace},         FaceRule{"PMingLiU", kCjkFace},
-    FaceRule{"Tahoma", kSansFace},         FaceRule{"Arial", kSansFace},
-    FaceRule{"MS Sans Serif", kSansFace},  FaceRule{"Microsoft Sans Serif", kSansFace},
-    FaceRule{"MS Shell Dlg", kSansFace},   FaceRule{"MS Shell Dlg 2", kSansFace},
-    FaceRule{"System", kSansFace},         FaceRule{"Verdana", kSansFace},
-    FaceRule{"Segoe UI", kSansFace},       FaceRule{"Courier New", "DejaVu Sans Mono"},
-    FaceRule{"Courier", "DejaVu Sans Mono"}, FaceRule{"Fixedsys", "DejaVu Sans Mono"},
+    FaceRule{"SimSun", kCjkFace},
+    FaceRule{"NSimSun", kCjkFace},
+    FaceRule{"SimHei", kCjkFace},
+    FaceRule{"KaiTi", kCjkFace},
+    FaceRule{"KaiTi_GB2312", kCjkFace},
+    FaceRule{"FangSong", kCjkFace},
+    FaceRule{"FangSong_GB2312", kCjkFace},
+    FaceRule{"Microsoft YaHei", kCjkFace},
+    FaceRule{"MingLiU", kCjkFace},
+    FaceRule{"PMingLiU", kCjkFace},
+    FaceRule{"Tahoma", kSansFace},
+    FaceRule{"Arial", kSansFace},
+    FaceRule{"MS Sans Serif", kSansFace},
+    FaceRule{"Microsoft Sans Serif", kSansFace},
+    FaceRule{"MS Shell Dlg", kSansFace},
+    FaceRule{"MS Shell Dlg 2", kSansFace},
+    FaceRule{"System", kSansFace},
+    FaceRule{"Verdana", kSansFace},
+    FaceRule{"Segoe UI", kSansFace},
+    FaceRule{"Courier New", "DejaVu Sans Mono"},
+    FaceRule{"Courier", "DejaVu Sans Mono"},
+    FaceRule{"Fixedsys", "DejaVu Sans Mono"},
     FaceRule{"Times New Roman", "DejaVu Serif"},
 };
 
@@ -202,12 +213,18 @@ std::span<const int> dashPattern(PenStyle s) {
     static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
     static constexpr int alternate[] = {1, 1};
     switch (s) {
-    case PenStyle::Dash: return dash;
-    case PenStyle::Dot: return dot;
-    case PenStyle::DashDot: return dashDot;
-    case PenStyle::DashDotDot: return dashDotDot;
-    case PenStyle::Alternate: return alternate;
-    default: return {};
+        case PenStyle::Dash:
+            return dash;
+        case PenStyle::Dot:
+            return dot;
+        case PenStyle::DashDot:
+            return dashDot;
+        case PenStyle::DashDotDot:
+            return dashDotDot;
+        case PenStyle::Alternate:
+            return alternate;
+        default:
+            return {};
     }
 }
 

@@ -5,8 +5,7 @@
 namespace gfx {
 
 bool intersectRect(Rect& out, const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.isEmpty()) {
         out = Rect{};
         return false;

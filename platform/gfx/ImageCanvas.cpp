@@ -26,33 +26,40 @@ namespace gfx {
 
 namespace {
 
-QColor toQColor(Color c) {
-    return QColor(redOf(c), greenOf(c), blueOf(c));
-}
+QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
-QRect toQRect(const Rect& r) {
-    return QRect(r.left, r.top, r.width(), r.height());
-}
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 QPainter::CompositionMode modeOf(Rop2 r) {
     switch (r) {
-    case Rop2::Copy: return QPainter::CompositionMode_SourceOver;
-    case Rop2::Xor: return QPainter::RasterOp_SourceXorDestination;
-    case Rop2::NotXor: return QPainter::RasterOp_NotSourceXorDestination;
-    case Rop2::And: return QPainter::RasterOp_SourceAndDestination;
-    case Rop2::Not: return QPainter::RasterOp_NotDestination;
+        case Rop2::Copy:
+            return QPainter::CompositionMode_SourceOver;
+        case Rop2::Xor:
+            return QPainter::RasterOp_SourceXorDestination;
+        case Rop2::NotXor:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case Rop2::And:
+            return QPainter::RasterOp_SourceAndDestination;
+        case Rop2::Not:
+            return QPainter::RasterOp_NotDestination;
     }
     return QPainter::CompositionMode_SourceOver;
 }
 
 QPainter::CompositionMode modeOf(Rop3 r) {
     switch (r) {
-    case Rop3::SrcCopy: return QPainter::CompositionMode_Source;
-    case Rop3::SrcInvert: return QPainter::RasterOp_SourceXorDestination;
-    case Rop3::SrcAnd: return QPainter::RasterOp_SourceAndDestination;
-    case Rop3::SrcPaint: return QPainter::RasterOp_SourceOrDestination;
-    case Rop3::NotSrcCopy: return QPainter::RasterOp_NotSource;
-    case Rop3::DstInvert: return QPainter::RasterOp_NotDestination;
+        case Rop3::SrcCopy:
+            return QPainter::CompositionMode_Source;
+        case Rop3::SrcInvert:
+            return QPainter::RasterOp_SourceXorDestination;
+        case Rop3::SrcAnd:
+            return QPainter::RasterOp_SourceAndDestination;
+        case Rop3::SrcPaint:
+            return QPainter::RasterOp_SourceOrDestination;
+        case Rop3::NotSrcCopy:
+            return QPainter::RasterOp_NotSource;
+        case Rop3::DstInvert:
+            return QPainter::RasterOp_NotDestination;
     }
     return QPainter::CompositionMode_Source;
 }
@@ -73,32 +80,57 @@ QPen toQPen(const Pen& p) {
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
     switch (p.style) {
-    case PenStyle::Dash: q.setDashPattern({18, 6}); break;
-    case PenStyle::Dot: q.setDashPattern({3, 3}); break;
-    case PenStyle::DashDot: q.setDashPattern({9, 6, 3, 6}); break;
-    case PenStyle::DashDotDot: q.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-    case PenStyle::Alternate: q.setDashPattern({1, 1}); break;
-    default: break;
+        case PenStyle::Dash:
+            q.setDashPattern({18, 6});
+            break;
+        case PenStyle::Dot:
+            q.setDashPattern({3, 3});
+            break;
+        case PenStyle::DashDot:
+            q.setDashPattern({9, 6, 3, 6});
+            break;
+        case PenStyle::DashDotDot:
+            q.setDashPattern({9, 3, 3, 3, 3, 3});
+            break;
+        case PenStyle::Alternate:
+            q.setDashPattern({1, 1});
+            break;
+        default:
+            break;
     }
     return q;
 }
 
 QBrush toQBrush(const Brush& b) {
     switch (b.style) {
-    case BrushStyle::Null: return QBrush(Qt::NoBrush);
-    case BrushStyle::Solid: return QBrush(toQColor(b.color));
-    case BrushStyle::Hatched: {
-        Qt::BrushStyle s = Qt::HorPattern;
-        switch (b.hatch) {
-        case Hatch::Horizontal: s = Qt::HorPattern; break;
-        case Hatch::Vertical: s = Qt::VerPattern; break;
-        case Hatch::FDiagonal: s = Qt::FDiagPattern; break;
-        case Hatch::BDiagonal: s = Qt::BDiagPattern; break;
-        case Hatch::Cross: s = Qt::CrossPattern; break;
-        case Hatch::DiagCross: s = Qt::DiagCrossPattern; break;
+        case BrushStyle::Null:
+            return QBrush(Qt::NoBrush);
+        case BrushStyle::Solid:
+            return QBrush(toQColor(b.color));
+        case BrushStyle::Hatched: {
+            Qt::BrushStyle s = Qt::HorPattern;
+            switch (b.hatch) {
+                case Hatch::Horizontal:
+                    s = Qt::HorPattern;
+                    break;
+                case Hatch::Vertical:
+                    s = Qt::VerPattern;
+                    break;
+                case Hatch::FDiagonal:
+                    s = Qt::FDiagPattern;
+                    break;
+                case Hatch::BDiagonal:
+                    s = Qt::BDiagPattern;
+                    break;
+                case Hatch::Cross:
+                    s = Qt::CrossPattern;
+                    break;
+                case Hatch::DiagCross:
+                    s = Qt::DiagCrossPattern;
+                    break;
+            }
+            return QBrush(toQColor(b.color), s);
         }
-        return QBrush(toQColor(b.color), s);
-    }
     }
     return QBrush(Qt::NoBrush);
 }
@@ -361,11 +393,8 @@ void ImageCanvas::rectangle(const Rect& r) {
     // outline pixel is touched once.
     if (!state_.brush.isNull() && r.width() > 2 && r.height() > 2)
         d_->painter.fillRect(QRect(r.left + 1, r.top + 1, r.width() - 2, r.height() - 2), d_->painter.brush());
-    const Point outline[] = {{r.left, r.top},
-                             {r.right - 1, r.top},
-                             {r.right - 1, r.bottom - 1},
-                             {r.left, r.bottom - 1},
-                             {r.left, r.top}};
+    const Point outline[] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
     polyline(outline);
 }
 

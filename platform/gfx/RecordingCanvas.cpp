@@ -9,9 +9,7 @@ namespace gfx {
 
 namespace {
 
-int pixelHeight(const Font& f) {
-    return f.height == 0 ? 12 : std::abs(f.height);
-}
+int pixelHeight(const Font& f) { return f.height == 0 ? 12 : std::abs(f.height); }
 
 }  // namespace
 
@@ -56,9 +54,7 @@ void RecordingCanvas::polyPolygon(std::span<const Point> pts, std::span<const in
     op.counts.assign(counts.begin(), counts.end());
 }
 
-void RecordingCanvas::rectangle(const Rect& r) {
-    add(OpKind::Rectangle).rect = r;
-}
+void RecordingCanvas::rectangle(const Rect& r) { add(OpKind::Rectangle).rect = r; }
 
 void RecordingCanvas::roundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
     RecordedOp& op = add(OpKind::RoundRect);
@@ -66,9 +62,7 @@ void RecordingCanvas::roundRect(const Rect& r, int ellipseWidth, int ellipseHeig
     op.points = {Point{ellipseWidth, ellipseHeight}};
 }
 
-void RecordingCanvas::ellipse(const Rect& r) {
-    add(OpKind::Ellipse).rect = r;
-}
+void RecordingCanvas::ellipse(const Rect& r) { add(OpKind::Ellipse).rect = r; }
 
 void RecordingCanvas::pie(const Rect& r, Point start, Point end) {
     RecordedOp& op = add(OpKind::Pie);
@@ -90,9 +84,7 @@ void RecordingCanvas::gradientFill(const Rect& r, Color from, Color to, bool hor
     op.horizontal = horizontal;
 }
 
-void RecordingCanvas::drawFocusRect(const Rect& r) {
-    add(OpKind::FocusRect).rect = r;
-}
+void RecordingCanvas::drawFocusRect(const Rect& r) { add(OpKind::FocusRect).rect = r; }
 
 void RecordingCanvas::textOut(int x, int y, std::string_view utf8) {
     RecordedOp& op = add(OpKind::TextOut);

@@ -37,12 +37,12 @@ struct RecordedOp {
     std::vector<int> counts;    // poly-poly counts
     Rect rect;                  // shapes, fills, draw-text and blit rectangles (logical)
     std::string text;
-    std::uint32_t flags = 0;    // DrawText flags; blit: the Rop3 value
-    Brush brush;                // fillRect's brush
-    Color color = 0;            // setPixel, gradient "from"
-    Color color2 = 0;           // gradient "to"
+    std::uint32_t flags = 0;  // DrawText flags; blit: the Rop3 value
+    Brush brush;              // fillRect's brush
+    Color color = 0;          // setPixel, gradient "from"
+    Color color2 = 0;         // gradient "to"
     bool horizontal = false;
-    CanvasState state;          // the state the call drew with
+    CanvasState state;  // the state the call drew with
 };
 
 class RecordingCanvas : public Canvas {

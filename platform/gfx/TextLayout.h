@@ -24,7 +24,7 @@ struct TextRun {
 
 struct TextLayout {
     std::vector<TextRun> runs;
-    Rect extent;  // the calc-rect answer: left/top of the rect, widest line, all lines
+    Rect extent;     // the calc-rect answer: left/top of the rect, widest line, all lines
     int result = 0;  // DrawText's answer
 };
 

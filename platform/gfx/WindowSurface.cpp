@@ -11,13 +11,9 @@ namespace gfx {
 
 WindowSurface::WindowSurface(QWidget* widget) : widget_(widget) {}
 
-void WindowSurface::resize(int width, int height, Color fill) {
-    bitmap_.resize(width, height, fill);
-}
+void WindowSurface::resize(int width, int height, Color fill) { bitmap_.resize(width, height, fill); }
 
-std::unique_ptr<Canvas> WindowSurface::canvas() {
-    return std::make_unique<ImageCanvas>(bitmap_);
-}
+std::unique_ptr<Canvas> WindowSurface::canvas() { return std::make_unique<ImageCanvas>(bitmap_); }
 
 void WindowSurface::invalidate(const Rect& r) {
     if (widget_ && !r.isEmpty())

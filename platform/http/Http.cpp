@@ -11,14 +11,12 @@
 namespace platform::http {
 namespace {
 
-void globalInit()
-{
+void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool isRedirect(long status)
-{
+bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
@@ -33,13 +31,9 @@ struct Transfer {
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
 };
 
-bool abortRequested(const Transfer& t)
-{
-    return t.request->abort && t.request->abort->load();
-}
+bool abortRequested(const Transfer& t) { return t.request->abort && t.request->abort->load(); }
 
-std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user)
-{
+std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const std::size_t len = size * count;
     if (abortRequested(t)) {
@@ -61,8 +55,7 @@ std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user)
     return len;
 }
 
-std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
-{
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const std::size_t len = size * count;
     std::string_view line(data, len);
@@ -83,8 +76,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     return len;
 }
 
-int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
-{
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
     auto& t = *static_cast<Transfer*>(user);
     if (abortRequested(t)) {
         t.aborted = true;
@@ -105,49 +97,63 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     return 0;
 }
 
-Failure classify(CURLcode rc)
-{
+Failure classify(CURLcode rc) {
     switch (rc) {
-    case CURLE_OK: return Failure::None;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return Failure::BadUrl;
-    case CURLE_COULDNT_RESOLVE_HOST: return Failure::Resolve;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_PROXY: return Failure::Proxy;
-    case CURLE_COULDNT_CONNECT: return Failure::Connect;
-    case CURLE_OPERATION_TIMEDOUT: return Failure::Timeout;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS: return Failure::Tls;
-    case CURLE_SEND_ERROR: return Failure::Send;
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_GOT_NOTHING: return Failure::Receive;
-    case CURLE_BAD_CONTENT_ENCODING: return Failure::ContentEncoding;
-    case CURLE_TOO_MANY_REDIRECTS: return Failure::TooManyRedirects;
-    case CURLE_ABORTED_BY_CALLBACK: return Failure::Aborted;
-    default: return Failure::Other;
+        case CURLE_OK:
+            return Failure::None;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return Failure::BadUrl;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return Failure::Resolve;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_PROXY:
+            return Failure::Proxy;
+        case CURLE_COULDNT_CONNECT:
+            return Failure::Connect;
+        case CURLE_OPERATION_TIMEDOUT:
+            return Failure::Timeout;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return Failure::Tls;
+        case CURLE_SEND_ERROR:
+            return Failure::Send;
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+            return Failure::Receive;
+        case CURLE_BAD_CONTENT_ENCODING:
+            return Failure::ContentEncoding;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return Failure::TooManyRedirects;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return Failure::Aborted;
+        default:
+            return Failure::Other;
     }
 }
 
-long curlProxyType(ProxyKind kind)
-{
+long curlProxyType(ProxyKind kind) {
     switch (kind) {
-    case ProxyKind::Socks4: return CURLPROXY_SOCKS4;
-    case ProxyKind::Socks4a: return CURLPROXY_SOCKS4A;
-    case ProxyKind::Socks5: return CURLPROXY_SOCKS5_HOSTNAME;
-    default: return CURLPROXY_HTTP;
+        case ProxyKind::Socks4:
+            return CURLPROXY_SOCKS4;
+        case ProxyKind::Socks4a:
+            return CURLPROXY_SOCKS4A;
+        case ProxyKind::Socks5:
+            return CURLPROXY_SOCKS5_HOSTNAME;
+        default:
+            return CURLPROXY_HTTP;
     }
 }
 
 // curl drops a header given as "Name:" with no value; "Name;" sends it empty.
-std::string headerForCurl(const std::string& line)
-{
+std::string headerForCurl(const std::string& line) {
     const auto colon = line.find(':');
     if (colon == std::string::npos || line.find_first_not_of(" \t", colon + 1) != std::string::npos)
         return line;
@@ -166,16 +172,14 @@ struct EasyDeleter {
 
 }  // namespace
 
-std::string Response::header(std::string_view name) const
-{
+std::string Response::header(std::string_view name) const {
     for (const auto& [n, v] : headers)
         if (platform::text::asciiEqualNoCase(n, name))
             return v;
     return {};
 }
 
-std::string hostOfUrl(std::string_view url)
-{
+std::string hostOfUrl(std::string_view url) {
     globalInit();
     CURLU* u = curl_url();
     if (!u)
@@ -194,8 +198,7 @@ std::string hostOfUrl(std::string_view url)
     return platform::text::asciiLower(host);
 }
 
-std::string percentEncode(std::string_view value)
-{
+std::string percentEncode(std::string_view value) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size() * 3);
@@ -212,8 +215,7 @@ std::string percentEncode(std::string_view value)
     return out;
 }
 
-Response perform(const Request& request)
-{
+Response perform(const Request& request) {
     globalInit();
     Response response;
     std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
@@ -334,7 +336,7 @@ Response perform(const Request& request)
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
         if (rc != CURLE_OK) {
-            response.failure = transfer.aborted ? Failure::Aborted
+            response.failure = transfer.aborted       ? Failure::Aborted
                                : transfer.idleExpired ? Failure::Timeout
                                                       : classify(rc);
             response.errorText = transfer.aborted       ? std::string("aborted")
@@ -344,8 +346,8 @@ Response perform(const Request& request)
             break;
         }
         char* location = nullptr;
-        if (request.maxRedirects > 0 && isRedirect(status)
-            && curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        if (request.maxRedirects > 0 && isRedirect(status) &&
+            curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
             if (hop >= request.maxRedirects) {
                 response.failure = Failure::TooManyRedirects;
                 response.errorText = "too many redirects";

@@ -61,8 +61,8 @@ struct Request {
     std::vector<std::string> ownHostHeaderLines;
     std::function<bool(std::string_view host)> isOwnHost;
     std::string userAgent;
-    std::string body;                       // request body (POST, PUT)
-    std::vector<MultipartPart> multipart;   // when not empty: a multipart form body
+    std::string body;                      // request body (POST, PUT)
+    std::vector<MultipartPart> multipart;  // when not empty: a multipart form body
     std::chrono::milliseconds connectTimeout{30000};
     // The request fails when no byte moves for this long (0: no limit).
     std::chrono::milliseconds idleTimeout{30000};
@@ -103,8 +103,8 @@ enum class Failure {
 
 struct Response {
     Failure failure = Failure::None;
-    std::string errorText;   // empty without failure
-    int status = 0;          // status of the last answer read; 0 when none
+    std::string errorText;                                     // empty without failure
+    int status = 0;                                            // status of the last answer read; 0 when none
     std::vector<std::pair<std::string, std::string>> headers;  // of the last answer
     std::string contentType;
     std::int64_t contentLength = -1;  // -1 when not announced

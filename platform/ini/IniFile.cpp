@@ -271,9 +271,8 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         throw std::invalid_argument("ini value holds a line break: " + std::string(key));
     // Blanks around a value and a pair of quotes are lost on reading, so such
     // values are written quoted to read back as they were.
-    std::string stored = (trim(value).size() != value.size() || quoted(value))
-                             ? "\"" + std::string(value) + "\""
-                             : std::string(value);
+    std::string stored =
+        (trim(value).size() != value.size() || quoted(value)) ? "\"" + std::string(value) + "\"" : std::string(value);
 
     std::size_t header = findSection(section);
     if (header == npos) {
@@ -328,8 +327,7 @@ void IniFile::writeStruct(std::string_view section, std::string_view key, std::s
     writeString(section, key, hex);
 }
 
-std::optional<std::string> IniFile::readStruct(std::string_view section, std::string_view key,
-                                               std::size_t size) const {
+std::optional<std::string> IniFile::readStruct(std::string_view section, std::string_view key, std::size_t size) const {
     const Line* l = keyLine(section, key);
     if (!l || l->value.size() != 2 * (size + 1))
         return std::nullopt;
@@ -353,9 +351,7 @@ std::optional<std::string> IniFile::readStruct(std::string_view section, std::st
 
 bool IniFile::hasSection(std::string_view section) const { return findSection(section) != npos; }
 
-bool IniFile::hasKey(std::string_view section, std::string_view key) const {
-    return findKey(section, key) != npos;
-}
+bool IniFile::hasKey(std::string_view section, std::string_view key) const { return findKey(section, key) != npos; }
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> out;

@@ -92,7 +92,8 @@ TEST(IniFile, WrittenValuesReadBackExactly) {
         ini.writeInt("S", "i", INT64_MIN);
         ini.save();
     }
-    EXPECT_EQ(tmp.read("w.ini"), "[S]\r\npadded=\" a \"\r\nquoted=\"\"q\"\"\r\nd=0.1\r\nb=1\r\ni=-9223372036854775808\r\n");
+    EXPECT_EQ(tmp.read("w.ini"),
+              "[S]\r\npadded=\" a \"\r\nquoted=\"\"q\"\"\r\nd=0.1\r\nb=1\r\ni=-9223372036854775808\r\n");
     IniFile ini(tmp / "w.ini");
     EXPECT_EQ(ini.readString("s", "padded"), " a ");
     EXPECT_EQ(ini.readString("s", "quoted"), "\"q\"");

@@ -56,8 +56,7 @@ void runGuarded(Core& core, Message& message) {
         if (core.onException) {
             try {
                 core.onException(std::current_exception());
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
 }

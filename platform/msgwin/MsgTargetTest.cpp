@@ -171,9 +171,7 @@ TEST(MsgTarget, MessagesToAGoneReceiverAreDropped) {
     auto receiver = std::make_unique<Receiver>();
     WeakRef<Receiver> ref = receiver->weak.ref();
     auto h = target.handle();
-    std::thread worker([&] {
-        h.post(ref, [v = std::make_unique<int>(1)](Receiver& r) { r.got.push_back(*v); });
-    });
+    std::thread worker([&] { h.post(ref, [v = std::make_unique<int>(1)](Receiver& r) { r.got.push_back(*v); }); });
     worker.join();
     target.pump();
     EXPECT_EQ(receiver->got, std::vector<int>{1});
@@ -223,7 +221,8 @@ TEST(MsgTarget, AHostExecutorDrainsOnceMessagesArrive) {
     EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
 
     // A send from a worker is drained by the host loop too.
-    auto sent = std::async(std::launch::async, [h = target.handle(), &got] { return h.send([&] { got.push_back(4); }); });
+    auto sent =
+        std::async(std::launch::async, [h = target.handle(), &got] { return h.send([&] { got.push_back(4); }); });
     ASSERT_TRUE(testkit::waitFor([&] { return host.size() == 1; }));
     host.runAll();
     EXPECT_TRUE(sent.get());

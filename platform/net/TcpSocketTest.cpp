@@ -201,9 +201,17 @@ TEST(TcpSocket, ErrorsMapToWinsockCodes) {
     struct {
         int err, wsa;
     } cases[] = {
-        {EWOULDBLOCK, 10035}, {ENETUNREACH, 10051}, {ECONNABORTED, 10053}, {ECONNRESET, 10054},
-        {EPIPE, 10054},       {ENOTCONN, 10057},    {ESHUTDOWN, 10058},    {ETIMEDOUT, 10060},
-        {ECONNREFUSED, 10061}, {EHOSTUNREACH, 10065}, {0, 0},
+        {EWOULDBLOCK, 10035},
+        {ENETUNREACH, 10051},
+        {ECONNABORTED, 10053},
+        {ECONNRESET, 10054},
+        {EPIPE, 10054},
+        {ENOTCONN, 10057},
+        {ESHUTDOWN, 10058},
+        {ETIMEDOUT, 10060},
+        {ECONNREFUSED, 10061},
+        {EHOSTUNREACH, 10065},
+        {0, 0},
     };
     for (auto c : cases)
         EXPECT_EQ(wsaErrorFromErrno(c.err), c.wsa) << c.err;

@@ -51,8 +51,8 @@ private:
     static void append(std::string& out, const char* p, std::size_t n) { out.append(p, n); }
     static void append(std::u16string& out, const char* p, std::size_t n) {
         for (std::size_t i = 0; i + 1 < n; i += 2)
-            out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[i]) |
-                                                (static_cast<unsigned char>(p[i + 1]) << 8)));
+            out.push_back(
+                static_cast<char16_t>(static_cast<unsigned char>(p[i]) | (static_cast<unsigned char>(p[i + 1]) << 8)));
     }
     iconv_t cd_;
 };
@@ -86,10 +86,14 @@ Converter& converter(int which) {
     thread_local Converter toUtf16("UTF-16LE", "UTF-8");
     thread_local Converter fromUtf16("UTF-8", "UTF-16LE");
     switch (which) {
-    case 0: return fromCp936;
-    case 1: return toCp936;
-    case 2: return toUtf16;
-    default: return fromUtf16;
+        case 0:
+            return fromCp936;
+        case 1:
+            return toCp936;
+        case 2:
+            return toUtf16;
+        default:
+            return fromUtf16;
     }
 }
 
@@ -126,12 +130,11 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
         le.push_back(static_cast<char>(c & 0xFF));
         le.push_back(static_cast<char>(c >> 8));
     }
-    return converter(3).run(le, std::string("?"), [](std::string_view s) { return s.size() < 2 ? s.size() : std::size_t{2}; });
+    return converter(3).run(le, std::string("?"),
+                            [](std::string_view s) { return s.size() < 2 ? s.size() : std::size_t{2}; });
 }
 
-std::size_t cp936Length(std::string_view utf8) {
-    return isAscii(utf8) ? utf8.size() : utf8ToCp936(utf8).size();
-}
+std::size_t cp936Length(std::string_view utf8) { return isAscii(utf8) ? utf8.size() : utf8ToCp936(utf8).size(); }
 
 std::size_t utf16Length(std::string_view utf8) {
     std::size_t n = 0;

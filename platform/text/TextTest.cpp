@@ -13,10 +13,14 @@ TEST(Text, Cp936RoundTripsChineseAndPinsTheEuroSign) {
 }
 
 TEST(Text, LossyConversionsMarkWhatCannotBeRepresented) {
-    EXPECT_EQ(utf8ToCp936("a\xF0\x9F\x98\x80" "b"), "a?b");       // emoji has no cp936 form
-    EXPECT_EQ(cp936ToUtf8("a\x81\x30" "b"), "a?0b");               // invalid trail byte
-    EXPECT_EQ(cp936ToUtf8("a\xD2"), "a?");                         // lead byte at the end
-    EXPECT_EQ(utf8ToCp936("a\xC3"), "a?");                         // truncated UTF-8
+    EXPECT_EQ(utf8ToCp936("a\xF0\x9F\x98\x80"
+                          "b"),
+              "a?b");  // emoji has no cp936 form
+    EXPECT_EQ(cp936ToUtf8("a\x81\x30"
+                          "b"),
+              "a?0b");                      // invalid trail byte
+    EXPECT_EQ(cp936ToUtf8("a\xD2"), "a?");  // lead byte at the end
+    EXPECT_EQ(utf8ToCp936("a\xC3"), "a?");  // truncated UTF-8
 }
 
 TEST(Text, Utf16ConversionAndLengths) {
@@ -28,14 +32,14 @@ TEST(Text, Utf16ConversionAndLengths) {
 }
 
 TEST(Text, TruncateCp936NeverSplitsACharacter) {
-    struct Case { const char* in; std::size_t max; const char* out; };
+    struct Case {
+        const char* in;
+        std::size_t max;
+        const char* out;
+    };
     const Case cases[] = {
-        {"银行abc", 4, "银行"},
-        {"银行abc", 3, "银"},
-        {"银行abc", 1, ""},
-        {"a银", 2, "a"},
-        {"abc", 10, "abc"},
-        {"", 3, ""},
+        {"银行abc", 4, "银行"}, {"银行abc", 3, "银"}, {"银行abc", 1, ""},
+        {"a银", 2, "a"},        {"abc", 10, "abc"},   {"", 3, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(truncateCp936(c.in, c.max), c.out) << c.in << " max " << c.max;

@@ -105,8 +105,7 @@ void TimerQueue::run() {
             if (onException_) {
                 try {
                     onException_(std::current_exception());
-                } catch (...) {
-                }
+                } catch (...) {}
             }
         }
         callback.reset();

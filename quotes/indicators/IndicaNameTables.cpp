@@ -8,8 +8,8 @@ namespace indicators {
 namespace {
 
 struct Names {
-  std::string_view shortName;
-  std::string_view caption;
+    std::string_view shortName;
+    std::string_view caption;
 };
 
 constexpr std::array<Names, 45> kKLine{{
@@ -60,21 +60,24 @@ constexpr std::array<Names, 45> kKLine{{
     {"AMO", "AMO"},
 }};
 
-constexpr std::array<std::string_view, 6> kMinute{
-    {"资金流向", "资金博弈", "成交单数", "多空意愿", "量比", "买卖力道"}};
+constexpr std::array<std::string_view, 6> kMinute{{"资金流向", "资金博弈", "成交单数", "多空意愿", "量比", "买卖力道"}};
 
 }  // namespace
 
 std::string IndicatorShortName(int32_t id) {
-  if (id >= 1 && id <= 45) return std::string(kKLine[static_cast<std::size_t>(id - 1)].shortName);
-  if (id >= 51 && id <= 56) return std::string(kMinute[static_cast<std::size_t>(id - 51)]);
-  return {};
+    if (id >= 1 && id <= 45)
+        return std::string(kKLine[static_cast<std::size_t>(id - 1)].shortName);
+    if (id >= 51 && id <= 56)
+        return std::string(kMinute[static_cast<std::size_t>(id - 51)]);
+    return {};
 }
 
 std::string IndicatorCaption(int32_t id) {
-  if (id >= 1 && id <= 45) return std::string(kKLine[static_cast<std::size_t>(id - 1)].caption);
-  if (id >= 51 && id <= 56) return std::string(kMinute[static_cast<std::size_t>(id - 51)]);
-  return {};
+    if (id >= 1 && id <= 45)
+        return std::string(kKLine[static_cast<std::size_t>(id - 1)].caption);
+    if (id >= 51 && id <= 56)
+        return std::string(kMinute[static_cast<std::size_t>(id - 51)]);
+    return {};
 }
 
 }  // namespace indicators

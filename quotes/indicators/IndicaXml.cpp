@@ -17,112 +17,120 @@ namespace {
 
 // The encoding named by the XML declaration at the start of the bytes.
 std::string declaredEncoding(std::string_view bytes) {
-  if (bytes.substr(0, 5) != "<?xml") return {};
-  const auto end = bytes.find("?>");
-  const std::string decl = platform::text::asciiLower(bytes.substr(0, end));
-  const auto at = decl.find("encoding");
-  if (at == std::string::npos) return {};
-  const auto q = decl.find_first_of("\"'", at);
-  if (q == std::string::npos) return {};
-  const auto close = decl.find(decl[q], q + 1);
-  if (close == std::string::npos) return {};
-  return decl.substr(q + 1, close - q - 1);
+    if (bytes.substr(0, 5) != "<?xml")
+        return {};
+    const auto end = bytes.find("?>");
+    const std::string decl = platform::text::asciiLower(bytes.substr(0, end));
+    const auto at = decl.find("encoding");
+    if (at == std::string::npos)
+        return {};
+    const auto q = decl.find_first_of("\"'", at);
+    if (q == std::string::npos)
+        return {};
+    const auto close = decl.find(decl[q], q + 1);
+    if (close == std::string::npos)
+        return {};
+    return decl.substr(q + 1, close - q - 1);
 }
 
 }  // namespace
 
 bool loadXmlFile(const fs::path& file, pugi::xml_document& doc, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
-    return false;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  const std::string enc = declaredEncoding(bytes);
-  if (enc == "gb2312" || enc == "gbk" || enc == "gb18030") bytes = platform::text::cp936ToUtf8(bytes);
-  const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-  const pugi::xml_parse_result r =
-      doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
-  if (!r) {
-    error = file.string() + ": " + r.description() + " at byte " + std::to_string(r.offset);
-    return false;
-  }
-  return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return false;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    const std::string enc = declaredEncoding(bytes);
+    if (enc == "gb2312" || enc == "gbk" || enc == "gb18030")
+        bytes = platform::text::cp936ToUtf8(bytes);
+    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
+    if (!r) {
+        error = file.string() + ": " + r.description() + " at byte " + std::to_string(r.offset);
+        return false;
+    }
+    return true;
 }
 
 bool saveXmlFile(const pugi::xml_document& doc, const fs::path& file, std::string& error) {
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    // Clear a read-only flag, as the user's own file must stay writable.
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
-  }
-  const fs::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + tmp.string();
-      return false;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        // Clear a read-only flag, as the user's own file must stay writable.
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
     }
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + tmp.string();
-      out.close();
-      fs::remove(tmp, ec);
-      return false;
+    const fs::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + tmp.string();
+            return false;
+        }
+        doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        out.flush();
+        if (!out) {
+            error = "cannot write " + tmp.string();
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
     }
-  }
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }
 
 void newConfigurationDocument(pugi::xml_document& doc) {
-  doc.reset();
-  doc.load_string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><configuration/>",
-                  pugi::parse_default | pugi::parse_declaration);
+    doc.reset();
+    doc.load_string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><configuration/>",
+                    pugi::parse_default | pugi::parse_declaration);
 }
 
 fs::path findFileNoCase(const fs::path& file) {
-  std::error_code ec;
-  if (fs::exists(file, ec)) return file;
-  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  const std::string want = file.filename().string();
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (platform::text::asciiEqualNoCase(it->path().filename().string(), want)) return it->path();
-  }
-  return {};
+    std::error_code ec;
+    if (fs::exists(file, ec))
+        return file;
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string want = file.filename().string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (platform::text::asciiEqualNoCase(it->path().filename().string(), want))
+            return it->path();
+    }
+    return {};
 }
 
 fs::path backUpFile(const fs::path& file) {
-  const fs::path copy = file.string() + ".bak";
-  std::error_code ec;
-  fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
-  return ec ? fs::path() : copy;
+    const fs::path copy = file.string() + ".bak";
+    std::error_code ec;
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+    return ec ? fs::path() : copy;
 }
 
 bool nameIs(const pugi::xml_node& node, std::string_view lowerName) {
-  return node.type() == pugi::node_element && platform::text::asciiLower(node.name()) == lowerName;
+    return node.type() == pugi::node_element && platform::text::asciiLower(node.name()) == lowerName;
 }
 
 int32_t intAttribute(const pugi::xml_node& node, const char* name) {
-  const pugi::xml_attribute a = node.attribute(name);
-  if (!a) return 0;
-  // A value that is not a whole number in range counts as 0.
-  const char* s = a.value();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s, &end, 10);
-  if (end == s || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return 0;
-  return static_cast<int32_t>(v);
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        return 0;
+    // A value that is not a whole number in range counts as 0.
+    const char* s = a.value();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s, &end, 10);
+    if (end == s || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+        return 0;
+    return static_cast<int32_t>(v);
 }
 
 }  // namespace indicators

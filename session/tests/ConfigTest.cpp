@@ -25,8 +25,7 @@ TEST_F(SessionFixture, UserConfigKeepsWhatItDoesNotOwnAndTheUpdatersPasswordForm
     EXPECT_NE(text.find("proxyType=\"2\""), std::string::npos);
     EXPECT_EQ(text.find("s3cret"), std::string::npos);  // never in the clear
     // The updater's form: lower-case hex of single DES over the zero-padded text.
-    const std::string hex =
-        platform::text::asciiLower(core::TDes::EncryStrHex("s3cret", session::ProxyPasswordKey()));
+    const std::string hex = platform::text::asciiLower(core::TDes::EncryStrHex("s3cret", session::ProxyPasswordKey()));
     EXPECT_EQ(hex.size(), 16u);
     EXPECT_NE(text.find("proxyPassword=\"" + hex + "\""), std::string::npos);
 

@@ -9,9 +9,9 @@
 
 #include <functional>
 
+#include "session/ZrUserConfig.h"
 #include "session/tests/SessionFixture.h"
 #include "session/ui/LoginForm.h"
-#include "session/ZrUserConfig.h"
 
 using namespace sessiontest;
 
@@ -21,16 +21,14 @@ namespace {
 // its show count (0 first), run from the form's own event loop.
 class FormDriver : public QObject {
 public:
-    explicit FormDriver(std::function<void(QWidget*, int)> step) : step_(std::move(step))
-    {
+    explicit FormDriver(std::function<void(QWidget*, int)> step) : step_(std::move(step)) {
         qApp->installEventFilter(this);
     }
     ~FormDriver() override { qApp->removeEventFilter(this); }
     int count() const { return count_; }
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
+    bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Show && o->objectName() == "frmLogin") {
             auto* form = static_cast<QWidget*>(o);
             const int n = count_++;

@@ -7,8 +7,7 @@ namespace sessiontest {
 
 namespace {
 
-std::string decode(const std::string& s)
-{
+std::string decode(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '%' && i + 2 < s.size()) {
@@ -21,8 +20,7 @@ std::string decode(const std::string& s)
     return out;
 }
 
-std::string encode(const std::string& s)
-{
+std::string encode(const std::string& s) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
@@ -37,13 +35,13 @@ std::string encode(const std::string& s)
     return out;
 }
 
-std::map<std::string, std::string> form(const std::string& text)
-{
+std::map<std::string, std::string> form(const std::string& text) {
     std::map<std::string, std::string> f;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t amp = text.find('&', start);
-        if (amp == std::string::npos) amp = text.size();
+        if (amp == std::string::npos)
+            amp = text.size();
         const std::string item = text.substr(start, amp - start);
         const auto eq = item.find('=');
         if (eq != std::string::npos)
@@ -53,21 +51,18 @@ std::map<std::string, std::string> form(const std::string& text)
     return f;
 }
 
-std::string queryOf(const std::string& target)
-{
+std::string queryOf(const std::string& target) {
     const auto q = target.find('?');
     return q == std::string::npos ? std::string() : target.substr(q + 1);
 }
 
-testkit::HttpAnswer ok(const std::string& payload)
-{
+testkit::HttpAnswer ok(const std::string& payload) {
     return {.status = 200, .body = LoginService::marked(payload), .contentType = "application/octet-stream"};
 }
 
 }  // namespace
 
-std::string LoginService::marked(const std::string& payload)
-{
+std::string LoginService::marked(const std::string& payload) {
     std::string out = "888888";
     const auto n = static_cast<std::uint32_t>(payload.size());
     for (int i = 0; i < 4; ++i)
@@ -75,51 +70,43 @@ std::string LoginService::marked(const std::string& payload)
     return out + payload;
 }
 
-LoginService::LoginService(testkit::HttpServer& server) : server_(server)
-{
+LoginService::LoginService(testkit::HttpServer& server) : server_(server) {
     server_.on("POST", "/AuthServer/login.aspx", [this](const testkit::HttpRequest& r) { return login(r); });
     server_.on("*", "/UserSectorServer/UserSector.aspx", [this](const testkit::HttpRequest& r) { return sector(r); });
     server_.on("GET", "/AuthServer/CodeFile.aspx", [this](const testkit::HttpRequest& r) { return codeFile(r); });
 }
 
-void LoginService::addUser(const std::string& name, ServiceUser user)
-{
+void LoginService::addUser(const std::string& name, ServiceUser user) {
     std::lock_guard lock(mutex_);
     users_[name] = std::move(user);
 }
 
-void LoginService::addToken(const std::string& token, const std::string& name)
-{
+void LoginService::addToken(const std::string& token, const std::string& name) {
     std::lock_guard lock(mutex_);
     tokens_[token] = name;
 }
 
-std::string LoginService::sectors(const std::string& userId)
-{
+std::string LoginService::sectors(const std::string& userId) {
     std::lock_guard lock(mutex_);
     return sectors_[userId];
 }
 
-void LoginService::setSectors(const std::string& userId, const std::string& rows)
-{
+void LoginService::setSectors(const std::string& userId, const std::string& rows) {
     std::lock_guard lock(mutex_);
     sectors_[userId] = rows;
 }
 
-void LoginService::setAnswerSectorsWithError(bool on)
-{
+void LoginService::setAnswerSectorsWithError(bool on) {
     std::lock_guard lock(mutex_);
     sectorError_ = on;
 }
 
-int LoginService::sectorSaves() const
-{
+int LoginService::sectorSaves() const {
     std::lock_guard lock(mutex_);
     return saves_;
 }
 
-testkit::HttpAnswer LoginService::login(const testkit::HttpRequest& req)
-{
+testkit::HttpAnswer LoginService::login(const testkit::HttpRequest& req) {
     std::lock_guard lock(mutex_);
     auto f = form(req.body);
     auto it = users_.find(f["username"]);
@@ -152,8 +139,7 @@ testkit::HttpAnswer LoginService::login(const testkit::HttpRequest& req)
     return ok(p);
 }
 
-testkit::HttpAnswer LoginService::sector(const testkit::HttpRequest& req)
-{
+testkit::HttpAnswer LoginService::sector(const testkit::HttpRequest& req) {
     std::lock_guard lock(mutex_);
     const std::string header = req.header("zelm.sessionid");
     auto s = sessions_.find(header);
@@ -174,8 +160,7 @@ testkit::HttpAnswer LoginService::sector(const testkit::HttpRequest& req)
     return ok("flag=0&error=bad%20action");
 }
 
-testkit::HttpAnswer LoginService::codeFile(const testkit::HttpRequest& req)
-{
+testkit::HttpAnswer LoginService::codeFile(const testkit::HttpRequest& req) {
     std::lock_guard lock(mutex_);
     if (!sessions_.count(req.header("zelm.sessionid")) || form(queryOf(req.target))["file"] != "securities")
         return ok("flag=0&error=no%20session");

@@ -50,10 +50,10 @@ private:
 
     testkit::HttpServer& server_;
     mutable std::mutex mutex_;
-    std::map<std::string, ServiceUser> users_;        // by name
-    std::map<std::string, std::string> tokens_;       // token -> name
-    std::map<std::string, std::string> sessions_;     // session id -> user id
-    std::map<std::string, std::string> sectors_;      // user id -> rows
+    std::map<std::string, ServiceUser> users_;     // by name
+    std::map<std::string, std::string> tokens_;    // token -> name
+    std::map<std::string, std::string> sessions_;  // session id -> user id
+    std::map<std::string, std::string> sectors_;   // user id -> rows
     bool sectorError_ = false;
     int saves_ = 0;
     int next_ = 1;

@@ -1,8 +1,8 @@
 #include <chrono>
 
-#include "session/tests/SessionFixture.h"
 #include "session/ZrSessionServices.h"
 #include "session/ZrUserConfig.h"
+#include "session/tests/SessionFixture.h"
 #include "testkit/TestCa.h"
 
 using namespace sessiontest;

@@ -10,8 +10,7 @@ using session::TZrBaseSector;
 class Sectors : public SessionFixture {
 protected:
     session::TZrUserSectorStore& store() { return *library().Sectors(); }
-    void relogin()
-    {
+    void relogin() {
         lib.reset();
         ASSERT_EQ(login("alice", "p&ss=word").Status, lsSuccess);
     }

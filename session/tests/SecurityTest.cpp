@@ -4,8 +4,8 @@
 #include "core/contracts/ICommand.h"
 #include "core/contracts/ISessionServices.h"
 #include "outside/cache/ZrCache.h"
-#include "session/ZrSecurities.h"
 #include "session/ZrSector.h"
+#include "session/ZrSecurities.h"
 #include "session/tests/SessionFixture.h"
 
 namespace sessiontest {
@@ -27,8 +27,7 @@ struct RealCacheContext : shelldouble::Context {
 
 class SecurityTest : public SessionFixture {
 protected:
-    void loginReal()
-    {
+    void loginReal() {
         real = std::make_unique<session::TZrSessionLibrary>();
         real->Init(&realCtx);
         session::TZrLoginRequest r;
@@ -36,8 +35,7 @@ protected:
         r.Password = "p&ss=word";
         ASSERT_EQ(real->TryLogin(r).Status, lsSuccess);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         real.reset();
         SessionFixture::TearDown();
     }
@@ -45,8 +43,7 @@ protected:
     std::unique_ptr<session::TZrSessionLibrary> real;
 };
 
-TEST_F(SecurityTest, LoginFillsTheCacheAndUnInitTakesItBack)
-{
+TEST_F(SecurityTest, LoginFillsTheCacheAndUnInitTakesItBack) {
     service.codeFileAnswer = kCodeFile;
     loginReal();
     IZrCache* cache = realCtx.real.get();
@@ -92,8 +89,7 @@ TEST_F(SecurityTest, LoginFillsTheCacheAndUnInitTakesItBack)
     EXPECT_FALSE(cache->GetObject("ISecurityInfoManager"));
 }
 
-TEST_F(SecurityTest, AnEditThatCannotBeSavedIsUndoneInTheSectorsTheCacheHolds)
-{
+TEST_F(SecurityTest, AnEditThatCannotBeSavedIsUndoneInTheSectorsTheCacheHolds) {
     loginReal();
     IZrCache* cache = realCtx.real.get();
     ZrPtr<IZrSector> root = cache->GetUserSectorRoot();
@@ -121,8 +117,7 @@ TEST_F(SecurityTest, AnEditThatCannotBeSavedIsUndoneInTheSectorsTheCacheHolds)
     EXPECT_EQ(cache->GetSector("我的自选股")->GetElementTotal(), 2);
 }
 
-TEST_F(SecurityTest, BadOrMissingCodeFileFallsBackToTheLocalCopy)
-{
+TEST_F(SecurityTest, BadOrMissingCodeFileFallsBackToTheLocalCopy) {
     service.codeFileAnswer = kCodeFile;
     login("alice", "p&ss=word");
     ASSERT_EQ(library().Securities()->Records().size(), 3u);
@@ -135,8 +130,8 @@ TEST_F(SecurityTest, BadOrMissingCodeFileFallsBackToTheLocalCopy)
         {"no file", ""},
         {"no marker", "flag=1&security=600000.SH"},
         {"length past the body", std::string("888888\xff\x00\x00\x00", 10) + "flag=1"},
-        {"row without a code", std::string("888888", 6) + std::string(1, char(row0.size())) +
-                                   std::string(3, '\0') + row0},
+        {"row without a code",
+         std::string("888888", 6) + std::string(1, char(row0.size())) + std::string(3, '\0') + row0},
         {"refused", std::string("888888\x0e\x00\x00\x00", 10) + "flag=0&error=x"},
     };
     for (const auto& c : cases) {

@@ -31,8 +31,11 @@ TEST(WebFormat, MarkedAnswerBounds) {
     EXPECT_EQ(ReadMarkedAnswer("junk" + MakeMarkedAnswer("")), "");
     EXPECT_FALSE(ReadMarkedAnswer("8888"));
     EXPECT_FALSE(ReadMarkedAnswer("888888\x01"));
-    EXPECT_FALSE(ReadMarkedAnswer(std::string("888888\x05\x00\x00\x00" "abc", 13)));  // runs past the end
-    EXPECT_FALSE(ReadMarkedAnswer(std::string("888888\xff\xff\xff\xff", 10)));        // negative
+    EXPECT_FALSE(
+        ReadMarkedAnswer(std::string("888888\x05\x00\x00\x00"
+                                     "abc",
+                                     13)));                                     // runs past the end
+    EXPECT_FALSE(ReadMarkedAnswer(std::string("888888\xff\xff\xff\xff", 10)));  // negative
 }
 
 #include "session/ZrLoginClient.h"

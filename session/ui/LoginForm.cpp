@@ -16,20 +16,22 @@ namespace session {
 
 namespace {
 
-const char* statusText(TZrLoginStatus status)
-{
+const char* statusText(TZrLoginStatus status) {
     switch (status) {
-    case lsWrongPassword: return "密码错误，请重新输入";
-    case lsNoSuchUser: return "用户不存在";
-    case lsExpired: return "帐户已过期";
-    default: return "登录失败";
+        case lsWrongPassword:
+            return "密码错误，请重新输入";
+        case lsNoSuchUser:
+            return "用户不存在";
+        case lsExpired:
+            return "帐户已过期";
+        default:
+            return "登录失败";
     }
 }
 
 class TfrmLogin : public QDialog {
 public:
-    TfrmLogin()
-    {
+    TfrmLogin() {
         setObjectName("frmLogin");
         setWindowTitle(QString::fromUtf8("Zelm资讯"));
         edtUser = new QLineEdit(this);
@@ -64,8 +66,7 @@ public:
         connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     }
 
-    void btnOKClick()
-    {
+    void btnOKClick() {
         if (edtUser->text().trimmed().isEmpty()) {
             lblMessage->setText(QString::fromUtf8("请输入用户名"));
             return;
@@ -83,8 +84,7 @@ public:
 
 class TLoginFormPrompter : public ILoginPrompter {
 public:
-    TZrLoginStatus Run(const std::string& ALastUser, const TAttempt& AAttempt) override
-    {
+    TZrLoginStatus Run(const std::string& ALastUser, const TAttempt& AAttempt) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return lsFailed;
         TZrLoginStatus last = lsFailed;

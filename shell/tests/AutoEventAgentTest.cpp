@@ -14,7 +14,8 @@ public:
     bool IsMatch() override { return match_; }
     void Fire() override {
         ++fired;
-        if (onFire) onFire();
+        if (onFire)
+            onFire();
     }
     int fired = 0;
     std::function<void()> onFire;
@@ -61,7 +62,8 @@ TEST_F(AutoEventAgentTest, StartupAndExitFireEvenWhenDisabled) {
     auto s = zrMake<Item>("s", aetStartup);
     auto e = zrMake<Item>("e", aetExit);
     auto c = zrMake<Item>("c", aetCondition);
-    for (auto* i : {s.get(), e.get(), c.get()}) agent.Add(i);
+    for (auto* i : {s.get(), e.get(), c.get()})
+        agent.Add(i);
     agent.FireStartupEvents();
     agent.FireTerminateEvents();
     EXPECT_EQ(s->fired, 1);

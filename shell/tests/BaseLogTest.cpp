@@ -38,7 +38,8 @@ protected:
     }
     ZrPtr<FakeSession> newSession(int keyBase) {
         auto s = zrMake<FakeSession>();
-        for (int i = 0; i < 16; ++i) s->key.Bytes[i] = static_cast<std::uint8_t>(keyBase + i);
+        for (int i = 0; i < 16; ++i)
+            s->key.Bytes[i] = static_cast<std::uint8_t>(keyBase + i);
         s->servers = {{"OnlineService", "127.0.0.1:" + std::to_string(server.port())}};
         return s;
     }
@@ -48,7 +49,8 @@ protected:
         s.BatchSize = batch;
         s.MaxBatchAgeMs = 3600000;
         // Server time at login 2026-12-17 09:30:00, local clock 40000.0.
-        auto log = std::make_unique<TZrBaseLog>(clock, [this] { return wall.load(); }, s);
+        auto log = std::make_unique<TZrBaseLog>(
+            clock, [this] { return wall.load(); }, s);
         log->SetCommPool(pool);
         log->SetKey(session->key);
         log->SetServerStartTime(core::format::EncodeDate(2026, 12, 17) + core::format::EncodeTime(9, 30, 0, 0));
@@ -59,7 +61,8 @@ protected:
         std::string zipped, text;
         if (!tools::RijndaelDecodeStreamWithKey(body, zipped, std::span<const std::uint8_t, 16>(key.Bytes)))
             return "<cipher>";
-        if (!tools::UnZipToStream(zipped, text)) return "<zip>";
+        if (!tools::UnZipToStream(zipped, text))
+            return "<zip>";
         return platform::text::cp936ToUtf8(text);
     }
     std::vector<std::string> posted() {

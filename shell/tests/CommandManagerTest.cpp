@@ -21,8 +21,10 @@ public:
         : TZrCommand(id, name, f1, f2), log_(log) {}
     void Execute(TZrParamInfo* p) override {
         log_->push_back(std::to_string(CommandID()) + (p ? ":" + p->GetParam("P") : ""));
-        if (throwNoData) throw ENoDataException("无数据");
-        if (throwOther) throw std::runtime_error("boom");
+        if (throwNoData)
+            throw ENoDataException("无数据");
+        if (throwOther)
+            throw std::runtime_error("boom");
     }
     bool throwNoData = false;
     bool throwOther = false;
@@ -114,8 +116,8 @@ TEST_F(CommandManagerTest, RightsOfIds1001To29999) {
         bool byId;
         bool byName;
     } cases[] = {
-        {1000, "F_X", "", true, true},   {30000, "F_X", "", true, true},  {1001, "F_X", "", false, false},
-        {29999, "F_X", "", false, false}, {1002, "F_A", "", true, true},   {1003, "F_X", "F_A", true, false},
+        {1000, "F_X", "", true, true},    {30000, "F_X", "", true, true}, {1001, "F_X", "", false, false},
+        {29999, "F_X", "", false, false}, {1002, "F_A", "", true, true},  {1003, "F_X", "F_A", true, false},
     };
     for (const Case& c : cases) {
         add(c.id, "C" + std::to_string(c.id), c.f1, c.f2);
@@ -151,7 +153,7 @@ TEST_F(CommandManagerTest, AuditHistoryAndErrors) {
 
     mgr->DoCommand(1002, nullptr);
     mgr->DoCommand(40000, nullptr);
-    mgr->DoCommand(0, nullptr);      // no audit for id 0, no history by id
+    mgr->DoCommand(0, nullptr);       // no audit for id 0, no history by id
     mgr->DoCommand("ZERO", nullptr);  // by name: no audit, history takes id 0
     mgr->DoCommand(200, nullptr);     // no data: error box, no audit, no history
     EXPECT_THROW(mgr->DoCommand(201, nullptr), std::runtime_error);
@@ -282,7 +284,8 @@ TEST_F(CommandManagerTest, Catalogs) {
     mgr = std::make_unique<TZrCommandManager>(&host, dir / "inst/etc/CommandCatalogs.xml");
     // Security commands are told apart by their stock type.
     mgr->CatalogConfig().SetStockTypeProbe([](const TZrCommand* c) -> std::optional<std::string> {
-        if (c->FunctionID() == "SEC") return c->FunctionId2();
+        if (c->FunctionID() == "SEC")
+            return c->FunctionId2();
         return std::nullopt;
     });
     struct Case {
@@ -297,8 +300,8 @@ TEST_F(CommandManagerTest, Catalogs) {
         {100000, "SECTOR", nullptr, wccSector}, {99999, "FUNC", nullptr, wccFunction},
     };
     for (const Case& c : cases) {
-        cmds.push_back(std::make_unique<RecCommand>(c.id, c.name, &log, c.stockType ? "SEC" : "",
-                                                    c.stockType ? c.stockType : ""));
+        cmds.push_back(
+            std::make_unique<RecCommand>(c.id, c.name, &log, c.stockType ? "SEC" : "", c.stockType ? c.stockType : ""));
         mgr->RegisterCommand(cmds.back().get());
         EXPECT_EQ(cmds.back()->CommandCatalog(), c.expected) << c.name;
     }

@@ -56,9 +56,9 @@ TEST_F(ConfigurationTest, LocalTimeSwitch) {
         const char* file;
         bool expected;
     } cases[] = {
-        {"[Time]\r\nIsLocalTime=0\r\n", false}, {"[Time]\r\nIsLocalTime=5\r\n", true},
+        {"[Time]\r\nIsLocalTime=0\r\n", false},     {"[Time]\r\nIsLocalTime=5\r\n", true},
         {"[Time]\r\nIsLocalTime=FALSE\r\n", false}, {"[Time]\r\nIsLocalTime=True\r\n", true},
-        {"[Time]\r\nIsLocalTime=\r\n", true},      {"[Time]\r\nOther=0\r\n", true},
+        {"[Time]\r\nIsLocalTime=\r\n", true},       {"[Time]\r\nOther=0\r\n", true},
         {"[Time]\r\nIsLocalTime=maybe\r\n", true},
     };
     for (const Case& c : cases) {

@@ -28,9 +28,12 @@ public:
             bodies.push_back(DataReqBody(r));
         }
         if (r.FAction == "/block")
-            while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (r.FAction == "/throw") throw std::runtime_error("x");
-        if (p) p(3, 200, 50);
+            while (!released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (r.FAction == "/throw")
+            throw std::runtime_error("x");
+        if (p)
+            p(3, 200, 50);
         std::lock_guard lock(m);
         s = statusOf.count(r.FAction) ? statusOf[r.FAction] : rsSuccess;
         d = "answer " + r.FAction + " " + std::to_string(count[r.FAction]);

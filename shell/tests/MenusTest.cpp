@@ -57,14 +57,13 @@ TEST_F(MenusTest, StreamLayoutOfOneNode) {
     TMbMenu root(item(7, "中", "E", 'A'));
     root.AddTool(tool(9, ""));
     const std::string s = WriteMenuStream("S7", root);
-    const std::string expected =
-        std::string("S7\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16) + "\x01"  // flag, version
-        + std::string("\x07\0\0\0", 4) + std::string("\x00\x01", 2)    // id, item, command
-        + std::string("\x02\0\xd6\xd0", 4)                             // "中" in code page 936
-        + std::string("\x01\0E", 3) + "A" + std::string("\0\0", 2)     // English, key, no icon
-        + "\x01"                                                       // one tool
-        + std::string("\x09\0\0\0\0", 5) + std::string("\0\0\x01\0T\x05\0t.bmp\0", 13)  // tool
-        + std::string("\0", 1);                                                   // no sub menus
+    const std::string expected = std::string("S7\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16) + "\x01"   // flag, version
+                                 + std::string("\x07\0\0\0", 4) + std::string("\x00\x01", 2)  // id, item, command
+                                 + std::string("\x02\0\xd6\xd0", 4)                           // "中" in code page 936
+                                 + std::string("\x01\0E", 3) + "A" + std::string("\0\0", 2)   // English, key, no icon
+                                 + "\x01"                                                     // one tool
+                                 + std::string("\x09\0\0\0\0", 5) + std::string("\0\0\x01\0T\x05\0t.bmp\0", 13)  // tool
+                                 + std::string("\0", 1);  // no sub menus
     EXPECT_EQ(s, expected);
 }
 

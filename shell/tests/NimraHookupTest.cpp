@@ -5,9 +5,9 @@
 
 #include "outside/cache/ZrCache.h"
 #include "shell/tests/ShellFakes.h"
-#include "testkit/Paths.h"
 #include "shell/uConfiguration.h"
 #include "shell/uZrNimraHelper.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
@@ -136,11 +136,10 @@ TEST_F(NimraHookupTest, TheStartThreadConfiguresAndConnectsTheClient) {
     cfg.SetProxySetting(p);
     hookup.CreateNimraHookup(client, ctx.get(), [&] { return ZrPtr<IBaseNimraClient>(fake); });
     hookup.WaitForStart();
-    EXPECT_EQ(fake->snapshot(),
-              (std::vector<std::string>{"disconnect", "proxy on", "version Http", "proxy server proxy",
-                                        "proxy port 3128", "domain D", "auth user me", "auth password pw",
-                                        "address push.example", "port 8443", "user u1", "session sid",
-                                        "reconnect 15", "connect"}));
+    EXPECT_EQ(fake->snapshot(), (std::vector<std::string>{
+                                    "disconnect", "proxy on", "version Http", "proxy server proxy", "proxy port 3128",
+                                    "domain D", "auth user me", "auth password pw", "address push.example", "port 8443",
+                                    "user u1", "session sid", "reconnect 15", "connect"}));
     hookup.FreeNimraClient(client);
     EXPECT_EQ(fake->snapshot().back(), "free");
     EXPECT_EQ(client, nullptr);
@@ -177,12 +176,14 @@ TEST_F(NimraHookupTest, TheBroadcasterFansEventsOutAndHandsTheErrorCodeBack) {
     std::vector<std::string> seen;
     const std::int32_t first = b->RegisterNimraEvent([&](TZrNimraEventFlag f, void* p) {
         seen.push_back("1:" + std::to_string(f));
-        if (f == sefOnSocketError) *static_cast<std::int32_t*>(p) = 0;
+        if (f == sefOnSocketError)
+            *static_cast<std::int32_t*>(p) = 0;
     });
     EXPECT_EQ(first, 0);
     const std::int32_t second = b->RegisterNimraEvent([&](TZrNimraEventFlag f, void* p) {
         seen.push_back("2:" + std::to_string(f));
-        if (f == sefOnSubInfoAvailable) seen.push_back("no " + std::to_string(static_cast<TZrNimraSubInfo*>(p)->SubscriptionNo));
+        if (f == sefOnSubInfoAvailable)
+            seen.push_back("no " + std::to_string(static_cast<TZrNimraSubInfo*>(p)->SubscriptionNo));
     });
     EXPECT_EQ(second, 1);
     fake->onConnect(fake.get());
@@ -235,11 +236,11 @@ TEST_F(NimraHookupTest, StatusCountersChangeOnlyOnTheMainThread) {
 TEST_F(NimraHookupTest, StatusPages) {
     fake->address = "a";
     fake->port = 443;
-    EXPECT_EQ(NimraConnectionLines(fake.get()),
-              (std::vector<std::string>{"NimraAddr:         a", "Port:            443", "ConnectedAddr:   c",
-                                        "ProxyEnabled:    False", "ConnectTime:     2025-12-17 12:00:00",
-                                        "LastReceiveTime: 1899-12-30 00:00:00",
-                                        "LastSendTime:    1899-12-30 00:00:00"}));
+    EXPECT_EQ(
+        NimraConnectionLines(fake.get()),
+        (std::vector<std::string>{"NimraAddr:         a", "Port:            443", "ConnectedAddr:   c",
+                                  "ProxyEnabled:    False", "ConnectTime:     2025-12-17 12:00:00",
+                                  "LastReceiveTime: 1899-12-30 00:00:00", "LastSendTime:    1899-12-30 00:00:00"}));
     EXPECT_TRUE(NimraConnectionLines(nullptr).empty());
     EXPECT_TRUE(NimraSubscriptionLines(fake.get()).empty());
 }

@@ -59,9 +59,9 @@ protected:
 TEST_F(SysCommandsTest, RegistersTheTableAndRunsEachThroughTheHost) {
     sys.RegisterCommands(ctx.get());
     ASSERT_EQ(mgr.GetCount(), 15);
-    const char* names[] = {"EXIT", "ABOUT", "SERVERSINFO", "FUNCTIONSINFO", "FULLSCREEN",
-                           "NIMRASTATUS", "PROXYSETTING", "UPGRADESETTING", "STYLESETTING", "LAYOUTSETTING",
-                           "SWITCHLANG", "EX", "RUNWORD", "RUNCALC", "RUNNOTEPAD"};
+    const char* names[] = {"EXIT",        "ABOUT",        "SERVERSINFO",    "FUNCTIONSINFO", "FULLSCREEN",
+                           "NIMRASTATUS", "PROXYSETTING", "UPGRADESETTING", "STYLESETTING",  "LAYOUTSETTING",
+                           "SWITCHLANG",  "EX",           "RUNWORD",        "RUNCALC",       "RUNNOTEPAD"};
     for (int i = 0; i < 15; ++i) {
         TZrCommand* c = mgr.GetCommand(i);
         EXPECT_EQ(c->CommandName(), names[i]);
@@ -81,9 +81,8 @@ TEST_F(SysCommandsTest, RegistersTheTableAndRunsEachThroughTheHost) {
     for (std::uint32_t id : {101u, 102u, 500u, 501u, 106u, 512u, 111u, 112u, 113u, 114u, 115u, 121u, 122u, 123u, 124u})
         mgr.DoCommand(id, nullptr);
     EXPECT_EQ(closed, (std::vector<int>{2, 1}));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"about", "servers", "functions", "fullscreen", "nimra",
-                                                    "layout u1", "lang 0", "excel.exe", "winword.exe",
-                                                    "calc.exe", "notepad.exe"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"about", "servers", "functions", "fullscreen", "nimra", "layout u1",
+                                                    "lang 0", "excel.exe", "winword.exe", "calc.exe", "notepad.exe"}));
     EXPECT_EQ(cfg.sets, (std::vector<TZrConfigTypeSet>{1, 2, 8}));
     EXPECT_EQ(mgr.CurrentHistory()->Count(), 0);  // no system command enters the history
 

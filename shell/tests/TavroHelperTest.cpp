@@ -21,7 +21,8 @@ public:
     void SetUserName(const std::string& v) override { log("user " + v); }
     void SetMarketRights(const std::vector<std::int32_t>& v) override {
         std::string s = "markets";
-        for (int i : v) s += " " + std::to_string(i);
+        for (int i : v)
+            s += " " + std::to_string(i);
         log(s);
     }
     void SetUseProxy(bool v) override { log(std::string("proxy ") + (v ? "on" : "off")); }
@@ -83,11 +84,17 @@ TEST(TavroMarketsTest, ServerLists) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"[a:1,b:2][c]", "a,b,c"}, {"[h1:8000|h2:8001]", "h1,h2"}, {"host1,host2", "host1,host2"},
-        {"h:1", "h"},            {"", ""},                        {"x[a]y[b", "a"},
-        {"]a[b]", "b"},          {"[a b:1]", "\"a b\""},
+        {"[a:1,b:2][c]", "a,b,c"},
+        {"[h1:8000|h2:8001]", "h1,h2"},
+        {"host1,host2", "host1,host2"},
+        {"h:1", "h"},
+        {"", ""},
+        {"x[a]y[b", "a"},
+        {"]a[b]", "b"},
+        {"[a b:1]", "\"a b\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseServerList(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseServerList(c.in), c.out) << c.in;
 }
 
 class TavroHookupTest : public ::testing::Test {
@@ -122,10 +129,10 @@ TEST_F(TavroHookupTest, ConfiguresFromThePoolAndSavesTheServersAtTheEnd) {
     p.FPassword = "pw";
     p.FDomain = "D";
     cfg.SetProxySetting(p);
-    EXPECT_EQ(create(), (std::vector<std::string>{
-                            "handler", "address q1,q2", "port ", "user u1", "markets 1 5 6", "proxy on", "proxy on",
-                            "proxy server proxy", "proxy port 3128", "proxy password pw", "proxy domain D",
-                            "proxy user me", "proxy type NoSocks", "client 80", "reconnect on", "connect"}));
+    EXPECT_EQ(create(), (std::vector<std::string>{"handler", "address q1,q2", "port ", "user u1", "markets 1 5 6",
+                                                  "proxy on", "proxy on", "proxy server proxy", "proxy port 3128",
+                                                  "proxy password pw", "proxy domain D", "proxy user me",
+                                                  "proxy type NoSocks", "client 80", "reconnect on", "connect"}));
     // A level-2 user's reconnection asks the level-2 pool.
     ctx->principal = zrMake<FakePrincipal>(std::set<std::string>{"F_TICKCOUNT"});
     fake->onDisconnected(fake.get());

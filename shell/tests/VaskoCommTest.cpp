@@ -28,10 +28,10 @@ class VaskoCommTest : public ::testing::Test, protected VaskoRig {
 protected:
     void SetUp() override {
         server.start();
-        for (int i = 0; i < 16; ++i) session->key.Bytes[i] = static_cast<std::uint8_t>(i + 1);
+        for (int i = 0; i < 16; ++i)
+            session->key.Bytes[i] = static_cast<std::uint8_t>(i + 1);
         session->id = "abc123";
-        session->servers = {{"OnlineService", "127.0.0.1:" + std::to_string(server.port())},
-                            {"NoPort", "127.0.0.1:x"}};
+        session->servers = {{"OnlineService", "127.0.0.1:" + std::to_string(server.port())}, {"NoPort", "127.0.0.1:x"}};
         attach(session);
     }
     TZrResponseStatus get(TZrDataReq& r, std::string& data) {
@@ -98,7 +98,8 @@ TEST_F(VaskoCommTest, AnswersAreDecipheredUnzippedOrSaved) {
     std::string zipped;
     ASSERT_EQ(tools::ZipToStream("内容", zipped, "a"), 1);
     std::string sealed;
-    ASSERT_TRUE(tools::RijndaelEncodeStreamWithKey(zipped, sealed, std::span<const std::uint8_t, 16>(session->key.Bytes)));
+    ASSERT_TRUE(
+        tools::RijndaelEncodeStreamWithKey(zipped, sealed, std::span<const std::uint8_t, 16>(session->key.Bytes)));
     server.answer("GET", "/sealed", {.body = sealed});
     server.answer("GET", "/zipped", {.body = testkit::gzipBytes("zz")});
     server.answer("GET", "/empty", {.body = ""});

@@ -44,7 +44,8 @@ void TfrmLanguageSetting::Button1Click() {
 bool ShowLanguageDialog(const std::string& ACurrentLocale, TZrLocaleChoice& AChoice) {
     TfrmLanguageSetting dlg;
     dlg.SetLocaleSelected(ACurrentLocale);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
     AChoice.Locale = dlg.LocaleSelected();
     AChoice.IsRemind = dlg.IsRemind();
     return true;

@@ -17,7 +17,8 @@ QString u8(const std::string& s) { return QString::fromUtf8(s.data(), static_cas
 
 void setLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     memo->clear();
-    for (const std::string& l : lines) memo->appendPlainText(u8(l));
+    for (const std::string& l : lines)
+        memo->appendPlainText(u8(l));
 }
 
 }  // namespace
@@ -40,9 +41,9 @@ TfrmNimraStatus::TfrmNimraStatus(platform::MsgTarget::Handle AMainThread, QWidge
     connectLayout->addWidget(mmoConnectInfo);
     auto* countBox = new QGroupBox(QString::fromUtf8("计数"), info);
     auto* grid = new QGridLayout(countBox);
-    const char* names[] = {"OnConnect:", "OnDisConnect:", "OnSocketError:", "OnAutoReConnected:",
-                           "OnSubInfoAvailable:", "OnAutoReConnectFailed:"};
-    QLabel** counters[] = {&lblOnConnectConut, &lblOnDisConnectCount, &lblOnSocketErrorCount,
+    const char* names[] = {"OnConnect:",         "OnDisConnect:",       "OnSocketError:",
+                           "OnAutoReConnected:", "OnSubInfoAvailable:", "OnAutoReConnectFailed:"};
+    QLabel** counters[] = {&lblOnConnectConut,         &lblOnDisConnectCount,  &lblOnSocketErrorCount,
                            &lblOnAutoReConnectedCount, &lblOnSubInfoAvailable, &lblOnAutoReConnectFailedCount};
     for (int i = 0; i < 6; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(names[i]), countBox), i, 0);
@@ -79,17 +80,20 @@ TfrmNimraStatus::~TfrmNimraStatus() {
 }
 
 void TfrmNimraStatus::Attach() {
-    if (!FContext) return;
+    if (!FContext)
+        return;
     ZrPtr<IZrCache> cache = FContext->GetCache();
     FModel.Attach(cache.get());
 }
 
 void TfrmNimraStatus::Detach() {
-    if (FContext) FModel.Detach();
+    if (FContext)
+        FModel.Detach();
 }
 
 ZrPtr<IBaseNimraClient> TfrmNimraStatus::Client() const {
-    if (!FContext) return nullptr;
+    if (!FContext)
+        return nullptr;
     ZrPtr<IZrCache> cache = FContext->GetCache();
     return zrCacheGet<IBaseNimraClient>(cache.get(), "INimraClient");
 }
@@ -104,7 +108,8 @@ void TfrmNimraStatus::UpdateCounters() {
         {lblOnAutoReConnectFailedCount, sefOnAutoReConnectFailed},
         {lblOnSubInfoAvailable, sefOnSubInfoAvailable},
     };
-    for (const auto& [label, flag] : rows) label->setText(QString::number(FModel.Count(flag)));
+    for (const auto& [label, flag] : rows)
+        label->setText(QString::number(FModel.Count(flag)));
 }
 
 void TfrmNimraStatus::FillConnection() {

@@ -1,8 +1,8 @@
 #include "tavro/client/TavroClient.h"
 
 #include "platform/paths/Paths.h"
-#include "platform/time/Clock.h"
 #include "platform/text/Text.h"
+#include "platform/time/Clock.h"
 #include "tavro/DataArray.h"
 #include "tavro/DecodedPacket.h"
 #include "tavro/MessageDecoder.h"
@@ -23,24 +23,42 @@ namespace tavro {
 namespace {
 
 int64_t steadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // Answers of these types carry data tables a synchronous waiter can keep.
 bool isHistoryAnswer(int32_t type) {
     switch (type) {
-        case 3: case 5: case 6: case 17: case 18: case 21: return true;
-        default: return false;
+        case 3:
+        case 5:
+        case 6:
+        case 17:
+        case 18:
+        case 21:
+            return true;
+        default:
+            return false;
     }
 }
 
 // Types the local store keeps (the decoded object is a CDecodedPacket).
 bool isStoredType(int32_t type) {
     switch (type) {
-        case 3: case 5: case 6: case 17: case 18: case 21: case 24: case 25: case 32: case 33: case 64: return true;
-        default: return false;
+        case 3:
+        case 5:
+        case 6:
+        case 17:
+        case 18:
+        case 21:
+        case 24:
+        case 25:
+        case 32:
+        case 33:
+        case 64:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -79,8 +97,7 @@ bool IsSafePushFileName(const std::string& name) {
     return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
 
-CTavroClient::CTavroClient(ClientOptions options)
-    : options_(std::move(options)), serverText_("Not Connected") {
+CTavroClient::CTavroClient(ClientOptions options) : options_(std::move(options)), serverText_("Not Connected") {
     timers_ = std::make_unique<CClientTimerQueue>(options_.intervals, [this](ClientTimer t) { onTimer(t); });
 }
 
@@ -158,12 +175,16 @@ void CTavroClient::handle(Message& m) {
             raise(r == 0 ? 504 : isProxyFailure(r) ? 506 : 503, nullptr, nullptr);
             break;
         }
-        case kMsgHeartbeat: gatedRearm(); break;
+        case kMsgHeartbeat:
+            gatedRearm();
+            break;
         case kMsgLinkLost:
             disconnectNow();
             raise(505, nullptr, nullptr);
             break;
-        case kMsgRegister: subscriptions_.Register(static_cast<intptr_t>(m.w), static_cast<intptr_t>(m.l)); break;
+        case kMsgRegister:
+            subscriptions_.Register(static_cast<intptr_t>(m.w), static_cast<intptr_t>(m.l));
+            break;
         case kMsgUnregister: {
             const intptr_t observer = static_cast<intptr_t>(m.w);
             if (subscriptions_.IsRegistered(observer))
@@ -187,11 +208,14 @@ void CTavroClient::handle(Message& m) {
             if (connected())
                 send(static_cast<CPacketBuffer*>(m.payload.get()));
             break;
-        case kMsgFrame: handleFrame(static_cast<int>(m.w), m.l); break;
+        case kMsgFrame:
+            handleFrame(static_cast<int>(m.w), m.l);
+            break;
         case kMsgKnown:
             raise(720, m.payload.get(), reinterpret_cast<void*>(static_cast<intptr_t>(m.w)));
             break;
-        default: break;  // 4024 and unknown numbers
+        default:
+            break;  // 4024 and unknown numbers
     }
 }
 
@@ -256,9 +280,14 @@ void CTavroClient::onTimer(ClientTimer t) {
             if (socket_)
                 socket_->SendHeartbeat();
             break;
-        case kWatchdogTimer: post({kMsgReconnect, 0, 0, nullptr}); break;
-        case kGateTimer: gate_ = false; break;
-        default: break;
+        case kWatchdogTimer:
+            post({kMsgReconnect, 0, 0, nullptr});
+            break;
+        case kGateTimer:
+            gate_ = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -418,8 +447,8 @@ void CTavroClient::handleDecoded(void* object, int32_t type, uint32_t requestId,
             raise(513, &response, &notice->a);
         } else if (type == 59) {
             auto* reply = static_cast<CPingReply*>(object);
-            pingTime_.exchange(static_cast<int32_t>(static_cast<uint32_t>(steadyMs()) -
-                                                    static_cast<uint32_t>(reply->sendTime)));
+            pingTime_.exchange(
+                static_cast<int32_t>(static_cast<uint32_t>(steadyMs()) - static_cast<uint32_t>(reply->sendTime)));
             {
                 std::lock_guard lock(pingMutex_);
                 ++pingCount_;
@@ -447,8 +476,8 @@ void CTavroClient::writeFilePush(const void* object) {
     const auto* file = static_cast<const CFileMessage*>(object);
     if (file->mode != 1 || file->count < 1 || !file->records)
         return;
-    const std::string name(platform::text::untilNul(
-        std::string_view(file->records[0].fileName, sizeof file->records[0].fileName)));
+    const std::string name(
+        platform::text::untilNul(std::string_view(file->records[0].fileName, sizeof file->records[0].fileName)));
     // The installation may be read-only and shared: the user's copy of etc
     // takes the file, and only a bare name inside it.
     if (!IsSafePushFileName(name))
@@ -691,7 +720,9 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             send(msg.get());
             return static_cast<int32_t>(msg->GetRequestId());
         }
-        case 25: Resubscribe(); return 0;
+        case 25:
+            Resubscribe();
+            return 0;
         case 26: {
             if (!connected())
                 return 0;
@@ -758,7 +789,8 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             FreeDecoded(object, type);
             return 0;
         }
-        case 720: return ping();
+        case 720:
+            return ping();
         case 801:
             if (inout)
                 *static_cast<const char**>(inout) = kTavroVersionText;
@@ -767,7 +799,8 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             if (inout)
                 *static_cast<CSymbolArray**>(inout) = buildMergedList();
             return 0;
-        case 900: return connected() ? 1 : 0;
+        case 900:
+            return connected() ? 1 : 0;
         case 901: {
             std::lock_guard lock(statusMutex_);
             serverText_ = connected() ? socket_->targetText() : std::string("Not Connected");
@@ -789,7 +822,8 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
                 std::memcpy(inout, &n, sizeof n);
             }
             return 1;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

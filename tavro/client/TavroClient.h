@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tavro/client/ClientTimerQueue.h"
 #include "tavro/MessageDecoder.h"
 #include "tavro/PacketBuffer.h"
+#include "tavro/client/ClientTimerQueue.h"
 #include "tavro/client/Subscriptions.h"
 #include "tavro/include/Tavro.h"
 #include "tavro/transport/FrameRing.h"

@@ -93,7 +93,8 @@ void DataItemApi::SetHQAFInfo(int32_t handle, uint8_t autoFlag, int32_t adjustTy
         item->SetHQAFInfo(autoFlag, adjustType, date);
 }
 
-int32_t DataItemApi::Prepare(int32_t handle, int32_t seriesId, double value, int32_t flag, const int32_t* params, int32_t paramCount, double dateTime) {
+int32_t DataItemApi::Prepare(int32_t handle, int32_t seriesId, double value, int32_t flag, const int32_t* params,
+                             int32_t paramCount, double dateTime) {
     auto* item = manager_.FindSecurity(handle);
     return item ? item->Prepare(seriesId, value, flag, params, paramCount, dateTime) : 0;
 }

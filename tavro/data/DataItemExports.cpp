@@ -20,8 +20,7 @@ template <class F>
 void GuardedVoid(F&& call) {
     try {
         call(*tavro::GetDataItemApi());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace
@@ -54,8 +53,11 @@ TARSK_EXPORT void SetHQAFInfo(int32_t handle, uint8_t autoFlag, int32_t adjustTy
     GuardedVoid([&](tavro::DataItemApi& api) { api.SetHQAFInfo(handle, autoFlag, adjustType, date); });
 }
 
-TARSK_EXPORT int32_t Prepare(int32_t handle, int32_t seriesId, double value, int32_t flag, const int32_t* params, int32_t paramCount, double dateTime) {
-    return Guarded<int32_t>(0, [&](tavro::DataItemApi& api) { return api.Prepare(handle, seriesId, value, flag, params, paramCount, dateTime); });
+TARSK_EXPORT int32_t Prepare(int32_t handle, int32_t seriesId, double value, int32_t flag, const int32_t* params,
+                             int32_t paramCount, double dateTime) {
+    return Guarded<int32_t>(0, [&](tavro::DataItemApi& api) {
+        return api.Prepare(handle, seriesId, value, flag, params, paramCount, dateTime);
+    });
 }
 
 TARSK_EXPORT int32_t GetCycleLength(int32_t handle, int32_t seriesId, double dateTime) {
@@ -63,7 +65,8 @@ TARSK_EXPORT int32_t GetCycleLength(int32_t handle, int32_t seriesId, double dat
 }
 
 TARSK_EXPORT const double* GetCycleArrayPtr(int32_t handle, int32_t seriesId, double dateTime) {
-    return Guarded<const double*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetCycleArrayPtr(handle, seriesId, dateTime); });
+    return Guarded<const double*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetCycleArrayPtr(handle, seriesId, dateTime); });
 }
 
 TARSK_EXPORT void GetCycleData(int32_t handle, int32_t seriesId, int32_t cycle, double* value, double dateTime) {
@@ -71,7 +74,8 @@ TARSK_EXPORT void GetCycleData(int32_t handle, int32_t seriesId, int32_t cycle, 
 }
 
 TARSK_EXPORT const char* GetTextByCycle(int32_t handle, int32_t seriesId, double dateTime) {
-    return Guarded<const char*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetTextByCycle(handle, seriesId, dateTime); });
+    return Guarded<const char*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetTextByCycle(handle, seriesId, dateTime); });
 }
 
 TARSK_EXPORT double GetCycleDateTime(int32_t handle, int32_t cycle, double dateTime) {
@@ -91,7 +95,8 @@ TARSK_EXPORT int32_t GetLatestDateBef(int32_t handle, int32_t days) {
 }
 
 TARSK_EXPORT double GetRealTimeData(int32_t handle, int32_t fieldId, double dateTime) {
-    return Guarded<double>(0.0, [&](tavro::DataItemApi& api) { return api.GetRealTimeData(handle, fieldId, dateTime); });
+    return Guarded<double>(0.0,
+                           [&](tavro::DataItemApi& api) { return api.GetRealTimeData(handle, fieldId, dateTime); });
 }
 
 TARSK_EXPORT int32_t GetCycleRealTimeLength(int32_t handle) {
@@ -103,7 +108,8 @@ TARSK_EXPORT double GetCycleRealTimeDateTime(int32_t handle, int32_t index) {
 }
 
 TARSK_EXPORT const hqcalc::TZrRealTimeQuote* GetMultiData(int32_t handle, double date) {
-    return Guarded<const hqcalc::TZrRealTimeQuote*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetMultiData(handle, date); });
+    return Guarded<const hqcalc::TZrRealTimeQuote*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetMultiData(handle, date); });
 }
 
 TARSK_EXPORT uint8_t IsNeedRequestData(int32_t handle, int32_t seriesId) {
@@ -143,11 +149,13 @@ TARSK_EXPORT void SetStockTypePro(int32_t handle, const tavro::TStockTypePro* pr
 }
 
 TARSK_EXPORT const tavro::TZrShortSmartItem* GetShortSmartData(int32_t handle, int32_t index) {
-    return Guarded<const tavro::TZrShortSmartItem*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetShortSmartData(handle, index); });
+    return Guarded<const tavro::TZrShortSmartItem*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetShortSmartData(handle, index); });
 }
 
 TARSK_EXPORT const tavro::TZrShortSmartItem* GetSingleIDData(int32_t handle, int32_t eventId, int32_t index) {
-    return Guarded<const tavro::TZrShortSmartItem*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetSingleIDData(handle, eventId, index); });
+    return Guarded<const tavro::TZrShortSmartItem*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetSingleIDData(handle, eventId, index); });
 }
 
 TARSK_EXPORT int32_t GetCountByID(int32_t handle, int32_t id) {
@@ -159,21 +167,27 @@ TARSK_EXPORT void SetSSFilter(int32_t handle, int32_t filterType, const int32_t*
 }
 
 TARSK_EXPORT tavro::TZrChipData* GetChipData(int32_t handle, int32_t startCycle, int32_t endCycle) {
-    return Guarded<tavro::TZrChipData*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetChipData(handle, startCycle, endCycle); });
+    return Guarded<tavro::TZrChipData*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetChipData(handle, startCycle, endCycle); });
 }
 
 TARSK_EXPORT const tavro::TZrHQRestoreDataItem* GetDataRestoreData(int32_t handle, int32_t index) {
-    return Guarded<const tavro::TZrHQRestoreDataItem*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetDataRestoreData(handle, index); });
+    return Guarded<const tavro::TZrHQRestoreDataItem*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetDataRestoreData(handle, index); });
 }
 
-TARSK_EXPORT const tavro::TZrConsignCountItem* GetConsignItem(int32_t handle, double price, int32_t side, int32_t cycle) {
-    return Guarded<const tavro::TZrConsignCountItem*>(nullptr, [&](tavro::DataItemApi& api) { return api.GetConsignItem(handle, price, side, cycle); });
+TARSK_EXPORT const tavro::TZrConsignCountItem* GetConsignItem(int32_t handle, double price, int32_t side,
+                                                              int32_t cycle) {
+    return Guarded<const tavro::TZrConsignCountItem*>(
+        nullptr, [&](tavro::DataItemApi& api) { return api.GetConsignItem(handle, price, side, cycle); });
 }
 
 TARSK_EXPORT int32_t GetBABConsignCount(int32_t handle, double price, int32_t side, int32_t kind) {
-    return Guarded<int32_t>(0, [&](tavro::DataItemApi& api) { return api.GetBABConsignCount(handle, price, side, kind); });
+    return Guarded<int32_t>(0,
+                            [&](tavro::DataItemApi& api) { return api.GetBABConsignCount(handle, price, side, kind); });
 }
 
 TARSK_EXPORT int32_t GetTransactionLength(int32_t handle, int32_t seriesId, int32_t start, int32_t end) {
-    return Guarded<int32_t>(0, [&](tavro::DataItemApi& api) { return api.GetTransactionLength(handle, seriesId, start, end); });
+    return Guarded<int32_t>(
+        0, [&](tavro::DataItemApi& api) { return api.GetTransactionLength(handle, seriesId, start, end); });
 }

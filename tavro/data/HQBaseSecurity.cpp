@@ -37,33 +37,49 @@ constexpr uint16_t kFieldAmount = 59;
 // The field behind a bar row (0 date-time is built from the key); 0: not a stored bar row.
 uint16_t BarField(int32_t seriesId) {
     switch (seriesId) {
-        case 1: return kFieldOpen;
-        case 2: return kFieldPrice;
-        case 4: return kFieldPrevClose;
-        case 5: return kFieldHigh;
-        case 6: return kFieldLow;
-        case 7: return kFieldAmount;
-        case 8: return kFieldVolume;
-        default: return 0;
+        case 1:
+            return kFieldOpen;
+        case 2:
+            return kFieldPrice;
+        case 4:
+            return kFieldPrevClose;
+        case 5:
+            return kFieldHigh;
+        case 6:
+            return kFieldLow;
+        case 7:
+            return kFieldAmount;
+        case 8:
+            return kFieldVolume;
+        default:
+            return 0;
     }
 }
 
 uint16_t MinuteField(int32_t seriesId) {
     switch (seriesId) {
-        case 201: return kFieldPrice;
-        case 202: return kFieldAmount;
-        case 203: return kFieldVolume;
-        default: return 0;
+        case 201:
+            return kFieldPrice;
+        case 202:
+            return kFieldAmount;
+        case 203:
+            return kFieldVolume;
+        default:
+            return 0;
     }
 }
 
 // History kind of the record series counted by GetTransactionLength.
 int32_t RecordKind(int32_t seriesId) {
     switch (seriesId) {
-        case 240: return 10;  // trade by trade
-        case 259: return 13;  // order by order
-        case 289: return 12;  // restored trades
-        default: return 0;
+        case 240:
+            return 10;  // trade by trade
+        case 259:
+            return 13;  // order by order
+        case 289:
+            return 12;  // restored trades
+        default:
+            return 0;
     }
 }
 
@@ -142,13 +158,26 @@ bool CHQBaseSecurity::SeriesOfKind(int32_t kind, CStoreSeries& out) const {
 bool CHQBaseSecurity::BarSeries(CStoreSeries& out) const {
     int32_t period;
     switch (cycleType_) {
-        case 1120: period = 10; break;
-        case 1124: period = 2; break;
-        case 1125: period = 3; break;
-        case 1126: period = 5; break;
-        case 1127: period = 6; break;
-        case 1128: period = 7; break;
-        default: return false;  // week, month and year bars are built from day bars
+        case 1120:
+            period = 10;
+            break;
+        case 1124:
+            period = 2;
+            break;
+        case 1125:
+            period = 3;
+            break;
+        case 1126:
+            period = 5;
+            break;
+        case 1127:
+            period = 6;
+            break;
+        case 1128:
+            period = 7;
+            break;
+        default:
+            return false;  // week, month and year bars are built from day bars
     }
     auto store = Store();
     return store && store->CopySeries(SeriesKey{2, period}, out);
@@ -259,9 +288,7 @@ double CHQBaseSecurity::GetCycleDateTime(int32_t cycle, double dateTime) {
 uint8_t CHQBaseSecurity::GetHisLocalDataNew() { return 0; }
 uint8_t CHQBaseSecurity::GetHisLocalDataOld() { return 0; }
 
-void CHQBaseSecurity::ClearLocalData(uint8_t) {
-    rows_.clear();
-}
+void CHQBaseSecurity::ClearLocalData(uint8_t) { rows_.clear(); }
 
 uint8_t CHQBaseSecurity::IsSuspention() { return suspended_ ? 1 : 0; }
 void CHQBaseSecurity::SetSuspention(uint8_t flag) { suspended_ = flag != 0; }

@@ -22,12 +22,12 @@ struct KindItems {
     std::initializer_list<int32_t> ids;
 };
 const KindItems kKindItems[] = {
-    {1, {1, 2, 3, 8, 59}},                 // intraday minutes
-    {2, {1, 3, 5, 6, 7, 8, 59}},           // bars
-    {3, {1, 3, 10, 56}},                   // trades
-    {7, {1, 2, 3, 8, 59}},                 // multi-day intraday
-    {8, {150}},                            // item 150's series
-    {10, {330, 102, 331, 332, 333}},       // trade by trade
+    {1, {1, 2, 3, 8, 59}},                                     // intraday minutes
+    {2, {1, 3, 5, 6, 7, 8, 59}},                               // bars
+    {3, {1, 3, 10, 56}},                                       // trades
+    {7, {1, 2, 3, 8, 59}},                                     // multi-day intraday
+    {8, {150}},                                                // item 150's series
+    {10, {330, 102, 331, 332, 333}},                           // trade by trade
     {12, {342, 334, 332, 333, 335, 336, 337, 338, 339, 348}},  // restored trades
 };
 
@@ -41,21 +41,32 @@ const std::initializer_list<int32_t>* NeededIds(int32_t kind) {
 double CellNumber(const CDataTable& t, int32_t field, int32_t row) {
     const TableCell& c = t.columns[field][row];
     switch (t.fieldTypes[field]) {
-        case fvDouble: return c.d;
-        case fvInt64: return static_cast<double>(c.i64);
+        case fvDouble:
+            return c.d;
+        case fvInt64:
+            return static_cast<double>(c.i64);
         case fvInt32:
-        case fvInt32a: return static_cast<double>(static_cast<int32_t>(c.i64));
-        default: return 0;  // texts are not kept as numbers
+        case fvInt32a:
+            return static_cast<double>(static_cast<int32_t>(c.i64));
+        default:
+            return 0;  // texts are not kept as numbers
     }
 }
 
 bool ValueNumber(const CFieldValue& v, double& out) {
     switch (v.type) {
-        case fvDouble: out = v.value.d; return true;
-        case fvInt64: out = static_cast<double>(v.value.i64); return true;
+        case fvDouble:
+            out = v.value.d;
+            return true;
+        case fvInt64:
+            out = static_cast<double>(v.value.i64);
+            return true;
         case fvInt32:
-        case fvInt32a: out = v.value.i32; return true;
-        default: return false;
+        case fvInt32a:
+            out = v.value.i32;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -64,13 +75,22 @@ int64_t RowKey(const CDataTable& t, int32_t row) {
     int32_t f1 = -1, f2 = -1, whole = -1, f99 = -1;
     for (int32_t f = 0; f < t.fieldCount; ++f) {
         switch (t.fieldIds[f]) {
-            case 1: f1 = f; break;
-            case 2: f2 = f; break;
-            case 99: f99 = f; break;
+            case 1:
+                f1 = f;
+                break;
+            case 2:
+                f2 = f;
+                break;
+            case 99:
+                f99 = f;
+                break;
             case 154:
             case 331:
-            case 342: whole = f; break;
-            default: break;
+            case 342:
+                whole = f;
+                break;
+            default:
+                break;
         }
     }
     if (whole < 0)
@@ -286,7 +306,15 @@ void CLocalStoreManager::StoreMessage(const CDecodedPacket* packet, int32_t type
     if (!packet)
         return;
     switch (type) {
-        case 3: case 5: case 17: case 18: case 24: case 25: case 32: case 33: case 64:
+        case 3:
+        case 5:
+        case 17:
+        case 18:
+        case 24:
+        case 25:
+        case 32:
+        case 33:
+        case 64:
             StoreValueLists(*packet);
             return;
         case 6:

@@ -129,7 +129,6 @@ __attribute__((visibility("default"))) void ZelmcodeToBondcode(const char* sourc
                                                                int32_t priceKind);
 __attribute__((visibility("default"))) int32_t BondcodeToZelmcode(const char* source, char* destination);
 
-
 // Data items: integer handles from CreateTavroDataItem; an unknown handle
 // gives the function's default result. Records: tavro/data/DataItemRecords.h.
 __attribute__((visibility("default"))) void* SetSecurityInfoInterface(void* info);
@@ -138,11 +137,15 @@ __attribute__((visibility("default"))) int32_t DestoryTavroDataItem(int32_t hand
 __attribute__((visibility("default"))) int32_t SetZelmCode(int32_t handle, const char* code);
 __attribute__((visibility("default"))) const char* GetZelmCode(int32_t handle);
 __attribute__((visibility("default"))) void SetCycleType(int32_t handle, int32_t cycleType);
-__attribute__((visibility("default"))) void SetHQAFInfo(int32_t handle, uint8_t autoFlag, int32_t adjustType, double date);
-__attribute__((visibility("default"))) int32_t Prepare(int32_t handle, int32_t seriesId, double value, int32_t flag, const int32_t* params, int32_t paramCount, double dateTime);
+__attribute__((visibility("default"))) void SetHQAFInfo(int32_t handle, uint8_t autoFlag, int32_t adjustType,
+                                                        double date);
+__attribute__((visibility("default"))) int32_t Prepare(int32_t handle, int32_t seriesId, double value, int32_t flag,
+                                                       const int32_t* params, int32_t paramCount, double dateTime);
 __attribute__((visibility("default"))) int32_t GetCycleLength(int32_t handle, int32_t seriesId, double dateTime);
-__attribute__((visibility("default"))) const double* GetCycleArrayPtr(int32_t handle, int32_t seriesId, double dateTime);
-__attribute__((visibility("default"))) void GetCycleData(int32_t handle, int32_t seriesId, int32_t cycle, double* value, double dateTime);
+__attribute__((visibility("default"))) const double* GetCycleArrayPtr(int32_t handle, int32_t seriesId,
+                                                                      double dateTime);
+__attribute__((visibility("default"))) void GetCycleData(int32_t handle, int32_t seriesId, int32_t cycle, double* value,
+                                                         double dateTime);
 __attribute__((visibility("default"))) const char* GetTextByCycle(int32_t handle, int32_t seriesId, double dateTime);
 __attribute__((visibility("default"))) double GetCycleDateTime(int32_t handle, int32_t cycle, double dateTime);
 __attribute__((visibility("default"))) int32_t GetCycleByDateFast(int32_t handle, double date, uint8_t left);
@@ -162,13 +165,20 @@ __attribute__((visibility("default"))) int32_t GetLocalKLineDate(int32_t handle,
 __attribute__((visibility("default"))) void SetMarketTimeSep(int32_t handle, const tavro::TMarketTimeSep* periods);
 __attribute__((visibility("default"))) void SetStockTypePro(int32_t handle, const tavro::TStockTypePro* properties);
 __attribute__((visibility("default"))) const tavro::TZrShortSmartItem* GetShortSmartData(int32_t handle, int32_t index);
-__attribute__((visibility("default"))) const tavro::TZrShortSmartItem* GetSingleIDData(int32_t handle, int32_t eventId, int32_t index);
+__attribute__((visibility("default"))) const tavro::TZrShortSmartItem* GetSingleIDData(int32_t handle, int32_t eventId,
+                                                                                       int32_t index);
 __attribute__((visibility("default"))) int32_t GetCountByID(int32_t handle, int32_t id);
-__attribute__((visibility("default"))) void SetSSFilter(int32_t handle, int32_t filterType, const int32_t* params, int32_t paramCount);
-__attribute__((visibility("default"))) tavro::TZrChipData* GetChipData(int32_t handle, int32_t startCycle, int32_t endCycle);
-__attribute__((visibility("default"))) const tavro::TZrHQRestoreDataItem* GetDataRestoreData(int32_t handle, int32_t index);
-__attribute__((visibility("default"))) const tavro::TZrConsignCountItem* GetConsignItem(int32_t handle, double price, int32_t side, int32_t cycle);
-__attribute__((visibility("default"))) int32_t GetBABConsignCount(int32_t handle, double price, int32_t side, int32_t kind);
-__attribute__((visibility("default"))) int32_t GetTransactionLength(int32_t handle, int32_t seriesId, int32_t start, int32_t end);
+__attribute__((visibility("default"))) void SetSSFilter(int32_t handle, int32_t filterType, const int32_t* params,
+                                                        int32_t paramCount);
+__attribute__((visibility("default"))) tavro::TZrChipData* GetChipData(int32_t handle, int32_t startCycle,
+                                                                       int32_t endCycle);
+__attribute__((visibility("default"))) const tavro::TZrHQRestoreDataItem* GetDataRestoreData(int32_t handle,
+                                                                                             int32_t index);
+__attribute__((visibility("default"))) const tavro::TZrConsignCountItem* GetConsignItem(int32_t handle, double price,
+                                                                                        int32_t side, int32_t cycle);
+__attribute__((visibility("default"))) int32_t GetBABConsignCount(int32_t handle, double price, int32_t side,
+                                                                  int32_t kind);
+__attribute__((visibility("default"))) int32_t GetTransactionLength(int32_t handle, int32_t seriesId, int32_t start,
+                                                                    int32_t end);
 
 }  // extern "C"

@@ -24,10 +24,9 @@ TEST(CodeRules, TypeNamesAndDecimals) {
                    Case{"399001.SZ", "index_sz", 2}, Case{"200002.SZ", "stock_b", 3}, Case{"510050.SH", "etf", 3},
                    Case{"510051.SH", "etf", 3}, Case{"150001.SZ", "close_fund", 3}, Case{"010107.SH", "bond_sh", 3},
                    Case{"204001.SH", "bond_r", 3}, Case{"0005.HK", "HK", 3}, Case{"0005.hk", "HK", 2},
-                   Case{"IF1406.CFE", "futures", 2}, Case{"CL.NYM", "oversea_futures", 3},
-                   Case{"AUTD.SGE", "SGE", 2}, Case{"000011NV.OF", "open_fund", 4}, Case{"ABC", "", 0},
-                   Case{"NP_010107.SHB", "SHB", 4}, Case{"180001.IB", "bond_ib", 4}})
-    {
+                   Case{"IF1406.CFE", "futures", 2}, Case{"CL.NYM", "oversea_futures", 3}, Case{"AUTD.SGE", "SGE", 2},
+                   Case{"000011NV.OF", "open_fund", 4}, Case{"ABC", "", 0}, Case{"NP_010107.SHB", "SHB", 4},
+                   Case{"180001.IB", "bond_ib", 4}}) {
         EXPECT_EQ(GetSecurityTypeName(c.code), c.type) << c.code;
         EXPECT_EQ(GetCodeDecimals(c.code), c.decimals) << c.code;
     }

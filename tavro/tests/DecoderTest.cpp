@@ -2,8 +2,8 @@
 #include "tavro/ServiceRecords.h"
 
 #include "platform/text/Text.h"
-#include "testkit/Hex.h"
 #include "tavro/tests/WireWriter.h"
+#include "testkit/Hex.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,12 @@ std::string pushFrame() {
         .u(1)
         .raw("\xBC\x80")
         .u(3)
-        .u(2).time(9, 30, 0)
-        .u(3).u(1050)
-        .u(130).text(cp936("浦发银行"))
+        .u(2)
+        .time(9, 30, 0)
+        .u(3)
+        .u(1050)
+        .u(130)
+        .text(cp936("浦发银行"))
         .frame(64, 77);
 }
 
@@ -84,12 +87,26 @@ TEST(Decoder, QuotePushRules) {
     }
     {  // Field 89 as one of three values: its table, and field 328 appended.
         std::string f = Wire()
-                            .u(1).raw("\xBC\x80").u(3)
-                            .u(3).u(1000)
-                            .u(89).u(1)  // one row of ten columns
-                            .u(1).u(2).u(10500).u(3).u(4).u(5).u(6).u(7).u(8).u(9)
+                            .u(1)
+                            .raw("\xBC\x80")
+                            .u(3)
+                            .u(3)
+                            .u(1000)
+                            .u(89)
+                            .u(1)  // one row of ten columns
+                            .u(1)
+                            .u(2)
+                            .u(10500)
+                            .u(3)
+                            .u(4)
+                            .u(5)
+                            .u(6)
+                            .u(7)
+                            .u(8)
+                            .u(9)
                             .u(12)  // the count behind the table
-                            .u(4).u(1010)
+                            .u(4)
+                            .u(1010)
                             .frame(64);
         DecodedMessage m(bytesOf(f), f.size());
         ASSERT_TRUE(m.ok());
@@ -108,9 +125,21 @@ TEST(Decoder, QuotePushRules) {
     }
     {  // Field 91: a level-2 order queue; form 2, coding 1: 100, +20, -50.
         std::string f = Wire()
-                            .u(1).raw("\xBC\x80").u(1)
-                            .u(91).u(5).u(1).u(2).u(1)
-                            .u(1).u(10500).u(9).u(3).u(100).s(20).s(-50)
+                            .u(1)
+                            .raw("\xBC\x80")
+                            .u(1)
+                            .u(91)
+                            .u(5)
+                            .u(1)
+                            .u(2)
+                            .u(1)
+                            .u(1)
+                            .u(10500)
+                            .u(9)
+                            .u(3)
+                            .u(100)
+                            .s(20)
+                            .s(-50)
                             .frame(64);
         DecodedMessage m(bytesOf(f), f.size());
         ASSERT_TRUE(m.ok());
@@ -167,10 +196,10 @@ TEST(Decoder, DailyBarsOfAStock) {
     // d = 2, x = 33; three rows; base 1000, first delta 0, offsets 50, 20, 10.
     Wire w;
     w.raw("\xBC\x80").u(2).u(33).u(3);
-    w.u(20240102).u(1).u(1);                                                           // dates
-    w.u(1000).s(0).u(50).u(20).u(10).s(5).u(0).u(0).u(0).s(-5).u(1).u(1).u(1);         // quad
-    w.s(7).s(1).s(1);                                                                  // 8, unit 12
-    w.s(3).s(0).s(0);                                                                  // 59, unit 13
+    w.u(20240102).u(1).u(1);                                                    // dates
+    w.u(1000).s(0).u(50).u(20).u(10).s(5).u(0).u(0).u(0).s(-5).u(1).u(1).u(1);  // quad
+    w.s(7).s(1).s(1);                                                           // 8, unit 12
+    w.s(3).s(0).s(0);                                                           // 59, unit 13
     std::string f = w.frame(3, 9);
     DecodedMessage m(bytesOf(f), f.size());
     ASSERT_TRUE(m.ok());
@@ -208,9 +237,9 @@ TEST(Decoder, MinuteBars) {
     // p = 2 (period 4), d = 2, two rows.
     Wire w;
     w.raw("\xBC\x80").u(2).u(2).u(2);
-    w.u(20240102).u(93000).u(60);                           // date and time
-    w.u(1000).s(0).u(5).u(3).u(1).s(1).u(1).u(1).u(1);      // quad
-    w.s(10).s(1).s(5).s(0);                                 // 8, 59
+    w.u(20240102).u(93000).u(60);                       // date and time
+    w.u(1000).s(0).u(5).u(3).u(1).s(1).u(1).u(1).u(1);  // quad
+    w.s(10).s(1).s(5).s(0);                             // 8, 59
     std::string f = w.frame(5);
     DecodedMessage m(bytesOf(f), f.size());
     ASSERT_TRUE(m.ok());
@@ -228,10 +257,26 @@ TEST(Decoder, MinuteBars) {
 
 TEST(Decoder, SecuritySnapshotCarriesListsAndIntraday) {
     std::string f = Wire()
-                        .u(1).raw("\xBC\x80").u(5).u(1).u(6)
-                        .u(1).raw("\xBC\x80").u(1).u(3).s(1050)
-                        .u(0).u(0)
-                        .u(1).raw("\xBC\x80").u(1).u(93000).u(1000).s(5).u(10000).u(0)
+                        .u(1)
+                        .raw("\xBC\x80")
+                        .u(5)
+                        .u(1)
+                        .u(6)
+                        .u(1)
+                        .raw("\xBC\x80")
+                        .u(1)
+                        .u(3)
+                        .s(1050)
+                        .u(0)
+                        .u(0)
+                        .u(1)
+                        .raw("\xBC\x80")
+                        .u(1)
+                        .u(93000)
+                        .u(1000)
+                        .s(5)
+                        .u(10000)
+                        .u(0)
                         .frame(6);
     DecodedMessage m(bytesOf(f), f.size());
     ASSERT_TRUE(m.ok());
@@ -276,8 +321,8 @@ TEST(Decoder, HistoryReply) {
 
     // Rows 0 of kind 3 in format 1: a table without columns, its two extra
     // values and the added field 103.
-    std::string g = Wire().u(1).raw("\xBC\x80").u(3).u(0).u(0).u(0).u(0).u(0)
-                        .u(2).u(8).u(0).s(1).u(9).u(0).s(2).frame(21);
+    std::string g =
+        Wire().u(1).raw("\xBC\x80").u(3).u(0).u(0).u(0).u(0).u(0).u(2).u(8).u(0).s(1).u(9).u(0).s(2).frame(21);
     DecodedMessage e(bytesOf(g), g.size());
     ASSERT_TRUE(e.ok());
     const CDataTable* et = e.as<CDecodedPacket>()->tables.first;
@@ -292,7 +337,7 @@ TEST(Decoder, IntradayAndTicks) {
     Wire w;
     w.u(1).raw("\xBC\x80");
     w.u(2).u(93000).s(60).u(1000).s(5).s(100).s(50).u(10000).s(1);  // stock minute
-    w.u(1).u(93005).u(1001).s(7).byte(0x00).u(1).u(0).u(42);         // stock tick, p = 1
+    w.u(1).u(93005).u(1001).s(7).byte(0x00).u(1).u(0).u(42);        // stock tick, p = 1
     std::string f = w.frame(17);
     DecodedMessage m(bytesOf(f), f.size());
     ASSERT_TRUE(m.ok());
@@ -367,8 +412,18 @@ TEST(Decoder, ListsAndServiceRecords) {
         EXPECT_STREQ(m.as<CRankList>()->codes[1].text, "000001.SZ");
     }
     {
-        std::string f = Wire().u(1).u(100).u(5).u(6).u(20).u(21)
-                            .raw("\xBC\x80").text(cp936("浦发银行")).raw("\x9E\x81").text("PA").frame(40);
+        std::string f = Wire()
+                            .u(1)
+                            .u(100)
+                            .u(5)
+                            .u(6)
+                            .u(20)
+                            .u(21)
+                            .raw("\xBC\x80")
+                            .text(cp936("浦发银行"))
+                            .raw("\x9E\x81")
+                            .text("PA")
+                            .frame(40);
         DecodedMessage m(bytesOf(f), f.size());
         ASSERT_TRUE(m.ok());
         const auto* pg = m.as<CRankPage>();
@@ -382,8 +437,8 @@ TEST(Decoder, ListsAndServiceRecords) {
         EXPECT_EQ(n.as<CRankPage>()->first, 0);
     }
     {
-        std::string f = Wire().u(4).text("R").s(-3).u(1).u(2).u(0).u(2).u(3).u(8).u(1)
-                            .text("600000.SH").s(1050).s(12345).frame(46);
+        std::string f =
+            Wire().u(4).text("R").s(-3).u(1).u(2).u(0).u(2).u(3).u(8).u(1).text("600000.SH").s(1050).s(12345).frame(46);
         DecodedMessage m(bytesOf(f), f.size());
         ASSERT_TRUE(m.ok());
         const auto* l = m.as<CRangedRankList>();
@@ -394,8 +449,8 @@ TEST(Decoder, ListsAndServiceRecords) {
         EXPECT_EQ(l->rows->values[1].value.i64, 12345);
     }
     {
-        std::string f = Wire().u(1).u(1).u(1).u(0).text("tavro/a.txt").text("x").u(0).u(0).u(3).s(0)
-                            .raw("abc").frame(57);
+        std::string f =
+            Wire().u(1).u(1).u(1).u(0).text("tavro/a.txt").text("x").u(0).u(0).u(3).s(0).raw("abc").frame(57);
         DecodedMessage m(bytesOf(f), f.size());
         ASSERT_TRUE(m.ok());
         const auto* fm = m.as<CFileMessage>();

@@ -23,10 +23,10 @@ TEST(FrameCodec, PackedUnsignedSizesAndBytes) {
         uint32_t v;
         const char* hex;
     };
-    for (auto c : {Case{0, "80"}, Case{1, "81"}, Case{127, "FF"}, Case{128, "01 80"}, Case{300, "02 AC"},
-                   Case{16383, "7F FF"}, Case{16384, "01 00 80"}, Case{2097151, "7F 7F FF"},
-                   Case{2097152, "01 00 00 80"}, Case{268435455, "7F 7F 7F FF"}, Case{268435456, "01 00 00 00 80"},
-                   Case{0xFFFFFFFFu, "0F 7F 7F 7F FF"}}) {
+    for (auto c :
+         {Case{0, "80"}, Case{1, "81"}, Case{127, "FF"}, Case{128, "01 80"}, Case{300, "02 AC"}, Case{16383, "7F FF"},
+          Case{16384, "01 00 80"}, Case{2097151, "7F 7F FF"}, Case{2097152, "01 00 00 80"},
+          Case{268435455, "7F 7F 7F FF"}, Case{268435456, "01 00 00 00 80"}, Case{0xFFFFFFFFu, "0F 7F 7F 7F FF"}}) {
         CPacketBuffer b;
         ASSERT_TRUE(WritePackedInt(b, c.v));
         EXPECT_EQ(toHex(b.bytes()), c.hex) << c.v;

@@ -87,8 +87,7 @@ TEST(RequestBuilders, SubscriptionSetsAndBitmaps) {
 
     // Removals first (empty here), then the additions: ids 1, 2, 3, two
     // codes, one bitmap byte per record.
-    EXPECT_EQ(bodyOf(BuildSubscribeMessage(recs, 2, nullptr, 0)),
-              "98 80 80 80 83 81 82 83 82 BC 80 9E 81 81 A0 40");
+    EXPECT_EQ(bodyOf(BuildSubscribeMessage(recs, 2, nullptr, 0)), "98 80 80 80 83 81 82 83 82 BC 80 9E 81 81 A0 40");
     EXPECT_EQ(bodyOf(BuildSubscribeMessage(nullptr, 0, recs, 1)), "98 82 81 83 81 BC 80 81 C0 80 80 80");
     SymbolRecord empty[1];
     EXPECT_EQ(bodyOf(BuildSubscribeMessage(empty, 1, empty, 1)), "98 80 80 80 80 80 80");

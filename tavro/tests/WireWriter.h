@@ -3,10 +3,10 @@
 // A minimal encoder of server frames for the tests, written apart from the
 // module's own writers so that the decoders are checked against an
 // independent reading of the wire format.
+#include <zlib.h>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <zlib.h>
 
 namespace tavro::test {
 

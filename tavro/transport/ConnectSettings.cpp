@@ -57,8 +57,8 @@ std::vector<ServerEntry> ParseServerText(const std::string& text, uint64_t seed)
         size_t end = start;
         while (end < n && raw[end].group == raw[start].group)
             ++end;
-        std::shuffle(index.begin() + static_cast<std::ptrdiff_t>(start), index.begin() + static_cast<std::ptrdiff_t>(end),
-                     random);
+        std::shuffle(index.begin() + static_cast<std::ptrdiff_t>(start),
+                     index.begin() + static_cast<std::ptrdiff_t>(end), random);
         start = end;
     }
 
@@ -87,8 +87,8 @@ std::vector<ServerEntry> ParseServerText(const std::string& text, uint64_t seed)
 }
 
 void CHQConnectSettings::ParseServerList() {
-    const size_t separators =
-        static_cast<size_t>(std::count_if(serverText.begin(), serverText.end(), [](char c) { return c == ';' || c == ','; }));
+    const size_t separators = static_cast<size_t>(
+        std::count_if(serverText.begin(), serverText.end(), [](char c) { return c == ';' || c == ','; }));
     const uint64_t seed = static_cast<uint64_t>(platform::systemClock().nowMs()) * (separators + 1);
     servers = ParseServerText(serverText, seed);
     serverCount = static_cast<int32_t>(servers.size());

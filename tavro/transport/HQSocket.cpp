@@ -49,9 +49,7 @@ uint16_t parsePort(std::string_view text) {
     return static_cast<uint16_t>(v);
 }
 
-bool beginsWithLetter(const std::string& s) {
-    return !s.empty() && std::isalpha(static_cast<unsigned char>(s[0]));
-}
+bool beginsWithLetter(const std::string& s) { return !s.empty() && std::isalpha(static_cast<unsigned char>(s[0])); }
 
 }  // namespace
 
@@ -70,8 +68,8 @@ std::optional<uint32_t> ResolveIPv4(const std::string& name) {
 int64_t CurrentUtcFileTime() {
     // 100-ns units between 1601-01-01 and 1970-01-01.
     constexpr int64_t kEpochDelta = 116444736000000000LL;
-    auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    auto since1970 =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
     return kEpochDelta + since1970.count() / 100;
 }
 
@@ -111,7 +109,8 @@ std::optional<std::filesystem::path> CHQSocket::iniReadPath() const {
 std::filesystem::path CHQSocket::iniWritePath() const {
     std::filesystem::path lib = options_.libraryDir.empty() ? platform::paths::binDir() : options_.libraryDir;
     std::filesystem::path installed = (lib / ".." / "etc" / "Tavro.ini").lexically_normal();
-    std::filesystem::path user = platform::paths::userCopyOf(installed).value_or(platform::paths::userEtcDir() / "Tavro.ini");
+    std::filesystem::path user =
+        platform::paths::userCopyOf(installed).value_or(platform::paths::userEtcDir() / "Tavro.ini");
     return platform::paths::findNoCase(user).value_or(user);
 }
 
@@ -214,7 +213,8 @@ int CHQSocket::ConnectNext() {
             result = BuildTunnel(*socket, p, proxyState_, proxyExchanges_);
             break;
         }
-        default: return kProxyFailed;
+        default:
+            return kProxyFailed;
     }
     if (result == kTransportOk) {
         // A send that makes no progress for this long fails (and, when part
@@ -335,16 +335,15 @@ void CHQSocket::receiveLoop(std::shared_ptr<TcpSocket> socket, PostFn post, uint
         if (post)
             post(m, w, l);
     };
-    const FrameAssembler::Sink sink{
-        [&] { emit(kMsgHeartbeat, 0, 0); },
-        [&](int slot, const uint8_t* bytes, size_t size) {
-            if (!ring)
-                return true;
-            if (!ring->store(slot, bytes, size, stop_))
-                return false;
-            emit(kMsgFrame, slot, static_cast<int64_t>(size));
-            return true;
-        }};
+    const FrameAssembler::Sink sink{[&] { emit(kMsgHeartbeat, 0, 0); },
+                                    [&](int slot, const uint8_t* bytes, size_t size) {
+                                        if (!ring)
+                                            return true;
+                                        if (!ring->store(slot, bytes, size, stop_))
+                                            return false;
+                                        emit(kMsgFrame, slot, static_cast<int64_t>(size));
+                                        return true;
+                                    }};
     uint8_t buffer[4096];
     for (;;) {
         if (stop_)

@@ -48,9 +48,9 @@ enum TransportResult : int {
 
 // Intervals and hooks; tests shorten the intervals and replace the hooks.
 struct TransportOptions {
-    int64_t connectTimeoutMs = 21000;   // the system's usual connect time-out
-    int64_t sendWaitMs = 1000;          // wait for writability, and for a send to make progress
-    int64_t proxyReadTimeoutMs = 30000; // wait for a proxy's answer
+    int64_t connectTimeoutMs = 21000;    // the system's usual connect time-out
+    int64_t sendWaitMs = 1000;           // wait for writability, and for a send to make progress
+    int64_t proxyReadTimeoutMs = 30000;  // wait for a proxy's answer
     // Looks a host name up; the IPv4 address in host order, or nothing.
     std::function<std::optional<uint32_t>(const std::string& name)> resolve;
     // The current UTC time in 100-ns units since 1601 (line-test cache).

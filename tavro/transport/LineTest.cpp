@@ -196,9 +196,9 @@ void CHQSocket::RunLineTest() {
         const int64_t now = options_.utcFileTime();
         out.writeStruct("TavroTest", "LastTestTime", now);
         out.writeString("TavroTest", "ServersList", settings_.serverText.substr(0, 999));
-        out.writeStruct("TavroTest", "LastTestResult",
-                        std::string_view(reinterpret_cast<const char*>(settings_.servers.data()),
-                                         count * sizeof(ServerEntry)));
+        out.writeStruct(
+            "TavroTest", "LastTestResult",
+            std::string_view(reinterpret_cast<const char*>(settings_.servers.data()), count * sizeof(ServerEntry)));
         if (ts.forcingTest != 0)
             out.writeString("TestSettings", "ForcingTest", std::to_string(ts.forcingTest - 1));
         out.save();

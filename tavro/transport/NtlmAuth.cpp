@@ -17,12 +17,12 @@ namespace tavro {
 
 namespace {
 
-constexpr uint32_t kFlags = 0x00000001    // Unicode
-                            | 0x00000002  // OEM
-                            | 0x00000004  // request target
-                            | 0x00000200  // NTLM
-                            | 0x00008000  // always sign
-                            | 0x00080000; // extended session security
+constexpr uint32_t kFlags = 0x00000001     // Unicode
+                            | 0x00000002   // OEM
+                            | 0x00000004   // request target
+                            | 0x00000200   // NTLM
+                            | 0x00008000   // always sign
+                            | 0x00080000;  // extended session security
 
 const uint8_t kSignature[8] = {'N', 'T', 'L', 'M', 'S', 'S', 'P', 0};
 
@@ -53,17 +53,14 @@ uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-std::string upper(const std::string& s) {
-    return platform::text::asciiUpper(s);
-}
+std::string upper(const std::string& s) { return platform::text::asciiUpper(s); }
 
 }  // namespace
 
 std::vector<uint8_t> HmacMd5(const std::vector<uint8_t>& key, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out(16);
     unsigned int n = 0;
-    if (!HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()), data.data(), data.size(), out.data(), &n) ||
-        n != 16)
+    if (!HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()), data.data(), data.size(), out.data(), &n) || n != 16)
         throw std::runtime_error("HMAC-MD5 failed");
     return out;
 }
@@ -118,8 +115,8 @@ std::vector<uint8_t> NtlmAuth::NextToken(const std::vector<uint8_t>& c, const ui
     else if (RAND_bytes(cc, 8) != 1)
         return {};
     if (fileTime == 0) {
-        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
+        auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
         fileTime = 116444736000000000LL + ns.count() / 100;
     }
 

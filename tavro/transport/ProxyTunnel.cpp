@@ -172,8 +172,12 @@ int socks5(TcpSocket& s, const TunnelParams& p) {
         return kProxyFailed;
     size_t rest = 0;
     switch (static_cast<uint8_t>(reply[3])) {
-        case 1: rest = 4 + 2; break;
-        case 4: rest = 16 + 2; break;
+        case 1:
+            rest = 4 + 2;
+            break;
+        case 4:
+            rest = 16 + 2;
+            break;
         case 3: {
             std::string len = readExactly(s, 1, p.readTimeoutMs);
             if (len.size() != 1)
@@ -181,16 +185,15 @@ int socks5(TcpSocket& s, const TunnelParams& p) {
             rest = static_cast<uint8_t>(len[0]) + 2u;
             break;
         }
-        default: return kProxyFailed;
+        default:
+            return kProxyFailed;
     }
     if (readExactly(s, rest, p.readTimeoutMs).size() != rest)
         return kProxyFailed;
     return kTunnelUp;
 }
 
-std::string connectLine(const TunnelParams& p) {
-    return "CONNECT " + p.target + " HTTP/1.1\r\n";
-}
+std::string connectLine(const TunnelParams& p) { return "CONNECT " + p.target + " HTTP/1.1\r\n"; }
 
 // One step after an answer: 0 tunnel up, > 0 a new request went out,
 // or a failure code.
@@ -395,9 +398,12 @@ int BuildTunnel(TcpSocket& s, const TunnelParams& p, ProxyAuthState& st, int32_t
         return kProxyFailed;
     switch (p.kind) {
         case 3:
-        case 4: return socks4(s, p);
-        case 5: return socks5(s, p);
-        default: return httpConnect(s, p, st, exchanges);
+        case 4:
+            return socks4(s, p);
+        case 5:
+            return socks5(s, p);
+        default:
+            return httpConnect(s, p, st, exchanges);
     }
 }
 

@@ -41,7 +41,7 @@ int ParseProxyAnswer(std::string_view header, ProxyAuthState& state);
 std::string GetChallengeToken(std::string_view answer, std::string_view scheme);
 
 struct TunnelParams {
-    int32_t kind = 0;  // 1 HTTP, 3 SOCKS4, 4 SOCKS4A, 5 SOCKS5
+    int32_t kind = 0;          // 1 HTTP, 3 SOCKS4, 4 SOCKS4A, 5 SOCKS5
     std::string proxyAddress;  // dotted IPv4
     uint16_t proxyPort = 0;
     uint32_t serverAddress = 0;  // IPv4, host order
@@ -59,9 +59,8 @@ int BuildTunnel(platform::net::TcpSocket& socket, const TunnelParams& params, Pr
 
 // The Digest authorization header line for a CONNECT ("Proxy-Authorization:
 // Digest ...\r\n"), with a given client nonce; for tests and BuildTunnel.
-std::string DigestAuthorization(const ProxyAuthState& state, const std::string& user,
-                                const std::string& password, const std::string& target,
-                                const std::string& clientNonce);
+std::string DigestAuthorization(const ProxyAuthState& state, const std::string& user, const std::string& password,
+                                const std::string& target, const std::string& clientNonce);
 // A fresh random client nonce (16 hexadecimal digits).
 std::string RandomClientNonce();
 // "basic " credentials: base64 of [domain "\"] user ":" password.

@@ -15,8 +15,8 @@
 // them to code page 936 at its wire.
 
 using hqcalc::TChartItem;
-using hqcalc::TSectorChartData;
 using hqcalc::THistoryDescDynArray;
+using hqcalc::TSectorChartData;
 using hqcalc::TTavroQuoteDataDynArray;
 using hqcalc::TTavroZelmCodeDynArray;
 using hqcalc::TZrObserverInitCondition;
@@ -120,7 +120,7 @@ public:
     virtual TZrSymbolDataDynArray GetWatchList() = 0;
     virtual std::int32_t RequestHisData(IZrObserver* AObserver) = 0;
     virtual void RequestInitCondition(IZrObserver* AObserver) = 0;
-    virtual void RequestRangedRankList(IZrObserver* AObserver, const std::string& ASectorName,
-                                       std::int32_t ASortItemID, std::int32_t AStartTime, std::int32_t AEndTime) = 0;
+    virtual void RequestRangedRankList(IZrObserver* AObserver, const std::string& ASectorName, std::int32_t ASortItemID,
+                                       std::int32_t AStartTime, std::int32_t AEndTime) = 0;
     virtual void RequestTop8Data(IZrTop8* ATop8) = 0;
 };

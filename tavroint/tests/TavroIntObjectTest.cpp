@@ -114,16 +114,42 @@ TEST_F(TavroIntObject, AnswersReachTheirAskersAndUnansweredRequestsExpire) {
     // A ranged rank list goes to the observer that asked.
     tavro->RequestRangedRankList(observer.get(), "SHA", 3, 20260101, 20261231);
     ASSERT_TRUE(server.waitForType(46, 1));
-    server.push(Wire().u(4).text("R").s(-3).u(1).u(2).u(0).u(2).u(3).u(8).u(1)
-                    .text("600000.SH").s(1050).s(12345).frame(46, lastRequestId(46)));
+    server.push(Wire()
+                    .u(4)
+                    .text("R")
+                    .s(-3)
+                    .u(1)
+                    .u(2)
+                    .u(0)
+                    .u(2)
+                    .u(3)
+                    .u(8)
+                    .u(1)
+                    .text("600000.SH")
+                    .s(1050)
+                    .s(12345)
+                    .frame(46, lastRequestId(46)));
     ASSERT_TRUE(pumpUntil([&] { return !observer->strongStocks.empty(); }));
     ASSERT_EQ(observer->strongStocks[0].size(), 1u);
     EXPECT_EQ(observer->strongStocks[0][0].FZelmCode, "600000.SH");
     EXPECT_EQ(observer->strongStocks[0][0].FItemArray, (std::vector<int32_t>{3, 8}));
 
     // An answer nobody asked for is dropped.
-    server.push(Wire().u(4).text("R").s(-3).u(1).u(2).u(0).u(2).u(3).u(8).u(1)
-                    .text("600000.SH").s(1050).s(12345).frame(46, 777777));
+    server.push(Wire()
+                    .u(4)
+                    .text("R")
+                    .s(-3)
+                    .u(1)
+                    .u(2)
+                    .u(0)
+                    .u(2)
+                    .u(3)
+                    .u(8)
+                    .u(1)
+                    .text("600000.SH")
+                    .s(1050)
+                    .s(12345)
+                    .frame(46, 777777));
 
     // A rank list reaches its observer only while it still shows the sector
     // it asked for.

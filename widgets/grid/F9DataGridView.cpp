@@ -23,13 +23,9 @@ namespace core::ui {
 
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-std::string us(const QString& s) {
-    return s.toStdString();
-}
+std::string us(const QString& s) { return s.toStdString(); }
 
 void openWebLink(const std::string& text) {
     // Only web pages open, in the desktop's browser; never a program or file.
@@ -44,7 +40,8 @@ void openWebLink(const std::string& text) {
 }  // namespace
 
 TZrF9DataGridView::TZrF9DataGridView(QWidget* parent, std::unique_ptr<TZrF9DataGrid> grid)
-    : QAbstractScrollArea(parent), grid_(grid ? std::move(grid) : std::make_unique<TZrF9DataGrid>()),
+    : QAbstractScrollArea(parent),
+      grid_(grid ? std::move(grid) : std::make_unique<TZrF9DataGrid>()),
       surface_(viewport()) {
     linkOpener = openWebLink;
     setFocusPolicy(Qt::StrongFocus);
@@ -185,37 +182,47 @@ void TZrF9DataGridView::mouseReleaseEvent(QMouseEvent* e) {
     updateScrollBars();
 }
 
-void TZrF9DataGridView::mouseDoubleClickEvent(QMouseEvent*) {
-    grid_->DblClick();
-}
+void TZrF9DataGridView::mouseDoubleClickEvent(QMouseEvent*) { grid_->DblClick(); }
 
 void TZrF9DataGridView::keyPressEvent(QKeyEvent* e) {
     TZrF9DataGrid& g = *grid_;
     int c = g.Col(), r = g.Row();
     const int page = std::max(g.VisibleRowCount(), 1);
     switch (e->key()) {
-    case Qt::Key_Up: --r; break;
-    case Qt::Key_Down: ++r; break;
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
-    case Qt::Key_PageUp: r -= page; break;
-    case Qt::Key_PageDown: r += page; break;
-    case Qt::Key_F2:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        g.ShowEditor();
-        return;
-    default:
-        // Typing on a cell opens the draw grid's own editor with that text.
-        if ((g.Options() & go(goEditing)) && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        case Qt::Key_Up:
+            --r;
+            break;
+        case Qt::Key_Down:
+            ++r;
+            break;
+        case Qt::Key_Left:
+            --c;
+            break;
+        case Qt::Key_Right:
+            ++c;
+            break;
+        case Qt::Key_PageUp:
+            r -= page;
+            break;
+        case Qt::Key_PageDown:
+            r += page;
+            break;
+        case Qt::Key_F2:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
             g.ShowEditor();
-            if (shown_ == edit_ && request_.baseEditor) {
-                edit_->setText(e->text());
-                return;
+            return;
+        default:
+            // Typing on a cell opens the draw grid's own editor with that text.
+            if ((g.Options() & go(goEditing)) && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+                g.ShowEditor();
+                if (shown_ == edit_ && request_.baseEditor) {
+                    edit_->setText(e->text());
+                    return;
+                }
             }
-        }
-        QAbstractScrollArea::keyPressEvent(e);
-        return;
+            QAbstractScrollArea::keyPressEvent(e);
+            return;
     }
     r = std::clamp(r, g.FixedRows(), std::max(g.RowCount() - 1, g.FixedRows()));
     c = std::clamp(c, g.FixedCols(), std::max(g.ColCount() - 1, g.FixedCols()));
@@ -271,126 +278,127 @@ void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
     const QRect rect(req.rect.left, req.rect.top, req.rect.width(), req.rect.height());
     QWidget* w = nullptr;
     switch (req.kind) {
-    case gctNormal: {
-        // The draw grid's own editor: a plain line edit over the cell.
-        if (!edit_) {
-            edit_ = new QLineEdit(viewport());
-            edit_->setFrame(false);
-            edit_->installEventFilter(this);
-        }
-        if (button_)
-            button_->hide();
-        edit_->setTextMargins(0, 0, 0, 0);
-        edit_->setMaxLength(32767);
-        edit_->setReadOnly(false);
-        edit_->setContextMenuPolicy(Qt::DefaultContextMenu);
-        edit_->setText(qs(req.text));
-        edit_->setGeometry(rect);
-        edit_->selectAll();
-        w = edit_;
-        break;
-    }
-    case gctCombo: {
-        if (!combo_) {
-            combo_ = new QComboBox(viewport());
-            combo_->setMaxVisibleItems(6);
-            combo_->installEventFilter(this);
-        }
-        combo_->clear();
-        const auto* col = static_cast<const TZrF9DataGridComboColumn*>(req.column);
-        for (const std::string& item : col->DropDownList)
-            combo_->addItem(qs(item));
-        combo_->setCurrentIndex(req.node ? TZrF9DataGrid::ComboIndex(col->DropDownList, req.text) : -1);
-        combo_->setGeometry(rect.x(), rect.y(), rect.width(), std::max(rect.height() - 100, 1));
-        w = combo_;
-        break;
-    }
-    case gctDatePicker: {
-        if (!date_) {
-            date_ = new QDateEdit(viewport());
-            date_->setCalendarPopup(true);
-            date_->installEventFilter(this);
-        }
-        const auto* col = static_cast<const TZrF9DataGridDatePickerColumn*>(req.column);
-        date_->setDisplayFormat(qs(col->DateFormat));
-        QDate d = QDate::fromString(qs(req.text), qs(col->DateFormat));
-        if (!req.node || !d.isValid())
-            d = QDate::currentDate();
-        date_->setDate(d);
-        date_->setGeometry(rect);
-        w = date_;
-        break;
-    }
-    case gctSpinEdit: {
-        if (!spin_) {
-            spin_ = new QSpinBox(viewport());
-            spin_->setFrame(false);
-            spin_->installEventFilter(this);
-        }
-        const auto* col = static_cast<const TZrF9DataGridSpinEditColumn*>(req.column);
-        spin_->setRange(col->MinValue, col->MaxValue);
-        spin_->setSingleStep(col->Increment);
-        spin_->setValue(req.node ? TZrF9DataGrid::SpinEditValue(req.text, col->MinValue) : col->MinValue);
-        spin_->setGeometry(rect);
-        spin_->selectAll();
-        w = spin_;
-        break;
-    }
-    case gctMemo: {
-        if (!memo_) {
-            memo_ = new QPlainTextEdit(viewport());
-            memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-            memo_->installEventFilter(this);
-        }
-        memo_->setPlainText(req.node ? qs(req.text) : QString());
-        memo_->setReadOnly(req.readOnly);
-        memo_->setGeometry(rect);
-        w = memo_;
-        break;
-    }
-    case gctEdit:
-    case gctNumberEdit:
-    case gctBtnEdit: {
-        if (!edit_) {
-            edit_ = new QLineEdit(viewport());
-            edit_->setFrame(false);
-            edit_->installEventFilter(this);
-        }
-        edit_->setMaxLength(req.kind == gctBtnEdit ? 32767 : 25);
-        QString text = req.node ? qs(req.text) : QString();
-        if (req.kind == gctNumberEdit) {
-            const auto* col = static_cast<const TZrF9DataGridNumberEditColumn*>(req.column);
-            text = req.node ? qs(TZrF9DataGrid::NumberEditShown(req.text, col->FormatString)) : QStringLiteral("0");
-        }
-        edit_->setReadOnly(req.kind == gctBtnEdit &&
-                           static_cast<const TZrF9DataGridButtonEditColumn*>(req.column)->EditReadOnly);
-        edit_->setText(text);
-        edit_->setGeometry(rect);
-        edit_->selectAll();
-        edit_->setContextMenuPolicy(edit_->isReadOnly() ? Qt::NoContextMenu : Qt::DefaultContextMenu);
-        if (req.kind == gctBtnEdit) {
-            if (!button_) {
-                button_ = new QToolButton(edit_);
-                button_->setText(QStringLiteral("..."));
-                button_->setFocusPolicy(Qt::NoFocus);
-                QObject::connect(button_, &QToolButton::clicked, this, [this] {
-                    auto* col = static_cast<TZrF9DataGridButtonEditColumn*>(request_.column);
-                    if (col && request_.kind == gctBtnEdit && col->OnBtnClick)
-                        col->OnBtnClick(edit_);
-                });
+        case gctNormal: {
+            // The draw grid's own editor: a plain line edit over the cell.
+            if (!edit_) {
+                edit_ = new QLineEdit(viewport());
+                edit_->setFrame(false);
+                edit_->installEventFilter(this);
             }
-            const int side = std::max(rect.height(), 1);
-            button_->setGeometry(rect.width() - side, 0, side, side);
-            button_->show();
-            edit_->setTextMargins(0, 0, side, 0);
-        } else if (button_) {
-            button_->hide();
+            if (button_)
+                button_->hide();
             edit_->setTextMargins(0, 0, 0, 0);
+            edit_->setMaxLength(32767);
+            edit_->setReadOnly(false);
+            edit_->setContextMenuPolicy(Qt::DefaultContextMenu);
+            edit_->setText(qs(req.text));
+            edit_->setGeometry(rect);
+            edit_->selectAll();
+            w = edit_;
+            break;
         }
-        w = edit_;
-        break;
-    }
-    default: return;
+        case gctCombo: {
+            if (!combo_) {
+                combo_ = new QComboBox(viewport());
+                combo_->setMaxVisibleItems(6);
+                combo_->installEventFilter(this);
+            }
+            combo_->clear();
+            const auto* col = static_cast<const TZrF9DataGridComboColumn*>(req.column);
+            for (const std::string& item : col->DropDownList)
+                combo_->addItem(qs(item));
+            combo_->setCurrentIndex(req.node ? TZrF9DataGrid::ComboIndex(col->DropDownList, req.text) : -1);
+            combo_->setGeometry(rect.x(), rect.y(), rect.width(), std::max(rect.height() - 100, 1));
+            w = combo_;
+            break;
+        }
+        case gctDatePicker: {
+            if (!date_) {
+                date_ = new QDateEdit(viewport());
+                date_->setCalendarPopup(true);
+                date_->installEventFilter(this);
+            }
+            const auto* col = static_cast<const TZrF9DataGridDatePickerColumn*>(req.column);
+            date_->setDisplayFormat(qs(col->DateFormat));
+            QDate d = QDate::fromString(qs(req.text), qs(col->DateFormat));
+            if (!req.node || !d.isValid())
+                d = QDate::currentDate();
+            date_->setDate(d);
+            date_->setGeometry(rect);
+            w = date_;
+            break;
+        }
+        case gctSpinEdit: {
+            if (!spin_) {
+                spin_ = new QSpinBox(viewport());
+                spin_->setFrame(false);
+                spin_->installEventFilter(this);
+            }
+            const auto* col = static_cast<const TZrF9DataGridSpinEditColumn*>(req.column);
+            spin_->setRange(col->MinValue, col->MaxValue);
+            spin_->setSingleStep(col->Increment);
+            spin_->setValue(req.node ? TZrF9DataGrid::SpinEditValue(req.text, col->MinValue) : col->MinValue);
+            spin_->setGeometry(rect);
+            spin_->selectAll();
+            w = spin_;
+            break;
+        }
+        case gctMemo: {
+            if (!memo_) {
+                memo_ = new QPlainTextEdit(viewport());
+                memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+                memo_->installEventFilter(this);
+            }
+            memo_->setPlainText(req.node ? qs(req.text) : QString());
+            memo_->setReadOnly(req.readOnly);
+            memo_->setGeometry(rect);
+            w = memo_;
+            break;
+        }
+        case gctEdit:
+        case gctNumberEdit:
+        case gctBtnEdit: {
+            if (!edit_) {
+                edit_ = new QLineEdit(viewport());
+                edit_->setFrame(false);
+                edit_->installEventFilter(this);
+            }
+            edit_->setMaxLength(req.kind == gctBtnEdit ? 32767 : 25);
+            QString text = req.node ? qs(req.text) : QString();
+            if (req.kind == gctNumberEdit) {
+                const auto* col = static_cast<const TZrF9DataGridNumberEditColumn*>(req.column);
+                text = req.node ? qs(TZrF9DataGrid::NumberEditShown(req.text, col->FormatString)) : QStringLiteral("0");
+            }
+            edit_->setReadOnly(req.kind == gctBtnEdit &&
+                               static_cast<const TZrF9DataGridButtonEditColumn*>(req.column)->EditReadOnly);
+            edit_->setText(text);
+            edit_->setGeometry(rect);
+            edit_->selectAll();
+            edit_->setContextMenuPolicy(edit_->isReadOnly() ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+            if (req.kind == gctBtnEdit) {
+                if (!button_) {
+                    button_ = new QToolButton(edit_);
+                    button_->setText(QStringLiteral("..."));
+                    button_->setFocusPolicy(Qt::NoFocus);
+                    QObject::connect(button_, &QToolButton::clicked, this, [this] {
+                        auto* col = static_cast<TZrF9DataGridButtonEditColumn*>(request_.column);
+                        if (col && request_.kind == gctBtnEdit && col->OnBtnClick)
+                            col->OnBtnClick(edit_);
+                    });
+                }
+                const int side = std::max(rect.height(), 1);
+                button_->setGeometry(rect.width() - side, 0, side, side);
+                button_->show();
+                edit_->setTextMargins(0, 0, side, 0);
+            } else if (button_) {
+                button_->hide();
+                edit_->setTextMargins(0, 0, 0, 0);
+            }
+            w = edit_;
+            break;
+        }
+        default:
+            return;
     }
     shown_ = w;
     w->show();
@@ -469,7 +477,8 @@ bool TZrF9DataGridView::eventFilter(QObject* watched, QEvent* e) {
                     text = qs(request_.text);
                     if (request_.kind == gctNumberEdit)
                         text = qs(TZrF9DataGrid::NumberEditShown(
-                            request_.text, static_cast<const TZrF9DataGridNumberEditColumn*>(request_.column)->FormatString));
+                            request_.text,
+                            static_cast<const TZrF9DataGridNumberEditColumn*>(request_.column)->FormatString));
                 }
                 edit_->setText(text);
                 closeEditor(true);

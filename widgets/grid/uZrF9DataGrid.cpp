@@ -61,9 +61,7 @@ bool parseNumber(const std::string& text, double& out) {
 TZrF9DataGridColumn::TZrF9DataGridColumn(TZrF9DataGrid* AGrid)
     : Color(AGrid->Color), HeaderColor(AGrid->FixedColor), FGrid(AGrid) {}
 
-int TZrF9DataGridColumn::_Index() const {
-    return FGrid->Columns().IndexOf(this);
-}
+int TZrF9DataGridColumn::_Index() const { return FGrid->Columns().IndexOf(this); }
 
 int TZrF9DataGridColumn::Size() const {
     const int i = _Index();
@@ -102,25 +100,34 @@ namespace {
 
 std::unique_ptr<TZrF9DataGridColumn> makeColumn(TZrF9DataGrid* g, TZrF9DataGridColumnType t) {
     switch (t) {
-    case gctCombo: return std::make_unique<TZrF9DataGridComboColumn>(g);
-    case gctDatePicker: return std::make_unique<TZrF9DataGridDatePickerColumn>(g);
-    case gctSpinEdit: return std::make_unique<TZrF9DataGridSpinEditColumn>(g);
-    case gctMemo: return std::make_unique<TZrF9DataGridMemoColumn>(g);
-    case gctSerNo: return std::make_unique<TZrF9DataGridSerNoColumn>(g);
-    case gctCheckBox: return std::make_unique<TZrF9DataGridCheckBoxColumn>(g);
-    case gctEdit: return std::make_unique<TZrF9DataGridEditColumn>(g);
-    case gctNumberEdit: return std::make_unique<TZrF9DataGridNumberEditColumn>(g);
-    case gctBtnEdit: return std::make_unique<TZrF9DataGridButtonEditColumn>(g);
-    case gctURL: return std::make_unique<TZrF9DataGridURLColumn>(g);
-    default: return std::make_unique<TZrF9DataGridColumn>(g);
+        case gctCombo:
+            return std::make_unique<TZrF9DataGridComboColumn>(g);
+        case gctDatePicker:
+            return std::make_unique<TZrF9DataGridDatePickerColumn>(g);
+        case gctSpinEdit:
+            return std::make_unique<TZrF9DataGridSpinEditColumn>(g);
+        case gctMemo:
+            return std::make_unique<TZrF9DataGridMemoColumn>(g);
+        case gctSerNo:
+            return std::make_unique<TZrF9DataGridSerNoColumn>(g);
+        case gctCheckBox:
+            return std::make_unique<TZrF9DataGridCheckBoxColumn>(g);
+        case gctEdit:
+            return std::make_unique<TZrF9DataGridEditColumn>(g);
+        case gctNumberEdit:
+            return std::make_unique<TZrF9DataGridNumberEditColumn>(g);
+        case gctBtnEdit:
+            return std::make_unique<TZrF9DataGridButtonEditColumn>(g);
+        case gctURL:
+            return std::make_unique<TZrF9DataGridURLColumn>(g);
+        default:
+            return std::make_unique<TZrF9DataGridColumn>(g);
     }
 }
 
 }  // namespace
 
-void TZrF9DataGridColumns::syncGridCount() {
-    FGrid->columnCountChanged(ColumnCount());
-}
+void TZrF9DataGridColumns::syncGridCount() { FGrid->columnCountChanged(ColumnCount()); }
 
 TZrF9DataGridColumn* TZrF9DataGridColumns::AddColumn(const std::string& ACaption, TZrF9DataGridColumnType AType) {
     auto col = makeColumn(FGrid, AType);
@@ -162,9 +169,7 @@ void TZrF9DataGridColumns::MoveColumn(int AFrom, int ATo) {
     FList.insert(FList.begin() + ATo, std::move(col));
 }
 
-void TZrF9DataGridColumns::RemoveColumn(TZrF9DataGridColumn* AValue) {
-    RemoveColumnAt(IndexOf(AValue));
-}
+void TZrF9DataGridColumns::RemoveColumn(TZrF9DataGridColumn* AValue) { RemoveColumnAt(IndexOf(AValue)); }
 
 void TZrF9DataGridColumns::RemoveColumnAt(int AIndex) {
     if (AIndex < 0 || AIndex >= ColumnCount())
@@ -200,9 +205,7 @@ TZrF9DataGridNode::TZrF9DataGridNode(TZrF9DataGrid* AGrid, TZrF9DataGridNode* AP
 
 TZrF9DataGridNode::~TZrF9DataGridNode() = default;
 
-TZrF9DataGridNode* TZrF9DataGridNode::AddNode() {
-    return InsertNode(SubNodeCount());
-}
+TZrF9DataGridNode* TZrF9DataGridNode::AddNode() { return InsertNode(SubNodeCount()); }
 
 TZrF9DataGridNode* TZrF9DataGridNode::InsertNode(int Index) {
     auto n = std::make_unique<TZrF9DataGridNode>(FGrid, this);
@@ -373,8 +376,7 @@ void TZrF9DataGridNodes::ExchangeNode(int AOld, int ANew) {
 
 namespace {
 
-bool removeFrom(std::vector<std::unique_ptr<TZrF9DataGridNode>>& list, TZrF9DataGridNode* target,
-                TZrF9DataGrid* grid) {
+bool removeFrom(std::vector<std::unique_ptr<TZrF9DataGridNode>>& list, TZrF9DataGridNode* target, TZrF9DataGrid* grid) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == target) {
             grid->nodeRemoved(target);
@@ -478,9 +480,7 @@ int TZrBandItem::ToIndex() const {
 
 TZrF9DataGridColumn* TZrBandItem::GetColumn(int Index) const { return itemAt(FList, Index); }
 
-int TZrBandItem::_Index() const {
-    return FBands->IndexOf(this);
-}
+int TZrBandItem::_Index() const { return FBands->IndexOf(this); }
 
 TZrBandItem* TZrBandCollection::Add() {
     FList.push_back(std::make_unique<TZrBandItem>(this));
@@ -558,8 +558,8 @@ gfx::Rect TZrBandCollection::GetBandClipRect(const TZrBandItem* ABand) const {
 // --- the grid: model ----------------------------------------------------------------------
 
 TZrF9DataGrid::TZrF9DataGrid()
-    : FOptions(go(goFixedVertLine) | go(goFixedHorzLine) | go(goVertLine) | go(goHorzLine) |
-               go(goDrawFocusSelected) | go(goColSizing) | go(goRowSelect) | go(goThumbTracking)) {
+    : FOptions(go(goFixedVertLine) | go(goFixedHorzLine) | go(goVertLine) | go(goHorzLine) | go(goDrawFocusSelected) |
+               go(goColSizing) | go(goRowSelect) | go(goThumbTracking)) {
     FColumns = std::make_unique<TZrF9DataGridColumns>(this);
     FBands = std::make_unique<TZrBandCollection>(this);
     SetColCount(2);
@@ -620,13 +620,9 @@ void TZrF9DataGrid::SetFixedRows(int n) {
     FRow = std::max(FRow, n);
 }
 
-int TZrF9DataGrid::ColWidth(int c) const {
-    return c >= 0 && c < ColCount() ? FColWidths[std::size_t(c)] : 0;
-}
+int TZrF9DataGrid::ColWidth(int c) const { return c >= 0 && c < ColCount() ? FColWidths[std::size_t(c)] : 0; }
 
-int TZrF9DataGrid::RowHeight(int r) const {
-    return r >= 0 && r < RowCount() ? FRowHeights[std::size_t(r)] : 0;
-}
+int TZrF9DataGrid::RowHeight(int r) const { return r >= 0 && r < RowCount() ? FRowHeights[std::size_t(r)] : 0; }
 
 void TZrF9DataGrid::SetColWidth(int c, int w) {
     if (c >= 0 && c < ColCount() && FColWidths[std::size_t(c)] != w) {
@@ -1099,9 +1095,7 @@ void TZrF9DataGrid::MoveColumn(int AFrom, int ATo) {
     FColumns->MoveColumn(AFrom, ATo);
 }
 
-void TZrF9DataGrid::ColumnMoved(int AFromIndex, int AToIndex) {
-    ExchangeColumn(AFromIndex, AToIndex);
-}
+void TZrF9DataGrid::ColumnMoved(int AFromIndex, int AToIndex) { ExchangeColumn(AFromIndex, AToIndex); }
 
 void TZrF9DataGrid::RowMoved(int AFromIndex, int AToIndex) {
     if (IsVertical())
@@ -1487,8 +1481,8 @@ void TZrF9DataGrid::DoNodeDataClick() {
     if (FCurrentColumn && FCurrentNode) {
         const int t = FCurrentColumn->Tag();
         if (FCurrentColumn->Kind() == gctCheckBox) {
-            FCurrentNode->SetValue(t, platform::text::asciiEqualNoCase(FCurrentNode->GetValue(t), "True") ? "False"
-                                                                                                           : "True");
+            FCurrentNode->SetValue(
+                t, platform::text::asciiEqualNoCase(FCurrentNode->GetValue(t), "True") ? "False" : "True");
         } else if (FCurrentColumn->Kind() == gctURL) {
             const std::string text = FCurrentNode->GetValue(t);
             if (!trimmed(text).empty() && onOpenLink)
@@ -1513,13 +1507,9 @@ int TZrF9DataGrid::HitTestNodeIndex() {
     return n;
 }
 
-bool TZrF9DataGrid::IsHitOnHeader() {
-    return IsShowHeader() && HitTestNodeIndex() == -1;
-}
+bool TZrF9DataGrid::IsHitOnHeader() { return IsShowHeader() && HitTestNodeIndex() == -1; }
 
-bool TZrF9DataGrid::IsHitOnData() {
-    return HitTestNodeIndex() >= 0;
-}
+bool TZrF9DataGrid::IsHitOnData() { return HitTestNodeIndex() >= 0; }
 
 bool TZrF9DataGrid::IsHitOnCellEdge() const {
     const gfx::Point cell = MouseCoord(FHit.x, FHit.y);
@@ -1713,7 +1703,8 @@ void TZrF9DataGrid::MouseUp(int x, int y, bool left) {
         if (to != FMovePos)
             MouseMove(x, y);
         if (FMovePos != FMoveIndex && onSizingLine) {
-            const int p = moveMarkPos(cols ? CellRect(FMovePos, 0) : CellRect(0, FMovePos), cols, FMovePos > FMoveIndex);
+            const int p =
+                moveMarkPos(cols ? CellRect(FMovePos, 0) : CellRect(0, FMovePos), cols, FMovePos > FMoveIndex);
             if (p >= 0)
                 onSizingLine(p, cols);
         }

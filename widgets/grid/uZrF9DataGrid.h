@@ -350,7 +350,7 @@ struct TInplaceEditorRequest {
     gfx::Rect rect;  // where the editor goes
     TZrF9DataGridColumn* column = nullptr;
     TZrF9DataGridNode* node = nullptr;
-    std::string text;      // the cell text
+    std::string text;       // the cell text
     bool readOnly = false;  // the memo without goEditing
     // The draw grid's own editor of a plain column (goEditing): its text
     // goes back through SetEditText(col, row, text).
@@ -395,10 +395,16 @@ public:
     // The control and its client area (the view reports them).
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    void SetBounds(int width, int height) { FWidth = width; FHeight = height; }
+    void SetBounds(int width, int height) {
+        FWidth = width;
+        FHeight = height;
+    }
     int ClientWidth() const { return FClientWidth; }
     int ClientHeight() const { return FClientHeight; }
-    void SetClientSize(int w, int h) { FClientWidth = w; FClientHeight = h; }
+    void SetClientSize(int w, int h) {
+        FClientWidth = w;
+        FClientHeight = h;
+    }
     // Rows and columns that fit the client area from TopRow / LeftCol on.
     int VisibleRowCount() const;
     int VisibleColCount() const;

@@ -11,7 +11,7 @@ TEST(ColorMgrEx, ColoursByNameAndKey) {
     TColorMgrEx m;
     EXPECT_EQ(m.CurStyleName(), "DuskStyle");
     EXPECT_EQ(m.GetColor("BACKGD"), 0x000000u);
-    EXPECT_EQ(m.GetColor("pRiCeUp"), 0x5252FFu);  // #FF5252
+    EXPECT_EQ(m.GetColor("pRiCeUp"), 0x5252FFu);       // #FF5252
     EXPECT_EQ(m.GetColor("TrackInfo_BG"), 0x800000u);  // #000080
     EXPECT_EQ(m.GetColor(""), 0u);
     EXPECT_EQ(m.GetColor("NOSUCH"), 0u);
@@ -78,7 +78,8 @@ TEST(ColorMgrEx, UserColoursFileRoundTrip) {
         m.SaveUserAvailableIndexes();
     }
     const std::string bytes = dir.read("CustCfgStyle.txt");
-    const std::string want = std::string("\xFF\xFE", 2) + std::string("h\0q\0c\0_\0t\0e\0x\0t\0=\0002\0005\0005\0\r\0\n\0", 28);
+    const std::string want =
+        std::string("\xFF\xFE", 2) + std::string("h\0q\0c\0_\0t\0e\0x\0t\0=\0002\0005\0005\0\r\0\n\0", 28);
     ASSERT_GE(bytes.size(), want.size());
     EXPECT_EQ(bytes.substr(0, want.size()), want);
 

@@ -45,7 +45,7 @@ TEST_F(FontMgrTest, ReplacingANameReleasesTheOldFont) {
 
 TEST_F(FontMgrTest, StyleSumsShareAKeyAndFacesFallBackToArial) {
     const gfx::Font first = mgr.GetFont("w", "x", "宋体", 12, 0, Styles{1, 2});  // sum 3: normal weight
-    const gfx::Font second = mgr.GetFont("w", "y", "宋体", 12, 0, Styles{3});   // same key: the first font
+    const gfx::Font second = mgr.GetFont("w", "y", "宋体", 12, 0, Styles{3});    // same key: the first font
     EXPECT_EQ(first, second);
     EXPECT_FALSE(second.italic);
     EXPECT_EQ(first.weight, 400);

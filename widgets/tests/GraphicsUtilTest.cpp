@@ -71,7 +71,12 @@ TEST(GraphicsUtil, NumberRenderer) {
     ASSERT_EQ(c.texts(), (std::vector<std::string>{"2.500"}));
     EXPECT_EQ(c.ops()[0].points[0], (gfx::Point{100 - 30, 0}));
 
-    struct Case { double v; int p; const char* i; const char* f; };
+    struct Case {
+        double v;
+        int p;
+        const char* i;
+        const char* f;
+    };
     const Case cases[] = {{-1.25, 2, "-1", "25"}, {1.05, 2, "1", "05"}, {12.0, 0, "12", "0"}, {3.007, 3, "3", "007"}};
     for (const Case& k : cases) {
         n.SetNumber(k.v);
@@ -195,13 +200,13 @@ TEST(GraphicsUtil, FramesLinesAndArrowsInPixels) {
     gfx::Bitmap b(20, 20);
     gfx::ImageCanvas c(b);
     DrawBox3D(c, 2, 2, 10, 8, 0xFFFFFF, 0x0000FF);
-    EXPECT_EQ(b.pixel(2, 2), 0xFFFFFFu);    // top-left strips
+    EXPECT_EQ(b.pixel(2, 2), 0xFFFFFFu);  // top-left strips
     EXPECT_EQ(b.pixel(10, 2), 0xFFFFFFu);
-    EXPECT_EQ(b.pixel(11, 2), 0x0000FFu);   // right strip at x + cx - 1
+    EXPECT_EQ(b.pixel(11, 2), 0x0000FFu);  // right strip at x + cx - 1
     EXPECT_EQ(b.pixel(11, 9), 0x0000FFu);
-    EXPECT_EQ(b.pixel(2, 9), 0x0000FFu);    // bottom strip at y + cy - 1
+    EXPECT_EQ(b.pixel(2, 9), 0x0000FFu);  // bottom strip at y + cy - 1
     EXPECT_EQ(b.pixel(12, 2), 0u);
-    EXPECT_EQ(c.bkColor(), 0x0000FFu);      // the fill leaves the background colour set
+    EXPECT_EQ(c.bkColor(), 0x0000FFu);  // the fill leaves the background colour set
 
     gfx::Bitmap s(20, 20);
     gfx::ImageCanvas sc(s);

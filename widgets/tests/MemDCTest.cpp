@@ -74,7 +74,7 @@ TEST(GdiMgr, FixedFontsById) {
     EXPECT_EQ(f16->face, "Arial");
     EXPECT_EQ(f16->height, 18);
     EXPECT_EQ(f16->weight, 700);
-    EXPECT_EQ(m.GetFont(19)->height, -9);  // 7 pt at 96 dpi
+    EXPECT_EQ(m.GetFont(19)->height, -9);    // 7 pt at 96 dpi
     EXPECT_EQ(m.GetFont(103)->height, -27);  // 20 pt
     EXPECT_EQ(m.GetFont(102)->charset, 134);
     EXPECT_TRUE(m.GetFont(102)->underline);

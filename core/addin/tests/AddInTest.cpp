@@ -104,7 +104,8 @@ struct ThrowingRemove : shelldouble::Commands {
     using Commands::Commands;
     std::uint32_t failId = 0;
     void RemoveCommand(TZrCommand* c) override {
-        if (c->CommandID() == failId) throw std::runtime_error("locked");
+        if (c->CommandID() == failId)
+            throw std::runtime_error("locked");
         Commands::RemoveCommand(c);
     }
 };

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "core/base/ZrInterfacedObject.h"
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/IAutoEvent.h"
 #include "core/contracts/ICache.h"
+#include "core/contracts/ICommPool.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
-#include "core/contracts/ICommPool.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/ZrExceptions.h"
-#include "core/base/ZrInterfacedObject.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "platform/text/Text.h"
 
@@ -48,20 +48,23 @@ class Events : public TZrInterfacedObject, public IZrAutoEvent {
 public:
     std::vector<ZrPtr<IZrAutoEventItem>> items;
     std::int32_t GetCount() override { return static_cast<std::int32_t>(items.size()); }
-    ZrPtr<IZrAutoEventItem> GetEvent(std::int32_t i) override {
-        return i >= 0 && i < GetCount() ? items[i] : nullptr;
-    }
+    ZrPtr<IZrAutoEventItem> GetEvent(std::int32_t i) override { return i >= 0 && i < GetCount() ? items[i] : nullptr; }
     ZrPtr<IZrAutoEventItem> GetEventByName(const std::string& n) override {
         for (auto& e : items)
-            if (platform::text::asciiEqualNoCase(e->GetName(), n)) return e;
+            if (platform::text::asciiEqualNoCase(e->GetName(), n))
+                return e;
         return nullptr;
     }
     void Add(IZrAutoEventItem* e) override {
-        if (e && !GetEventByName(e->GetName())) items.emplace_back(e);
+        if (e && !GetEventByName(e->GetName()))
+            items.emplace_back(e);
     }
     void Remove(IZrAutoEventItem* e) override {
         for (auto it = items.begin(); it != items.end(); ++it)
-            if (it->get() == e) { items.erase(it); return; }
+            if (it->get() == e) {
+                items.erase(it);
+                return;
+            }
     }
     void RemoveByName(const std::string& n) override { Remove(GetEventByName(n).get()); }
     void RemoveByIndex(std::int32_t i) override { Remove(GetEvent(i).get()); }
@@ -86,11 +89,14 @@ public:
     TZrCommand* GetCommandByName(const std::string& n) override { return find(CommandNameKey(n)); }
     void RegisterCommand(TZrCommand* c) override {
         for (auto& p : prohibit)
-            if (platform::text::asciiEqualNoCase(p, c->CommandName())) return;
-        if (find(CommandIdKey(c->CommandID()))) return;
+            if (platform::text::asciiEqualNoCase(p, c->CommandName()))
+                return;
+        if (find(CommandIdKey(c->CommandID())))
+            return;
         c->PreparePinYin();
         keys[CommandIdKey(c->CommandID())] = c;
-        if (!find(CommandNameKey(c->CommandName()))) keys[CommandNameKey(c->CommandName())] = c;
+        if (!find(CommandNameKey(c->CommandName())))
+            keys[CommandNameKey(c->CommandName())] = c;
         order.push_back(c);
     }
     void RemoveCommand(TZrCommand* c) override {
@@ -161,12 +167,14 @@ public:
 };
 
 inline void Commands::run(TZrCommand* c, TZrParamInfo* p, bool both) {
-    if (!c) return;
+    if (!c)
+        return;
     try {
         if (CommandNeedsRights(c->CommandID())) {
-            bool ok = ctx.principal->IsAuthorized(c->FunctionID()) ||
-                      (both && ctx.principal->IsAuthorized(c->FunctionId2()));
-            if (!ok) throw EAuthorizationException(kNoRightsText);
+            bool ok =
+                ctx.principal->IsAuthorized(c->FunctionID()) || (both && ctx.principal->IsAuthorized(c->FunctionId2()));
+            if (!ok)
+                throw EAuthorizationException(kNoRightsText);
         }
         lastParams = p ? p->FParamList : TStringList{};
         ran.push_back(c->CommandName());

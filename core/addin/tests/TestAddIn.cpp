@@ -48,7 +48,8 @@ public:
         AddAutoEvent(event.get());
     }
     void UnRegisterAutoEvents() override {
-        if (Context()) Context()->GetEvents()->Remove(event.get());
+        if (Context())
+            Context()->GetEvents()->Remove(event.get());
     }
     ZrPtr<StartupEvent> event;
 };
@@ -58,7 +59,8 @@ public:
 // Test control: until called, GetAddIn hands out null (the module's add-in
 // object does not exist yet).
 TARSK_EXPORT void TestAddInCreate() {
-    if (!GlobalAddIn()) GlobalAddIn() = zrMake<TestAddIn>();
+    if (!GlobalAddIn())
+        GlobalAddIn() = zrMake<TestAddIn>();
 }
 
 TARSK_EXPORT int TestAddInFinalizedCount() { return gFinalized; }

@@ -94,7 +94,10 @@ TEST_F(AuthCenter, OneInstancePerInstallation) {
 }
 
 TEST_F(AuthCenter, W08UsersReleaseTheInstanceLock) {
-    struct Case { const char* id; bool released; };
+    struct Case {
+        const char* id;
+        bool released;
+    };
     for (const Case c : {Case{"w08abc", true}, Case{"W08", false}, Case{"X08abc", false}}) {
         stub.set(lsSuccess, c.id, "S");
         TZrAuthCenter auth(&ctx, stub.exports);

@@ -37,7 +37,9 @@ int gLive = 0;  // objects handed out and not yet freed
 template <class T>
 struct Counted : T {
     template <class... A>
-    Counted(A&&... a) : T(std::forward<A>(a)...) { ++gLive; }
+    Counted(A&&... a) : T(std::forward<A>(a)...) {
+        ++gLive;
+    }
     ~Counted() override { --gLive; }
 };
 

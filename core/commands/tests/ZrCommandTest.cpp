@@ -41,12 +41,9 @@ TEST(ZrCommand, MatchOfTypedTextAgainstName) {
         float ratio;
     };
     const Case cases[] = {
-        {"KLINE", "kl", false, 1, 0.4f},
-        {"KLINE", "kline", true, 1, 1.0f},
-        {"KLINE", "line", false, 2, 0.8f},
-        {"600000.SH", "600000", true, 1, 6.0f / 9.0f},
-        {"600000.SH", "600000.SH", true, 1, 1.0f},
-        {"600000.S", "600000", false, 1, 6.0f / 8.0f},
+        {"KLINE", "kl", false, 1, 0.4f},           {"KLINE", "kline", true, 1, 1.0f},
+        {"KLINE", "line", false, 2, 0.8f},         {"600000.SH", "600000", true, 1, 6.0f / 9.0f},
+        {"600000.SH", "600000.SH", true, 1, 1.0f}, {"600000.S", "600000", false, 1, 6.0f / 8.0f},
         {"ZX ABC", "abc", false, 4, 1.5f},  // ratio against the first word
     };
     for (const auto& c : cases) {

@@ -27,7 +27,8 @@ struct Tracked : TAutoObject {
 TEST(AutoObject, RingOf50FreesTheOldestButNeverAnObjectStillHeld) {
     TAutoObject::ClearRing();
     alive().clear();
-    for (int i = 1; i <= 50; ++i) EXPECT_TRUE(TAutoObject::CreateAutoDestroy<Tracked>(i)->AutoDestroy());
+    for (int i = 1; i <= 50; ++i)
+        EXPECT_TRUE(TAutoObject::CreateAutoDestroy<Tracked>(i)->AutoDestroy());
     EXPECT_EQ(alive().size(), 50u);
     TAutoObject::CreateAutoDestroy<Tracked>(51);
     EXPECT_FALSE(alive().count(1));
@@ -39,7 +40,8 @@ TEST(AutoObject, RingOf50FreesTheOldestButNeverAnObjectStillHeld) {
     TAutoObject::ClearRing();
     EXPECT_TRUE(alive().empty());
     auto held = TAutoObject::CreateAutoDestroy<Tracked>(100);
-    for (int i = 0; i < 50; ++i) TAutoObject::CreateAutoDestroy<Tracked>(200 + i);
+    for (int i = 0; i < 50; ++i)
+        TAutoObject::CreateAutoDestroy<Tracked>(200 + i);
     EXPECT_TRUE(alive().count(100));
     EXPECT_EQ(held->id, 100);
     held.reset();
@@ -111,7 +113,8 @@ TEST(PtrHashTable, EnumerationOrderAndClear) {
     int v = 0;
     t.StartEnum();  // no event: nothing
     // HashOf: "A" 65 -> bucket 1, "B" 66 -> 2, "E" 69 -> 1, "D" 68 -> 0.
-    for (const char* k : {"A", "B", "E", "D"}) t.Put(k, &v);
+    for (const char* k : {"A", "B", "E", "D"})
+        t.Put(k, &v);
     std::vector<std::string> order;
     t.OnEnumProc = [&](PHashItem p) { order.push_back(p->Key); };
     t.StartEnum();
@@ -129,11 +132,7 @@ TEST(CsvFile, ExtractStrings) {
         const char* line;
         std::vector<std::string> fields;
     } rows[] = {
-        {"a,\"b,c\",d", {"a", "b,c", "d"}},
-        {"", {""}},
-        {"a,", {"a", ""}},
-        {",,", {"", "", ""}},
-        {"x\"\"y", {"xy"}},
+        {"a,\"b,c\",d", {"a", "b,c", "d"}}, {"", {""}}, {"a,", {"a", ""}}, {",,", {"", "", ""}}, {"x\"\"y", {"xy"}},
         {"\"open,quote", {"open,quote"}},
     };
     for (const auto& r : rows) {
@@ -150,8 +149,8 @@ TEST(CsvFile, ExtractStrings) {
 TEST(CsvFile, ReadsRecordsWholeAndRestarts) {
     testkit::TempDir dir;
     std::string longField(1000, 'x');
-    auto file = dir.write("quotes.csv", platform::text::utf8ToCp936("代码,名称\r\n600000,\"浦发,银行\"\r\n\r\n" +
-                                                                    longField + ",end"));
+    auto file = dir.write(
+        "quotes.csv", platform::text::utf8ToCp936("代码,名称\r\n600000,\"浦发,银行\"\r\n\r\n" + longField + ",end"));
     TCsvFile csv(16);
     EXPECT_FALSE(csv.OpenFile((dir / "missing.csv").string()));
     EXPECT_FALSE(csv.OpenFile(dir.path().string()));

@@ -48,10 +48,12 @@ TEST_F(ContextFunctions, ServerUrls) {
         {"news", "http://10.0.0.1:8080", "http://10.0.0.1:8080?s=OEM1"},
         {"http://unknown/p?x=1", "http://unknown/p?x=1", "http://unknown/p?x=1&s=OEM1"},
     };
-    for (const auto& r : rows) EXPECT_EQ(GetServerUrl(r.in), r.plain) << r.in;
+    for (const auto& r : rows)
+        EXPECT_EQ(GetServerUrl(r.in), r.plain) << r.in;
     ctx->cache->SetObject("OEMType", ZrPtr<IZrUnknown>(new TZrTextValue("OEM1")));
     EXPECT_EQ(GetOEMType(), "OEM1");
-    for (const auto& r : rows) EXPECT_EQ(GetServerUrl(r.in), r.withOem) << r.in;
+    for (const auto& r : rows)
+        EXPECT_EQ(GetServerUrl(r.in), r.withOem) << r.in;
 
     EXPECT_EQ(ResolveNetServer(), "http://net.example:80");
     EXPECT_EQ(GetServerAddressOf(ctx.get(), "news"), "10.0.0.1:8080");

@@ -48,14 +48,17 @@ public:
     std::vector<std::string> rights;
     ZrPtr<IZrUser> user;
     bool IsAuthorized(const std::string& id) override {
-        if (id.empty()) return false;
+        if (id.empty())
+            return false;
         for (const auto& r : rights)
-            if (platform::text::asciiEqualNoCase(r, id)) return true;
+            if (platform::text::asciiEqualNoCase(r, id))
+                return true;
         return false;
     }
     std::int32_t GetUserFunctionCount() override { return static_cast<std::int32_t>(rights.size()); }
     TZrUserFunction GetUserFunction(std::int32_t i) override {
-        if (i < 0 || i >= GetUserFunctionCount()) return {};
+        if (i < 0 || i >= GetUserFunctionCount())
+            return {};
         return {rights[static_cast<std::size_t>(i)], 0, 0};
     }
     ZrPtr<IZrUser> GetUser() override { return user; }
@@ -79,7 +82,8 @@ public:
     }
     const TZrServerItem* GetServerByAlias(const std::string& a) override {
         for (const auto& s : servers)
-            if (platform::text::asciiEqualNoCase(s.FServerAlias, a)) return &s;
+            if (platform::text::asciiEqualNoCase(s.FServerAlias, a))
+                return &s;
         return nullptr;
     }
     std::string GetQualifiedServerByAlias(const std::string& a) override {
@@ -195,7 +199,8 @@ public:
     }
     void NewMasterPage() override {}
     void Close() override {
-        if (closed) closed->push_back(id);
+        if (closed)
+            closed->push_back(id);
     }
 };
 
@@ -220,9 +225,7 @@ public:
     void SetCurrentZelmCode(const std::string& v) override { current = v; }
     std::string GetCurrentSectorName() override { return currentSector; }
     void SetCurrentSectorName(const std::string& v) override { currentSector = v; }
-    ZrPtr<IZrMasterPage> GetActiveMasterPage() override {
-        return masterPages.empty() ? nullptr : masterPages.front();
-    }
+    ZrPtr<IZrMasterPage> GetActiveMasterPage() override { return masterPages.empty() ? nullptr : masterPages.front(); }
     ZrHandle GetMasterPageHandle() override { return 0; }
     ZrHandle GetApplicationHandle() override { return 0; }
     ZrPtr<IZrConfiguration> GetConfiguration() override { return configuration; }
@@ -240,7 +243,8 @@ public:
     ZrPtr<IZrPrincipal> GetPrincipal() override { return principal; }
     std::int32_t GetMasterPageCount() override { return static_cast<std::int32_t>(masterPages.size()); }
     ZrPtr<IZrMasterPage> GetMasterPage(std::int32_t i) override {
-        if (i < 0 || i >= GetMasterPageCount()) return nullptr;
+        if (i < 0 || i >= GetMasterPageCount())
+            return nullptr;
         return masterPages[static_cast<std::size_t>(i)];
     }
     bool GetIsDisableSmartInput() override { return smartInputOff; }

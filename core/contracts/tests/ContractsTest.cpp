@@ -82,9 +82,12 @@ TEST(Contracts, NewDataReqDefaultsAndBody) {
 }
 
 TEST(Contracts, SmartInputAnchorsAndSystemKeySlots) {
-    struct Case { TZrAnchor a; TPoint p; };
-    const Case cases[] = {{anTopLeft, {100, 50}}, {anTopRight, {70, 50}}, {anBottomLeft, {100, 30}},
-                          {anBottomRight, {70, 30}}};
+    struct Case {
+        TZrAnchor a;
+        TPoint p;
+    };
+    const Case cases[] = {
+        {anTopLeft, {100, 50}}, {anTopRight, {70, 50}}, {anBottomLeft, {100, 30}}, {anBottomRight, {70, 30}}};
     for (const auto& c : cases) {
         TPoint r = AnchoredTopLeft({100, 50}, c.a, 30, 20);
         EXPECT_EQ(r.X, c.p.X);

@@ -47,7 +47,7 @@ TEST(TimeUtils, TradingMinutes) {
         const char* trade;
         const char* offset;  // nullptr: 0
     } rows[] = {
-        {-1, "09:30", nullptr}, {0, "09:30", "10:00"},   {30, "10:00", "10:30"},  {120, "11:30", "12:00"},
+        {-1, "09:30", nullptr},  {0, "09:30", "10:00"},   {30, "10:00", "10:30"},  {120, "11:30", "12:00"},
         {121, "13:00", "12:01"}, {150, "13:29", "12:30"}, {151, "13:30", "14:31"}, {180, "13:59", "15:00"},
         {181, "14:00", "15:01"}, {240, "14:59", "16:00"}, {241, "15:00", "16:01"}, {242, "09:30", nullptr},
     };
@@ -55,8 +55,10 @@ TEST(TimeUtils, TradingMinutes) {
         SCOPED_TRACE(r.minute);
         EXPECT_EQ(hm(TradeMinuteToTime(r.minute)), r.trade);
         EXPECT_LT(TradeMinuteToTime(r.minute), 1.0);
-        if (r.offset) EXPECT_EQ(hm(MinuteOffsetToTime(r.minute)), r.offset);
-        else EXPECT_EQ(MinuteOffsetToTime(r.minute), 0);
+        if (r.offset)
+            EXPECT_EQ(hm(MinuteOffsetToTime(r.minute)), r.offset);
+        else
+            EXPECT_EQ(MinuteOffsetToTime(r.minute), 0);
     }
 }
 

@@ -7,8 +7,7 @@
 using core::TDes;
 using core::TZrEncrypt;
 
-TEST(Des, KnownAnswerOfTheStandard)
-{
+TEST(Des, KnownAnswerOfTheStandard) {
     // Key 0123456789ABCDEF, plain text "Now is t", cipher text 3FA40E8A984D4815.
     const std::string key("\x01\x23\x45\x67\x89\xAB\xCD\xEF", 8);
     EXPECT_EQ(TDes::encryptBlock(0x4E6F772069732074ull, key), 0x3FA40E8A984D4815ull);
@@ -16,16 +15,14 @@ TEST(Des, KnownAnswerOfTheStandard)
     EXPECT_EQ(TDes::EncryStrHex("Now is t", key), "3FA40E8A984D4815");
 }
 
-TEST(Des, InfoEncoderWithTheFixedKey)
-{
+TEST(Des, InfoEncoderWithTheFixedKey) {
     EXPECT_EQ(TZrEncrypt::InfoEncode("abc"), "D96B135CAA6EAE6B");
     EXPECT_EQ(TZrEncrypt::InfoEncodeByKey("abc", "FKOEXM34"), "D96B135CAA6EAE6B");
     EXPECT_EQ(TZrEncrypt::InfoDecodeWithoutKey("D96B135CAA6EAE6B"), "abc");
     EXPECT_EQ(TZrEncrypt::InfoDecode("d96b135caa6eae6b", "FKOEXM34"), "abc");
 }
 
-TEST(Des, FixedKeyIsASettingWithTheSameDefault)
-{
+TEST(Des, FixedKeyIsASettingWithTheSameDefault) {
     const core::ObfuscationKeys saved = core::obfuscationKeys();
     core::ObfuscationKeys other = saved;
     other.infoKey = "OTHERKEY";
@@ -35,28 +32,26 @@ TEST(Des, FixedKeyIsASettingWithTheSameDefault)
     EXPECT_EQ(TZrEncrypt::InfoEncode("abc"), "D96B135CAA6EAE6B");
 }
 
-TEST(Des, PaddingLengthsAndRoundTrip)
-{
+TEST(Des, PaddingLengthsAndRoundTrip) {
     EXPECT_EQ(TDes::EncryStr("", "k"), "");
     EXPECT_EQ(TDes::EncryStrHex("a", "k").size(), 16u);
     EXPECT_EQ(TDes::EncryStrHex("12345678", "k").size(), 16u);
     EXPECT_EQ(TDes::EncryStrHex("123456789", "k").size(), 32u);
-    for (const std::string& s : std::vector<std::string>{"x", "12345678", "hello, world", "\xD6\xD0\xCE\xC4", std::string("a\0b", 3)})
+    for (const std::string& s :
+         std::vector<std::string>{"x", "12345678", "hello, world", "\xD6\xD0\xCE\xC4", std::string("a\0b", 3)})
         EXPECT_EQ(TDes::DecryStr(TDes::EncryStr(s, "key"), "key"), s);
     EXPECT_THROW(TDes::EncryStr(std::string("ab\0", 3), "key"), std::runtime_error);
     // A trailing partial block is ignored on the way back.
     EXPECT_EQ(TDes::DecryStr(TDes::EncryStr("abc", "key") + "xyz", "key"), "abc");
 }
 
-TEST(Des, KeysAreZeroExtendedAndCutAtEight)
-{
+TEST(Des, KeysAreZeroExtendedAndCutAtEight) {
     EXPECT_EQ(TDes::EncryStrHex("data", "abc"), TDes::EncryStrHex("data", std::string("abc\0\0\0\0\0", 8)));
     EXPECT_EQ(TDes::EncryStrHex("data", "ABCDEFGHIJKL"), TDes::EncryStrHex("data", "ABCDEFGH"));
     EXPECT_NE(TDes::EncryStrHex("data", "ABCDEFGH"), TDes::EncryStrHex("data", "ABCDEFGX"));
 }
 
-TEST(Des, BadHexIsAnError)
-{
+TEST(Des, BadHexIsAnError) {
     try {
         TDes::DecryStrHex("0G", "k");
         FAIL();
@@ -67,8 +62,7 @@ TEST(Des, BadHexIsAnError)
     EXPECT_THROW(TZrEncrypt::InfoDecode("0G", "k"), std::runtime_error);
 }
 
-TEST(Des, FormAndUrlEncodings)
-{
+TEST(Des, FormAndUrlEncodings) {
     EXPECT_EQ(TZrEncrypt::HTTPEncode("a b1"), "a+b%31");
     EXPECT_EQ(TZrEncrypt::HTTPDecode("a+b%31%%"), "a b1%");
     EXPECT_THROW(TZrEncrypt::HTTPDecode("a%4"), std::invalid_argument);

@@ -25,27 +25,27 @@ struct HttpDownLoaderFixture : ::testing::Test {
     std::vector<Ended> ended;
     std::vector<std::pair<std::int32_t, std::uint32_t>> progress;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         server.answer("GET", "/data", testkit::httpAnswer(200, std::string(50000, 'd')));
         testkit::HttpAnswer slow = testkit::httpAnswer(200, "slow");
         slow.delay = 3s;
         server.answer("GET", "/slow", slow);
-        server.on("POST", "/post", [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "echo:" + q.body); });
+        server.on("POST", "/post",
+                  [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "echo:" + q.body); });
         server.start();
         dl = std::make_unique<TZrHttpDownLoader>(ZrPtr<IComm>(comm));
         dl->OnDownLoaderEndEvent = [this](bool ok, const std::string& body, const std::string& err,
-                                          std::uint32_t data) { ended.push_back({ok, body, err, data}); };
+                                          std::uint32_t data) {
+            ended.push_back({ok, body, err, data});
+        };
         dl->OnProgressEvent = [this](std::int32_t p, std::uint32_t data) { progress.emplace_back(p, data); };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         dl.reset();
         comm->CleanUp();
     }
     // Events arrive only when the owning thread pumps the window.
-    bool pumpUntil(std::size_t endedCount)
-    {
+    bool pumpUntil(std::size_t endedCount) {
         return testkit::waitFor([&] {
             if (dl)
                 dl->Window().pumpFor(20ms);
@@ -56,8 +56,7 @@ struct HttpDownLoaderFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(HttpDownLoaderFixture, GetReportsOnTheOwningThread)
-{
+TEST_F(HttpDownLoaderFixture, GetReportsOnTheOwningThread) {
     dl->SetParams("127.0.0.1", server.port(), "/data", "");
     dl->FireRequest(42);
     EXPECT_TRUE(dl->HasOutstandingRequest());
@@ -74,8 +73,7 @@ TEST_F(HttpDownLoaderFixture, GetReportsOnTheOwningThread)
     EXPECT_FALSE(dl->Abort());
 }
 
-TEST_F(HttpDownLoaderFixture, PostSendsLengthAndAnsiText)
-{
+TEST_F(HttpDownLoaderFixture, PostSendsLengthAndAnsiText) {
     dl->RequestType = rtPOST;
     dl->SetParams("127.0.0.1", server.port(), "/post", "代码=600000");
     dl->FireRequest(7);
@@ -86,8 +84,7 @@ TEST_F(HttpDownLoaderFixture, PostSendsLengthAndAnsiText)
     EXPECT_TRUE(ended[0].ok);
 }
 
-TEST_F(HttpDownLoaderFixture, ANewRequestCancelsTheOutstandingOne)
-{
+TEST_F(HttpDownLoaderFixture, ANewRequestCancelsTheOutstandingOne) {
     dl->SetParams("127.0.0.1", server.port(), "/slow", "");
     dl->FireRequest(1);
     ASSERT_TRUE(server.waitForRequests(1));
@@ -108,8 +105,7 @@ TEST_F(HttpDownLoaderFixture, ANewRequestCancelsTheOutstandingOne)
     EXPECT_FALSE(dl->HasOutstandingRequest());
 }
 
-TEST_F(HttpDownLoaderFixture, TimeoutAndDestroyWhileRunning)
-{
+TEST_F(HttpDownLoaderFixture, TimeoutAndDestroyWhileRunning) {
     dl->TimeoutSeconds = 1;  // 6 s in the program
     dl->SetParams("127.0.0.1", server.port(), "/slow", "");
     dl->FireRequest(9);

@@ -10,13 +10,17 @@ using namespace core::format;
 namespace {
 
 TEST(FormatFloat, Patterns) {
-    struct Case { const char* pattern; double value; const char* text; };
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {"0", 1234.5, "1235"},            // half away from zero
+        {"0", 1234.5, "1235"},  // half away from zero
         {"0", -1234.5, "-1235"},
         {"0", 0.5, "1"},
         {"0", 2.5, "3"},
-        {"0.00", 2.675, "2.68"},          // 2.675 is 2.67499999... in binary; 15 digits say .675
+        {"0.00", 2.675, "2.68"},  // 2.675 is 2.67499999... in binary; 15 digits say .675
         {"0.00", 1.005, "1.01"},
         {"#,##0.00", 1234567.891, "1,234,567.89"},
         {"#,##0.00", -1234567.891, "-1,234,567.89"},
@@ -32,12 +36,13 @@ TEST(FormatFloat, Patterns) {
         {"0.00;(0.00)", -1.5, "(1.50)"},
         {"0.00;(0.00);零", 0.001, "零"},
         {"0.00;;零", -0.004, "零"},
-        {"0", -0.4, "0"},                 // a negative that rounds to zero shows no sign
+        {"0", -0.4, "0"},  // a negative that rounds to zero shows no sign
         {"0.000E+00", 12345, "1.235E+04"},
         {"0.0E-0", 0.00012, "1.2E-4"},
         {"", 1.5, "1.5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
 
 TEST(FormatFloat, FixedAndNumber) {
@@ -83,13 +88,16 @@ TEST(FormatDateTime, DatesAndTimes) {
     EXPECT_DOUBLE_EQ(d, 45358.0);
     EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0.0);
     TDateTime t = d + EncodeTime(14, 5, 3, 42);
-    struct Case { const char* pattern; const char* text; };
+    struct Case {
+        const char* pattern;
+        const char* text;
+    };
     const Case cases[] = {
         {"yyyy-mm-dd", "2024-03-07"},
         {"yyyy/m/d", "2024-3-7"},
         {"yy.mm.dd", "24.03.07"},
         {"hh:nn:ss", "14:05:03"},
-        {"hh:mm", "14:05"},          // m right after h is the minute
+        {"hh:mm", "14:05"},  // m right after h is the minute
         {"h:n:s.zzz", "14:5:3.042"},
         {"hh:mm am/pm", "02:05 pm"},
         {"yyyymmddhhnnss", "20240307140503"},
@@ -98,7 +106,8 @@ TEST(FormatDateTime, DatesAndTimes) {
         {"c", "2024-03-07 14:05:03"},
         {"MM-DD", "03-07"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, t), c.text) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTime(c.pattern, t), c.text) << c.pattern;
     EXPECT_EQ(FormatDateTime("c", d), "2024-03-07");
     EXPECT_EQ(FormatDate(t), "2024-03-07");
     EXPECT_EQ(FormatTime(t), "14:05:03");

@@ -9,8 +9,7 @@
 
 using core::TZrFunctions;
 
-TEST(Functions, VersionsNamesAndPhones)
-{
+TEST(Functions, VersionsNamesAndPhones) {
     EXPECT_EQ(TZrFunctions::CompareVersion("1.10", "1.9"), 1);
     EXPECT_EQ(TZrFunctions::CompareVersion("1.9", "1.10"), -1);
     EXPECT_EQ(TZrFunctions::CompareVersion("2.0.1", "2.0.1"), 0);
@@ -27,8 +26,7 @@ TEST(Functions, VersionsNamesAndPhones)
     EXPECT_FALSE(TZrFunctions::CheckPhone("138-0013"));
 }
 
-TEST(Functions, ServerPortAndSplitting)
-{
+TEST(Functions, ServerPortAndSplitting) {
     struct Case {
         const char* src;
         const char* host;
@@ -51,8 +49,7 @@ TEST(Functions, ServerPortAndSplitting)
     EXPECT_EQ(TZrFunctions::SplitStr("a;;b;", ';', '=').Strings, (std::vector<std::string>{"a", "", "b", ""}));
 }
 
-TEST(Functions, MarkedAnswers)
-{
+TEST(Functions, MarkedAnswers) {
     const std::string key = "FKOEXM34";
     const std::string cipher = core::TDes::EncryStr(platform::text::utf8ToCp936("资讯"), key);
     std::string n(4, '\0');
@@ -87,8 +84,7 @@ TEST(Functions, MarkedAnswers)
     EXPECT_EQ(TZrFunctions::FindMSPosition("888888"), 6);
 }
 
-TEST(Functions, DatesAndXml)
-{
+TEST(Functions, DatesAndXml) {
     EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("1899-12-30", "yyyy-mm-dd", "hh:nn:ss"), 0.0);
     EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("2000-01-01 12:00:00", "yyyy-mm-dd", "hh:nn:ss"), 36526.5);
     EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("31-01-2000", "dd-mm-yyyy", "hh:nn"), 36556.0);
@@ -102,10 +98,10 @@ TEST(Functions, DatesAndXml)
     EXPECT_EQ(TZrFunctions::IfThen2(true, "y", "n"), "y");
 }
 
-TEST(Functions, XsltTransformWritesAnsiHtml)
-{
+TEST(Functions, XsltTransformWritesAnsiHtml) {
     testkit::TempDir dir;
-    const auto xml = dir.write("data.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><list><i>股票</i><i>B</i></list>");
+    const auto xml =
+        dir.write("data.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><list><i>股票</i><i>B</i></list>");
     const auto xslt = dir.write("t.xslt", R"(<?xml version="1.0"?>
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 <xsl:output method="text" encoding="UTF-8"/>
@@ -126,8 +122,7 @@ TEST(Functions, XsltTransformWritesAnsiHtml)
     EXPECT_EQ(TZrFunctions::DoTransform(xml, reader), "");
 }
 
-TEST(Functions, ProcessesAndFolders)
-{
+TEST(Functions, ProcessesAndFolders) {
     testkit::TempDir dir;
     EXPECT_EQ(TZrFunctions::RunProcess("/bin/sh -c \"exit 3\"", dir.path(), true), 3u);
     EXPECT_EQ(TZrFunctions::RunProcess("/bin/sh -c \"pwd > where.txt\"", dir.path(), true), 0u);

@@ -13,23 +13,20 @@ using namespace core;
 
 namespace {
 
-std::string le32(std::int32_t v)
-{
+std::string le32(std::int32_t v) {
     std::string s(4, '\0');
     std::memcpy(s.data(), &v, 4);
     return s;
 }
 
 // A marked answer: junk, the marker, N and the payload.
-std::string marked(const std::string& payload, std::int32_t n)
-{
+std::string marked(const std::string& payload, std::int32_t n) {
     return "junk" + std::string("888888") + le32(n) + payload;
 }
 
 }  // namespace
 
-TEST(AnswerMarker, Positions)
-{
+TEST(AnswerMarker, Positions) {
     EXPECT_EQ(FindAnswerMarker("88888"), 0);
     EXPECT_EQ(FindAnswerMarker("888888"), 6);
     EXPECT_EQ(FindAnswerMarker("888888xyz"), 6);
@@ -38,8 +35,7 @@ TEST(AnswerMarker, Positions)
     EXPECT_EQ(FindAnswerMarker(""), 0);
 }
 
-TEST(AnswerDecoding, GzipMembers)
-{
+TEST(AnswerDecoding, GzipMembers) {
     std::string out;
     EXPECT_EQ(DecompressZipStream("plain bytes", out), 0);
     EXPECT_EQ(out, "plain bytes");
@@ -70,8 +66,7 @@ TEST(AnswerDecoding, GzipMembers)
     EXPECT_EQ(DecompressZipStream("\x1f\x8b", out), 1);
 }
 
-TEST(AnswerDecoding, ZippedDesAnswer)
-{
+TEST(AnswerDecoding, ZippedDesAnswer) {
     const std::string key = "K3yK3y!!";
     const std::string cp936 = platform::text::utf8ToCp936("行情 data");
     const std::string payload = testkit::gzipBytes(TDes::EncryStr(cp936, key));
@@ -91,8 +86,7 @@ TEST(AnswerDecoding, ZippedDesAnswer)
                  EReadError);
 }
 
-TEST(AnswerDecoding, NameValueAnswers)
-{
+TEST(AnswerDecoding, NameValueAnswers) {
     struct Case {
         const char* answer;
         const char* result;
@@ -121,8 +115,7 @@ TEST(AnswerDecoding, NameValueAnswers)
     }
 }
 
-TEST(AnswerDecoding, ScrambledZip)
-{
+TEST(AnswerDecoding, ScrambledZip) {
     const std::string key("\x11\x22\x33", 3);
     const std::string zip = httptest::zipOneEntry("UrlFactory.xml", "<Root/>");
     std::string out = "untouched";
@@ -142,8 +135,7 @@ TEST(AnswerDecoding, ScrambledZip)
     EXPECT_THROW(UnzipFirstEntry(corrupt, out), EReadError);
 }
 
-TEST(AnswerDecoding, DateTexts)
-{
+TEST(AnswerDecoding, DateTexts) {
     EXPECT_EQ(FormatDateDash("20240131"), "2024-01-31");
     EXPECT_EQ(FormatDateDash("20240131235959"), "2024-01-31");
     EXPECT_EQ(FormatDateDash("2024013"), "");

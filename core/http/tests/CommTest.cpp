@@ -30,8 +30,7 @@ struct Outcome {
 };
 
 void onDone(bool ok, void* user, std::unique_ptr<std::string>& stream, bool& release, const std::string& err,
-            const std::string& content)
-{
+            const std::string& content) {
     auto* o = static_cast<Outcome*>(user);
     std::lock_guard lock(o->m);
     o->ok = ok;
@@ -47,8 +46,7 @@ void onDone(bool ok, void* user, std::unique_ptr<std::string>& stream, bool& rel
     o->done = true;
 }
 
-bool isDone(Outcome& o)
-{
+bool isDone(Outcome& o) {
     std::lock_guard lock(o.m);
     return o.done;
 }
@@ -57,18 +55,15 @@ struct Target : ICommNotifyTarget {
     std::mutex m;
     std::vector<RequestNotify> notices;
     std::vector<std::int32_t> percents;
-    void PostProgress(void*, std::int32_t percent) override
-    {
+    void PostProgress(void*, std::int32_t percent) override {
         std::lock_guard lock(m);
         percents.push_back(percent);
     }
-    void PostComplete(RequestNotify notice) override
-    {
+    void PostComplete(RequestNotify notice) override {
         std::lock_guard lock(m);
         notices.push_back(std::move(notice));
     }
-    std::size_t count()
-    {
+    std::size_t count() {
         std::lock_guard lock(m);
         return notices.size();
     }
@@ -82,8 +77,7 @@ struct Gate {
     int permits = 0;
     int inside = 0;
     int maxInside = 0;
-    void pass()
-    {
+    void pass() {
         std::unique_lock lock(m);
         ++inside;
         maxInside = std::max(maxInside, inside);
@@ -92,20 +86,17 @@ struct Gate {
             --permits;
         --inside;
     }
-    void releaseOne()
-    {
+    void releaseOne() {
         std::lock_guard lock(m);
         ++permits;
         cv.notify_all();
     }
-    void release()
-    {
+    void release() {
         std::lock_guard lock(m);
         open = true;
         cv.notify_all();
     }
-    int maximum()
-    {
+    int maximum() {
         std::lock_guard lock(m);
         return maxInside;
     }
@@ -115,8 +106,7 @@ struct HttpCommFixture : ::testing::Test {
     ZrPtr<TGlobeCommIntfC> comm = zrMake<TGlobeCommIntfC>();
     std::shared_ptr<THostPolicy> policy = std::make_shared<THostPolicy>();
 
-    void SetUp() override
-    {
+    void SetUp() override {
         policy->SetHosts({"127.0.0.1"});
         comm->SetHttpSettings({policy, ""});
         comm->SetFixedHttpHeader("zelm.sessionid: S1\r\n");
@@ -126,16 +116,15 @@ struct HttpCommFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(HttpCommFixture, SynchronousGetAndPostCarryTheVisibleBytes)
-{
+TEST_F(HttpCommFixture, SynchronousGetAndPostCarryTheVisibleBytes) {
     httptest::RawHttpServer raw;
     std::string body, err;
     ASSERT_TRUE(comm->ExecuteByGet("127.0.0.1", raw.port(), "/q?a=1", 5, body, err, false)) << err;
     EXPECT_EQ(body, "ok");
     EXPECT_EQ(err, "text/plain");
     body = "pre:";
-    ASSERT_TRUE(comm->ExecuteByPost("127.0.0.1:" + std::to_string(raw.port()), 0, "/p", "x=1&y=2", 5, body, err,
-                                    false));
+    ASSERT_TRUE(
+        comm->ExecuteByPost("127.0.0.1:" + std::to_string(raw.port()), 0, "/p", "x=1&y=2", 5, body, err, false));
     EXPECT_EQ(body, "pre:ok");  // appended at the stream's position
     const auto seen = raw.requests();
     ASSERT_EQ(seen.size(), 2u);
@@ -148,8 +137,7 @@ TEST_F(HttpCommFixture, SynchronousGetAndPostCarryTheVisibleBytes)
     EXPECT_EQ(seen[1].body, "x=1&y=2");
 }
 
-TEST_F(HttpCommFixture, ErrorStatusesAreFailures)
-{
+TEST_F(HttpCommFixture, ErrorStatusesAreFailures) {
     testkit::HttpServer server;
     server.answer("GET", "/auth", testkit::httpAnswer(407, "proxy says no"));
     server.answer("GET", "/err", testkit::httpAnswer(500, "oops"));
@@ -165,8 +153,7 @@ TEST_F(HttpCommFixture, ErrorStatusesAreFailures)
     EXPECT_EQ(body, "");
 }
 
-TEST(WininetConnection, MultipartUploadBytesAndStatus)
-{
+TEST(WininetConnection, MultipartUploadBytesAndStatus) {
     EXPECT_EQ(TShortInetConnection::Boundary(0x10), "---00000010-00000020");
     EXPECT_EQ(TShortInetConnection::Boundary(1000), "---000003e8-000003e8");
     EXPECT_EQ(TShortInetConnection::Boundary(1199), "---000004af-00000576");
@@ -188,9 +175,10 @@ TEST(WininetConnection, MultipartUploadBytesAndStatus)
     const auto at = seen.head.find("\r\nContent-Type:multipart/form-data;boundary=---");
     ASSERT_NE(at, std::string::npos);
     const std::string boundary = seen.head.substr(at + 44, 20);
-    EXPECT_EQ(seen.body, "--" + boundary + "\r\nContent-Disposition:form-data;name=\"upfile\";filename=\"a.bin\"\r\n"
-                         "Content-Type:application/octet-stream\r\n\r\n" + std::string("\x00\x01zz", 4) + "\r\n--"
-                         + boundary + "--\r\n");
+    EXPECT_EQ(seen.body, "--" + boundary +
+                             "\r\nContent-Disposition:form-data;name=\"upfile\";filename=\"a.bin\"\r\n"
+                             "Content-Type:application/octet-stream\r\n\r\n" +
+                             std::string("\x00\x01zz", 4) + "\r\n--" + boundary + "--\r\n");
 
     httptest::RawHttpServer refusing("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 3\r\n\r\nbad");
     info.wwiServerPort = refusing.port();
@@ -199,8 +187,7 @@ TEST(WininetConnection, MultipartUploadBytesAndStatus)
     EXPECT_EQ(info.wwiStatus, 500);
 }
 
-TEST(WininetConnection, TimeoutRuleAndHostPort)
-{
+TEST(WininetConnection, TimeoutRuleAndHostPort) {
     for (auto [given, used] : {std::pair{0, 30}, {1, 1}, {30, 30}, {31, 30}, {-5, 30}, {255, 30}})
         EXPECT_EQ(EffectiveTimeoutSeconds(given), used) << given;
 
@@ -229,8 +216,7 @@ TEST(WininetConnection, TimeoutRuleAndHostPort)
     EXPECT_EQ(body, "fast");
 }
 
-TEST_F(HttpCommFixture, SevenRequestsRunSixAtATimeAndAQueuedOneCanBeCanceled)
-{
+TEST_F(HttpCommFixture, SevenRequestsRunSixAtATimeAndAQueuedOneCanBeCanceled) {
     testkit::HttpServer server;
     Gate gate;
     server.on("GET", "/held", [&](const testkit::HttpRequest&) {
@@ -243,8 +229,8 @@ TEST_F(HttpCommFixture, SevenRequestsRunSixAtATimeAndAQueuedOneCanBeCanceled)
     Outcome outcomes[9];
     std::uint32_t ids[9];
     auto submit = [&](int i) {
-        ids[i] = comm->ExecuteByGetAsync("127.0.0.1", server.port(), "/held", 10, &outcomes[i], onDone, {}, target,
-                                         false);
+        ids[i] =
+            comm->ExecuteByGetAsync("127.0.0.1", server.port(), "/held", 10, &outcomes[i], onDone, {}, target, false);
     };
     for (int i = 0; i < 7; ++i)
         submit(i);
@@ -307,8 +293,7 @@ TEST_F(HttpCommFixture, SevenRequestsRunSixAtATimeAndAQueuedOneCanBeCanceled)
     }
 }
 
-TEST_F(HttpCommFixture, CallbackMayKeepTheStreamAndNoticesAreOwnedCopies)
-{
+TEST_F(HttpCommFixture, CallbackMayKeepTheStreamAndNoticesAreOwnedCopies) {
     testkit::HttpServer server;
     server.answer("GET", "/data", testkit::httpAnswer(200, std::string(100000, 'd'), "application/octet-stream"));
     server.start();
@@ -330,8 +315,7 @@ TEST_F(HttpCommFixture, CallbackMayKeepTheStreamAndNoticesAreOwnedCopies)
     EXPECT_EQ(target->percents.back(), 100);
 }
 
-TEST_F(HttpCommFixture, AReceiverThatHasGoneIsSkipped)
-{
+TEST_F(HttpCommFixture, AReceiverThatHasGoneIsSkipped) {
     testkit::HttpServer server;
     testkit::HttpAnswer slow = testkit::httpAnswer(200, "late");
     slow.delay = 300ms;
@@ -345,8 +329,7 @@ TEST_F(HttpCommFixture, AReceiverThatHasGoneIsSkipped)
     EXPECT_TRUE(outcome.ok);
 }
 
-TEST_F(HttpCommFixture, SessionHeaderOnlyToOwnHosts)
-{
+TEST_F(HttpCommFixture, SessionHeaderOnlyToOwnHosts) {
     testkit::HttpServer other;
     other.answer("GET", "/land", testkit::httpAnswer(200, "landed"));
     other.start();
@@ -377,8 +360,7 @@ TEST_F(HttpCommFixture, SessionHeaderOnlyToOwnHosts)
     EXPECT_TRUE(p.IsOwnUrl("https://www.example.com/a"));
 }
 
-TEST_F(HttpCommFixture, ProxyForGetsSystemSettingForPosts)
-{
+TEST_F(HttpCommFixture, ProxyForGetsSystemSettingForPosts) {
     testkit::HttpServer origin;
     origin.answer("GET", "/o", testkit::httpAnswer(200, "via"));
     origin.on("POST", "/o", [](const testkit::HttpRequest&) { return testkit::httpAnswer(200, "posted"); });
@@ -401,8 +383,7 @@ TEST_F(HttpCommFixture, ProxyForGetsSystemSettingForPosts)
     EXPECT_EQ(proxy.requests().size(), 1u);
 }
 
-TEST_F(HttpCommFixture, TlsVerifiedAgainstTheConfiguredAuthority)
-{
+TEST_F(HttpCommFixture, TlsVerifiedAgainstTheConfiguredAuthority) {
     testkit::TestCa ca;
     testkit::HttpServer server(ca);
     server.answer("GET", "/s", testkit::httpAnswer(200, "secure"));
@@ -419,8 +400,7 @@ TEST_F(HttpCommFixture, TlsVerifiedAgainstTheConfiguredAuthority)
     EXPECT_FALSE(server.requests().at(0).hasHeader("Content-Type"));
 }
 
-TEST_F(HttpCommFixture, AfterCleanUpNothingRuns)
-{
+TEST_F(HttpCommFixture, AfterCleanUpNothingRuns) {
     comm->CleanUp();
     Outcome o;
     EXPECT_EQ(comm->ExecuteByGetAsync("127.0.0.1", 1, "/", 1, &o, onDone, {}, {}, false), 0u);
@@ -441,8 +421,7 @@ struct OneObjectCache : TZrRefCounted, IZrCache {
 };
 }  // namespace
 
-TEST_F(HttpCommFixture, EveryClientFindsTheOnePolicyThroughTheCache)
-{
+TEST_F(HttpCommFixture, EveryClientFindsTheOnePolicyThroughTheCache) {
     ZrPtr<OneObjectCache> cache = zrMake<OneObjectCache>();
     EXPECT_EQ(SharedHttpSettings(cache.get()).hostPolicy, nullptr);
     EXPECT_EQ(SharedHttpSettings(nullptr).hostPolicy, nullptr);
@@ -450,8 +429,7 @@ TEST_F(HttpCommFixture, EveryClientFindsTheOnePolicyThroughTheCache)
     EXPECT_EQ(SharedHttpSettings(cache.get()).hostPolicy, policy);
 }
 
-TEST(WininetConnection, ProgressFollowsTheAnnouncedLength)
-{
+TEST(WininetConnection, ProgressFollowsTheAnnouncedLength) {
     auto target = std::make_shared<Target>();
     std::vector<std::pair<std::int64_t, std::int64_t>> sizes;
     const std::string body(200000, 'p');

@@ -13,8 +13,7 @@
 // that writes the installation's zipped files does.
 namespace httptest {
 
-inline std::string zipOneEntry(const std::string& name, const std::string& content)
-{
+inline std::string zipOneEntry(const std::string& name, const std::string& content) {
     testkit::TempDir dir("zipfixture");
     const std::string path = (dir / "a.zip").string();
     zipFile z = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
@@ -29,8 +28,7 @@ inline std::string zipOneEntry(const std::string& name, const std::string& conte
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline std::string scramble(std::string bytes, const std::string& key)
-{
+inline std::string scramble(std::string bytes, const std::string& key) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
     return bytes;

@@ -15,10 +15,10 @@ namespace {
 struct HttpClientWrapperFixture : ::testing::Test {
     testkit::HttpServer server;
     TZrHTTPClientWrapper w;
-    void SetUp() override
-    {
+    void SetUp() override {
         server.answer("GET", "/doc", testkit::httpAnswer(200, "document"));
-        server.on("POST", "/doc", [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "posted:" + q.body); });
+        server.on("POST", "/doc",
+                  [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "posted:" + q.body); });
         server.redirect("/moved", "/doc");
         testkit::HttpAnswer slow = testkit::httpAnswer(200, "slow");
         slow.delay = 5s;
@@ -34,8 +34,7 @@ struct HttpClientWrapperFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(HttpClientWrapperFixture, SessionHeadersAreFixedAtFirstUse)
-{
+TEST_F(HttpClientWrapperFixture, SessionHeadersAreFixedAtFirstUse) {
     std::int64_t worked = 0;
     w.OnWork = [&](TWorkMode, std::int64_t n) { worked = n; };
     std::string out;
@@ -55,8 +54,7 @@ TEST_F(HttpClientWrapperFixture, SessionHeadersAreFixedAtFirstUse)
     EXPECT_EQ(seen[1].header("Content-Type"), "text/xml");
 }
 
-TEST_F(HttpClientWrapperFixture, RedirectsErrorsAndStop)
-{
+TEST_F(HttpClientWrapperFixture, RedirectsErrorsAndStop) {
     std::string out;
     w.Get(server.url("/moved"), out);
     EXPECT_EQ(out, "document");
@@ -80,8 +78,7 @@ TEST_F(HttpClientWrapperFixture, RedirectsErrorsAndStop)
     EXPECT_EQ(out, "document");
 }
 
-TEST_F(HttpClientWrapperFixture, SessionHeadersStayOffOtherHosts)
-{
+TEST_F(HttpClientWrapperFixture, SessionHeadersStayOffOtherHosts) {
     testkit::HttpServer other;
     other.answer("GET", "/x", testkit::httpAnswer(200, "x"));
     other.start();
@@ -92,8 +89,7 @@ TEST_F(HttpClientWrapperFixture, SessionHeadersStayOffOtherHosts)
     EXPECT_FALSE(other.requests().at(0).hasHeader("UserName"));
 }
 
-TEST_F(HttpClientWrapperFixture, ProxyWithDomainUser)
-{
+TEST_F(HttpClientWrapperFixture, ProxyWithDomainUser) {
     testkit::HttpProxy proxy;
     proxy.requireBasicAuth("DOM\\user", "pw");
     w.ProxyEnable = true;

@@ -113,8 +113,7 @@ TEST(LayoutFile, EveryCutOfAFileReadsAndNormalisesOnce) {
         for (int monitors : {1, 2}) {
             auto first = TZrLayoutInfoReader::ReadLayoutBytes(full.substr(0, n), monitors);
             ASSERT_GE(first->MPCount(), 1);
-            auto second =
-                TZrLayoutInfoReader::ReadLayoutBytes(TZrLayoutInfoWriter::LayoutBytes(*first), monitors);
+            auto second = TZrLayoutInfoReader::ReadLayoutBytes(TZrLayoutInfoWriter::LayoutBytes(*first), monitors);
             EXPECT_EQ(second->MonitorCount(), monitors);
             const std::string written = TZrLayoutInfoWriter::LayoutBytes(*second);
             auto third = TZrLayoutInfoReader::ReadLayoutBytes(written, monitors);
@@ -135,7 +134,8 @@ TEST(LayoutInfo, RemovingAPageRemovesItsPlacements) {
     EXPECT_EQ(L->GetMPItem(5), nullptr);
     EXPECT_EQ(L->GetMonitor(-1), nullptr);
     // Too many commands for the one-byte count: refused instead of a broken file.
-    for (int i = 0; i < 256; ++i) second->AddCmdItem(std::make_unique<TZrCmdItem>());
+    for (int i = 0; i < 256; ++i)
+        second->AddCmdItem(std::make_unique<TZrCmdItem>());
     EXPECT_THROW(TZrLayoutInfoWriter::LayoutBytes(*L), EWriteError);
 }
 

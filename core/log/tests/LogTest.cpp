@@ -75,10 +75,11 @@ TEST_F(LogTest, FrameLogDeletesOldFilesOnTheThirdOfAMonth) {
         tmp_.write(std::string("user/log/Frame/") + f, "x");
     TZrHQLog log(at(2010, 3, 3, 8, 0, 0, 0));
     std::set<std::string> left;
-    for (auto& e : fs::directory_iterator(logDir() / "Frame")) left.insert(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(logDir() / "Frame"))
+        left.insert(e.path().filename().string());
     // 20100303 - 7 = 20100296 lies above every date of February.
-    EXPECT_EQ(left, (std::set<std::string>{"Frame20100301.log", "Frame20100302.log", "Frame20100201.LOG",
-                                           "readme.txt"}));
+    EXPECT_EQ(left,
+              (std::set<std::string>{"Frame20100301.log", "Frame20100302.log", "Frame20100201.LOG", "readme.txt"}));
 }
 
 class ModuleLogger : public TZrBaseLogger {
@@ -99,7 +100,8 @@ TEST_F(LogTest, ModuleLoggerWritesDailyFilesAndDeletesOldOnes) {
         tmp_.write(std::string("user/log/II/") + f, "x");
     auto log = TZrBaseLogger::Make<ModuleLogger>(logDir() / "II", at(2010, 3, 7, 16, 0, 1, 0));
     std::set<std::string> left;
-    for (auto& e : fs::directory_iterator(logDir() / "II")) left.insert(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(logDir() / "II"))
+        left.insert(e.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"l20100301.Log", "l20100301.log"}));
     log->AddLog("资讯 ready");
     EXPECT_EQ(tmp_.read("user/log/II/l20100307.Log"),
@@ -183,9 +185,11 @@ TEST_F(LogTest, LineNumbersAreUniqueAcrossThreadsAndLogs) {
     std::vector<std::thread> ts;
     for (int t = 0; t < kThreads; ++t)
         ts.emplace_back([&, t] {
-            for (int i = 0; i < kLines; ++i) ASSERT_TRUE(logs[(t + i) % 2]->AppLine("t%d i%d", {t, i}));
+            for (int i = 0; i < kLines; ++i)
+                ASSERT_TRUE(logs[(t + i) % 2]->AppLine("t%d i%d", {t, i}));
         });
-    for (auto& t : ts) t.join();
+    for (auto& t : ts)
+        t.join();
     std::vector<long> numbers;
     for (const char* f : {"A.Log", "B.Log"}) {
         std::string all;
@@ -204,7 +208,8 @@ TEST_F(LogTest, LineNumbersAreUniqueAcrossThreadsAndLogs) {
     }
     std::sort(numbers.begin(), numbers.end());
     ASSERT_EQ(numbers.size(), static_cast<std::size_t>(kThreads * kLines));
-    for (std::size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], static_cast<long>(i + 1));
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], static_cast<long>(i + 1));
 }
 
 TEST_F(LogTest, FailedWriteIsReportedAndUnopenableFileGivesNoLogger) {

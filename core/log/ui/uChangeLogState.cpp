@@ -29,8 +29,7 @@ template <class F>
 void guarded(F&& f) {
     try {
         f();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 }  // namespace
 
@@ -78,17 +77,27 @@ TfrmPlayLog::~TfrmPlayLog() = default;
 void TfrmPlayLog::ShowRows() {
     Button1->setText(q(model_->Button1Caption()));
     const auto& rows = model_->Rows();
-    while (vstItem->topLevelItemCount() > static_cast<int>(rows.size())) delete vstItem->takeTopLevelItem(0);
-    while (vstItem->topLevelItemCount() < static_cast<int>(rows.size())) vstItem->addTopLevelItem(new QTreeWidgetItem);
+    while (vstItem->topLevelItemCount() > static_cast<int>(rows.size()))
+        delete vstItem->takeTopLevelItem(0);
+    while (vstItem->topLevelItemCount() < static_cast<int>(rows.size()))
+        vstItem->addTopLevelItem(new QTreeWidgetItem);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         QTreeWidgetItem* item = vstItem->topLevelItem(r);
         for (int c = 0; c < 4; ++c) {
             item->setText(c, q(model_->CellText(r, c)));
             switch (model_->CellColour(r, c)) {
-            case TZrPlayLogModel::Colour::Default: item->setForeground(c, QBrush()); break;
-            case TZrPlayLogModel::Colour::Grey: item->setForeground(c, QBrush(Qt::gray)); break;
-            case TZrPlayLogModel::Colour::Green: item->setForeground(c, QBrush(Qt::green)); break;
-            case TZrPlayLogModel::Colour::Red: item->setForeground(c, QBrush(Qt::red)); break;
+                case TZrPlayLogModel::Colour::Default:
+                    item->setForeground(c, QBrush());
+                    break;
+                case TZrPlayLogModel::Colour::Grey:
+                    item->setForeground(c, QBrush(Qt::gray));
+                    break;
+                case TZrPlayLogModel::Colour::Green:
+                    item->setForeground(c, QBrush(Qt::green));
+                    break;
+                case TZrPlayLogModel::Colour::Red:
+                    item->setForeground(c, QBrush(Qt::red));
+                    break;
             }
         }
     }
@@ -100,12 +109,15 @@ void TfrmPlayLog::OpenClick() {
 }
 
 void TfrmPlayLog::ItemColumClick(QTreeWidgetItem* AItem, int AColumn) {
-    if (!AItem) return;
-    if (model_->ItemColumClick(vstItem->indexOfTopLevelItem(AItem), AColumn)) ShowRows();
+    if (!AItem)
+        return;
+    if (model_->ItemColumClick(vstItem->indexOfTopLevelItem(AItem), AColumn))
+        ShowRows();
 }
 
 void TfrmPlayLog::vstItemColumnDblClick(QTreeWidgetItem* AItem, int AColumn) {
-    if (!AItem || AColumn != 3) return;
+    if (!AItem || AColumn != 3)
+        return;
     openWithAssociatedProgram(model_->LogFileOf(vstItem->indexOfTopLevelItem(AItem)));
 }
 

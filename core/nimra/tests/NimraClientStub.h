@@ -49,7 +49,9 @@ struct NimraClientStub : TZrRefCounted, IBaseNimraClient {
     bool PostMessage(msgframe::TBaseNimraRequestMessage&) override { return false; }
     void AddMessageListener(TNimraMessageHandler, void*) override {}
     void RemoveMessageListener(void*) override {}
-    std::int32_t SendMessage(msgframe::TBaseNimraRequestMessage&, std::int32_t, msgframe::TBaseNimraMessage&) override { return {}; }
+    std::int32_t SendMessage(msgframe::TBaseNimraRequestMessage&, std::int32_t, msgframe::TBaseNimraMessage&) override {
+        return {};
+    }
     bool SubscribeInfo(std::uint16_t, std::uint8_t, ISubscribeTopic*, ISubscribeContent*) override { return false; }
     bool CancelSubscribeInfo(std::uint16_t, std::uint8_t) override { return false; }
     bool CombinedSubscribe() override { return false; }

@@ -14,8 +14,7 @@ namespace {
 
 struct Cache : TZrRefCounted, IZrCache {
     std::map<std::string, ZrPtr<IZrUnknown>> objects;
-    ZrPtr<IZrUnknown> GetObject(const std::string& key) override
-    {
+    ZrPtr<IZrUnknown> GetObject(const std::string& key) override {
         auto it = objects.find(key);
         return it == objects.end() ? nullptr : it->second;
     }
@@ -46,8 +45,7 @@ struct FakeClient : NimraClientStub {
     std::string answerBody;
     bool failingDecoder = false;
 
-    bool PostMessage(TBaseNimraRequestMessage& r) override
-    {
+    bool PostMessage(TBaseNimraRequestMessage& r) override {
         std::lock_guard lock(m);
         if (!accept)
             return false;
@@ -57,18 +55,15 @@ struct FakeClient : NimraClientStub {
         posted.push_back({r.NimraSerialNum(), r.CommandTag(), std::string(r.MessageBody().Bytes())});
         return true;
     }
-    void AddMessageListener(TNimraMessageHandler h, void* key) override
-    {
+    void AddMessageListener(TNimraMessageHandler h, void* key) override {
         std::lock_guard lock(listenerM);
         listeners.emplace_back(key, std::move(h));
     }
-    void RemoveMessageListener(void* key) override
-    {
+    void RemoveMessageListener(void* key) override {
         std::lock_guard lock(listenerM);
         std::erase_if(listeners, [key](const auto& l) { return l.first == key; });
     }
-    std::int32_t SendMessage(TBaseNimraRequestMessage& r, std::int32_t, TBaseNimraMessage& response) override
-    {
+    std::int32_t SendMessage(TBaseNimraRequestMessage& r, std::int32_t, TBaseNimraMessage& response) override {
         r.SetNimraSerialNum(7);
         if (sendResult != 0)
             return sendResult;
@@ -83,8 +78,7 @@ struct FakeClient : NimraClientStub {
         return 0;
     }
     // An answer arriving on the client's processing thread.
-    void deliver(std::uint16_t serial, std::uint32_t tag, const std::string& body)
-    {
+    void deliver(std::uint16_t serial, std::uint32_t tag, const std::string& body) {
         TBaseNimraMessage msg;
         msg.SetMessageProp(mpResponse);
         msg.SetCommandTag(tag);
@@ -102,18 +96,18 @@ struct NimraWrapperFixture : ::testing::Test {
     std::unique_ptr<TZrNimraClientWrapper> w;
     std::vector<std::string> log;
     int sender1 = 0, sender2 = 0;
-    void SetUp() override
-    {
+    void SetUp() override {
         cache->SetObject("INimraClient", ZrPtr<IZrUnknown>(client.get()));
         w = std::make_unique<TZrNimraClientWrapper>(ZrPtr<IZrCache>(cache));
         w->ModuleName = "News";
         w->SetOnLog([this](const std::string& s) { log.push_back(s); });
         // 2024-01-31 16:30:05.007 UTC
-        w->Now = [] { return std::chrono::sys_days{std::chrono::year{2024} / 1 / 31} + std::chrono::hours(16)
-                             + std::chrono::minutes(30) + std::chrono::seconds(5) + std::chrono::milliseconds(7); };
+        w->Now = [] {
+            return std::chrono::sys_days{std::chrono::year{2024} / 1 / 31} + std::chrono::hours(16) +
+                   std::chrono::minutes(30) + std::chrono::seconds(5) + std::chrono::milliseconds(7);
+        };
     }
-    TZrSCRequestInfo info(const std::string& command, std::uint32_t tag)
-    {
+    TZrSCRequestInfo info(const std::string& command, std::uint32_t tag) {
         TZrSCRequestInfo i;
         TZrNimraClientWrapper::InitRequestInfo(&i);
         i.FCommand = command;
@@ -124,8 +118,7 @@ struct NimraWrapperFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(NimraWrapperFixture, PostsTheCommandAsALengthPrefixedText)
-{
+TEST_F(NimraWrapperFixture, PostsTheCommandAsALengthPrefixedText) {
     TZrSCRequestInfo i = info("abc", 77);
     EXPECT_EQ(i.FCommandVersion, 16);
     EXPECT_EQ(i.FExtHeaderTag, 10);
@@ -133,7 +126,9 @@ TEST_F(NimraWrapperFixture, PostsTheCommandAsALengthPrefixedText)
     EXPECT_EQ(w->SendMessage(&sender1, &i, [](void*, TMemoryStream&) {}), 1);
     EXPECT_EQ(i.FSerNo, 4096);
     ASSERT_EQ(client->posted.size(), 1u);
-    EXPECT_EQ(client->posted[0].body, std::string("\x00\x03" "abc", 5));
+    EXPECT_EQ(client->posted[0].body, std::string("\x00\x03"
+                                                  "abc",
+                                                  5));
     EXPECT_EQ(client->posted[0].tag, 77u);
     ASSERT_EQ(log.size(), 1u);
     // UTC 16:30 is the next day at 0:30 on the servers' clock.
@@ -148,8 +143,7 @@ TEST_F(NimraWrapperFixture, PostsTheCommandAsALengthPrefixedText)
         EXPECT_EQ(line.find("ignored"), std::string::npos);  // command texts stay out of the log
 }
 
-TEST_F(NimraWrapperFixture, AnswersArePairedBySerialAndTag)
-{
+TEST_F(NimraWrapperFixture, AnswersArePairedBySerialAndTag) {
     std::vector<std::pair<void*, std::string>> streams;
     std::vector<std::uint32_t> messages;
     TZrSCRequestInfo a = info("a", 1), b = info("b", 2), c = info("c", 3);
@@ -173,8 +167,7 @@ TEST_F(NimraWrapperFixture, AnswersArePairedBySerialAndTag)
     EXPECT_EQ(streams.size(), 1u);
 }
 
-TEST_F(NimraWrapperFixture, RemoveMessageAndThrowingCallbacks)
-{
+TEST_F(NimraWrapperFixture, RemoveMessageAndThrowingCallbacks) {
     int calls = 0;
     TZrSCRequestInfo a = info("a", 1), b = info("b", 1), c = info("c", 1), d = info("d", 1);
     w->SendMessage(&sender1, &a, [&](void*, TMemoryStream&) { ++calls; });
@@ -195,8 +188,7 @@ TEST_F(NimraWrapperFixture, RemoveMessageAndThrowingCallbacks)
     EXPECT_TRUE(logged);
 }
 
-TEST_F(NimraWrapperFixture, OwnMessagesRefusalsAndMissingClient)
-{
+TEST_F(NimraWrapperFixture, OwnMessagesRefusalsAndMissingClient) {
     TZrNimraWrapperMessage msg;
     msg.MakeEmptyRequest();
     EXPECT_EQ(msg.CommandVersion(), 16);
@@ -221,8 +213,7 @@ TEST_F(NimraWrapperFixture, OwnMessagesRefusalsAndMissingClient)
     EXPECT_NE(log.back().find("Empty NimraClient"), std::string::npos);
 }
 
-TEST_F(NimraWrapperFixture, SynchronousResultCodes)
-{
+TEST_F(NimraWrapperFixture, SynchronousResultCodes) {
     TZrSCRequestInfo i = info("q", 40);
     TMemoryStream out;
     client->answerTag = 40;
@@ -244,8 +235,7 @@ TEST_F(NimraWrapperFixture, SynchronousResultCodes)
     EXPECT_NE(log.back().find("Send failed. SN:7 ERRCODE:1234"), std::string::npos);
 }
 
-TEST_F(NimraWrapperFixture, DestroyRemovesTheListener)
-{
+TEST_F(NimraWrapperFixture, DestroyRemovesTheListener) {
     TZrSCRequestInfo i = info("a", 1);
     w->SendMessage(&sender1, &i, [](void*, TMemoryStream&) {});
     EXPECT_EQ(client->listeners.size(), 1u);

@@ -14,10 +14,13 @@ std::string gb(std::uint16_t code) {
 }
 
 TEST(PinYin, InitialsOfChineseTexts) {
-    struct Case { const char* text; const char* initials; };
+    struct Case {
+        const char* text;
+        const char* initials;
+    };
     const Case cases[] = {
-        {"银行", "yh"},       // through the replacement 银航
-        {"行业", "hy"},       // through 航业
+        {"银行", "yh"},  // through the replacement 银航
+        {"行业", "hy"},  // through 航业
         {"中国", "zg"},
         {"浦发银行", "pfyh"},
         {"工商银行", "gsyh"},
@@ -27,7 +30,8 @@ TEST(PinYin, InitialsOfChineseTexts) {
         {"中、国、行", "zg?x"},           // only the first 、 is removed
         {"k线", "kx"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TextToPinYinInitials(c.text, false), c.initials) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToPinYinInitials(c.text, false), c.initials) << c.text;
 }
 
 TEST(PinYin, InitialsOfCodesAtTheTableEdges) {
@@ -44,9 +48,9 @@ TEST(PinYin, InitialsOfCodesAtTheTableEdges) {
 
 TEST(PinYin, HardWordLines) {
     const std::string file =
-        "dbda,Z\r\n"             // no "//": nothing
+        "dbda,Z\r\n"  // no "//": nothing
         "dbda,Z//圳\r\n"
-        " $E3F2, l // 泸\r\n"    // "$", blanks and either case
+        " $E3F2, l // 泸\r\n"  // "$", blanks and either case
         "7fff,A//too low\r\n"
         "e5b7,//no letter\r\n"
         "zzzz,Q//not hex\r\n";
@@ -62,7 +66,8 @@ TEST(PinYin, HardWordLines) {
 TEST(PinYin, MultiPronounceFileReplacesTheDefaults) {
     testkit::TempDir dir;
     tools::Configure({dir / "inst", dir / "user"});
-    dir.write("inst/etc/Base/CMultiPronouce.config", platform::text::utf8ToCp936("银 行,银航\r\n长城,常城\r\nnocomma\r\n"));
+    dir.write("inst/etc/Base/CMultiPronouce.config",
+              platform::text::utf8ToCp936("银 行,银航\r\n长城,常城\r\nnocomma\r\n"));
     InitMultiPronounce();
     const auto& mp = MultiPronounce();
     ASSERT_EQ(mp.MultiPronouncePatterns.size(), 3u);

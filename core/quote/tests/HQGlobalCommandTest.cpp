@@ -11,7 +11,8 @@ public:
     bool CreateHQForm() override { return created = true; }
     void DoHQCommand(const std::string& c, const std::vector<ZrVariant>& p) override {
         std::string line = c;
-        for (const auto& v : p) line += "|" + std::get<std::string>(v);
+        for (const auto& v : p)
+            line += "|" + std::get<std::string>(v);
         calls.push_back(line);
     }
     ZrVariant GetHQInfo(const std::string&, const std::vector<ZrVariant>&) override { return {}; }
@@ -29,7 +30,8 @@ protected:
     void SetUp() override {
         SetHQCommandTrustedOrigins({"https://news.maker.example", "http://*.maker.example:8080"});
         ctx.cache->SetObject("IHQGlobalCommand", hq);
-        for (auto* c : {&kline, &invoke, &free, &secret}) ctx.commands.RegisterCommand(c);
+        for (auto* c : {&kline, &invoke, &free, &secret})
+            ctx.commands.RegisterCommand(c);
         ctx.principal->rights = {"F_KLINE", "F_INVOKE"};
     }
     void TearDown() override { SetHQCommandTrustedOrigins({}); }
@@ -57,8 +59,8 @@ TEST_F(GlobalCommandText, TableOfTexts) {
     EXPECT_TRUE(run(std::string(kSite) + "!PAGE[MINUTE,'000001.SZ']"));
     EXPECT_TRUE(hq->created);
     // Each kind opens the chart its name says.
-    EXPECT_EQ(hq->calls, (std::vector<std::string>{"HQCMD_TECHANALYZE|600000.SH|KLine",
-                                                   "HQCMD_TECHANALYZE|000001.SZ|Minute"}));
+    EXPECT_EQ(hq->calls,
+              (std::vector<std::string>{"HQCMD_TECHANALYZE|600000.SH|KLine", "HQCMD_TECHANALYZE|000001.SZ|Minute"}));
 
     EXPECT_TRUE(run(std::string(kSite) + "!COMMAND(2208)"));
     EXPECT_TRUE(run(std::string(kSite) + "!INVOKEWITHPARMS:BOND;110001.IB"));
@@ -94,15 +96,16 @@ TEST_F(GlobalCommandText, SecondBangBelongsToTheVerb) {
 TEST_F(GlobalCommandText, OnlyTrustedOriginsMayRunCommands) {
     const char* untrusted[] = {
         "https://evil.example/a!KLINE",
-        "news/a!KLINE",                                      // no origin at all
-        "http://news.maker.example/a!KLINE",                 // other scheme
-        "https://news.maker.example:444/a!KLINE",            // other port
-        "https://news.maker.example@evil.example/a!KLINE",   // user info
+        "news/a!KLINE",                                     // no origin at all
+        "http://news.maker.example/a!KLINE",                // other scheme
+        "https://news.maker.example:444/a!KLINE",           // other port
+        "https://news.maker.example@evil.example/a!KLINE",  // user info
         "https://news.maker.example.evil.example/a!KLINE",
-        "http://maker.example:8080/a!KLINE",                 // only sub-hosts of the wildcard
+        "http://maker.example:8080/a!KLINE",  // only sub-hosts of the wildcard
         "file:///tmp/a.html!KLINE",
     };
-    for (const char* u : untrusted) EXPECT_FALSE(run(u)) << u;
+    for (const char* u : untrusted)
+        EXPECT_FALSE(run(u)) << u;
     EXPECT_TRUE(ctx.commands.ran.empty());
     EXPECT_TRUE(run("https://NEWS.maker.example:443/x!KLINE"));
     EXPECT_TRUE(run("http://a.b.maker.example:8080/x!KLINE"));

@@ -41,7 +41,8 @@ public:
     TStringList GetElementAll() override { return members_; }
     bool RemoveElement(const std::string& code) override {
         auto it = std::find(members_.begin(), members_.end(), code);
-        if (it == members_.end()) return false;
+        if (it == members_.end())
+            return false;
         members_.erase(it);
         return true;
     }
@@ -51,7 +52,8 @@ public:
     }
     ZrPtr<IZrSector> GetSubSectorByName(const std::string& n) override {
         for (auto& s : subs_)
-            if (s->GetSectorName() == n) return s;
+            if (s->GetSectorName() == n)
+                return s;
         return nullptr;
     }
     std::string GetSectorID() override { return name_; }
@@ -59,37 +61,46 @@ public:
     ZrPtr<IZrSector> GetParent() override { return nullptr; }
     std::int32_t GetSubSectorTotalCount() override {
         std::int32_t n = GetSubSectorTotal();
-        for (auto& s : subs_) n += s->GetSubSectorTotalCount();
+        for (auto& s : subs_)
+            n += s->GetSubSectorTotalCount();
         return n;
     }
     std::int32_t GetElementCount() override { return GetElementTotal(); }
     TStringList GetElements() override { return members_; }
     bool Contains(const std::string& code, bool withSubs) override {
-        if (std::find(members_.begin(), members_.end(), code) != members_.end()) return true;
+        if (std::find(members_.begin(), members_.end(), code) != members_.end())
+            return true;
         if (withSubs)
             for (auto& s : subs_)
-                if (s->Contains(code, true)) return true;
+                if (s->Contains(code, true))
+                    return true;
         return false;
     }
     bool AddElements(const TStringList& codes) override {
-        if (readOnly_) return false;
+        if (readOnly_)
+            return false;
         for (const auto& c : codes)
-            if (std::find(members_.begin(), members_.end(), c) == members_.end()) members_.push_back(c);
+            if (std::find(members_.begin(), members_.end(), c) == members_.end())
+                members_.push_back(c);
         return true;
     }
     bool RemoveElements(const TStringList& codes) override {
-        if (readOnly_) return false;
-        for (const auto& c : codes) std::erase(members_, c);
+        if (readOnly_)
+            return false;
+        for (const auto& c : codes)
+            std::erase(members_, c);
         return true;
     }
     bool AddSubSector(const std::string& n, ZrPtr<IZrSector>& out) override { return AddSubSector(n, 0, out); }
     bool AddSubSector(const std::string& n, std::int32_t, ZrPtr<IZrSector>& out) override {
-        if (readOnly_) return false;
+        if (readOnly_)
+            return false;
         out = ZrPtr<IZrSector>(add(ZrPtr<Sector>(new Sector(n, {}, false, level_ + 1))));
         return true;
     }
     bool RemoveAllSubSectors() override {
-        if (readOnly_) return false;
+        if (readOnly_)
+            return false;
         subs_.clear();
         return true;
     }
@@ -121,7 +132,8 @@ public:
     ZrPtr<IZrSecurity> FindSecurity(const std::string& text) override {
         found.push_back(text);
         for (auto& [code, s] : securities_)
-            if (s->GetStockName() == text) return s;
+            if (s->GetStockName() == text)
+                return s;
         return nullptr;
     }
     ZrPtr<IZrSector> GetSector(const std::string& n) override {

@@ -63,8 +63,8 @@ TEST(SectorTools, Trees) {
     auto ev = [&](TZrSectorTreeTarget::Node, IZrSector* s) { events.push_back(s->GetSectorName()); };
     tree.paths.push_back("stale");
     T::FillSystemSectorTree(&cache, tree, SectorCategoryBit(bscEquity), true, ev);
-    EXPECT_EQ(tree.paths, (std::vector<std::string>{"沪深股票", "沪深股票/上证A股", "沪深股票/上证A股/Sub",
-                                                    "沪深股票/深证A股"}));
+    EXPECT_EQ(tree.paths,
+              (std::vector<std::string>{"沪深股票", "沪深股票/上证A股", "沪深股票/上证A股/Sub", "沪深股票/深证A股"}));
     EXPECT_EQ(events.size(), 4u);
     T::FillSystemSectorTree(&cache, tree, SectorCategoryBit(bscEquity), false);
     EXPECT_EQ(tree.paths, (std::vector<std::string>{"上证A股", "上证A股/Sub", "深证A股"}));
@@ -148,7 +148,8 @@ TEST(SectorTools, CategoriesAndTexts) {
         {"空板块", {}, false, 3, bscOther, "00"},
         {"道琼斯", {"600000.SH"}, false, 3, bscEquity, "si"},
     };
-    for (const auto& r : rows) cache.sector(r.name, r.members, r.readOnly, r.level);
+    for (const auto& r : rows)
+        cache.sector(r.name, r.members, r.readOnly, r.level);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(T::GetSectorCategory(&cache, r.name), r.category);

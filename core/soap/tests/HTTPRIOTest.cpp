@@ -30,8 +30,7 @@ const char* const kFault =
     "<faultcode>soap:Server</faultcode><faultstring>no such news</faultstring>"
     "</soap:Fault></soap:Body></soap:Envelope>";
 
-TKey128 testKey()
-{
+TKey128 testKey() {
     TKey128 k;
     for (int i = 0; i < 16; ++i)
         k.Bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
@@ -39,8 +38,7 @@ TKey128 testKey()
 }
 
 // The server side of a secured answer: zlib, then AES-128-CBC with a leading IV.
-std::string secure(const std::string& plain, const TKey128& key)
-{
+std::string secure(const std::string& plain, const TKey128& key) {
     uLongf zlen = compressBound(static_cast<uLong>(plain.size()));
     std::string z(zlen, '\0');
     compress2(reinterpret_cast<Bytef*>(z.data()), &zlen, reinterpret_cast<const Bytef*>(plain.data()),
@@ -59,16 +57,14 @@ std::string secure(const std::string& plain, const TKey128& key)
     return iv + out;
 }
 
-testkit::HttpAnswer ans(int status, std::string body)
-{
+testkit::HttpAnswer ans(int status, std::string body) {
     return testkit::httpAnswer(status, std::move(body), "text/xml; charset=utf-8");
 }
 
 struct SoapRioFixture : ::testing::Test {
     testkit::HttpServer server;
     std::shared_ptr<THostPolicy> policy = std::make_shared<THostPolicy>();
-    void SetUp() override
-    {
+    void SetUp() override {
         server.on("POST", "/news.asmx", [](const testkit::HttpRequest&) { return ans(200, kAnswer); });
         server.answer("POST", "/fault.asmx", ans(500, kFault));
         server.answer("POST", "/secure.asmx", ans(200, secure(kAnswer, testKey())));
@@ -79,14 +75,13 @@ struct SoapRioFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SoapRioFixture, CallCarriesSessionAndModuleHeaders)
-{
+TEST_F(SoapRioFixture, CallCarriesSessionAndModuleHeaders) {
     auto rio = TZrHTTPRIO::CreateEx("SID1");
     rio->URL = server.url("/news.asmx");
     rio->HttpSettings.hostPolicy = policy;
     pugi::xml_document answer;
-    const pugi::xml_node result =
-        rio->Call("http://news.example/GetNews", "<GetNews xmlns=\"http://news.example/\"><id>7</id></GetNews>", answer);
+    const pugi::xml_node result = rio->Call("http://news.example/GetNews",
+                                            "<GetNews xmlns=\"http://news.example/\"><id>7</id></GetNews>", answer);
     EXPECT_STREQ(result.name(), "GetNewsResponse");
     EXPECT_STREQ(result.child("GetNewsResult").text().get(), "头条");
 
@@ -97,8 +92,8 @@ TEST_F(SoapRioFixture, CallCarriesSessionAndModuleHeaders)
     EXPECT_EQ(q.body, TZrHTTPRIO::Envelope("<GetNews xmlns=\"http://news.example/\"><id>7</id></GetNews>"));
 
     // The module id line goes out even when empty.
-    httptest::RawHttpServer raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(std::strlen(kAnswer))
-                                + "\r\n\r\n" + kAnswer);
+    httptest::RawHttpServer raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(std::strlen(kAnswer)) +
+                                "\r\n\r\n" + kAnswer);
     rio->URL = raw.url("/raw");
     rio->Call("a", "<x/>", answer);
     const std::string head = raw.requests().at(0).head;
@@ -106,8 +101,7 @@ TEST_F(SoapRioFixture, CallCarriesSessionAndModuleHeaders)
     EXPECT_NE(head.find("\r\nmid:\r\n"), std::string::npos) << head;
 }
 
-TEST_F(SoapRioFixture, FaultsAndErrorsAreRaised)
-{
+TEST_F(SoapRioFixture, FaultsAndErrorsAreRaised) {
     auto rio = TZrHTTPRIO::CreateEx("SID1");
     pugi::xml_document answer;
     rio->URL = server.url("/fault.asmx");
@@ -124,8 +118,7 @@ TEST_F(SoapRioFixture, FaultsAndErrorsAreRaised)
     EXPECT_FALSE(server.requests().at(0).hasHeader("zelm.sessionid"));
 }
 
-TEST_F(SoapRioFixture, SecuredAnswersMustDecipher)
-{
+TEST_F(SoapRioFixture, SecuredAnswersMustDecipher) {
     auto rio = TZrHTTPRIO::CreateSecure("SID1", "", "M7", testKey());
     rio->URL = server.url("/secure.asmx");
     pugi::xml_document answer;
@@ -141,8 +134,7 @@ TEST_F(SoapRioFixture, SecuredAnswersMustDecipher)
     EXPECT_THROW(other->Call("a", "<x/>", answer), ESOAPError);
 }
 
-TEST_F(SoapRioFixture, HelperBuildsFromSessionRequestAndProxy)
-{
+TEST_F(SoapRioFixture, HelperBuildsFromSessionRequestAndProxy) {
     auto session = zrMake<zrfakes::Session>("SID9");
     session->key = testKey();
     session->servers = {{"NEWS", "127.0.0.1:" + std::to_string(server.port())}};

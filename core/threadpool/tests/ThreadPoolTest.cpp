@@ -60,7 +60,8 @@ TEST(ThreadPool, DefaultsRunOneWorkerInQueueOrderAndSignalEmpty) {
     {
         TZrThreadsPool pool;
         pool.OnProcessRequest = [&](TZrThreadsPool*, TZrWorkItem* w, TZrProcessorThread*) {
-            if (keyOf(w) == 1) gate.pass();
+            if (keyOf(w) == 1)
+                gate.pass();
             std::lock_guard<std::mutex> g(m);
             order.push_back(keyOf(w));
         };
@@ -72,7 +73,8 @@ TEST(ThreadPool, DefaultsRunOneWorkerInQueueOrderAndSignalEmpty) {
         ASSERT_TRUE(pool.AddRequest(item(1)));
         EXPECT_EQ(pool.ThreadCount(), 1);
         ASSERT_TRUE(testkit::waitFor([&] { return gate.waiters() == 1; }));
-        for (int k = 2; k <= 10; ++k) ASSERT_TRUE(pool.AddRequest(item(k)));
+        for (int k = 2; k <= 10; ++k)
+            ASSERT_TRUE(pool.AddRequest(item(k)));
         EXPECT_EQ(pool.ThreadCount(), 1);
         gate.release();
         ASSERT_TRUE(testkit::waitFor([&] {
@@ -92,7 +94,8 @@ TEST(ThreadPool, RefusesDoublesQueuedOrInWorkAndStaysUsable) {
     std::atomic<int> processed{0};
     TZrThreadsPool pool;
     pool.OnProcessRequest = [&](TZrThreadsPool*, TZrWorkItem* w, TZrProcessorThread*) {
-        if (keyOf(w) == 1) gate.pass();
+        if (keyOf(w) == 1)
+            gate.pass();
         ++processed;
     };
     ASSERT_TRUE(pool.AddRequest(item(1), true));
@@ -131,14 +134,17 @@ TEST(ThreadPool, ManyProducersLoseAndDoubleNothing) {
         std::vector<std::thread> producers;
         for (int p = 0; p < kProducers; ++p)
             producers.emplace_back([&, p] {
-                for (int i = 0; i < kPerProducer; ++i) ASSERT_TRUE(pool.AddRequest(item(p * kPerProducer + i)));
+                for (int i = 0; i < kPerProducer; ++i)
+                    ASSERT_TRUE(pool.AddRequest(item(p * kPerProducer + i)));
             });
-        for (auto& t : producers) t.join();
+        for (auto& t : producers)
+            t.join();
         ASSERT_TRUE(testkit::waitFor([&] { return done == kProducers * kPerProducer; }, std::chrono::seconds(60)));
         EXPECT_GE(pool.ThreadCount(), 2);
         EXPECT_LE(pool.ThreadCount(), 8);
     }
-    for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], 1) << "item " << i;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        ASSERT_EQ(seen[i], 1) << "item " << i;
     EXPECT_EQ(gLiveItems, 0);
 }
 
@@ -159,14 +165,18 @@ TEST(ThreadPool, ConcurrentDuplicateChecksNeitherLoseNorDeadlock) {
             producers.emplace_back([&] {
                 for (int k = 0; k < kKeys; ++k) {
                     auto it = item(k);
-                    if (pool.AddRequest(std::move(it), true)) ++accepted;
-                    else EXPECT_NE(it, nullptr);
+                    if (pool.AddRequest(std::move(it), true))
+                        ++accepted;
+                    else
+                        EXPECT_NE(it, nullptr);
                 }
             });
-        for (auto& t : producers) t.join();
+        for (auto& t : producers)
+            t.join();
         ASSERT_TRUE(testkit::waitFor([&] { return done == accepted; }));
     }
-    for (int k = 0; k < kKeys; ++k) EXPECT_GE(seen[static_cast<std::size_t>(k)], 1) << k;
+    for (int k = 0; k < kKeys; ++k)
+        EXPECT_GE(seen[static_cast<std::size_t>(k)], 1) << k;
     EXPECT_LE(accepted, kProducers * kKeys);
     EXPECT_EQ(gLiveItems, 0);
 }
@@ -201,7 +211,8 @@ TEST(ThreadPool, GrowsOneAtATimeOnceWaitsAreShort) {
         last = now;
     }
     EXPECT_EQ(pool.ThreadCount(), 50);
-    for (int i = 0; i < 200; ++i) pool.AddRequest(item(n + i));
+    for (int i = 0; i < 200; ++i)
+        pool.AddRequest(item(n + i));
     EXPECT_TRUE(testkit::waitFor([&] { return processed == n + 200; }));
     EXPECT_EQ(pool.ThreadCount(), 50);
 }
@@ -213,7 +224,8 @@ TEST(ThreadPool, ReplacesAHungWorkerAfterTheDeadTimeout) {
     TZrThreadsPool pool(clock);
     pool.ThreadDeadTimeout = 2000;
     pool.OnProcessRequest = [&](TZrThreadsPool*, TZrWorkItem* w, TZrProcessorThread*) {
-        if (keyOf(w) == 1) gate.pass();
+        if (keyOf(w) == 1)
+            gate.pass();
         ++processed;
     };
     ASSERT_TRUE(pool.AddRequest(item(1)));
@@ -263,11 +275,13 @@ TEST(ThreadPool, FailedWorkerStartIsSkippedAndSwallowsHandlerErrors) {
     std::atomic<int> attempts{0}, processed{0};
     TZrThreadsPool pool;
     pool.OnThreadInitializing = [&](TZrThreadsPool*, TZrProcessorThread*) {
-        if (attempts++ == 0) throw std::runtime_error("no resources");
+        if (attempts++ == 0)
+            throw std::runtime_error("no resources");
     };
     pool.OnProcessRequest = [&](TZrThreadsPool*, TZrWorkItem* w, TZrProcessorThread*) {
         ++processed;
-        if (keyOf(w) == 2) throw std::runtime_error("bad request");
+        if (keyOf(w) == 2)
+            throw std::runtime_error("bad request");
     };
     ASSERT_TRUE(pool.AddRequest(item(1)));  // the first start fails: queued, no worker
     EXPECT_EQ(pool.ThreadCount(), 0);
@@ -286,7 +300,8 @@ TEST(ThreadPool, DestroyFreesQueuedItemsUnprocessed) {
             gate.pass();
             ++processed;
         };
-        for (int k = 0; k < 5; ++k) ASSERT_TRUE(pool.AddRequest(item(k)));
+        for (int k = 0; k < 5; ++k)
+            ASSERT_TRUE(pool.AddRequest(item(k)));
         ASSERT_TRUE(testkit::waitFor([&] { return gate.waiters() == 1; }));
         std::thread opener([&] { gate.release(); });
         opener.join();

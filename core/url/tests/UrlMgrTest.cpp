@@ -27,8 +27,7 @@ const char* const kTemplates = R"(<?xml version="1.0" encoding="UTF-8"?>
 struct UrlMgrFixture : ::testing::Test {
     testkit::TempDir dir;
     std::vector<std::string> messages;
-    std::unique_ptr<TURLMgr> load(const std::string& bytes)
-    {
+    std::unique_ptr<TURLMgr> load(const std::string& bytes) {
         return std::make_unique<TURLMgr>(dir.write("HQ/UrlFactory.xml", bytes),
                                          [this](const std::string& m) { messages.push_back(m); });
     }
@@ -36,8 +35,7 @@ struct UrlMgrFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(UrlMgrFixture, PlainZippedAndScrambledFilesGiveTheSameTemplates)
-{
+TEST_F(UrlMgrFixture, PlainZippedAndScrambledFilesGiveTheSameTemplates) {
     const std::string zip = httptest::zipOneEntry("UrlFactory.xml", kTemplates);
     for (const std::string& bytes :
          {std::string(kTemplates), zip, httptest::scramble(zip, obfuscationKeys().templateZipKey)}) {
@@ -54,8 +52,7 @@ TEST_F(UrlMgrFixture, PlainZippedAndScrambledFilesGiveTheSameTemplates)
     }
 }
 
-TEST_F(UrlMgrFixture, ItemRules)
-{
+TEST_F(UrlMgrFixture, ItemRules) {
     auto mgr = load(kTemplates);
     EXPECT_FALSE(mgr->GetTheUrlItem("nothing"));
 
@@ -86,16 +83,14 @@ TEST_F(UrlMgrFixture, ItemRules)
     EXPECT_EQ(mgr->GetTheUrlItem("F7_SECTORLIST")->GetParams(), "a=&b=");
 }
 
-TEST_F(UrlMgrFixture, ValuesCannotAddParameters)
-{
+TEST_F(UrlMgrFixture, ValuesCannotAddParameters) {
     auto mgr = load(kTemplates);
     ZrPtr<IURLItem> item = mgr->GetTheUrlItem("F7_SECTORLIST");
     item->setValues({"A&B=C", "中 文"});
     EXPECT_EQ(item->GetTheUrl(), "http://news.example.com/sector.aspx?a=A%26B%3DC&b=%E4%B8%AD%20%E6%96%87");
 }
 
-TEST_F(UrlMgrFixture, BadFilesGiveNoTemplates)
-{
+TEST_F(UrlMgrFixture, BadFilesGiveNoTemplates) {
     EXPECT_EQ(load("")->Count(), 0u);
     EXPECT_EQ(load("<Root><UrlItem name='x'>")->Count(), 0u);
     const std::string zip = httptest::zipOneEntry("UrlFactory.xml", kTemplates);

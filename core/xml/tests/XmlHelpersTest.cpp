@@ -11,20 +11,19 @@ namespace {
 struct XmlHelpersFixture : ::testing::Test {
     pugi::xml_document doc;
     pugi::xml_node root;
-    void SetUp() override
-    {
-        ASSERT_TRUE(loadXmlText(doc,
-            "<r a='yes' b='Yes' c='1' d='true ' e='TRUE' n='12' bad='12a' hex='$1F' f='2.5'>"
-            "<el>text</el><cm><!--note--><x/></cm><two>t<y/></two><empty/><nested><inner>v</inner></nested>"
-            "</r>"));
+    void SetUp() override {
+        ASSERT_TRUE(
+            loadXmlText(doc,
+                        "<r a='yes' b='Yes' c='1' d='true ' e='TRUE' n='12' bad='12a' hex='$1F' f='2.5'>"
+                        "<el>text</el><cm><!--note--><x/></cm><two>t<y/></two><empty/><nested><inner>v</inner></nested>"
+                        "</r>"));
         root = doc.document_element();
     }
 };
 
 }  // namespace
 
-TEST_F(XmlHelpersFixture, DomFamilyAttributes)
-{
+TEST_F(XmlHelpersFixture, DomFamilyAttributes) {
     EXPECT_TRUE(GetXMLDOMAttrBool(root, "a"));
     EXPECT_TRUE(GetXMLDOMAttrBool(root, "b"));
     EXPECT_TRUE(GetXMLDOMAttrBool(root, "c"));
@@ -39,8 +38,7 @@ TEST_F(XmlHelpersFixture, DomFamilyAttributes)
     EXPECT_EQ(GetXMLDOMAttrText(root, "missing"), "");
 }
 
-TEST_F(XmlHelpersFixture, OlderFamilyReadsBooleansAndIntegersDifferently)
-{
+TEST_F(XmlHelpersFixture, OlderFamilyReadsBooleansAndIntegersDifferently) {
     EXPECT_FALSE(GetXmlAttrBool(root, "a", true));
     EXPECT_FALSE(GetXmlAttrBool(root, "c", true));
     EXPECT_TRUE(GetXmlAttrBool(root, "e", false));
@@ -52,8 +50,7 @@ TEST_F(XmlHelpersFixture, OlderFamilyReadsBooleansAndIntegersDifferently)
     EXPECT_DOUBLE_EQ(GetXmlAttrFloat(root, "bad", 1.0), 1.0);
 }
 
-TEST_F(XmlHelpersFixture, NodeTextsAndPaths)
-{
+TEST_F(XmlHelpersFixture, NodeTextsAndPaths) {
     EXPECT_EQ(GetXMLDOMNodeText(root.child("el")), "text");
     EXPECT_EQ(GetXMLDOMNodeText(root.child("cm")), "note");  // a comment child counts
     EXPECT_EQ(GetXMLDOMNodeValueDef(root.child("empty"), "d"), "d");
@@ -73,8 +70,7 @@ TEST_F(XmlHelpersFixture, NodeTextsAndPaths)
     EXPECT_EQ(GetNodeAttributeDef(root, "n", "d"), "12");
 }
 
-TEST(XmlHelpers, WritingElementsAndAttributes)
-{
+TEST(XmlHelpers, WritingElementsAndAttributes) {
     auto doc = CreateXMLDOMDocument();
     pugi::xml_node top = doc->append_child("top");
     pugi::xml_node child = AppendXMLDOMElement(doc.get(), top, "child");
@@ -87,10 +83,10 @@ TEST(XmlHelpers, WritingElementsAndAttributes)
     EXPECT_EQ(std::distance(top.begin(), top.end()), 1);
 }
 
-TEST(XmlHelpers, Gb2312FilesAreTranscoded)
-{
+TEST(XmlHelpers, Gb2312FilesAreTranscoded) {
     testkit::TempDir dir;
-    const std::string body = platform::text::utf8ToCp936("<?xml version=\"1.0\" encoding=\"GB2312\"?><r name=\"中文\">股票</r>");
+    const std::string body =
+        platform::text::utf8ToCp936("<?xml version=\"1.0\" encoding=\"GB2312\"?><r name=\"中文\">股票</r>");
     const auto path = dir.write("gb.xml", body);
     pugi::xml_document doc;
     ASSERT_TRUE(loadXmlFile(doc, path));

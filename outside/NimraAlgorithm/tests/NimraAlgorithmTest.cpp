@@ -14,7 +14,7 @@ TEST(NimraAlgorithm, X25519MatchesRfc7748) {
     const std::string bobPub = fromHex("de9edb7d7b7dc1b4d35b61c2ece435373f8343c85b78674dadfc7e146f882b4f");
     std::string shared;
     ASSERT_TRUE(na::x25519Shared(alicePriv, bobPub, shared));
-    EXPECT_EQ(shared, fromHex( "4a5d9d5ba4ce2de1728e3bf480350f25e07e21c947d19e3376f09b3c1e161742"));
+    EXPECT_EQ(shared, fromHex("4a5d9d5ba4ce2de1728e3bf480350f25e07e21c947d19e3376f09b3c1e161742"));
 
     // A low-order peer key (all zero) gives no secret; wrong lengths fail.
     EXPECT_FALSE(na::x25519Shared(alicePriv, std::string(32, '\0'), shared));
@@ -32,17 +32,16 @@ TEST(NimraAlgorithm, HkdfMatchesRfc5869) {
     std::string okm;
     ASSERT_TRUE(na::hkdfSha256(fromHex("000102030405060708090a0b0c"), std::string(22, '\x0b'),
                                fromHex("f0f1f2f3f4f5f6f7f8f9"), 42, okm));
-    EXPECT_EQ(okm, fromHex(
-              "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865"));
+    EXPECT_EQ(okm, fromHex("3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865"));
 }
 
 TEST(NimraAlgorithm, AesGcmVectorsAndTampering) {
     const std::string key(16, '\0'), nonce(12, '\0');
     std::string sealed;
     ASSERT_TRUE(na::aes128GcmSeal(key, nonce, "", "", sealed));
-    EXPECT_EQ(sealed, fromHex( "58e2fccefa7e3061367f1d57a4e7455a"));
+    EXPECT_EQ(sealed, fromHex("58e2fccefa7e3061367f1d57a4e7455a"));
     ASSERT_TRUE(na::aes128GcmSeal(key, nonce, "", std::string(16, '\0'), sealed));
-    EXPECT_EQ(sealed, fromHex( "0388dace60b6a392f328c2b971b2fe78ab6e47d42cec13bdf53a67b21257bddf"));
+    EXPECT_EQ(sealed, fromHex("0388dace60b6a392f328c2b971b2fe78ab6e47d42cec13bdf53a67b21257bddf"));
 
     const std::string k = fromHex("000102030405060708090a0b0c0d0e0f");
     const std::string n = fromHex("000000010000000000000007");
@@ -80,9 +79,9 @@ TEST(NimraAlgorithm, Ed25519MatchesRfc8032AndPemRoundTrip) {
     const std::string pub = fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
     std::string sig;
     ASSERT_TRUE(na::ed25519Sign(priv, "", sig));
-    EXPECT_EQ(sig, fromHex(
-              "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46b"
-              "d25bf5f0595bbe24655141438e7a100b"));
+    EXPECT_EQ(sig,
+              fromHex("e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46b"
+                      "d25bf5f0595bbe24655141438e7a100b"));
     EXPECT_TRUE(na::ed25519Verify(pub, "", sig));
     EXPECT_FALSE(na::ed25519Verify(pub, "x", sig));
     std::string bad = sig;

@@ -62,7 +62,8 @@ TEST(Cache, SessionDataRemovesOnlyTheSecuritiesItAdded) {
     ZrPtr<IZrSecurity> a = zrMake<Sec>("600000.SH", "600000", "A");
     ZrPtr<IZrSecurity> b = zrMake<Sec>("000001.SZ", "000001", "B");
     ZrPtr<IZrSecurity> c = zrMake<Sec>("000002.SZ", "000002", "C");
-    for (auto& s : {a, b, c}) data->AddSecurity(s);
+    for (auto& s : {a, b, c})
+        data->AddSecurity(s);
     // Someone else replaced b since: that one stays.
     ZrPtr<IZrSecurity> b2 = zrMake<Sec>("000001.SZ", "000001", "B2");
     cache->AddSecurity(b2);

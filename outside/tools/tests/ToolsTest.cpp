@@ -62,7 +62,8 @@ namespace {
 
 TEST(Tools, RijndaelStreamRoundTripAndRefusals) {
     std::array<std::uint8_t, 16> key{};
-    for (int i = 0; i < 16; ++i) key[i] = static_cast<std::uint8_t>(i * 7);
+    for (int i = 0; i < 16; ++i)
+        key[i] = static_cast<std::uint8_t>(i * 7);
     const std::string plain = "answer \xD6\xD0 bytes " + std::string(100, 'z');
     std::string a, b;
     ASSERT_TRUE(tools::RijndaelEncodeStreamWithKey(plain, a, key));

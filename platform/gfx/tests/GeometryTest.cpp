@@ -27,7 +27,10 @@ TEST(Geometry, RectRulesFollowGdi) {
     EXPECT_TRUE(unionRect(out, {}, {1, 2, 3, 4}));  // an empty operand is ignored
     EXPECT_EQ(out, (Rect{1, 2, 3, 4}));
 
-    struct Case { Rect a, b, want; bool nonEmpty; };
+    struct Case {
+        Rect a, b, want;
+        bool nonEmpty;
+    };
     const Case cases[] = {
         {{0, 0, 10, 10}, {0, 0, 10, 4}, {0, 4, 10, 10}, true},    // cuts the top off
         {{0, 0, 10, 10}, {6, -1, 12, 11}, {0, 0, 6, 10}, true},   // cuts the right side off
@@ -63,8 +66,8 @@ TEST(Geometry, RegionKeepsPixelSets) {
 
 TEST(Geometry, FontHeightFromPoints) {
     EXPECT_EQ(Font::heightFromPoints(9), -12);
-    EXPECT_EQ(Font::heightFromPoints(7), -9);   // 9.33 rounds to 9
-    EXPECT_EQ(Font::heightFromPoints(22), -29);  // 29.33
+    EXPECT_EQ(Font::heightFromPoints(7), -9);         // 9.33 rounds to 9
+    EXPECT_EQ(Font::heightFromPoints(22), -29);       // 29.33
     EXPECT_EQ(Font::heightFromPoints(10, 120), -17);  // 16.67 rounds up
 }
 

@@ -41,9 +41,7 @@ int count(const Bitmap& b, Color ink, Rect r) {
 int count(const Bitmap& b, Color ink) { return count(b, ink, b.rect()); }
 
 // Pixels other than `paper` (antialiased text is not one colour).
-int inked(const Bitmap& b, Color paper, Rect r) {
-    return (r.width() * r.height()) - count(b, paper, r);
-}
+int inked(const Bitmap& b, Color paper, Rect r) { return (r.width() * r.height()) - count(b, paper, r); }
 
 TEST(ImageCanvas, FillRectLeavesOutRightAndBottom) {
     Bitmap b(10, 10);
@@ -110,14 +108,14 @@ TEST(ImageCanvas, XorTwiceRestoresThePicture) {
 }
 
 TEST(ImageCanvas, RasterOperationsCombineWithTheDestination) {
-    struct Case { Rop2 rop; Color want; };
+    struct Case {
+        Rop2 rop;
+        Color want;
+    };
     const Color dst = 0x0F0F33, pen = 0x3355FF;
     const Case cases[] = {
-        {Rop2::Copy, pen},
-        {Rop2::Xor, dst ^ pen},
-        {Rop2::NotXor, ~(dst ^ pen) & 0xFFFFFF},
-        {Rop2::And, dst & pen},
-        {Rop2::Not, ~dst & 0xFFFFFF},
+        {Rop2::Copy, pen},      {Rop2::Xor, dst ^ pen},       {Rop2::NotXor, ~(dst ^ pen) & 0xFFFFFF},
+        {Rop2::And, dst & pen}, {Rop2::Not, ~dst & 0xFFFFFF},
     };
     for (const Case& k : cases) {
         Bitmap b(4, 1, dst);
@@ -166,7 +164,10 @@ TEST(ImageCanvas, RectangleOutlineBrushAndNullPen) {
 }
 
 TEST(ImageCanvas, PenStyles) {
-    struct Case { PenStyle style; const char* pattern; };
+    struct Case {
+        PenStyle style;
+        const char* pattern;
+    };
     const Case cases[] = {
         {PenStyle::Solid, "##############################"},
         {PenStyle::Dot, "###...###...###...###...###..."},
@@ -214,7 +215,7 @@ TEST(ImageCanvas, ViewportOriginAndClipRegions) {
     EXPECT_EQ(b.pixel(4, 4), 0u);
 
     c.intersectClipRect({0, 0, 4, 4});  // logical: device 5..8
-    c.excludeClipRect({0, 0, 4, 1});     // drop the top row
+    c.excludeClipRect({0, 0, 4, 1});    // drop the top row
     c.fillRect({-5, -5, 15, 15}, Brush::solid(kBlue));
     EXPECT_EQ(count(b, kBlue), 4 * 3);
     EXPECT_EQ(b.pixel(6, 6), kBlue);
@@ -234,11 +235,23 @@ TEST(ImageCanvas, ViewportOriginAndClipRegions) {
 }
 
 TEST(ImageCanvas, ShapesStayInsideTheirRectangle) {
-    struct Shape { const char* name; void (*draw)(Canvas&); };
+    struct Shape {
+        const char* name;
+        void (*draw)(Canvas&);
+    };
     const Shape shapes[] = {
-        {"ellipse", [](Canvas& c) { c.ellipse({2, 3, 18, 13}); }},
-        {"roundRect", [](Canvas& c) { c.roundRect({2, 3, 18, 13}, 6, 6); }},
-        {"pie", [](Canvas& c) { c.pie({2, 3, 18, 13}, {18, 8}, {10, 3}); }},
+        {"ellipse",
+         [](Canvas& c) {
+             c.ellipse({2, 3, 18, 13});
+         }},
+        {"roundRect",
+         [](Canvas& c) {
+             c.roundRect({2, 3, 18, 13}, 6, 6);
+         }},
+        {"pie",
+         [](Canvas& c) {
+             c.pie({2, 3, 18, 13}, {18, 8}, {10, 3});
+         }},
     };
     for (const Shape& s : shapes) {
         Bitmap b(20, 16);

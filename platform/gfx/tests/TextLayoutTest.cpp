@@ -14,7 +14,10 @@ TextLayout layout(std::string_view text, Rect r, std::uint32_t flags) {
 }
 
 TEST(TextLayout, AlignsSingleLines) {
-    struct Case { std::uint32_t flags; int x, y, result; };
+    struct Case {
+        std::uint32_t flags;
+        int x, y, result;
+    };
     const Rect r{0, 0, 100, 50};
     const Case cases[] = {
         {DT_SINGLELINE, 0, 0, 20},
@@ -54,7 +57,8 @@ TEST(TextLayout, EndEllipsisAndCalcRect) {
     ASSERT_EQ(l.runs.size(), 1u);
     EXPECT_EQ(l.runs[0].text, "abc...");
     // Never splits a multi-byte character.
-    const TextLayout u = layout("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97", {0, 0, 60, 20}, DT_SINGLELINE | DT_END_ELLIPSIS);
+    const TextLayout u =
+        layout("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97", {0, 0, 60, 20}, DT_SINGLELINE | DT_END_ELLIPSIS);
     EXPECT_EQ(u.runs[0].text, "\xe4\xb8\xad...");
     EXPECT_EQ(layout("ab", {0, 0, 60, 20}, DT_END_ELLIPSIS).runs[0].text, "ab");
 
@@ -91,7 +95,7 @@ TEST(TextLayout, MnemonicPrefixes) {
         {"Save &as", DT_SINGLELINE, "Save as", {{50, 60}}},
         {"a&&b", DT_SINGLELINE, "a&b", {}},
         {"&File", DT_SINGLELINE | DT_NOPREFIX, "&File", {}},
-        {"end&", DT_SINGLELINE, "end&", {}},        // a lone '&' at the end stays
+        {"end&", DT_SINGLELINE, "end&", {}},                          // a lone '&' at the end stays
         {"&\xe4\xb8\xad", DT_SINGLELINE, "\xe4\xb8\xad", {{0, 30}}},  // a whole character
     };
     for (const Case& c : cases) {

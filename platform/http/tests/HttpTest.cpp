@@ -16,8 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Request get(std::string url)
-{
+Request get(std::string url) {
     Request r;
     r.url = std::move(url);
     r.connectTimeout = 5s;
@@ -25,11 +24,9 @@ Request get(std::string url)
     return r;
 }
 
-
 }  // namespace
 
-TEST(Http, GetSendsHeadersAndReportsStatus)
-{
+TEST(Http, GetSendsHeadersAndReportsStatus) {
     testkit::HttpServer server;
     server.answer("GET", "/a", testkit::httpAnswer(200, "hello", "text/html; charset=gbk"));
     server.start();
@@ -57,8 +54,7 @@ TEST(Http, GetSendsHeadersAndReportsStatus)
     EXPECT_EQ(missing.status, 404);
 }
 
-TEST(Http, PostBodyMultipartRangeAndGzip)
-{
+TEST(Http, PostBodyMultipartRangeAndGzip) {
     testkit::HttpServer server;
     server.on("POST", "/p", [](const testkit::HttpRequest& q) { return testkit::httpAnswer(200, "got:" + q.body); });
     server.answer("GET", "/z", [] {
@@ -100,8 +96,7 @@ TEST(Http, PostBodyMultipartRangeAndGzip)
     EXPECT_NE(raw.requests()[2].head.find("Range: bytes=0-99\r\n"), std::string::npos);
 }
 
-TEST(Http, ProgressAndStreamedBody)
-{
+TEST(Http, ProgressAndStreamedBody) {
     testkit::HttpServer server;
     server.answer("GET", "/big", testkit::httpAnswer(200, std::string(300000, 'b')));
     server.start();
@@ -126,8 +121,7 @@ TEST(Http, ProgressAndStreamedBody)
     EXPECT_EQ(total, 300000);
 }
 
-TEST(Http, OwnHostHeadersNeverFollowARedirectToAnotherHost)
-{
+TEST(Http, OwnHostHeadersNeverFollowARedirectToAnotherHost) {
     testkit::HttpServer other;
     other.answer("GET", "/land", testkit::httpAnswer(200, "landed"));
     other.start();
@@ -164,8 +158,7 @@ TEST(Http, OwnHostHeadersNeverFollowARedirectToAnotherHost)
     EXPECT_EQ(other.requestCount(), 1u);
 }
 
-TEST(Http, TlsIsAlwaysVerified)
-{
+TEST(Http, TlsIsAlwaysVerified) {
     testkit::TestCa ca;
     testkit::HttpServer server(ca);
     server.answer("GET", "/s", testkit::httpAnswer(200, "secret"));
@@ -194,8 +187,7 @@ TEST(Http, TlsIsAlwaysVerified)
     EXPECT_EQ(resp.failure, Failure::Tls);
 }
 
-TEST(Http, IdleTimeoutAndAbort)
-{
+TEST(Http, IdleTimeoutAndAbort) {
     testkit::HttpServer server;
     testkit::HttpAnswer slow = testkit::httpAnswer(200, "late");
     slow.delay = 4s;
@@ -224,8 +216,7 @@ TEST(Http, IdleTimeoutAndAbort)
     EXPECT_EQ(resp.failure, Failure::Aborted);
 }
 
-TEST(Http, HttpAndSocksProxiesAreUsed)
-{
+TEST(Http, HttpAndSocksProxiesAreUsed) {
     testkit::HttpServer origin;
     origin.answer("GET", "/o", testkit::httpAnswer(200, "origin"));
     origin.start();
@@ -282,8 +273,7 @@ TEST(Http, HttpAndSocksProxiesAreUsed)
     EXPECT_EQ(socksUser, "puser");
 }
 
-TEST(Http, ConnectionFailuresAreReported)
-{
+TEST(Http, ConnectionFailuresAreReported) {
     std::uint16_t closedPort;
     {
         testkit::TcpServer s;
@@ -296,8 +286,7 @@ TEST(Http, ConnectionFailuresAreReported)
     EXPECT_EQ(resp.failure, Failure::BadUrl);
 }
 
-TEST(Http, UrlHelpers)
-{
+TEST(Http, UrlHelpers) {
     EXPECT_EQ(hostOfUrl("http://News.Example.COM:8080/a?b"), "news.example.com");
     EXPECT_EQ(hostOfUrl("https://[::1]/"), "::1");
     EXPECT_EQ(hostOfUrl("not a url"), "");

@@ -14,30 +14,24 @@ namespace httptest {
 
 class RawHttpServer {
 public:
-    explicit RawHttpServer(std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
-        : answer_(std::move(answer)),
-          server_([this](testkit::TcpConnection& c) { serve(c); })
-    {
-    }
+    explicit RawHttpServer(
+        std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
+        : answer_(std::move(answer)), server_([this](testkit::TcpConnection& c) { serve(c); }) {}
 
     std::uint16_t port() const { return server_.port(); }
-    std::string url(const std::string& path = "/") const
-    {
-        return "http://127.0.0.1:" + std::to_string(port()) + path;
-    }
+    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port()) + path; }
     struct Seen {
         std::string head;
         std::string body;
     };
-    std::vector<Seen> requests() const
-    {
+    std::vector<Seen> requests() const {
         std::lock_guard lock(mutex_);
         return seen_;
     }
 
 private:
-    void serve(testkit::TcpConnection& c)
-    {
+    void serve(testkit::TcpConnection& c) {
         const std::string head = c.readUntil("\r\n\r\n");
         std::size_t length = 0;
         std::string lower = head;

@@ -324,8 +324,15 @@ TEST_F(ClientTest, EndingTheThreadReports519AndLeavesNoThread) {
 std::string filePush(std::string_view name, std::string_view content) {
     return Wire()
         .u(1)
-        .u(1).u(1).u(0).text(name).text("")
-        .u(0).u(0).u(static_cast<uint32_t>(content.size())).s(0)
+        .u(1)
+        .u(1)
+        .u(0)
+        .text(name)
+        .text("")
+        .u(0)
+        .u(0)
+        .u(static_cast<uint32_t>(content.size()))
+        .s(0)
         .raw(content)
         .frame(57);
 }
@@ -349,9 +356,9 @@ TEST(PushFileName, OnlyBareNamesAreWritten) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"Tavro.ini", true}, {"CodeRule.cfg", true}, {"", false}, {".", false}, {"..", false},
-                 {"../x.ini", false}, {"a/b.ini", false}, {"a\\b.ini", false}, {"/etc/passwd", false},
-                 {"C:x.ini", false}};
+    } cases[] = {{"Tavro.ini", true},    {"CodeRule.cfg", true}, {"", false},        {".", false},
+                 {"..", false},          {"../x.ini", false},    {"a/b.ini", false}, {"a\\b.ini", false},
+                 {"/etc/passwd", false}, {"C:x.ini", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsSafePushFileName(c.name), c.ok) << c.name;
 }

@@ -6,9 +6,9 @@
 #include "tavro/include/Tavro.h"
 #include "testkit/WaitFor.h"
 
+#include <dirent.h>
 #include <algorithm>
 #include <cstdint>
-#include <dirent.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,7 +18,7 @@ namespace tavro::test {
 
 struct Event {
     int32_t code = 0;
-    std::string text;  // codes and ids of a symbol array: "600000.SH:3,7;"
+    std::string text;    // codes and ids of a symbol array: "600000.SH:3,7;"
     intptr_t value = 0;  // 720: the observer; 511: the request id
     std::thread::id thread;
 };

@@ -93,16 +93,18 @@ TEST_F(LocalStoreTest, TablesMergeRowsByKeyInOrder) {
 TEST_F(LocalStoreTest, AnAnswerReplacesItsKeyRangeAndKeepsRowsOfOneKey) {
     CDecodedPacket first;  // three trades in 09:30:01, one at 09:30:05, one at 09:31:00
     AddTable(first, "600000.SH", 3, 0, {1, 2, 3, 10},
-             {{20261201, 93001, 10.0, 1}, {20261201, 93001, 10.1, 2}, {20261201, 93001, 10.2, 3},
-              {20261201, 93005, 10.3, 4}, {20261201, 93100, 10.4, 5}});
+             {{20261201, 93001, 10.0, 1},
+              {20261201, 93001, 10.1, 2},
+              {20261201, 93001, 10.2, 3},
+              {20261201, 93005, 10.3, 4},
+              {20261201, 93100, 10.4, 5}});
     store.StoreMessage(&first, 21);
     CStoreSeries s;
     ASSERT_TRUE(store.Find("600000.SH")->CopySeries({3, 0}, s));
     EXPECT_EQ(*s.Column(10), (std::vector<double>{1, 2, 3, 4, 5}));
 
     CDecodedPacket again;  // 09:30:01-09:30:05 again, now two trades, given out of order
-    AddTable(again, "600000.SH", 3, 0, {1, 2, 3, 10},
-             {{20261201, 93005, 10.3, 7}, {20261201, 93001, 10.0, 6}});
+    AddTable(again, "600000.SH", 3, 0, {1, 2, 3, 10}, {{20261201, 93005, 10.3, 7}, {20261201, 93001, 10.0, 6}});
     store.StoreMessage(&again, 21);
     ASSERT_TRUE(store.Find("600000.SH")->CopySeries({3, 0}, s));
     EXPECT_EQ(*s.Column(10), (std::vector<double>{6, 7, 5}));

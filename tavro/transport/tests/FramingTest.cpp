@@ -29,7 +29,7 @@ bool feed(FrameAssembler& a, const std::string& bytes, const FrameAssembler::Sin
     return a.feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sink);
 }
 
-const std::string kA = q::frame(q::type(3) + "abc");  // 5-byte body
+const std::string kA = q::frame(q::type(3) + "abc");                   // 5-byte body
 const std::string kB = q::frame(q::type(24) + std::string(200, 'x'));  // two-byte prefix
 
 TEST(Framing, CutsFramesAcrossAndWithinReads) {
@@ -70,7 +70,10 @@ TEST(Framing, AReadShapedLikeAFrameContinuesThePendingOne) {
     // The frame 0x86 | 0x83 'a' 0x83 'x' 'y' 'z' | checksum arrives in two
     // reads; the second, 0x83 'x' 'y' 'z' checksum, parses as a whole frame
     // by itself (0x83 announces 3 body bytes) and still completes the first.
-    const std::string whole = q::frame("\x83" "a\x83" "xyz");
+    const std::string whole = q::frame(
+        "\x83"
+        "a\x83"
+        "xyz");
     const std::string head = whole.substr(0, 3);
     ASSERT_EQ(whole.size(), 8u);
     FrameAssembler a;

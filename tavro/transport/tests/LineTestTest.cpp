@@ -15,8 +15,7 @@ protected:
     LineTest() {
         // Loopback answers in well under a second; TestTimeout keeps a dead
         // or stalled server short.
-        dir_.write("install/etc/Tavro.ini",
-                   "[TestSettings]\r\nResponseThreshold=1000\r\nTestTimeout=1500\r\n");
+        dir_.write("install/etc/Tavro.ini", "[TestSettings]\r\nResponseThreshold=1000\r\nTestTimeout=1500\r\n");
         fast_.setLoad(10);
         loaded_.setLoad(80);
     }
@@ -66,8 +65,7 @@ TEST_F(LineTest, RanksByGradeWithinGroupsAndCachesTheResult) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::memcmp(bytes->data(), ranked.data(), bytes->size()), 0);
     EXPECT_EQ(ini.readInt("TestSettings", "TestTimeout"), 1500);  // copied from the installation
-    EXPECT_EQ(dir_.read("install/etc/Tavro.ini"),
-              "[TestSettings]\r\nResponseThreshold=1000\r\nTestTimeout=1500\r\n");
+    EXPECT_EQ(dir_.read("install/etc/Tavro.ini"), "[TestSettings]\r\nResponseThreshold=1000\r\nTestTimeout=1500\r\n");
 
     // Within TestInterval and for the same text the cache is the ranking.
     const size_t before = connections();

@@ -34,9 +34,7 @@ protected:
         }
         return r;
     }
-    std::string portBytes() const {
-        return std::string{char(server_.port() >> 8), char(server_.port() & 0xFF)};
-    }
+    std::string portBytes() const { return std::string{char(server_.port() >> 8), char(server_.port() & 0xFF)}; }
 
     testkit::QuoteServer server_;
     size_t logins_ = 0;
@@ -110,8 +108,8 @@ TEST_F(ProxyTest, HttpDigestWithAndWithoutQop) {
         ASSERT_EQ(proxy.requests().size(), 4u);
         const std::string r = proxy.requests()[1];
         const std::vector<std::string> keys =
-            qop ? std::vector<std::string>{"username=", "realm=", "nonce=", "uri=", "qop=", "nc=00000001,",
-                                           "cnonce=", "response=", "opaque="}
+            qop ? std::vector<std::string>{"username=",    "realm=",  "nonce=",    "uri=",   "qop=",
+                                           "nc=00000001,", "cnonce=", "response=", "opaque="}
                 : std::vector<std::string>{"username=", "realm=", "nonce=", "uri=", "response=", "opaque="};
         size_t at = r.find("Proxy-Authorization: Digest ");
         ASSERT_NE(at, std::string::npos);
@@ -172,8 +170,7 @@ TEST_F(ProxyTest, HttpNtlmNegotiatesOnANewConnectionThenAnswersTheChallenge) {
     auto r = proxy.requests();
     ASSERT_EQ(r.size(), 3u);
     // Negotiate: the Proxy-Connection line first, then the token.
-    EXPECT_NE(r[1].find("Proxy-Connection: Keep-Alive\r\nProxy-Authorization: NTLM TlRMTVNTUAAB"),
-              std::string::npos);
+    EXPECT_NE(r[1].find("Proxy-Connection: Keep-Alive\r\nProxy-Authorization: NTLM TlRMTVNTUAAB"), std::string::npos);
     // Authenticate: the token first, on the connection of the challenge.
     EXPECT_NE(r[2].find("\r\nProxy-Authorization: NTLM TlRMTVNTUAAD"), std::string::npos);
     EXPECT_NE(r[2].find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);

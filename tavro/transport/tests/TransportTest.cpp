@@ -119,8 +119,8 @@ TEST_F(TransportTest, ReconnectTriesEachServerOnceFromTheCursor) {
     testkit::QuoteServer live;
     const uint16_t dead1 = deadPort(), dead2 = deadPort();
     // One server per group keeps the written order.
-    const std::string text = "127.0.0.1:" + std::to_string(dead1) + ";127.0.0.1:" + std::to_string(dead2) + ";" +
-                             live.address();
+    const std::string text =
+        "127.0.0.1:" + std::to_string(dead1) + ";127.0.0.1:" + std::to_string(dead2) + ";" + live.address();
     CHQSocket t(options());
     t.Configure(settings(text), true);
     EXPECT_EQ(t.Open(), kConnectFailed);

@@ -286,7 +286,7 @@ TEST(DataGridModel, HeaderClicksSortOrFireTheEvent) {
     EXPECT_EQ(shown(g, a->Tag()), (std::vector<std::string>{"3", "2", "1"}));
     click(h.left + 10, h.top + 10);
     EXPECT_EQ(a->Sort, dgsAsc);
-    EXPECT_EQ(headerClicks, 3);  // once per click
+    EXPECT_EQ(headerClicks, 3);     // once per click
     click(h.left + 1, h.top + 10);  // on the edge: no sort
     EXPECT_EQ(a->Sort, dgsAsc);
     g.IsAutoSorted = false;
@@ -312,7 +312,7 @@ TEST(DataGridModel, ColumnSizingDragWithItsLine) {
     g.MouseUp(edge + 31, 5, true);
     EXPECT_EQ(g.ColWidth(0), edge + 30);
     EXPECT_EQ(lines.size(), 4u);  // drawn, erased, drawn, erased: XOR leaves nothing
-    EXPECT_EQ(sized, 0);  // only row drags report
+    EXPECT_EQ(sized, 0);          // only row drags report
     EXPECT_EQ(g.GridState(), gsNormal);
 }
 
@@ -494,7 +494,7 @@ TEST(DataGridModel, BaseEditorTakesPlainCellsWithGoEditing) {
     g.SetEditText(0, 2, "zwei");
     EXPECT_EQ(g.GetVisibleNode(1)->GetValue(name->Tag()), "zwei");
     EXPECT_EQ(g.GetEditText(0, 9), "");  // no node there
-    g.SetEditText(0, 9, "lost");          // ignored
+    g.SetEditText(0, 9, "lost");         // ignored
 
     // While it is shown the focused cell is not painted (the editor covers
     // it); the caret sits at the cell's top-left corner.
@@ -621,8 +621,8 @@ TEST(DataGridModel, TreeIconsComeFromTheImageList) {
     EXPECT_EQ(x0["iconed"], x0["plain"]);
 
     int asked = 0;
-    g.OnCustomSetNodeIconIndex = [&](TZrF9DataGrid*, TZrF9DataGridColumn* col, TZrF9DataGridNode* node,
-                                     gfx::Color& bg, int& icon, bool&) {
+    g.OnCustomSetNodeIconIndex = [&](TZrF9DataGrid*, TZrF9DataGridColumn* col, TZrF9DataGridNode* node, gfx::Color& bg,
+                                     int& icon, bool&) {
         ++asked;
         EXPECT_EQ(col, t);
         if (node->GetValue(t->Tag()) == "iconed") {

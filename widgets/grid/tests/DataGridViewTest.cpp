@@ -5,10 +5,10 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,9 +44,7 @@ protected:
         const gfx::Rect r = grid().CellRect(col, row);
         return {r.left + r.width() / 2, r.top + r.height() / 2};
     }
-    void click(int col, int row) {
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(col, row));
-    }
+    void click(int col, int row) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(col, row)); }
 
     TZrF9DataGridView view;
     TZrF9DataGridColumn* name = nullptr;

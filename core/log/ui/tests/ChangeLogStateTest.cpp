@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "core/log/PlayLogModel.h"
-#include "core/log/ui/uChangeLogState.h"
 #include "core/log/uZrlog.h"
+#include "core/log/ui/uChangeLogState.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
 
