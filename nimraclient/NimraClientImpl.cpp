@@ -106,29 +106,27 @@ TNimraClient::TNimraClient(int32_t ACount, TNimraClientSettings settings)
     subscriptionThread_ = std::thread([this] { subscriptionLoop(); });
 }
 
-TNimraClient::~TNimraClient() {
-    Free();
-}
+TNimraClient::~TNimraClient() { Free(); }
 
 // --- settings ---------------------------------------------------------------
 
-#define NIMRA_GETSET(Type, Name, field)                          \
-    Type TNimraClient::Get##Name() {                             \
-        std::lock_guard<std::mutex> lock(settingsMutex_);        \
-        return field;                                            \
-    }                                                            \
-    void TNimraClient::Set##Name(Type Value) {                   \
-        std::lock_guard<std::mutex> lock(settingsMutex_);        \
-        field = Value;                                           \
+#define NIMRA_GETSET(Type, Name, field)                   \
+    Type TNimraClient::Get##Name() {                      \
+        std::lock_guard<std::mutex> lock(settingsMutex_); \
+        return field;                                     \
+    }                                                     \
+    void TNimraClient::Set##Name(Type Value) {            \
+        std::lock_guard<std::mutex> lock(settingsMutex_); \
+        field = Value;                                    \
     }
-#define NIMRA_GETSET_TEXT(Name, field)                           \
-    std::string TNimraClient::Get##Name() {                      \
-        std::lock_guard<std::mutex> lock(settingsMutex_);        \
-        return field;                                            \
-    }                                                            \
-    void TNimraClient::Set##Name(const std::string& Value) {     \
-        std::lock_guard<std::mutex> lock(settingsMutex_);        \
-        field = Value;                                           \
+#define NIMRA_GETSET_TEXT(Name, field)                       \
+    std::string TNimraClient::Get##Name() {                  \
+        std::lock_guard<std::mutex> lock(settingsMutex_);    \
+        return field;                                        \
+    }                                                        \
+    void TNimraClient::Set##Name(const std::string& Value) { \
+        std::lock_guard<std::mutex> lock(settingsMutex_);    \
+        field = Value;                                       \
     }
 
 NIMRA_GETSET_TEXT(NimraAddress, address_)
@@ -160,9 +158,7 @@ void TNimraClient::SetUserID(const std::string& Value) {
     userName_ = Value;
 }
 
-bool TNimraClient::GetConnected() {
-    return loggedIn_;
-}
+bool TNimraClient::GetConnected() { return loggedIn_; }
 
 void TNimraClient::SetAuthDomain(const std::string& Value) {
     std::lock_guard<std::mutex> lock(settingsMutex_);
@@ -179,41 +175,23 @@ void TNimraClient::SetAuthPassword(const std::string& Value) {
     authPassword_ = Value;
 }
 
-bool TNimraClient::GetAutoReConnect() {
-    return autoReconnect_;
-}
+bool TNimraClient::GetAutoReConnect() { return autoReconnect_; }
 
-void TNimraClient::SetAutoReConnect(bool Value) {
-    autoReconnect_ = Value;
-}
+void TNimraClient::SetAutoReConnect(bool Value) { autoReconnect_ = Value; }
 
-std::int32_t TNimraClient::GetReconnectInterval() {
-    return reconnectIntervalMs_ / 1000;
-}
+std::int32_t TNimraClient::GetReconnectInterval() { return reconnectIntervalMs_ / 1000; }
 
-void TNimraClient::SetReconnectInterval(std::int32_t Seconds) {
-    reconnectIntervalMs_ = std::max(Seconds, 0) * 1000;
-}
+void TNimraClient::SetReconnectInterval(std::int32_t Seconds) { reconnectIntervalMs_ = std::max(Seconds, 0) * 1000; }
 
-std::int32_t TNimraClient::GetReconnectRounds() {
-    return reconnectRounds_;
-}
+std::int32_t TNimraClient::GetReconnectRounds() { return reconnectRounds_; }
 
-void TNimraClient::SetReconnectRounds(std::int32_t Value) {
-    reconnectRounds_ = std::max(Value, 1);
-}
+void TNimraClient::SetReconnectRounds(std::int32_t Value) { reconnectRounds_ = std::max(Value, 1); }
 
-double TNimraClient::GetConnectTime() {
-    return toDateTime(connectTimeMs_);
-}
+double TNimraClient::GetConnectTime() { return toDateTime(connectTimeMs_); }
 
-double TNimraClient::GetLastReceiveTime() {
-    return toDateTime(lastReceiveMs_);
-}
+double TNimraClient::GetLastReceiveTime() { return toDateTime(lastReceiveMs_); }
 
-double TNimraClient::GetLastSendTime() {
-    return toDateTime(lastSendMs_);
-}
+double TNimraClient::GetLastSendTime() { return toDateTime(lastSendMs_); }
 
 bool TNimraClient::GetCompressorEnabled(std::int32_t Index) {
     std::lock_guard<std::mutex> lock(settingsMutex_);
@@ -245,14 +223,14 @@ std::string TNimraClient::GetNegotiatedKey(std::int32_t Index) {
 
 // --- events -----------------------------------------------------------------
 
-#define NIMRA_EVENT(Type, Name, field)                     \
-    Type TNimraClient::Get##Name() {                       \
-        std::lock_guard<std::mutex> lock(eventMutex_);     \
-        return field;                                      \
-    }                                                      \
-    void TNimraClient::Set##Name(Type Value) {             \
-        std::lock_guard<std::mutex> lock(eventMutex_);     \
-        field = std::move(Value);                          \
+#define NIMRA_EVENT(Type, Name, field)                 \
+    Type TNimraClient::Get##Name() {                   \
+        std::lock_guard<std::mutex> lock(eventMutex_); \
+        return field;                                  \
+    }                                                  \
+    void TNimraClient::Set##Name(Type Value) {         \
+        std::lock_guard<std::mutex> lock(eventMutex_); \
+        field = std::move(Value);                      \
     }
 
 NIMRA_EVENT(TNimraNotifyEvent, OnConnect, onConnect_)
@@ -278,7 +256,7 @@ void TNimraClient::fire(std::vector<std::function<void()>>& events) {
 std::string TNimraClient::serverPublicKey() {
     std::filesystem::path path(settings_.serverKeyFile);
     if (!path.is_absolute()) {
-        auto found = platform::paths::findEtcFile(settings_.serverKeyFile);
+        auto found = platform::paths::findTrustedEtcFile(settings_.serverKeyFile);
         if (!found)
             return {};
         path = *found;
@@ -308,7 +286,8 @@ bool TNimraClient::openLink(const std::string& address, int32_t& error) {
     auto link = std::make_shared<Link>();
     link->address = address;
     const auto timeout = std::chrono::milliseconds(settings_.connectTimeoutMs);
-    error = proxy ? link->socket.connect(proxyServer, proxyPort, timeout) : link->socket.connect(address, port, timeout);
+    error =
+        proxy ? link->socket.connect(proxyServer, proxyPort, timeout) : link->socket.connect(address, port, timeout);
     if (error == 0 && proxy)
         error = OpenProxyTunnel(link->socket, version, address, port, user, password, settings_.connectTimeoutMs);
     if (error != 0)
@@ -801,8 +780,7 @@ void TNimraClient::deliverToListeners(TBaseNimraMessage& received) {
         void* key = it->key;
         try {
             handler(key, *msg);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -842,8 +820,9 @@ void TNimraClient::AddMessageListener(TNimraMessageHandler Handler, void* Key) {
 
 void TNimraClient::RemoveMessageListener(void* Key) {
     std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.key == Key; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.key == Key; }),
+        listeners_.end());
 }
 
 // --- supervisor ---------------------------------------------------------------
@@ -882,8 +861,7 @@ void TNimraClient::supervisorLoop() {
                 int32_t c = e;
                 try {
                     h(this, c);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
         if (broken) {
             std::vector<std::function<void()>> events;
@@ -947,8 +925,7 @@ void TNimraClient::reconnectLoop() {
             if (auto h = GetOnAutoReConnected()) {
                 try {
                     h(this, flag);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
             if (!flag)
                 return;
@@ -964,8 +941,7 @@ void TNimraClient::reconnectLoop() {
         if (auto h = GetOnAutoReConnectFailed()) {
             try {
                 h(this, stop);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         if (stop || stopping_)
             return;
@@ -1003,8 +979,7 @@ void TNimraClient::subscriptionLoop() {
         }
         try {
             task();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

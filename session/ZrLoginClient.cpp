@@ -12,16 +12,17 @@ namespace session {
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-bool parseKey(const std::string& hex, TKey128& key)
-{
+bool parseKey(const std::string& hex, TKey128& key) {
     if (hex.size() != 32)
         return false;
     for (int i = 0; i < 16; ++i) {
@@ -33,8 +34,7 @@ bool parseKey(const std::string& hex, TKey128& key)
     return true;
 }
 
-std::int32_t toInt(const std::string& s)
-{
+std::int32_t toInt(const std::string& s) {
     if (s.empty() || s.size() > 9)
         return 0;
     std::int32_t v = 0;
@@ -47,8 +47,7 @@ std::int32_t toInt(const std::string& s)
 }
 
 // The machine's clock as the servers' (UTC+8), yyyymmddHHMMSS.
-std::string serverClockNow()
-{
+std::string serverClockNow() {
     const auto now = std::chrono::system_clock::now() + std::chrono::hours(8);
     const auto days = std::chrono::floor<std::chrono::days>(now);
     const std::chrono::year_month_day ymd{days};
@@ -62,8 +61,7 @@ std::string serverClockNow()
 }
 
 bool setupComm(core::THttpComm& comm, const std::string& address, const TZrSessionSettings& settings,
-               const std::string& sessionHeader)
-{
+               const std::string& sessionHeader) {
     const TZrHostPort hp = SplitAddress(address);
     comm.ServerName = hp.Host;
     comm.ServerPort = hp.Port;
@@ -74,10 +72,9 @@ bool setupComm(core::THttpComm& comm, const std::string& address, const TZrSessi
 
 }  // namespace
 
-TZrSessionSettings TZrSessionSettings::Load()
-{
+TZrSessionSettings TZrSessionSettings::Load() {
     TZrSessionSettings s;
-    const auto path = platform::paths::findEtcFile(kSessionIni);
+    const auto path = platform::paths::findTrustedEtcFile(kSessionIni);
     if (!path)
         return s;
     platform::IniFile ini(*path);
@@ -99,23 +96,18 @@ TZrSessionSettings TZrSessionSettings::Load()
     return s;
 }
 
-const TZrServerItem* TZrSessionSettings::Server(const std::string& AAlias) const
-{
+const TZrServerItem* TZrSessionSettings::Server(const std::string& AAlias) const {
     for (const auto& e : Servers)
         if (platform::text::asciiEqualNoCase(e.FServerAlias, AAlias))
             return &e;
     return nullptr;
 }
 
-std::string SessionHeader(const std::string& ASessionID)
-{
-    return "zelm.sessionid: " + ASessionID + "\r\n";
-}
+std::string SessionHeader(const std::string& ASessionID) { return "zelm.sessionid: " + ASessionID + "\r\n"; }
 
 bool PostTo(const std::string& AAddress, const std::string& AScript, const std::string& ABody,
             const TZrSessionSettings& ASettings, const std::string& ASessionHeader, std::string& AAnswer,
-            std::string& AError)
-{
+            std::string& AError) {
     core::THttpComm comm;
     const bool secure = setupComm(comm, AAddress, ASettings, ASessionHeader);
     std::string content;
@@ -123,16 +115,14 @@ bool PostTo(const std::string& AAddress, const std::string& AScript, const std::
 }
 
 bool GetFrom(const std::string& AAddress, const std::string& AScript, const TZrSessionSettings& ASettings,
-             const std::string& ASessionHeader, std::string& AAnswer, std::string& AError)
-{
+             const std::string& ASessionHeader, std::string& AAnswer, std::string& AError) {
     core::THttpComm comm;
     const bool secure = setupComm(comm, AAddress, ASettings, ASessionHeader);
     std::string content;
     return comm.HttpGet(AScript, ASettings.TimeoutSeconds, AAnswer, AError, content, secure);
 }
 
-TZrLoginOutcome ReadLoginAnswer(const std::string& ABody)
-{
+TZrLoginOutcome ReadLoginAnswer(const std::string& ABody) {
     TZrLoginOutcome out;
     const auto payload = ReadMarkedAnswer(ABody);
     if (!payload) {
@@ -215,8 +205,7 @@ TZrLoginOutcome ReadLoginAnswer(const std::string& ABody)
     return out;
 }
 
-TZrLoginOutcome RunLogin(const TZrSessionSettings& ASettings, const TZrLoginRequest& ARequest)
-{
+TZrLoginOutcome RunLogin(const TZrSessionSettings& ASettings, const TZrLoginRequest& ARequest) {
     TZrLoginOutcome out;
     const TZrServerItem* server = ASettings.Server(ASettings.LoginServerAlias);
     if (!server || server->FServerAddress.empty()) {
@@ -247,17 +236,18 @@ TZrLoginOutcome RunLogin(const TZrSessionSettings& ASettings, const TZrLoginRequ
     return read;
 }
 
-int CompareVersions(const std::string& A, const std::string& B)
-{
+int CompareVersions(const std::string& A, const std::string& B) {
     std::size_t i = 0, j = 0;
     while (i < A.size() || j < B.size()) {
         long a = 0, b = 0;
         while (i < A.size() && A[i] != '.') {
-            if (A[i] >= '0' && A[i] <= '9' && a < 100000000) a = a * 10 + (A[i] - '0');
+            if (A[i] >= '0' && A[i] <= '9' && a < 100000000)
+                a = a * 10 + (A[i] - '0');
             ++i;
         }
         while (j < B.size() && B[j] != '.') {
-            if (B[j] >= '0' && B[j] <= '9' && b < 100000000) b = b * 10 + (B[j] - '0');
+            if (B[j] >= '0' && B[j] <= '9' && b < 100000000)
+                b = b * 10 + (B[j] - '0');
             ++j;
         }
         if (a != b)

@@ -131,10 +131,23 @@ std::optional<fs::path> userCopyOf(const fs::path& path) {
     return userDir() / *rel;
 }
 
+fs::path pushedDir() { return userDir() / "pushed"; }
+
+std::optional<fs::path> findTrustedEtcFile(std::string_view rel) {
+    fs::path r = fromWindowsPath(rel).relative_path();
+    if (auto p = findNoCase(userEtcDir() / r))
+        return p;
+    return findNoCase(etcDir() / r);
+}
+
 std::optional<fs::path> findEtcFile(std::string_view rel) {
     fs::path r = fromWindowsPath(rel).relative_path();
     if (auto p = findNoCase(userEtcDir() / r))
         return p;
+    // Pushed files carry bare names only; a path with folders is not theirs.
+    if (r.has_filename() && r == r.filename())
+        if (auto p = findNoCase(pushedDir() / r))
+            return p;
     return findNoCase(etcDir() / r);
 }
 

@@ -38,15 +38,25 @@ std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& pat
 // outside the installation.
 std::optional<std::filesystem::path> userCopyOf(const std::filesystem::path& path);
 
-// A file under etc/ (`rel` may use '\'): the user's copy first, then the
-// installation's, both looked up ignoring case; nullopt when neither exists.
+// Files that the quote server pushes (a bare name, from a sender nothing
+// authenticates) live in a folder of their own, userDir()/pushed, never in
+// the user's etc/.
+std::filesystem::path pushedDir();
+
+// An ordinary settings file under etc/ (`rel` may use '\'): the user's copy
+// first, then a pushed file of that name, then the installation's, each
+// looked up ignoring case; nullopt when none exists.
 std::optional<std::filesystem::path> findEtcFile(std::string_view rel);
+
+// A trust anchor (a server key, a CA file) or a setting that decides where
+// credentials go, under etc/: the user's copy (written by the program's own
+// dialogs), then the installation's. Pushed files are never consulted.
+std::optional<std::filesystem::path> findTrustedEtcFile(std::string_view rel);
 
 // A path of the configuration ("..\etc\Tavro.ini", "Config\X.Ini" or an
 // absolute one), relative paths taken from `base` (binDir() when empty).
 // Inside the installation the user's copy wins; lookups ignore case.
 // nullopt when no such file exists.
-std::optional<std::filesystem::path> resolveConfigPath(std::string_view path,
-                                                       const std::filesystem::path& base = {});
+std::optional<std::filesystem::path> resolveConfigPath(std::string_view path, const std::filesystem::path& base = {});
 
 }  // namespace platform::paths

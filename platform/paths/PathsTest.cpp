@@ -40,6 +40,20 @@ TEST_F(PathsTest, EtcFilesPreferTheUsersCopyAndIgnoreCase) {
     EXPECT_EQ(findEtcFile("Missing.ini"), std::nullopt);
 }
 
+TEST_F(PathsTest, PushedFilesOverlayOrdinarySettingsButNeverTrustAnchors) {
+    tmp_.write("install/etc/Plain.ini", "installed");
+    tmp_.write("install/etc/ServerKey.pem", "installed");
+    tmp_.write("user/pushed/PLAIN.INI", "pushed");
+    tmp_.write("user/pushed/ServerKey.pem", "pushed");
+    tmp_.write("user/pushed/Tavro.ini", "pushed");
+    EXPECT_EQ(pushedDir(), tmp_ / "user/pushed");
+    EXPECT_EQ(findEtcFile("plain.ini"), tmp_ / "user/pushed/PLAIN.INI");
+    EXPECT_EQ(findEtcFile("Tavro.ini"), tmp_ / "user/etc/Tavro.ini");  // the user's own copy still wins
+    EXPECT_EQ(findEtcFile("Config\\PLAIN.INI"), std::nullopt);         // pushed names are bare
+    EXPECT_EQ(findTrustedEtcFile("ServerKey.pem"), tmp_ / "install/etc/ServerKey.pem");
+    EXPECT_EQ(findTrustedEtcFile("Plain.ini"), tmp_ / "install/etc/Plain.ini");
+}
+
 TEST_F(PathsTest, ConfigurationPathsResolveFromTheirBase) {
     struct Case {
         const char* path;
