@@ -25,7 +25,7 @@ void ensureApp() {
 }
 
 struct Fixture {
-    core::ui::TZrF9DataGrid grid;
+    widgets::TZrF9DataGrid grid;
     gfx::Bitmap bitmap;
 
     Fixture() {
@@ -35,7 +35,7 @@ struct Fixture {
             grid.Columns().AddColumn("Col " + std::to_string(c));
         grid.LockUpdate();
         for (int r = 0; r < rows; ++r) {
-            core::ui::TZrF9DataGridNode* n = grid.Nodes().AddNode();
+            widgets::TZrF9DataGridNode* n = grid.Nodes().AddNode();
             for (int c = 0; c < cols; ++c)
                 n->SetValue(c, std::to_string(r * 7 + c));
         }

@@ -5,6 +5,7 @@
 namespace widgets {
 
 void OffscreenBitmap::Make(int width, int height) {
+    thread_.check();
     const bool hadCanvas = canvas_ != nullptr;
     gfx::CanvasState state;
     if (hadCanvas)
@@ -17,11 +18,13 @@ void OffscreenBitmap::Make(int width, int height) {
 }
 
 void OffscreenBitmap::Release() {
+    thread_.check();
     canvas_.reset();
     bitmap_.reset();
 }
 
 void OffscreenBitmap::Blt(gfx::Canvas& dc, const gfx::Rect& bounds, const gfx::Rect& part) const {
+    thread_.check();
     if (!bitmap_)
         return;
     gfx::Rect common;

@@ -1,10 +1,11 @@
 #pragma once
 
 // A memory bitmap with the canvas that draws on it: the common half of the
-// off-screen buffers (TMemDC, TImageMemDC). GUI thread only.
+// off-screen buffers (TMemDC, TImageMemDC). GUI thread only (checked in debug builds).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ public:
 private:
     std::unique_ptr<gfx::Bitmap> bitmap_;
     std::unique_ptr<gfx::Canvas> canvas_;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace widgets

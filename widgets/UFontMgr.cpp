@@ -79,6 +79,7 @@ std::string TFontMgr::FontKey(const std::string& AFaceName, int AHeight, int AWi
 
 gfx::Font TFontMgr::GetFont(const std::string& AControlName, const std::string& AName, const std::string& AFaceName,
                             int AHeight, int AWidth, std::span<const std::uint8_t> AStyles) {
+    thread_.check();
     const std::string key = FontKey(AFaceName, AHeight, AWidth, AStyles);
     auto it = m_diFontList.find(key);
     if (it == m_diFontList.end())
@@ -110,6 +111,7 @@ void TFontMgr::release(TZrFontItem* item) {
 }
 
 void TFontMgr::GC(const std::string& AControlName) {
+    thread_.check();
     auto it = m_diControlList.find(AControlName);
     if (it == m_diControlList.end())
         return;

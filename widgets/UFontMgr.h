@@ -3,9 +3,10 @@
 // TFontMgr: a reference-counted cache of fonts by description, with a table
 // per owner so that everything an owner took is released at once (GC). A
 // font item lives exactly as long as some owner's name slot refers to it.
-// One instance serves all frames. GUI thread only.
+// One instance serves all frames. GUI thread only (checked in debug builds).
 
 #include "platform/gfx/Objects.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,7 @@ private:
     std::function<bool(const std::string&)> faceAvailable_;
     std::map<std::string, std::unique_ptr<TZrFontItem>> m_diFontList;
     std::map<std::string, std::map<std::string, TZrFontItem*>> m_diControlList;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace widgets

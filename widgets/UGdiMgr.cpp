@@ -53,6 +53,7 @@ TGdiMgr::TGdiMgr(int dpi) {
 }
 
 const gfx::Font* TGdiMgr::GetFont(int nFontID) const {
+    thread_.check();
     auto it = m_lstFonts.find(nFontID);
     return it == m_lstFonts.end() ? nullptr : &it->second;
 }

@@ -2,9 +2,10 @@
 
 // TGdiMgr: the process-wide table of fixed fonts that widgets, renderers and
 // grids ask for by a small numeric ID. Fonts are value descriptions here, so
-// callers select them and nothing is ever freed. GUI thread only.
+// callers select them and nothing is ever freed. GUI thread only (checked in debug builds).
 
 #include "platform/gfx/Objects.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <map>
 
@@ -22,6 +23,7 @@ public:
 
 private:
     std::map<int, gfx::Font> m_lstFonts;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace widgets

@@ -1,10 +1,10 @@
 #include "widgets/uColorMgrEx.h"
 
+#include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
 
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace widgets {
 
@@ -371,6 +371,7 @@ void TColorMgrEx::rebuildObjects() {
 }
 
 void TColorMgrEx::SetCurStyleName(const std::string& value) {
+    thread_.check();
     FCurStyleName = value;
     if (value == "DuskStyle" || value == "ZelmWhite" || value == "UserConfig")
         loadBuiltInTable();
@@ -378,6 +379,7 @@ void TColorMgrEx::SetCurStyleName(const std::string& value) {
 }
 
 void TColorMgrEx::SetUserConfigPath(const std::filesystem::path& dir) {
+    thread_.check();
     FUserConfigDir = dir;
     std::string trimmed = dir.string();
     trimmed.erase(0, trimmed.find_first_not_of(" \t"));
@@ -420,6 +422,7 @@ void TColorMgrEx::loadUserFile(const std::filesystem::path& file) {
 }
 
 gfx::Color TColorMgrEx::GetColor(std::string_view AIndexName) const {
+    thread_.check();
     if (AIndexName.empty())
         return 0;
     const gfx::Color* slot = colorSlot("HQC_" + platform::text::asciiUpper(AIndexName));
@@ -452,6 +455,7 @@ BrushHandle TColorMgrEx::brush(std::string_view key, std::size_t n) const {
 }
 
 void TColorMgrEx::SetCustomColor(std::string_view AKey, gfx::Color AColor) {
+    thread_.check();
     const std::string line = std::string(AKey) + "=" + std::to_string(AColor);
     for (std::string& l : m_lstUserColors)
         if (platform::text::asciiEqualNoCase(nameOf(l), AKey)) {
@@ -462,6 +466,7 @@ void TColorMgrEx::SetCustomColor(std::string_view AKey, gfx::Color AColor) {
 }
 
 void TColorMgrEx::SaveUserAvailableIndexes() {
+    thread_.check();
     const std::filesystem::path file = FUserConfigDir / kUserFileName;
     std::error_code ec;
     std::filesystem::remove(file, ec);
@@ -474,10 +479,10 @@ void TColorMgrEx::SaveUserAvailableIndexes() {
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+        throw EWriteError("cannot write " + file.string());
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+        throw EWriteError("cannot write " + file.string());
 }
 
 }  // namespace widgets

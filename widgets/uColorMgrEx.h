@@ -3,7 +3,7 @@
 // TColorMgrEx: the one colour scheme of all quote pages: 138 colours keyed
 // "HQC_...", the brushes and pens made from them, four named pen groups, the
 // list of colours the user may change, and the user's colour choices in
-// CustCfgStyle.txt. GUI thread only.
+// CustCfgStyle.txt. GUI thread only (checked in debug builds).
 //
 // Pens and brushes are handed out as shared slots: a style change rebuilds
 // every slot in place, so a renderer that keeps one always draws with the
@@ -11,6 +11,7 @@
 // key or a stable slot (colorSlot) for the same reason.
 
 #include "platform/gfx/Objects.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <array>
 #include <filesystem>
@@ -96,6 +97,7 @@ private:
     std::vector<std::string> m_lstAvailable;
     std::vector<std::string> m_lstUserColors;
     unsigned generation_ = 0;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace widgets

@@ -9,11 +9,13 @@
 // (ImageCanvas, target gfx_qt) and RecordingCanvas, which records the calls
 // for tests of paint steps without Qt.
 //
-// A canvas belongs to the thread that made it (in practice the GUI thread).
+// A canvas belongs to the thread that made it (in practice the GUI thread;
+// checked in debug builds).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Objects.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <cstdint>
 #include <span>
@@ -151,12 +153,14 @@ protected:
     };
     unsigned dirty_ = DirtyAll;
     CanvasState state_;
+    platform::ThreadAffinity thread_;
 
 private:
     // Sets one state field, marks what the back end must refresh, and
     // returns the old value (as every setter does).
     template <class T>
     T changeState(T& field, const T& value, unsigned dirty) {
+        thread_.check();
         T old = field;
         field = value;
         dirty_ |= dirty;

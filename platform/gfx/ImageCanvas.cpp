@@ -230,6 +230,7 @@ ImageCanvas::~ImageCanvas() {
 }
 
 void ImageCanvas::sync(bool shapes) {
+    thread_.check();
     QPainter& p = d_->painter;
     if (dirty_ & (DirtyClip | DirtyTransform)) {
         // The clip is kept in device coordinates, so it is set before the

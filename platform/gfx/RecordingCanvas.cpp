@@ -14,6 +14,7 @@ int pixelHeight(const Font& f) { return f.height == 0 ? 12 : std::abs(f.height);
 }  // namespace
 
 RecordedOp& RecordingCanvas::add(OpKind k) {
+    thread_.check();
     RecordedOp& op = ops_.emplace_back();
     op.kind = k;
     op.state = state_;

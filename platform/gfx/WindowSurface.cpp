@@ -11,21 +11,30 @@ namespace gfx {
 
 WindowSurface::WindowSurface(QWidget* widget) : widget_(widget) {}
 
-void WindowSurface::resize(int width, int height, Color fill) { bitmap_.resize(width, height, fill); }
+void WindowSurface::resize(int width, int height, Color fill) {
+    thread_.check();
+    bitmap_.resize(width, height, fill);
+}
 
-std::unique_ptr<Canvas> WindowSurface::canvas() { return std::make_unique<ImageCanvas>(bitmap_); }
+std::unique_ptr<Canvas> WindowSurface::canvas() {
+    thread_.check();
+    return std::make_unique<ImageCanvas>(bitmap_);
+}
 
 void WindowSurface::invalidate(const Rect& r) {
+    thread_.check();
     if (widget_ && !r.isEmpty())
         widget_->update(QRect(r.left, r.top, r.width(), r.height()));
 }
 
 void WindowSurface::flush(const Rect& r) {
+    thread_.check();
     if (widget_ && !r.isEmpty())
         widget_->repaint(QRect(r.left, r.top, r.width(), r.height()));
 }
 
 void WindowSurface::scroll(const Rect& area, int dx, int dy) {
+    thread_.check();
     Rect a;
     if (!intersectRect(a, area, bitmap_.rect()))
         return;

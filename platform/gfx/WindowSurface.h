@@ -4,10 +4,11 @@
 // cycle (immediate blits, scrolling by pixel copy, cross-hairs, XOR rubber
 // bands, reading window pixels back): all drawing goes into the surface's
 // bitmap, and the widget's paint handler only copies the invalid region to
-// the screen. GUI thread only.
+// the screen. GUI thread only (checked in debug builds).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <memory>
 
@@ -44,6 +45,7 @@ public:
 private:
     QWidget* widget_;
     Bitmap bitmap_;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace gfx

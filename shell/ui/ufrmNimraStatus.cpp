@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/contracts/ICache.h"
+#include "core/ui/ZrQtBoundary.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ TfrmNimraStatus::TfrmNimraStatus(platform::MsgTarget::Handle AMainThread, QWidge
     buttons->addWidget(Button1);
     root->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(btnRefresh, &QPushButton::clicked, this, [this] { btnRefreshClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { Button1Click(); }); });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { btnRefreshClick(); }); });
     FModel.SetOnChanged([this] { UpdateCounters(); });
 }
 
@@ -129,5 +130,5 @@ void TfrmNimraStatus::FormShow() {
 
 void TfrmNimraStatus::showEvent(QShowEvent* AEvent) {
     QWidget::showEvent(AEvent);
-    FormShow();
+    core::Guarded(this, [this] { FormShow(); });
 }

@@ -12,7 +12,8 @@ class QTabWidget;
 // The messaging status window: connection state and event counters (kept by
 // the status model, changed on the main thread only), the client's
 // connection settings and its subscriptions. The application object owns the
-// one instance; the system command NIMRASTATUS shows it.
+// one instance; the system command NIMRASTATUS shows it. What its event
+// handlers throw goes to the application's exception handler.
 class TfrmNimraStatus : public QWidget {
 public:
     explicit TfrmNimraStatus(platform::MsgTarget::Handle AMainThread, QWidget* AParent = nullptr);

@@ -1,6 +1,8 @@
 #include "widgets/grid/F9DataGridView.h"
 
+#include "core/ui/ZrQtBoundary.h"
 #include "platform/gfx/Canvas.h"
+#include "widgets/QtKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +21,7 @@
 #include <QUrl>
 #include <QVariant>
 
-namespace core::ui {
+namespace widgets {
 
 namespace {
 
@@ -72,6 +74,7 @@ TZrF9DataGridView::~TZrF9DataGridView() {
 }
 
 void TZrF9DataGridView::refresh() {
+    thread_.check();
     grid_->Update();
     updateScrollBars();
     dirty_ = true;
@@ -110,106 +113,124 @@ void TZrF9DataGridView::render() {
 }
 
 void TZrF9DataGridView::paintNow() {
+    thread_.check();
     updateScrollBars();
     render();
 }
 
 void TZrF9DataGridView::paintEvent(QPaintEvent* e) {
-    if (dirty_ || surface_.bitmap().width() != viewport()->width() ||
-        surface_.bitmap().height() != viewport()->height()) {
-        render();
-        updateScrollBars();
-    }
-    QPainter p(viewport());
-    surface_.paint(p, e->region());
+    core::Guarded(this, [&] {
+        if (dirty_ || surface_.bitmap().width() != viewport()->width() ||
+            surface_.bitmap().height() != viewport()->height()) {
+            render();
+            updateScrollBars();
+        }
+        QPainter p(viewport());
+        surface_.paint(p, e->region());
+    });
 }
 
 void TZrF9DataGridView::resizeEvent(QResizeEvent* e) {
-    QAbstractScrollArea::resizeEvent(e);
-    grid_->SetBounds(width(), height());
-    grid_->SetClientSize(viewport()->width(), viewport()->height());
-    if (grid_->IsFullFillClient())
-        grid_->FillClient();
-    updateScrollBars();
-    dirty_ = true;
+    core::Guarded(this, [&] {
+        QAbstractScrollArea::resizeEvent(e);
+        grid_->SetBounds(width(), height());
+        grid_->SetClientSize(viewport()->width(), viewport()->height());
+        if (grid_->IsFullFillClient())
+            grid_->FillClient();
+        updateScrollBars();
+        dirty_ = true;
+    });
 }
 
 void TZrF9DataGridView::scrollContentsBy(int dx, int dy) {
-    if (syncingScroll_)
-        return;
-    closeEditor(true);
-    const bool surfaceCurrent = !dirty_ && surface_.bitmap().width() == viewport()->width() &&
-                                surface_.bitmap().height() == viewport()->height();
-    if (dx == 0 && dy != 0 && surfaceCurrent) {
-        // Vertical scrolling moves the rows by pixel copy and paints only
-        // the rows that scroll in.
-        bool grew = false;
-        {
-            auto canvas = surface_.canvas();
-            grew = grid_->ScrollTopRow(*canvas, surface_.bitmap(), verticalScrollBar()->value());
+    core::Guarded(this, [&] {
+        if (syncingScroll_)
+            return;
+        closeEditor(true);
+        const bool surfaceCurrent = !dirty_ && surface_.bitmap().width() == viewport()->width() &&
+                                    surface_.bitmap().height() == viewport()->height();
+        if (dx == 0 && dy != 0 && surfaceCurrent) {
+            // Vertical scrolling moves the rows by pixel copy and paints only
+            // the rows that scroll in.
+            bool grew = false;
+            {
+                auto canvas = surface_.canvas();
+                grew = grid_->ScrollTopRow(*canvas, surface_.bitmap(), verticalScrollBar()->value());
+            }
+            dirty_ = grew;
+            viewport()->update();
+            return;
         }
-        dirty_ = grew;
+        grid_->SetTopRow(verticalScrollBar()->value());
+        grid_->SetLeftCol(horizontalScrollBar()->value());
+        dirty_ = true;
         viewport()->update();
-        return;
-    }
-    grid_->SetTopRow(verticalScrollBar()->value());
-    grid_->SetLeftCol(horizontalScrollBar()->value());
-    dirty_ = true;
-    viewport()->update();
+    });
 }
 
 void TZrF9DataGridView::mousePressEvent(QMouseEvent* e) {
-    grid_->Focused = hasFocus();
-    const QPoint p = e->position().toPoint();
-    grid_->MouseDown(p.x(), p.y(), e->button() == Qt::LeftButton);
+    core::Guarded(this, [&] {
+        grid_->Focused = hasFocus();
+        const QPoint p = e->position().toPoint();
+        grid_->MouseDown(p.x(), p.y(), e->button() == Qt::LeftButton);
+    });
 }
 
 void TZrF9DataGridView::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    if (grid_->GridState() != gsNormal) {
-        grid_->MouseMove(p.x(), p.y());
-        return;
-    }
-    viewport()->setCursor(grid_->IsOverLink(p.x(), p.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    core::Guarded(this, [&] {
+        const QPoint p = e->position().toPoint();
+        if (grid_->GridState() != gsNormal) {
+            grid_->MouseMove(p.x(), p.y());
+            return;
+        }
+        viewport()->setCursor(grid_->IsOverLink(p.x(), p.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
 }
 
 void TZrF9DataGridView::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    const bool left = e->button() == Qt::LeftButton;
-    grid_->MouseUp(p.x(), p.y(), left);
-    if (left)
-        grid_->Click();
-    updateScrollBars();
+    core::Guarded(this, [&] {
+        const QPoint p = e->position().toPoint();
+        const bool left = e->button() == Qt::LeftButton;
+        grid_->MouseUp(p.x(), p.y(), left);
+        if (left)
+            grid_->Click();
+        updateScrollBars();
+    });
 }
 
-void TZrF9DataGridView::mouseDoubleClickEvent(QMouseEvent*) { grid_->DblClick(); }
+void TZrF9DataGridView::mouseDoubleClickEvent(QMouseEvent*) {
+    core::Guarded(this, [&] { grid_->DblClick(); });
+}
 
 void TZrF9DataGridView::keyPressEvent(QKeyEvent* e) {
+    core::Guarded(this, [&] { keyDown(VirtualKeyFromQt(*e), e); });
+}
+
+void TZrF9DataGridView::keyDown(std::uint16_t key, QKeyEvent* e) {
     TZrF9DataGrid& g = *grid_;
     int c = g.Col(), r = g.Row();
     const int page = std::max(g.VisibleRowCount(), 1);
-    switch (e->key()) {
-        case Qt::Key_Up:
+    switch (key) {
+        case vk::Up:
             --r;
             break;
-        case Qt::Key_Down:
+        case vk::Down:
             ++r;
             break;
-        case Qt::Key_Left:
+        case vk::Left:
             --c;
             break;
-        case Qt::Key_Right:
+        case vk::Right:
             ++c;
             break;
-        case Qt::Key_PageUp:
+        case vk::Prior:
             r -= page;
             break;
-        case Qt::Key_PageDown:
+        case vk::Next:
             r += page;
             break;
-        case Qt::Key_F2:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
+        case vk::F1 + 1:  // F2
+        case vk::Return:
             g.ShowEditor();
             return;
         default:
@@ -233,17 +254,21 @@ void TZrF9DataGridView::keyPressEvent(QKeyEvent* e) {
 }
 
 void TZrF9DataGridView::focusInEvent(QFocusEvent* e) {
-    QAbstractScrollArea::focusInEvent(e);
-    grid_->Focused = true;
-    dirty_ = true;
-    viewport()->update();
+    core::Guarded(this, [&] {
+        QAbstractScrollArea::focusInEvent(e);
+        grid_->Focused = true;
+        dirty_ = true;
+        viewport()->update();
+    });
 }
 
 void TZrF9DataGridView::focusOutEvent(QFocusEvent* e) {
-    QAbstractScrollArea::focusOutEvent(e);
-    grid_->Focused = false;
-    dirty_ = true;
-    viewport()->update();
+    core::Guarded(this, [&] {
+        QAbstractScrollArea::focusOutEvent(e);
+        grid_->Focused = false;
+        dirty_ = true;
+        viewport()->update();
+    });
 }
 
 void TZrF9DataGridView::drawSizingLine(int pos, bool vertical) {
@@ -381,9 +406,11 @@ void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
                     button_->setText(QStringLiteral("..."));
                     button_->setFocusPolicy(Qt::NoFocus);
                     QObject::connect(button_, &QToolButton::clicked, this, [this] {
-                        auto* col = static_cast<TZrF9DataGridButtonEditColumn*>(request_.column);
-                        if (col && request_.kind == gctBtnEdit && col->OnBtnClick)
-                            col->OnBtnClick(edit_);
+                        core::Guarded(this, [&] {
+                            auto* col = static_cast<TZrF9DataGridButtonEditColumn*>(request_.column);
+                            if (col && request_.kind == gctBtnEdit && col->OnBtnClick)
+                                col->OnBtnClick(edit_);
+                        });
                     });
                 }
                 const int side = std::max(rect.height(), 1);
@@ -413,33 +440,44 @@ void TZrF9DataGridView::closeEditor(bool commit) {
     closing_ = true;
     QWidget* w = shown_;
     shown_ = nullptr;
-    if (request_.baseEditor) {
-        const TInplaceEditorRequest req = request_;
-        if (commit)
-            grid_->SetEditText(req.col, req.row, us(edit_->text()));
-        grid_->HideEditor();
-    } else if (commit && request_.node && request_.column) {
-        std::string value;
-        if (w == combo_) {
-            value = us(combo_->currentText());
-        } else if (w == date_) {
-            const auto* col = static_cast<const TZrF9DataGridDatePickerColumn*>(request_.column);
-            value = us(date_->date().toString(qs(col->DateFormat)));
-        } else if (w == spin_) {
-            value = std::to_string(spin_->value());
-        } else if (w == memo_) {
-            value = us(memo_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-        } else if (request_.kind == gctNumberEdit) {
-            const auto* col = static_cast<const TZrF9DataGridNumberEditColumn*>(request_.column);
-            value = TZrF9DataGrid::NumberEditStored(us(edit_->text()), col->FormatString);
-        } else {
-            value = us(edit_->text());
+    {
+        // The editor closes however the value's way back ends (a subclass
+        // may refuse the text): a half-closed editor would never close again.
+        struct Finish {
+            TZrF9DataGridView& view;
+            QWidget* editor;
+            bool base;
+            ~Finish() {
+                if (base)
+                    view.grid_->HideEditor();
+                editor->hide();
+                view.request_ = TInplaceEditorRequest{};
+                view.closing_ = false;
+            }
+        } finish{*this, w, request_.baseEditor};
+        if (request_.baseEditor) {
+            if (commit)
+                grid_->SetEditText(request_.col, request_.row, us(edit_->text()));
+        } else if (commit && request_.node && request_.column) {
+            std::string value;
+            if (w == combo_) {
+                value = us(combo_->currentText());
+            } else if (w == date_) {
+                const auto* col = static_cast<const TZrF9DataGridDatePickerColumn*>(request_.column);
+                value = us(date_->date().toString(qs(col->DateFormat)));
+            } else if (w == spin_) {
+                value = std::to_string(spin_->value());
+            } else if (w == memo_) {
+                value = us(memo_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            } else if (request_.kind == gctNumberEdit) {
+                const auto* col = static_cast<const TZrF9DataGridNumberEditColumn*>(request_.column);
+                value = TZrF9DataGrid::NumberEditStored(us(edit_->text()), col->FormatString);
+            } else {
+                value = us(edit_->text());
+            }
+            grid_->EditorDone(request_.node, request_.column, value);
         }
-        grid_->EditorDone(request_.node, request_.column, value);
     }
-    w->hide();
-    request_ = TInplaceEditorRequest{};
-    closing_ = false;
     if (grid_->OnEditExit)
         grid_->OnEditExit(w);
     setFocus();
@@ -453,6 +491,15 @@ QVariant TZrF9DataGridView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 bool TZrF9DataGridView::eventFilter(QObject* watched, QEvent* e) {
+    bool eaten = false;
+    // An event whose handling failed goes no further (a failed Enter would
+    // otherwise reach the grid and open the editor again).
+    if (!core::Guarded(this, [&] { eaten = editorEvent(watched, e); }))
+        return true;
+    return eaten || QAbstractScrollArea::eventFilter(watched, e);
+}
+
+bool TZrF9DataGridView::editorEvent(QObject* watched, QEvent* e) {
     if (watched == shown_ || (shown_ && watched->parent() == shown_)) {
         if (e->type() == QEvent::FocusOut) {
             // Focus moving into the editor's own popup keeps it open.
@@ -461,15 +508,16 @@ bool TZrF9DataGridView::eventFilter(QObject* watched, QEvent* e) {
             closeEditor(true);
         } else if (e->type() == QEvent::KeyPress && shown_ == edit_) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            const std::uint16_t key = VirtualKeyFromQt(*k);
+            if (key == vk::Return) {
                 closeEditor(true);
                 return true;
             }
-            if (k->key() == Qt::Key_Escape && request_.baseEditor) {
+            if (key == vk::Escape && request_.baseEditor) {
                 closeEditor(false);  // the cell keeps its text
                 return true;
             }
-            if (k->key() == Qt::Key_Escape) {
+            if (key == vk::Escape) {
                 // Back to the cell's text, then closed as usual: the cell keeps
                 // its value (a number comes back in its format).
                 QString text;
@@ -488,12 +536,12 @@ bool TZrF9DataGridView::eventFilter(QObject* watched, QEvent* e) {
                 // Digits, '.' and backspace edit the number; any other
                 // character moves on to the next control first.
                 const QChar ch = k->text().at(0);
-                if (!ch.isDigit() && ch != QLatin1Char('.') && k->key() != Qt::Key_Backspace)
+                if (!ch.isDigit() && ch != QLatin1Char('.') && key != vk::Back)
                     closeEditor(true);
             }
         }
     }
-    return QAbstractScrollArea::eventFilter(watched, e);
+    return false;
 }
 
-}  // namespace core::ui
+}  // namespace widgets

@@ -3,13 +3,17 @@
 // The data grid on screen: a Qt scroll area whose viewport shows the grid's
 // window surface, with scroll bars in cells, pointer and key handling, and
 // the in-place editors of the editable column kinds. The grid itself
-// (TZrF9DataGrid) paints through gfx::Canvas. GUI thread only.
+// (TZrF9DataGrid) paints through gfx::Canvas. GUI thread only (checked in
+// debug builds). What its event handlers throw goes to the application's
+// exception handler.
 
 #include "platform/gfx/WindowSurface.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/grid/uZrF9DataGrid.h"
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +25,7 @@ class QPlainTextEdit;
 class QSpinBox;
 class QToolButton;
 
-namespace core::ui {
+namespace widgets {
 
 class TZrF9DataGridView : public QAbstractScrollArea {
 public:
@@ -58,6 +62,10 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
+    void keyDown(std::uint16_t key, QKeyEvent* e);
+    // The in-place editor's keys and focus loss; true when the event was
+    // used up.
+    bool editorEvent(QObject* watched, QEvent* e);
     void updateScrollBars();
     void render();
     void showEditor(const TInplaceEditorRequest& req);
@@ -77,6 +85,7 @@ private:
     QDateEdit* date_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QToolButton* button_ = nullptr;  // the button of a button edit
+    platform::ThreadAffinity thread_;
 };
 
-}  // namespace core::ui
+}  // namespace widgets

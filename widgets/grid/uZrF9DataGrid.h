@@ -6,20 +6,21 @@
 // cell, selection, scrolling), the data model (typed columns, nodes that may
 // form a tree, bands), layout, sorting, pointer handling and painting through
 // gfx::Canvas. F9DataGridView puts it on a Qt scroll area with in-place
-// editors. GUI thread only.
+// editors. GUI thread only (checked in debug builds).
 
+#include "core/contracts/ZrExceptions.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/ImageList.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace core::ui {
+namespace widgets {
 
 class TZrF9DataGrid;
 class TZrF9DataGridNode;
@@ -76,9 +77,9 @@ constexpr TGridOptions go(TGridOption o) { return TGridOptions(1u << o); }
 enum TGridDrawState : std::uint8_t { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 enum TGridState : std::uint8_t { gsNormal, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 
-class EZrBandException : public std::runtime_error {
+class EZrBandException : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 // --- columns ---------------------------------------------------------------------
@@ -640,6 +641,8 @@ private:
     void DrawRaisedEdge(gfx::Canvas& c, const gfx::Rect& r);
     int moveTarget(int x, int y) const;
 
+    platform::ThreadAffinity FThread;
+
     // draw grid state
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
@@ -688,4 +691,4 @@ private:
     int FIndent = 17;
 };
 
-}  // namespace core::ui
+}  // namespace widgets

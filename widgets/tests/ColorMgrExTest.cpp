@@ -1,5 +1,6 @@
 #include "widgets/uColorMgrEx.h"
 
+#include "core/contracts/ZrExceptions.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,15 @@ TEST(ColorMgrEx, UserColoursFileRoundTrip) {
     EXPECT_EQ(m3.UserColors(), (std::vector<std::string>{"HQC_TEXT=1", "HQC_BORDER=2"}));
     EXPECT_EQ(m3.UserAvailableColors().size(), 8u);
     EXPECT_EQ(m3.UserAvailableColors()[0], "HQC_BACKGD=背景");
+}
+
+TEST(ColorMgrEx, UnwritableUserFolderRaisesTheWriteError) {
+    testkit::TempDir dir;
+    TColorMgrEx m;
+    m.SetUserConfigPath(dir.path() / "gone");
+    m.SetCustomColor("HQC_TEXT", 255);
+    EXPECT_THROW(m.SaveUserAvailableIndexes(), EWriteError);
+    EXPECT_EQ(m.UserColors(), (std::vector<std::string>{"HQC_TEXT=255"}));
 }
 
 }  // namespace

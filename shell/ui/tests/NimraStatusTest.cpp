@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ZrExceptions.h"
 #include "outside/cache/ZrCache.h"
 #include "shell/tests/ShellFakes.h"
 #include "shell/ui/ufrmNimraStatus.h"
@@ -24,7 +28,7 @@ public:
 
 TEST(NimraStatusTest, CountersFollowTheEventsOnTheMainThread) {
     platform::MsgTarget main;
-    auto cache = zrMake<TZrCache>();
+    auto cache = zrMake<cachelib::TZrCache>();
     auto broadcast = zrMake<TestBroadcast>();
     cache->SetObject("IZrNimraEventsBroadcast", ZrPtr<IZrNimraEventsBroadcast>(broadcast.get()));
     auto ctx = zrMake<shelltest::FakeContext>();
@@ -52,6 +56,33 @@ TEST(NimraStatusTest, CountersFollowTheEventsOnTheMainThread) {
     EXPECT_FALSE(form.isVisible());
     form.Detach();
     EXPECT_FALSE(broadcast->callback);
+}
+
+// A context whose cache cannot be reached.
+class BrokenContext : public shelltest::FakeContext {
+public:
+    ZrPtr<IZrCache> GetCache() override { throw EConfigurationError("no cache"); }
+};
+
+TEST(NimraStatusTest, HandlersHandTheirExceptionsToTheApplication) {
+    // The application's handler is the module's plain message box here.
+    struct Shown {
+        Shown() {
+            ZrModuleApplication::SetPlainMessageBox([this](const std::string& s) { texts.push_back(s); });
+        }
+        ~Shown() { ZrModuleApplication::SetPlainMessageBox(nullptr); }
+        std::vector<std::string> texts;
+    } shown;
+    platform::MsgTarget main;
+    auto ctx = zrMake<BrokenContext>();
+    TfrmNimraStatus form(main.handle());
+    form.SetContext(ctx.get());
+    form.show();  // filling the pages fails
+    EXPECT_TRUE(form.isVisible());
+    form.btnRefresh->click();
+    EXPECT_EQ(shown.texts, (std::vector<std::string>{"no cache", "no cache"}));
+    form.Button1->click();  // still answers
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

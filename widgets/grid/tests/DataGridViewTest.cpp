@@ -1,6 +1,9 @@
 // The grid on the offscreen platform: painting, pointer and in-place editors.
 #include "widgets/grid/F9DataGridView.h"
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ZrExceptions.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -14,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
-namespace core::ui {
+#include <string>
+#include <vector>
+
+namespace widgets {
 namespace {
 
 class DataGridView : public ::testing::Test {
@@ -238,5 +244,99 @@ TEST_F(DataGridView, BaseEditorEditsPlainCells) {
     EXPECT_EQ(grid().GetVisibleNode(2)->GetValue(name->Tag()), "deux");
 }
 
+TEST_F(DataGridView, KeysMoveTheCurrentRowAndOpenTheEditor) {
+    view.setFocus();
+    click(0, 3);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(grid().Row(), 4);
+    QTest::keyClick(&view, Qt::Key_Up, Qt::KeypadModifier);  // the keypad's arrows with Num Lock off
+    EXPECT_EQ(grid().Row(), 3);
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(grid().Row(), 3 + grid().VisibleRowCount());
+    grid().SetOptions(TGridOptions((grid().Options() | go(goEditing)) & ~go(goRowSelect)));
+    QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_NE(qobject_cast<QLineEdit*>(view.currentEditor()), nullptr);
+}
+
+// Collects what reaches the application's handler (no add-in here: the
+// module's plain message box) while it lives.
+struct ShownMessages {
+    ShownMessages() {
+        ZrModuleApplication::SetPlainMessageBox([this](const std::string& s) { texts.push_back(s); });
+    }
+    ~ShownMessages() { ZrModuleApplication::SetPlainMessageBox(nullptr); }
+    std::vector<std::string> texts;
+};
+
+TEST_F(DataGridView, HandlerExceptionsReachTheApplicationAndTheViewGoesOn) {
+    ShownMessages shown;
+    grid().OnColumnHeaderClick = [](TZrF9DataGrid*, TZrF9DataGridColumn*) { throw ENoDataException("header refused"); };
+    auto* col = static_cast<TZrF9DataGridButtonEditColumn*>(grid().Columns().AddColumn("Pick", gctBtnEdit));
+    col->OnBtnClick = [](void*) { throw std::logic_error("button broke"); };
+    view.refresh();
+    view.paintNow();
+
+    click(0, 0);  // in the pointer handler
+    view.setFocus();
+    click(0, 5);
+    grid().OnGridFocusedNodeChange = [](TZrF9DataGrid*, TZrF9DataGridNode*, TZrF9DataGridNode*) {
+        throw EConfigurationError("row refused");
+    };
+    QTest::keyClick(&view, Qt::Key_Down);  // in the key handler
+    grid().OnGridFocusedNodeChange = nullptr;
+    click(grid().Columns().IndexOf(col), 2);
+    auto* edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->findChild<QToolButton*>()->click();  // and the button's slot
+    EXPECT_EQ(shown.texts, (std::vector<std::string>{"header refused", "row refused", "button broke"}));
+
+    // Still working: a check box toggles and the surface paints.
+    click(2, 1);
+    EXPECT_EQ(grid().GetVisibleNode(0)->GetValue(check->Tag()), "True");
+    view.paintNow();
+    EXPECT_EQ(view.surface().pixel(grid().CellRect(0, 2).left + 2, grid().CellRect(0, 2).bottom), 0xC0C0C0u);
+}
+
+// A grid that refuses a text, as a subclass may.
+struct RefusingGrid : TZrF9DataGrid {
+    void SetEditText(int ACol, int ARow, const std::string& Value) override {
+        if (Value == "bad")
+            throw EConvertError("'bad' is no value");
+        TZrF9DataGrid::SetEditText(ACol, ARow, Value);
+    }
+};
+
+TEST(DataGridViewEditor, ARefusedTextStillClosesTheEditor) {
+    ShownMessages shown;
+    TZrF9DataGridView view(nullptr, std::make_unique<RefusingGrid>());
+    TZrF9DataGrid& g = view.grid();
+    view.resize(300, 200);
+    g.Columns().AddColumn("Name");
+    g.SetOptions(TGridOptions((g.Options() | go(goEditing)) & ~go(goRowSelect)));
+    g.Nodes().AddNode()->SetValue(0, "old");
+    view.show();
+    view.refresh();
+    view.paintNow();
+    view.setFocus();
+    const gfx::Rect cell = g.CellRect(0, 1);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(cell.left + 5, cell.top + 5));
+
+    auto typeAndEnter = [&](const char* text) {
+        QTest::keyClick(&view, Qt::Key_F2);
+        auto* edit = qobject_cast<QLineEdit*>(view.currentEditor());
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    typeAndEnter("bad");
+    EXPECT_EQ(shown.texts, (std::vector<std::string>{"'bad' is no value"}));
+    EXPECT_EQ(view.currentEditor(), nullptr);
+    EXPECT_FALSE(g.EditorMode());
+    EXPECT_EQ(g.GetVisibleNode(0)->GetValue(0), "old");
+    typeAndEnter("good");  // the next edit goes through
+    EXPECT_EQ(view.currentEditor(), nullptr);
+    EXPECT_EQ(g.GetVisibleNode(0)->GetValue(0), "good");
+}
+
 }  // namespace
-}  // namespace core::ui
+}  // namespace widgets
