@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "core/containers/UCsvFile.h"
-#include "core/context/ZrContextFunctions.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/datetime/uZrTimeUtils.h"
 #include "core/product/uIPlovanUser.h"
 #include "core/sector/uZrToolsSector.h"
+#include "platform/text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    InitTimeUtilsFormatSettings();
+    core::InitTimeUtilsFormatSettings();
     try {
         StrToDateEx(text, 2026);
     } catch (const EConvertError&) {}
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TZrSectorTools::NormalizeSecurityName(token);
     }
     UrlEncodeText(text);
-    TStringList items = CommaTextToList(text);
-    if (CommaTextToList(ListToCommaText(items)) != items)
+    const std::vector<std::string> items = platform::text::splitDelimited(text);
+    if (platform::text::splitDelimited(platform::text::joinDelimited(items)) != items)
         __builtin_trap();
     return 0;
 }

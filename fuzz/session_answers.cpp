@@ -1,10 +1,9 @@
 // Fuzz target: the login service's answer, the user-sector rows (the
 // service's answer and the local file) and the code file. Whatever the bytes, they give a
-// failure or an invalid_argument and never read or write out of bounds.
+// failure or an EReadError and never read or write out of bounds.
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "session/WebFormat.h"
@@ -20,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         session::TZrUserSectorStore store("u", {}, "", "");
         store.Deserialize(bytes);
         store.Serialize(true);
-    } catch (const std::invalid_argument&) {}
+    } catch (const EReadError&) {}
     for (const std::string& answer : {bytes, session::MakeMarkedAnswer(bytes)}) {
         try {
             session::ParseCodeFile(answer);
-        } catch (const std::invalid_argument&) {}
+        } catch (const EReadError&) {}
     }
     return 0;
 }

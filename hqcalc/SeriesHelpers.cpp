@@ -1,5 +1,7 @@
 #include "hqcalc/SeriesHelpers.h"
 
+#include "platform/text/Text.h"
+
 namespace hqcalc {
 
 void ExpMovingAverage(std::span<const double> Source, std::span<double> Dest, int32_t N, int32_t Start, int32_t End) {
@@ -43,63 +45,8 @@ void SetMatrixLength(TArrayArrayDouble& Matrix, int32_t Rows, int32_t Columns) {
 
 int32_t GetHistoryDataCount(const TZrStockHistoryData& Data) { return static_cast<int32_t>(Data.DateTime.size()); }
 
-namespace {
-
-bool isBlank(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 1 && u <= ' ';
-}
-
-// A quoted piece starting at text[p] == '"': the text up to the closing
-// quote (or the end), with doubled quotes read as one; p moves past it.
-std::string quotedPiece(std::string_view text, std::size_t& p) {
-    std::string out;
-    ++p;
-    while (p < text.size() && text[p] != '\0') {
-        if (text[p] == '"') {
-            if (p + 1 < text.size() && text[p + 1] == '"') {
-                out += '"';
-                p += 2;
-                continue;
-            }
-            ++p;
-            return out;
-        }
-        out += text[p++];
-    }
-    return out;
-}
-
-}  // namespace
-
 void SplitDelimited(char Delimiter, std::string_view Text, std::vector<std::string>& List) {
-    List.clear();
-    // The text ends at its first zero byte, as a C string would.
-    if (const auto z = Text.find('\0'); z != std::string_view::npos)
-        Text = Text.substr(0, z);
-    std::size_t p = 0;
-    const auto at = [&](std::size_t i) { return i < Text.size() ? Text[i] : '\0'; };
-    while (isBlank(at(p)))
-        ++p;
-    while (at(p) != '\0') {
-        if (at(p) == '"') {
-            List.push_back(quotedPiece(Text, p));
-        } else {
-            const std::size_t from = p;
-            while (static_cast<unsigned char>(at(p)) > ' ' && at(p) != Delimiter)
-                ++p;
-            List.emplace_back(Text.substr(from, p - from));
-        }
-        while (isBlank(at(p)))
-            ++p;
-        if (at(p) == Delimiter && at(p) != '\0') {
-            if (at(p + 1) == '\0')
-                List.emplace_back();
-            do {
-                ++p;
-            } while (isBlank(at(p)));
-        }
-    }
+    List = platform::text::splitDelimited(Text, Delimiter);
 }
 
 }  // namespace hqcalc

@@ -31,11 +31,10 @@ void SetMatrixLength(TArrayArrayDouble& Matrix, int32_t Rows, int32_t Columns);
 // The number of bars: the length of DateTime.
 int32_t GetHistoryDataCount(const TZrStockHistoryData& Data);
 
-// Splits Text at Delimiter the way a string list reads delimited text in
-// its non-strict mode: blanks and control characters also separate pieces
-// and are skipped around them, a piece in double quotes keeps its blanks
-// and loses the quotes ("" inside stands for one quote), a trailing
-// delimiter adds an empty piece, and empty text gives an empty list.
+// Replaces List with the pieces of Text split at Delimiter, as a string
+// list reads delimited text with the double quote (platform::text::
+// splitDelimited): blanks and control characters also separate pieces, a
+// quoted piece keeps them, a trailing delimiter adds an empty piece.
 void SplitDelimited(char Delimiter, std::string_view Text, std::vector<std::string>& List);
 
 }  // namespace hqcalc

@@ -17,27 +17,6 @@ const char* const SListIndexError = "List index out of bounds (%d)";
 const char* const SDuplicateString = "String list does not allow duplicates";
 const char* const SSortedListError = "Operation not allowed on sorted list";
 
-// Index of the character after the one at i: a UTF-8 lead byte takes its
-// continuation bytes with it, so no byte inside a character is mistaken for
-// a delimiter.
-std::size_t nextChar(std::string_view s, std::size_t i) {
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    ++i;
-    if (lead >= 0xC0) {
-        for (int k = 0; k < 3 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k)
-            ++i;
-    }
-    return i;
-}
-
-bool isBlank(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0x01 && u <= 0x20;
-}
-
-// The text up to its first zero byte, as code-page texts end.
-std::string_view untilZero(std::string_view s) { return s.substr(0, s.find('\0')); }
-
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 }  // namespace
@@ -93,21 +72,12 @@ void TAnsiStrings::PutObject(int, void*) {}
 void TAnsiStrings::SetCapacity(int) {}
 
 void TAnsiStrings::SetTextStr(std::string_view Value) {
-    const std::string_view text = untilZero(Value);
+    const std::vector<std::string> lines = platform::text::splitLines(platform::text::untilNul(Value));
     BeginUpdate();
     try {
         Clear();
-        std::size_t i = 0;
-        while (i < text.size()) {
-            const std::size_t start = i;
-            while (i < text.size() && text[i] != '\r' && text[i] != '\n')
-                ++i;
-            Add(std::string(text.substr(start, i - start)));
-            if (i < text.size() && text[i] == '\r')
-                ++i;
-            if (i < text.size() && text[i] == '\n')
-                ++i;
-        }
+        for (const std::string& line : lines)
+            Add(line);
     } catch (...) {
         EndUpdate();
         throw;
@@ -210,10 +180,10 @@ void TAnsiStrings::InsertObject(int Index, const std::string& S, void* AObject) 
 void TAnsiStrings::LoadFromFile(const std::filesystem::path& FileName) {
     std::ifstream in(FileName, std::ios::binary);
     if (!in)
-        throw std::runtime_error("Cannot open file \"" + FileName.string() + "\"");
+        throw EReadError("Cannot open file \"" + FileName.string() + "\"");
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        throw std::runtime_error("Cannot read file \"" + FileName.string() + "\"");
+        throw EReadError("Cannot read file \"" + FileName.string() + "\"");
     TMemoryStream stream(platform::text::cp936ToUtf8(bytes));
     LoadFromStream(stream);
 }
@@ -257,11 +227,11 @@ void TAnsiStrings::SaveToFile(const std::filesystem::path& FileName) const {
     const std::string bytes = platform::text::utf8ToCp936(stream.Bytes());
     std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
     if (!out)
-        throw std::runtime_error("Cannot create file \"" + FileName.string() + "\"");
+        throw EWriteError("Cannot create file \"" + FileName.string() + "\"");
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
-        throw std::runtime_error("Cannot write file \"" + FileName.string() + "\"");
+        throw EWriteError("Cannot write file \"" + FileName.string() + "\"");
 }
 
 void TAnsiStrings::SaveToStream(TMemoryStream& Stream) const { Stream.Write(GetTextStr()); }
@@ -338,82 +308,20 @@ void TAnsiStrings::SetNameValueSeparator(char Value) {
 std::string TAnsiStrings::DelimitedText() const {
     const char quote = QuoteChar();
     const char delimiter = Delimiter();
-    const int count = GetCount();
-    if (count == 1 && Get(0).empty())
-        return std::string(2, quote);
-    std::string result;
-    for (int i = 0; i < count; ++i) {
-        const std::string s = Get(i);
-        bool needsQuotes = false;
-        for (std::size_t p = 0; p < s.size() && !needsQuotes; p = nextChar(s, p))
-            needsQuotes = isBlank(s[p]) || s[p] == quote || s[p] == delimiter;
-        if (i > 0)
-            result += delimiter;
-        if (!needsQuotes) {
-            result += s;
-            continue;
-        }
-        result += quote;
-        for (char c : s) {
-            result += c;
-            if (c == quote)
-                result += quote;
-        }
-        result += quote;
-    }
-    return result;
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(GetCount()));
+    for (int i = 0; i < GetCount(); ++i)
+        texts.push_back(Get(i));
+    return platform::text::joinDelimited(texts, delimiter, quote);
 }
 
 void TAnsiStrings::SetDelimitedText(std::string_view Value) {
-    const char quote = QuoteChar();
-    const char delimiter = Delimiter();
-    const std::string_view text = untilZero(Value);
-    const std::size_t end = text.size();
+    const std::vector<std::string> texts = platform::text::splitDelimited(Value, Delimiter(), QuoteChar());
     BeginUpdate();
     try {
         Clear();
-        std::size_t p = 0;
-        while (p < end && isBlank(text[p]))
-            ++p;
-        while (p < end) {
-            std::string item;
-            if (text[p] == quote) {
-                // A doubled quote character inside stands for one; a missing
-                // closing quote takes the rest of the text.
-                ++p;
-                for (;;) {
-                    const std::size_t q = text.find(quote, p);
-                    if (q == std::string_view::npos) {
-                        item.append(text.substr(p));
-                        p = end;
-                        break;
-                    }
-                    item.append(text.substr(p, q - p));
-                    if (q + 1 < end && text[q + 1] == quote) {
-                        item += quote;
-                        p = q + 2;
-                        continue;
-                    }
-                    p = q + 1;
-                    break;
-                }
-            } else {
-                const std::size_t start = p;
-                while (p<end&& static_cast<unsigned char>(text[p])> 0x20 && text[p] != delimiter)
-                    p = nextChar(text, p);
-                item.assign(text.substr(start, p - start));
-            }
-            Add(item);
-            while (p < end && isBlank(text[p]))
-                ++p;
-            if (p < end && text[p] == delimiter) {
-                if (p + 1 == end)
-                    Add(std::string());
-                do
-                    ++p;
-                while (p < end && isBlank(text[p]));
-            }
-        }
+        for (const std::string& text : texts)
+            Add(text);
     } catch (...) {
         EndUpdate();
         throw;

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/contracts/ZrExceptions.h"
 
 // Ordered lists of texts, each paired with an optional object reference that
 // the list never owns. Texts are UTF-8 in memory; files are code page 936
@@ -18,9 +19,9 @@ class TMemoryStream;
 
 // Raised on a bad index, a refused duplicate or an insertion into a sorted
 // list; nothing is changed when it is raised.
-class EStringListError : public std::runtime_error {
+class ZR_EXPORTED_EXCEPTION EStringListError : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 enum TDuplicates : uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
@@ -63,12 +64,12 @@ public:
     virtual int IndexOfObject(const void* AObject) const;
     virtual void Insert(int Index, const std::string& S) = 0;
     virtual void InsertObject(int Index, const std::string& S, void* AObject);
-    // Reads a code page 936 file; throws std::runtime_error when it cannot be opened.
+    // Reads a code page 936 file; throws EReadError when it cannot be read.
     virtual void LoadFromFile(const std::filesystem::path& FileName);
     // Text := the bytes from the stream's position to its end.
     virtual void LoadFromStream(TMemoryStream& Stream);
     virtual void Move(int CurIndex, int NewIndex);
-    // Writes Text as code page 936; throws std::runtime_error on failure.
+    // Writes Text as code page 936; throws EWriteError on failure.
     virtual void SaveToFile(const std::filesystem::path& FileName) const;
     virtual void SaveToStream(TMemoryStream& Stream) const;
     virtual void SetText(const char* Text);

@@ -1,7 +1,6 @@
 #include "msgframe/uSubscribe.h"
 
 #include <exception>
-#include <stdexcept>
 
 #include "msgframe/MemoryStream.h"
 
@@ -52,7 +51,7 @@ TPublishIndicatorRecord TPublish::GetPublishIndicatorItem(int Index) const {
 
 void TPublish::InsertPublishIndicatorItem(int Index, uint16_t IndicatorId, std::unique_ptr<TAnsiStringList> List) {
     if (Index < 0 || Index > Count())
-        throw std::out_of_range("超出范围赋值！");
+        throw Exception("超出范围赋值！");
     if (Count() == FCapacity)
         Grow();
     FPublishIndicatorItem.insert(FPublishIndicatorItem.begin() + Index, Item{IndicatorId, std::move(List)});

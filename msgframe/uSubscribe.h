@@ -40,7 +40,7 @@ public:
     // Any index outside 0..Count-1 gives the empty record {0, nullptr}.
     TPublishIndicatorRecord GetPublishIndicatorItem(int Index) const;
     // Inserts at Index (0..Count); the list passes to this object. Throws
-    // std::out_of_range "超出范围赋值！" for any other index, nothing changed.
+    // Exception "超出范围赋值！" for any other index, nothing changed.
     void InsertPublishIndicatorItem(int Index, uint16_t IndicatorId, std::unique_ptr<TAnsiStringList> List);
     // Frees every value list; the capacity stays.
     void Clear();

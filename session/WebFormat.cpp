@@ -1,7 +1,6 @@
 #include "session/WebFormat.h"
 
 #include <cstring>
-#include <stdexcept>
 
 #include "core/http/UHttpCommIntf.h"
 #include "platform/text/Text.h"
@@ -54,7 +53,7 @@ std::string PercentDecode(std::string_view value) {
         const int hi = i + 1 < value.size() ? hexValue(value[i + 1]) : -1;
         const int lo = i + 2 < value.size() ? hexValue(value[i + 2]) : -1;
         if (hi < 0 || lo < 0)
-            throw std::invalid_argument("bad percent escape in answer");
+            throw EReadError("bad percent escape in answer");
         out += static_cast<char>(hi * 16 + lo);
         i += 2;
     }
@@ -102,7 +101,7 @@ TNameValueText TNameValueText::Parse(std::string_view text) {
         if (!item.empty()) {
             const std::size_t eq = item.find('=');
             if (eq == std::string_view::npos || eq == 0)
-                throw std::invalid_argument("answer item without a name");
+                throw EReadError("answer item without a name");
             result.items_.emplace_back(std::string(item.substr(0, eq)), PercentDecode(item.substr(eq + 1)));
         }
         if (amp == std::string_view::npos)

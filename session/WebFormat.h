@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/contracts/ZrExceptions.h"  // EReadError, which the readers throw
+
 // The answer forms of the login and user-sector services (PROTOCOL.md): a
 // marked answer ("888888", a 32-bit little-endian length, the payload) whose
 // payload is a name=value text. Values are percent-encoded UTF-8; a row
@@ -19,7 +21,7 @@ using TNameValue = std::pair<std::string, std::string>;
 
 class TNameValueText {
 public:
-    // Parses "a=1&b=x%20y". Throws std::invalid_argument for an item without
+    // Parses "a=1&b=x%20y". Throws EReadError for an item without
     // '=', an empty name or a bad percent escape.
     static TNameValueText Parse(std::string_view text);
 
@@ -41,7 +43,7 @@ private:
 
 // RFC 3986 percent-encoding of every byte but the unreserved ones, and back.
 std::string PercentEncode(std::string_view value);
-// Throws std::invalid_argument for a '%' not followed by two hex digits.
+// Throws EReadError for a '%' not followed by two hex digits.
 std::string PercentDecode(std::string_view value);
 
 // Fields of a row value ("a,b%2Cc" -> {"a", "b,c"}); throws like PercentDecode.

@@ -1,9 +1,10 @@
 #include "session/ZrSector.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
-#include <stdexcept>
 
+#include "core/contracts/ZrExceptions.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -21,15 +22,11 @@ bool hasCode(const std::vector<std::string>& codes, const std::string& code) {
 }
 
 std::int32_t toInt(const std::string& s) {
-    try {
-        std::size_t used = 0;
-        const long v = std::stol(s, &used);
-        if (used != s.size() || v < INT32_MIN || v > INT32_MAX)
-            throw std::invalid_argument("bad number");
-        return static_cast<std::int32_t>(v);
-    } catch (const std::out_of_range&) {
-        throw std::invalid_argument("bad number");
-    }
+    std::int32_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size())
+        throw EReadError("bad number");
+    return v;
 }
 
 }  // namespace
@@ -234,10 +231,10 @@ void TZrUserSectorStore::Deserialize(const std::string& AText) {
     for (const auto& row : text.Values("sector")) {
         const auto f = SplitRow(row);
         if (f.size() < 4 || f[0].empty() || byID.count(f[0]))
-            throw std::invalid_argument("bad sector row");
+            throw EReadError("bad sector row");
         auto parent = byID.find(f[1]);
         if (parent == byID.end())
-            throw std::invalid_argument("sector row before its parent");
+            throw EReadError("sector row before its parent");
         auto s = zrMake<TZrBaseSector>(f[0], f[2], toInt(f[3]), false);
         std::vector<std::string> codes;
         for (std::size_t i = 4; i < f.size(); ++i)
@@ -274,7 +271,7 @@ void TZrUserSectorStore::WriteLocal() {
         out << Serialize(FPending);
         out.flush();
         if (!out)
-            throw std::runtime_error("cannot write " + path.string());
+            throw EWriteError("cannot write " + path.string());
     }
     std::filesystem::rename(tmp, path);
 }
@@ -290,7 +287,7 @@ std::string TZrUserSectorStore::Load() {
     if (local) {
         try {
             localPending = TNameValueText::Parse(*local).Value("pending") == "1";
-        } catch (const std::invalid_argument&) {
+        } catch (const EReadError&) {
             local.reset();  // a damaged file is not used; the service's copy wins
         }
     }
@@ -322,7 +319,7 @@ std::string TZrUserSectorStore::Load() {
         try {
             Deserialize(*local);
             return "local";
-        } catch (const std::invalid_argument&) {
+        } catch (const EReadError&) {
             local.reset();
         }
     }
@@ -354,7 +351,7 @@ bool TZrUserSectorStore::SaveToServer(std::string* AError) {
             ok = payload && v.Value("flag") == "1";
             if (!ok)
                 error = payload ? v.Value("error") : "bad answer";
-        } catch (const std::invalid_argument&) {
+        } catch (const EReadError&) {
             error = "bad answer";
         }
     }

@@ -112,7 +112,7 @@ public:
     std::filesystem::path LocalFile() const;
     // The tree as the service's sector rows (PROTOCOL.md).
     std::string Serialize(bool APending) const;
-    // Replaces the tree from rows; throws std::invalid_argument on bad text.
+    // Replaces the tree from rows; throws EReadError on bad text.
     void Deserialize(const std::string& AText);
 
 private:

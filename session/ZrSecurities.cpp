@@ -2,11 +2,11 @@
 
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/ISessionServices.h"
+#include "core/contracts/ZrExceptions.h"
 #include "platform/paths/Paths.h"
 #include "session/WebFormat.h"
 #include "session/ZrSessionServices.h"
@@ -16,13 +16,13 @@ namespace session {
 std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload) {
     const TNameValueText text = TNameValueText::Parse(APayload);
     if (text.Value("flag") != "1")
-        throw std::invalid_argument("code file: the service refused it: " + text.Value("error"));
+        throw EReadError("code file: the service refused it: " + text.Value("error"));
     std::vector<TZrSecurityRecord> records;
     for (const std::string& row : text.Values("security")) {
         std::vector<std::string> f = SplitRow(row);
         f.resize(5);
         if (f[0].empty())
-            throw std::invalid_argument("code file: a security without a code");
+            throw EReadError("code file: a security without a code");
         records.push_back({f[0], f[1], f[2], f[3], f[4]});
     }
     return records;
@@ -48,7 +48,7 @@ std::string TZrSecurityStore::Load() {
             try {
                 const std::optional<std::string> payload = ReadMarkedAnswer(answer);
                 if (!payload)
-                    throw std::invalid_argument("code file: not a marked answer");
+                    throw EReadError("code file: not a marked answer");
                 FRecords = ParseCodeFile(*payload);
                 // The local copy serves when the service cannot; a copy that
                 // cannot be written only costs that fallback.
@@ -61,12 +61,12 @@ std::string TZrSecurityStore::Load() {
                         out << *payload;
                         out.flush();
                         if (!out)
-                            throw std::runtime_error("cannot write " + tmp);
+                            throw EWriteError("cannot write " + tmp);
                     }
                     std::filesystem::rename(tmp, path);
                 } catch (const std::exception&) {}
                 return "server";
-            } catch (const std::invalid_argument&) {
+            } catch (const EReadError&) {
                 FRecords.clear();  // a bad answer: the local copy below
             }
         }
@@ -77,7 +77,7 @@ std::string TZrSecurityStore::Load() {
         try {
             FRecords = ParseCodeFile(local);
             return "local";
-        } catch (const std::invalid_argument&) {
+        } catch (const EReadError&) {
             FRecords.clear();
         }
     }

@@ -50,7 +50,7 @@ private:
 };
 
 // The payload of a code-file answer -> its records. Throws
-// std::invalid_argument for a bad text, a flag other than 1, or a row
+// EReadError for a bad text, a flag other than 1, or a row
 // without a code.
 std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload);
 

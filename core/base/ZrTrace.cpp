@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+namespace core {
 namespace {
 std::mutex& sinkLock() {
     static std::mutex m;
@@ -27,3 +28,5 @@ void SetZrTraceSink(std::function<void(const std::string&)> ASink) {
     std::lock_guard<std::mutex> g(sinkLock());
     sink() = std::move(ASink);
 }
+
+}  // namespace core

@@ -1,5 +1,8 @@
 #include "core/codes/uZrZelmCodeCodec.h"
 
+using core::kCodecSuffixCount;
+using core::TZrZelmCodecLookUpTable;
+
 namespace {
 
 const char* const kSuffixes[kCodecSuffixCount] = {"SH", "SZ", "HK",  "IB",  "DQ",  "OF",  "ZL",  "MI", "SI", "XI",

@@ -26,9 +26,11 @@ struct TZrZelmCodecLookUpTableItem {
     std::string Suffix;           // without the point
 };
 
+namespace core {
 constexpr std::size_t kCodecSuffixCount = 29;
 constexpr std::size_t kCodecClassCount = 128;
 using TZrZelmCodecLookUpTable = std::array<TZrZelmCodecLookUpTableItem, kCodecClassCount>;
+}  // namespace core
 
 TZrZelmCodecLookUpTableItem SetCodecLookUpItem(std::uint8_t AIdCode, std::int32_t ACodePrefix, std::int32_t ACodeMax,
                                                std::int32_t ACodeLen, std::int32_t APriceUnit,
@@ -43,4 +45,4 @@ void BuildCodecTables();
 
 bool CodecTablesBuilt();
 const TZrAbbrSuffixTable& CodecSuffixTable();
-const TZrZelmCodecLookUpTable& CodecLookUpTable();
+const core::TZrZelmCodecLookUpTable& CodecLookUpTable();

@@ -4,5 +4,5 @@
 
 TDebugInterfacedObject::~TDebugInterfacedObject() {
     if (FRefCount.load() != 0)
-        ZrTrace("Interface Error");
+        core::ZrTrace("Interface Error");
 }

@@ -30,7 +30,7 @@ ZrPtr<IZrAddIn>& newsAddIn() {
     return p;
 }
 
-ZrPtr<IZrContext> context() { return NewsAddInContext(); }
+ZrPtr<IZrContext> context() { return core::NewsAddInContext(); }
 
 ZrPtr<IZrCache> cache(IZrContext* c) { return c ? c->GetCache() : nullptr; }
 
@@ -49,7 +49,7 @@ ZrPtr<IZrAddIn> GetNewsAddIn() {
     return newsAddIn();
 }
 
-ZrPtr<IZrContext> NewsAddInContext() {
+ZrPtr<IZrContext> core::NewsAddInContext() {
     ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
     ZrPtr<IZrContext> c = addIn ? addIn->GetContext() : nullptr;
     if (!c)
@@ -57,7 +57,7 @@ ZrPtr<IZrContext> NewsAddInContext() {
     return c;
 }
 
-void SetNewsAddIn(ZrPtr<IZrAddIn> AAddIn) {
+void core::SetNewsAddIn(ZrPtr<IZrAddIn> AAddIn) {
     std::lock_guard<std::mutex> g(addInLock());
     newsAddIn() = std::move(AAddIn);
 }
@@ -101,7 +101,7 @@ ZrPtr<IZrSecurity> FindSecurityInCache(const std::string& AText) {
     return ch ? ch->FindSecurity(AText) : nullptr;
 }
 
-void FillSectorTreeByName(const std::string& AName, TZrSectorTreeTarget& ANodes) {
+void FillSectorTreeByName(const std::string& AName, core::TZrSectorTreeTarget& ANodes) {
     ANodes.Clear();
     const char* system = AName == "股票"   ? "沪深股票"
                          : AName == "港股" ? "香港股票"
@@ -139,16 +139,13 @@ int GetUserRoleCategory() {
     return 0;
 }
 
-ZrPtr<IZrSecurity> ShowSmartInputAtEdit(TPoint AEditTopLeft, char32_t AChar, TZrBaseSectorCategorySet ACategorySet,
+ZrPtr<IZrSecurity> ShowSmartInputAtEdit(TPoint AEditTopLeft, std::uint16_t AKey, TZrBaseSectorCategorySet ACategorySet,
                                         TZrAnchor AAnchor) {
     ZrPtr<IZrContext> c = context();
     ZrPtr<IZrMasterPage> page = c->GetActiveMasterPage();
     if (!page)
         return nullptr;
-    char32_t key = AChar;
-    if ((key & 0xFF) >= 0x60 && (key & 0xFF) <= 0x69)
-        key = U'0' + ((key & 0xFF) - 0x60);
-    TZrCommand* command = page->ShowSmartInputEx2(AEditTopLeft, AAnchor, key, ACategorySet);
+    TZrCommand* command = page->ShowSmartInputEx2(AEditTopLeft, AAnchor, core::SmartInputFirstChar(AKey), ACategorySet);
     if (!command)
         return nullptr;
     ZrPtr<IZrCache> ch = cache(c.get());
@@ -157,13 +154,13 @@ ZrPtr<IZrSecurity> ShowSmartInputAtEdit(TPoint AEditTopLeft, char32_t AChar, TZr
 
 std::string CodesToNamesText(const std::string& ACodes) {
     ZrPtr<IZrContext> c = context();
-    TStringList items = CommaTextToList(ACodes);
+    TStringList items = platform::text::splitDelimited(ACodes);
     for (std::string& item : items) {
         std::string name = GetSecurityNameOf(c.get(), item);
         if (!name.empty())
             item = GetStockCodeOf(c.get(), item) + "\u3000" + name;
     }
-    return ListToCommaText(items);
+    return platform::text::joinDelimited(items);
 }
 
 std::unique_ptr<core::TZrNimraClientWrapper> NewNimraClientWrapper() {
@@ -231,11 +228,6 @@ void WriteAuditLogTo(IZrContext* AContext, const std::string& AFunctionID, const
         log->WriteAuditLog(AFunctionID, AText, names, values);
 }
 
-std::string GetNodeAttributeDef(pugi::xml_node ANode, const std::string& AName, const std::string& ADefault) {
-    pugi::xml_attribute a = ANode.attribute(AName.c_str());
-    return a ? std::string(a.value()) : ADefault;
-}
-
 std::string GetNowTimestampText() { return core::log::utc8TimestampText(std::chrono::system_clock::now()); }
 
 std::string GetEtcPathForced() { return forced(tools::GetUserEtcPath()); }
@@ -243,80 +235,3 @@ std::string GetBinPathForced() { return forced(tools::GetBinPath()); }
 std::string GetUserPathForced(const std::string& AUserID) { return forced(tools::GetUserPath(AUserID)); }
 std::string GetDataPathForced() { return forced(tools::GetDataPath()); }
 std::string GetLogPathForced(bool* AExists) { return forced(tools::GetLogPath(), AExists); }
-
-TStringList CommaTextToList(const std::string& AFullText) {
-    TStringList out;
-    // The text ends at a zero character, as the class library's did.
-    const std::string AText = AFullText.substr(0, AFullText.find('\0'));
-    const std::size_t n = AText.size();
-    auto blank = [&](std::size_t i) {
-        return i < n && static_cast<unsigned char>(AText[i]) >= 1 && static_cast<unsigned char>(AText[i]) <= ' ';
-    };
-    std::size_t p = 0;
-    while (blank(p))
-        ++p;
-    while (p < n) {
-        std::string item;
-        if (AText[p] == '"') {
-            ++p;
-            while (p < n) {
-                if (AText[p] == '"') {
-                    if (p + 1 < n && AText[p + 1] == '"') {
-                        item += '"';
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                item += AText[p++];
-            }
-        } else {
-            std::size_t start = p;
-            while (p<n&& static_cast<unsigned char>(AText[p])> ' ' && AText[p] != ',')
-                ++p;
-            item = AText.substr(start, p - start);
-        }
-        out.push_back(item);
-        while (blank(p))
-            ++p;
-        if (p < n && AText[p] == ',') {
-            if (p + 1 == n)
-                out.emplace_back();
-            do {
-                ++p;
-            } while (blank(p));
-        }
-    }
-    return out;
-}
-
-std::string ListToCommaText(const TStringList& AList) {
-    if (AList.size() == 1 && AList[0].empty())
-        return "\"\"";
-    std::string out;
-    for (std::size_t i = 0; i < AList.size(); ++i) {
-        const std::string& s = AList[i];
-        bool quote = false;
-        for (char ch : s) {
-            auto u = static_cast<unsigned char>(ch);
-            if (u == 0)
-                break;
-            if (u <= ' ' || ch == '"' || ch == ',') {
-                quote = true;
-                break;
-            }
-        }
-        if (i)
-            out += ',';
-        if (quote) {
-            out += '"';
-            for (char ch : s)
-                out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-            out += '"';
-        } else {
-            out += s;
-        }
-    }
-    return out;
-}

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "core/contracts/IAddIn.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
@@ -15,8 +13,8 @@
 class IBaseNimraClient;
 namespace core {
 class TZrNimraClientWrapper;
-}
 class TZrSectorTreeTarget;
+}  // namespace core
 
 // Short access to the context's services for the news and information pages
 // (and a few report pages). Most functions take the context from the news
@@ -27,9 +25,11 @@ class TZrSectorTreeTarget;
 
 // The news add-in object (null until the news module registers it).
 ZrPtr<IZrAddIn> GetNewsAddIn();
+namespace core {
 void SetNewsAddIn(ZrPtr<IZrAddIn> AAddIn);
 // Its context; throws EConfigurationError when there is none yet.
 ZrPtr<IZrContext> NewsAddInContext();
+}  // namespace core
 
 // "[http://]alias[/path]" -> the alias's server + path; AText unchanged when
 // the session does not know the alias. The OEM type, when set, follows as
@@ -42,7 +42,7 @@ ZrPtr<IZrSecurity> GetSecurityFromCache(const std::string& ACode);
 ZrPtr<IZrSecurity> FindSecurityInCache(const std::string& AText);
 // "股票", "港股", "基金", "债券" -> the system sector's tree; other names leave
 // the tree empty.
-void FillSectorTreeByName(const std::string& AName, TZrSectorTreeTarget& ANodes);
+void FillSectorTreeByName(const std::string& AName, core::TZrSectorTreeTarget& ANodes);
 void SetMasterPageCaptureKeys(bool AValue);
 std::string ResolveNetServer();
 void SetSmartInputDisabled(bool AValue);
@@ -51,9 +51,10 @@ void EnableSmartInput();
 // 1 for the role codes S2 and S7, 2 for PLOVAN, 0 otherwise (ASCII case ignored).
 int GetUserRoleCategory();
 // Opens the smart-input window with its AAnchor corner at the edit control's
-// top-left corner (AEditTopLeft, screen coordinates); a numeric-keypad key
-// code becomes its digit. The chosen security, null when none.
-ZrPtr<IZrSecurity> ShowSmartInputAtEdit(TPoint AEditTopLeft, char32_t AChar, TZrBaseSectorCategorySet ACategorySet,
+// top-left corner (AEditTopLeft, screen coordinates), with the key typed
+// (AKey a virtual-key code, as widgets/QtKeys gives it at the Qt boundary;
+// the keypad's keys type their digits). The chosen security, null when none.
+ZrPtr<IZrSecurity> ShowSmartInputAtEdit(TPoint AEditTopLeft, std::uint16_t AKey, TZrBaseSectorCategorySet ACategorySet,
                                         TZrAnchor AAnchor);
 // Each code the cache names becomes "<short code>　<name>" (U+3000 between).
 std::string CodesToNamesText(const std::string& ACodes);
@@ -74,7 +75,6 @@ std::string GetServerAddressOf(IZrContext* AContext, const std::string& AAlias);
 // One audit record that begins with the pair T = the user's role code.
 void WriteAuditLogTo(IZrContext* AContext, const std::string& AFunctionID, const std::string& AText,
                      const TStringList& ANames, const TStringList& AValues);
-std::string GetNodeAttributeDef(pugi::xml_node ANode, const std::string& AName, const std::string& ADefault);
 // The servers' time (UTC+8) as "2010-3-7 9:05:02 040".
 std::string GetNowTimestampText();
 
@@ -86,8 +86,3 @@ std::string GetBinPathForced();
 std::string GetUserPathForced(const std::string& AUserID);
 std::string GetDataPathForced();
 std::string GetLogPathForced(bool* AExists = nullptr);
-
-// The class library's comma text: split (blanks outside quotes also part
-// items) and join (items holding blanks, commas or quotes are quoted).
-TStringList CommaTextToList(const std::string& AText);
-std::string ListToCommaText(const TStringList& AList);

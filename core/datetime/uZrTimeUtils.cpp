@@ -7,7 +7,11 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 
-namespace fmt = core::format;
+using core::format::DecodeDate;
+using core::format::DecodeTime;
+using core::format::EncodeDate;
+using core::format::EncodeTime;
+using core::format::IsValidDate;
 
 namespace {
 
@@ -139,9 +143,9 @@ public:
         }
         chr(fs_.DateSeparator);
         blanks();
-        if (!fmt::IsValidDate(y, m, d))
+        if (!IsValidDate(y, m, d))
             return false;
-        out = fmt::EncodeDate(y, m, d);
+        out = EncodeDate(y, m, d);
         return true;
     }
 
@@ -182,7 +186,7 @@ public:
         }
         if (h > 23 || mi > 59 || sec > 59 || ms > 999)
             return false;
-        out = fmt::EncodeTime(h, mi, sec, ms);
+        out = EncodeTime(h, mi, sec, ms);
         return true;
     }
 
@@ -195,7 +199,7 @@ private:
 
 const TZrFormatSettings& TimeUtilsFormatSettings() { return settings(); }
 
-void InitTimeUtilsFormatSettings() {
+void core::InitTimeUtilsFormatSettings() {
     TZrFormatSettings s;
     s.DateSeparator = '-';
     s.TimeSeparator = ':';
@@ -209,7 +213,7 @@ std::int32_t DateToIntDate(TDateTime ADate) {
     if (!(ADate > kMinDateTime && ADate < kMaxDateTime))
         return 0;
     int y, m, d;
-    fmt::DecodeDate(ADate, y, m, d);
+    DecodeDate(ADate, y, m, d);
     return y * 10000 + m * 100 + d;
 }
 
@@ -217,21 +221,21 @@ TDateTime IntDateToDate(std::int32_t AIntDate) {
     if (AIntDate == 0)
         return 0;
     if (AIntDate < 18491231 || AIntDate > 21991231)
-        return fmt::EncodeDate(1900, 1, 1);
-    return fmt::EncodeDate(AIntDate / 10000, AIntDate % 10000 / 100, AIntDate % 100);
+        return EncodeDate(1900, 1, 1);
+    return EncodeDate(AIntDate / 10000, AIntDate % 10000 / 100, AIntDate % 100);
 }
 
 TDateTime IntTimeToTime(std::int32_t AIntTime) {
     if (AIntTime == 0)
         return 0;
-    return fmt::EncodeTime(AIntTime / 10000, AIntTime % 10000 / 100, AIntTime % 100, 0);
+    return EncodeTime(AIntTime / 10000, AIntTime % 10000 / 100, AIntTime % 100, 0);
 }
 
 std::int32_t TimeToIntTime(TDateTime ATime) {
     if (!std::isfinite(ATime))
         return 0;
     int h, m, s, ms;
-    fmt::DecodeTime(ATime, h, m, s, ms);
+    DecodeTime(ATime, h, m, s, ms);
     return h * 10000 + m * 100 + s;
 }
 
@@ -244,13 +248,13 @@ std::int64_t DaysBetweenAbs(TDateTime ADate1, TDateTime ADate2) {
 
 std::string FormatMonthDay(char ASeparator, TDateTime ADate) {
     int y, m, d;
-    fmt::DecodeDate(ADate, y, m, d);
+    DecodeDate(ADate, y, m, d);
     return twoDigits(m) + ASeparator + twoDigits(d);
 }
 
 std::string FormatHourMinute(char ASeparator, TDateTime ATime) {
     int h, m, s, ms;
-    fmt::DecodeTime(ATime, h, m, s, ms);
+    DecodeTime(ATime, h, m, s, ms);
     return twoDigits(h) + ASeparator + twoDigits(m);
 }
 
@@ -287,10 +291,10 @@ TDateTime TradeMinuteToTime(std::int32_t AMinute) {
         h = 13 + (AMinute - 120) / 60;
         m = (AMinute - 121) % 60;
     }
-    return fmt::EncodeTime(h, m, 0, 0);
+    return EncodeTime(h, m, 0, 0);
 }
 
-int CurrentYearUtc8() {
+int core::CurrentYearUtc8() {
     using namespace std::chrono;
     auto t = floor<days>(system_clock::now() + hours(8));
     return static_cast<int>(year_month_day(t).year());
@@ -298,7 +302,7 @@ int CurrentYearUtc8() {
 
 TDateTime StrToDateTimeWith(std::string_view AText, const TZrFormatSettings& ASettings, int ACurrentYear) {
     if (ACurrentYear == 0)
-        ACurrentYear = CurrentYearUtc8();
+        ACurrentYear = core::CurrentYearUtc8();
     Scanner sc(AText, ASettings);
     TDateTime date = 0, time = 0;
     if (sc.date(date, ACurrentYear) && (sc.atEnd() || sc.time(time)))

@@ -38,11 +38,13 @@ struct TZrFormatSettings {
 };
 
 // The settings StrToDateEx parses with; filled by the start-up registration
-// (InitTimeUtilsFormatSettings), empty before.
+// (core::InitTimeUtilsFormatSettings), empty before.
 const TZrFormatSettings& TimeUtilsFormatSettings();
+namespace core {
 // Date separator "-", time separator ":", date formats "YYYY-MM-DD", time
 // format "HH:MM:SS", everything else zero or empty.
 void InitTimeUtilsFormatSettings();
+}  // namespace core
 
 // year * 10000 + month * 100 + day; 0 when the value is no date.
 std::int32_t DateToIntDate(TDateTime ADate);
@@ -74,5 +76,7 @@ TDateTime TradeMinuteToTime(std::int32_t AMinute);
 TDateTime StrToDateTimeWith(std::string_view AText, const TZrFormatSettings& ASettings, int ACurrentYear = 0);
 TDateTime StrToDateEx(std::string_view AText, int ACurrentYear = 0);
 
+namespace core {
 // The current year in the servers' zone (UTC+8).
 int CurrentYearUtc8();
+}  // namespace core

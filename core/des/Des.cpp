@@ -1,7 +1,9 @@
 #include "core/des/Des.h"
 
 #include <array>
-#include <stdexcept>
+#include <string>
+
+#include "core/contracts/ZrExceptions.h"
 
 namespace core {
 namespace {
@@ -136,7 +138,7 @@ std::uint64_t TDes::decryptBlock(std::uint64_t block, std::string_view key) {
 
 std::string TDes::EncryStr(std::string_view str, std::string_view key) {
     if (!str.empty() && str.back() == '\0')
-        throw std::runtime_error("错误：最后一个字符为空字符。");
+        throw Exception("错误：最后一个字符为空字符。");
     std::string padded(str);
     padded.resize((padded.size() + 7) / 8 * 8, '\0');
     const RoundKeys keys = roundKeys(key);
@@ -177,8 +179,7 @@ std::string TDes::DecryStrHex(std::string_view strHex, std::string_view key) {
         const int hi = hexValue(strHex[i]);
         const int lo = hexValue(strHex[i + 1]);
         if (hi < 0 || lo < 0)
-            throw std::runtime_error(std::string("错误：不是一个有效的16进制字符串") +
-                                     (hi < 0 ? strHex[i] : strHex[i + 1]));
+            throw EConvertError(std::string("错误：不是一个有效的16进制字符串") + (hi < 0 ? strHex[i] : strHex[i + 1]));
         bytes.push_back(static_cast<char>(hi * 16 + lo));
     }
     return DecryStr(bytes, key);

@@ -16,13 +16,13 @@ using TEncryedBuffer = std::vector<std::uint8_t>;
 class TDes {
 public:
     // Str padded with zero bytes to a multiple of 8, each block enciphered.
-    // Throws std::runtime_error when Str ends with a zero byte (the padding
+    // Throws Exception when Str ends with a zero byte (the padding
     // could not be told from it on the way back).
     static std::string EncryStr(std::string_view str, std::string_view key);
     // Every whole block deciphered; zero bytes at the end removed.
     static std::string DecryStr(std::string_view str, std::string_view key);
     static std::string EncryStrHex(std::string_view str, std::string_view key);
-    // Throws std::runtime_error naming the first character that is not a
+    // Throws EConvertError naming the first character that is not a
     // hexadecimal digit; a final odd digit is ignored.
     static std::string DecryStrHex(std::string_view strHex, std::string_view key);
     static TEncryedBuffer EncryStrByteArray(std::string_view str, std::string_view key);

@@ -2,8 +2,9 @@
 
 #include <openssl/evp.h>
 
-#include <stdexcept>
+#include <string>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/des/ObfuscationKeys.h"
 #include "outside/tools/Tools.h"
 
@@ -137,11 +138,11 @@ std::string TZrEncrypt::HTTPDecode(std::string_view str) {
                 continue;
             }
             if (i + 2 >= str.size())
-                throw std::invalid_argument("Invalid URL encoded character at position " + std::to_string(i));
+                throw EConvertError("Invalid URL encoded character at position " + std::to_string(i));
             const int hi = hexValue(str[i + 1]);
             const int lo = hexValue(str[i + 2]);
             if (hi < 0 || lo < 0)
-                throw std::invalid_argument("Invalid URL encoded character at position " + std::to_string(i));
+                throw EConvertError("Invalid URL encoded character at position " + std::to_string(i));
             out.push_back(static_cast<char>(hi * 16 + lo));
             i += 2;
         } else {

@@ -29,7 +29,7 @@ public:
     // (digits too) to "%XX".
     static std::string HTTPEncode(std::string_view str);
     // "+" to blank, "%%" to "%", "%XX" to its byte; throws
-    // std::invalid_argument on a short or non-hex escape.
+    // EConvertError on a short or non-hex escape.
     static std::string HTTPDecode(std::string_view str);
     // UTF-8 in: characters above U+00FF become escapes of their UTF-8 bytes,
     // the twelve characters ^ ` { } | ] [ " < > \ and blank become escapes,

@@ -14,9 +14,9 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <stdexcept>
 #include <system_error>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/des/uZrEncrypt.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/xml/XmlHelpers.h"
@@ -27,33 +27,22 @@ extern char** environ;
 namespace core {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
+// The class library's Trim.
+std::string_view trimmed(std::string_view s) { return platform::text::trimControlsAndBlanks(s); }
+
+// The class library's StrToInt: a 32-bit integer text, or EConvertError.
+std::int32_t strToInt(std::string_view s) {
+    s = trimmed(s);
+    if (const std::optional<std::int32_t> v = platform::text::parseInt32(s))
+        return *v;
+    throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
 }
 
-std::int64_t wholeNumber(std::string_view s) {
-    s = trimmed(s);
-    if (s.empty())
-        throw std::invalid_argument("'' is not a valid integer value");
-    std::size_t i = 0;
-    bool neg = false;
-    if (s[0] == '-' || s[0] == '+') {
-        neg = s[0] == '-';
-        i = 1;
-    }
-    if (i >= s.size())
-        throw std::invalid_argument("'" + std::string(s) + "' is not a valid integer value");
-    std::int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9' || v > 100000000000000000ll)
-            throw std::invalid_argument("'" + std::string(s) + "' is not a valid integer value");
-        v = v * 10 + (s[i] - '0');
-    }
-    return neg ? -v : v;
+// A field of a date or time: decimal digits only.
+int dateField(std::string_view s, const std::string& bad) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos || s.size() > 9)
+        throw EConvertError(bad);
+    return strToInt(s);
 }
 
 // Days since 1899-12-30 of a civil date.
@@ -127,14 +116,7 @@ std::string TZrSplitList::Values(std::string_view name) const {
     return {};
 }
 
-bool TZrFunctions::CheckPhone(std::string_view phone) {
-    try {
-        wholeNumber(phone);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool TZrFunctions::CheckPhone(std::string_view phone) { return platform::text::parseInt64(trimmed(phone)).has_value(); }
 
 bool TZrFunctions::CheckUserName(std::string_view name) {
     static constexpr std::string_view forbidden = " ;#@?+={}[]'\"|,*!%$^()&\\/:<>~`";
@@ -145,8 +127,8 @@ std::int32_t TZrFunctions::CompareVersion(std::string_view v1, std::string_view 
     while (!v1.empty() && !v2.empty()) {
         const auto d1 = v1.find('.');
         const auto d2 = v2.find('.');
-        const std::int64_t a = wholeNumber(v1.substr(0, d1));
-        const std::int64_t b = wholeNumber(v2.substr(0, d2));
+        const std::int32_t a = strToInt(v1.substr(0, d1));
+        const std::int32_t b = strToInt(v2.substr(0, d2));
         if (a != b)
             return a < b ? -1 : 1;
         v1 = d1 == std::string_view::npos ? std::string_view() : v1.substr(d1 + 1);
@@ -254,17 +236,17 @@ bool TZrFunctions::ExtractDESData(std::string_view data, std::string_view key, s
     }
     try {
         if (data.size() - static_cast<std::size_t>(at) < 4)
-            throw std::runtime_error("short");
+            throw EReadError("short");
         std::int32_t n;
         std::memcpy(&n, data.data() + at, 4);
         if (n < 0)
-            throw std::runtime_error("negative length");
+            throw EReadError("negative length");
         // Bytes missing at the end of the data stay zero; a length far
         // beyond the bytes that came is a broken answer, not one to spend
         // gigabytes and minutes deciphering zeros for.
         const std::size_t present = data.size() - at - 4;
         if (static_cast<std::size_t>(n) > present + kMaxMissingPayload)
-            throw std::runtime_error("length beyond the data");
+            throw EReadError("length beyond the data");
         TEncryedBuffer bytes(static_cast<std::size_t>(n), 0);
         const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(n), present);
         if (available > 0)  // an empty buffer has no address to copy to
@@ -319,43 +301,30 @@ TDateTime TZrFunctions::GetDateTimeFromStr(std::string_view text, std::string_vi
             order = "ymd";
         const auto parts = splitOn(datePart, '-');
         if (parts.size() != 3)
-            throw std::invalid_argument(bad);
+            throw EConvertError(bad);
         int y = 0, m = 0, d = 0;
-        for (int i = 0; i < 3; ++i) {
-            std::int64_t v;
-            try {
-                v = wholeNumber(parts[i]);
-            } catch (const std::exception&) {
-                throw std::invalid_argument(bad);
-            }
-            (order[i] == 'y' ? y : order[i] == 'm' ? m : d) = static_cast<int>(v);
-        }
+        for (int i = 0; i < 3; ++i)
+            (order[i] == 'y' ? y : order[i] == 'm' ? m : d) = dateField(parts[i], bad);
         static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
         if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] + (m == 2 && leap))
-            throw std::invalid_argument(bad);
+            throw EConvertError(bad);
         result = daysFromCivil(y, m, d);
     }
     (void)timeFormat;  // times always read as hours, minutes and optional seconds
     if (!timePart.empty()) {
         const auto parts = splitOn(timePart, ':');
         if (parts.size() < 2 || parts.size() > 3)
-            throw std::invalid_argument(bad);
-        std::int64_t h, n, s = 0;
-        try {
-            h = wholeNumber(parts[0]);
-            n = wholeNumber(parts[1]);
-            if (parts.size() == 3)
-                s = wholeNumber(parts[2]);
-        } catch (const std::exception&) {
-            throw std::invalid_argument(bad);
-        }
-        if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59)
-            throw std::invalid_argument(bad);
+            throw EConvertError(bad);
+        const int h = dateField(parts[0], bad);
+        const int n = dateField(parts[1], bad);
+        const int s = parts.size() == 3 ? dateField(parts[2], bad) : 0;
+        if (h > 23 || n > 59 || s > 59)
+            throw EConvertError(bad);
         result += (h * 3600 + n * 60 + s) / 86400.0;
     }
     if (datePart.empty() && timePart.empty())
-        throw std::invalid_argument(bad);
+        throw EConvertError(bad);
     return result;
 }
 
@@ -420,56 +389,13 @@ void TZrFunctions::SplitServerPort(std::string_view src, std::string& oServer, s
         return;
     }
     oServer = std::string(src.substr(0, colon));
-    try {
-        const std::int64_t port = wholeNumber(src.substr(colon + 1));
-        if (port >= INT32_MIN && port <= INT32_MAX)
-            oPort = static_cast<std::int32_t>(port);
-    } catch (const std::exception&) {
-        oPort = 80;
-    }
+    oPort = platform::text::parseInt32(trimmed(src.substr(colon + 1))).value_or(80);
 }
 
 TZrSplitList TZrFunctions::SplitStr(std::string_view source, char splitChar, char nameSplitChar) {
     TZrSplitList list;
     list.NameValueSeparator = nameSplitChar;
-    const char quote = '"';
-    auto isBlank = [](char c) { return c >= 0x01 && c <= 0x20; };
-    std::size_t i = 0;
-    const std::size_t n = source.size();
-    while (i < n && isBlank(source[i]))
-        ++i;
-    while (i < n) {
-        std::string item;
-        if (source[i] == quote) {
-            ++i;
-            while (i < n) {
-                if (source[i] == quote) {
-                    if (i + 1 < n && source[i + 1] == quote) {
-                        item.push_back(quote);
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item.push_back(source[i++]);
-            }
-        } else {
-            while (i < n && !(static_cast<unsigned char>(source[i]) <= 0x20 && source[i] != 0) &&
-                   source[i] != splitChar)
-                item.push_back(source[i++]);
-        }
-        list.Strings.push_back(item);
-        while (i < n && isBlank(source[i]))
-            ++i;
-        if (i < n && source[i] == splitChar) {
-            if (i + 1 == n)
-                list.Strings.emplace_back();
-            ++i;
-            while (i < n && isBlank(source[i]))
-                ++i;
-        }
-    }
+    list.Strings = platform::text::splitDelimited(source, splitChar);
     return list;
 }
 

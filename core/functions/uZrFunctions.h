@@ -31,7 +31,7 @@ class TZrFunctions {
 public:
     static bool CheckPhone(std::string_view phone);
     static bool CheckUserName(std::string_view name);
-    // -1, 0 or 1; a part that is not a whole number throws std::invalid_argument.
+    // -1, 0 or 1; a part that is not a whole number throws EConvertError.
     static std::int32_t CompareVersion(std::string_view version1, std::string_view version2);
     static bool DelDirectory(const std::filesystem::path& path);
     // Path of the produced ".html" file, or empty on any failure.
@@ -46,7 +46,7 @@ public:
     // Our programs and libraries carry no version resource: "unknown".
     static std::string FileVersion(const std::filesystem::path& file);
     // Dates with "-" and times with ":" read by the given formats (the order
-    // of y, m and d in the date format counts); throws std::invalid_argument.
+    // of y, m and d in the date format counts); throws EConvertError.
     static TDateTime GetDateTimeFromStr(std::string_view text, std::string_view dateFormat,
                                         std::string_view timeFormat);
     // Null when the text does not parse.

@@ -119,7 +119,7 @@ void TZrLayoutInfo::FitToMonitors(int AMonitorCount) {
 
 // --- file -------------------------------------------------------------------
 
-std::string LayoutFileName(const std::string& AUserId) { return tools::GetUserPath(AUserId) + "init.dat"; }
+std::string core::LayoutFileName(const std::string& AUserId) { return tools::GetUserPath(AUserId) + "init.dat"; }
 
 static void writeCount(TZrMemoryStream& s, std::size_t n, const char* what) {
     if (n > 255)
@@ -160,7 +160,7 @@ std::string TZrLayoutInfoWriter::LayoutBytes(const TZrLayoutInfo& L) {
 
 void TZrLayoutInfoWriter::WriteLayoutInfo(const std::string& AUserId, const TZrLayoutInfo& ALayoutInfo) {
     const std::string bytes = LayoutBytes(ALayoutInfo);
-    const std::filesystem::path file = LayoutFileName(AUserId);
+    const std::filesystem::path file = core::LayoutFileName(AUserId);
     // Written beside and renamed over, so a failed write keeps the old layout.
     const std::filesystem::path tmp = file.string() + ".tmp";
     {
@@ -228,7 +228,7 @@ std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::ReadLayoutBytes(const std::s
 }
 
 std::unique_ptr<TZrLayoutInfo> TZrLayoutInfoReader::ReadLayoutInfo(const std::string& AUserId, int AMonitorCount) {
-    std::ifstream f(LayoutFileName(AUserId), std::ios::binary);
+    std::ifstream f(core::LayoutFileName(AUserId), std::ios::binary);
     if (!f)
         return DefaultLayout(AMonitorCount);
     std::string bytes(std::istreambuf_iterator<char>(f), {});

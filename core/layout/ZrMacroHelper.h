@@ -112,5 +112,7 @@ public:
     static std::string LayoutBytes(const TZrLayoutInfo& ALayoutInfo);
 };
 
+namespace core {
 // The path of init.dat for a user.
 std::string LayoutFileName(const std::string& AUserId);
+}  // namespace core

@@ -58,7 +58,7 @@ TZrHQLog& GetHQLog() {
     return *instance();
 }
 
-void FreeHQLog() {
+void core::FreeHQLog() {
     std::lock_guard<std::mutex> g(instanceLock());
     instance().reset();
 }

@@ -35,5 +35,7 @@ private:
 
 // The process-wide instance, made on first use.
 TZrHQLog& GetHQLog();
+namespace core {
 // Frees the instance (end of the process; tests).
 void FreeHQLog();
+}  // namespace core

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/xml/XmlHelpers.h"
 #include "outside/tools/Tools.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -249,7 +250,7 @@ bool TZrLogMgr::LoadAttribute() {
     if (!file)
         return false;
     pugi::xml_document doc;
-    if (!doc.load_file(file->c_str()))
+    if (!core::loadXmlFile(doc, *file))  // an installation's copy may be declared GB2312
         return false;
     pugi::xml_node root = doc.document_element();
     if (!root)

@@ -59,15 +59,6 @@ std::string replaceAllNoCase(const std::string& s, const std::string& pattern, c
     return out;
 }
 
-std::string trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
 bool readFile(const std::filesystem::path& p, std::string& out) {
     std::ifstream f(p, std::ios::binary);
     if (!f)
@@ -77,18 +68,18 @@ bool readFile(const std::filesystem::path& p, std::string& out) {
 }
 
 std::vector<TOneHardWord>& hardWords() {
-    static std::vector<TOneHardWord> v = DefaultHardWords();
+    static std::vector<TOneHardWord> v = core::DefaultHardWords();
     return v;
 }
 
-TZrMultiPronounce& multiPronounce() {
-    static TZrMultiPronounce m = DefaultMultiPronounce();
+core::TZrMultiPronounce& multiPronounce() {
+    static core::TZrMultiPronounce m = core::DefaultMultiPronounce();
     return m;
 }
 
 }  // namespace
 
-char PinYinInitialOfCode(std::uint16_t ACode) {
+char core::PinYinInitialOfCode(std::uint16_t ACode) {
     for (const auto& r : kLevel1)
         if (ACode >= r.from && ACode <= r.to)
             return r.letter;
@@ -110,7 +101,7 @@ std::string TextToPinYinInitials(const std::string& AText, bool AUseCache) {
     std::string s = AText;
     eraseFirst(s, " ");
     eraseFirst(s, "、");
-    const TZrMultiPronounce& mp = multiPronounce();
+    const core::TZrMultiPronounce& mp = multiPronounce();
     for (std::size_t i = 0; i < mp.MultiPronouncePatterns.size(); ++i)
         s = replaceAllNoCase(s, mp.MultiPronouncePatterns[i], mp.MultiPronounceReplacements[i]);
     if (s.empty())
@@ -123,20 +114,20 @@ std::string TextToPinYinInitials(const std::string& AText, bool AUseCache) {
             out += static_cast<char>(c);
         } else if (c > 0x7F && i + 1 < bytes.size()) {
             unsigned char lo = static_cast<unsigned char>(bytes[i + 1]);
-            out += PinYinInitialOfCode(static_cast<std::uint16_t>(c << 8 | lo));
+            out += core::PinYinInitialOfCode(static_cast<std::uint16_t>(c << 8 | lo));
             ++i;
         }
     }
     return out;
 }
 
-std::vector<TOneHardWord> DefaultHardWords() {
+std::vector<TOneHardWord> core::DefaultHardWords() {
     return {{0xDBDA, 'Z'}, {0xE3F2, 'L'}, {0xF6CE, 'X'}, {0xF0AE, 'Y'}, {0xDCD4, 'M'}, {0xE4AF, 'L'}, {0xEED1, 'T'},
             {0xEEE3, 'T'}, {0xE6DA, 'F'}, {0xD9F0, 'Y'}, {0xE1BA, 'M'}, {0xF5A5, 'Z'}, {0xE5B7, 'C'}, {0xE7F7, 'Q'},
             {0xE3FB, 'T'}, {0xE5BE, 'H'}, {0xF1A5, 'H'}, {0xE1AD, 'X'}, {0xE8EB, 'H'}, {0xF0D8, 'L'}};
 }
 
-TZrMultiPronounce DefaultMultiPronounce() {
+core::TZrMultiPronounce core::DefaultMultiPronounce() {
     TZrMultiPronounce m;
     const char* pairs[][2] = {{"西藏", "西赞"}, {"重庆", "虫庆"}, {"银行", "银航"}, {"成长", "成掌"}, {"行业", "航业"},
                               {"增长", "增掌"}, {"会计", "快计"}, {"行情", "航情"}, {"空调", "空条"}, {"调整", "条整"},
@@ -149,13 +140,13 @@ TZrMultiPronounce DefaultMultiPronounce() {
     return m;
 }
 
-std::vector<TOneHardWord> ParseHardWords(const std::string& ACp936Text) {
+std::vector<TOneHardWord> core::ParseHardWords(const std::string& ACp936Text) {
     std::vector<TOneHardWord> out;
     for (const std::string& line : platform::text::splitLines(ACp936Text)) {
         std::size_t cm = line.find("//");
         if (cm == std::string::npos)
             continue;
-        std::string s = trim(line.substr(0, cm));
+        std::string s(platform::text::trimControlsAndBlanks(std::string_view(line).substr(0, cm)));
         eraseFirst(s, " ");
         std::size_t comma = s.find(',');
         if (comma == std::string::npos)
@@ -175,7 +166,7 @@ std::vector<TOneHardWord> ParseHardWords(const std::string& ACp936Text) {
     return out;
 }
 
-TZrMultiPronounce ParseMultiPronounce(const std::string& ACp936Text) {
+core::TZrMultiPronounce core::ParseMultiPronounce(const std::string& ACp936Text) {
     TZrMultiPronounce m;
     for (std::string line : platform::text::splitLines(platform::text::cp936ToUtf8(ACp936Text))) {
         eraseFirst(line, " ");
@@ -194,18 +185,18 @@ TZrMultiPronounce ParseMultiPronounce(const std::string& ACp936Text) {
 void InitHardWords() {
     std::string text;
     if (readFile(tools::ResolveEtcFile("Base/CHardWord.config"), text))
-        hardWords() = ParseHardWords(text);
+        hardWords() = core::ParseHardWords(text);
     else
-        hardWords() = DefaultHardWords();
+        hardWords() = core::DefaultHardWords();
 }
 
 void InitMultiPronounce() {
     std::string text;
     if (readFile(tools::ResolveEtcFile("Base/CMultiPronouce.config"), text))
-        multiPronounce() = ParseMultiPronounce(text);
+        multiPronounce() = core::ParseMultiPronounce(text);
     else
-        multiPronounce() = DefaultMultiPronounce();
+        multiPronounce() = core::DefaultMultiPronounce();
 }
 
 const std::vector<TOneHardWord>& HardWords() { return hardWords(); }
-const TZrMultiPronounce& MultiPronounce() { return multiPronounce(); }
+const core::TZrMultiPronounce& core::MultiPronounce() { return multiPronounce(); }

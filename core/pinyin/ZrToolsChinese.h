@@ -12,19 +12,9 @@
 // one (nothing is added to the cache here).
 std::string TextToPinYinInitials(const std::string& AText, bool AUseCache);
 
-// The initial of a two-byte GB code (high byte first), '?' when unknown.
-char PinYinInitialOfCode(std::uint16_t ACode);
-
 struct TOneHardWord {
     std::uint16_t Value = 0;  // GB code, high byte first
     char PYLetter = 0;
-};
-
-// The phrases whose characters have more than one reading, with a phrase of
-// the wanted readings; applied before the initials are taken.
-struct TZrMultiPronounce {
-    std::vector<std::string> MultiPronouncePatterns;
-    std::vector<std::string> MultiPronounceReplacements;
 };
 
 // Load CHardWord.config / CMultiPronouce.config from the etc folder's Base
@@ -33,11 +23,26 @@ struct TZrMultiPronounce {
 void InitHardWords();
 void InitMultiPronounce();
 
-// The same from given file contents (code page 936 bytes).
+const std::vector<TOneHardWord>& HardWords();
+
+namespace core {
+
+// The initial of a two-byte GB code (high byte first), '?' when unknown.
+char PinYinInitialOfCode(std::uint16_t ACode);
+
+// The phrases whose characters have more than one reading, with a phrase of
+// the wanted readings; applied before the initials are taken.
+struct TZrMultiPronounce {
+    std::vector<std::string> MultiPronouncePatterns;
+    std::vector<std::string> MultiPronounceReplacements;
+};
+
+// The same as the Init functions from given file contents (code page 936 bytes).
 std::vector<TOneHardWord> ParseHardWords(const std::string& ACp936Text);
 TZrMultiPronounce ParseMultiPronounce(const std::string& ACp936Text);
 
-const std::vector<TOneHardWord>& HardWords();
 const TZrMultiPronounce& MultiPronounce();
 std::vector<TOneHardWord> DefaultHardWords();
 TZrMultiPronounce DefaultMultiPronounce();
+
+}  // namespace core

@@ -71,7 +71,7 @@ std::string GetSectorNameParamEncoded(const TZrParamInfo* AParamInfo) {
 }
 
 std::string GetCommandSecurityCodes(const TZrParamInfo* AParamInfo) {
-    ZrPtr<IZrContext> context = NewsAddInContext();
+    ZrPtr<IZrContext> context = core::NewsAddInContext();
     if (AParamInfo) {
         std::string name = AParamInfo->GetParam("SectorName");
         if (!blankOnly(name) && AParamInfo->GetParam("IsSector") == "True") {
@@ -86,13 +86,13 @@ std::string GetCommandSecurityCodes(const TZrParamInfo* AParamInfo) {
 std::string ResolveServerAlias(const std::string& AAlias) {
     if (AAlias.empty())
         return {};
-    ZrPtr<IZrSession> session = NewsAddInContext()->GetSession();
+    ZrPtr<IZrSession> session = core::NewsAddInContext()->GetSession();
     const TZrServerItem* server = session ? session->GetServerByAlias(AAlias) : nullptr;
     return server ? server->FServerAddress : AAlias;
 }
 
 std::string GetUserTypeOrRole() {
-    ZrPtr<IZrContext> context = NewsAddInContext();
+    ZrPtr<IZrContext> context = core::NewsAddInContext();
     if (auto user = zrCacheGet<IPlovanUser>(context->GetCache().get(), "IPLOVANUSER"))
         return user->GetLoginUserType();
     ZrPtr<IZrUser> user = context->GetUser();
@@ -100,12 +100,12 @@ std::string GetUserTypeOrRole() {
 }
 
 std::string GetCurrentSessionID() {
-    ZrPtr<IZrSession> session = NewsAddInContext()->GetSession();
+    ZrPtr<IZrSession> session = core::NewsAddInContext()->GetSession();
     return session ? session->GetSessionID() : std::string();
 }
 
 std::string GetMyWatchListCodes() {
-    ZrPtr<IZrCache> cache = NewsAddInContext()->GetCache();
+    ZrPtr<IZrCache> cache = core::NewsAddInContext()->GetCache();
     ZrPtr<IZrSector> root = cache ? cache->GetUserSectorRoot() : nullptr;
     ZrPtr<IZrSector> watch = root ? root->GetSubSectorByName("我的自选股") : nullptr;
     return watch ? joinCodes(watch.get(), true) : std::string();

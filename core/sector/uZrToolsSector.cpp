@@ -5,7 +5,16 @@
 
 #include "platform/text/Text.h"
 
-namespace txt = platform::text;
+using platform::text::asciiEqualNoCase;
+using platform::text::asciiUpper;
+using platform::text::utf16Length;
+using platform::text::utf16ToUtf8;
+using platform::text::utf8ToUtf16;
+
+using core::SectorCategoryBit;
+using core::StockTypeOf;
+using core::TZrSectorListTarget;
+using core::TZrSectorTreeTarget;
 
 namespace {
 
@@ -16,18 +25,10 @@ bool containsAny(const std::string& s, std::initializer_list<std::string_view> w
 }
 
 bool equalsAnyNoCase(const std::string& s, std::initializer_list<std::string_view> whats) {
-    return std::any_of(whats.begin(), whats.end(), [&](std::string_view w) { return txt::asciiEqualNoCase(s, w); });
+    return std::any_of(whats.begin(), whats.end(), [&](std::string_view w) { return asciiEqualNoCase(s, w); });
 }
 
-// The class library's Trim: characters up to the blank go at both ends.
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return std::string(s.substr(b, e - b));
-}
+std::string trim(std::string_view s) { return std::string(platform::text::trimControlsAndBlanks(s)); }
 
 constexpr std::string_view kFutures[] = {"铜",           "铝",           "锌",      "天然橡胶", "燃料油",
                                          "黄豆一号",     "黄豆二号",     "豆粕",    "玉米",     "硬冬白小麦",
@@ -38,7 +39,7 @@ bool isFutures(const std::string& name, bool nimra) {
     for (std::string_view f : kFutures) {
         if (nimra && (f == "LME金属" || f == "国际原油"))
             continue;
-        if (txt::asciiEqualNoCase(name, f))
+        if (asciiEqualNoCase(name, f))
             return true;
     }
     return false;
@@ -68,7 +69,7 @@ void addSubSectorTrees(IZrSector* root, TZrSectorTreeTarget& nodes, const TZrAdd
 
 }  // namespace
 
-std::string StockTypeOf(IZrSecurity* ASecurity) { return ASecurity ? ASecurity->GetStockType() : std::string(); }
+std::string core::StockTypeOf(IZrSecurity* ASecurity) { return ASecurity ? ASecurity->GetStockType() : std::string(); }
 
 // --- lists and trees ------------------------------------------------------------
 
@@ -177,7 +178,7 @@ bool TZrSectorTools::IsSectorNameValid(const std::string& n) {
 // --- by members -----------------------------------------------------------------
 
 bool TZrSectorTools::IsNimraFxSector(IZrCache* c, const std::string& n) {
-    return anyMember(c, n, [](IZrSecurity* s) { return txt::asciiEqualNoCase(StockTypeOf(s), "FX"); });
+    return anyMember(c, n, [](IZrSecurity* s) { return asciiEqualNoCase(StockTypeOf(s), "FX"); });
 }
 bool TZrSectorTools::SectorContainsBStocks(IZrCache* c, const std::string& n) {
     return anyMember(c, n, [](IZrSecurity* s) { return StockTypeOf(s) == "B"; });
@@ -187,14 +188,14 @@ bool TZrSectorTools::IsWarrantSector(IZrCache* c, const std::string& n) {
 }
 bool TZrSectorTools::IsHKWarrantSector(IZrCache* c, const std::string& n) {
     return anyMember(c, n, [](IZrSecurity* s) {
-        return contains(s->GetZelmCode(), ".HK") && txt::asciiEqualNoCase(StockTypeOf(s), "XW");
+        return contains(s->GetZelmCode(), ".HK") && asciiEqualNoCase(StockTypeOf(s), "XW");
     });
 }
 bool TZrSectorTools::IsHKSector(IZrCache* c, const std::string& n) {
     if (containsAny(n, {"港股", "H股", "红筹股", "创业板", "HK"}))
         return true;
     return anyMember(c, n, [](IZrSecurity* s) {
-        return contains(s->GetZelmCode(), ".HK") && txt::asciiEqualNoCase(StockTypeOf(s), "X");
+        return contains(s->GetZelmCode(), ".HK") && asciiEqualNoCase(StockTypeOf(s), "X");
     });
 }
 bool TZrSectorTools::IsHKMixedSector(IZrCache* c, const std::string& n) {
@@ -328,7 +329,7 @@ std::string TZrSectorTools::GetCorrectSectorFileName(const std::string& ASectorN
 // --- codes from free text ---------------------------------------------------------
 
 TStringList TZrSectorTools::SplitSecurityTokens(const std::string& ALine) {
-    std::u16string s = txt::utf8ToUtf16(txt::asciiUpper(trim(ALine)));
+    std::u16string s = utf8ToUtf16(asciiUpper(trim(ALine)));
     static const std::u16string kBlanked = u"!\"#(),/:;<=>?[]{|}~";
     for (char16_t& c : s) {
         if (c == u'（' || c == u'）' || c == u'，' || c == u'、' || c == u'\u3000' || (c >= 1 && c <= 28) ||
@@ -341,7 +342,7 @@ TStringList TZrSectorTools::SplitSecurityTokens(const std::string& ALine) {
         std::size_t end = s.find(u' ', start);
         if (end == std::u16string::npos)
             end = s.size();
-        std::string piece = trim(txt::utf16ToUtf8(s.substr(start, end - start)));
+        std::string piece = trim(utf16ToUtf8(s.substr(start, end - start)));
         if (!piece.empty())
             out.push_back(piece);
         start = end + 1;
@@ -354,7 +355,7 @@ ZrPtr<IZrSecurity> TZrSectorTools::FindSecurityByCodeToken(IZrCache* ACache, con
         return nullptr;
     if (auto s = ACache->GetSecurity(AToken))
         return s;
-    if (txt::utf16Length(AToken) == 4)
+    if (utf16Length(AToken) == 4)
         return ACache->GetSecurity(AToken + ".HK");
     for (const char* suffix : {".SZ", ".SH", ".OF"})
         if (auto s = ACache->GetSecurity(AToken + suffix))
@@ -363,7 +364,7 @@ ZrPtr<IZrSecurity> TZrSectorTools::FindSecurityByCodeToken(IZrCache* ACache, con
 }
 
 std::string TZrSectorTools::NormalizeSecurityName(const std::string& AToken) {
-    std::u16string s = txt::utf8ToUtf16(trim(AToken));
+    std::u16string s = utf8ToUtf16(trim(AToken));
     if (s.size() >= 4) {
         if (s.front() == u'G' || s.front() == u'g')
             s.front() = u'Ｇ';
@@ -374,7 +375,7 @@ std::string TZrSectorTools::NormalizeSecurityName(const std::string& AToken) {
             last = static_cast<char16_t>(0xFF21 + (upper - u'A'));
         }
     }
-    return txt::utf16ToUtf8(s);
+    return utf16ToUtf8(s);
 }
 
 std::optional<TStringList> TZrSectorTools::GetSecurityIdListFromSource(IZrCache* ACache, const TStringList* AStrings) {
@@ -390,7 +391,7 @@ std::optional<TStringList> TZrSectorTools::GetSecurityIdListFromSource(IZrCache*
                 continue;
             std::string code = sec->GetZelmCode();
             bool known = std::any_of(result.begin(), result.end(),
-                                     [&](const std::string& c) { return txt::asciiEqualNoCase(c, code); });
+                                     [&](const std::string& c) { return asciiEqualNoCase(c, code); });
             if (!known)
                 result.push_back(code);
         }

@@ -8,6 +8,8 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
 
+namespace core {
+
 constexpr TZrBaseSectorCategorySet SectorCategoryBit(TZrBaseSectorCategory c) {
     return TZrBaseSectorCategorySet{1} << c;
 }
@@ -30,7 +32,10 @@ public:
     virtual void Clear() = 0;
     virtual Node AddChild(Node AParent, const std::string& ACaption) = 0;
 };
-using TZrAddSectorNodeEvent = std::function<void(TZrSectorTreeTarget::Node ASectorNode, IZrSector* ASector)>;
+
+}  // namespace core
+
+using TZrAddSectorNodeEvent = std::function<void(core::TZrSectorTreeTarget::Node ASectorNode, IZrSector* ASector)>;
 
 // Class operations that show sectors and classify them by name and members.
 // They only read the cache and the sectors. Texts are UTF-8; "contains" is
@@ -42,14 +47,15 @@ public:
     // Adds "<code>[<name>]" for each member the cache knows. Members the cache
     // does not know are skipped and left in the sector: a watch list is the
     // user's data, and the cache may simply not hold the security yet.
-    static void FillMembers(IZrCache* ACache, IZrSector* ASector, TZrSectorListTarget& AListBox);
-    static void FillSectorTree(IZrSector* ASector, TZrSectorTreeTarget::Node AParent, TZrSectorTreeTarget& ANodes,
-                               bool IsFillRootSector, const TZrAddSectorNodeEvent& AAddSectorNodeEvent = {});
-    static void FillUserSectorTree(IZrSector* AUserRootSector, TZrSectorTreeTarget& ANodes,
+    static void FillMembers(IZrCache* ACache, IZrSector* ASector, core::TZrSectorListTarget& AListBox);
+    static void FillSectorTree(IZrSector* ASector, core::TZrSectorTreeTarget::Node AParent,
+                               core::TZrSectorTreeTarget& ANodes, bool IsFillRootSector,
+                               const TZrAddSectorNodeEvent& AAddSectorNodeEvent = {});
+    static void FillUserSectorTree(IZrSector* AUserRootSector, core::TZrSectorTreeTarget& ANodes,
                                    const TZrAddSectorNodeEvent& AAddSectorNodeEvent = {});
-    static void FillSystemSectorTree(IZrSector* ASysSectorRoot, TZrSectorTreeTarget& ANodes,
+    static void FillSystemSectorTree(IZrSector* ASysSectorRoot, core::TZrSectorTreeTarget& ANodes,
                                      const TZrAddSectorNodeEvent& AAddSectorNodeEvent = {});
-    static void FillSystemSectorTree(IZrCache* ACache, TZrSectorTreeTarget& ANodes,
+    static void FillSystemSectorTree(IZrCache* ACache, core::TZrSectorTreeTarget& ANodes,
                                      TZrBaseSectorCategorySet ACategorySet, bool IsFillRootSector,
                                      const TZrAddSectorNodeEvent& AAddSectorNodeEvent = {});
 

@@ -1,8 +1,8 @@
 #include "core/threadpool/uZrThreadPool.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "core/contracts/ZrExceptions.h"
 #include "platform/time/TimerQueue.h"
 
 namespace {
@@ -27,7 +27,7 @@ TZrProcessorThread::TZrProcessorThread(TZrThreadsPool* APool) : FPool(APool) {
     if (!FInitError.empty()) {
         l.unlock();
         thread_.join();  // a worker whose set-up failed ends at once
-        throw std::runtime_error(FInitError);
+        throw Exception(FInitError);
     }
 }
 

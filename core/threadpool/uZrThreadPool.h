@@ -71,7 +71,7 @@ class TZrThreadsPool;
 class TZrProcessorThread {
 public:
     // Starts the thread and waits for its initialisation; throws
-    // std::runtime_error with the initialisation's message when it failed.
+    // Exception with the initialisation's message when it failed.
     explicit TZrProcessorThread(TZrThreadsPool* APool);
     // Waits for the thread to end.
     ~TZrProcessorThread();

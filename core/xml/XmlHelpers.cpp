@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <limits>
 
+#include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
 
 namespace core {
@@ -68,64 +68,42 @@ std::string declaredEncoding(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::int32_t> parseInt32(std::string_view text) {
-    text = trimBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (!text.empty() && text.front() == '$') {
-        base = 16;
-        text.remove_prefix(1);
-    } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : text) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * base + d;
-        if (value > 0xFFFFFFFFll)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (base == 16 && !negative && value > std::numeric_limits<std::int32_t>::max())
-        value -= 0x100000000ll;  // hex texts name the bit pattern
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
 std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument() { return std::make_unique<pugi::xml_document>(); }
 
-bool loadXmlText(pugi::xml_document& doc, std::string_view bytes) {
+bool loadXmlText(pugi::xml_document& doc, std::string_view bytes, std::string* error) {
     const std::string enc = asciiUpper(declaredEncoding(bytes));
+    pugi::xml_parse_result result;
     if (enc == "GB2312" || enc == "GBK" || enc == "GB18030" || enc == "CP936") {
+        // pugixml reads no code page 936 of its own.
         const std::string utf8 = platform::text::cp936ToUtf8(bytes);
-        return static_cast<bool>(doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8));
+        result = doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
+    } else {
+        result = doc.load_buffer(bytes.data(), bytes.size(), kParseOptions);
     }
-    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kParseOptions));
+    if (!result && error)
+        *error = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+    return static_cast<bool>(result);
 }
 
-bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path) {
+bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        if (error)
+            *error = "cannot open " + path.string();
         return false;
+    }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return loadXmlText(doc, bytes);
+    if (in.bad()) {
+        if (error)
+            *error = "cannot read " + path.string();
+        return false;
+    }
+    if (!loadXmlText(doc, bytes, error)) {
+        if (error)
+            *error = path.string() + ": " + *error;
+        return false;
+    }
+    return true;
 }
 
 std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def) {
@@ -144,7 +122,7 @@ std::int32_t GetXMLDOMAttrInt(pugi::xml_node node, std::string_view name, std::i
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
-    return parseInt32(a.value()).value_or(def);
+    return platform::text::parseInt32(a.value()).value_or(def);
 }
 
 std::string GetXMLDOMNodeValueDef(pugi::xml_node node, std::string_view def) {
@@ -202,9 +180,9 @@ std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int3
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
-    const auto v = parseInt32(a.value());
+    const auto v = platform::text::parseInt32(a.value());
     if (!v)
-        throw std::invalid_argument(std::string("'") + a.value() + "' is not a valid integer value");
+        throw EConvertError(std::string("'") + a.value() + "' is not a valid integer value");
     return *v;
 }
 

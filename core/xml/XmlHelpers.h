@@ -18,11 +18,14 @@ namespace core {
 // A new empty document; never null.
 std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument();
 
-// Parses XML bytes into `doc`. A document declared GB2312, GBK or GB18030 is
-// transcoded from code page 936 first; others are read as UTF-8 (or by their
-// byte-order mark). False when the text does not parse.
-bool loadXmlText(pugi::xml_document& doc, std::string_view bytes);
-bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path);
+// The one way XML is loaded: parses XML bytes into `doc`, keeping comments
+// and processing instructions as nodes. A document declared GB2312, GBK,
+// GB18030 or CP936 is transcoded from code page 936 first; others are read
+// as UTF-8 (or by their byte-order mark). False when the text does not parse
+// or the file cannot be read, with the reason (the file, what went wrong, at
+// which byte) in *error when given.
+bool loadXmlText(pugi::xml_document& doc, std::string_view bytes, std::string* error = nullptr);
+bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error = nullptr);
 
 // --- The DOM family -------------------------------------------------------
 std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def);
@@ -48,7 +51,7 @@ std::string GetXmlAttrText(pugi::xml_node node, std::string_view name);
 // `def` when absent; otherwise true only for "true" in any letter case.
 bool GetXmlAttrBool(pugi::xml_node node, std::string_view name, bool def);
 // `def` when absent; a present text that is not an integer throws
-// std::invalid_argument.
+// EConvertError.
 std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int32_t def);
 // `def` when absent or not a number ("." is the decimal separator).
 double GetXmlAttrFloat(pugi::xml_node node, std::string_view name, double def);
@@ -62,9 +65,5 @@ std::optional<std::string> GetXMLNodeAttrDef(pugi::xml_node node, std::string_vi
 // `def` when the node is null, the child is absent or has no value.
 std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, std::string_view def);
 std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def);
-
-// Integer text as the configuration files write it ("12", "-3", "$1F" in
-// hexadecimal, " 7"); nullopt otherwise.
-std::optional<std::int32_t> parseInt32(std::string_view text);
 
 }  // namespace core

@@ -121,7 +121,8 @@ TEST(AnsiStrings, StreamsCarryUtf8AndFilesCodePage936) {
     TAnsiStringList back;
     back.LoadFromFile(dir / "list.txt");
     EXPECT_TRUE(back.Equals_(l));
-    EXPECT_THROW(back.LoadFromFile(dir / "missing.txt"), std::runtime_error);
+    EXPECT_THROW(back.LoadFromFile(dir / "missing.txt"), EReadError);
+    EXPECT_THROW(l.SaveToFile(dir / "no-such-folder" / "list.txt"), EWriteError);
     EXPECT_EQ(back.Count(), 2);
 
     TMemoryStream s;

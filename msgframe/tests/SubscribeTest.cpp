@@ -88,8 +88,8 @@ TEST(Publish, OutOfRangeIndexes) {
     try {
         p.InsertPublishIndicatorItem(2, 5, std::make_unique<TAnsiStringList>());
         ADD_FAILURE() << "not raised";
-    } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "超出范围赋值！");
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "超出范围赋值！");
     }
     EXPECT_EQ(p.Count(), 1);
     p.InsertPublishIndicatorItem(0, 5, std::make_unique<TAnsiStringList>());

@@ -47,35 +47,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-std::optional<int64_t> parseInt(std::string_view s) {
-    s = trim(s);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (!s.empty() && s[0] == '$') {
-        base = 16;
-        s.remove_prefix(1);
-    } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    if (s.empty() || s[0] == '-' || s[0] == '+')
-        return std::nullopt;
-    uint64_t magnitude = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    if (base == 16 && !negative)  // "$FFFFFFFFFFFFFFFF" is -1, as a 64-bit integer's hex form
-        return static_cast<int64_t>(magnitude);
-    constexpr uint64_t maxPositive = static_cast<uint64_t>(INT64_MAX);
-    if (magnitude > maxPositive + (negative ? 1 : 0))
-        return std::nullopt;
-    return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-}
-
 }  // namespace
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) { load(); }
@@ -161,7 +132,10 @@ void IniFile::save() const {
     std::error_code ec;
     if (!dir.empty())
         fs::create_directories(dir, ec);
-    std::string tmp = (dir / ("." + path_.filename().string() + ".XXXXXX")).string();
+    std::string tmpName = ".";  // built by appends: GCC 12 warns (-Wrestrict) at "." + name
+    tmpName += path_.filename().string();
+    tmpName += ".XXXXXX";
+    std::string tmp = (dir / tmpName).string();
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(errno));
@@ -234,19 +208,17 @@ int64_t IniFile::readInt(std::string_view section, std::string_view key, int64_t
     const Line* l = keyLine(section, key);
     if (!l)
         return def;
-    return parseInt(l->value).value_or(def);
+    return text::parseInt64(l->value).value_or(def);
 }
 
 bool IniFile::readBool(std::string_view section, std::string_view key, bool def) const {
     const Line* l = keyLine(section, key);
     if (!l)
         return def;
-    if (auto n = parseInt(l->value))
+    // As the class library's ini files read it: an integer, whatever else
+    // the text says ("True" included) gives the default.
+    if (const std::optional<int32_t> n = text::parseInt32(l->value))
         return *n != 0;
-    if (asciiEqualNoCase(l->value, "true"))
-        return true;
-    if (asciiEqualNoCase(l->value, "false"))
-        return false;
     return def;
 }
 

@@ -38,7 +38,8 @@ public:
     std::string readString(std::string_view section, std::string_view key, std::string_view def = {}) const;
     // Decimal, "$1F" or "0x1F"; `def` when missing or not a number.
     int64_t readInt(std::string_view section, std::string_view key, int64_t def = 0) const;
-    // A number (non-zero is true) or "true"/"false"; `def` otherwise.
+    // An integer (non-zero is true, "$"/"0x" hexadecimal too); `def` when
+    // missing or any other text, "true" and "false" included.
     bool readBool(std::string_view section, std::string_view key, bool def = false) const;
     // A '.'-decimal number whatever the locale; `def` when missing or invalid.
     double readDouble(std::string_view section, std::string_view key, double def = 0.0) const;

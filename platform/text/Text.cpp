@@ -3,13 +3,19 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 namespace platform::text {
 namespace {
 
-// One converter per thread and direction: iconv_open is costly and an
-// iconv_t must not be shared between threads.
+// An iconv_t must not be shared between threads, and iconv_open is costly:
+// converters are kept for reuse (ConverterPool below).
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -57,12 +63,15 @@ private:
     iconv_t cd_;
 };
 
-// Length of the UTF-8 sequence starting at s[0], at least 1.
+// Length of the UTF-8 sequence starting at s[0], at least 1. A sequence cut
+// short (by the end of the text or a byte that cannot continue it) ends
+// before the first byte that does not continue it, so no ASCII byte after a
+// stray lead byte is taken into it.
 std::size_t utf8SequenceLength(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[0]);
     std::size_t n = c < 0x80 ? 1 : c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 1;
     if (n > s.size())
-        return s.size();
+        n = s.size();
     for (std::size_t i = 1; i < n; ++i)
         if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
             return i;
@@ -80,21 +89,138 @@ std::size_t cp936SequenceLength(std::string_view s) {
     return 1;
 }
 
-Converter& converter(int which) {
-    thread_local Converter fromCp936("UTF-8", "CP936");
-    thread_local Converter toCp936("CP936", "UTF-8");
-    thread_local Converter toUtf16("UTF-16LE", "UTF-8");
-    thread_local Converter fromUtf16("UTF-8", "UTF-16LE");
-    switch (which) {
-        case 0:
-            return fromCp936;
-        case 1:
-            return toCp936;
-        case 2:
-            return toUtf16;
-        default:
-            return fromUtf16;
+// Idle converters of one direction, lent to one thread at a time. A pool
+// rather than a thread_local: a thread_local with a destructor keeps the
+// shared library that defines it mapped for as long as the thread lives, so
+// a library whose own threads convert text could never be unloaded.
+class ConverterPool {
+public:
+    constexpr ConverterPool(const char* to, const char* from) : to_(to), from_(from) {}
+
+    template <class Out, class Skip>
+    Out run(std::string_view in, const Out& bad, Skip skip) {
+        std::unique_ptr<Converter> c = take();
+        Out out = c->run(in, bad, skip);
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(c));
+        return out;
     }
+
+private:
+    std::unique_ptr<Converter> take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                std::unique_ptr<Converter> c = std::move(idle_.back());
+                idle_.pop_back();
+                return c;
+            }
+        }
+        return std::make_unique<Converter>(to_, from_);
+    }
+
+    const char* to_;
+    const char* from_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Converter>> idle_;
+};
+
+// Constant-initialised, so they exist before any library object that runs
+// threads and are destroyed after it.
+constinit ConverterPool fromCp936("UTF-8", "CP936");
+constinit ConverterPool toCp936("CP936", "UTF-8");
+constinit ConverterPool toUtf16("UTF-16LE", "UTF-8");
+constinit ConverterPool fromUtf16("UTF-8", "UTF-16LE");
+
+bool isBlankOrControl(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x01 && u <= 0x20;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An integer text taken apart: its sign, its base and its magnitude.
+struct IntegerText {
+    bool negative = false;
+    bool hex = false;
+    std::uint64_t magnitude = 0;
+};
+
+std::optional<IntegerText> readIntegerText(std::string_view s) {
+    s = trim(s, " \t");
+    IntegerText t;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        t.negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (!s.empty() && s[0] == '$') {
+        t.hex = true;
+        s.remove_prefix(1);
+    } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        t.hex = true;
+        s.remove_prefix(2);
+    }
+    if (s.empty() || s[0] == '-' || s[0] == '+')
+        return std::nullopt;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), t.magnitude, t.hex ? 16 : 10);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return t;
+}
+
+template <class T>
+std::optional<T> toInteger(std::string_view s) {
+    using U = std::make_unsigned_t<T>;
+    const std::optional<IntegerText> t = readIntegerText(s);
+    if (!t)
+        return std::nullopt;
+    if (t->hex && !t->negative) {  // the bit pattern of T
+        if (t->magnitude > std::numeric_limits<U>::max())
+            return std::nullopt;
+        return static_cast<T>(static_cast<U>(t->magnitude));
+    }
+    constexpr std::uint64_t maxPositive = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (t->magnitude > maxPositive + (t->negative ? 1 : 0))
+        return std::nullopt;
+    const U magnitude = static_cast<U>(t->magnitude);
+    return static_cast<T>(t->negative ? static_cast<U>(0 - magnitude) : magnitude);
+}
+
+// Whether a decimal number's text (sign, digits, a '.' fraction, an
+// exponent) names zero; nullopt when the text is no such number. The value
+// itself is never needed, so no locale or rounding enters.
+std::optional<bool> decimalIsZero(std::string_view s) {
+    s = trim(s, " \t");
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    bool digits = false;
+    bool zero = true;
+    for (; i < s.size() && isDigit(s[i]); ++i) {
+        digits = true;
+        zero = zero && s[i] == '0';
+    }
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && isDigit(s[i]); ++i) {
+            digits = true;
+            zero = zero && s[i] == '0';
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        const std::size_t from = i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
+        if (i == from)
+            return std::nullopt;
+    }
+    if (i != s.size())
+        return std::nullopt;
+    return zero;
 }
 
 bool isAscii(std::string_view s) {
@@ -109,17 +235,17 @@ bool isAscii(std::string_view s) {
 std::string cp936ToUtf8(std::string_view cp936) {
     if (isAscii(cp936))
         return std::string(cp936);
-    return converter(0).run(cp936, std::string("?"), cp936SequenceLength);
+    return fromCp936.run(cp936, std::string("?"), cp936SequenceLength);
 }
 
 std::string utf8ToCp936(std::string_view utf8) {
     if (isAscii(utf8))
         return std::string(utf8);
-    return converter(1).run(utf8, std::string("?"), utf8SequenceLength);
+    return toCp936.run(utf8, std::string("?"), utf8SequenceLength);
 }
 
 std::u16string utf8ToUtf16(std::string_view utf8) {
-    return converter(2).run(utf8, std::u16string(u"?"), utf8SequenceLength);
+    return toUtf16.run(utf8, std::u16string(u"?"), utf8SequenceLength);
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16) {
@@ -130,8 +256,8 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
         le.push_back(static_cast<char>(c & 0xFF));
         le.push_back(static_cast<char>(c >> 8));
     }
-    return converter(3).run(le, std::string("?"),
-                            [](std::string_view s) { return s.size() < 2 ? s.size() : std::size_t{2}; });
+    return fromUtf16.run(le, std::string("?"),
+                         [](std::string_view s) { return s.size() < 2 ? s.size() : std::size_t{2}; });
 }
 
 std::size_t cp936Length(std::string_view utf8) { return isAscii(utf8) ? utf8.size() : utf8ToCp936(utf8).size(); }
@@ -172,6 +298,14 @@ std::string_view trim(std::string_view s, std::string_view chars) {
     return s.substr(b, s.find_last_not_of(chars) - b + 1);
 }
 
+std::string_view trimControlsAndBlanks(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -202,6 +336,92 @@ int asciiCompareNoCase(std::string_view a, std::string_view b) {
 
 bool asciiEqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && asciiCompareNoCase(a, b) == 0;
+}
+
+std::string joinDelimited(const std::vector<std::string>& items, char delimiter, char quote) {
+    if (items.size() == 1 && items[0].empty())
+        return std::string(2, quote);
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& item = items[i];
+        if (i > 0)
+            out += delimiter;
+        bool needsQuotes = false;
+        for (std::size_t p = 0; p < item.size() && !needsQuotes; p += utf8SequenceLength(item.substr(p)))
+            needsQuotes = isBlankOrControl(item[p]) || item[p] == quote || item[p] == delimiter;
+        if (!needsQuotes) {
+            out += item;
+            continue;
+        }
+        out += quote;
+        for (std::size_t p = 0; p < item.size();) {
+            const std::size_t n = utf8SequenceLength(item.substr(p));
+            if (item[p] == quote)
+                out += quote;
+            out.append(item, p, n);
+            p += n;
+        }
+        out += quote;
+    }
+    return out;
+}
+
+std::vector<std::string> splitDelimited(std::string_view text, char delimiter, char quote) {
+    text = untilNul(text);
+    const std::size_t end = text.size();
+    const auto next = [&](std::size_t p) { return p + utf8SequenceLength(text.substr(p)); };
+    std::vector<std::string> items;
+    std::size_t p = 0;
+    while (p < end && isBlankOrControl(text[p]))
+        ++p;
+    while (p < end) {
+        std::string item;
+        if (text[p] == quote) {
+            p = next(p);
+            while (p < end) {
+                if (text[p] != quote) {
+                    const std::size_t n = next(p);
+                    item.append(text.substr(p, n - p));
+                    p = n;
+                } else if (p + 1 < end && text[p + 1] == quote) {
+                    item += quote;
+                    p += 2;
+                } else {
+                    ++p;
+                    break;
+                }
+            }
+        } else {
+            const std::size_t start = p;
+            while (p<end&& static_cast<unsigned char>(text[p])> 0x20 && text[p] != delimiter)
+                p = next(p);
+            item.assign(text.substr(start, p - start));
+        }
+        items.push_back(std::move(item));
+        while (p < end && isBlankOrControl(text[p]))
+            ++p;
+        if (p < end && text[p] == delimiter) {
+            if (p + 1 == end)
+                items.emplace_back();
+            do
+                ++p;
+            while (p < end && isBlankOrControl(text[p]));
+        }
+    }
+    return items;
+}
+
+std::optional<std::int64_t> parseInt64(std::string_view s) { return toInteger<std::int64_t>(s); }
+std::optional<std::int32_t> parseInt32(std::string_view s) { return toInteger<std::int32_t>(s); }
+
+std::optional<bool> parseBoolText(std::string_view s) {
+    if (const std::optional<bool> zero = decimalIsZero(s))
+        return !*zero;
+    if (asciiEqualNoCase(s, "true"))
+        return true;
+    if (asciiEqualNoCase(s, "false"))
+        return false;
+    return std::nullopt;
 }
 
 std::vector<std::string> splitLines(std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,9 @@ std::string_view untilNul(std::string_view field);
 // The text without the given characters (blanks and line breaks unless
 // told otherwise) at either end.
 std::string_view trim(std::string_view s, std::string_view chars = " \t\r\n");
+// The class library's Trim: every byte up to the blank (0x00-0x20) goes at
+// either end.
+std::string_view trimControlsAndBlanks(std::string_view s);
 
 // ASCII-only case handling for code-page texts: bytes >= 0x80 (multi-byte
 // characters) are left alone.
@@ -44,5 +49,35 @@ std::string asciiUpper(std::string_view s);
 std::string asciiLower(std::string_view s);
 int asciiCompareNoCase(std::string_view a, std::string_view b);
 bool asciiEqualNoCase(std::string_view a, std::string_view b);
+
+// A list of texts in one line, as the class library's string lists read and
+// write their delimited text (comma text: the defaults ',' and '"').
+// Scanning is character-wise, so no byte inside a UTF-8 character is taken
+// for the delimiter or the quote.
+//
+// Joining: the items with the delimiter between them; an item holding a
+// character 0x01-0x20, the quote or the delimiter is quoted, inner quotes
+// doubled. A list of one empty item gives two quotes, so that it reads back
+// as one item; an empty list gives an empty text.
+std::string joinDelimited(const std::vector<std::string>& items, char delimiter = ',', char quote = '"');
+// Splitting: the text ends at its first zero byte. Characters 0x01-0x20 are
+// skipped around items and also end an unquoted item; a quoted item keeps
+// them, a doubled quote in it stands for one and a missing closing quote
+// takes the rest of the text. A delimiter that is the last character adds an
+// empty item. An empty or blank text gives no items.
+std::vector<std::string> splitDelimited(std::string_view text, char delimiter = ',', char quote = '"');
+
+// Integer text as the class library reads it: blanks and tabs around, an
+// optional sign, then decimal digits, or hexadecimal ones after "$" or "0x".
+// Hexadecimal names the type's bit pattern ("$FFFFFFFF" is -1 as 32 bits).
+// nullopt for any other text or a value out of range.
+std::optional<std::int64_t> parseInt64(std::string_view s);
+std::optional<std::int32_t> parseInt32(std::string_view s);
+
+// The class library's Boolean text: a decimal number ("0", "-2", "0.0",
+// "1e3"; blanks around allowed) is false exactly when it is zero, and the
+// words "true" and "false" count in any letter case; nullopt otherwise.
+// (An ini file's Boolean is an integer only: see IniFile::readBool.)
+std::optional<bool> parseBoolText(std::string_view s);
 
 }  // namespace platform::text

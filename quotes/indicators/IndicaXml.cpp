@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 
 #include "platform/text/Text.h"
@@ -12,51 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace indicators {
-
-namespace {
-
-// The encoding named by the XML declaration at the start of the bytes.
-std::string declaredEncoding(std::string_view bytes) {
-    if (bytes.substr(0, 5) != "<?xml")
-        return {};
-    const auto end = bytes.find("?>");
-    const std::string decl = platform::text::asciiLower(bytes.substr(0, end));
-    const auto at = decl.find("encoding");
-    if (at == std::string::npos)
-        return {};
-    const auto q = decl.find_first_of("\"'", at);
-    if (q == std::string::npos)
-        return {};
-    const auto close = decl.find(decl[q], q + 1);
-    if (close == std::string::npos)
-        return {};
-    return decl.substr(q + 1, close - q - 1);
-}
-
-}  // namespace
-
-bool loadXmlFile(const fs::path& file, pugi::xml_document& doc, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return false;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    const std::string enc = declaredEncoding(bytes);
-    if (enc == "gb2312" || enc == "gbk" || enc == "gb18030")
-        bytes = platform::text::cp936ToUtf8(bytes);
-    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-    const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
-    if (!r) {
-        error = file.string() + ": " + r.description() + " at byte " + std::to_string(r.offset);
-        return false;
-    }
-    return true;
-}
 
 bool saveXmlFile(const pugi::xml_document& doc, const fs::path& file, std::string& error) {
     std::error_code ec;

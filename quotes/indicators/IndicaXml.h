@@ -7,19 +7,13 @@
 
 #include <pugixml.hpp>
 
-// File helpers of the indicator settings: loading and saving their XML
-// documents, finding installation files regardless of letter case, and
+// File helpers of the indicator settings (loading is core::loadXmlFile):
+// saving their XML documents, finding installation files regardless of letter case, and
 // keeping a copy of a damaged user file. Internal to quotes/indicators.
 namespace indicators {
 
 // Receives one line of diagnostics (why a settings file was not used).
 using LogProc = std::function<void(const std::string&)>;
-
-// Loads an XML document (comments and processing instructions are kept as
-// nodes). A document declared as GB2312, GBK or GB18030 is read as code
-// page 936. Returns false with a reason in `error` when the file cannot be
-// read or parsed.
-bool loadXmlFile(const std::filesystem::path& file, pugi::xml_document& doc, std::string& error);
 
 // Writes the document in UTF-8 through a temporary file and a rename, so a
 // failed write never leaves half a file; a read-only file is made writable

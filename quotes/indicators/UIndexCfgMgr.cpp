@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "quotes/indicators/IndicaNameTables.h"
 
@@ -86,7 +87,7 @@ bool TIndexCfgMgr::loadInstallFile(const fs::path& configured, pugi::xml_documen
     if (file.empty())
         return false;
     std::string error;
-    if (loadXmlFile(file, doc, error))
+    if (core::loadXmlFile(doc, file, &error))
         return true;
     // The installation's file is left as it is: it may be shared and
     // read-only, and a later fixed copy must still be found there.
@@ -123,7 +124,7 @@ void TIndexCfgMgr::LoadCfg() {
     if (fs::exists(user, ec)) {
         pugi::xml_document doc;
         std::string error;
-        if (loadXmlFile(user, doc, error)) {
+        if (core::loadXmlFile(doc, user, &error)) {
             for (pugi::xml_node p = doc.child("configuration").child("userParams").first_child(); p;
                  p = p.next_sibling()) {
                 if (p.type() != pugi::node_element)

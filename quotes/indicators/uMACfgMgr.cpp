@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ bool readItems(const pugi::xml_node& list, std::array<TMAParamItem, N>& items, s
             continue;
         TMAParamItem& item = items[next++];
         item.Value = intAttribute(child, "value");
-        item.Visible = platform::text::asciiLower(child.attribute("visible").value()) == "true";
+        item.Visible = core::GetXmlAttrBool(child, "visible", false);
         if (!item.Visible && item.Value != 0) {
             item.Value = 0;
             cleared = true;
@@ -75,7 +76,7 @@ void TMACfgMgr::LoadParamSet() {
         return;
     pugi::xml_document sys;
     std::string error;
-    if (!loadXmlFile(def, sys, error)) {
+    if (!core::loadXmlFile(sys, def, &error)) {
         // The installation's file is left as it is: it may be shared and
         // read-only, and a later fixed copy must still be found there.
         log("MAParam: installation file not used: " + error);
@@ -89,7 +90,7 @@ void TMACfgMgr::LoadParamSet() {
     std::error_code ec;
     pugi::xml_document doc;
     bool useDefaults = !fs::exists(user, ec);
-    if (!useDefaults && !loadXmlFile(user, doc, error)) {
+    if (!useDefaults && !core::loadXmlFile(doc, user, &error)) {
         const fs::path copy = backUpFile(user);
         log("MAParam: user file rebuilt from the defaults: " + error +
             (copy.empty() ? std::string(" (no copy could be kept)") : " (kept as " + copy.string() + ")"));

@@ -21,7 +21,7 @@ const std::string kCodeFile = std::string("888888\xad\x00\x00\x00", 10) +
 
 // The program's context with the real shared cache.
 struct RealCacheContext : shelldouble::Context {
-    ZrPtr<TZrCache> real = zrMake<TZrCache>();
+    ZrPtr<cachelib::TZrCache> real = zrMake<cachelib::TZrCache>();
     ZrPtr<IZrCache> GetCache() override { return real; }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/contracts/ZrExceptions.h"
 #include "session/WebFormat.h"
 
 using namespace session;
@@ -20,9 +21,9 @@ TEST(WebFormat, NameValueTextRoundTripsAndReadsRows) {
     EXPECT_EQ(SplitRow(TNameValueText::Parse("s=a,,c").Value("s")), (std::vector<std::string>{"a", "", "c"}));
 }
 
-TEST(WebFormat, BadTextThrowsInvalidArgument) {
+TEST(WebFormat, BadTextThrowsReadError) {
     for (const char* bad : {"flag", "=1", "a=%4", "a=%zz"})
-        EXPECT_THROW(TNameValueText::Parse(bad), std::invalid_argument) << bad;
+        EXPECT_THROW(TNameValueText::Parse(bad), EReadError) << bad;
     EXPECT_TRUE(TNameValueText::Parse("").Items().empty());
 }
 

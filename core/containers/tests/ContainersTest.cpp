@@ -64,7 +64,7 @@ struct Counted : TDebugInterfacedObject {
 
 TEST(DebugInterfacedObject, CountsAndReportsAWrongCount) {
     std::vector<std::string> trace;
-    SetZrTraceSink([&](const std::string& l) { trace.push_back(l); });
+    core::SetZrTraceSink([&](const std::string& l) { trace.push_back(l); });
     {
         ZrPtr<Counted> p(new Counted);
         ZrPtr<Counted> q = p;
@@ -75,7 +75,7 @@ TEST(DebugInterfacedObject, CountsAndReportsAWrongCount) {
     Counted* raw = new Counted;
     raw->AddRef();
     delete raw;  // freed with a reference left
-    SetZrTraceSink(nullptr);
+    core::SetZrTraceSink(nullptr);
     EXPECT_EQ(trace, std::vector<std::string>{"Interface Error"});
 }
 

@@ -10,6 +10,9 @@
 #include "testkit/TempDir.h"
 
 namespace fs = std::filesystem;
+using core::SectorCategoryBit;
+using core::SetNewsAddIn;
+using core::TZrSectorTreeTarget;
 
 namespace {
 
@@ -87,6 +90,7 @@ TEST_F(ContextFunctions, UserLanguageAndCommands) {
 TEST_F(ContextFunctions, SmartInputAtAnEdit) {
     TZrCommand chosen(0, "600000.SH", "");
     ctx->page->choice = &chosen;
+    // Keys arrive as virtual-key codes: 0x63 is the numeric keypad's 3.
     ZrPtr<IZrSecurity> s = ShowSmartInputAtEdit({120, 40}, 0x63, SectorCategoryBit(bscEquity), anBottomLeft);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->GetZelmCode(), "600000.SH");
@@ -94,10 +98,10 @@ TEST_F(ContextFunctions, SmartInputAtAnEdit) {
     EXPECT_EQ(ctx->page->pos.X, 120);
     EXPECT_EQ(ctx->page->anchor, anBottomLeft);
     EXPECT_EQ(ctx->page->set, SectorCategoryBit(bscEquity));
-    ShowSmartInputAtEdit({0, 0}, U'A', 0, anTopLeft);
+    ShowSmartInputAtEdit({0, 0}, 'A', 0, anTopLeft);
     EXPECT_EQ(ctx->page->key, U'A');
     ctx->page->choice = nullptr;
-    EXPECT_FALSE(ShowSmartInputAtEdit({0, 0}, U'6', 0, anTopLeft));
+    EXPECT_FALSE(ShowSmartInputAtEdit({0, 0}, '6', 0, anTopLeft));
 }
 
 TEST_F(ContextFunctions, SecuritiesAndNames) {
@@ -108,14 +112,6 @@ TEST_F(ContextFunctions, SecuritiesAndNames) {
     EXPECT_EQ(GetStockCodeOf(ctx.get(), "9.XX"), "9.XX");
     EXPECT_EQ(CodesToNamesText("600000.SH,999999.XX, 000001.SZ"),
               "600000\u3000浦发银行,999999.XX,\"000001\u3000平安 银行\"");
-}
-
-TEST_F(ContextFunctions, CommaText) {
-    EXPECT_EQ(CommaTextToList("a, b c,\"d,e\",\"f\"\"g\","), (TStringList{"a", "b", "c", "d,e", "f\"g", ""}));
-    EXPECT_EQ(CommaTextToList(""), TStringList{});
-    EXPECT_EQ(ListToCommaText({"a b", "x", "q\"", ""}), "\"a b\",x,\"q\"\"\",");
-    EXPECT_EQ(ListToCommaText({""}), "\"\"");
-    EXPECT_EQ(ListToCommaText({}), "");
 }
 
 TEST_F(ContextFunctions, AuditRecordsStartWithTheRole) {
@@ -174,13 +170,6 @@ TEST_F(ContextFunctions, SectorTreeByNameAndXml) {
     FillSectorTreeByName("其他", tree);
     EXPECT_TRUE(tree.paths.empty());
 
-    pugi::xml_document doc;
-    doc.load_string("<n a=\"1\" e=\"\"/>");
-    pugi::xml_node n = doc.child("n");
-    EXPECT_EQ(GetNodeAttributeDef(n, "a", "d"), "1");
-    EXPECT_EQ(GetNodeAttributeDef(n, "e", "d"), "");
-    EXPECT_EQ(GetNodeAttributeDef(n, "x", "d"), "d");
-    EXPECT_EQ(GetNodeAttributeDef(pugi::xml_node(), "a", "d"), "d");
     EXPECT_FALSE(GetNowTimestampText().empty());
 }
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+using core::CurrentYearUtc8;
+using core::InitTimeUtilsFormatSettings;
 using core::format::EncodeDate;
 using core::format::EncodeTime;
 

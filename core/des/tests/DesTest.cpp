@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/des/Des.h"
 #include "core/des/ObfuscationKeys.h"
 #include "core/des/uZrEncrypt.h"
@@ -40,7 +41,7 @@ TEST(Des, PaddingLengthsAndRoundTrip) {
     for (const std::string& s :
          std::vector<std::string>{"x", "12345678", "hello, world", "\xD6\xD0\xCE\xC4", std::string("a\0b", 3)})
         EXPECT_EQ(TDes::DecryStr(TDes::EncryStr(s, "key"), "key"), s);
-    EXPECT_THROW(TDes::EncryStr(std::string("ab\0", 3), "key"), std::runtime_error);
+    EXPECT_THROW(TDes::EncryStr(std::string("ab\0", 3), "key"), Exception);
     // A trailing partial block is ignored on the way back.
     EXPECT_EQ(TDes::DecryStr(TDes::EncryStr("abc", "key") + "xyz", "key"), "abc");
 }
@@ -55,18 +56,18 @@ TEST(Des, BadHexIsAnError) {
     try {
         TDes::DecryStrHex("0G", "k");
         FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "错误：不是一个有效的16进制字符串G");
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "错误：不是一个有效的16进制字符串G");
     }
     EXPECT_EQ(TZrEncrypt::InfoDecodeWithoutKey("0G"), "");
-    EXPECT_THROW(TZrEncrypt::InfoDecode("0G", "k"), std::runtime_error);
+    EXPECT_THROW(TZrEncrypt::InfoDecode("0G", "k"), EConvertError);
 }
 
 TEST(Des, FormAndUrlEncodings) {
     EXPECT_EQ(TZrEncrypt::HTTPEncode("a b1"), "a+b%31");
     EXPECT_EQ(TZrEncrypt::HTTPDecode("a+b%31%%"), "a b1%");
-    EXPECT_THROW(TZrEncrypt::HTTPDecode("a%4"), std::invalid_argument);
-    EXPECT_THROW(TZrEncrypt::HTTPDecode("a%zz"), std::invalid_argument);
+    EXPECT_THROW(TZrEncrypt::HTTPDecode("a%4"), EConvertError);
+    EXPECT_THROW(TZrEncrypt::HTTPDecode("a%zz"), EConvertError);
     EXPECT_EQ(TZrEncrypt::EncodeUrlUtf8("\u4E2D"), "%E4%B8%AD");
     EXPECT_EQ(TZrEncrypt::EncodeUrlUtf8("a b"), "a%20b");
     EXPECT_EQ(TZrEncrypt::EncodeUrlUtf8("x=1&y=\u00E9|"), "x=1&y=\u00E9%7C");

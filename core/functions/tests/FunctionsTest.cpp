@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/des/Des.h"
 #include "core/functions/uZrFunctions.h"
 #include "platform/text/Text.h"
@@ -15,7 +16,7 @@ TEST(Functions, VersionsNamesAndPhones) {
     EXPECT_EQ(TZrFunctions::CompareVersion("2.0.1", "2.0.1"), 0);
     EXPECT_EQ(TZrFunctions::CompareVersion("3", "3.1"), 0);
     EXPECT_EQ(TZrFunctions::CompareVersion("1.2", "1.2.5"), 0);
-    EXPECT_THROW(TZrFunctions::CompareVersion("1.x", "1.2"), std::invalid_argument);
+    EXPECT_THROW(TZrFunctions::CompareVersion("1.x", "1.2"), EConvertError);
 
     EXPECT_TRUE(TZrFunctions::CheckUserName(" alice "));
     EXPECT_TRUE(TZrFunctions::CheckUserName(""));
@@ -89,9 +90,9 @@ TEST(Functions, DatesAndXml) {
     EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("2000-01-01 12:00:00", "yyyy-mm-dd", "hh:nn:ss"), 36526.5);
     EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("31-01-2000", "dd-mm-yyyy", "hh:nn"), 36556.0);
     EXPECT_DOUBLE_EQ(TZrFunctions::GetDateTimeFromStr("06:00", "yyyy-mm-dd", "hh:nn"), 0.25);
-    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000-02-30", "yyyy-mm-dd", "hh:nn:ss"), std::invalid_argument);
-    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000/01/01", "yyyy-mm-dd", "hh:nn:ss"), std::invalid_argument);
-    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000-01-01 25:00", "yyyy-mm-dd", "hh:nn"), std::invalid_argument);
+    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000-02-30", "yyyy-mm-dd", "hh:nn:ss"), EConvertError);
+    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000/01/01", "yyyy-mm-dd", "hh:nn:ss"), EConvertError);
+    EXPECT_THROW(TZrFunctions::GetDateTimeFromStr("2000-01-01 25:00", "yyyy-mm-dd", "hh:nn"), EConvertError);
 
     EXPECT_TRUE(TZrFunctions::GetXmlDoc("<a><b/></a>"));
     EXPECT_FALSE(TZrFunctions::GetXmlDoc("<a><b></a>"));

@@ -176,6 +176,18 @@ TEST_F(LogTest, ManagerWithoutConfigurationKeepsMasterOnAndLogsOff) {
     EXPECT_TRUE(fs::exists(logDir() / "2010-03-07/.._escape.Log"));
 }
 
+// An installation's configuration written by the original program is
+// declared GB2312; its log names are read as the texts they are.
+TEST_F(LogTest, ManagerReadsAConfigurationDeclaredGb2312) {
+    tmp_.write("inst/etc/HQ/LogConfig.xml",
+               platform::text::utf8ToCp936("<?xml version=\"1.0\" encoding=\"gb2312\"?><Groups IsOpen=\"1\">"
+                                           "<Group FileName=\"行情\" IsOpen=\"1\"/></Groups>"));
+    auto mgr = zrMake<TZrLogMgr>(at(2010, 3, 7, 9, 0, 0, 0));
+    ZrPtr<ILogger> quotes = mgr->GetLogInterface("行情");
+    ASSERT_TRUE(quotes);
+    EXPECT_TRUE(quotes->GetIsOpen());
+}
+
 TEST_F(LogTest, LineNumbersAreUniqueAcrossThreadsAndLogs) {
     auto mgr = zrMake<TZrLogMgr>(core::log::systemWallClock());
     mgr->ChangeList("A", true, false);

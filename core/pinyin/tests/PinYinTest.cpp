@@ -7,6 +7,8 @@
 #include "testkit/Hex.h"
 #include "testkit/TempDir.h"
 
+using namespace core;
+
 namespace {
 
 std::string gb(std::uint16_t code) {

@@ -11,9 +11,9 @@ class PlovanUser : public ::testing::Test {
 protected:
     void SetUp() override {
         addIn->SetContext(ctx.get());
-        SetNewsAddIn(addIn);
+        core::SetNewsAddIn(addIn);
     }
-    void TearDown() override { SetNewsAddIn(nullptr); }
+    void TearDown() override { core::SetNewsAddIn(nullptr); }
     ZrPtr<fakes::Context> ctx{new fakes::Context};
     ZrPtr<fakes::NewsAddIn> addIn{new fakes::NewsAddIn};
 };

@@ -141,6 +141,7 @@ public:
         return it == sectors_.end() ? nullptr : it->second;
     }
     ZrPtr<IZrSector> GetUserSectorRoot() override { return userRoot; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
 
     void security(const std::string& code, const std::string& name, const std::string& type) {
         securities_[code] = ZrPtr<IZrSecurity>(new Security(code, name, type));

@@ -3,6 +3,8 @@
 #include "core/sector/tests/SectorFakes.h"
 #include "core/sector/uZrToolsSector.h"
 
+using namespace core;
+
 namespace {
 
 using T = TZrSectorTools;

@@ -31,7 +31,7 @@ TEST(Startup, CoreRowsRunOnceInOrder) {
 
     // The configuration files are missing: the built-in contents are used.
     EXPECT_EQ(HardWords().size(), 20u);
-    EXPECT_EQ(MultiPronounce().MultiPronouncePatterns.size(), 17u);
+    EXPECT_EQ(core::MultiPronounce().MultiPronouncePatterns.size(), 17u);
     EXPECT_EQ(TimeUtilsFormatSettings().DateSeparator, '-');
     EXPECT_EQ(TimeUtilsFormatSettings().ShortTimeFormat, "HH:MM:SS");
     EXPECT_TRUE(CodecTablesBuilt());
@@ -39,15 +39,15 @@ TEST(Startup, CoreRowsRunOnceInOrder) {
     EXPECT_EQ(AppLog::Folder(), std::filesystem::path(tools::GetLogPath()));
 
     // The framework trace reaches the frame log.
-    ZrTrace("loaded add-ins");
+    core::ZrTrace("loaded add-ins");
     bool found = false;
     for (auto& e : std::filesystem::directory_iterator(tmp / "user/log/Frame"))
         found = found || tmp.read(std::filesystem::relative(e.path(), tmp.path()).string()).find("loaded add-ins") !=
                              std::string::npos;
     EXPECT_TRUE(found);
 
-    SetZrTraceSink(nullptr);
-    FreeHQLog();
+    core::SetZrTraceSink(nullptr);
+    core::FreeHQLog();
     AppLog::SetFolder({});
     tools::Configure(saved);
 }

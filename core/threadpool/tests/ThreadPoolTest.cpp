@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/threadpool/uZrThreadPool.h"
 #include "platform/time/Clock.h"
 #include "testkit/WaitFor.h"
@@ -276,12 +277,12 @@ TEST(ThreadPool, FailedWorkerStartIsSkippedAndSwallowsHandlerErrors) {
     TZrThreadsPool pool;
     pool.OnThreadInitializing = [&](TZrThreadsPool*, TZrProcessorThread*) {
         if (attempts++ == 0)
-            throw std::runtime_error("no resources");
+            throw Exception("no resources");
     };
     pool.OnProcessRequest = [&](TZrThreadsPool*, TZrWorkItem* w, TZrProcessorThread*) {
         ++processed;
         if (keyOf(w) == 2)
-            throw std::runtime_error("bad request");
+            throw Exception("bad request");
     };
     ASSERT_TRUE(pool.AddRequest(item(1)));  // the first start fails: queued, no worker
     EXPECT_EQ(pool.ThreadCount(), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "testkit/TempDir.h"
@@ -14,7 +15,7 @@ struct XmlHelpersFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(
             loadXmlText(doc,
-                        "<r a='yes' b='Yes' c='1' d='true ' e='TRUE' n='12' bad='12a' hex='$1F' f='2.5'>"
+                        "<r a='yes' b='Yes' c='1' d='true ' e='TRUE' n='12' bad='12a' hex='$1F' f='2.5' z=''>"
                         "<el>text</el><cm><!--note--><x/></cm><two>t<y/></two><empty/><nested><inner>v</inner></nested>"
                         "</r>"));
         root = doc.document_element();
@@ -45,7 +46,7 @@ TEST_F(XmlHelpersFixture, OlderFamilyReadsBooleansAndIntegersDifferently) {
     EXPECT_TRUE(GetXmlAttrBool(root, "missing", true));
     EXPECT_EQ(GetXmlAttrInt(root, "n", 5), 12);
     EXPECT_EQ(GetXmlAttrInt(root, "missing", 5), 5);
-    EXPECT_THROW(GetXmlAttrInt(root, "bad", 5), std::invalid_argument);
+    EXPECT_THROW(GetXmlAttrInt(root, "bad", 5), EConvertError);
     EXPECT_DOUBLE_EQ(GetXmlAttrFloat(root, "f", 1.0), 2.5);
     EXPECT_DOUBLE_EQ(GetXmlAttrFloat(root, "bad", 1.0), 1.0);
 }
@@ -68,6 +69,9 @@ TEST_F(XmlHelpersFixture, NodeTextsAndPaths) {
     EXPECT_EQ(GetXMLNodeAttrDef(pugi::xml_node(), "a", "d"), std::nullopt);
     EXPECT_EQ(GetXMLNodeAttrDef(root, "zz", "d"), "d");
     EXPECT_EQ(GetNodeAttributeDef(root, "n", "d"), "12");
+    EXPECT_EQ(GetNodeAttributeDef(root, "z", "d"), "");  // present, though empty
+    EXPECT_EQ(GetNodeAttributeDef(root, "x", "d"), "d");
+    EXPECT_EQ(GetNodeAttributeDef(pugi::xml_node(), "n", "d"), "d");
 }
 
 TEST(XmlHelpers, WritingElementsAndAttributes) {
@@ -94,4 +98,13 @@ TEST(XmlHelpers, Gb2312FilesAreTranscoded) {
     EXPECT_EQ(GetXMLDOMNodeText(doc.document_element()), "股票");
     EXPECT_FALSE(loadXmlText(doc, "<r><unclosed></r>"));
     EXPECT_FALSE(loadXmlFile(doc, dir / "missing.xml"));
+
+    // The reason names the file and, for bad XML, where the parser stopped.
+    std::string error;
+    EXPECT_FALSE(loadXmlFile(doc, dir / "missing.xml", &error));
+    EXPECT_NE(error.find("missing.xml"), std::string::npos) << error;
+    const auto bad = dir.write("bad.xml", "<r><unclosed></r>");
+    EXPECT_FALSE(loadXmlFile(doc, bad, &error));
+    EXPECT_NE(error.find("bad.xml: "), std::string::npos) << error;
+    EXPECT_NE(error.find(" at byte "), std::string::npos) << error;
 }

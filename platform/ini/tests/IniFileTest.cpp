@@ -58,7 +58,7 @@ TEST(IniFile, TypedReadsFallBackToTheirDefaults) {
     IniFile ini(tmp.write("t.ini",
                           "[S]\n"
                           "dec=-42\nhex=$1F\nhex2=0x10\nbad=12abc\nbig=99999999999999999999\n"
-                          "yes=1\nno=0\nword=True\nmaybe=perhaps\n"
+                          "yes=1\nno=0\nword=True\nwordf=false\nmaybe=perhaps\nhexb=$10\n"
                           "d=2.5\nd2=-1e3\ndbad=2,5\n"
                           "q=\"  padded  \"\nsq='x'\nempty=\n"));
     EXPECT_EQ(ini.readInt("s", "dec", 7), -42);
@@ -70,8 +70,12 @@ TEST(IniFile, TypedReadsFallBackToTheirDefaults) {
     EXPECT_EQ(ini.readInt("s", "empty", 7), 7);
     EXPECT_TRUE(ini.readBool("s", "yes", false));
     EXPECT_FALSE(ini.readBool("s", "no", true));
-    EXPECT_TRUE(ini.readBool("s", "word", false));
+    // An ini Boolean is an integer: words give the default, as the class
+    // library's ini files read them ("REMIND=false" keeps the default true).
+    EXPECT_FALSE(ini.readBool("s", "word", false));
+    EXPECT_TRUE(ini.readBool("s", "wordf", true));
     EXPECT_TRUE(ini.readBool("s", "maybe", true));
+    EXPECT_TRUE(ini.readBool("s", "hexb", false));
     EXPECT_FALSE(ini.readBool("nosection", "yes", false));
     EXPECT_DOUBLE_EQ(ini.readDouble("s", "d", 0), 2.5);
     EXPECT_DOUBLE_EQ(ini.readDouble("s", "d2", 0), -1000);
