@@ -148,28 +148,14 @@ function(tarsk_fuzz_target name)
 endfunction()
 
 # --- Layering -------------------------------------------------------------
-# The layer of a target follows from the folder that defines it. Modules may
-# link only targets of their own layer or below; tests, benchmarks and fuzz
-# targets may link anything.
+# The layer of a target follows from the folder that defines it
+# (cmake/Layers.cmake). Modules may link only targets of their own layer or
+# below; tests, benchmarks and fuzz targets may link anything.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 function(tarsk_layer_of_dir dir out)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
-  string(REGEX MATCH "^[^/]+" top "${rel}")
-  set(layer -1)
-  if(top MATCHES "^(platform|outside)$")
-    set(layer 0)
-  elseif(top MATCHES "^(testkit|core|msgframe|hqcalc)$")
-    set(layer 1)
-  elseif(top MATCHES "^(tavro|tavroint|nimraclient|evalor|session|pagrhost|quodex|updater|upgrader)$")
-    set(layer 2)
-  elseif(top STREQUAL "shell")
-    set(layer 3)
-  elseif(top MATCHES "^(quotes|widgets|pad|Components)$")
-    set(layer 4)
-  elseif(top MATCHES "^(screener|news|reportcentre|kovra|timeseries|bond|deepinfo|export|research|im)$")
-    set(layer 5)
-  elseif(top STREQUAL "app")
-    set(layer 6)
-  endif()
+  tarsk_layer_of_path("${rel}" layer)
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
@@ -203,8 +189,10 @@ function(tarsk_write_target_graph file)
     if(links)
       foreach(l IN LISTS links)
         if(TARGET ${l})
+          # Imported packages are no module, whichever folder found them first.
+          get_target_property(imported ${l} IMPORTED)
           get_target_property(ldir ${l} SOURCE_DIR)
-          if(ldir AND ldir MATCHES "^${CMAKE_SOURCE_DIR}/")
+          if(NOT imported AND ldir AND ldir MATCHES "^${CMAKE_SOURCE_DIR}/")
             tarsk_layer_of_dir(${ldir} llayer)
             string(APPEND line " ${l}:${llayer}")
           endif()

@@ -17,6 +17,8 @@ public:
     virtual ZrPtr<IZrSecurity> FindSecurity(const std::string& AText) = 0;
     virtual ZrPtr<IZrSector> GetSector(const std::string& AName) = 0;
     virtual ZrPtr<IZrSector> GetUserSectorRoot() = 0;
+    // The root of the second user sector tree; null when there is none.
+    virtual ZrPtr<IZrSector> GetSecondUserSectorRoot() = 0;
 };
 
 // A text kept in the cache (the key fixes the kind: "OEMType" holds one).

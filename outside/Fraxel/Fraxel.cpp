@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+namespace fraxel {
 namespace {
 
 constexpr int32_t kAnyField = -1;
@@ -61,6 +62,7 @@ bool parse(std::istream& in, std::map<std::pair<std::string, int32_t>, int32_t>&
 }
 
 }  // namespace
+}  // namespace fraxel
 
 TARSK_EXPORT uint8_t Fraxel_InitDecimalPointInformation(const char* path) {
     if (!path)
@@ -69,22 +71,22 @@ TARSK_EXPORT uint8_t Fraxel_InitDecimalPointInformation(const char* path) {
     if (!in)
         return 0;
     std::map<std::pair<std::string, int32_t>, int32_t> table;
-    if (!parse(in, table))
+    if (!fraxel::parse(in, table))
         return 0;
-    Rules& r = rules();
+    fraxel::Rules& r = fraxel::rules();
     std::unique_lock guard(r.lock);
     r.units = std::move(table);
     return 1;
 }
 
 TARSK_EXPORT int32_t Fraxel_GetFactor(const char* code, int32_t fieldId) {
-    Rules& r = rules();
+    fraxel::Rules& r = fraxel::rules();
     std::shared_lock guard(r.lock);
-    std::string c = upper(code ? code : "");
+    std::string c = fraxel::upper(code ? code : "");
     size_t point = c.find('.');
     std::string suffix = point == std::string::npos ? std::string("*.") : "*" + c.substr(point);
     for (const std::string& pattern : {c, suffix, std::string("*")})
-        for (int32_t id : {fieldId, kAnyField}) {
+        for (int32_t id : {fieldId, fraxel::kAnyField}) {
             auto it = r.units.find({pattern, id});
             if (it != r.units.end())
                 return it->second;
@@ -101,7 +103,7 @@ TARSK_EXPORT int32_t Fraxel_GetFactors(const char* code, const int32_t* fieldIds
 }
 
 TARSK_EXPORT void Fraxel_FreeHashtableMemory() {
-    Rules& r = rules();
+    fraxel::Rules& r = fraxel::rules();
     std::unique_lock guard(r.lock);
     r.units.clear();
 }

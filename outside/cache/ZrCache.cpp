@@ -3,6 +3,9 @@
 #include "platform/text/Text.h"
 
 #include <unordered_set>
+#include <utility>
+
+namespace cachelib {
 
 using platform::text::asciiEqualNoCase;
 using platform::text::asciiUpper;
@@ -63,21 +66,30 @@ ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const std::string& AName, i
 }  // namespace
 
 ZrPtr<IZrSector> TZrCache::GetSector(const std::string& AName) {
-    ZrPtr<IZrSector> root;
+    ZrPtr<IZrSector> roots[2];
     {
         std::lock_guard<std::mutex> g(FLock);
         auto it = FSectors.find(asciiUpper(AName));
         if (it != FSectors.end())
             return it->second;
-        root = FUserSectorRoot;
+        roots[0] = FUserSectorRoot;
+        roots[1] = FSecondUserSectorRoot;
     }
     // The sectors are asked outside the lock: they may call back into the cache.
-    return findSectorBelow(root.get(), AName, 0);
+    for (const auto& root : roots)
+        if (ZrPtr<IZrSector> found = findSectorBelow(root.get(), AName, 0))
+            return found;
+    return nullptr;
 }
 
 ZrPtr<IZrSector> TZrCache::GetUserSectorRoot() {
     std::lock_guard<std::mutex> g(FLock);
     return FUserSectorRoot;
+}
+
+ZrPtr<IZrSector> TZrCache::GetSecondUserSectorRoot() {
+    std::lock_guard<std::mutex> g(FLock);
+    return FSecondUserSectorRoot;
 }
 
 void TZrCache::AddSecurity(ZrPtr<IZrSecurity> ASecurity) {
@@ -121,8 +133,15 @@ void TZrCache::AddSector(ZrPtr<IZrSector> ASector) {
 }
 
 void TZrCache::SetUserSectorRoot(ZrPtr<IZrSector> ARoot) {
+    ZrPtr<IZrSector> old;  // released outside the lock
     std::lock_guard<std::mutex> g(FLock);
-    FUserSectorRoot = std::move(ARoot);
+    old = std::exchange(FUserSectorRoot, std::move(ARoot));
+}
+
+void TZrCache::SetSecondUserSectorRoot(ZrPtr<IZrSector> ARoot) {
+    ZrPtr<IZrSector> old;  // released outside the lock
+    std::lock_guard<std::mutex> g(FLock);
+    old = std::exchange(FSecondUserSectorRoot, std::move(ARoot));
 }
 
 void TZrCache::Clear() {
@@ -130,7 +149,7 @@ void TZrCache::Clear() {
     std::map<std::string, ZrPtr<IZrSecurity>> securities;
     std::vector<ZrPtr<IZrSecurity>> order;
     std::map<std::string, ZrPtr<IZrSector>> sectors;
-    ZrPtr<IZrSector> root;
+    ZrPtr<IZrSector> root, secondRoot;
     {
         std::lock_guard<std::mutex> g(FLock);
         objects.swap(FObjects);
@@ -138,5 +157,8 @@ void TZrCache::Clear() {
         order.swap(FSecurityOrder);
         sectors.swap(FSectors);
         root.swap(FUserSectorRoot);
+        secondRoot.swap(FSecondUserSectorRoot);
     }
 }
+
+}  // namespace cachelib

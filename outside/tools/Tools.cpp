@@ -1,15 +1,16 @@
 #include "outside/tools/Tools.h"
 
+#include "platform/paths/Paths.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -18,28 +19,11 @@ namespace fs = std::filesystem;
 namespace tools {
 namespace {
 
+namespace paths = platform::paths;
+
 std::mutex& lock() {
     static std::mutex m;
     return m;
-}
-
-Paths defaults() {
-    Paths p;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    p.root = ec ? fs::current_path() : exe.parent_path().parent_path();
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-        p.userRoot = fs::path(x) / "Tarsk";
-    else if (const char* h = std::getenv("HOME"); h && *h)
-        p.userRoot = fs::path(h) / ".local/share/Tarsk";
-    else
-        p.userRoot = p.root / "user";
-    return p;
-}
-
-Paths& paths() {
-    static Paths p = defaults();
-    return p;
 }
 
 std::map<std::string, std::string>& locales() {
@@ -57,45 +41,34 @@ std::string withSep(const fs::path& p) {
 }  // namespace
 
 void Configure(const Paths& APaths) {
-    std::lock_guard<std::mutex> g(lock());
-    paths() = APaths;
+    paths::setInstallRoot(APaths.root);
+    paths::setUserDir(APaths.userRoot);
 }
 
-Paths CurrentPaths() {
-    std::lock_guard<std::mutex> g(lock());
-    return paths();
-}
+Paths CurrentPaths() { return Paths{paths::installRoot(), paths::userDir()}; }
 
-std::string GetRootPath() { return withSep(CurrentPaths().root); }
-std::string GetBinPath() { return withSep(CurrentPaths().root / "bin"); }
-std::string GetEtcPath() { return withSep(CurrentPaths().root / "etc"); }
-std::string GetUserEtcPath() { return withSep(CurrentPaths().userRoot / "etc"); }
-std::string GetDataPath() { return withSep(CurrentPaths().userRoot / "data"); }
-std::string GetLogPath() { return withSep(CurrentPaths().userRoot / "log"); }
-
-std::string GetUserPath(std::string_view AUserId) {
-    std::string id = AUserId.empty() ? std::string(1, '_') : std::string(AUserId);
-    for (char& c : id)
-        if (c == '/' || c == '\\' || c == '\0')
-            c = '_';
-    if (id[0] == '.')
-        id[0] = '_';
-    return withSep(CurrentPaths().userRoot / "Users" / id);
-}
+std::string GetRootPath() { return withSep(paths::installRoot()); }
+std::string GetBinPath() { return withSep(paths::binDir()); }
+std::string GetEtcPath() { return withSep(paths::etcDir()); }
+std::string GetUserEtcPath() { return withSep(paths::userEtcDir()); }
+std::string GetDataPath() { return withSep(paths::dataDir()); }
+std::string GetLogPath() { return withSep(paths::logDir()); }
+std::string GetResPath() { return withSep(paths::resDir()); }
+std::string GetHTDocsPath() { return withSep(paths::htdocsDir()); }
+std::string GetTmpPath() { return withSep(paths::tmpDir()); }
+std::string GetUserPath(std::string_view AUserId) { return withSep(paths::userIdDir(AUserId)); }
 
 fs::path ResolveEtcFile(std::string_view ARelative) {
-    fs::path rel(ARelative);
-    fs::path user = fs::path(GetUserEtcPath()) / rel;
-    std::error_code ec;
-    if (fs::exists(user, ec))
-        return user;
-    return fs::path(GetEtcPath()) / rel;
+    if (auto found = paths::findEtcFile(ARelative))
+        return *found;
+    return paths::etcDir() / paths::fromWindowsPath(ARelative).relative_path();
 }
 
 std::string GetInstanceMutexName() {
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(CurrentPaths().root, ec);
-    std::string s = (ec ? CurrentPaths().root : root).string();
+    const fs::path installed = paths::installRoot();
+    fs::path root = fs::weakly_canonical(installed, ec);
+    std::string s = (ec ? installed : root).string();
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (unsigned char c : s) {
         h ^= c;
@@ -116,8 +89,6 @@ std::string GetModuleLocale(const std::string& AModulePath) {
     auto it = locales().find(AModulePath);
     return it == locales().end() ? std::string() : it->second;
 }
-
-std::string GetTmpPath() { return withSep(CurrentPaths().userRoot / "tmp"); }
 
 std::string GetDefaultLocale() { return "CHS"; }
 
@@ -150,26 +121,43 @@ int ZipToStream(std::string_view ASource, std::string& ADest, const std::string&
     return 1;
 }
 
-bool UnZipToStream(std::string_view ASource, std::string& ADest) {
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize) {
+    auto fail = [AError](const char* why) {
+        if (AError)
+            *AError = why;
+        return false;
+    };
+    if (ASource.size() > std::numeric_limits<uInt>::max())
+        return fail("the zipped stream is too large");
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK)
-        return false;
+        return fail("cannot start unzipping");
     std::string out;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ASource.data()));
     z.avail_in = static_cast<uInt>(ASource.size());
     char buf[16384];
     int rc = Z_OK;
+    bool tooLarge = false;
     while (rc == Z_OK) {
         z.next_out = reinterpret_cast<Bytef*>(buf);
         z.avail_out = sizeof buf;
         rc = inflate(&z, Z_NO_FLUSH);
-        out.append(buf, sizeof buf - z.avail_out);
+        const std::size_t produced = sizeof buf - z.avail_out;
+        // Checked before keeping the bytes, so a bomb never costs more than
+        // the cap and one buffer.
+        if (produced > AMaxSize - out.size()) {
+            tooLarge = true;
+            break;
+        }
+        out.append(buf, produced);
         if (rc == Z_BUF_ERROR && z.avail_in == 0)
             break;
     }
     inflateEnd(&z);
+    if (tooLarge)
+        return fail("the zipped stream unpacks to more than the allowed size");
     if (rc != Z_STREAM_END)
-        return false;
+        return fail(rc == Z_BUF_ERROR ? "the zipped stream is truncated" : "the stream is not valid zlib or gzip data");
     ADest = std::move(out);
     return true;
 }
@@ -301,6 +289,15 @@ double DateAdd(double ADateTime, int APartCode, double ANumber) {
         default:
             return ADateTime;
     }
+}
+
+double EncodeDateFromInt(std::int32_t AYYYYMMDD) {
+    const int y = AYYYYMMDD / 10000;
+    const int m = AYYYYMMDD / 100 % 100;
+    const int d = AYYYYMMDD % 100;
+    if (AYYYYMMDD < 0 || y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
+        throw EInvalidDate("not a date (yyyymmdd): " + std::to_string(AYYYYMMDD));
+    return static_cast<double>(daysFromCivil(y, m, d));
 }
 
 }  // namespace tools

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 // Stand-in for the maker's outside tools library, as small as its callers
 // need: the installation's and the user's folders, the single-instance name,
-// module locales and stream unpacking.
+// module locales, stream zipping and ciphering, digests and dates.
 //
 // Folder functions return paths that end with a separator, so callers append
-// names directly. The installation may be read-only and shared: what is
-// written at run time lives under the user's folder.
+// names directly. The folders are platform::paths's, which owns them. The
+// installation may be read-only and shared: what is written at run time lives
+// under the user's folder.
 namespace tools {
 
 struct Paths {
@@ -20,9 +23,8 @@ struct Paths {
     std::filesystem::path userRoot;  // the user's own folder
 };
 
-// Sets the folders (tests give both explicitly). Until called, the root is
-// the parent of the running program's folder and the user's folder is
-// $XDG_DATA_HOME/Tarsk (or ~/.local/share/Tarsk).
+// Sets the folders of platform::paths, which every folder below comes from
+// (tests give both explicitly; an empty path restores that default).
 void Configure(const Paths& APaths);
 Paths CurrentPaths();
 
@@ -35,11 +37,17 @@ std::string GetEtcPath();
 std::string GetUserEtcPath();
 std::string GetDataPath();
 std::string GetLogPath();
-// The folder of one user; characters that could leave the folder
-// ('/', '\\', a leading '.') are replaced by '_'.
+// The installation's resources (pictures of the header and master forms).
+std::string GetResPath();
+// The installation's local web documents (the about form's page).
+std::string GetHTDocsPath();
+// The folder of one user; the id is made safe as one file name, so it never
+// leaves the users' folder and two ids never share one.
 std::string GetUserPath(std::string_view AUserId);
 
-// The file under etc: the user's copy when it exists, else the installation's.
+// The file under etc, looked up ignoring letter case: the user's copy, a
+// pushed file of that name, or the installation's; the installation's path
+// when none exists.
 std::filesystem::path ResolveEtcFile(std::string_view ARelative);
 
 // A name that two starts of one installation share.
@@ -57,8 +65,15 @@ std::string GetDefaultLocale();
 // Packs ASource as one gzip member that carries AEntryName; 1 on success.
 // UnZipToStream reads it back.
 int ZipToStream(std::string_view ASource, std::string& ADest, const std::string& AEntryName);
-// Unpacks a zlib or gzip stream; false (and ADest untouched) on bad data.
-bool UnZipToStream(std::string_view ASource, std::string& ADest);
+// The most bytes UnZipToStream writes by default, the same order as the
+// market-data client's inflate cap: server answers larger than this are
+// refused as zip bombs rather than filling memory.
+inline constexpr std::size_t kMaxUnZipSize = std::size_t{100} << 20;
+// Unpacks a zlib or gzip stream; false (ADest untouched, the reason in
+// *AError when given) on bad or truncated data, or when it would unpack to
+// more than AMaxSize bytes.
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError = nullptr,
+                   std::size_t AMaxSize = kMaxUnZipSize);
 
 // The Rijndael stream format: a random 16-byte IV, then AES-128 in CBC mode
 // with PKCS#7 padding. Decoding gives false (and leaves ADest untouched) on
@@ -78,5 +93,16 @@ enum TDatePartCode : int { dpYear, dpMonth, dpDay, dpHour, dpMinute, dpSecond, d
 // keep the day of the month where it exists, else take the month's last day.
 // An unknown part code adds nothing.
 double DateAdd(double ADateTime, int APartCode, double ANumber);
+
+// A date that does not exist (EncodeDateFromInt).
+class EInvalidDate : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The date-time (days since 1899-12-30, midnight) of a yyyymmdd integer.
+// Throws EInvalidDate for a date outside years 1 to 9999 or one that does not
+// exist (20230229).
+double EncodeDateFromInt(std::int32_t AYYYYMMDD);
 
 }  // namespace tools

@@ -1,9 +1,9 @@
 target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DynLib.cpp)
-list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/DynLibTest.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DynLibTest.cpp)
 
 # A tiny library the tests load, placed next to the test program rather than
 # in the installation's bin/.
-add_library(platform_dynlib_fixture SHARED ${CMAKE_CURRENT_LIST_DIR}/DynLibFixture.cpp)
+add_library(platform_dynlib_fixture SHARED ${CMAKE_CURRENT_LIST_DIR}/tests/DynLibFixture.cpp)
 set_target_properties(platform_dynlib_fixture PROPERTIES
   OUTPUT_NAME PlatformFixture
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests

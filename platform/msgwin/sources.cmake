@@ -1,2 +1,2 @@
 target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MsgTarget.cpp)
-list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/MsgTargetTest.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MsgTargetTest.cpp)

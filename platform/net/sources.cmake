@@ -1,2 +1,2 @@
 target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TcpSocket.cpp)
-list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/TcpSocketTest.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TcpSocketTest.cpp)

@@ -1,5 +1,6 @@
 #include "platform/paths/Paths.h"
 
+#include "platform/ipc/Ipc.h"
 #include "platform/text/Text.h"
 
 #include <cstdlib>
@@ -71,6 +72,8 @@ void setInstallRoot(const fs::path& root) {
 
 fs::path binDir() { return installRoot() / "bin"; }
 fs::path etcDir() { return installRoot() / "etc"; }
+fs::path resDir() { return installRoot() / "res"; }
+fs::path htdocsDir() { return installRoot() / "htdocs"; }
 
 fs::path userDir() {
     std::lock_guard lock(g_mutex);
@@ -85,6 +88,11 @@ void setUserDir(const fs::path& dir) {
 }
 
 fs::path userEtcDir() { return userDir() / "etc"; }
+fs::path dataDir() { return userDir() / "data"; }
+fs::path logDir() { return userDir() / "log"; }
+fs::path tmpDir() { return userDir() / "tmp"; }
+
+fs::path userIdDir(std::string_view userId) { return userDir() / "Users" / ipc::safeName(userId); }
 
 fs::path fromWindowsPath(std::string_view path) {
     std::string s(path);

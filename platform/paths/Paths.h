@@ -17,12 +17,24 @@ std::filesystem::path installRoot();
 void setInstallRoot(const std::filesystem::path& root);
 std::filesystem::path binDir();  // installRoot()/bin
 std::filesystem::path etcDir();  // installRoot()/etc
+// Read-only resources of the installation: pictures of the forms, and the
+// local web documents.
+std::filesystem::path resDir();     // installRoot()/res
+std::filesystem::path htdocsDir();  // installRoot()/htdocs
 
 // $XDG_DATA_HOME/Tarsk, or $HOME/.local/share/Tarsk, unless set. Not created
 // here; writers create what they need. An empty path restores the default.
 std::filesystem::path userDir();
 void setUserDir(const std::filesystem::path& dir);
 std::filesystem::path userEtcDir();  // userDir()/etc
+std::filesystem::path dataDir();     // userDir()/data: local quote files, cloud store
+std::filesystem::path logDir();      // userDir()/log
+std::filesystem::path tmpDir();      // userDir()/tmp: files waiting to be sent
+
+// The folder of one signed-in user, userDir()/Users/<id>. The id is made safe
+// as one file name (platform::ipc::safeName), so no id leaves the folder and
+// two ids never share one.
+std::filesystem::path userIdDir(std::string_view userId);
 
 // A path as the configuration files write it ("..\etc\Tavro.ini") with
 // '/' separators.

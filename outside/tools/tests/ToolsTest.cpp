@@ -5,6 +5,7 @@
 #include <array>
 
 #include "outside/tools/Tools.h"
+#include "platform/paths/Paths.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -12,16 +13,58 @@ namespace {
 TEST(Tools, FoldersEndWithASeparatorAndStayInsideTheirRoots) {
     testkit::TempDir dir;
     tools::Configure({dir / "inst", dir / "user"});
+    EXPECT_EQ(tools::GetRootPath(), (dir / "inst/").string());
     EXPECT_EQ(tools::GetBinPath(), (dir / "inst/bin/").string());
     EXPECT_EQ(tools::GetEtcPath(), (dir / "inst/etc/").string());
+    EXPECT_EQ(tools::GetResPath(), (dir / "inst/res/").string());
+    EXPECT_EQ(tools::GetHTDocsPath(), (dir / "inst/htdocs/").string());
     EXPECT_EQ(tools::GetUserEtcPath(), (dir / "user/etc/").string());
+    EXPECT_EQ(tools::GetDataPath(), (dir / "user/data/").string());
+    EXPECT_EQ(tools::GetLogPath(), (dir / "user/log/").string());
+    EXPECT_EQ(tools::GetTmpPath(), (dir / "user/tmp/").string());
     EXPECT_EQ(tools::GetUserPath("u1"), (dir / "user/Users/u1/").string());
-    EXPECT_EQ(tools::GetUserPath("../x/y"), (dir / "user/Users/_._x_y/").string());
-    // A doubled separator still names the same file.
+    EXPECT_EQ(tools::GetUserPath("../x/y"), (dir / "user/Users/%2E.%2Fx%2Fy/").string());
+    // Two ids never share a folder (one user would read the other's files).
+    EXPECT_NE(tools::GetUserPath("a/b"), tools::GetUserPath("a_b"));
+    EXPECT_NE(tools::GetUserPath(".x"), tools::GetUserPath("_x"));
+}
+
+TEST(Tools, FoldersAreThoseOfThePlatformPaths) {
+    // The code that reaches the folders through platform::paths and the code
+    // that reaches them through tools must agree on one installation.
+    testkit::TempDir dir;
+    tools::Configure({dir / "inst", dir / "user"});
+    EXPECT_EQ(platform::paths::etcDir(), dir / "inst/etc");
+    EXPECT_EQ(platform::paths::userDir(), dir / "user");
+    platform::paths::setInstallRoot(dir / "other");
+    EXPECT_EQ(tools::GetBinPath(), (dir / "other/bin/").string());
+    EXPECT_EQ(tools::CurrentPaths().root, dir / "other");
+}
+
+TEST(Tools, EtcFilesAreFoundIgnoringCaseAndTheUsersCopyWins) {
+    testkit::TempDir dir;
+    tools::Configure({dir / "inst", dir / "user"});
     dir.write("user/etc/Base/a.dat", "user");
+    dir.write("inst/etc/Base/a.dat", "inst");
     dir.write("inst/etc/Base/b.dat", "inst");
-    EXPECT_EQ(tools::ResolveEtcFile("Base/a.dat"), dir / "user/etc/Base/a.dat");
-    EXPECT_EQ(tools::ResolveEtcFile("Base/b.dat"), dir / "inst/etc/Base/b.dat");
+    dir.write("inst/etc/Currency.dat", "inst");
+    struct Case {
+        const char* rel;
+        const char* expected;
+    } cases[] = {
+        {"Base/a.dat", "user/etc/Base/a.dat"},
+        {"BASE/A.DAT", "user/etc/Base/a.dat"},
+        {"Base/b.dat", "inst/etc/Base/b.dat"},
+        {"base\\B.DAT", "inst/etc/Base/b.dat"},
+        {"\\Base\\b.dat", "inst/etc/Base/b.dat"},  // a leading separator stays inside etc
+        {"CURRENCY.DAT", "inst/etc/Currency.dat"},
+        {"Base/missing.dat", "inst/etc/Base/missing.dat"},  // the installation's path when none exists
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tools::ResolveEtcFile(c.rel), dir / c.expected) << c.rel;
+    // Callers append names that begin with a separator: the doubled separator
+    // names the same file.
+    EXPECT_TRUE(std::filesystem::exists(tools::GetEtcPath() + "/Base/b.dat"));
 }
 
 TEST(Tools, InstanceNameIsPerInstallation) {
@@ -39,20 +82,76 @@ TEST(Tools, ModuleLocale) {
     EXPECT_EQ(tools::GetModuleLocale("/x/other.so"), "");
 }
 
-TEST(Tools, UnZipToStream) {
-    std::string plain(5000, 'x');
+std::string zlibOf(std::string_view plain) {
     uLongf n = compressBound(plain.size());
     std::string packed(n, '\0');
-    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()),
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()),
                        plain.size()),
               Z_OK);
     packed.resize(n);
+    return packed;
+}
+
+TEST(Tools, UnZipToStream) {
+    const std::string plain(5000, 'x');
+    const std::string packed = zlibOf(plain);
     std::string out = "untouched";
     EXPECT_TRUE(tools::UnZipToStream(packed, out));
     EXPECT_EQ(out, plain);
+    struct Case {
+        std::string source;
+        const char* reason;
+    } bad[] = {
+        {packed.substr(0, packed.size() / 2), "truncated"},
+        {"not zipped", "not valid zlib or gzip"},
+        {"", "truncated"},
+    };
+    for (const auto& c : bad) {
+        out = "untouched";
+        std::string error;
+        EXPECT_FALSE(tools::UnZipToStream(c.source, out, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(out, "untouched");
+    }
+}
+
+TEST(Tools, UnZipStopsAtItsCap) {
+    // Exactly the cap unpacks; one byte more is refused.
+    const std::string plain(40000, 'y');
+    const std::string packed = zlibOf(plain);
+    std::string out = "untouched", error;
+    EXPECT_TRUE(tools::UnZipToStream(packed, out, &error, plain.size()));
+    EXPECT_EQ(out, plain);
     out = "untouched";
-    EXPECT_FALSE(tools::UnZipToStream(packed.substr(0, packed.size() / 2), out));
-    EXPECT_FALSE(tools::UnZipToStream("not zipped", out));
+    EXPECT_FALSE(tools::UnZipToStream(packed, out, &error, plain.size() - 1));
+    EXPECT_NE(error.find("more than the allowed size"), std::string::npos) << error;
+    EXPECT_EQ(out, "untouched");
+}
+
+TEST(Tools, AZipBombIsRefusedUnderTheDefaultCap) {
+    // A gzip stream of well under a megabyte that unpacks to a mebibyte of
+    // zeros more than the default cap.
+    const std::size_t unpacked = tools::kMaxUnZipSize + (1 << 20);
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string bomb(1 << 20, '\0');
+    z.next_out = reinterpret_cast<Bytef*>(bomb.data());
+    z.avail_out = static_cast<uInt>(bomb.size());
+    for (std::size_t fed = 0; fed < unpacked; fed += zeros.size()) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(zeros.size());
+        ASSERT_EQ(deflate(&z, fed + zeros.size() < unpacked ? Z_NO_FLUSH : Z_FINISH),
+                  fed + zeros.size() < unpacked ? Z_OK : Z_STREAM_END);
+        ASSERT_GT(z.avail_out, 0u);
+    }
+    bomb.resize(z.total_out);
+    deflateEnd(&z);
+    ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+
+    std::string out = "untouched", error;
+    EXPECT_FALSE(tools::UnZipToStream(bomb, out, &error));
+    EXPECT_NE(error.find("more than the allowed size"), std::string::npos) << error;
     EXPECT_EQ(out, "untouched");
 }
 
@@ -101,6 +200,20 @@ TEST(Tools, ZipCarriesTheEntryNameAndUnzipsBack) {
     ASSERT_EQ(tools::ZipToStream("", zipped, "e"), 1);
     ASSERT_TRUE(tools::UnZipToStream(zipped, back));
     EXPECT_EQ(back, "");
+}
+
+TEST(Tools, EncodeDateFromInt) {
+    // Day 0 is 1899-12-30; 1970-01-01 is day 25569; 2024-02-29 is day 45351.
+    struct Case {
+        std::int32_t date;
+        double expected;
+    } cases[] = {
+        {18991230, 0}, {18991231, 1}, {19700101, 25569}, {20240229, 45351}, {20000301, 36586}, {10101, -693593},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(tools::EncodeDateFromInt(c.date), c.expected) << c.date;
+    for (std::int32_t bad : {20230229, 19000229, 20241301, 20240001, 20240100, 20240431, 0, 101, -20240101, 100000101})
+        EXPECT_THROW(tools::EncodeDateFromInt(bad), tools::EInvalidDate) << bad;
 }
 
 TEST(Tools, Md5AndDateAdd) {

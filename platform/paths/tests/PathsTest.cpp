@@ -30,6 +30,11 @@ TEST_F(PathsTest, FoldersFollowTheRoots) {
     EXPECT_EQ(binDir(), tmp_ / "install/bin");
     EXPECT_EQ(etcDir(), tmp_ / "install/etc");
     EXPECT_EQ(userEtcDir(), tmp_ / "user/etc");
+    EXPECT_EQ(userIdDir("u1"), tmp_ / "user/Users/u1");
+    // An id never climbs out of the users' folder, and ids that differ keep apart.
+    EXPECT_EQ(userIdDir("..").parent_path(), tmp_ / "user/Users");
+    EXPECT_EQ(userIdDir("a/../../b").parent_path(), tmp_ / "user/Users");
+    EXPECT_NE(userIdDir("a/b"), userIdDir("a_b"));
 }
 
 TEST_F(PathsTest, EtcFilesPreferTheUsersCopyAndIgnoreCase) {

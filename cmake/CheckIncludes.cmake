@@ -1,0 +1,53 @@
+# Fails when a source file includes a header of a higher layer than its own
+# (layers: cmake/Layers.cmake). tests/ folders, bench and fuzz may include
+# anything. Input: -DROOT=<source root>.
+#
+# An include names its header from the source root ("core/xml/Xml.h");
+# a name without a known top folder is the file's own folder's or a system
+# header, unless it climbs with "..", which is resolved from the file.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+set(globs)
+foreach(top IN LISTS TARSK_LAYER_TOPS)
+  foreach(ext h hpp cpp cc c inc ipp)
+    list(APPEND globs ${ROOT}/${top}/*.${ext})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${ROOT} ${globs})
+list(SORT files)
+
+set(bad "")
+set(checked 0)
+foreach(file IN LISTS files)
+  if(file MATCHES "(^|/)tests/")
+    continue()
+  endif()
+  tarsk_layer_of_path("${file}" layer)
+  if(layer EQUAL -1)
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[\"<]([^\">]+)[\">]" _ "${line}")
+    set(inc "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "^[^/]+" top "${inc}")
+    if(NOT top IN_LIST TARSK_LAYER_TOPS)
+      if(NOT inc MATCHES "(^|/)\\.\\./")
+        continue()
+      endif()
+      get_filename_component(dir ${ROOT}/${file} DIRECTORY)
+      get_filename_component(abs "${inc}" ABSOLUTE BASE_DIR ${dir})
+      file(RELATIVE_PATH inc ${ROOT} ${abs})
+    endif()
+    tarsk_layer_of_path("${inc}" inclayer)
+    if(inclayer GREATER layer)
+      string(APPEND bad "  ${file} (layer ${layer}) includes ${inc} (layer ${inclayer})\n")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Includes of a higher layer's headers:\n${bad}")
+endif()
+message(STATUS "${checked} source files, no include of a higher layer")

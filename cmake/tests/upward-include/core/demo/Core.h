@@ -1,0 +1,9 @@
+#pragma once
+
+// Downward and same-layer includes: not reported.
+#include <string>
+
+#include "msgframe/Frame.h"
+#include "platform/demo/Demo.h"
+
+int coreDemo();

@@ -1,0 +1,4 @@
+#pragma once
+
+// A platform header: anything may include it.
+int platformDemo();

@@ -1,0 +1,3 @@
+// Tests may include anything: not reported.
+#include "core/demo/Core.h"
+#include "shell/Shell.h"
