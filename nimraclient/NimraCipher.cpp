@@ -33,11 +33,34 @@ msgframe::TCompressFunction ZlibCompressFunction() {
 }
 
 std::string GcmAad(const msgframe::TBaseNimraMessage& msg) {
+    // Every header field the receiver reads, in wire order and wire form, so
+    // that a field changed in transit fails the tag. The property and coder
+    // bytes are packed as the frame packs them.
+    const msgframe::TMessageHeaderRecord& h = msg.MessageHeaderRec();
+    const msgframe::TNimraExtMessageHeaderRecord& e = msg.NimraExtMessageHeaderRec();
+    uint8_t coder = static_cast<uint8_t>((h.EncoderId * 16 + h.CompressorId) & 0x77);
+    if (h.EncodeInMB)
+        coder |= 0x80;
+    if (h.CompressInMB)
+        coder |= 0x08;
     std::string a;
-    put32(a, msg.CommandTag());
-    a.push_back(static_cast<char>(msg.MessageProp() + msg.TransmissionMode() * 4 + msg.MessageBound() * 16));
-    a.push_back(static_cast<char>(msg.NimraSerialNum() >> 8));
-    a.push_back(static_cast<char>(msg.NimraSerialNum() & 0xFF));
+    a.reserve(kGcmAadLength);
+    a.push_back(static_cast<char>(h.StartTag));
+    a.push_back(static_cast<char>(h.MessageVersion));
+    a.push_back(static_cast<char>(h.MessageProp + h.TransmissionMode * 4 + h.MessageBound * 16));
+    put32(a, h.CommandTag);
+    a.push_back(static_cast<char>(h.CommandVersion));
+    put32(a, h.SerialNum);
+    a.push_back(static_cast<char>(coder));
+    put32(a, h.SrcAddress);
+    put32(a, h.DstAddress);
+    a.push_back(static_cast<char>(h.ExtHeaderTag));
+    a.push_back(static_cast<char>(e.SerialNum >> 8));
+    a.push_back(static_cast<char>(e.SerialNum & 0xFF));
+    put32(a, e.SourceSocketHandle);
+    put32(a, e.SourceUserId);
+    put32(a, e.DestSocketHandle);
+    put32(a, e.DestUserId);
     return a;
 }
 
@@ -61,6 +84,7 @@ msgframe::TEncodeFunction GcmEncodeFunction(std::shared_ptr<TLinkCipherState> st
             data.Assign(out + sealed);
             return true;
         }
+        state->receiver.check();
         const std::string_view b = data.Bytes();
         if (b.size() < 8 + NimraAlgorithm::kTagLength)
             return false;

@@ -55,6 +55,15 @@ bool isDirect(const std::string& version) {
     return version != "Socks4" && version != "Socks4A" && version != "Socks5" && version != "Http";
 }
 
+// A received message as the host gets it: its body is already open, so it
+// carries the stateless expander but never the link's cipher or key, whose
+// counters belong to the client's own threads.
+void handOver(TBaseNimraMessage& msg) {
+    msg.SetCompressFunc(msg.CompressorId() == 1 ? ZlibCompressFunction() : msgframe::TCompressFunction());
+    msg.SetEncodeFunc({});
+    msg.SetEncoderKey({});
+}
+
 }  // namespace
 
 struct TNimraClient::Link {
@@ -593,12 +602,7 @@ std::int32_t TNimraClient::SendMessage(msgframe::TBaseNimraRequestMessage& Reque
     const int32_t rc = exchange(Request, TimeoutMs, answer, false);
     if (answer) {
         Response.Clone(*answer);
-        std::shared_ptr<Link> link;
-        {
-            std::lock_guard<std::mutex> lock(linkMutex_);
-            link = link_;
-        }
-        assignFunctions(Response, link);
+        handOver(Response);
     }
     return rc;
 }
@@ -643,6 +647,7 @@ void TNimraClient::reportError(int32_t code) {
 }
 
 void TNimraClient::receiveLoop(std::shared_ptr<Link> link) {
+    link->cipher->receiver.rebind();
     std::string buffer;
     auto fill = [&](size_t n, int32_t& error) {
         char chunk[65536];
@@ -697,6 +702,7 @@ void TNimraClient::receiveLoop(std::shared_ptr<Link> link) {
             reportError(neBodyRejected);
             continue;
         }
+        handOver(*msg);
         dispatch(std::move(msg), link);
     }
 }
@@ -761,12 +767,7 @@ void TNimraClient::deliverToListeners(TBaseNimraMessage& received) {
         common.ExtractRetCodeAndMsg();
         msg = &common;
     }
-    std::shared_ptr<Link> link;
-    {
-        std::lock_guard<std::mutex> lock(linkMutex_);
-        link = link_;
-    }
-    assignFunctions(*msg, link);
+    handOver(*msg);
     std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
     std::vector<uint64_t> ids;
     for (const Listener& l : listeners_)

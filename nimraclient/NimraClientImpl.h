@@ -14,10 +14,6 @@
 
 #include "nimraclient/include/NimraClient.h"
 
-namespace platform::net {
-class TcpSocket;
-}
-
 namespace nimra {
 
 struct TLinkCipherState;
@@ -33,7 +29,7 @@ struct TNimraClientSettings {
     int32_t reconnectIntervalMs = 15000;
     int32_t reconnectRounds = 3;
     // The server's pinned public key (PEM): an absolute path, or a name
-    // looked up under etc/ (the user's copy first).
+    // looked up under etc/ (the user's copy first, never a pushed file).
     std::string serverKeyFile = "NimraServerKey.pem";
 };
 

@@ -23,7 +23,10 @@ inline constexpr uint32_t kCmdSubInfo = NIMRA + 18;
 inline constexpr uint32_t kCmdPublish = NIMRA + 19;
 inline constexpr uint32_t kCmdNetTest = NIMRA + 162;
 
-inline constexpr uint8_t kSuite = 1;
+// The protocol version, offered and answered in the key agreement: 2 binds
+// the whole header into the cipher's additional data (1 bound only part of
+// it and is no longer spoken).
+inline constexpr uint8_t kSuite = 2;
 inline constexpr const char* kTranscriptLabel = "NIMRA-KA-1";
 inline constexpr const char* kKeyInfoLabel = "NIMRA aes-128-gcm";
 inline constexpr uint16_t kMaxClientSubscriptionNo = 10000;

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::net {
-class TcpSocket;
-}
+#include "platform/net/TcpSocket.h"
 
 namespace nimra {
 

@@ -22,6 +22,8 @@ namespace {
 constexpr uint32_t kNimra = 0x00A00000;
 constexpr uint32_t kMaxFrame = 16u * 1024 * 1024;
 constexpr uint32_t kDirClient = 1, kDirServer = 2;
+// The protocol version of the key agreement: 2 binds the whole header.
+constexpr uint8_t kSuite = 2;
 
 // --- bytes ------------------------------------------------------------------
 
@@ -112,12 +114,10 @@ std::string encodeFrame(const Frame& f, bool badHeaderCrc = false, bool badExtCr
     return h + e + f.body;
 }
 
-std::string aadOf(uint32_t cmd, uint8_t propByte, uint16_t serial) {
-    std::string a;
-    put32(a, cmd);
-    put8(a, propByte);
-    put16(a, serial);
-    return a;
+// The cipher's additional data: both headers without MessageLength and the
+// two checksums (bytes 0-21 and 28-45 of the frame).
+std::string aadOfHeader(std::string_view header) {
+    return std::string(header.substr(0, 22)) + std::string(header.substr(28, 18));
 }
 
 std::string nonceOf(uint32_t dir, uint64_t counter) {
@@ -291,7 +291,7 @@ struct NimraServer::Connection {
 
     // Builds, enciphers (once a key exists) and sends one message.
     bool send(uint32_t cmd, uint8_t propByte, uint16_t serial, std::string body, bool compress = false,
-              NimraDamage damage = NimraDamage::None) {
+              NimraDamage damage = NimraDamage::None, std::optional<NimraAlteration> alter = std::nullopt) {
         std::lock_guard<std::mutex> lock(sendMutex);
         Frame f;
         f.cmd = cmd;
@@ -305,7 +305,7 @@ struct NimraServer::Connection {
             f.coder |= 0x10;
             uint64_t counter = damage == NimraDamage::ReplayCounter && sendCounter > 0 ? sendCounter : ++sendCounter;
             std::string sealed;
-            if (!gcm(true, key, nonceOf(kDirServer, counter), aadOf(cmd, propByte, serial), body, sealed))
+            if (!gcm(true, key, nonceOf(kDirServer, counter), aadOfHeader(encodeFrame(f)), body, sealed))
                 return false;
             if (damage == NimraDamage::FlipCiphertext)
                 sealed[0] ^= 0x01;
@@ -325,9 +325,22 @@ struct NimraServer::Connection {
             put16(h, byteSum(std::string_view(h).substr(2)));
             bytes = h + bytes.substr(28);
         }
+        if (alter)
+            NimraServer::alterHeader(bytes, *alter);
         return socket.sendAll(bytes) == 0;
     }
 };
+
+void NimraServer::alterHeader(std::string& frame, NimraAlteration alter) {
+    if (frame.size() < 48 || alter.offset >= 48)
+        return;
+    frame[alter.offset] = static_cast<char>(static_cast<uint8_t>(frame[alter.offset]) ^ alter.mask);
+    std::string crc;
+    put16(crc, byteSum(std::string_view(frame).substr(2, 24)));
+    put16(crc, byteSum(std::string_view(frame).substr(28, 18)));
+    frame.replace(26, 2, crc, 0, 2);
+    frame.replace(46, 2, crc, 2, 2);
+}
 
 std::string NimraServer::publishRecord(const std::vector<std::pair<uint16_t, std::vector<std::string>>>& items) {
     std::string s;
@@ -451,7 +464,7 @@ void NimraServer::serve(std::shared_ptr<Connection> c) {
             const uint64_t counter = hi << 32 | b.u32();
             std::string plain;
             if (c->key.empty() || !b.ok || counter <= c->recvCounter ||
-                !gcm(false, c->key, nonceOf(kDirClient, counter), aadOf(cmd, propByte, serial), b.rest(), plain)) {
+                !gcm(false, c->key, nonceOf(kDirClient, counter), aadOfHeader(head), b.rest(), plain)) {
                 ++rejected_;
                 continue;
             }
@@ -504,14 +517,14 @@ bool NimraServer::handle(Connection& c, uint32_t cmd, uint8_t prop, uint8_t prop
         const std::string pc = r.bytes(r.u16());
         const std::string nc = r.bytes(r.u16());
         std::string priv, ps, ns(32, '\0'), shared;
-        if (!r.ok || suite != 1 || pc.size() != 32 || nc.size() != 32 || !x25519Pair(priv, ps) ||
+        if (!r.ok || suite != kSuite || pc.size() != 32 || nc.size() != 32 || !x25519Pair(priv, ps) ||
             RAND_bytes(reinterpret_cast<unsigned char*>(ns.data()), 32) != 1 || !x25519Derive(priv, pc, shared))
             return fail(400, "bad key agreement");
         std::string transcript = "NIMRA-KA-1";
         put8(transcript, suite);
         transcript += pc + nc + ps + ns;
         std::string reply = common(0, "");
-        put8(reply, 1);
+        put8(reply, kSuite);
         put16(reply, 32);
         reply += ps;
         put16(reply, 32);
@@ -721,6 +734,17 @@ void NimraServer::setAppHandler(std::function<std::optional<NimraReply>(const Ni
 
 bool NimraServer::sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
                          NimraDamage damage) {
+    return sendToAll(userId, commandTag, prop, serial, body, false, damage, std::nullopt);
+}
+
+bool NimraServer::sendAltered(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial,
+                              const std::string& body, NimraAlteration alter, bool compress) {
+    return sendToAll(userId, commandTag, prop, serial, body, compress, NimraDamage::None, alter);
+}
+
+bool NimraServer::sendToAll(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial,
+                            const std::string& body, bool compress, NimraDamage damage,
+                            std::optional<NimraAlteration> alter) {
     std::vector<std::shared_ptr<Connection>> targets;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -730,9 +754,9 @@ bool NimraServer::sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uin
     }
     bool any = false;
     for (auto& c : targets)
-        any =
-            c->send(commandTag, static_cast<uint8_t>((prop & 3) | (1 << 2) | (3 << 4)), serial, body, false, damage) ||
-            any;
+        any = c->send(commandTag, static_cast<uint8_t>((prop & 3) | (1 << 2) | (3 << 4)), serial, body, compress,
+                      damage, alter) ||
+              any;
     return any;
 }
 

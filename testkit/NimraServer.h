@@ -45,6 +45,13 @@ struct NimraReply {
 // How a scripted message is damaged on its way out.
 enum class NimraDamage { None, FlipCiphertext, Plain, BadExtCrc, BadHeaderCrc, ReplayCounter, Oversized };
 
+// A header changed in transit: after sealing, byte `offset` (0..47) of the
+// frame is XORed with `mask` and both checksums are made right again.
+struct NimraAlteration {
+    size_t offset = 0;
+    uint8_t mask = 0;
+};
+
 class NimraServer {
 public:
     // signingKey: the 32-byte Ed25519 private key that proves the server.
@@ -69,6 +76,10 @@ public:
     // is none. serial is the extension header's NimraSerialNum.
     bool sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
                 NimraDamage damage = NimraDamage::None);
+    // The same message with its header altered on the way (compressed first
+    // when asked).
+    bool sendAltered(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
+                     NimraAlteration alter, bool compress = false);
     // NIMRA+18 with the given subscription number and content.
     bool push(uint32_t userId, uint16_t subNo, const std::string& content) {
         return sendTo(userId, 0x00A00012, 1, 0, wordBytes(subNo) + content);
@@ -93,6 +104,9 @@ public:
     static std::string wordBytes(uint16_t v) {
         return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
     }
+    // Alters a whole frame's header as NimraAlteration says, both checksums
+    // made right again, so that only the cipher can tell.
+    static void alterHeader(std::string& frame, NimraAlteration alter);
     // A publish record: Word count, per item Word id, Word n, n texts.
     static std::string publishRecord(const std::vector<std::pair<uint16_t, std::vector<std::string>>>& items);
 
@@ -117,6 +131,8 @@ private:
     bool handle(Connection& c, uint32_t cmd, uint8_t prop, uint8_t propByte, uint16_t serial, uint8_t compressor,
                 std::string body);
     void publish(uint8_t kind, const NimraTopic& topic, const std::string& record);
+    bool sendToAll(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
+                   bool compress, NimraDamage damage, std::optional<NimraAlteration> alter);
     bool waitWhileStalled();
 
     std::string signingKey_;

@@ -18,8 +18,9 @@
 // The client object is reference counted; subscribers, topics and contents
 // belong to the client (their AddRef/Release do not count) and live until it
 // is freed; a publisher is counted and freed by Free (or its last Release). Messages
-// that the client gave its functions and key hold code of the library: free
-// them before unloading it.
+// that the client gave its functions hold code of the library: free them
+// before unloading it. Received messages come with their bodies open and
+// carry neither the link's cipher nor its key.
 
 class IBaseNimraClient;
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "nimraclient/NimraProtocol.h"
 #include "nimraclient/tests/NimraTestSupport.h"
 #include "outside/NimraAlgorithm/NimraAlgorithm.h"
+#include "platform/paths/Paths.h"
 #include "testkit/WaitFor.h"
 
 using namespace std::chrono_literals;
@@ -31,6 +34,34 @@ std::string readText(msgframe::TBaseNimraMessage& m) {
     r.StreamToAnsiString(t);
     return t;
 }
+
+// What a client reports while a test damages its frames: socket errors,
+// the texts its listener gets, disconnects.
+struct LinkWatch {
+    explicit LinkWatch(IBaseNimraClient& client) : c(client) {
+        c.SetOnSocketError([this](IBaseNimraClient*, int32_t& code) {
+            std::lock_guard<std::mutex> lock(m);
+            errors.push_back(code);
+        });
+        c.SetOnDisConnect([this](IBaseNimraClient*) { ++disconnects; });
+        c.AddMessageListener(
+            [this](void*, msgframe::TBaseNimraMessage& msg) {
+                std::lock_guard<std::mutex> lock(m);
+                texts.push_back(readText(msg));
+            },
+            this);
+    }
+    ~LinkWatch() {
+        c.RemoveMessageListener(this);
+        c.SetOnSocketError(nullptr);
+        c.SetOnDisConnect(nullptr);
+    }
+    IBaseNimraClient& c;
+    std::mutex m;
+    std::vector<int32_t> errors;
+    std::vector<std::string> texts;
+    std::atomic<int> disconnects{0};
+};
 
 int threadCount() {
     int n = 0;
@@ -72,12 +103,9 @@ TEST(NimraClient, RefusesWrongServerKeyAndWrongLogin) {
     NimraFixture f;
     f.server->addUser("alice", "s-1", 1);
     // A server that signs with another key than the pinned one.
-    std::string otherPriv, otherPub;
-    ASSERT_TRUE(NimraAlgorithm::ed25519Generate(otherPriv, otherPub));
-    testkit::NimraServer impostor(otherPriv);
-    impostor.addUser("alice", "s-1", 1);
+    auto impostor = f.makeImpostor(1);
     auto c = f.makeClient();
-    c->SetNimraPort(impostor.port());
+    c->SetNimraPort(impostor->port());
     std::vector<int32_t> errors;
     std::mutex m;
     c->SetOnSocketError([&](IBaseNimraClient*, int32_t& code) {
@@ -86,9 +114,9 @@ TEST(NimraClient, RefusesWrongServerKeyAndWrongLogin) {
     });
     EXPECT_FALSE(c->Connect(false));
     EXPECT_FALSE(c->GetConnected());
-    EXPECT_EQ(impostor.loginCount(), 0);
+    EXPECT_EQ(impostor->loginCount(), 0);
     // The login itself never reached the impostor.
-    for (uint32_t cmd : impostor.commandsReceived())
+    for (uint32_t cmd : impostor->commandsReceived())
         EXPECT_EQ(cmd, nimra::kCmdKeyAgreement);
     {
         std::lock_guard<std::mutex> lock(m);
@@ -152,6 +180,9 @@ TEST(NimraClient, SendMessageAnswersCodesAndTimesOut) {
     EXPECT_EQ(resp.NimraSerialNum(), echo.NimraSerialNum());
     EXPECT_EQ(resp.MessageProp(), msgframe::mpResponse);
     EXPECT_EQ(readText(resp), "echo:hi");
+    // The answer comes open and without the link's cipher or key.
+    EXPECT_FALSE(resp.EncodeFunc());
+    EXPECT_TRUE(resp.EncoderKey().empty());
 
     TAppRequest refused(0x3EF00002);
     refused.MakeEmptyRequest();
@@ -217,6 +248,7 @@ TEST(NimraClient, ListenersGetPushesAndErrorRepliesButNotSyncAnswers) {
         uint16_t serial;
         int prop;
         int retCode;
+        bool keyed;  // carries the link's cipher or key
     };
     std::mutex m;
     std::vector<Seen> seen;
@@ -227,7 +259,8 @@ TEST(NimraClient, ListenersGetPushesAndErrorRepliesButNotSyncAnswers) {
             if (auto* common = dynamic_cast<msgframe::TCommonResponseMessage*>(&msg))
                 code = common->RetCode();
             std::lock_guard<std::mutex> lock(m);
-            seen.push_back({which, msg.NimraSerialNum(), msg.MessageProp(), code});
+            const bool keyed = msg.EncodeFunc() || !msg.EncoderKey().empty();
+            seen.push_back({which, msg.NimraSerialNum(), msg.MessageProp(), code, keyed});
         };
     };
     c->AddMessageListener(listener(1), &a);
@@ -248,6 +281,8 @@ TEST(NimraClient, ListenersGetPushesAndErrorRepliesButNotSyncAnswers) {
         EXPECT_EQ(seen[2].serial, 5000);
         EXPECT_EQ(seen[2].prop, msgframe::mpError);
         EXPECT_EQ(seen[2].retCode, 9);
+        for (const Seen& x : seen)
+            EXPECT_FALSE(x.keyed);
     }
     c->Free();
 }
@@ -256,22 +291,7 @@ TEST(NimraClient, DamagedFramesAreDroppedAndTheLinkStays) {
     NimraFixture f;
     f.server->addUser("alice", "s-1", 12);
     auto c = f.connected();
-    std::mutex m;
-    std::vector<int32_t> errors;
-    std::vector<std::string> texts;
-    std::atomic<int> disconnects{0};
-    c->SetOnSocketError([&](IBaseNimraClient*, int32_t& code) {
-        std::lock_guard<std::mutex> lock(m);
-        errors.push_back(code);
-    });
-    c->SetOnDisConnect([&](IBaseNimraClient*) { ++disconnects; });
-    int key = 0;
-    c->AddMessageListener(
-        [&](void*, msgframe::TBaseNimraMessage& msg) {
-            std::lock_guard<std::mutex> lock(m);
-            texts.push_back(readText(msg));
-        },
-        &key);
+    LinkWatch w(*c);
     struct Case {
         NimraDamage damage;
         int32_t error;
@@ -289,17 +309,17 @@ TEST(NimraClient, DamagedFramesAreDroppedAndTheLinkStays) {
     // An unknown push of the client's own range.
     ASSERT_TRUE(f.server->sendTo(12, nimra::NIMRA + 77, msgframe::mpRequest, 0, ""));
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(m);
-        return texts.size() == 4 && errors.size() == 5;
+        std::lock_guard<std::mutex> lock(w.m);
+        return w.texts.size() == 4 && w.errors.size() == 5;
     }));
     {
-        std::lock_guard<std::mutex> lock(m);
-        EXPECT_EQ(texts, std::vector<std::string>(4, "good"));
-        EXPECT_EQ(errors, (std::vector<int32_t>{nimra::neBodyRejected, nimra::neBodyRejected, nimra::neBodyRejected,
-                                                nimra::neExtHeaderCrc, nimra::neUnknownCommand}));
+        std::lock_guard<std::mutex> lock(w.m);
+        EXPECT_EQ(w.texts, std::vector<std::string>(4, "good"));
+        EXPECT_EQ(w.errors, (std::vector<int32_t>{nimra::neBodyRejected, nimra::neBodyRejected, nimra::neBodyRejected,
+                                                  nimra::neExtHeaderCrc, nimra::neUnknownCommand}));
     }
     EXPECT_TRUE(c->GetConnected());
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(w.disconnects, 0);
     EXPECT_EQ(f.server->loginCount(), 1);
 
     // A header that fails its checksum or announces a huge length loses the
@@ -311,10 +331,120 @@ TEST(NimraClient, DamagedFramesAreDroppedAndTheLinkStays) {
         ASSERT_TRUE(waitFor([&] { return f.server->loginCount() == logins + 1 && c->GetConnected(); }));
     }
     {
-        std::lock_guard<std::mutex> lock(m);
-        EXPECT_NE(std::find(errors.begin(), errors.end(), nimra::neHeaderCrc), errors.end());
-        EXPECT_NE(std::find(errors.begin(), errors.end(), nimra::neFrameLength), errors.end());
+        std::lock_guard<std::mutex> lock(w.m);
+        EXPECT_NE(std::find(w.errors.begin(), w.errors.end(), nimra::neHeaderCrc), w.errors.end());
+        EXPECT_NE(std::find(w.errors.begin(), w.errors.end(), nimra::neFrameLength), w.errors.end());
     }
+    c->Free();
+}
+
+// Every header field the client reads is bound into the cipher's tag: a
+// frame whose header was changed on the way, checksums made right again, is
+// dropped with an error event and the link stays.
+TEST(NimraClient, HeaderChangedInTransitIsDroppedAndTheLinkStays) {
+    NimraFixture f;
+    f.server->addUser("alice", "s-1", 14);
+    auto c = f.connected();
+    LinkWatch w(*c);
+    struct Case {
+        const char* field;
+        testkit::NimraAlteration alter;
+        bool compressed;
+        int32_t error;
+    };
+    // Frame offsets of the fields (the push goes out with property 0x35 and
+    // coder 0x10, or 0x11 when compressed).
+    const Case cases[] = {
+        {"StartTag", {0, 0x01}, false, nimra::neBodyRejected},
+        {"MessageVersion", {1, 0x01}, false, nimra::neBodyRejected},
+        {"MessageProp", {2, 0x03}, false, nimra::neBodyRejected},
+        {"TransmissionMode", {2, 0x04}, false, nimra::neBodyRejected},
+        {"MessageBound", {2, 0x10}, false, nimra::neBodyRejected},
+        {"CommandTag", {6, 0x01}, false, nimra::neBodyRejected},
+        {"CommandVersion", {7, 0x01}, false, nimra::neBodyRejected},
+        {"SerialNum", {11, 0x01}, false, nimra::neBodyRejected},
+        {"CompressorId", {12, 0x01}, true, nimra::neBodyRejected},
+        {"CompressInMB", {12, 0x08}, false, nimra::neBodyRejected},
+        {"EncodeInMB", {12, 0x80}, false, nimra::neBodyRejected},
+        {"SrcAddress", {16, 0x01}, false, nimra::neBodyRejected},
+        {"DstAddress", {20, 0x01}, false, nimra::neBodyRejected},
+        {"ExtHeaderTag", {21, 0x01}, false, nimra::neUnknownCommand},
+        {"NimraSerialNum", {29, 0x01}, false, nimra::neBodyRejected},
+        {"SourceSocketHandle", {33, 0x01}, false, nimra::neBodyRejected},
+        {"SourceUserId", {37, 0x01}, false, nimra::neBodyRejected},
+        {"DestSocketHandle", {41, 0x01}, false, nimra::neBodyRejected},
+        {"DestUserId", {45, 0x01}, false, nimra::neBodyRejected},
+    };
+    const size_t n = std::size(cases);
+    for (const Case& k : cases) {
+        ASSERT_TRUE(
+            f.server->sendAltered(14, 0x3EF00020, msgframe::mpRequest, 0, textBody("bad"), k.alter, k.compressed));
+        ASSERT_TRUE(f.server->sendTo(14, 0x3EF00020, msgframe::mpRequest, 0, textBody("good")));
+    }
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(w.m);
+        return w.texts.size() >= n && w.errors.size() >= n;
+    }));
+    {
+        std::lock_guard<std::mutex> lock(w.m);
+        EXPECT_EQ(w.texts, std::vector<std::string>(n, "good"));
+        ASSERT_EQ(w.errors.size(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(w.errors[i], cases[i].error) << cases[i].field;
+    }
+    EXPECT_TRUE(c->GetConnected());
+    EXPECT_EQ(w.disconnects, 0);
+    EXPECT_EQ(f.server->loginCount(), 1);
+    c->Free();
+}
+
+// A key file that the quote server pushed comes from a sender nothing
+// authenticates: it never stands in for the pinned key of the installation.
+TEST(NimraClient, PushedServerKeyIsNeverTrusted) {
+    NimraFixture f;
+    f.server->addUser("alice", "s-1", 15);
+    auto impostor = f.makeImpostor(15);
+
+    struct PathsGuard {
+        explicit PathsGuard(const testkit::TempDir& dir) {
+            platform::paths::setInstallRoot(dir / "install");
+            platform::paths::setUserDir(dir / "user");
+        }
+        ~PathsGuard() {
+            platform::paths::setInstallRoot({});
+            platform::paths::setUserDir({});
+        }
+    } guard(f.dir);
+    const std::string installed =
+        f.dir.write("install/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(f.publicKey)).string();
+    const std::filesystem::path pushed = platform::paths::pushedDir() / "NimraServerKey.pem";
+    std::filesystem::create_directories(pushed.parent_path());
+    std::ofstream(pushed, std::ios::binary) << NimraAlgorithm::ed25519PublicKeyToPem(f.impostorKey);
+
+    nimra::TNimraClientSettings s = f.settings();
+    s.serverKeyFile = "NimraServerKey.pem";  // looked up under etc
+    auto c = zrMake<nimra::TNimraClient>(1, s);
+    c->SetNimraAddress("127.0.0.1");
+    c->SetUserID("alice");
+    c->SetSessionId("s-1");
+    LinkWatch w(*c);
+    // The impostor signs with the pushed key: refused, with or without the
+    // installation's key beside it.
+    for (bool withInstalled : {true, false}) {
+        if (!withInstalled)
+            std::filesystem::remove(installed);
+        c->SetNimraPort(impostor->port());
+        EXPECT_FALSE(c->Connect(false)) << withInstalled;
+        std::lock_guard<std::mutex> lock(w.m);
+        EXPECT_EQ(w.errors, std::vector<int32_t>{nimra::neServerNotAuthenticated}) << withInstalled;
+        w.errors.clear();
+    }
+    EXPECT_EQ(impostor->loginCount(), 0);
+    // The pinned key of the installation still proves the real server.
+    f.dir.write("install/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(f.publicKey));
+    c->SetNimraPort(f.server->port());
+    EXPECT_TRUE(c->Connect(false));
+    EXPECT_TRUE(f.server->isLoggedIn(15));
     c->Free();
 }
 

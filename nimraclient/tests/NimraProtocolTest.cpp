@@ -26,7 +26,7 @@ TEST(NimraProtocol, KeyAgreementRequestFrame) {
     EXPECT_EQ(frame.substr(0, 28), head);
     EXPECT_EQ(frame.substr(28, 20), fromHex("0003 00000000 00000000 00000000 00000000 0003"));
     EXPECT_EQ(frame.substr(48),
-              fromHex("01 0020") + std::string(32, '\x11') + fromHex("0020") + std::string(32, '\x22'));
+              fromHex("02 0020") + std::string(32, '\x11') + fromHex("0020") + std::string(32, '\x22'));
 }
 
 TEST(NimraProtocol, SubscribeCancelPublishAndLoginBodies) {
@@ -92,38 +92,66 @@ TEST(NimraProtocol, AnswersAreParsedWithoutReadingPastTheBody) {
     EXPECT_EQ(content.Bytes(), fromHex("0000"));
 }
 
-// The enciphered body: counter, ciphertext, tag; the header is bound in.
-TEST(NimraProtocol, EncipheredBodyLayoutAndReplay) {
+// The enciphered body: counter, ciphertext, tag. Every header field the
+// receiver reads is bound in as the frame carries it, so a receiver that
+// knows only the wire bytes opens it, once.
+TEST(NimraProtocol, EncipheredBodyBindsTheWholeHeaderAndRefusesReplays) {
     const std::string key = fromHex("000102030405060708090a0b0c0d0e0f");
-    auto sender = std::make_shared<nimra::TLinkCipherState>();
     nimra::TNimraRequest msg(0x3EF00001);
     msg.MakeEmptyRequest();
+    // Every field a value of its own.
+    msg.SetCommandVersion(0x21);
+    msg.SetSerialNum(0x31323334);
+    msg.SetEncoderId(1);
+    msg.SetSrcAddress(0x41424344);
+    msg.SetDstAddress(0x51525354);
     msg.SetNimraSerialNum(0x1234);
-    auto encode = nimra::GcmEncodeFunction(sender, &msg, nimra::kDirClientToServer);
-    msgframe::TMemoryStream body(std::string("plain"));
-    ASSERT_TRUE(encode(true, key, body));
-    const std::string wire(body.Bytes());
-    ASSERT_EQ(wire.size(), 8u + 5 + 16);
-    EXPECT_EQ(wire.substr(0, 8), fromHex("0000000000000001"));
+    msg.SetSourceSocketHandle(0x61626364);
+    msg.SetSourceUserId(0x71727374);
+    msg.SetDestSocketHandle(0x81828384);
+    msg.SetDestUserId(0x91929394);
+    msg.MessageBody().Assign(std::string("plain"));
+    msg.SetEncodeFunc(
+        nimra::GcmEncodeFunction(std::make_shared<nimra::TLinkCipherState>(), &msg, nimra::kDirClientToServer));
+    msg.SetEncoderKey(key);
+    ASSERT_TRUE(msg.Serialize());
+    const std::string frame(msg.MessageBuffer().Bytes());
+    ASSERT_EQ(frame.size(), 48u + 8 + 5 + 16);
+    // Header bytes 0-21 and 28-45: property 0x35 (request, transmit, bus),
+    // coder 0x10 (encoder 1), extension tag 0x0A.
+    const std::string aad = fromHex(
+        "77 10 35 3EF00001 21 31323334 10 41424344 51525354 0A"
+        " 1234 61626364 71727374 81828384 91929394");
+    EXPECT_EQ(frame.substr(0, 22) + frame.substr(28, 18), aad);
+    EXPECT_EQ(nimra::GcmAad(msg), aad);
+    EXPECT_EQ(frame.substr(48, 8), fromHex("0000000000000001"));
     std::string expected;
-    ASSERT_TRUE(NimraAlgorithm::aes128GcmSeal(key, fromHex("00000001 0000000000000001"), fromHex("3EF00001 35 1234"),
-                                              "plain", expected));
-    EXPECT_EQ(wire.substr(8), expected);
+    ASSERT_TRUE(NimraAlgorithm::aes128GcmSeal(key, fromHex("00000001 0000000000000001"), aad, "plain", expected));
+    EXPECT_EQ(frame.substr(56), expected);
 
-    // The server's side opens it once; a replay or another header fails.
+    // The server's side reads the frame and opens the body.
+    auto open = [&](const std::string& bytes, const std::shared_ptr<nimra::TLinkCipherState>& state) {
+        msgframe::TBaseNimraMessage in;
+        uint32_t total = 0;
+        int32_t error = 0;
+        if (!nimra::CheckFrameHeader(in, std::string_view(bytes).substr(0, 28), total, error) ||
+            !nimra::ReadFrameRest(in, bytes, error))
+            return std::string("unread");
+        in.SetEncodeFunc(nimra::GcmEncodeFunction(state, &in, nimra::kDirServerToClient));
+        in.SetEncoderKey(key);
+        return in.Deserialize() ? std::string(in.MessageBody().Bytes()) : std::string("refused");
+    };
     auto receiver = std::make_shared<nimra::TLinkCipherState>();
-    auto decode = nimra::GcmEncodeFunction(receiver, &msg, nimra::kDirServerToClient);
-    msgframe::TMemoryStream in(wire);
-    ASSERT_TRUE(decode(false, key, in));
-    EXPECT_EQ(in.Bytes(), "plain");
-    msgframe::TMemoryStream replay(wire);
-    EXPECT_FALSE(decode(false, key, replay));
-    EXPECT_EQ(replay.Bytes(), wire);  // untouched
-    msg.SetNimraSerialNum(0x1235);
-    auto fresh = std::make_shared<nimra::TLinkCipherState>();
-    auto other = nimra::GcmEncodeFunction(fresh, &msg, nimra::kDirServerToClient);
-    msgframe::TMemoryStream moved(wire);
-    EXPECT_FALSE(other(false, key, moved));
+    EXPECT_EQ(open(frame, receiver), "plain");
+    EXPECT_EQ(open(frame, receiver), "refused");  // a replay
+    // Any bound byte changed on the way, checksums made right again.
+    for (size_t offset = 0; offset < 46; ++offset) {
+        if (offset >= 22 && offset < 28)
+            continue;  // length and header checksum
+        std::string altered = frame;
+        testkit::NimraServer::alterHeader(altered, {offset, 0x01});
+        EXPECT_NE(open(altered, std::make_shared<nimra::TLinkCipherState>()), "plain") << offset;
+    }
 }
 
 // The server side of the login rule, seen on a raw connection: before a

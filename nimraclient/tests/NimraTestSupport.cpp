@@ -6,7 +6,7 @@
 
 NimraFixture::NimraFixture() {
     if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
-        throw std::runtime_error("no key pair");
+        ADD_FAILURE() << "no Ed25519 key pair";  // every connection then fails
     keyFile = dir.write("etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey)).string();
     server = std::make_unique<testkit::NimraServer>(privateKey);
 }
@@ -35,6 +35,15 @@ ZrPtr<nimra::TNimraClient> NimraFixture::connected(const std::string& user, cons
     auto c = makeClient(user, session);
     EXPECT_TRUE(c->Connect(false));
     return c;
+}
+
+std::unique_ptr<testkit::NimraServer> NimraFixture::makeImpostor(uint32_t userId) {
+    std::string otherPrivate;
+    if (!NimraAlgorithm::ed25519Generate(otherPrivate, impostorKey))
+        ADD_FAILURE() << "no Ed25519 key pair";
+    auto impostor = std::make_unique<testkit::NimraServer>(otherPrivate);
+    impostor->addUser("alice", "s-1", userId);
+    return impostor;
 }
 
 void TAppRequest::SerializeBody() {

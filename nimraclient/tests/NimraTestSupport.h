@@ -19,9 +19,13 @@ struct NimraFixture {
     ZrPtr<nimra::TNimraClient> makeClient(const std::string& user = "alice", const std::string& session = "s-1",
                                           int threads = 2);
     ZrPtr<nimra::TNimraClient> connected(const std::string& user = "alice", const std::string& session = "s-1");
+    // A server that proves itself with a key of its own instead of the pinned
+    // one, knowing alice ("s-1") as userId; its public key in impostorKey.
+    std::unique_ptr<testkit::NimraServer> makeImpostor(uint32_t userId);
 
     testkit::TempDir dir{"nimra"};
     std::string privateKey, publicKey;
+    std::string impostorKey;
     std::string keyFile;
     std::unique_ptr<testkit::NimraServer> server;
 };

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/contracts/ICache.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/nimra/tests/NimraClientStub.h"
 #include "core/nimra/uZrNimraClientWrapper.h"
 
@@ -23,6 +24,7 @@ struct Cache : TZrRefCounted, IZrCache {
     ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
     ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
     ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
 };
 
 // The messaging client as the wrapper sees it: numbers and keeps posts,
@@ -177,7 +179,7 @@ TEST_F(NimraWrapperFixture, RemoveMessageAndThrowingCallbacks) {
     client->deliver(static_cast<std::uint16_t>(a.FSerNo), 1, "x");
     EXPECT_EQ(calls, 0);
 
-    w->SendMessage2(&sender2, &c, [](void*, const TBaseNimraMessage&) { throw std::runtime_error("boom"); });
+    w->SendMessage2(&sender2, &c, [](void*, const TBaseNimraMessage&) { throw Exception("boom"); });
     w->SendMessage(&sender2, &d, [&](void*, TMemoryStream&) { ++calls; });
     client->deliver(static_cast<std::uint16_t>(c.FSerNo), 1, "x");
     client->deliver(static_cast<std::uint16_t>(d.FSerNo), 1, "y");
