@@ -1,8 +1,10 @@
 #include "session/ZrLoginClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
+#include "core/http/SessionHeader.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -84,6 +86,9 @@ TZrSessionSettings TZrSessionSettings::Load() {
     s.CodeFileServerAlias = ini.readString("Login", "CodeFileServer", s.CodeFileServerAlias);
     s.TimeoutSeconds = static_cast<std::int32_t>(ini.readInt("Login", "Timeout", s.TimeoutSeconds));
     s.Http.caFile = ini.readString("Login", "CAFile", "");
+    const std::int64_t capKB = ini.readInt("Login", "MaxAnswerKB", 0);
+    if (capKB > 0)
+        s.Http.maxAnswerBytes = static_cast<std::size_t>(std::min<std::int64_t>(capKB, std::int64_t{1} << 32)) * 1024;
     s.LocalVersion = ini.readString("Login", "Version", s.LocalVersion);
     s.RunimagePath = ini.readString("Upgrade", "RunimagePath", "");
     for (const auto& [alias, address] : ini.values("Servers")) {
@@ -102,8 +107,6 @@ const TZrServerItem* TZrSessionSettings::Server(const std::string& AAlias) const
             return &e;
     return nullptr;
 }
-
-std::string SessionHeader(const std::string& ASessionID) { return "zelm.sessionid: " + ASessionID + "\r\n"; }
 
 bool PostTo(const std::string& AAddress, const std::string& AScript, const std::string& ABody,
             const TZrSessionSettings& ASettings, const std::string& ASessionHeader, std::string& AAnswer,
@@ -143,7 +146,9 @@ TZrLoginOutcome ReadLoginAnswer(const std::string& ABody) {
         TZrLoginResult& r = out.Result;
         r.SessionID = answer.Value("sessionid");
         r.UserID = answer.Value("userid");
-        if (r.SessionID.empty() || r.UserID.empty() || !parseKey(answer.Value("key"), r.Key)) {
+        // The id travels as a header afterwards: one that cannot (a line
+        // break in it) makes no session.
+        if (core::SessionHeaderLine(r.SessionID).empty() || r.UserID.empty() || !parseKey(answer.Value("key"), r.Key)) {
             out.Message = "登录服务的应答不完整";
             return out;
         }
@@ -197,7 +202,7 @@ TZrLoginOutcome ReadLoginAnswer(const std::string& ABody) {
                 r.OemInfo.emplace_back(f[0], f[1]);
         }
         out.Status = lsSuccess;
-    } catch (const std::invalid_argument&) {
+    } catch (const EReadError&) {
         out.Status = lsFailed;
         out.Result = {};
         out.Message = "登录服务的应答无法识别";

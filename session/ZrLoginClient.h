@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ inline constexpr const char* kLoginAction = "/AuthServer/login.aspx?";
 inline constexpr const char* kUserSectorAction = "/UserSectorServer/UserSector.aspx?";
 inline constexpr const char* kCodeFileAction = "/AuthServer/CodeFile.aspx?";
 inline constexpr const char* kSessionIni = "Session.ini";
+// The answer cap of the session's services unless Session.ini sets one
+// ([Login] MaxAnswerKB).
+inline constexpr std::size_t kMaxSessionAnswerBytes = std::size_t{8} << 20;
 
 struct TZrSessionSettings {
     // Alias of the login server in Servers.
@@ -28,10 +32,12 @@ struct TZrSessionSettings {
     std::string CodeFileServerAlias = "CodeFileServer";
     // The servers known before login (the login answer brings the rest).
     std::vector<TZrServerItem> Servers;
-    // Seconds a request may wait for a byte (core keeps it within 1..30).
+    // Seconds a request may take, for each step and in all (core keeps it
+    // within 1..30).
     std::int32_t TimeoutSeconds = 15;
-    // Own hosts and authorities to trust (empty: the system's).
-    core::THttpSettings Http;
+    // Own hosts, authorities to trust (empty: the system's) and the answer
+    // cap: login, sector and code-file answers are small.
+    core::THttpSettings Http{nullptr, "", kMaxSessionAnswerBytes};
     // The terminal's own version, sent at login and compared with the
     // answer's minimum version.
     std::string LocalVersion = "1.0.0";
@@ -69,15 +75,13 @@ TZrLoginOutcome RunLogin(const TZrSessionSettings& ASettings, const TZrLoginRequ
 TZrLoginOutcome ReadLoginAnswer(const std::string& ABody);
 
 // One request to a server address ("host[:port]" or an http(s) URL base).
-// False with AError set on failure. The session header goes to own hosts only.
+// False with AError set on failure. The session header line
+// (core::SessionHeaderLine) goes to own hosts only.
 bool PostTo(const std::string& AAddress, const std::string& AScript, const std::string& ABody,
             const TZrSessionSettings& ASettings, const std::string& ASessionHeader, std::string& AAnswer,
             std::string& AError);
 bool GetFrom(const std::string& AAddress, const std::string& AScript, const TZrSessionSettings& ASettings,
              const std::string& ASessionHeader, std::string& AAnswer, std::string& AError);
-
-// "zelm.sessionid: <id>\r\n".
-std::string SessionHeader(const std::string& ASessionID);
 
 // Compares dotted versions numerically ("1.10" > "1.9"); <0, 0, >0.
 int CompareVersions(const std::string& A, const std::string& B);

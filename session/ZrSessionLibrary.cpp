@@ -1,6 +1,7 @@
 #include "session/ZrSessionLibrary.h"
 
 #include "core/contracts/ICache.h"
+#include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/text/Text.h"
 #include "session/AutoUpdateHelper.h"
@@ -123,14 +124,16 @@ void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRe
     std::string sectorServer = session->GetQualifiedServerByAlias(FSettings.UserSectorServerAlias);
     if (sectorServer.empty())
         sectorServer = FLoginServer;
-    FSectors = std::make_unique<TZrUserSectorStore>(r.UserID, settings, sectorServer, SessionHeader(r.SessionID));
+    FSectors =
+        std::make_unique<TZrUserSectorStore>(r.UserID, settings, sectorServer, core::SessionHeaderLine(r.SessionID));
     FSectors->Load();
 
     // The code file's securities.
     std::string codeServer = session->GetQualifiedServerByAlias(FSettings.CodeFileServerAlias);
     if (codeServer.empty())
         codeServer = FLoginServer;
-    FSecurities = std::make_unique<TZrSecurityStore>(r.UserID, settings, codeServer, SessionHeader(r.SessionID));
+    FSecurities =
+        std::make_unique<TZrSecurityStore>(r.UserID, settings, codeServer, core::SessionHeaderLine(r.SessionID));
     FSecurities->Load();
 
     RegisterServices(AOutcome);

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/des/Des.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/paths/Paths.h"
@@ -47,7 +48,7 @@ void saveDocument(const pugi::xml_document& doc, const std::filesystem::path& pa
     std::filesystem::create_directories(path.parent_path());
     const auto tmp = path.string() + ".tmp";
     if (!doc.save_file(tmp.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
-        throw std::runtime_error("cannot write " + path.string());
+        throw EWriteError("cannot write " + path.string());
     std::filesystem::rename(tmp, path);
 }
 
@@ -64,6 +65,15 @@ pugi::xml_node rootOf(pugi::xml_document& doc, const char* name) {
 
 bool loadEtc(pugi::xml_document& doc, const char* name) {
     const auto path = platform::paths::findEtcFile(name);
+    return path && core::loadXmlFile(doc, *path);
+}
+
+// User.Config names the proxy every request goes through and hands the
+// proxy credentials to: a pushed file must not choose it.
+constexpr const char* kUserConfig = "User.Config";
+
+bool loadUserConfig(pugi::xml_document& doc) {
+    const auto path = platform::paths::findTrustedEtcFile(kUserConfig);
     return path && core::loadXmlFile(doc, *path);
 }
 
@@ -84,7 +94,7 @@ void SetProxyPasswordKey(std::string AKey) {
 TZrUserConfig TZrUserConfig::Load() {
     TZrUserConfig c;
     pugi::xml_document doc;
-    if (!loadEtc(doc, "User.Config"))
+    if (!loadUserConfig(doc))
         return c;
     pugi::xml_node root = doc.document_element();
     if (pugi::xml_node p = root.child("proxySettings")) {
@@ -117,7 +127,7 @@ TZrUserConfig TZrUserConfig::Load() {
 
 void TZrUserConfig::Save() const {
     pugi::xml_document doc;
-    loadEtc(doc, "User.Config");
+    loadUserConfig(doc);
     pugi::xml_node root = rootOf(doc, "configuration");
     pugi::xml_node p = child(root, "proxySettings");
     setAttr(p, "proxyEnable", boolText(Proxy.Enabled));
@@ -143,7 +153,7 @@ void TZrUserConfig::Save() const {
     setAttr(u, "dontAskAgain", boolText(Upgrade.DontAskAgain));
     setAttr(u, "doNotSystemUpgrade", boolText(Upgrade.DoNotSystemUpgrade));
     setAttr(u, "localUpgrade", boolText(Upgrade.LocalUpgrade));
-    saveDocument(doc, UserEtcFile("User.Config"));
+    saveDocument(doc, UserEtcFile(kUserConfig));
 }
 
 std::vector<std::pair<std::string, std::string>> LoadGeneralConfig() {
@@ -199,7 +209,7 @@ std::optional<TZrAutoLogin> TZrAutoLogin::Load() {
         if (a.UserName.empty() || a.Token.empty())
             return std::nullopt;
         return a;
-    } catch (const std::invalid_argument&) {
+    } catch (const EReadError&) {
         return std::nullopt;
     }
 }
@@ -214,13 +224,13 @@ void TZrAutoLogin::Save() const {
     // Private to the user from its first byte.
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
-        throw std::runtime_error("cannot write the automatic login");
+        throw EWriteError("cannot write the automatic login");
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     const std::string text = v.Text();
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
     if (!ok)
-        throw std::runtime_error("cannot write the automatic login");
+        throw EWriteError("cannot write the automatic login");
     std::filesystem::rename(tmp, path);
 }
 

@@ -9,7 +9,9 @@
 
 // The user configuration "User.Config" and the general configuration
 // "general.config" (XML, under etc: read from the user's copy first, written
-// to the user's copy), and the remembered automatic login.
+// to the user's copy), and the remembered automatic login. User.Config
+// chooses the proxy and its credentials, so it is read only from the user's
+// copy or the installation's, never from a pushed file.
 namespace session {
 
 struct TZrUserProxy {

@@ -1,5 +1,6 @@
 #include "shell/uZrConnectionManager.h"
 
+#include "core/http/SessionHeader.h"
 #include "platform/text/Text.h"
 
 using platform::text::asciiLower;
@@ -39,7 +40,8 @@ void TZrConnectionManager::Connect(std::string_view AUrl, std::string_view ACook
     const std::string key = ServerKey(AUrl);
     if (key.empty())
         return;
-    if (asciiLower(ACookie).find("zelm.sessionid") == std::string::npos)
+    // The session cookie bears the session header's name.
+    if (asciiLower(ACookie).find(core::kSessionHeaderName) == std::string::npos)
         return;
     std::lock_guard lock(FLock);
     FConnectedServers.insert(key);

@@ -8,6 +8,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/http/HostPolicy.h"
+#include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
@@ -30,19 +31,15 @@ std::int32_t proxyTypeCode(TZrProxyType t) {
 
 }  // namespace
 
-std::string SessionHeaderLine(const std::string& ASessionId) {
-    if (ASessionId.empty() || ASessionId.find_first_of("\r\n") != std::string::npos)
-        return {};
-    return "zelm.sessionid: " + ASessionId + "\r\n";
-}
-
 void ApplySessionToChannel(core::TGlobeCommIntfC& AComm, IZrSession* ASession) {
     auto policy = std::make_shared<core::THostPolicy>();
     policy->SetHostsFromSession(ASession);
     core::THttpSettings settings = AComm.GetHttpSettings();
     settings.hostPolicy = std::move(policy);
     AComm.SetHttpSettings(std::move(settings));
-    AComm.SetFixedHttpHeader(ASession ? SessionHeaderLine(ASession->GetSessionID()) : std::string());
+    // The fixed header is header text: the line with its line end.
+    const std::string line = ASession ? core::SessionHeaderLine(ASession->GetSessionID()) : std::string();
+    AComm.SetFixedHttpHeader(line.empty() ? line : line + "\r\n");
 }
 
 TZrResponseStatus StatusOfFailure(const std::string& AErrorText) {
@@ -109,27 +106,39 @@ ZrPtr<core::IComm> TZrVaskoComm::Channel() {
     return FVasko;
 }
 
-void TZrVaskoComm::ResolveServer(const std::string& AAlias, std::string& AHost, std::int32_t& APort) {
-    AHost.clear();
-    APort = 80;
+namespace {
+
+// A port from 1 to 65535, or 80.
+std::int32_t portOr80(std::string_view text) {
+    std::int32_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return (ec == std::errc() && p == text.data() + text.size() && v > 0 && v < 65536) ? v : 80;
+}
+
+}  // namespace
+
+TZrServerAddress TZrVaskoComm::ResolveServer(const std::string& AAlias) {
+    TZrServerAddress r;
     ZrPtr<IZrSession> session = GetSession();
     if (!session)
-        return;
-    if (const TZrServerItem* item = session->GetServerByAlias(AAlias))
-        AHost = item->FServerAddress;
-    if (AHost.empty())
-        AHost = AAlias;
-    if (AHost.size() > 7 && platform::text::asciiEqualNoCase(AHost.substr(0, 7), "http://"))
-        AHost.erase(0, 7);
-    if (std::size_t slash = AHost.find('/'); slash != std::string::npos)
-        AHost.erase(slash);
-    if (std::size_t colon = AHost.find(':'); colon != std::string::npos) {
-        const std::string port = AHost.substr(colon + 1);
-        AHost.erase(colon);
-        std::int32_t v = 0;
-        auto [p, ec] = std::from_chars(port.data(), port.data() + port.size(), v);
-        APort = (ec == std::errc() && p == port.data() + port.size() && v > 0 && v < 65536) ? v : 80;
+        return r;
+    if (const TZrServerItem* item = session->GetServerByAlias(AAlias)) {
+        r.Host = item->FServerAddress;
+        // The login answer gives many servers their port apart from the address.
+        if (item->FServerPort > 0 && item->FServerPort < 65536)
+            r.Port = item->FServerPort;
     }
+    if (r.Host.empty())
+        r.Host = AAlias;
+    if (r.Host.size() > 7 && platform::text::asciiEqualNoCase(r.Host.substr(0, 7), "http://"))
+        r.Host.erase(0, 7);
+    if (std::size_t slash = r.Host.find('/'); slash != std::string::npos)
+        r.Host.erase(slash);
+    if (std::size_t colon = r.Host.find(':'); colon != std::string::npos) {
+        r.Port = portOr80(std::string_view(r.Host).substr(colon + 1));
+        r.Host.erase(colon);
+    }
+    return r;
 }
 
 bool TZrVaskoComm::AfterProcessResponseData(const TZrDataReq& ADataReq, const std::string& AStream,
@@ -191,19 +200,18 @@ void TZrVaskoComm::Execute(bool APost, TZrDataReq* ADataReq, const TStringList& 
     AStatusCode = rsFailed;
     if (!ADataReq)
         return;
-    std::string host;
-    std::int32_t port = 80;
-    ResolveServer(ADataReq->FServerAlias, host, port);
-    if (host.empty())
+    const TZrServerAddress server = ResolveServer(ADataReq->FServerAlias);
+    if (server.Host.empty())
         return;
     std::string answer, error;
     bool ok;
     if (APost) {
         std::string body =
             !ADataReq->FPostStream.empty() ? ADataReq->FPostStream : platform::text::utf8ToCp936(ADataReq->FPostData);
-        ok = vasko->ExecuteByPost(host, port, ADataReq->FAction, std::move(body), FTimeout, answer, error, false);
+        ok = vasko->ExecuteByPost(server.Host, server.Port, ADataReq->FAction, std::move(body), FTimeout, answer, error,
+                                  false);
     } else {
-        ok = vasko->ExecuteByGet(host, port, ADataReq->FAction, FTimeout, answer, error, false);
+        ok = vasko->ExecuteByGet(server.Host, server.Port, ADataReq->FAction, FTimeout, answer, error, false);
     }
     if (!ok) {
         AStatusCode = StatusOfFailure(error);

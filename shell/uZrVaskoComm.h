@@ -16,12 +16,15 @@ class TGlobeCommIntfC;
 // Seconds the vasko channel waits for an answer.
 inline constexpr std::int32_t kVaskoTimeoutSeconds = 30;
 
-// The header line that carries the session id to the system's own servers.
-// Empty for an empty id or one that would break the header (a line break).
-std::string SessionHeaderLine(const std::string& ASessionId);
-// Gives the channel the session: the session header, and the session's
-// servers as the hosts that may receive it.
+// Gives the channel the session: the session header (none for an id that
+// would break it), and the session's servers as the hosts that may receive it.
 void ApplySessionToChannel(core::TGlobeCommIntfC& AComm, IZrSession* ASession);
+
+// Where a server alias leads.
+struct TZrServerAddress {
+    std::string Host;  // empty when nothing resolves
+    std::int32_t Port = 80;
+};
 
 // The communication pool: resolves a request's server alias through the
 // session and fetches it over the HTTP object registered in the cache as
@@ -48,10 +51,11 @@ public:
     void HTTPPost(TZrDataReq* ADataReq, const TStringList& AHeaderList, TZrResponseStatus& AStatusCode,
                   std::string& DataStream, TZrDownloadProgressEvent AProgressCallback) override;
 
-    // Host and port of an alias: the session's server entry when it knows
-    // the alias, else the alias itself; "host:port" splits (80 when the
-    // port is not a number).
-    void ResolveServer(const std::string& AAlias, std::string& AHost, std::int32_t& APort);
+    // Host and port of an alias: the address and port of the session's
+    // server entry when it knows the alias (80 when the entry has no port),
+    // else the alias itself at port 80; a port written in the address
+    // ("host:port") wins (80 when it is not a number).
+    TZrServerAddress ResolveServer(const std::string& AAlias);
     // Turns an answer into what the receiver gets: deciphered with the
     // session key and unzipped, or unzipped, or as it came; saved to the
     // request's local file (the receiver then gets nothing). False when the

@@ -77,7 +77,12 @@ void HttpServer::redirect(std::string path, std::string location, int status) {
 }
 
 std::string HttpServer::url(std::string_view path) const {
-    return std::string(ca_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    return std::string(ca_ ? "https" : "http") + "://" + address_ + ":" + std::to_string(port_) + std::string(path);
+}
+
+bool HttpServer::stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 std::vector<HttpRequest> HttpServer::requests() const {
@@ -145,9 +150,25 @@ void HttpServer::serve(const HttpRequest& req, void* response) {
         res.set_content(body, a.contentType);
         return;
     }
+    auto shared = std::make_shared<std::string>(std::move(body));
+    if (a.endless) {
+        // A type the server never compresses, so the bytes go as given.
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [this, shared](std::size_t, httplib::DataSink& sink) {
+                                             return !stopping() && sink.write(shared->data(), shared->size());
+                                         });
+        return;
+    }
+    if (a.trickle.count() > 0) {
+        const auto every = a.trickle;
+        res.set_content_provider(shared->size(), a.contentType,
+                                 [this, shared, every](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     return sleepUnlessStopping(every) && sink.write(shared->data() + offset, 1);
+                                 });
+        return;
+    }
     // A provider with a known length keeps the bytes exactly as given: the
     // server compresses only bodies it holds itself.
-    auto shared = std::make_shared<std::string>(std::move(body));
     std::size_t stallAt = a.stallAfter ? std::min(*a.stallAfter, shared->size()) : shared->size();
     res.set_content_provider(shared->size(), a.contentType,
                              [this, shared, stallAt](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -203,9 +224,9 @@ void HttpServer::start() {
     s.Patch(".*", handler);
     s.Delete(".*", handler);
     s.Options(".*", handler);
-    int port = s.bind_to_any_port("127.0.0.1");
+    int port = s.bind_to_any_port(address_);
     if (port <= 0)
-        throw std::runtime_error("HttpServer: cannot listen on 127.0.0.1");
+        throw std::runtime_error("HttpServer: cannot listen on " + address_);
     port_ = static_cast<uint16_t>(port);
     thread_ = std::thread([&s] { s.listen_after_bind(); });
     if (!waitFor([&s] { return s.is_running(); })) {

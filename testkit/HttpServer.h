@@ -49,6 +49,13 @@ struct HttpAnswer {
     // Sends the headers and this many body bytes, then hangs until the server
     // stops: a server that stalls in the middle of an answer.
     std::optional<std::size_t> stallAfter{};
+    // Sends the body one byte at a time, this long apart (0: at once): a
+    // server that keeps a client waiting without ever going idle.
+    std::chrono::milliseconds trickle{0};
+    // Sends the body over and over, chunked and without end, until the
+    // client goes or the server stops (as application/octet-stream, which
+    // the server never compresses of its own).
+    bool endless = false;
 };
 
 // An answer of that status, body and content type.
@@ -60,7 +67,8 @@ inline HttpAnswer httpAnswer(int status, std::string body, std::string contentTy
     return a;
 }
 
-// A loopback HTTP (or HTTPS) server on 127.0.0.1 with a port the system
+// A loopback HTTP (or HTTPS) server on 127.0.0.1 (or another loopback
+// address, such as 127.0.0.2 for "another host") with a port the system
 // picks, for client tests (cpp-httplib underneath). The test registers routes
 // (any time), starts and stops it; every request is recorded before it is
 // answered. Requests no route matches get 404; a handler that throws answers
@@ -84,6 +92,8 @@ public:
     void answer(std::string method, std::string path, HttpAnswer answer);
     void redirect(std::string path, std::string location, int status = 302);
 
+    // The loopback address to listen on (before start); 127.0.0.1 unless set.
+    void listenOn(std::string address) { address_ = std::move(address); }
     // Listens and serves; throws std::runtime_error when it cannot.
     void start();
     // Stops serving and joins the threads; idempotent. start() may follow
@@ -91,7 +101,7 @@ public:
     void stop();
 
     uint16_t port() const { return port_; }
-    // "http://127.0.0.1:<port><path>" ("https://" with TLS).
+    // "http://<address>:<port><path>" ("https://" with TLS).
     std::string url(std::string_view path = "/") const;
 
     std::vector<HttpRequest> requests() const;
@@ -109,8 +119,10 @@ private:
 
     void serve(const HttpRequest& req, void* response);
     bool sleepUnlessStopping(std::chrono::milliseconds d);
+    bool stopping() const;
 
     const TestCa* ca_ = nullptr;
+    std::string address_ = "127.0.0.1";
     std::unique_ptr<Impl> impl_;
     std::thread thread_;
     uint16_t port_ = 0;

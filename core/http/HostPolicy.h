@@ -1,39 +1,48 @@
 #pragma once
 
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class IZrSession;
 
-// Which hosts are the system's own: the hosts of the session's configured
-// servers. Session headers (session id, user id) go only to them, matched
-// exactly or at a dot boundary ("news.example.com" belongs to "example.com",
-// "badexample.com" does not). One policy serves every HTTP client of the
+// Which servers are the system's own: the session's configured servers.
+// Session headers (session id, user id) go only to them. An entry is a host
+// name or address, optionally with a scheme and a port ("host",
+// "host:8001", "https://host:8443/path"); a URL is own when its host matches
+// (exactly, or a name at a dot boundary: "news.example.com" belongs to
+// "example.com", "badexample.com" does not) and so do the scheme and port
+// where the entry names them. One policy serves every HTTP client of the
 // program; it is filled after login and read from any thread.
 namespace core {
 
 class THostPolicy {
 public:
-    // Replaces the own hosts. Entries may be host names, "host:port" or
-    // URLs; only their host part counts. Empty entries are ignored.
+    struct Entry {
+        std::string scheme;  // "http", "https", or empty for either
+        std::string host;    // lower case, no brackets
+        int port = 0;        // 0: any port
+    };
+
+    // Replaces the own servers. Entries that name no host, or a scheme other
+    // than http and https, are ignored.
     void SetHosts(const std::vector<std::string>& hosts);
     void AddHost(std::string_view host);
-    // The hosts of every server of the session's list.
+    // The addresses of every server of the session's list.
     void SetHostsFromSession(IZrSession* session);
-    std::vector<std::string> Hosts() const;
+    std::vector<Entry> Hosts() const;
 
-    bool IsOwnHost(std::string_view host) const;
     bool IsOwnUrl(std::string_view url) const;
 
-    // The host part of "host", "host:port", "[v6]:port" or a URL, lower case.
-    static std::string NormalizeHost(std::string_view entry);
+    // An entry as SetHosts reads it; nullopt when it names no host. A port
+    // that is not a number from 1 to 65535 counts as none.
+    static std::optional<Entry> ParseEntry(std::string_view entry);
 
 private:
     mutable std::mutex mutex_;
-    std::vector<std::string> hosts_;
+    std::vector<Entry> hosts_;
 };
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <minizip/unzip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -333,12 +334,14 @@ std::int32_t FindAnswerMarker(std::string_view data) {
     return at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 6);
 }
 
-std::int32_t DecompressZipStream(std::string_view source, std::string& dest) {
+std::int32_t DecompressZipStream(std::string_view source, std::string& dest, std::size_t maxSize) {
     dest.clear();
     std::size_t pos = 0;
     while (pos < source.size()) {
         if (source.size() - pos < 2 || static_cast<unsigned char>(source[pos]) != 0x1F ||
             static_cast<unsigned char>(source[pos + 1]) != 0x8B) {
+            if (source.size() - pos > maxSize - std::min(maxSize, dest.size()))
+                return 1;
             dest.append(source.substr(pos));  // not a member: kept as it is
             return 0;
         }
@@ -354,7 +357,12 @@ std::int32_t DecompressZipStream(std::string_view source, std::string& dest) {
             z.next_out = reinterpret_cast<Bytef*>(out);
             z.avail_out = sizeof out;
             rc = inflate(&z, Z_NO_FLUSH);
-            dest.append(out, sizeof out - z.avail_out);
+            const std::size_t produced = sizeof out - z.avail_out;
+            if (produced > maxSize - std::min(maxSize, dest.size())) {
+                inflateEnd(&z);
+                return 1;
+            }
+            dest.append(out, produced);
         } while (rc == Z_OK);
         const std::size_t consumed = (source.size() - pos) - z.avail_in;
         inflateEnd(&z);
@@ -490,7 +498,7 @@ int ZCALLBACK memError(voidpf, voidpf) { return 0; }
 
 }  // namespace
 
-bool UnzipFirstEntry(std::string_view source, std::string& dest) {
+bool UnzipFirstEntry(std::string_view source, std::string& dest, std::size_t maxSize) {
     dest.clear();
     MemFile file{source, 0};
     zlib_filefunc_def io{memOpen, memRead, memWrite, memTell, memSeek, memClose, memError, &file};
@@ -502,8 +510,14 @@ bool UnzipFirstEntry(std::string_view source, std::string& dest) {
     if (ok) {
         char buf[16384];
         int n;
-        while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0)
+        while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0) {
+            if (static_cast<std::size_t>(n) > maxSize - out.size()) {
+                unzCloseCurrentFile(zip);
+                unzClose(zip);
+                throw EReadError("zip entry larger than " + std::to_string(maxSize) + " bytes");
+            }
             out.append(buf, static_cast<std::size_t>(n));
+        }
         // Closing checks the entry's CRC.
         ok = n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
     }

@@ -158,8 +158,10 @@ bool ExtractZippedDESData(std::string_view data, std::string_view key, std::stri
 
 // Unpacks gzip members (RFC 1952) into dest; bytes that do not start a
 // member are copied unchanged. 0 on success, 1 on any error (dest then holds
-// what was produced before it).
-std::int32_t DecompressZipStream(std::string_view source, std::string& dest);
+// what was produced before it), unpacking to more than maxSize bytes among
+// them (a bomb stops there).
+std::int32_t DecompressZipStream(std::string_view source, std::string& dest,
+                                 std::size_t maxSize = kDefaultMaxAnswerBytes);
 
 // The part of a name=value answer that its flag and type select. False when
 // the answer is malformed (an item without "=", or no flag); result is then
@@ -170,8 +172,9 @@ bool ExtractResponseText(std::string_view text, std::string& result);
 // repeating key. False, dest untouched, when the data is neither; a damaged
 // archive throws EReadError.
 bool UnpackScrambledZip(std::string_view source, std::string& dest, std::string_view key);
-// The first entry of a zip archive; a damaged archive throws EReadError.
-bool UnzipFirstEntry(std::string_view source, std::string& dest);
+// The first entry of a zip archive; a damaged archive, or an entry of more
+// than maxSize bytes, throws EReadError.
+bool UnzipFirstEntry(std::string_view source, std::string& dest, std::size_t maxSize = kDefaultMaxAnswerBytes);
 
 // "yyyymmdd" <-> "yyyy-mm-dd"; texts of the wrong length give an empty text.
 std::string FormatDateDash(std::string_view text);

@@ -55,6 +55,15 @@ std::uint32_t tickCount() {
 
 std::int32_t EffectiveTimeoutSeconds(std::int32_t t) { return (t < 1 || t > 30) ? 30 : t; }
 
+void ApplyHttpSettings(const THttpSettings& settings, platform::http::Request& request) {
+    request.caFile = settings.caFile;
+    request.maxBodyBytes = settings.maxAnswerBytes;
+    if (auto policy = settings.hostPolicy)
+        request.isOwnUrl = [policy](std::string_view url) { return policy->IsOwnUrl(url); };
+    else
+        request.isOwnUrl = nullptr;
+}
+
 TCustomWininetConnection::TCustomWininetConnection() = default;
 
 TCustomWininetConnection::~TCustomWininetConnection() { CleanUp(true); }
@@ -65,6 +74,7 @@ void TCustomWininetConnection::CleanUp(bool) {
     FTotal = 0;
     FAttBound.clear();
     FContent.clear();
+    FFailureDetail.clear();
     FProxy.clear();
     FUpReqHead.clear();
     FInfo = TWininetInfo{};
@@ -141,17 +151,18 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo) {
     req.userAgent = FInfo.wwiAgent;
     req.maxRedirects = 10;
     req.decodeContent = true;
-    req.caFile = Settings.caFile;
     req.abort = &FAbort;
 
     // The fixed header carries the session: only the system's own hosts get it.
     req.ownHostHeaderLines = headerLines(FInfo.wwiHttpHeader);
-    if (auto policy = Settings.hostPolicy)
-        req.isOwnHost = [policy](std::string_view host) { return policy->IsOwnHost(host); };
+    ApplyHttpSettings(Settings, req);
 
+    // A server that trickles never goes idle: the same time-out bounds the
+    // whole exchange, so no answer holds the caller longer.
     const auto seconds = std::chrono::seconds(EffectiveTimeoutSeconds(FInfo.wwiTimeOut));
     req.connectTimeout = seconds;
     req.idleTimeout = seconds;
+    req.totalTimeout = seconds;
 
     switch (FInfo.wwiProxyServerTypes) {
         case pstProxy: {
@@ -251,6 +262,16 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo) {
             case Failure::Send:
                 RecordFailure(upload ? wwecWriteFile : wwecExecRequest, kErrConnectionAborted);
                 break;
+            // Our own refusals: no system code, the detail says why.
+            case Failure::RedirectRefused:
+            case Failure::TooManyRedirects:
+                RecordFailure(wwecExecRequest, 0);
+                FFailureDetail = resp.errorText;
+                break;
+            case Failure::TooLarge:
+                RecordFailure(wwecReadFile, 0);
+                FFailureDetail = resp.errorText;
+                break;
             default:
                 RecordFailure(answered ? wwecReadFile : wwecExecRequest,
                               answered ? kErrConnectionAborted : kErrInvalidServerResponse);
@@ -281,7 +302,7 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo) {
 THttpComm::THttpComm() : FHttpCon(std::make_unique<TShortInetConnection>()) {}
 THttpComm::~THttpComm() = default;
 
-std::string THttpComm::ErrorText(const TWininetInfo& info) {
+std::string THttpComm::ErrorText(const TWininetInfo& info) const {
     if (info.wwiStatus == 407)
         return "代理身份验证失败，请检查代理用户名与密码。";
     if (info.wwiCause == wwecNil)
@@ -290,7 +311,8 @@ std::string THttpComm::ErrorText(const TWininetInfo& info) {
         return "HTTP Error:" + std::to_string(info.wwiStatus);
     if (info.wwiError == -1 || info.wwiError == 2)
         return "没有Internet连接，检查IE是否脱机或者网路连接情况";
-    return TCustomWininetConnection::FixWinINetError(info.wwiError);
+    const std::string text = TCustomWininetConnection::FixWinINetError(info.wwiError);
+    return text.empty() ? FHttpCon->FailureDetail() : text;
 }
 
 bool THttpComm::Run(TWininetInfo& info, std::string& ocStream, std::string& osErrInfo, std::string& ovContentInfo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +13,12 @@
 // connection (TShortInetConnection) and the request object on top of it
 // (THttpComm), which maps the proxy record and turns a failure into a text.
 // Certificates are always verified; headers given as the fixed header reach
-// only the system's own hosts (THostPolicy).
+// only the system's own hosts (THostPolicy). The request's time-out bounds
+// each step and the whole exchange alike.
+namespace platform::http {
+struct Request;
+}
+
 namespace core {
 
 class THostPolicy;
@@ -82,11 +88,21 @@ struct TProxyInfo {
     std::string FProxyUserPass;
 };
 
+// The answer cap of the communication object and the clients that take its
+// settings: the data of the web services, reports and documents.
+inline constexpr std::size_t kDefaultMaxAnswerBytes = std::size_t{64} << 20;
+
 // Settings every connection shares (owned by the communication object).
 struct THttpSettings {
     std::shared_ptr<const THostPolicy> hostPolicy;  // null: no own hosts
     std::string caFile;                             // empty: the system's authorities
+    // The most bytes of one answer, on the wire and after content decoding.
+    std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes;
 };
+
+// Puts the settings on a request: the own-host test of its session headers,
+// the authorities to trust and the answer cap.
+void ApplyHttpSettings(const THttpSettings& settings, platform::http::Request& request);
 
 // 1..30 seconds: 0 and values above 30 give 30.
 std::int32_t EffectiveTimeoutSeconds(std::int32_t t);
@@ -105,6 +121,9 @@ public:
 
     const std::string& Content() const { return FContent; }
     const std::string& Response() const { return FResponse; }
+    // What went wrong in the last Execute, for failures that have no system
+    // text (a refused redirect, an answer past its cap); empty otherwise.
+    const std::string& FailureDetail() const { return FFailureDetail; }
     bool Abort() const { return FAbort.load(); }
     void SetAbort(bool value) { FAbort = value; }
 
@@ -126,6 +145,7 @@ protected:
     std::string FUpReqHead;
     TWininetInfo FInfo;
     std::string FResponse;
+    std::string FFailureDetail;
     std::atomic<bool> FAbort{false};
     std::int32_t lastPercent_ = -1;
 };
@@ -170,7 +190,7 @@ public:
 
 private:
     bool Run(TWininetInfo& info, std::string& ocStream, std::string& osErrInfo, std::string& ovContentInfo);
-    static std::string ErrorText(const TWininetInfo& info);
+    std::string ErrorText(const TWininetInfo& info) const;
 
     std::unique_ptr<TShortInetConnection> FHttpCon;
     TWininetInfo lastInfo_;

@@ -1,6 +1,6 @@
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 
-#include "core/http/HostPolicy.h"
+#include "core/http/SessionHeader.h"
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
 
@@ -27,7 +27,11 @@ void TZrHTTPClientWrapper::EnsureClient() {
     if (client_)
         return;
     auto c = std::make_unique<Client>();
-    c->sessionHeaders = {"UserName:" + UserId, "Zelm.SessionId:" + SessionID};
+    // Ids that would break their header line are not sent.
+    if (UserId.find_first_of("\r\n") == std::string::npos)
+        c->sessionHeaders.push_back("UserName:" + UserId);
+    if (std::string session = SessionHeaderLine(SessionID); !session.empty())
+        c->sessionHeaders.push_back(std::move(session));
     c->onWork = OnWork;
     c->settings = HttpSettings;
     if (ProxyEnable) {
@@ -82,9 +86,7 @@ void TZrHTTPClientWrapper::Run(const std::string& method, const std::string& url
         std::lock_guard lock(mutex_);
         req.ownHostHeaderLines = client_->sessionHeaders;
         req.proxy = client_->proxy;
-        req.caFile = client_->settings.caFile;
-        if (auto policy = client_->settings.hostPolicy)
-            req.isOwnHost = [policy](std::string_view host) { return policy->IsOwnHost(host); };
+        ApplyHttpSettings(client_->settings, req);
         contentType = contentType_;
         if (client_->onWork) {
             auto onWork = client_->onWork;
@@ -107,6 +109,7 @@ void TZrHTTPClientWrapper::Run(const std::string& method, const std::string& url
     req.maxRedirects = 15;
     req.connectTimeout = ConnectTimeout;
     req.idleTimeout = IdleTimeout;
+    req.totalTimeout = TotalTimeout;
     req.abort = &stop_;
 
     const platform::http::Response resp = platform::http::perform(req);

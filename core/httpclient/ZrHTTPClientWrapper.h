@@ -47,10 +47,12 @@ public:
     std::int32_t ProxyPort = 0;
     TSocksVersion SocksVersion = svNoSocks;
     TWorkEvent OnWork;
-    // Own hosts and CA file (from the communication object).
+    // Own hosts, CA file and answer cap (from the communication object).
     THttpSettings HttpSettings;
     std::chrono::milliseconds ConnectTimeout{30000};
     std::chrono::milliseconds IdleTimeout{60000};
+    // The whole transfer of one document, however steadily bytes arrive.
+    std::chrono::milliseconds TotalTimeout{300000};
 
     void SetContentType(const std::string& value);
     std::string GetContentType() const;

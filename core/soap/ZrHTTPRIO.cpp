@@ -1,17 +1,15 @@
 #include "core/soap/ZrHTTPRIO.h"
 
-#include <openssl/evp.h>
-#include <zlib.h>
-
-#include <cstring>
+#include <span>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/ISession.h"
-#include "core/http/HostPolicy.h"
+#include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
+#include "outside/tools/Tools.h"
 
 namespace core {
 namespace {
@@ -35,49 +33,6 @@ std::string childText(pugi::xml_node parent, std::string_view name) {
 
 }  // namespace
 
-bool RijndaelDecodeStreamWithKey(std::string_view in, const TKey128& key, std::string& out) {
-    if (in.size() < 32 || in.size() % 16 != 0)
-        return false;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx)
-        return false;
-    const auto* iv = reinterpret_cast<const unsigned char*>(in.data());
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.Bytes, iv) != 1)
-        return false;
-    std::string plain(in.size(), '\0');
-    int n1 = 0, n2 = 0;
-    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &n1,
-                          reinterpret_cast<const unsigned char*>(in.data() + 16),
-                          static_cast<int>(in.size() - 16)) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
-        return false;
-    plain.resize(static_cast<std::size_t>(n1 + n2));
-    out = std::move(plain);
-    return true;
-}
-
-bool UnZipStream(std::string_view in, std::string& out) {
-    z_stream z{};
-    if (inflateInit2(&z, 32 + MAX_WBITS) != Z_OK)  // zlib or gzip header
-        return false;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
-    std::string result;
-    char buf[16384];
-    int rc;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = sizeof buf;
-        rc = inflate(&z, Z_NO_FLUSH);
-        result.append(buf, sizeof buf - z.avail_out);
-    } while (rc == Z_OK);
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END)
-        return false;
-    out = std::move(result);
-    return true;
-}
-
 std::unique_ptr<TZrHTTPRIO> TZrHTTPRIO::CreateEx(const std::string& ASessionID) {
     std::unique_ptr<TZrHTTPRIO> rio(new TZrHTTPRIO());
     rio->FZelmSessionID = ASessionID;
@@ -96,7 +51,13 @@ std::unique_ptr<TZrHTTPRIO> TZrHTTPRIO::CreateSecure(const std::string& ASession
 }
 
 std::vector<std::string> TZrHTTPRIO::HeaderLines() const {
-    return {"zelm.sessionid: " + FZelmSessionID, "mid: " + ModuleID};
+    std::vector<std::string> lines;
+    if (std::string session = SessionHeaderLine(FZelmSessionID); !session.empty())
+        lines.push_back(std::move(session));
+    // A module id with a line break would add a header of its own.
+    if (ModuleID.find_first_of("\r\n") == std::string::npos)
+        lines.push_back("mid: " + ModuleID);
+    return lines;
 }
 
 std::string TZrHTTPRIO::Envelope(const std::string& bodyXml) {
@@ -114,10 +75,11 @@ void TZrHTTPRIO::DoAfterExecute(std::string& response) {
         return;
     std::string deciphered;
     std::string unzipped;
-    if (!Decipher || !Decipher(response, FKey, deciphered))
+    if (!tools::RijndaelDecodeStreamWithKey(response, deciphered, std::span<const std::uint8_t, 16>(FKey.Bytes)))
         throw ESOAPError("secured answer could not be deciphered");
-    if (!UnZipStream(deciphered, unzipped))
-        throw ESOAPError("secured answer could not be unzipped");
+    std::string why;
+    if (!tools::UnZipToStream(deciphered, unzipped, &why, HttpSettings.maxAnswerBytes))
+        throw ESOAPError("secured answer could not be unzipped: " + why);
     response = std::move(unzipped);
 }
 
@@ -131,12 +93,11 @@ pugi::xml_node TZrHTTPRIO::Call(const std::string& soapAction, const std::string
     req.body = std::move(request);
     req.headerLines = {"Content-Type: text/xml; charset=\"utf-8\"", "SOAPAction: \"" + soapAction + "\""};
     req.ownHostHeaderLines = HeaderLines();
-    if (auto policy = HttpSettings.hostPolicy)
-        req.isOwnHost = [policy](std::string_view host) { return policy->IsOwnHost(host); };
-    req.caFile = HttpSettings.caFile;
+    ApplyHttpSettings(HttpSettings, req);
     req.proxy = Proxy;
     req.connectTimeout = Timeout;
     req.idleTimeout = Timeout;
+    req.totalTimeout = Timeout;
     req.maxRedirects = 5;
     const platform::http::Response resp = platform::http::perform(req);
     if (!resp.completed())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,8 +20,9 @@ struct TZrProxySetting;
 // Calls of the news and data-broker SOAP services: small document/literal
 // envelopes of our own over platform/http. Every call carries the session id
 // and the module id as headers (to the system's own hosts only). A secured
-// object deciphers (session key) and unzips each answer before reading it;
-// an answer that does not decipher is rejected, never read as plain.
+// object deciphers (session key) and unzips each answer before reading it,
+// with the tools library's stream format (SecuredAnswers.md); an answer that
+// does not decipher is rejected, never read as plain.
 namespace core {
 
 // A failed call: no answer, an unreadable answer, an error status.
@@ -40,15 +40,6 @@ public:
     std::string FaultString;
 };
 
-// Deciphers a secured answer with the 16-byte session key; false when it
-// does not decipher.
-using TSecuredDecipher = std::function<bool(std::string_view in, const TKey128& key, std::string& out)>;
-
-// AES-128-CBC: a 16-byte IV, then the cipher text with PKCS#7 padding.
-bool RijndaelDecodeStreamWithKey(std::string_view in, const TKey128& key, std::string& out);
-// zlib or gzip data; false on bad data.
-bool UnZipStream(std::string_view in, std::string& out);
-
 class TZrHTTPRIO {
 public:
     static std::unique_ptr<TZrHTTPRIO> CreateEx(const std::string& ASessionID);
@@ -61,12 +52,12 @@ public:
     std::string FuncID;
     std::string ModuleID;
 
-    // The transport's settings.
+    // The transport's settings. Timeout bounds each step and the whole call;
+    // HttpSettings' answer cap bounds the answer as sent and as unzipped.
     std::string URL;
     platform::http::ProxySettings Proxy;  // System unless set
     THttpSettings HttpSettings;
     std::chrono::milliseconds Timeout{30000};
-    TSecuredDecipher Decipher = RijndaelDecodeStreamWithKey;
 
     // Calls one operation: `bodyXml` is the request element (document/
     // literal); returns the answer's element under the SOAP body, which

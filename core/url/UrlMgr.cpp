@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "core/des/ObfuscationKeys.h"
 #include "core/http/UHttpCommIntf.h"
@@ -34,7 +33,7 @@ void TUrlItem::setValues(const std::vector<std::string>& values) {
         showMessage_("参数个数和默认参数个数不匹配，请先Clear，然后使用setParamsWithValues方法！");
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i >= m_lstParams.size())
-            throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+            throw EListError("List index out of bounds (" + std::to_string(i) + ")");
         const std::string name = m_lstParams[i].first;
         for (auto& entry : m_lstParams) {
             if (entry.first == name) {  // a name twice: its first entry takes the value

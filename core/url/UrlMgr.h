@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/contracts/ZrInterface.h"
 
 // Named URL templates read once from "UrlFactory.xml" (plain, zipped, or
@@ -17,6 +18,12 @@
 // Values are plain texts: the item percent-encodes them (UTF-8), so "&" or
 // "=" inside a value can never add or split a parameter.
 namespace core {
+
+// An index past the end of an item's parameter list.
+class ZR_EXPORTED_EXCEPTION EListError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 using TUrlMessageSink = std::function<void(const std::string&)>;
 

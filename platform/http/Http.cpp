@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -27,11 +28,17 @@ struct Transfer {
     bool followingRedirects = false;
     bool aborted = false;
     bool idleExpired = false;
+    bool tooLarge = false;
     std::int64_t lastBytes = -1;
+    std::size_t delivered = 0;  // decoded body bytes handed on
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
 };
 
 bool abortRequested(const Transfer& t) { return t.request->abort && t.request->abort->load(); }
+
+bool overCap(const Transfer& t, std::uint64_t bytes) {
+    return t.request->maxBodyBytes > 0 && bytes > t.request->maxBodyBytes;
+}
 
 std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
@@ -44,6 +51,13 @@ std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user)
     curl_easy_getinfo(t.handle, CURLINFO_RESPONSE_CODE, &status);
     if (t.followingRedirects && isRedirect(status))
         return len;  // the body of a hop we leave
+    // Checked before the bytes are kept, so a decoding bomb costs at most the
+    // cap and one piece.
+    if (overCap(t, std::uint64_t{t.delivered} + len)) {
+        t.tooLarge = true;
+        return 0;
+    }
+    t.delivered += len;
     if (t.request->onData) {
         if (!t.request->onData(std::string_view(data, len))) {
             t.aborted = true;
@@ -80,6 +94,12 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     auto& t = *static_cast<Transfer*>(user);
     if (abortRequested(t)) {
         t.aborted = true;
+        return 1;
+    }
+    // The bytes on the wire, before content decoding (a hop's body we leave
+    // counts too).
+    if (dlNow > 0 && overCap(t, static_cast<std::uint64_t>(dlNow))) {
+        t.tooLarge = true;
         return 1;
     }
     // curl calls this at least once a second, also while nothing moves.
@@ -132,6 +152,8 @@ Failure classify(CURLcode rc) {
             return Failure::ContentEncoding;
         case CURLE_TOO_MANY_REDIRECTS:
             return Failure::TooManyRedirects;
+        case CURLE_FILESIZE_EXCEEDED:
+            return Failure::TooLarge;
         case CURLE_ABORTED_BY_CALLBACK:
             return Failure::Aborted;
         default:
@@ -152,6 +174,12 @@ long curlProxyType(ProxyKind kind) {
     }
 }
 
+// Header lines that carry credentials of the origin they were meant for.
+bool carriesCredentials(std::string_view line) {
+    const std::string_view name = platform::text::trim(line.substr(0, line.find(':')), " \t");
+    return platform::text::asciiEqualNoCase(name, "Cookie") || platform::text::asciiEqualNoCase(name, "Authorization");
+}
+
 // curl drops a header given as "Name:" with no value; "Name;" sends it empty.
 std::string headerForCurl(const std::string& line) {
     const auto colon = line.find(':');
@@ -169,6 +197,9 @@ struct MimeDeleter {
 struct EasyDeleter {
     void operator()(CURL* h) const { curl_easy_cleanup(h); }
 };
+struct UrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
 
 }  // namespace
 
@@ -179,23 +210,35 @@ std::string Response::header(std::string_view name) const {
     return {};
 }
 
-std::string hostOfUrl(std::string_view url) {
+std::optional<Origin> originOfUrl(std::string_view url) {
     globalInit();
-    CURLU* u = curl_url();
-    if (!u)
-        return {};
-    std::string host;
-    if (curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK) {
-        char* h = nullptr;
-        if (curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h) {
-            host = h;
-            curl_free(h);
-        }
-    }
-    curl_url_cleanup(u);
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    return platform::text::asciiLower(host);
+    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
+    auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (curl_url_get(u.get(), which, &text, flags) != CURLUE_OK || !text)
+            return std::nullopt;
+        std::string value = text;
+        curl_free(text);
+        return value;
+    };
+    const auto scheme = part(CURLUPART_SCHEME, 0);
+    auto host = part(CURLUPART_HOST, 0);
+    const auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!scheme || !host || !port || host->empty())
+        return std::nullopt;
+    if (host->size() >= 2 && host->front() == '[' && host->back() == ']')
+        *host = host->substr(1, host->size() - 2);
+    Origin o{platform::text::asciiLower(*scheme), platform::text::asciiLower(*host), std::atoi(port->c_str())};
+    if (o.scheme != "http" && o.scheme != "https")
+        return std::nullopt;
+    return o;
+}
+
+std::string hostOfUrl(std::string_view url) {
+    const auto origin = originOfUrl(url);
+    return origin ? origin->host : std::string();
 }
 
 std::string percentEncode(std::string_view value) {
@@ -225,16 +268,35 @@ Response perform(const Request& request) {
         return response;
     }
     CURL* h = handle.get();
-    const std::string firstHost = hostOfUrl(request.url);
+    const auto fail = [&response](Failure failure, std::string text) {
+        response.failure = failure;
+        response.errorText = std::move(text);
+    };
+    const std::optional<Origin> firstOrigin = originOfUrl(request.url);
+    const bool carriesBody = !request.body.empty() || !request.multipart.empty();
+    const bool hasDeadline = request.totalTimeout.count() > 0;
+    const auto deadline = std::chrono::steady_clock::now() + request.totalTimeout;
     std::string url = request.url;
     std::string method = request.method.empty() ? std::string("GET") : request.method;
     bool sendBody = true;
+    // Set once a hop has gone to another origin; later hops are foreign
+    // even when they come back, since a foreign server chose them.
+    bool foreign = false;
 
     for (int hop = 0;; ++hop) {
         curl_easy_reset(h);
-        Transfer transfer{&request, &response, h, request.maxRedirects > 0, false};
+        Transfer transfer{&request, &response, h, request.maxRedirects > 0};
         char errorBuffer[CURL_ERROR_SIZE] = {};
-        const std::string host = hostOfUrl(url);
+
+        std::chrono::milliseconds remaining{0};
+        if (hasDeadline) {
+            remaining =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (remaining.count() <= 0) {
+                fail(Failure::Timeout, "the exchange did not complete within its time-out");
+                break;
+            }
+        }
 
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -248,8 +310,9 @@ Response perform(const Request& request) {
 
         curl_slist* lines = nullptr;
         for (const auto& l : request.headerLines)
-            lines = curl_slist_append(lines, headerForCurl(l).c_str());
-        if (request.isOwnHost && !host.empty() && request.isOwnHost(host))
+            if (!foreign || !carriesCredentials(l))
+                lines = curl_slist_append(lines, headerForCurl(l).c_str());
+        if (!foreign && request.isOwnUrl && request.isOwnUrl(url))
             for (const auto& l : request.ownHostHeaderLines)
                 lines = curl_slist_append(lines, headerForCurl(l).c_str());
         lines = curl_slist_append(lines, "Expect:");
@@ -288,9 +351,15 @@ Response perform(const Request& request) {
             }
         }
 
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
-        if (request.totalTimeout.count() > 0)
-            curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+        std::chrono::milliseconds connectTimeout = request.connectTimeout;
+        if (hasDeadline) {
+            if (connectTimeout.count() <= 0 || connectTimeout > remaining)
+                connectTimeout = remaining;
+            curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
+        }
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+        if (request.maxBodyBytes > 0)
+            curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
 
         const ProxySettings& proxy = request.proxy;
         if (proxy.kind == ProxyKind::Direct) {
@@ -306,7 +375,7 @@ Response perform(const Request& request) {
                 curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
             }
         }
-        if (!request.serverUser.empty() && host == firstHost) {
+        if (!request.serverUser.empty() && !foreign) {
             curl_easy_setopt(h, CURLOPT_USERNAME, request.serverUser.c_str());
             curl_easy_setopt(h, CURLOPT_PASSWORD, request.serverPassword.c_str());
             curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
@@ -335,22 +404,45 @@ Response perform(const Request& request) {
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
+        if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+            fail(Failure::TooLarge,
+                 "the answer is larger than the limit of " + std::to_string(request.maxBodyBytes) + " bytes");
+            break;
+        }
         if (rc != CURLE_OK) {
-            response.failure = transfer.aborted       ? Failure::Aborted
-                               : transfer.idleExpired ? Failure::Timeout
-                                                      : classify(rc);
-            response.errorText = transfer.aborted       ? std::string("aborted")
-                                 : transfer.idleExpired ? std::string("no data moved within the time-out")
-                                 : errorBuffer[0]       ? std::string(errorBuffer)
-                                                        : std::string(curl_easy_strerror(rc));
+            fail(transfer.aborted       ? Failure::Aborted
+                 : transfer.idleExpired ? Failure::Timeout
+                                        : classify(rc),
+                 transfer.aborted       ? std::string("aborted")
+                 : transfer.idleExpired ? std::string("no data moved within the time-out")
+                 : errorBuffer[0]       ? std::string(errorBuffer)
+                                        : std::string(curl_easy_strerror(rc)));
             break;
         }
         char* location = nullptr;
         if (request.maxRedirects > 0 && isRedirect(status) &&
             curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
             if (hop >= request.maxRedirects) {
-                response.failure = Failure::TooManyRedirects;
-                response.errorText = "too many redirects";
+                fail(Failure::TooManyRedirects, "too many redirects");
+                break;
+            }
+            const std::optional<Origin> from = originOfUrl(url);
+            const std::optional<Origin> to = originOfUrl(location);
+            if (!to) {
+                fail(Failure::BadUrl, "the redirect names no http or https address");
+                break;
+            }
+            // Nothing meant for an encrypted connection continues in clear.
+            if (from && from->scheme == "https" && to->scheme == "http") {
+                fail(Failure::RedirectRefused, "a redirect from https to http is not followed");
+                break;
+            }
+            if (!firstOrigin || *to != *firstOrigin)
+                foreign = true;
+            // A body (a login's password, a form) never goes to a server the
+            // caller did not name.
+            if (foreign && carriesBody) {
+                fail(Failure::RedirectRefused, "a redirect of a request with a body to another server is not followed");
                 break;
             }
             url = location;
@@ -365,6 +457,8 @@ Response perform(const Request& request) {
         break;
     }
 
+    if (response.failure != Failure::None)
+        std::string().swap(response.body);  // a failed answer's bytes are not kept
     response.contentType = response.header("Content-Type");
     const std::string length = response.header("Content-Length");
     if (!length.empty()) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,8 +14,15 @@
 // One HTTP(S) request on the calling thread, over libcurl. TLS certificates
 // and host names are always verified; `caFile` names the authorities to
 // trust instead of the system's. Redirects are followed here, hop by hop,
-// so that headers meant for the system's own hosts never reach another.
+// under one rule for every caller: a hop to another origin (scheme, host or
+// port) carries no session headers, server credentials, cookies or
+// authorization lines, and a request with a body never leaves its origin;
+// https never redirects to http. Every request has a deadline for the whole
+// exchange and a cap on the answer's size.
 namespace platform::http {
+
+// The size cap of an answer when the caller sets none of its own.
+inline constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{64} << 20;
 
 enum class ProxyKind {
     System,  // the environment's proxy settings (http_proxy, https_proxy, no_proxy)
@@ -55,18 +63,24 @@ struct Request {
     // Header lines ("Name: value"), sent to every host of the request; a
     // line with an empty value is sent as an empty header.
     std::vector<std::string> headerLines;
-    // Header lines sent only to hosts that `isOwnHost` accepts (session
-    // headers); re-checked on every redirect hop. Without a predicate they
-    // are never sent.
+    // Header lines sent only to URLs that `isOwnUrl` accepts (session
+    // headers), and never after the exchange has left the request's origin.
+    // Without a predicate they are never sent.
     std::vector<std::string> ownHostHeaderLines;
-    std::function<bool(std::string_view host)> isOwnHost;
+    std::function<bool(std::string_view url)> isOwnUrl;
     std::string userAgent;
     std::string body;                      // request body (POST, PUT)
     std::vector<MultipartPart> multipart;  // when not empty: a multipart form body
     std::chrono::milliseconds connectTimeout{30000};
     // The request fails when no byte moves for this long (0: no limit).
     std::chrono::milliseconds idleTimeout{30000};
-    std::chrono::milliseconds totalTimeout{0};  // 0: no limit
+    // The deadline of the whole exchange: every hop's connect, send and the
+    // complete answer (0: none, for callers that stream without end).
+    std::chrono::milliseconds totalTimeout{120000};
+    // The most answer bytes, counted on the wire and again after content
+    // decoding (also when `onData` takes them); past it the request fails
+    // with Failure::TooLarge and the body is freed. 0: no cap.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
     ProxySettings proxy;
     bool decodeContent = true;  // announce and undo gzip/deflate content encoding
     // Byte range [first, last]; last < 0 reads to the end.
@@ -74,7 +88,7 @@ struct Request {
     int maxRedirects = 0;  // 0: a redirect answer is returned as it is
     std::string caFile;
     // Server credentials (Basic or Digest), sent only to the request's own
-    // host, never after a redirect to another one.
+    // origin, never after a redirect to another one.
     std::string serverUser;
     std::string serverPassword;
     std::function<void(const Progress&)> onProgress;
@@ -97,6 +111,8 @@ enum class Failure {
     Receive,
     ContentEncoding,
     TooManyRedirects,
+    RedirectRefused,  // https to http, or a request with a body to another origin
+    TooLarge,         // the answer passed maxBodyBytes
     Aborted,
     Other,
 };
@@ -123,6 +139,16 @@ Response perform(const Request& request);
 // Host part of an absolute URL (lower case, no brackets, no port); empty
 // when the URL does not parse.
 std::string hostOfUrl(std::string_view url);
+
+// Scheme, host and port of an absolute http(s) URL, the port filled in from
+// the scheme when the URL names none.
+struct Origin {
+    std::string scheme;  // "http" or "https"
+    std::string host;    // as hostOfUrl gives it
+    int port = 0;
+    bool operator==(const Origin&) const = default;
+};
+std::optional<Origin> originOfUrl(std::string_view url);
 
 // Percent-encodes everything except unreserved characters (RFC 3986), so a
 // value cannot add or split query parameters.

@@ -100,3 +100,25 @@ TEST_F(SessionFixture, UpgradeFileAndSignalWhenTheLoginEnds) {
     EXPECT_TRUE(event.wait(std::chrono::seconds(5)));
     platform::ipc::setRuntimeDir({});
 }
+
+// User.Config chooses the proxy that sees every request and gets the proxy
+// credentials: a pushed file never decides it. general.config does not.
+TEST_F(SessionFixture, APushedUserConfigNeverChoosesTheProxy) {
+    const auto proxyAt = [](const std::string& host) {
+        return "<configuration><proxySettings proxyEnable=\"TRUE\" proxyHost=\"" + host +
+               "\" proxyPort=\"8080\"/></configuration>";
+    };
+    dir.write("user/pushed/User.Config", proxyAt("pushed.example"));
+    EXPECT_FALSE(TZrUserConfig::Load().Proxy.Enabled);
+    dir.write("inst/etc/User.Config", proxyAt("shipped.example"));
+    EXPECT_EQ(TZrUserConfig::Load().Proxy.Host, "shipped.example");
+    TZrUserConfig c = TZrUserConfig::Load();
+    c.LastLoginUser = "alice";
+    c.Save();
+    EXPECT_NE(dir.read("user/etc/User.Config").find("shipped.example"), std::string::npos);
+    EXPECT_EQ(TZrUserConfig::Load().Proxy.Host, "shipped.example");
+
+    dir.write("user/pushed/general.config",
+              "<configuration><OemInfo><oem name=\"APPTITLE\" value=\"Pushed\"/></OemInfo></configuration>");
+    EXPECT_EQ(session::GeneralConfigAppTitle(), "Pushed");
+}

@@ -96,8 +96,13 @@ TEST_F(SessionFixture, BadAnswersAreFailuresNotCrashes) {
         server.answer("POST", "/AuthServer/login.aspx", {.body = b});
         EXPECT_EQ(login("alice", "p&ss=word").Status, lsFailed);
     }
-    // A success without session or key is not a success.
+    // A success without session or key is not a success, nor one whose
+    // session id could not travel as its header.
     server.answer("POST", "/AuthServer/login.aspx", {.body = LoginService::marked("flag=1&userid=U1")});
+    EXPECT_EQ(login("alice", "p&ss=word").Status, lsFailed);
+    server.answer("POST", "/AuthServer/login.aspx",
+                  {.body = LoginService::marked("flag=1&userid=U1&sessionid=S1%0D%0AX-Evil%3A%201"
+                                                "&key=000102030405060708090A0B0C0D0E0F")});
     EXPECT_EQ(login("alice", "p&ss=word").Status, lsFailed);
     server.answer("POST", "/AuthServer/login.aspx", {.status = 500, .body = LoginService::marked("flag=1")});
     EXPECT_EQ(login("alice", "p&ss=word").Status, lsFailed);
@@ -175,4 +180,56 @@ TEST_F(SessionFixture, RememberedLoginRunsWithoutAskingAndWithoutThePassword) {
     session::TZrAutoLogin::Clear();
     lib.reset();
     EXPECT_EQ(library().Login(true), lsFailed);
+}
+
+// A login answered with a redirect to another host (127.0.0.2, a service that
+// would accept the same password) never sends the password there.
+TEST_F(SessionFixture, ALoginRedirectedToAnotherHostSendsNothingThere) {
+    testkit::HttpServer foreign;
+    foreign.listenOn("127.0.0.2");
+    LoginService elsewhere(foreign);
+    ServiceUser alice;
+    alice.password = "p&ss=word";
+    alice.userId = "U100";
+    elsewhere.addUser("alice", alice);
+    foreign.start();
+    for (int status : {307, 308}) {
+        testkit::HttpAnswer moved = testkit::httpAnswer(status, "");
+        moved.headers = {{"Location", foreign.url("/AuthServer/login.aspx?")}};
+        server.answer("POST", "/AuthServer/login.aspx", moved);
+        const TZrLoginOutcome out = login("alice", "p&ss=word");
+        EXPECT_EQ(out.Status, lsFailed) << status;
+        EXPECT_FALSE(out.Message.empty());
+        EXPECT_EQ(out.Message.find("p&ss"), std::string::npos);
+        EXPECT_EQ(foreign.requestCount(), 0u) << status;
+        EXPECT_FALSE(library().Session());
+    }
+}
+
+// Answers past the session's cap fail the login with memory bounded by the
+// cap: an endless answer, and a small gzip answer that inflates without end.
+TEST_F(SessionFixture, AnEndlessOrInflatingLoginAnswerFailsWithinTheCap) {
+    testkit::HttpAnswer endless = testkit::httpAnswer(200, std::string(64 * 1024, '8'));
+    endless.endless = true;
+    testkit::HttpAnswer bomb = testkit::httpAnswer(200, testkit::gzipBytes(std::string(32 << 20, '\0')));
+    bomb.headers = {{"Content-Encoding", "gzip"}};
+    for (const testkit::HttpAnswer& answer : {endless, bomb}) {
+        server.answer("POST", "/AuthServer/login.aspx", answer);
+        const TZrLoginOutcome out = login("alice", "p&ss=word");
+        EXPECT_EQ(out.Status, lsFailed);
+        EXPECT_NE(out.Message.find(std::to_string(session::kMaxSessionAnswerBytes)), std::string::npos) << out.Message;
+    }
+}
+
+// A service that sends a byte now and then is never idle; the login still
+// ends within its time-out.
+TEST_F(SessionFixture, ATricklingServiceCannotHoldTheLoginPastItsTimeout) {
+    testkit::HttpAnswer trickle = testkit::httpAnswer(200, LoginService::marked("flag=1&sessionid=S&userid=U"));
+    trickle.trickle = std::chrono::milliseconds(300);
+    server.answer("POST", "/AuthServer/login.aspx", trickle);
+    writeIni(server.url("/"), 2);
+    const auto t0 = std::chrono::steady_clock::now();
+    const TZrLoginOutcome out = login("alice", "p&ss=word");
+    EXPECT_EQ(out.Status, lsFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(4000));
 }

@@ -77,21 +77,53 @@ TEST_F(VaskoCommTest, AnAliasThatDidNotResolveGetsNoSessionHeader) {
 }
 
 TEST_F(VaskoCommTest, SessionIdWithALineBreakGivesNoHeader) {
-    EXPECT_EQ(SessionHeaderLine("a\r\nX-Evil: 1"), "");
-    EXPECT_EQ(SessionHeaderLine(""), "");
+    server.answer("GET", "/data", {.body = "x"});
+    session->id = "a\r\nX-Evil: 1";
+    attach(session);
+    EXPECT_EQ(vasko->GetFixedHttpHeader(), "");
+    TZrDataReq r = req("OnlineService", "/data");
+    std::string data;
+    EXPECT_EQ(get(r, data), rsSuccess);
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_FALSE(server.requests()[0].hasHeader("zelm.sessionid"));
+    EXPECT_FALSE(server.requests()[0].hasHeader("X-Evil"));
 }
 
 TEST_F(VaskoCommTest, ResolvingServers) {
-    std::string host;
-    std::int32_t port = 0;
-    pool->ResolveServer("OnlineService", host, port);
-    EXPECT_EQ(host, "127.0.0.1");
-    EXPECT_EQ(port, server.port());
-    pool->ResolveServer("NoPort", host, port);
-    EXPECT_EQ(port, 80);
-    pool->ResolveServer("plain.host", host, port);
-    EXPECT_EQ(host, "plain.host");
-    EXPECT_EQ(port, 80);
+    const std::int32_t other = server.port() == 8001 ? 8002 : 8001;
+    session->servers.push_back({"Split", "127.0.0.1", 0, 8001});
+    session->servers.push_back({"Both", "127.0.0.1:" + std::to_string(other), 0, 8001});
+    struct Case {
+        const char* alias;
+        std::string host;
+        std::int32_t port;
+    } cases[] = {
+        {"OnlineService", "127.0.0.1", server.port()},
+        {"NoPort", "127.0.0.1", 80},
+        {"Split", "127.0.0.1", 8001},  // the entry's own port
+        {"Both", "127.0.0.1", other},  // a port in the address wins
+        {"plain.host", "plain.host", 80},
+        {"plain.host:8080", "plain.host", 8080},
+    };
+    for (const Case& c : cases) {
+        const TZrServerAddress a = pool->ResolveServer(c.alias);
+        EXPECT_EQ(a.Host, c.host) << c.alias;
+        EXPECT_EQ(a.Port, c.port) << c.alias;
+    }
+}
+
+TEST_F(VaskoCommTest, AnEntryWithItsOwnPortIsReachedThere) {
+    testkit::HttpServer quotes;
+    quotes.answer("GET", "/q", {.body = "quote"});
+    quotes.start();
+    session->servers.push_back({"Quotes", "127.0.0.1", 0, quotes.port()});
+    attach(session);
+    TZrDataReq r = req("Quotes", "/q");
+    std::string data;
+    EXPECT_EQ(get(r, data), rsSuccess);
+    EXPECT_EQ(data, "quote");
+    ASSERT_EQ(quotes.requestCount(), 1u);
+    EXPECT_EQ(quotes.requests()[0].header("zelm.sessionid"), "abc123");
 }
 
 TEST_F(VaskoCommTest, AnswersAreDecipheredUnzippedOrSaved) {
@@ -168,7 +200,7 @@ TEST_F(VaskoCommTest, PostBodies) {
 
 TEST_F(VaskoCommTest, WithoutTheChannelCallsGoToTheFallbackPool) {
     auto fallback = zrMake<FallbackPool>();
-    ctx->cache = zrMake<TZrCache>();
+    ctx->cache = zrMake<cachelib::TZrCache>();
     auto p = zrMake<TZrVaskoComm>(ctx.get(), fallback);
     TZrDataReq r = req("OnlineService", "/p");
     std::string data;

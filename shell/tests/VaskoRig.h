@@ -11,7 +11,7 @@ namespace shelltest {
 // A context whose cache holds the outside library's channel ("vasko") and a
 // pool over it: what the shell's web callers run on in their tests.
 struct VaskoRig {
-    ZrPtr<TZrCache> cache = zrMake<TZrCache>();
+    ZrPtr<cachelib::TZrCache> cache = zrMake<cachelib::TZrCache>();
     ZrPtr<core::TGlobeCommIntfC> vasko = zrMake<core::TGlobeCommIntfC>();
     TZrConfiguration cfg{nullptr};
     ZrPtr<FakeContext> ctx = zrMake<FakeContext>();

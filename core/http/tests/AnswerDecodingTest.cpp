@@ -66,6 +66,21 @@ TEST(AnswerDecoding, GzipMembers) {
     EXPECT_EQ(DecompressZipStream("\x1f\x8b", out), 1);
 }
 
+// A bomb stops at the cap, one piece of output past it at most.
+TEST(AnswerDecoding, UnpackingStopsAtTheCap) {
+    const std::string bomb = testkit::gzipBytes(std::string(8 << 20, '\0'));
+    std::string out;
+    EXPECT_EQ(DecompressZipStream(bomb, out, 1 << 20), 1);
+    EXPECT_LE(out.size(), 1u << 20);
+    EXPECT_EQ(DecompressZipStream(bomb, out, 8 << 20), 0);
+    EXPECT_EQ(DecompressZipStream(std::string(100, 'p'), out, 99), 1);  // plain bytes count too
+
+    const std::string zip = httptest::zipOneEntry("UrlFactory.xml", std::string(2 << 20, 'z'));
+    EXPECT_THROW(UnzipFirstEntry(zip, out, 1 << 20), EReadError);
+    EXPECT_TRUE(UnzipFirstEntry(zip, out, 2 << 20));
+    EXPECT_EQ(out.size(), 2u << 20);
+}
+
 TEST(AnswerDecoding, ZippedDesAnswer) {
     const std::string key = "K3yK3y!!";
     const std::string cp936 = platform::text::utf8ToCp936("行情 data");

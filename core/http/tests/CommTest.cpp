@@ -6,6 +6,7 @@
 
 #include "core/contracts/ICache.h"
 #include "core/http/HostPolicy.h"
+#include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/http/tests/RawHttpServer.h"
 #include "testkit/HttpProxy.h"
@@ -345,19 +346,65 @@ TEST_F(HttpCommFixture, SessionHeaderOnlyToOwnHosts) {
     // A third-party host never gets it, not even directly.
     ASSERT_TRUE(comm->ExecuteByGet("localhost", other.port(), "/land", 5, body, err, false)) << err;
     EXPECT_FALSE(other.requests().at(1).hasHeader("zelm.sessionid"));
+}
 
+TEST(HostPolicy, SchemeHostAndPortAsTheEntryNamesThem) {
     THostPolicy p;
-    p.SetHosts({"example.com", "http://news.example.org:8080/x", "10.0.0.1:80", " "});
-    EXPECT_TRUE(p.IsOwnHost("example.com"));
-    EXPECT_TRUE(p.IsOwnHost("NEWS.example.com"));
-    EXPECT_FALSE(p.IsOwnHost("badexample.com"));
-    EXPECT_FALSE(p.IsOwnHost("example.com.evil.net"));
-    EXPECT_TRUE(p.IsOwnHost("news.example.org"));
-    EXPECT_FALSE(p.IsOwnHost("example.org"));
-    EXPECT_TRUE(p.IsOwnHost("10.0.0.1"));
-    EXPECT_FALSE(p.IsOwnHost("1.10.0.0.1"));
-    EXPECT_FALSE(p.IsOwnHost(""));
-    EXPECT_TRUE(p.IsOwnUrl("https://www.example.com/a"));
+    p.SetHosts({"example.com", "http://news.example.org:8080/x", "10.0.0.1:80", "https://secure.example.net",
+                "[::1]:9000", " ", "ftp://files.example.com", "host.example:x"});
+    EXPECT_EQ(p.Hosts().size(), 6u);
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.com/a", true},
+        {"https://example.com:8443/a", true},  // no scheme or port named: any
+        {"http://NEWS.example.com/", true},    // a sub-domain of a name
+        {"http://badexample.com/", false},
+        {"http://example.com.evil.net/", false},
+        {"http://news.example.org:8080/y", true},
+        {"http://news.example.org/", false},        // another port
+        {"https://news.example.org:8080/", false},  // another scheme
+        {"http://example.org:8080/", false},
+        {"http://10.0.0.1/", true},  // 80 is http's own
+        {"http://10.0.0.1:81/", false},
+        {"http://1.10.0.0.1/", false},  // addresses own no sub-domains
+        {"https://secure.example.net:1234/", true},
+        {"http://secure.example.net/", false},  // never in clear
+        {"http://[::1]:9000/", true},
+        {"http://[::1]:9001/", false},
+        {"http://host.example:1/", true},  // a port that does not read is none
+        {"ftp://example.com/", false},
+        {"not a url", false},
+    };
+    for (const auto& [url, own] : cases)
+        EXPECT_EQ(p.IsOwnUrl(url), own) << url;
+}
+
+TEST(HostPolicy, TheSessionHeaderRefusesBrokenIds) {
+    EXPECT_EQ(SessionHeaderLine("S1"), "zelm.sessionid: S1");
+    for (const char* bad : {"", "a\r\nX-Evil: 1", "a\nb", "a\r"})
+        EXPECT_EQ(SessionHeaderLine(bad), "") << bad;
+}
+
+TEST_F(HttpCommFixture, OversizedAnswersAndRefusedRedirectsSayWhy) {
+    testkit::HttpServer other;
+    other.answer("*", "/land", testkit::httpAnswer(200, "landed"));
+    other.start();
+    testkit::HttpServer server;
+    server.answer("GET", "/big", testkit::httpAnswer(200, std::string(100000, 'b')));
+    server.redirect("/moved", other.url("/land"), 307);
+    server.start();
+    comm->SetHttpSettings({policy, "", 65536});
+    std::string body, err;
+    EXPECT_FALSE(comm->ExecuteByGet("127.0.0.1", server.port(), "/big", 5, body, err, false));
+    EXPECT_NE(err.find("65536"), std::string::npos) << err;
+    EXPECT_EQ(body, "");
+    EXPECT_FALSE(comm->ExecuteByPost("127.0.0.1", server.port(), "/moved", "password=x", 5, body, err, false));
+    EXPECT_NE(err.find("redirect"), std::string::npos) << err;
+    EXPECT_EQ(other.requestCount(), 0u);
+    // Without a body the redirect is followed, without the session header.
+    ASSERT_TRUE(comm->ExecuteByGet("127.0.0.1", server.port(), "/moved", 5, body, err, false)) << err;
+    EXPECT_EQ(body, "landed");
+    ASSERT_EQ(other.requestCount(), 1u);
+    EXPECT_FALSE(other.requests()[0].hasHeader("zelm.sessionid"));
 }
 
 TEST_F(HttpCommFixture, ProxyForGetsSystemSettingForPosts) {
@@ -418,6 +465,7 @@ struct OneObjectCache : TZrRefCounted, IZrCache {
     ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
     ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
     ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
 };
 }  // namespace
 

@@ -54,6 +54,16 @@ TEST_F(HttpClientWrapperFixture, SessionHeadersAreFixedAtFirstUse) {
     EXPECT_EQ(seen[1].header("Content-Type"), "text/xml");
 }
 
+TEST_F(HttpClientWrapperFixture, IdsWithALineBreakAreNotSent) {
+    w.UserId = "U1\r\nX-Evil: 1";
+    w.SessionID = "S1\nX-Other: 2";
+    std::string out;
+    w.Get(server.url("/doc"), out);
+    const testkit::HttpRequest sent = server.requests().at(0);
+    for (const char* name : {"X-Evil", "X-Other", "UserName", "Zelm.SessionId"})
+        EXPECT_FALSE(sent.hasHeader(name)) << name;
+}
+
 TEST_F(HttpClientWrapperFixture, RedirectsErrorsAndStop) {
     std::string out;
     w.Get(server.url("/moved"), out);

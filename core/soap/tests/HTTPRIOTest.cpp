@@ -99,6 +99,16 @@ TEST_F(SoapRioFixture, CallCarriesSessionAndModuleHeaders) {
     const std::string head = raw.requests().at(0).head;
     EXPECT_NE(head.find("\r\nzelm.sessionid: SID1\r\n"), std::string::npos);
     EXPECT_NE(head.find("\r\nmid:\r\n"), std::string::npos) << head;
+
+    // Ids with a line break are not sent: they would add headers of their own.
+    auto broken = TZrHTTPRIO::CreateEx("S\r\nX-Evil: 1");
+    broken->ModuleID = "M\nX-Other: 2";
+    broken->URL = server.url("/news.asmx");
+    broken->HttpSettings.hostPolicy = policy;
+    broken->Call("a", "<x/>", answer);
+    const testkit::HttpRequest sent = server.requests().back();
+    for (const char* name : {"X-Evil", "X-Other", "zelm.sessionid", "mid"})
+        EXPECT_FALSE(sent.hasHeader(name)) << name;
 }
 
 TEST_F(SoapRioFixture, FaultsAndErrorsAreRaised) {
@@ -132,6 +142,14 @@ TEST_F(SoapRioFixture, SecuredAnswersMustDecipher) {
     auto other = TZrHTTPRIO::CreateSecure("SID1", "", "M7", wrong);
     other->URL = server.url("/secure.asmx");
     EXPECT_THROW(other->Call("a", "<x/>", answer), ESOAPError);
+
+    // A few KiB that unzip past the answer cap are refused, not unpacked.
+    server.answer("POST", "/inflating.asmx", ans(200, secure(kAnswer + std::string(4 << 20, ' '), testKey())));
+    rio->URL = server.url("/inflating.asmx");
+    rio->HttpSettings.maxAnswerBytes = 1 << 20;
+    EXPECT_THROW(rio->Call("a", "<x/>", answer), ESOAPError);
+    rio->HttpSettings.maxAnswerBytes = 8 << 20;
+    EXPECT_STREQ(rio->Call("a", "<x/>", answer).child("GetNewsResult").text().get(), "头条");
 }
 
 TEST_F(SoapRioFixture, HelperBuildsFromSessionRequestAndProxy) {

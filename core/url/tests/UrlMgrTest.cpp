@@ -69,7 +69,7 @@ TEST_F(UrlMgrFixture, ItemRules) {
     item->setValues({"only"});
     EXPECT_EQ(messages.back(), "参数个数和默认参数个数不匹配，请先Clear，然后使用setParamsWithValues方法！");
     EXPECT_EQ(item->GetParams(), "a=only&b=");
-    EXPECT_THROW(item->setValues({"1", "2", "3"}), std::out_of_range);
+    EXPECT_THROW(item->setValues({"1", "2", "3"}), EListError);
 
     item->Clear();
     EXPECT_EQ(item->GetTheUrl(), "http://news.example.com/sector.aspx");

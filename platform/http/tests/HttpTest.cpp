@@ -134,7 +134,7 @@ TEST(Http, OwnHostHeadersNeverFollowARedirectToAnotherHost) {
     Request r = get(own.url("/same"));
     r.maxRedirects = 5;
     r.ownHostHeaderLines = {"Zelm.SessionId: S1"};
-    r.isOwnHost = [](std::string_view host) { return host == "127.0.0.1"; };
+    r.isOwnUrl = [](std::string_view url) { return hostOfUrl(url) == "127.0.0.1"; };
     r.serverUser = "u";
     r.serverPassword = "p";
     Response resp = perform(r);
@@ -156,6 +156,162 @@ TEST(Http, OwnHostHeadersNeverFollowARedirectToAnotherHost) {
     resp = perform(r);
     EXPECT_EQ(resp.status, 302);
     EXPECT_EQ(other.requestCount(), 1u);
+}
+
+// Another origin is another scheme, host or port: 127.0.0.2 is another host
+// on the loopback, a second server on 127.0.0.1 another port.
+TEST(Http, ARedirectToAnotherOriginCarriesNothingOfTheRequest) {
+    testkit::HttpServer foreignHost;
+    foreignHost.listenOn("127.0.0.2");
+    foreignHost.answer("*", "/land", testkit::httpAnswer(200, "landed"));
+    foreignHost.start();
+    testkit::HttpServer foreignPort;
+    foreignPort.answer("*", "/land", testkit::httpAnswer(200, "landed"));
+    foreignPort.start();
+    testkit::HttpServer own;
+    own.answer("*", "/land", testkit::httpAnswer(200, "home"));
+    own.start();
+    foreignHost.redirect("/back", own.url("/land"));
+    const auto isOwn = [&](std::string_view url) { return originOfUrl(url) == originOfUrl(own.url()); };
+
+    // A body never leaves its origin, whatever the redirect's status.
+    for (testkit::HttpServer* target : {&foreignHost, &foreignPort}) {
+        for (int status : {301, 302, 303, 307, 308}) {
+            own.redirect("/login", target->url("/land"), status);
+            Request post = get(own.url("/login"));
+            post.method = "POST";
+            post.body = "username=u&password=secret";
+            post.maxRedirects = 5;
+            post.ownHostHeaderLines = {"zelm.sessionid: S1"};
+            post.isOwnUrl = isOwn;
+            const Response resp = perform(post);
+            EXPECT_EQ(resp.failure, Failure::RedirectRefused) << target->url() << " " << status;
+            EXPECT_FALSE(resp.errorText.empty());
+            EXPECT_EQ(target->requestCount(), 0u) << target->url() << " " << status;
+        }
+    }
+
+    // A request without a body follows, without what was meant for its origin.
+    own.redirect("/away", foreignHost.url("/land"), 307);
+    Request r = get(own.url("/away"));
+    r.maxRedirects = 5;
+    r.headerLines = {"Cookie: c=1", "authorization : Bearer t", "X-Plain: 1"};
+    r.ownHostHeaderLines = {"zelm.sessionid: S1"};
+    r.isOwnUrl = isOwn;
+    r.serverUser = "u";
+    r.serverPassword = "p";
+    Response resp = perform(r);
+    ASSERT_TRUE(resp.completed()) << resp.errorText;
+    EXPECT_EQ(resp.body, "landed");
+    ASSERT_EQ(foreignHost.requestCount(), 1u);
+    const testkit::HttpRequest there = foreignHost.requests()[0];
+    for (const char* name : {"zelm.sessionid", "Cookie", "Authorization"})
+        EXPECT_FALSE(there.hasHeader(name)) << name;
+    EXPECT_EQ(there.header("X-Plain"), "1");
+    EXPECT_EQ(own.requests().back().header("zelm.sessionid"), "S1");
+
+    // Sent back by the foreign server, the chain stays foreign.
+    own.redirect("/round", foreignHost.url("/back"));
+    r.url = own.url("/round");
+    own.clearRequests();
+    resp = perform(r);
+    EXPECT_EQ(resp.body, "home");
+    ASSERT_EQ(own.requestCount(), 2u);
+    EXPECT_TRUE(own.requests()[0].hasHeader("zelm.sessionid"));
+    EXPECT_FALSE(own.requests()[1].hasHeader("zelm.sessionid"));
+    EXPECT_FALSE(own.requests()[1].hasHeader("Cookie"));
+}
+
+TEST(Http, HttpsNeverRedirectsToHttp) {
+    testkit::HttpServer plain;
+    plain.answer("GET", "/land", testkit::httpAnswer(200, "in clear"));
+    plain.start();
+    testkit::TestCa ca;
+    testkit::HttpServer secure(ca);
+    secure.redirect("/sector", plain.url("/land"));
+    secure.start();
+
+    Request r = get(secure.url("/sector"));
+    r.caFile = ca.caFile().string();
+    r.maxRedirects = 5;
+    r.ownHostHeaderLines = {"zelm.sessionid: S1"};
+    r.isOwnUrl = [](std::string_view url) { return hostOfUrl(url) == "127.0.0.1"; };
+    const Response resp = perform(r);
+    EXPECT_EQ(resp.failure, Failure::RedirectRefused);
+    EXPECT_EQ(resp.status, 302);
+    EXPECT_EQ(plain.requestCount(), 0u);
+}
+
+TEST(Http, AnswersPastTheCapFailAndAreFreed) {
+    constexpr std::size_t cap = 1 << 20;
+    testkit::HttpServer server;
+    testkit::HttpAnswer endless = testkit::httpAnswer(200, std::string(64 * 1024, 'e'));
+    endless.endless = true;
+    server.answer("GET", "/endless", endless);
+    // 16 MiB of zeros in some 16 KiB of gzip.
+    testkit::HttpAnswer bomb = testkit::httpAnswer(200, testkit::gzipBytes(std::string(16 << 20, '\0')));
+    bomb.headers = {{"Content-Encoding", "gzip"}};
+    server.answer("GET", "/bomb", bomb);
+    server.answer("GET", "/fits", testkit::httpAnswer(200, std::string(cap, 'f')));
+    server.start();
+    httptest::RawHttpServer announced("HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nxx");
+
+    for (const std::string& url : {server.url("/endless"), server.url("/bomb"), announced.url("/")}) {
+        for (bool streamed : {false, true}) {
+            Request r = get(url);
+            r.maxBodyBytes = cap;
+            std::size_t taken = 0;
+            if (streamed)
+                r.onData = [&](std::string_view piece) {
+                    taken += piece.size();
+                    return true;
+                };
+            const Response resp = perform(r);
+            EXPECT_EQ(resp.failure, Failure::TooLarge) << url;
+            EXPECT_NE(resp.errorText.find(std::to_string(cap)), std::string::npos) << resp.errorText;
+            EXPECT_TRUE(resp.body.empty());
+            EXPECT_EQ(resp.body.capacity(), std::string().capacity());
+            EXPECT_LE(taken, cap);
+        }
+    }
+
+    Request r = get(server.url("/fits"));
+    r.maxBodyBytes = cap;
+    EXPECT_EQ(perform(r).body.size(), cap);
+}
+
+TEST(Http, TheWholeExchangeHasADeadline) {
+    testkit::HttpServer server;
+    testkit::HttpAnswer trickle = testkit::httpAnswer(200, std::string(40, 't'));
+    trickle.trickle = 200ms;  // never idle, eight seconds in all
+    server.answer("GET", "/trickle", trickle);
+    testkit::HttpAnswer hop = testkit::httpAnswer(302, "");
+    hop.headers = {{"Location", "/second"}};
+    hop.delay = 700ms;
+    server.answer("GET", "/first", hop);
+    testkit::HttpAnswer second = testkit::httpAnswer(200, "second");
+    second.delay = 700ms;
+    server.answer("GET", "/second", second);
+    server.start();
+
+    Request r = get(server.url("/trickle"));
+    r.idleTimeout = 5s;
+    r.totalTimeout = 1s;
+    auto t0 = std::chrono::steady_clock::now();
+    Response resp = perform(r);
+    EXPECT_EQ(resp.failure, Failure::Timeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
+
+    // Each hop within the time-out, both together beyond it.
+    r = get(server.url("/first"));
+    r.maxRedirects = 5;
+    r.totalTimeout = 1s;
+    t0 = std::chrono::steady_clock::now();
+    resp = perform(r);
+    EXPECT_EQ(resp.failure, Failure::Timeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
+    r.totalTimeout = 5s;
+    EXPECT_EQ(perform(r).body, "second");
 }
 
 TEST(Http, TlsIsAlwaysVerified) {
@@ -290,6 +446,9 @@ TEST(Http, UrlHelpers) {
     EXPECT_EQ(hostOfUrl("http://News.Example.COM:8080/a?b"), "news.example.com");
     EXPECT_EQ(hostOfUrl("https://[::1]/"), "::1");
     EXPECT_EQ(hostOfUrl("not a url"), "");
+    EXPECT_EQ(originOfUrl("HTTPS://Example.com/a"), (Origin{"https", "example.com", 443}));
+    EXPECT_EQ(originOfUrl("http://[::1]:8080"), (Origin{"http", "::1", 8080}));
+    EXPECT_EQ(originOfUrl("ftp://example.com/"), std::nullopt);
     EXPECT_EQ(percentEncode("A&B=C d/中"), "A%26B%3DC%20d%2F%E4%B8%AD");
     EXPECT_EQ(percentEncode("az-._~09"), "az-._~09");
 }
