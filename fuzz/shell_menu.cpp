@@ -9,6 +9,9 @@
 #include "core/contracts/ZrExceptions.h"
 #include "shell/uMbMenus.h"
 
+using shell::ReadMenuStream;
+using shell::WriteMenuStream;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     try {

@@ -16,26 +16,31 @@ TZrAutoEventAgent::~TZrAutoEventAgent() {
 }
 
 std::int32_t TZrAutoEventAgent::GetCount() {
+    FThread.check();
     std::lock_guard lock(FLock);
-    return static_cast<std::int32_t>(FList.size());
+    return static_cast<std::int32_t>(Snapshot().size());
 }
 
 ZrPtr<IZrAutoEventItem> TZrAutoEventAgent::GetEvent(std::int32_t Index) {
+    FThread.check();
     std::lock_guard lock(FLock);
-    if (Index < 0 || Index >= static_cast<std::int32_t>(FList.size()))
+    const std::vector<ItemRef> items = Snapshot();
+    if (Index < 0 || Index >= static_cast<std::int32_t>(items.size()))
         return nullptr;
-    return FList[static_cast<std::size_t>(Index)];
+    return items[static_cast<std::size_t>(Index)].get();
 }
 
 ZrPtr<IZrAutoEventItem> TZrAutoEventAgent::GetEventByName(const std::string& AName) {
+    FThread.check();
     std::lock_guard lock(FLock);
-    for (const auto& e : FList)
-        if (asciiEqualNoCase(e->GetName(), AName))
-            return e;
+    for (const ItemRef& e : Snapshot())
+        if (IZrAutoEventItem* item = e.get(); item && asciiEqualNoCase(item->GetName(), AName))
+            return item;
     return nullptr;
 }
 
 void TZrAutoEventAgent::Add(IZrAutoEventItem* AEvent) {
+    FThread.check();
     if (!AEvent)
         return;
     std::lock_guard lock(FLock);
@@ -45,39 +50,52 @@ void TZrAutoEventAgent::Add(IZrAutoEventItem* AEvent) {
 }
 
 void TZrAutoEventAgent::Remove(IZrAutoEventItem* AEvent) {
+    FThread.check();
     std::lock_guard lock(FLock);
-    auto it = std::find_if(FList.begin(), FList.end(), [&](const auto& e) { return e.get() == AEvent; });
+    Snapshot();
+    auto it = std::find_if(FList.begin(), FList.end(), [&](const ItemRef& e) { return e.is(AEvent); });
     if (it != FList.end())
         FList.erase(it);
 }
 
 void TZrAutoEventAgent::RemoveByName(const std::string& AName) {
+    FThread.check();
     std::lock_guard lock(FLock);
     if (ZrPtr<IZrAutoEventItem> e = GetEventByName(AName))
         Remove(e.get());
 }
 
 void TZrAutoEventAgent::RemoveByIndex(std::int32_t AIndex) {
+    FThread.check();
     std::lock_guard lock(FLock);
+    Snapshot();
     if (AIndex < 0 || AIndex >= static_cast<std::int32_t>(FList.size()))
         return;
     FList.erase(FList.begin() + AIndex);
 }
 
-std::vector<ZrPtr<IZrAutoEventItem>> TZrAutoEventAgent::Snapshot() {
+std::vector<TZrAutoEventAgent::ItemRef> TZrAutoEventAgent::Snapshot() {
     std::lock_guard lock(FLock);
+    std::erase_if(FList, [](const ItemRef& e) { return e.expired(); });
     return FList;
 }
 
-// Items may add or remove items while they fire: the walk goes over a copy.
+// Items may add, remove or free items while they fire: the walk goes over a
+// copy and asks each entry again whether its item still lives.
 void TZrAutoEventAgent::FireOfType(TZrAutoEventType AType) {
+    FThread.check();
     std::lock_guard lock(FLock);
-    for (const auto& e : Snapshot())
-        if (e->GetEventType() == AType)
-            e->Fire();
+    for (const ItemRef& e : Snapshot()) {
+        // Held while it fires: a counted item that its owner releases meanwhile
+        // ends after the call.
+        const ZrPtr<IZrAutoEventItem> item = e.get();
+        if (item && item->GetEventType() == AType)
+            item->Fire();
+    }
 }
 
 void TZrAutoEventAgent::SetEnabled(bool AValue) {
+    FThread.check();
     FEnabled = AValue;
     if (AValue)
         Schedule();
@@ -86,6 +104,7 @@ void TZrAutoEventAgent::SetEnabled(bool AValue) {
 }
 
 void TZrAutoEventAgent::TimerTick() {
+    FThread.check();
     if (!FEnabled)
         return;
     Unschedule();
@@ -97,9 +116,11 @@ void TZrAutoEventAgent::TimerTick() {
         }
     } rearm{this};
     std::lock_guard lock(FLock);
-    for (const auto& e : Snapshot())
-        if (e->GetEventType() == aetCondition && e->IsMatch())
-            e->Fire();
+    for (const ItemRef& e : Snapshot()) {
+        const ZrPtr<IZrAutoEventItem> item = e.get();
+        if (item && item->GetEventType() == aetCondition && item->IsMatch())
+            item->Fire();
+    }
 }
 
 void TZrAutoEventAgent::Schedule() {

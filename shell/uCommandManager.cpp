@@ -91,63 +91,90 @@ bool TZrCommandProhibiter::IsProhibit(TZrCommand* ACommand) {
 
 // --- TZrCommandManager -------------------------------------------------------------
 
-TZrCommandManager::TZrCommandManager(IZrCommandManagerHost* AHost, const std::filesystem::path& ACatalogFile)
+TZrCommandManager::TZrCommandManager(shell::IZrCommandManagerHost* AHost, const std::filesystem::path& ACatalogFile)
     : FHost(AHost), FCatalogConfig(ACatalogFile) {}
 
 TZrCommandManager::~TZrCommandManager() {
-    // Registered commands belong to their creators; only unhook them.
-    for (TZrCommand* c : FIndexList)
-        c->SetOnCommandStateChange(nullptr);
+    // Registered commands belong to their creators; only unhook them (the
+    // hook of one that outlives the manager would do nothing anyway).
+    for (const CommandRef& c : FIndexList)
+        if (TZrCommand* cmd = c.get())
+            cmd->SetOnCommandStateChange(nullptr);
+}
+
+TZrCommand* TZrCommandManager::Find(CommandMap& AMap, const std::string& AKey) {
+    auto it = AMap.find(AKey);
+    if (it == AMap.end())
+        return nullptr;
+    if (TZrCommand* c = it->second.get())
+        return c;
+    AMap.erase(it);
+    return nullptr;
+}
+
+// The keyed entries of freed commands go when a look-up meets them (Find).
+void TZrCommandManager::DropGone() {
+    std::erase_if(FIndexList, [](const CommandRef& c) { return c.expired(); });
+}
+
+std::int32_t TZrCommandManager::GetCount() {
+    FThread.check();
+    DropGone();
+    return static_cast<std::int32_t>(FIndexList.size());
 }
 
 TZrCommand* TZrCommandManager::GetCommand(std::int32_t Index) {
-    if (Index < 0 || Index >= GetCount())
+    FThread.check();
+    if (Index < 0 || Index >= static_cast<std::int32_t>(FIndexList.size()))
         return nullptr;
-    return FIndexList[static_cast<std::size_t>(Index)];
+    return FIndexList[static_cast<std::size_t>(Index)].get();
 }
 
 TZrCommand* TZrCommandManager::GetCommandByID(std::uint32_t ACommandID) {
-    auto it = FIDList.find(CommandIdKey(ACommandID));
-    return it == FIDList.end() ? nullptr : it->second;
+    FThread.check();
+    return Find(FIDList, CommandIdKey(ACommandID));
 }
 
 TZrCommand* TZrCommandManager::GetCommandByName(const std::string& AName) {
-    auto it = FNameList.find(CommandNameKey(AName));
-    return it == FNameList.end() ? nullptr : it->second;
+    FThread.check();
+    return Find(FNameList, CommandNameKey(AName));
 }
 
 void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
+    FThread.check();
     if (!ACommand)
         return;
     if (FProhibiter.IsProhibit(ACommand))
         return;
     const std::string idKey = CommandIdKey(ACommand->CommandID());
     const std::string nameKey = CommandNameKey(ACommand->CommandName());
-    if (!FIDList.count(idKey)) {
+    // A freed command holds its id and name no more.
+    if (!Find(FIDList, idKey)) {
         ACommand->PreparePinYin();
-        FIDList.emplace(idKey, ACommand);
-        FNameList.emplace(nameKey, ACommand);  // the first command of a name keeps it
-        FIndexList.push_back(ACommand);
+        FIDList.insert_or_assign(idKey, CommandRef(ACommand));
+        if (!Find(FNameList, nameKey))  // the first command of a name keeps it
+            FNameList.insert_or_assign(nameKey, CommandRef(ACommand));
+        FIndexList.emplace_back(ACommand);
     }
     FCatalogConfig.FillCatalog(ACommand);
-    ACommand->SetOnCommandStateChange([this](TZrCommand* c) { CommandStateChanged(c); });
+    ACommand->SetOnCommandStateChange(
+        core::BoundHandler<void(TZrCommand*)>(*this, [this](TZrCommand* c) { CommandStateChanged(c); }));
     if (FIsHotChange && FHost)
         FHost->ChangeIndex(iaAdd, ACommand);
 }
 
 void TZrCommandManager::RemoveCommand(TZrCommand* ACommand) {
+    FThread.check();
     if (!ACommand)
         return;
     ACommand->SetOnCommandStateChange(nullptr);
     // Only this command's own entries go: a second command of the same id
     // that was never indexed must not take the first one's slot away.
     auto byId = FIDList.find(CommandIdKey(ACommand->CommandID()));
-    if (byId != FIDList.end() && byId->second == ACommand)
+    if (byId != FIDList.end() && byId->second.is(ACommand))
         FIDList.erase(byId);
     FNameList.erase(CommandNameKey(ACommand->CommandName()));
-    auto it = std::find(FIndexList.begin(), FIndexList.end(), ACommand);
-    if (it != FIndexList.end())
-        FIndexList.erase(it);
+    std::erase_if(FIndexList, [&](const CommandRef& c) { return c.is(ACommand); });
     if (FIsHotChange && FHost)
         FHost->ChangeIndex(iaDelete, ACommand);
 }
@@ -169,10 +196,12 @@ bool TZrCommandManager::Authorized(const TZrCommand* ACommand, bool ABothRights)
 }
 
 void TZrCommandManager::DoCommand(std::uint32_t ACommandId, TZrParamInfo* AParamInfo) {
+    FThread.check();
     Run(GetCommandByID(ACommandId), AParamInfo, true);
 }
 
 void TZrCommandManager::DoCommand(const std::string& ACommandName, TZrParamInfo* AParamInfo) {
+    FThread.check();
     Run(GetCommandByName(ACommandName), AParamInfo, false);
 }
 
@@ -183,14 +212,21 @@ void TZrCommandManager::Run(TZrCommand* cmd, TZrParamInfo* AParamInfo, bool AByI
         if (!Authorized(cmd, AByID))
             throw EAuthorizationException(kNoRightsText);
         TZrCommandHistory* history = FCurrentHistory;
-        cmd->Execute(AParamInfo);
+        // The command may free itself (an add-in unloading): what is needed
+        // of it afterwards is taken now.
+        const CommandRef alive(cmd);
         const std::uint32_t id = cmd->CommandID();
+        const std::string name = cmd->CommandName();
+        bool canPlayback = cmd->IsCanPlayback();
+        cmd->Execute(AParamInfo);
+        if (const TZrCommand* c = alive.get())
+            canPlayback = c->IsCanPlayback();
         // Only a run by id is audited; a run by name may record id 0.
         if (AByID && id != 0 && FHost)
             if (IBaseLog* audit = FHost->GetAuditLog())
-                audit->WriteAuditLog(cmd->CommandName(), "", {}, {});
+                audit->WriteAuditLog(name, "", {}, {});
         // The command may have closed the master page it ran on.
-        if (HistoryAlive(history) && (!AByID || id >= 1) && id < 30000 && cmd->IsCanPlayback()) {
+        if (HistoryAlive(history) && (!AByID || id >= 1) && id < 30000 && canPlayback) {
             history->Add(std::to_string(id), AParamInfo ? std::unique_ptr<TZrParamInfo>(AParamInfo->Clone()) : nullptr);
             history->SetCurrent(history->Count() - 1);
         }
@@ -220,6 +256,7 @@ void TZrCommandManager::RunHistoryEntry(std::int32_t AIndex) {
 }
 
 void TZrCommandManager::DoNextCommand() {
+    FThread.check();
     TZrCommandHistory* h = FCurrentHistory;
     if (!h)
         return;
@@ -232,6 +269,7 @@ void TZrCommandManager::DoNextCommand() {
 }
 
 void TZrCommandManager::DoPriorCommand() {
+    FThread.check();
     TZrCommandHistory* h = FCurrentHistory;
     if (!h)
         return;
@@ -298,14 +336,17 @@ void TZrCommandManager::RemoveHistory(ZrHandle AHandle) {
 }
 
 void TZrCommandManager::UnRegisterAllCommand() {
+    FThread.check();
+    DropGone();
     std::vector<TZrCommand*> addinCommands;
-    for (TZrCommand* c : FIndexList)
-        if (c->CommandID() >= 30000)
-            addinCommands.push_back(c);
+    for (const CommandRef& c : FIndexList)
+        if (c.get()->CommandID() >= 30000)
+            addinCommands.push_back(c.get());
     for (TZrCommand* c : addinCommands) {
         RemoveCommand(c);
         delete c;
     }
-    for (TZrCommand* c : FIndexList)
-        traceLine("[Command未释放]：" + describe(c));
+    for (const CommandRef& c : FIndexList)
+        if (const TZrCommand* cmd = c.get())
+            traceLine("[Command未释放]：" + describe(cmd));
 }

@@ -11,11 +11,15 @@
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/ISession.h"
+#include "core/contracts/ZrWeakHandle.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uZrCommandCatalogConfig.h"
 
 class IBaseLog;
 
 enum TZrIndexAction : std::uint8_t { iaAdd, iaDelete };
+
+namespace shell {
 
 // What the command manager needs of the application object. Every call comes
 // on the main thread.
@@ -28,9 +32,13 @@ public:
     virtual void SetMasterPageCommandState(TZrCommand* ACommand) = 0;
     // The error message box (refused rights, no data, bad settings).
     virtual void ShowErrorMessage(const std::string& AMessage) = 0;
-    // Keeps the smart-input index current while hot changes are on.
+    // Keeps the smart-input index current while hot changes are on. The index
+    // keeps weak handles (core::Weak) of its commands, as the manager does: a
+    // command freed without being removed is told to nobody.
     virtual void ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand) = 0;
 };
+
+}  // namespace shell
 
 // One master page's command history: entries are decimal command ids with
 // the parameters they ran with (owned copies).
@@ -78,15 +86,20 @@ private:
 
 // The one command registry of the application: commands by id, by name and
 // in registration order, rights of ids 1001 to 29999, audit records and a
-// history per master page. Commands stay owned by their creators. Main
-// thread only.
-class TZrCommandManager : public TZrInterfacedObject, public IZrCommand {
+// history per master page. Commands stay owned by their creators; the
+// manager keeps weak handles of them, so a command freed without being
+// removed is found no more, and the state-change hook it installs in a
+// command does nothing once the manager is gone. Main thread only (the
+// thread that makes it).
+class TZrCommandManager : public TZrInterfacedObject, public IZrCommand, public virtual core::WeakTarget {
 public:
     // ACatalogFile is read once, now.
-    TZrCommandManager(IZrCommandManagerHost* AHost, const std::filesystem::path& ACatalogFile);
+    TZrCommandManager(shell::IZrCommandManagerHost* AHost, const std::filesystem::path& ACatalogFile);
     ~TZrCommandManager() override;
 
-    std::int32_t GetCount() override { return static_cast<std::int32_t>(FIndexList.size()); }
+    // The living commands (entries of freed ones are dropped first).
+    std::int32_t GetCount() override;
+    // Null out of range, and for a command freed since the last GetCount.
     TZrCommand* GetCommand(std::int32_t Index) override;
     TZrCommand* GetCommandByID(std::uint32_t ACommandID) override;
     TZrCommand* GetCommandByName(const std::string& AName) override;
@@ -120,6 +133,14 @@ public:
     TZrCommandCatalogConfig& CatalogConfig() { return FCatalogConfig; }
 
 private:
+    using CommandRef = core::Weak<TZrCommand>;
+    using CommandMap = std::map<std::string, CommandRef>;
+
+    // The living command under the key; drops the entry of a freed one.
+    static TZrCommand* Find(CommandMap& AMap, const std::string& AKey);
+    // Drops the registration-order entries of commands that were freed
+    // without being removed.
+    void DropGone();
     bool Authorized(const TZrCommand* ACommand, bool ABothRights) const;
     // Both DoCommands: a run by id also accepts the second right and is audited.
     void Run(TZrCommand* ACommand, TZrParamInfo* AParamInfo, bool AByID);
@@ -127,15 +148,16 @@ private:
     bool HistoryAlive(const TZrCommandHistory* AHistory) const;
     void CommandStateChanged(TZrCommand* ACommand);
 
-    IZrCommandManagerHost* FHost;
+    shell::IZrCommandManagerHost* FHost;
     ZrPtr<IZrPrincipal> FPrincipal;
-    std::map<std::string, TZrCommand*> FIDList;
-    std::map<std::string, TZrCommand*> FNameList;
-    std::vector<TZrCommand*> FIndexList;
+    CommandMap FIDList;
+    CommandMap FNameList;
+    std::vector<CommandRef> FIndexList;
     std::vector<std::unique_ptr<TZrCommandHistory>> FHistoryList;
     TZrCommandHistory* FCurrentHistory = nullptr;
     TZrCommandProhibiter FProhibiter;
     TZrCommandCatalogConfig FCatalogConfig;
     TStringList FProhibitList;
     bool FIsHotChange = false;
+    platform::ThreadAffinity FThread;
 };

@@ -54,9 +54,10 @@ TZrConfiguration::TZrConfiguration(IZrContext* AContext) : FContext(AContext) {}
 
 TZrConfiguration::~TZrConfiguration() = default;
 
-void TZrConfiguration::SetupConfig(TZrConfigTypeSet) {}
+void TZrConfiguration::SetupConfig(TZrConfigTypeSet) { FThread.check(); }
 
 void TZrConfiguration::LoadEnvironmentSettings() {
+    FThread.check();
     platform::IniFile ini(tools::ResolveEtcFile(kGlobalIni));
     FLocale = ini.readString(kLocaleSection, "LOCALE", "CHS");
     FIsRemindMe = readIniBool(ini, kLocaleSection, "REMIND", true);
@@ -71,6 +72,7 @@ void TZrConfiguration::LoadEnvironmentSettings() {
 }
 
 void TZrConfiguration::SaveEnvironmentSettings() {
+    FThread.check();
     // Start from whatever the file holds so that other sections survive.
     platform::IniFile ini(fs::path(tools::GetUserEtcPath()) / kGlobalIni);
     platform::IniFile src(tools::ResolveEtcFile(kGlobalIni));
@@ -85,10 +87,11 @@ void TZrConfiguration::SaveEnvironmentSettings() {
     ini.save();
 }
 
-void TZrConfiguration::SelectLocale(const TZrLocaleDialog& ADialog) {
+void TZrConfiguration::SelectLocale(const shell::TZrLocaleDialog& ADialog) {
+    FThread.check();
     if (!FIsRemindMe || !ADialog)
         return;
-    TZrLocaleChoice choice;
+    shell::TZrLocaleChoice choice;
     if (!ADialog(FLocale, choice))
         return;
     FLocale = choice.Locale;
@@ -97,8 +100,9 @@ void TZrConfiguration::SelectLocale(const TZrLocaleDialog& ADialog) {
 }
 
 void TZrConfiguration::DoGlobalSettingChanged(TZrConfigTypeSet AConfigTypeSet) {
+    FThread.check();
     if (FOnGlobalSettingChanged)
         FOnGlobalSettingChanged(this, AConfigTypeSet);
 }
 
-int ResourceLanguageOf(const std::string& ALocale) { return ALocale == "CHS" ? 2052 : 1033; }
+int shell::ResourceLanguageOf(const std::string& ALocale) { return ALocale == "CHS" ? 2052 : 1033; }

@@ -6,10 +6,13 @@
 #include "core/base/ZrInterfacedObject.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class TZrConfiguration;
 
 using TZrGlobalSettingChangeEvent = std::function<void(TZrConfiguration* Sender, TZrConfigTypeSet AConfigTypeSet)>;
+
+namespace shell {
 
 // What the start-up language dialog answers: the chosen locale and whether
 // to ask again next time; empty when it was closed without a positive result.
@@ -18,6 +21,8 @@ struct TZrLocaleChoice {
     bool IsRemind = true;
 };
 using TZrLocaleDialog = std::function<bool(const std::string& ACurrentLocale, TZrLocaleChoice& AChoice)>;
+
+}  // namespace shell
 
 // The shell's configuration: the interface language and the local-time switch
 // come from the etc folder (the user's copy first; written into the user's
@@ -48,7 +53,7 @@ public:
     void SaveEnvironmentSettings();
     // Asks through the dialog when the remind flag is on; a positive answer
     // is stored and written at once.
-    void SelectLocale(const TZrLocaleDialog& ADialog);
+    void SelectLocale(const shell::TZrLocaleDialog& ADialog);
     void SetLocale(const std::string& AValue) { FLocale = AValue; }
     void DoGlobalSettingChanged(TZrConfigTypeSet AConfigTypeSet);
 
@@ -71,7 +76,10 @@ private:
     TZrCurrencyTable* FCurrencyTable = nullptr;
     TZrGlobalSettingChangeEvent FOnGlobalSettingChanged;
     bool FIsLocalTime = false;
+    platform::ThreadAffinity FThread;
 };
+
+namespace shell {
 
 // The resource language of a locale: 2052 for "CHS", 1033 otherwise.
 int ResourceLanguageOf(const std::string& ALocale);
@@ -79,3 +87,5 @@ int ResourceLanguageOf(const std::string& ALocale);
 inline const std::string& ChooseByLocale(const std::string& ALocale, const std::string& ACN, const std::string& AEN) {
     return ALocale == "CHS" ? ACN : AEN;
 }
+
+}  // namespace shell

@@ -5,7 +5,7 @@
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
 
-std::string DataRequestKey(const TZrDataReq& AReq) {
+std::string shell::DataRequestKey(const TZrDataReq& AReq) {
     // Length-prefixed fields: no choice of texts makes two requests collide.
     std::string s;
     for (const std::string* f : {&AReq.FServerAlias, &AReq.FAction, &AReq.FPostData, &AReq.FPostStream}) {
@@ -15,6 +15,15 @@ std::string DataRequestKey(const TZrDataReq& AReq) {
     }
     return tools::MD5Encode(s);
 }
+
+namespace {
+
+// Takes the subscriber's entries out, and those of subscribers that are gone.
+void removeClient(std::vector<core::Weak<IZrSubscriber>>& AList, const IZrSubscriber* ASubscriber) {
+    std::erase_if(AList, [&](const core::Weak<IZrSubscriber>& s) { return s.expired() || s.is(ASubscriber); });
+}
+
+}  // namespace
 
 // --- TZrDataItem ----------------------------------------------------------------
 
@@ -26,8 +35,18 @@ TZrDataItem::~TZrDataItem() {
         FRequestThread.join();
 }
 
-bool TZrDataItem::IsNeedRefresh(std::int64_t ANowMs) const {
-    if (FList.empty() || FIsGettingData)
+std::size_t TZrDataItem::ClientCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(FList.begin(), FList.end(), [](const core::Weak<IZrSubscriber>& s) { return !s.expired(); }));
+}
+
+bool TZrDataItem::HasClients() {
+    std::erase_if(FList, [](const core::Weak<IZrSubscriber>& s) { return s.expired(); });
+    return !FList.empty();
+}
+
+bool TZrDataItem::IsNeedRefresh(std::int64_t ANowMs) {
+    if (FIsGettingData || !HasClients())
         return false;
     if (!FIsDataReady)
         return ANowMs >= FNextRetryTime;
@@ -37,7 +56,7 @@ bool TZrDataItem::IsNeedRefresh(std::int64_t ANowMs) const {
 // --- TZrDataManager ----------------------------------------------------------------
 
 TZrDataManager::TZrDataManager(ZrPtr<IZrCommPool> ACommPool, platform::MsgTarget::Handle AMainThread,
-                               const platform::Clock& AClock, TZrDataManagerSettings ASettings)
+                               const platform::Clock& AClock, shell::TZrDataManagerSettings ASettings)
     : FCommPool(std::move(ACommPool)), FMainThread(std::move(AMainThread)), FClock(AClock), FSettings(ASettings) {
     FRefreshDataThread = std::thread([this] { RefreshLoop(); });
 }
@@ -69,10 +88,11 @@ void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZr
 
 void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZrSubscriber* ASubscriber,
                                    bool& AIsSuccess) {
+    FMainThreadAffinity.check();
     AIsSuccess = true;
     if (!ARequestItem)
         return;
-    const std::string key = DataRequestKey(*ARequestItem);
+    const std::string key = shell::DataRequestKey(*ARequestItem);
     ItemPtr item;
     std::shared_ptr<const std::string> ready;
     TZrResponseStatus status = rsSuccess;
@@ -94,12 +114,15 @@ void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZr
         }
         if (!ASubscriber)
             return;
-        if (std::find(item->FList.begin(), item->FList.end(), ASubscriber) != item->FList.end()) {
+        // Only living entries count: a new subscriber may have the address
+        // of one that was freed.
+        item->HasClients();
+        if (std::any_of(item->FList.begin(), item->FList.end(), [&](const auto& s) { return s.is(ASubscriber); })) {
             if (existed)
                 AIsSuccess = false;
             return;
         }
-        item->FList.push_back(ASubscriber);
+        item->FList.emplace_back(ASubscriber);
         if (item->FIsDataReady) {
             ready = item->FData;
             status = item->FStatus;
@@ -111,16 +134,16 @@ void TZrDataManager::SubscribeData(std::unique_ptr<TZrDataReq> ARequestItem, IZr
 }
 
 void TZrDataManager::UnSubscribeData(const TZrDataReq& ARequestItem, IZrSubscriber* ASubscriber) {
-    const std::string key = DataRequestKey(ARequestItem);
+    FMainThreadAffinity.check();
+    const std::string key = shell::DataRequestKey(ARequestItem);
     ItemPtr freed;  // freed outside the lock
     std::lock_guard lock(FLock);
     for (auto it = FData.rbegin(); it != FData.rend(); ++it) {
         TZrDataItem& i = **it;
         if (!platform::text::asciiEqualNoCase(i.FKey, key))
             continue;
-        auto& l = i.FList;
-        l.erase(std::remove(l.begin(), l.end(), ASubscriber), l.end());
-        if (!l.empty() || i.FIsGettingData)
+        removeClient(i.FList, ASubscriber);
+        if (!i.FList.empty() || i.FIsGettingData)
             return;  // a running fetch: the pass frees it later
         freed = *it;
         FData.erase(std::next(it).base());
@@ -129,13 +152,13 @@ void TZrDataManager::UnSubscribeData(const TZrDataReq& ARequestItem, IZrSubscrib
 }
 
 void TZrDataManager::UnSubscribeData(IZrSubscriber* ASubscriber) {
+    FMainThreadAffinity.check();
     std::vector<ItemPtr> freed;
     std::lock_guard lock(FLock);
     for (std::size_t k = FData.size(); k-- > 0;) {
         TZrDataItem& i = *FData[k];
-        auto& l = i.FList;
-        l.erase(std::remove(l.begin(), l.end(), ASubscriber), l.end());
-        if (l.empty() && !i.FIsGettingData) {
+        removeClient(i.FList, ASubscriber);
+        if (i.FList.empty() && !i.FIsGettingData) {
             freed.push_back(FData[k]);
             FData.erase(FData.begin() + static_cast<std::ptrdiff_t>(k));
         }
@@ -172,7 +195,7 @@ void TZrDataManager::RefreshPass() {
         const std::int64_t now = FClock.nowMs();
         for (std::size_t k = FData.size(); k-- > 0 && !FTerminated;) {
             const ItemPtr& i = FData[k];
-            if (i->FList.empty() && !i->FIsGettingData) {
+            if (!i->HasClients() && !i->FIsGettingData) {
                 freed.push_back(i);
                 FData.erase(FData.begin() + static_cast<std::ptrdiff_t>(k));
             } else if (i->IsNeedRefresh(now)) {
@@ -214,7 +237,8 @@ void TZrDataManager::StartRequest(const ItemPtr& AItem) {
 }
 
 void TZrDataManager::RequestFinished(const ItemPtr& AItem, TZrResponseStatus AStatus, std::string AData) {
-    std::vector<IZrSubscriber*> subscribers;
+    FMainThreadAffinity.check();
+    std::vector<core::Weak<IZrSubscriber>> subscribers;
     std::shared_ptr<const std::string> data;
     {
         std::lock_guard lock(FLock);
@@ -254,11 +278,14 @@ void TZrDataManager::RequestFinished(const ItemPtr& AItem, TZrResponseStatus ASt
         data = i.FData;
     }
     FWake.notify_all();
-    for (IZrSubscriber* s : subscribers) {
-        // A subscriber may leave while an earlier one is called.
+    for (const core::Weak<IZrSubscriber>& entry : subscribers) {
+        // A subscriber may leave, or be freed, while an earlier one is called.
+        IZrSubscriber* s = entry.get();
+        if (!s)
+            continue;
         {
             std::lock_guard lock(FLock);
-            if (std::find(AItem->FList.begin(), AItem->FList.end(), s) == AItem->FList.end())
+            if (std::none_of(AItem->FList.begin(), AItem->FList.end(), [&](const auto& e) { return e.is(s); }))
                 continue;
         }
         Deliver(AItem, s, AStatus, data);

@@ -15,7 +15,10 @@
 #include "core/contracts/IPublisher.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "platform/time/Clock.h"
+
+namespace shell {
 
 // Timings of the data manager; tests shorten them.
 struct TZrDataManagerSettings {
@@ -31,6 +34,8 @@ std::string DataRequestKey(const TZrDataReq& AReq);
 
 using TZrReceivingDataEvent = std::function<void(std::int32_t AID, std::int32_t APercent)>;
 
+}  // namespace shell
+
 class TZrDataManager;
 
 // One distinct request with its subscribers and last answer. Its state is
@@ -42,13 +47,16 @@ public:
 
     const std::string& Key() const { return FKey; }
     const TZrDataReq& DataReq() const { return *FDataReq; }
-    std::size_t ClientCount() const { return FList.size(); }
+    // The subscribers that still live.
+    std::size_t ClientCount() const;
     bool IsGettingData() const { return FIsGettingData; }
     TZrResponseStatus Status() const { return FStatus; }
 
 private:
     friend class TZrDataManager;
-    bool IsNeedRefresh(std::int64_t ANowMs) const;
+    // Drops the entries of subscribers that are gone; whether any is left.
+    bool HasClients();
+    bool IsNeedRefresh(std::int64_t ANowMs);
 
     std::string FKey;
     std::unique_ptr<TZrDataReq> FDataReq;
@@ -57,7 +65,9 @@ private:
     std::int64_t FNextRefreshTime = 0;  // ms of the manager's clock
     std::int64_t FNextRetryTime = 0;
     std::int64_t FRetryDelay = 0;
-    std::vector<IZrSubscriber*> FList;
+    // Weak handles: a subscriber freed without withdrawing is skipped, and an
+    // item left with none is dropped like one whose subscribers withdrew.
+    std::vector<core::Weak<IZrSubscriber>> FList;
     std::thread FRequestThread;
     TZrResponseStatus FStatus = rsFailed;
     std::shared_ptr<const std::string> FData;  // null before the first answer
@@ -66,11 +76,14 @@ private:
 // The publisher: identical requests of several subscribers are fetched once
 // and shared; fetches run on threads through the communication pool;
 // answers reach the subscribers on the main thread (the owner of the message
-// target). Subscribing and unsubscribing happen on the main thread.
+// target). Subscribing and unsubscribing happen on the main thread, where the
+// manager is made. Subscribers are kept by weak handle (core::Weak): one
+// that is destroyed while subscribed receives nothing more.
 class TZrDataManager : public TZrInterfacedObject, public IZrPublisher {
 public:
     TZrDataManager(ZrPtr<IZrCommPool> ACommPool, platform::MsgTarget::Handle AMainThread,
-                   const platform::Clock& AClock = platform::systemClock(), TZrDataManagerSettings ASettings = {});
+                   const platform::Clock& AClock = platform::systemClock(),
+                   shell::TZrDataManagerSettings ASettings = {});
     // Stops the refresh pass and waits for the running fetches.
     ~TZrDataManager() override;
 
@@ -83,7 +96,7 @@ public:
     std::size_t ItemCount();
     // Refresh passes run so far (tests wait for passes to go by).
     std::uint64_t PassCount() const { return FPassCount.load(); }
-    void SetOnReceivingData(TZrReceivingDataEvent AValue) { FOnReceivingData = std::move(AValue); }
+    void SetOnReceivingData(shell::TZrReceivingDataEvent AValue) { FOnReceivingData = std::move(AValue); }
 
 private:
     using ItemPtr = std::shared_ptr<TZrDataItem>;
@@ -99,8 +112,8 @@ private:
     ZrPtr<IZrCommPool> FCommPool;
     platform::MsgTarget::Handle FMainThread;
     const platform::Clock& FClock;
-    TZrDataManagerSettings FSettings;
-    TZrReceivingDataEvent FOnReceivingData;
+    shell::TZrDataManagerSettings FSettings;
+    shell::TZrReceivingDataEvent FOnReceivingData;
 
     std::mutex FLock;
     std::condition_variable FWake;
@@ -108,5 +121,6 @@ private:
     bool FTerminated = false;
     std::atomic<std::uint64_t> FPassCount{0};
     std::thread FRefreshDataThread;
+    platform::ThreadAffinity FMainThreadAffinity;
     platform::WeakFactory<TZrDataManager> FWeak{this};
 };

@@ -88,7 +88,7 @@ int hexDigit(char c) {
 
 // --- captions ---------------------------------------------------------------------
 
-std::string MenuItemCaption(const TMbMenuItem& AItem, const std::string& ALocale) {
+std::string shell::MenuItemCaption(const TMbMenuItem& AItem, const std::string& ALocale) {
     const bool hasKey = AItem.FHotKey != ' ' && AItem.FHotKey != '\0';
     if (ALocale == "CHS") {
         if (!hasKey)
@@ -223,14 +223,14 @@ TMbMenuFlag TMbSerializer::StringToMenuFlag(const std::string& AValue) {
 
 // --- key --------------------------------------------------------------------------
 
-TMbMenuKey DefaultMenuFileKey() {
+shell::TMbMenuKey shell::DefaultMenuFileKey() {
     static constexpr char kKey[] = "ZelmMenuBuilder1";
     TMbMenuKey key{};
     std::copy(kKey, kKey + key.size(), key.begin());
     return key;
 }
 
-std::optional<TMbMenuKey> ParseMenuFileKey(std::string_view AHex) {
+std::optional<shell::TMbMenuKey> shell::ParseMenuFileKey(std::string_view AHex) {
     TMbMenuKey key{};
     if (AHex.size() != key.size() * 2)
         return std::nullopt;
@@ -243,7 +243,7 @@ std::optional<TMbMenuKey> ParseMenuFileKey(std::string_view AHex) {
     return key;
 }
 
-TMbMenuKey MenuFileKeySetting() {
+shell::TMbMenuKey shell::MenuFileKeySetting() {
     platform::IniFile ini(tools::ResolveEtcFile("global.ini"));
     if (auto key = ParseMenuFileKey(ini.readString("MENU", "FileKey", "")))
         return *key;
@@ -252,7 +252,7 @@ TMbMenuKey MenuFileKeySetting() {
 
 // --- files ------------------------------------------------------------------------
 
-std::string WriteMenuStream(const std::string& ARole, const TMbMenu& ARoot, std::uint8_t AVersion) {
+std::string shell::WriteMenuStream(const std::string& ARole, const TMbMenu& ARoot, std::uint8_t AVersion) {
     TZrMemoryStream s;
     TMbSerializer::WriteFlag(s, TMbSerializer::StringToMenuFlag(ARole));
     TZrBinarySerializer::WriteByte(s, AVersion);
@@ -260,13 +260,13 @@ std::string WriteMenuStream(const std::string& ARole, const TMbMenu& ARoot, std:
     return s.Bytes();
 }
 
-std::string EncodeMenuFile(const std::string& AStream, const TMbMenuKey& AKey) {
+std::string shell::EncodeMenuFile(const std::string& AStream, const TMbMenuKey& AKey) {
     std::string out;
     tools::RijndaelEncodeStreamWithKey(AStream, out, std::span<const std::uint8_t, 16>(AKey));
     return out;
 }
 
-TMbMenuReader::TMbMenuReader(std::string AID, std::string AFileName, TMbMenuKey AKey)
+TMbMenuReader::TMbMenuReader(std::string AID, std::string AFileName, shell::TMbMenuKey AKey)
     : FID(std::move(AID)), FFileName(std::move(AFileName)), FKey(AKey) {}
 
 std::unique_ptr<TMbMenu> TMbMenuReader::Read() const {
@@ -280,10 +280,10 @@ std::unique_ptr<TMbMenu> TMbMenuReader::Read() const {
     std::string plain;
     if (!tools::RijndaelDecodeStreamWithKey(file, plain, std::span<const std::uint8_t, 16>(FKey)))
         throw EReadError("menu file cannot be deciphered: " + FFileName);
-    return ReadMenuStream(std::move(plain), FID);
+    return shell::ReadMenuStream(std::move(plain), FID);
 }
 
-std::unique_ptr<TMbMenu> ReadMenuStream(std::string AStream, const std::string& ARole) {
+std::unique_ptr<TMbMenu> shell::ReadMenuStream(std::string AStream, const std::string& ARole) {
     if (AStream.empty())
         return nullptr;
     TZrMemoryStream s(std::move(AStream));

@@ -25,12 +25,16 @@ struct TMbMenuItem {
     std::string FIcon;   // relative to the resource folder
 };
 
+namespace shell {
+
 // Whether the item runs a command (its id) when chosen.
 inline bool MenuItemRunsCommand(const TMbMenuItem& AItem) {
     return AItem.FMenuType == mtMenuItem && AItem.FActionType == atCommand && AItem.FID > 0;
 }
 // The caption under the locale, with its access key marked.
 std::string MenuItemCaption(const TMbMenuItem& AItem, const std::string& ALocale);
+
+}  // namespace shell
 
 // One node of the menu tree; it owns its sub menus and tool items.
 class TMbMenu {
@@ -85,6 +89,8 @@ public:
     static TMbMenuFlag StringToMenuFlag(const std::string& AValue);
 };
 
+namespace shell {
+
 // The key of the enciphered menu files. It obscures the files; it protects
 // nothing. A setting whose default is the key the stored files were made with.
 using TMbMenuKey = std::array<std::uint8_t, 16>;
@@ -104,10 +110,12 @@ std::string EncodeMenuFile(const std::string& AStream, const TMbMenuKey& AKey);
 // for an empty stream. Raises as TMbMenuReader::Read does.
 std::unique_ptr<TMbMenu> ReadMenuStream(std::string AStream, const std::string& ARole);
 
+}  // namespace shell
+
 // Reads a menu file made for one role.
 class TMbMenuReader {
 public:
-    TMbMenuReader(std::string AID, std::string AFileName, TMbMenuKey AKey = MenuFileKeySetting());
+    TMbMenuReader(std::string AID, std::string AFileName, shell::TMbMenuKey AKey = shell::MenuFileKeySetting());
     // Null for a missing or empty file or empty content. Raises Exception
     // "配置文件不匹配！" for another role, "菜单构造器版本不一致！" for another
     // version, and EReadError for a stream that cannot be deciphered, ends
@@ -117,5 +125,5 @@ public:
 private:
     std::string FID;
     std::string FFileName;
-    TMbMenuKey FKey;
+    shell::TMbMenuKey FKey;
 };

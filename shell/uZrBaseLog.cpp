@@ -34,8 +34,8 @@ TDateTime systemNow() {
 
 }  // namespace
 
-std::string AuditMessage(const std::string& AText, const std::string& AKind, const TStringList& ANames,
-                         const TStringList& AValues) {
+std::string shell::AuditMessage(const std::string& AText, const std::string& AKind, const TStringList& ANames,
+                                const TStringList& AValues) {
     std::string msg = AText + "|" + AKind + "|";
     if (ANames.empty() || AValues.empty())
         return msg;
@@ -48,14 +48,14 @@ std::string AuditMessage(const std::string& AText, const std::string& AKind, con
     return msg;
 }
 
-std::string AuditBatchText(const std::vector<TLogItem>& AItems) {
+std::string shell::AuditBatchText(const std::vector<TLogItem>& AItems) {
     std::string text;
     for (const TLogItem& i : AItems)
         text += core::format::FormatDateTime("yymmddhhnnss", i.LogTime) + " " + i.LogMsg + "\r\n";
     return platform::text::utf8ToCp936(text);
 }
 
-TZrBaseLog::TZrBaseLog(const platform::Clock& AClock, WallClock ANow, TZrBaseLogSettings ASettings)
+TZrBaseLog::TZrBaseLog(const platform::Clock& AClock, WallClock ANow, shell::TZrBaseLogSettings ASettings)
     : FClock(AClock), FNow(ANow ? std::move(ANow) : WallClock(systemNow)), FSettings(ASettings) {
     FLastTimeWritten = FClock.nowMs();
     FNowTime0 = FNow();
@@ -142,7 +142,7 @@ void TZrBaseLog::WriteAuditLog(const std::string& AText, const std::string& AKin
         if (!FInited || FIsExiting)
             return;
     }
-    PutLogMsg("", AuditMessage(AText, AKind, ANames, AValues), true);
+    PutLogMsg("", shell::AuditMessage(AText, AKind, ANames, AValues), true);
 }
 
 void TZrBaseLog::PutLogMsg(const std::string& ALogFileName, const std::string& ALogMsg) {
@@ -222,7 +222,7 @@ void TZrBaseLog::CheckBatch(bool AForced) {
 
 void TZrBaseLog::WriteBatch(const std::vector<TLogItem>& AItems, bool AForced) {
     std::string zipped;
-    if (tools::ZipToStream(AuditBatchText(AItems), zipped, kAuditEntryName) != 1)
+    if (tools::ZipToStream(shell::AuditBatchText(AItems), zipped, shell::kAuditEntryName) != 1)
         return;
     if (AForced || !PostBlock(zipped))
         KeepBlock(zipped);
@@ -246,8 +246,8 @@ bool TZrBaseLog::PostBlock(const std::string& AZipped) {
     req.FIsPost = true;
     req.FCompressed = false;
     req.FEncrypted = false;
-    req.FServerAlias = kAuditServerAlias;
-    req.FAction = kAuditAction;
+    req.FServerAlias = shell::kAuditServerAlias;
+    req.FAction = shell::kAuditAction;
     TZrResponseStatus status = rsFailed;
     std::string answer;
     try {

@@ -15,6 +15,8 @@
 #include "core/contracts/ILog.h"
 #include "platform/time/Clock.h"
 
+namespace shell {
+
 // Where audit batches go.
 inline constexpr const char* kAuditServerAlias = "OnlineService";
 inline constexpr const char* kAuditAction = "/CustomerServiceWeb/IUserAction.ashx";
@@ -27,6 +29,8 @@ struct TZrBaseLogSettings {
     std::int64_t MaxBatchAgeMs = 3600000;  // and an hour makes one due anyway
 };
 
+}  // namespace shell
+
 struct TLogItem {
     std::string FileName;
     std::string LogMsg;
@@ -34,11 +38,15 @@ struct TLogItem {
     bool IsAudit = false;
 };
 
+namespace shell {
+
 // One audit record's message: text, kind and name=value pairs.
 std::string AuditMessage(const std::string& AText, const std::string& AKind, const TStringList& ANames,
                          const TStringList& AValues);
 // The plain text of a batch: one stamped line per record, code page 936.
 std::string AuditBatchText(const std::vector<TLogItem>& AItems);
+
+}  // namespace shell
 
 // The audit log: records user actions and posts them in batches, zipped and
 // enciphered with the session key, to the audit service. Batches that cannot
@@ -51,7 +59,7 @@ public:
     using WallClock = std::function<TDateTime()>;
 
     explicit TZrBaseLog(const platform::Clock& AClock = platform::systemClock(), WallClock ANow = {},
-                        TZrBaseLogSettings ASettings = {});
+                        shell::TZrBaseLogSettings ASettings = {});
     // Forces out what is pending (into the waiting files) and ends the writer.
     ~TZrBaseLog() override;
 
@@ -93,7 +101,7 @@ private:
 
     const platform::Clock& FClock;
     WallClock FNow;
-    TZrBaseLogSettings FSettings;
+    shell::TZrBaseLogSettings FSettings;
 
     mutable std::mutex FLock;  // guards everything below
     std::condition_variable FWake;

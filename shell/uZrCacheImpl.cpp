@@ -2,7 +2,7 @@
 
 #include "outside/cache/ZrCache.h"
 
-TZrCacheImpl::TZrCacheImpl() : FCache(zrMake<TZrCache>()) {}
+TZrCacheImpl::TZrCacheImpl() : FCache(zrMake<cachelib::TZrCache>()) {}
 
 TZrCacheImpl::~TZrCacheImpl() {
     // Entries may refer back to one another; clearing breaks such rings.

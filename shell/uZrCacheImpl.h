@@ -2,7 +2,9 @@
 
 #include "core/contracts/ICache.h"
 
+namespace cachelib {
 class TZrCache;
+}  // namespace cachelib
 
 // Owns the shared keyed registry for the application object, which creates
 // it first and frees it last (after the session library is gone). At the
@@ -15,8 +17,8 @@ public:
     TZrCacheImpl& operator=(const TZrCacheImpl&) = delete;
 
     ZrPtr<IZrCache> Cache() const;
-    TZrCache* Registry() const { return FCache.get(); }
+    cachelib::TZrCache* Registry() const { return FCache.get(); }
 
 private:
-    ZrPtr<TZrCache> FCache;
+    ZrPtr<cachelib::TZrCache> FCache;
 };

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/contracts/ISession.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 
@@ -33,14 +34,14 @@ void TZrCommandCatalogConfig::Load(const std::filesystem::path& AFile) {
 void TZrCommandCatalogConfig::FillCatalog(TZrCommand* ACommand) const {
     if (!ACommand)
         return;
-    std::optional<std::string> stockType = FStockTypeProbe ? FStockTypeProbe(ACommand) : std::nullopt;
-    if (stockType) {
+    if (const auto* security = dynamic_cast<const IZrSecurityCommand*>(ACommand)) {
+        const std::string stockType = security->GetStockType();
         ACommand->SetCommandCatalog(wccRest);
         const std::string& name = ACommand->CommandName();
         std::size_t dot = name.find('.');
         std::string suffix = dot == std::string::npos ? std::string() : name.substr(dot);
         for (const TZrCatalogConfigItem& rule : FList) {
-            if (asciiEqualNoCase(rule.FStockType, *stockType) && asciiEqualNoCase(rule.FSuffix, suffix)) {
+            if (asciiEqualNoCase(rule.FStockType, stockType) && asciiEqualNoCase(rule.FSuffix, suffix)) {
                 ACommand->SetCommandCatalog(rule.FCatalog);
                 break;
             }

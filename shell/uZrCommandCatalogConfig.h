@@ -1,8 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +12,6 @@ struct TZrCatalogConfigItem {
     TZrCommandCatalog FCatalog = wccFunction;
 };
 
-// Tells a security command from other commands: the security's stock type
-// for a security command, nothing otherwise. The session library's security
-// command class is not visible from here, so the application object hands
-// in the probe.
-using TZrStockTypeProbe = std::function<std::optional<std::string>(const TZrCommand*)>;
-
 // The catalog rules of CommandCatalogs.xml, in file order. A missing or
 // broken file gives no rules.
 class TZrCommandCatalogConfig {
@@ -28,13 +20,13 @@ public:
     explicit TZrCommandCatalogConfig(const std::filesystem::path& AFile);
 
     void Load(const std::filesystem::path& AFile);
-    // Gives the command its catalog; null is ignored.
+    // Gives the command its catalog; null is ignored. A security command
+    // (one that implements IZrSecurityCommand, as the session library's do)
+    // is placed by its stock type and code suffix, any other by its id.
     void FillCatalog(TZrCommand* ACommand) const;
 
-    void SetStockTypeProbe(TZrStockTypeProbe AProbe) { FStockTypeProbe = std::move(AProbe); }
     const std::vector<TZrCatalogConfigItem>& Items() const { return FList; }
 
 private:
     std::vector<TZrCatalogConfigItem> FList;
-    TZrStockTypeProbe FStockTypeProbe;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/base/ZrInterfacedObject.h"
 #include "core/contracts/ZrTypes.h"
+#include "core/contracts/ZrWeakHandle.h"
 
 // Where an add-in registers the window of a form under a name so that the
 // master form can notify it; cache key "IFormHandler".
@@ -15,7 +15,10 @@ public:
     virtual void SetHandle(const std::string& AFormName, ZrHandle AHandle) = 0;
 };
 
-using TNotifyEvent = std::function<void(void* Sender)>;
+// A notification handler bound to its owner (an add-in, a form): it runs
+// only while the owner lives, so a registry may keep it after the owner is
+// gone.
+using TNotifyEvent = core::BoundHandler<void(void* Sender)>;
 
 // Where an add-in leaves the handler that runs once every add-in is loaded;
 // cache key "IFrameworkEvent".
@@ -43,6 +46,7 @@ private:
 class TZrFrameworkEvent : public TZrInterfacedObject, public IFrameworkEvent {
 public:
     void SetAddinFinishedEvent(TNotifyEvent ANotify) override { FOnAddinFinishedEvent = std::move(ANotify); }
+    // Calling it does nothing when no handler is set or its owner is gone.
     const TNotifyEvent& OnAddinFinished() const { return FOnAddinFinishedEvent; }
 
 private:

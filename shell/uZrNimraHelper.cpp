@@ -83,7 +83,7 @@ void TZrNimraEventsBroadCastImpl::State::Broadcast(TZrNimraEventFlag AFlag, void
 
 // --- configuration ------------------------------------------------------------------
 
-std::string NimraProxyVersion(TZrProxyType AType) {
+std::string shell::NimraProxyVersion(TZrProxyType AType) {
     switch (AType) {
         case ptDirect:
             return "Direct";
@@ -97,7 +97,7 @@ std::string NimraProxyVersion(TZrProxyType AType) {
     return "Direct";
 }
 
-TZrNimraSettings NimraSettingsFromContext(IZrContext* AContext) {
+shell::TZrNimraSettings shell::NimraSettingsFromContext(IZrContext* AContext) {
     TZrNimraSettings s;
     if (!AContext)
         return s;
@@ -127,7 +127,7 @@ TZrNimraSettings NimraSettingsFromContext(IZrContext* AContext) {
     return s;
 }
 
-bool InitNimraClient(IBaseNimraClient* AClient, const TZrNimraSettings& ASettings) {
+bool shell::InitNimraClient(IBaseNimraClient* AClient, const TZrNimraSettings& ASettings) {
     if (!AClient)
         return false;
     AClient->Disconnect();
@@ -152,10 +152,10 @@ bool InitNimraClient(IBaseNimraClient* AClient, const TZrNimraSettings& ASetting
 
 // --- TZrNimraHookup -------------------------------------------------------------------
 
-TZrNimraHookup::~TZrNimraHookup() { WaitForStart(); }
+shell::TZrNimraHookup::~TZrNimraHookup() { WaitForStart(); }
 
-void TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrContext* AContext,
-                                       const std::filesystem::path& ABinFolder) {
+void shell::TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrContext* AContext,
+                                              const std::filesystem::path& ABinFolder) {
     platform::DynLib lib("NimraClient.dll", ABinFolder);
     using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
     auto create = lib.function<CreateFn>("CreateBaseNimraClient");
@@ -167,8 +167,8 @@ void TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrCont
     });
 }
 
-void TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrContext* AContext,
-                                       const TCreateBaseNimraClient& ACreate) {
+void shell::TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrContext* AContext,
+                                              const TCreateBaseNimraClient& ACreate) {
     AClient = ACreate ? ACreate() : nullptr;
     if (!AClient || FStarted)
         return;
@@ -182,12 +182,12 @@ void TZrNimraHookup::CreateNimraHookup(ZrPtr<IBaseNimraClient>& AClient, IZrCont
     });
 }
 
-void TZrNimraHookup::WaitForStart() {
+void shell::TZrNimraHookup::WaitForStart() {
     if (FStartThread.joinable())
         FStartThread.join();
 }
 
-void TZrNimraHookup::FreeNimraClient(ZrPtr<IBaseNimraClient>& AClient) {
+void shell::TZrNimraHookup::FreeNimraClient(ZrPtr<IBaseNimraClient>& AClient) {
     if (!AClient)
         return;
     // Free ends a connect that is still running, which lets the start thread end.

@@ -77,6 +77,8 @@ private:
 
 // --- configuration and start -------------------------------------------------
 
+namespace shell {
+
 // What the start thread hands the client; taken on the main thread so that
 // the thread touches nothing but the client.
 struct TZrNimraSettings {
@@ -126,6 +128,8 @@ private:
     std::thread FStartThread;
     bool FStarted = false;
 };
+
+}  // namespace shell
 
 // --- status ---------------------------------------------------------------------
 

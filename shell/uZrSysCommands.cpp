@@ -8,6 +8,7 @@
 
 using platform::text::asciiEqualNoCase;
 
+namespace shell {
 namespace {
 
 constexpr const char* kExitText = "退出应用程序";
@@ -50,7 +51,8 @@ void doLayout(TZrSysCommand& c) {
     ZrPtr<IZrMasterPage> mp = ctx->GetActiveMasterPage();
     c.Host()->ShowLayoutDesigner(mp.get(), ctx->GetUserID());
 }
-void doSwitchLang(TZrSysCommand& c) { c.Host()->PostSwitchLanguage(localeIsChinese(c.Context()) ? 0 : 1); }
+// Chinese switches to English and any other locale to Chinese.
+void doSwitchLang(TZrSysCommand& c) { c.Host()->PostSwitchLanguage(localeIsChinese(c.Context()) ? "ENU" : "CHS"); }
 void doExcel(TZrSysCommand& c) { c.Host()->RunTool("excel.exe"); }
 void doWord(TZrSysCommand& c) { c.Host()->RunTool("winword.exe"); }
 void doCalc(TZrSysCommand& c) { c.Host()->RunTool("calc.exe"); }
@@ -95,6 +97,8 @@ void TZrSysCommand::Execute(TZrParamInfo*) {
         FAction(*this);
 }
 
+}  // namespace shell
+
 TZrSysCommandManager::~TZrSysCommandManager() = default;
 
 void TZrSysCommandManager::RegisterCommands(IZrContext* AContext) {
@@ -102,16 +106,16 @@ void TZrSysCommandManager::RegisterCommands(IZrContext* AContext) {
         return;
     ZrPtr<IZrCommand> commands = AContext->GetCommands();
     ZrPtr<IZrUser> user = AContext->GetUser();
-    const bool chinese = localeIsChinese(AContext);
-    for (const Def& d : kCommands) {
+    const bool chinese = shell::localeIsChinese(AContext);
+    for (const shell::Def& d : shell::kCommands) {
         if (d.id == 102 && user && asciiEqualNoCase(user->GetRole(), "Plovan"))
             continue;
-        auto cmd = std::make_unique<TZrSysCommand>(d.id, d.name, d.right, AContext, FHost, d.action);
+        auto cmd = std::make_unique<shell::TZrSysCommand>(d.id, d.name, d.right, AContext, FHost, d.action);
         cmd->SetCommandDesc(d.desc);
         cmd->SetIsCanPlayback(false);
         cmd->SetIsShowInSmartInput(d.smartInput);
         if (d.id == 101)
-            cmd->SetCommandAliases({kExitText, kExitText, kExitText});
+            cmd->SetCommandAliases({shell::kExitText, shell::kExitText, shell::kExitText});
         if (d.id == 121)
             cmd->SetCommandAliases({"RUNEXCEL", "EXCEL"});
         if (d.id == 115)

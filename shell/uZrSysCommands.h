@@ -8,6 +8,8 @@
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
 
+namespace shell {
+
 // What the system commands ask of the application object. The windows they
 // open belong to the shell's UI; until it is there the calls may do nothing.
 class IZrSysCommandHost {
@@ -19,9 +21,9 @@ public:
     virtual void SwitchFullScreen() = 0;
     virtual void ShowNimraStatus() = 0;
     virtual void ShowLayoutDesigner(IZrMasterPage* AMasterPage, const std::string& AUserID) = 0;
-    // Posts the language switch (message 1524) to the main thread: word
-    // parameter 0 while the locale is Chinese, 1 otherwise.
-    virtual void PostSwitchLanguage(std::uintptr_t AWParam) = 0;
+    // Posts the switch to the locale ("CHS" or "ENU") to the main thread, so
+    // that it happens after the command has returned.
+    virtual void PostSwitchLanguage(const std::string& ALocale) = 0;
     // Starts one of the desktop tools ("excel.exe", "winword.exe",
     // "calc.exe", "notepad.exe"); a missing tool is not reported.
     virtual void RunTool(const std::string& AProgram) = 0;
@@ -41,10 +43,12 @@ private:
     Action FAction;
 };
 
+}  // namespace shell
+
 // Creates, registers, unregisters and frees the shell's own commands.
 class TZrSysCommandManager {
 public:
-    explicit TZrSysCommandManager(IZrSysCommandHost* AHost) : FHost(AHost) {}
+    explicit TZrSysCommandManager(shell::IZrSysCommandHost* AHost) : FHost(AHost) {}
     ~TZrSysCommandManager();
 
     void RegisterCommands(IZrContext* AContext);
@@ -52,6 +56,6 @@ public:
     std::size_t Count() const { return FList.size(); }
 
 private:
-    IZrSysCommandHost* FHost;
+    shell::IZrSysCommandHost* FHost;
     std::vector<std::unique_ptr<TZrCommand>> FList;
 };

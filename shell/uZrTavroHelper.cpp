@@ -118,7 +118,7 @@ std::string commaText(const std::vector<std::string>& pieces) {
 
 }  // namespace
 
-std::vector<std::int32_t> TavroMarketRights(IZrPrincipal* APrincipal) {
+std::vector<std::int32_t> shell::TavroMarketRights(IZrPrincipal* APrincipal) {
     std::vector<std::int32_t> ids{1};
     if (!APrincipal)
         return ids;
@@ -132,7 +132,7 @@ std::vector<std::int32_t> TavroMarketRights(IZrPrincipal* APrincipal) {
     return ids;
 }
 
-bool IsLevel2User(IZrPrincipal* APrincipal) {
+bool shell::IsLevel2User(IZrPrincipal* APrincipal) {
     if (!APrincipal)
         return false;
     for (const char* r : kLevel2Rights)
@@ -141,7 +141,7 @@ bool IsLevel2User(IZrPrincipal* APrincipal) {
     return false;
 }
 
-std::string ParseServerList(const std::string& AText) {
+std::string shell::ParseServerList(const std::string& AText) {
     const char sep = AText.find('|') != std::string::npos ? '|' : AText.find(';') != std::string::npos ? ';' : ',';
     std::string text = AText;
     if (text.find('[') == std::string::npos && text.find(']') == std::string::npos && !text.empty())
@@ -203,12 +203,12 @@ void TZrTavroHelper::ChooseServerPool() {
         return;
     ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
     ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
-    const char* alias = IsLevel2User(principal.get()) ? "TavroL2ServerPool" : "TavroPool";
+    const char* alias = shell::IsLevel2User(principal.get()) ? "TavroL2ServerPool" : "TavroPool";
     const TZrServerItem* entry = session ? session->GetServerByAlias(alias) : nullptr;
     std::string address = entry ? entry->FServerAddress : FLastAddress;
     const std::string port = entry ? std::string() : FLastPort;
     replaceAll(address, ';', ',');
-    FTavro->SetServerAddress(ParseServerList(address));
+    FTavro->SetServerAddress(shell::ParseServerList(address));
     FTavro->SetServerPort(port);
 }
 
@@ -218,7 +218,7 @@ void TZrTavroHelper::ConfigureTavro() {
     ChooseServerPool();
     FTavro->SetUserName(FContext ? FContext->GetUserID() : std::string());
     ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
-    FTavro->SetMarketRights(TavroMarketRights(principal.get()));
+    FTavro->SetMarketRights(shell::TavroMarketRights(principal.get()));
     ZrPtr<IZrConfiguration> cfg = FContext ? FContext->GetConfiguration() : nullptr;
     const TZrProxySetting p = cfg ? cfg->GetProxySetting() : TZrProxySetting{};
     FTavro->SetUseProxy(p.FEnabled);
@@ -240,7 +240,8 @@ void TZrTavroHelper::ConfigureTavro() {
 
 void TZrTavroHelper::DoOnDisconnected(ITavro*) { ChooseServerPool(); }
 
-void TZrTavroHookup::CreateTavroHookup(ZrPtr<ITavro>& ATavro, IZrContext* AContext, const TCreateTavroData& ACreate) {
+void shell::TZrTavroHookup::CreateTavroHookup(ZrPtr<ITavro>& ATavro, IZrContext* AContext,
+                                              const TCreateTavroData& ACreate) {
     ATavro = ACreate ? ACreate() : nullptr;
     if (!ATavro)
         return;
@@ -255,7 +256,7 @@ void TZrTavroHookup::CreateTavroHookup(ZrPtr<ITavro>& ATavro, IZrContext* AConte
     FHelper->ConfigureTavro();
 }
 
-void TZrTavroHookup::FinalizeTavroHookup(ZrPtr<ITavro>& ATavro) {
+void shell::TZrTavroHookup::FinalizeTavroHookup(ZrPtr<ITavro>& ATavro) {
     if (ATavro) {
         ATavro->Disconnect();
         ATavro->SetOnDisconnected(nullptr);

@@ -9,6 +9,8 @@
 #include "core/contracts/IContext.h"
 #include "tavroint/include/ITavro.h"
 
+namespace shell {
+
 // The market ids a principal may receive, in the order the quote servers
 // expect (always starting with 1; an id may appear twice).
 std::vector<std::int32_t> TavroMarketRights(IZrPrincipal* APrincipal);
@@ -20,6 +22,8 @@ std::string ParseServerList(const std::string& AText);
 // Opens the market-data object of the data mode: the interface library's
 // CreateTavroData (tests hand in a double).
 using TCreateTavroData = std::function<ZrPtr<ITavro>()>;
+
+}  // namespace shell
 
 // Configures the market-data object for the logged-in user: quote servers,
 // markets, proxy; re-chooses the servers when the connection drops, and
@@ -46,6 +50,8 @@ private:
     std::string FLastPort;
 };
 
+namespace shell {
+
 // The hookup the application object keeps: creates, configures and connects
 // the object (ATavro stays null when the library gives none), and at the
 // end disconnects it and saves the servers. A second finalisation does
@@ -61,3 +67,5 @@ private:
     // hookup ends finds the helper alive or gone, never half freed.
     std::shared_ptr<TZrTavroHelper> FHelper;
 };
+
+}  // namespace shell

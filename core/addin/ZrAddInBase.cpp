@@ -8,7 +8,7 @@ namespace {
 
 struct ModuleApp {
     ZrHandle handle = 0;
-    TZrUserAddInBase* exceptionAddIn = nullptr;
+    core::Weak<TZrUserAddInBase> exceptionAddIn;
     std::function<void(const std::string&)> plainMessageBox;
 };
 
@@ -24,11 +24,18 @@ namespace ZrModuleApplication {
 ZrHandle Handle() { return app().handle; }
 void SetHandle(ZrHandle AHandle) { app().handle = AHandle; }
 
-void HandleException(void* Sender, const std::exception& E) {
-    if (app().exceptionAddIn)
-        app().exceptionAddIn->HandleException(Sender, E);
-    else
-        ShowPlainMessage(E.what());
+void HandleException(void* Sender, const std::exception& E) noexcept {
+    try {
+        if (TZrUserAddInBase* addIn = app().exceptionAddIn.get())
+            addIn->HandleException(Sender, E);
+        else
+            ShowPlainMessage(E.what());
+    } catch (...) {
+        // The error box itself failed: the trace log is the last resort.
+        try {
+            core::ZrTrace(std::string("Unhandled exception: ") + E.what());
+        } catch (...) {}
+    }
 }
 
 void SetPlainMessageBox(std::function<void(const std::string&)> AShow) { app().plainMessageBox = std::move(AShow); }
@@ -37,19 +44,16 @@ void ShowPlainMessage(const std::string& AText) {
     if (app().plainMessageBox)
         app().plainMessageBox(AText);
     else
-        ZrTrace(AText);
+        core::ZrTrace(AText);
 }
 
 }  // namespace ZrModuleApplication
 
 TZrUserAddInBase::TZrUserAddInBase(const std::string& ADescription) : FDescription(ADescription) {
-    app().exceptionAddIn = this;
+    app().exceptionAddIn = core::Weak<TZrUserAddInBase>(this);
 }
 
-TZrUserAddInBase::~TZrUserAddInBase() {
-    if (app().exceptionAddIn == this)
-        app().exceptionAddIn = nullptr;
-}
+TZrUserAddInBase::~TZrUserAddInBase() = default;
 
 void TZrUserAddInBase::SetContext(IZrContext* Value) {
     FContext = Value;
@@ -68,10 +72,13 @@ void TZrUserAddInBase::AddCommand(TZrCommand* ACommand) {
 }
 
 void TZrUserAddInBase::AddAutoEvent(IZrAutoEventItem* AEvent) {
+    if (!AEvent)
+        return;
+    // Held first: the list keeps only a weak handle.
+    FEventList.emplace_back(AEvent);
     if (FContext)
         if (ZrPtr<IZrAutoEvent> events = FContext->GetEvents())
             events->Add(AEvent);
-    FEventList.push_back(AEvent);
 }
 
 void TZrUserAddInBase::UnRegisterCommands() {

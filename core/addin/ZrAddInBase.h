@@ -8,14 +8,15 @@
 #include "core/contracts/IAddIn.h"
 #include "core/contracts/IAutoEvent.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/ZrWeakHandle.h"
 
 class TZrCommand;
 
 // The base of every add-in object: keeps the description and the context,
-// owns the commands it registered so that it can take them back, and
-// receives its module's unhandled exceptions (the last add-in created in a
-// module does).
-class TZrUserAddInBase : public TZrRefCounted, public IZrAddIn {
+// owns the commands and auto events it registered so that it can take them
+// back, and receives its module's unhandled exceptions (the last add-in
+// created in a module does, while it lives).
+class TZrUserAddInBase : public TZrRefCounted, public IZrAddIn, public virtual core::WeakTarget {
 public:
     explicit TZrUserAddInBase(const std::string& ADescription);
     ~TZrUserAddInBase() override;
@@ -39,6 +40,8 @@ public:
     // Takes the command over: stamps it with the description, registers it
     // with the command manager and lists it. Null is ignored.
     void AddCommand(TZrCommand* ACommand);
+    // Adds the item to the auto-event list, which keeps only a weak handle:
+    // the add-in holds the item (a counted reference) from now on.
     void AddAutoEvent(IZrAutoEventItem* AEvent);
 
     // The module's exception handler: the context's DoException when there is
@@ -49,7 +52,7 @@ public:
 
 protected:
     std::vector<TZrCommand*> FCommandList;
-    std::vector<IZrAutoEventItem*> FEventList;
+    std::vector<ZrPtr<IZrAutoEventItem>> FEventList;
     std::string FDescription;
     ZrPtr<IZrContext> FContext;
 };
@@ -61,8 +64,8 @@ namespace ZrModuleApplication {
 ZrHandle Handle();
 void SetHandle(ZrHandle AHandle);
 // Hands an exception of an event handler to the module's add-in (or the plain
-// message box when the module has none).
-void HandleException(void* Sender, const std::exception& E);
+// message box when the module has none). Never throws.
+void HandleException(void* Sender, const std::exception& E) noexcept;
 // What shows a message without a context; by default the trace log.
 void SetPlainMessageBox(std::function<void(const std::string&)> AShow);
 void ShowPlainMessage(const std::string& AText);

@@ -26,7 +26,7 @@ TZrSessionExports TZrSessionExports::From(const platform::DynLib& L) {
     return e;
 }
 
-std::filesystem::path ZrUserRuntimeDir() {
+std::filesystem::path core::ZrUserRuntimeDir() {
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
         return x;
     std::filesystem::path dir = "/tmp/tarsk-" + std::to_string(getuid());
@@ -75,12 +75,13 @@ TZrAuthCenter* TZrAuthCenter::InitInstance(IZrContext* AContext, const TZrSessio
 void TZrAuthCenter::FreeInstance() { instance().reset(); }
 
 bool TZrAuthCenter::IsValidInstance() {
+    FThread.check();
     if (FChecked)
         return FIsValidInstance;
     FChecked = true;
     std::filesystem::path file;
     try {
-        file = ZrUserRuntimeDir() / (tools::GetInstanceMutexName() + ".lock");
+        file = core::ZrUserRuntimeDir() / (tools::GetInstanceMutexName() + ".lock");
     } catch (const std::exception&) {
         return FIsValidInstance = false;
     }
@@ -103,6 +104,7 @@ void TZrAuthCenter::ReleaseInstanceLock() {
 }
 
 TZrLoginStatus TZrAuthCenter::DoLogin(bool AIsAutoLogin) {
+    FThread.check();
     if (!FExports.Login)
         return lsFailed;
     auto status = static_cast<TZrLoginStatus>(FExports.Login(AIsAutoLogin ? 1 : 0));

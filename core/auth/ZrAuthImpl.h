@@ -6,6 +6,7 @@
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace platform {
 class DynLib;
@@ -79,9 +80,14 @@ private:
     ZrPtr<IZrUser> FUser;
     ZrPtr<IZrPrincipal> FPrincipal;
     ZrPtr<IZrSession> FSession;
+    platform::ThreadAffinity FThread;
 };
+
+namespace core {
 
 // The user's runtime folder for lock files: $XDG_RUNTIME_DIR, or else
 // /tmp/tarsk-<uid> created with mode 0700; throws when that folder belongs to
 // another user or is open to others.
 std::filesystem::path ZrUserRuntimeDir();
+
+}  // namespace core

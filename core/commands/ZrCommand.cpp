@@ -233,7 +233,7 @@ bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias, T
             }
         }
     } catch (const std::exception& e) {
-        ZrTrace(std::string("IsMatchOneText Exception:") + e.what());
+        core::ZrTrace(std::string("IsMatchOneText Exception:") + e.what());
     }
     return result;
 }

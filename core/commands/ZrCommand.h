@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/contracts/ZrTypes.h"
+#include "core/contracts/ZrWeakHandle.h"
 
 // The parameters of one command execution: lines "name=value", names compared
 // ignoring case.
@@ -48,8 +49,9 @@ struct TZrMatchInfo {
 };
 
 // Everything a user can start. Not reference counted: its creator (as a rule
-// the add-in) owns it; the command manager only indexes it.
-class TZrCommand {
+// the add-in) owns it; the command manager only indexes it, by weak handle,
+// so a command freed without being removed is no longer found.
+class TZrCommand : public virtual core::WeakTarget {
 public:
     TZrCommand(std::uint32_t ACommandID, const std::string& ACommandName, const std::string& AFunctionID);
     TZrCommand(std::uint32_t ACommandId, const std::string& ACommandName, const std::string& AFunctionID,

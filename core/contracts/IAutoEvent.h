@@ -4,10 +4,13 @@
 #include <string>
 
 #include "core/contracts/ZrInterface.h"
+#include "core/contracts/ZrWeakHandle.h"
 
 enum TZrAutoEventType : std::uint8_t { aetStartup, aetCondition, aetExit };
 
-class ZR_INTERFACE IZrAutoEventItem : public virtual IZrUnknown {
+// An item carries the weak handle the auto-event list keeps of it; whoever
+// added it (as a rule its add-in) holds it.
+class ZR_INTERFACE IZrAutoEventItem : public virtual IZrUnknown, public virtual core::WeakTarget {
 public:
     virtual std::string GetName() = 0;
     virtual TZrAutoEventType GetEventType() = 0;
@@ -15,7 +18,8 @@ public:
     virtual void Fire() = 0;
 };
 
-// The list of automatic events; it holds its items by counted reference.
+// The list of automatic events. It keeps weak handles of its items: an item
+// that is freed leaves the list by itself.
 class ZR_INTERFACE IZrAutoEvent : public virtual IZrUnknown {
 public:
     virtual std::int32_t GetCount() = 0;

@@ -34,6 +34,20 @@ inline TPoint AnchoredTopLeft(TPoint APos, TZrAnchor AAnchor, std::int32_t W, st
     return APos;
 }
 
+namespace core {
+
+// The character smart input opens with for a key (a virtual-key code, as
+// the Qt boundary gives it): the numeric keypad's keys type their digits,
+// every other key its own code (letters as capitals).
+inline char32_t SmartInputFirstChar(std::uint16_t AVirtualKey) {
+    constexpr std::uint16_t kNumpad0 = 0x60, kNumpad9 = 0x69;
+    if (AVirtualKey >= kNumpad0 && AVirtualKey <= kNumpad9)
+        return U'0' + (AVirtualKey - kNumpad0);
+    return AVirtualKey;
+}
+
+}  // namespace core
+
 // One top-level window that hosts child pages.
 class ZR_INTERFACE IZrMasterPage : public virtual IZrUnknown {
 public:

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/contracts/ZrInterface.h"
+#include "core/contracts/ZrWeakHandle.h"
 
 enum TZrDataType : std::uint8_t { dtSnapshot, dtReal, dtDelayed };
 
@@ -47,7 +48,9 @@ inline const std::string& DataReqBody(const TZrDataReq& r) {
     return r.FPostStream.empty() ? r.FPostData : r.FPostStream;
 }
 
-class ZR_INTERFACE IZrSubscriber : public virtual IZrUnknown {
+// A subscriber carries the weak handle the publisher keeps of it: one that is
+// destroyed while subscribed is dropped, never called.
+class ZR_INTERFACE IZrSubscriber : public virtual IZrUnknown, public virtual core::WeakTarget {
 public:
     // Called on the main thread; AData is valid during the call only.
     virtual void DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view AData) = 0;

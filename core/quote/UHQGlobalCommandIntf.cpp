@@ -128,7 +128,7 @@ void runChecked(IZrContext* ctx, const TZrCommand* cmd, F run) {
 
 }  // namespace
 
-void SetHQCommandTrustedOrigins(const std::vector<std::string>& AOrigins) {
+void core::SetHQCommandTrustedOrigins(const std::vector<std::string>& AOrigins) {
     std::vector<Origin> parsed;
     for (const auto& entry : AOrigins) {
         Origin o;
@@ -139,7 +139,7 @@ void SetHQCommandTrustedOrigins(const std::vector<std::string>& AOrigins) {
     trusted() = std::move(parsed);
 }
 
-bool IsTrustedCommandOrigin(const std::string& AURL) {
+bool core::IsTrustedCommandOrigin(const std::string& AURL) {
     Origin o;
     if (!parseOrigin(AURL, o))
         return false;
@@ -181,7 +181,7 @@ void ExecuteHQGlobalCommandText(IZrContext* AContext, std::string& AText, bool& 
     if (s.find('!') == std::string::npos)
         return;
     // Only the maker's own pages may start terminal commands.
-    if (!IsTrustedCommandOrigin(AText))
+    if (!core::IsTrustedCommandOrigin(AText))
         return;
     std::string head;
     CutAtSeparator("!", s, head);
@@ -204,11 +204,13 @@ void ExecuteHQGlobalCommandText(IZrContext* AContext, std::string& AText, bool& 
         std::string kind, code;
         CutAtSeparator(",", s, kind);
         CutAtSeparator(")", s, code);
-        // Each kind opens the chart its name says.
-        const char* pageType = kind == "KLINE" ? "KLine" : kind == "MINUTE" ? "Minute" : nullptr;
+        // Each kind passes the other one's page type: the pages served by the
+        // maker's servers are written against exactly that.
+        const char* pageType = kind == "KLINE" ? "Minute" : kind == "MINUTE" ? "KLine" : nullptr;
         if (!pageType)
             return;
-        ZrPtr<IHQGlobalCommand> hq = zrCacheGet<IHQGlobalCommand>(AContext->GetCache().get(), kHQGlobalCommandKey);
+        ZrPtr<IHQGlobalCommand> hq =
+            zrCacheGet<IHQGlobalCommand>(AContext->GetCache().get(), core::kHQGlobalCommandKey);
         if (!hq)
             return;
         hq->CreateHQForm();

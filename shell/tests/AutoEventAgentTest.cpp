@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "platform/time/Clock.h"
 #include "shell/uAutoEventAgent.h"
 
@@ -30,7 +32,7 @@ class AutoEventAgentTest : public ::testing::Test {
 protected:
     // Lets the clock pass one interval and runs what the timer posted.
     void minute() {
-        clock.advance(kAutoEventCheckIntervalMs);
+        clock.advance(shell::kAutoEventCheckIntervalMs);
         timers.settle();
         main.pump();
     }
@@ -80,7 +82,7 @@ TEST_F(AutoEventAgentTest, ConditionEventsFireOncePerIntervalWhileEnabled) {
     EXPECT_EQ(yes->fired, 0);  // disabled
 
     agent.SetEnabled(true);
-    clock.advance(kAutoEventCheckIntervalMs - 1);
+    clock.advance(shell::kAutoEventCheckIntervalMs - 1);
     timers.settle();
     main.pump();
     EXPECT_EQ(yes->fired, 0);
@@ -111,6 +113,68 @@ TEST_F(AutoEventAgentTest, AnItemMayRemoveItselfWhileFiringAndAThrowingItemKeeps
     minute();
     EXPECT_EQ(once->fired, 1);
     EXPECT_EQ(thrower->fired, 2);
+}
+
+// An item freed while listed (its add-in unloaded without removing it) is
+// neither listed nor fired; under AddressSanitizer a call would stop the test.
+TEST_F(AutoEventAgentTest, AFreedItemLeavesTheListByItself) {
+    auto kept = zrMake<Item>("kept", aetCondition);
+    auto gone = zrMake<Item>("gone", aetCondition);
+    agent.Add(kept.get());
+    agent.Add(gone.get());
+    gone = nullptr;
+    EXPECT_EQ(agent.GetCount(), 1);
+    EXPECT_EQ(agent.GetEventByName("gone"), nullptr);
+    EXPECT_EQ(agent.GetEvent(0), ZrPtr<IZrAutoEventItem>(kept.get()));
+    agent.FireStartupEvents();
+    agent.SetEnabled(true);
+    minute();
+    EXPECT_EQ(kept->fired, 1);
+    // The name is free again.
+    auto again = zrMake<Item>("GONE", aetExit);
+    agent.Add(again.get());
+    EXPECT_EQ(agent.GetCount(), 2);
+}
+
+// An item that fires may free another that is due in the same pass.
+TEST_F(AutoEventAgentTest, AnItemFreedByAnEarlierOneDoesNotFire) {
+    auto first = zrMake<Item>("first", aetStartup);
+    auto second = zrMake<Item>("second", aetStartup);
+    first->onFire = [&] { second = nullptr; };
+    agent.Add(first.get());
+    agent.Add(second.get());
+    agent.FireStartupEvents();
+    EXPECT_EQ(first->fired, 1);
+    EXPECT_EQ(agent.GetCount(), 1);
+}
+
+class EventsContext : public zrfakes::Context {
+public:
+    explicit EventsContext(IZrAutoEvent* AEvents) : events(AEvents) {}
+    ZrPtr<IZrAutoEvent> GetEvents() override { return events; }
+    IZrAutoEvent* events;
+};
+
+class EventAddIn : public TZrUserAddInBase {
+public:
+    EventAddIn() : TZrUserAddInBase("Events") {}
+    void RegisterCommands() override {}
+    void RegisterAutoEvents() override { AddAutoEvent(zrMake<Item>("tick", aetStartup).get()); }
+};
+
+// The add-in holds the items it added: they stay listed while it lives and
+// go with it.
+TEST_F(AutoEventAgentTest, AnAddInsItemsLiveAsLongAsTheAddIn) {
+    auto ctx = zrMake<EventsContext>(&agent);
+    auto addin = zrMake<EventAddIn>();
+    addin->SetContext(ctx.get());
+    addin->RegisterAutoEvents();
+    ASSERT_EQ(agent.GetCount(), 1);
+    agent.FireStartupEvents();
+    EXPECT_EQ(static_cast<Item*>(agent.GetEvent(0).get())->fired, 1);
+    addin = nullptr;
+    EXPECT_EQ(agent.GetCount(), 0);
+    agent.FireStartupEvents();
 }
 
 }  // namespace

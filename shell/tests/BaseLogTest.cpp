@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace shell;
+
 using namespace shelltest;
 
 TEST(AuditMessageTest, PairsAreTrimmedAndBracketed) {

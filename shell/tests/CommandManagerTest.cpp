@@ -33,6 +33,19 @@ private:
     std::vector<std::string>* log_;
 };
 
+// A security command as the session library makes them: known by its
+// interface and placed by its stock type.
+class SecurityCommand : public TZrCommand, public IZrSecurityCommand {
+public:
+    SecurityCommand(std::uint32_t id, const std::string& code, std::string stockType)
+        : TZrCommand(id, code, ""), stockType_(std::move(stockType)) {}
+    std::string GetStockType() const override { return stockType_; }
+    void Execute(TZrParamInfo*) override {}
+
+private:
+    std::string stockType_;
+};
+
 class FakeAudit : public TZrRefCounted, public IBaseLog {
 public:
     void WriteAuditLog(const std::string& text, const std::string& kind, const TStringList& names,
@@ -42,7 +55,7 @@ public:
     std::vector<std::string> records;
 };
 
-class FakeHost : public IZrCommandManagerHost {
+class FakeHost : public shell::IZrCommandManagerHost {
 public:
     IBaseLog* GetAuditLog() override { return audit.get(); }
     void SetMasterPageCommandState(TZrCommand* c) override { stateChanges.push_back(c); }
@@ -282,12 +295,6 @@ TEST_F(CommandManagerTest, Catalogs) {
               "<R StockType=\"X\" Suffix=\"\" CatalogOrd=\"99\"/>"
               "</CommandCatalogs>");
     mgr = std::make_unique<TZrCommandManager>(&host, dir / "inst/etc/CommandCatalogs.xml");
-    // Security commands are told apart by their stock type.
-    mgr->CatalogConfig().SetStockTypeProbe([](const TZrCommand* c) -> std::optional<std::string> {
-        if (c->FunctionID() == "SEC")
-            return c->FunctionId2();
-        return std::nullopt;
-    });
     struct Case {
         std::uint32_t id;
         const char* name;
@@ -299,12 +306,55 @@ TEST_F(CommandManagerTest, Catalogs) {
         {500005, "NOSUFFIX", "A", wccRest},     {500006, "X1", "X", wccRest},
         {100000, "SECTOR", nullptr, wccSector}, {99999, "FUNC", nullptr, wccFunction},
     };
+    std::vector<std::unique_ptr<TZrCommand>> made;
     for (const Case& c : cases) {
-        cmds.push_back(
-            std::make_unique<RecCommand>(c.id, c.name, &log, c.stockType ? "SEC" : "", c.stockType ? c.stockType : ""));
-        mgr->RegisterCommand(cmds.back().get());
-        EXPECT_EQ(cmds.back()->CommandCatalog(), c.expected) << c.name;
+        // Security commands are known by the interface the session library's
+        // implement, with no hook to set up first.
+        if (c.stockType)
+            made.push_back(std::make_unique<SecurityCommand>(c.id, c.name, c.stockType));
+        else
+            made.push_back(std::make_unique<RecCommand>(c.id, c.name, &log));
+        mgr->RegisterCommand(made.back().get());
+        EXPECT_EQ(made.back()->CommandCatalog(), c.expected) << c.name;
     }
+}
+
+// Commands freed without being removed (an add-in that went without
+// unregistering) are found no more; the ids and names they held are free.
+TEST_F(CommandManagerTest, AFreedCommandIsNoLongerFound) {
+    page(1);
+    add(11, "A");
+    auto gone = std::make_unique<RecCommand>(12, "GONE", &log);
+    mgr->RegisterCommand(gone.get());
+    mgr->DoCommand(12, nullptr);
+    gone.reset();
+    EXPECT_EQ(mgr->GetCommandByID(12), nullptr);
+    EXPECT_EQ(mgr->GetCommandByName("GONE"), nullptr);
+    EXPECT_EQ(mgr->GetCount(), 1);
+    EXPECT_EQ(mgr->GetCommand(1), nullptr);
+    log.clear();
+    mgr->DoCommand(12, nullptr);
+    mgr->DoCommand("GONE", nullptr);
+    mgr->DoLastCommand();  // the history entry of the freed command runs nothing
+    EXPECT_TRUE(log.empty());
+
+    RecCommand* next = add(12, "Gone");
+    EXPECT_EQ(mgr->GetCommandByID(12), next);
+    EXPECT_EQ(mgr->GetCommandByName("GONE"), next);
+    mgr->UnRegisterAllCommand();  // logs only the living
+    EXPECT_EQ(mgr->GetCount(), 2);
+}
+
+// The state-change hook a command keeps after its manager is gone does
+// nothing, for indexed commands and for a second command of an id alike.
+TEST_F(CommandManagerTest, AHookOutlivingItsManagerDoesNothing) {
+    RecCommand* first = add(2001, "FIRST");
+    RecCommand* dupId = add(2001, "SECOND");
+    mgr.reset();
+    first->SetCaption("x");
+    dupId->SetCaption("y");
+    dupId->SetEnabled(false);
+    EXPECT_TRUE(host.stateChanges.empty());
 }
 
 TEST_F(CommandManagerTest, UnRegisterAllFreesTheAddinsCommands) {

@@ -34,8 +34,8 @@ TEST_F(ConfigurationTest, MissingFilesGiveDefaultsAndSavingCreatesTheUsersFile) 
     next.LoadEnvironmentSettings();
     EXPECT_EQ(next.GetLocale(), "ENU");
     EXPECT_FALSE(next.IsRemindMe());
-    EXPECT_EQ(ResourceLanguageOf(next.GetLocale()), 1033);
-    EXPECT_EQ(ResourceLanguageOf("CHS"), 2052);
+    EXPECT_EQ(shell::ResourceLanguageOf(next.GetLocale()), 1033);
+    EXPECT_EQ(shell::ResourceLanguageOf("CHS"), 2052);
 }
 
 TEST_F(ConfigurationTest, InstalledFileIsReadAndItsOtherSectionsSurviveTheUsersCopy) {
@@ -71,13 +71,13 @@ TEST_F(ConfigurationTest, LocalTimeSwitch) {
 TEST_F(ConfigurationTest, SelectLocaleAsksOnlyWhenRemindedAndWritesAPositiveAnswer) {
     int asked = 0;
     std::string preselected;
-    auto english = [&](const std::string& current, TZrLocaleChoice& choice) {
+    auto english = [&](const std::string& current, shell::TZrLocaleChoice& choice) {
         ++asked;
         preselected = current;
         choice = {"ENU", false};
         return true;
     };
-    auto cancel = [&](const std::string&, TZrLocaleChoice&) {
+    auto cancel = [&](const std::string&, shell::TZrLocaleChoice&) {
         ++asked;
         return false;
     };

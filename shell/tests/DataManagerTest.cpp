@@ -70,7 +70,7 @@ std::unique_ptr<TZrDataReq> req(const std::string& action, TZrDataType type = dt
 class DataManagerTest : public ::testing::Test {
 protected:
     DataManagerTest() {
-        TZrDataManagerSettings s;
+        shell::TZrDataManagerSettings s;
         s.RefreshPassMs = 1;
         s.RetryFirstDelayMs = 100;
         s.RetryMaxDelayMs = 400;
@@ -143,12 +143,12 @@ TEST_F(DataManagerTest, RequestsThatDifferInTheirBodiesNeverShareAnAnswer) {
     r2->FIsPost = true;
     r2->FPostData = "same";
     r2->FPostStream = "two";
-    EXPECT_NE(DataRequestKey(*r1), DataRequestKey(*r2));
+    EXPECT_NE(shell::DataRequestKey(*r1), shell::DataRequestKey(*r2));
     // Field boundaries count: "a::b" + "" is not "a" + ":b".
     auto k1 = req("a::b");
     auto k2 = req("a");
     k2->FPostData = ":b";
-    EXPECT_NE(DataRequestKey(*k1), DataRequestKey(*k2));
+    EXPECT_NE(shell::DataRequestKey(*k1), shell::DataRequestKey(*k2));
 
     mgr->SubscribeData(std::move(r1), &a);
     mgr->SubscribeData(std::move(r2), &b);
@@ -231,6 +231,45 @@ TEST_F(DataManagerTest, AThrowingPoolGivesFailedAndProgressIsReportedInPercent) 
     ASSERT_TRUE(until([&] { return a.got.size() == 2; }));
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{3, 25}}));  // 50 of 200 bytes
     mgr->UnSubscribeData(&a);
+}
+
+// A page that Qt deletes while it still has requests is never called again
+// (under AddressSanitizer a call would stop the test at once), and an item
+// whose subscribers are all gone is dropped as if they had withdrawn.
+TEST_F(DataManagerTest, ASubscriberFreedWithoutWithdrawingIsNeverCalled) {
+    a.AddRef();
+    auto* page = new Sub;
+    mgr->SubscribeData(req("/block"), page);
+    mgr->SubscribeData(req("/block"), &a);
+    ASSERT_TRUE(testkit::waitFor([&] { return pool->fetches("/block") == 1; }));
+    delete page;
+    pool->released = true;
+    ASSERT_TRUE(until([&] { return a.got.size() == 1; }));  // the living one still gets it
+    EXPECT_EQ(mgr->ItemCount(), 1u);
+
+    // A real-time request of a freed page is fetched no more.
+    auto* ticker = new Sub;
+    mgr->SubscribeData(req("/rt", dtReal, 5), ticker);
+    ASSERT_TRUE(until([&] { return ticker->got.size() == 1; }));
+    delete ticker;
+    clock.advance(5000);
+    ASSERT_TRUE(until([&] { return mgr->ItemCount() == 1; }));
+    passes();
+    EXPECT_EQ(pool->fetches("/rt"), 1);
+
+    // A new subscriber is not taken for a freed one whose address it may
+    // reuse (the allocator tends to hand the same block out again).
+    auto* first = new Sub;
+    mgr->SubscribeData(req("/x"), first);
+    delete first;
+    auto second = std::make_unique<Sub>();
+    bool ok = false;
+    mgr->SubscribeData(req("/x"), second.get(), ok);
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(until([&] { return second->got.size() == 1; }));
+    mgr->UnSubscribeData(second.get());
+    mgr->UnSubscribeData(&a);
+    EXPECT_EQ(mgr->ItemCount(), 0u);
 }
 
 TEST_F(DataManagerTest, DestroyingWhileFetchingWaitsForTheFetch) {

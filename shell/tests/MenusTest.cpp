@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace shell;
+
 TMbMenuItem item(std::int32_t id, const char* cn, const char* en, char key = ' ') {
     TMbMenuItem i;
     i.FID = id;

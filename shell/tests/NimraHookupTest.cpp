@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace shell;
+
 using namespace shelltest;
 
 // A messaging client that records its settings and lets the test raise its events.
@@ -209,7 +211,7 @@ TEST_F(NimraHookupTest, TheBroadcasterFansEventsOutAndHandsTheErrorCodeBack) {
 
 TEST_F(NimraHookupTest, StatusCountersChangeOnlyOnTheMainThread) {
     platform::MsgTarget main;
-    auto cache = zrMake<TZrCache>();
+    auto cache = zrMake<cachelib::TZrCache>();
     auto b = zrMake<TZrNimraEventsBroadCastImpl>(fake);
     cache->SetObject("IZrNimraEventsBroadcast", ZrPtr<IZrNimraEventsBroadcast>(b.get()));
     TZrNimraStatusModel model(main.handle());

@@ -18,13 +18,29 @@ TEST(FormHandlerTest, FirstHandleOfANameStays) {
     EXPECT_EQ(h.GetFormHandle("none"), 0);
 }
 
-TEST(FrameworkEventTest, OnlyTheLastHandlerIsKept) {
+// The owner of a handler, as an add-in is.
+class Owner : public core::WeakTarget {
+public:
+    int calls = 0;
+};
+
+TEST(FrameworkEventTest, OnlyTheLastHandlerIsKeptAndOnlyWhileItsOwnerLives) {
     TZrFrameworkEvent e;
+    e.OnAddinFinished()(nullptr);  // none set: nothing happens
     int which = 0;
-    e.SetAddinFinishedEvent([&](void*) { which = 1; });
-    e.SetAddinFinishedEvent([&](void*) { which = 2; });
+    Owner first;
+    e.SetAddinFinishedEvent({first, [&](void*) { which = 1; }});
+    e.SetAddinFinishedEvent({first, [&](void*) { which = 2; }});
     e.OnAddinFinished()(nullptr);
     EXPECT_EQ(which, 2);
+
+    // An add-in unloaded before the shell calls it back: its handler would
+    // touch the freed add-in, so it is not called.
+    auto gone = std::make_unique<Owner>();
+    e.SetAddinFinishedEvent({*gone, [o = gone.get()](void*) { ++o->calls; }});
+    gone.reset();
+    EXPECT_FALSE(e.OnAddinFinished());
+    e.OnAddinFinished()(nullptr);
 }
 
 TEST(ConnectionManagerTest, ServerKeysAndSessionCookie) {

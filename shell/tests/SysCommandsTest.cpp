@@ -9,7 +9,7 @@ namespace {
 
 using namespace shelltest;
 
-class RecordingHost : public IZrSysCommandHost {
+class RecordingHost : public shell::IZrSysCommandHost {
 public:
     void ShowAbout() override { calls.push_back("about"); }
     void ShowServersInfo(IZrSession*) override { calls.push_back("servers"); }
@@ -17,12 +17,12 @@ public:
     void SwitchFullScreen() override { calls.push_back("fullscreen"); }
     void ShowNimraStatus() override { calls.push_back("nimra"); }
     void ShowLayoutDesigner(IZrMasterPage*, const std::string& user) override { calls.push_back("layout " + user); }
-    void PostSwitchLanguage(std::uintptr_t w) override { calls.push_back("lang " + std::to_string(w)); }
+    void PostSwitchLanguage(const std::string& locale) override { calls.push_back("lang " + locale); }
     void RunTool(const std::string& p) override { calls.push_back(p); }
     std::vector<std::string> calls;
 };
 
-class NullCommandHost : public IZrCommandManagerHost {
+class NullCommandHost : public shell::IZrCommandManagerHost {
 public:
     IBaseLog* GetAuditLog() override { return nullptr; }
     void SetMasterPageCommandState(TZrCommand*) override {}
@@ -81,8 +81,9 @@ TEST_F(SysCommandsTest, RegistersTheTableAndRunsEachThroughTheHost) {
     for (std::uint32_t id : {101u, 102u, 500u, 501u, 106u, 512u, 111u, 112u, 113u, 114u, 115u, 121u, 122u, 123u, 124u})
         mgr.DoCommand(id, nullptr);
     EXPECT_EQ(closed, (std::vector<int>{2, 1}));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"about", "servers", "functions", "fullscreen", "nimra", "layout u1",
-                                                    "lang 0", "excel.exe", "winword.exe", "calc.exe", "notepad.exe"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"about", "servers", "functions", "fullscreen", "nimra", "layout u1", "lang ENU",
+                                        "excel.exe", "winword.exe", "calc.exe", "notepad.exe"}));
     EXPECT_EQ(cfg.sets, (std::vector<TZrConfigTypeSet>{1, 2, 8}));
     EXPECT_EQ(mgr.CurrentHistory()->Count(), 0);  // no system command enters the history
 
@@ -99,7 +100,7 @@ TEST_F(SysCommandsTest, PlovanUsersHaveNoAboutAndEnglishShowsTheChineseSwitch) {
     EXPECT_EQ(mgr.GetCount(), 14);
     EXPECT_EQ(mgr.GetCommandByID(115)->Caption(), "切换到中文");
     mgr.DoCommand(115, nullptr);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"lang 1"});
+    EXPECT_EQ(host.calls, std::vector<std::string>{"lang CHS"});
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace shell;
+
 using namespace shelltest;
 
 // Records every call as a line.

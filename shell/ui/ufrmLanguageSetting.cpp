@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/ui/ZrQtBoundary.h"
+
 TfrmLanguageSetting::TfrmLanguageSetting(QWidget* AParent) : QDialog(AParent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFont(QFont(QString::fromUtf8("宋体"), 9));
@@ -24,7 +26,7 @@ TfrmLanguageSetting::TfrmLanguageSetting(QWidget* AParent) : QDialog(AParent) {
     Button1->setGeometry(184, 8, 66, 24);
     cbRemember = new QCheckBox(QStringLiteral("Never Prompt"), this);
     cbRemember->setGeometry(72, 40, 120, 18);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { Button1Click(); }); });
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -41,7 +43,7 @@ void TfrmLanguageSetting::Button1Click() {
     accept();
 }
 
-bool ShowLanguageDialog(const std::string& ACurrentLocale, TZrLocaleChoice& AChoice) {
+bool shell::ShowLanguageDialog(const std::string& ACurrentLocale, TZrLocaleChoice& AChoice) {
     TfrmLanguageSetting dlg;
     dlg.SetLocaleSelected(ACurrentLocale);
     if (dlg.exec() != QDialog::Accepted)

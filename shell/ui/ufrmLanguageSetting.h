@@ -35,5 +35,9 @@ private:
     std::string FLocaleSelected = "CHS";
 };
 
+namespace shell {
+
 // The dialog as the configuration's SelectLocale asks it (modal).
 bool ShowLanguageDialog(const std::string& ACurrentLocale, TZrLocaleChoice& AChoice);
+
+}  // namespace shell

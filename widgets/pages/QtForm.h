@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-namespace core::ui {
+namespace widgets {
 
 template <class Interface>
 class TZrQtForm : public QWidget, public Interface {
@@ -62,4 +62,4 @@ public:
     void PageResized(std::int32_t, std::int32_t) override {}
 };
 
-}  // namespace core::ui
+}  // namespace widgets

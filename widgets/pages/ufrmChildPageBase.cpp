@@ -4,19 +4,43 @@
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IMasterPage.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "widgets/QtKeys.h"
 
-namespace core::ui {
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace widgets {
+
+static_assert(kUserMessageEvent > QEvent::User && kUserMessageEvent <= QEvent::MaxUser);
+
+void PostUserMessage(QWidget* APage) {
+    if (APage)
+        QCoreApplication::postEvent(APage, new QEvent(static_cast<QEvent::Type>(kUserMessageEvent)));
+}
 
 TfrmChildPageBase::TfrmChildPageBase(QWidget* parent) : TZrQtChildPage(parent) {}
 
-TfrmChildPageBase::~TfrmChildPageBase() = default;
+TfrmChildPageBase::~TfrmChildPageBase() {
+    // Before the widgets go: no answer may reach a page that is being freed.
+    WithdrawWeakHandles();
+}
 
 ZrPtr<IZrContext> TfrmChildPageBase::PageContext() {
     const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
     return addIn ? addIn->GetContext() : nullptr;
 }
 
+bool TfrmChildPageBase::event(QEvent* e) {
+    if (e->type() != static_cast<QEvent::Type>(kUserMessageEvent))
+        return TZrQtChildPage::event(e);
+    core::Guarded(this, [this] { DoUserMessage(); });
+    return true;
+}
+
 void TfrmChildPageBase::Hide() {
+    FThread.check();
     hide();
     const ZrPtr<IZrContext> context = PageContext();
     if (!context)
@@ -44,13 +68,15 @@ bool TfrmChildPageBase::ReBuildToolBar() {
 }
 
 void TfrmChildPageBase::InternalReqData(std::unique_ptr<TZrDataReq> ADataReq) {
+    FThread.check();
     const ZrPtr<IZrContext> context = PageContext();
     const ZrPtr<IZrPublisher> publisher = context ? context->GetPublisher() : nullptr;
     if (publisher)
         publisher->SubscribeData(std::move(ADataReq), static_cast<IZrSubscriber*>(this));
 }
 
-ZrPtr<IZrSecurity> TfrmChildPageBase::ShowSmartInputAt(QWidget* AControl, std::uint16_t AKey) {
+ZrPtr<IZrSecurity> TfrmChildPageBase::ShowSmartInputAt(QWidget* AControl, const QKeyEvent& AKey) {
+    FThread.check();
     const ZrPtr<IZrContext> context = PageContext();
     const ZrPtr<IZrMasterPage> master = context ? context->GetActiveMasterPage() : nullptr;
     if (!AControl || !master)
@@ -58,9 +84,7 @@ ZrPtr<IZrSecurity> TfrmChildPageBase::ShowSmartInputAt(QWidget* AControl, std::u
     // The control's left edge, one pixel below its bottom, on the screen.
     const QPoint local = AControl->mapTo(this, QPoint(0, AControl->height() + 1));
     const QPoint screen = mapToGlobal(local);
-    char32_t ch = AKey;
-    if (AKey >= 96 && AKey <= 105)
-        ch = char32_t(AKey - 96 + '0');
+    const char32_t ch = core::SmartInputFirstChar(VirtualKeyFromQt(AKey));
     TZrCommand* command = master->ShowSmartInputEx(TPoint{screen.x(), screen.y()}, anTopLeft, ch, true);
     if (!command)
         return nullptr;
@@ -68,4 +92,4 @@ ZrPtr<IZrSecurity> TfrmChildPageBase::ShowSmartInputAt(QWidget* AControl, std::u
     return cache ? cache->GetSecurity(command->CommandName()) : nullptr;
 }
 
-}  // namespace core::ui
+}  // namespace widgets

@@ -3,12 +3,16 @@
 // TfrmChildPageBase: the base form of the pages that add-ins show inside a
 // master page. It answers IZrChildPage and IZrSubscriber with neutral
 // defaults, keeps the pressed tool button, hands data requests to the
-// publisher and withdraws them when hidden, and opens smart input below a
-// control. GUI thread only.
+// publisher and withdraws them when hidden, turns the user message into
+// DoUserMessage, and opens smart input below a control. GUI thread only.
+//
+// The publisher keeps only a weak handle of the page, so a page that Qt
+// closes and deletes while it still has requests is never called again.
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/IPublisher.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/QtForm.h"
 
 #include <QWidget>
@@ -18,8 +22,16 @@
 #include <string>
 
 class IZrSecurity;
+class QKeyEvent;
 
-namespace core::ui {
+namespace widgets {
+
+// The Qt event type of the pages' user message ("message 10000"): posting an
+// event of this type to a page runs its DoUserMessage.
+inline constexpr int kUserMessageEvent = 1000 + 10000;  // QEvent::User + 10000
+// Posts the user message to the page; it runs once the event loop gets to
+// it, and not at all when the page is deleted first.
+void PostUserMessage(QWidget* APage);
 
 class TfrmChildPageBase : public TZrQtChildPage, public IZrSubscriber {
 public:
@@ -43,23 +55,26 @@ public:
     // IZrSubscriber
     void DoDataReceive(const TZrDataReq*, TZrResponseStatus, std::string_view) override {}
 
-    // The page's user message (message 10000).
+    // The page's user message (kUserMessageEvent); what it means is each
+    // page's own.
     virtual void DoUserMessage() {}
     // Hands a request to the publisher with this page as subscriber.
     void InternalReqData(std::unique_ptr<TZrDataReq> ADataReq);
-    // Smart input just below `AControl` with `AKey` (a virtual-key code;
-    // the keypad digits 96..105 become '0'..'9') typed; the security the
-    // cache holds under the chosen command's name, or null when cancelled.
-    ZrPtr<IZrSecurity> ShowSmartInputAt(QWidget* AControl, std::uint16_t AKey);
+    // Smart input just below `AControl` with the key of `AKey` typed (the
+    // keypad digits give their digits); the security the cache holds under
+    // the chosen command's name, or null when cancelled.
+    ZrPtr<IZrSecurity> ShowSmartInputAt(QWidget* AControl, const QKeyEvent& AKey);
 
 protected:
     // The context the page works in: the module's add-in object's.
     virtual ZrPtr<IZrContext> PageContext();
+    bool event(QEvent* e) override;
 
 private:
     std::int32_t FDownIndex = 0;
     TDownIndexChangeEvent FOnDownIndexChange;
     TDownIndexChangeEvent FOnReBuildToolBar;
+    platform::ThreadAffinity FThread;
 };
 
-}  // namespace core::ui
+}  // namespace widgets

@@ -1,17 +1,15 @@
 #include "widgets/pages/ufrmPagrPageContainer.h"
 
-#include "core/addin/ZrAddInBase.h"
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ZrQtBoundary.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
-namespace core::ui {
+namespace widgets {
 
 TfrmPagrPageContainer::TfrmPagrPageContainer(QWidget* parent) : TZrQtChildPage(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -34,17 +32,24 @@ TfrmPagrPageContainer::TfrmPagrPageContainer(QWidget* parent) : TZrQtChildPage(p
     layout->addWidget(toolBar);
     layout->addWidget(Panel1, 1);
 
+    // Slots hand what they raise to the module's exception handler.
     QObject::connect(ToolButton1, &QToolButton::clicked, this, [this] {
-        if (FPagr)
-            FPagr->Back();
+        core::Guarded(this, [this] {
+            if (FPagr)
+                FPagr->Back();
+        });
     });
     QObject::connect(ToolButton2, &QToolButton::clicked, this, [this] {
-        if (FPagr)
-            FPagr->Next();
+        core::Guarded(this, [this] {
+            if (FPagr)
+                FPagr->Next();
+        });
     });
     QObject::connect(ToolButton3, &QToolButton::clicked, this, [this] {
-        if (FPagr)
-            FPagr->Home();
+        core::Guarded(this, [this] {
+            if (FPagr)
+                FPagr->Home();
+        });
     });
 }
 
@@ -79,24 +84,17 @@ void TfrmPagrPageContainer::createPagrPage() {
 
 void TfrmPagrPageContainer::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (FPagr)
-        return;
-    try {
-        createPagrPage();
-    } catch (const std::exception& ex) {
-        ZrModuleApplication::HandleException(this, ex);
-    }
+    if (!FPagr)
+        core::Guarded(this, [this] { createPagrPage(); });
 }
 
 void TfrmPagrPageContainer::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
-    try {
+    core::Guarded(this, [this] {
         const ZrPtr<IZrContext> context = ContainerContext();
         if (const ZrPtr<IZrMasterPage> master = context ? context->GetActiveMasterPage() : nullptr)
             master->SetIsCaptureKeyEvent(true);
-    } catch (const std::exception& ex) {
-        ZrModuleApplication::HandleException(this, ex);
-    }
+    });
 }
 
 void TfrmPagrPageContainer::SetPageLeft(std::int32_t Value) {
@@ -127,4 +125,4 @@ void TfrmPagrPageContainer::SetPageHeight(std::int32_t Value) {
     }
 }
 
-}  // namespace core::ui
+}  // namespace widgets

@@ -13,7 +13,7 @@
 
 class QToolButton;
 
-namespace core::ui {
+namespace widgets {
 
 class TfrmPagrPageContainer : public TZrQtChildPage {
 public:
@@ -56,4 +56,4 @@ private:
     TDownIndexChangeEvent FOnDownIndexChange;
 };
 
-}  // namespace core::ui
+}  // namespace widgets

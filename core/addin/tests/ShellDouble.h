@@ -42,6 +42,7 @@ public:
     ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
     ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
     ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
 };
 
 class Events : public TZrInterfacedObject, public IZrAutoEvent {

@@ -28,13 +28,13 @@ struct Cmd : TZrCommand {
 class GlobalCommandText : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetHQCommandTrustedOrigins({"https://news.maker.example", "http://*.maker.example:8080"});
+        core::SetHQCommandTrustedOrigins({"https://news.maker.example", "http://*.maker.example:8080"});
         ctx.cache->SetObject("IHQGlobalCommand", hq);
         for (auto* c : {&kline, &invoke, &free, &secret})
             ctx.commands.RegisterCommand(c);
         ctx.principal->rights = {"F_KLINE", "F_INVOKE"};
     }
-    void TearDown() override { SetHQCommandTrustedOrigins({}); }
+    void TearDown() override { core::SetHQCommandTrustedOrigins({}); }
 
     // Runs the text; returns the handled flag (starting false).
     bool run(const std::string& url) {
@@ -58,9 +58,9 @@ TEST_F(GlobalCommandText, TableOfTexts) {
     EXPECT_TRUE(run(std::string(kSite) + "!PAGE(KLINE,600000.SH)"));
     EXPECT_TRUE(run(std::string(kSite) + "!PAGE[MINUTE,'000001.SZ']"));
     EXPECT_TRUE(hq->created);
-    // Each kind opens the chart its name says.
+    // Each kind passes the other one's page type.
     EXPECT_EQ(hq->calls,
-              (std::vector<std::string>{"HQCMD_TECHANALYZE|600000.SH|KLine", "HQCMD_TECHANALYZE|000001.SZ|Minute"}));
+              (std::vector<std::string>{"HQCMD_TECHANALYZE|600000.SH|Minute", "HQCMD_TECHANALYZE|000001.SZ|KLine"}));
 
     EXPECT_TRUE(run(std::string(kSite) + "!COMMAND(2208)"));
     EXPECT_TRUE(run(std::string(kSite) + "!INVOKEWITHPARMS:BOND;110001.IB"));
@@ -71,7 +71,7 @@ TEST_F(GlobalCommandText, TableOfTexts) {
 
 TEST_F(GlobalCommandText, LowerCaseAddressIsUpperCasedFirst) {
     EXPECT_TRUE(run("https://news.maker.example/news/a!page(kline,600000.sh)"));
-    EXPECT_EQ(hq->calls, (std::vector<std::string>{"HQCMD_TECHANALYZE|600000.SH|KLine"}));
+    EXPECT_EQ(hq->calls, (std::vector<std::string>{"HQCMD_TECHANALYZE|600000.SH|Minute"}));
 }
 
 TEST_F(GlobalCommandText, IgnoredTextsLeaveTheFlag) {
@@ -110,7 +110,7 @@ TEST_F(GlobalCommandText, OnlyTrustedOriginsMayRunCommands) {
     EXPECT_TRUE(run("https://NEWS.maker.example:443/x!KLINE"));
     EXPECT_TRUE(run("http://a.b.maker.example:8080/x!KLINE"));
     EXPECT_EQ(ctx.commands.ran.size(), 2u);
-    SetHQCommandTrustedOrigins({});
+    core::SetHQCommandTrustedOrigins({});
     EXPECT_FALSE(run(std::string(kSite) + "!KLINE"));
 }
 

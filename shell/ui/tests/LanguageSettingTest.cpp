@@ -43,7 +43,7 @@ TEST(LanguageSettingTest, SelectLocaleThroughTheDialogWritesGlobalIni) {
                 d->Button1->click();
             }
     });
-    cfg.SelectLocale(ShowLanguageDialog);
+    cfg.SelectLocale(shell::ShowLanguageDialog);
     EXPECT_EQ(cfg.GetLocale(), "ENU");
     EXPECT_EQ(dir.read("user/etc/global.ini"), "[LOCALESETTING]\r\nLOCALE=ENU\r\nREMIND=0\r\n");
 }

@@ -1,21 +1,30 @@
 // The child-page base form against test doubles of the context.
 #include "widgets/pages/ufrmChildPageBase.h"
 
+#include "core/addin/ZrAddInBase.h"
 #include "core/commands/ZrCommand.h"
 #include "core/context/tests/ContextFakes.h"
+#include "core/contracts/ZrExceptions.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
-namespace core::ui {
+namespace widgets {
 namespace {
 
+// Keeps its subscribers as the shell's publisher does: by weak handle.
 class Publisher : public TZrRefCounted, public IZrPublisher {
 public:
     std::vector<std::string> subscribed;  // actions
+    std::vector<core::Weak<IZrSubscriber>> subscribers;
     std::vector<IZrSubscriber*> withdrawn;
-    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber*) override { subscribed.push_back(r->FAction); }
+    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber* s) override {
+        subscribed.push_back(r->FAction);
+        subscribers.emplace_back(s);
+    }
     void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber* s, bool& ok) override {
         SubscribeData(std::move(r), s);
         ok = true;
@@ -47,6 +56,13 @@ public:
 class Page : public TfrmChildPageBase {
 public:
     ZrPtr<Context> context{new Context};
+    int userMessages = 0;
+    bool throwInUserMessage = false;
+    void DoUserMessage() override {
+        ++userMessages;
+        if (throwInUserMessage)
+            throw ENoDataException("no data");
+    }
 
 protected:
     ZrPtr<IZrContext> PageContext() override { return context; }
@@ -65,6 +81,44 @@ TEST(ChildPageBase, HidingWithdrawsSubscriptionsAndRestoresKeyCapture) {
     ASSERT_EQ(page.context->publisher->withdrawn.size(), 1u);
     EXPECT_EQ(page.context->publisher->withdrawn[0], static_cast<IZrSubscriber*>(&page));
     EXPECT_TRUE(page.context->master->capture);
+}
+
+// A page that Qt deletes while subscribed (closed, never hidden through its
+// interface) leaves nothing the publisher could call.
+TEST(ChildPageBase, ADeletedPageLeavesOnlyADeadHandleWithThePublisher) {
+    auto* page = new Page;
+    ZrPtr<Context> context = page->context;
+    page->InternalReqData(NewDataReq());
+    ASSERT_EQ(context->publisher->subscribers.size(), 1u);
+    EXPECT_EQ(context->publisher->subscribers[0].get(), static_cast<IZrSubscriber*>(page));
+    delete page;
+    EXPECT_TRUE(context->publisher->subscribers[0].expired());
+    EXPECT_EQ(context->publisher->subscribers[0].get(), nullptr);
+}
+
+// The user message reaches DoUserMessage through the event loop; what it
+// raises goes to the module's exception handler, and a page deleted before
+// the loop gets to it is not called.
+TEST(ChildPageBase, UserMessageRunsDoUserMessage) {
+    std::vector<std::string> shown;
+    ZrModuleApplication::SetPlainMessageBox([&](const std::string& s) { shown.push_back(s); });
+    Page page;
+    PostUserMessage(&page);
+    EXPECT_EQ(page.userMessages, 0);  // posted, not yet run
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(page.userMessages, 1);
+
+    page.throwInUserMessage = true;
+    PostUserMessage(&page);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(page.userMessages, 2);
+    EXPECT_EQ(shown, std::vector<std::string>{"no data"});
+
+    auto* closed = new Page;
+    PostUserMessage(closed);
+    delete closed;
+    QCoreApplication::sendPostedEvents();
+    ZrModuleApplication::SetPlainMessageBox(nullptr);
 }
 
 TEST(ChildPageBase, ToolButtonIndexAndToolBarRebuild) {
@@ -120,7 +174,9 @@ TEST(ChildPageBase, SmartInputBelowAControl) {
     TZrCommand chosen(1, "600000.SH", "F1");
     page.context->master->choice = &chosen;
 
-    ZrPtr<IZrSecurity> s = page.ShowSmartInputAt(&button, 101);  // keypad 5
+    // Keys come as Qt gives them: the keypad's 5 types the digit 5.
+    const QKeyEvent keypad5(QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"));
+    ZrPtr<IZrSecurity> s = page.ShowSmartInputAt(&button, keypad5);
     EXPECT_EQ(page.context->master->key, U'5');
     EXPECT_TRUE(page.context->master->onlyEquity);
     EXPECT_EQ(page.context->master->anchor, anTopLeft);
@@ -130,11 +186,12 @@ TEST(ChildPageBase, SmartInputBelowAControl) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->GetZelmCode(), "600000.SH");
 
-    page.ShowSmartInputAt(&button, 'A');
+    const QKeyEvent letterA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    page.ShowSmartInputAt(&button, letterA);
     EXPECT_EQ(page.context->master->key, U'A');
     page.context->master->choice = nullptr;  // cancelled
-    EXPECT_FALSE(page.ShowSmartInputAt(&button, 'A'));
+    EXPECT_FALSE(page.ShowSmartInputAt(&button, letterA));
 }
 
 }  // namespace
-}  // namespace core::ui
+}  // namespace widgets

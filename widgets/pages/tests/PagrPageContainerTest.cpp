@@ -1,13 +1,15 @@
 // The browser-page container against a test double of the browser factory.
 #include "widgets/pages/ufrmPagrPageContainer.h"
 
+#include "core/addin/ZrAddInBase.h"
 #include "core/context/tests/ContextFakes.h"
+#include "core/contracts/ZrExceptions.h"
 
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-namespace core::ui {
+namespace widgets {
 namespace {
 
 // Records what the container asks of its browser page.
@@ -60,7 +62,12 @@ public:
     void SetAddressBarVisible(bool) override {}
     void Navigate(const std::string&) override {}
     void Next() override { calls.push_back("Next"); }
-    void Back() override { calls.push_back("Back"); }
+    void Back() override {
+        calls.push_back("Back");
+        if (failBack)
+            throw EConfigurationError("no history");
+    }
+    bool failBack = false;
     void Home() override { calls.push_back("Home"); }
     bool GetNextEnable() override { return true; }
     bool GetBackEnable() override { return true; }
@@ -142,7 +149,18 @@ TEST(PagrPageContainer, ButtonsNavigate) {
     EXPECT_FALSE(c.ReBuildToolBar());
     c.SetToolButtonDownIndex(3);
     EXPECT_EQ(c.GetToolButtonDownIndex(), 3);
+
+    // What the browser page raises goes to the module's exception handler,
+    // not into the event loop, and the buttons go on working.
+    std::vector<std::string> shown;
+    ZrModuleApplication::SetPlainMessageBox([&](const std::string& s) { shown.push_back(s); });
+    c.context->pagr->page->failBack = true;
+    c.ToolButton1->click();
+    c.ToolButton3->click();
+    ZrModuleApplication::SetPlainMessageBox(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{"no history"});
+    EXPECT_EQ(calls.back(), "Home");
 }
 
 }  // namespace
-}  // namespace core::ui
+}  // namespace widgets
