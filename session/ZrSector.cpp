@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "core/contracts/ZrExceptions.h"
-#include "platform/ipc/Ipc.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "session/WebFormat.h"
@@ -193,7 +192,7 @@ void TZrUserSectorStore::SetTree(ZrPtr<TZrBaseSector> ARoot) {
 }
 
 std::filesystem::path TZrUserSectorStore::LocalFile() const {
-    return platform::paths::userDir() / "users" / platform::ipc::safeName(FUserID) / "UserSectors.txt";
+    return platform::paths::userIdDir(FUserID) / "UserSectors.txt";
 }
 
 std::string TZrUserSectorStore::NewSectorID() {

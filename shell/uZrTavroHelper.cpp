@@ -7,6 +7,7 @@
 #include "core/contracts/ISession.h"
 #include "outside/tools/Tools.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -90,32 +91,6 @@ void replaceAll(std::string& s, char from, char to) {
             c = to;
 }
 
-// A string list's comma text: pieces with a blank, comma or quote quoted.
-std::string commaText(const std::vector<std::string>& pieces) {
-    std::string out;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i)
-            out += ',';
-        const std::string& p = pieces[i];
-        if (p.find_first_of(" ,\"") == std::string::npos && !p.empty()) {
-            out += p;
-            continue;
-        }
-        if (p.empty()) {
-            out += "\"\"";
-            continue;
-        }
-        out += '"';
-        for (char c : p) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
-    }
-    return out;
-}
-
 }  // namespace
 
 std::vector<std::int32_t> shell::TavroMarketRights(IZrPrincipal* APrincipal) {
@@ -167,7 +142,7 @@ std::string shell::ParseServerList(const std::string& AText) {
             start = end + 1;
         }
     }
-    return commaText(hosts);
+    return platform::text::joinDelimited(hosts);
 }
 
 TZrTavroHelper::TZrTavroHelper(ZrPtr<ITavro> ATavro, IZrContext* AContext)

@@ -9,6 +9,7 @@
 #include "core/contracts/ISession.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/xml/XmlHelpers.h"
 #include "outside/tools/Tools.h"
 
 namespace core {
@@ -110,7 +111,7 @@ pugi::xml_node TZrHTTPRIO::Call(const std::string& soapAction, const std::string
     DoAfterExecute(body);
 
     answer.reset();
-    if (!answer.load_buffer(body.data(), body.size()))
+    if (!core::loadXmlText(answer, body))
         throw ESOAPError("answer is not XML");
     const pugi::xml_node envelope = answer.document_element();
     if (localName(envelope.name()) != "Envelope")

@@ -48,19 +48,6 @@ void newConfigurationDocument(pugi::xml_document& doc) {
                     pugi::parse_default | pugi::parse_declaration);
 }
 
-fs::path findFileNoCase(const fs::path& file) {
-    std::error_code ec;
-    if (fs::exists(file, ec))
-        return file;
-    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const std::string want = file.filename().string();
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (platform::text::asciiEqualNoCase(it->path().filename().string(), want))
-            return it->path();
-    }
-    return {};
-}
-
 fs::path backUpFile(const fs::path& file) {
     const fs::path copy = file.string() + ".bak";
     std::error_code ec;

@@ -23,10 +23,6 @@ bool saveXmlFile(const pugi::xml_document& doc, const std::filesystem::path& fil
 // A fresh document holding <?xml version="1.0" encoding="UTF-8"?><configuration/>.
 void newConfigurationDocument(pugi::xml_document& doc);
 
-// The file itself when it exists; otherwise an entry of its folder whose
-// name equals the file's name ignoring ASCII letter case; otherwise empty.
-std::filesystem::path findFileNoCase(const std::filesystem::path& file);
-
 // Copies a user file that cannot be read to "<name>.bak" beside it
 // (replacing an older copy) before it is rebuilt; returns the copy's path,
 // or empty when no copy could be made.

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/xml/XmlHelpers.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "quotes/indicators/IndicaNameTables.h"
 
@@ -83,7 +84,7 @@ void TIndexCfgMgr::addWorking(std::unique_ptr<TIndexCfgParam> item) {
 }
 
 bool TIndexCfgMgr::loadInstallFile(const fs::path& configured, pugi::xml_document& doc) const {
-    const fs::path file = findFileNoCase(configured);
+    const fs::path file = platform::paths::findNoCase(configured).value_or(fs::path());
     if (file.empty())
         return false;
     std::string error;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/xml/XmlHelpers.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,7 @@ void TMACfgMgr::SetUserPath(const fs::path& Value) {
 }
 
 void TMACfgMgr::LoadParamSet() {
-    const fs::path def = findFileNoCase(FFileDef);
+    const fs::path def = platform::paths::findNoCase(FFileDef).value_or(fs::path());
     if (def.empty())
         return;
     pugi::xml_document sys;
