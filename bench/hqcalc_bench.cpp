@@ -1,18 +1,42 @@
-// Each built-in indicator over 1,000,000 daily bars, in bars per second, with
-// the common parameter sets; and the averaging helpers alone. Every
-// computation is linear in the bars: compare a period of 10 with 100 to see
-// that the cost does not grow with the window.
+// The indicator engine over 1,000,000 daily bars, measured as a chart calls
+// it: through the engine's entry point, each call allocating its own output.
+// The usual sets (MA 5/10/20/60, EMA 12, MACD 12/26/9, KDJ 9, RSI 14,
+// BOLL 20/2) come first, beside a bare loop summing the closes as the
+// machine's baseline; then every built-in indicator at its common period and
+// at ten times it (the cost must not grow with the window).
+//
+// A fresh output costs what the allocator makes it cost: memory the process
+// freed before, or new pages from the kernel, whose first touch can outweigh
+// the computation (glibc's thresholds for handing memory back slide with the
+// process's history). Compare with another library under the same allocator
+// settings (GLIBC_TUNABLES for both), and read the _InPlace figures for the
+// computation alone.
+//
+// Before any timing the outputs are checked: line count and sizes, every line
+// computed, and values against the window-by-window reference of the tests.
+// A wrong result stops the program with an error.
+//
+// --write_bars=<file> writes the bars (open, high, low, close, volume,
+// amount: each column n little-endian doubles, one after another) and exits,
+// so another library can be measured on the same bars.
+
+#include "platform/memory/Memory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hqcalc/SeriesHelpers.h"
+#include "hqcalc/tests/Reference.h"
+#include "hqcalc/uZrIndicaCalcEngine.h"
 #include "hqcalc/uZrIndicaParams.h"
 
 namespace {
@@ -20,6 +44,7 @@ namespace {
 using namespace hqcalc;
 
 constexpr std::size_t kBars = 1000000;
+constexpr auto kN = static_cast<int32_t>(kBars);
 
 const TZrStockHistoryData& bars() {
     static const TZrStockHistoryData h = [] {
@@ -52,108 +77,281 @@ const TZrStockHistoryData& bars() {
     return h;
 }
 
-void run(benchmark::State& state, const std::function<void(const TZrStockHistoryData&, TArrayArrayDouble&)>& fn) {
-    const auto& h = bars();
-    // The lines are computed into the same storage every time, as a chart
-    // that recomputes its indicator does: the figure is the computation's,
-    // not the first touch of fresh memory.
-    static TArrayArrayDouble out;
-    for (auto _ : state) {
-        fn(h, out);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
+using Set = std::array<int32_t, 5>;
+
+// The engine as the quote data layer holds it: the bars shared, the
+// parameter store beside it.
+struct Engine {
+    TZrIndicaParams store;
+    TZrStaticIndicaCalcEngine engine;
+
+    Engine() {
+        engine.SetIndicaParam(&store);
+        engine.SetHisData(std::shared_ptr<const TZrStockHistoryData>(&bars(), [](const TZrStockHistoryData*) {}));
     }
+
+    void setParams(std::string_view name, const Set& p) {
+        store.FindParamData(name);  // creates the set
+        for (int32_t k = 0; k < 5; ++k)
+            store.SetValue(name, k, p[static_cast<std::size_t>(k)]);
+    }
+};
+
+Engine& engine() {
+    static Engine e;
+    return e;
+}
+
+// The chart's average lines: a line of the bars' length, then the helper.
+TDoubleDynArray movingAverage(int32_t n) {
+    const auto& c = bars().TodayClose;
+    TDoubleDynArray y(c.size());
+    SimpleMovingAverage(c, y, n, 0, kN);
+    return y;
+}
+
+TDoubleDynArray expAverage(int32_t n) {
+    const auto& c = bars().TodayClose;
+    TDoubleDynArray y(c.size());
+    ExpMovingAverage(c, y, n, 0, kN - 1);
+    return y;
+}
+
+// The usual sets of the engine's indicators, with the reference for each.
+struct Usual {
+    const char* label;
+    const char* name;
+    Set params;
+    ref::Lines (*reference)(const ref::B& b);
+};
+const Usual kUsual[] = {
+    {"MACD_12_26_9", "MACD", {12, 26, 9}, [](const ref::B& b) { return ref::macd(b, 12, 26, 9); }},
+    {"KDJ_9", "KDJ", {9, 3, 3}, [](const ref::B& b) { return ref::kdj(b, 9); }},
+    // A second period of 0 leaves the second line empty: one RSI line.
+    {"RSI_14",
+     "RSI",
+     {14},
+     [](const ref::B& b) {
+         return ref::Lines{ref::rsiLine(b, 14), {}};
+     }},
+    {"BOLL_20_2", "BOLL", {20, 2}, [](const ref::B& b) { return ref::boll(b, 20, 2); }},
+};
+
+// ---- Checks before timing ---------------------------------------------------
+
+bool g_failed = false;
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "hqcalc bench: %s\n", what.c_str());
+    g_failed = true;
+}
+
+// Each line of `got` has n values and agrees with the reference at a spread
+// of bars (every 997th and the last), the last one computed; a line the
+// reference leaves empty must be empty.
+void checkLines(const std::string& what, const TArrayArrayDouble& got, const ref::Lines& want) {
+    if (got.size() != want.size())
+        return fail(what + ": " + std::to_string(got.size()) + " lines, expected " + std::to_string(want.size()));
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        const std::string line = what + " line " + std::to_string(k);
+        if (want[k].empty()) {
+            if (!got[k].empty())
+                fail(line + " should be empty");
+            continue;
+        }
+        if (got[k].size() != kBars)
+            return fail(line + ": " + std::to_string(got[k].size()) + " values, expected " + std::to_string(kBars));
+        if (got[k].back() == 0.0 || !std::isfinite(got[k].back()))
+            fail(line + " was not computed");
+        std::vector<std::size_t> spots;
+        for (std::size_t i = 0; i < kBars; i += 997)
+            spots.push_back(i);
+        spots.push_back(kBars - 1);
+        for (const std::size_t i : spots) {
+            const double w = want[k][i], g = got[k][i];
+            if (!(std::fabs(g - w) <= 1e-9 * std::max(1.0, std::fabs(w)))) {
+                fail(line + " bar " + std::to_string(i) + ": " + std::to_string(g) + ", reference " +
+                     std::to_string(w));
+                break;
+            }
+        }
+    }
+}
+
+bool checkWork() {
+    const ref::B b{bars()};
+    const ref::Line c = ref::closes(b);
+    for (const int32_t n : {5, 10, 20, 60})
+        checkLines("MA " + std::to_string(n), {movingAverage(n)}, {ref::sma(c, n)});
+    checkLines("EMA 12", {expAverage(12)}, {ref::ema(c, 12)});
+    Engine& e = engine();
+    for (const Usual& u : kUsual) {
+        e.setParams(u.name, u.params);
+        TArrayArrayDouble out;
+        e.engine.CalcIndica(u.name, out);
+        checkLines(u.label, out, u.reference(b));
+    }
+    return !g_failed;
+}
+
+// ---- Timings -------------------------------------------------------------------
+
+void itemsPerBar(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
 }
 
-void BM_SimpleMovingAverage(benchmark::State& state) {
+// The machine's floor on the same run: one pass over the million closes.
+void BM_Baseline_SumCloses(benchmark::State& state) {
     const auto& c = bars().TodayClose;
-    std::vector<double> y(c.size());
+    for (auto _ : state) {
+        double s = 0;
+        for (const double v : c)
+            s += v;
+        benchmark::DoNotOptimize(s);
+    }
+    itemsPerBar(state);
+}
+BENCHMARK(BM_Baseline_SumCloses)->Unit(benchmark::kMillisecond);
+
+// A chart's average line: a line of the bars' length, then the helper.
+void BM_Average(benchmark::State& state, TDoubleDynArray (*line)(int32_t)) {
     const auto n = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
-        SimpleMovingAverage(c, y, n, 0, static_cast<int32_t>(c.size()));
+        TDoubleDynArray y = line(n);
         benchmark::DoNotOptimize(y.data());
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
+    itemsPerBar(state);
 }
-BENCHMARK(BM_SimpleMovingAverage)->Arg(10)->Arg(100);
+BENCHMARK_CAPTURE(BM_Average, MA, movingAverage)->Arg(5)->Arg(10)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Average, EMA, expAverage)->Arg(12)->Unit(benchmark::kMillisecond);
 
-void BM_ExpMovingAverage(benchmark::State& state) {
-    const auto& c = bars().TodayClose;
-    std::vector<double> y(c.size());
+// One engine calculation per iteration. Fresh: into a new output, the previous
+// one freed first, as each recomputation of a chart's indicator builds a new
+// matrix. In place: over the previous output, as an indicator object
+// recomputes its lines when the bars change (the computation alone).
+void runEngine(benchmark::State& state, std::string_view name, const Set& p, bool fresh) {
+    Engine& e = engine();
+    e.setParams(name, p);
+    TArrayArrayDouble out;
     for (auto _ : state) {
-        ExpMovingAverage(c, y, 12, 0, static_cast<int32_t>(c.size()) - 1);
-        benchmark::DoNotOptimize(y.data());
+        if (fresh)
+            TArrayArrayDouble().swap(out);
+        e.engine.CalcIndica(name, out);
+        benchmark::DoNotOptimize(out.data());
+        if (out.empty()) {
+            state.SkipWithError("the indicator computed no lines");
+            break;
+        }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
+    itemsPerBar(state);
 }
-BENCHMARK(BM_ExpMovingAverage);
 
-#define INDICATOR(label, call)                                                         \
-    void BM_##label(benchmark::State& state) {                                         \
-        const int32_t p = static_cast<int32_t>(state.range(0));                        \
-        (void)p;                                                                       \
-        run(state, [p](const TZrStockHistoryData& h, TArrayArrayDouble& r) { call; }); \
+// Every built-in indicator with its common parameters and with its periods
+// ten times as long: the cost must not grow with the window.
+struct Sweep {
+    const char* name;
+    Set common;
+    Set wide;  // all zero for an indicator without periods
+};
+const Sweep kSweeps[] = {
+    {"MACD", {12, 26, 9}, {120, 242, 90}},
+    {"MTM", {12, 6}, {120, 6}},
+    {"ROC", {12, 6}, {120, 6}},
+    {"BIAS", {6, 12, 24}, {60, 120, 240}},
+    {"B3612", {}, {}},
+    {"OSC", {10, 6}, {100, 6}},
+    {"DMA", {10, 50}, {100, 500}},
+    {"TRIX", {12, 9}, {120, 9}},
+    {"BOLL", {20, 2}, {200, 2}},
+    {"TREND", {20, 5, 3}, {200, 5, 3}},
+    {"CHAIKIN", {3, 10}, {3, 100}},
+    {"MASS", {9, 25}, {9, 250}},
+    {"KDJ", {9, 3, 3}, {90, 3, 3}},
+    {"SLOWKD", {9, 3, 3, 5}, {90, 3, 3, 5}},
+    {"WR", {10}, {100}},
+    {"RSI", {6, 12}, {60, 120}},
+    {"PSY", {12}, {120}},
+    {"CCI", {14}, {140}},
+    {"DMI", {14}, {140}},
+    {"BRAR", {26}, {260}},
+    {"CR", {26, 10, 20, 40, 62}, {260, 10, 20, 40, 62}},
+    {"VR", {26, 6}, {260, 6}},
+    {"OBV", {}, {}},
+    {"EMV", {14, 9}, {140, 9}},
+    {"TAPI", {6}, {60}},
+    {"WVAD", {24}, {240}},
+    {"ASI", {}, {}},
+    {"SAR", {10}, {100}},
+    {"TWR", {10}, {100}},
+};
+
+// "12,26,9" for the set 12, 26, 9, 0, 0.
+std::string setLabel(const Set& p) {
+    std::size_t used = p.size();
+    while (used > 0 && p[used - 1] == 0)
+        --used;
+    std::string label;
+    for (std::size_t k = 0; k < used; ++k)
+        label += (k ? "," : "") + std::to_string(p[k]);
+    return label;
+}
+
+void registerEngineBenchmarks() {
+    for (const Usual& u : kUsual) {
+        for (const bool fresh : {true, false}) {
+            const std::string label = std::string("BM_") + u.label + (fresh ? "" : "_InPlace");
+            benchmark::RegisterBenchmark(label.c_str(), [u, fresh](benchmark::State& state) {
+                runEngine(state, u.name, u.params, fresh);
+            })->Unit(benchmark::kMillisecond);
+        }
     }
+    for (const Sweep& s : kSweeps) {
+        for (const Set* p : {&s.common, &s.wide}) {
+            if (p == &s.wide && s.wide == s.common)
+                continue;
+            const std::string args = setLabel(*p);
+            const std::string label = std::string("BM_Engine_") + s.name + (args.empty() ? "" : "/" + args);
+            benchmark::RegisterBenchmark(label.c_str(), [name = s.name, params = *p](benchmark::State& state) {
+                runEngine(state, name, params, true);
+            })->Unit(benchmark::kMillisecond);
+        }
+    }
+}
 
-INDICATOR(MACD, ComputeMACD(h, 12, 26, 9, r))
-INDICATOR(MTM, ComputeMTM(h, p, 6, r))
-INDICATOR(ROC, ComputeROC(h, p, 6, r))
-INDICATOR(BIAS, ComputeBIAS(h, p / 2, p, 2 * p, r))
-INDICATOR(B3612, ComputeB3612(h, r))
-INDICATOR(OSC, ComputeOSC(h, p, 6, r))
-INDICATOR(DMA, ComputeDMA(h, p, 5 * p, r))
-INDICATOR(TRIX, ComputeTRIX(h, p, 9, r))
-INDICATOR(BOLL, ComputeBOLL(h, p, 2, r))
-INDICATOR(TREND, ComputeTREND(h, p, 5, 3, r))
-INDICATOR(CHAIKIN, ComputeCHAIKIN(h, 3, p, r))
-INDICATOR(MASS, ComputeMASS(h, 9, p, r))
-INDICATOR(KDJ, ComputeKDJ(h, p, r))
-INDICATOR(SLOWKD, ComputeSLOWKD(h, p, 3, 3, 5, r))
-INDICATOR(WR, ComputeWR(h, p, r))
-INDICATOR(RSI, ComputeRSI(h, p / 2, p, r))
-INDICATOR(PSY, ComputePSY(h, p, r))
-INDICATOR(CCI, ComputeCCI(h, p, r))
-INDICATOR(DMI, ComputeDMI(h, p, r))
-INDICATOR(BRAR, ComputeBRAR(h, p, r))
-INDICATOR(CR, ComputeCR(h, p, 10, 20, 40, 62, r))
-INDICATOR(VR, ComputeVR(h, p, 6, r))
-INDICATOR(OBV, ComputeOBV(h, r))
-INDICATOR(EMV, ComputeEMV(h, p, 9, r))
-INDICATOR(TAPI, ComputeTAPI(h, p, r))
-INDICATOR(WVAD, ComputeWVAD(h, p, r))
-INDICATOR(ASI, ComputeASI(h, r))
-INDICATOR(SAR, ComputeSAR(h, p, r))
-INDICATOR(TWR, ComputeTWR(h, p, r))
-
-BENCHMARK(BM_MACD)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MTM)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ROC)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BIAS)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_B3612)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OSC)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DMA)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TRIX)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BOLL)->Arg(26)->Arg(260)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TREND)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CHAIKIN)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MASS)->Arg(25)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KDJ)->Arg(9)->Arg(90)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SLOWKD)->Arg(9)->Arg(90)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WR)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RSI)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PSY)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CCI)->Arg(14)->Arg(140)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DMI)->Arg(14)->Arg(140)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BRAR)->Arg(26)->Arg(260)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CR)->Arg(26)->Arg(260)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VR)->Arg(26)->Arg(260)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OBV)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EMV)->Arg(14)->Arg(140)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TAPI)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WVAD)->Arg(24)->Arg(240)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ASI)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SAR)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TWR)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+bool writeBars(const char* path) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    const auto& h = bars();
+    bool ok = true;
+    for (const auto* col : {&h.TodayOpen, &h.TodayHigh, &h.TodayLow, &h.TodayClose, &h.Volume, &h.Amount})
+        ok = ok && std::fwrite(col->data(), sizeof(double), col->size(), f) == col->size();
+    return std::fclose(f) == 0 && ok;
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    // The terminal keeps freed storage in the process (platform::memory), so
+    // an indicator recomputed on each update reuses it; measure it that way.
+    platform::memory::keepFreedMemory();
+    constexpr std::string_view kWrite = "--write_bars=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.substr(0, kWrite.size()) == kWrite) {
+            if (writeBars(argv[i] + kWrite.size()))
+                return 0;
+            std::fprintf(stderr, "hqcalc bench: cannot write %s\n", argv[i] + kWrite.size());
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!checkWork())
+        return 1;
+    registerEngineBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

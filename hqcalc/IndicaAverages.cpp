@@ -21,7 +21,7 @@ void ComputeMACD(const THis& His, int32_t Short, int32_t Long, int32_t Mid, TOut
     if (!b.ok || m + l > b.n - 2)
         return Result.clear();
     const Index n = b.n;
-    zeroLines(Result, 3, n);
+    makeLines(Result, {zerosBefore(0), zerosBefore(0), zerosBefore(0)}, n);  // every entry is written
     double* dif = Result[0].data();
     double* dea = Result[1].data();
     double* bar = Result[2].data();
@@ -78,11 +78,12 @@ void ComputeROC(const THis& His, int32_t N, int32_t M, TOut& Result) {
 
 namespace {
 
-// One BIAS line into `line` (empty when the period does not fit the bars).
-void biasInto(const Bars& b, int32_t N, TDoubleDynArray& line) {
-    if (N < 1 || N > b.n - 1)
-        return line.clear();
-    line.assign(static_cast<std::size_t>(b.n), 0.0);
+// A BIAS period that does not fit the bars leaves its line empty.
+bool biasFits(const Bars& b, int32_t N) { return N >= 1 && N <= b.n - 1; }
+LineStart biasLine(const Bars& b, int32_t N) { return biasFits(b, N) ? zerosBefore(N - 1) : kNoValues; }
+
+// One BIAS line into `line`: entries from bar N-1 on (those before are 0).
+void biasInto(const Bars& b, int32_t N, double* line) {
     auto window = slidingSum(b.C, N);
     for (Index i = N - 1; i < b.n; ++i) {
         const double ma = window.at(i) / N;
@@ -95,9 +96,10 @@ void biasInto(const Bars& b, int32_t N, TDoubleDynArray& line) {
 
 TDoubleDynArray ComputeBIASLine(const THis& His, int32_t N) {
     const Bars b = barsOf(His);
-    TDoubleDynArray line;
-    if (b.ok)
-        biasInto(b, N, line);
+    if (!b.ok || !biasFits(b, N))
+        return {};
+    TDoubleDynArray line = zeroBuffer(b.n);
+    biasInto(b, N, line.data());
     return line;
 }
 
@@ -105,10 +107,11 @@ void ComputeBIAS(const THis& His, int32_t N1, int32_t N2, int32_t N3, TOut& Resu
     const Bars b = barsOf(His);
     if (!b.ok)
         return Result.clear();
-    Result.resize(3);
-    biasInto(b, N1, Result[0]);
-    biasInto(b, N2, Result[1]);
-    biasInto(b, N3, Result[2]);
+    makeLines(Result, {biasLine(b, N1), biasLine(b, N2), biasLine(b, N3)}, b.n);
+    const int32_t periods[3] = {N1, N2, N3};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (biasFits(b, periods[k]))
+            biasInto(b, periods[k], Result[k].data());
 }
 
 void ComputeB3612(const THis& His, TOut& Result) {
@@ -192,19 +195,27 @@ void ComputeBOLL(const THis& His, int32_t N, int32_t P, TOut& Result) {
     if (!b.ok || N < 1 || N > b.n)
         return Result.clear();
     const Index n = b.n;
-    zeroLines(Result, 7, n);
+    const LineStart band = zerosBefore(N - 1);
+    makeLines(Result, {band, band, band, copyOf(b.O), copyOf(b.H), copyOf(b.L), copyOf(b.C)}, n);
     double* mid = Result[0].data();
     double* up = Result[1].data();
     double* lo = Result[2].data();
-    sma(b.C, mid, n, N);
-    // Sum of squared deviations from MID[i] over the window, from running sums
-    // of (C - ref) and (C - ref)^2. ref and both sums are formed afresh every
-    // N bars, so deviations stay small against the price level and rounding
-    // cannot build up.
     const double* c = b.C;
+    // MID is the N-bar average as a running sum, formed exactly as the
+    // averaging helper forms it. The sum of squared deviations from MID[i]
+    // over the window comes from running sums of (C - ref) and (C - ref)^2;
+    // ref and both sums are formed afresh every N bars, so deviations stay
+    // small against the price level and rounding cannot build up.
+    double sum = 0;
+    for (Index j = 0; j < N; ++j)
+        sum += c[j];
+    const double dN = static_cast<double>(N);
     double ref = 0, s1 = 0, s2 = 0;
     Index since = 0;
     for (Index i = N - 1; i < n; ++i) {
+        if (i >= N)
+            sum = sum + c[i] - c[i - N];
+        const double m = sum / dN;
         if (i == N - 1 || i - since >= N) {
             ref = c[i];
             s1 = s2 = 0;
@@ -219,18 +230,15 @@ void ComputeBOLL(const THis& His, int32_t N, int32_t P, TOut& Result) {
             s1 += din - dout;
             s2 += din * din - dout * dout;
         }
-        const double mu = mid[i] - ref;
-        double v = (s2 - 2 * mu * s1 + static_cast<double>(N) * mu * mu) / N;
+        const double mu = m - ref;
+        double v = (s2 - 2 * mu * s1 + dN * mu * mu) / N;
         if (v < 0)
             v = 0;
         const double d = std::sqrt(v);
-        up[i] = mid[i] + P * d;
-        lo[i] = mid[i] - P * d;
+        mid[i] = m;
+        up[i] = m + P * d;
+        lo[i] = m - P * d;
     }
-    std::copy(b.O, b.O + n, Result[3].begin());
-    std::copy(b.H, b.H + n, Result[4].begin());
-    std::copy(b.L, b.L + n, Result[5].begin());
-    std::copy(b.C, b.C + n, Result[6].begin());
 }
 
 void ComputeTREND(const THis& His, int32_t N, int32_t UpPct, int32_t DownPct, TOut& Result) {
@@ -238,7 +246,7 @@ void ComputeTREND(const THis& His, int32_t N, int32_t UpPct, int32_t DownPct, TO
     if (!b.ok || N < 1 || std::min({N, UpPct, DownPct}) > b.n - 1)
         return Result.clear();
     const Index n = b.n;
-    zeroLines(Result, 7, n);
+    makeLines(Result, {kZeros, kZeros, kZeros, copyOf(b.O), copyOf(b.H), copyOf(b.L), copyOf(b.C)}, n);
     const double u = UpPct / 100.0, d = DownPct / 100.0;
     auto window = slidingSum(b.C, N);
     for (Index i = N - 1; i < n; ++i) {
@@ -247,10 +255,6 @@ void ComputeTREND(const THis& His, int32_t N, int32_t UpPct, int32_t DownPct, TO
         Result[1][i] = ma * (1 + u);
         Result[2][i] = ma * (1 - d);
     }
-    std::copy(b.O, b.O + n, Result[3].begin());
-    std::copy(b.H, b.H + n, Result[4].begin());
-    std::copy(b.L, b.L + n, Result[5].begin());
-    std::copy(b.C, b.C + n, Result[6].begin());
 }
 
 void ComputeCHAIKIN(const THis& His, int32_t N1, int32_t N2, TOut& Result) {

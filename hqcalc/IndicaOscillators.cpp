@@ -15,24 +15,36 @@ using namespace kernels;
 
 namespace {
 
-// RSV of KDJ and SLOWKD for bars N-1..n-1: the close's place between the
-// window's lowest low and highest high, in percent; a flat window repeats
-// the previous value. The extremes start from 0 and 1000000.
-void rsvLine(const Bars& b, Index N, double* rsv) {
-    SlidingExtreme<true> hi(b.H, N);
-    SlidingExtreme<false> lo(b.L, N);
-    for (Index i = 0; i < N - 1; ++i) {
-        hi.push(i);
-        lo.push(i);
+// RSV of KDJ and SLOWKD, bar by bar from bar N-1: the close's place between
+// the window's lowest low and highest high, in percent; a flat window repeats
+// the previous value (0 before the first). The extremes start from 0 and
+// 1000000.
+class Rsv {
+public:
+    Rsv(const Bars& b, Index N) : b_(b), hi_(b.H, N), lo_(b.L, N) {
+        for (Index i = 0; i < N - 1; ++i) {
+            hi_.push(i);
+            lo_.push(i);
+        }
     }
-    for (Index i = N - 1; i < b.n; ++i) {
-        hi.push(i);
-        lo.push(i);
-        const double hh = hi.value(0.0);
-        const double ll = lo.value(1000000.0);
-        rsv[i] = hh != ll ? (b.C[i] - ll) / (hh - ll) * 100 : rsv[i - 1];
+
+    // Bar i, i = N-1, N, ... in order.
+    double next(Index i) {
+        hi_.push(i);
+        lo_.push(i);
+        const double hh = hi_.value(0.0);
+        const double ll = lo_.value(1000000.0);
+        if (hh != ll)
+            last_ = (b_.C[i] - ll) / (hh - ll) * 100;
+        return last_;
     }
-}
+
+private:
+    const Bars& b_;
+    SlidingExtreme<true> hi_;
+    SlidingExtreme<false> lo_;
+    double last_ = 0.0;
+};
 
 }  // namespace
 
@@ -41,16 +53,16 @@ void ComputeKDJ(const THis& His, int32_t N, TOut& Result) {
     if (!b.ok || N < 2 || N > b.n - 1)
         return Result.clear();
     const Index n = b.n;
-    zeroLines(Result, 3, n);
+    makeLines(Result, {zerosBefore(0), zerosBefore(0), zerosBefore(0)}, n);  // every entry is written
     double* k = Result[0].data();
     double* d = Result[1].data();
     double* j = Result[2].data();
-    rsvLine(b, N, j);  // RSV borrows the J line until J is written
     for (Index i = 0; i < N - 1; ++i)
         k[i] = d[i] = j[i] = 50;
+    Rsv rsv(b, N);
     for (Index i = N - 1; i < n; ++i) {
-        const double rsv = j[i];
-        k[i] = std::min(rsv / 3 + k[i - 1] * 2 / 3, 100.0);
+        const double r = rsv.next(i);
+        k[i] = std::min(r / 3 + k[i - 1] * 2 / 3, 100.0);
         d[i] = std::min(k[i] / 3 + d[i - 1] * 2 / 3, 100.0);
         j[i] = std::min(3 * k[i] - 2 * d[i], 100.0);
     }
@@ -64,8 +76,10 @@ void ComputeSLOWKD(const THis& His, int32_t N, int32_t M1, int32_t M2, int32_t M
     zeroLines(Result, 2, n);
     double* slowK = Result[0].data();
     double* slowD = Result[1].data();
-    std::vector<double> k1(n);
-    rsvLine(b, N, slowD);  // RSV borrows the SLOWD line
+    std::vector<double> k1 = zeroBuffer(n);
+    Rsv rsv(b, N);
+    for (Index i = N - 1; i < n; ++i)
+        slowD[i] = rsv.next(i);  // RSV borrows the SLOWD line
     sma(slowD, k1.data(), n, M1);
     std::fill(slowD, slowD + n, 0.0);
     sma(k1.data(), slowK, n, M2);
@@ -94,12 +108,12 @@ void ComputeWR(const THis& His, int32_t N, TOut& Result) {
 
 namespace {
 
-// One RSI line into `line` (empty when the period does not fit the bars).
-void rsiInto(const Bars& b, int32_t N, TDoubleDynArray& line) {
-    if (N < 1 || N > b.n - 1)
-        return line.clear();
-    line.assign(static_cast<std::size_t>(b.n), 0.0);
-    double* rsi = line.data();
+// An RSI period that does not fit the bars leaves its line empty.
+bool rsiFits(const Bars& b, int32_t N) { return N >= 1 && N <= b.n - 1; }
+LineStart rsiLine(const Bars& b, int32_t N) { return rsiFits(b, N) ? zerosBefore(N) : kNoValues; }
+
+// One RSI line into `rsi`: entries from bar N on (those before are 0).
+void rsiInto(const Bars& b, int32_t N, double* rsi) {
     const double* c = b.C;
     double u = 0, d = 0;
     for (Index i = 1; i <= N; ++i) {
@@ -123,9 +137,10 @@ void rsiInto(const Bars& b, int32_t N, TDoubleDynArray& line) {
 
 TDoubleDynArray ComputeRSILine(const THis& His, int32_t N) {
     const Bars b = barsOf(His);
-    TDoubleDynArray line;
-    if (b.ok)
-        rsiInto(b, N, line);
+    if (!b.ok || !rsiFits(b, N))
+        return {};
+    TDoubleDynArray line = zeroBuffer(b.n);
+    rsiInto(b, N, line.data());
     return line;
 }
 
@@ -133,9 +148,11 @@ void ComputeRSI(const THis& His, int32_t N1, int32_t N2, TOut& Result) {
     const Bars b = barsOf(His);
     if (!b.ok)
         return Result.clear();
-    Result.resize(2);
-    rsiInto(b, N1, Result[0]);
-    rsiInto(b, N2, Result[1]);
+    makeLines(Result, {rsiLine(b, N1), rsiLine(b, N2)}, b.n);
+    if (rsiFits(b, N1))
+        rsiInto(b, N1, Result[0].data());
+    if (rsiFits(b, N2))
+        rsiInto(b, N2, Result[1].data());
 }
 
 void ComputePSY(const THis& His, int32_t N, TOut& Result) {

@@ -109,12 +109,8 @@ void ComputeSAR(const THis& His, int32_t N, TOut& Result) {
     if (!b.ok || N < 2 || N > b.n - 1)
         return Result.clear();
     const Index n = b.n;
-    zeroLines(Result, 5, n);
+    makeLines(Result, {kZeros, copyOf(b.O), copyOf(b.H), copyOf(b.L), copyOf(b.C)}, n);
     double* sar = Result[0].data();
-    std::copy(b.O, b.O + n, Result[1].begin());
-    std::copy(b.H, b.H + n, Result[2].begin());
-    std::copy(b.L, b.L + n, Result[3].begin());
-    std::copy(b.C, b.C + n, Result[4].begin());
 
     // Extremes of bars 0..N-2, started from bar 0's values in single precision.
     double hh = viaSingle(b.H[0]), ll = viaSingle(b.L[0]);

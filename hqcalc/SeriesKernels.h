@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -43,12 +44,35 @@ inline Bars barsOf(const TZrStockHistoryData& h) {
     return b;
 }
 
-// Sets Result to `count` lines of n zeros, reusing the lines' storage.
-inline void zeroLines(TArrayArrayDouble& r, std::size_t count, Index n) {
-    r.resize(count);
-    for (auto& line : r)
-        line.assign(static_cast<std::size_t>(n), 0.0);
-}
+// How makeLines starts one output line: n zeros, a copy of n values, or no
+// values at all (a line its parameters leave empty). A computation that
+// writes every entry from bar k on asks for zeros before k only: storage
+// reused from an earlier output then keeps its old values from k on until
+// the computation overwrites them, instead of being cleared first.
+struct LineStart {
+    const double* from = nullptr;  // copied when set
+    Index zeros = -1;              // leading entries that must be 0; -1: all
+    bool none = false;
+};
+inline constexpr LineStart kZeros{};
+inline constexpr LineStart kNoValues{nullptr, -1, true};
+inline LineStart copyOf(const double* from) { return {from, -1, false}; }
+inline LineStart zerosBefore(Index k) { return {nullptr, k < 0 ? 0 : k, false}; }
+
+// The most lines any output has.
+inline constexpr std::size_t kMaxLines = 8;
+
+// Sets Result to one line per entry of `lines` (at most kMaxLines), each
+// started as its entry says. A line whose storage already holds n values
+// keeps it; every other line gets storage of exactly n values, all of it
+// requested before any is touched (see SeriesKernels.cpp).
+void makeLines(TArrayArrayDouble& r, std::initializer_list<LineStart> lines, Index n);
+
+// Sets Result to `count` lines of n zeros.
+void zeroLines(TArrayArrayDouble& r, std::size_t count, Index n);
+
+// A working line of n zeros, its storage obtained as makeLines obtains it.
+std::vector<double> zeroBuffer(Index n);
 
 // EMA(x, N) as the indicators call it (start 0, count n-1): runs when
 // 3 <= N <= n-2, seeded with x[0], factor 2/(N+1).
@@ -137,51 +161,66 @@ inline auto slidingSum(const double* x, Index N) {
 }
 
 // The largest (Max = true) or smallest value of the N values of x ending at
-// bar i, i advancing by one: a monotonic queue of bar indices, O(1) per bar
-// amortised. NaNs never win, as in a scan that takes a value only when it
-// is larger than the best so far.
+// bar i, i advancing by one from bar 0. The bars are cut into blocks of N
+// from bar 0: a window is the tail of one block and the head of the next, so
+// it is the extreme of the previous block's suffix extreme at its first bar
+// and the current block's prefix extreme, each kept as the blocks go by. Three
+// comparisons per bar whatever N, and no branch that depends on the prices.
+// NaNs never win, as in a scan that takes a value only when it is larger than
+// the best so far; among equal values the later one is taken, so a window
+// of 0 and -0 gives the sign of the later bar.
 template <bool Max>
 class SlidingExtreme {
 public:
-    SlidingExtreme(const double* x, Index N) : x_(x), N_(N) {
-        std::size_t cap = 1;
-        while (cap < static_cast<std::size_t>(N > 0 ? N + 1 : 1))
-            cap <<= 1;
-        q_.resize(cap);
-        mask_ = cap - 1;
-    }
+    SlidingExtreme(const double* x, Index N) : x_(x), N_(N > 0 ? N : 1), suffix_(static_cast<std::size_t>(N_)) {}
 
-    // Adds bar i (call for every bar in order, including those before the
-    // first full window).
+    // Adds bar i (call for every bar in order from bar 0, including those
+    // before the first full window).
     void push(Index i) {
         const double v = x_[i];
-        if (v == v) {  // not NaN
-            while (tail_ != head_ && !beats(x_[q_[(tail_ - 1) & mask_]], v))
-                --tail_;
-            q_[tail_++ & mask_] = i;
+        if (i - start_ < N_ && i > 0) {
+            prefix_ = pick(prefix_, v);
+        } else {
+            if (i > 0) {
+                // The block just completed: extremes of each of its bars onward.
+                double s = x_[i - 1];
+                suffix_[static_cast<std::size_t>(N_ - 1)] = s;
+                for (Index k = N_ - 2; k >= 0; --k) {
+                    s = pick(x_[i - N_ + k], s);
+                    suffix_[static_cast<std::size_t>(k)] = s;
+                }
+                start_ = i;
+            }
+            prefix_ = v;
         }
-        while (tail_ != head_ && q_[head_ & mask_] <= i - N_)
-            ++head_;
+        last_ = i;
     }
 
-    // The extreme of the window ending at the last pushed bar, or `init` when
-    // init beats it (or the window holds nothing comparable).
+    // The extreme of the window ending at the last pushed bar (clipped to bar
+    // 0), or `init` when init beats it or the window holds nothing comparable.
     double value(double init) const {
-        if (tail_ == head_)
-            return init;
-        const double v = x_[q_[head_ & mask_]];
-        return beats(v, init) ? v : init;
+        const Index into = last_ - start_;  // the window's end within its block
+        const double w =
+            into == N_ - 1 || start_ == 0 ? prefix_ : pick(suffix_[static_cast<std::size_t>(into + 1)], prefix_);
+        return beats(w, init) ? w : init;
     }
 
 private:
     static bool beats(double a, double b) { return Max ? a > b : a < b; }
+    // The extreme of an earlier value a and a later value b: b unless a beats
+    // it or b is NaN (a NaN a never beats b). Written as two selects so that
+    // it compiles to a min or max and a mask, without branches.
+    static double pick(double a, double b) {
+        const double m = beats(a, b) ? a : b;
+        return b == b ? m : a;
+    }
 
     const double* x_;
     Index N_;
-    std::vector<Index> q_;
-    std::size_t mask_ = 0;
-    std::size_t head_ = 0;  // positions grow without bound and are masked
-    std::size_t tail_ = 0;
+    std::vector<double> suffix_;  // of the block before the current one
+    double prefix_ = 0.0;         // of the current block up to the last bar
+    Index start_ = 0;             // first bar of the current block
+    Index last_ = 0;
 };
 
 // A single-precision start value widened back, as the range routines take

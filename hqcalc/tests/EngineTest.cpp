@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "hqcalc/tests/Fixture.h"
 #include "hqcalc/uZrBaseIndica.h"
@@ -84,12 +85,11 @@ TEST(IndicaEngine, ValidStartsFollowEachIndicatorsRule) {
     EXPECT_EQ(IndicaValidStart("CR", setOf({26, 10, 20, 40, 62})), 62);
 }
 
-// The engine reaches every indicator by its exact name with the store's
-// parameters, each giving the same lines as its computation.
-TEST(IndicaEngine, DispatchesEveryNameWithTheStoredParameters) {
-    using Fn = std::function<void(const TZrStockHistoryData&, TArrayArrayDouble&)>;
-    const auto his = std::make_shared<const TZrStockHistoryData>(walk(300));
-    const std::vector<std::tuple<std::string, std::vector<int32_t>, Fn>> table = {
+using Computation = std::function<void(const TZrStockHistoryData&, TArrayArrayDouble&)>;
+
+// The 29 indicators with a parameter set each and the computation it binds.
+const std::vector<std::tuple<std::string, std::vector<int32_t>, Computation>>& everyIndicator() {
+    static const std::vector<std::tuple<std::string, std::vector<int32_t>, Computation>> table = {
         {"MACD", {12, 26, 9}, [](auto& h, auto& r) { ComputeMACD(h, 12, 26, 9, r); }},
         {"MTM", {12, 6}, [](auto& h, auto& r) { ComputeMTM(h, 12, 6, r); }},
         {"KDJ", {9, 3, 3}, [](auto& h, auto& r) { ComputeKDJ(h, 9, r); }},
@@ -120,6 +120,14 @@ TEST(IndicaEngine, DispatchesEveryNameWithTheStoredParameters) {
         {"CHAIKIN", {3, 10}, [](auto& h, auto& r) { ComputeCHAIKIN(h, 3, 10, r); }},
         {"TWR", {10}, [](auto& h, auto& r) { ComputeTWR(h, 10, r); }},
     };
+    return table;
+}
+
+// The engine reaches every indicator by its exact name with the store's
+// parameters, each giving the same lines as its computation.
+TEST(IndicaEngine, DispatchesEveryNameWithTheStoredParameters) {
+    const auto his = std::make_shared<const TZrStockHistoryData>(walk(300));
+    const auto& table = everyIndicator();
     ASSERT_EQ(table.size(), 29u);
     TZrIndicaParams store;
     TZrStaticIndicaCalcEngine engine;
@@ -134,6 +142,35 @@ TEST(IndicaEngine, DispatchesEveryNameWithTheStoredParameters) {
         fn(*his, want);
         EXPECT_FALSE(got.empty()) << name;
         EXPECT_EQ(got, want) << name;
+    }
+}
+
+// An output recomputed over the storage of an earlier one (as an indicator
+// object recomputes its lines) holds exactly what a fresh output holds,
+// whatever the earlier lines held: the same indicator over more bars,
+// another indicator's lines, or fewer bars.
+TEST(IndicaEngine, RecomputedOutputsKeepNothingStale) {
+    const auto his = walk(300), longer = walk(500, 9), shorter = walk(100, 4);
+    const TArrayArrayDouble junk(7, std::vector<double>(350, -12345.0));
+    for (const auto& entry : everyIndicator()) {
+        const std::string& name = std::get<0>(entry);
+        TIndicaParamData set;
+        for (const int32_t v : std::get<1>(entry))
+            set.Data.push_back({"", v});
+        if (set.Data.empty())
+            set.Data.push_back({"", 0});
+        TArrayArrayDouble fresh;
+        CalcIndica(name, his, set, fresh);
+        ASSERT_FALSE(fresh.empty()) << name;
+        for (const auto* earlier : {&longer, &shorter}) {
+            TArrayArrayDouble r;
+            CalcIndica(name, *earlier, set, r);
+            CalcIndica(name, his, set, r);
+            EXPECT_EQ(r, fresh) << name << " over its lines of " << earlier->DateTime.size() << " bars";
+        }
+        TArrayArrayDouble r = junk;
+        CalcIndica(name, his, set, r);
+        EXPECT_EQ(r, fresh) << name << " over other lines";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "hqcalc/tests/Fixture.h"
 #include "hqcalc/tests/Reference.h"
@@ -95,6 +96,53 @@ TEST(IndicatorOracle, RunningFormsMatchWindowByWindowComputation) {
             Lines got{{1.0}};  // stale content must not survive
             c.lib(his, got);
             expectLinesNear(got, c.oracle(b), c.name + " on " + std::to_string(n) + " bars");
+        }
+    }
+}
+
+// The forms with window extremes, the fused BOLL pass and outputs that keep
+// reused storage, against the oracle at every window size up to and past the
+// bars; each size is computed fresh and over the previous size's output.
+TEST(IndicatorOracle, EveryWindowSizeUpToAndPastTheBars) {
+    std::vector<double> flat;  // zeros and long flat runs
+    for (int i = 0; i < 41; ++i)
+        flat.push_back(i % 13 < 5 ? 0.0 : static_cast<double>(i / 6 * 3));
+    const std::vector<TZrStockHistoryData> fixtures = {walk(47, 3), closesOnly(flat)};
+    using Lib = std::function<void(const TZrStockHistoryData&, int32_t, Lines&)>;
+    using Oracle = std::function<Lines(const ref::B&, long)>;
+    const std::vector<std::tuple<std::string, Lib, Oracle>> cases = {
+        {"KDJ", [](auto& h, int N, auto& r) { ComputeKDJ(h, N, r); }, [](auto& b, long N) { return ref::kdj(b, N); }},
+        {"SLOWKD", [](auto& h, int N, auto& r) { ComputeSLOWKD(h, N, 3, 2, 4, r); },
+         [](auto& b, long N) { return ref::slowkd(b, N, 3, 2, 4); }},
+        {"WR", [](auto& h, int N, auto& r) { ComputeWR(h, N, r); }, [](auto& b, long N) { return ref::wr(b, N); }},
+        {"SAR", [](auto& h, int N, auto& r) { ComputeSAR(h, N, r); }, [](auto& b, long N) { return ref::sar(b, N); }},
+        {"BOLL", [](auto& h, int N, auto& r) { ComputeBOLL(h, N, 2, r); },
+         [](auto& b, long N) { return ref::boll(b, N, 2); }},
+        {"RSI", [](auto& h, int N, auto& r) { ComputeRSI(h, N, 2 * N, r); },
+         [](auto& b, long N) {
+             return Lines{ref::rsiLine(b, N), ref::rsiLine(b, 2 * N)};
+         }},
+        {"BIAS", [](auto& h, int N, auto& r) { ComputeBIAS(h, N, N + 3, 2 * N, r); },
+         [](auto& b, long N) {
+             return Lines{ref::biasLine(b, N), ref::biasLine(b, N + 3), ref::biasLine(b, 2 * N)};
+         }},
+        {"MACD", [](auto& h, int N, auto& r) { ComputeMACD(h, N, N + 4, N / 2, r); },
+         [](auto& b, long N) { return ref::macd(b, N, N + 4, N / 2); }},
+    };
+    for (const auto& his : fixtures) {
+        const ref::B b{his};
+        const auto n = static_cast<int32_t>(his.DateTime.size());
+        for (const auto& [name, lib, oracle] : cases) {
+            Lines reused;
+            for (int32_t N = 1; N <= n + 1; ++N) {
+                const Lines want = oracle(b, N);
+                const std::string what = name + " " + std::to_string(N) + " on " + std::to_string(n) + " bars";
+                Lines fresh;
+                lib(his, N, fresh);
+                expectLinesNear(fresh, want, what);
+                lib(his, N, reused);
+                expectLinesNear(reused, want, what + " (reused output)");
+            }
         }
     }
 }
