@@ -1,6 +1,7 @@
 // The receive side of the market-data transport: framing alone, and small
-// quote pushes from the loopback server through the socket, the receive
+// quote pushes from a loopback writer through the socket, the receive
 // thread and the frame ring to the dispatch side.
+#include "bench/TavroLoopback.h"
 #include "tavro/transport/ConnectSettings.h"
 #include "tavro/transport/FrameRing.h"
 #include "tavro/transport/HQSocket.h"
@@ -43,29 +44,32 @@ void BM_Framing(benchmark::State& state) {
 }
 BENCHMARK(BM_Framing);
 
+// Fed by a writer that writes at once: with the quote test server's 5 ms
+// write tick, 2,000 and 20,000 frames took the same 5 ms.
 void BM_LoopbackQuotes(benchmark::State& state) {
     const int kBatch = static_cast<int>(state.range(0));
-    testkit::QuoteServer server;
+    bench::LoopbackWriter server;
     tavro::FrameRing ring;
     std::mutex m;
     std::condition_variable cv;
     std::atomic<int64_t> taken{0};
     tavro::CHQSocket t;
     t.SetFrameRing(&ring);
-    // The dispatch side takes each frame as its post arrives.
-    t.SetDispatchTarget([&](uint32_t msg, int64_t slot, int64_t) {
-        if (msg != tavro::kMsgFrame)
+    // The dispatch side takes each frame as its report arrives.
+    t.SetDispatchTarget([&](tavro::TransportEvent event, int slot, int64_t) {
+        if (event != tavro::TransportEvent::Frame)
             return;
-        ring.take(static_cast<int>(slot));
-        if (++taken % 1000 == 0)
+        ring.take(slot);
+        if (++taken % 1000 == 0) {
+            std::lock_guard lock(m);
             cv.notify_all();
+        }
     });
     tavro::CHQConnectSettings s;
     s.serverText = server.address();
     s.ParseServerList();
     t.Configure(s, true);
-    // Pushes reach the connections the server has taken up.
-    if (t.Open() != 0 || !testkit::waitFor([&] { return server.openConnections() == 1; })) {
+    if (t.Open() != 0 || !server.accept()) {
         state.SkipWithError("no loopback connection");
         return;
     }
@@ -74,13 +78,17 @@ void BM_LoopbackQuotes(benchmark::State& state) {
         batch += smallQuote(static_cast<uint32_t>(i));
     for (auto _ : state) {
         const int64_t target = taken + kBatch;
-        server.push(batch);
+        bool arrived = server.write(batch);
         std::unique_lock lock(m);
-        while (!cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return taken >= target; })) {}
+        arrived = arrived && cv.wait_for(lock, std::chrono::seconds(10), [&] { return taken >= target; });
+        if (!arrived) {
+            state.SkipWithError("the frames did not all arrive");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
     t.Close();
 }
-BENCHMARK(BM_LoopbackQuotes)->Arg(20000)->UseRealTime();
+BENCHMARK(BM_LoopbackQuotes)->Arg(2000)->Arg(20000)->UseRealTime();
 
 }  // namespace

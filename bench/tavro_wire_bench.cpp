@@ -7,6 +7,7 @@
 #include "tavro/RequestBuilders.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <random>
@@ -58,23 +59,65 @@ void BM_PackedNumbersBareLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PackedNumbersBareLoop);
 
-// The 2,000 daily bars compressed into type 54.
-void BM_DecodeCompressedHistory(benchmark::State& state) {
-    const std::string inner = bench::yearsOfDailyBars();
-    const std::string frame = tavro::test::compressedFrame(inner);
+// Decodes `frame` once per iteration; false (and the benchmark stopped)
+// when it does not give the daily bars.
+bool decodeHistoryEach(benchmark::State& state, const std::string& frame) {
     for (auto _ : state) {
         int32_t type;
         uint32_t id;
         void* obj = tavro::DecodeFrame(reinterpret_cast<const uint8_t*>(frame.data()), frame.size(), &type, &id);
+        if (!obj || type != tavro::kTypeDailyBars) {
+            state.SkipWithError("the history does not decode");
+            return false;
+        }
         benchmark::DoNotOptimize(obj);
         tavro::FreeDecoded(obj, type);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    return true;
+}
+
+// The 2,000 daily bars compressed into type 54 (about 24 KB inflated).
+void BM_DecodeCompressedHistory(benchmark::State& state) {
+    const std::string inner = bench::yearsOfDailyBars();
+    const std::string frame = tavro::test::compressedFrame(inner);
+    if (!decodeHistoryEach(state, frame))
+        return;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
     state.counters["inflated_MB/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * inner.size()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeCompressedHistory);
+
+// The baselines of the one above: zlib's own inflate of the same body into a
+// buffer made once, and the decoding of the inner frame as it arrives
+// uncompressed. Decoding type 54 costs their sum plus what it adds itself.
+void BM_InflateCompressedHistoryZlibOnly(benchmark::State& state) {
+    const std::string inner = bench::yearsOfDailyBars();
+    const std::string frame = tavro::test::compressedFrame(inner);
+    // The zlib stream lies behind the length prefix (its last byte has the
+    // high bit set) and the one-byte type, before the checksum byte.
+    size_t body = 0;
+    while (!(static_cast<uint8_t>(frame[body]) & 0x80))
+        ++body;
+    body += 2;
+    std::string out(inner.size(), '\0');
+    for (auto _ : state) {
+        uLongf n = out.size();
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(frame.data() + body),
+                       frame.size() - body - 1) != Z_OK ||
+            n != inner.size()) {
+            state.SkipWithError("the body does not inflate");
+            return;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_InflateCompressedHistoryZlibOnly);
+
+void BM_DecodeUncompressedHistory(benchmark::State& state) { decodeHistoryEach(state, bench::yearsOfDailyBars()); }
+BENCHMARK(BM_DecodeUncompressedHistory);
 
 // A subscription change adding 50 securities with 12 item ids each.
 void BM_EncodeSubscription(benchmark::State& state) {

@@ -202,7 +202,7 @@ int GetCodeDecimals(std::string_view code) {
     return 2;
 }
 
-int GetFieldDecimals(int decimals, uint32_t fieldId) { return detail::FieldUnit(decimals, fieldId); }
+int GetFieldDecimals(int decimals, uint32_t fieldId) { return FieldUnit(decimals, fieldId); }
 
 int CombineUnits(int a, int b) {
     if (a == 0)

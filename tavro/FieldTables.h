@@ -6,21 +6,21 @@
 
 // Compile-time tables of the field rules, shared by the inline fast paths
 // of the value decoders: the value type of a field id and its unit rule.
-namespace tavro::detail {
+namespace tavro {
 
 struct IdRange {
     int lo;
     int hi;
 };
 
-constexpr uint8_t kTypeDouble = 2;
-constexpr uint8_t kTypeInt64 = 3;
-constexpr uint8_t kTypeText = 4;
+constexpr uint8_t kFieldDouble = 2;
+constexpr uint8_t kFieldInt64 = 3;
+constexpr uint8_t kFieldText = 4;
 
 constexpr std::array<uint8_t, 600> makeFieldTypes() {
     std::array<uint8_t, 600> t{};
     for (auto& x : t)
-        x = kTypeDouble;
+        x = kFieldDouble;
     constexpr IdRange ints[] = {{1, 2},     {8, 10},    {31, 50},   {54, 59},   {76, 76},   {78, 78},
                                 {89, 89},   {91, 92},   {95, 95},   {99, 103},  {110, 122}, {134, 135},
                                 {138, 141}, {146, 146}, {152, 152}, {154, 157}, {186, 186}, {198, 199},
@@ -28,11 +28,11 @@ constexpr std::array<uint8_t, 600> makeFieldTypes() {
                                 {348, 348}, {350, 350}, {438, 438}, {483, 484}, {488, 490}, {497, 498}};
     for (auto r : ints)
         for (int i = r.lo; i <= r.hi; ++i)
-            t[static_cast<size_t>(i)] = kTypeInt64;
+            t[static_cast<size_t>(i)] = kFieldInt64;
     constexpr IdRange texts[] = {{130, 133}, {153, 153}, {480, 480}};
     for (auto r : texts)
         for (int i = r.lo; i <= r.hi; ++i)
-            t[static_cast<size_t>(i)] = kTypeText;
+            t[static_cast<size_t>(i)] = kFieldText;
     return t;
 }
 
@@ -91,13 +91,7 @@ inline int FieldUnit(int decimals, uint32_t fieldId) {
     return u == kUnitD ? decimals : u == kUnitD1 ? decimals + 1 : u;
 }
 
-}  // namespace tavro::detail
-
-namespace tavro {
-
 // 2 (double), 3 (64-bit integer) or 4 (text); ids of 600 and above are 2.
-inline uint16_t GetFieldType(uint32_t fieldId) {
-    return fieldId < 600 ? detail::kFieldTypeTable[fieldId] : uint16_t(2);
-}
+inline uint16_t GetFieldType(uint32_t fieldId) { return fieldId < 600 ? kFieldTypeTable[fieldId] : uint16_t(2); }
 
 }  // namespace tavro

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 #include <unordered_map>
 
 namespace tavro {
@@ -45,23 +46,40 @@ inline int64_t wrapAdd(int64_t a, int64_t b) {
 
 namespace {
 
-// The rules of a code depend on the code alone; a feed repeats its codes,
-// so each decoding thread keeps what it worked out (bounded).
+// The rules of a code depend on the code alone, and a feed repeats its
+// codes: what was worked out is kept process-wide under a lock, and each
+// thread keeps its recent codes in front of that without one. Entries are
+// never removed (past the limit further codes are worked out each time), so
+// the threads' pointers to them stay good. No thread_local here has a
+// destructor: one would keep the library mapped for as long as its dispatch
+// thread lives, so unloading it could never stop that thread.
+struct CodeRules {
+    std::string typeName;
+    int decimals = 0;
+    uint8_t futures = 0;
+    bool hk = false;
+    bool timeAsNumber = false;
+};
+
 struct CodeRulesCache {
-    struct Entry {
-        std::string typeName;
-        int decimals;
-        uint8_t futures;
-        bool hk;
-        bool timeAsNumber;
-    };
     // Looked up by the code as it stands in the frame, without a copy.
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
+    std::mutex mutex;
+    std::unordered_map<std::string, CodeRules, Hash, std::equal_to<>> entries;
 };
+
+CodeRulesCache codeRulesCache;
+constexpr size_t kCodeCacheLimit = 8192;
+
+struct RecentCode {
+    char code[32];
+    const CodeRules* rules;
+};
+constexpr size_t kRecentCodes = 64;
+thread_local RecentCode recentCodes[kRecentCodes];
 
 // Security types whose times of day travel as plain numbers.
 bool typeTimeAsNumber(const std::string& t) {
@@ -69,7 +87,18 @@ bool typeTimeAsNumber(const std::string& t) {
                  {"fx", "gold", "FX", "GOLD", "sge", "SGE", "oversea_futures", "O", "A", "N", "L", "IB", "BCE", "bce"});
 }
 
-constexpr size_t kCodeCacheLimit = 8192;
+CodeRules workOutRules(const char* code) {
+    CodeRules e;
+    e.typeName = GetSecurityTypeName(code);
+    e.decimals = GetCodeDecimals(code);
+    if (e.typeName == "futures")
+        e.futures = 1;
+    else if (e.typeName == "SGE")
+        e.futures = (ContainsUpper(code, "AU") || ContainsUpper(code, "PT")) ? 2 : ContainsUpper(code, "AG") ? 3 : 4;
+    e.hk = e.typeName == "HK";
+    e.timeAsNumber = typeTimeAsNumber(e.typeName);
+    return e;
+}
 
 }  // namespace
 
@@ -77,30 +106,30 @@ void CodeScale::Set(std::string_view code) {
     code = code.substr(0, std::min<size_t>(code.size(), 31));
     std::memcpy(code_, code.data(), code.size());
     code_[code.size()] = 0;
-    thread_local CodeRulesCache cache;
-    auto it = cache.entries.find(code);
-    if (it == cache.entries.end()) {
-        if (cache.entries.size() >= kCodeCacheLimit)
-            cache.entries.clear();
-        CodeRulesCache::Entry e;
-        e.typeName = GetSecurityTypeName(code_);
-        e.decimals = GetCodeDecimals(code_);
-        e.futures = 0;
-        if (e.typeName == "futures")
-            e.futures = 1;
-        else if (e.typeName == "SGE")
-            e.futures = (ContainsUpper(code_, "AU") || ContainsUpper(code_, "PT")) ? 2
-                        : ContainsUpper(code_, "AG")                               ? 3
-                                                                                   : 4;
-        e.hk = e.typeName == "HK";
-        e.timeAsNumber = typeTimeAsNumber(e.typeName);
-        it = cache.entries.emplace(std::string(code), std::move(e)).first;
+    RecentCode& recent = recentCodes[CodeRulesCache::Hash{}(code) % kRecentCodes];
+    const CodeRules* rules = recent.rules && std::strcmp(recent.code, code_) == 0 ? recent.rules : nullptr;
+    CodeRules uncached;
+    if (!rules) {
+        std::lock_guard lock(codeRulesCache.mutex);
+        auto& entries = codeRulesCache.entries;
+        auto it = entries.find(code);
+        if (it == entries.end() && entries.size() < kCodeCacheLimit)
+            it = entries.emplace(std::string(code), workOutRules(code_)).first;
+        if (it != entries.end()) {
+            rules = &it->second;
+            std::memcpy(recent.code, code_, sizeof recent.code);
+            recent.rules = rules;
+        }
     }
-    typeName_ = it->second.typeName;
-    decimals_ = it->second.decimals;
-    futures_ = it->second.futures;
-    hk_ = it->second.hk;
-    timeAsNumber_ = it->second.timeAsNumber;
+    if (!rules) {
+        uncached = workOutRules(code_);
+        rules = &uncached;
+    }
+    typeName_ = rules->typeName;
+    decimals_ = rules->decimals;
+    futures_ = rules->futures;
+    hk_ = rules->hk;
+    timeAsNumber_ = rules->timeAsNumber;
 }
 
 int CodeScale::FuturesUnit(uint32_t id, int unit) const {

@@ -17,13 +17,13 @@ namespace tavro {
 
 // Scaling of unit codes: 1..5 divide by 10^1..10^5, 11..15 multiply.
 inline double ScaleDouble(int64_t raw, int unit) {
-    return static_cast<double>(raw) * (static_cast<unsigned>(unit) < 16u ? detail::kUnitFactor[unit] : 1.0);
+    return static_cast<double>(raw) * (static_cast<unsigned>(unit) < 16u ? kUnitFactor[unit] : 1.0);
 }
 inline int64_t ScaleInt64(int64_t raw, int unit) {
     if (unit >= 1 && unit <= 5)
-        return raw / detail::kPow10[unit];
+        return raw / kPow10[unit];
     if (unit >= 11 && unit <= 15)
-        return static_cast<int64_t>(static_cast<uint64_t>(raw) * static_cast<uint64_t>(detail::kPow10[unit - 10]));
+        return static_cast<int64_t>(static_cast<uint64_t>(raw) * static_cast<uint64_t>(kPow10[unit - 10]));
     return raw;
 }
 
@@ -58,7 +58,7 @@ public:
     bool timeAsNumber() const { return timeAsNumber_; }
     // The built-in unit of a field: decimals, field rule, futures correction.
     int BuiltinUnit(uint32_t fieldId) const {
-        int unit = detail::FieldUnit(decimals_, fieldId);
+        int unit = FieldUnit(decimals_, fieldId);
         return futures_ == 0 ? unit : FuturesUnit(fieldId, unit);
     }
     // The outside library's factor when it is active, else the built-in unit.

@@ -31,7 +31,7 @@ void LoadFraxel(const std::filesystem::path& folder) {
     FraxelState& s = state();
     if (s.loaded)
         return;
-    detail::g_fraxelFactors = false;
+    g_fraxelFactors = false;
     try {
         s.library = platform::DynLib(kFraxelLibraryName, folder);
     } catch (const platform::DynLibError&) {
@@ -47,7 +47,7 @@ void LoadFraxel(const std::filesystem::path& folder) {
     }
     s.loaded = true;
     std::string rules = (folder / kCodeRuleFile).lexically_normal().string();
-    detail::g_fraxelFactors = s.init(rules.c_str()) != 0;
+    g_fraxelFactors = s.init(rules.c_str()) != 0;
 }
 
 void UnloadFraxel() {
@@ -55,7 +55,7 @@ void UnloadFraxel() {
     if (!s.loaded)
         return;
     s.loaded = false;
-    detail::g_fraxelFactors = false;
+    g_fraxelFactors = false;
     s.library = platform::DynLib();
 }
 

@@ -7,121 +7,111 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace tavro {
 namespace {
 
-bool isPacketType(int32_t type) {
-    switch (type) {
-        case 3:
-        case 5:
-        case 6:
-        case 17:
-        case 18:
-        case 21:
-        case 24:
-        case 25:
-        case 33:
-        case 64:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Inflated bytes, grown by doubling without clearing.
-struct InflateBuffer {
+// An inner frame inflated from a type-54 body, in a buffer of its exact size.
+struct InflatedFrame {
     uint8_t* data = nullptr;
     size_t size = 0;
-    ~InflateBuffer() { std::free(data); }
-    bool grow(size_t n) {
-        void* p = std::realloc(data, n);
-        if (!p)
-            return false;
-        data = static_cast<uint8_t*>(p);
-        size = n;
-        return true;
-    }
+    ~InflatedFrame() { std::free(data); }
 };
 
-// Inflates a zlib stream into at most kMaxInflatedSize bytes; false for a
-// bad or truncated stream or one that inflates beyond the limit.
-bool inflateBody(const uint8_t* src, size_t n, InflateBuffer& out, size_t& produced) {
+// Inflates a type-54 body straight into the buffer the inner frame is decoded
+// from: the frame's first bytes (its length prefix) give its size, so the
+// buffer is made once at that size and the rest inflates into place, with
+// no regrowth and no copy. Bytes the stream holds beyond the frame are
+// inflated and dropped: the whole stream must still be sound and inflate to
+// at most kMaxInflatedSize bytes. False on any failure.
+bool inflateFrame(const uint8_t* src, size_t n, InflatedFrame& out) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK)
+    if (n > std::numeric_limits<uInt>::max() || inflateInit(&z) != Z_OK)
         return false;
-    size_t start = n * 4;
-    if (start < 256)
-        start = 256;
-    if (start > kMaxInflatedSize)
-        start = kMaxInflatedSize;
-    produced = 0;
-    int rc = Z_OK;
-    if (!out.grow(start)) {
-        inflateEnd(&z);
-        return false;
-    }
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
     z.next_in = const_cast<Bytef*>(src);
     z.avail_in = static_cast<uInt>(n);
-    while (true) {
-        if (produced == out.size) {
-            if (out.size >= kMaxInflatedSize) {
-                rc = Z_BUF_ERROR;  // beyond the limit
-                break;
-            }
-            size_t want = out.size * 2 > kMaxInflatedSize ? kMaxInflatedSize : out.size * 2;
-            if (!out.grow(want)) {
-                rc = Z_MEM_ERROR;
-                break;
-            }
-        }
-        z.next_out = out.data + produced;
-        z.avail_out = static_cast<uInt>(out.size - produced);
-        rc = inflate(&z, Z_NO_FLUSH);
-        produced = out.size - z.avail_out;
+
+    uint8_t head[5];
+    z.next_out = head;
+    z.avail_out = sizeof head;
+    int rc = inflate(&z, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END)
+        return false;
+    const size_t got = sizeof head - z.avail_out;
+    const PackedLength prefix = DecodePackedUInt(head, got);
+    if (prefix.size > 5 || prefix.value == 0)
+        return false;
+    const uint64_t total = static_cast<uint64_t>(prefix.size) + prefix.value + 1;
+    if (total > kMaxInflatedSize)
+        return false;
+    out.size = static_cast<size_t>(total);
+    out.data = static_cast<uint8_t*>(std::malloc(out.size));
+    if (!out.data)
+        return false;
+    const size_t kept = got < out.size ? got : out.size;
+    std::memcpy(out.data, head, kept);
+    if (kept < out.size) {
         if (rc == Z_STREAM_END)
-            break;
-        if (rc != Z_OK && !(rc == Z_BUF_ERROR && z.avail_out == 0))
-            break;
-        if (z.avail_in == 0 && z.avail_out != 0) {
-            rc = Z_DATA_ERROR;  // the stream ends before its end marker
-            break;
-        }
+            return false;  // the stream ends inside the frame
+        z.next_out = out.data + kept;
+        z.avail_out = static_cast<uInt>(out.size - kept);
+        rc = inflate(&z, Z_FINISH);
+        if (z.avail_out != 0)
+            return false;  // short, or a broken stream
+        if (rc != Z_STREAM_END && rc != Z_BUF_ERROR && rc != Z_OK)
+            return false;
     }
-    inflateEnd(&z);
-    return rc == Z_STREAM_END;
+    // Anything beyond the frame: checked, counted and dropped.
+    uint8_t scratch[4096];
+    while (rc != Z_STREAM_END) {
+        if (z.total_out > kMaxInflatedSize)
+            return false;
+        z.next_out = scratch;
+        z.avail_out = sizeof scratch;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+            return false;  // the stream ends before its end marker
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            return false;
+    }
+    return z.total_out <= kMaxInflatedSize;
 }
 
 void* decodeBody(int32_t type, CFrameReader& r, size_t bodyEnd, DecodeStatus& status) {
     switch (type) {
-        case 3:
+        case kTypeDailyBars:
             return DecodeDailyBars(r).release();
-        case 5:
+        case kTypeMinuteBars:
             return DecodeMinuteBars(r).release();
-        case 6:
+        case kTypeSnapshot:
             return DecodeSecuritySnapshot(r).release();
-        case 9:
+        case kTypeSectorTop8:
             return DecodeSectorTop8(r).release();
-        case 17:
+        case kTypeIntraday:
             return DecodeIntradaySnapshot(r).release();
-        case 18:
+        case kTypeTicks:
             return DecodeTicks(r).release();
-        case 21:
+        case kTypeHistory:
             return DecodeHistoryReply(r).release();
-        case 24:
-        case 25:
+        case kTypeSubscribedQuotes:
+        case kTypeResubscribedQuotes:
             return DecodeSubscribedQuotes(r).release();
-        case 26:
+        case kTypeWatchList:
             return DecodeWatchList(r).release();
-        case 33:
+        case kTypeQuoteReply:
             return DecodeQuoteReply(r).release();
-        case 34:
+        case kTypeRankList:
             return DecodeRankList(r).release();
-        case 40:
+        case kTypeRankPage:
             return DecodeRankPage(r).release();
-        case 46:
+        case kTypeRangedRankList:
             return DecodeRangedRankList(r).release();
-        case 48: {
+        case kTypeText: {
             size_t n = bodyEnd - r.position;
             char* text = static_cast<char*>(std::malloc(n + 1));
             if (!text) {
@@ -133,17 +123,17 @@ void* decodeBody(int32_t type, CFrameReader& r, size_t bodyEnd, DecodeStatus& st
             r.position = bodyEnd;
             return text;
         }
-        case 57:
+        case kTypeFilePush:
             return DecodeFileMessage(r).release();
-        case 58:
+        case kTypeHeartbeatReply:
             return nullptr;
-        case 59:
+        case kTypePing:
             return DecodePingReply(r).release();
-        case 61:
+        case kTypeResponse:
             return DecodeCodeNotice(r).release();
-        case 64:
+        case kTypeQuotePush:
             return DecodeQuotePush(r).release();
-        case 80:
+        case kTypeLogin:
             return DecodeLoginReply(r).release();
         default:
             status = DecodeStatus::unknownType;
@@ -168,17 +158,16 @@ void* decodeFrame(const uint8_t* frame, size_t size, int32_t* type, uint32_t* re
         return nullptr;
     if (type)
         *type = t;
-    if (t == 54) {
+    if (t == kTypeCompressed) {
         // One level of compression only: an inner frame of type 54 is refused.
         if (!allowCompressed)
             return nullptr;
-        InflateBuffer inner;
-        size_t innerSize = 0;
-        if (!inflateBody(r.data + r.position, bodyEnd - r.position, inner, innerSize))
+        InflatedFrame inner;
+        if (!inflateFrame(r.data + r.position, bodyEnd - r.position, inner))
             return nullptr;
-        int32_t innerType = 54;
+        int32_t innerType = kTypeCompressed;
         uint32_t innerId = 0;
-        void* obj = decodeFrame(inner.data, innerSize, &innerType, &innerId, status, false);
+        void* obj = decodeFrame(inner.data, inner.size, &innerType, &innerId, status, false);
         if (status == DecodeStatus::bad) {
             FreeDecoded(obj, innerType);
             return nullptr;
@@ -235,39 +224,39 @@ void* DecodeFrame(const uint8_t* frame, size_t size, int32_t* type, uint32_t* re
 void FreeDecoded(void* object, int32_t type) {
     if (!object)
         return;
-    if (isPacketType(type)) {
+    if (IsPacketType(type)) {
         delete static_cast<CDecodedPacket*>(object);
         return;
     }
     switch (type) {
-        case 9:
+        case kTypeSectorTop8:
             delete static_cast<CSectorTop8*>(object);
             break;
-        case 26:
+        case kTypeWatchList:
             delete static_cast<CSymbolArray*>(object);
             break;
-        case 34:
+        case kTypeRankList:
             delete static_cast<CRankList*>(object);
             break;
-        case 40:
+        case kTypeRankPage:
             delete static_cast<CRankPage*>(object);
             break;
-        case 46:
+        case kTypeRangedRankList:
             delete static_cast<CRangedRankList*>(object);
             break;
-        case 48:
+        case kTypeText:
             std::free(object);
             break;
-        case 57:
+        case kTypeFilePush:
             delete static_cast<CFileMessage*>(object);
             break;
-        case 59:
+        case kTypePing:
             delete static_cast<CPingReply*>(object);
             break;
-        case 61:
+        case kTypeResponse:
             delete static_cast<CCodeNotice*>(object);
             break;
-        case 80:
+        case kTypeLogin:
             delete static_cast<CLoginReply*>(object);
             break;
         default:
@@ -280,11 +269,11 @@ void* BuildHostSummary(void* object, int32_t type, uint32_t requestId) {
         return nullptr;
     auto* p = static_cast<CDecodedPacket*>(object);
     switch (type) {
-        case 3:
-        case 5:
-        case 17:
-        case 18:
-        case 21: {
+        case kTypeDailyBars:
+        case kTypeMinuteBars:
+        case kTypeIntraday:
+        case kTypeTicks:
+        case kTypeHistory: {
             auto a = std::make_unique<HisDataDescArray>();
             a->requestId = requestId;
             if (p->tables.count > 0) {
@@ -316,7 +305,7 @@ void* BuildHostSummary(void* object, int32_t type, uint32_t requestId) {
             }
             return a.release();
         }
-        case 6: {
+        case kTypeSnapshot: {
             if (!p->tables.first)
                 return nullptr;
             auto a = std::make_unique<HisDataDescArray>();
@@ -327,10 +316,10 @@ void* BuildHostSummary(void* object, int32_t type, uint32_t requestId) {
             a->records[0].kind = 6;
             return a.release();
         }
-        case 24:
-        case 25:
-        case 33:
-        case 64: {
+        case kTypeSubscribedQuotes:
+        case kTypeResubscribedQuotes:
+        case kTypeQuoteReply:
+        case kTypeQuotePush: {
             auto a = std::make_unique<CSymbolArray>();
             if (!a->SetCount(p->valueLists.count))
                 return nullptr;
@@ -354,23 +343,35 @@ void* BuildHostSummary(void* object, int32_t type, uint32_t requestId) {
 void FreeHostSummary(void* summary, int32_t type) {
     if (!summary)
         return;
+    if (IsTableType(type))
+        delete static_cast<HisDataDescArray*>(summary);
+    else if (IsPacketType(type))
+        delete static_cast<CSymbolArray*>(summary);
+}
+
+bool IsPacketType(int32_t type) {
     switch (type) {
-        case 3:
-        case 5:
-        case 6:
-        case 17:
-        case 18:
-        case 21:
-            delete static_cast<HisDataDescArray*>(summary);
-            break;
-        case 24:
-        case 25:
-        case 33:
-        case 64:
-            delete static_cast<CSymbolArray*>(summary);
-            break;
+        case kTypeSubscribedQuotes:
+        case kTypeResubscribedQuotes:
+        case kTypeQuoteReply:
+        case kTypeQuotePush:
+            return true;
         default:
-            break;
+            return IsTableType(type);
+    }
+}
+
+bool IsTableType(int32_t type) {
+    switch (type) {
+        case kTypeDailyBars:
+        case kTypeMinuteBars:
+        case kTypeSnapshot:
+        case kTypeIntraday:
+        case kTypeTicks:
+        case kTypeHistory:
+            return true;
+        default:
+            return false;
     }
 }
 

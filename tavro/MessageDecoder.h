@@ -8,6 +8,33 @@
 // object into the summary the host's callback receives.
 namespace tavro {
 
+// Message types of the quote-server frames.
+enum MessageType : int32_t {
+    kTypeDailyBars = 3,
+    kTypeMinuteBars = 5,
+    kTypeSnapshot = 6,
+    kTypeSectorTop8 = 9,
+    kTypeIntraday = 17,
+    kTypeTicks = 18,
+    kTypeHistory = 21,
+    kTypeSubscribedQuotes = 24,
+    kTypeResubscribedQuotes = 25,
+    kTypeWatchList = 26,
+    kTypeQuoteReply = 33,
+    kTypeRankList = 34,
+    kTypeRankPage = 40,
+    kTypeRangedRankList = 46,
+    kTypeText = 48,
+    kTypeCompressed = 54,
+    kTypeFilePush = 57,
+    kTypeHeartbeatReply = 58,
+    kTypePing = 59,
+    kTypeResponse = 61,
+    kTypeKeepAlive = 63,
+    kTypeQuotePush = 64,
+    kTypeLogin = 80,
+};
+
 enum class DecodeStatus {
     ok,           // decoded (the object may be nullptr for types that carry none)
     unknownType,  // no decoder for the type; the type is reported
@@ -23,6 +50,12 @@ void* DecodeFrame(const uint8_t* frame, size_t size, int32_t* type, uint32_t* re
                   DecodeStatus* status = nullptr);
 
 void FreeDecoded(void* object, int32_t type);
+
+// Types whose decoded object is a CDecodedPacket.
+bool IsPacketType(int32_t type);
+// Of those, the types whose packet carries data tables (bars, history,
+// intraday, ticks and the snapshot).
+bool IsTableType(int32_t type);
 
 // Types 3, 5, 6, 17, 18, 21: a HisDataDescArray; 24, 25, 33, 64: a
 // CSymbolArray of the value lists; nullptr otherwise.

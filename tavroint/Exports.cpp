@@ -10,7 +10,9 @@ void handOver(ITavro** ATavro, tavroint::TTavroMode AMode) {
     *ATavro = nullptr;
     try {
         *ATavro = tavroint::OpenTavro(AMode).detach();
-    } catch (...) {}
+    } catch (...) {
+        tavroint::LogCurrentException("opening the object");
+    }
 }
 
 }  // namespace

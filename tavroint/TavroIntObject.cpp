@@ -39,10 +39,8 @@ template <class F>
 void guarded(const char* what, F&& call) {
     try {
         call();
-    } catch (const std::exception& e) {
-        Log(std::string("TavroInt: ") + what + ": " + e.what());
     } catch (...) {
-        Log(std::string("TavroInt: ") + what + ": unknown exception");
+        LogCurrentException(what);
     }
 }
 
@@ -67,6 +65,16 @@ void Log(const std::string& AText) {
     } catch (...) {
         // The log folder cannot be written: the error still shows somewhere.
         std::fprintf(stderr, "%s\n", AText.c_str());
+    }
+}
+
+void LogCurrentException(const char* AWhat) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log(std::string("TavroInt: ") + AWhat + ": " + e.what());
+    } catch (...) {
+        Log(std::string("TavroInt: ") + AWhat + ": unknown exception");
     }
 }
 
@@ -421,7 +429,7 @@ void TTavroInt::Disconnect() {
         FTarget.post([this] { DoLEDChanged(1); });
 }
 
-bool TTavroInt::IsConnected() { return ::GetTavroStatus(900, nullptr) == 1; }
+bool TTavroInt::IsConnected() { return ::GetTavroStatus(TAVRO_STATUS_CONNECTED, nullptr) == 1; }
 
 void TTavroInt::SetOnDisconnected(TTavroNotifyEvent AHandler) {
     std::lock_guard lock(FLock);
@@ -591,7 +599,7 @@ void TTavroInt::RequestRangedRankList(IZrObserver* AObserver, const std::string&
     record.sortIndex = ASortItemID;
     record.startTime = AStartTime;
     record.endTime = AEndTime;
-    AddPending(::GetTavroStatus(46, &record), {46, ZrPtr<IZrObserver>(AObserver), nullptr, {}});
+    AddPending(::GetTavroStatus(TAVRO_STATUS_RANGED_RANK, &record), {46, ZrPtr<IZrObserver>(AObserver), nullptr, {}});
 }
 
 void TTavroInt::RequestTop8Data(IZrTop8* ATop8) {
@@ -605,7 +613,7 @@ void TTavroInt::RequestTop8Data(IZrTop8* ATop8) {
     record.memberMode = members.Mode;
     record.memberCount = static_cast<std::int32_t>(members.Pointers.size());
     record.members = members.Pointers.empty() ? nullptr : members.Pointers.data();
-    AddPending(::GetTavroStatus(9, &record), {9, nullptr, ZrPtr<IZrTop8>(ATop8), {}});
+    AddPending(::GetTavroStatus(TAVRO_STATUS_TOP8, &record), {9, nullptr, ZrPtr<IZrTop8>(ATop8), {}});
 }
 
 void TTavroInt::DoAnswer(std::uint32_t APacketId, const TRequestAnswer& AAnswer) {

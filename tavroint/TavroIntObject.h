@@ -65,6 +65,8 @@ void SetTimings(const TTavroIntTimings& ATimings);
 using TTavroIntLog = void (*)(const std::string& AText);
 void SetLog(TTavroIntLog ALog);
 void Log(const std::string& AText);
+// Inside a catch block: logs "TavroInt: <what>: <what the exception says>".
+void LogCurrentException(const char* AWhat);
 
 // The library's single object in that mode (a new reference), or nil when
 // the library was opened in the other mode first.

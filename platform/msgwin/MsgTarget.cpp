@@ -1,5 +1,8 @@
 #include "platform/msgwin/MsgTarget.h"
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <deque>
@@ -44,9 +47,46 @@ struct SentMessage {
 
 namespace {
 
-const std::shared_ptr<ThreadQueue>& currentQueue() {
-    thread_local const std::shared_ptr<ThreadQueue> queue = std::make_shared<ThreadQueue>();
-    return queue;
+// The thread's queue is released at thread exit through a pthread key, not
+// by a thread_local object: a thread_local with a destructor keeps the
+// shared library that defines it mapped for as long as the thread lives, so
+// a library whose own threads pump targets could never be unloaded (its
+// destructors, which stop those threads, would never run). The plain
+// pointer below only caches the key's value.
+thread_local std::shared_ptr<ThreadQueue>* tlsQueue = nullptr;
+
+void releaseQueue(void* queue) {
+    tlsQueue = nullptr;
+    delete static_cast<std::shared_ptr<ThreadQueue>*>(queue);
+}
+
+pthread_key_t queueKey;
+pthread_once_t queueKeyOnce = PTHREAD_ONCE_INIT;
+std::atomic<bool> queueKeyGone{false};
+
+void makeQueueKey() { pthread_key_create(&queueKey, &releaseQueue); }
+
+// Made at load, before any function-local static of the library, so the key
+// is deleted only after those (and the threads they own) are gone. Threads
+// still running then keep their queue until the process ends.
+struct QueueKeyDeleter {
+    ~QueueKeyDeleter() {
+        pthread_once(&queueKeyOnce, makeQueueKey);
+        queueKeyGone = true;
+        pthread_key_delete(queueKey);
+    }
+} queueKeyDeleter;
+
+std::shared_ptr<ThreadQueue> currentQueue() {
+    if (tlsQueue)
+        return *tlsQueue;
+    if (queueKeyGone)  // process teardown: a queue of its own
+        return std::make_shared<ThreadQueue>();
+    pthread_once(&queueKeyOnce, makeQueueKey);
+    auto* queue = new std::shared_ptr<ThreadQueue>(std::make_shared<ThreadQueue>());
+    pthread_setspecific(queueKey, queue);
+    tlsQueue = queue;
+    return *queue;
 }
 
 void runGuarded(Core& core, Message& message) {

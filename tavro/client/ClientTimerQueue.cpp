@@ -1,6 +1,7 @@
 #include "tavro/client/ClientTimerQueue.h"
 
 #include "tavro/MessageDecoder.h"
+#include "tavro/TavroLog.h"
 
 namespace tavro {
 
@@ -88,7 +89,8 @@ void CClientTimerQueue::run() {
             try {
                 onExpiry_(static_cast<ClientTimer>(t));
             } catch (...) {
-                // a timer callback never ends the timer thread
+                // A timer callback never ends the timer thread.
+                LogException("timer thread", std::current_exception());
             }
             lock.lock();
             if (stop_)

@@ -1,9 +1,14 @@
 // The connection-and-protocol exports of libTavro.so. Each forwards to the
 // one process-wide client, made on first use and destroyed when the library
-// unloads. No exception crosses into the host.
+// unloads: its destructor ends and joins every thread the library started,
+// whatever the host called before. (That works because none of those
+// threads keeps a thread_local with a destructor, which would keep the
+// library mapped and its destructors from running.) No exception crosses
+// into the host.
 #include "platform/Export.h"
 #include "platform/text/Text.h"
 #include "tavro/CodeRules.h"
+#include "tavro/TavroLog.h"
 #include "tavro/client/TavroClient.h"
 #include "tavro/data/DataGlobals.h"
 #include "tavro/include/Tavro.h"
@@ -26,10 +31,11 @@ tavro::CTavroClient& Client() {
 }
 
 template <class R, class F>
-R Guarded(R fallback, F&& call) {
+R Guarded(const char* name, R fallback, F&& call) {
     try {
         return call(Client());
     } catch (...) {
+        tavro::LogException(name, std::current_exception());
         return fallback;
     }
 }
@@ -37,56 +43,65 @@ R Guarded(R fallback, F&& call) {
 }  // namespace
 
 TARSK_EXPORT int32_t Initialize(TavroEventCallback callback, const ConnectInfo* info) {
-    return Guarded<int32_t>(-1, [&](tavro::CTavroClient& c) { return c.Initialize(callback, info); });
+    return Guarded<int32_t>("Initialize", TAVRO_POST_FAILED,
+                            [&](tavro::CTavroClient& c) { return c.Initialize(callback, info); });
 }
 
 TARSK_EXPORT int32_t Connect(const ConnectInfo* info) {
-    return Guarded<int32_t>(-1, [&](tavro::CTavroClient& c) { return c.Connect(info); });
+    return Guarded<int32_t>("Connect", TAVRO_POST_FAILED, [&](tavro::CTavroClient& c) { return c.Connect(info); });
 }
 
 TARSK_EXPORT int32_t DisConnect() {
-    return Guarded<int32_t>(0, [&](tavro::CTavroClient& c) { return c.Disconnect(); });
+    return Guarded<int32_t>("DisConnect", TAVRO_OK, [&](tavro::CTavroClient& c) { return c.Disconnect(); });
 }
 
 TARSK_EXPORT int32_t Register(intptr_t observer, intptr_t parameter) {
-    return Guarded<int32_t>(-1, [&](tavro::CTavroClient& c) { return c.Register(observer, parameter); });
+    return Guarded<int32_t>("Register", TAVRO_POST_FAILED,
+                            [&](tavro::CTavroClient& c) { return c.Register(observer, parameter); });
 }
 
 TARSK_EXPORT int32_t UnRegister(intptr_t observer) {
-    return Guarded<int32_t>(-1, [&](tavro::CTavroClient& c) { return c.UnRegister(observer); });
+    return Guarded<int32_t>("UnRegister", TAVRO_POST_FAILED,
+                            [&](tavro::CTavroClient& c) { return c.UnRegister(observer); });
 }
 
 TARSK_EXPORT int32_t SetWatchList(intptr_t observer, const WatchItem* items, int32_t count, int32_t mode) {
-    return Guarded<int32_t>(-1, [&](tavro::CTavroClient& c) { return c.SetWatchList(observer, items, count, mode); });
+    return Guarded<int32_t>("SetWatchList", TAVRO_POST_FAILED,
+                            [&](tavro::CTavroClient& c) { return c.SetWatchList(observer, items, count, mode); });
 }
 
 TARSK_EXPORT tavro::CSymbolArray* GetWatchList(intptr_t observer) {
-    return Guarded<tavro::CSymbolArray*>(nullptr, [&](tavro::CTavroClient& c) { return c.GetWatchList(observer); });
+    return Guarded<tavro::CSymbolArray*>("GetWatchList", nullptr,
+                                         [&](tavro::CTavroClient& c) { return c.GetWatchList(observer); });
 }
 
 TARSK_EXPORT int32_t AsyncGetWatchList(int32_t kind, int32_t* outId) {
-    return Guarded<int32_t>(-4, [&](tavro::CTavroClient& c) { return c.AsyncGetWatchList(kind, outId); });
+    return Guarded<int32_t>("AsyncGetWatchList", TAVRO_NOT_READY,
+                            [&](tavro::CTavroClient& c) { return c.AsyncGetWatchList(kind, outId); });
 }
 
 TARSK_EXPORT int32_t AsyncGetRankList(const RankListInfo* info, int32_t* outId) {
-    return Guarded<int32_t>(-2, [&](tavro::CTavroClient& c) { return c.AsyncGetRankList(info, outId); });
+    return Guarded<int32_t>("AsyncGetRankList", TAVRO_BUILD_FAILED,
+                            [&](tavro::CTavroClient& c) { return c.AsyncGetRankList(info, outId); });
 }
 
 TARSK_EXPORT int32_t AsyncGetHisData(const HisDataInfo* info, int32_t* outId) {
-    return Guarded<int32_t>(-2, [&](tavro::CTavroClient& c) { return c.AsyncGetHisData(info, outId); });
+    return Guarded<int32_t>("AsyncGetHisData", TAVRO_BUILD_FAILED,
+                            [&](tavro::CTavroClient& c) { return c.AsyncGetHisData(info, outId); });
 }
 
 TARSK_EXPORT tavro::CDataTable* SyncGetHisData(const HisDataInfo* info, int32_t timeoutMs) {
-    return Guarded<tavro::CDataTable*>(nullptr,
+    return Guarded<tavro::CDataTable*>("SyncGetHisData", nullptr,
                                        [&](tavro::CTavroClient& c) { return c.SyncGetHisData(info, timeoutMs); });
 }
 
 TARSK_EXPORT int32_t SendRawData(const void* data, int32_t length, uint8_t asIs) {
-    return Guarded<int32_t>(-1, [&](tavro::CTavroClient& c) { return c.SendRawData(data, length, asIs); });
+    return Guarded<int32_t>("SendRawData", TAVRO_POST_FAILED,
+                            [&](tavro::CTavroClient& c) { return c.SendRawData(data, length, asIs); });
 }
 
 TARSK_EXPORT int32_t GetTavroStatus(int32_t code, void* inout) {
-    return Guarded<int32_t>(0, [&](tavro::CTavroClient& c) { return c.GetStatus(code, inout); });
+    return Guarded<int32_t>("GetTavroStatus", 0, [&](tavro::CTavroClient& c) { return c.GetStatus(code, inout); });
 }
 
 // The custom-sector table holds no sector: nothing to change.
@@ -106,6 +121,7 @@ TARSK_EXPORT void ZelmcodeToBondcode(const char* source, char* destination, int3
     try {
         typeName = tavro::GetSecurityTypeName(upper);
     } catch (...) {
+        tavro::LogException("ZelmcodeToBondcode", std::current_exception());
         return;
     }
     if (typeName == "bond_r" || typeName.find("bond") == std::string::npos)

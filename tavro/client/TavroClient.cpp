@@ -8,14 +8,18 @@
 #include "tavro/MessageDecoder.h"
 #include "tavro/RequestBuilders.h"
 #include "tavro/ServiceRecords.h"
+#include "tavro/TavroLog.h"
 #include "tavro/data/DataGlobals.h"
 #include "tavro/data/LocalStore.h"
 #include "tavro/transport/ProxyTunnel.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -27,40 +31,11 @@ int64_t steadyMs() {
         .count();
 }
 
-// Answers of these types carry data tables a synchronous waiter can keep.
-bool isHistoryAnswer(int32_t type) {
-    switch (type) {
-        case 3:
-        case 5:
-        case 6:
-        case 17:
-        case 18:
-        case 21:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Types the local store keeps (the decoded object is a CDecodedPacket).
-bool isStoredType(int32_t type) {
-    switch (type) {
-        case 3:
-        case 5:
-        case 6:
-        case 17:
-        case 18:
-        case 21:
-        case 24:
-        case 25:
-        case 32:
-        case 33:
-        case 64:
-            return true;
-        default:
-            return false;
-    }
-}
+// How long the dispatch thread sleeps when idle before it looks again (any
+// message wakes it at once).
+constexpr auto kIdleWait = std::chrono::hours(1);
+// How long Initialize waits for the dispatch thread's targets.
+constexpr auto kStartWait = std::chrono::seconds(25);
 
 std::string fieldText(const char* field, size_t capacity) {
     return platform::text::cp936ToUtf8(platform::text::untilNul(std::string_view(field, capacity)));
@@ -78,83 +53,145 @@ std::vector<std::string> memberCodes(int32_t count, const char* const* members) 
 
 bool isProxyFailure(int r) { return r == kProxyFailed || r == kProxyAuthFailed; }
 
-struct WatchChangePayload {
-    intptr_t observer = 0;
-    int32_t mode = 0;
-    std::vector<SubscriptionPair> items;
-};
-
-struct HistoryPayload {
-    HisDataInfo info{};
-    PacketPtr request;
-};
-
 }  // namespace
 
 bool IsSafePushFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        // Control characters (escape included) would reach logs and listings;
+        // C1 controls arrive in UTF-8 as C2 80..9F.
+        if (c < 0x20 || c == 0x7F || (c == 0xC2 && i + 1 < name.size() && (name[i + 1] & 0xE0) == 0x80))
+            return false;
+    }
+    return name.find_first_of("/\\:") == std::string::npos;
 }
 
-CTavroClient::CTavroClient(ClientOptions options) : options_(std::move(options)), serverText_("Not Connected") {
+CTavroClient::CTavroClient(ClientOptions options)
+    : options_(std::move(options)), emptyList_(std::make_unique<CSymbolArray>()), serverText_("Not Connected") {
     timers_ = std::make_unique<CClientTimerQueue>(options_.intervals, [this](ClientTimer t) { onTimer(t); });
 }
 
 CTavroClient::~CTavroClient() {
+    // The library is unloading, and its host (whose code the callback is) may
+    // be unloaded already: nothing is reported from here on.
+    callback_ = nullptr;
     if (thread_.joinable()) {
-        post({kMsgEnd, 0, 0, nullptr});
+        postControl([this] { ending_ = true; });
         thread_.join();
     }
     timers_.reset();
-    socket_.reset();  // closes the link and joins the receive thread
+    socket_.reset();  // closes the link and joins its threads
 }
 
 // ---- the dispatch thread -------------------------------------------------
 
-bool CTavroClient::post(Message m) {
+template <class F>
+bool CTavroClient::postControl(F handler) {
+    platform::MsgTarget::Handle control;
     {
-        std::lock_guard lock(queueMutex_);
-        if (!queueOpen_)
-            return false;
-        (m.id < 4074 ? control_ : work_).push_back(std::move(m));
+        std::lock_guard lock(handleMutex_);
+        control = controlTarget_;
     }
-    queued_.notify_one();
+    ++controlWaiting_;
+    if (!control.post([this, handler = std::move(handler)]() mutable {
+            --controlWaiting_;
+            handler();
+        })) {
+        --controlWaiting_;
+        return false;
+    }
+    wakeForControl();
     return true;
 }
 
-void CTavroClient::run() {
-    for (;;) {
-        Message m;
+// Wakes the loop: waiting control messages run before the next work.
+void CTavroClient::wakeForControl() {
+    platform::MsgTarget::Handle work;
+    {
+        std::lock_guard lock(handleMutex_);
+        work = workTarget_;
+    }
+    work.post([this] { runControlFirst(); });
+}
+
+template <class F>
+bool CTavroClient::postWork(F handler) {
+    platform::MsgTarget::Handle work;
+    {
+        std::lock_guard lock(handleMutex_);
+        work = workTarget_;
+    }
+    return work.post([this, handler = std::move(handler)]() mutable {
+        if (runControlFirst())
+            handler();
+    });
+}
+
+bool CTavroClient::runControlFirst() {
+    if (control_ && controlWaiting_.load() > 0)
+        control_->pump();
+    return !ending_;
+}
+
+void CTavroClient::run(std::promise<void> ready) {
+    {
+        platform::MsgTarget control, work;
+        // A handler that throws loses its message, never the thread.
+        control.setExceptionHandler([](std::exception_ptr e) { LogException("dispatch thread", e); });
+        work.setExceptionHandler([](std::exception_ptr e) { LogException("dispatch thread", e); });
+        control_ = &control;
         {
-            std::unique_lock lock(queueMutex_);
-            if (control_.empty() && work_.empty()) {
-                lock.unlock();
+            std::lock_guard lock(handleMutex_);
+            controlTarget_ = control.handle();
+            workTarget_ = work.handle();
+        }
+        ready.set_value();
+        while (!ending_) {
+            if (work.pump() > 0 || control.pump() > 0)
+                continue;
+            try {
                 if (auto* store = GetLocalStoreManager())
                     store->Trim();
-                lock.lock();
-                queued_.wait(lock, [&] { return !control_.empty() || !work_.empty(); });
+            } catch (...) {
+                LogException("dispatch thread, trimming the local store", std::current_exception());
             }
-            std::deque<Message>& q = control_.empty() ? work_ : control_;
-            m = std::move(q.front());
-            q.pop_front();
-            if (m.id == kMsgEnd) {
-                queueOpen_ = false;
-                control_.clear();
-                work_.clear();
-            }
+            work.pumpFor(kIdleWait);
         }
-        if (m.id == kMsgEnd)
-            break;
-        try {
-            handle(m);
-        } catch (...) {
-            // one bad message never ends the thread
-        }
+        control_ = nullptr;
+        // The targets go here, before the end is reported: a post after
+        // event 519 fails.
     }
     disconnectNow();
-    raise(519, nullptr, nullptr);
+    raise(TAVRO_EV_ENDED, nullptr, nullptr);
     threadRunning_ = false;
+}
+
+void CTavroClient::onTransport(TransportEvent event, int slot, int64_t length) {
+    switch (event) {
+        case TransportEvent::Frame:
+            postWork([this, slot, length] { handleFrame(slot, length); });
+            break;
+        case TransportEvent::Heartbeat:
+            postControl([this] { gatedRearm(); });
+            break;
+        case TransportEvent::Reconnect:
+            postControl([this] {
+                const int r = reconnectNow();
+                raise(r == 0              ? TAVRO_EV_RECONNECTED
+                      : isProxyFailure(r) ? TAVRO_EV_PROXY_FAILED
+                                          : TAVRO_EV_CONNECT_FAILED,
+                      nullptr, nullptr);
+            });
+            break;
+        case TransportEvent::LinkLost:
+            postControl([this] {
+                disconnectNow();
+                raise(TAVRO_EV_LINK_LOST, nullptr, nullptr);
+            });
+            break;
+    }
 }
 
 void CTavroClient::raise(int32_t code, void* p1, void* p2) {
@@ -162,70 +199,13 @@ void CTavroClient::raise(int32_t code, void* p1, void* p2) {
         cb(code, p1, p2);
 }
 
-void CTavroClient::handle(Message& m) {
-    switch (m.id) {
-        case kMsgConnect: {
-            auto settings = std::static_pointer_cast<CHQConnectSettings>(m.payload);
-            int r = connectNow(settings.get());
-            raise(r == 0 ? 501 : isProxyFailure(r) ? 506 : 503, nullptr, nullptr);
-            break;
-        }
-        case kMsgReconnect: {
-            int r = reconnectNow();
-            raise(r == 0 ? 504 : isProxyFailure(r) ? 506 : 503, nullptr, nullptr);
-            break;
-        }
-        case kMsgHeartbeat:
-            gatedRearm();
-            break;
-        case kMsgLinkLost:
-            disconnectNow();
-            raise(505, nullptr, nullptr);
-            break;
-        case kMsgRegister:
-            subscriptions_.Register(static_cast<intptr_t>(m.w), static_cast<intptr_t>(m.l));
-            break;
-        case kMsgUnregister: {
-            const intptr_t observer = static_cast<intptr_t>(m.w);
-            if (subscriptions_.IsRegistered(observer))
-                applyChange(observer, subscriptions_.Unregister(observer));
-            break;
-        }
-        case kMsgWatchChange: {
-            auto c = std::static_pointer_cast<WatchChangePayload>(m.payload);
-            applyChange(c->observer, subscriptions_.Change(c->observer, c->items, c->mode));
-            break;
-        }
-        case kMsgHistory: {
-            auto h = std::static_pointer_cast<HistoryPayload>(m.payload);
-            const std::string code = UpperCode(fieldText(h->info.code, sizeof h->info.code));
-            history_.Enter(code, h->info.hisKind, h->info.hisKind == 7 ? h->info.start : h->info.period);
-            if (connected())
-                send(h->request.get());
-            break;
-        }
-        case kMsgRankList:
-            if (connected())
-                send(static_cast<CPacketBuffer*>(m.payload.get()));
-            break;
-        case kMsgFrame:
-            handleFrame(static_cast<int>(m.w), m.l);
-            break;
-        case kMsgKnown:
-            raise(720, m.payload.get(), reinterpret_cast<void*>(static_cast<intptr_t>(m.w)));
-            break;
-        default:
-            break;  // 4024 and unknown numbers
-    }
-}
-
 // ---- connection ----------------------------------------------------------
 
 int CTavroClient::connectNow(const CHQConnectSettings* settings) {
     if (!initialised_)
-        return -4;
+        return TAVRO_NOT_READY;
     if (!socket_)
-        return -3;
+        return TAVRO_NO_TRANSPORT;
     if (socket_->connected() && !settings)
         return 0;
     if (settings) {
@@ -250,7 +230,7 @@ int CTavroClient::connectNow(const CHQConnectSettings* settings) {
 
 int CTavroClient::reconnectNow() {
     if (!socket_)
-        return -3;
+        return TAVRO_NO_TRANSPORT;
     disconnectNow();
     int r = socket_->Reconnect();
     if (r == 0) {
@@ -281,7 +261,7 @@ void CTavroClient::onTimer(ClientTimer t) {
                 socket_->SendHeartbeat();
             break;
         case kWatchdogTimer:
-            post({kMsgReconnect, 0, 0, nullptr});
+            onTransport(TransportEvent::Reconnect, 0, 0);  // silence counts as a lost link
             break;
         case kGateTimer:
             gate_ = false;
@@ -302,8 +282,9 @@ void CTavroClient::gatedRearm() {
 
 void CTavroClient::applyChange(intptr_t observer, const SubscriptionChange& change) {
     if (!change.known.empty()) {
-        std::shared_ptr<CSymbolArray> known = GroupByCode(change.known);
-        post({kMsgKnown, static_cast<int64_t>(observer), 0, known});
+        postWork([this, observer, known = GroupByCode(change.known)] {
+            raise(TAVRO_EV_ALREADY_FLOWING, known.get(), reinterpret_cast<void*>(observer));
+        });
     }
     if (change.added.empty() && change.removed.empty())
         return;
@@ -350,7 +331,7 @@ void CTavroClient::applyChange(intptr_t observer, const SubscriptionChange& chan
 
 int CTavroClient::Resubscribe() {
     if (!connected())
-        return -4;
+        return TAVRO_NOT_READY;
     auto all = GroupByCode(subscriptions_.AllPairs());
     if (all->count == 0)
         return 0;
@@ -391,11 +372,11 @@ void CTavroClient::feedHistory(void* summary, int32_t type) {
         CPairList pairs, picked;
         pairs.items = all.data();
         pairs.count = static_cast<int32_t>(all.size());
-        FilterItemPairs(ids, pairs, picked, false, type == 64);
+        FilterItemPairs(ids, pairs, picked, false, type == kTypeQuotePush);
         pairs.items = nullptr;
         if (picked.count > 0)
             if (auto* store = GetLocalStoreManager())
-                store->MergeRealTime(UpperCode(r.code), picked, type == 64 && volume);
+                store->MergeRealTime(UpperCode(r.code), picked, type == kTypeQuotePush && volume);
         picked.Free();
         ids.Clear();
     }
@@ -420,32 +401,37 @@ void CTavroClient::handleFrame(int slot, int64_t length) {
 
 void CTavroClient::handleDecoded(void* object, int32_t type, uint32_t requestId, DecodeStatus status,
                                  bool callerThread) {
-    if (type == 58 || type == 63) {
-        FreeDecoded(object, type);
+    // Freed however the handling ends (a host callback may throw).
+    struct Freed {
+        void*& object;
+        int32_t type;
+        ~Freed() { FreeDecoded(object, type); }
+    } freed{object, type};
+    if (type == kTypeHeartbeatReply || type == kTypeKeepAlive) {
         if (!callerThread)
-            post({kMsgHeartbeat, 0, 0, nullptr});
+            gatedRearm();
         return;
     }
-    if (type == 57) {
+    if (type == kTypeFilePush) {
         if (object)
             writeFilePush(object);
-        FreeDecoded(object, type);
         return;
     }
     if (requestId != 0 && status == DecodeStatus::ok && !callerThread) {
         // A waiter that takes the object owns it; it is not touched here again.
-        if (timers_->Offer(requestId, object, type, object && isHistoryAnswer(type)))
+        // Answers with data tables may be kept by a synchronous waiter.
+        if (timers_->Offer(requestId, object, type, object && IsTableType(type)))
             object = nullptr;
     }
     if (object) {
-        if (type == 61) {
+        if (type == kTypeResponse) {
             auto* notice = static_cast<CCodeNotice*>(object);
             struct {
                 int32_t code;
                 void* record;
             } response{notice->b, notice};
-            raise(513, &response, &notice->a);
-        } else if (type == 59) {
+            raise(TAVRO_EV_RESPONSE, &response, &notice->a);
+        } else if (type == kTypePing) {
             auto* reply = static_cast<CPingReply*>(object);
             pingTime_.exchange(
                 static_cast<int32_t>(static_cast<uint32_t>(steadyMs()) - static_cast<uint32_t>(reply->sendTime)));
@@ -455,18 +441,20 @@ void CTavroClient::handleDecoded(void* object, int32_t type, uint32_t requestId,
             }
             pinged_.notify_all();
         } else {
-            if (isStoredType(type))
+            if (IsPacketType(type))  // what the local store keeps
                 if (auto* store = GetLocalStoreManager())
                     store->StoreMessage(static_cast<const CDecodedPacket*>(object), type);
-            void* summary = BuildHostSummary(object, type, requestId);
-            if (type == 24 || type == 64)
-                feedHistory(summary, type);
+            const struct Summary {
+                void* p;
+                int32_t type;
+                ~Summary() { FreeHostSummary(p, type); }
+            } summary{BuildHostSummary(object, type, requestId), type};
+            if (type == kTypeSubscribedQuotes || type == kTypeQuotePush)
+                feedHistory(summary.p, type);
             uint32_t id = requestId;
-            raise(511, nullptr, &id);
-            raise(type, summary, object);
-            FreeHostSummary(summary, type);
+            raise(TAVRO_EV_DATA, nullptr, &id);
+            raise(type, summary.p, object);
         }
-        FreeDecoded(object, type);
     }
     if (!callerThread)
         gatedRearm();
@@ -476,32 +464,52 @@ void CTavroClient::writeFilePush(const void* object) {
     const auto* file = static_cast<const CFileMessage*>(object);
     if (file->mode != 1 || file->count < 1 || !file->records)
         return;
-    const std::string name(
-        platform::text::untilNul(std::string_view(file->records[0].fileName, sizeof file->records[0].fileName)));
-    // The installation may be read-only and shared: the user's copy of etc
-    // takes the file, and only a bare name inside it.
-    if (!IsSafePushFileName(name))
+    const std::string name = fieldText(file->records[0].fileName, sizeof file->records[0].fileName);
+    if (!IsSafePushFileName(name)) {
+        LogLine("file push refused: a name that is no bare file name");
         return;
+    }
+    // Nothing authenticates the sender, so a pushed file never lands where
+    // the program looks for what it trusts: it goes to a folder of its own,
+    // which only the ordinary settings look-up consults (trust anchors and
+    // the servers the logins go to are read past it).
+    const std::filesystem::path dir = platform::paths::pushedDir();
     std::error_code ec;
-    const std::filesystem::path dir = platform::paths::userEtcDir();
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path target = dir / name;
     const std::filesystem::path temp = dir / (name + ".part");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return;
-        if (file->content && file->contentLength > 0)
-            out.write(reinterpret_cast<const char*>(file->content), file->contentLength);
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return;
-        }
+    // Made afresh, never through a link planted there: a stale one is
+    // removed (unlink never follows it) and the create tried once more.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        ::unlink(temp.c_str());
+        fd = ::open(temp.c_str(), flags, 0600);
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec)
-        std::filesystem::remove(temp, ec);
+    if (fd < 0) {
+        LogLine("file push of " + name + " failed: " + std::strerror(errno));
+        return;
+    }
+    bool written = true;
+    const auto* bytes = static_cast<const uint8_t*>(file->content);
+    size_t left = file->content && file->contentLength > 0 ? static_cast<size_t>(file->contentLength) : 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, bytes, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        bytes += n;
+        left -= static_cast<size_t>(n);
+    }
+    written = ::close(fd) == 0 && written;
+    // rename replaces the name itself, a link there included, never its target.
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        LogLine("file push of " + name + " failed: " + std::strerror(errno));
+        ::unlink(temp.c_str());
+    }
 }
 
 // ---- exports -----------------------------------------------------------------
@@ -509,49 +517,58 @@ void CTavroClient::writeFilePush(const void* object) {
 int CTavroClient::Initialize(TavroEventCallback callback, const ConnectInfo* info) {
     std::lock_guard lock(initMutex_);
     if (!callback) {
-        post({kMsgEnd, 0, 0, nullptr});
-        return 0;
+        postControl([this] { ending_ = true; });
+        return TAVRO_OK;
     }
     if (initialised_)
-        return -1;
+        return TAVRO_POST_FAILED;
     try {
         if (!socket_) {
             socket_ = std::make_unique<CHQSocket>(options_.transport);
             socket_->SetFrameRing(&ring_);
-            socket_->SetDispatchTarget([this](uint32_t m, int64_t w, int64_t l) { post({m, w, l, nullptr}); });
+            socket_->SetDispatchTarget(
+                [this](TransportEvent event, int slot, int64_t length) { onTransport(event, slot, length); });
         } else {
             socket_->Close();
         }
     } catch (...) {
-        return -3;
+        LogException("Initialize", std::current_exception());
+        return TAVRO_NO_TRANSPORT;
     }
     if (info)
         socket_->Configure(CHQConnectSettings::InitFromConnectInfo(*info), false);
-    {
-        std::lock_guard q(queueMutex_);
-        queueOpen_ = true;
-    }
+    std::promise<void> ready;
+    std::future<void> started = ready.get_future();
     try {
         threadRunning_ = true;
-        thread_ = std::thread(&CTavroClient::run, this);
+        thread_ = std::thread(&CTavroClient::run, this, std::move(ready));
     } catch (...) {
         threadRunning_ = false;
-        std::lock_guard q(queueMutex_);
-        queueOpen_ = false;
-        return -1;
+        LogException("Initialize", std::current_exception());
+        return TAVRO_POST_FAILED;
     }
-    if (!post({kMsgProbe, 0, 0, nullptr}))
-        return -1;
+    if (started.wait_for(kStartWait) != std::future_status::ready) {
+        initialised_ = true;  // the thread exists: never a second one
+        return TAVRO_POST_FAILED;
+    }
     callback_ = callback;
     initialised_ = true;
-    return 0;
+    return TAVRO_OK;
 }
 
 int CTavroClient::Connect(const ConnectInfo* info) {
-    std::shared_ptr<CHQConnectSettings> settings;
+    std::unique_ptr<CHQConnectSettings> settings;
     if (info)
-        settings = std::make_shared<CHQConnectSettings>(CHQConnectSettings::InitFromConnectInfo(*info));
-    return post({kMsgConnect, 0, 0, settings}) ? 0 : -1;
+        settings = std::make_unique<CHQConnectSettings>(CHQConnectSettings::InitFromConnectInfo(*info));
+    return postControl([this, settings = std::move(settings)] {
+        const int r = connectNow(settings.get());
+        raise(r == 0              ? TAVRO_EV_CONNECTED
+              : isProxyFailure(r) ? TAVRO_EV_PROXY_FAILED
+                                  : TAVRO_EV_CONNECT_FAILED,
+              nullptr, nullptr);
+    })
+               ? TAVRO_OK
+               : TAVRO_POST_FAILED;
 }
 
 int CTavroClient::Disconnect() {
@@ -559,57 +576,77 @@ int CTavroClient::Disconnect() {
         timers_->DeleteTimers();
         socket_->Close();
     }
-    return 0;
+    return TAVRO_OK;
 }
 
 int CTavroClient::Register(intptr_t observer, intptr_t parameter) {
-    return post({kMsgRegister, static_cast<int64_t>(observer), static_cast<int64_t>(parameter), nullptr}) ? 0 : -1;
+    return postWork([this, observer, parameter] { subscriptions_.Register(observer, parameter); }) ? TAVRO_OK
+                                                                                                   : TAVRO_POST_FAILED;
 }
 
 int CTavroClient::UnRegister(intptr_t observer) {
-    return post({kMsgUnregister, static_cast<int64_t>(observer), 0, nullptr}) ? 0 : -1;
+    return postWork([this, observer] {
+        SubscriptionChange change;
+        {
+            // The observer's watch-list answer goes with it.
+            std::lock_guard lock(listMutex_);
+            if (!subscriptions_.IsRegistered(observer))
+                return;
+            change = subscriptions_.Unregister(observer);
+            observerLists_.erase(observer);
+        }
+        applyChange(observer, change);
+    })
+               ? TAVRO_OK
+               : TAVRO_POST_FAILED;
 }
 
 int CTavroClient::SetWatchList(intptr_t observer, const WatchItem* items, int32_t count, int32_t mode) {
-    auto change = std::make_shared<WatchChangePayload>();
-    change->observer = observer;
-    change->mode = mode;
+    std::vector<SubscriptionPair> pairs;
     if (items)
         for (int32_t i = 0; i < count; ++i)
-            change->items.emplace_back(fieldText(items[i].code, sizeof items[i].code), items[i].itemId);
-    return post({kMsgWatchChange, 0, 0, change}) ? 0 : -1;
+            pairs.emplace_back(fieldText(items[i].code, sizeof items[i].code), items[i].itemId);
+    return postWork([this, observer, mode, pairs = std::move(pairs)] {
+        applyChange(observer, subscriptions_.Change(observer, pairs, mode));
+    })
+               ? TAVRO_OK
+               : TAVRO_POST_FAILED;
 }
 
 CSymbolArray* CTavroClient::GetWatchList(intptr_t observer) {
-    auto list = subscriptions_.ObserverList(observer);
     std::lock_guard lock(listMutex_);
-    observerList_ = std::move(list);
-    return observerList_.get();
+    // Only registered observers keep an answer, so unknown ids cannot pile
+    // answers up.
+    if (!subscriptions_.IsRegistered(observer))
+        return emptyList_.get();
+    auto& answer = observerLists_[observer];
+    answer = subscriptions_.ObserverList(observer);
+    return answer.get();
 }
 
 int CTavroClient::AsyncGetWatchList(int32_t kind, int32_t* outId) {
     if (!callback_.load())
-        return -4;
+        return TAVRO_NOT_READY;
     if (kind == 1) {
         CSymbolArray* merged = buildMergedList();
         if (outId)
             *outId = 0;
-        raise(820, nullptr, merged);
-        return 0;
+        raise(TAVRO_EV_MERGED_LIST, nullptr, merged);
+        return TAVRO_OK;
     }
     if (!connected())
-        return -4;
+        return TAVRO_NOT_READY;
     auto msg = BuildWatchListRequest();
     if (outId)
         *outId = msg ? static_cast<int32_t>(msg->GetRequestId()) : 0;
     if (msg)
         send(msg.get());
-    return 0;
+    return TAVRO_OK;
 }
 
 int CTavroClient::AsyncGetRankList(const RankListInfo* info, int32_t* outId) {
     if (!info)
-        return -51;
+        return TAVRO_NIL_RECORD;
     RankListRequest req;
     req.observer = info->observer;
     req.text = fieldText(info->text, sizeof info->text);
@@ -627,24 +664,33 @@ int CTavroClient::AsyncGetRankList(const RankListInfo* info, int32_t* outId) {
     else if (info->kind == 1)
         msg = BuildRankListTextRequest(req);
     if (!msg)
-        return -2;
+        return TAVRO_BUILD_FAILED;
     if (outId)
         *outId = static_cast<int32_t>(msg->GetRequestId());
-    std::shared_ptr<CPacketBuffer> packet(std::move(msg));
-    return post({kMsgRankList, 0, 0, packet}) ? 0 : -2;
+    return postWork([this, packet = std::move(msg)] {
+        if (connected())
+            send(packet.get());
+    })
+               ? TAVRO_OK
+               : TAVRO_BUILD_FAILED;
 }
 
 int CTavroClient::AsyncGetHisData(const HisDataInfo* info, int32_t* outId) {
     if (!info)
-        return -51;
-    auto h = std::make_shared<HistoryPayload>();
-    h->info = *info;
-    h->request = BuildHistoryRequest(*info);
-    if (!h->request)
-        return -2;
+        return TAVRO_NIL_RECORD;
+    PacketPtr request = BuildHistoryRequest(*info);
+    if (!request)
+        return TAVRO_BUILD_FAILED;
     if (outId)
-        *outId = static_cast<int32_t>(h->request->GetRequestId());
-    return post({kMsgHistory, 0, 0, h}) ? 0 : -2;
+        *outId = static_cast<int32_t>(request->GetRequestId());
+    return postWork([this, info = *info, request = std::move(request)] {
+        const std::string code = UpperCode(fieldText(info.code, sizeof info.code));
+        history_.Enter(code, info.hisKind, info.hisKind == 7 ? info.start : info.period);
+        if (connected())
+            send(request.get());
+    })
+               ? TAVRO_OK
+               : TAVRO_BUILD_FAILED;
 }
 
 CDataTable* CTavroClient::SyncGetHisData(const HisDataInfo* info, int32_t timeoutMs) {
@@ -671,24 +717,24 @@ CDataTable* CTavroClient::SyncGetHisData(const HisDataInfo* info, int32_t timeou
 
 int CTavroClient::SendRawData(const void* data, int32_t length, uint8_t asIs) {
     if (!connected())
-        return -4;
+        return TAVRO_NOT_READY;
     if (asIs)
         return socket_->SendData(data, length);
     if (!data || length <= 0)
-        return -1;
+        return TAVRO_POST_FAILED;
     auto msg = BuildRawDataMessage(data, length);
     if (!msg)
-        return -1;
+        return TAVRO_POST_FAILED;
     return socket_->SendData(msg->GetData(), msg->GetLength());
 }
 
 int CTavroClient::ping() {
     if (!connected())
-        return -5;
+        return TAVRO_PING_NOT_CONNECTED;
     const int64_t sendTime = static_cast<uint32_t>(steadyMs());
     auto msg = BuildPingMessage(sendTime, 32);
     if (!msg)
-        return -10;
+        return TAVRO_PING_BUILD_FAILED;
     uint64_t before;
     {
         std::lock_guard lock(pingMutex_);
@@ -698,13 +744,13 @@ int CTavroClient::ping() {
     std::unique_lock lock(pingMutex_);
     if (!pinged_.wait_for(lock, std::chrono::milliseconds(options_.intervals.pingTimeoutMs),
                           [&] { return pingCount_ != before; }))
-        return -1;
+        return -1;  // no answer in time
     return pingTime_.load();
 }
 
 int CTavroClient::GetStatus(int32_t code, void* inout) {
     switch (code) {
-        case 9: {
+        case TAVRO_STATUS_TOP8: {
             if (!connected() || !inout)
                 return 0;
             const auto* r = static_cast<const Top8StatusRecord*>(inout);
@@ -720,10 +766,10 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             send(msg.get());
             return static_cast<int32_t>(msg->GetRequestId());
         }
-        case 25:
+        case TAVRO_STATUS_RESUBSCRIBE:
             Resubscribe();
             return 0;
-        case 26: {
+        case TAVRO_STATUS_WATCH_LIST: {
             if (!connected())
                 return 0;
             auto msg = BuildWatchListRequest();
@@ -732,7 +778,7 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             send(msg.get());
             return static_cast<int32_t>(msg->GetRequestId());
         }
-        case 33: {
+        case TAVRO_STATUS_QUOTE: {
             if (!connected() || !inout)
                 return 0;
             const auto* r = static_cast<const QuoteStatusRecord*>(inout);
@@ -742,7 +788,7 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             send(msg.get());
             return static_cast<int32_t>(msg->GetRequestId());
         }
-        case 46: {
+        case TAVRO_STATUS_RANGED_RANK: {
             if (!connected() || !inout)
                 return 0;
             const auto* r = static_cast<const RangedRankStatusRecord*>(inout);
@@ -758,7 +804,7 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             send(msg.get());
             return static_cast<int32_t>(msg->GetRequestId());
         }
-        case 710: {
+        case TAVRO_STATUS_DECODE: {
             if (!inout)
                 return 0;
             // The frame's size comes from its packed length prefix.
@@ -789,36 +835,36 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             FreeDecoded(object, type);
             return 0;
         }
-        case 720:
+        case TAVRO_STATUS_PING:
             return ping();
-        case 801:
+        case TAVRO_STATUS_VERSION:
             if (inout)
                 *static_cast<const char**>(inout) = kTavroVersionText;
             return 0;
-        case 820:
+        case TAVRO_STATUS_MERGED_LIST:
             if (inout)
                 *static_cast<CSymbolArray**>(inout) = buildMergedList();
             return 0;
-        case 900:
+        case TAVRO_STATUS_CONNECTED:
             return connected() ? 1 : 0;
-        case 901: {
+        case TAVRO_STATUS_SERVER: {
             std::lock_guard lock(statusMutex_);
             serverText_ = connected() ? socket_->targetText() : std::string("Not Connected");
             if (inout)
                 *static_cast<const char**>(inout) = serverText_.c_str();
             return 0;
         }
-        case 902: {
+        case TAVRO_STATUS_CONNECTED_SECONDS: {
             if (!connected())
                 return 0;
             return static_cast<int32_t>((platform::systemClock().nowMs() - socket_->connectTime()) / 1000);
         }
-        case 910:
-        case 911:
+        case TAVRO_STATUS_BYTES_SENT:
+        case TAVRO_STATUS_BYTES_RECEIVED:
             if (!connected())
                 return 0;
             if (inout) {
-                const uint64_t n = code == 910 ? socket_->bytesSent() : socket_->bytesReceived();
+                const uint64_t n = code == TAVRO_STATUS_BYTES_SENT ? socket_->bytesSent() : socket_->bytesReceived();
                 std::memcpy(inout, &n, sizeof n);
             }
             return 1;

@@ -8,34 +8,24 @@
 #include "tavro/transport/FrameRing.h"
 #include "tavro/transport/HQSocket.h"
 
+#include "platform/msgwin/MsgTarget.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
-// The process-wide market-data client: the dispatch thread and its thread
-// messages, the timers, connect and reconnect, frame handling and the
-// status queries behind the library's exports. Exports are called on the
-// host's threads; everything else runs on the dispatch thread.
+// The process-wide market-data client: the dispatch thread and its message
+// targets, the timers, connect and reconnect, frame handling and the status
+// queries behind the library's exports. Exports are called on the host's
+// threads; everything else runs on the dispatch thread.
 namespace tavro {
-
-// Thread messages of the dispatch thread.
-enum ClientMessage : uint32_t {
-    kMsgProbe = 4024,
-    kMsgConnect = 4025,
-    kMsgEnd = 4064,
-    kMsgRegister = 4075,
-    kMsgUnregister = 4076,
-    kMsgWatchChange = 4079,
-    kMsgHistory = 4080,
-    kMsgRankList = 4081,
-    kMsgKnown = 4095,
-};
 
 struct ClientOptions {
     ClientIntervals intervals;
@@ -72,15 +62,19 @@ public:
     const CClientTimerQueue& timers() const { return *timers_; }
 
 private:
-    struct Message {
-        uint32_t id = 0;
-        int64_t w = 0;
-        int64_t l = 0;
-        std::shared_ptr<void> payload;
-    };
-    bool post(Message m);
-    void run();
-    void handle(Message& m);
+    // Messages for the dispatch thread, run there in order. Connection
+    // control (connect, reconnect, heartbeat, link lost, end) goes ahead of
+    // the queued rest (requests, subscriptions, frames). False when the
+    // thread is not running.
+    template <class F>
+    bool postControl(F handler);
+    template <class F>
+    bool postWork(F handler);
+    void wakeForControl();
+    void run(std::promise<void> ready);
+    // Dispatch thread: runs waiting control messages; false once ending.
+    bool runControlFirst();
+    void onTransport(TransportEvent event, int slot, int64_t length);
     void raise(int32_t code, void* p1, void* p2);
 
     int connectNow(const CHQConnectSettings* settings);
@@ -106,19 +100,25 @@ private:
     std::mutex initMutex_;
     std::atomic<TavroEventCallback> callback_{nullptr};
 
-    // The dispatch thread's queue: connection control first, then the rest.
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
-    std::deque<Message> control_;
-    std::deque<Message> work_;
-    bool queueOpen_ = false;
+    // The dispatch thread's targets, addressed through weak handles: a post
+    // after the thread ended fails.
+    std::mutex handleMutex_;
+    platform::MsgTarget::Handle controlTarget_;
+    platform::MsgTarget::Handle workTarget_;
+    std::atomic<int> controlWaiting_{0};
+    platform::MsgTarget* control_ = nullptr;  // dispatch thread only
+    bool ending_ = false;                     // dispatch thread only
     std::atomic<bool> threadRunning_{false};
     std::thread thread_;
 
-    std::mutex listMutex_;  // the merged and observer lists handed out
+    // Lists handed out: the merged list, and one answer of GetWatchList per
+    // registered observer (an observer's answer lives until its next call or
+    // its unregistering).
+    std::mutex listMutex_;
     std::atomic<bool> mergedStale_{true};
     std::unique_ptr<CSymbolArray> mergedList_;
-    std::unique_ptr<CSymbolArray> observerList_;
+    std::map<intptr_t, std::unique_ptr<CSymbolArray>> observerLists_;
+    const std::unique_ptr<CSymbolArray> emptyList_;
     std::mutex statusMutex_;
     std::string serverText_;
 
@@ -126,15 +126,16 @@ private:
     std::condition_variable pinged_;
     uint64_t pingCount_ = 0;
 
-    SubscriptionRegistry subscriptions_;
-    HistoryRegistry history_;  // dispatch thread only
+    SubscriptionRegistry subscriptions_;  // changed on the dispatch thread under listMutex_
+    HistoryRegistry history_;             // dispatch thread only
 
     FrameRing ring_;
     std::unique_ptr<CClientTimerQueue> timers_;
     std::unique_ptr<CHQSocket> socket_;
 };
 
-// A file name the server may write under etc: a bare, ordinary name.
+// A file name the server may push: a bare, ordinary name (no folder part,
+// no control character).
 bool IsSafePushFileName(const std::string& name);
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 // to the process-wide data-item API; no exception crosses into the host,
 // which gets the family's default result instead.
 #include "platform/Export.h"
+#include "tavro/TavroLog.h"
 #include "tavro/data/DataGlobals.h"
 #include "tavro/data/DataItemApi.h"
 
@@ -12,6 +13,7 @@ R Guarded(R fallback, F&& call) {
     try {
         return call(*tavro::GetDataItemApi());
     } catch (...) {
+        tavro::LogException("data-item export", std::current_exception());
         return fallback;
     }
 }
@@ -20,7 +22,9 @@ template <class F>
 void GuardedVoid(F&& call) {
     try {
         call(*tavro::GetDataItemApi());
-    } catch (...) {}
+    } catch (...) {
+        tavro::LogException("data-item export", std::current_exception());
+    }
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ extern "C" {
 using ConnectInfo = tavro::ConnectInfo;
 using HisDataInfo = tavro::HisDataInfo;
 
-// The host event callback: code, p1, p2 (valid only during the call).
+// The host event callback: code, p1, p2 (valid only during the call). Once
+// the library starts to unload, it calls no more (the host's code may be
+// gone); unloading ends every thread the library started.
 typedef void (*TavroEventCallback)(int32_t code, void* p1, void* p2);
 
 // Result codes of the exports.
@@ -56,6 +58,24 @@ enum TavroEvent : int32_t {
     TAVRO_EV_ENDED = 519,
     TAVRO_EV_ALREADY_FLOWING = 720,
     TAVRO_EV_MERGED_LIST = 820,
+};
+
+// Queries of GetTavroStatus.
+enum TavroStatusCode : int32_t {
+    TAVRO_STATUS_TOP8 = 9,                 // sends the top-8 request (Top8StatusRecord)
+    TAVRO_STATUS_RESUBSCRIBE = 25,         // sends the merged subscription again
+    TAVRO_STATUS_WATCH_LIST = 26,          // sends the watch-list request
+    TAVRO_STATUS_QUOTE = 33,               // sends the quote request (QuoteStatusRecord)
+    TAVRO_STATUS_RANGED_RANK = 46,         // sends the ranged rank list (RangedRankStatusRecord)
+    TAVRO_STATUS_DECODE = 710,             // decodes the frame in inout on the calling thread
+    TAVRO_STATUS_PING = 720,               // the ping time in ms
+    TAVRO_STATUS_VERSION = 801,            // the version text
+    TAVRO_STATUS_MERGED_LIST = 820,        // the merged subscription list
+    TAVRO_STATUS_CONNECTED = 900,          // 1 when connected
+    TAVRO_STATUS_SERVER = 901,             // the server's text
+    TAVRO_STATUS_CONNECTED_SECONDS = 902,  // seconds since the link was made
+    TAVRO_STATUS_BYTES_SENT = 910,
+    TAVRO_STATUS_BYTES_RECEIVED = 911,
 };
 
 // Rank-list request (natural alignment, pointer last).
@@ -115,6 +135,10 @@ __attribute__((visibility("default"))) int32_t Register(intptr_t observer, intpt
 __attribute__((visibility("default"))) int32_t UnRegister(intptr_t observer);
 __attribute__((visibility("default"))) int32_t SetWatchList(intptr_t observer, const WatchItem* items, int32_t count,
                                                             int32_t mode);
+// The observer's subscriptions grouped by code (empty for an observer that
+// is not registered). The array stays valid until the next GetWatchList call
+// for the same observer or until the observer is unregistered, whatever
+// other observers and threads call meanwhile.
 __attribute__((visibility("default"))) tavro::CSymbolArray* GetWatchList(intptr_t observer);
 __attribute__((visibility("default"))) int32_t AsyncGetWatchList(int32_t kind, int32_t* outId);
 __attribute__((visibility("default"))) int32_t AsyncGetRankList(const RankListInfo* info, int32_t* outId);

@@ -558,6 +558,45 @@ TEST(Decoder, CompressedFrames) {
     EXPECT_EQ(g.status(), DecodeStatus::bad);
 }
 
+// The inner frame's own length prefix sizes the inflated frame: a stream
+// that ends inside the frame fails; bytes beyond the frame are checked
+// (sound, within the limit) and dropped; tiny frames work too.
+TEST(Decoder, CompressedFramesAreSizedByTheirInnerPrefix) {
+    auto zlib = [](const std::string& bytes, int level = Z_DEFAULT_COMPRESSION) {
+        uLongf n = compressBound(bytes.size());
+        std::string zs(n, '\0');
+        EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(zs.data()), &n, bytesOf(bytes), bytes.size(), level), Z_OK);
+        zs.resize(n);
+        return Wire().raw(zs).frame(54);
+    };
+    const std::string push = pushFrame();
+    const std::string heartbeatReply = Wire().frame(58);  // 3 bytes
+    ASSERT_EQ(heartbeatReply.size(), 3u);
+    struct Case {
+        std::string inner;
+        DecodeStatus status;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {push, DecodeStatus::ok, 64},
+        {push + "trailing bytes", DecodeStatus::ok, 64},
+        {heartbeatReply, DecodeStatus::ok, 58},
+        {heartbeatReply + "x", DecodeStatus::ok, 58},
+        {push.substr(0, push.size() - 1), DecodeStatus::bad, 54},            // ends inside the frame
+        {std::string("\x05", 1), DecodeStatus::bad, 54},                     // a prefix that does not end
+        {push + std::string(kMaxInflatedSize, 'a'), DecodeStatus::bad, 54},  // a tail past the limit
+    };
+    for (const Case& c : cases) {
+        const std::string z = zlib(c.inner, 1);
+        DecodedMessage m(bytesOf(z), z.size());
+        EXPECT_EQ(m.status(), c.status) << c.inner.size();
+        EXPECT_EQ(m.type(), c.type) << c.inner.size();
+        if (c.type == 64) {
+            EXPECT_STREQ(listAt(*m.as<CDecodedPacket>(), 0).code, "600000.SH");
+        }
+    }
+}
+
 TEST(Decoder, CompressedFramesInflateToAtMost100MiB) {
     // A type-48 frame one byte longer than the limit: length prefix (4),
     // type (1), body and checksum (1). Compressed fast, at level 1.

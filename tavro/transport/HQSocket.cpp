@@ -11,9 +11,10 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -83,7 +84,7 @@ CHQSocket::CHQSocket(TransportOptions options)
 
 CHQSocket::~CHQSocket() {
     Close();
-    stopReceiveThread();
+    stopThreads();
     if (ring_)
         ring_->clear();
 }
@@ -103,6 +104,9 @@ std::shared_ptr<TcpSocket> CHQSocket::currentSocket() const {
 }
 
 std::optional<std::filesystem::path> CHQSocket::iniReadPath() const {
+    // Its [Connection] Address decides where the quote login goes, so it is
+    // read from the user's copy or the installation only, never from the
+    // files the quote server pushes (which nothing authenticates).
     return platform::paths::resolveConfigPath("..\\etc\\Tavro.ini", options_.libraryDir);
 }
 
@@ -216,14 +220,6 @@ int CHQSocket::ConnectNext() {
         default:
             return kProxyFailed;
     }
-    if (result == kTransportOk) {
-        // A send that makes no progress for this long fails (and, when part
-        // of it went out, shuts the link down) instead of blocking forever.
-        timeval tv{};
-        tv.tv_sec = static_cast<time_t>(options_.sendWaitMs / 1000);
-        tv.tv_usec = static_cast<suseconds_t>(options_.sendWaitMs % 1000 * 1000);
-        setsockopt(socket->fd(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    }
     return result;
 }
 
@@ -240,18 +236,23 @@ void CHQSocket::sendLogin() {
 int CHQSocket::Open() {
     if (connected_)
         return kTransportOk;
-    // A receive thread of an earlier link has ended or is parked: end it
+    // The threads of an earlier link have ended or are parked: end them
     // before its socket is replaced.
-    stopReceiveThread();
+    stopThreads();
     int r = ConnectNext();
     if (r != kTransportOk)
         return r;
     stop_ = false;
     // A new stream: bytes left from the last one can never complete a frame.
     framing_->dropPending();
+    {
+        std::lock_guard lock(sendMutex_);
+        linkPost_ = post_;
+        lostEvent_ = settings_.autoReconnect ? TransportEvent::Reconnect : TransportEvent::LinkLost;
+        lossReported_ = false;
+    }
     // What the thread needs is copied once, before it starts.
-    receiveThread_ = std::thread(&CHQSocket::receiveLoop, this, currentSocket(), post_,
-                                 settings_.autoReconnect ? kMsgReconnect : kMsgLinkLost, ring_);
+    receiveThread_ = std::thread(&CHQSocket::receiveLoop, this, currentSocket(), post_, ring_);
     sendLogin();
     connectTime_ = platform::systemClock().nowMs();
     connected_ = true;
@@ -272,26 +273,41 @@ int CHQSocket::Reconnect() {
     return r;
 }
 
-void CHQSocket::stopReceiveThread() {
+void CHQSocket::stopThreads() {
     {
         std::lock_guard lock(stopMutex_);
         stop_ = true;
     }
     stopSignal_.notify_all();
+    std::thread sender;
+    {
+        std::lock_guard lock(sendMutex_);
+        senderStop_ = true;
+        sender = std::move(sendThread_);
+    }
+    sendQueued_.notify_all();
     if (ring_)
         ring_->wakeWaiters();
+    // Wakes a blocked receive and a send thread waiting for writability.
     if (auto s = currentSocket())
         s->shutdown(TcpSocket::Shutdown::Both);
     if (receiveThread_.joinable())
         receiveThread_.join();
+    if (sender.joinable())
+        sender.join();
+    std::lock_guard lock(sendMutex_);
+    outbox_.clear();
+    outboxBytes_ = 0;
+    sendFailed_ = false;
+    senderStop_ = false;
 }
 
 int CHQSocket::Close() {
     if (!connected_)
         return kTransportOk;
-    // The receive thread is woken by the shutdown and by its stop flag, and
-    // always joined: it never outlives the transport.
-    stopReceiveThread();
+    // The link's threads are woken by the shutdown and by their stop flags,
+    // and always joined: they never outlive the transport.
+    stopThreads();
     {
         std::lock_guard lock(socketMutex_);
         socket_.reset();  // the last sender holding it closes it
@@ -310,38 +326,112 @@ int CHQSocket::SendData(const void* bytes, int32_t count) {
     auto socket = currentSocket();
     if (!socket || !socket->isOpen())
         return net::WSAENOTSOCK;
-    // One sender at a time: a message never interleaves with another one.
+    const auto* data = static_cast<const char*>(bytes);
+    size_t done = 0;
     std::lock_guard lock(sendMutex_);
-    pollfd p{socket->fd(), POLLOUT, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(options_.sendWaitMs));
-    if (ready < 0)
-        return net::wsaErrorFromErrno(errno);
-    if (ready == 0)
+    if (sendFailed_ || senderStop_)
         return kSendNotWritable;
-    int error = socket->sendAll(bytes, static_cast<size_t>(count));
-    if (error == net::WSAEWOULDBLOCK)
+    if (outbox_.empty()) {
+        // The peer usually takes a message at once: it goes out here, on the
+        // caller's thread, without waiting.
+        ssize_t n = ::send(socket->fd(), data, static_cast<size_t>(count), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return net::wsaErrorFromErrno(errno);
+            n = 0;
+        }
+        done = static_cast<size_t>(n);
+        bytesSent_ += done;
+        if (done == static_cast<size_t>(count))
+            return count;
+    } else if (outboxBytes_ + static_cast<size_t>(count) > options_.sendQueueLimit) {
         return kSendNotWritable;
-    if (error != 0)
-        return error;
-    bytesSent_ += static_cast<uint64_t>(count);
+    }
+    // The rest waits behind what the peer has not taken yet, for the send
+    // thread; the bound runs from now.
+    outbox_.push_back({std::string(data + done, static_cast<size_t>(count) - done), 0,
+                       std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.sendBoundMs)});
+    outboxBytes_ += static_cast<size_t>(count) - done;
+    if (!sendThread_.joinable())
+        sendThread_ = std::thread(&CHQSocket::sendLoop, this, socket);
+    sendQueued_.notify_all();
     return count;
+}
+
+void CHQSocket::sendLoop(std::shared_ptr<TcpSocket> socket) {
+    std::unique_lock lock(sendMutex_);
+    for (;;) {
+        sendQueued_.wait(lock, [&] { return senderStop_ || (!outbox_.empty() && !sendFailed_); });
+        if (senderStop_)
+            return;
+        bool broken = false;
+        while (!outbox_.empty()) {
+            Outgoing& m = outbox_.front();
+            ssize_t n =
+                ::send(socket->fd(), m.bytes.data() + m.sent, m.bytes.size() - m.sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n < 0) {
+                broken = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+                break;
+            }
+            m.sent += static_cast<size_t>(n);
+            outboxBytes_ -= static_cast<size_t>(n);
+            bytesSent_ += static_cast<uint64_t>(n);
+            if (m.sent == m.bytes.size())
+                outbox_.pop_front();
+        }
+        if (outbox_.empty())
+            continue;
+        const auto now = std::chrono::steady_clock::now();
+        const auto deadline = outbox_.front().deadline;
+        if (broken || now >= deadline) {
+            // A peer that does not take what is sent within the bound counts
+            // as gone, however much it still sends: the link is lost.
+            sendFailed_ = true;
+            outbox_.clear();
+            outboxBytes_ = 0;
+            lock.unlock();
+            reportLoss();
+            lock.lock();
+            continue;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        lock.unlock();
+        // Woken early by the shutdown that stops this thread.
+        pollfd p{socket->fd(), POLLOUT, 0};
+        ::poll(&p, 1, static_cast<int>(std::max<int64_t>(1, wait.count())));
+        lock.lock();
+    }
+}
+
+void CHQSocket::reportLoss() {
+    if (lossReported_.exchange(true))
+        return;
+    PostFn post;
+    TransportEvent event;
+    {
+        std::lock_guard lock(sendMutex_);
+        post = linkPost_;
+        event = lostEvent_;
+    }
+    if (post)
+        post(event, 0, 0);
 }
 
 int CHQSocket::SendHeartbeat() { return SendData(kHeartbeat, sizeof kHeartbeat); }
 
-void CHQSocket::receiveLoop(std::shared_ptr<TcpSocket> socket, PostFn post, uint32_t lostMessage, FrameRing* ring) {
+void CHQSocket::receiveLoop(std::shared_ptr<TcpSocket> socket, PostFn post, FrameRing* ring) {
     FrameAssembler& framing = *framing_;
-    auto emit = [&](uint32_t m, int64_t w, int64_t l) {
-        if (post)
-            post(m, w, l);
-    };
-    const FrameAssembler::Sink sink{[&] { emit(kMsgHeartbeat, 0, 0); },
+    const FrameAssembler::Sink sink{[&] {
+                                        if (post)
+                                            post(TransportEvent::Heartbeat, 0, 0);
+                                    },
                                     [&](int slot, const uint8_t* bytes, size_t size) {
                                         if (!ring)
                                             return true;
                                         if (!ring->store(slot, bytes, size, stop_))
                                             return false;
-                                        emit(kMsgFrame, slot, static_cast<int64_t>(size));
+                                        if (post)
+                                            post(TransportEvent::Frame, slot, static_cast<int64_t>(size));
                                         return true;
                                     }};
     uint8_t buffer[4096];
@@ -352,7 +442,7 @@ void CHQSocket::receiveLoop(std::shared_ptr<TcpSocket> socket, PostFn post, uint
         if (stop_)
             return;
         if (r.error == 0 && r.bytes == 0) {
-            emit(lostMessage, 0, 0);
+            reportLoss();
             return;
         }
         if (r.error != 0) {
@@ -362,7 +452,7 @@ void CHQSocket::receiveLoop(std::shared_ptr<TcpSocket> socket, PostFn post, uint
                 continue;
             }
             // Any other error is a lost link; retrying it at once would spin.
-            emit(lostMessage, 0, 0);
+            reportLoss();
             std::unique_lock lock(stopMutex_);
             stopSignal_.wait(lock, [&] { return stop_.load(); });
             return;

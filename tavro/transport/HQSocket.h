@@ -4,8 +4,10 @@
 #include "tavro/transport/ProxyTunnel.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,25 +23,27 @@ class TcpSocket;
 // The TCP transport of the market-data client: connects to one server after
 // another of its list, directly or through a proxy tunnel, runs the receive
 // thread that cuts the byte stream into frames for the frame ring, and
-// sends on the calling thread.
+// sends without ever waiting on the peer: what the socket does not take at
+// once goes out from a send thread of its own, within a bound.
 namespace tavro {
 
 class FrameRing;
 class FrameAssembler;
 
-// Thread messages the transport posts to the dispatch thread.
-enum TransportMessage : uint32_t {
-    kMsgReconnect = 4027,  // link lost, auto-reconnect on (also the watchdog's)
-    kMsgHeartbeat = 4044,  // a heartbeat frame arrived
-    kMsgLinkLost = 4055,   // link lost, auto-reconnect off
-    kMsgFrame = 4094,      // wParam ring slot, lParam frame length
+// What the transport reports to the dispatch side, from its receive and
+// send threads.
+enum class TransportEvent : uint8_t {
+    Reconnect,  // the link is lost and auto-reconnect is on
+    Heartbeat,  // a heartbeat frame arrived
+    LinkLost,   // the link is lost and auto-reconnect is off
+    Frame,      // a frame waits in ring slot `slot`, `length` bytes long
 };
 
 // Result codes of the transport.
 enum TransportResult : int {
     kTransportOk = 0,
     kNoServer = -4,
-    kSendNotWritable = -5,
+    kSendNotWritable = -5,  // the link is lost for sending, or too much waits to go out
     kSocketFailed = -10,
     kHostNotResolved = -12,
     kConnectFailed = -20,
@@ -48,8 +52,12 @@ enum TransportResult : int {
 
 // Intervals and hooks; tests shorten the intervals and replace the hooks.
 struct TransportOptions {
-    int64_t connectTimeoutMs = 21000;    // the system's usual connect time-out
-    int64_t sendWaitMs = 1000;           // wait for writability, and for a send to make progress
+    int64_t connectTimeoutMs = 21000;  // the system's usual connect time-out
+    // A send the peer has not taken this long after it was made marks the
+    // link lost, as a broken connection does.
+    int64_t sendBoundMs = 1000;
+    // Bytes that may wait for a slow peer; a send beyond them is refused.
+    size_t sendQueueLimit = 16u << 20;
     int64_t proxyReadTimeoutMs = 30000;  // wait for a proxy's answer
     // Looks a host name up; the IPv4 address in host order, or nothing.
     std::function<std::optional<uint32_t>(const std::string& name)> resolve;
@@ -63,8 +71,8 @@ struct TransportOptions {
 std::optional<uint32_t> ResolveIPv4(const std::string& name);
 int64_t CurrentUtcFileTime();
 
-// Messages to the dispatch thread; called on the receive thread.
-using PostFn = std::function<void(uint32_t message, int64_t wParam, int64_t lParam)>;
+// Reports to the dispatch side; called on the transport's threads.
+using PostFn = std::function<void(TransportEvent event, int slot, int64_t length)>;
 
 class CHQSocket {
 public:
@@ -90,8 +98,12 @@ public:
     // Close, then Open on each server once from the cursor.
     int Reconnect();
     int Close();
-    // count <= 0: 0; else count, -5, or a positive Winsock code. Every send
-    // goes out whole or not at all, whichever thread calls.
+    // count <= 0: 0; else count (written, or queued behind earlier bytes),
+    // -5, or a positive Winsock code. Never waits for the peer: what the
+    // socket does not take at once is written by the send thread, and bytes
+    // still unsent options().sendBoundMs after their send mark the link lost
+    // (reported like a broken connection). Sends never interleave, whichever
+    // threads call.
     int SendData(const void* bytes, int32_t count);
     int SendHeartbeat();
     // Ranks the servers by the line-quality test when it is due.
@@ -116,10 +128,12 @@ public:
 private:
     friend int LineTestServer(CHQSocket& transport, int64_t deadlineMs, int32_t loadThreshold,
                               int32_t responseThreshold);
-    void receiveLoop(std::shared_ptr<platform::net::TcpSocket> socket, PostFn post, uint32_t lostMessage,
-                     FrameRing* ring);
+    void receiveLoop(std::shared_ptr<platform::net::TcpSocket> socket, PostFn post, FrameRing* ring);
+    void sendLoop(std::shared_ptr<platform::net::TcpSocket> socket);
+    // Reports the link's loss once, whichever of its threads sees it first.
+    void reportLoss();
     std::shared_ptr<platform::net::TcpSocket> currentSocket() const;
-    void stopReceiveThread();
+    void stopThreads();
     void sendLogin();
 
     TransportOptions options_;
@@ -135,7 +149,26 @@ private:
     mutable std::mutex socketMutex_;  // guards socket_ and target_
     std::shared_ptr<platform::net::TcpSocket> socket_;
     std::string target_;
+
+    // What the peer has not taken yet, oldest first. sendMutex_ guards it and
+    // is never held across a wait.
+    struct Outgoing {
+        std::string bytes;
+        size_t sent = 0;
+        std::chrono::steady_clock::time_point deadline;
+    };
     std::mutex sendMutex_;
+    std::condition_variable sendQueued_;
+    std::deque<Outgoing> outbox_;
+    size_t outboxBytes_ = 0;
+    bool sendFailed_ = false;  // the link is lost for sending
+    bool senderStop_ = false;
+    std::thread sendThread_;  // started when bytes first wait
+
+    // The link's reports: set by Open before its threads start.
+    PostFn linkPost_;
+    TransportEvent lostEvent_ = TransportEvent::Reconnect;
+    std::atomic<bool> lossReported_{false};
 
     std::atomic<bool> connected_{false};
     std::atomic<uint64_t> bytesSent_{0};

@@ -4,6 +4,7 @@
 #include "tavro/transport/NtlmAuth.h"
 
 #include "platform/text/Text.h"
+#include "tavro/TavroError.h"
 
 #include <openssl/hmac.h>
 #include <openssl/md4.h>
@@ -11,7 +12,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
 
 namespace tavro {
 
@@ -61,7 +61,7 @@ std::vector<uint8_t> HmacMd5(const std::vector<uint8_t>& key, const std::vector<
     std::vector<uint8_t> out(16);
     unsigned int n = 0;
     if (!HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()), data.data(), data.size(), out.data(), &n) || n != 16)
-        throw std::runtime_error("HMAC-MD5 failed");
+        throw ETavroError("HMAC-MD5 failed");
     return out;
 }
 

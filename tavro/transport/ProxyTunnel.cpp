@@ -3,6 +3,8 @@
 #include "platform/net/TcpSocket.h"
 #include "platform/text/Text.h"
 #include "tavro/Support.h"
+#include "tavro/TavroError.h"
+#include "tavro/TavroLog.h"
 #include "tavro/transport/NtlmAuth.h"
 
 #include <openssl/rand.h>
@@ -358,7 +360,7 @@ std::string BasicCredentials(const std::string& user, const std::string& passwor
 std::string RandomClientNonce() {
     unsigned char bytes[8];
     if (RAND_bytes(bytes, sizeof bytes) != 1)
-        throw std::runtime_error("no random bytes for a client nonce");
+        throw ETavroError("no random bytes for a client nonce");
     char hex[17];
     for (int i = 0; i < 8; ++i)
         std::snprintf(hex + 2 * i, 3, "%02x", bytes[i]);
@@ -403,7 +405,14 @@ int BuildTunnel(TcpSocket& s, const TunnelParams& p, ProxyAuthState& st, int32_t
         case 5:
             return socks5(s, p);
         default:
-            return httpConnect(s, p, st, exchanges);
+            // The authentication's crypto failing is this side's fault, not
+            // the proxy's: the attempt fails as a refused tunnel.
+            try {
+                return httpConnect(s, p, st, exchanges);
+            } catch (const ETavroError& e) {
+                LogLine(std::string("proxy tunnel: ") + e.what());
+                return kProxyFailed;
+            }
     }
 }
 

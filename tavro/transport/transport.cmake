@@ -6,7 +6,7 @@ add_library(tavro_net STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ConnectSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameRing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HQSocket.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LineTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineQuality.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NtlmAuth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProxyTunnel.cpp)
 target_link_libraries(tavro_net PUBLIC tavro_wire platform Threads::Threads PRIVATE OpenSSL::Crypto)
@@ -17,6 +17,6 @@ tarsk_test(tavro_net
     ${CMAKE_CURRENT_LIST_DIR}/tests/FramingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TransportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ProxyTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/LineTestTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/LineQualityTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteServerTest.cpp
   LIBS tavro_net testkit_quote testkit)

@@ -262,12 +262,14 @@ TEST_F(TavroIntObject, SettingsChangedSinceTheConnectTakeOverAtTheClientsOwnReco
     ASSERT_TRUE(pumpUntil([&] { return tavro->IsConnected(); }));
     EXPECT_EQ(disconnects, 0);  // the link came back by itself
 
-    // A host that disconnects is not reconnected.
-    const size_t logins = server.countOfType(80);
+    // A host that disconnects is not reconnected. Connections are counted
+    // as the server takes them, in order; logins only as its handlers read
+    // them, and a closed link's handler may read its login late.
+    const size_t links = server.connectionCount();
     tavro->Disconnect();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     loop.pump();
-    EXPECT_EQ(server.countOfType(80), logins);
+    EXPECT_EQ(server.connectionCount(), links);
     EXPECT_FALSE(tavro->IsConnected());
     // Once removed, the handler is not running and never runs again.
     tavro->SetOnLogin(nullptr);

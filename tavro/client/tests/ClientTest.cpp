@@ -1,5 +1,7 @@
 #include "tavro/client/TavroClient.h"
 
+#include "tavro/TavroLog.h"
+
 #include "tavro/client/tests/EventLog.h"
 #include "tavro/tests/WireWriter.h"
 
@@ -10,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <thread>
 
 namespace tavro::test {
@@ -23,6 +28,11 @@ namespace q = testkit::quote;
 
 // 600000.SH at 09:30:00, price 10.50; no request id.
 std::string quotePush() { return Wire().u(1).raw("\xBC\x80").u(2).u(2).time(9, 30, 0).u(3).u(1050).frame(64); }
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 HisDataInfo dailyRequest() {
     HisDataInfo h{};
@@ -50,18 +60,21 @@ protected:
         platform::paths::setUserDir({});
     }
 
+    ClientOptions options() const {
+        ClientOptions o;
+        o.intervals.heartbeatMs = 150;
+        o.intervals.watchdogMs = 800;
+        o.intervals.gateMs = 100;
+        o.intervals.pingTimeoutMs = 500;
+        o.transport.connectTimeoutMs = 2000;
+        o.transport.proxyReadTimeoutMs = 2000;
+        o.transport.libraryDir = dir_.path() / "install" / "bin";
+        return o;
+    }
+
     CTavroClient& client() {
-        if (!client_) {
-            ClientOptions o;
-            o.intervals.heartbeatMs = 150;
-            o.intervals.watchdogMs = 800;
-            o.intervals.gateMs = 100;
-            o.intervals.pingTimeoutMs = 500;
-            o.transport.connectTimeoutMs = 2000;
-            o.transport.proxyReadTimeoutMs = 2000;
-            o.transport.libraryDir = dir_.path() / "install" / "bin";
-            client_ = std::make_unique<CTavroClient>(o);
-        }
+        if (!client_)
+            client_ = std::make_unique<CTavroClient>(options());
         return *client_;
     }
 
@@ -69,7 +82,7 @@ protected:
         ConnectInfo info = connectInfo(server_.address(), autoReconnect);
         ASSERT_EQ(client().Initialize(&EventLog::callback, nullptr), 0);
         ASSERT_EQ(client().Connect(&info), 0);
-        ASSERT_TRUE(log().waitFor(501));
+        ASSERT_TRUE(log().waitFor(TAVRO_EV_CONNECTED));
         // The server knows the link once it has the login.
         ASSERT_TRUE(server_.waitForType(80, 1));
     }
@@ -87,34 +100,34 @@ TEST_F(ClientTest, ConnectLogsInAndStatusAnswers) {
     EXPECT_NE(server_.framesOfType(80)[0].bytes.find("tester"), std::string::npos);
     EXPECT_EQ(client().Initialize(&EventLog::callback, nullptr), -1);
 
-    EXPECT_EQ(client().GetStatus(900, nullptr), 1);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_CONNECTED, nullptr), 1);
     const char* text = nullptr;
-    EXPECT_EQ(client().GetStatus(901, &text), 0);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_SERVER, &text), 0);
     EXPECT_EQ(std::string(text), server_.address());
-    EXPECT_EQ(client().GetStatus(801, &text), 0);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_VERSION, &text), 0);
     EXPECT_STREQ(text, "1.0.0.0");
-    EXPECT_GE(client().GetStatus(720, nullptr), 0);
+    EXPECT_GE(client().GetStatus(TAVRO_STATUS_PING, nullptr), 0);
     uint64_t sent = 0;
-    EXPECT_EQ(client().GetStatus(910, &sent), 1);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_BYTES_SENT, &sent), 1);
     EXPECT_GT(sent, 0u);
 
     // Connect without settings while connected: 501 again, no new link.
     ASSERT_EQ(client().Connect(nullptr), 0);
-    ASSERT_TRUE(log().waitFor(501, 2));
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_CONNECTED, 2));
     EXPECT_EQ(server_.connectionCount(), 1u);
 
     EXPECT_EQ(client().Disconnect(), 0);
-    EXPECT_EQ(client().GetStatus(900, nullptr), 0);
-    EXPECT_EQ(client().GetStatus(901, &text), 0);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_CONNECTED, nullptr), 0);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_SERVER, &text), 0);
     EXPECT_STREQ(text, "Not Connected");
-    EXPECT_EQ(client().GetStatus(720, nullptr), -5);
-    EXPECT_EQ(client().GetStatus(33, nullptr), 0);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_PING, nullptr), -5);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_QUOTE, nullptr), 0);
 }
 
 TEST_F(ClientTest, PingWithoutAnswerTimesOut) {
     connect();
     server_.setPingDelay(std::chrono::milliseconds(2000));
-    EXPECT_EQ(client().GetStatus(720, nullptr), -1);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_PING, nullptr), -1);
 }
 
 TEST_F(ClientTest, TwoObserversOfOnePairSendOneSubscription) {
@@ -123,9 +136,9 @@ TEST_F(ClientTest, TwoObserversOfOnePairSendOneSubscription) {
     ASSERT_EQ(client().SetWatchList(1, &item, 1, kWatchAdd), 0);
     ASSERT_TRUE(server_.waitForType(24, 1));
     ASSERT_EQ(client().SetWatchList(2, &item, 1, kWatchAdd), 0);
-    ASSERT_TRUE(log().waitFor(720));
-    EXPECT_EQ(log().last(720).text, "600000.SH:3;");
-    EXPECT_EQ(log().last(720).value, 2);
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_ALREADY_FLOWING));
+    EXPECT_EQ(log().last(TAVRO_EV_ALREADY_FLOWING).text, "600000.SH:3;");
+    EXPECT_EQ(log().last(TAVRO_EV_ALREADY_FLOWING).value, 2);
     EXPECT_EQ(server_.countOfType(24), 1u);
     EXPECT_EQ(client().GetWatchList(2)->count, 1);
 
@@ -133,14 +146,39 @@ TEST_F(ClientTest, TwoObserversOfOnePairSendOneSubscription) {
     int32_t id = -1;
     ASSERT_EQ(client().AsyncGetWatchList(1, &id), 0);
     EXPECT_EQ(id, 0);
-    ASSERT_EQ(log().count(820), 1u);
-    EXPECT_EQ(log().last(820).text, "600000.SH:3;");
-    EXPECT_EQ(log().last(820).thread, std::this_thread::get_id());
+    ASSERT_EQ(log().count(TAVRO_EV_MERGED_LIST), 1u);
+    EXPECT_EQ(log().last(TAVRO_EV_MERGED_LIST).text, "600000.SH:3;");
+    EXPECT_EQ(log().last(TAVRO_EV_MERGED_LIST).thread, std::this_thread::get_id());
 
     // Only the last holder's removal reaches the server.
     ASSERT_EQ(client().UnRegister(1), 0);
     ASSERT_EQ(client().SetWatchList(2, &item, 1, kWatchRemove), 0);
     ASSERT_TRUE(server_.waitForType(24, 2));
+}
+
+// Each observer's answer stays until that observer asks again or goes,
+// whatever other observers ask meanwhile.
+TEST_F(ClientTest, WatchListAnswersLivePerObserver) {
+    connect();
+    const WatchItem first = watchItem("600000.SH", 3), second = watchItem("000001.SZ", 7);
+    ASSERT_EQ(client().SetWatchList(1, &first, 1, kWatchAdd), 0);
+    ASSERT_EQ(client().SetWatchList(2, &second, 1, kWatchAdd), 0);
+    ASSERT_TRUE(server_.waitForType(24, 2));
+    CSymbolArray* one = client().GetWatchList(1);
+    std::thread other([&] {
+        for (int i = 0; i < 50; ++i)
+            client().GetWatchList(2);
+    });
+    other.join();
+    EXPECT_EQ(describe(one), "600000.SH:3;");
+    EXPECT_EQ(describe(client().GetWatchList(2)), "000001.SZ:7;");
+    EXPECT_EQ(client().GetWatchList(99)->count, 0);  // never registered
+
+    // Once an observer is gone, so is its answer; asking again gives nothing.
+    ASSERT_EQ(client().UnRegister(1), 0);
+    ASSERT_TRUE(server_.waitForType(24, 3));
+    EXPECT_EQ(client().GetWatchList(1)->count, 0);
+    EXPECT_EQ(describe(client().GetWatchList(2)), "000001.SZ:7;");
 }
 
 TEST_F(ClientTest, PushedQuoteRaises511ThenItsType) {
@@ -150,10 +188,37 @@ TEST_F(ClientTest, PushedQuoteRaises511ThenItsType) {
     auto events = log().all();
     auto it = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.code == 64; });
     ASSERT_NE(it, events.begin());
-    EXPECT_EQ(std::prev(it)->code, 511);
+    EXPECT_EQ(std::prev(it)->code, TAVRO_EV_DATA);
     EXPECT_EQ(std::prev(it)->value, 0);
     EXPECT_EQ(it->text, "600000.SH:2,3;");
     EXPECT_NE(it->thread, std::this_thread::get_id());
+}
+
+// A handler that throws loses its message, never the dispatch thread, and
+// leaves a line in the library's own log.
+TEST_F(ClientTest, AThrowingHandlerIsLoggedAndTheThreadGoesOn) {
+    static std::atomic<bool> thrown{false};
+    thrown = false;
+    TavroEventCallback callback = [](int32_t code, void* p1, void* p2) {
+        if (code == 64 && !thrown.exchange(true))
+            throw std::runtime_error("the host's handler failed");
+        EventLog::callback(code, p1, p2);
+    };
+    ConnectInfo info = connectInfo(server_.address());
+    ASSERT_EQ(client().Initialize(callback, nullptr), 0);
+    ASSERT_EQ(client().Connect(&info), 0);
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_CONNECTED));
+    ASSERT_TRUE(server_.waitForType(80, 1));
+    server_.push(quotePush());
+    server_.push(quotePush());
+    ASSERT_TRUE(log().waitFor(64));
+    EXPECT_TRUE(thrown);
+
+    std::string logged;
+    for (const auto& e : std::filesystem::directory_iterator(LogFolder()))
+        if (e.path().filename().string().rfind("Tavro-", 0) == 0)
+            logged += readFile(e.path());
+    EXPECT_NE(logged.find("the host's handler failed"), std::string::npos) << logged;
 }
 
 TEST_F(ClientTest, RequestResponseRaises513WithoutA511) {
@@ -161,19 +226,19 @@ TEST_F(ClientTest, RequestResponseRaises513WithoutA511) {
     server_.push(Wire().u(42).u(7).raw("\xBC\x80").frame(61));
     server_.push(quotePush());
     ASSERT_TRUE(log().waitFor(64));
-    ASSERT_EQ(log().count(513), 1u);
-    EXPECT_EQ(log().last(513).value, 42);
-    EXPECT_EQ(log().last(513).text, "7");
+    ASSERT_EQ(log().count(TAVRO_EV_RESPONSE), 1u);
+    EXPECT_EQ(log().last(TAVRO_EV_RESPONSE).value, 42);
+    EXPECT_EQ(log().last(TAVRO_EV_RESPONSE).text, "7");
     // Each 511 goes before one data event: the login reply and the quote.
-    EXPECT_EQ(log().count(511), log().count(80) + log().count(64));
+    EXPECT_EQ(log().count(TAVRO_EV_DATA), log().count(80) + log().count(64));
 }
 
 TEST_F(ClientTest, ConnectFailingOnEveryServerReports503) {
     ConnectInfo info = connectInfo("127.0.0.1:1");
     ASSERT_EQ(client().Initialize(&EventLog::callback, nullptr), 0);
     ASSERT_EQ(client().Connect(&info), 0);
-    ASSERT_TRUE(log().waitFor(503));
-    EXPECT_EQ(log().count(501), 0u);
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_CONNECT_FAILED));
+    EXPECT_EQ(log().count(TAVRO_EV_CONNECTED), 0u);
     EXPECT_FALSE(client().timers().running(kWatchdogTimer));
     int32_t id = 0;
     EXPECT_EQ(client().AsyncGetWatchList(0, &id), -4);
@@ -190,15 +255,15 @@ TEST_F(ClientTest, ProxyTunnelsAndARefusalReports506WithoutTryingOthers) {
 
     proxy.refuseAll(true);
     ASSERT_EQ(client().Connect(&info), 0);
-    ASSERT_TRUE(log().waitFor(506));
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_PROXY_FAILED));
     // The line test asks once per server, then the first connect attempt
     // is refused and no other server is tried.
     EXPECT_EQ(proxy.requests().size(), 3u);
-    EXPECT_EQ(log().count(503), 0u);
+    EXPECT_EQ(log().count(TAVRO_EV_CONNECT_FAILED), 0u);
 
     proxy.refuseAll(false);
     ASSERT_EQ(client().Connect(&info), 0);
-    ASSERT_TRUE(log().waitFor(501));
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_CONNECTED));
     EXPECT_TRUE(testkit::waitFor([&] { return server_.countOfType(80) + second.countOfType(80) >= 1; }));
     EXPECT_TRUE(proxy.requests().back().tunnelled);
 }
@@ -209,7 +274,7 @@ TEST_F(ClientTest, SilenceBeyondTheWatchdogReconnectsAndResubscribes) {
     client().SetWatchList(1, &item, 1, kWatchAdd);
     ASSERT_TRUE(server_.waitForType(24, 1));
     server_.setEchoHeartbeat(false);  // the server goes quiet
-    ASSERT_TRUE(log().waitFor(504));
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_RECONNECTED));
     ASSERT_TRUE(server_.waitForType(80, 2));
     // The whole subscription again, on the new connection.
     ASSERT_TRUE(server_.waitForType(25, 1));
@@ -220,16 +285,64 @@ TEST_F(ClientTest, HeartbeatKeepsAQuietLinkAlive) {
     connect();
     // Heartbeats every 150 ms, echoed; the watchdog (800 ms) never fires.
     ASSERT_TRUE(server_.waitForType(58, 12));
-    EXPECT_EQ(log().count(504), 0u);
+    EXPECT_EQ(log().count(TAVRO_EV_RECONNECTED), 0u);
     EXPECT_EQ(server_.connectionCount(), 1u);
     EXPECT_TRUE(client().timers().running(kWatchdogTimer));
+}
+
+// A server that pushes but no longer reads: the client's sends pile up, and
+// within the send bound the link counts as lost and is made anew, with the
+// subscription, while the pushes keep reaching the host and nothing that
+// sends is held up. (Arriving frames keep the watchdog quiet, so only the
+// bound can end the link.)
+TEST_F(ClientTest, APeerThatStopsReadingIsDroppedWithinTheSendBound) {
+    ClientOptions o = options();
+    o.intervals.heartbeatMs = 50;
+    o.intervals.watchdogMs = 60000;
+    o.transport.sendBoundMs = 300;
+    client_ = std::make_unique<CTavroClient>(o);
+    connect();
+    const WatchItem item = watchItem("600000.SH", 3);
+    ASSERT_EQ(client().SetWatchList(1, &item, 1, kWatchAdd), 0);
+    ASSERT_TRUE(server_.waitForType(24, 1));
+
+    server_.stopReading();
+    std::atomic<bool> pushing{true};
+    std::thread pusher([&] {
+        while (pushing) {
+            server_.push(quotePush());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    ASSERT_TRUE(log().waitFor(64, log().count(64) + 3));
+
+    // Sent until the peer's buffers are full; no call waits for the peer.
+    const std::string chunk = q::frame(q::type(48) + std::string(256 * 1024, 'x'));
+    const size_t stallStart = log().all().size();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        client().SendRawData(chunk.data(), static_cast<int32_t>(chunk.size()), 1);
+        return log().count(TAVRO_EV_RECONNECTED) > 0;
+    }));
+    pushing = false;
+    pusher.join();
+
+    // Quotes kept coming while the old link was stuck.
+    const auto events = log().all();
+    const auto reconnected = std::find_if(events.begin() + static_cast<std::ptrdiff_t>(stallStart), events.end(),
+                                          [](const Event& e) { return e.code == TAVRO_EV_RECONNECTED; });
+    EXPECT_GE(std::count_if(events.begin() + static_cast<std::ptrdiff_t>(stallStart), reconnected,
+                            [](const Event& e) { return e.code == 64; }),
+              3);
+    ASSERT_TRUE(server_.waitForType(25, 1));
+    EXPECT_GE(server_.framesOfType(25)[0].connection, 2u);
+    EXPECT_EQ(log().count(TAVRO_EV_RECONNECTED), 1u);
 }
 
 TEST_F(ClientTest, LinkLostWithoutAutoReconnectIsReported) {
     connect(0);
     server_.closeAll();
-    ASSERT_TRUE(log().waitFor(505));
-    EXPECT_EQ(client().GetStatus(900, nullptr), 0);
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_LINK_LOST));
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_CONNECTED, nullptr), 0);
     EXPECT_FALSE(client().timers().running(kHeartbeatTimer));
 }
 
@@ -264,7 +377,7 @@ TEST_F(ClientTest, SyncGetHisDataReturnsTheAnswerAndTheHostDoesNotSeeIt) {
     }
     EXPECT_EQ(log().count(3), 0u);
     for (const Event& e : log().all())
-        EXPECT_FALSE(e.code == 511 && e.value == static_cast<intptr_t>(answered));
+        EXPECT_FALSE(e.code == TAVRO_EV_DATA && e.value == static_cast<intptr_t>(answered));
 
     EXPECT_EQ(client().SyncGetHisData(nullptr, 0), nullptr);
 }
@@ -277,7 +390,7 @@ TEST_F(ClientTest, LateHistoryAnswerGoesToTheHost) {
     ASSERT_TRUE(server_.waitForType(21, 1));
     server_.push(tavro::test::dailyBarsFrame(id));
     ASSERT_TRUE(log().waitFor(3));
-    EXPECT_EQ(log().last(511).value, id);
+    EXPECT_EQ(log().last(TAVRO_EV_DATA).value, id);
     EXPECT_EQ(client().AsyncGetHisData(nullptr, &id), -51);
     RankListInfo rank{};
     rank.kind = 2;
@@ -304,7 +417,7 @@ TEST_F(ClientTest, SendsFromManyThreadsArriveWhole) {
 TEST_F(ClientTest, Status710DecodesOnTheCallersThread) {
     connect();
     const std::string f = quotePush();
-    EXPECT_EQ(client().GetStatus(710, const_cast<char*>(f.data())), 0);
+    EXPECT_EQ(client().GetStatus(TAVRO_STATUS_DECODE, const_cast<char*>(f.data())), 0);
     ASSERT_EQ(log().count(64), 1u);
     EXPECT_EQ(log().last(64).thread, std::this_thread::get_id());
 }
@@ -314,7 +427,7 @@ TEST_F(ClientTest, EndingTheThreadReports519AndLeavesNoThread) {
     connect();
     EXPECT_GT(threadCount(), before);
     ASSERT_EQ(client().Initialize(nullptr, nullptr), 0);
-    ASSERT_TRUE(log().waitFor(519));
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_ENDED));
     EXPECT_EQ(client().Register(1, 0), -1);  // the thread is gone
     client_.reset();
     EXPECT_TRUE(testkit::waitFor([&] { return threadCount() <= before; }));
@@ -337,28 +450,83 @@ std::string filePush(std::string_view name, std::string_view content) {
         .frame(57);
 }
 
-TEST_F(ClientTest, FilePushWritesOnlyBareNamesIntoTheUsersEtc) {
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// Nothing authenticates a pushed file's sender: it lands in a folder of its
+// own, never where trust anchors or the login servers are read from, and
+// never through a link planted in that folder.
+TEST_F(ClientTest, PushedFilesLandApartFromWhatTheProgramTrusts) {
+    namespace fs = std::filesystem;
+    const fs::path install = dir_.path() / "install" / "etc";
+    const fs::path pushed = platform::paths::pushedDir();
+    writeFile(install / "NimraServerKey.pem", "the real key");
+    writeFile(install / "Session.ini", "[Server]\nHost=login.example\n");
+    writeFile(install / "Tavro.ini", "[TestSettings]\nTestInterval=7\n");
+    const fs::path victim = dir_.path() / "user" / "victim.txt";
+    writeFile(victim, "untouched");
+    fs::create_directories(pushed);
+    fs::create_symlink(victim, pushed / "Tavro.ini.part");
+
     connect();
-    const auto etc = dir_.path() / "user" / "etc";
     server_.push(filePush("../escape.ini", "bad"));
     server_.push(filePush("/tmp/escape.ini", "bad"));
-    server_.push(filePush("Tavro.ini", "[Connection]\n"));
-    ASSERT_TRUE(testkit::waitFor([&] { return std::filesystem::exists(etc / "Tavro.ini"); }));
-    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "user" / "escape.ini"));
-    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "install" / "etc" / "Tavro.ini"));
-    std::ifstream in(etc / "Tavro.ini", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "[Connection]\n");
-    EXPECT_FALSE(std::filesystem::exists(etc / "Tavro.ini.part"));
+    server_.push(filePush("red\x1b[31m.ini", "bad"));
+    server_.push(filePush("NimraServerKey.pem", "an impostor's key"));
+    server_.push(filePush("Session.ini", "[Server]\nHost=evil.example\n"));
+    server_.push(filePush("Tavro.ini", "[Connection]\nAddress=127.0.0.1:1\n"));
+    ASSERT_TRUE(testkit::waitFor([&] { return readFile(pushed / "Tavro.ini").size() > 0; }));
+
+    EXPECT_EQ(readFile(pushed / "NimraServerKey.pem"), "an impostor's key");
+    EXPECT_EQ(readFile(pushed / "Session.ini"), "[Server]\nHost=evil.example\n");
+    EXPECT_EQ(readFile(victim), "untouched");
+    EXPECT_FALSE(fs::is_symlink(pushed / "Tavro.ini"));
+    EXPECT_EQ(fs::status(pushed / "Tavro.ini").permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(pushed))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"NimraServerKey.pem", "Session.ini", "Tavro.ini"}));
+    EXPECT_FALSE(fs::exists(dir_.path() / "user" / "escape.ini"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "user" / "etc"));
+
+    // Trust anchors, the login's destination and the quote servers' list
+    // still come from the installation.
+    for (const char* name : {"NimraServerKey.pem", "Session.ini", "Tavro.ini"})
+        EXPECT_EQ(platform::paths::findTrustedEtcFile(name), install / name) << name;
+    TransportOptions o;
+    o.libraryDir = dir_.path() / "install" / "bin";
+    EXPECT_EQ(CHQSocket(o).iniReadPath(), install / "Tavro.ini");
+    // A new connect with the host's list goes where the host said.
+    ConnectInfo info = connectInfo(server_.address());
+    ASSERT_EQ(client().Connect(&info), 0);
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_CONNECTED, 2));
+    EXPECT_TRUE(server_.waitForType(80, 2));
 }
 
 TEST(PushFileName, OnlyBareNamesAreWritten) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"Tavro.ini", true},    {"CodeRule.cfg", true}, {"", false},        {".", false},
-                 {"..", false},          {"../x.ini", false},    {"a/b.ini", false}, {"a\\b.ini", false},
-                 {"/etc/passwd", false}, {"C:x.ini", false}};
+    } cases[] = {{"Tavro.ini", true},
+                 {"CodeRule.cfg", true},
+                 {"\xE8\xA1\x8C\xE6\x83\x85.ini", true},
+                 {"", false},
+                 {".", false},
+                 {"..", false},
+                 {"../x.ini", false},
+                 {"a/b.ini", false},
+                 {"a\\b.ini", false},
+                 {"/etc/passwd", false},
+                 {"C:x.ini", false},
+                 {"red\x1b[31m.ini", false},
+                 {"tab\t.ini", false},
+                 {"line\n.ini", false},
+                 {"del\x7f.ini", false},
+                 {"csi\xC2\x9B.ini", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsSafePushFileName(c.name), c.ok) << c.name;
 }

@@ -28,8 +28,11 @@ inline std::string describe(const CSymbolArray* a) {
     for (int32_t i = 0; a && i < a->count; ++i) {
         s += a->records[i].code;
         s += ':';
-        for (int32_t k = 0; k < a->records[i].idCount; ++k)
-            s += (k ? "," : "") + std::to_string(a->records[i].ids[k]);
+        for (int32_t k = 0; k < a->records[i].idCount; ++k) {
+            if (k)
+                s += ',';
+            s += std::to_string(a->records[i].ids[k]);
+        }
         s += ';';
     }
     return s;
@@ -43,14 +46,14 @@ public:
     }
     static void callback(int32_t code, void* p1, void* p2) {
         Event e{code, {}, 0, std::this_thread::get_id()};
-        if (code == 720) {
+        if (code == TAVRO_EV_ALREADY_FLOWING) {
             e.text = describe(static_cast<CSymbolArray*>(p1));
             e.value = reinterpret_cast<intptr_t>(p2);
-        } else if (code == 820) {
+        } else if (code == TAVRO_EV_MERGED_LIST) {
             e.text = describe(static_cast<CSymbolArray*>(p2));
-        } else if (code == 511) {
+        } else if (code == TAVRO_EV_DATA) {
             e.value = *static_cast<uint32_t*>(p2);
-        } else if (code == 513) {
+        } else if (code == TAVRO_EV_RESPONSE) {
             e.text = std::to_string(*static_cast<int32_t*>(p1));  // the response code
             e.value = *static_cast<int32_t*>(p2);                 // the request answered
         } else if (code == 24 || code == 64) {

@@ -20,27 +20,27 @@ namespace tavro::test {
 class Posts {
 public:
     PostFn fn() {
-        return [this](uint32_t m, int64_t w, int64_t l) {
+        return [this](TransportEvent m, int w, int64_t l) {
             std::lock_guard lock(mutex_);
             posts_.push_back({m, w, l});
         };
     }
     struct Post {
-        uint32_t message;
+        TransportEvent message;
         int64_t w, l;
     };
     std::vector<Post> all() const {
         std::lock_guard lock(mutex_);
         return posts_;
     }
-    size_t count(uint32_t m) const {
+    size_t count(TransportEvent m) const {
         std::lock_guard lock(mutex_);
         size_t n = 0;
         for (const auto& p : posts_)
             n += p.message == m ? 1 : 0;
         return n;
     }
-    bool waitFor(uint32_t m, size_t n = 1) const {
+    bool waitFor(TransportEvent m, size_t n = 1) const {
         return testkit::waitFor([&] { return count(m) >= n; });
     }
 
@@ -65,7 +65,7 @@ protected:
     static TransportOptions options() {
         TransportOptions o;
         o.connectTimeoutMs = 2000;
-        o.sendWaitMs = 1000;
+        o.sendBoundMs = 1000;
         o.proxyReadTimeoutMs = 2000;
         return o;
     }

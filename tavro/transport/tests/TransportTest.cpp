@@ -46,9 +46,9 @@ TEST_F(TransportTest, OpenSendsTheLoginFirstAndFramesReachTheRing) {
     EXPECT_EQ(t.bytesSent(), 14u);
 
     // The login reply lands in slot 0 and is posted with its length.
-    ASSERT_TRUE(posts.waitFor(kMsgFrame));
+    ASSERT_TRUE(posts.waitFor(TransportEvent::Frame));
     auto first = posts.all()[0];
-    EXPECT_EQ(first.message, kMsgFrame);
+    EXPECT_EQ(first.message, TransportEvent::Frame);
     EXPECT_EQ(first.w, 0);
     auto reply = ring.take(0);
     EXPECT_EQ(static_cast<int64_t>(reply.size()), first.l);
@@ -57,12 +57,12 @@ TEST_F(TransportTest, OpenSendsTheLoginFirstAndFramesReachTheRing) {
     // Pushed frames follow in order; a heartbeat posts 4044 and stores nothing.
     const std::string quote = q::frame(q::type(3) + q::packedUInt(7));
     server.push(quote + std::string(q::kHeartbeat) + quote);
-    ASSERT_TRUE(posts.waitFor(kMsgFrame, 3));
-    EXPECT_EQ(posts.count(kMsgHeartbeat), 1u);
+    ASSERT_TRUE(posts.waitFor(TransportEvent::Frame, 3));
+    EXPECT_EQ(posts.count(TransportEvent::Heartbeat), 1u);
     auto all = posts.all();
     std::vector<int64_t> slots;
     for (const auto& p : all)
-        if (p.message == kMsgFrame)
+        if (p.message == TransportEvent::Frame)
             slots.push_back(p.w);
     EXPECT_EQ(slots, (std::vector<int64_t>{0, 1, 3}));
     EXPECT_EQ(ring.occupiedCount(), 2);
@@ -70,7 +70,7 @@ TEST_F(TransportTest, OpenSendsTheLoginFirstAndFramesReachTheRing) {
 
     // The client's heartbeat is echoed.
     EXPECT_EQ(t.SendHeartbeat(), 3);
-    EXPECT_TRUE(posts.waitFor(kMsgHeartbeat, 2));
+    EXPECT_TRUE(posts.waitFor(TransportEvent::Heartbeat, 2));
     EXPECT_EQ(t.Close(), 0);
     EXPECT_FALSE(t.connected());
     EXPECT_EQ(t.bytesSent(), 0u);
@@ -90,10 +90,10 @@ TEST_F(TransportTest, LostLinkIsPostedByKind) {
     struct Case {
         uint8_t autoReconnect;
         bool reset;
-        uint32_t expected;
+        TransportEvent expected;
     };
-    for (Case c : {Case{1, false, kMsgReconnect}, Case{0, false, kMsgLinkLost}, Case{1, true, kMsgReconnect},
-                   Case{0, true, kMsgLinkLost}}) {
+    for (Case c : {Case{1, false, TransportEvent::Reconnect}, Case{0, false, TransportEvent::LinkLost},
+                   Case{1, true, TransportEvent::Reconnect}, Case{0, true, TransportEvent::LinkLost}}) {
         testkit::QuoteServer server;
         FrameRing ring;
         Posts posts;
@@ -108,11 +108,53 @@ TEST_F(TransportTest, LostLinkIsPostedByKind) {
         else
             server.closeAll();
         EXPECT_TRUE(posts.waitFor(c.expected)) << int(c.autoReconnect) << c.reset;
-        EXPECT_EQ(posts.count(kMsgReconnect) + posts.count(kMsgLinkLost), 1u);
+        EXPECT_EQ(posts.count(TransportEvent::Reconnect) + posts.count(TransportEvent::LinkLost), 1u);
         // Still "connected" until the dispatch side closes; Close joins.
         EXPECT_TRUE(t.connected());
         EXPECT_EQ(t.Close(), 0);
     }
+}
+
+// Sends never wait for the peer: what it does not take waits in a bounded
+// queue, and bytes it has not taken within the send bound make the link
+// lost, reported once, even while the peer keeps sending.
+TEST_F(TransportTest, APeerThatStopsReadingIsLostWithinTheSendBound) {
+    testkit::QuoteServer server;
+    FrameRing ring;
+    Posts posts;
+    TransportOptions o = options();
+    o.sendBoundMs = 200;
+    o.sendQueueLimit = 64 * 1024;
+    CHQSocket t(o);
+    t.SetDispatchTarget(posts.fn());
+    t.SetFrameRing(&ring);
+    t.Configure(settings(server.address()), true);
+    ASSERT_EQ(t.Open(), 0);
+    ASSERT_TRUE(server.waitForType(80, 1));
+    server.stopReading();
+    server.push(q::frame(q::type(3) + q::packedUInt(7)));
+
+    // Sent until the peer's buffers are full and the queue with them; no
+    // call waits for the peer.
+    const std::string chunk = q::frame(q::type(48) + std::string(256 * 1024, 'x'));
+    const int size = static_cast<int>(chunk.size());
+    int refused = 0;
+    ASSERT_TRUE(testkit::waitFor([&] {
+        const int r = t.SendData(chunk.data(), size);
+        EXPECT_TRUE(r == size || r == kSendNotWritable) << r;
+        refused += r == kSendNotWritable ? 1 : 0;
+        return posts.count(TransportEvent::Reconnect) > 0;
+    }));
+    EXPECT_GE(refused, 1);
+    EXPECT_EQ(t.SendHeartbeat(), kSendNotWritable);
+    EXPECT_TRUE(posts.waitFor(TransportEvent::Frame, 2));  // the push still arrived
+    EXPECT_EQ(posts.count(TransportEvent::Reconnect) + posts.count(TransportEvent::LinkLost), 1u);
+    EXPECT_EQ(t.Close(), 0);
+
+    // A new link sends again.
+    ASSERT_EQ(t.Open(), 0);
+    EXPECT_EQ(t.SendHeartbeat(), 3);
+    EXPECT_TRUE(server.waitForType(58, 1));
 }
 
 TEST_F(TransportTest, ReconnectTriesEachServerOnceFromTheCursor) {
@@ -235,10 +277,10 @@ TEST_F(TransportTest, CloseOfATransportWakesOnlyItsOwnReceiver) {
     b.Configure(settings(server.address()), true);
     ASSERT_EQ(a.Open(), 0);
     ASSERT_EQ(b.Open(), 0);
-    ASSERT_TRUE(pb.waitFor(kMsgFrame));  // b's login reply
+    ASSERT_TRUE(pb.waitFor(TransportEvent::Frame));  // b's login reply
     a.Close();
     server.push(q::frame(q::type(3) + "z"));
-    EXPECT_TRUE(pb.waitFor(kMsgFrame, 2));
+    EXPECT_TRUE(pb.waitFor(TransportEvent::Frame, 2));
 }
 
 }  // namespace
