@@ -52,7 +52,7 @@ void EnableSmartInput();
 int GetUserRoleCategory();
 // Opens the smart-input window with its AAnchor corner at the edit control's
 // top-left corner (AEditTopLeft, screen coordinates), with the key typed
-// (AKey a virtual-key code, as widgets/QtKeys gives it at the Qt boundary;
+// (AKey a virtual-key code, as core/ui/QtKeys gives it at the Qt boundary;
 // the keypad's keys type their digits). The chosen security, null when none.
 ZrPtr<IZrSecurity> ShowSmartInputAtEdit(TPoint AEditTopLeft, std::uint16_t AKey, TZrBaseSectorCategorySet ACategorySet,
                                         TZrAnchor AAnchor);

@@ -1,14 +1,17 @@
 # core_gui: core's Qt half below the widget framework, for every Qt target
-# from the core layer up: the guard of Qt's handler boundaries and the digit
-# pictures of the general functions (drawn with gfx::Canvas's QImage back
-# end). Nothing here goes into the Qt-free `core`.
+# from the core layer up: the guard of Qt's handler boundaries, Qt keys as
+# virtual-key codes, and the digit pictures of the general functions (drawn
+# with gfx::Canvas's QImage back end). Nothing here goes into the Qt-free
+# `core`.
 add_library(core_gui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZrQtBoundary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZrDigitBitmaps.cpp)
-target_link_libraries(core_gui PUBLIC core gfx PRIVATE gfx_qt)
+target_link_libraries(core_gui PUBLIC core gfx Qt6::Core PRIVATE gfx_qt Qt6::Gui)
 tarsk_test(core_gui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/QtBoundaryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/QtKeysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DigitBitmapsTest.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS core_gui gfx_qt testkit

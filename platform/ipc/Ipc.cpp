@@ -216,6 +216,11 @@ NamedEvent::~NamedEvent() {
     ::close(fd_);
 }
 
+void NamedEvent::dropped(const std::string& reason) const {
+    if (dropReport_)
+        dropReport_(reason);
+}
+
 std::optional<std::string> NamedEvent::receive(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -227,15 +232,19 @@ std::optional<std::string> NamedEvent::receive(std::chrono::milliseconds timeout
                 return std::nullopt;
             continue;
         }
-        if (!samePeerUser(peer.get()))
+        if (!samePeerUser(peer.get())) {
+            dropped("a signal from another user");
             continue;
+        }
         // The signaller sends right after connecting; give it a moment.
         if (!waitReadable(peer.get(), std::chrono::steady_clock::now() + std::chrono::seconds(1)))
             continue;
         std::string buf(kMaxPayload + 2, '\0');
         ssize_t n = ::recv(peer.get(), buf.data(), buf.size(), MSG_TRUNC);
-        if (n < 1 || static_cast<std::size_t>(n) > kMaxPayload + 1 || buf[0] != kMarker)
+        if (n < 1 || static_cast<std::size_t>(n) > kMaxPayload + 1 || buf[0] != kMarker) {
+            dropped(n > static_cast<ssize_t>(kMaxPayload + 1) ? "an oversized signal" : "a malformed signal");
             continue;
+        }
         return buf.substr(1, static_cast<std::size_t>(n) - 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,10 +73,15 @@ public:
     std::optional<std::string> receive(std::chrono::milliseconds timeout);
     // Readable when a signal may be waiting, for callers that poll.
     int fd() const { return fd_; }
+    // Called with the reason whenever receive() skips a signal (another
+    // user's, or one too long or not made by signalEvent).
+    void setDropReport(std::function<void(const std::string&)> AReport) { dropReport_ = std::move(AReport); }
 
 private:
+    void dropped(const std::string& reason) const;
     std::filesystem::path path_;
     int fd_ = -1;
+    std::function<void(const std::string&)> dropReport_;
 };
 
 // Signals every listener of `name` with `payload` (at most 64 KiB; longer

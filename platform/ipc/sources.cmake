@@ -1,2 +1,2 @@
-target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Ipc.cpp)
-list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/IpcTest.cpp)
+target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Ipc.cpp ${CMAKE_CURRENT_LIST_DIR}/Bus.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/IpcTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/BusTest.cpp)

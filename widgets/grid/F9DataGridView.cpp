@@ -1,8 +1,8 @@
 #include "widgets/grid/F9DataGridView.h"
 
+#include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/gfx/Canvas.h"
-#include "widgets/QtKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +22,9 @@
 #include <QVariant>
 
 namespace widgets {
+
+using core::VirtualKeyFromQt;
+namespace vk = core::vk;
 
 namespace {
 

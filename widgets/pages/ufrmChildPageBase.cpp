@@ -4,8 +4,8 @@
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IMasterPage.h"
+#include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
-#include "widgets/QtKeys.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -84,7 +84,7 @@ ZrPtr<IZrSecurity> TfrmChildPageBase::ShowSmartInputAt(QWidget* AControl, const 
     // The control's left edge, one pixel below its bottom, on the screen.
     const QPoint local = AControl->mapTo(this, QPoint(0, AControl->height() + 1));
     const QPoint screen = mapToGlobal(local);
-    const char32_t ch = core::SmartInputFirstChar(VirtualKeyFromQt(AKey));
+    const char32_t ch = core::SmartInputFirstChar(core::VirtualKeyFromQt(AKey));
     TZrCommand* command = master->ShowSmartInputEx(TPoint{screen.x(), screen.y()}, anTopLeft, ch, true);
     if (!command)
         return nullptr;

@@ -1,10 +1,10 @@
-#include "widgets/QtKeys.h"
+#include "core/ui/QtKeys.h"
 
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
-namespace widgets {
+namespace core {
 namespace {
 
 TEST(QtKeys, VirtualKeysOfQtKeys) {
@@ -75,4 +75,4 @@ TEST(QtKeys, ShiftStates) {
 }
 
 }  // namespace
-}  // namespace widgets
+}  // namespace core

@@ -13,7 +13,7 @@
 
 class QKeyEvent;
 
-namespace widgets {
+namespace core {
 
 // Named virtual-key codes; letters and digits are their capital characters
 // ('A', '7').
@@ -78,4 +78,4 @@ std::uint16_t VirtualKeyFromQt(const QKeyEvent& e);
 // ssLeft, ssRight, ssMiddle).
 TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
 
-}  // namespace widgets
+}  // namespace core

@@ -1,10 +1,10 @@
-#include "widgets/QtKeys.h"
+#include "core/ui/QtKeys.h"
 
 #include <QKeyEvent>
 
 #include <utility>
 
-namespace widgets {
+namespace core {
 
 namespace {
 
@@ -128,4 +128,4 @@ TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons b
     return s;
 }
 
-}  // namespace widgets
+}  // namespace core

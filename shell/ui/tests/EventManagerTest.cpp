@@ -1,0 +1,302 @@
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "shell/ui/tests/FormsFixture.h"
+#include "shell/ui/uEventManager.h"
+#include "shell/ui/uPageManager.h"
+
+namespace {
+
+using formstest::ChildPage;
+using formstest::Host;
+
+bool Settle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+// A security command as the session library makes them.
+class SecurityCommand : public TZrCommand, public IZrSecurityCommand {
+public:
+    SecurityCommand(std::uint32_t id, const std::string& code) : TZrCommand(id, code, "") {}
+    std::string GetStockType() const override { return "A"; }
+    void Execute(TZrParamInfo*) override {}
+};
+
+// One active master form holding two child pages (A, then B active).
+class EventManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TMasterForm::ResetNumbering();
+        form = host.Open();
+        form->PageManager()->SetActivePage(&a);
+        form->PageManager()->SetActivePage(&b);
+        Activate(form);
+        ASSERT_TRUE(Settle([&] { return host.Count("InitApplication") == 1; }));
+    }
+    static void Activate(QWidget* w) {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // Key clicks go to the page that has the focus, as typing does.
+    void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&b, k, m); }
+
+    // The pages outlive the host, whose forms close them.
+    ChildPage a{"A"}, b{"B"};
+    Host host;
+    TMasterForm* form = nullptr;
+};
+
+TEST_F(EventManagerTest, FunctionKeysBecomeSystemKeysAfterThePageDeclines) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool offered;        // the page was offered key - 100
+        TShiftState system;  // the shift state reported, or 0xFF for none
+    };
+    const Case cases[] = {
+        {"F5", Qt::Key_F5, Qt::NoModifier, true, 0},
+        {"Alt+F5 is a system key with Alt", Qt::Key_F5, Qt::AltModifier, true, ssAlt},
+        // Shift and Ctrl are no page's keys, yet reach the table (Ctrl+F11).
+        {"Shift+F5", Qt::Key_F5, Qt::ShiftModifier, false, ssShift},
+        {"Ctrl+F5", Qt::Key_F5, Qt::ControlModifier, false, ssCtrl},
+        {"F1 taken by the page", Qt::Key_F1, Qt::NoModifier, true, 0xFF},
+    };
+    b.takes = {12};
+    for (const Case& c : cases) {
+        b.log.clear();
+        host.systemCalls.clear();
+        Key(c.key, c.mods);
+        const std::uint32_t vk = 0x70 + (c.key - Qt::Key_F1);
+        const bool offered = std::count(b.log.begin(), b.log.end(), "Command " + std::to_string(vk - 100)) == 1;
+        EXPECT_EQ(offered, c.offered) << c.name;
+        if (c.system == 0xFF) {
+            EXPECT_TRUE(host.systemCalls.empty()) << c.name;
+        } else {
+            ASSERT_EQ(host.systemCalls.size(), 1u) << c.name;
+            EXPECT_EQ(host.systemCalls[0].first, vk) << c.name;
+            EXPECT_EQ(host.systemCalls[0].second, c.system) << c.name;
+        }
+    }
+}
+
+TEST_F(EventManagerTest, CtrlF11RunsItsBoundCommandAndUnboundCellsRunNone) {
+    Key(Qt::Key_F11, Qt::ControlModifier);
+    Key(Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(host.commands->runs, (std::vector<std::string>{"id:106", "id:0"}));
+    host.keys.Set(0x7A, 777, ssCtrl);  // a module rebinds Ctrl+F11
+    Key(Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_EQ(host.commands->runs.back(), "id:777");
+}
+
+TEST_F(EventManagerTest, TypedCharactersOpenSmartInputAtTheFormsCorner) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        char32_t want;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, U'A'},     {Qt::Key_7, Qt::NoModifier, U'7'},
+        {Qt::Key_6, Qt::KeypadModifier, U'6'}, {Qt::Key_Period, Qt::NoModifier, U'.'},
+        {Qt::Key_Minus, Qt::NoModifier, U'_'},
+    };
+    for (const Case& c : cases) {
+        host.smartInput.calls.clear();
+        Key(c.key, c.mods);
+        ASSERT_EQ(host.smartInput.calls.size(), 1u) << c.key;
+        const auto& call = host.smartInput.calls[0];
+        EXPECT_EQ(call.ch, c.want);
+        EXPECT_EQ(call.anchor, anBottomRight);
+        EXPECT_EQ(call.pos.X, form->GetLeft() + form->GetWidth() - 6);
+        EXPECT_EQ(call.pos.Y, form->GetTop() + form->GetHeight() - 30);
+        EXPECT_FALSE(call.onlyEquity);
+        EXPECT_TRUE(call.fullCategory);
+    }
+    // The numeric keypad's operators and other keys open nothing.
+    host.smartInput.calls.clear();
+    Key(Qt::Key_Asterisk, Qt::KeypadModifier);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_TRUE(host.smartInput.calls.empty());
+}
+
+TEST_F(EventManagerTest, AChosenSecurityRunsAndGoesToTheBoundPages) {
+    SecurityCommand security(5001, "600000.SH");
+    host.smartInput.choice = &security;
+    Key(Qt::Key_6);
+    EXPECT_EQ(host.commands->runs, (std::vector<std::string>{"id:5001"}));
+    EXPECT_EQ(host.Count("Binding 600000.SH"), 1);
+
+    TZrCommand plain(900, "HOME", "");
+    host.smartInput.choice = &plain;
+    Key(Qt::Key_H);
+    EXPECT_EQ(host.commands->runs.back(), "id:900");
+    EXPECT_EQ(host.Count("Binding HOME"), 0);
+}
+
+TEST_F(EventManagerTest, EscapeBackspaceAndBackquote) {
+    // Escape that the page declines goes back to the prior page.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(std::count(b.log.begin(), b.log.end(), "Command 27"), 1);
+    ASSERT_TRUE(Settle([&] { return form->PageManager()->GetActivePage().get() == &a; }));
+
+    // Backspace: offered as 8, then the command history goes back.
+    QTest::keyClick(&a, Qt::Key_Backspace);
+    EXPECT_EQ(std::count(a.log.begin(), a.log.end(), "Command 8"), 1);
+    EXPECT_EQ(host.commands->runs, (std::vector<std::string>{"prior"}));
+    // A page that takes Escape keeps it.
+    a.takes = {27};
+    QTest::keyClick(&a, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PageManager()->GetActivePage().get(), &a);
+
+    QTest::keyClick(&a, Qt::Key_QuoteLeft);
+    EXPECT_EQ(host.commands->runs.back(), "id:900");
+}
+
+TEST_F(EventManagerTest, WithSmartInputDisabledOnlyLettersAndBackspaceAreLeftAlone) {
+    host.context->smartInputOff = true;
+    Key(Qt::Key_A);
+    Key(Qt::Key_Backspace);
+    EXPECT_TRUE(host.smartInput.calls.empty());
+    EXPECT_TRUE(host.commands->runs.empty());
+    Key(Qt::Key_QuoteLeft);
+    Key(Qt::Key_F5);  // unbound: the command manager gets id 0
+    EXPECT_EQ(host.commands->runs, (std::vector<std::string>{"id:900", "id:0"}));
+    EXPECT_EQ(host.systemCalls.size(), 1u);
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(Settle([&] { return form->PageManager()->GetActivePage().get() == &a; }));
+}
+
+// Counts the keys that reach it.
+class KeyCounter : public QWidget {
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
+TEST_F(EventManagerTest, EscapeWhileAnotherWindowIsActiveGoesToThatWindow) {
+    KeyCounter other;
+    Activate(&other);
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other.escapes, 1);
+    EXPECT_EQ(form->PageManager()->GetActivePage().get(), &b);
+    EXPECT_TRUE(host.smartInput.calls.empty());
+}
+
+TEST_F(EventManagerTest, WhileSmartInputShowsOnlyShutdownIsActedOn) {
+    host.smartInput.visible = true;
+    Key(Qt::Key_A);
+    Key(Qt::Key_F5);
+    shell::PostShellMessage(shell::TZrShellMsg::SetCaption, 0, "ignored");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.smartInput.calls.empty());
+    EXPECT_TRUE(host.systemCalls.empty());
+    EXPECT_TRUE(host.caption.empty());
+
+    shell::PostShellMessage(shell::TZrShellMsg::Shutdown);
+    EXPECT_TRUE(Settle([&] { return host.Count("Shutdown") >= 1; }));
+}
+
+TEST_F(EventManagerTest, ShutdownMessageActsEvenWhenDisabledOrModal) {
+    form->SetIsCaptureKeyEvent(false);
+    Key(Qt::Key_F5);
+    EXPECT_TRUE(host.systemCalls.empty());
+
+    QDialog modal;
+    bool shutDownInModal = false;
+    QTimer::singleShot(0, &modal, [&] {
+        shell::PostShellMessage(shell::TZrShellMsg::Shutdown);
+        QTimer::singleShot(0, &modal, [&] {
+            shutDownInModal = host.Count("Shutdown") >= 1;
+            modal.reject();
+        });
+    });
+    modal.exec();
+    EXPECT_TRUE(shutDownInModal);
+}
+
+TEST_F(EventManagerTest, LanguageAndCaptionMessages) {
+    shell::PostShellMessage(shell::TZrShellMsg::SwitchLanguage, 0);
+    ASSERT_TRUE(Settle([&] { return host.Count("SwitchLanguage") == 1; }));
+    EXPECT_EQ(host.config->GetLocale(), "ENU");
+    shell::PostShellMessage(shell::TZrShellMsg::SwitchLanguage, 1);
+    ASSERT_TRUE(Settle([&] { return host.Count("SwitchLanguage") == 2; }));
+    EXPECT_EQ(host.config->GetLocale(), "CHS");
+
+    shell::PostShellMessage(shell::TZrShellMsg::SetCaption, 0, "自定标题");
+    ASSERT_TRUE(Settle([&] { return host.caption == "自定标题"; }));
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("自定标题"));
+}
+
+TEST_F(EventManagerTest, AClickIntoAnotherMasterFormActivatesItWithTheCurrentCode) {
+    TMasterForm* second = host.Open(false);
+    second->move(900, 100);
+    second->resize(400, 300);
+    host.active = form;
+    host.context->current = "000001.SZ";
+    const QPoint inside(second->width() / 2, second->height() / 2);
+    QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(host.active, second);
+    EXPECT_EQ(host.commands->runs, (std::vector<std::string>{"name:000001.SZ"}));
+    // A click into the active one runs nothing.
+    QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(host.commands->runs.size(), 1u);
+}
+
+TEST_F(EventManagerTest, EveryManagerHandsInstanceMessagesToTheMultiMonitorHelper) {
+    host.Open(false);
+    for (TMasterForm* f : host.forms)
+        f->SetIsCaptureKeyEvent(false);
+    platform::ipc::BusMessage creating;
+    creating.name = shell::WM_KRM_CREATE_MUTEX;
+    creating.wParam = 1;
+    shell::PostShellMessage(creating);
+    ASSERT_TRUE(Settle([&] { return host.monitors.IsCreating(); }));
+
+    // The exit message of another monitor id leaves this instance alone.
+    platform::ipc::BusMessage exit;
+    exit.name = shell::WM_KRM_APP_EXIT;
+    exit.lParam = 5;
+    shell::PostShellMessage(exit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.Count("Shutdown"), 0);
+}
+
+// The bus carries 2022 with its text and 2023 between programs of this user;
+// what the shell does not act on is logged and skipped.
+TEST_F(EventManagerTest, BusMessagesReachTheManagersAndForeignOnesAreLogged) {
+    std::vector<std::string> log;
+    shell::TZrBusReceiver receiver("forms-test-bus", [&](const std::string& l) { log.push_back(l); });
+    platform::ipc::BusMessage m;
+    m.name = "2022";
+    m.text = "M2-总线标题";
+    platform::ipc::broadcast("forms-test-bus", m);
+    ASSERT_TRUE(Settle([&] { return host.caption == "M2-总线标题"; }));
+
+    m = {};
+    m.name = "1524";  // in-process only
+    platform::ipc::broadcast("forms-test-bus", m);
+    m.name = "WM_KRM_EXIT_TARSK";  // the guard's
+    platform::ipc::broadcast("forms-test-bus", m);
+    platform::ipc::signalEvent("forms-test-bus", "garbage");
+    m.name = "2023";
+    platform::ipc::broadcast("forms-test-bus", m);
+    ASSERT_TRUE(Settle([&] { return host.Count("Shutdown") >= 1; }));
+    EXPECT_EQ(host.Count("SwitchLanguage"), 0);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("\"1524\""), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("not a bus message"), std::string::npos) << log[1];
+}
+
+}  // namespace

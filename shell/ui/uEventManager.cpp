@@ -1,0 +1,327 @@
+#include "shell/ui/uEventManager.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include "core/commands/ZrCommand.h"
+#include "core/contracts/ICommand.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/IPage.h"
+#include "core/contracts/ISession.h"
+#include "core/contracts/ZrWeakHandle.h"
+#include "core/log/AppLogs.h"
+#include "core/ui/QtKeys.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "outside/tools/Tools.h"
+#include "shell/uConfiguration.h"
+#include "shell/ui/uMultiMonitorsHelper.h"
+
+namespace shell {
+namespace {
+
+// A bus name made printable for the log.
+std::string Printable(std::string_view AText) {
+    std::string out;
+    for (unsigned char c : AText)
+        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    return out;
+}
+
+}  // namespace
+
+QWidget* WidgetOf(ZrHandle AHandle) { return reinterpret_cast<QWidget*>(AHandle); }
+
+std::string ShellMsgName(TZrShellMsg AMsg) { return std::to_string(static_cast<std::uint32_t>(AMsg)); }
+
+bool IsShellMsg(const platform::ipc::BusMessage& AMessage, TZrShellMsg AMsg) {
+    return AMessage.name == ShellMsgName(AMsg);
+}
+
+TZrShellEvent::TZrShellEvent(platform::ipc::BusMessage AMessage) : QEvent(EventType()), FMessage(std::move(AMessage)) {}
+
+QEvent::Type TZrShellEvent::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void PostShellMessage(platform::ipc::BusMessage AMessage, QObject* ATarget) {
+    QCoreApplication::postEvent(ATarget ? ATarget : QCoreApplication::instance(),
+                                new TZrShellEvent(std::move(AMessage)));
+}
+
+void PostShellMessage(TZrShellMsg AMsg, std::int64_t AWParam, std::string AText, QObject* ATarget) {
+    platform::ipc::BusMessage m;
+    m.name = ShellMsgName(AMsg);
+    m.wParam = AWParam;
+    m.text = std::move(AText);
+    PostShellMessage(std::move(m), ATarget);
+}
+
+std::string InstallationBus() { return platform::ipc::busName(tools::GetRootPath()); }
+
+void WriteAppLogLine(const std::string& ALine) {
+    try {
+        AppLog::AppLine(ALine);
+    } catch (...) {
+        // A log that cannot be written must not stop the message loop.
+    }
+}
+
+TZrBusReceiver::TZrBusReceiver(const std::string& ABus, TZrLogLine ALog) : FLog(std::move(ALog)) {
+    FListener = std::make_unique<platform::ipc::BusListener>(ABus, [this](const std::string& AReason) {
+        if (FLog)
+            FLog("Bus: " + AReason + " skipped");
+    });
+    FNotifier = new QSocketNotifier(FListener->fd(), QSocketNotifier::Read, this);
+    QObject::connect(FNotifier, &QSocketNotifier::activated, this,
+                     [this] { core::Guarded(this, [this] { Drain(); }); });
+}
+
+TZrBusReceiver::~TZrBusReceiver() = default;
+
+void TZrBusReceiver::Drain() {
+    while (std::optional<platform::ipc::BusMessage> m = FListener->receive(std::chrono::milliseconds(0))) {
+        const std::string& n = m->name;
+        if (n == WM_KRM_APP_EXIT || n == WM_KRM_CREATE_MUTEX || n == WM_KRM_CLOSING ||
+            IsShellMsg(*m, TZrShellMsg::SetCaption) || IsShellMsg(*m, TZrShellMsg::Shutdown)) {
+            PostShellMessage(std::move(*m));
+        } else if (n.rfind(WM_KRM_EXIT_, 0) != 0 && FLog) {
+            // The guard's exit notice is for the guard; anything else is foreign.
+            FLog("Bus: unknown message \"" + Printable(n) + "\" skipped");
+        }
+    }
+}
+
+}  // namespace shell
+
+TZrEventManager::TZrEventManager(QObject* AOwner, shell::IZrMainControlHost& AContext, IZrMasterPage* AMasterPage)
+    : QObject(AOwner), FContext(AContext), FMasterPage(AMasterPage) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+TZrEventManager::~TZrEventManager() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool TZrEventManager::IsModaled() const { return QApplication::activeModalWidget() != nullptr; }
+
+bool TZrEventManager::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    const QEvent::Type t = AEvent->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::MouseButtonPress &&
+        t != QEvent::MouseButtonRelease && t != shell::TZrShellEvent::EventType())
+        return false;
+    bool handled = false;
+    core::Guarded(this, [&] { handled = MessageHook(AWatched, AEvent); });
+    return handled;
+}
+
+bool TZrEventManager::MessageHook(QObject* AWatched, QEvent* AEvent) {
+    FThread.check();
+    const auto* shellEvent =
+        AEvent->type() == shell::TZrShellEvent::EventType() ? static_cast<shell::TZrShellEvent*>(AEvent) : nullptr;
+    if (shellEvent && shell::IsShellMsg(shellEvent->Message(), shell::TZrShellMsg::Shutdown)) {
+        FContext.Shutdown();
+        return true;
+    }
+    if (!shellEvent) {
+        // An input event that its target left unhandled goes on to the
+        // target's parent, through this filter again: act on it once.
+        if (IsPropagation(AWatched, AEvent))
+            return false;
+        FLastInput = AEvent;
+        FLastInputType = AEvent->type();
+        FLastReceiver = AWatched;
+        if (AEvent->type() == QEvent::KeyRelease)
+            return false;
+    }
+
+    bool handled = false;
+    shell::IZrSmartInputWindow* smart = FContext.SmartInput();
+    if (FEntered || !FEnabled || IsModaled()) {
+        if (smart && smart->IsVisible())
+            smart->KeepInFront();
+    } else if (!smart || !smart->IsVisible()) {
+        FEntered = true;
+        struct Leave {
+            bool& entered;
+            ~Leave() { entered = false; }
+        } leave{FEntered};
+        handled = HandleMessage(AWatched, AEvent);
+    }
+    // The browser library would translate the message here; it has no
+    // windows of its own yet.
+    if (shellEvent) {
+        TZrMultiMonitorsHelper& monitors = FContext.MultiMonitors();
+        monitors.HandleMessage(shellEvent->Message(), handled);
+        // The master form's part: the exit message of this instance.
+        if (monitors.IsExitAppp(shellEvent->Message()))
+            FContext.Shutdown();
+    }
+    return handled;
+}
+
+bool TZrEventManager::IsPropagation(QObject* AWatched, QEvent* AEvent) const {
+    if (AEvent != FLastInput || AEvent->type() != FLastInputType || !FLastReceiver)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(AWatched);
+    auto* previous = qobject_cast<QWidget*>(FLastReceiver.data());
+    return widget && previous && widget != previous && widget->isAncestorOf(previous);
+}
+
+bool TZrEventManager::HandleMessage(QObject*, QEvent* AEvent) {
+    switch (AEvent->type()) {
+        case QEvent::KeyPress:
+            return HandleKeyDown(*static_cast<QKeyEvent*>(AEvent));
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+                FLeftButtonDown = true;
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+                HandleLeftButtonUp(*static_cast<QMouseEvent*>(AEvent));
+            return false;
+        default:
+            break;
+    }
+    if (AEvent->type() == shell::TZrShellEvent::EventType())
+        return HandleShellMessage(static_cast<shell::TZrShellEvent*>(AEvent)->Message());
+    return false;
+}
+
+bool TZrEventManager::HandleShellMessage(const platform::ipc::BusMessage& AMessage) {
+    if (shell::IsShellMsg(AMessage, shell::TZrShellMsg::SwitchLanguage)) {
+        IZrContext* ctx = FContext.Context();
+        if (auto* config = dynamic_cast<TZrConfiguration*>(ctx->GetConfiguration().get()))
+            config->SetLocale(AMessage.wParam == 1 ? "CHS" : "ENU");
+        ctx->SwitchLanguage();
+        return true;
+    }
+    if (shell::IsShellMsg(AMessage, shell::TZrShellMsg::SetCaption)) {
+        FContext.SetCaption(AMessage.text);
+        return true;
+    }
+    return false;
+}
+
+bool TZrEventManager::OfferToChildPage(std::uint32_t ACommandID) {
+    ZrPtr<IZrMasterPage> master = FContext.Context()->GetActiveMasterPage();
+    if (!master || shell::WidgetOf(master->GetPageHandle()) != QApplication::activeWindow())
+        return false;
+    ZrPtr<IZrPage> pages = master->GetPages();
+    ZrPtr<IZrChildPage> page = pages ? pages->GetActivePage() : nullptr;
+    return page && page->DoCommand(ACommandID);
+}
+
+bool TZrEventManager::HandleKeyDown(QKeyEvent& AEvent) {
+    namespace vk = core::vk;
+    IZrContext* ctx = FContext.Context();
+    std::uint16_t key = core::VirtualKeyFromQt(AEvent);
+    const TShiftState shift = core::ShiftStateFromQt(AEvent.modifiers());
+
+    ZrPtr<IZrMasterPage> master = ctx->GetActiveMasterPage();
+    QWidget* active = QApplication::activeWindow();
+    if (master && shell::WidgetOf(master->GetPageHandle()) != active) {
+        if (key != vk::Escape || !active)
+            return false;
+        QKeyEvent copy(AEvent.type(), AEvent.key(), AEvent.modifiers(), AEvent.text(), AEvent.isAutoRepeat(),
+                       static_cast<quint16>(AEvent.count()));
+        QCoreApplication::sendEvent(active, &copy);
+        return true;
+    }
+
+    if (key >= vk::F1 && key <= vk::F1 + 11) {
+        // Shift and Ctrl combinations are no page's key; they still reach the
+        // system-key table, where Ctrl+F11 is bound.
+        if (!(shift & (ssShift | ssCtrl)) && OfferToChildPage(key - 100))
+            return true;
+        if (FOnSystemKeyDown)
+            FOnSystemKeyDown(this, key, shift);
+        return true;
+    }
+    if (shift & (ssShift | ssCtrl | ssAlt))
+        return false;
+
+    const bool smartInputOn = !ctx->GetIsDisableSmartInput();
+    switch (key) {
+        case vk::Escape:
+            if (!OfferToChildPage(vk::Escape) && master)
+                shell::PostShellMessage(shell::TZrShellMsg::PriorPage, 0, {}, shell::WidgetOf(master->GetPageHandle()));
+            return true;
+        case vk::Back:
+            if (!smartInputOn)
+                return false;
+            if (!OfferToChildPage(vk::Back))
+                if (ZrPtr<IZrCommand> commands = ctx->GetCommands())
+                    commands->DoPriorCommand();
+            return true;
+        case vk::OemTilde:
+            if (ZrPtr<IZrCommand> commands = ctx->GetCommands())
+                commands->DoCommand(900u, nullptr);
+            return true;
+        case vk::Tab:
+            // Qt moves the focus within the child page itself.
+            return false;
+        default:
+            break;
+    }
+    if (!smartInputOn)
+        return false;
+    char32_t ch = 0;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        ch = key;
+    else if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9)
+        ch = U'0' + (key - vk::Numpad0);
+    else if (key == vk::OemPeriod)
+        ch = U'.';
+    else if (key == vk::OemMinus)
+        ch = U'_';
+    if (!ch)
+        return false;
+    OpenSmartInput(ch);
+    return true;
+}
+
+void TZrEventManager::OpenSmartInput(char32_t AChar) {
+    const TPoint at{FMasterPage->GetLeft() + FMasterPage->GetWidth() - 6,
+                    FMasterPage->GetTop() + FMasterPage->GetHeight() - 30};
+    TZrCommand* cmd = FMasterPage->ShowSmartInputEx(at, anBottomRight, AChar, false);
+    if (!cmd)
+        return;
+    // Running the command may free it (an add-in unloading): what is needed
+    // of it afterwards is taken now.
+    const core::Weak<TZrCommand> alive(cmd);
+    const std::uint32_t id = cmd->CommandID();
+    const bool isSecurity = dynamic_cast<IZrSecurityCommand*>(cmd) != nullptr;
+    if (ZrPtr<IZrCommand> commands = FMasterPage->GetCommands())
+        commands->DoCommand(id, nullptr);
+    if (id != 0 && isSecurity)
+        if (TZrCommand* c = alive.get())
+            FContext.ExecuteBindingCommand(c);
+}
+
+void TZrEventManager::HandleLeftButtonUp(QMouseEvent& AEvent) {
+    if (!FLeftButtonDown)
+        return;
+    FLeftButtonDown = false;
+    const QPoint p = AEvent.globalPosition().toPoint();
+    IZrContext* ctx = FContext.Context();
+    ZrPtr<IZrMasterPage> hit;
+    for (std::int32_t i = 0, n = ctx->GetMasterPageCount(); i < n && !hit; ++i) {
+        ZrPtr<IZrMasterPage> mp = ctx->GetMasterPage(i);
+        if (mp && p.x() >= mp->GetLeft() && p.x() < mp->GetLeft() + mp->GetWidth() && p.y() >= mp->GetTop() &&
+            p.y() < mp->GetTop() + mp->GetHeight())
+            hit = mp;
+    }
+    if (!hit || hit == ctx->GetActiveMasterPage())
+        return;
+    const std::string code = ctx->GetCurrentZelmCode();
+    FContext.SetActiveMasterPage(hit.get());
+    TZrParamInfo params;
+    if (ZrPtr<IZrCommand> commands = hit->GetCommands())
+        commands->DoCommand(code, &params);
+}
