@@ -108,17 +108,22 @@ uint32_t requestId(std::string_view f) {
 }  // namespace quote
 
 struct QuoteServer::Link {
+    size_t number = 0;
     std::mutex mutex;
     std::deque<std::string> outbox;
     bool drop = false;
     bool close = false;
+    bool deaf = false;  // reads nothing, still writes
 };
 
 QuoteServer::QuoteServer() {
     server_ = std::make_unique<TcpServer>([this](TcpConnection& c) { handle(c); });
 }
 
-QuoteServer::~QuoteServer() { server_->stop(); }
+QuoteServer::~QuoteServer() {
+    stopping_ = true;
+    server_->stop();
+}
 
 std::string QuoteServer::address() const { return "127.0.0.1:" + std::to_string(port()); }
 
@@ -135,11 +140,31 @@ void QuoteServer::push(std::string_view bytes) {
     }
 }
 
+bool QuoteServer::push(size_t connection, std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    for (auto& l : links_) {
+        if (l->number != connection)
+            continue;
+        std::lock_guard ll(l->mutex);
+        l->outbox.emplace_back(bytes);
+        return true;
+    }
+    return false;
+}
+
 void QuoteServer::dropAll() {
     std::lock_guard lock(mutex_);
     for (auto& l : links_) {
         std::lock_guard ll(l->mutex);
         l->drop = true;
+    }
+}
+
+void QuoteServer::stopReading() {
+    std::lock_guard lock(mutex_);
+    for (auto& l : links_) {
+        std::lock_guard ll(l->mutex);
+        l->deaf = true;
     }
 }
 
@@ -222,11 +247,15 @@ void QuoteServer::answer(Link&, TcpConnection& conn, const QuoteFrame& f) {
     }
     for (const auto& s : scripted)
         conn.write(s);
+    if (responder_)
+        for (const auto& s : responder_(f))
+            conn.write(s);
 }
 
 void QuoteServer::handle(TcpConnection& conn) {
     auto link = std::make_shared<Link>();
     const size_t number = nextConnection_++;
+    link->number = number;
     {
         std::lock_guard lock(mutex_);
         links_.push_back(link);
@@ -237,17 +266,25 @@ void QuoteServer::handle(TcpConnection& conn) {
         std::shared_ptr<Link> link;
         ~Leave() {
             --self->open_;
-            std::lock_guard lock(self->mutex_);
-            std::erase(self->links_, link);
+            {
+                std::lock_guard lock(self->mutex_);
+                std::erase(self->links_, link);
+            }
+            if (self->onClosed_)
+                self->onClosed_(link->number);
         }
     } leave{this, link};
 
     constexpr auto kTick = std::chrono::milliseconds(5);
     try {
-        while (!server_->stopping()) {
+        // Not server_->stopping(): a client may connect before the
+        // constructor has stored server_.
+        while (!stopping_) {
             std::deque<std::string> out;
+            bool deaf;
             {
                 std::lock_guard lock(link->mutex);
+                deaf = link->deaf;
                 if (link->drop) {
                     conn.reset();
                     return;
@@ -266,6 +303,11 @@ void QuoteServer::handle(TcpConnection& conn) {
             }
             for (const auto& bytes : out)
                 conn.write(bytes);
+            if (deaf) {
+                if (conn.stall(kTick))
+                    return;  // the client went away
+                continue;
+            }
             if (!conn.waitForBytes(1, kTick)) {
                 if (conn.stall(std::chrono::milliseconds(0)))
                     return;
@@ -287,7 +329,7 @@ void QuoteServer::handle(TcpConnection& conn) {
             }
             bytes += conn.readExactly(length + 1);
             QuoteFrame f{number, bytes == quote::kHeartbeat ? 58 : quote::frameType(bytes), bytes};
-            {
+            if (recording_) {
                 std::lock_guard lock(mutex_);
                 frames_.push_back(f);
             }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,15 +49,17 @@ struct QuoteFrame {
     std::string bytes;      // the whole frame
 };
 
-// Handler-mode server on 127.0.0.1. Per connection it answers:
+// Handler-mode server on 127.0.0.1. Connections are numbered from 1 in the
+// order they are taken up. Per connection it answers:
 //  - the login (type 80) with a type-80 reply (empty texts, zero values),
 //  - the heartbeat with a heartbeat (unless heartbeats are switched off),
 //  - a ping (type 59) with a type-59 reply carrying the load, the echoed
 //    send time and `size` padding bytes,
 // and records every frame. Other requests (subscriptions 24 and 25, history
 // ...) are recorded and not answered unless a reply is scripted for the type.
-// The test pushes frames, stalls the server (it neither reads nor answers)
-// or drops every connection.
+// The test pushes frames, stalls the server (it neither reads nor answers),
+// stops it reading while it still pushes, or drops every connection. A
+// responder answers requests as a whole quote server would.
 class QuoteServer {
 public:
     QuoteServer();
@@ -74,13 +77,28 @@ public:
     void setPingDelay(std::chrono::milliseconds d) { pingDelayMs_ = d.count(); }
     // Frames sent back whenever a request of this type arrives.
     void scriptReply(int type, std::vector<std::string> frames);
+    // Asked for every received frame after the built-in answers, on the
+    // connection's thread; what it returns goes back on that connection.
+    // Set before the first connection.
+    using Responder = std::function<std::vector<std::string>(const QuoteFrame&)>;
+    void setResponder(Responder responder) { responder_ = std::move(responder); }
+    // Told the number of each connection that ends. Set before the first connection.
+    void setOnClosed(std::function<void(size_t connection)> onClosed) { onClosed_ = std::move(onClosed); }
+    // Off: received frames are no longer kept (a long-running server).
+    void setRecording(bool on) { recording_ = on; }
 
     // Queues a whole frame (or any bytes) to every connection the server has
     // taken up (see openConnections(); a client that just connected may not
     // be among them yet).
     void push(std::string_view bytes);
+    // Queues bytes to one connection; false when it is not open.
+    bool push(size_t connection, std::string_view bytes);
     // While stalled the server neither reads nor answers nor pushes.
     void setStalled(bool stalled) { stalled_ = stalled; }
+    // The connections open now stop reading (and so answering) for good,
+    // while pushes still go out on them: a peer that sends but no longer
+    // takes what it is sent. Later connections read as usual.
+    void stopReading();
     // Resets every open connection (the client sees a connection reset).
     void dropAll();
     // Closes every open connection in order (the client reads end of stream).
@@ -107,6 +125,10 @@ private:
     std::atomic<bool> answerLogin_{true};
     std::atomic<int64_t> pingDelayMs_{0};
     std::atomic<bool> stalled_{false};
+    std::atomic<bool> recording_{true};
+    std::atomic<bool> stopping_{false};
+    Responder responder_;
+    std::function<void(size_t)> onClosed_;
     std::atomic<size_t> open_{0};
     std::atomic<size_t> nextConnection_{1};
 

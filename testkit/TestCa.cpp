@@ -8,6 +8,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -95,7 +97,17 @@ std::string altNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-TestCa::TestCa(const std::vector<std::string>& serverNames) : dir_("tarsk-ca") {
+TestCa::TestCa(const std::vector<std::string>& serverNames) : dir_(std::in_place, "tarsk-ca") {
+    folder_ = dir_->path();
+    make(serverNames);
+}
+
+TestCa::TestCa(const std::vector<std::string>& serverNames, const std::filesystem::path& folder) : folder_(folder) {
+    std::filesystem::create_directories(folder_);
+    make(serverNames);
+}
+
+void TestCa::make(const std::vector<std::string>& serverNames) {
     check(!serverNames.empty(), "a server certificate without names");
     Key caKey = makeKey();
     Cert ca = makeCert(caKey.get(), "Tarsk throwaway test CA", nullptr);
@@ -111,14 +123,17 @@ TestCa::TestCa(const std::vector<std::string>& serverNames) : dir_("tarsk-ca") {
     addExtension(server.get(), ca.get(), NID_subject_alt_name, altNames(serverNames));
     sign(server.get(), caKey.get());
 
-    caFile_ = dir_ / "ca.pem";
-    certFile_ = dir_ / "server-cert.pem";
-    keyFile_ = dir_ / "server-key.pem";
+    caFile_ = folder_ / "ca.pem";
+    certFile_ = folder_ / "server-cert.pem";
+    keyFile_ = folder_ / "server-key.pem";
     writePem(caFile_, ca.get(), nullptr);
     writePem(certFile_, server.get(), nullptr);
     writePem(keyFile_, nullptr, serverKey.get());
 }
 
-std::string TestCa::caPem() const { return dir_.read("ca.pem"); }
+std::string TestCa::caPem() const {
+    std::ifstream in(caFile_, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 }  // namespace testkit

@@ -8,8 +8,8 @@
 #include "core/contracts/IAddIn.h"
 #include "platform/dynlib/DynLib.h"
 #include "session/include/Q1101.h"
-#include "session/tests/LoginService.h"
 #include "testkit/HttpServer.h"
+#include "testkit/LoginService.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
@@ -20,8 +20,8 @@ using testkit::binDir;
 TEST(SessionExports, LinkedAndLoadedByNameReachTheSameObjects) {
     testkit::TempDir dir("session");
     testkit::HttpServer server;
-    sessiontest::LoginService service(server);
-    sessiontest::ServiceUser u;
+    testkit::LoginService service(server);
+    testkit::ServiceUser u;
     u.password = "pw";
     u.userId = "W08123";
     u.items = {"right=F_BASE,0,0"};

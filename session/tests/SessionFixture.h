@@ -8,11 +8,14 @@
 #include "core/addin/tests/ShellDouble.h"
 #include "platform/paths/Paths.h"
 #include "session/ZrSessionLibrary.h"
-#include "session/tests/LoginService.h"
 #include "testkit/HttpServer.h"
+#include "testkit/LoginService.h"
 #include "testkit/TempDir.h"
 
 namespace sessiontest {
+
+using testkit::LoginService;
+using testkit::ServiceUser;
 
 // A user folder of its own, a loopback service with two users and a
 // library whose Session.ini names that service.

@@ -1,9 +1,13 @@
-#include "session/tests/LoginService.h"
+#include "testkit/LoginService.h"
+
+#include "testkit/ServerClock.h"
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
-namespace sessiontest {
+namespace testkit {
 
 namespace {
 
@@ -56,6 +60,14 @@ std::string queryOf(const std::string& target) {
     return q == std::string::npos ? std::string() : target.substr(q + 1);
 }
 
+// The machine's clock on the servers' clock (UTC+8), yyyymmddHHMMSS.
+std::string serverClockNow() {
+    const ServerClock now = serverClockOf(std::chrono::system_clock::now());
+    char text[32];
+    std::snprintf(text, sizeof text, "%08d%06d", static_cast<int>(now.date), static_cast<int>(now.time));
+    return text;
+}
+
 testkit::HttpAnswer ok(const std::string& payload) {
     return {.status = 200, .body = LoginService::marked(payload), .contentType = "application/octet-stream"};
 }
@@ -68,6 +80,23 @@ std::string LoginService::marked(const std::string& payload) {
     for (int i = 0; i < 4; ++i)
         out += static_cast<char>((n >> (8 * i)) & 0xFF);
     return out + payload;
+}
+
+std::string LoginService::item(std::string_view name, const std::vector<std::string>& fields) {
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            row += ',';
+        for (char c : fields[i]) {
+            if (c == ',')
+                row += "%2C";
+            else if (c == '%')
+                row += "%25";
+            else
+                row += c;
+        }
+    }
+    return std::string(name) + "=" + encode(row);
 }
 
 LoginService::LoginService(testkit::HttpServer& server) : server_(server) {
@@ -107,6 +136,15 @@ int LoginService::sectorSaves() const {
 }
 
 testkit::HttpAnswer LoginService::login(const testkit::HttpRequest& req) {
+    std::string userId, sessionId;
+    testkit::HttpAnswer answer = loginLocked(req, userId, sessionId);
+    if (!sessionId.empty() && onLogin)
+        onLogin(userId, sessionId);
+    return answer;
+}
+
+testkit::HttpAnswer LoginService::loginLocked(const testkit::HttpRequest& req, std::string& userId,
+                                              std::string& sessionId) {
     std::lock_guard lock(mutex_);
     auto f = form(req.body);
     auto it = users_.find(f["username"]);
@@ -124,8 +162,11 @@ testkit::HttpAnswer LoginService::login(const testkit::HttpRequest& req) {
         return ok("flag=0&status=expired&error=account%20expired");
     const std::string sid = "S" + std::to_string(next_++);
     sessions_[sid] = u.userId;
-    std::string p = "flag=1&sessionid=" + sid + "&key=000102030405060708090A0B0C0D0E0F&servertime=" + serverTime +
-                    "&userid=" + encode(u.userId) + "&username=" + encode(it->first) + "&role=" + u.role +
+    userId = u.userId;
+    sessionId = sid;
+    std::string p = "flag=1&sessionid=" + sid + "&key=000102030405060708090A0B0C0D0E0F&servertime=" +
+                    (serverTime.empty() ? serverClockNow() : serverTime) + "&userid=" + encode(u.userId) +
+                    "&username=" + encode(it->first) + "&role=" + u.role +
                     "&company=Test%20Co&phone=12345&logintype=5&serverid=7";
     if (!minVersion.empty())
         p += "&minversion=" + minVersion;
@@ -169,4 +210,4 @@ testkit::HttpAnswer LoginService::codeFile(const testkit::HttpRequest& req) {
     return {.status = 200, .body = codeFileAnswer};
 }
 
-}  // namespace sessiontest
+}  // namespace testkit

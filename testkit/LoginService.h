@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testkit/HttpServer.h"
@@ -11,7 +13,7 @@
 // A loopback login and user-sector service speaking the formats of
 // session/PROTOCOL.md. It never links the session library: answers are built
 // from literal text here.
-namespace sessiontest {
+namespace testkit {
 
 struct ServiceUser {
     std::string password;
@@ -35,16 +37,25 @@ public:
     void setSectors(const std::string& userId, const std::string& rows);
     void setAnswerSectorsWithError(bool on);
     int sectorSaves() const;
-    // The server time every login answer carries.
+    // The server time every login answer carries; empty: the machine's
+    // clock on the servers' clock (UTC+8) at each login.
     std::string serverTime = "20260115093000";
     std::string minVersion;
     // The whole answer body of the code file (literal bytes); a 404 when empty.
     std::string codeFileAnswer;
+    // Told of every successful login (user id, session id), outside the
+    // service's lock; set it before the server starts.
+    std::function<void(const std::string& userId, const std::string& sessionId)> onLogin;
 
     static std::string marked(const std::string& payload);
+    // One answer item whose value is a row: the fields joined by ",", a ","
+    // or "%" inside a field written "%2C" or "%25", the whole percent-encoded.
+    static std::string item(std::string_view name, const std::vector<std::string>& fields);
 
 private:
     testkit::HttpAnswer login(const testkit::HttpRequest& req);
+    // The login under the lock; a success names its user and session.
+    testkit::HttpAnswer loginLocked(const testkit::HttpRequest& req, std::string& userId, std::string& sessionId);
     testkit::HttpAnswer sector(const testkit::HttpRequest& req);
     testkit::HttpAnswer codeFile(const testkit::HttpRequest& req);
 
@@ -59,4 +70,4 @@ private:
     int next_ = 1;
 };
 
-}  // namespace sessiontest
+}  // namespace testkit

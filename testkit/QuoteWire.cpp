@@ -1,0 +1,416 @@
+#include "testkit/QuoteWire.h"
+
+#include "testkit/QuoteServer.h"
+#include "testkit/ServerClock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <initializer_list>
+
+namespace testkit::quote {
+namespace {
+
+// The market suffixes a client names by index (code form 127).
+constexpr const char* kSuffixes[] = {"SH", "SZ", "HK",  "IB",  "DQ",  "OF",  "ZL",  "MI", "SI", "XI",
+                                     "CI", "IL", "HI",  "GI",  "NM",  "US",  "SG",  "OV", "ZC", "CRB",
+                                     "IR", "FX", "CZC", "DCE", "SHF", "IPE", "NYM", "ME", "CFF"};
+
+// The code classes a client writes as class and offset: classes `first` to
+// `last` start at `low`, each `step` above the one before.
+struct ClassRun {
+    int first, last;
+    int32_t low, step;
+    int digits;
+    const char* suffix;
+};
+constexpr ClassRun kClassRuns[] = {
+    {2, 2, 2000, 0, 6, "SZ"},       {3, 3, 0, 0, 6, "SH"},          {4, 4, 399000, 0, 6, "SZ"},
+    {5, 5, 30000, 0, 6, "SZ"},      {6, 6, 38000, 0, 6, "SZ"},      {7, 7, 900900, 0, 6, "SH"},
+    {16, 16, 160000, 0, 6, "SZ"},   {18, 18, 184000, 0, 6, "SZ"},   {19, 19, 150000, 0, 6, "SZ"},
+    {20, 20, 200000, 0, 6, "SZ"},   {29, 29, 0, 0, 6, "OF"},        {30, 39, 0, 100, 6, "SZ"},
+    {40, 49, 601000, 100, 6, "SH"}, {50, 50, 500000, 0, 6, "SH"},   {51, 51, 510000, 0, 6, "SH"},
+    {58, 58, 580000, 0, 6, "SH"},   {59, 59, 580900, 0, 6, "SH"},   {60, 69, 600000, 100, 6, "SH"},
+    {70, 79, 0, 100, 4, "HK"},      {80, 89, 1000, 100, 4, "HK"},   {90, 99, 3000, 100, 4, "HK"},
+    {100, 100, 0, 0, 4, "HK"},      {111, 111, 800000, 0, 6, "SI"}, {112, 112, 800000, 0, 6, "CI"},
+    {113, 113, 800000, 0, 6, "ZL"}, {114, 114, 800000, 0, 6, "XI"}, {115, 115, 130000, 0, 6, "MI"},
+    {121, 121, 0, 0, 6, "SZ"},      {122, 122, 0, 0, 6, "SH"},
+};
+
+// A seven-bit text whose last byte carries the top bit; false at the end
+// of the bytes or past `limit` characters.
+bool readSevenBit(std::string_view bytes, size_t& pos, size_t limit, std::string& out) {
+    out.clear();
+    while (pos < bytes.size() && out.size() < limit) {
+        const auto b = static_cast<uint8_t>(bytes[pos++]);
+        out.push_back(static_cast<char>(b & 0x7F));
+        if (b & 0x80)
+            return true;
+    }
+    return false;
+}
+
+void putSevenBit(std::string& out, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        out.push_back(static_cast<char>((text[i] & 0x7F) | (i + 1 == text.size() ? 0x80 : 0)));
+}
+
+// Reads n packed unsigned numbers; false when the bytes end first.
+bool readNumbers(std::string_view bytes, size_t& pos, size_t n, std::vector<uint32_t>& out) {
+    out.clear();
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t v = 0;
+        if (!readPackedUInt(bytes, pos, v))
+            return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+// The body of a frame of the wanted type, read past its type.
+std::optional<std::string_view> bodyOf(std::string_view frame, std::initializer_list<int> types, size_t& pos) {
+    const int t = frameType(frame);
+    if (std::find(types.begin(), types.end(), t) == types.end())
+        return std::nullopt;
+    std::string_view body = frameBody(frame);
+    uint32_t type = 0;
+    pos = 0;
+    readPackedUInt(body, pos, type);
+    return body;
+}
+
+// One half of a subscription message: the id list, the codes and one
+// bitmap per code naming the listed ids it wants.
+bool readSymbolSet(std::string_view body, size_t& pos, std::vector<SymbolRecord>& out) {
+    uint32_t j = 0, n = 0, bytes = 0;
+    std::vector<uint32_t> ids;
+    // Each code takes two bytes at least: a count beyond what is left is a lie.
+    if (!readPackedUInt(body, pos, j) || j > 256 || !readNumbers(body, pos, j, ids) || !readPackedUInt(body, pos, n) ||
+        n > (body.size() - pos) / 2)
+        return false;
+    std::vector<std::string> codes(n);
+    for (auto& c : codes)
+        if (!readCode(body, pos, c))
+            return false;
+    if (!readPackedUInt(body, pos, bytes) || bytes != (j + 7) / 8 || body.size() - pos < uint64_t(n) * bytes)
+        return false;
+    for (auto& c : codes) {
+        SymbolRecord r{std::move(c), {}};
+        for (uint32_t i = 0; i < j; ++i)
+            if (static_cast<uint8_t>(body[pos + i / 8]) & (0x80 >> (i % 8)))
+                r.ids.push_back(ids[i]);
+        pos += bytes;
+        out.push_back(std::move(r));
+    }
+    return true;
+}
+
+void putValue(std::string& out, const FieldValue& v) {
+    if (v.text)
+        out += text(*v.text);
+    else
+        out += packedInt64(v.number);
+}
+
+// Numbers as running differences, the first from zero.
+void putDeltas(std::string& out, const std::vector<int64_t>& values) {
+    int64_t last = 0;
+    for (int64_t v : values) {
+        out += packedInt64(v - last);
+        last = v;
+    }
+}
+
+int64_t secondsOfDay(int32_t hhmmss) { return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100; }
+
+// Low, then high, close and open above it, as the bar messages carry them.
+void putPriceQuads(std::string& out, const std::vector<Bar>& bars) {
+    int64_t base = bars.empty() ? 0 : bars.front().low;
+    out += packedUInt(static_cast<uint32_t>(base));
+    for (const Bar& b : bars) {
+        out += packedInt64(b.low - base);
+        base = b.low;
+        out += packedUInt(static_cast<uint32_t>(b.high - b.low));
+        out += packedUInt(static_cast<uint32_t>(b.close - b.low));
+        out += packedUInt(static_cast<uint32_t>(b.open - b.low));
+    }
+}
+
+std::vector<int64_t> columnOf(const std::vector<Bar>& bars, int64_t Bar::*field, int64_t divisor = 1) {
+    std::vector<int64_t> out;
+    for (const Bar& b : bars)
+        out.push_back(b.*field / divisor);
+    return out;
+}
+
+}  // namespace
+
+std::string code(std::string_view code) {
+    std::string out(1, '\x80');
+    putSevenBit(out, code);
+    return out;
+}
+
+bool readCode(std::string_view bytes, size_t& pos, std::string& out) {
+    uint32_t cls = 0;
+    if (!readPackedUInt(bytes, pos, cls))
+        return false;
+    if (cls == 0)
+        return readSevenBit(bytes, pos, 24, out) && !out.empty();
+    if (cls == 127) {
+        if (pos >= bytes.size())
+            return false;
+        const auto index = static_cast<uint8_t>(bytes[pos++]);
+        std::string number;
+        if (index >= std::size(kSuffixes) || !readSevenBit(bytes, pos, 29, number))
+            return false;
+        out = number + "." + kSuffixes[index];
+        return true;
+    }
+    uint32_t offset = 0;
+    if (!readPackedUInt(bytes, pos, offset))
+        return false;
+    char text[32];
+    if (cls == 123) {
+        std::snprintf(text, sizeof text, "%06uNV.OF", offset);
+        out = text;
+        return true;
+    }
+    for (const ClassRun& run : kClassRuns) {
+        if (static_cast<int>(cls) < run.first || static_cast<int>(cls) > run.last)
+            continue;
+        const int64_t number = int64_t(run.low) + int64_t(run.step) * (static_cast<int>(cls) - run.first) + offset;
+        std::snprintf(text, sizeof text, "%0*lld.%s", run.digits, static_cast<long long>(number), run.suffix);
+        out = text;
+        return true;
+    }
+    return false;
+}
+
+std::string packedTime(int32_t hhmmss) {
+    const unsigned hour = static_cast<unsigned>(hhmmss / 10000), minute = static_cast<unsigned>(hhmmss / 100 % 100),
+                   second = static_cast<unsigned>(hhmmss % 100);
+    const unsigned d = ((hour - 8) & 15) << 12 | minute << 6 | second;
+    return {static_cast<char>(d >> 8), static_cast<char>(d & 0xFF)};
+}
+
+std::string message(uint32_t type, std::string_view body, std::optional<uint32_t> requestId) {
+    std::string all = packedUInt(type);
+    all += body;
+    if (requestId) {
+        all.push_back('\x01');
+        for (int i = 0; i < 4; ++i)
+            all.push_back(static_cast<char>((*requestId >> (8 * i)) & 0xFF));
+    }
+    return frame(all);
+}
+
+std::optional<Subscription> readSubscription(std::string_view frame) {
+    size_t pos = 0;
+    auto body = bodyOf(frame, {24, 25}, pos);
+    Subscription s;
+    if (!body || !readSymbolSet(*body, pos, s.removed) || !readSymbolSet(*body, pos, s.added))
+        return std::nullopt;
+    return s;
+}
+
+std::optional<std::vector<SymbolRecord>> readQuoteRequest(std::string_view frame) {
+    size_t pos = 0;
+    auto body = bodyOf(frame, {33}, pos);
+    uint32_t n = 0, again = 0;
+    // Each entry takes three bytes at least (a code and its id count).
+    if (!body || !readPackedUInt(*body, pos, n) || !readPackedUInt(*body, pos, again) || n > (body->size() - pos) / 3)
+        return std::nullopt;
+    std::vector<SymbolRecord> out(n);
+    for (auto& r : out) {
+        uint32_t m = 0;
+        if (!readCode(*body, pos, r.code) || !readPackedUInt(*body, pos, m) || m > body->size() ||
+            !readNumbers(*body, pos, m, r.ids))
+            return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<HistoryRequest> readHistoryRequest(std::string_view frame) {
+    size_t pos = 0;
+    auto body = bodyOf(frame, {3, 5, 6, 17, 18, 21}, pos);
+    if (!body)
+        return std::nullopt;
+    HistoryRequest r;
+    r.type = static_cast<uint32_t>(frameType(frame));
+    if (!readPackedUInt(*body, pos, r.form))
+        return std::nullopt;
+    bool ok = true;
+    switch (r.type) {
+        case 17:
+        case 18:  // the start comes before the code
+            ok = readNumbers(*body, pos, 1, r.args) && readCode(*body, pos, r.code);
+            break;
+        case 21:
+            ok = readCode(*body, pos, r.code) && readPackedUInt(*body, pos, r.kind) &&
+                 readNumbers(*body, pos, r.form == 2 ? 4 : 2, r.args);
+            break;
+        default:
+            ok = readCode(*body, pos, r.code) && readNumbers(*body, pos, r.type == 3 ? 2 : r.type == 5 ? 3 : 1, r.args);
+            break;
+    }
+    if (!ok)
+        return std::nullopt;
+    return r;
+}
+
+std::string subscribedBody(const std::vector<uint32_t>& ids, const std::vector<SecurityValues>& securities) {
+    std::string out = packedUInt(static_cast<uint32_t>(ids.size()));
+    for (uint32_t id : ids)
+        out += packedUInt(id);
+    out += packedUInt(static_cast<uint32_t>(securities.size()));
+    for (const auto& s : securities) {
+        out += code(s.code);
+        std::string mask((ids.size() + 7) / 8, '\0'), values;
+        uint32_t count = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            auto v =
+                std::find_if(s.values.begin(), s.values.end(), [&](const FieldValue& f) { return f.id == ids[i]; });
+            if (v == s.values.end())
+                continue;
+            mask[i / 8] = static_cast<char>(mask[i / 8] | (0x80 >> (i % 8)));
+            putValue(values, *v);
+            ++count;
+        }
+        out += mask + packedUInt(count) + values;
+    }
+    return out;
+}
+
+std::string quoteReplyBody(const std::vector<SecurityValues>& securities) {
+    std::string out = packedUInt(static_cast<uint32_t>(securities.size()));
+    for (const auto& s : securities) {
+        out += code(s.code) + packedUInt(static_cast<uint32_t>(s.values.size()));
+        for (const auto& v : s.values) {
+            out += packedUInt(v.id);
+            putValue(out, v);
+        }
+    }
+    return out;
+}
+
+std::string quotePushBody(const std::vector<SecurityValues>& securities) {
+    std::string out = packedUInt(static_cast<uint32_t>(securities.size()));
+    for (const auto& s : securities) {
+        out += code(s.code) + packedUInt(static_cast<uint32_t>(s.values.size()));
+        for (const auto& v : s.values) {
+            out += packedUInt(v.id);
+            switch (v.id) {
+                case 2:
+                case 127:
+                    out += packedTime(static_cast<int32_t>(v.number));
+                    continue;
+                case 8:
+                case 9:
+                case 10:
+                case 59:
+                case 78:
+                case 80:
+                case 81:
+                case 82:
+                    out += packedInt64(v.number);
+                    continue;
+                default:
+                    break;
+            }
+            if (v.text)
+                out += text(*v.text);
+            else if (v.id <= 128)
+                out += packedUInt(static_cast<uint32_t>(v.number));
+            else
+                out += packedInt64(v.number);
+        }
+    }
+    return out;
+}
+
+std::string historyBody(const HistoryRequest& request, uint32_t periodCode, const std::vector<HistoryColumn>& columns) {
+    std::string out = packedUInt(request.form) + code(request.code) + packedUInt(request.kind);
+    const size_t echoed = request.form == 2 ? 4 : 2;
+    for (size_t i = 0; i < echoed; ++i)
+        out += packedUInt(i < request.args.size() ? request.args[i] : 0);
+    const size_t rows = columns.empty() ? 0 : columns.front().values.size();
+    out += packedUInt(static_cast<uint32_t>(rows)) + packedUInt(periodCode);
+    out += packedUInt(rows ? static_cast<uint32_t>(columns.size()) : 0);
+    for (const auto& c : rows ? columns : std::vector<HistoryColumn>{}) {
+        out += packedUInt(c.id) + packedUInt(c.coding) + packedUInt(c.unit);
+        if (c.coding == 2) {
+            out += packedUInt(static_cast<uint32_t>(c.values.front()));
+            for (size_t i = 1; i < c.values.size(); ++i)
+                out += packedUInt(static_cast<uint32_t>(
+                    daysBetween(static_cast<int32_t>(c.values[i - 1]), static_cast<int32_t>(c.values[i]))));
+        } else {
+            putDeltas(out, c.values);
+        }
+    }
+    return out + packedUInt(0);  // no extra values
+}
+
+std::string dailyBarsBody(std::string_view securityCode, int32_t decimals, const std::vector<Bar>& bars) {
+    std::string out = code(securityCode) + packedUInt(static_cast<uint32_t>(decimals));
+    if (decimals != 0)
+        out += packedUInt(0x11);  // both adjustment parameters 1
+    out += packedUInt(static_cast<uint32_t>(bars.size()));
+    if (bars.empty())
+        return out;
+    out += packedUInt(static_cast<uint32_t>(bars.front().date));
+    for (size_t i = 1; i < bars.size(); ++i)
+        out += packedUInt(static_cast<uint32_t>(daysBetween(bars[i - 1].date, bars[i].date)));
+    putPriceQuads(out, bars);
+    putDeltas(out, columnOf(bars, &Bar::volume, 100));
+    putDeltas(out, columnOf(bars, &Bar::amount, 1000));
+    return out;
+}
+
+std::string minuteBarsBody(std::string_view securityCode, uint32_t periodCode, int32_t decimals,
+                           const std::vector<Bar>& bars) {
+    std::string out = code(securityCode) + packedUInt(periodCode) + packedUInt(static_cast<uint32_t>(decimals));
+    out += packedUInt(static_cast<uint32_t>(bars.size()));
+    if (bars.empty())
+        return out;
+    out += packedUInt(static_cast<uint32_t>(bars.front().date)) + packedUInt(static_cast<uint32_t>(bars.front().time));
+    for (size_t i = 1; i < bars.size(); ++i) {
+        const int64_t seconds = daysBetween(bars[i - 1].date, bars[i].date) * 86400 + secondsOfDay(bars[i].time) -
+                                secondsOfDay(bars[i - 1].time);
+        out += packedUInt(static_cast<uint32_t>(seconds));
+    }
+    putPriceQuads(out, bars);
+    putDeltas(out, columnOf(bars, &Bar::volume));
+    putDeltas(out, columnOf(bars, &Bar::amount));
+    return out;
+}
+
+std::string intradayBody(std::string_view securityCode, bool index, const std::vector<Minute>& minutes) {
+    std::string out = packedUInt(1) + code(securityCode) + packedUInt(static_cast<uint32_t>(minutes.size()));
+    if (!minutes.empty()) {
+        out += packedUInt(static_cast<uint32_t>(minutes.front().time));
+        for (size_t i = 1; i < minutes.size(); ++i)
+            out += packedInt64(secondsOfDay(minutes[i].time) - secondsOfDay(minutes[i - 1].time));
+        out += packedUInt(static_cast<uint32_t>(minutes.front().price));
+        for (size_t i = 1; i < minutes.size(); ++i)
+            out += packedInt64(minutes[i].price - minutes[i - 1].price);
+        std::vector<int64_t> volumes, last;
+        for (const auto& m : minutes) {
+            volumes.push_back(m.volume);
+            last.push_back(index ? m.amount : m.average);
+        }
+        putDeltas(out, volumes);
+        if (index) {
+            putDeltas(out, last);
+        } else {
+            out += packedUInt(static_cast<uint32_t>(last.front()));
+            for (size_t i = 1; i < last.size(); ++i)
+                out += packedInt64(last[i] - last[i - 1]);
+        }
+    }
+    return out + packedUInt(0);  // no ticks
+}
+
+int64_t daysBetween(int32_t from, int32_t to) { return (dayOf(to) - dayOf(from)).count(); }
+
+}  // namespace testkit::quote

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "testkit/QuoteWire.h"
+#include "testkit/ServerClock.h"
+#include "testkit/standin/Universe.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testkit {
+struct QuoteFrame;
+}
+
+// The market behind the stand-in quote server: a year of day bars and the
+// day's minutes for every security of the universe, a price that moves every
+// second, and what each connection subscribed. It answers the client's
+// requests (QuoteServer's responder) and makes the pushes of each second.
+// Dates and times are the servers' clock (UTC+8) of the moments it is given.
+// Thread-safe: requests arrive on the connections' threads, ticks on another.
+namespace testkit::standin {
+
+// The time the market trades at, at `time` of day: the trading sessions are
+// 09:30-11:30 and 13:00-15:00; before the opening it is 09:30, in the break
+// 11:30 and after the close 15:00.
+int32_t tradingTime(int32_t time);
+
+class QuoteMarket {
+public:
+    using Clock = std::chrono::system_clock;
+
+    QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::time_point now);
+    ~QuoteMarket();
+
+    // The frames that answer a request (nothing for what it does not serve).
+    std::vector<std::string> answer(const QuoteFrame& frame);
+    // A connection ended: its subscriptions go.
+    void closed(size_t connection);
+    // One second of trading at `now`: every price moves and every connection
+    // gets one push with the fields it subscribed that changed.
+    std::vector<std::pair<size_t, std::string>> tick(Clock::time_point now);
+
+    // What it holds of a code (empty when it does not know the code).
+    std::vector<quote::Bar> dayBars(const std::string& code) const;  // with today's last
+    std::vector<quote::Bar> minutes(const std::string& code) const;
+    int32_t today() const;
+
+private:
+    struct State;
+
+    State* find(const std::string& code);
+    const State* find(const std::string& code) const;
+    std::vector<quote::FieldValue> values(const State& s, const std::vector<uint32_t>& ids) const;
+    std::vector<std::string> subscribe(size_t connection, const QuoteFrame& frame);
+    std::string history(const quote::HistoryRequest& r, uint32_t requestId) const;
+    std::string table(const quote::HistoryRequest& r) const;
+    void rollOver(const ServerClock& clock);
+    void fillMinutes(State& s);
+    void move(State& s);
+
+    mutable std::mutex mutex_;
+    std::vector<State> states_;
+    std::map<std::string, size_t> byCode_;
+    // connection -> code -> subscribed field ids
+    std::map<size_t, std::map<std::string, std::set<uint32_t>>> subscriptions_;
+    ServerClock clock_;
+};
+
+}  // namespace testkit::standin

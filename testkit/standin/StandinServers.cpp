@@ -1,0 +1,262 @@
+#include "testkit/standin/StandinServers.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/paths/Paths.h"
+#include "testkit/HttpServer.h"
+#include "testkit/LoginService.h"
+#include "testkit/NimraServer.h"
+#include "testkit/QuoteServer.h"
+#include "testkit/TestCa.h"
+#include "testkit/standin/QuoteMarket.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace testkit::standin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAuditPath = "/CustomerServiceWeb/IUserAction.ashx";
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
+
+// Written beside the target and renamed, readable by the user alone.
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    const fs::path temp = path.string() + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        fail("cannot write " + path.string() + ": " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = ::close(fd) == 0 && done == bytes.size();
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        fail("cannot write " + path.string() + ": " + std::strerror(errno));
+    }
+}
+
+std::string randomHex(size_t bytes) {
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
+        fail("no random bytes");
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : raw) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The messaging server's long-term Ed25519 key: the raw private key it
+// signs with and the public key as PEM for the clients to pin.
+struct SigningKey {
+    std::string privateKey;
+    std::string publicPem;
+};
+
+SigningKey makeSigningKey() {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
+                                                            &EVP_PKEY_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    SigningKey out{std::string(32, '\0'), {}};
+    size_t length = out.privateKey.size();
+    if (!key || !bio ||
+        EVP_PKEY_get_raw_private_key(key.get(), reinterpret_cast<unsigned char*>(out.privateKey.data()), &length) !=
+            1 ||
+        length != 32 || PEM_write_bio_PUBKEY(bio.get(), key.get()) != 1)
+        fail("cannot make the messaging server's key");
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio.get(), &data);
+    out.publicPem.assign(data, static_cast<size_t>(n));
+    return out;
+}
+
+// Refuses a folder that holds files but is not one of ours.
+void checkFolder(const fs::path& folder, const fs::path& own) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec))
+        return;
+    if (!fs::is_directory(folder, ec))
+        fail(folder.string() + " is no folder");
+    if (!fs::is_empty(folder, ec) && !fs::is_directory(own, ec))
+        fail("refusing " + folder.string() + ": it holds files and is no stand-in folder (no " +
+             own.filename().string() + "/ in it); give a new or empty folder");
+}
+
+// The code file of the login service: every security of the universe.
+std::string codeFile(const std::vector<Security>& universe) {
+    std::string payload = "flag=1";
+    for (const Security& s : universe) {
+        payload += '&';
+        payload += LoginService::item(
+            "security", {s.code, s.code.substr(0, s.code.find('.')), s.name, s.index ? "S" : "A", s.english});
+    }
+    return LoginService::marked(payload);
+}
+
+}  // namespace
+
+StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
+    own_ = folder_ / "standin";
+    checkFolder(folder_, own_);
+    fs::create_directories(own_ / "audit");
+
+    ca_ = std::make_unique<TestCa>(std::vector<std::string>{"127.0.0.1", "localhost"}, own_ / "tls");
+
+    const SigningKey key = makeSigningKey();
+    messaging_ = std::make_unique<NimraServer>(key.privateKey);
+    // Nobody logs in to the messaging server before a login to the login
+    // service has given a session.
+    messaging_->addUser(kUserId, randomHex(16), kMessagingUserId);
+
+    std::vector<Security> universe = makeUniverse(options.seed);
+    const std::string codes = codeFile(universe);
+    market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, std::chrono::system_clock::now());
+    quotes_ = std::make_unique<QuoteServer>();
+    quotes_->setRecording(false);
+    quotes_->setResponder([market = market_.get()](const QuoteFrame& f) { return market->answer(f); });
+    quotes_->setOnClosed([market = market_.get()](size_t connection) { market->closed(connection); });
+
+    online_ = std::make_unique<HttpServer>();
+    online_->on("POST", kAuditPath, [this](const HttpRequest& r) {
+        int n;
+        {
+            std::lock_guard lock(mutex_);
+            n = ++audits_;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "%06d.bin", n);
+        writeFile(own_ / "audit" / name, r.body);
+        return httpAnswer(200, LoginService::marked("flag=1"), "application/octet-stream");
+    });
+    online_->start();
+
+    loginHttp_ = std::make_unique<HttpServer>(*ca_);
+    login_ = std::make_unique<LoginService>(*loginHttp_);
+    const std::string token = randomHex(16);
+    ServiceUser user;
+    user.password = kPassword;
+    user.userId = kUserId;
+    user.role = "S";
+    for (const char* right : {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX"})
+        user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
+    const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
+    user.items.push_back(
+        LoginService::item("server", {"NimraServer", "1", "127.0.0.1:" + nimraPort, nimraPort, "messaging"}));
+    user.items.push_back(
+        LoginService::item("server", {"OnlineService", "2", "127.0.0.1:" + onlinePort, onlinePort, "online service"}));
+    login_->addUser(kUserName, user);
+    login_->addToken(token, kUserName);
+    login_->serverTime.clear();  // the machine's clock
+    login_->codeFileAnswer = codes;
+    login_->onLogin = [messaging = messaging_.get()](const std::string& userId, const std::string& sessionId) {
+        messaging->addUser(userId, sessionId, kMessagingUserId);
+    };
+    loginHttp_->start();
+
+    writeUserFiles(token, key.publicPem);
+    ticker_ = std::thread([this] { runTicker(); });
+}
+
+StandinServers::~StandinServers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (ticker_.joinable())
+        ticker_.join();
+    if (loginHttp_)
+        loginHttp_->stop();
+    if (online_)
+        online_->stop();
+    login_.reset();
+    loginHttp_.reset();
+    online_.reset();
+    quotes_.reset();
+    messaging_.reset();
+}
+
+void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem) {
+    // The authority the session library trusts for the login service.
+    const fs::path caFile = folder_ / "etc" / "StandinCA.pem";
+    writeFile(caFile, ca_->caPem());
+    // The pinned key of the messaging server, the user's copy under etc.
+    writeFile(folder_ / "etc" / "NimraServerKey.pem", serverKeyPem);
+
+    platform::IniFile session(folder_ / "etc" / "Session.ini");
+    session.writeString("Login", "Server", "AuthServer");
+    session.writeString("Login", "Timeout", "15");
+    session.writeString("Login", "CAFile", caFile.string());
+    session.writeString("Servers", "AuthServer", loginHttp_->url(""));
+    session.save();
+
+    // The automatic login: name=value text, as the session library keeps it.
+    writeFile(folder_ / "AutoLogin", std::string("username=") + kUserName + "&token=" + token);
+
+    // The quote server: the login answer names no quote pool, so the
+    // terminal takes the servers it used last, which the user's folder keeps.
+    platform::paths::setUserDir(folder_);
+    const fs::path userFolder = platform::paths::userIdDir(kUserId);
+    platform::paths::setUserDir({});
+    platform::IniFile connect(userFolder / "Config" / "TavroConnectionInfo.Ini");
+    connect.writeString("ConnectInfo", "Address", "127.0.0.1");
+    connect.writeString("ConnectInfo", "Port", std::to_string(quotes_->port()));
+    connect.save();
+}
+
+void StandinServers::runTicker() {
+    std::unique_lock lock(mutex_);
+    auto next = std::chrono::steady_clock::now();
+    while (!stopping_) {
+        next += std::chrono::seconds(1);
+        if (wake_.wait_until(lock, next, [this] { return stopping_; }))
+            break;
+        lock.unlock();
+        for (auto& [connection, frame] : market_->tick(std::chrono::system_clock::now()))
+            quotes_->push(connection, frame);
+        lock.lock();
+    }
+}
+
+std::vector<std::string> StandinServers::describe() const {
+    return {
+        "user-folder " + folder_.string(),
+        "login " + loginHttp_->url(""),
+        "online http://127.0.0.1:" + std::to_string(online_->port()),
+        "quote " + quotes_->address(),
+        "messaging 127.0.0.1:" + std::to_string(messaging_->port()),
+        std::string("user ") + kUserName + " (id " + kUserId + ", password " + kPassword + ")",
+    };
+}
+
+int StandinServers::auditPosts() const {
+    std::lock_guard lock(mutex_);
+    return audits_;
+}
+
+}  // namespace testkit::standin

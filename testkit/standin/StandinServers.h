@@ -1,0 +1,80 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testkit {
+class HttpServer;
+class LoginService;
+class NimraServer;
+class QuoteServer;
+class TestCa;
+}  // namespace testkit
+
+// Loopback stand-ins of the servers a terminal talks to, for running it
+// without the real ones: the login and user-sector service over HTTPS (the
+// test kit's throwaway authority), the online service that takes the audit
+// posts, the quote server with a seeded market, and the messaging server
+// with a signing key made at start. It writes only into its own user folder:
+// the files that point the terminal's libraries at these servers and a
+// "standin" folder of its own.
+namespace testkit::standin {
+
+class QuoteMarket;
+
+// The one user the servers know.
+inline constexpr const char* kUserName = "standin";
+inline constexpr const char* kPassword = "standin";
+inline constexpr const char* kUserId = "U10001";
+inline constexpr uint32_t kMessagingUserId = 10001;
+
+struct Options {
+    std::filesystem::path userFolder;
+    uint64_t seed = 1;
+};
+
+class StandinServers {
+public:
+    // Starts every server and writes the user folder's files; throws
+    // std::runtime_error (with a text for people) when it cannot. A folder
+    // that holds files but no "standin" folder is refused: it may be a real
+    // user's or an installation.
+    explicit StandinServers(const Options& options);
+    // Stops the servers, the last started first.
+    ~StandinServers();
+    StandinServers(const StandinServers&) = delete;
+    StandinServers& operator=(const StandinServers&) = delete;
+
+    // What runs where, one "<what> <value>" line each.
+    std::vector<std::string> describe() const;
+    // Audit posts the online service took so far.
+    int auditPosts() const;
+
+private:
+    void writeUserFiles(const std::string& token, const std::string& serverKeyPem);
+    void runTicker();
+
+    std::filesystem::path folder_;
+    std::filesystem::path own_;  // folder_/standin
+    std::unique_ptr<TestCa> ca_;
+    std::unique_ptr<NimraServer> messaging_;
+    std::unique_ptr<QuoteMarket> market_;
+    std::unique_ptr<QuoteServer> quotes_;
+    std::unique_ptr<HttpServer> online_;
+    std::unique_ptr<HttpServer> loginHttp_;
+    std::unique_ptr<LoginService> login_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    int audits_ = 0;
+    std::thread ticker_;
+};
+
+}  // namespace testkit::standin

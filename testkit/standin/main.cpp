@@ -1,0 +1,84 @@
+// standin-servers: loopback stand-ins of the terminal's servers.
+//
+//   standin-servers [--seed N] <user folder>
+//
+// Starts the servers on 127.0.0.1, writes into <user folder> what points the
+// terminal at them, prints one line per server and then "ready", and runs
+// until SIGTERM or SIGINT (exit code 0).
+#include "testkit/standin/StandinServers.h"
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: standin-servers [--seed N] <user folder>\n"
+    "Starts loopback stand-ins of the login, online, quote and messaging servers and\n"
+    "writes into the user folder (a new or empty one, or one it used before) the files\n"
+    "that point the terminal at them. Runs until SIGTERM or SIGINT.\n";
+
+void say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testkit::standin::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--seed" && i + 1 < argc) {
+            char* end = nullptr;
+            options.seed = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end) {
+                std::fprintf(stderr, "standin-servers: the seed is no number: %s\n", argv[i]);
+                return 2;
+            }
+        } else if (!arg.empty() && arg[0] != '-' && options.userFolder.empty()) {
+            options.userFolder = arg;
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (options.userFolder.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    // Keys, sessions and tokens stay the user's alone.
+    ::umask(077);
+    // A client that goes away must not end the servers.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Every thread started from here on leaves these to the wait below.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    try {
+        testkit::standin::StandinServers servers(options);
+        for (const std::string& line : servers.describe())
+            say(line);
+        say("ready");
+        int signal = 0;
+        sigwait(&stop, &signal);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "standin-servers: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

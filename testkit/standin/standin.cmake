@@ -1,0 +1,27 @@
+# standin-servers: loopback stand-ins of the login, online, quote and
+# messaging servers for running the terminal without the real ones. Never
+# installed (it builds into build/testkit, not bin/), and it links none of
+# the libraries it stands in for: its wire comes from the test kit's own
+# encoders.
+add_library(testkit_standin STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
+target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform PRIVATE OpenSSL::Crypto)
+
+add_executable(standin-servers ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(standin-servers PRIVATE testkit_standin)
+set_target_properties(standin-servers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
+
+# The encoders against literal bytes, the market against the client's own
+# request builders and decoders, and the program against the real session,
+# market-data and messaging libraries.
+tarsk_test(standin
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteMarketTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
+  LIBS testkit_standin tavro_wire Q1101 core platform
+  TIMEOUT 120)
+target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
+add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient)

@@ -1,0 +1,352 @@
+// The stand-in program as the terminal meets it: started with a user folder
+// of its own, then the real session, market-data and messaging libraries log
+// in and connect with nothing but what it wrote there.
+#include "core/addin/tests/ShellDouble.h"
+#include "core/auth/ZrAuthImpl.h"
+#include "core/contracts/ISession.h"
+#include "core/nimra/uIBaseNimraClient.h"
+#include "platform/http/Http.h"
+#include "platform/ini/IniFile.h"
+#include "platform/paths/Paths.h"
+#include "session/include/Q1101.h"
+#include "tavroint/include/TavroInt.h"
+#include "tavroint/tests/TavroIntFakes.h"
+#include "testkit/Paths.h"
+#include "testkit/ServerClock.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace tavroint::test;
+
+// A child process with an environment and working folder of its own, its
+// standard output read line by line.
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& cwd) {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        out_ = pipe[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        std::vector<char*> argv, envp;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const auto& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe[1]);
+        if (rc != 0)
+            throw std::runtime_error(std::string("cannot start ") + args[0] + ": " + std::strerror(rc));
+    }
+    ~Child() {
+        if (!wait(0ms)) {
+            ::kill(pid_, SIGKILL);
+            wait(5s);
+        }
+        ::close(out_);
+    }
+
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{out_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char chunk[512];
+            const ssize_t n = ::read(out_, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    // The wait status once the child ended within the timeout.
+    std::optional<int> wait(std::chrono::milliseconds timeout) {
+        if (status_)
+            return status_;
+        testkit::waitFor(
+            [&] {
+                int s = 0;
+                if (::waitpid(pid_, &s, WNOHANG) == pid_)
+                    status_ = s;
+                return status_.has_value();
+            },
+            timeout);
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+    std::optional<int> status_;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Today on the servers' clock (UTC+8), yyyymmdd.
+int64_t serverToday() { return testkit::serverClockOf(std::chrono::system_clock::now()).date; }
+
+template <class F>
+F* symbol(void* lib, const char* name) {
+    return reinterpret_cast<F*>(dlsym(lib, name));
+}
+
+// The packages the host got for a code, of a packet type (0: any).
+std::vector<hqcalc::TTavroQuoteData> quotesOf(const Host& host, const std::string& code, int32_t packetType) {
+    std::vector<hqcalc::TTavroQuoteData> out;
+    for (const auto& p : host.packages)
+        if (packetType == 0 || p.FPacketType == packetType)
+            for (const auto& q : p.FQuoteData)
+                if (q.FZelmCode == code)
+                    out.push_back(q);
+    return out;
+}
+
+double valueOf(const hqcalc::TTavroQuoteData& q, int32_t id) {
+    for (size_t i = 0; i < q.FItemArray.size() && i < q.FValueArray.size(); ++i)
+        if (q.FItemArray[i] == id)
+            return number(q.FValueArray[i]);
+    return -1;
+}
+
+const hqcalc::TTavroHisData* historyOf(const Host& host, const std::string& code, int kind) {
+    for (const auto& p : host.packages)
+        for (const auto& h : p.FHisData)
+            if (h.FZelmCode == code && h.FHisType == kind)
+                return &h;
+    return nullptr;
+}
+
+const hqcalc::TTavroLine* lineOf(const hqcalc::TTavroHisData& h, int32_t id) {
+    for (const auto& l : h.FLineSet)
+        if (l.FItemID == id)
+            return &l;
+    return nullptr;
+}
+
+TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
+    // Today on the servers' clock, as it was at the start or is now.
+    const int64_t startDay = serverToday();
+    auto isToday = [&](double date) { return date == startDay || date == serverToday(); };
+    testkit::TempDir root("standin");
+    for (const char* d : {"home", "tmp", "cwd", "config", "cache", "xdg"})
+        fs::create_directories(root / d);
+    const fs::path folder = root / "xdg" / "Tarsk";
+    // This process's libraries find the user's folder where the terminal would.
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+
+    Child standin({STANDIN_SERVERS_PROGRAM, "--seed", "7", folder.string()},
+                  {"HOME=" + (root / "home").string(), "TMPDIR=" + (root / "tmp").string(),
+                   "XDG_DATA_HOME=" + (root / "xdg").string(), "XDG_CONFIG_HOME=" + (root / "config").string(),
+                   "XDG_CACHE_HOME=" + (root / "cache").string()},
+                  root / "cwd");
+    std::map<std::string, std::string> printed;
+    for (;;) {
+        const auto line = standin.readLine(30s);
+        ASSERT_TRUE(line) << "no \"ready\" from the stand-in servers";
+        if (*line == "ready")
+            break;
+        const auto space = line->find(' ');
+        printed[line->substr(0, space)] = space == std::string::npos ? "" : line->substr(space + 1);
+    }
+    EXPECT_EQ(printed["user-folder"], folder.string());
+    ASSERT_EQ(printed["login"].rfind("https://127.0.0.1:", 0), 0u);
+    for (const char* server : {"online", "quote", "messaging", "user"})
+        EXPECT_FALSE(printed[server].empty()) << server;
+
+    // The login service's certificate chains to the authority in the user's
+    // folder, and to nothing the system trusts.
+    platform::http::Request probe;
+    probe.url = printed["login"] + "/AuthServer/CodeFile.aspx?file=securities";
+    probe.caFile = (folder / "etc" / "StandinCA.pem").string();
+    EXPECT_TRUE(platform::http::perform(probe).completed());
+    probe.caFile.clear();
+    EXPECT_EQ(platform::http::perform(probe).failure, platform::http::Failure::Tls);
+
+    // The session library logs in by itself with the remembered user.
+    shelldouble::Context ctx;
+    ::Init(&ctx);
+    ASSERT_EQ(::Login(1), lsSuccess);
+    ZrPtr<IZrUser> user;
+    ::GetUser(user.put());
+    ZrPtr<IZrPrincipal> principal;
+    ::GetPrincipal(principal.put());
+    ZrPtr<IZrSession> session;
+    ::GetSession(session.put());
+    ASSERT_TRUE(user && principal && session);
+    EXPECT_EQ(user->GetRole(), "S");
+    const std::string userId = user->GetUserID();
+    EXPECT_EQ(userId, "U10001");
+    EXPECT_TRUE(principal->IsAuthorized("F_BASE"));
+    EXPECT_TRUE(principal->IsAuthorized("F_SWINDEXRQ"));
+    EXPECT_FALSE(principal->IsAuthorized("F_NONE"));
+    EXPECT_TRUE(isToday(principal->GetServerDate()));
+    const TZrServerItem* messagingServer = session->GetServerByAlias("NimraServer");
+    ASSERT_TRUE(messagingServer);
+    EXPECT_EQ(messagingServer->FServerAddress, printed["messaging"]);
+    ASSERT_TRUE(session->GetServerByAlias("OnlineService"));
+    // The code file came with the names (浦发银行, percent-encoded UTF-8).
+    EXPECT_NE(readFile(folder / "CodeFile.txt").find("600000.SH%2C600000%2C%E6%B5%A6%E5%8F%91%E9%93%B6%E8%A1%8C"),
+              std::string::npos);
+
+    // The online service keeps what the audit log posts.
+    const std::string online = "http://" + session->GetServerByAlias("OnlineService")->FServerAddress;
+    platform::http::Request audit;
+    audit.method = "POST";
+    audit.url = online + "/CustomerServiceWeb/IUserAction.ashx";
+    audit.body = "a batch";
+    EXPECT_EQ(platform::http::perform(audit).status, 200);
+    EXPECT_EQ(readFile(folder / "standin" / "audit" / "000001.bin"), "a batch");
+
+    // The market-data interface library connects with the servers the user's
+    // folder names and receives quotes, pushes and bars.
+    platform::IniFile connect(platform::paths::userIdDir(userId) / "Config" / "TavroConnectionInfo.Ini");
+    EXPECT_EQ("127.0.0.1:" + connect.readString("ConnectInfo", "Port"), printed["quote"]);
+    void* tavroLib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(tavroLib, nullptr) << dlerror();
+    auto* createData = symbol<decltype(::CreateTavroData)>(tavroLib, "CreateTavroData");
+    auto* setExecutor = symbol<decltype(::TavroIntSetHostExecutor)>(tavroLib, "TavroIntSetHostExecutor");
+    ASSERT_TRUE(createData && setExecutor);
+    HostLoop loop;
+    setExecutor(&HostLoop::post, &loop);
+    auto pumpUntil = [&](auto done) {
+        return testkit::waitFor(
+            [&] {
+                loop.pump();
+                return done();
+            },
+            20s);
+    };
+    {
+        ZrPtr<Host> host = zrMake<Host>();
+        ZrPtr<ITavro> tavro;
+        createData(tavro.put());
+        ASSERT_TRUE(tavro);
+        tavro->SetCallBack(host.get());
+        tavro->SetServerAddress(connect.readString("ConnectInfo", "Address"));
+        tavro->SetServerPort(connect.readString("ConnectInfo", "Port"));
+        tavro->SetUserName(userId);
+        tavro->SetMarketRights({1});
+        tavro->SetClientType(80);
+        tavro->SetAutoReconnect(false);
+        tavro->Connect();
+        ASSERT_TRUE(pumpUntil([&] { return tavro->IsConnected(); }));
+
+        ZrPtr<Observer> observer = zrMake<Observer>(*host);
+        observer->symbols = {{"600000.SH", {1, 2, 3, 4, 5, 6, 7, 8, 59}}};
+        tavro->AttachObserver(observer.get());
+        ASSERT_TRUE(pumpUntil([&] { return !quotesOf(*host, "600000.SH", 24).empty(); }));
+        const auto first = quotesOf(*host, "600000.SH", 24).front();
+        EXPECT_TRUE(isToday(valueOf(first, 1)));
+        EXPECT_GT(valueOf(first, 3), 0);
+        EXPECT_GT(valueOf(first, 4), 0);
+        // Two pushes: one a second.
+        ASSERT_TRUE(pumpUntil([&] { return quotesOf(*host, "600000.SH", 64).size() >= 2; }));
+        EXPECT_GT(valueOf(quotesOf(*host, "600000.SH", 64).back(), 8), valueOf(first, 8));
+
+        // A year of day bars up to today.
+        std::strcpy(observer->request.FZelmCode, "600000.SH");
+        observer->request.FHisType = 2;
+        observer->request.FReqStyle = 1;
+        observer->request.FPeriod = hqcalc::ptDay;
+        tavro->RequestHisData(observer.get());
+        ASSERT_TRUE(pumpUntil([&] { return historyOf(*host, "600000.SH", 2) != nullptr; }));
+        const auto* dates = lineOf(*historyOf(*host, "600000.SH", 2), 1);
+        ASSERT_TRUE(dates);
+        EXPECT_GE(dates->FValueArray.size(), 250u);
+        EXPECT_TRUE(isToday(number(dates->FValueArray.back())));
+        const auto* closes = lineOf(*historyOf(*host, "600000.SH", 2), 3);
+        ASSERT_TRUE(closes);
+        EXPECT_GT(number(closes->FValueArray.front()), 0);
+
+        tavro->DetachObserver(observer.get());
+        tavro->SetCallBack(nullptr);
+        tavro->Disconnect();
+        loop.pump();
+    }
+
+    // The messaging client trusts the server by the key in the user's etc
+    // and logs in with the session the login gave; another session id is refused.
+    void* nimraLib = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nimraLib, nullptr) << dlerror();
+    auto create =
+        reinterpret_cast<void (*)(int32_t, int32_t, IBaseNimraClient**)>(dlsym(nimraLib, "CreateBaseNimraClient"));
+    ASSERT_TRUE(create);
+    const std::string address = messagingServer->FServerAddress;
+    const auto port = static_cast<uint16_t>(std::stoi(address.substr(address.find(':') + 1)));
+    for (const std::string& sessionId : {session->GetSessionID(), std::string("S-unknown")}) {
+        IBaseNimraClient* raw = nullptr;
+        create(0, 2, &raw);
+        ASSERT_TRUE(raw);
+        ZrPtr<IBaseNimraClient> client = ZrPtr<IBaseNimraClient>::adopt(raw);
+        client->SetAutoReConnect(false);
+        client->SetNimraAddress("127.0.0.1");
+        client->SetNimraPort(port);
+        client->SetUserID(userId);
+        client->SetSessionId(sessionId);
+        const bool known = sessionId == session->GetSessionID();
+        EXPECT_EQ(client->Connect(false), known) << sessionId;
+        if (known) {
+            EXPECT_EQ(client->GetUserID(), "10001");
+        }
+        client->Free();
+    }
+    ::UnInit();
+
+    // SIGTERM ends it cleanly, and it wrote nothing outside its user folder.
+    standin.signal(SIGTERM);
+    const auto status = standin.wait(20s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    for (auto it = fs::recursive_directory_iterator(root.path()); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_directory())
+            continue;
+        const auto rel = fs::relative(it->path(), folder);
+        EXPECT_FALSE(rel.empty() || *rel.begin() == "..") << it->path();
+    }
+}
+
+}  // namespace
