@@ -10,11 +10,14 @@
 # instead would drag the interface base, counted pointers and the session's
 # security and sector types with it.
 #
+# export/xls, the workbook writer, links only core and platform, so every
+# module that exports (the grid, reports, add-ins) may link it.
+#
 # Included by cmake/Tarsk.cmake (the target graph) and by
 # cmake/CheckIncludes.cmake (the include check).
 set(TARSK_LAYERS
   "platform outside"
-  "core msgframe hqcalc testkit"
+  "core msgframe hqcalc testkit export/xls"
   "outside/cache"
   "tavro tavroint nimraclient evalor session pagrhost quodex updater upgrader"
   "shell"
