@@ -9,16 +9,6 @@ namespace session {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
@@ -50,8 +40,8 @@ std::string PercentDecode(std::string_view value) {
             out += value[i];
             continue;
         }
-        const int hi = i + 1 < value.size() ? hexValue(value[i + 1]) : -1;
-        const int lo = i + 2 < value.size() ? hexValue(value[i + 2]) : -1;
+        const int hi = i + 1 < value.size() ? platform::text::hexDigitValue(value[i + 1]) : -1;
+        const int lo = i + 2 < value.size() ? platform::text::hexDigitValue(value[i + 2]) : -1;
         if (hi < 0 || lo < 0)
             throw EReadError("bad percent escape in answer");
         out += static_cast<char>(hi * 16 + lo);

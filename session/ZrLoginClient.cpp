@@ -14,21 +14,11 @@ namespace session {
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool parseKey(const std::string& hex, TKey128& key) {
     if (hex.size() != 32)
         return false;
     for (int i = 0; i < 16; ++i) {
-        const int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
+        const int hi = platform::text::hexDigitValue(hex[2 * i]), lo = platform::text::hexDigitValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         key.Bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);

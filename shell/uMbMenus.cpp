@@ -74,16 +74,6 @@ std::unique_ptr<TMbMenu> readNode(TZrMemoryStream& s, int depth) {
     return node;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 // --- captions ---------------------------------------------------------------------
@@ -235,7 +225,7 @@ std::optional<shell::TMbMenuKey> shell::ParseMenuFileKey(std::string_view AHex) 
     if (AHex.size() != key.size() * 2)
         return std::nullopt;
     for (std::size_t i = 0; i < key.size(); ++i) {
-        const int hi = hexDigit(AHex[2 * i]), lo = hexDigit(AHex[2 * i + 1]);
+        const int hi = platform::text::hexDigitValue(AHex[2 * i]), lo = platform::text::hexDigitValue(AHex[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         key[i] = static_cast<std::uint8_t>(hi * 16 + lo);

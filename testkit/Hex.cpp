@@ -1,19 +1,10 @@
 #include "testkit/Hex.h"
 
+#include "platform/text/Text.h"
+
 #include <stdexcept>
 
 namespace testkit {
-namespace {
-int digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
 
 std::string fromHex(std::string_view hex) {
     std::string out;
@@ -21,7 +12,7 @@ std::string fromHex(std::string_view hex) {
     for (char c : hex) {
         if (c == ' ' || c == '\n' || c == '\t' || c == '\r')
             continue;
-        int d = digit(c);
+        int d = platform::text::hexDigitValue(c);
         if (d < 0)
             throw std::invalid_argument("not a hex digit in: " + std::string(hex));
         if (high < 0) {

@@ -1,5 +1,7 @@
 #include "core/des/Des.h"
 
+#include "platform/text/Text.h"
+
 #include <array>
 #include <string>
 
@@ -116,16 +118,6 @@ void store(std::uint64_t v, std::string& out) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::uint64_t TDes::encryptBlock(std::uint64_t block, std::string_view key) {
@@ -176,8 +168,8 @@ std::string TDes::DecryStrHex(std::string_view strHex, std::string_view key) {
     std::string bytes;
     bytes.reserve(strHex.size() / 2);
     for (std::size_t i = 0; i + 1 < strHex.size(); i += 2) {
-        const int hi = hexValue(strHex[i]);
-        const int lo = hexValue(strHex[i + 1]);
+        const int hi = platform::text::hexDigitValue(strHex[i]);
+        const int lo = platform::text::hexDigitValue(strHex[i + 1]);
         if (hi < 0 || lo < 0)
             throw EConvertError(std::string("错误：不是一个有效的16进制字符串") + (hi < 0 ? strHex[i] : strHex[i + 1]));
         bytes.push_back(static_cast<char>(hi * 16 + lo));

@@ -1,5 +1,7 @@
 #include "core/des/uZrEncrypt.h"
 
+#include "platform/text/Text.h"
+
 #include <openssl/evp.h>
 
 #include <string>
@@ -10,16 +12,6 @@
 
 namespace core {
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool isUrlEscaped(char32_t c) {
     switch (c) {
@@ -139,8 +131,8 @@ std::string TZrEncrypt::HTTPDecode(std::string_view str) {
             }
             if (i + 2 >= str.size())
                 throw EConvertError("Invalid URL encoded character at position " + std::to_string(i));
-            const int hi = hexValue(str[i + 1]);
-            const int lo = hexValue(str[i + 2]);
+            const int hi = platform::text::hexDigitValue(str[i + 1]);
+            const int lo = platform::text::hexDigitValue(str[i + 2]);
             if (hi < 0 || lo < 0)
                 throw EConvertError("Invalid URL encoded character at position " + std::to_string(i));
             out.push_back(static_cast<char>(hi * 16 + lo));

@@ -37,16 +37,6 @@ void checkName(std::string_view name, std::string_view forbidden, const char* wh
         throw std::invalid_argument(std::string("invalid ini ") + what + " name: " + std::string(name));
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) { load(); }
@@ -306,8 +296,8 @@ std::optional<std::string> IniFile::readStruct(std::string_view section, std::st
     std::string bytes;
     bytes.reserve(size + 1);
     for (std::size_t i = 0; i < l->value.size(); i += 2) {
-        int hi = hexDigit(l->value[i]);
-        int lo = hexDigit(l->value[i + 1]);
+        int hi = platform::text::hexDigitValue(l->value[i]);
+        int lo = platform::text::hexDigitValue(l->value[i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         bytes += static_cast<char>(hi * 16 + lo);

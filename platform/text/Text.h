@@ -67,6 +67,17 @@ std::string joinDelimited(const std::vector<std::string>& items, char delimiter 
 // empty item. An empty or blank text gives no items.
 std::vector<std::string> splitDelimited(std::string_view text, char delimiter = ',', char quote = '"');
 
+// The value of one hexadecimal digit (either letter case), or -1.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Integer text as the class library reads it: blanks and tabs around, an
 // optional sign, then decimal digits, or hexadecimal ones after "$" or "0x".
 // Hexadecimal names the type's bit pattern ("$FFFFFFFF" is -1 as 32 bits).
