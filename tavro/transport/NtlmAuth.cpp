@@ -129,7 +129,9 @@ std::vector<uint8_t> NtlmAuth::NextToken(const std::vector<uint8_t>& c, const ui
     blob.insert(blob.end(), targetInfo.begin(), targetInfo.end());
     blob.insert(blob.end(), 4, 0);
 
-    std::vector<uint8_t> data = serverChallenge;
+    std::vector<uint8_t> data;
+    data.reserve(serverChallenge.size() + blob.size());
+    data.insert(data.end(), serverChallenge.begin(), serverChallenge.end());
     data.insert(data.end(), blob.begin(), blob.end());
     std::vector<uint8_t> nt = HmacMd5(v2, data);
     nt.insert(nt.end(), blob.begin(), blob.end());
