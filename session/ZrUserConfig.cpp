@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <mutex>
 
 #include <pugixml.hpp>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/des/Des.h"
+#include "core/des/ObfuscationKeys.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -19,9 +19,6 @@
 namespace session {
 
 namespace {
-
-std::mutex keyLock;
-std::string proxyKey = "Zr7Px3Kq";
 
 const char* boolText(bool b) { return b ? "TRUE" : "FALSE"; }
 
@@ -81,14 +78,12 @@ bool loadUserConfig(pugi::xml_document& doc) {
 
 std::filesystem::path UserEtcFile(const std::string& AName) { return platform::paths::userEtcDir() / AName; }
 
-std::string ProxyPasswordKey() {
-    std::lock_guard lock(keyLock);
-    return proxyKey;
-}
+std::string ProxyPasswordKey() { return core::obfuscationKeys().proxyPasswordKey; }
 
 void SetProxyPasswordKey(std::string AKey) {
-    std::lock_guard lock(keyLock);
-    proxyKey = std::move(AKey);
+    core::ObfuscationKeys keys = core::obfuscationKeys();
+    keys.proxyPasswordKey = std::move(AKey);
+    core::setObfuscationKeys(std::move(keys));
 }
 
 TZrUserConfig TZrUserConfig::Load() {
