@@ -3,6 +3,7 @@
 
 set(TARSK_TEST_TIMEOUT 60 CACHE STRING "Default CTest timeout of one test, in seconds")
 set(TARSK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+include(${CMAKE_CURRENT_LIST_DIR}/VersionNote.cmake)
 
 # A deliverable shared library: hidden symbols, found next to its program.
 # Its exports are marked with TARSK_EXPORT (platform/Export.h).
@@ -17,6 +18,7 @@ function(tarsk_shared_library name)
   # Our static libraries stay private to each library that links them, so two
   # libraries never bind to one copy of a static library's globals.
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  tarsk_version_note(${name})
 endfunction()
 
 # One GoogleTest binary per module:

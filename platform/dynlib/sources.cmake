@@ -9,3 +9,6 @@ set_target_properties(platform_dynlib_fixture PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
   CXX_VISIBILITY_PRESET hidden)
 list(APPEND PLATFORM_TEST_FIXTURES platform_dynlib_fixture)
+target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VersionNote.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VersionNoteTest.cpp)
+tarsk_version_note(platform_dynlib_fixture)

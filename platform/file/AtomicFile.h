@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and writes for the program's own data files. A write goes
+// to a new file in the target's folder and is renamed over the target, so a
+// reader (another instance included) sees the old file or the new one, never
+// a part, and a write that fails leaves the old file whole.
+namespace platform::file {
+
+// Writes the parts one after another as the new content of `target`. The
+// folder must exist. The file keeps the permission bits of the one it
+// replaces (0644 for a new one); a link at the target is replaced, never
+// followed. Throws std::system_error naming the target when any step fails;
+// the temporary file is then removed and the target left as it was.
+void writeFileAtomic(const std::filesystem::path& target, std::initializer_list<std::string_view> parts);
+
+// The whole content of a regular file; nullopt when it is missing, is not a
+// regular file, cannot be read or is larger than maxBytes.
+std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+}  // namespace platform::file

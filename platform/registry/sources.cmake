@@ -1,0 +1,2 @@
+target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Registry.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/RegistryTest.cpp)
