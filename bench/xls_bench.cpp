@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "export/xls/CFile.h"
 #include "export/xls/XlsBytes.h"
 #include "export/xls/uZrXlsFile.h"
@@ -27,19 +28,7 @@ constexpr int kRows = 65000;
 constexpr int kColumns = 10;
 constexpr int kDistinctTexts = 5000;
 
-// A folder of this run, removed when the program ends.
-const fs::path& Folder() {
-    static const fs::path* folder = [] {
-        auto* p = new fs::path(fs::temp_directory_path() / ("bench-xls-" + std::to_string(::getpid())));
-        fs::create_directories(*p);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(*folder, ec);
-        });
-        return p;
-    }();
-    return *folder;
-}
+const fs::path& Folder() { return bench::RunFolder("bench-xls"); }
 
 const std::vector<std::string>& Texts() {
     static const std::vector<std::string> texts = [] {

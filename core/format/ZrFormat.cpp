@@ -1,5 +1,6 @@
 #include "core/format/ZrFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,10 +27,10 @@ Decimal toDecimal(double v) {
     v = std::fabs(v);
     if (v == 0)
         return d;
+    // "d.dddddddddddddde+XX", correctly rounded as printf's, several times faster.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, v);
-    // "d.dddddddddddddde+XX"
-    std::string s(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kSignificant - 1);
+    std::string s(buf, written.ptr);
     std::size_t e = s.find('e');
     d.digits = s.substr(0, 1) + s.substr(2, e - 2);
     d.exp = std::atoi(s.c_str() + e + 1) + 1;
