@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -230,8 +231,26 @@ struct TZrQERequest {
     std::uint8_t FReserved2[24];
 };
 static_assert(sizeof(TZrQERequest) == 144);
+static_assert(offsetof(TZrQERequest, FHisType) == 30 && offsetof(TZrQERequest, FReqStyle) == 31 &&
+              offsetof(TZrQERequest, FPeriod) == 32 && offsetof(TZrQERequest, FReserved1) == 33);
 static_assert(offsetof(TZrQERequest, FSymbolList) == 40);
-static_assert(offsetof(TZrQERequest, FStart) == 104);
+static_assert(offsetof(TZrQERequest, FStart) == 104 && offsetof(TZrQERequest, FEnd) == 108 &&
+              offsetof(TZrQERequest, FAuxParam1) == 112 && offsetof(TZrQERequest, FAuxParam2) == 116);
 static_assert(offsetof(TZrQERequest, FReserved2) == 120);
+static_assert(offsetof(TZrObserverRankingCondition, FSortItemID) == 32 &&
+              offsetof(TZrObserverRankingCondition, FSortDirection) == 36);
+static_assert(offsetof(TZrInitCondition, FFrom) == 4 && offsetof(TZrInitCondition, FPeriod) == 12);
+
+// The notification of updated codes: a record whose only field is the array.
+struct TZrSymbolNotifyData {
+    TZrSymbolDataDynArray FData;
+};
+
+// A code field of a byte-exact record: 30 code page 936 bytes, zero-padded.
+// A code of exactly 30 bytes fills the field and has no terminating zero;
+// it is still read whole.
+std::string ReadZelmCodeField(const char (&AField)[kZelmCodeSize]);
+// Stores the UTF-8 code, cut to 30 bytes without splitting a character.
+void WriteZelmCodeField(char (&AField)[kZelmCodeSize], std::string_view ACode);
 
 }  // namespace hqcalc

@@ -28,10 +28,10 @@ TARSK_EXPORT void TavroIntSetHostExecutor(platform::HostPostFn post, void* conte
 TARSK_EXPORT int32_t CreateTavroDataItemC() { return ::CreateTavroDataItem(); }
 TARSK_EXPORT int32_t DestoryTavroDataItemC(int32_t item) { return ::DestoryTavroDataItem(item); }
 TARSK_EXPORT int32_t SetZelmCodeC(int32_t item, const char* code) { return ::SetZelmCode(item, code); }
-TARSK_EXPORT void SetMarketTimeSepC(int32_t item, const tavro::TMarketTimeSep* periods) {
+TARSK_EXPORT void SetMarketTimeSepC(int32_t item, const hqcalc::TMarketTimeSep* periods) {
     ::SetMarketTimeSep(item, periods);
 }
-TARSK_EXPORT void SetStockTypeProC(int32_t item, const tavro::TStockTypePro* properties) {
+TARSK_EXPORT void SetStockTypeProC(int32_t item, const hqcalc::TStockTypePro* properties) {
     ::SetStockTypePro(item, properties);
 }
 TARSK_EXPORT void SetCycleTypeC(int32_t item, int32_t cycleType) { ::SetCycleType(item, cycleType); }

@@ -144,11 +144,11 @@ TARSK_EXPORT int32_t GetLocalKLineDate(int32_t handle, uint8_t which) {
     return Guarded<int32_t>(0, [&](tavro::DataItemApi& api) { return api.GetLocalKLineDate(handle, which); });
 }
 
-TARSK_EXPORT void SetMarketTimeSep(int32_t handle, const tavro::TMarketTimeSep* periods) {
+TARSK_EXPORT void SetMarketTimeSep(int32_t handle, const hqcalc::TMarketTimeSep* periods) {
     GuardedVoid([&](tavro::DataItemApi& api) { api.SetMarketTimeSep(handle, periods); });
 }
 
-TARSK_EXPORT void SetStockTypePro(int32_t handle, const tavro::TStockTypePro* properties) {
+TARSK_EXPORT void SetStockTypePro(int32_t handle, const hqcalc::TStockTypePro* properties) {
     GuardedVoid([&](tavro::DataItemApi& api) { api.SetStockTypePro(handle, properties); });
 }
 

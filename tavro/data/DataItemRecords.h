@@ -3,40 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hqcalc/uZrHQDataType.h"
+
 // Records that the data items take from and hand to the interface library.
 // The pointer-free ones have a fixed size that both sides share; the ones
 // that hold a pointer use natural alignment in their field order.
 namespace tavro {
 
-constexpr int32_t kMaxMarketBounds = 10;
-
-// Trading periods as the host passes them: a count, then the bounds as
-// HHMM (unused entries 0).
-struct TMarketTimeSep {
-    int32_t count;
-    int32_t bounds[kMaxMarketBounds];
-};
-static_assert(sizeof(TMarketTimeSep) == 44, "the trading-periods record is 44 bytes");
-
-// Properties of a security type (texts code page 936, zero-terminated). The
-// explicit padding puts every field at its natural offset, so the record
-// needs no packing (and stays aligned wherever it is kept).
-struct TStockTypePro {
-    int32_t stockTypeId;
-    char stockType[20];
-    char marketSuffix[10];
-    char city[16];
-    uint8_t ownSessions;
-    uint8_t pad1[5];
-    double klineVolumeDivisor;
-    double realTimeVolumeDivisor;
-    int32_t listingDate;  // yyyymmdd, 0 unknown
-    uint8_t pad2[4];
-    double issuePrice;
-};
-static_assert(sizeof(TStockTypePro) == 88, "the stock-type record is 88 bytes");
-static_assert(offsetof(TStockTypePro, ownSessions) == 50 && offsetof(TStockTypePro, klineVolumeDivisor) == 56 &&
-              offsetof(TStockTypePro, listingDate) == 72 && offsetof(TStockTypePro, issuePrice) == 80);
+// The session record (a count and at most ten HHMM bounds) and the stock-type
+// record the host hands in; shared with the main program through hqcalc.
+using hqcalc::kMaxMarketBounds;
+using hqcalc::TMarketTimeSep;
+using hqcalc::TStockTypePro;
 
 // Volume at price over a bar range.
 struct TZrChipData {

@@ -1,7 +1,14 @@
 #include "tavro/data/HQBaseSecurity.h"
 
+#include "hqcalc/LocalQuoteFiles.h"
+#include "hqcalc/QuoteValues.h"
+#include "hqcalc/TradingPeriods.h"
+#include "platform/paths/Paths.h"
 #include "tavro/CodeRules.h"
 #include "tavro/Support.h"
+#include "tavro/TavroLog.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,18 +17,6 @@
 namespace tavro {
 
 namespace {
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-constexpr int64_t kDateTimeEpochOffset = 25569;  // days from 1899-12-30 (day 0 of date-times) to 1970-01-01
 
 // Field ids of the stored rows.
 constexpr uint16_t kFieldDate = 1;
@@ -100,33 +95,9 @@ int32_t ToInt(double v) {
 
 }  // namespace
 
-double EncodeDateTime(int32_t yyyymmdd, int32_t hhmmss) {
-    int32_t y, m, d;
-    SplitDate(yyyymmdd, y, m, d);
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
-        return 0;
-    double days = static_cast<double>(DaysFromCivil(y, m, d) + kDateTimeEpochOffset);
-    int32_t h, mi, s;
-    SplitTime(hhmmss, h, mi, s);
-    if (hhmmss < 0 || h > 23 || mi > 59 || s > 59)
-        return days;
-    return days + (h * 3600 + mi * 60 + s) / 86400.0;
-}
+double EncodeDateTime(int32_t yyyymmdd, int32_t hhmmss) { return hqcalc::IntDateTimeToDateTime(yyyymmdd, hhmmss); }
 
-int32_t DateOfDateTime(double dateTime) {
-    if (!(dateTime >= -693593 && dateTime < 2958466))  // 0001-01-01 .. 9999-12-31
-        return 0;
-    int64_t z = static_cast<int64_t>(std::floor(dateTime)) - kDateTimeEpochOffset + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t y = yoe + era * 400 + (m <= 2);
-    return static_cast<int32_t>(y * 10000 + m * 100 + d);
-}
+int32_t DateOfDateTime(double dateTime) { return hqcalc::DateTimeToDateInt(dateTime); }
 
 CHQBaseSecurity::CHQBaseSecurity(int32_t handle, CHQIndicaParam* param, CHQIndicaCalc* calc, void* securityInfo,
                                  CLocalStoreManager* store, PeriodsLookup periods)
@@ -283,10 +254,32 @@ double CHQBaseSecurity::GetCycleDateTime(int32_t cycle, double dateTime) {
     return v;
 }
 
-// Nothing is kept on disk here, so the local history is never complete and
-// the request service always asks the server.
-uint8_t CHQBaseSecurity::GetHisLocalDataNew() { return 0; }
-uint8_t CHQBaseSecurity::GetHisLocalDataOld() { return 0; }
+// The newest part is complete when the local bars reach the last weekday
+// before the trading day under way (a holiday only costs a request); the
+// oldest when they start at the listing date. Both need the K-line cache.
+uint8_t CHQBaseSecurity::GetHisLocalDataNew() {
+    const hqcalc::TZrStockHistoryQuote& bars = CachedKLines();
+    const int32_t today = TradingDay();
+    if (bars.empty() || today == 0)
+        return 0;
+    int32_t day = today;
+    double t = 0;
+    try {
+        t = hqcalc::DateIntToDateTime(today);
+    } catch (const std::invalid_argument&) {
+        return 0;
+    }
+    do {
+        t -= 1;
+        day = hqcalc::DateTimeToDateInt(t);
+    } while (IsWeekend(t));
+    return GetLocalKLineEndDate() >= day ? 1 : 0;
+}
+
+uint8_t CHQBaseSecurity::GetHisLocalDataOld() {
+    const int32_t first = CacheDate(CachedKLines(), true);
+    return first != 0 && stockType_.listingDate > 0 && first <= stockType_.listingDate ? 1 : 0;
+}
 
 void CHQBaseSecurity::ClearLocalData(uint8_t) { rows_.clear(); }
 
@@ -376,25 +369,15 @@ int32_t CHQBaseSecurity::GetCountByID(int32_t id) {
 void CHQBaseSecurity::SetMarketTimeSep(const TMarketTimeSep* periods) {
     bounds_.clear();
     overnight_ = false;
-    if (!periods || periods->count <= 0 || periods->count > kMaxMarketBounds)
+    if (!periods)
         return;
-    std::vector<double> bounds;
-    bool overnight = false;
-    for (int32_t i = 0; i < periods->count; ++i) {
-        int32_t hhmm = periods->bounds[i];
-        int32_t h = hhmm / 100, m = hhmm % 100;
-        if (hhmm < 0 || h > 24 || m > 59)
-            return;  // a table with a bad bound is not used
-        double f = (h * 60 + m) / 1440.0;
-        // A bound below its predecessor lies after midnight.
-        if (overnight || (!bounds.empty() && f < bounds.back())) {
-            overnight = true;
-            f += 1.0;
-        }
-        bounds.push_back(f);
+    try {
+        hqcalc::TDaySessions sessions = hqcalc::DaySessionsOfRecord(*periods);
+        bounds_ = std::move(sessions.Bounds);
+        overnight_ = sessions.Overnight;
+    } catch (const std::invalid_argument& e) {
+        LogLine("trading periods of " + code_ + " not used: " + e.what());  // a table with a bad bound is not used
     }
-    bounds_ = std::move(bounds);
-    overnight_ = overnight;
 }
 
 int32_t CHQBaseSecurity::MinuteCycle(double dateTime) const {
@@ -503,25 +486,90 @@ const TZrHQRestoreDataItem* CHQBaseSecurity::GetDataRestoreData(int32_t index) {
     return &restoreItem_;
 }
 
+int32_t CHQBaseSecurity::TradingDay() const {
+    auto store = Store();
+    if (!store)
+        return 0;
+    auto rt = store->RealTime();
+    auto it = rt.find(kFieldDate);
+    return it == rt.end() ? 0 : ToInt(it->second);
+}
+
+const hqcalc::TZrStockHistoryQuote& CHQBaseSecurity::CachedKLines() {
+    if (code_.empty()) {
+        kline_ = {};
+        return kline_.bars;
+    }
+    const std::filesystem::path folder = hqcalc::HistoryQuoteFolder(platform::paths::dataDir(), {}, 1120);
+    const std::filesystem::path file = folder / hqcalc::CodeToFileName(code_);
+    struct stat st {};
+    KLineCache now;
+    now.code = code_;
+    if (::stat(file.c_str(), &st) == 0) {
+        now.inode = st.st_ino;
+        now.size = st.st_size;
+        now.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    // Read again only when another file took the name or it changed.
+    if (now.code != kline_.code || now.inode != kline_.inode || now.size != kline_.size ||
+        now.mtimeNs != kline_.mtimeNs) {
+        if (now.size > 0)
+            hqcalc::ReadHistoryQuoteFileIn(folder, code_, now.bars);
+        kline_ = std::move(now);
+    }
+    return kline_.bars;
+}
+
+int32_t CHQBaseSecurity::CacheDate(const hqcalc::TZrStockHistoryQuote& bars, bool first) const {
+    auto dateOf = [](double v) {
+        return v >= 10000101 && v <= 99991231 && v == std::floor(v) ? static_cast<int32_t>(v) : 0;
+    };
+    if (first) {
+        for (const auto& b : bars)
+            if (int32_t d = dateOf(b.DateTime))
+                return d;
+        return 0;
+    }
+    // The bar of the trading day under way is not complete yet.
+    const int32_t today = TradingDay();
+    for (auto b = bars.rbegin(); b != bars.rend(); ++b)
+        if (int32_t d = dateOf(b->DateTime); d != 0 && (today == 0 || d < today))
+            return d;
+    return 0;
+}
+
+bool CHQBaseSecurity::IsWeekend(double dateTime) {
+    // Day 0 of date-times, 1899-12-30, was a Saturday.
+    const int64_t dow = ((static_cast<int64_t>(std::floor(dateTime)) % 7) + 7) % 7;
+    return dow == 0 || dow == 1;
+}
+
 int32_t CHQBaseSecurity::GetLocalKLineStartDate() {
+    // The earlier of the K-line cache and the day bars received.
+    int32_t date = CacheDate(CachedKLines(), true);
     auto store = Store();
     CStoreSeries s;
-    return store && store->CopySeries(SeriesKey{2, 10}, s) && s.rowCount() > 0 ? KeyDate(s.GetFirstKey()) : 0;
+    if (store && store->CopySeries(SeriesKey{2, 10}, s) && s.rowCount() > 0) {
+        const int32_t received = KeyDate(s.GetFirstKey());
+        if (date == 0 || (received != 0 && received < date))
+            date = received;
+    }
+    return date;
 }
 
 int32_t CHQBaseSecurity::GetLocalKLineEndDate() {
+    // The later of the K-line cache and the day bars received.
+    int32_t date = CacheDate(CachedKLines(), false);
     auto store = Store();
     CStoreSeries s;
     if (!store || !store->CopySeries(SeriesKey{2, 10}, s) || s.rowCount() == 0)
-        return 0;
+        return date;
     // The bar of the trading day under way is not complete yet.
-    auto rt = store->RealTime();
-    auto it = rt.find(kFieldDate);
-    int32_t today = it == rt.end() ? 0 : ToInt(it->second);
+    const int32_t today = TradingDay();
     for (auto k = s.keys().rbegin(); k != s.keys().rend(); ++k)
         if (today == 0 || KeyDate(*k) < today)
-            return KeyDate(*k);
-    return 0;
+            return std::max(date, KeyDate(*k));
+    return date;
 }
 
 int32_t CHQBaseSecurity::GetTransactionLength(int32_t seriesId, int32_t start, int32_t end) {

@@ -72,7 +72,8 @@ public:
     int32_t GetTransactionLength(int32_t seriesId, int32_t start, int32_t end);
     void SetStockTypePro(const TStockTypePro* properties);
 
-    // Trading sessions as fractions of a day (ascending; above 1.0 after midnight).
+    // Trading sessions as fractions of a day (ascending; above 1.0 after
+    // midnight), from the session record through hqcalc.
     const std::vector<double>& sessionBounds() const { return bounds_; }
     bool overnight() const { return overnight_; }
     // Intraday cycle number of a date-time within the sessions; -1 without a usable table.
@@ -89,6 +90,24 @@ private:
     const std::vector<double>* Load(int32_t seriesId);
     std::vector<TZrShortSmartItem> FilteredSignals() const;
     std::shared_ptr<CLocalStore> Store() const;
+    // The date (yyyymmdd) of the trading day under way, from the latest
+    // real-time values; 0 when unknown.
+    int32_t TradingDay() const;
+    // The day bars of the code's K-line cache, the file the quote layer keeps
+    // in the user's data folder (the default history folder: the stock-type
+    // record names none).
+    const hqcalc::TZrStockHistoryQuote& CachedKLines();
+    // The first, or the last complete, bar date of the bars; 0 when none.
+    int32_t CacheDate(const hqcalc::TZrStockHistoryQuote& bars, bool first) const;
+    static bool IsWeekend(double dateTime);
+
+    struct KLineCache {
+        std::string code;
+        uint64_t inode = 0;
+        int64_t size = 0;
+        int64_t mtimeNs = 0;
+        hqcalc::TZrStockHistoryQuote bars;
+    };
 
     const int32_t handle_;
     CHQIndicaParam* param_;
@@ -116,10 +135,11 @@ private:
     TZrConsignCountItem consignItem_{};
     TZrHQRestoreDataItem restoreItem_{};
     hqcalc::TZrRealTimeQuote quote_{};
+    KLineCache kline_;
 };
 
 // Date-time (days since 1899-12-30 with the time as fraction) of yyyymmdd
-// and HHMMSS; 0 for a date that is not valid.
+// and HHMMSS; 0 for a date that is not valid (hqcalc's quote dates).
 double EncodeDateTime(int32_t yyyymmdd, int32_t hhmmss);
 // yyyymmdd of a date-time; 0 for a value before 0001-01-01.
 int32_t DateOfDateTime(double dateTime);

@@ -12,12 +12,12 @@
 
 namespace hqcalc {
 struct TZrRealTimeQuote;
+struct TMarketTimeSep;
+struct TStockTypePro;
 }  // namespace hqcalc
 namespace tavro {
 struct CSymbolArray;
 struct CDataTable;
-struct TMarketTimeSep;
-struct TStockTypePro;
 struct TZrChipData;
 struct TZrShortSmartItem;
 struct TZrConsignCountItem;
@@ -186,8 +186,8 @@ __attribute__((visibility("default"))) void ClearLocalData(int32_t handle, uint8
 __attribute__((visibility("default"))) int32_t ClearNonSeriesData(int32_t handle, uint8_t flag);
 __attribute__((visibility("default"))) uint8_t GetLocalKLineStatus(int32_t handle, uint8_t which);
 __attribute__((visibility("default"))) int32_t GetLocalKLineDate(int32_t handle, uint8_t which);
-__attribute__((visibility("default"))) void SetMarketTimeSep(int32_t handle, const tavro::TMarketTimeSep* periods);
-__attribute__((visibility("default"))) void SetStockTypePro(int32_t handle, const tavro::TStockTypePro* properties);
+__attribute__((visibility("default"))) void SetMarketTimeSep(int32_t handle, const hqcalc::TMarketTimeSep* periods);
+__attribute__((visibility("default"))) void SetStockTypePro(int32_t handle, const hqcalc::TStockTypePro* properties);
 __attribute__((visibility("default"))) const tavro::TZrShortSmartItem* GetShortSmartData(int32_t handle, int32_t index);
 __attribute__((visibility("default"))) const tavro::TZrShortSmartItem* GetSingleIDData(int32_t handle, int32_t eventId,
                                                                                        int32_t index);

@@ -9,11 +9,11 @@
 
 namespace hqcalc {
 struct TZrRealTimeQuote;
+struct TMarketTimeSep;
+struct TStockTypePro;
 }  // namespace hqcalc
 // The data-item records: tavro/data/DataItemRecords.h.
 namespace tavro {
-struct TMarketTimeSep;
-struct TStockTypePro;
 struct TZrChipData;
 struct TZrShortSmartItem;
 struct TZrConsignCountItem;
@@ -36,8 +36,8 @@ __attribute__((visibility("default"))) void TavroIntSetHostExecutor(platform::Ho
 __attribute__((visibility("default"))) int32_t CreateTavroDataItemC();
 __attribute__((visibility("default"))) int32_t DestoryTavroDataItemC(int32_t item);
 __attribute__((visibility("default"))) int32_t SetZelmCodeC(int32_t item, const char* code);
-__attribute__((visibility("default"))) void SetMarketTimeSepC(int32_t item, const tavro::TMarketTimeSep* periods);
-__attribute__((visibility("default"))) void SetStockTypeProC(int32_t item, const tavro::TStockTypePro* properties);
+__attribute__((visibility("default"))) void SetMarketTimeSepC(int32_t item, const hqcalc::TMarketTimeSep* periods);
+__attribute__((visibility("default"))) void SetStockTypeProC(int32_t item, const hqcalc::TStockTypePro* properties);
 __attribute__((visibility("default"))) void SetCycleTypeC(int32_t item, int32_t cycleType);
 __attribute__((visibility("default"))) void SetHQAFInfoC(int32_t item, uint8_t autoFlag, int32_t adjustType,
                                                          double date);

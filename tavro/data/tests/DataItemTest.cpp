@@ -3,7 +3,10 @@
 #include "tavro/data/LocalStore.h"
 
 #include "PacketFixtures.h"
+#include "hqcalc/LocalQuoteFiles.h"
+#include "platform/paths/Paths.h"
 #include "platform/time/Clock.h"
+#include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,11 @@ namespace {
 
 class DataItemTest : public ::testing::Test {
 protected:
+    // The user's folder: the K-line caches and the library's log.
+    testkit::TempDir user;
+    void SetUp() override { platform::paths::setUserDir(user.path()); }
+    void TearDown() override { platform::paths::setUserDir({}); }
+
     platform::ManualClock clock{0};
     CLocalStoreManager store{clock};
     CHQIndicaParam param;
@@ -234,6 +242,73 @@ TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
     EXPECT_EQ(api.GetMultiData(h, 20261203), nullptr);
 }
 
+// Day bars of the quote layer's K-line cache, one per date.
+hqcalc::TZrStockHistoryQuote CacheBars(std::initializer_list<int32_t> dates) {
+    hqcalc::TZrStockHistoryQuote out;
+    for (int32_t d : dates)
+        out.push_back({static_cast<double>(d), 10, 11, 9, 10.5, 1000, 100, 0, 0});
+    return out;
+}
+
+TEST_F(DataItemTest, LocalKLineDatesAndFlagsComeFromTheKLineCache) {
+    const auto folder = hqcalc::HistoryQuoteFolder(platform::paths::dataDir(), "", 1120);
+    auto write = [&](std::initializer_list<int32_t> dates) {
+        hqcalc::WriteHistoryQuoteFile(folder, "600000.SH", CacheBars(dates));
+    };
+    auto today = [&](int32_t date) {
+        CDecodedPacket q;
+        AddQuote(q, "600000.SH", {{1, date}});
+        Store(q, 64);
+    };
+    auto listed = [&](int32_t h, int32_t date) {
+        TStockTypePro type{};
+        type.listingDate = date;
+        api.SetStockTypePro(h, &type);
+    };
+    const int32_t h = MakeItem("600000.SH");
+    EXPECT_EQ(api.GetLocalKLineDate(h, 1), 0);
+
+    // Friday 2026-12-04 is under way: its bar in the cache is not complete;
+    // the cache reaches Thursday, the last weekday before it.
+    write({20261123, 20261130, 20261203, 20261204});
+    EXPECT_EQ(api.GetLocalKLineDate(h, 1), 20261123);
+    EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261204);  // no trading day known yet
+    EXPECT_EQ(api.GetLocalKLineStatus(h, 0), 0);
+    today(20261204);
+    EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261203);
+    EXPECT_EQ(api.GetLocalKLineStatus(h, 0), 1);
+    today(20261207);  // Monday: Friday's bar is complete and the last weekday's
+    EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261204);
+    EXPECT_EQ(api.GetLocalKLineStatus(h, 0), 1);
+    write({20261123, 20261203});  // the file is read again once it changes
+    EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261203);
+    EXPECT_EQ(api.GetLocalKLineStatus(h, 0), 0);  // Friday is missing
+
+    // The oldest part is complete when the cache starts at the listing date.
+    struct Case {
+        int32_t listing;
+        uint8_t old;
+    };
+    for (const Case& c : std::initializer_list<Case>{{20261123, 1}, {20261125, 1}, {20261120, 0}, {0, 0}}) {
+        listed(h, c.listing);
+        EXPECT_EQ(api.GetLocalKLineStatus(h, 1), c.old) << c.listing;
+    }
+
+    // Day bars received from the server count as local K-lines too.
+    CDecodedPacket p;
+    AddTable(p, "600000.SH", 2, 10, {1, 7, 6, 3, 5, 8, 59},
+             {{20261120, 9.0, 11.0, 10.0, 9.5, 100, 1000}, {20261205, 9.8, 10.9, 10.2, 10.0, 200, 2000}});
+    Store(p, 21);
+    EXPECT_EQ(api.GetLocalKLineDate(h, 1), 20261120);
+    EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261205);
+
+    // A cache with a wrong magic or of another code counts for nothing.
+    const int32_t other = MakeItem("600004.SH");
+    user.write("data/HQ/stock/Day/600004.SH", "ZELM11" + std::string(72, '\1'));
+    EXPECT_EQ(api.GetLocalKLineDate(other, 1), 0);
+    EXPECT_EQ(api.GetLocalKLineStatus(other, 0), 0);
+}
+
 TEST_F(DataItemTest, OrderQueuesRestoreRecordsAndAlerts) {
     int32_t h = MakeItem("600000.SH");
     CDecodedPacket p;
@@ -298,7 +373,7 @@ TEST_F(DataItemTest, ItemStateSetters) {
     EXPECT_EQ(kept.issuePrice, 3.5);
     api.SetStockTypePro(h, nullptr);
     EXPECT_EQ(api.manager().FindSecurity(h)->stockType().stockTypeId, 5);
-    EXPECT_EQ(api.GetLocalKLineStatus(h, 0), 0);  // nothing is kept on disk
+    EXPECT_EQ(api.GetLocalKLineStatus(h, 0), 0);  // no K-line cache
 }
 
 TEST(DataGlobalsTest, OneInstanceEachMadeOnFirstUse) {

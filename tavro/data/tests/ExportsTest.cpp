@@ -19,7 +19,7 @@ int32_t SetZelmCode(int32_t handle, const char* code);
 const char* GetZelmCode(int32_t handle);
 int32_t GetCycleLength(int32_t handle, int32_t seriesId, double dateTime);
 double GetRealTimeData(int32_t handle, int32_t fieldId, double dateTime);
-void SetMarketTimeSep(int32_t handle, const tavro::TMarketTimeSep* periods);
+void SetMarketTimeSep(int32_t handle, const hqcalc::TMarketTimeSep* periods);
 const hqcalc::TZrRealTimeQuote* GetMultiData(int32_t handle, double date);
 }
 
@@ -32,7 +32,7 @@ TEST(DataItemExportsTest, ForwardToTheProcessWideItems) {
     ASSERT_GE(h, 1);
     EXPECT_EQ(SetZelmCode(h, "688001.SH"), 0);
     EXPECT_STREQ(GetZelmCode(h), "688001.SH");
-    tavro::TMarketTimeSep periods{2, {930, 1500}};
+    hqcalc::TMarketTimeSep periods{2, {930, 1500}};
     SetMarketTimeSep(h, &periods);
     EXPECT_EQ(GetCycleLength(h, 2, 0), 0);
     EXPECT_EQ(DestoryTavroDataItem(h), 0);
