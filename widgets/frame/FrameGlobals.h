@@ -1,0 +1,66 @@
+#pragma once
+
+// The widget framework's process-wide state, owned by FrameGlobals() and by
+// nothing else: the counter of run-time object IDs, the table of live
+// objects, the quote widgets' singleton repository, the owner-less message
+// boxes and the page-script library. A handle is a number from that table, never an address, so
+// script texts and posted messages that name an object find it only while
+// it lives. Main thread only.
+
+#include "core/base/ZrSingleton.h"
+#include "widgets/frame/VirtualControl.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace widgets {
+
+class TWidgetHandles {
+public:
+    // A number not in use and never 0.
+    std::uint32_t Add(TGraphicsObject* obj);
+    void Remove(std::uint32_t handle);
+    // Null once the object is gone.
+    TGraphicsObject* Find(std::uint32_t handle) const;
+    std::size_t Count() const { return m_map.size(); }
+
+private:
+    std::unordered_map<std::uint32_t, TGraphicsObject*> m_map;
+    std::uint32_t m_nLast = 0;
+};
+
+}  // namespace widgets
+
+namespace quotes::data {
+class IQuoteScriptLibrary;
+}
+
+namespace widgets {
+
+class TSkrivoScriptLibrary;
+
+struct TFrameGlobals {
+    TGraphicsObjectIDs ObjectIDs;
+    TWidgetHandles Handles;
+    // The quote widgets' own singleton repository.
+    TZrSingletonRepository HQSingletons;
+    // Message boxes that no window owns (the program's Qt side sets it;
+    // unset, the text goes to the trace log). Answers IDOK and the like.
+    std::function<int(const std::string& text, const std::string& caption, int buttons)> MessageBox;
+    // The page-script library the frames evaluate with (the outside script
+    // engine unless a host replaces it).
+    quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+
+    TFrameGlobals();
+    ~TFrameGlobals();
+
+private:
+    std::unique_ptr<TSkrivoScriptLibrary> m_skrivo;
+};
+
+TFrameGlobals& FrameGlobals();
+
+}  // namespace widgets

@@ -1,0 +1,173 @@
+#include "widgets/frame/VirtualControl.h"
+
+#include "widgets/UGPImageMemDC.h"
+#include "widgets/frame/FrameGlobals.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/GraphicsObject.h"
+
+#include <algorithm>
+
+namespace widgets {
+
+TGPVirtualControl::TGPVirtualControl(TGraphicsObject* AOwner) {
+    if (AOwner)
+        m_ColorMgr = AOwner->ColorMgr();
+    SetParent(AOwner);
+}
+
+TGPVirtualControl::~TGPVirtualControl() {
+    if (FParent)
+        FParent->DetachControl(this);
+}
+
+TGraphicsFrame* TGPVirtualControl::Frame() const { return FParent ? FParent->ParentFrame() : nullptr; }
+
+void TGPVirtualControl::SetParent(TGraphicsObject* Value) {
+    if (Value == FParent)
+        return;
+    if (FParent)
+        FParent->DetachControl(this);
+    FParent = Value;
+    if (FParent)
+        FParent->AttachControl(this);
+}
+
+void TGPVirtualControl::SetRect(const gfx::Rect& Value) {
+    FControlRect = Value;
+    OnRectChange();
+    m_rgnControl = gfx::Region(FControlRect);
+    m_bHasRegion = true;
+}
+
+bool TGPVirtualControl::CanAcceptThisType(const std::string& strDropType) const {
+    return std::find(AcceptDragTypes.begin(), AcceptDragTypes.end(), strDropType) != AcceptDragTypes.end();
+}
+
+void TGPVirtualControl::Draw(gfx::Canvas&, gfx::Rect&, gfx::Rect&) {}
+void TGPVirtualControl::DrawMini(gfx::Canvas&, const gfx::Rect&, gfx::Rect&) {}
+bool TGPVirtualControl::OnLButtonDown(std::uint32_t, gfx::Point&) { return false; }
+bool TGPVirtualControl::OnRButtonDown(std::uint32_t, gfx::Point&) { return false; }
+bool TGPVirtualControl::OnLButtonUp(std::uint32_t, gfx::Point&) { return false; }
+bool TGPVirtualControl::OnRButtonUp(std::uint32_t, gfx::Point&) { return false; }
+bool TGPVirtualControl::OnLButtonDblClk(std::uint32_t, gfx::Point&) { return false; }
+bool TGPVirtualControl::OnMouseWheel(bool) { return false; }
+void TGPVirtualControl::OnCaptureChanged(std::intptr_t) {}
+
+bool TGPVirtualControl::OnMouseMove(std::uint32_t, gfx::Point& ptMouse) {
+    TGraphicsFrame* frame = Frame();
+    if (!frame || !frame->m_varDragData.sender || !FControlRect.contains(ptMouse))
+        return false;
+    const bool refused =
+        (frame->m_varDragData.sender == this && !FSelfAccept) || !CanAcceptThisType(frame->m_varDragData.strType);
+    frame->SetScreenCursor(refused ? TCursor::crNoDrop : TCursor::crArrow);
+    return false;
+}
+
+void TGPVirtualControl::RedrawNow(bool bAll) {
+    TImageMemDC* image = FParent ? FParent->BkgndImage() : nullptr;
+    gfx::Canvas* imageDC = image ? image->DC() : nullptr;
+    if (!imageDC)
+        return;
+    // The control's rectangle on the frame.
+    const gfx::Rect owner = FParent->GetControlRect();
+    const gfx::Rect rcAbs = FControlRect.offset(owner.left, owner.top);
+    gfx::Rect rcUpdate;
+    {
+        const gfx::Point oldOrg = imageDC->setViewportOrg({-image->Bounds().left, -image->Bounds().top});
+        const bool had = imageDC->hasClip();
+        const gfx::Region old = imageDC->clipRegion();
+        if (m_bHasRegion) {
+            gfx::Region device = m_rgnControl;
+            device.offset(-image->Bounds().left, -image->Bounds().top);
+            imageDC->setClipRegion(device);
+        }
+        DrawMini(*imageDC, rcAbs, rcUpdate);
+        if (had)
+            imageDC->setClipRegion(old);
+        else
+            imageDC->clearClip();
+        imageDC->setViewportOrg(oldOrg);
+    }
+    if (bAll)
+        rcUpdate = FControlRect;
+    gfx::Rect part;
+    if (rcUpdate.isEmpty() || !gfx::intersectRect(part, rcUpdate, FControlRect))
+        return;
+    TGraphicsFrame* frame = Frame();
+    gfx::Canvas* dc = frame ? frame->DC() : nullptr;
+    if (!dc)
+        return;
+    // The image's pixels of that part, at the matching place on the frame.
+    const gfx::Point org = dc->setViewportOrg(owner.topLeft());
+    image->Blt(*dc, part);
+    dc->setViewportOrg(org);
+    frame->Host()->Repaint(part.offset(owner.left, owner.top));
+}
+
+void TGPVirtualControl::ScrollScreenBuf(gfx::Rect& rcSrc, int nX, int nY) {
+    TGraphicsFrame* frame = Frame();
+    IFrameHost* host = frame ? frame->Host() : nullptr;
+    gfx::Bitmap* surface = host ? host->Surface() : nullptr;
+    gfx::Canvas* dc = frame ? frame->DC() : nullptr;
+    if (!surface || !dc)
+        return;
+    const gfx::Rect owner = FParent->GetControlRect();
+    const gfx::Rect src = rcSrc.offset(owner.left, owner.top);
+    const gfx::Rect dst = src.offset(nX, nY);
+    // Through a copy: the source and the destination overlap on one surface.
+    const gfx::Bitmap pixels = CopyDCRectToBitmap(*surface, src);
+    const bool had = dc->hasClip();
+    const gfx::Region old = dc->clipRegion();
+    const gfx::Point org = dc->setViewportOrg({0, 0});
+    dc->setClipRegion(frame->PaintRegion());
+    dc->blit(dst, pixels, {0, 0});
+    if (had)
+        dc->setClipRegion(old);
+    else
+        dc->clearClip();
+    dc->setViewportOrg(org);
+    host->Update(dst);
+}
+
+std::uint32_t NewGraphicsObjectID() { return FrameGlobals().ObjectIDs.Next(); }
+
+bool IntArraysOverlap(std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
+    for (const std::int32_t a : A)
+        if (std::find(B.begin(), B.end(), a) != B.end())
+            return true;
+    return false;
+}
+
+gfx::Bitmap CopyDCRectToBitmap(const gfx::Bitmap& source, const gfx::Rect& R) {
+    if (R.isEmpty())
+        return {};
+    gfx::Bitmap out(R.width(), R.height());
+    out.blit(0, 0, R.width(), R.height(), source, R.left, R.top);
+    return out;
+}
+
+std::string IDKey(std::uint32_t id) { return std::to_string(id); }
+
+// ---- the table of live objects ----------------------------------------------------
+
+std::uint32_t TWidgetHandles::Add(TGraphicsObject* obj) {
+    do {
+        ++m_nLast;
+    } while (m_nLast == 0 || m_map.count(m_nLast));
+    m_map.emplace(m_nLast, obj);
+    return m_nLast;
+}
+
+void TWidgetHandles::Remove(std::uint32_t handle) { m_map.erase(handle); }
+
+TGraphicsObject* TWidgetHandles::Find(std::uint32_t handle) const {
+    const auto it = m_map.find(handle);
+    return it == m_map.end() ? nullptr : it->second;
+}
+
+TFrameGlobals& FrameGlobals() {
+    static TFrameGlobals globals;
+    return globals;
+}
+
+}  // namespace widgets

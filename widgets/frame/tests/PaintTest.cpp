@@ -1,0 +1,175 @@
+// The frame's paint passes, cached backgrounds, the update lock, clipping by
+// the parent, floating drags and the immediate redraws of virtual controls.
+
+#include "widgets/frame/tests/FrameTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace widgets::test {
+namespace {
+
+// A container whose top 20 pixels are its own (a caption band).
+class Captioned : public TContainerObject {
+public:
+    gfx::Rect GetClientRect() const override {
+        gfx::Rect r = GetControlRect();
+        r.top += 20;
+        return r;
+    }
+};
+
+std::vector<gfx::Point> blitOrigins(gfx::RecordingCanvas& c) {
+    std::vector<gfx::Point> out;
+    for (const gfx::RecordedOp& op : c.opsOf(gfx::OpKind::Blit))
+        out.push_back(op.state.viewportOrg);
+    return out;
+}
+
+struct Paint : ::testing::Test {
+    TestHost host{200, 100, true};
+    TestFrame frame;
+    void SetUp() override { frame.AttachHost(&host); }
+    void repaintAll() {
+        host.Recording().clear();
+        frame.InvalidateRect(frame.ClientRect(), false);
+        frame.UpdateWindow();
+    }
+};
+
+TEST_F(Paint, LeavesThenTheirContainersThenFloatsOverEverythingUnclipped) {
+    auto* page = new Captioned;
+    page->SetID(1);
+    page->SetAlign(TAlign::alClient);
+    page->SetVisible(true);
+    auto* leaf = new Probe(2, nullptr, TAlign::alClient);
+    ASSERT_TRUE(page->AddChild(leaf, false));
+    auto* floating = new TFloatObject;
+    floating->SetID(3);
+    floating->SetVisible(true);
+    floating->SetControlRect({150, 60, 190, 90}, false);
+    ASSERT_TRUE(frame.AddGraphics(page));
+    ASSERT_TRUE(frame.AddGraphics(floating));
+    frame.WMSize();
+    ASSERT_EQ(leaf->GetControlRect(), (gfx::Rect{0, 20, 200, 100}));
+    repaintAll();
+    EXPECT_EQ(blitOrigins(host.Recording()), (std::vector<gfx::Point>{{0, 20}, {0, 0}, {150, 60}}));
+    const auto blits = host.Recording().opsOf(gfx::OpKind::Blit);
+    // The page is clipped round the floating object; the floating object is not.
+    EXPECT_FALSE(blits[0].state.clip.contains({160, 70}));
+    EXPECT_TRUE(blits[2].state.clip.contains({160, 70}));
+}
+
+TEST_F(Paint, BackgroundIsDrawnOnceUntilClearedAndLockUpdateOnlyValidates) {
+    auto* p = new Probe(1, nullptr, TAlign::alClient);
+    ASSERT_TRUE(frame.AddGraphics(p));
+    frame.WMSize();
+    frame.UpdateWindow();
+    repaintAll();
+    EXPECT_EQ(p->backgrounds, 1);
+    EXPECT_EQ(blitOrigins(host.Recording()).size(), 1u);
+
+    frame.SetLockUpdate(true);
+    repaintAll();
+    EXPECT_TRUE(host.Recording().ops().empty());
+    EXPECT_FALSE(frame.HasInvalid());
+
+    // Unlocking has every visible object draw its background again.
+    frame.SetLockUpdate(false);
+    EXPECT_TRUE(frame.HasInvalid());
+    frame.UpdateWindow();
+    EXPECT_EQ(p->backgrounds, 2);
+
+    p->SetVisible(false);
+    EXPECT_EQ(p->BkgndImage(), nullptr);
+}
+
+TEST_F(Paint, AChildClippedByItsParentStopsAtTheParentsEdge) {
+    auto* page = new TContainerObject;
+    page->SetID(1);
+    page->SetVisible(true);
+    page->SetControlRect({0, 0, 100, 50}, false);
+    auto* child = new Probe(2);
+    child->SetIsClipByParent(true);
+    child->SetControlRect({0, 0, 100, 60}, false);
+    ASSERT_TRUE(page->AddChild(child, false));
+    ASSERT_TRUE(frame.AddGraphics(page));
+    repaintAll();
+    const auto blits = host.Recording().opsOf(gfx::OpKind::Blit);
+    ASSERT_FALSE(blits.empty());
+    EXPECT_EQ(blits[0].rect, (gfx::Rect{0, 0, 100, 50}));
+}
+
+struct SurfacePaint : ::testing::Test {
+    TestHost host{200, 100, false};
+    TestFrame frame;
+    void SetUp() override { frame.AttachHost(&host); }
+    gfx::Color at(int x, int y) { return host.Surface()->pixel(x, y); }
+};
+
+TEST_F(SurfacePaint, DraggingAFloatingObjectRepaintsThePageItUncovers) {
+    auto* page = new Probe(1, nullptr, TAlign::alClient);
+    page->fill = 0x0000FF;
+    auto* floating = new TFloatObject;
+    floating->SetID(2);
+    floating->SetVisible(true);
+    floating->SetControlRect({10, 10, 60, 60}, false);
+    ASSERT_TRUE(frame.AddGraphics(page));
+    ASSERT_TRUE(frame.AddGraphics(floating));
+    frame.m_brushBkgnd = std::make_shared<gfx::Brush>(gfx::Brush::solid(0x00FF00));
+    frame.WMSize();
+    frame.UpdateWindow();
+    ASSERT_EQ(at(20, 20), 0x00FF00u);
+
+    frame.WMLButtonDown(MK_LBUTTON, {20, 20});
+    EXPECT_TRUE(floating->IsMoving());
+    EXPECT_FALSE(page->Activate());
+    frame.WMMouseMove(MK_LBUTTON, {60, 20});
+    EXPECT_EQ(floating->GetControlRect(), (gfx::Rect{50, 10, 100, 60}));
+    // Painted at once: the page where the object was, the object where it is.
+    EXPECT_EQ(at(20, 20), 0x0000FFu);
+    EXPECT_EQ(at(70, 20), 0x00FF00u);
+    frame.WMLButtonUp(0, {60, 20});
+    EXPECT_FALSE(floating->IsMoving());
+    EXPECT_TRUE(page->Activate());
+}
+
+// Fills its rectangle with its colour when redrawn at once.
+class Swatch : public TGPVirtualControl {
+public:
+    using TGPVirtualControl::TGPVirtualControl;
+    void DrawMini(gfx::Canvas& dc, const gfx::Rect&, gfx::Rect&) override { dc.fillSolid(FControlRect, color); }
+    gfx::Color color = 0x123456;
+};
+
+TEST_F(SurfacePaint, ControlsRedrawAtOnceAndScrollTheSurfaceAroundFloatingObjects) {
+    auto* page = new Probe(1, nullptr, TAlign::alClient);
+    page->fill = 0xFFFFFF;
+    auto* floating = new TFloatObject;
+    floating->SetID(2);
+    floating->SetVisible(true);
+    floating->SetControlRect({100, 0, 120, 20}, false);
+    ASSERT_TRUE(frame.AddGraphics(page));
+    ASSERT_TRUE(frame.AddGraphics(floating));
+    frame.WMSize();
+    frame.UpdateWindow();
+    auto* swatch = new Swatch(page);
+    swatch->SetRect({10, 10, 20, 20});
+
+    swatch->RedrawNow(true);
+    EXPECT_EQ(at(15, 15), 0x123456u);
+    EXPECT_EQ(host.repaints.back(), (gfx::Rect{10, 10, 20, 20}));
+    // The image keeps it, so the next full paint shows it too.
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    EXPECT_EQ(at(15, 15), 0x123456u);
+
+    // Moved to (95, 10)-(105, 20): half of it lies under the floating object.
+    const gfx::Color under = at(102, 15);
+    gfx::Rect src{10, 10, 20, 20};
+    swatch->ScrollScreenBuf(src, 85, 0);
+    EXPECT_EQ(at(97, 15), 0x123456u);
+    EXPECT_EQ(at(102, 15), under);
+}
+
+}  // namespace
+}  // namespace widgets::test

@@ -1,0 +1,317 @@
+#include "widgets/framewin/FrameWindow.h"
+
+#include "core/ui/QtKeys.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "widgets/frame/GraphicsFrame.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace widgets {
+
+namespace {
+
+// The background of the surface where no object paints.
+constexpr gfx::Color kSurfaceFill = 0xF0F0F0;
+
+Qt::CursorShape shapeOf(TCursor c) {
+    switch (c) {
+        case TCursor::crSizeNS:
+            return Qt::SizeVerCursor;
+        case TCursor::crSizeWE:
+            return Qt::SizeHorCursor;
+        case TCursor::crNoDrop:
+            return Qt::ForbiddenCursor;
+        case TCursor::crHandPoint:
+            return Qt::PointingHandCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+// Drains the frame's messages on the Qt loop.
+void postToLoop(void* context, void (*run)(void*), void* arg) {
+    QMetaObject::invokeMethod(
+        static_cast<QObject*>(context), [run, arg] { run(arg); }, Qt::QueuedConnection);
+}
+
+void addItems(QMenu& menu, const std::vector<TMenuItem>& items) {
+    for (const TMenuItem& item : items) {
+        if (item.Separator) {
+            menu.addSeparator();
+        } else if (!item.Items.empty()) {
+            addItems(*menu.addMenu(QString::fromUtf8(item.Caption)), item.Items);
+        } else {
+            QAction* a = menu.addAction(QString::fromUtf8(item.Caption));
+            a->setEnabled(item.Enabled);
+            a->setCheckable(item.Checked);
+            a->setChecked(item.Checked);
+            a->setData(item.Command);
+        }
+    }
+}
+
+}  // namespace
+
+TFrameWindow::TFrameWindow(TGraphicsFrame& frame, QWidget* parent, const platform::Clock& clock)
+    : QWidget(parent), frame_(frame), clock_(clock), surface_(this), tick_(new QTimer(this)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QObject::connect(tick_, &QTimer::timeout, this, [this] { PumpTimers(); });
+    frame_.Messages().setExceptionHandler([this](std::exception_ptr e) { core::HandleBoundaryException(this, e); });
+    frame_.Messages().setHostExecutor(&postToLoop, static_cast<QObject*>(this));
+    frame_.AttachHost(this);
+}
+
+TFrameWindow::~TFrameWindow() {
+    frame_.Messages().setHostExecutor(nullptr, nullptr);
+    frame_.AttachHost(nullptr);
+}
+
+TFrameWindow* TFrameWindow::Of(TGraphicsFrame& frame) { return dynamic_cast<TFrameWindow*>(frame.Host()); }
+
+// ---- the surface ---------------------------------------------------------------------
+
+gfx::Bitmap* TFrameWindow::Surface() { return surface_.bitmap().isNull() ? nullptr : &surface_.bitmap(); }
+
+gfx::Canvas* TFrameWindow::WindowDC() {
+    if (surface_.bitmap().isNull())
+        return nullptr;
+    if (!canvas_)
+        canvas_ = surface_.canvas();
+    return canvas_.get();
+}
+
+gfx::Rect TFrameWindow::ClientRect() const { return {0, 0, width(), height()}; }
+
+void TFrameWindow::Update(const gfx::Rect& r) { surface_.invalidate(r); }
+
+void TFrameWindow::Repaint(const gfx::Rect& r) { surface_.flush(r); }
+
+void TFrameWindow::paintEvent(QPaintEvent* e) {
+    core::Guarded(this, [&] { frame_.UpdateWindow(); });
+    QPainter p(this);
+    surface_.paint(p, e->region());
+}
+
+void TFrameWindow::resizeEvent(QResizeEvent*) {
+    core::Guarded(this, [&] {
+        canvas_.reset();
+        surface_.resize(std::max(width(), 0), std::max(height(), 0), kSurfaceFill);
+        frame_.WMSize();
+    });
+}
+
+// ---- input ---------------------------------------------------------------------------
+
+gfx::Point TFrameWindow::pointOf(const QMouseEvent& e) {
+    const QPoint q = e.position().toPoint();
+    gfx::Point p{q.x(), q.y()};
+    if (clip_ && !clip_->isEmpty()) {
+        p.x = std::clamp(p.x, clip_->left, clip_->right - 1);
+        p.y = std::clamp(p.y, clip_->top, clip_->bottom - 1);
+    }
+    lastPos_ = p;
+    return p;
+}
+
+std::uint32_t TFrameWindow::keysOf(const QMouseEvent& e) {
+    std::uint32_t k = 0;
+    if (e.buttons() & Qt::LeftButton)
+        k |= MK_LBUTTON;
+    if (e.buttons() & Qt::RightButton)
+        k |= MK_RBUTTON;
+    if (e.buttons() & Qt::MiddleButton)
+        k |= MK_MBUTTON;
+    if (e.modifiers() & Qt::ShiftModifier)
+        k |= MK_SHIFT;
+    if (e.modifiers() & Qt::ControlModifier)
+        k |= MK_CONTROL;
+    return k;
+}
+
+void TFrameWindow::dispatchButton(QMouseEvent* e, TButtonMessage left, TButtonMessage right) {
+    TGraphicsFrame* frame = &frame_;
+    core::Guarded(this, [this, frame, e, left, right] {
+        const gfx::Point p = pointOf(*e);
+        if (e->button() == Qt::LeftButton)
+            (frame->*left)(keysOf(*e), p);
+        else if (e->button() == Qt::RightButton)
+            (frame->*right)(keysOf(*e), p);
+    });
+}
+
+void TFrameWindow::mousePressEvent(QMouseEvent* e) {
+    dispatchButton(e, &TGraphicsFrame::WMLButtonDown, &TGraphicsFrame::WMRButtonDown);
+}
+
+void TFrameWindow::mouseReleaseEvent(QMouseEvent* e) {
+    dispatchButton(e, &TGraphicsFrame::WMLButtonUp, &TGraphicsFrame::WMRButtonUp);
+}
+
+void TFrameWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+    dispatchButton(e, &TGraphicsFrame::WMLButtonDblClk, &TGraphicsFrame::WMRButtonDblClk);
+}
+
+void TFrameWindow::mouseMoveEvent(QMouseEvent* e) {
+    core::Guarded(this, [&] { frame_.WMMouseMove(keysOf(*e), pointOf(*e)); });
+}
+
+void TFrameWindow::wheelEvent(QWheelEvent* e) {
+    core::Guarded(this, [&] { frame_.WMMouseWheel(e->angleDelta().y() >= 0); });
+}
+
+void TFrameWindow::keyPressEvent(QKeyEvent* e) {
+    core::Guarded(this, [&] {
+        const std::uint16_t vk = core::VirtualKeyFromQt(*e);
+        if (!vk)
+            return;
+        const bool alt = e->modifiers() & Qt::AltModifier;
+        const bool character = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z');
+        // Alt with a character is the menu key; other Alt keys are the system's.
+        if (alt && character)
+            frame_.WMSysKeyMenu(vk);
+        else if (!alt)
+            frame_.WMKeyDown(vk, e->isAutoRepeat() ? 0x40000001 : 1);
+    });
+}
+
+void TFrameWindow::keyReleaseEvent(QKeyEvent* e) {
+    core::Guarded(this, [&] {
+        const std::uint16_t vk = core::VirtualKeyFromQt(*e);
+        if (vk && !(e->modifiers() & Qt::AltModifier))
+            frame_.WMKeyUp(vk, std::int32_t(0xC0000001u));
+    });
+}
+
+void TFrameWindow::focusInEvent(QFocusEvent*) {
+    core::Guarded(this, [&] { frame_.WMSetFocus(); });
+}
+
+void TFrameWindow::focusOutEvent(QFocusEvent*) {
+    core::Guarded(this, [&] { frame_.WMKillFocus(); });
+}
+
+bool TFrameWindow::focusNextPrevChild(bool) { return false; }
+
+// ---- window services -----------------------------------------------------------------
+
+// While a button is held Qt's implicit grab brings every move to the window;
+// the flag is what the frame asks about.
+void TFrameWindow::SetCapture() { capture_ = true; }
+
+void TFrameWindow::ReleaseCapture() {
+    if (!capture_)
+        return;
+    capture_ = false;
+    // As the platform tells the window that loses the capture.
+    frame_.WMCaptureChanged(0);
+}
+
+void TFrameWindow::SetCursor(TCursor c) {
+    cursor_ = c;
+    if (c == TCursor::crDefault)
+        unsetCursor();
+    else
+        setCursor(shapeOf(c));
+}
+
+gfx::Point TFrameWindow::ClientToScreen(gfx::Point p) const {
+    const QPoint q = mapToGlobal(QPoint(p.x, p.y));
+    return {q.x(), q.y()};
+}
+
+void TFrameWindow::ClipCursor(const gfx::Rect* screen) {
+    if (!screen) {
+        clip_.reset();
+        return;
+    }
+    const QPoint tl = mapFromGlobal(QPoint(screen->left, screen->top));
+    clip_ = gfx::Rect{tl.x(), tl.y(), tl.x() + screen->width(), tl.y() + screen->height()};
+}
+
+void TFrameWindow::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+bool TFrameWindow::HasFocus() const { return hasFocus(); }
+
+void TFrameWindow::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
+    const std::int64_t interval = std::max<std::int64_t>(intervalMs, 1);
+    timers_[id] = {interval, clock_.nowMs() + interval};
+    restartTick();
+}
+
+void TFrameWindow::KillTimer(std::uint32_t id) {
+    timers_.erase(id);
+    restartTick();
+}
+
+void TFrameWindow::restartTick() {
+    if (timers_.empty()) {
+        tick_->stop();
+        return;
+    }
+    std::int64_t shortest = timers_.begin()->second.intervalMs;
+    for (const auto& [id, t] : timers_)
+        shortest = std::min(shortest, t.intervalMs);
+    tick_->start(int(std::min<std::int64_t>(shortest, 1000)));
+}
+
+void TFrameWindow::PumpTimers() {
+    const std::int64_t now = clock_.nowMs();
+    std::vector<std::uint32_t> due;
+    for (auto& [id, t] : timers_)
+        if (t.dueMs <= now) {
+            t.dueMs = now + t.intervalMs;
+            due.push_back(id);
+        }
+    for (const std::uint32_t id : due)
+        if (timers_.count(id))
+            core::Guarded(this, [&] { frame_.WMTimer(id); });
+}
+
+int TFrameWindow::MessageBox(const std::string& text, const std::string& caption, int buttons) {
+    if (MessageBoxHook)
+        return MessageBoxHook(text, caption, buttons);
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(caption), QString::fromUtf8(text),
+                    QMessageBox::NoButton, this);
+    if (buttons == MB_YESNO) {
+        box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::No);
+    } else {
+        box.addButton(QMessageBox::Ok);
+        if (buttons == MB_OKCANCEL)
+            box.addButton(QMessageBox::Cancel);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return IDOK;
+    }
+}
+
+int TFrameWindow::PopupMenu(const std::vector<TMenuItem>& items, gfx::Point screen) {
+    if (PopupMenuHook)
+        return PopupMenuHook(items, screen);
+    QMenu menu(this);
+    addItems(menu, items);
+    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+}  // namespace widgets
