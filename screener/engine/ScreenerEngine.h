@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screener/engine/Variant.h"
+
+// The engine's process-wide state and its start-up: the script constants,
+// the event adapter list, the library list (ScriptLibraries.h), the user
+// procedures (ZQLScripter.h) and the user-interface hook for message boxes.
+namespace screener::engine {
+
+// The constants of inPushConst and inStoreVarConst: 0 Boolean true, 1
+// Boolean false, 2 Null, 3 Empty, 4 the integer 0 held as an unsigned byte.
+inline constexpr int kScriptConstantCount = 5;
+const Variant& ScriptConstant(int AIndex);
+
+// The event adapters that bind script routines to native events; the event
+// broker registers them. Empty until then.
+struct TQEEventAdapter {
+    std::u16string EventTypeName;
+};
+std::vector<TQEEventAdapter>& EventAdapters();
+
+// Message boxes of the engine and its libraries. A user-interface module
+// sets an implementation; without one, the text goes to the log.
+class IScriptUI {
+public:
+    virtual ~IScriptUI() = default;
+    virtual void ShowMessage(const std::string& ACaption, const std::string& AText) = 0;
+};
+void SetScriptUI(std::shared_ptr<IScriptUI> AUI);
+std::shared_ptr<IScriptUI> ScriptUI();
+// Shows the message, or logs it when no user interface is set.
+void ShowScriptMessage(const std::string& ACaption, const std::string& AText);
+
+}  // namespace screener::engine
+
+// The engine's start-up: the user-procedure collection, the constants, the
+// adapter list and the library list with the registered libraries. Runs once.
+void registerStartupScreenerEngine();
