@@ -1,0 +1,357 @@
+#include "export/writers/VantorE2DataToOut.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/format/ZrFormat.h"
+#include "export/writers/ExportFiles.h"
+#include "export/xls/XlsBytes.h"
+#include "platform/text/Text.h"
+
+namespace fs = std::filesystem;
+using platform::text::trimControlsAndBlanks;
+
+namespace exportwriters {
+namespace {
+
+using xls::bytes::Append16;
+using xls::bytes::Append32;
+
+// --- CSV ---------------------------------------------------------------------
+
+void AppendCsvField(std::string& AOut, std::string_view AField) {
+    if (AField.find_first_of(",\"\r\n") == std::string_view::npos) {
+        AOut += AField;
+        return;
+    }
+    AOut += '"';
+    for (char c : AField) {
+        if (c == '"')
+            AOut += '"';
+        AOut += c;
+    }
+    AOut += '"';
+}
+
+// --- DBF ---------------------------------------------------------------------
+
+struct TDbfFieldDef {
+    std::string Name;
+    char Type = 'C';
+    int Width = 0;
+    int Decimals = 0;
+};
+
+constexpr int kDbfNameBytes = 10;
+constexpr int kDbfMaxWidth = 254;
+// The header's 16-bit sizes bound the number of fields and the record.
+constexpr std::size_t kDbfMaxHeader = 0xFFFF;
+
+// A text at exactly AWidth bytes of code page 936: cut without splitting a
+// character, then padded with blanks on the right, or on the left when
+// right-aligned.
+std::string FixedCp936(std::string_view AText, int AWidth, bool ARightAlign) {
+    std::string bytes = platform::text::utf8ToCp936(platform::text::truncateCp936(AText, AWidth));
+    const std::string pad(static_cast<std::size_t>(AWidth) - bytes.size(), ' ');
+    return ARightAlign ? pad + bytes : bytes + pad;
+}
+
+// A number's text at AWidth: right-aligned; when too wide, cut among its
+// decimals. A number whose integer part alone is too wide has no faithful
+// text and is written blank, like a missing value.
+std::string NumberField(double AValue, int AWidth, int ADecimals) {
+    std::string text = core::format::FormatFixed(AValue, ADecimals);
+    if (static_cast<int>(text.size()) > AWidth) {
+        const std::size_t point = text.find('.');
+        if (point == std::string::npos || static_cast<int>(point) > AWidth)
+            return std::string(AWidth, ' ');
+        text.resize(AWidth);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return std::string(AWidth - text.size(), ' ') + text;
+}
+
+// "YYYYMMDD", or 8 blanks for no date (or one outside 0001-01-01 to
+// 9999-12-31).
+std::string DbfDate(std::optional<double> AValue) {
+    if (!AValue || *AValue < -693593 || *AValue >= 2958466)
+        return std::string(8, ' ');
+    return core::format::FormatDateTime("yyyymmdd", *AValue);
+}
+
+std::string DbfHeader(const std::vector<TDbfFieldDef>& AFields, std::uint32_t ARecordCount, TDateTime AToday) {
+    std::size_t recordLength = 1;
+    for (const TDbfFieldDef& f : AFields)
+        recordLength += f.Width;
+    const std::size_t headLength = 32 * AFields.size() + 33;
+    if (headLength > kDbfMaxHeader || recordLength > kDbfMaxHeader)
+        throw EWriteError("a dBASE table cannot hold " + std::to_string(AFields.size()) + " fields of " +
+                          std::to_string(recordLength) + " bytes");
+    int year, month, day;
+    core::format::DecodeDate(AToday, year, month, day);
+    std::string out;
+    out.reserve(headLength);
+    out += '\x03';
+    // Years since 1900, as dBASE readers expect (2025 is 125).
+    out += static_cast<char>(std::clamp(year - 1900, 0, 255));
+    out += static_cast<char>(month);
+    out += static_cast<char>(day);
+    Append32(out, ARecordCount);
+    Append16(out, static_cast<std::uint16_t>(headLength));
+    Append16(out, static_cast<std::uint16_t>(recordLength));
+    out.append(20, '\0');
+    std::uint16_t position = 1;  // after the deletion flag
+    for (const TDbfFieldDef& f : AFields) {
+        std::string name = platform::text::utf8ToCp936(platform::text::truncateCp936(f.Name, kDbfNameBytes));
+        name.resize(11, '\0');
+        out += name;
+        out += f.Type;
+        // The field's offset in the record.
+        Append16(out, position);
+        Append16(out, 0);
+        out += static_cast<char>(f.Width);
+        out += static_cast<char>(f.Decimals);
+        out.append(14, '\0');
+        position = static_cast<std::uint16_t>(position + f.Width);
+    }
+    out += '\x0D';
+    return out;
+}
+
+TDateTime LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return core::format::EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+fs::path WithExtension(fs::path AFile, const char* AExtension) {
+    AFile.replace_extension(AExtension);
+    return AFile;
+}
+
+// --- worksheet -----------------------------------------------------------------
+
+constexpr int kSheetMaxRows = 65535;
+constexpr int kSheetMaxColumns = 254;
+// A label's text: the format's limit, in bytes.
+constexpr int kLabelMaxBytes = 255;
+
+void SheetRecord(std::string& AOut, std::uint16_t AId, std::uint16_t ALength) {
+    Append16(AOut, AId);
+    Append16(AOut, ALength);
+}
+
+void Label(std::string& AOut, int ARow, int ACol, std::string_view AText) {
+    const std::string bytes = platform::text::utf8ToCp936(platform::text::truncateCp936(AText, kLabelMaxBytes));
+    SheetRecord(AOut, 0x0204, static_cast<std::uint16_t>(8 + bytes.size()));
+    Append16(AOut, static_cast<std::uint16_t>(ARow));
+    Append16(AOut, static_cast<std::uint16_t>(ACol));
+    Append16(AOut, 0);
+    Append16(AOut, static_cast<std::uint16_t>(bytes.size()));
+    AOut += bytes;
+}
+
+void Number(std::string& AOut, int ARow, int ACol, double AValue) {
+    SheetRecord(AOut, 0x0203, 14);
+    Append16(AOut, static_cast<std::uint16_t>(ARow));
+    Append16(AOut, static_cast<std::uint16_t>(ACol));
+    Append16(AOut, 0);
+    std::uint64_t bits;
+    std::memcpy(&bits, &AValue, sizeof bits);
+    Append32(AOut, static_cast<std::uint32_t>(bits));
+    Append32(AOut, static_cast<std::uint32_t>(bits >> 32));
+}
+
+}  // namespace
+
+bool TCSV::StartOut(const fs::path& AFileName, const TExportTable& AValues, std::string_view ANullType) {
+    const int rows = AValues.RowCount();
+    std::string text;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < AValues.ColCount(); ++c) {
+            const TExportValue& v = AValues.At(r, c);
+            std::string s = ValueText(v);
+            if (s.empty() && !IsUnassigned(v))
+                s = ANullType;
+            AppendCsvField(text, trimControlsAndBlanks(s));
+            text += ',';
+        }
+        text += "\r\n";
+        if (OnProgress)
+            OnProgress(r + 1, rows + 1);
+    }
+    WriteWholeFile(WithExtension(AFileName, ".CSV"), platform::text::utf8ToCp936(text));
+    return true;
+}
+
+bool TDBF::StartOutByArray(const fs::path& ATableName, const TExportTable& AValues) {
+    if (ATableName.empty() || AValues.RowCount() == 0)
+        return false;
+    constexpr int kTextColumns = 3;
+    std::vector<TDbfFieldDef> fields;
+    for (int c = 0; c < AValues.ColCount(); ++c) {
+        const std::string name = ValueText(AValues.At(0, c));
+        fields.push_back(c < kTextColumns ? TDbfFieldDef{name, 'C', 10, 0} : TDbfFieldDef{name, 'N', 16, 4});
+    }
+    const int records = AValues.RowCount() - 1;
+    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday());
+    out.reserve(out.size() + static_cast<std::size_t>(records) * (16 * fields.size() + 1) + 1);
+    for (int r = 1; r <= records; ++r) {
+        out += ' ';
+        for (int c = 0; c < AValues.ColCount(); ++c) {
+            const TExportValue& v = AValues.At(r, c);
+            const TDbfFieldDef& f = fields[c];
+            if (f.Type == 'C') {
+                out += FixedCp936(ValueText(v), f.Width, false);
+            } else if (const auto number = ValueNumber(v)) {
+                out += NumberField(*number, f.Width, f.Decimals);
+            } else {
+                out.append(f.Width, ' ');
+            }
+        }
+        if (OnProcessEvent)
+            OnProcessEvent(r, records);
+    }
+    out += '\x1A';
+    WriteWholeFile(WithExtension(ATableName, ".DBF"), out);
+    return true;
+}
+
+bool TDBF::StartOut(const fs::path& ATableName, const TExportDataSet* ADataSet,
+                    const std::vector<std::string>& AFieldList) {
+    if (!ADataSet || ATableName.empty() || AFieldList.empty())
+        return false;
+    std::vector<TDbfFieldDef> fields;
+    std::vector<int> source;
+    for (const std::string& name : AFieldList) {
+        const int k = ADataSet->FindField(name);
+        if (k < 0 || !ADataSet->Fields(k).Visible)
+            continue;
+        const TExportField& field = ADataSet->Fields(k);
+        TDbfFieldDef def{field.Name, 'C', 0, 0};
+        switch (field.DataType) {
+            case ftString:
+            case ftFixedChar:
+            case ftWideString:
+                def.Width = std::clamp(field.Size, 1, kDbfMaxWidth);
+                break;
+            case ftSmallint:
+            case ftInteger:
+            case ftWord:
+            case ftAutoInc:
+            case ftLargeint:
+                def = {field.Name, 'N', 16, 0};
+                break;
+            case ftFloat:
+            case ftCurrency:
+                def = {field.Name, 'N', 16, 4};
+                break;
+            case ftBCD:
+                def.Type = 'N';
+                def.Width = std::clamp(field.Precision, 1, kDbfMaxWidth);
+                def.Decimals = std::clamp(field.Size, 0, def.Width - 1);
+                break;
+            case ftDate:
+            case ftDateTime:
+                def = {field.Name, 'D', 8, 0};
+                break;
+            default:
+                continue;
+        }
+        fields.push_back(def);
+        source.push_back(k);
+    }
+    if (fields.empty())
+        return false;
+    const int records = ADataSet->RecordCount();
+    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday());
+    for (int r = 0; r < records; ++r) {
+        out += ' ';
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const TDbfFieldDef& f = fields[i];
+            const TExportValue& v = ADataSet->Value(r, source[i]);
+            if (f.Type == 'C') {
+                out += FixedCp936(trimControlsAndBlanks(ValueText(v)), f.Width, false);
+                continue;
+            }
+            const auto number = ValueNumber(v);
+            if (f.Type == 'N')
+                out += number ? NumberField(*number, f.Width, f.Decimals) : std::string(f.Width, ' ');
+            else
+                out += DbfDate(number);
+        }
+        if (OnProcessEvent)
+            OnProcessEvent(r + 1, records);
+    }
+    out += '\x1A';
+    WriteWholeFile(WithExtension(ATableName, ".DBF"), out);
+    return true;
+}
+
+TExcelOut::TExcelOut(fs::path AFileName, int ARIndexR, int ACIndexC, std::string ANullType)
+    : Host(&ExportHost()),
+      FFileName(std::move(AFileName)),
+      FAIndexR(ARIndexR),
+      FAindexC(ACIndexC),
+      FNullType(std::move(ANullType)) {}
+
+bool TExcelOut::ExportDataSetToExcel() {
+    const int rowCount = FArrayValue.RowCount();
+    const int colCount = FArrayValue.ColCount();
+    const auto ask = [&](const char* AText) {
+        return Host->MessageBox(AText, "", TMsgIcon::Question, TMsgButtons::YesNo) == TMsgResult::Yes;
+    };
+    if (rowCount >= kSheetMaxRows && !ask("导出的记录数超过了Excel所能够允许的最大长度，是否要继续?"))
+        return false;
+    if (colCount >= kSheetMaxColumns && !ask("导出的记录数超过了Excel所能够允许的最大宽度，是否要继续?"))
+        return false;
+    const int rows = std::min(rowCount, kSheetMaxRows);
+    const int cols = std::min(colCount, kSheetMaxColumns);
+    std::string out;
+    SheetRecord(out, 0x0809, 8);
+    Append16(out, 0x0000);
+    Append16(out, 0x0010);  // a worksheet
+    Append16(out, 0x0000);
+    Append16(out, 0x0000);
+    // The labels' code page, named so that readers on any system decode them
+    // (without it each reader guesses its own).
+    SheetRecord(out, 0x0042, 2);
+    Append16(out, 936);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const TExportValue& v = FArrayValue.At(r, c);
+            const std::string s = ValueText(v);
+            if (c < FAindexC || r <= FAIndexR) {
+                Label(out, r, c, s);
+            } else if (IsUnassigned(v)) {
+                Label(out, r, c, "");
+            } else if (s.empty()) {
+                if (FNullType == "N/A" || FNullType == "--")
+                    Label(out, r, c, FNullType);
+                else if (FNullType == "0")
+                    Number(out, r, c, 0);
+                else
+                    Label(out, r, c, "");
+            } else if (s == "N/A" || s == "--") {
+                Label(out, r, c, s);
+            } else if (s == "空") {
+                Label(out, r, c, "");
+            } else if (const auto number = ValueNumber(v)) {
+                Number(out, r, c, *number);
+            } else {
+                throw EConvertError("'" + s + "' is not a valid floating point value (row " + std::to_string(r) +
+                                    ", column " + std::to_string(c) + ")");
+            }
+        }
+    }
+    SheetRecord(out, 0x000A, 0);
+    WriteWholeFile(FFileName, out);
+    return true;
+}
+
+}  // namespace exportwriters
