@@ -2,6 +2,8 @@
 # output folders, visibility rules and test registration.
 
 set(TARSK_TEST_TIMEOUT 60 CACHE STRING "Default CTest timeout of one test, in seconds")
+# Sanitized builds run several times slower: their scripts scale every timeout.
+set(TARSK_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's timeout")
 set(TARSK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 include(${CMAKE_CURRENT_LIST_DIR}/VersionNote.cmake)
 
@@ -29,6 +31,7 @@ function(tarsk_test module)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT ${TARSK_TEST_TIMEOUT})
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TARSK_TEST_TIMEOUT_SCALE}")
   set(exe ${module}_tests)
   add_executable(${exe} ${T_SOURCES})
   if(T_QT)

@@ -329,6 +329,15 @@ std::int32_t TQECustomScripter::HandleOf(TObject* AObject) {
     return handle;
 }
 
+void TQECustomScripter::ForgetObject(TObject* AObject) {
+    const auto it = handles_.find(AObject);
+    if (it == handles_.end())
+        return;
+    // The slot stays taken: a handle is never given to another object.
+    objects_[static_cast<std::size_t>(it->second - kHandleBase)] = nullptr;
+    handles_.erase(it);
+}
+
 TObject* TQECustomScripter::ObjectOfHandle(std::int64_t AHandle) const {
     const std::int64_t i = AHandle - kHandleBase;
     return i >= 0 && i < static_cast<std::int64_t>(objects_.size()) ? objects_[static_cast<std::size_t>(i)] : nullptr;

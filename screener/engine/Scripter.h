@@ -127,6 +127,9 @@ public:
     std::int32_t HandleOf(TObject* AObject);
     // The object of a handle; none for a value that names no live object.
     TObject* ObjectOfHandle(std::int64_t AHandle) const;
+    // Withdraws an object that goes away before the scripter: its handle
+    // then reads as no object.
+    void ForgetObject(TObject* AObject);
 
     // --- Options, events and compile errors --------------------------------------------
     bool OptionExplicit = false;

@@ -1,5 +1,6 @@
 #include "screener/engine/SyntaxParser.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "core/base/ZrTrace.h"
@@ -395,8 +396,9 @@ bool TQESyntaxParser::matchesAt(std::int32_t APos, std::u16string_view s) const 
 }
 
 void TQESyntaxParser::skipRemarks(std::int32_t& APos, TParsingResults& AResults) {
-    const auto len = static_cast<std::int32_t>(input_.size());
     while (true) {
+        // A handler may have included or replaced the input: measure it anew.
+        const auto len = static_cast<std::int32_t>(input_.size());
         bool found = false;
         bool handled = false;
         for (const TSyntaxComment& c : Comments) {
@@ -410,6 +412,10 @@ void TQESyntaxParser::skipRemarks(std::int32_t& APos, TParsingResults& AResults)
             if (APos <= len)
                 APos += static_cast<std::int32_t>(c.CloseString.size());
             if (OnExtractRemark) {
+                // A handler that keeps finding remarks (a text that includes
+                // itself) counts against the effort bound like any match.
+                if (++effort_ > MaxEffort)
+                    throw LimitReached{};
                 processingRemarks_ = true;
                 currentInputPos_ = APos;
                 currentMaxInputPos_ = AResults.MaxInputPos;
@@ -422,7 +428,8 @@ void TQESyntaxParser::skipRemarks(std::int32_t& APos, TParsingResults& AResults)
                     throw;
                 }
                 processingRemarks_ = false;
-                APos = currentInputPos_;
+                // Wherever the handler points, matching stays inside the input.
+                APos = std::clamp(currentInputPos_, 1, static_cast<std::int32_t>(input_.size()) + 1);
                 AResults.MaxInputPos = currentMaxInputPos_;
                 handled = true;
             }
@@ -456,6 +463,8 @@ bool TQESyntaxParser::atInputEnd(std::int32_t& APos, TSyntaxResult ACurrent, TPa
 void TQESyntaxParser::IncludeInput(const std::u16string& AName) {
     if (!processingRemarks_)
         throw Exception("IncludeInput should only be called when processing input remarks");
+    if (static_cast<std::int32_t>(savedInputs_.size()) >= MaxDepth)
+        throw LimitReached{};
     savedInputs_.push_back({currentInclude_, currentInputPos_, currentMaxInputPos_, input_});
     currentInputPos_ = 1;
     currentMaxInputPos_ = 0;

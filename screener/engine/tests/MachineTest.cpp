@@ -140,7 +140,13 @@ TEST_F(Machine, StatementsAndLoops) {
         {"procedure P(a); begin a[0] := 5 end; x := [1]; P(x); Result := x[0]", 1},
         {"function F(n); begin if n <= 1 then Result := 1 else Result := n * F(n - 1) end; Result := F(5)", 120},
         {"x := 1; Assign(x, 4); Result := x", 4},
+        {"procedure P(var a); begin a := $5 end; x := 1; P(x); Result := x", 5},  // StoreVarRefInteger
+        {"procedure P(var a); begin a := 'abc' end; x := 1; P(x); Result := PosText('c', x)", 3},
         {"Result := 1; exit; Result := 2", 1},
+        {"if 1 > 2 then Result := 1; else Result := 2", 2},  // a semicolon before else
+        {"for i := 1 to 3 do continue; Result := i", 4},
+        {"Result := 1 {a} + (* b *) 2 // c\r\n + /* d */ 3", 6},
+        {"Result := Item .Value", 7},
         {"x := [1, 2, 3]; Result := Sum(x)", 6},
     };
     for (const auto& c : cases) {

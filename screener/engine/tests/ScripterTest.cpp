@@ -110,6 +110,22 @@ TEST_F(Scripter, ObjectHandlesArePerScripter) {
     EXPECT_EQ(s.HandleOf(nullptr), 0);
     TQEZQLScripter t;
     EXPECT_NE(t.ObjectOfHandle(ha), &a);
+    // A withdrawn object reads as none, in scripts too; its handle is not reused.
+    s.ForgetObject(&a);
+    EXPECT_EQ(s.ObjectOfHandle(ha), nullptr);
+    EXPECT_NE(s.HandleOf(&a), ha);
+    s.ForgetObject(&b);
+    Variant kept;  // a handle a script keeps between runs
+    s.AddVariable("Kept", kept);
+    s.SetSourceText("Kept := Item");
+    s.Compile();
+    s.ExecuteSubroutine("");
+    s.SetSourceText("o := Kept; Result := o.Value");
+    s.Compile();
+    EXPECT_EQ(s.ExecuteSubroutine("").rawInt(), 7);
+    s.ForgetObject(&library().item);
+    EXPECT_NE(messageOf([&] { s.ExecuteSubroutine(""); }).find("Object or Record required to access property"),
+              std::string::npos);
 }
 
 TEST_F(Scripter, UserProceduresLeaveWithTheirScripter) {

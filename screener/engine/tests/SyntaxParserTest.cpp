@@ -327,3 +327,82 @@ TEST(SyntaxParser, TreeViewDump) {
     EXPECT_EQ(sink.lines,
               (std::vector<std::u16string>{u"begin", u"clear", u"-1 s", u"0 p", u"1 w: ab", u"expand", u"end"}));
 }
+
+TEST(SyntaxParser, RemarkHandlerIncludesInputs) {
+    TQESyntaxParser p;
+    p.SetGrammar({u"<s>:a <m> c ", u"<m>:(@)"});
+    std::vector<std::u16string> seen;
+    std::u16string includedText = u"bx ";  // a node ends where it starts: in the include
+    int includes = 0;
+    p.OnExtractRemark = [&](TQESyntaxParser& AParser, std::int32_t AStart, std::int32_t AFinal) {
+        const std::u16string remark =
+            AParser.Input().substr(static_cast<std::size_t>(AStart) - 1, static_cast<std::size_t>(AFinal - AStart) + 1);
+        seen.push_back(remark);
+        if (remark == u"{inc}")
+            AParser.IncludeInput(u"PART");
+    };
+    p.OnIncludeInput = [&](TQESyntaxParser&, const std::u16string& AName, std::u16string& ABuffer, void*&) {
+        EXPECT_EQ(AName, u"PART");
+        ABuffer = includedText;
+        ++includes;
+    };
+    p.SetStrings({u"a {inc} c"});
+    TParsingResults r;
+    p.CheckLanguage(r);
+    EXPECT_EQ(r.Result, srCorrect);
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"{inc}"}));
+    EXPECT_EQ(includes, 1);
+    ASSERT_EQ(p.Includes().size(), 1u);
+    // The name's node lies in the included text.
+    ASSERT_EQ(p.Node().Count(), 1);
+    EXPECT_EQ(p.Node().Node(0).Include(), p.Includes()[0].get());
+    EXPECT_EQ(p.Node().Node(0).InputToken(), u"bx");
+    EXPECT_EQ(p.Input(), u"a {inc} c\r\n");  // the main input is back
+    EXPECT_FALSE(p.ProcessingRemarks());
+
+    // Setters meant for the handler refuse outside it.
+    EXPECT_THROW(p.IncludeInput(u"x"), Exception);
+    EXPECT_THROW(p.SetCurrentInputPos(1), Exception);
+    EXPECT_THROW(p.SetContinueOnRemarks(true), Exception);
+
+    // A text that includes itself ends within the parser's bounds.
+    includedText = u"{inc}";
+    p.MaxEffort = 10000;
+    p.CheckLanguage(r);
+    EXPECT_EQ(r.Result, srIncorrect);
+    EXPECT_FALSE(p.Parsing());
+    EXPECT_FALSE(p.ProcessingRemarks());
+    EXPECT_EQ(p.Input(), u"a {inc} c\r\n");
+}
+
+TEST(SyntaxParser, RemarksInIncludedTextAreMeasuredInThatText) {
+    // The included text is longer than the main one: its remark closes past
+    // the main text's length.
+    TQESyntaxParser p;
+    p.SetGrammar({u"<s>:a <m> ", u"<m>:(@)"});
+    p.OnExtractRemark = [&](TQESyntaxParser& AParser, std::int32_t AStart, std::int32_t) {
+        if (AParser.Input()[static_cast<std::size_t>(AStart)] == u'i')
+            AParser.IncludeInput(u"long");
+    };
+    p.OnIncludeInput = [](TQESyntaxParser&, const std::u16string&, std::u16string& ABuffer, void*&) {
+        ABuffer = u"{a remark longer than the main text} bx ";
+    };
+    p.SetStrings({u"a {i}"});
+    TParsingResults r;
+    p.CheckLanguage(r);
+    EXPECT_EQ(r.Result, srCorrect);
+    ASSERT_EQ(p.Node().Count(), 1);
+    EXPECT_EQ(p.Node().Node(0).InputToken(), u"bx");
+
+    // A handler that points before the input resumes at its first character.
+    p.OnIncludeInput = nullptr;
+    p.OnExtractRemark = [](TQESyntaxParser& AParser, std::int32_t, std::int32_t) {
+        AParser.SetInput(u"a b");
+        AParser.SetCurrentInputPos(-7);
+    };
+    p.SetStrings({u"{x}"});
+    p.CheckLanguage(r);
+    EXPECT_EQ(r.Result, srCorrect);
+    ASSERT_EQ(p.Node().Count(), 1);
+    EXPECT_EQ(p.Node().Node(0).InputToken(), u"b");
+}
