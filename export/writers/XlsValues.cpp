@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "core/contracts/ZrExceptions.h"
+#include "export/xls/XlsErrors.h"
+
 namespace exportwriters {
 
 xls::TVariant ToXlsValue(const TExportValue& AValue) {
@@ -41,6 +44,15 @@ TExportValue FromXlsValue(const xls::TVariant& AValue) {
 void NameSheet(xls::TSheet& ASheet, std::string_view AName) {
     if (ASheet.Name() != AName)
         ASheet.SetName(AName);
+}
+
+void SaveWorkbook(const xls::TXLSFile& AXls, const std::filesystem::path& AFileName) {
+    try {
+        AXls.SaveAs(AFileName);
+    } catch (const xls::ECFileError& e) {
+        // The container's texts do not say which file.
+        throw EWriteError(std::string(e.what()) + ": " + AFileName.string());
+    }
 }
 
 }  // namespace exportwriters

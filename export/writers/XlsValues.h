@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "export/writers/ExportDataSet.h"
@@ -17,5 +18,10 @@ TExportValue FromXlsValue(const xls::TVariant& AValue);
 // Gives the sheet the name unless it has it already: a sheet's own name
 // counts as taken, so renaming it to itself would be refused.
 void NameSheet(xls::TSheet& ASheet, std::string_view AName);
+
+// Saves the workbook as an .xls file (through a temporary file, so a
+// failure leaves an old file whole); a file that cannot be written raises
+// EWriteError naming it.
+void SaveWorkbook(const xls::TXLSFile& AXls, const std::filesystem::path& AFileName);
 
 }  // namespace exportwriters

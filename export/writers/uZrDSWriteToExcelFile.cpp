@@ -90,7 +90,7 @@ void TDS2ExcelFile::WriteFooter() {
 bool TDS2ExcelFile::SaveFile() {
     try {
         NameSheet(FXls->Workbook().Sheets().Items(0), SheetName);
-        FXls->SaveAs(FFileName);
+        SaveWorkbook(*FXls, FFileName);
         return true;
     } catch (const std::exception& e) {
         Log(std::string("SaveToFile Failed ") + e.what());

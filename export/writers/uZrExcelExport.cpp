@@ -220,7 +220,7 @@ void TFileExcel::FinishSheet() {
     }
 }
 
-void TFileExcel::SaveToFile(const fs::path& AFileName) { FXls->SaveAs(AFileName); }
+void TFileExcel::SaveToFile(const fs::path& AFileName) { SaveWorkbook(*FXls, AFileName); }
 
 // --- the stand-in of automation ----------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <QPolygon>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -80,6 +81,19 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         p.drawPolygon(arrow);
+    }
+};
+
+// Rows of the check list as tall as a line of its text: the panel's
+// automatic height counts lines of text, and holds every item that way.
+class TTextRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+        QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
+        size.setHeight(AOption.fontMetrics.height());
+        return size;
     }
 };
 
@@ -206,6 +220,7 @@ TZMComboBox::TZMComboBox(QWidget* AParent)
     FPanList->hide();
     ChkList = new QListWidget(FPanList);
     ChkList->setUniformItemSizes(true);
+    ChkList->setItemDelegate(new TTextRowDelegate(ChkList));
     FTreeView = new QTreeWidget(FPanList);
     FCheckTreeView = new QTreeWidget(FPanList);
     for (QTreeWidget* tree : {FTreeView, FCheckTreeView}) {
@@ -431,7 +446,7 @@ void TZMComboBox::ShowListControl() {
         return;
     FPanList->hide();
     for (QWidget* list : {static_cast<QWidget*>(ChkList), static_cast<QWidget*>(FTreeView),
-                          static_cast<QWidget*>(FCheckTreeView), FListControl})
+                          static_cast<QWidget*>(FCheckTreeView), FListControl.data()})
         if (list)
             list->hide();
     switch (FListType) {

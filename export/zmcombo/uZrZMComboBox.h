@@ -82,7 +82,7 @@ public:
     QTreeWidget* TreeItems();
     void SetTreeItems(const std::vector<TZMTreeNode>& ANodes);
     // The caller's control for LtCustom; it becomes a child of the panel.
-    QWidget* ListControl() const { return FListControl; }
+    QWidget* ListControl() const { return FListControl.data(); }
     void SetListControl(QWidget* AControl);
     QTreeWidget* TreeView() const { return FTreeView; }
     QListWidget* CheckList() const { return ChkList; }
@@ -154,7 +154,8 @@ private:
     QTreeWidget* FCheckTreeView;
     bool CanChangeTreeItem = false;
     bool ShowList = false;
-    QWidget* FListControl;
+    // The caller's control, which the caller may free.
+    QPointer<QWidget> FListControl;
     QTimer* FTimer;
     int FPanListWidth = 0;
     int FPanListHeight = 0;

@@ -35,11 +35,13 @@ struct Logged {
     std::function<void(const std::string&)> Sink() {
         return [this](const std::string& ALine) { Lines.push_back(ALine); };
     }
-    bool Has(const std::string& APrefix) const {
+    bool Has(const std::string& APrefix) const { return !Line(APrefix).empty(); }
+    // The first line that starts with the prefix, or empty.
+    std::string Line(const std::string& APrefix) const {
         for (const std::string& l : Lines)
             if (l.rfind(APrefix, 0) == 0)
-                return true;
-        return false;
+                return l;
+        return {};
     }
 };
 
@@ -118,6 +120,18 @@ TEST(DS2ExcelFile, FailuresOfTheStepsAreLogged) {
         EXPECT_TRUE(log.Has(c.logged)) << c.name;
         EXPECT_EQ(fs::exists(dir / (c.name + ".xls")), c.result) << c.name;
     }
+}
+
+// A file that cannot be written is logged with its path; an old file stays.
+TEST(DS2ExcelFile, AnUnwritableFileIsLoggedWithItsPath) {
+    testkit::TempDir dir("ds2xls");
+    const TExportDataSet quotes = Quotes(1);
+    const fs::path file = dir / "no-such-folder" / "x.xls";
+    TDS2ExcelFile writer(&quotes, file);
+    Logged log;
+    writer.OnDS2ExcelLogEvent = log.Sink();
+    EXPECT_FALSE(writer.ExportFile());
+    EXPECT_NE(log.Line("SaveToFile Failed ").find(file.string()), std::string::npos) << log.Line("SaveToFile");
 }
 
 // The workbook's first sheet is "Sheet1": naming it so again is no rename.
@@ -337,7 +351,32 @@ TEST(ExcelExport, FailuresOfTheStepsAreLogged) {
         excel.OnExcelLogEvent = log.Sink();
         EXPECT_FALSE(excel.ExportFile(c.data, c.file.string(), {}, {"t"}, false)) << c.file;
         EXPECT_TRUE(log.Has(c.logged)) << c.file;
+        if (c.logged == "SaveToFile Failed ") {
+            EXPECT_NE(log.Line(c.logged).find(c.file.string()), std::string::npos) << log.Line(c.logged);
+        }
         EXPECT_FALSE(fs::is_regular_file(c.file)) << c.file;
+    }
+}
+
+// The footer is no step: records that fit but leave it no row raise, as
+// the callers expect of the export, and write no file.
+TEST(ExcelExport, AFooterPastTheLastRowRaises) {
+    testkit::TempDir dir("grid");
+    for (const int records : {65533, 65534}) {
+        TExportDataSet ds;
+        ds.AddField("n", ftInteger);
+        for (int r = 0; r < records; ++r)
+            ds.AppendRecord({std::int64_t{r}});
+        const fs::path file = dir / (std::to_string(records) + ".xls");
+        TZrExcelExport excel;
+        if (records == 65533) {
+            // A title row, the records, an empty row, the footer on the last row.
+            EXPECT_TRUE(excel.ExportFile(&ds, file.string(), {}, {"n"}, false));
+            EXPECT_TRUE(fs::is_regular_file(file));
+        } else {
+            EXPECT_THROW(excel.ExportFile(&ds, file.string(), {}, {"n"}, false), Exception);
+            EXPECT_FALSE(fs::exists(file));
+        }
     }
 }
 

@@ -66,6 +66,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
+    // A control of the caller's of that size in the first combo's panel.
+    QWidget* CustomControl(int AWidth, int AHeight) {
+        auto* control = new QWidget;
+        control->resize(AWidth, AHeight);
+        first->SetListControl(control);
+        first->SetListType(LtCustom);
+        return control;
+    }
+
     std::vector<bool> Ticks(TZMComboBox* ACombo) const {
         std::vector<bool> ticks;
         for (int i = 0; i < ACombo->CheckList()->count(); ++i)
@@ -188,7 +197,8 @@ TEST_F(ComboForm, ThePanelHangsBelowTheEditAndIsSizedByTheCheckList) {
         {40, 260, 90, 260, 90},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> items(c.items, "item");
+        // Chinese texts: their glyphs may come from a taller fallback font.
+        std::vector<std::string> items(c.items, "国债");
         first->SetItems(items);
         first->SetPanListWidth(c.width);
         first->SetPanListHeight(c.height);
@@ -198,6 +208,11 @@ TEST_F(ComboForm, ThePanelHangsBelowTheEditAndIsSizedByTheCheckList) {
         EXPECT_EQ(first->PanList()->size(), QSize(c.panelWidth, c.panelHeight)) << c.items;
         EXPECT_EQ(first->PanList()->pos(), QPoint(10, 10 + first->height()));
         EXPECT_EQ(first->CheckList()->geometry(), first->PanList()->rect());
+        if (c.height == 0 && c.items == 10) {
+            // Rows of a text line each: the automatic height holds them all.
+            QListWidget* list = first->CheckList();
+            EXPECT_LE(list->visualItemRect(list->item(c.items - 1)).bottom(), list->viewport()->height());
+        }
         first->BtnDown()->click();
         EXPECT_FALSE(first->IsDroppedDown());
     }
@@ -205,10 +220,7 @@ TEST_F(ComboForm, ThePanelHangsBelowTheEditAndIsSizedByTheCheckList) {
 }
 
 TEST_F(ComboForm, ACustomControlWiderThanTheComboWidensThePanel) {
-    auto* control = new QWidget;
-    control->resize(300, 50);
-    first->SetListControl(control);
-    first->SetListType(LtCustom);
+    QWidget* control = CustomControl(300, 50);
     first->BtnDown()->click();
     ASSERT_TRUE(first->IsDroppedDown());
     EXPECT_EQ(first->PanList()->size(), QSize(300, 100));
@@ -217,6 +229,22 @@ TEST_F(ComboForm, ACustomControlWiderThanTheComboWidensThePanel) {
     // A click inside the caller's control keeps the panel open.
     Click(control);
     EXPECT_TRUE(first->IsDroppedDown());
+}
+
+// The control stays the caller's: one it frees is dropped, not used.
+TEST_F(ComboForm, ACustomControlTheCallerFreesIsDropped) {
+    QWidget* control = CustomControl(300, 50);
+    first->BtnDown()->click();
+    first->BtnDown()->click();
+    delete control;
+    EXPECT_EQ(first->ListControl(), nullptr);
+    first->SetListType(LtCustom);
+    first->BtnDown()->click();
+    EXPECT_TRUE(first->IsDroppedDown());
+    first->BtnDown()->click();
+    first->SetListType(LtCheckList);
+    first->BtnDown()->click();
+    EXPECT_TRUE(first->CheckList()->isVisible());
 }
 
 TEST_F(ComboForm, ACheckTreeParentTicksItsDirectChildren) {
@@ -256,10 +284,7 @@ TEST_F(ComboForm, ATreeNodeClickedIsTheChoice) {
 TEST_F(ComboForm, OpeningASecondComboHidesTheFirstWithoutItsCloseUp) {
     // A control that takes no focus: no focus change closes the first panel,
     // so nothing but the hiding may withdraw its filter.
-    auto* control = new QWidget;
-    control->resize(200, 60);
-    first->SetListControl(control);
-    first->SetListType(LtCustom);
+    QWidget* control = CustomControl(200, 60);
     first->BtnDown()->click();
     ASSERT_TRUE(first->IsDroppedDown());
     second->BtnDown()->click();
