@@ -643,7 +643,26 @@ void DecodeTime(TDateTime ATime, int& AHour, int& AMinute, int& ASecond, int& AM
     AMilliSecond = static_cast<int>(ms % 1000);
 }
 
+TFormatSettings TFormatSettings::Default() {
+    TFormatSettings f;
+    for (int i = 0; i < 12; ++i) {
+        f.ShortMonthNames[i] = kShortMonth[i];
+        f.LongMonthNames[i] = kLongMonth[i];
+    }
+    for (int i = 0; i < 7; ++i) {
+        f.ShortDayNames[i] = kShortDay[i];
+        f.LongDayNames[i] = kLongDay[i];
+    }
+    return f;
+}
+
 std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
+    static const TFormatSettings defaults = TFormatSettings::Default();
+    return FormatDateTime(APattern, AValue, defaults);
+}
+
+std::string FormatDateTime(std::string_view APattern, TDateTime AValue, const TFormatSettings& ASettings) {
+    const std::string sep(1, ASettings.DateSeparator);
     int y, mo, d, h, mi, s, ms;
     DecodeDate(AValue, y, mo, d);
     DecodeTime(AValue, h, mi, s, ms);
@@ -718,9 +737,9 @@ std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
                 } else if (n == 2) {
                     out += two(mo);
                 } else if (n == 3) {
-                    out += kShortMonth[mo - 1];
+                    out += ASettings.ShortMonthNames[mo - 1];
                 } else {
-                    out += kLongMonth[mo - 1];
+                    out += ASettings.LongMonthNames[mo - 1];
                     n = 4;
                 }
                 lastWasHour = false;
@@ -731,13 +750,13 @@ std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
                 else if (n == 2)
                     out += two(d);
                 else if (n == 3)
-                    out += kShortDay[dow];
+                    out += ASettings.ShortDayNames[dow];
                 else if (n == 4)
-                    out += kLongDay[dow];
+                    out += ASettings.LongDayNames[dow];
                 else if (n == 5)
-                    out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
+                    out += std::to_string(y) + sep + two(mo) + sep + two(d);
                 else {
-                    out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
+                    out += std::to_string(y) + sep + two(mo) + sep + two(d);
                     n = 6;
                 }
                 lastWasHour = false;
@@ -771,13 +790,13 @@ std::string FormatDateTime(std::string_view APattern, TDateTime AValue) {
                 n = std::min<std::size_t>(n, 2);
                 break;
             case 'c':
-                out += std::to_string(y) + "-" + two(mo) + "-" + two(d);
+                out += std::to_string(y) + sep + two(mo) + sep + two(d);
                 if (msOfDay != 0)
                     out += " " + two(h) + ":" + two(mi) + ":" + two(s);
                 n = 1;
                 break;
             case '/':
-                out += '-';
+                out += sep;
                 n = 1;
                 break;
             case ':':

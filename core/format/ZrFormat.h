@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -70,6 +71,19 @@ bool IsValidDate(int AYear, int AMonth, int ADay);
 // s ss, z zzz, am/pm a/p ampm, c, ddddd, t tt, '/' the date separator '-',
 // ':' the time separator, quoted text as it stands.
 std::string FormatDateTime(std::string_view APattern, TDateTime AValue);
+
+// The separator and the names a date pattern writes, handed to one call
+// instead of changing what every other caller sees.
+struct TFormatSettings {
+    char DateSeparator = '-';
+    std::array<std::string, 12> ShortMonthNames;
+    std::array<std::string, 12> LongMonthNames;
+    std::array<std::string, 7> ShortDayNames;  // Sunday first
+    std::array<std::string, 7> LongDayNames;
+    // The settings FormatDateTime(APattern, AValue) uses: '-' and English names.
+    static TFormatSettings Default();
+};
+std::string FormatDateTime(std::string_view APattern, TDateTime AValue, const TFormatSettings& ASettings);
 
 // "yyyy-mm-dd" and "hh:nn:ss".
 std::string FormatDate(TDateTime AValue);

@@ -1,6 +1,7 @@
 #include "platform/gfx/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gfx {
 
@@ -82,6 +83,75 @@ void appendDifference(std::vector<Rect>& out, const Rect& a, const Rect& b) {
 Region::Region(const Rect& r) {
     if (!r.isEmpty())
         rects_.push_back(r);
+}
+
+Region Region::polygon(std::span<const Point> pts, bool winding) {
+    Region out;
+    if (pts.size() < 3)
+        return out;
+    int top = pts[0].y, bottom = pts[0].y;
+    for (const Point& p : pts) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    struct Cross {
+        double x;
+        int dir;
+    };
+    std::vector<Cross> xs;
+    for (int y = top; y < bottom; ++y) {
+        // Sample each row at its pixel centres: rows and columns alike.
+        const double sy = y + 0.5;
+        xs.clear();
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Point a = pts[i];
+            const Point b = pts[(i + 1) % pts.size()];
+            if (a.y == b.y)
+                continue;
+            const bool down = a.y < b.y;
+            const double y0 = down ? a.y : b.y;
+            const double y1 = down ? b.y : a.y;
+            if (sy < y0 || sy >= y1)
+                continue;
+            const double x = a.x + (sy - a.y) * double(b.x - a.x) / double(b.y - a.y);
+            xs.push_back({x, down ? 1 : -1});
+        }
+        std::sort(xs.begin(), xs.end(), [](const Cross& l, const Cross& r) { return l.x < r.x; });
+        int count = 0;
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            count += winding ? xs[i].dir : 1;
+            const bool inside = winding ? count != 0 : (count % 2) == 1;
+            if (!inside)
+                continue;
+            // Columns whose centre x + 0.5 lies in [xs[i], xs[i+1]).
+            const int from = int(std::ceil(xs[i].x - 0.5));
+            const int to = int(std::ceil(xs[i + 1].x - 0.5));
+            if (to > from)
+                out.rects_.push_back(Rect{from, y, to, y + 1});  // spans of a row never overlap
+        }
+    }
+    return out;
+}
+
+Region Region::ellipse(const Rect& r) {
+    Region out;
+    if (r.isEmpty())
+        return out;
+    const double cx = (r.left + r.right) / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    const double rx = r.width() / 2.0;
+    const double ry = r.height() / 2.0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const double dy = (y + 0.5 - cy) / ry;
+        if (dy * dy > 1.0)
+            continue;
+        const double half = rx * std::sqrt(1.0 - dy * dy);
+        const int from = int(std::ceil(cx - half - 0.5));
+        const int to = int(std::floor(cx + half - 0.5)) + 1;
+        if (to > from)
+            out.rects_.push_back(Rect{from, y, to, y + 1});
+    }
+    return out;
 }
 
 Rect Region::bounds() const {

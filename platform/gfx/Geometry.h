@@ -4,6 +4,7 @@
 // colours are 0x00BBGGRR, a rectangle's right and bottom edges are exclusive.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace gfx {
@@ -63,6 +64,12 @@ class Region {
 public:
     Region() = default;
     explicit Region(const Rect& r);
+    // CreatePolygonRgn: the pixels whose centres lie inside the closed
+    // polygon, by the alternate (even-odd) or the winding rule.
+    static Region polygon(std::span<const Point> pts, bool winding = false);
+    // CreateEllipticRgn: the pixels whose centres lie inside the ellipse
+    // inscribed in `r` (right and bottom edges exclusive).
+    static Region ellipse(const Rect& r);
 
     bool isEmpty() const { return rects_.empty(); }
     const std::vector<Rect>& rects() const { return rects_; }

@@ -473,11 +473,22 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
     const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     const QFontMetrics& fm = *d_->metrics;
     d_->setMode(QPainter::CompositionMode_SourceOver);
+    const int escapement = state_.font.escapement % 3600;
+    if (escapement != 0) {
+        // A rotated line turns about its starting point, as GDI's does.
+        d_->painter.save();
+        d_->painter.translate(x, y);
+        d_->painter.rotate(-escapement / 10.0);
+        x = 0;
+        y = 0;
+    }
     if (state_.bkMode == BkMode::Opaque)
         d_->painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), toQColor(state_.bkColor));
     d_->painter.setBackgroundMode(Qt::TransparentMode);
     d_->painter.setPen(toQColor(state_.textColor));
     d_->painter.drawText(QPoint(x, y + fm.ascent()), s);
+    if (escapement != 0)
+        d_->painter.restore();
     dirty_ |= DirtyMode;
 }
 

@@ -70,6 +70,9 @@ struct Font {
     bool underline = false;
     bool strikeOut = false;
     std::uint8_t charset = DEFAULT_CHARSET;
+    // lfEscapement: the angle of the text line in tenths of a degree,
+    // counter-clockwise; text turns about its starting point.
+    int escapement = 0;
 
     // -MulDiv(points, dpi, 72), as fonts given in points are converted.
     static int heightFromPoints(int points, int dpi = 96);

@@ -122,4 +122,17 @@ TEST(FormatDateTime, DatesAndTimes) {
     EXPECT_EQ(y * 10000 + m * 100 + dd, 20000229);
 }
 
+TEST(FormatDateTime, SettingsGiveSeparatorAndNames) {
+    // 2011-05-15 was a Sunday.
+    const TDateTime d = EncodeDate(2011, 5, 15);
+    TFormatSettings fs = TFormatSettings::Default();
+    fs.DateSeparator = '/';
+    fs.ShortMonthNames[4] = "五月";
+    fs.LongDayNames[0] = "星期日";
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd mmm dddd", d, fs), "2011/05/15 五月 星期日");
+    EXPECT_EQ(FormatDateTime("ddddd", d, fs), "2011/05/15");
+    // The plain call is untouched by any settings value.
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd mmm dddd", d), "2011-05-15 May Sunday");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Objects.h"
+#include "platform/gfx/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,42 @@ TEST(Bitmap, OverlappingSelfBlitScrolls) {
 }
 
 }  // namespace
+TEST(Region, PolygonAndEllipseShapes) {
+    // Rule by rule: a square drawn twice over by a self-crossing outline is
+    // a hole for the alternate rule and filled for the winding rule.
+    const Point twice[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    EXPECT_TRUE(Region::polygon(twice).isEmpty());
+    EXPECT_TRUE(Region::polygon(twice, true).samePixels(Region(Rect{0, 0, 10, 10})));
+    // An axis-aligned rectangle outline gives the rectangle, right and bottom
+    // edges left out.
+    const Point box[] = {{2, 3}, {12, 3}, {12, 8}, {2, 8}};
+    EXPECT_TRUE(Region::polygon(box).samePixels(Region(Rect{2, 3, 12, 8})));
+    // Fewer than three points: nothing.
+    const Point two[] = {{0, 0}, {5, 5}};
+    EXPECT_TRUE(Region::polygon(two).isEmpty());
+    // Ellipse (0, 0, 10, 10): the middle row spans all ten columns, the
+    // first row only the centre; corners are out.
+    const Region e = Region::ellipse({0, 0, 10, 10});
+    EXPECT_TRUE(e.contains({0, 5}));
+    EXPECT_TRUE(e.contains({9, 4}));
+    EXPECT_TRUE(e.contains({5, 0}));
+    EXPECT_FALSE(e.contains({0, 0}));
+    EXPECT_FALSE(e.contains({9, 9}));
+    EXPECT_FALSE(e.contains({10, 5}));
+    EXPECT_TRUE(Region::ellipse({0, 0, 0, 10}).isEmpty());
+}
+
+TEST(RecordingCanvas, RotatedFontsAndShapedClipsAreRecorded) {
+    RecordingCanvas c(50, 50);
+    Font f{"Arial", -12};
+    f.escapement = 900;
+    c.setFont(f);
+    c.setClipRegion(Region::ellipse({0, 0, 20, 20}));
+    c.textOut(5, 5, "A");
+    ASSERT_EQ(c.ops().size(), 1u);
+    EXPECT_EQ(c.ops()[0].state.font.escapement, 900);
+    EXPECT_TRUE(c.ops()[0].state.clip.contains({10, 10}));
+    EXPECT_FALSE(c.ops()[0].state.clip.contains({0, 0}));
+}
+
 }  // namespace gfx

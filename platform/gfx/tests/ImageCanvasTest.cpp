@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace gfx {
 namespace {
@@ -369,6 +370,54 @@ TEST(ImageCanvas, TextOutAndBackgroundMode) {
     EXPECT_EQ(t.pixel(5 + ext.cx - 1, 5), kWhite);  // no background
     EXPECT_GT(inked(t, kWhite, {5, 5, 5 + ext.cx, 5 + ext.cy}), 10);
     EXPECT_EQ(inked(t, kWhite, {0, 0, 80, 5}), 0);
+}
+
+TEST(ImageCanvas, RotatedTextTurnsAboutItsStart) {
+    // "HHHH" at (40, 40): flat it runs right of x 40 within one line height;
+    // at 900 (90 degrees counter-clockwise) it runs up from y 40, left of
+    // the line's ascent; at 2700 it runs down, right of x 40.
+    auto ink = [](int escapement, Rect r) {
+        Bitmap b(80, 80, kWhite);
+        ImageCanvas c(b);
+        Font f{"Arial", -14};
+        f.escapement = escapement;
+        c.setFont(f);
+        c.setBkMode(BkMode::Transparent);
+        c.setTextColor(0);
+        c.textOut(40, 40, "HHHH");
+        return std::pair{inked(b, kWhite, r), inked(b, kWhite, {0, 0, 80, 80})};
+    };
+    const auto flat = ink(0, {40, 40, 80, 58});
+    EXPECT_GT(flat.first, 20);
+    EXPECT_EQ(flat.first, flat.second);
+    const auto up = ink(900, {40, 0, 58, 40});
+    EXPECT_GT(up.first, 20);
+    EXPECT_EQ(up.first, up.second);
+    const auto down = ink(2700, {22, 40, 40, 80});
+    EXPECT_GT(down.first, 20);
+    EXPECT_EQ(down.first, down.second);
+}
+
+TEST(ImageCanvas, PolygonAndEllipseRegionsClip) {
+    Bitmap b(40, 40, kWhite);
+    ImageCanvas c(b);
+    // A triangle with its right angle at (0, 0): the row at y holds the
+    // columns whose centre lies left of 20 - y.
+    const Point tri[] = {{0, 0}, {20, 0}, {0, 20}};
+    c.setClipRegion(Region::polygon(tri));
+    c.fillRect({0, 0, 40, 40}, Brush::solid(kRed));
+    EXPECT_EQ(row(b, 0, kRed, 0, 22), "###################...");
+    EXPECT_EQ(row(b, 10, kRed, 0, 12), "#########...");
+    EXPECT_EQ(row(b, 19, kRed, 0, 3), "...");
+    EXPECT_EQ(b.pixel(0, 20), kWhite);
+    // An ellipse region of (20, 20, 40, 40): full width across the middle
+    // rows, narrow at the top.
+    c.setClipRegion(Region::ellipse({20, 20, 40, 40}));
+    c.fillRect({0, 0, 40, 40}, Brush::solid(kBlue));
+    EXPECT_EQ(row(b, 29, kBlue, 18, 40), "..####################");
+    EXPECT_EQ(b.pixel(20, 20), kWhite);
+    EXPECT_EQ(b.pixel(30, 20), kBlue);
+    EXPECT_EQ(b.pixel(39, 39), kWhite);
 }
 
 TEST(ImageCanvas, FontsMapToInstalledFaces) {

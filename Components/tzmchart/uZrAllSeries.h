@@ -1,0 +1,236 @@
+#pragma once
+
+// The series of a chart and their collection: adding series and points by
+// name, the definition list, template colours, data preparation for a page,
+// the mapping between data and pixels, and the drawing of vertical series,
+// marks, point texts, legends and pies through gfx::Canvas.
+
+#include "Components/tzmchart/uZrChartTypes.h"
+#include "platform/gfx/Bitmap.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gfx {
+class Canvas;
+}
+
+namespace tzmchart {
+
+class TAllAxis;
+
+// The legend check box of a series: the control shows it where the layout
+// put it.
+struct TLegendCheck {
+    gfx::Rect Bounds;
+    bool Checked = false;
+    bool Visible = false;
+    int Tag = 0;
+};
+
+class TZrSeries {
+public:
+    TFont MarkFont;
+    TFont TextFont;
+    gfx::Color LineColor = 0;
+    gfx::Color FitLineColor = clNone;
+    gfx::Color AreaColor = 0;
+    gfx::Color MarkColor = 0;
+    gfx::Color MarkBorderColor = 0;
+    gfx::Color MarkArrowColor = 0;
+    gfx::Color TextColor = 0;
+    gfx::Color TextBorderColor = 0;
+    gfx::Color TextArrowColor = 0;
+    bool IsXlabelDate = false;
+    bool MarkArrowVisible = false;
+    bool MarkVisible = false;
+    bool Visible = false;
+    bool IsShowPoint = false;
+    bool TextVisible = false;
+    TBrushStyle AreaStyle = TBrushStyle::bsSolid;
+    TPenStyle LineStyle = TPenStyle::psSolid;
+    int LineWidth = 0;
+    int PointStyle = 0;
+    std::string Name;
+    TSeriesStyle Style = TSeriesStyle::ssPoint;
+    std::string Text;
+    TImgPosition ImgPosition = TImgPosition::ipTop;
+    TAxisPosition AxisPosition = TAxisPosition::apLeft;
+    bool UseTemplate = false;
+    int ID = 0;
+    bool Log = false;
+    int ImgID = 0;
+    bool NoData = false;
+    int cDataStart = 0;
+    TLegendCheck Chk;
+    gfx::Rect Rc;
+    int BarIndex = 0;
+    gfx::Bitmap PointBmp;
+    bool MarkPercent = false;
+    bool NoInitData = false;
+    bool MultiYPoint = false;
+    bool AutoBarWidth = false;
+    int BarWidth = 0;
+    bool ShowLegend = false;
+    TFont LegendFont;
+    bool DrawLastPoint = false;
+    bool DrawFirstPoint = false;
+    int PointRadio = 0;
+    bool IsUsedTemplateColor = false;
+
+    std::vector<TData> Data;
+    std::vector<gfx::Point> Pts;
+    std::array<std::string, 4> Caption;
+    std::vector<TData> cData;
+    std::vector<TData> OldData;
+
+    bool IsDateSeries() const { return IsXlabelDate; }
+};
+
+struct TImageMark {
+    std::string SeriesName;
+    std::string XLabel;
+    int ImageIndex = 0;
+};
+
+struct THintSe {
+    int Seid = -1;
+    int Dataid = -1;
+};
+
+// Images for image marks (the caller's list).
+struct TChartImageList {
+    int Width = 0;
+    int Height = 0;
+    std::vector<gfx::Bitmap> Images;
+};
+
+class TZrAllSeries {
+public:
+    explicit TZrAllSeries(TGlobal& gb);
+
+    int Seid = 0;
+    TFont LegendFont;
+    TlegendPosition LegendPosition = TlegendPosition::lpRight;
+    bool IsYlBar = false;
+    int BarWidth = ChartNone;
+    bool HasXLabel = false;
+    TGlobal& GB;
+    std::vector<std::string> SeList;
+    bool LegendVisible = false;
+    bool HideNullData = false;
+    std::vector<std::string> NullDateList;
+    bool ShowOneSeries = false;
+    bool ShowSeriesListBox = false;
+    bool MultiYPoint = false;
+    const TChartImageList* CustomImageList = nullptr;
+    std::vector<TImageMark> ImageMark;
+    bool ShowLegendCheckbox = false;
+    bool HasSpLine = false;
+    bool ShowGrid = false;
+    bool HasDisPoint = false;
+    bool FirstDraw = false;
+    std::vector<std::unique_ptr<TZrSeries>> Series;
+    std::vector<gfx::Rect> MarkRect;
+    THintSe HintSe, HintSeOld;
+    // The chart image width and height of the last layout.
+    int ChartWidth = 0;
+    int ChartHeight = 0;
+
+    int Count() const { return int(Series.size()); }
+    TZrSeries& operator[](int i) { return *Series[std::size_t(i)]; }
+
+    // --- look-up and entry --------------------------------------------------
+    int GetSeriesIndex(std::string_view name) const;
+    std::string GetSeriesList() const;
+    bool HasVisiblePie() const;
+    // False when refused (with the refusal's message) or when the name exists.
+    bool AddSeries(const std::string& name, TImgPosition ip, TAxisPosition ap, TSeriesStyle style, gfx::Color lineColor,
+                   gfx::Color areaColor, bool isXLabelDate);
+    void AddSeriesData(std::string_view seriesName, double x, double y, const std::string& xLabel, bool isNull,
+                       TChartObject* ob = nullptr);
+    void AddSeriesDataBlock(std::string_view seriesName, double x, double y, int arrow, const std::string& xLabel,
+                            bool isNull);
+    void AddImageMark(const std::string& seriesName, const std::string& xLabel, int imageIndex);
+    void DeleteAllImageMark() { ImageMark.clear(); }
+    void DeleteSeries(const std::string& name);
+    void DeleteAllSeries();
+    void DeleteSeriesData(std::string_view name);
+    void ListToSe();
+    // The symbol `PointStyle` of `symbols`, its black pixels in the line colour.
+    void SetPointStyleBMP(int index, const std::vector<gfx::Bitmap>& symbols);
+    void UseTemplateColor();
+    void SetLegendFont(const TFont& f);
+
+    // --- data preparation -----------------------------------------------------
+    void SortSeriesData();
+    void SetSeOldData();
+    void SetSeData();
+    void CheckNullData();
+    void ReturnNull();
+    void CalBound();
+    void ChangeCurrentX();
+    TAxisLeft& GetPageData(TAxisLeft& ax, int axIndex, const TImg& img, gfx::Canvas* ca);
+    void FillAllCData();
+
+    // --- mapping ---------------------------------------------------------------
+    int Getx(int index, double datax) const;
+    int Gety(double datay, const TAxisLeft& ax, const TImg& img) const;
+    double GetDatax(int x) const;
+    double GetDatay(int y, const TAxisLeft& ax, const TImg& img) const;
+    double GetxOrder(double datax) const;
+    int GetXLabel(double datax, int beginIndex) const;
+    double GetMarkValue(int index) const;
+    int GetNumberLabelx(double value) const;
+    double ZMLog10(double data, const TAxisLeft& ax) const;
+    std::string GetDateStr(const std::string& str);
+    bool IsLabelStep(double a, double b) const;
+    std::string GetMark(TImgPosition ip, TSeriesStyle style, int x, int y);
+
+    // --- drawing ---------------------------------------------------------------
+    // `labelFontSource` gives the axis collection's fonts (block row names).
+    void DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle, gfx::Canvas& ca, TAllAxis& allax, int imgCount);
+    bool CalFitLine(int index);
+    // The Akima spline (or, for 2 to 4 knots, the polyline) of one series
+    // through the screen points of its non-null page points.
+    void DrawSplineOf(gfx::Canvas& ca, const TZrSeries& se, const TImg& img, const TAxisLeft& ax,
+                      const std::vector<gfx::Point>& screen);
+    void DrawDiamond(gfx::Canvas& ca, const TZrSeries& se, int y, int x);
+    void DrawXScaleMark(gfx::Canvas& ca, int x, const TImg& img, int y);
+
+    // --- marks, texts and legend -------------------------------------------------
+    bool MarkOverlaps(const gfx::Rect& r);
+    void GetHighLow(const TZrSeries& se, double& max, double& min) const;
+    void DrawMark(const TImg& img, const TAxisLeft& ax, TZrSeries& se, gfx::Canvas& ca, bool showHigh);
+    void DrawSideMark(gfx::Canvas& ca, TZrSeries& se, const TImg& img, int index);
+    void DrawText(const TImg& img, int seIndex, gfx::Canvas& ca);
+    tTwoPoint CalLegend(int startx, int endx, int starty, int endy, int colorWidth, int chkWidth, gfx::Canvas& ca);
+    void DrawLegendItem(int x, int chkWidth, int colorWidth, int h, int y, TZrSeries& se, gfx::Canvas& ca);
+
+    // --- pies ----------------------------------------------------------------------
+    void DrawPie(const TImg& img, TZrSeries& se, gfx::Canvas& ca, bool labels, int imgCount);
+    tTwoPoint CalLegendPie(int startx, int endx, int starty, int endy, int colorWidth, gfx::Canvas& ca);
+    void DrawPieLegendItem(int x, int colorWidth, gfx::Canvas& ca, int j, TZrSeries& se, int y, int h);
+
+    // Text of the series' right-axis suffix, by language.
+    std::string LegendText(const TZrSeries& se) const;
+
+private:
+    // Steps shared by the point entries: the point with its ordinal, value
+    // and null flag; none when the series is unknown.
+    std::pair<TZrSeries*, TData*> appendPoint(std::string_view seriesName, double y, bool isNull);
+    // The scatter chart's label series: seven points across the label range;
+    // false when no series has a page to take the value from.
+    bool prepareLabelSeries(TZrSeries& label);
+    void CopyAllData(TZrSeries& se, TAxisLeft& ax, bool& started);
+    void pieLabels(TZrSeries& se);
+    std::string pieLabelOf(const TZrSeries& se, const TData& d) const;
+};
+
+// The 11 point symbols of 8 x 8 pixels, black on white.
+const std::vector<gfx::Bitmap>& PointSymbols();
+
+}  // namespace tzmchart
