@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/contracts/ILog.h"
+#include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/log/uZrFrameLog.h"
 #include "core/xml/XmlHelpers.h"
@@ -344,7 +345,10 @@ void TZrCommandManager::UnRegisterAllCommand() {
             addinCommands.push_back(c.get());
     for (TZrCommand* c : addinCommands) {
         RemoveCommand(c);
-        delete c;
+        // The session library owns its security commands and frees them when
+        // it withdraws them; freeing them here would free them twice.
+        if (!dynamic_cast<IZrSecurityCommand*>(c))
+            delete c;
     }
     for (const CommandRef& c : FIndexList)
         if (const TZrCommand* cmd = c.get())

@@ -120,7 +120,8 @@ public:
     void RemoveHistory(ZrHandle AHandle);
     TZrCommandHistory* CurrentHistory() const { return FCurrentHistory; }
     // Unregisters the commands of id 30000 and above (the add-ins'), frees
-    // them and logs every command still registered.
+    // them but the session's security commands (their library frees those)
+    // and logs every command still registered.
     void UnRegisterAllCommand();
 
     // A path relative to the etc folder, or absolute; empty prohibits nothing.

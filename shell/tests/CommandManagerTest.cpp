@@ -366,4 +366,23 @@ TEST_F(CommandManagerTest, UnRegisterAllFreesTheAddinsCommands) {
     EXPECT_EQ(mgr->GetCommandByID(30000), nullptr);
 }
 
+// The session library owns its security commands (ids far above 30000) and
+// frees them itself when it withdraws them: the manager only removes them.
+TEST_F(CommandManagerTest, UnRegisterAllLeavesTheSecurityCommandsToTheSession) {
+    struct Owned : SecurityCommand {
+        explicit Owned(bool* AFreed) : SecurityCommand(100000000, "600000.SH", "A"), freed(AFreed) {}
+        ~Owned() override { *freed = true; }
+        bool* freed;
+    };
+    bool freed = false;
+    auto security = std::make_unique<Owned>(&freed);
+    mgr->RegisterCommand(security.get());
+    mgr->UnRegisterAllCommand();
+    EXPECT_EQ(mgr->GetCommandByID(100000000), nullptr);
+    EXPECT_EQ(mgr->GetCommandByName("600000.SH"), nullptr);
+    EXPECT_FALSE(freed);
+    if (freed)
+        (void)security.release();  // already gone: do not free it twice
+}
+
 }  // namespace

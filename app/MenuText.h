@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "shell/uMbMenus.h"
+
+// The readable source of the shipped menu files, from which the build writes
+// them enciphered. One node per line, nested by two blanks per level; the
+// first line is the root. Blank lines and lines starting with "#" are skipped.
+//   中文名|English name[|access key[|command id[|icon]]]   a menu item
+//   -                                                     a separator
+//   tool 中文名|English name|command id[|icon]            a tool item of the node above
+namespace app {
+
+class MenuTextError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises MenuTextError with the line number for a line it cannot read.
+std::unique_ptr<TMbMenu> ParseMenuText(const std::string& AText);
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#include "app/StartupList.h"
+
+#include "core/startup/ZrStartup.h"
+#include "widgets/frame/WidgetsStartup.h"
+#if TARSK_HAS_SCREENER_ENGINE
+#include "screener/engine/ScreenerEngine.h"
+#endif
+
+void registerStartupTarsk() {
+    using namespace core::startup;
+    // The order of the original's units; modules not built yet have no step.
+    // Modules with a registration of their own run it in their place.
+    // clang-format off
+    static const StartupStep first[] = {
+        {"uZrToolsChinese", &startupToolsChinese},
+        {"uZrTimeUtils", &startupTimeUtils},
+        {"uZrSingleton", &startupSingleton},
+    };
+    static const StartupStep then[] = {
+        {"UAutoObject", &startupAutoObject},
+        {"UGraphicsUtil", &widgets::startupGraphicsUtil},
+        {"uZrHQSingleton", &widgets::startupHQSingleton},
+        {"uZrZelmCodeCodec", &startupZelmCodeCodec},
+        {"AppLogs", &startupAppLogs},
+        {"UGdiMgr", &widgets::startupGdiMgr},
+    };
+    // clang-format on
+    runStartup(first);
+#if TARSK_HAS_SCREENER_ENGINE
+    // The query-language procedures, the script engine's constants and
+    // libraries, the script executor.
+    registerStartupScreenerEngine();
+#endif
+    runStartup(then);
+    // The widget framework's remaining step, its published classes, which the
+    // layout loader's tag registry reads; the steps above are not run again.
+    registerStartupWidgets();
+}

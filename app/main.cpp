@@ -1,0 +1,77 @@
+// Tarsk: the terminal's main program.
+#include <QApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/StartupList.h"
+#include "platform/memory/Memory.h"
+#include "platform/paths/Paths.h"
+#include "session/include/Q1101.h"
+#include "shell/uMainControl.h"
+#include "shell/ui/uEventManager.h"
+#include "tavroint/include/TavroInt.h"
+
+namespace {
+
+// Qt's own notices go to the application log, not the terminal. Those that
+// come before the log has its folder (while the GUI application starts) wait.
+std::mutex gEarlyQtLinesLock;
+std::optional<std::vector<std::string>> gEarlyQtLines;
+
+void QtMessageToLog(QtMsgType, const QMessageLogContext&, const QString& AText) {
+    const std::string line = "Qt: " + AText.toStdString();
+    {
+        const std::lock_guard lock(gEarlyQtLinesLock);
+        if (gEarlyQtLines) {
+            gEarlyQtLines->push_back(line);
+            return;
+        }
+    }
+    shell::WriteAppLogLine(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before the first large allocation: indicator lines recomputed on every
+    // update reuse freed storage instead of faulting it in again.
+    platform::memory::keepFreedMemory();
+    gEarlyQtLines.emplace();
+    qInstallMessageHandler(&QtMessageToLog);
+    QApplication application(argc, argv);
+    registerStartupTarsk();
+    std::vector<std::string> earlyQtLines;
+    {
+        const std::lock_guard lock(gEarlyQtLinesLock);
+        earlyQtLines = std::move(*gEarlyQtLines);
+        gEarlyQtLines.reset();
+    }
+    for (const std::string& line : earlyQtLines)
+        shell::WriteAppLogLine(line);
+
+    shell::TZrMainControlOptions options;
+    // Qt has taken its own options out of the command line by now.
+    for (int i = 1; i < argc; ++i)
+        options.Arguments.emplace_back(argv[i]);
+    // The session library is linked: the same libQ1101.so the add-in list names.
+    options.Session.Init = &Init;
+    options.Session.Login = &Login;
+    options.Session.GetUser = &GetUser;
+    options.Session.GetPrincipal = &GetPrincipal;
+    options.Session.GetSession = &GetSession;
+    options.Session.UnInit = &UnInit;
+    options.CreateTavroData = [] {
+        ZrPtr<ITavro> tavro;
+        CreateTavroData(tavro.put());
+        return tavro;
+    };
+    options.SetTavroHostExecutor = &TavroIntSetHostExecutor;
+    options.BinFolder = platform::paths::binDir();
+    options.MultiMonitor = shell::DefaultMultiMonitorSettings();
+    return shell::RunMainBlock(std::move(options));
+}

@@ -1,0 +1,246 @@
+#include "app/tests/TarskRig.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/text/Text.h"
+#include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace apptest {
+
+namespace {
+
+std::vector<std::string> linesOf(const fs::path& AFile) {
+    std::vector<std::string> out;
+    std::ifstream in(AFile);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        out.push_back(l);
+    }
+    return out;
+}
+
+}  // namespace
+
+// --- Child -------------------------------------------------------------------------
+
+Child::Child(const std::vector<std::string>& AArgv, const std::map<std::string, std::string>& AEnv,
+             const std::filesystem::path& AErrors) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        const std::size_t eq = kv.find('=');
+        env[kv.substr(0, eq)] = eq == std::string::npos ? std::string() : kv.substr(eq + 1);
+    }
+    for (const auto& [k, v] : AEnv)
+        env[k] = v;
+    std::vector<std::string> envText;
+    for (const auto& [k, v] : env)
+        envText.push_back(k + "=" + v);
+    std::vector<char*> envp, argv;
+    for (std::string& s : envText)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = AArgv;
+    for (std::string& s : args)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    if (!AErrors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, AErrors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int rc = ::posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (rc != 0) {
+        ::close(pipeFds[0]);
+        FPid = -1;
+        throw std::runtime_error("cannot start " + AArgv.front() + ": " + std::strerror(rc));
+    }
+    FOut = pipeFds[0];
+}
+
+Child::~Child() {
+    if (FPid > 0 && !FExit) {
+        ::kill(FPid, SIGKILL);
+        Wait(std::chrono::seconds(10));
+    }
+    if (FOut >= 0)
+        ::close(FOut);
+}
+
+Child::Child(Child&& AOther) noexcept
+    : FPid(std::exchange(AOther.FPid, -1)),
+      FOut(std::exchange(AOther.FOut, -1)),
+      FBuffer(std::move(AOther.FBuffer)),
+      FExit(AOther.FExit) {}
+
+Child& Child::operator=(Child&& AOther) noexcept {
+    Child old(std::move(*this));
+    FPid = std::exchange(AOther.FPid, -1);
+    FOut = std::exchange(AOther.FOut, -1);
+    FBuffer = std::move(AOther.FBuffer);
+    FExit = AOther.FExit;
+    return *this;
+}
+
+std::optional<std::string> Child::ReadLine(std::chrono::milliseconds ATimeout) {
+    const auto deadline = std::chrono::steady_clock::now() + ATimeout;
+    for (;;) {
+        const std::size_t nl = FBuffer.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = FBuffer.substr(0, nl);
+            FBuffer.erase(0, nl + 1);
+            return line;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (FOut < 0 || left.count() <= 0)
+            return std::nullopt;
+        pollfd p{FOut, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            return std::nullopt;
+        char buf[4096];
+        const ssize_t n = ::read(FOut, buf, sizeof buf);
+        if (n <= 0)
+            return std::nullopt;
+        FBuffer.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+std::optional<int> Child::Wait(std::chrono::milliseconds ATimeout) {
+    if (FExit || FPid <= 0)
+        return FExit;
+    testkit::waitFor(
+        [this] {
+            int status = 0;
+            const pid_t r = ::waitpid(FPid, &status, WNOHANG);
+            if (r == FPid)
+                FExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return r != 0;
+        },
+        ATimeout);
+    return FExit;
+}
+
+void Child::Signal(int ASignal) const {
+    if (FPid > 0 && !FExit)
+        ::kill(FPid, ASignal);
+}
+
+// --- Rig ---------------------------------------------------------------------------
+
+Rig::Rig() {
+    const fs::path build = testkit::binDir().parent_path();
+    fs::create_directories(Install() / "bin");
+    for (const auto& e : fs::directory_iterator(build / "bin")) {
+        const std::string name = e.path().filename().string();
+        if (name == "Tarsk" || (name.rfind("lib", 0) == 0 && e.path().extension() == ".so"))
+            fs::copy_file(e.path(), Install() / "bin" / name);
+    }
+    fs::copy_file(build / "tests" / "guard" / "Korguard", Install() / "bin" / "Korguard");
+    fs::copy(build / "etc", Install() / "etc", fs::copy_options::recursive);
+    fs::create_directories(UserFolder());
+    fs::create_directories(RuntimeDir());
+    ::chmod(RuntimeDir().c_str(), 0700);
+}
+
+Rig::~Rig() {
+    if (FStandinsRunning) {
+        FStandins.Signal(SIGTERM);
+        FStandins.Wait(std::chrono::seconds(20));
+    }
+}
+
+std::map<std::string, std::string> Rig::Environment() const {
+    return {
+        {"XDG_DATA_HOME", DataHome().string()},
+        {"XDG_RUNTIME_DIR", RuntimeDir().string()},
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"TARSK_GUARD_JOURNAL", GuardJournal().string()},
+    };
+}
+
+bool Rig::StartStandins() {
+    const fs::path program = testkit::binDir().parent_path() / "testkit" / "standin-servers";
+    FStandins = Child({program.string(), UserFolder().string()}, Environment());
+    FStandinsRunning = true;
+    while (auto line = FStandins.ReadLine(std::chrono::seconds(30)))
+        if (*line == "ready")
+            return true;
+    return false;
+}
+
+Child Rig::StartTarsk(const std::vector<std::string>& AArgs, std::map<std::string, std::string> AEnv) const {
+    std::vector<std::string> argv = {(Install() / "bin" / "Tarsk").string()};
+    argv.insert(argv.end(), AArgs.begin(), AArgs.end());
+    std::map<std::string, std::string> env = Environment();
+    for (auto& [k, v] : AEnv)
+        env[k] = v;
+    return Child(argv, env, Root() / "tarsk-stderr.txt");
+}
+
+std::string Rig::TarskErrors() const {
+    std::ifstream in(Root() / "tarsk-stderr.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Rig::GuardLines() const { return linesOf(GuardJournal()); }
+
+std::vector<std::string> Rig::AppLogLines() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(UserFolder() / "log", ec))
+        if (e.path().extension() == ".log")
+            for (const std::string& l : linesOf(e.path()))
+                out.push_back(platform::text::cp936ToUtf8(l));
+    return out;
+}
+
+std::vector<fs::path> Rig::Sockets() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(RuntimeDir()))
+        if (e.is_socket())
+            out.push_back(e.path());
+    return out;
+}
+
+std::vector<fs::path> Rig::HeldLocks() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(RuntimeDir())) {
+        if (e.path().extension() != ".lock")
+            continue;
+        const int fd = ::open(e.path().c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            out.push_back(e.path());
+        ::close(fd);
+    }
+    return out;
+}
+
+}  // namespace apptest

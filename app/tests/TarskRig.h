@@ -1,0 +1,86 @@
+#pragma once
+
+// What the end-to-end tests and the start-up benchmark share: a temporary
+// installation (a copy of the build's bin/ and etc/, since the program finds
+// its installation through /proc/self/exe, which resolves links) with the
+// test guard beside the program, a user folder served by the stand-in
+// servers, and child processes with their output.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testkit/TempDir.h"
+
+namespace apptest {
+
+// A child process; its standard output is read through a pipe.
+class Child {
+public:
+    Child() = default;
+    // Throws std::runtime_error when the program cannot start. Its standard
+    // error goes to AErrors (appended) when given, else to the caller's.
+    Child(const std::vector<std::string>& AArgv, const std::map<std::string, std::string>& AEnv,
+          const std::filesystem::path& AErrors = {});
+    ~Child();
+    Child(Child&& AOther) noexcept;
+    Child& operator=(Child&& AOther) noexcept;
+
+    // The next line of its output, or nullopt when none came in time or it ended.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds ATimeout);
+    // Its exit code (128 + n for signal n), or nullopt when it did not end in time.
+    std::optional<int> Wait(std::chrono::milliseconds ATimeout);
+    void Signal(int ASignal) const;
+    pid_t Pid() const { return FPid; }
+
+private:
+    pid_t FPid = -1;
+    int FOut = -1;
+    std::string FBuffer;
+    std::optional<int> FExit;
+};
+
+class Rig {
+public:
+    Rig();
+    // Stops the stand-ins (SIGTERM) and waits for them.
+    ~Rig();
+
+    const std::filesystem::path& Root() const { return FTmp.path(); }
+    std::filesystem::path Install() const { return FTmp / "inst"; }
+    std::filesystem::path DataHome() const { return FTmp / "data"; }
+    std::filesystem::path UserFolder() const { return FTmp / "data" / "Tarsk"; }
+    std::filesystem::path RuntimeDir() const { return FTmp / "run"; }
+    std::filesystem::path GuardJournal() const { return FTmp / "guard.txt"; }
+
+    // Starts the stand-in servers on the user folder; false when they did
+    // not say "ready" in time.
+    bool StartStandins();
+    // Starts Tarsk of the installation with the given arguments, offscreen,
+    // on the rig's folders; AEnv adds to the environment.
+    Child StartTarsk(const std::vector<std::string>& AArgs, std::map<std::string, std::string> AEnv = {}) const;
+    // The environment of the programs the rig starts.
+    std::map<std::string, std::string> Environment() const;
+
+    std::vector<std::string> GuardLines() const;
+    // What the programs of the installation wrote to standard error.
+    std::string TarskErrors() const;
+    // The lines of the application logs (code page 936 on disk), in UTF-8.
+    std::vector<std::string> AppLogLines() const;
+    // Sockets left in the runtime folder.
+    std::vector<std::filesystem::path> Sockets() const;
+    // Lock files in the runtime folder that someone still holds.
+    std::vector<std::filesystem::path> HeldLocks() const;
+
+private:
+    testkit::TempDir FTmp{"tarsk-e2e"};
+    Child FStandins;
+    bool FStandinsRunning = false;
+};
+
+}  // namespace apptest

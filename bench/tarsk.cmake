@@ -1,0 +1,6 @@
+# Tarsk from exec to running (the application proper started, add-ins
+# loaded, the first master form drawn) against the stand-in servers.
+tarsk_bench(tarsk_startup_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/tarsk_startup_bench.cpp LIBS app_testrig)
+if(TARGET tarsk_startup_bench)
+  add_dependencies(tarsk_startup_bench Tarsk NimraClient standin-servers shell_test_guard tarsk_menus)
+endif()

@@ -1,0 +1,88 @@
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ZrExceptions.h"
+#include "shell/uMainControl.h"
+#include "shell/ui/uEventManager.h"
+#include "shell/ui/uMasterForm.h"
+
+namespace fs = std::filesystem;
+
+namespace shell {
+namespace {
+
+// Writes a picture of the first master form to APath (through a temporary
+// file renamed into place), prints the path and shuts the terminal down: how
+// the run command shows the terminal where there is no display.
+void TakeScreenshotAndQuit(TZrMainControl& AMainControl, const std::string& APath) {
+    std::vector<TMasterForm*> forms = AMainControl.MasterPageObjs();
+    if (!forms.empty()) {
+        const QImage image = forms.front()->grab().toImage();
+        const std::string tmp = APath + ".tmp";
+        std::error_code ec;
+        if (image.save(QString::fromStdString(tmp), "PNG")) {
+            fs::rename(tmp, APath, ec);
+            if (!ec) {
+                std::printf("%s\n", APath.c_str());
+                std::fflush(stdout);
+            }
+        }
+        if (ec || !fs::exists(APath, ec))
+            std::fprintf(stderr, "Tarsk: the screenshot %s could not be written\n", APath.c_str());
+    }
+    AMainControl.Shutdown();
+}
+
+}  // namespace
+
+int RunMainBlock(TZrMainControlOptions AOptions) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8("Zelm资讯"));
+    std::error_code ec;
+    const fs::path icon = (AOptions.BinFolder.empty() ? fs::path() : AOptions.BinFolder) / "main.ico";
+    if (!AOptions.BinFolder.empty() && fs::exists(icon, ec))
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+    if (const char* shot = std::getenv("TARSK_SCREENSHOT"); shot && *shot) {
+        const std::string path = shot;
+        AOptions.OnRunning = [path](TZrMainControl& AMainControl) {
+            QTimer::singleShot(0, [&AMainControl, path] { TakeScreenshotAndQuit(AMainControl, path); });
+        };
+    }
+
+    std::unique_ptr<TZrMainControl> mainControl;
+    int code = 0;
+    try {
+        mainControl = std::make_unique<TZrMainControl>(std::move(AOptions));
+        // Exceptions that no add-in of this program takes reach the error box.
+        ZrModuleApplication::SetPlainMessageBox([](const std::string& AText) {
+            if (TZrMainControl* m = TZrMainControl::Instance())
+                m->DoException(nullptr, Exception(AText));
+        });
+        if (mainControl->Login()) {
+            mainControl->InitEnvironment();
+            mainControl->InitMasterPages();
+            code = QApplication::exec();
+        }
+    } catch (const std::exception& e) {
+        if (mainControl && mainControl->Guard())
+            mainControl->Guard()->SendExitNotice();
+        WriteAppLogLine(std::string("Start-up failed: ") + e.what());
+        std::fprintf(stderr, "Tarsk: start-up failed: %s\n", e.what());
+        code = 2;
+    }
+    ZrModuleApplication::SetPlainMessageBox({});
+    mainControl.reset();
+    return code;
+}
+
+}  // namespace shell
