@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -34,20 +35,13 @@ void RecordsOf(std::string_view bytes, std::vector<T>& out) {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%' || c == '/' || c == '\\'; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool IsOneFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
 }
+
+// A bar worth keeping: it has a date and a close.
+bool IsValidQuoteItem(const TZrStockHistoryQuoteItem& r) { return r.DateTime > 0 && r.TodayClose > 0; }
 
 void EnsureFolder(const fs::path& folder) { fs::create_directories(folder); }
 
@@ -90,8 +84,9 @@ std::string FileNameToCode(std::string_view AFileName) {
     out.reserve(AFileName.size());
     for (std::size_t i = 0; i < AFileName.size(); ++i) {
         int hi, lo;
-        if (AFileName[i] == '%' && i + 2 < AFileName.size() && (hi = HexValue(AFileName[i + 1])) >= 0 &&
-            (lo = HexValue(AFileName[i + 2])) >= 0) {
+        if (AFileName[i] == '%' && i + 2 < AFileName.size() &&
+            (hi = platform::text::hexDigitValue(AFileName[i + 1])) >= 0 &&
+            (lo = platform::text::hexDigitValue(AFileName[i + 2])) >= 0) {
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
         } else {
@@ -117,6 +112,27 @@ std::string_view CycleFolderName(int32_t ACycleType) {
 fs::path HistoryQuoteFolder(const fs::path& ADataDir, std::string_view AHisDir, int32_t ACycleType) {
     const std::string folder = AHisDir.empty() ? std::string("stock") : CodeToFileName(AHisDir);
     return ADataDir / "HQ" / folder / CycleFolderName(ACycleType);
+}
+
+fs::path FindDayHistoryQuoteFile(const fs::path& ADataDir, std::string_view ACode) {
+    const std::string name = CodeToFileName(ACode);
+    if (name.empty())
+        return {};
+    fs::path found;
+    fs::file_time_type newest{};
+    std::error_code ec;
+    for (fs::directory_iterator it(ADataDir / "HQ", ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path file = it->path() / CycleFolderName(1120) / name;
+        std::error_code fileEc;
+        if (!fs::is_regular_file(file, fileEc))
+            continue;
+        const auto written = fs::last_write_time(file, fileEc);
+        if (!fileEc && (found.empty() || written > newest)) {
+            found = file;
+            newest = written;
+        }
+    }
+    return found;
 }
 
 std::string_view MarketFolderOfStockType(std::string_view AStockType) {
@@ -194,8 +210,10 @@ void MergeHistoryQuoteFile(const fs::path& AFolder, std::string_view ACode, cons
         if (stored[i].DateTime > last)
             tail.push_back(stored[i]);
     // The caller's last bar is the trading day under way: it is not kept
-    // while it ends the history. A stored bar is never dropped.
-    const std::size_t newCount = tail.empty() ? valid.size() - 1 : valid.size();
+    // while it ends the history. A stored bar, or a finished one of the
+    // caller's, is never dropped.
+    const bool lastIsCallers = IsValidQuoteItem(AItems.back());
+    const std::size_t newCount = tail.empty() && lastIsCallers ? valid.size() - 1 : valid.size();
     WriteHistoryQuoteParts(AFolder, ACode, BytesOf(stored).substr(0, head * kBarSize),
                            BytesOf(valid).substr(0, newCount * kBarSize), BytesOf(tail));
 }
@@ -269,7 +287,7 @@ void FilterValidQuoteItems(const TZrStockHistoryQuote& AItems, TZrStockHistoryQu
     AValid.clear();
     AValid.reserve(AItems.size());
     for (const auto& r : AItems)
-        if (r.DateTime > 0 && r.TodayClose > 0)
+        if (IsValidQuoteItem(r))
             AValid.push_back(r);
 }
 

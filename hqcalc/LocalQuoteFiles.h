@@ -43,6 +43,11 @@ std::string_view CycleFolderName(int32_t ACycleType);
 // CodeToFileName does), so it never leads outside HQ/.
 std::filesystem::path HistoryQuoteFolder(const std::filesystem::path& ADataDir, std::string_view AHisDir,
                                          int32_t ACycleType);
+// The day-bar cache file of the code under any history folder
+// (<data>/HQ/*/Day/<code>), for a reader that does not know the code's stock
+// type: the most recently written one when several folders hold the code;
+// empty when none does.
+std::filesystem::path FindDayHistoryQuoteFile(const std::filesystem::path& ADataDir, std::string_view ACode);
 // The market folder of a stock-type text: "stock" for A, B, QZ, Z and any
 // other; "HK" for XW and X; "INDEX" for S; "fund" for OF and J; "futures"
 // for OC.

@@ -191,6 +191,9 @@ TEST(LocalQuoteFiles, MergeKeepsEveryStoredBarAndLeavesOutOnlyTheCallersLast) {
              {"no stored file", 0, 0, Bars(1, 3), {1, 2, 3}},
              {"invalid bars", 0, 0, with(with(Bars(1, 2), noClose), noDate), {1, 2}},
              {"nothing valid", 1, 2, {noClose, noDate}, {1, 2}},
+             // The caller's last bar has no close yet: the last valid bar
+             // is a finished day and stays.
+             {"today without a close", 1, 3, with(Bars(2, 5), noClose), {1, 2, 3, 4, 5}},
          }) {
         const fs::path folder = dir / c.what;
         if (c.storedFrom)

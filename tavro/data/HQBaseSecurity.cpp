@@ -500,21 +500,22 @@ const hqcalc::TZrStockHistoryQuote& CHQBaseSecurity::CachedKLines() {
         kline_ = {};
         return kline_.bars;
     }
-    const std::filesystem::path folder = hqcalc::HistoryQuoteFolder(platform::paths::dataDir(), {}, 1120);
-    const std::filesystem::path file = folder / hqcalc::CodeToFileName(code_);
-    struct stat st {};
+    // The item does not know its stock type's history folder: the quote
+    // layer's latest save of the code, in whichever folder, is the cache.
     KLineCache now;
     now.code = code_;
-    if (::stat(file.c_str(), &st) == 0) {
+    now.file = hqcalc::FindDayHistoryQuoteFile(platform::paths::dataDir(), code_);
+    struct stat st {};
+    if (!now.file.empty() && ::stat(now.file.c_str(), &st) == 0) {
         now.inode = st.st_ino;
         now.size = st.st_size;
         now.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
     // Read again only when another file took the name or it changed.
-    if (now.code != kline_.code || now.inode != kline_.inode || now.size != kline_.size ||
+    if (now.code != kline_.code || now.file != kline_.file || now.inode != kline_.inode || now.size != kline_.size ||
         now.mtimeNs != kline_.mtimeNs) {
         if (now.size > 0)
-            hqcalc::ReadHistoryQuoteFileIn(folder, code_, now.bars);
+            hqcalc::ReadHistoryQuoteFile(now.file, now.bars);
         kline_ = std::move(now);
     }
     return kline_.bars;

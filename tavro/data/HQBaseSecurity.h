@@ -3,6 +3,7 @@
 #include "tavro/data/IZrHQSecurity.h"
 #include "tavro/data/LocalStore.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +104,7 @@ private:
 
     struct KLineCache {
         std::string code;
+        std::filesystem::path file;
         uint64_t inode = 0;
         int64_t size = 0;
         int64_t mtimeNs = 0;

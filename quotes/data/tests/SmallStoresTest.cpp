@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/contracts/ZrExceptions.h"
+#include "platform/file/tests/FileSizeLimit.h"
 #include "platform/text/Text.h"
 #include "quotes/data/HQUserHistoryRecord.h"
 #include "quotes/data/UFreePadIntf.h"
@@ -214,6 +215,14 @@ TEST_F(SmallStoresTest, SectorHistoryNewestFirst) {
     const std::string bytes = dir.read("user/Config/HistorySectors.dat");
     const std::u16string wide = platform::text::utf8ToUtf16("UserRecordCount=5\r\nsteel\r\n能源\r\n银行\r\n");
     EXPECT_EQ(bytes, "\xFF\xFE" + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+
+    // A save that fails half way leaves the saved history whole.
+    history->AddSector("有色金属");
+    {
+        platform::file::test::FileSizeLimit limit(30);
+        EXPECT_FALSE(history->Save());
+    }
+    EXPECT_EQ(dir.read("user/Config/HistorySectors.dat"), bytes);
 
     ZrPtr<THQUserHistoryRecord> back(new THQUserHistoryRecord);
     back->SetConfigFileName(file);

@@ -12,8 +12,10 @@
 
 #include "tavro/CodeRules.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 using namespace tavro;
 using namespace tavro::testing;
@@ -301,6 +303,19 @@ TEST_F(DataItemTest, LocalKLineDatesAndFlagsComeFromTheKLineCache) {
     Store(p, 21);
     EXPECT_EQ(api.GetLocalKLineDate(h, 1), 20261120);
     EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261205);
+
+    // A stock type with a history folder of its own keeps its cache there;
+    // the latest save of the code is the one that counts.
+    const int32_t index = MakeItem("000001.SH");
+    hqcalc::WriteHistoryQuoteFile(hqcalc::HistoryQuoteFolder(platform::paths::dataDir(), "index", 1120), "000001.SH",
+                                  CacheBars({20261130, 20261201}));
+    EXPECT_EQ(api.GetLocalKLineDate(index, 1), 20261130);
+    const auto stockFile = folder / "000001.SH";
+    hqcalc::WriteHistoryQuoteFile(folder, "000001.SH", CacheBars({20261101, 20261102}));
+    std::filesystem::last_write_time(stockFile, std::filesystem::last_write_time(stockFile) - std::chrono::hours(1));
+    EXPECT_EQ(api.GetLocalKLineDate(index, 1), 20261130);
+    std::filesystem::last_write_time(stockFile, std::filesystem::last_write_time(stockFile) + std::chrono::hours(2));
+    EXPECT_EQ(api.GetLocalKLineDate(index, 1), 20261101);
 
     // A cache with a wrong magic or of another code counts for nothing.
     const int32_t other = MakeItem("600004.SH");
