@@ -1,5 +1,7 @@
 #include "outside/tools/Tools.h"
 
+#include <pugixml.hpp>
+
 #include "platform/paths/Paths.h"
 
 #include <openssl/evp.h>
@@ -57,6 +59,13 @@ std::string GetResPath() { return withSep(paths::resDir()); }
 std::string GetHTDocsPath() { return withSep(paths::htdocsDir()); }
 std::string GetTmpPath() { return withSep(paths::tmpDir()); }
 std::string GetUserPath(std::string_view AUserId) { return withSep(paths::userIdDir(AUserId)); }
+std::string GetUsersPath() { return withSep(paths::userDir() / "Users"); }
+
+std::string GetXMLNodeAttrValueWithDefault(const pugi::xml_node& ANode, std::string_view AName,
+                                           std::string_view ADefault) {
+    const pugi::xml_attribute a = ANode.attribute(std::string(AName).c_str());
+    return a ? std::string(a.value()) : std::string(ADefault);
+}
 
 fs::path ResolveEtcFile(std::string_view ARelative) {
     if (auto found = paths::findEtcFile(ARelative))

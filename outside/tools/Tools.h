@@ -16,6 +16,10 @@
 // names directly. The folders are platform::paths's, which owns them. The
 // installation may be read-only and shared: what is written at run time lives
 // under the user's folder.
+namespace pugi {
+class xml_node;
+}
+
 namespace tools {
 
 struct Paths {
@@ -49,6 +53,14 @@ std::string GetUserPath(std::string_view AUserId);
 // pushed file of that name, or the installation's; the installation's path
 // when none exists.
 std::filesystem::path ResolveEtcFile(std::string_view ARelative);
+
+// The folder that holds every user's folder (GetUserPath's parent). Append
+// ids through GetUserPath, which makes them safe as one file name.
+std::string GetUsersPath();
+
+// The attribute's text, or `ADefault` when the node has no such attribute.
+std::string GetXMLNodeAttrValueWithDefault(const pugi::xml_node& ANode, std::string_view AName,
+                                           std::string_view ADefault);
 
 // A name that two starts of one installation share.
 std::string GetInstanceMutexName();

@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace widgets {
 
@@ -41,6 +43,7 @@ class IQuoteScriptLibrary;
 namespace widgets {
 
 class TSkrivoScriptLibrary;
+class TWidgetRegistry;
 
 struct TFrameGlobals {
     TGraphicsObjectIDs ObjectIDs;
@@ -53,12 +56,24 @@ struct TFrameGlobals {
     // The page-script library the frames evaluate with (the outside script
     // engine unless a host replaces it).
     quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+    // The quote-field dictionary's look-up (field name -> ID, 0 when
+    // unknown) that widgets' field lists use; the quotes add-in sets it.
+    std::function<std::int32_t(std::string_view)> FieldIDByName;
+    // The counter behind NewButtonCommandID.
+    std::int32_t NextButtonCommandID = 10000;
+    // The names of the user's own sectors and of the recently visited ones,
+    // for the dynamic menu entries (the quotes add-in sets them; unset: none).
+    std::function<std::vector<std::string>()> UserSectorNames;
+    std::function<std::vector<std::string>()> HistorySectorNames;
+    // The widget tag registry, made on first use.
+    TWidgetRegistry& Registry();
 
     TFrameGlobals();
     ~TFrameGlobals();
 
 private:
     std::unique_ptr<TSkrivoScriptLibrary> m_skrivo;
+    std::unique_ptr<TWidgetRegistry> m_registry;
 };
 
 TFrameGlobals& FrameGlobals();

@@ -6,6 +6,7 @@
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/LayoutControls.h"
 #include "widgets/frame/SkrivoScriptLibrary.h"
+#include "widgets/frame/WidgetRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -150,6 +151,10 @@ void TGraphicsFrame::ForEachVisible(const TObjectList& list, F f, bool descendin
                 f(obj);
         },
         descending);
+}
+
+THQBaseWidget* TGraphicsFrame::FindWidget(std::uint32_t nID) const {
+    return dynamic_cast<THQBaseWidget*>(GetGraphicsByID(nID));
 }
 
 TGraphicsObject* TGraphicsFrame::GetGraphicsByID(std::uint32_t nID) const {

@@ -18,6 +18,8 @@
 // object freed while the frame dispatches a message is freed when the
 // dispatch ends, so no handler runs on a freed object. Main thread only.
 
+#include "core/rtti/PublishedClass.h"
+#include "platform/gfx/ImageList.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "widgets/frame/FrameTypes.h"
 #include "widgets/uColorMgrEx.h"
@@ -31,9 +33,16 @@
 #include <utility>
 #include <vector>
 
+namespace quarnix {
+class IGraphicsFrame;
+}
+
 namespace widgets {
 
 class TFontMgr;
+class THQBaseWidget;
+class IHQNetAdapter;
+class IContentLayout;
 
 class TGraphicsFrame {
 public:
@@ -82,6 +91,37 @@ public:
     // Evaluates a page-script text and answers the engine's text; an error
     // answer begins with "ERR: ".
     virtual std::string EvalScriptText(const std::string& text);
+
+    // Services of the page frame that code relations, menus and content
+    // widgets read (the page frame fills them; here none): the request
+    // adapter, the free-pad flag, the shared picture lists by field name
+    // ("m_imgLeftRight"...), the content-layout table by key.
+    virtual IHQNetAdapter* GetNetAdapter() const { return nullptr; }
+    virtual bool IsFreePad() const { return false; }
+    virtual const gfx::ImageList* GetImageList(const std::string& name) const {
+        (void)name;
+        return nullptr;
+    }
+    virtual IContentLayout* GetContentLayout(const std::string& key) const {
+        (void)key;
+        return nullptr;
+    }
+    // What context menus bind to by the words "[frame]" and "[form]": the
+    // page frame's published self and the quotes form (none here).
+    virtual core::rtti::TPublished* PublishedFrame() { return nullptr; }
+    virtual core::rtti::TPublished* QuoteForm() { return nullptr; }
+    // A code's quote type ("A.SH"), as the security manager tells it (the
+    // page frame asks it; here none).
+    virtual std::string GetHQTypeOfCode(const std::string& code) const {
+        (void)code;
+        return {};
+    }
+    // The frame's plug-in interface (the page frame's; none here).
+    virtual quarnix::IGraphicsFrame* GetFrameIntf() { return nullptr; }
+    // The quote widget with that ID, null when none is registered.
+    THQBaseWidget* FindWidget(std::uint32_t nID) const;
+    // The markets of the current page group, set by the layout loader.
+    std::vector<std::string> FAssocMarkets;
 
     // ---- objects ----
     // A top-level or floating object; false (and the caller keeps it) when

@@ -179,6 +179,10 @@ public:
     bool VisibleAndNotShow() const { return m_bVisibleAndNotShow; }
     void SetVisibleAndNotShow(bool v) { m_bVisibleAndNotShow = v; }
     bool HadShowed() const { return m_bHadShowed; }
+    void SetHadShowed(bool v) { m_bHadShowed = v; }
+    // Whether the object paints through its cached background at all.
+    bool PaintsBkgnd() const { return m_bPaintBkgnd; }
+    void SetPaintsBkgnd(bool v) { m_bPaintBkgnd = v; }
     bool Registered() const { return m_bRegistered; }
 
     // ---- virtual controls ----

@@ -8,6 +8,9 @@
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/IHQNetAdapter.h"
+#include "widgets/menus/GPContextMenu.h"
+#include "widgets/plugin/GraphicsObjectIntf.h"
 
 #include <functional>
 
@@ -90,7 +93,33 @@ void THQBaseWidget::OnInitialize() {
     InitCodeRelate();
     InitNotifyCode();
     InitAssocWidgets();
+    if (m_menuPopup)
+        m_menuPopup->InitMenu();
     RunEvent(s_oninitialize);
+}
+
+void THQBaseWidget::LoadConfig(const bindoka::TBinNode& node) {
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        const bindoka::TBinNode child = node.Child(i);
+        if (platform::text::asciiEqualNoCase(child.Name(), "CONTEXTMENU"))
+            NewContextMenu().ParserMenu(child);
+    }
+}
+
+TGPContextMenu& THQBaseWidget::NewContextMenu() {
+    m_menuPopup = std::make_unique<TGPContextMenu>(this);
+    return *m_menuPopup;
+}
+
+quarnix::IGraphicsObject* THQBaseWidget::GetParentIntf() {
+    if (!m_intf)
+        m_intf = std::make_unique<TGraphicsObjectIntf>(*this);
+    return m_intf.get();
+}
+
+void THQBaseWidget::PopupMenu(int nX, int nY) {
+    if (m_menuPopup)
+        m_menuPopup->Popup(nX, nY);
 }
 
 void THQBaseWidget::OnInitializeShow() {
@@ -151,13 +180,18 @@ void THQBaseWidget::OnBeforeChangeCode() {
 }
 
 void THQBaseWidget::OnChangeCode() {
+    m_bShouldUpdate = false;
+    m_bHadLoadedData = false;
     if (TGPFormEvents* e = FormEvents()) {
         e->m_code = m_code;
         e->OnChangeCode();
     }
+    if (FUpdateOnChangeCode)
+        OnDataUpdate(false);
 }
 
 void THQBaseWidget::OnDataUpdate(bool) {
+    m_bShouldUpdate = false;
     if (TGPFormEvents* e = FormEvents())
         e->OnDataUpdate();
 }
@@ -264,6 +298,21 @@ void THQBaseWidget::OnGlyphChange() {
 
 void THQBaseWidget::OnChangeVisible(bool bFireSource) {
     TGraphicsObject::OnChangeVisible(bFireSource);
+    if (m_pParentFrame) {
+        if (!GetVisible()) {
+            if (FRequestMaster) {
+                if (IHQNetAdapter* net = m_pParentFrame->GetNetAdapter())
+                    net->UnSubscribeData(this);
+                m_bHadLoadedData = false;
+            }
+            if (FRequestHis)
+                m_bHadLoadedData = false;
+        } else if (!m_pParentFrame->DisableOnVisibleFireRequest()) {
+            Resubscribe();
+            if (!HadLoadedData())
+                FireRequest();
+        }
+    }
     RunEvent(s_onchangevisible, {scriptBool(bFireSource)});
 }
 

@@ -12,16 +12,29 @@
 #include "widgets/frame/GraphicsObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 class IZrHQSecurityNew;
 
+namespace bindoka {
+class TBinNode;
+}
+
+namespace quarnix {
+class IGraphicsObject;
+}
+
 namespace widgets {
 
+class TGPContextMenu;
+class TGraphicsObjectIntf;
 class TColorMgrEx;
 class TFontMgr;
 class TGPButtonClose;
@@ -46,14 +59,76 @@ public:
     virtual void OnInitialize();
     virtual void OnInitializeShow();
     virtual void OnInitializeOnce();
-    virtual void InitCodeRelate() {}
-    virtual void InitNotifyCode() {}
+    virtual void InitCodeRelate();
+    virtual void InitNotifyCode();
     virtual void OnUserConfigChange(std::uint32_t dwType);
     virtual void OnBeforeChangeCode();
     virtual void OnChangeCode();
     virtual void OnEndChangeCode() {}
     virtual void OnDataUpdate(bool bSelfUpdate);
     virtual void SetRelateCode(const std::string& v) { FRelateCode = v; }
+
+    // Reads the widget's own children of its layout node: the base builds
+    // its context menu from a child named "CONTEXTMENU" in any case.
+    virtual void LoadConfig(const bindoka::TBinNode& node);
+    // A layout attribute that names no published property: a plug-in host
+    // passes it to its plug-in object; the base ignores it (false).
+    virtual bool SetExternalProp(const std::string& name, const std::string& value) {
+        (void)name;
+        (void)value;
+        return false;
+    }
+    // Whether the layout loader hands a container's node to LoadConfig.
+    bool HaveParamChild() const { return m_bHaveParamChild; }
+    // The widget's context menu (null when none); a new one replaces it.
+    TGPContextMenu* ContextMenu() const { return m_menuPopup.get(); }
+    TGPContextMenu& NewContextMenu();
+    // Shows the context menu at the screen point (nothing without one).
+    void PopupMenu(int nX, int nY);
+    // The widget's own plug-in interface (made on first use, valid while
+    // the widget lives).
+    quarnix::IGraphicsObject* GetParentIntf();
+
+    // ---- code relations and data updates ----
+    virtual void AddRelateCodeWidget(std::uint32_t ID);
+    virtual void DelRelateCodeWidget(std::uint32_t ID);
+    // Starts a code pass here with a visited set of its own.
+    virtual void FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly);
+    // One step of a pass: takes the code (unless ANotifyOnly) and passes it
+    // on to the related, then the notified widgets; true when one of them
+    // answered true.
+    virtual bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly);
+    virtual void SetStrCode(const std::string& AStrCode, bool ANotifyOnly);
+    virtual bool StartFireDataUpdate(std::span<const std::uint8_t> modes, std::span<const std::int32_t> fieldIDs);
+    virtual bool StartFireDataUpdate();
+    virtual bool FireDataUpdate(std::span<const std::uint8_t> modes, std::span<const std::int32_t> fieldIDs,
+                                bool bSelfUpdate);
+    virtual bool FireDataUpdate(bool bSelfUpdate);
+    virtual void FireRequest();
+    virtual void FireSubRequest();
+    virtual bool IsDataValid() const { return m_bHadLoadedData; }
+    virtual bool HadLoadedData() const { return m_bHadLoadedData; }
+    // The widget shows or hides itself (a container passes it on), then the
+    // frame lays out and resubscribes.
+    virtual void FireSetVisible(bool bVisible);
+
+    // Takes the data object, and gives it to the related widgets.
+    void StartSetNewIDData(IZrHQSecurityNew* iData);
+    // Resolves the field names of `text` into the widget's field list; an
+    // unknown name leaves 0 and says so.
+    static void ProcessDataList(THQBaseWidget& widget, const std::string& text);
+    void ReInitDataListIndex();
+    bool HasDataID(std::int32_t nID) const;
+    // The fields of every visible widget sharing this widget's data object.
+    void CollectAllChildIDList();
+    void Resubscribe();
+    const std::vector<std::int32_t>& DataIDs() const { return m_DataList; }
+    const std::vector<std::int32_t>& AllChildDataList() const { return m_AllChildDataList; }
+    // The related and notified widgets' IDs, in key order.
+    std::vector<std::uint32_t> RelatedIDs() const;
+    std::vector<std::uint32_t> NotifiedIDs() const;
+    // The data object is the page frame's (its data pool); not owned.
+    void SetDataObject(IZrHQSecurityNew* iData) { m_iData = iData; }
 
     // ---- the graphics object's events, with their script events ----
     bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
@@ -124,7 +199,10 @@ public:
     const std::string& AssocWidgetList() const { return FAssocWidgetList; }
     void SetAssocWidgetList(const std::string& v) { FAssocWidgetList = v; }
     const std::string& DataList() const { return FDataList; }
-    void SetDataList(const std::string& v) { FDataList = v; }
+    void SetDataList(const std::string& v) {
+        FDataList = v;
+        ProcessDataList(*this, v);
+    }
     bool IfHadDataOnShowDontRequest() const { return m_b_If_Had_Data_OnShow_Dont_Request; }
     void SetIfHadDataOnShowDontRequest(bool v) { m_b_If_Had_Data_OnShow_Dont_Request = v; }
     bool BeRelated() const { return FBeRelated; }
@@ -145,6 +223,8 @@ public:
     void SetShouldUpdate(bool v) { m_bShouldUpdate = v; }
     IZrHQSecurityNew* DataObject() const { return m_iData; }
     const quotes::data::CodeData& Code() const { return m_code; }
+    // The record alone: no change events, no passing on.
+    void StoreCode(const quotes::data::CodeData& c) { m_code = c; }
 
     // The 32 script events, by property name ("s_onshow"...), in
     // declaration order; empty = no script.
@@ -231,6 +311,17 @@ protected:
     std::uint32_t m_dwShortKey = 0;
     bool m_b_If_Had_Data_OnShow_Dont_Request = false;
     bool m_bHadLoadedData = false;
+    // ID text -> handle of the widget (handles, so a freed one is skipped).
+    std::map<std::string, std::uint32_t> m_lstRelateCodeWidget;
+    std::map<std::string, std::uint32_t> m_lstNotifyCode;
+    std::vector<std::int32_t> m_DataList;
+    std::set<std::string> m_DataListIndex;
+    std::vector<std::int32_t> m_AllChildDataList;
+    std::unique_ptr<TGPContextMenu> m_menuPopup;
+    std::unique_ptr<TGraphicsObjectIntf> m_intf;
+
+private:
+    void ParseIDList(const std::string& text, const char* errorText, const std::function<void(std::uint32_t)>& add);
 };
 
 }  // namespace widgets

@@ -6,6 +6,7 @@
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GPButton.h"
+#include "widgets/layout/WidgetTags.h"
 
 namespace widgets {
 
@@ -136,6 +137,7 @@ std::span<const core::startup::StartupStep> widgetsStartupSteps() {
         {"uZrHQSingleton", &startupHQSingleton},
         {"UGdiMgr", &startupGdiMgr},
         {"UGraphicsFrame", &startupGraphicsFrame},
+        {"uZrLayoutLoaderNewArt", &registerStartupWidgetTags},
     };
     return steps;
 }

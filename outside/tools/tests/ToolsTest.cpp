@@ -5,6 +5,8 @@
 #include <array>
 
 #include "outside/tools/Tools.h"
+
+#include <pugixml.hpp>
 #include "platform/paths/Paths.h"
 #include "testkit/TempDir.h"
 
@@ -23,10 +25,21 @@ TEST(Tools, FoldersEndWithASeparatorAndStayInsideTheirRoots) {
     EXPECT_EQ(tools::GetLogPath(), (dir / "user/log/").string());
     EXPECT_EQ(tools::GetTmpPath(), (dir / "user/tmp/").string());
     EXPECT_EQ(tools::GetUserPath("u1"), (dir / "user/Users/u1/").string());
+    EXPECT_EQ(tools::GetUsersPath(), (dir / "user/Users/").string());
     EXPECT_EQ(tools::GetUserPath("../x/y"), (dir / "user/Users/%2E.%2Fx%2Fy/").string());
     // Two ids never share a folder (one user would read the other's files).
     EXPECT_NE(tools::GetUserPath("a/b"), tools::GetUserPath("a_b"));
     EXPECT_NE(tools::GetUserPath(".x"), tools::GetUserPath("_x"));
+}
+
+TEST(Tools, AnAbsentAttributeReadsAsTheDefault) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<MA period="5" name=""/>)"));
+    const pugi::xml_node ma = doc.child("MA");
+    EXPECT_EQ(tools::GetXMLNodeAttrValueWithDefault(ma, "period", "x"), "5");
+    EXPECT_EQ(tools::GetXMLNodeAttrValueWithDefault(ma, "name", "x"), "");
+    EXPECT_EQ(tools::GetXMLNodeAttrValueWithDefault(ma, "color", "x"), "x");
+    EXPECT_EQ(tools::GetXMLNodeAttrValueWithDefault(pugi::xml_node(), "period", ""), "");
 }
 
 TEST(Tools, FoldersAreThoseOfThePlatformPaths) {

@@ -1,0 +1,73 @@
+#pragma once
+
+// TGPContextMenu: the context menu of a page, container or widget, built
+// from a "ContextMenu" node of the layout document. Each entry is bound to
+// a published property of a widget of the frame (by ID), of the frame
+// ("[frame]") or of the quotes form ("[form]"): opening the menu ticks and
+// enables the entries from the property values, choosing one writes the
+// property. "[UserSector]" and "[HisSector]" entries expand to the user's
+// and the recently visited sectors at every opening. Main thread only.
+
+#include "outside/Bindoka/Bindoka.h"
+#include "widgets/frame/FrameTypes.h"
+#include "widgets/frame/GPButtonCommand.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace core::rtti {
+class TPublished;
+}
+
+namespace widgets {
+
+class THQBaseWidget;
+
+using TGPContextMenuItem = TGPButtonCommand;
+
+class TGPContextMenu {
+public:
+    explicit TGPContextMenu(THQBaseWidget* pParent) : m_pParent(pParent) {}
+
+    // Keeps the node when it is named exactly "ContextMenu".
+    void ParserMenu(const bindoka::TBinNode& node);
+    // Builds the entries afresh (nothing without a node).
+    void InitMenu();
+    // Rebuilds a dynamic menu, ticks and enables the entries and shows the
+    // menu at the screen point; a chosen entry runs. Nothing without a node.
+    void Popup(int nX, int nY);
+    // The entries as the next popup shows them (after UpdateMenu).
+    const std::vector<TMenuItem>& Items() const { return m_menuPopup; }
+    const std::map<std::string, TGPContextMenuItem>& Records() const { return m_lstItem; }
+    bool Dynamic() const { return m_bDynamic; }
+    bool Built() const { return m_bBuilt; }
+    // Ticks and enables every entry from its bound property.
+    void UpdateMenu();
+    // What choosing the entry of that command does.
+    void OnMenuItemClick(int commandID);
+
+private:
+    void ParserItem(const bindoka::TBinNode& node, std::vector<TMenuItem>& parent);
+    TGPContextMenuItem ReadItem(const bindoka::TBinNode& node) const;
+    void AddDynamicItems(const std::string& caption, const bindoka::TBinNode& node, std::vector<TMenuItem>& parent);
+    void UpdateItems(std::vector<TMenuItem>& items, TMenuItem* parentItem, const TGPContextMenuItem* parentRecord);
+    core::rtti::TPublished* GetBindTarget(std::int32_t bindID) const;
+    bool IsItemChecked(const TGPContextMenuItem& item) const;
+    bool IsItemEnabled(const TGPContextMenuItem& item) const;
+    void SetTargetProperty(const TGPContextMenuItem& item);
+    void ToggleTargetProperty(const TGPContextMenuItem& item);
+    void Build();
+
+    THQBaseWidget* m_pParent;
+    bindoka::TBinNode m_node;
+    std::vector<TMenuItem> m_menuPopup;
+    std::map<std::string, TGPContextMenuItem> m_lstItem;
+    std::map<int, int> m_images;  // command -> image index of the toolbar strip
+    int m_nIdIndex = 1000;
+    bool m_bDynamic = false;
+    bool m_bBuilt = false;
+};
+
+}  // namespace widgets

@@ -1,0 +1,58 @@
+#pragma once
+
+// TGPPage: the top-level container of a quote page. It carries the page's
+// type, page group and associated markets (the market key under which its
+// widgets' settings are stored), its current code, and the flag the
+// settings serialiser alternates. A page holds no data object of its own.
+// Main thread only.
+
+#include "widgets/frame/ContainerObject.h"
+
+#include <set>
+#include <string>
+
+namespace widgets {
+
+enum class PageTypes { ptNone = 0, ptMinute = 1, ptKLine = 2 };
+
+class TGPPage : public TContainerObject {
+public:
+    TGPPage();
+
+    std::string_view ClassName() const override { return "TGPPage"; }
+    int GetWidgetType() const override { return kWidgetTypePage; }
+    // A page only notifies: relations on it are refused with a message.
+    void SetRelateCode(const std::string& v) override;
+
+    static const char* PageTypeName(PageTypes t);
+
+    PageTypes PageType() const { return FPageType; }
+    void SetPageType(PageTypes v) { FPageType = v; }
+    // Sorted, duplicates ignored.
+    const std::set<std::string>& AssocMarkets() const { return FAssocMarkets; }
+    void AddAssocMarket(const std::string& m) { FAssocMarkets.insert(m); }
+    void ClearAssocMarkets() { FAssocMarkets.clear(); }
+    // Read: the markets concatenated in order; write: the pieces of the text
+    // split at commas, leading blanks dropped.
+    std::string Markets() const;
+    void SetMarkets(const std::string& v);
+    const std::string& PageGroup() const { return FPageGroup; }
+    void SetPageGroup(const std::string& v) { FPageGroup = v; }
+    bool Cached() const { return FCached; }
+    void SetCached(bool v) { FCached = v; }
+    bool UnSerialized() const { return FUnSerialized; }
+    void SetUnSerialized(bool v) { FUnSerialized = v; }
+    // The code text when the page has one, else empty; writing sets the code
+    // flag and stores a text of at most 50 characters.
+    std::string CurrentCode() const;
+    void SetCurrentCode(const std::string& v);
+
+private:
+    PageTypes FPageType = PageTypes::ptNone;
+    std::set<std::string> FAssocMarkets;
+    std::string FPageGroup;
+    bool FCached = false;
+    bool FUnSerialized = false;
+};
+
+}  // namespace widgets
