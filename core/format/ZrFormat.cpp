@@ -420,6 +420,10 @@ static std::string scientific(double v, int precision) {
 }
 
 std::string Format(std::string_view AFormat, std::initializer_list<FormatArg> AArgs) {
+    return Format(AFormat, std::span<const FormatArg>(AArgs.begin(), AArgs.size()));
+}
+
+std::string Format(std::string_view AFormat, std::span<const FormatArg> AArgs) {
     std::vector<const FormatArg*> args;
     for (const auto& a : AArgs)
         args.push_back(&a);

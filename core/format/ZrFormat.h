@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,6 +56,8 @@ private:
 // type, types d u e f g n m p s x, "%%" for a percent sign. Throws
 // EConvertError on a bad specifier or a missing or mistyped argument.
 std::string Format(std::string_view AFormat, std::initializer_list<FormatArg> AArgs);
+// The same with a list built at run time (a script's argument array).
+std::string Format(std::string_view AFormat, std::span<const FormatArg> AArgs);
 
 // --- dates and times --------------------------------------------------------
 

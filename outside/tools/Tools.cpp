@@ -58,6 +58,7 @@ std::string GetLogPath() { return withSep(paths::logDir()); }
 std::string GetResPath() { return withSep(paths::resDir()); }
 std::string GetHTDocsPath() { return withSep(paths::htdocsDir()); }
 std::string GetTmpPath() { return withSep(paths::tmpDir()); }
+std::string GetHelpPath() { return withSep(paths::userDir() / "help"); }
 std::string GetUserPath(std::string_view AUserId) { return withSep(paths::userIdDir(AUserId)); }
 std::string GetUsersPath() { return withSep(paths::userDir() / "Users"); }
 
@@ -130,16 +131,22 @@ int ZipToStream(std::string_view ASource, std::string& ADest, const std::string&
     return 1;
 }
 
-bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize) {
-    auto fail = [AError](const char* why) {
-        if (AError)
-            *AError = why;
-        return false;
-    };
+namespace {
+
+bool failWith(std::string* AError, const char* AWhy) {
+    if (AError)
+        *AError = AWhy;
+    return false;
+}
+
+// Inflates a zlib or gzip stream (AWindowBits 15 + 32) or raw deflate data (-15).
+bool inflateCapped(std::string_view ASource, int AWindowBits, std::string& ADest, std::string* AError,
+                   std::size_t AMaxSize) {
+    auto fail = [AError](const char* why) { return failWith(AError, why); };
     if (ASource.size() > std::numeric_limits<uInt>::max())
         return fail("the zipped stream is too large");
     z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK)
+    if (inflateInit2(&z, AWindowBits) != Z_OK)
         return fail("cannot start unzipping");
     std::string out;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ASource.data()));
@@ -169,6 +176,52 @@ bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AE
         return fail(rc == Z_BUF_ERROR ? "the zipped stream is truncated" : "the stream is not valid zlib or gzip data");
     ADest = std::move(out);
     return true;
+}
+
+std::uint32_t le(std::string_view s, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// The first entry of a zip archive: stored or deflated, read from its local header.
+bool unzipFirstEntry(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize) {
+    constexpr std::size_t kHeader = 30;
+    if (ASource.size() < kHeader)
+        return failWith(AError, "the zip archive is truncated");
+    const std::uint32_t flags = le(ASource, 6, 2), method = le(ASource, 8, 2);
+    const std::uint32_t packed = le(ASource, 18, 4), size = le(ASource, 22, 4);
+    const std::size_t data = kHeader + le(ASource, 26, 2) + le(ASource, 28, 2);
+    if (flags & 1)
+        return failWith(AError, "the zip entry is encrypted");
+    if (data > ASource.size())
+        return failWith(AError, "the zip archive is truncated");
+    // With a data descriptor (bit 3) the sizes follow the data: the deflate
+    // stream's own end marks it.
+    const bool sized = !(flags & 8);
+    if (sized && packed > ASource.size() - data)
+        return failWith(AError, "the zip archive is truncated");
+    const std::string_view body = ASource.substr(data, sized ? packed : std::string_view::npos);
+    if (method == 0) {
+        if (!sized)
+            return failWith(AError, "the zip entry has no size");
+        if (size != packed || size > AMaxSize)
+            return failWith(AError, "the zip entry unpacks to more than the allowed size");
+        ADest.assign(body);
+        return true;
+    }
+    if (method != 8)
+        return failWith(AError, "the zip entry's compression method is not supported");
+    return inflateCapped(body, -15, ADest, AError, AMaxSize);
+}
+
+}  // namespace
+
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize) {
+    if (ASource.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+        return unzipFirstEntry(ASource, ADest, AError, AMaxSize);
+    return inflateCapped(ASource, 15 + 32, ADest, AError, AMaxSize);
 }
 
 namespace {
@@ -307,6 +360,45 @@ double EncodeDateFromInt(std::int32_t AYYYYMMDD) {
     if (AYYYYMMDD < 0 || y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
         throw EInvalidDate("not a date (yyyymmdd): " + std::to_string(AYYYYMMDD));
     return static_cast<double>(daysFromCivil(y, m, d));
+}
+
+double EncodeDateFromString(std::string_view AText) {
+    std::size_t b = 0, e = AText.size();
+    while (b < e && static_cast<unsigned char>(AText[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(AText[e - 1]) <= ' ')
+        --e;
+    const std::string text(AText.substr(b, e - b));
+    auto bad = [&]() { return EInvalidDate("not a date: '" + text + "'"); };
+    auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 4 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (text.size() == 8 && digits(std::string_view(text).substr(0, 4)) && digits(std::string_view(text).substr(4, 4)))
+        return EncodeDateFromInt(std::stoi(text));
+    const std::size_t blank = text.find(' ');
+    const std::string date = text.substr(0, blank);
+    const char sep = date.find('-') != std::string::npos ? '-' : date.find('/') != std::string::npos ? '/' : '.';
+    const std::size_t p1 = date.find(sep), p2 = p1 == std::string::npos ? p1 : date.find(sep, p1 + 1);
+    if (p2 == std::string::npos || date.find(sep, p2 + 1) != std::string::npos)
+        throw bad();
+    const std::string_view ys(date.data(), p1), ms(date.data() + p1 + 1, p2 - p1 - 1),
+        ds(date.data() + p2 + 1, date.size() - p2 - 1);
+    if (ys.size() != 4 || !digits(ys) || ms.size() > 2 || !digits(ms) || ds.size() > 2 || !digits(ds))
+        throw bad();
+    double value = EncodeDateFromInt(std::stoi(std::string(ys)) * 10000 + std::stoi(std::string(ms)) * 100 +
+                                     std::stoi(std::string(ds)));
+    if (blank != std::string::npos) {
+        int h = 0, n = 0, sec = 0, used = 0;
+        const std::string time = text.substr(blank + 1);
+        const bool ok = (std::sscanf(time.c_str(), "%2d:%2d:%2d%n", &h, &n, &sec, &used) == 3 ||
+                         (sec = 0, used = 0, std::sscanf(time.c_str(), "%2d:%2d%n", &h, &n, &used) == 2)) &&
+                        used == static_cast<int>(time.size());
+        if (!ok || h > 23 || n > 59 || sec > 59 || h < 0 || n < 0 || sec < 0)
+            throw bad();
+        value += (h * 3600 + n * 60 + sec) / 86400.0;
+    }
+    return value;
 }
 
 }  // namespace tools

@@ -71,6 +71,8 @@ std::string GetModuleLocale(const std::string& AModulePath);
 
 // A temporary folder of the user's (audit files waiting to be sent).
 std::string GetTmpPath();
+// The help folder: the user's, since downloaded usage files are written there.
+std::string GetHelpPath();
 // The interface language when the configuration holds none.
 std::string GetDefaultLocale();
 
@@ -81,7 +83,8 @@ int ZipToStream(std::string_view ASource, std::string& ADest, const std::string&
 // market-data client's inflate cap: server answers larger than this are
 // refused as zip bombs rather than filling memory.
 inline constexpr std::size_t kMaxUnZipSize = std::size_t{100} << 20;
-// Unpacks a zlib or gzip stream; false (ADest untouched, the reason in
+// Unpacks a zlib or gzip stream, or the first entry of a zip archive
+// (stored or deflated; "PK\3\4" first); false (ADest untouched, the reason in
 // *AError when given) on bad or truncated data, or when it would unpack to
 // more than AMaxSize bytes.
 bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError = nullptr,
@@ -116,5 +119,10 @@ public:
 // Throws EInvalidDate for a date outside years 1 to 9999 or one that does not
 // exist (20230229).
 double EncodeDateFromInt(std::int32_t AYYYYMMDD);
+// The date-time of a date text: "yyyy-mm-dd", "yyyy/mm/dd" or "yyyy.mm.dd"
+// (month and day of one or two digits), optionally followed by a blank and
+// "hh:nn" or "hh:nn:ss", or eight digits "yyyymmdd". Throws EInvalidDate for
+// any other text or a date that does not exist.
+double EncodeDateFromString(std::string_view AText);
 
 }  // namespace tools

@@ -56,8 +56,9 @@ void startupEngine() {
     ScriptConstant(0);
     EventAdapters();
     GlobalLibraryList();
-    // The script libraries register here, in this order, none of them for
-    // explicit load: system, arrays, math, dates, equity.
+    // The script libraries register after this step, from the layer above
+    // (registerStartupScreenerLibraries), none of them for explicit load:
+    // system, arrays, math, dates, then equity.
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ class IScriptUI {
 public:
     virtual ~IScriptUI() = default;
     virtual void ShowMessage(const std::string& ACaption, const std::string& AText) = 0;
+    // A modal input box: true and AValue the edited text after OK; false
+    // and AValue untouched after Cancel.
+    virtual bool InputQuery(const std::string& ACaption, const std::string& APrompt, std::string& AValue) {
+        (void)ACaption;
+        (void)APrompt;
+        (void)AValue;
+        return false;
+    }
+    virtual void Beep() {}
 };
 void SetScriptUI(std::shared_ptr<IScriptUI> AUI);
 std::shared_ptr<IScriptUI> ScriptUI();

@@ -24,6 +24,7 @@ namespace screener::engine {
 
 class TQEScripterLibrary;
 struct TQELibraryClass;
+class IScriptUI;
 
 // (Sender, message (changeable), row, column, ShowException (changeable)).
 using TScriptErrorEvent = std::function<void(class TQECustomScripter& ASender, std::string& AMsg, std::int32_t ARow,
@@ -132,6 +133,10 @@ public:
     void ForgetObject(TObject* AObject);
 
     // --- Options, events and compile errors --------------------------------------------
+    // The dialogs of the system library; only a scripter that runs on the
+    // user-interface thread has one (a worker's has none, and its dialog
+    // routines raise).
+    std::shared_ptr<IScriptUI> UI;
     bool OptionExplicit = false;
     TScriptErrorEvent OnCompileError;
     bool EventSupport() const { return eventSupport_; }

@@ -165,6 +165,15 @@ void Variant::release() noexcept {
     }
 }
 
+void Variant::ResetAll(std::span<Variant> AValues, bool ANull) {
+    const VarType kind = ANull ? VarType::Null : VarType::Empty;
+    for (Variant& v : AValues) {
+        v.release();
+        v.type_ = kind;
+        v.u_.i = 0;
+    }
+}
+
 Variant& Variant::operator=(const Variant& o) noexcept {
     if (this != &o) {
         o.retain();

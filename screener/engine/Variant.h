@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -139,6 +140,10 @@ public:
 
     // Texts.
     std::string toUtf8() const;  // the text of a text kind, else the standard conversion
+
+    // Makes every value Empty (or Null): the machine's whole-stack reset, in
+    // one pass rather than one assignment per slot.
+    static void ResetAll(std::span<Variant> AValues, bool ANull);
 
 private:
     struct Heap;

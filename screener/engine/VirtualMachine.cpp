@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/format/ZrFormat.h"
 #include "outside/tools/Tools.h"
+#include "screener/engine/FloatControl.h"
 #include "screener/engine/MachineOps.h"
 #include "screener/engine/Script.h"
 #include "screener/engine/ScriptErrors.h"
@@ -222,16 +224,14 @@ void TQEVirtualMachine::beginRun(bool AOutermost) {
         next_ = -1;
         if (OnRunningChanged)
             OnRunningChanged();
-        for (Variant& v : stack_)
-            v = Variant::Null();
+        Variant::ResetAll(stack_, true);
         stackTop_ = 0;
     }
 }
 
 void TQEVirtualMachine::endRun(bool AOutermost) {
     if (AOutermost) {
-        for (Variant& v : stack_)
-            v = Variant();
+        Variant::ResetAll(stack_, false);
         stackTop_ = 0;
         currentOleObject_ = Variant();
         running_ = false;
@@ -312,6 +312,10 @@ Variant TQEVirtualMachine::ExecuteSubroutine(std::u16string_view ALabel, const V
     if (code[static_cast<std::size_t>(entry)].OpCode == inJump)
         entry = code[static_cast<std::size_t>(entry)].vInteger;
     const bool outermost = prepare_ < 0;
+    // A script's rounding, mask and flags end with its outermost run.
+    std::optional<TFloatStateGuard> floatState;
+    if (outermost)
+        floatState.emplace();
     FrameGuard nested(*this);
     SavedRegisters keep(*this);
     beginRun(outermost);
@@ -342,13 +346,16 @@ Variant TQEVirtualMachine::ExecuteSubroutine(std::u16string_view ALabel) {
 Variant TQEVirtualMachine::ExecuteSubroutine(std::u16string_view ALabel, std::span<const THostArg> AArgs) {
     prepareToRun();
     const bool outermost = prepare_ < 0;
+    // A script's rounding, mask and flags end with its outermost run.
+    std::optional<TFloatStateGuard> floatState;
+    if (outermost)
+        floatState.emplace();
     FrameGuard nested(*this);
     SavedRegisters keep(*this);
     // A nested run continues its caller afterwards, unless it halted.
     const std::int32_t callerNext = next_;
     if (outermost) {
-        for (Variant& v : stack_)
-            v = Variant::Null();
+        Variant::ResetAll(stack_, true);
         stackTop_ = 0;
     }
     const std::int32_t before = stackTop_;
@@ -368,8 +375,7 @@ Variant TQEVirtualMachine::ExecuteSubroutine(std::u16string_view ALabel, std::sp
         }
         SetPaused(false);
         if (outermost) {
-            for (Variant& v : stack_)
-                v = Variant();
+            Variant::ResetAll(stack_, false);
             stackTop_ = 0;
         }
     };

@@ -243,3 +243,81 @@ TEST(Tools, Md5AndDateAdd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zip archive of one entry: its local header, then the data.
+std::string zipOf(std::string_view AName, std::string_view AContent, bool ADeflate) {
+    std::string data(AContent);
+    if (ADeflate) {
+        z_stream z{};
+        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        data.assign(compressBound(static_cast<uLong>(AContent.size())) + 16, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AContent.data()));
+        z.avail_in = static_cast<uInt>(AContent.size());
+        z.next_out = reinterpret_cast<Bytef*>(data.data());
+        z.avail_out = static_cast<uInt>(data.size());
+        deflate(&z, Z_FINISH);
+        data.resize(z.total_out);
+        deflateEnd(&z);
+    }
+    auto le = [](std::string& s, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    std::string zip = "PK\x03\x04";
+    le(zip, 20, 2);
+    le(zip, 0, 2);
+    le(zip, ADeflate ? 8 : 0, 2);
+    le(zip, 0, 4);  // time, date
+    le(zip,
+       static_cast<std::uint32_t>(
+           crc32(0, reinterpret_cast<const Bytef*>(AContent.data()), static_cast<uInt>(AContent.size()))),
+       4);
+    le(zip, static_cast<std::uint32_t>(data.size()), 4);
+    le(zip, static_cast<std::uint32_t>(AContent.size()), 4);
+    le(zip, static_cast<std::uint32_t>(AName.size()), 2);
+    le(zip, 0, 2);
+    return zip + std::string(AName) + data + "PK\x01\x02 central directory follows";
+}
+
+}  // namespace
+
+TEST(Tools, UnZipToStreamTakesTheFirstEntryOfAZipArchive) {
+    const std::string text(5000, 'x');
+    for (bool deflate : {false, true}) {
+        std::string out, error;
+        ASSERT_TRUE(tools::UnZipToStream(zipOf("usage.htm", text, deflate), out, &error)) << error;
+        EXPECT_EQ(out, text);
+        // Capped like any zipped stream, and truncation fails whole.
+        out = "untouched";
+        EXPECT_FALSE(tools::UnZipToStream(zipOf("usage.htm", text, deflate), out, &error, 100));
+        EXPECT_EQ(out, "untouched");
+        const std::string zip = zipOf("usage.htm", text, deflate);
+        EXPECT_FALSE(tools::UnZipToStream(std::string_view(zip).substr(0, 60), out, &error));
+        EXPECT_FALSE(tools::UnZipToStream(std::string_view(zip).substr(0, 20), out, &error));
+    }
+}
+
+TEST(Tools, EncodeDateFromStringReadsTheScreenersForms) {
+    const double june30 = tools::EncodeDateFromInt(20100630);
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {{"2010-06-30", june30},
+                 {"2010-6-30", june30},
+                 {"20100630", june30},
+                 {" 2010/06/30 ", june30},
+                 {"2010.6.30", june30},
+                 {"2010-06-30 12:00", june30 + 0.5},
+                 {"2010-06-30 06:00:00", june30 + 0.25}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(tools::EncodeDateFromString(c.text), c.expected) << c.text;
+    for (const char* bad :
+         {"", "2010-02-30", "30-06-2010", "2010-06", "2010-06-30x", "2010-06-30 25:00", "abcdefgh", "2010-06-30-01"})
+        EXPECT_THROW(tools::EncodeDateFromString(bad), tools::EInvalidDate) << bad;
+}
+
+TEST(Tools, HelpPathIsTheUsersFolder) {
+    EXPECT_EQ(tools::GetHelpPath(), (platform::paths::userDir() / "help").string() + "/");
+}

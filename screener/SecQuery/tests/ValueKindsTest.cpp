@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/format/ZrFormat.h"
+#include "screener/SecQuery/QEShared.h"
+#include "screener/SecQuery/QEValueKinds.h"
+
+using namespace screener::secquery;
+
+namespace {
+
+class ValueKinds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetScreenerClock([this] { return now; });
+    }
+    void TearDown() override { SetScreenerClock({}); }
+    void at(int y, int m, int d) { now = core::format::EncodeDate(y, m, d) + 0.5; }
+    double now = 0;
+};
+
+std::string messageOf(std::function<void()> AFunction) {
+    try {
+        AFunction();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST_F(ValueKinds, FuncTypeNames) {
+    EXPECT_EQ(FuncTypeFromName("tradedate"), ftTradeDate);
+    EXPECT_EQ(FuncTypeFromName("OLEDOUBLEARRAY"), ftOleDoubleArray);
+    EXPECT_EQ(messageOf([] { FuncTypeFromName("Money"); }), "bad FuncType name:Money");
+    EXPECT_EQ(messageOf([] { FuncTypeFromName(""); }), "bad FuncType name:");
+    EXPECT_EQ(FuncTypeToName(ftCurrency), "Currency");
+    EXPECT_EQ(FuncTypeDateMacro(ftYQ), "defaultYQMacro");
+    EXPECT_EQ(DaySetFromUnitName("季"), mdQuarter);
+    EXPECT_EQ(DaySetFromUnitName("周"), mdYear);
+    EXPECT_EQ(DaySetUnitName(mdWeek), "");
+}
+
+TEST_F(ValueKinds, StoredForms) {
+    EXPECT_EQ(ValueToInteger(QEStrToVariant("2010.2", 13)), 161);  // (2010 - 1970) * 4 + 2 - 1
+    EXPECT_EQ(QEVariantToStr(Variant(161), 13), "2010.2");
+    EXPECT_EQ(ValueToInteger(QEStrToVariant("2010.中期", 13)), 161);
+    EXPECT_EQ(ValueToInteger(QEStrToVariant("20100630", 13)), 161);
+    EXPECT_EQ(ValueToInteger(QEStrToVariant("2010-06-30", 14)), 31454);  // 61 << 9 + 6 << 5 + 30
+    EXPECT_EQ(QEVariantToStr(Variant(31454), 14), "2010-6-30");
+    EXPECT_EQ(ValueToInteger(QEStrToVariant("2010", 11)), 40);
+    EXPECT_EQ(QEVariantToStr(Variant(40), 11), "2010");
+    EXPECT_EQ(ValueToInteger(QEStrToVariant("x", 99)), 1);
+    EXPECT_THROW(QEStrToVariant("最新资料", 13), EConvertError);  // stands for no period
+    EXPECT_THROW(QEStrToVariant("abc", 2), EConvertError);
+    EXPECT_EQ(QEDataTypeSize(14), 2);
+    EXPECT_EQ(messageOf([] { QEDataTypeSize(10); }), "bad qe datatype: 10");
+    EXPECT_FALSE(IsValidQEDataType(1));
+    EXPECT_TRUE(IsValidQEDataType(17));
+    EXPECT_EQ(GetDelimitedPart("a.b.c", 2, '.'), "b");
+    EXPECT_EQ(GetDelimitedPart("abc", 3, '.'), "abc");
+    EXPECT_EQ(YQTextToDisplay("2010.2"), "2010中期");
+    EXPECT_EQ(YQTextToDisplay("2010"), "0");
+}
+
+TEST_F(ValueKinds, ReportPeriodMacrosFollowTheDate) {
+    struct Case {
+        int y, m, d;
+        const char* macro;
+        const char* expected;
+    } cases[] = {
+        {2011, 3, 30, "最近报告期", "2010.年度"}, {2011, 3, 31, "最近报告期", "2011.一季"},
+        {2011, 6, 29, "最近报告期", "2011.一季"}, {2011, 6, 30, "最近报告期", "2011.中期"},
+        {2011, 9, 30, "最近报告期", "2011.三季"}, {2011, 3, 30, "最近一季报", "2010.一季"},
+        {2011, 6, 30, "最近中报", "2011.中期"},   {2011, 9, 29, "最近三季报", "2010.三季"},
+        {2011, 9, 29, "最近年报", "2010.年度"},   {2011, 9, 29, "最新资料", ""},
+        {2011, 9, 29, "2011.3", "2011.3"},
+    };
+    for (const Case& c : cases) {
+        at(c.y, c.m, c.d);
+        EXPECT_EQ(ReportPeriodToYQText(c.macro), c.expected) << c.macro << " " << c.m << "-" << c.d;
+    }
+    at(2011, 5, 31);
+    EXPECT_EQ(DefaultReportYear(), 2010);
+    at(2011, 6, 1);
+    EXPECT_EQ(DefaultReportYear(), 2011);
+}
