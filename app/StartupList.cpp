@@ -1,10 +1,8 @@
 #include "app/StartupList.h"
 
 #include "core/startup/ZrStartup.h"
+#include "screener/libraries/ScreenerLibraries.h"
 #include "widgets/frame/WidgetsStartup.h"
-#if TARSK_HAS_SCREENER_ENGINE
-#include "screener/engine/ScreenerEngine.h"
-#endif
 
 void registerStartupTarsk() {
     using namespace core::startup;
@@ -26,11 +24,9 @@ void registerStartupTarsk() {
     };
     // clang-format on
     runStartup(first);
-#if TARSK_HAS_SCREENER_ENGINE
-    // The query-language procedures, the script engine's constants and
-    // libraries, the script executor.
-    registerStartupScreenerEngine();
-#endif
+    // The query-language procedures, the script engine's constants, its
+    // libraries in order, the script executor.
+    registerStartupScreenerLibraries();
     runStartup(then);
     // The widget framework's remaining step, its published classes, which the
     // layout loader's tag registry reads; the steps above are not run again.

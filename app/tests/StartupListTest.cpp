@@ -26,11 +26,13 @@ TEST(StartupList, RunsTheUnitsOnceInTheOriginalsOrder) {
     // Every step of the widget framework ran, each once.
     for (const core::startup::StartupStep& step : widgets::widgetsStartupSteps())
         EXPECT_EQ(std::count(ran.begin(), ran.end(), step.unit), 1) << step.unit;
-    // The script engine's step, where it is built, sits after the singletons.
+    // The script engine's step sits after the singletons, its libraries right
+    // behind it.
     const auto script = std::find(ran.begin(), ran.end(), "ScreenerEngine");
-    if (script != ran.end()) {
-        EXPECT_EQ(*(script - 1), "uZrSingleton");
-    }
+    ASSERT_NE(script, ran.end());
+    EXPECT_EQ(*(script - 1), "uZrSingleton");
+    ASSERT_NE(script + 1, ran.end());
+    EXPECT_EQ(*(script + 1), "ScreenerLibraries");
 }
 
 }  // namespace
