@@ -1,5 +1,6 @@
 #include "Components/tzmchart/UZrAllImg.h"
 
+#include "core/format/ZrFormat.h"
 #include "platform/gfx/Canvas.h"
 
 #include <algorithm>
@@ -69,6 +70,235 @@ std::string TAllImg::GetDataHint(int x, int y, TSeriesStyle style) {
             return h;
     }
     return {};
+}
+
+// --- selection, marks and pointer tools ------------------------------------------
+
+void TAllImg::drawSelectShapes(gfx::Canvas& ca, gfx::Color color, bool insideTest) {
+    const tSelectImg& sel = GB.Chart().SelectImg;
+    if (sel.Style == TSelectType::stNil)
+        return;
+    gfx::ScopedPen pen(ca, MakePen(color, 1));
+    gfx::ScopedBrush clear(ca, gfx::Brush::null());
+    if (sel.Style != TSelectType::stSeries) {
+        ca.rectangle(sel.rc);
+        return;
+    }
+    if (sel.ID < 0 || sel.ID >= AllSe.Count())
+        return;
+    const TZrSeries& se = AllSe[sel.ID];
+    if (se.ImgID < 0 || se.ImgID >= int(Img.size()))
+        return;
+    const TImg& img = Img[std::size_t(se.ImgID)];
+    const bool hbar = GB.Chart().IsHBar;
+    for (std::size_t i = 0; i < se.Pts.size() && i < se.cData.size(); ++i) {
+        const TData& d = se.cData[i];
+        if (d.IsNull)
+            continue;
+        const int x = se.Pts[i].x, y = hbar ? d.Centery : se.Pts[i].y;
+        const gfx::Rect sq{x - 3, y - 3, x + 4, y + 4};
+        if (!(sq.left > img.Left && sq.right < img.Left + img.Width))
+            continue;
+        if (insideTest && !(sq.top > img.Top() && sq.bottom < img.Bottom))
+            continue;
+        ca.rectangle(sq);
+    }
+}
+
+void TAllImg::DrawSelectImg(gfx::Canvas& ca) {
+    const tSelectImg& sel = GB.Chart().SelectImg;
+    const gfx::Color frame = sel.Style == TSelectType::stSeries ? 0xFFFF00 : GB.Chart().AxisColor;
+    drawSelectShapes(ca, DisplayColor(frame), true);
+}
+
+void TAllImg::ClearSelectImg(gfx::Canvas& ca) {
+    drawSelectShapes(ca, 0xFFFFFF, false);
+    GB.Chart().SelectImg.Style = TSelectType::stNil;
+}
+
+bool TAllImg::AddMarkText(int x, int y) {
+    const TChartZm& c = GB.Chart();
+    if (!(c.AxisX1 < x && x < c.AxisX2))
+        return false;
+    for (const TImg& img : Img) {
+        if (!(img.Top() < y && y < img.Bottom))
+            continue;
+        for (auto& sp : AllSe.Series) {
+            TZrSeries& se = *sp;
+            if (se.NoData || se.Data.empty() || !se.Visible || se.ImgPosition != img.Position ||
+                se.Style == TSeriesStyle::ssPie)
+                continue;
+            for (std::size_t i = 0; i < se.Pts.size(); ++i) {
+                const bool near = std::abs(se.Pts[i].x - x) <= 2 && std::abs(se.Pts[i].y - y) <= 2;
+                if (!near && !(i < se.cData.size() && PointInRect(x, y, se.cData[i].RcMark)))
+                    continue;
+                const std::size_t p = i + std::size_t(std::max(0, se.cDataStart));
+                if (p >= se.Data.size())
+                    return true;
+                TData& d = se.Data[p];
+                const std::string prompt =
+                    "请输入标注(20字节):" + se.Name + "(" + FloatToStr(d.x) + "," + FloatToStr(d.y) + ")";
+                const std::string answer = GB.AskText("标注", prompt, d.Text);
+                if (answer != d.Text)
+                    d.Text = Utf8Left(answer, 20);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string TAllImg::GetAllMark(int x, int y) {
+    const TAxisBottom& ab = GB.AxBottom();
+    if (AllSe.Series.empty() || ab.MaxMarkLength == 0 || !(GB.Chart().IsHBar || ab.XLabelAngle == 90))
+        return {};
+    for (const auto& se : AllSe.Series)
+        for (const TData& d : se->cData)
+            // A point whose label was never written keeps an empty box.
+            if (d.MarkRc != gfx::Rect{} && PointInRect(x, y, d.MarkRc))
+                return d.Mark;
+    return {};
+}
+
+void TAllImg::GetListSeID(TTool tool, std::vector<std::string>& listSeid) {
+    const int t = int(tool);
+    const bool drawing = tool == TTool::AddLine || tool == TTool::AddRect || tool == TTool::AddRadio ||
+                         (t >= int(TTool::AddText) && t <= int(TTool::AddHLine));
+    if (drawing) {
+        const TChartZm& c = GB.Chart();
+        const TImg* hit = nullptr;
+        for (const TImg& im : Img) {
+            if (c.IsHBar ? (im.Left <= c.x1 && c.x1 <= im.Left + im.Width) : (im.Top() <= c.Y1 && c.Y1 <= im.Bottom)) {
+                hit = &im;
+                break;
+            }
+        }
+        if (hit)
+            for (const auto& se : AllSe.Series)
+                if (se->ImgPosition == hit->Position)
+                    listSeid.push_back(std::to_string(se->ID));
+    }
+    if (listSeid.empty() && !AllSe.Series.empty())
+        listSeid.push_back(std::to_string(AllSe.Series.front()->ID));
+}
+
+void TAllImg::drawToolShape(gfx::Canvas& ca, TTool tool, int x2, int y2) {
+    const TChartZm& c = GB.Chart();
+    switch (tool) {
+        case TTool::AddLine:
+        case TTool::AddArrow:
+        case TTool::AddVLine:
+        case TTool::AddHLine:
+            ca.moveTo({c.x1, c.Y1});
+            ca.lineTo({x2, y2});
+            break;
+        case TTool::AddRadio:
+        case TTool::AddFillRadio: {
+            gfx::ScopedBrush clear(ca, gfx::Brush::null());
+            ca.ellipse({c.x1, c.Y1, x2, y2});
+            break;
+        }
+        case TTool::AddRect:
+        case TTool::AddText:
+        case TTool::AddTextArrow:
+        case TTool::AddFillRect:
+        case TTool::AddVRect:
+        case TTool::AddHRect:
+        case TTool::Big: {
+            gfx::ScopedBrush clear(ca, gfx::Brush::null());
+            ca.rectangle({c.x1, c.Y1, x2, y2});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TAllImg::ChartMouseMove(int X, int Y, TTool tool, gfx::Canvas& ca) {
+    TChartZm& c = GB.Chart();
+    if (!c.MouseDown)
+        return;
+    if (c.x2 != ChartNone) {
+        gfx::ScopedPen white(ca, MakePen(0xFFFFFF, 1));
+        drawToolShape(ca, tool, c.x2, c.Y2);
+    }
+    const TImg* cur = CurrentImg ? CurrentImg : GetCurrentImg(c.x1, c.Y1);
+    int ex = X, ey = Y;
+    if (cur && (tool == TTool::AddVLine || tool == TTool::AddVRect))
+        ey = cur->Bottom;
+    if (cur && (tool == TTool::AddHLine || tool == TTool::AddHRect))
+        ex = cur->Left + cur->Width - 1;
+    if (tool == TTool::AddVLine)
+        c.x1 = X;
+    if (tool == TTool::AddHLine)
+        c.Y1 = Y;
+    gfx::ScopedPen black(ca, MakePen(0, 1));
+    drawToolShape(ca, tool, ex, ey);
+    c.x2 = ex;
+    c.Y2 = ey;
+}
+
+namespace {
+
+// The application's hint colour (clInfoBk).
+constexpr gfx::Color HintColor = 0xE1FFFF;
+
+}  // namespace
+
+void TAllImg::drawRuler(gfx::Canvas& ca, bool erase) {
+    const TChartZm& c = GB.Chart();
+    const gfx::Color ink = erase ? 0xFFFFFF : 0;
+    gfx::ScopedPen pen(ca, MakePen(ink, 1, erase ? TPenStyle::psSolid : TPenStyle::psDot));
+    ca.moveTo({c.AxisX1, c.Y1});
+    ca.lineTo({c.AxisX2, c.Y1});
+    ca.moveTo({c.x1, c.AxisY1});
+    ca.lineTo({c.x1, c.AxisY2});
+}
+
+TAllImg::TCursorKind TAllImg::MouseMoveNoDown(int x, int y, TTool tool, gfx::Canvas& ca) {
+    TChartZm& c = GB.Chart();
+    ca.setBkMode(gfx::BkMode::Transparent);
+    if (AllSe.HasSpLine) {
+        drawRuler(ca, true);
+        gfx::ScopedPen white(ca, MakePen(0xFFFFFF, 1));
+        gfx::ScopedBrush paper(ca, gfx::Brush::solid(0xFFFFFF));
+        UseFont(ca, GB.AxBottom().BottomAxisFont);
+        const int hx = TextHeight(ca, "123");
+        ca.rectangle({c.x1, c.AxisY2, c.x1 + c.x2 + 3, c.AxisY2 + hx + 2});
+        UseFont(ca, AllAx.LeftAxisFont);
+        const int hy = TextHeight(ca, "123");
+        ca.rectangle({c.x1, c.Y1 - hy - 2, c.x1 + c.Y2 + 3, c.Y1});
+    }
+    TCursorKind cursor = TCursorKind::Default;
+    if (tool == TTool::ImgSize && !Img.empty() && std::abs(y - Img.front().Bottom) <= 3)
+        cursor = TCursorKind::VSplit;
+    const bool inFrame = c.AxisX1 <= x && x <= c.AxisX2 && c.AxisY1 <= y && y <= c.AxisY2;
+    if (tool == TTool::Rule && inFrame) {
+        c.x1 = x;
+        c.Y1 = y;
+        drawRuler(ca, false);
+        gfx::ScopedPen black(ca, MakePen(0, 1));
+        gfx::ScopedBrush hint(ca, gfx::Brush::solid(HintColor));
+        UseFont(ca, GB.AxBottom().BottomAxisFont);
+        const std::string xs = core::format::FormatFloat("#0.####", AllSe.GetDatax(x));
+        c.x2 = TextWidth(ca, xs);
+        const int hx = TextHeight(ca, "123");
+        ca.rectangle({x, c.AxisY2, x + c.x2 + 3, c.AxisY2 + hx + 2});
+        ca.textOut(x + 2, c.AxisY2 + 1, xs);
+        double v = 0;
+        const std::size_t nImg = Img.size(), nAx = AllAx.Axis.size();
+        if (nImg >= 2 && nAx >= 2 && y > Img[0].Bottom)
+            v = AllSe.GetDatay(y, AllAx.Axis[1], Img[1]);
+        else if ((nImg == 1 && nAx == 1) || (nImg >= 2 && nAx >= 2))
+            v = AllSe.GetDatay(y, AllAx.Axis[0], Img[0]);
+        UseFont(ca, AllAx.LeftAxisFont);
+        const std::string ys = core::format::FormatFloat("#0.####", v);
+        c.Y2 = TextWidth(ca, ys);
+        const int hy = TextHeight(ca, "123");
+        ca.rectangle({x, y - hy - 2, x + c.Y2 + 3, y});
+        ca.textOut(x + 2, y - hy - 1, ys);
+    }
+    return cursor;
 }
 
 // --- value axes -----------------------------------------------------------------
@@ -611,6 +841,39 @@ void TAllImg::DrawBottomAxis(int axIndex, const TImg& img, gfx::Canvas& ca) {
     DrawBaseLine(AllAx.Axis[std::size_t(axIndex)], img, ca);
 }
 
+std::vector<std::string> UnitTextColumns(std::string_view text, int n) {
+    // Characters with their width in bytes of the chart's double-byte code
+    // page: a column never splits a wide character.
+    std::vector<std::string_view> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t j = i + 1;
+        while (j < text.size() && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80)
+            ++j;
+        chars.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    auto width = [](std::string_view c) { return static_cast<unsigned char>(c[0]) < 0x80 ? 1 : 2; };
+    std::vector<std::string> columns;
+    std::size_t i = 0;
+    while (i < chars.size() && n > 0) {
+        int sum = 0;
+        std::size_t j = i;
+        while (j < chars.size() && sum + width(chars[j]) <= n)
+            sum += width(chars[j++]);
+        if (j < chars.size() && sum < n) {
+            // The column would end inside a wide character.
+            n = n == 1 ? 2 : n - 1;
+            continue;
+        }
+        std::string col;
+        for (std::size_t k = i; k < j; ++k)
+            col += chars[k];
+        columns.push_back(std::move(col));
+        i = j;
+    }
+    return columns;
+}
+
 void TAllImg::drawUnitText(const TAxisLeft& ax, const TImg& img, gfx::Canvas& ca) {
     UseFont(ca, ax.Font);
     ca.setBkMode(gfx::BkMode::Transparent);
@@ -627,11 +890,25 @@ void TAllImg::drawUnitText(const TAxisLeft& ax, const TImg& img, gfx::Canvas& ca
         x = img.Left + img.Width + AllAx.RightAxisScaleLength + ax.LabelWidth + 5 + hh;
         y = img.Top() + Round((img.Height - tw) / 2.0);
     }
-    if (TextWidth(ca, "a") >= img.Height)
+    const int wa = TextWidth(ca, "a");
+    if (wa <= 0 || wa >= img.Height)
         return;
-    if (y > img.Top() || !left) {
-        ca.setFont(GB.GetVFont(ax.Font, left ? 270 : 90));
+    ca.setFont(GB.GetVFont(ax.Font, left ? 270 : 90));
+    // A left unit runs upward from y: its upper end, not y, must stay below
+    // the top for the text to fit.
+    if ((left ? y - tw : y) > img.Top()) {
         ca.textOut(x - 2, y, text);
+        return;
+    }
+    // Too long for the area: columns side by side, outward from the axis,
+    // each running from the area's top edge.
+    const std::vector<std::string> columns = UnitTextColumns(text, Trunc(double(img.Height) / wa));
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const int step = int(j) * hh;
+        if (left)
+            ca.textOut(x - step, img.Top() + TextWidth(ca, columns[j]), columns[j]);
+        else
+            ca.textOut(x + step, img.Top(), columns[j]);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "Components/tzmchart/uZrAllSeries.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace gfx {
@@ -14,6 +16,11 @@ class Canvas;
 }
 
 namespace tzmchart {
+
+// The unit text cut into columns of n bytes of the double-byte code page; a
+// column that would split a wide character makes n one smaller (or 2 when n
+// is 1) for it and the columns after it.
+std::vector<std::string> UnitTextColumns(std::string_view text, int n);
 
 class TAllImg {
 public:
@@ -33,6 +40,23 @@ public:
     TImg* GetCurrentImg(int x, int y);
     std::string GetDataHint(int x, int y, TSeriesStyle style);
 
+    // --- selection, marks and pointer tools -------------------------------------
+    // Frames the selected element on the tool overlay; Clear draws it in white.
+    void DrawSelectImg(gfx::Canvas& ca);
+    void ClearSelectImg(gfx::Canvas& ca);
+    // The mark-text tool: asks for the text of the point at (x, y); true when
+    // a point was hit.
+    bool AddMarkText(int x, int y);
+    // The full x label of a shortened vertical label under the pointer.
+    std::string GetAllMark(int x, int y);
+    // IDs of the series a drawing gesture starts in, as decimal texts.
+    void GetListSeID(TTool tool, std::vector<std::string>& listSeid);
+    // The rubber band of a drawing tool while the button is down.
+    void ChartMouseMove(int X, int Y, TTool tool, gfx::Canvas& ca);
+    enum class TCursorKind : std::uint8_t { Default, VSplit };
+    // The ruler and the area-size cursor while no button is down.
+    TCursorKind MouseMoveNoDown(int x, int y, TTool tool, gfx::Canvas& ca);
+
     // --- value axes -----------------------------------------------------------
     bool DrawPageAxis(int axIndex, int imgId, gfx::Canvas& ca);
     TAxisLeft DrawAxis(int axIndex, int imgId, gfx::Canvas& ca);
@@ -50,6 +74,9 @@ private:
     int labelX(const TAxisLeft& ax, int x0, int textWidth) const;
     // A grid line from the axis at x0 to the opposite edge of the plot.
     void drawGridLine(gfx::Canvas& ca, const TAxisLeft& ax, int x0, int y);
+    void drawSelectShapes(gfx::Canvas& ca, gfx::Color color, bool insideTest);
+    void drawToolShape(gfx::Canvas& ca, TTool tool, int x2, int y2);
+    void drawRuler(gfx::Canvas& ca, bool erase);
     void drawUnitText(const TAxisLeft& ax, const TImg& img, gfx::Canvas& ca);
     const TZrSeries* firstSeries() const { return AllSe.Series.empty() ? nullptr : AllSe.Series.front().get(); }
 };

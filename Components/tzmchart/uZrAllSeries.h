@@ -230,6 +230,10 @@ private:
     std::string pieLabelOf(const TZrSeries& se, const TData& d) const;
 };
 
+// An x label of a spline chart: the label number with the bottom axis' date
+// unit, a fraction in the next smaller unit ("2y", "6m", "12h").
+std::string SplineXLabel(double v, TDateUnit unit);
+
 // The 11 point symbols of 8 x 8 pixels, black on white.
 const std::vector<gfx::Bitmap>& PointSymbols();
 

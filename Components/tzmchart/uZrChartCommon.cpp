@@ -303,13 +303,93 @@ gfx::Color PaletteColor(int index) {
 
 // --- vocabulary ---------------------------------------------------------------
 
-std::string SetupMenuCaption(int kind, TLanguage language) {
-    static const char* zh[] = {"Y轴设置", "X轴设置", "无", "图例设置", "标题设置", "曲线设置", "图表设置"};
-    static const char* en[] = {"Set Y-coordinate", "Set X-coordinate", "Null",     "Set Legend",
-                               "Set Title",        "Set Series",       "Set Chart"};
-    if (kind < 0 || kind > 6)
+namespace {
+
+struct Words {
+    const char* zh;
+    const char* en;
+};
+
+template <std::size_t N>
+std::string pick(const Words (&table)[N], int index, TLanguage language) {
+    if (index < 0 || index >= int(N))
         return {};
-    return language == TLanguage::English ? en[kind] : zh[kind];
+    const Words& w = table[index];
+    return language == TLanguage::English ? w.en : w.zh;
+}
+
+}  // namespace
+
+std::string SetupMenuCaption(int kind, TLanguage language) {
+    static const Words table[] = {
+        {"Y轴设置", "Set Y-coordinate"}, {"X轴设置", "Set X-coordinate"}, {"无", "Null"},
+        {"图例设置", "Set Legend"},      {"标题设置", "Set Title"},       {"曲线设置", "Set Series"},
+        {"图表设置", "Set Chart"}};
+    return pick(table, kind, language);
+}
+
+std::string ToolButtonHint(int button, int tag, TLanguage language) {
+    // Per button: the hint at tag 0, then at tag 1.
+    static const Words table[19][2] = {
+        {{"指针", "Cursor"}, {"指针", "Cursor"}},
+        {{"初始状态", "Initial State"}, {"初始状态", "Initial State"}},
+        {{"线型图", "Linear Diagram"}, {"线型图", "Linear Diagram"}},
+        {{"柱状图", "Column"}, {"柱状图", "Column"}},
+        {{"多层柱状图", "Multilayer Column"}, {"多层柱状图", "Multilayer Column"}},
+        {{"分散图", "Scatter Diagram"}, {"分散图", "Scatter Diagram"}},
+        {{"面积图", "Area Chart"}, {"面积图", "Area Chart"}},
+        {{"横柱", "Spreader"}, {"横柱", "Spreader"}},
+        {{"分拆轴", "Split Axis"}, {"合并轴", "Merger axis"}},
+        {{"多图", "Multiple Charts"}, {"单图", "Single chart"}},
+        {{"显示高低点", "Display High-low Points"}, {"隐藏高低点", "Hide High-low Points"}},
+        {{"显示旗标", "Display Flag"}, {"隐藏旗标", "Hide Flag"}},
+        {{"对数坐标", "Logarithmic Coordinate"}, {"普通坐标", "Ordinary Coordinate"}},
+        {{"显示图例", "Display Legend"}, {"隐藏图例", "Hide Legend"}},
+        {{"显示水平栅格线", "Display Horizontal Grid Line"}, {"隐藏水平栅格线", "Hide Horizontal Grid Line"}},
+        {{"单色模式", "Single Color Mode"}, {"彩色模式", "Color Mode"}},
+        {{"删除", "Delete"}, {"删除", "Delete"}},
+        {{"全屏", "Full Screen"}, {"全屏", "Full Screen"}},
+        {{"还原", "Restore"}, {"还原", "Restore"}},
+    };
+    if (button < 0 || button >= 19 || (tag != 0 && tag != 1))
+        return {};
+    return pick(table[button], tag, language);
+}
+
+std::string FeatureToolCaption(int tag, TLanguage language) {
+    static const Words table[] = {{"删除", "Delete"},
+                                  {"文字", "Letter"},
+                                  {"文字箭头", "Letter Cursor"},
+                                  {"画线", "Drawing"},
+                                  {"箭头", "Cursor"},
+                                  {"空矩形", "Empty Rectangle"},
+                                  {"填充矩形", "Filled Rectangle"},
+                                  {"空椭圆", "Empty Ellipse"},
+                                  {"填充椭圆", "Filled Ellipse"},
+                                  {"垂直区域", "Vertical Zone"},
+                                  {"水平区域", "Horizontal Zone"},
+                                  {"垂直直线", "Vertical Line"},
+                                  {"水平直线", "Horizontal Line"}};
+    return pick(table, tag, language);
+}
+
+std::string PointerMenuCaption(int tag, TLanguage language) {
+    static const Words table[] = {{"选择", "Select"}, {"拖动", "Move"}, {"放大", "ZoomIn"}, {"手工标记", "Mark"}};
+    return pick(table, tag, language);
+}
+
+std::string ExportMenuCaption(int tag, TLanguage language) {
+    static const Words table[] = {{"保存到文件", "Save to file"},
+                                  {"保存到剪贴板", "Save to clipboard"},
+                                  {"-", "-"},
+                                  {"图表设置", "Set Chart"},
+                                  {"标题设置", "Set Title"}};
+    return pick(table, tag, language);
+}
+
+std::string FeatureMenuCaption(int tag, TLanguage language) {
+    static const Words table[] = {{"删除", "Delete"}, {"设置格式", "Set Feature"}};
+    return pick(table, tag, language);
 }
 
 std::size_t Utf8Length(std::string_view s) {

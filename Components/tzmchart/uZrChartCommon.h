@@ -79,6 +79,16 @@ gfx::Color PaletteColor(int index);
 // --- vocabulary ---------------------------------------------------------------
 // Setup menu captions by selected object kind.
 std::string SetupMenuCaption(int kind, TLanguage language);
+// Hint of toolbar button 0..18 at its tag 0 or 1.
+std::string ToolButtonHint(int button, int tag, TLanguage language);
+// The 13 drawing tools of the tool-button menu, by tag.
+std::string FeatureToolCaption(int tag, TLanguage language);
+// The pointer menu (4 entries), the export menu (5, entry 2 a separator)
+// and the feature menu (2), by tag.
+std::string PointerMenuCaption(int tag, TLanguage language);
+std::string ExportMenuCaption(int tag, TLanguage language);
+std::string FeatureMenuCaption(int tag, TLanguage language);
+// Every text above is empty for an index out of range.
 
 // UTF-8 helpers: the number of characters and the first n characters.
 std::size_t Utf8Length(std::string_view s);

@@ -203,6 +203,12 @@ public:
         if (Notify)
             Notify(text);
     }
+    // Input boxes go through here (caption, prompt, default); the answer, or
+    // the default when cancelled. Without one every answer is the default.
+    std::function<std::string(const std::string&, const std::string&, const std::string&)> InputBox;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& def) const {
+        return InputBox ? InputBox(caption, prompt, def) : def;
+    }
 
 private:
     std::unique_ptr<TAxisBottom> FAxBottom;

@@ -295,6 +295,10 @@ void TZrAllSeries::DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle
                 const double v = RoundLabelValue(ab.DecimalCount, prevLabelText, StrToFloatDef0(label));
                 label = FloatToStr(v);
             }
+            // The number the next label is compared with, before a unit.
+            const std::string labelNumber = label;
+            if (HasSpLine)
+                label = SplineXLabel(StrToFloatDef0(label), ab.DateUnit);
             // x pixel.
             int x;
             if (isLabelSeries && !ab.XLabelByOrder)
@@ -311,7 +315,8 @@ void TZrAllSeries::DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle
             const int yFit = fitted ? Gety(d.y1, ax, img) : 0;
             // Category label.
             const bool rotated = ab.XLabelAngle > 0;
-            const int centre = ab.NumberStyle == TNumberStyle::nsNumber ? GetNumberLabelx(StrToFloatDef0(label)) : x;
+            const int centre =
+                ab.NumberStyle == TNumberStyle::nsNumber && !HasSpLine ? GetNumberLabelx(StrToFloatDef0(label)) : x;
             if (!HasXLabel && !isPie && !rotated && centre < rowRight) {
                 // Starting left of its centre, the label cannot fit the row:
                 // only its bottom counts, and that is one line below the top.
@@ -363,7 +368,7 @@ void TZrAllSeries::DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle
                         DrawXScaleMark(ca, HasDisPoint ? x : centre, img, y);
                         rowRight = end + w00;
                         wroteLabel = true;
-                        prevLabelText = label;
+                        prevLabelText = labelNumber;
                     }
                     ca.restoreState(saved);
                 }
@@ -689,6 +694,18 @@ void TZrAllSeries::DrawSplineOf(gfx::Canvas& ca, const TZrSeries& se, const TImg
     }
     if (curve.size() >= 2)
         ca.polyline(curve);
+}
+
+std::string SplineXLabel(double v, TDateUnit unit) {
+    switch (unit) {
+        case TDateUnit::duYear:
+            return v >= 1 ? FloatToStr(v) + "y" : FloatToStr(12 * v) + "m";
+        case TDateUnit::duMonth:
+            return v >= 1 ? FloatToStr(v) + "m" : FloatToStr(30 * v) + "d";
+        case TDateUnit::duDay:
+            break;
+    }
+    return v >= 1 ? FloatToStr(v) + "d" : FloatToStr(24 * v) + "h";
 }
 
 }  // namespace tzmchart

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
@@ -287,13 +289,104 @@ bool countsFit(std::span<const Point> pts, std::span<const int> counts) {
 
 }  // namespace
 
+namespace {
+
+// The x extent, in pixel-centre coordinates, of the points within r of the
+// segment a-b on the row whose centre is cy: the union of the row's cuts
+// through the two end discs and the band between them.
+bool capsuleRow(QPointF a, QPointF b, double r, double cy, double& lo, double& hi) {
+    lo = std::numeric_limits<double>::infinity();
+    hi = -lo;
+    auto disc = [&](QPointF c) {
+        const double dy = cy - c.y();
+        const double h2 = r * r - dy * dy;
+        if (h2 < 0)
+            return;
+        const double h = std::sqrt(h2);
+        lo = std::min(lo, c.x() - h);
+        hi = std::max(hi, c.x() + h);
+    };
+    disc(a);
+    disc(b);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double len = std::hypot(dx, dy);
+    if (len > 0) {
+        const double nx = -dy / len * r, ny = dx / len * r;
+        const QPointF q[4] = {
+            {a.x() + nx, a.y() + ny}, {b.x() + nx, b.y() + ny}, {b.x() - nx, b.y() - ny}, {a.x() - nx, a.y() - ny}};
+        for (int i = 0; i < 4; ++i) {
+            const QPointF e0 = q[i], e1 = q[(i + 1) % 4];
+            if (e0.y() == e1.y() || cy < std::min(e0.y(), e1.y()) || cy > std::max(e0.y(), e1.y()))
+                continue;
+            const double x = e0.x() + (cy - e0.y()) * (e1.x() - e0.x()) / (e1.y() - e0.y());
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    return lo <= hi;
+}
+
+}  // namespace
+
+bool ImageCanvas::wideLine(std::span<const Point> pts) {
+    // Solid even widths in copy mode only: there no pixel centre lies on the
+    // pen's edge, so the pixels are exactly those whose centre is within half
+    // the width of the line, as the round-capped stroke covers them. Other
+    // pens keep the general stroker.
+    const Pen& pen = state_.pen;
+    if (pen.width % 2 != 0 || state_.rop != Rop2::Copy || state_.antialias || target_.isNull())
+        return false;
+    const double r = pen.width / 2.0;
+    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
+    std::vector<Rect> clips;
+    const Rect all = target_.rect();
+    if (state_.hasClip) {
+        for (const Rect& c : state_.clip.rects()) {
+            Rect k;
+            if (intersectRect(k, c, all))
+                clips.push_back(k);
+        }
+    } else {
+        clips.push_back(all);
+    }
+    const std::uint32_t ink = Bitmap::toNative(pen.color);
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        // Device coordinates; pixel (x, y) has its centre at (x + 0.5, y + 0.5).
+        // A segment of no length draws nothing, as with the stroker; its
+        // neighbours' round ends cover the joint.
+        if (pts[i] == pts[i + 1])
+            continue;
+        const QPointF a(pts[i].x + ox, pts[i].y + oy), b(pts[i + 1].x + ox, pts[i + 1].y + oy);
+        const int y0 = int(std::floor(std::min(a.y(), b.y()) - r)), y1 = int(std::ceil(std::max(a.y(), b.y()) + r));
+        for (int y = y0; y <= y1; ++y) {
+            double lo, hi;
+            if (!capsuleRow(a, b, r, y + 0.5, lo, hi))
+                continue;
+            const int x0 = int(std::ceil(lo - 0.5)), x1 = int(std::floor(hi - 0.5));
+            for (const Rect& c : clips) {
+                if (y < c.top || y >= c.bottom)
+                    continue;
+                const int from = std::max(x0, c.left), to = std::min(x1, c.right - 1);
+                if (from > to)
+                    continue;
+                std::uint32_t* row = bits + y * stride;
+                std::fill(row + from, row + to + 1, ink);
+            }
+        }
+    }
+    return true;
+}
+
 void ImageCanvas::polyline(std::span<const Point> pts) {
     if (!d_->painter.isActive() || pts.size() < 2 || state_.pen.isNull())
         return;
     sync(true);
     QPainter& p = d_->painter;
     if (state_.pen.width > 1) {
-        p.drawPolyline(toQPolygon(pts));
+        if (!wideLine(pts))
+            p.drawPolyline(toQPolygon(pts));
         return;
     }
     // One-pixel lines are rasterised here, so that each segment leaves out

@@ -40,6 +40,9 @@ public:
 private:
     struct Impl;
     void sync(bool shapes);
+    // Wide solid lines written straight into the bitmap; false when the pen
+    // or the mode needs the general stroker.
+    bool wideLine(std::span<const Point> pts);
 
     Bitmap& target_;
     std::unique_ptr<Impl> d_;

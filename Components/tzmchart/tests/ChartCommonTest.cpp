@@ -112,6 +112,28 @@ TEST(ChartCommon, DisplayColourAndPalette) {
     EXPECT_EQ(SetupMenuCaption(0, TLanguage::Chinese), "Y轴设置");
 }
 
+TEST(ChartCommon, VocabularyTables) {
+    constexpr auto zh = TLanguage::Chinese;
+    constexpr auto en = TLanguage::English;
+    struct Case {
+        std::string got;
+        const char* want;
+    };
+    for (const Case& k : {Case{ToolButtonHint(14, 0, en), "Display Horizontal Grid Line"},
+                          Case{ToolButtonHint(14, 1, zh), "隐藏水平栅格线"}, Case{ToolButtonHint(8, 1, zh), "合并轴"},
+                          Case{ToolButtonHint(0, 1, en), "Cursor"}, Case{ToolButtonHint(18, 0, zh), "还原"},
+                          Case{ToolButtonHint(19, 0, zh), ""}, Case{ToolButtonHint(3, 2, en), ""},
+                          Case{FeatureToolCaption(0, zh), "删除"}, Case{FeatureToolCaption(12, en), "Horizontal Line"},
+                          Case{FeatureToolCaption(13, en), ""}, Case{PointerMenuCaption(3, zh), "手工标记"},
+                          Case{ExportMenuCaption(2, en), "-"}, Case{FeatureMenuCaption(1, en), "Set Feature"},
+                          Case{SetupMenuCaption(-1, en), ""}})
+        EXPECT_EQ(k.got, k.want);
+    // Every button has both hints in both languages.
+    for (int b = 0; b < 19; ++b)
+        for (int tag : {0, 1})
+            EXPECT_FALSE(ToolButtonHint(b, tag, zh).empty() || ToolButtonHint(b, tag, en).empty()) << b;
+}
+
 TEST(ChartCommon, CommaText) {
     EXPECT_EQ(SplitCommaText(",,,,,"), (std::vector<std::string>(6)));
     EXPECT_EQ(SplitCommaText("a,\"b,c\",d"), (std::vector<std::string>{"a", "b,c", "d"}));

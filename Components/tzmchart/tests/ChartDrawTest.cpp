@@ -112,6 +112,91 @@ TEST(ChartDraw, BarsBlocksAndSinglePoints) {
     EXPECT_EQ(one.c.AxBottom().CurrentMaxx, 1);  // the range grows by one
 }
 
+TEST(ChartDraw, SplineXLabelsCarryTheDateUnit) {
+    struct Case {
+        double v;
+        TDateUnit unit;
+        const char* text;
+    };
+    for (const Case& k :
+         {Case{2, TDateUnit::duYear, "2y"}, Case{0.5, TDateUnit::duYear, "6m"}, Case{1, TDateUnit::duMonth, "1m"},
+          Case{0.5, TDateUnit::duMonth, "15d"}, Case{3, TDateUnit::duDay, "3d"}, Case{0.25, TDateUnit::duDay, "6h"},
+          Case{0, TDateUnit::duDay, "0h"}})
+        EXPECT_EQ(SplineXLabel(k.v, k.unit), k.text) << k.v;
+    // Drawn: labels 1..6 of a spline chart in years, centred on their points.
+    Fixture f;
+    f.c.AddSeries("sp", ipTop, apLeft, TS::ssSpLine, 0x123456, 0, false);
+    for (int i = 1; i <= 6; ++i)
+        f.c.AddSeriesData("sp", i, i * 10, std::to_string(i), false);
+    f.c.AxBottom().DateUnit = TDateUnit::duYear;
+    f.draw();
+    std::vector<std::string> units;
+    for (const auto& op : f.ops(OpKind::TextOut))
+        if (op.text.size() == 2 && op.text[1] == 'y')
+            units.push_back(op.text);
+    ASSERT_FALSE(units.empty());
+    EXPECT_EQ(units.front(), "1y");
+    for (const auto& op : f.ops(OpKind::TextOut)) {
+        if (op.text != "2y")
+            continue;
+        gfx::RecordingCanvas m;
+        m.setFont(op.state.font);
+        const int w = m.textExtent("2y").cx;
+        EXPECT_EQ(op.points.at(0).x, f.se(0).Pts.at(1).x - w / 2);
+    }
+}
+
+TEST(ChartDraw, UnitTextCutIntoColumnsWhenTooLong) {
+    // Columns count double-byte widths and never split a wide character.
+    struct Case {
+        const char* text;
+        int n;
+        std::vector<std::string> columns;
+    };
+    for (const Case& k : {Case{"abcdefg", 3, {"abc", "def", "g"}},
+                          // a b + half of 中: n becomes 2 for the rest.
+                          Case{"ab中文cd", 3, {"ab", "中", "文", "cd"}},
+                          // n of 1 cannot hold 中: 2; then "a" and half of 文: 1 again.
+                          Case{"中a文", 1, {"中", "a", "文"}}, Case{"", 4, {}}})
+        EXPECT_EQ(UnitTextColumns(k.text, k.n), k.columns) << k.text;
+
+    // The rotated texts of a one-axis chart whose axis has `unit`.
+    auto unitOps = [](Fixture& f, const std::string& unit, TAxisPosition ap) {
+        f.series("a", TS::ssLine, {1, 5, 3}, ipTop, ap);
+        const bool left = ap == apLeft;
+        EXPECT_TRUE(f.c.AllAx().SetAxisUnitString(left ? unit + ",,,,," : ",,," + unit + ",,"));
+        f.draw();
+        std::vector<gfx::RecordedOp> out;
+        for (const auto& op : f.ops(OpKind::TextOut))
+            if (op.state.font.escapement == (left ? -2700 : -900))
+                out.push_back(op);
+        return out;
+    };
+    std::string unit;
+    for (int i = 0; i < 30; ++i)
+        unit += "单位";
+    for (TAxisPosition ap : {apLeft, apRight}) {
+        // Short: one rotated text.
+        Fixture shortUnit;
+        const auto one = unitOps(shortUnit, "元", ap);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_EQ(one[0].text, "元");
+        EXPECT_GT(one[0].points[0].y, shortUnit.img().Top());
+        // Longer than the area: columns side by side outward, from the top.
+        Fixture longUnit(600, 160);
+        const auto cols = unitOps(longUnit, unit, ap);
+        ASSERT_GE(cols.size(), 2u);
+        const int out = (ap == apLeft ? -1 : 1) * longUnit.lineHeight(longUnit.axis().Font);
+        std::string joined;
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            joined += cols[j].text;
+            EXPECT_EQ(cols[j].points[0].x, cols[0].points[0].x + int(j) * out);
+            EXPECT_LE(cols[j].points[0].y, longUnit.img().Bottom);
+        }
+        EXPECT_EQ(joined, unit);
+    }
+}
+
 TEST(ChartDraw, SplinesAndFitLines) {
     for (int knots : {4, 5}) {
         Fixture f;

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -34,6 +36,14 @@ QImage keyed(const gfx::Bitmap& b) {
 
 TZMChart::TZMChart(QWidget* parent) : QWidget(parent), FList(new QListWidget(this)) {
     SetNotifier({});
+    // The mark-text tool's input box; a cancelled box answers its default.
+    GB().InputBox = [this](const std::string& caption, const std::string& prompt, const std::string& def) {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, QString::fromUtf8(caption.c_str()), QString::fromUtf8(prompt.c_str()),
+                                  QLineEdit::Normal, QString::fromUtf8(def.c_str()), &ok);
+        return ok ? text.toStdString() : def;
+    };
     setAttribute(Qt::WA_OpaquePaintEvent);
     FList->hide();
     // Ticking a line shows or hides its series.

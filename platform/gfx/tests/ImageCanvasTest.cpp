@@ -4,6 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include <string>
 #include <utility>
 
@@ -274,6 +284,79 @@ TEST(ImageCanvas, ShapesStayInsideTheirRectangle) {
     EXPECT_EQ(p.pixel(14, 5), kRed);
     EXPECT_EQ(p.pixel(5, 5), 0u);
     EXPECT_EQ(p.pixel(14, 14), 0u);
+}
+
+// Distance from the centre of pixel (x, y) to the polyline.
+double centreDistance(int x, int y, const std::vector<Point>& pts) {
+    double best = 1e9;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const double ax = pts[i].x, ay = pts[i].y, dx = pts[i + 1].x - ax, dy = pts[i + 1].y - ay;
+        const double px = x + 0.5, py = y + 0.5;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(ax + t * dx - px, ay + t * dy - py));
+    }
+    return best;
+}
+
+TEST(ImageCanvas, WideLinesMatchTheRoundCappedStroke) {
+    // The direct path for even widths against Qt's stroker: the same pixels,
+    // except where a pixel centre lies within a hair of the pen's edge (the
+    // stroker works in fixed point and flattens its round ends).
+    std::mt19937 rng(7);
+    for (int width : {2, 4}) {
+        int differing = 0, total = 0;
+        for (int trial = 0; trial < 150; ++trial) {
+            std::vector<Point> pts;
+            const int n = 2 + int(rng() % 5);
+            for (int i = 0; i < n; ++i)
+                pts.push_back({int(4 + rng() % 56), int(4 + rng() % 56)});
+            if (trial % 10 == 0)
+                pts.push_back(pts.back());  // a segment of no length
+            Bitmap fast(64, 64), slow(64, 64);
+            fast.fill(kRed);
+            slow.fill(kRed);
+            {
+                ImageCanvas c(fast);
+                c.setPen(Pen{PenStyle::Solid, width, kBlue});
+                c.polyline(pts);
+            }
+            {
+                QImage image(reinterpret_cast<uchar*>(slow.bits()), 64, 64, slow.bytesPerLine(), QImage::Format_RGB32);
+                QPainter p(&image);
+                QPen pen(QColor(0, 0, 255));
+                pen.setWidth(width);
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                p.setPen(pen);
+                QPolygon poly;
+                for (const Point& q : pts)
+                    poly << QPoint(q.x, q.y);
+                p.drawPolyline(poly);
+            }
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    total += slow.pixel(x, y) == kBlue;
+                    if (fast.pixel(x, y) == slow.pixel(x, y))
+                        continue;
+                    ++differing;
+                    EXPECT_NEAR(centreDistance(x, y, pts), width / 2.0, 0.01) << width << " " << x << "," << y;
+                }
+        }
+        EXPECT_LT(differing * 200, total) << width;  // under half a percent
+    }
+    // Clips, the viewport origin and odd widths (left to the stroker).
+    Bitmap b(20, 20);
+    b.fill(kRed);
+    ImageCanvas c(b);
+    c.setViewportOrg({2, 0});
+    c.intersectClipRect({0, 0, 10, 20});
+    c.setPen(Pen{PenStyle::Solid, 2, kWhite});
+    c.moveTo({0, 5});
+    c.lineTo({15, 5});
+    EXPECT_EQ(row(b, 5, kWhite), "..##########........");
+    EXPECT_EQ(row(b, 4, kWhite), "..##########........");
+    EXPECT_EQ(column(b, 5, kWhite), "....##..............");
 }
 
 TEST(ImageCanvas, PolyPolylineAndPolyPolygon) {
