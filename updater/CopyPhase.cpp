@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "updater/FileInstall.h"
 #include "updater/FileLists.h"
 #include "updater/LevelLog.h"
 #include "updater/ListTrust.h"
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 namespace updater {
 namespace {
 
-constexpr const char* kBackupSuffix = ".bak.zelm";
-constexpr const char* kPartSuffix = ".new.zelm";
 constexpr const char* kSpreadsheetProcess = "EXCEL.EXE";
 
 constexpr const char* kCopyFailed =
@@ -43,76 +42,6 @@ constexpr const char* kSpreadsheetRuns =
 constexpr const char* kCopyDone =
     "\xE5\x8D\x87\xE7\xBA\xA7\xE7\xA8\x8B\xE5\xBA\x8F\xE5\xB7\xB2\xE5\xAE\x8C\xE6\x88\x90\xE5\xA4\x8D\xE5\x88\xB6"
     "\xE6\xB5\x81\xE7\xA8\x8B\xEF\xBC\x8C\xE5\x8D\x87\xE7\xBA\xA7\xE6\x88\x90\xE5\x8A\x9F";  // 升级程序已完成复制流程，升级成功
-
-fs::path withSuffix(const fs::path& p, const char* suffix) { return fs::path(p.string() + suffix); }
-
-bool present(const fs::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-// Copies the open source into a new file at `to` (never following a link,
-// never over an existing file) with the mode; errno set on failure, and
-// nothing left behind.
-bool copyInto(int from, const fs::path& to, mode_t mode) {
-    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (!out.ok())
-        return false;
-    std::vector<char> buffer(1 << 16);
-    std::int64_t at = 0;
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        if (!WriteAllAt(out.get(), buffer.data(), static_cast<std::size_t>(n), at)) {
-            ok = false;
-            break;
-        }
-        at += n;
-    }
-    ok = ok && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
-    ok = out.close() && ok;
-    if (!ok) {
-        const int saved = errno ? errno : EIO;
-        ::unlink(to.c_str());
-        errno = saved;
-    }
-    return ok;
-}
-
-// The old file kept beside the target: a second name for it when the file
-// system allows, else a copy.
-bool makeBackup(const fs::path& target, const fs::path& backup) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0)
-        return false;
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
-    if (::link(target.c_str(), backup.c_str()) == 0)
-        return true;
-    UniqueFd in(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    return in.ok() && copyInto(in.get(), backup, st.st_mode & 0777);
-}
-
-// The mode of a file the installation does not have yet: executable when it
-// is a program or a script.
-mode_t newFileMode(int fd) {
-    char head[4] = {};
-    const ssize_t n = ::pread(fd, head, sizeof head, 0);
-    const bool program = (n >= 4 && std::memcmp(head,
-                                                "\x7F"
-                                                "ELF",
-                                                4) == 0) ||
-                         (n >= 2 && head[0] == '#' && head[1] == '!');
-    return program ? 0755 : 0644;
-}
 
 }  // namespace
 
@@ -208,7 +137,7 @@ int CZelmUpdateApp::VerifyStagedUpdate() {
         const auto staged = ResolveListPath(upgradeDir_, c.fileName);
         if (!staged || !ResolveListPath(root_, c.fileName))
             return refuse("The path(%s) in the list is refused!", c.fileName);
-        if (!present(*staged))
+        if (!PathPresent(*staged))
             return refuse("Can't find the file: %s", staged->string());
         if (GetFileSize64(*staged) != listed->size || FileSha256Hex(*staged) != listed->sha256)
             return refuse("The staged file(%s) is not the one the list names!", staged->string());
@@ -264,7 +193,7 @@ int CZelmUpdateApp::CopyListedFiles() {
             proc_.progressDlg->PostProgress(kProgressStep);
         }
         const auto source = ResolveListPath(upgradeDir_, c.fileName);
-        if (!source || !present(*source)) {
+        if (!source || !PathPresent(*source)) {
             log_.LogMessage(LOG_ERROR, kRunLogTag, "Can't find the file: %s",
                             source ? source->c_str() : c.fileName.c_str());
             WriteUpgradeStatus(2, log_);
@@ -276,48 +205,27 @@ int CZelmUpdateApp::CopyListedFiles() {
             log_.LogMessage(LOG_ERROR, kRunLogTag, "The path(%s) in the list is refused!", c.fileName.c_str());
             return -1;
         }
-        const fs::path backup = withSuffix(*target, kBackupSuffix);
-        c.hasBackup = present(*target);
-        c.backupMadeNow = false;
-        if (c.hasBackup && present(backup)) {
+        const fs::path backup = WithSuffix(*target, kBackupSuffix);
+        if (PathPresent(*target) && PathPresent(backup))
             // Left by an interrupted run: it may hold the only old copy.
             log_.LogMessage(LOG_WARN, kRunLogTag, "The backup(%s) of an earlier run is kept", backup.c_str());
-        } else if (c.hasBackup) {
-            if (!makeBackup(*target, backup)) {
-                log_.LogMessage(LOG_ERROR, kRunLogTag, "Copy file(%s) to file(%s) failed! errorCode=%d",
-                                target->c_str(), backup.c_str(), errno);
-                return -1;
-            }
-            c.backupMadeNow = true;
+        InstallStep step;
+        bool timeSet = true;
+        const InstallFailure failure = InstallFile(*source, *target, c.lastModifyDate, step, &timeSet);
+        c.hasBackup = step.hasBackup;
+        c.backupMadeNow = step.backupMadeNow;
+        c.isCopied = step.isCopied;
+        if (failure == InstallFailure::Backup) {
+            log_.LogMessage(LOG_ERROR, kRunLogTag, "Copy file(%s) to file(%s) failed! errorCode=%d", target->c_str(),
+                            backup.c_str(), errno);
+            return -1;
         }
-        c.isCopied = true;
-
-        const fs::path part = withSuffix(*target, kPartSuffix);
-        bool ok = false;
-        struct stat st {};
-        UniqueFd in(::open(source->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (in.ok()) {
-            const mode_t mode = ::lstat(target->c_str(), &st) == 0 ? (st.st_mode & 0777) : newFileMode(in.get());
-            ::unlink(part.c_str());  // a part of an interrupted run
-            std::error_code ec;
-            fs::create_directories(target->parent_path(), ec);
-            ok = copyInto(in.get(), part, mode);
-            if (ok && !SetFileModifyTime(part, c.lastModifyDate))
-                log_.LogMessage(LOG_WARN, kRunLogTag, "Set the time(%s) of the file(%s) failed!",
-                                c.lastModifyDate.c_str(), target->c_str());
-            if (ok && ::rename(part.c_str(), target->c_str()) != 0) {
-                const int saved = errno;
-                ::unlink(part.c_str());
-                errno = saved;
-                ok = false;
-            }
-        }
-        if (!ok) {
+        if (!timeSet)
+            log_.LogMessage(LOG_WARN, kRunLogTag, "Set the time(%s) of the file(%s) failed!", c.lastModifyDate.c_str(),
+                            target->c_str());
+        if (failure == InstallFailure::Copy) {
             log_.LogMessage(LOG_ERROR, kRunLogTag, "Copy file(%s) to file(%s) failed! errorCode=%d", source->c_str(),
                             target->c_str(), errno);
-            c.isCopied = false;
-            if (c.backupMadeNow)
-                DeleteLogged(backup);
             return -1;
         }
     }
@@ -332,8 +240,8 @@ int CZelmUpdateApp::RollbackCopies() {
         if (!c.hasBackup)
             continue;
         const auto target = ResolveListPath(root_, c.fileName);
-        const fs::path backup = target ? withSuffix(*target, kBackupSuffix) : fs::path();
-        if (!target || ::rename(backup.c_str(), target->c_str()) != 0) {
+        const fs::path backup = target ? WithSuffix(*target, kBackupSuffix) : fs::path();
+        if (!target || !RestoreFile(*target, InstallStep{c.hasBackup, c.backupMadeNow, c.isCopied})) {
             // The backup stays: it is the only copy of the old file.
             log_.LogMessage(LOG_FATAL, kRunLogTag, "Copy file(%s) to file(%s) failed! errorCode=%d", backup.c_str(),
                             target ? target->c_str() : c.fileName.c_str(), errno);
@@ -370,7 +278,7 @@ int CZelmUpdateApp::PerformActions() {
 int CZelmUpdateApp::DeleteObsoleteFiles() {
     for (const CCopyFileStruct& c : ctx_.copyList)
         if (const auto target = ResolveListPath(root_, c.fileName))
-            DeleteLogged(withSuffix(*target, kBackupSuffix));
+            DeleteLogged(WithSuffix(*target, kBackupSuffix));
     for (const std::string& d : ctx_.deleteList)
         if (const auto target = ResolveListPath(root_, d))
             DeleteLogged(*target);

@@ -1,6 +1,8 @@
 #include "updater/UserConfig.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "core/des/Des.h"
 #include "core/des/ObfuscationKeys.h"
@@ -61,6 +63,41 @@ std::optional<std::string> DecryptHexPassword(std::string_view hex, std::string_
     }
 }
 
+std::optional<std::string> ReadProxyPassword(std::string_view encrypt, std::string_view hex) {
+    if (!encrypt.empty())
+        return DecodePasswordGroups(encrypt);
+    if (!hex.empty())
+        return DecryptHexPassword(hex, core::obfuscationKeys().proxyPasswordKey);
+    return std::string();
+}
+
+std::string EncodePasswordGroups(std::string_view password) {
+    std::string text = platform::text::utf8ToCp936(platform::text::trim(password));
+    if (text.empty())
+        return {};
+    if (text.size() > 255)
+        text = platform::text::truncateCp936(text, 255);
+    const std::size_t n = text.size();
+    std::string bytes(1, static_cast<char>(n));
+    bytes += text;
+    std::size_t covered = n % 2 ? n + 1 : n + 2;
+    covered = std::max<std::size_t>(covered, 10);
+    // The bytes after the password mean nothing; repeating it fills them.
+    for (std::size_t i = 0; bytes.size() < covered; ++i)
+        bytes += text[i % n];
+    bytes.resize(covered);
+    const std::uint16_t offset = core::obfuscationKeys().passwordGroupOffset;
+    std::string out;
+    char group[8];
+    for (std::size_t at = 0; at < covered; at += 2) {
+        const std::uint32_t word = static_cast<unsigned char>(bytes[at]) |
+                                   (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8);
+        std::snprintf(group, sizeof group, "%05u", (word + 65536u - offset) % 65536u);
+        out += group;
+    }
+    return out;
+}
+
 int ReadUserConfig(UpdateContext& c, LevelLog& log) {
     const auto found = platform::paths::findTrustedEtcFile("User.Config");
     const std::string shown = found ? found->string() : (platform::paths::userEtcDir() / "User.Config").string();
@@ -97,14 +134,12 @@ int ReadUserConfig(UpdateContext& c, LevelLog& log) {
             log.LogMessage(LOG_TRACE, kRunLogTag, "The proxyUserName attribute is %s", x.proxyUserName.c_str());
             const std::string groups = doc.GetAttribute(p, "proxyPasswordEncrypt");
             const std::string hex = doc.GetAttribute(p, "proxyPassword");
-            if (!groups.empty()) {
-                if (const auto password = DecodePasswordGroups(groups))
+            const auto password = ReadProxyPassword(groups, hex);
+            if (!groups.empty() || !hex.empty()) {
+                if (password)
                     x.proxyPassword = cut(*password, ProxySettings::kTextBytes);
-                else
+                else if (!groups.empty())
                     log.LogMessage(LOG_ERROR, kRunLogTag, "Can't decode the proxyPasswordEncrypt attribute");
-            } else if (!hex.empty()) {
-                if (const auto password = DecryptHexPassword(hex, core::obfuscationKeys().proxyPasswordKey))
-                    x.proxyPassword = cut(*password, ProxySettings::kTextBytes);
                 else
                     log.LogMessage(LOG_ERROR, kRunLogTag, "DecryStrHex proxy Password(%s) error", kMasked);
             } else {

@@ -32,5 +32,14 @@ std::optional<std::string> DecodePasswordGroups(std::string_view text);
 // encryption (zero-padded blocks). nullopt unless the text is a non-empty
 // multiple of 16 hexadecimal digits.
 std::optional<std::string> DecryptHexPassword(std::string_view hex, std::string_view key);
+// The proxy password of User.Config, for both update programs: the group
+// form of `proxyPasswordEncrypt` when that is set, else the session
+// library's DES-hex form of `proxyPassword`. nullopt when the set one does
+// not decode; "" when neither is set.
+std::optional<std::string> ReadProxyPassword(std::string_view encrypt, std::string_view hex);
+// The group form of a password (trimmed, at most 255 code page 936 bytes):
+// the length byte and the bytes, padded by repeating the password to an
+// even count of at least 10, as five-digit groups. "" for a blank password.
+std::string EncodePasswordGroups(std::string_view password);
 
 }  // namespace updater
