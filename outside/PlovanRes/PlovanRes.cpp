@@ -1,82 +1,54 @@
 #include "outside/PlovanRes/PlovanRes.h"
 
+#include "platform/paths/Paths.h"
+
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 
 namespace plovanres {
 
 namespace {
 
-void fillRect(gfx::Bitmap& b, int l, int t, int r, int bottom, gfx::Color c) {
-    for (int y = std::max(0, t); y < std::min(bottom, b.height()); ++y)
-        for (int x = std::max(0, l); x < std::min(r, b.width()); ++x)
-            b.setPixel(x, y, c);
-}
-
-// A filled triangle pointing left (dir 0), right (1), up (2) or down (3)
-// inside the cell at `ox`.
-void arrow(gfx::Bitmap& b, int ox, int size, int dir, gfx::Color c) {
-    const int half = size / 2;
-    for (int i = 0; i < half; ++i) {
-        const int from = half - i, to = half + i;
-        for (int j = from; j <= to && j < size; ++j) {
-            const int along = dir == 0 || dir == 2 ? i + size / 4 : size - 1 - i - size / 4;
-            if (dir < 2)
-                b.setPixel(ox + along, j, c);
-            else
-                b.setPixel(ox + j, along, c);
-        }
-    }
-}
-
-// The context menus' 16 x 16 tool strip: eight plain glyphs.
-gfx::Bitmap toolbar() {
-    gfx::Bitmap b(16 * 8, 16, kMaskColor);
-    for (int k = 0; k < 8; ++k) {
-        const gfx::Color c = gfx::rgb(std::uint8_t(40 * k), std::uint8_t(120), std::uint8_t(200 - 20 * k));
-        fillRect(b, k * 16 + 3, 3, k * 16 + 13, 13, c);
-    }
-    return b;
-}
-
-// The shrink handles: left and right arrows, 8 x 16 each.
-gfx::Bitmap leftRight() {
-    gfx::Bitmap b(16, 16, kMaskColor);
-    arrow(b, 0, 8, 0, 0x808080);
-    arrow(b, 8, 8, 1, 0x808080);
-    return b;
-}
-
-gfx::Bitmap upDown(int dir) {
-    gfx::Bitmap b(16, 8, kMaskColor);
-    arrow(b, 0, 8, dir, 0x808080);
-    return b;
-}
-
-// The bitmap content widget's picture: a framed 60 x 20 badge.
-gfx::Bitmap etn() {
-    gfx::Bitmap b(60, 20, 0xFFFFFF);
-    fillRect(b, 0, 0, 60, 1, 0x404040);
-    fillRect(b, 0, 19, 60, 20, 0x404040);
-    fillRect(b, 0, 0, 1, 20, 0x404040);
-    fillRect(b, 59, 0, 60, 20, 0x404040);
-    fillRect(b, 6, 6, 54, 14, 0x2060C0);
-    return b;
+// Resource names are identifiers ("IDB_HQ_TOOLBAR"): nothing else reaches
+// the file system, so no name leaves the pictures' folder.
+bool plainName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 }  // namespace
 
-gfx::Bitmap LoadResourceBitmap(std::string_view name) {
-    if (name == "IDB_HQ_TOOLBAR")
-        return toolbar();
-    if (name == "IDB_HQ_ETN")
-        return etn();
-    if (name == "IDB_LEFTRIGHT")
-        return leftRight();
-    if (name == "IDB_TOPITEM")
-        return upDown(2);
-    if (name == "IDB_BOTTOMITEM")
-        return upDown(3);
-    return {};
+std::filesystem::path PictureDir() { return platform::paths::binDir() / "PlovanRes"; }
+
+gfx::Bitmap LoadResourceBitmap(std::string_view name, std::string* error) {
+    const auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return gfx::Bitmap();
+    };
+    if (!plainName(name))
+        return fail("not a resource name: \"" + std::string(name) + "\"");
+    const std::filesystem::path wanted = PictureDir() / (std::string(name) + ".png");
+    const std::optional<std::filesystem::path> file = platform::paths::findNoCase(wanted);
+    if (!file)
+        return fail("no picture file " + wanted.string());
+    QImage image;
+    if (!image.load(QString::fromStdString(file->string())) || image.isNull())
+        return fail("unreadable picture file " + file->string());
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    gfx::Bitmap out(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            out.setPixel(x, y,
+                         qAlpha(row[x]) < 128 ? gfx::Color(0)
+                                              : gfx::rgb(std::uint8_t(qRed(row[x])), std::uint8_t(qGreen(row[x])),
+                                                         std::uint8_t(qBlue(row[x]))));
+    }
+    return out;
 }
 
 gfx::ImageList ImageListFromStrip(const gfx::Bitmap& strip, int w, int h, gfx::Color mask) {

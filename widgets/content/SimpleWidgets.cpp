@@ -1,12 +1,15 @@
 #include "widgets/content/SimpleWidgets.h"
 
+#include "core/addin/ZrAddInBase.h"
 #include "core/base/ZrTrace.h"
-#include "outside/PlovanRes/PlovanRes.h"
+#include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "quotes/data/IZrHQSecurityNew.h"
+#include "quotes/data/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
-#include "widgets/frame/IZrHQSecurityNew.h"
+#include "widgets/frame/WidgetPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +131,42 @@ void TGPTempHqBaseWidget::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Re
     dc.setBkMode(gfx::BkMode::Transparent);
     gfx::Rect r = rcRect;
     dc.drawText(Caption(), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+}
+
+// ---- gradient samples ----------------------------------------------------------------------------
+
+void TGPTestGradientObject::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
+    TColorMgrEx* cm = ColorMgr();
+    selectScheme(dc, cm, "HQC_BORDER", "HQC_BACKGD", "HQC_MINUTEINDEX_SAME2");
+    selectFont(dc, 10);
+    dc.rectangle({rcRect.left, rcRect.top, rcRect.right + 1, rcRect.bottom + 1});
+    dc.setBkMode(gfx::BkMode::Transparent);
+    const auto color = [cm](const char* key) { return cm ? cm->GetColor(key) : gfx::Color(0); };
+    const gfx::Color up = color("HQC_MINUTEINDEX_UP1"), same = color("HQC_MINUTEINDEX_SAME1"),
+                     down = color("HQC_MINUTEINDEX_DOWN1"), up4 = color("HQC_MINUTEINDEX_UP4");
+    struct Sample {
+        const char* label;
+        TGradinetInfoList stops;
+        int mode;
+    };
+    const Sample samples[] = {
+        {"三色颜色渐变", {{up, 2}, {same, 4}, {down, 2}}, 0},
+        {"三色颜色渐变，不等比例", {{up, 8}, {same, 4}, {down, 2}}, 0},
+        {"四色颜色渐变", {{up, 2}, {same, 4}, {down, 4}, {up4, 2}}, 0},
+        {"三色分填充单元渐变", {{up, 2}, {same, 4}, {down, 2}}, 1},
+        {"三色分填充单元渐变，不等比例", {{up, 8}, {same, 4}, {down, 2}}, 1},
+        {"四色分填充单元渐变", {{up, 4}, {same, 6}, {down, 6}, {up4, 4}}, 1},
+        {"三色分段填充", {{up, 2}, {same, 2}, {down, 2}}, 2},
+        {"三色分段填充，不等比例", {{up, 8}, {same, 4}, {down, 2}}, 2},
+        {"四色分段填充", {{up, 2}, {same, 2}, {down, 2}, {up4, 2}}, 2},
+    };
+    int y = rcRect.top;
+    for (const Sample& k : samples) {
+        gfx::Rect line{rcRect.left, y, rcRect.right, y + 16};
+        dc.drawText(k.label, line, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+        GradientFillRect(dc, {rcRect.left, y + 16, rcRect.right, y + 31}, k.stops, k.mode, true);
+        y += 31;
+    }
 }
 
 void TGPBlankWidget::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
@@ -272,7 +311,7 @@ void TGPShrinkObject::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& 
 
 // ---- bitmap content -------------------------------------------------------------------------------
 
-TGPBMPContent::TGPBMPContent() : Fbmp(plovanres::LoadResourceBitmap("IDB_HQ_ETN")) {}
+TGPBMPContent::TGPBMPContent() : Fbmp(LoadWidgetPicture("IDB_HQ_ETN")) {}
 
 void TGPBMPContent::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
     THQBaseWidget::PaintBkgnd(dc, rcRect, rcInvalidate);
@@ -283,6 +322,46 @@ void TGPBMPContent::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     if (dy <= 1)
         dy = 2;
     dc.blit({x, rcRect.top + dy, x + Fbmp.width(), rcRect.top + dy + Fbmp.height()}, Fbmp, {0, 0});
+}
+
+// ---- clock -------------------------------------------------------------------------------------------
+
+TGPTimeContent::TGPTimeContent() : FStrTime(core::format::FormatDateTime("hh:nn:ss", Now())) {}
+
+TGPTimeContent::~TGPTimeContent() {
+    // Out of the frame's lists its timer is gone already (and the frame may be).
+    if (Registered() && m_pParentFrame)
+        m_pParentFrame->KillWidgetTimer(this, m_timer);
+}
+
+double TGPTimeContent::Now() const {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    return quotes::data::GetCurrentDateTime(addIn ? addIn->GetContext().get() : nullptr);
+}
+
+void TGPTimeContent::OnInitialize() {
+    THQBaseWidget::OnInitialize();
+    // A second initialisation restarts the one timer.
+    if (m_pParentFrame) {
+        m_pParentFrame->KillWidgetTimer(this, m_timer);
+        m_timer = m_pParentFrame->SetWidgetTimer(this, kTickMs, [this] { OnClockTimer(); });
+    }
+}
+
+void TGPTimeContent::OnDataUpdate(bool bSelfUpdate) {
+    THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    FStrTime = core::format::FormatDateTime("hh:nn:ss", Now());
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+void TGPTimeContent::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    THQBaseWidget::PaintBkgnd(dc, rcRect, rcInvalidate);
+    selectFont(dc, 13);
+    if (TColorMgrEx* cm = ColorMgr())
+        dc.setTextColor(cm->GetColor("HQC_VOLUMEVALUE"));
+    dc.setBkMode(gfx::BkMode::Transparent);
+    dc.textOut(rcRect.left + (rcRect.width() - dc.textExtent(FStrTime).cx) / 2, rcRect.top + 2, FStrTime);
 }
 
 // ---- content widget --------------------------------------------------------------------------------

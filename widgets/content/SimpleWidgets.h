@@ -75,6 +75,13 @@ private:
     std::string m_strTextColor;
 };
 
+// Nine labelled samples of the gradient fill in its three modes.
+class TGPTestGradientObject : public THQBaseWidget {
+public:
+    std::string_view ClassName() const override { return "TGPTestGradientObject"; }
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+};
+
 class TGPBlankWidget : public THQBaseWidget {
 public:
     std::string_view ClassName() const override { return "TGPBlankWidget"; }
@@ -132,6 +139,30 @@ public:
 
 private:
     gfx::Bitmap Fbmp;
+};
+
+// A clock: the application clock's time, "hh:nn:ss", renewed each second
+// by a timer of its frame from initialisation until it leaves the frame.
+class TGPTimeContent : public THQBaseWidget {
+public:
+    TGPTimeContent();
+    ~TGPTimeContent() override;
+    std::string_view ClassName() const override { return "TGPTimeContent"; }
+    int GetWidgetType() const override { return 10020; }
+    void OnInitialize() override;
+    void OnDataUpdate(bool bSelfUpdate) override;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+    const std::string& TimeText() const { return FStrTime; }
+    static constexpr std::uint32_t kTickMs = 1000;
+
+protected:
+    // The server clock when there is a context, else the machine's.
+    virtual double Now() const;
+
+private:
+    void OnClockTimer() { OnDataUpdate(true); }
+    std::string FStrTime;
+    std::uint32_t m_timer = 0;
 };
 
 class TGPContent : public THQBaseWidget {

@@ -82,6 +82,9 @@ struct TMenuItem {
     bool Enabled = true;
     bool Checked = false;
     bool Separator = false;
+    // The entry's picture (null: none), its pixels of IconMask transparent.
+    gfx::Bitmap Icon;
+    gfx::Color IconMask = gfx::kInvalidColor;
     std::vector<TMenuItem> Items;  // a submenu
 };
 

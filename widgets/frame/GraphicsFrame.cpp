@@ -1,6 +1,9 @@
 #include "widgets/frame/GraphicsFrame.h"
 
+#include "core/addin/ZrAddInBase.h"
 #include "core/base/ZrTrace.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
 #include "quotes/data/uZrHQUtils.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/FrameGlobals.h"
@@ -218,6 +221,15 @@ void TGraphicsFrame::EraseFromLists(TGraphicsObject* obj) {
     eraseByIdentity(m_lstObjectsContainer, obj);
     m_lstObjectsRoot.erase(std::remove(m_lstObjectsRoot.begin(), m_lstObjectsRoot.end(), obj), m_lstObjectsRoot.end());
     obj->m_bRegistered = false;
+    // An object out of the lists may be freed without the frame: no tick
+    // may reach it.
+    for (auto it = m_widgetTimers.begin(); it != m_widgetTimers.end();)
+        if (it->second.owner == obj) {
+            KillTimer(it->first);
+            it = m_widgetTimers.erase(it);
+        } else {
+            ++it;
+        }
     if (m_objToSize == obj) {
         m_objToSize = nullptr;
         m_bdTypes = BorderHitTypes::hitNone;
@@ -832,6 +844,12 @@ void TGraphicsFrame::WMCaptureChanged(std::intptr_t AHandle) {
 
 void TGraphicsFrame::WMTimer(std::uint32_t id) {
     DispatchGuard guard(*this);
+    if (auto it = m_widgetTimers.find(id); it != m_widgetTimers.end()) {
+        // A copy: the tick may kill its own timer.
+        const std::function<void()> tick = it->second.onTick;
+        tick();
+        return;
+    }
     OnTimer(id);
 }
 
@@ -903,6 +921,31 @@ void TGraphicsFrame::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
 void TGraphicsFrame::KillTimer(std::uint32_t id) {
     if (m_host)
         m_host->KillTimer(id);
+}
+
+std::uint32_t TGraphicsFrame::SetWidgetTimer(TGraphicsObject* owner, std::uint32_t intervalMs,
+                                             std::function<void()> onTick) {
+    const std::uint32_t id = ++m_nLastWidgetTimer;
+    m_widgetTimers[id] = {owner, std::move(onTick)};
+    SetTimer(id, intervalMs);
+    return id;
+}
+
+void TGraphicsFrame::KillWidgetTimer(TGraphicsObject* owner, std::uint32_t id) {
+    const auto it = m_widgetTimers.find(id);
+    if (it == m_widgetTimers.end() || it->second.owner != owner)
+        return;
+    m_widgetTimers.erase(it);
+    KillTimer(id);
+}
+
+ZrPtr<IZrSecurity> TGraphicsFrame::GetSecurityByCode(const std::string& code) const { return AppSecurityByCode(code); }
+
+ZrPtr<IZrSecurity> TGraphicsFrame::AppSecurityByCode(const std::string& code) {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
+    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+    return cache ? cache->GetSecurity(code) : nullptr;
 }
 
 }  // namespace widgets

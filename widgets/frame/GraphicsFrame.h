@@ -18,6 +18,7 @@
 // object freed while the frame dispatches a message is freed when the
 // dispatch ends, so no handler runs on a freed object. Main thread only.
 
+#include "core/contracts/ZrInterface.h"
 #include "core/rtti/PublishedClass.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/msgwin/MsgTarget.h"
@@ -32,6 +33,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class IZrSecurity;
 
 namespace quarnix {
 class IGraphicsFrame;
@@ -118,6 +121,15 @@ public:
     }
     // The frame's plug-in interface (the page frame's; none here).
     virtual quarnix::IGraphicsFrame* GetFrameIntf() { return nullptr; }
+    // A security by code: here the application cache's (AppSecurityByCode).
+    virtual ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& code) const;
+    // The global add-in's cache look-up; null without a context or security.
+    static ZrPtr<IZrSecurity> AppSecurityByCode(const std::string& code);
+    // A page's new code for the current sector's list (the page frame's;
+    // nothing here).
+    virtual void ChangeCodeSector(const std::string& code) { (void)code; }
+    // The page the frame shows (the page frame's; none here).
+    virtual TGraphicsObject* GetCurPage() const { return nullptr; }
     // The quote widget with that ID, null when none is registered.
     THQBaseWidget* FindWidget(std::uint32_t nID) const;
     // The markets of the current page group, set by the layout loader.
@@ -207,6 +219,12 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, int buttons);
     void SetTimer(std::uint32_t id, std::uint32_t intervalMs);
     void KillTimer(std::uint32_t id);
+    // An object's own timer: onTick runs at each tick of the id answered
+    // until the owner kills it or leaves the frame's lists (which kills its
+    // timers). The ids lie above the frame's own.
+    std::uint32_t SetWidgetTimer(TGraphicsObject* owner, std::uint32_t intervalMs, std::function<void()> onTick);
+    // Only the owner's own timer of that id.
+    void KillWidgetTimer(TGraphicsObject* owner, std::uint32_t id);
 
     // ---- properties ----
     std::uint32_t FocusedControlID() const { return FFocusedControlID; }
@@ -295,6 +313,12 @@ private:
     void EraseFromLists(TGraphicsObject* obj);
 
     IFrameHost* m_host = nullptr;
+    struct TWidgetTimer {
+        TGraphicsObject* owner;
+        std::function<void()> onTick;
+    };
+    std::map<std::uint32_t, TWidgetTimer> m_widgetTimers;
+    std::uint32_t m_nLastWidgetTimer = 0x40000000;
     bool m_bRealCreated = false;
     TObjectList m_lstObjects;
     std::vector<TGraphicsObject*> m_lstObjectsRoot;

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+namespace quotes::data {
 class IZrHQSecurityNew;
+}
 
 namespace bindoka {
 class TBinNode;
@@ -33,8 +35,11 @@ class IGraphicsObject;
 
 namespace widgets {
 
+using quotes::data::IZrHQSecurityNew;
+
 class TGPContextMenu;
 class TGraphicsObjectIntf;
+class TWidgetData;
 class TColorMgrEx;
 class TFontMgr;
 class TGPButtonClose;
@@ -62,6 +67,10 @@ public:
     virtual void InitCodeRelate();
     virtual void InitNotifyCode();
     virtual void OnUserConfigChange(std::uint32_t dwType);
+    // A widget's user state in its page's undo record: subclasses store and
+    // restore what they need; the base keeps nothing.
+    virtual void OnSaveWidgetOperatorData(TWidgetData& data) { (void)data; }
+    virtual void OnLoadWidgetOperatorData(TWidgetData& data) { (void)data; }
     virtual void OnBeforeChangeCode();
     virtual void OnChangeCode();
     virtual void OnEndChangeCode() {}

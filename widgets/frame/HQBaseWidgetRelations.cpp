@@ -4,6 +4,7 @@
 // once, through a visited set of the frame's.
 
 #include "core/base/ZrTrace.h"
+#include "quotes/data/IZrHQSecurityNew.h"
 #include "quotes/data/uZrHQUtils.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/DecimalText.h"
@@ -11,7 +12,6 @@
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/IHQNetAdapter.h"
-#include "widgets/frame/IZrHQSecurityNew.h"
 #include "widgets/frame/WidgetRegistry.h"
 
 #include <functional>

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+namespace quotes::data {
 class IZrHQSecurityNew;
+}
 
 namespace widgets {
+
+using quotes::data::IZrHQSecurityNew;
 
 class THQBaseWidget;
 

@@ -6,12 +6,15 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -45,14 +48,33 @@ void postToLoop(void* context, void (*run)(void*), void* arg) {
         static_cast<QObject*>(context), [run, arg] { run(arg); }, Qt::QueuedConnection);
 }
 
+// An entry's picture with its mask colour clear.
+QIcon iconOf(const TMenuItem& item) {
+    const gfx::Bitmap& b = item.Icon;
+    QImage image(b.width(), b.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < b.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < b.width(); ++x) {
+            const gfx::Color c = b.pixel(x, y);
+            row[x] = c == item.IconMask ? qRgba(0, 0, 0, 0) : QRgb(gfx::Bitmap::toNative(c));
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
 void addItems(QMenu& menu, const std::vector<TMenuItem>& items) {
     for (const TMenuItem& item : items) {
         if (item.Separator) {
             menu.addSeparator();
         } else if (!item.Items.empty()) {
-            addItems(*menu.addMenu(QString::fromUtf8(item.Caption)), item.Items);
+            QMenu* sub = menu.addMenu(QString::fromUtf8(item.Caption));
+            if (!item.Icon.isNull())
+                sub->setIcon(iconOf(item));
+            addItems(*sub, item.Items);
         } else {
             QAction* a = menu.addAction(QString::fromUtf8(item.Caption));
+            if (!item.Icon.isNull())
+                a->setIcon(iconOf(item));
             a->setEnabled(item.Enabled);
             a->setCheckable(item.Checked);
             a->setChecked(item.Checked);

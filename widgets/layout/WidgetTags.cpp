@@ -31,10 +31,12 @@ void RegisterFrameTags(TWidgetRegistry& reg) {
     reg.RegisterWidgetClass("CAPTIONCONTAINER", make<TGPCaptionContainer>());
     reg.RegisterWidgetClass("TEMPHQBASEWIDGET", make<TGPTempHqBaseWidget>());
     reg.RegisterWidgetClass("HOTLINE", make<TGPHotLine>());
+    reg.RegisterWidgetClass("TESTGRADIENT", make<TGPTestGradientObject>());
     reg.RegisterWidgetClass("GPBLANKWIDGET", make<TGPBlankWidget>());
     reg.RegisterWidgetClass("SHRINK", make<TGPShrinkObject>());
     reg.RegisterWidgetClass("CONTENT", make<TGPContent>());
     reg.RegisterWidgetClass("BMPCONTENT", make<TGPBMPContent>());
+    reg.RegisterWidgetClass("TIMECONTENT", make<TGPTimeContent>());
     reg.SetPluginWidgetFactory(&CreatePluginWidget);
 }
 
@@ -46,6 +48,7 @@ void RegisterPageClasses(core::rtti::TPublishedRegistry& reg) {
         .String("pagegroup", &P::PageGroup, &P::SetPageGroup)
         .Boolean("Cached", &P::Cached, &P::SetCached)
         .String("CurrentCode", &P::CurrentCode, &P::SetCurrentCode)
+        .String("CurrentName", &P::CurrentName)
         .Boolean("UnSerialized", &P::UnSerialized, &P::SetUnSerialized);
 
     using T = TCustomTabContainer;
@@ -70,7 +73,9 @@ void RegisterPageClasses(core::rtti::TPublishedRegistry& reg) {
         .Enumeration("TextAlign", {"taLeft", "taCenter", "taRight"}, &B::TextAlign, &B::SetTextAlign)
         .Integer("TitleHeight", &B::TitleHeight, &B::SetTitleHeight)
         .Integer("RInterval", &B::RInterval, &B::SetRInterval)
-        .Integer("LInterval", &B::LInterval, &B::SetLInterval);
+        .Integer("LInterval", &B::LInterval, &B::SetLInterval)
+        .Enumeration("ControlAlign", {"caLeft", "caRight"}, &B::ControlAlign, &B::SetControlAlign)
+        .Integer("MInterval", &B::MInterval, &B::SetMInterval);
 
     using V = TGPAutoVisibleContainer;
     TClassBuilder<V>(reg.Register("TGPAutoVisibleContainer", "TContainerObject"))
@@ -82,6 +87,7 @@ void RegisterPageClasses(core::rtti::TPublishedRegistry& reg) {
         .String("ColorText", &C::ColorText, &C::SetColorText)
         .String("ColorBkg", &C::ColorBkg, &C::SetColorBkg);
     reg.Register("TGPTempHqBaseWidget", "THQBaseWidget");
+    reg.Register("TGPTestGradientObject", "THQBaseWidget");
     using H = TGPHotLine;
     TClassBuilder<H>(reg.Register("TGPHotLine", "TGPTempHqBaseWidget"))
         .String("TextColor", &H::TextColor, &H::SetTextColor);
@@ -97,6 +103,7 @@ void RegisterPageClasses(core::rtti::TPublishedRegistry& reg) {
             "IsShrink", [](const S& s) { return const_cast<S&>(s).IsShrink(); }, &S::SetIsShrink);
     reg.Register("TGPContent", "THQBaseWidget");
     reg.Register("TGPBMPContent", "THQBaseWidget");
+    reg.Register("TGPTimeContent", "THQBaseWidget");
     reg.Register("THQCppBaseWidget", "THQBaseWidget");
 }
 

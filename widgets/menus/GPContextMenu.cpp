@@ -2,11 +2,13 @@
 
 #include "core/base/ZrTrace.h"
 #include "core/rtti/PublishedClass.h"
+#include "outside/PlovanRes/PlovanRes.h"
 #include "platform/text/Text.h"
 #include "widgets/frame/DecimalText.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/HQBaseWidget.h"
+#include "widgets/frame/WidgetPictures.h"
 
 #include <climits>
 
@@ -37,6 +39,23 @@ bool isDynamicCaption(const std::string& caption) {
 
 }  // namespace
 
+TGPContextMenu::TGPContextMenu(THQBaseWidget* pParent)
+    : m_pParent(pParent), m_imlImages(16, 16, plovanres::kMaskColor) {}
+
+void TGPContextMenu::SetItemImage(TMenuItem& item, const bindoka::TBinNode& node) {
+    const std::optional<std::int32_t> index = decimal(attr(node, "image"));
+    if (!index || *index < 0)
+        return;
+    if (!m_bImagesLoaded) {
+        m_bImagesLoaded = true;
+        m_imlImages = plovanres::ImageListFromStrip(LoadWidgetPicture("IDB_HQ_TOOLBAR"), 16, 16);
+    }
+    if (const gfx::Bitmap* image = m_imlImages.image(*index)) {
+        item.Icon = *image;
+        item.IconMask = m_imlImages.transparentColor();
+    }
+}
+
 void TGPContextMenu::ParserMenu(const bindoka::TBinNode& node) {
     if (node && node.Name() == "ContextMenu") {
         m_lstItem.clear();
@@ -50,7 +69,6 @@ void TGPContextMenu::Build() {
     m_nIdIndex = 1000;
     m_menuPopup.clear();
     m_lstItem.clear();
-    m_images.clear();
     m_bDynamic = false;
     ParserItem(m_node, m_menuPopup);
     m_bBuilt = true;
@@ -103,7 +121,7 @@ void TGPContextMenu::ParserItem(const bindoka::TBinNode& node, std::vector<TMenu
         TMenuItem item;
         item.Command = record.CommandID;
         item.Caption = record.Caption;
-        m_images[item.Command] = decimal(attr(child, "image")).value_or(-1);
+        SetItemImage(item, child);
         m_lstItem[std::to_string(record.CommandID)] = record;
         if (name == "ItemList")
             ParserItem(child, item.Items);
@@ -127,7 +145,7 @@ void TGPContextMenu::AddDynamicItems(const std::string& caption, const bindoka::
         TMenuItem item;
         item.Command = record.CommandID;
         item.Caption = n;
-        m_images[item.Command] = decimal(attr(node, "image")).value_or(-1);
+        SetItemImage(item, node);
         m_lstItem[std::to_string(record.CommandID)] = record;
         parent.push_back(std::move(item));
     }

@@ -9,6 +9,7 @@
 // and the recently visited sectors at every opening. Main thread only.
 
 #include "outside/Bindoka/Bindoka.h"
+#include "platform/gfx/ImageList.h"
 #include "widgets/frame/FrameTypes.h"
 #include "widgets/frame/GPButtonCommand.h"
 
@@ -29,7 +30,7 @@ using TGPContextMenuItem = TGPButtonCommand;
 
 class TGPContextMenu {
 public:
-    explicit TGPContextMenu(THQBaseWidget* pParent) : m_pParent(pParent) {}
+    explicit TGPContextMenu(THQBaseWidget* pParent);
 
     // Keeps the node when it is named exactly "ContextMenu".
     void ParserMenu(const bindoka::TBinNode& node);
@@ -59,12 +60,18 @@ private:
     void SetTargetProperty(const TGPContextMenuItem& item);
     void ToggleTargetProperty(const TGPContextMenuItem& item);
     void Build();
+    // The entry's picture from the "image" attribute (none when absent, not
+    // a number or past the strip).
+    void SetItemImage(TMenuItem& item, const bindoka::TBinNode& node);
 
     THQBaseWidget* m_pParent;
     bindoka::TBinNode m_node;
     std::vector<TMenuItem> m_menuPopup;
     std::map<std::string, TGPContextMenuItem> m_lstItem;
-    std::map<int, int> m_images;  // command -> image index of the toolbar strip
+    // The 16 x 16 pictures of the "image" attribute, read from the toolbar
+    // strip when the first entry asks for one.
+    gfx::ImageList m_imlImages;
+    bool m_bImagesLoaded = false;
     int m_nIdIndex = 1000;
     bool m_bDynamic = false;
     bool m_bBuilt = false;

@@ -1,6 +1,9 @@
 #include "widgets/tabs/GPPage.h"
 
+#include "core/contracts/ISession.h"
 #include "widgets/frame/GraphicsFrame.h"
+
+#include <functional>
 
 namespace widgets {
 
@@ -51,6 +54,70 @@ std::string TGPPage::CurrentCode() const { return (m_code.t & 1) ? m_code.GetZel
 void TGPPage::SetCurrentCode(const std::string& v) {
     m_code.t |= 1;
     m_code.SetZelmCode(v);
+}
+
+bool TGPPage::HasFocusedChild() const {
+    const std::uint32_t id = m_pParentFrame ? m_pParentFrame->FocusedControlID() : 0;
+    const TGraphicsObject* focused = id ? m_pParentFrame->GetGraphicsByID(id) : nullptr;
+    for (const TGraphicsObject* up = focused ? focused->Parent() : nullptr; up; up = up->Parent())
+        if (up == this)
+            return true;
+    return false;
+}
+
+std::string TGPPage::CurrentName() const {
+    const std::string code = CurrentCode();
+    if (code.empty())
+        return {};
+    const ZrPtr<IZrSecurity> security =
+        m_pParentFrame ? m_pParentFrame->GetSecurityByCode(code) : TGraphicsFrame::AppSecurityByCode(code);
+    return security ? security->GetStockName() : std::string();
+}
+
+void TGPPage::FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+    if ((Code.t & 1) && m_pParentFrame)
+        m_pParentFrame->ChangeCodeSector(Code.GetZelmCode());
+    TContainerObject::FireSetCode(Code, ANotifyOnly);
+}
+
+namespace {
+
+// Children before their container, recursively, the start object last.
+void WalkUndoOrder(TGraphicsObject* obj, const std::function<void(THQBaseWidget&)>& f) {
+    if (obj->IsContainer())
+        if (auto* c = dynamic_cast<TContainerObject*>(obj))
+            for (TGraphicsObject* child : std::vector<TGraphicsObject*>(c->Children()))
+                WalkUndoOrder(child, f);
+    if (auto* w = dynamic_cast<THQBaseWidget*>(obj))
+        f(*w);
+}
+
+}  // namespace
+
+void TGPPage::OnSavePageUndoData(TPageUndoData& data) {
+    if (!FAssocMarkets.empty())
+        data.m_strPageGroup = *FAssocMarkets.begin();
+    data.m_nPageID = static_cast<std::int32_t>(ID());
+    data.m_code = m_code;
+    data.FreeAllWidgetData();
+    WalkUndoOrder(this, [&data](THQBaseWidget& w) {
+        auto record = std::make_unique<TWidgetData>();
+        w.OnSaveWidgetOperatorData(*record);
+        data.m_lstPageWidgetData[std::to_string(w.ID())] = std::move(record);
+    });
+}
+
+void TGPPage::OnLoadPageUndoData(TPageUndoData& data) {
+    WalkUndoOrder(this, [&data](THQBaseWidget& w) {
+        const auto it = data.m_lstPageWidgetData.find(std::to_string(w.ID()));
+        if (it != data.m_lstPageWidgetData.end() && it->second)
+            w.OnLoadWidgetOperatorData(*it->second);
+    });
+    const std::string code = data.m_code.GetZelmCode();
+    if (!code.empty() && m_pParentFrame)
+        if (auto* current = dynamic_cast<TGPPage*>(m_pParentFrame->GetCurPage()))
+            current->SetCurrentCode(code);
+    FireSetCode(data.m_code, false);
 }
 
 }  // namespace widgets

@@ -24,6 +24,13 @@ public:
     // A page only notifies: relations on it are refused with a message.
     void SetRelateCode(const std::string& v) override;
 
+    // Gives the keyboard focus to the page's default widget: the plain page
+    // has none, pages of the quote views do.
+    virtual void SetDefFocus() {}
+    // Whether the frame's focused object lies inside the page (the page
+    // itself does not count).
+    virtual bool HasFocusedChild() const;
+
     static const char* PageTypeName(PageTypes t);
 
     PageTypes PageType() const { return FPageType; }
@@ -46,6 +53,22 @@ public:
     // flag and stores a text of at most 50 characters.
     std::string CurrentCode() const;
     void SetCurrentCode(const std::string& v);
+    // The current code's security name, as the frame's security look-up
+    // gives it (the application cache's without a frame); empty without a
+    // code or when the security is unknown.
+    std::string CurrentName() const;
+
+    // Tells the frame a security code first, so the current sector's list
+    // follows it, then passes the code on as any widget does.
+    void FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+
+    // The page's state for the frame's page history: the first market, the
+    // ID, the code, and each widget's own record (children before their
+    // container, the page itself last) under its decimal ID.
+    void OnSavePageUndoData(TPageUndoData& data);
+    // Hands each widget its stored record, gives the frame's current page
+    // the stored code and passes that code on.
+    void OnLoadPageUndoData(TPageUndoData& data);
 
 private:
     PageTypes FPageType = PageTypes::ptNone;

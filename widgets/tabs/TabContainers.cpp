@@ -99,10 +99,13 @@ void TCustomTabContainer::AddVirtualControl(TGPVirtualControl* Ctrl, bool bPrefi
     Ctrl->SetParent(this);
     if (bPrefix) {
         m_gpPrefix = Ctrl;
+        m_bPreAutoFit = bAutoFit;
+        m_nPreMini = nMinLength;
     } else {
         if (m_gpPostpos != Ctrl)
             delete m_gpPostpos;
         m_gpPostpos = Ctrl;
+        m_szPost = {Ctrl->ControlRect().width(), Ctrl->ControlRect().height()};
         m_bPostAutoFit = bAutoFit;
         m_nPostMini = nMinLength;
     }
@@ -152,6 +155,12 @@ gfx::Rect TCustomTabContainer::StripRect() const {
     }
 }
 
+gfx::Rect TCustomTabContainer::StripSlice(const gfx::Rect& strip, int from, int len) const {
+    if (Horizontal())
+        return {strip.left + 1 + from, strip.top, strip.left + 1 + from + len, strip.bottom};
+    return {strip.left, strip.top + 1 + from, strip.right, strip.top + 1 + from + len};
+}
+
 void TCustomTabContainer::RelayOut(bool bFireSizeChange) { TContainerObject::RelayOut(bFireSizeChange); }
 
 void TCustomTabContainer::SelectTabFont(gfx::Canvas& dc) const {
@@ -185,8 +194,8 @@ TTabStripLayout TCustomTabContainer::LayoutStrip(gfx::Canvas& dc, const gfx::Rec
     r.left += 1;
     const int other = GetOtherTabLength(horz ? r : transpose(r));
     const auto along = [&](const gfx::Rect& x) { return horz ? x.width() : x.height(); };
-    const int pre = m_gpPrefix ? along(m_gpPrefix->AbsoluteRect()) : 0;
-    const int post = !m_gpPostpos ? 0 : m_bPostAutoFit ? m_nPostMini : along(m_gpPostpos->AbsoluteRect());
+    const int pre = m_gpPrefix ? along(m_gpPrefix->ControlRect()) : 0;
+    const int post = !m_gpPostpos ? 0 : m_bPostAutoFit ? m_nPostMini : horz ? m_szPost.cx : m_szPost.cy;
     TTabStripLayout out;
     out.rest = r.right - r.left;
     gfx::Rect t{r.left + pre, r.top, r.right, r.bottom};
@@ -387,6 +396,24 @@ void TCustomTabContainer::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Re
     if (layout.otherStart >= 0) {
         const int cur = FCurTabID >= 0 ? IndexOf(std::uint32_t(FCurTabID)) : -1;
         DrawOtherTab(dc, layout.otherRect, cur >= layout.otherStart);
+    }
+    // The controls' rectangles are in object coordinates (where their mouse
+    // events arrive); they draw in the paint rectangle's.
+    const gfx::Rect strip = StripRect();
+    const int length = Horizontal() ? rcRect.width() - 1 : rcRect.height() - 1;
+    if (m_gpPrefix) {
+        const gfx::Rect own = m_gpPrefix->ControlRect();
+        const int pre = Horizontal() ? own.width() : own.height();
+        m_gpPrefix->SetRect(StripSlice(strip, 0, pre));
+        gfx::Rect rc = StripSlice(rcRect, 0, pre), inv = rc;
+        m_gpPrefix->Draw(dc, rc, inv);
+    }
+    if (m_gpPostpos) {
+        m_gpPostpos->SetRect(StripSlice(strip, length - layout.rest, layout.rest));
+        gfx::Rect rc = StripSlice(rcRect, length - layout.rest, layout.rest), inv = rc;
+        if (m_hBrushBKGND)
+            dc.fillRect(rc, *m_hBrushBKGND);
+        m_gpPostpos->Draw(dc, rc, inv);
     }
     // The edge that faces the pages.
     if (m_hPenBorder)
@@ -615,6 +642,44 @@ void TTitleBarContainer::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rec
                                 : FTextAlign == TextAlignTypes::taRight ? gfx::DT_RIGHT
                                                                         : gfx::DT_CENTER;
     dc.drawText(Caption(), r, align | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    // Buttons from the right end leftwards (caRight, last first) or from the
+    // left end rightwards; a shorter button narrows r for those after it.
+    const bool fromRight = FControlAlign == ControlAlignTypes::caRight;
+    int x = fromRight ? r.right : r.left;
+    const std::vector<TGPVirtualControl*> buttons = LiveButtons();
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        TGPVirtualControl* b = buttons[fromRight ? buttons.size() - 1 - k : k];
+        const gfx::Rect own = b->ControlRect();
+        if (own.height() < r.height())
+            r.bottom = r.top + own.height();
+        gfx::Rect rc =
+            fromRight ? gfx::Rect{x - own.width(), r.top, x, r.bottom} : gfx::Rect{x, r.top, x + own.width(), r.bottom};
+        b->SetRect(rc);
+        gfx::Rect inv = rc;
+        b->Draw(dc, rc, inv);
+        x = fromRight ? x - own.width() - FMInterval : x + own.width() + FMInterval;
+    }
+}
+
+void TTitleBarContainer::AddVirtualControl(TGPVirtualControl* Ctrl) {
+    if (!Ctrl)
+        return;
+    Ctrl->SetParent(this);
+    m_lstButton.push_back(Ctrl);
+}
+
+TGPVirtualControl* TTitleBarContainer::GetButtonByIndex(int AIndex) const {
+    const std::vector<TGPVirtualControl*> buttons = LiveButtons();
+    return AIndex >= 0 && std::size_t(AIndex) < buttons.size() ? buttons[std::size_t(AIndex)] : nullptr;
+}
+
+std::vector<TGPVirtualControl*> TTitleBarContainer::LiveButtons() const {
+    // A button freed on its own has left the control list; the order is ours.
+    std::vector<TGPVirtualControl*> live;
+    for (TGPVirtualControl* b : m_lstButton)
+        if (std::find(Controls().begin(), Controls().end(), b) != Controls().end())
+            live.push_back(b);
+    return live;
 }
 
 }  // namespace widgets

@@ -84,6 +84,9 @@ public:
     TTabStripLayout LayoutStrip(gfx::Canvas& dc, const gfx::Rect& strip) const;
     // The strip's rectangle in object coordinates.
     gfx::Rect StripRect() const;
+    // The len pixels of a strip rectangle from `from` on along the strip,
+    // the strip's start edge inset by 1 first (as the tabs lie).
+    gfx::Rect StripSlice(const gfx::Rect& strip, int from, int len) const;
 
     TABTypes TabType() const { return FTabType; }
     void SetTabType(TABTypes v) { FTabType = v; }
@@ -119,8 +122,14 @@ protected:
     bool m_bClickTab = false;
     TGPVirtualControl* m_gpPrefix = nullptr;
     TGPVirtualControl* m_gpPostpos = nullptr;
+    bool m_bPreAutoFit = false;
+    int m_nPreMini = 0;
     bool m_bPostAutoFit = false;
     int m_nPostMini = 0;
+    // The post control's size as it was handed over: painting stretches its
+    // rectangle over the rest of the strip, which must not feed back into
+    // where the tabs go at the next paint.
+    gfx::Size m_szPost;
     PenHandle m_hPenBorder;
     BrushHandle m_hBrushTab;
     BrushHandle m_hBrushTabHighlight;
@@ -201,12 +210,27 @@ public:
     void SetLInterval(int v) { FLInterval = v; }
     int RInterval() const { return FRInterval; }
     void SetRInterval(int v) { FRInterval = v; }
+    ControlAlignTypes ControlAlign() const { return FControlAlign; }
+    void SetControlAlign(ControlAlignTypes v) { FControlAlign = v; }
+    int MInterval() const { return FMInterval; }
+    void SetMInterval(int v) { FMInterval = v; }
+
+    // A button of the title bar (null is ignored): the container becomes its
+    // owner, which frees it; the list only orders them.
+    void AddVirtualControl(TGPVirtualControl* Ctrl);
+    int GetBtnCount() const { return int(LiveButtons().size()); }
+    // Null outside 0..count-1.
+    TGPVirtualControl* GetButtonByIndex(int AIndex) const;
 
 private:
     TextAlignTypes FTextAlign = TextAlignTypes::taCenter;
     int FTitleHeight = 0;
+    ControlAlignTypes FControlAlign = ControlAlignTypes::caRight;
     int FRInterval = 10;
     int FLInterval = 10;
+    int FMInterval = 20;
+    std::vector<TGPVirtualControl*> LiveButtons() const;
+    std::vector<TGPVirtualControl*> m_lstButton;
 };
 
 }  // namespace widgets

@@ -1,8 +1,13 @@
 // The small widgets: the auto-visible and caption containers, the shrink
 // handle and the content table.
 
+#include "core/base/ZrTrace.h"
+#include "core/format/ZrFormat.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/paths/Paths.h"
+#include "testkit/TempDir.h"
 #include "widgets/content/SimpleWidgets.h"
+#include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
 #include "widgets/layout/LayoutLoader.h"
@@ -69,6 +74,22 @@ struct Small : ::testing::Test {
         };
     }
     void TearDown() override { FrameGlobals().FieldIDByName = nullptr; }
+    // What the widget's background paint over rc did of one kind.
+    static std::vector<gfx::RecordedOp> painted(THQBaseWidget& w, gfx::Rect rc, gfx::OpKind kind) {
+        gfx::RecordingCanvas dc(rc.right, rc.bottom);
+        gfx::Rect inv = rc;
+        w.PaintBkgnd(dc, rc, inv);
+        return dc.opsOf(kind);
+    }
+    // Shows the widget in the frame as ID 1 at rc.
+    template <class W>
+    W* place(W* w, const gfx::Rect& rc) {
+        w->SetID(1);
+        w->SetVisible(true);
+        frame.AddGraphics(w);
+        w->SetControlRect(rc, false);
+        return w;
+    }
 };
 
 TEST_F(Small, AnAutoVisibleContainerShowsOnlyForItsQuoteTypes) {
@@ -139,11 +160,7 @@ TEST_F(Small, AShrinkOfAHiddenTargetPointsBackAndIgnoresADrag) {
 }
 
 TEST_F(Small, AShrinkWithoutATargetSaysSoOnAClickButOnlyLogsWhilePainting) {
-    auto* s = new TGPShrinkObject;
-    s->SetID(1);
-    s->SetVisible(true);
-    frame.AddGraphics(s);
-    s->SetControlRect({0, 0, 10, 100}, false);
+    auto* s = place(new TGPShrinkObject, {0, 0, 10, 100});
     gfx::RecordingCanvas dc(10, 100);
     gfx::Rect rc{0, 0, 10, 100}, inv = rc;
     for (int i = 0; i < 3; ++i)
@@ -179,6 +196,20 @@ TEST_F(Small, TheBitmapContentCentresItsPictureAndKeepsTwoPixelsAtTheTop) {
     }
 }
 
+TEST_F(Small, WithoutItsPictureFileTheBitmapContentLogsAndDrawsNone) {
+    testkit::TempDir root;
+    platform::paths::setInstallRoot(root.path());
+    std::vector<std::string> lines;
+    core::SetZrTraceSink([&lines](const std::string& line) { lines.push_back(line); });
+    TGPBMPContent c;
+    core::SetZrTraceSink(nullptr);
+    platform::paths::setInstallRoot({});
+    EXPECT_TRUE(c.Picture().isNull());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("IDB_HQ_ETN"), std::string::npos);
+    EXPECT_TRUE(painted(c, {0, 0, 100, 40}, gfx::OpKind::Blit).empty());
+}
+
 TEST_F(Small, ContentTakesItsLayoutAndDrawsADashInTheEqualColour) {
     TwoRowLayout layout;
     frame.layout = &layout;
@@ -204,6 +235,56 @@ TEST_F(Small, ContentTakesItsLayoutAndDrawsADashInTheEqualColour) {
     frame.freePad = true;
     c->RefreshLayout(false);
     EXPECT_NE(c->Layout(), &layout);
+}
+
+// Ticks from a fixed server time, one second per reading.
+class ClockAt : public TGPTimeContent {
+public:
+    double Now() const override { return core::format::EncodeTime(9, 30, 0, 0) + seconds++ / 86400.0; }
+    mutable int seconds = 0;
+};
+
+TEST_F(Small, AClockTicksEachSecondWithTheApplicationClockUntilItGoes) {
+    auto* c = place(new ClockAt, {0, 0, 100, 20});
+    c->OnInitialize();
+    ASSERT_EQ(host.timers.size(), 1u);
+    std::uint32_t id = host.timers.begin()->first;
+    EXPECT_EQ(host.timers.begin()->second, 1000u);
+    host.updates.clear();
+    frame.WMTimer(id);
+    EXPECT_EQ(c->TimeText(), "09:30:00");
+    EXPECT_FALSE(host.updates.empty());
+    frame.WMTimer(id);
+    EXPECT_EQ(c->TimeText(), "09:30:01");
+    const auto texts = painted(*c, {0, 0, 100, 20}, gfx::OpKind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "09:30:01");
+    EXPECT_EQ(texts[0].points.at(0).y, 2);
+    // A second initialisation keeps one timer.
+    c->OnInitialize();
+    ASSERT_EQ(host.timers.size(), 1u);
+    id = host.timers.begin()->first;
+    // Leaving the frame stops it, even when the widget outlives the frame's hold.
+    c->SetAutoDestroy(false);
+    frame.RemoveGraphics(1);
+    EXPECT_TRUE(host.timers.empty());
+    frame.WMTimer(id);
+    delete c;
+}
+
+TEST_F(Small, TheTagsOfTheClockAndTheGradientSamplesMakeTheirWidgets) {
+    std::unique_ptr<THQBaseWidget> clock(FrameGlobals().Registry().CreateWidgetByTag("TIMECONTENT"));
+    ASSERT_NE(dynamic_cast<TGPTimeContent*>(clock.get()), nullptr);
+    EXPECT_EQ(static_cast<TGPTimeContent*>(clock.get())->GetWidgetType(), 10020);
+    EXPECT_EQ(static_cast<TGPTimeContent*>(clock.get())->TimeText().size(), 8u);
+    std::unique_ptr<THQBaseWidget> samples(FrameGlobals().Registry().CreateWidgetByTag("TESTGRADIENT"));
+    auto* g = dynamic_cast<TGPTestGradientObject*>(samples.get());
+    ASSERT_NE(g, nullptr);
+    // Nine labels, each on a 16-pixel line above its 15-pixel band.
+    const auto labels = painted(*g, {0, 0, 200, 300}, gfx::OpKind::DrawText);
+    ASSERT_EQ(labels.size(), 9u);
+    EXPECT_EQ(labels[0].text, "三色颜色渐变");
+    EXPECT_EQ(labels[8].rect, (gfx::Rect{0, 8 * 31, 200, 8 * 31 + 16}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,8 @@ public:
     void ClipCursor(const gfx::Rect* screen) override { clipped = screen != nullptr; }
     void SetFocus() override { focus = true; }
     bool HasFocus() const override { return focus; }
-    void SetTimer(std::uint32_t, std::uint32_t) override {}
-    void KillTimer(std::uint32_t) override {}
+    void SetTimer(std::uint32_t id, std::uint32_t intervalMs) override { timers[id] = intervalMs; }
+    void KillTimer(std::uint32_t id) override { timers.erase(id); }
     int MessageBox(const std::string& text, const std::string& caption, int) override {
         boxes.push_back(caption + "|" + text);
         return IDOK;
@@ -53,6 +54,7 @@ public:
     std::vector<gfx::Rect> updates;
     std::vector<gfx::Rect> repaints;
     std::vector<std::string> boxes;
+    std::map<std::uint32_t, std::uint32_t> timers;  // id -> interval
     bool capture = false;
     bool focus = false;
     bool clipped = false;

@@ -4,8 +4,8 @@
 // request adapter and a data object that record what they are asked, a
 // frame that offers them, and a widget that counts its code and data events.
 
+#include "quotes/data/IZrHQSecurityNew.h"
 #include "widgets/frame/IHQNetAdapter.h"
-#include "widgets/frame/IZrHQSecurityNew.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 
 #include <string>

@@ -8,8 +8,11 @@
 #include "widgets/framewin/FrameWindow.h"
 #include "widgets/framewin/GPForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +291,35 @@ TEST_F(Window, PopupMenusComeFromTheMenuModel) {
     items[2].Caption = "关闭";
     window->PopupMenuHook = [](const std::vector<TMenuItem>& model, gfx::Point) { return model.back().Command; };
     EXPECT_EQ(window->PopupMenu(items, {10, 10}), 2);
+}
+
+TEST_F(Window, AMenuEntrysPictureShowsWithItsMaskColourClear) {
+    open();
+    std::vector<TMenuItem> items(2);
+    items[0].Command = 1;
+    items[0].Caption = "a";
+    items[0].Icon = gfx::Bitmap(16, 16, 0xFF00FF);
+    items[0].Icon.setPixel(8, 8, 0x0000FF);
+    items[0].IconMask = 0xFF00FF;
+    items[1].Command = 2;
+    items[1].Caption = "b";
+    QImage shown;
+    bool second = true;
+    // The open menu is read, then closed without a choice.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        const QList<QAction*> actions = menu->actions();
+        shown = actions.at(0)->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        second = !actions.at(1)->icon().isNull();
+        menu->close();
+    });
+    EXPECT_EQ(window->PopupMenu(items, {10, 10}), 0);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(shown.pixel(8, 8), qRgb(255, 0, 0));
+    EXPECT_FALSE(second);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // enabled, set and toggled, dynamic sector entries and submenus.
 
 #include "outside/Bindoka/Bindoka.h"
+#include "outside/PlovanRes/PlovanRes.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
 #include "widgets/menus/GPContextMenu.h"
@@ -125,6 +126,31 @@ TEST_F(Menus, SubmenusTakeTheTickedChildsCaptionAndBracketListsAreSkipped) {
     EXPECT_EQ(m.Items()[0].Caption, "Beta");
     m.OnMenuItemClick(m.Items()[0].Items[0].Command);
     EXPECT_EQ(target->Caption(), "A");
+}
+
+TEST_F(Menus, AnEntrysImageIsItsSliceOfTheShippedToolbarStrip) {
+    TGPContextMenu& m = menu(R"(<ContextMenu>
+        <MenuItem caption="a" image="2"/><MenuItem caption="b"/><MenuItem caption="c" image="99"/>
+        <MenuItem caption="d" image="x"/><ItemList caption="e" image="0"><MenuItem caption="f"/></ItemList>
+      </ContextMenu>)");
+    const gfx::ImageList strip = plovanres::ImageListFromStrip(plovanres::LoadResourceBitmap("IDB_HQ_TOOLBAR"), 16, 16);
+    ASSERT_GE(strip.count(), 3);
+    const auto samePixels = [](const gfx::Bitmap& a, const gfx::Bitmap& b) {
+        if (a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+    ASSERT_EQ(m.Items().size(), 5u);
+    EXPECT_TRUE(samePixels(m.Items()[0].Icon, *strip.image(2)));
+    EXPECT_EQ(m.Items()[0].IconMask, plovanres::kMaskColor);
+    // No attribute, past the strip or no number: no picture.
+    for (int k : {1, 2, 3})
+        EXPECT_TRUE(m.Items()[std::size_t(k)].Icon.isNull()) << k;
+    EXPECT_TRUE(samePixels(m.Items()[4].Icon, *strip.image(0)));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #pragma once
 
 // The shared data object of a group of related widgets, as the widget base
-// reaches it: the security it stands for. The quote data layer implements
-// it (its data pool makes one per group); the widget base only reads and
-// re-points it, and never owns it.
+// reaches it: the security it stands for. The data pool makes one per
+// group; the widget base only reads and re-points it, and never owns it.
 
 #include <string>
+
+namespace quotes::data {
 
 class IZrHQSecurityNew {
 public:
@@ -14,3 +15,5 @@ public:
     virtual void SetSecurityID(const std::string& ACode) = 0;
     virtual std::string GetGUID() = 0;
 };
+
+}  // namespace quotes::data
