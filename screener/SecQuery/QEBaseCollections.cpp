@@ -25,12 +25,52 @@ void checkIndex(std::int64_t AIndex, std::int64_t ACount) {
 
 }  // namespace
 
+// --- TQEHashTable -----------------------------------------------------------------
+
+TQEHashTable::TQEHashTable(std::int32_t ABins) {
+    if (ABins > 0)
+        map_.reserve(static_cast<std::size_t>(ABins));
+}
+
+bool TQEHashTable::ValueAdd(std::string_view AName, TQEHashItem* AData) {
+    return map_.emplace(TQEHashCollection::HashKey(AName), AData).second;
+}
+
+bool TQEHashTable::ValueDelete(std::string_view AName) { return map_.erase(TQEHashCollection::HashKey(AName)) > 0; }
+
+bool TQEHashTable::ValueExists(std::string_view AName, TQEHashItem*& AData) const {
+    const auto it = map_.find(TQEHashCollection::HashKey(AName));
+    if (it == map_.end())
+        return false;
+    AData = it->second;
+    return true;
+}
+
+bool TQEHashTable::ValueFind(const TQEHashItem* AData, std::string& AKey) const {
+    for (const auto& [key, data] : map_)
+        if (data == AData) {
+            AKey = key;
+            return true;
+        }
+    return false;
+}
+
+bool TQEHashTable::ValueUpdate(std::string_view AName, TQEHashItem* AData) {
+    const auto it = map_.find(TQEHashCollection::HashKey(AName));
+    if (it == map_.end())
+        return false;
+    it->second = AData;
+    return true;
+}
+
+TQEHashItem* TQEHashTable::FindData(std::string_view AName) const {
+    TQEHashItem* data = nullptr;
+    return ValueExists(AName, data) ? data : nullptr;
+}
+
 // --- TQEHashCollection ------------------------------------------------------------
 
-TQEHashCollection::TQEHashCollection(std::int32_t ADefaultSize) {
-    if (ADefaultSize > 0)
-        index_.reserve(static_cast<std::size_t>(ADefaultSize));
-}
+TQEHashCollection::TQEHashCollection(std::int32_t ADefaultSize) : index_(ADefaultSize) {}
 
 TQEHashCollection::~TQEHashCollection() { Clear(); }
 
@@ -45,31 +85,27 @@ std::string TQEHashCollection::HashKey(std::string_view AName) {
 std::int32_t TQEHashCollection::Add(std::unique_ptr<TQEHashItem> AItem) {
     if (TQEHashItem* old = Find(AItem->Name))
         Remove(old);
-    index_[HashKey(AItem->Name)] = AItem.get();
+    index_.ValueAdd(AItem->Name, AItem.get());
     list_.push_back(std::move(AItem));
     return Count() - 1;
 }
 
 bool TQEHashCollection::Exists(std::string_view AName) const { return Find(AName) != nullptr; }
 
-TQEHashItem* TQEHashCollection::Find(std::string_view AName) const {
-    const auto it = index_.find(HashKey(AName));
-    return it == index_.end() ? nullptr : it->second;
-}
+TQEHashItem* TQEHashCollection::Find(std::string_view AName) const { return index_.FindData(AName); }
 
 void TQEHashCollection::Remove(TQEHashItem* AItem) {
     if (!AItem)
         return;
-    const auto key = index_.find(HashKey(AItem->Name));
-    if (key != index_.end() && key->second == AItem)
-        index_.erase(key);
+    if (index_.FindData(AItem->Name) == AItem)
+        index_.ValueDelete(AItem->Name);
     const auto it = std::find_if(list_.begin(), list_.end(), [&](const auto& p) { return p.get() == AItem; });
     if (it != list_.end())
         list_.erase(it);
 }
 
 void TQEHashCollection::Clear() {
-    index_.clear();
+    index_.Clear();
     while (!list_.empty())
         list_.pop_back();
 }

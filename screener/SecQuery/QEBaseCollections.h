@@ -31,6 +31,28 @@ public:
     std::string Name;
 };
 
+// The name index: keys are names as the collection compares them (see
+// TQEHashCollection::HashKey), each with one item.
+class TQEHashTable {
+public:
+    explicit TQEHashTable(std::int32_t ABins = 0);
+    // False (and nothing changed) when the name is present.
+    bool ValueAdd(std::string_view AName, TQEHashItem* AData);
+    bool ValueDelete(std::string_view AName);
+    // True when the name is present; its item in AData.
+    bool ValueExists(std::string_view AName, TQEHashItem*& AData) const;
+    // The key an item is indexed under; false when it is not.
+    bool ValueFind(const TQEHashItem* AData, std::string& AKey) const;
+    // Replaces the item of a present name; false when absent.
+    bool ValueUpdate(std::string_view AName, TQEHashItem* AData);
+    TQEHashItem* FindData(std::string_view AName) const;
+    void Clear() { map_.clear(); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(map_.size()); }
+
+private:
+    std::unordered_map<std::string, TQEHashItem*> map_;
+};
+
 class TQEHashCollection {
 public:
     explicit TQEHashCollection(std::int32_t ADefaultSize = 0);
@@ -47,13 +69,14 @@ public:
     void Clear();
     std::int32_t Count() const { return static_cast<std::int32_t>(list_.size()); }
     TQEHashItem& operator[](std::int32_t AIndex) const { return *list_[static_cast<std::size_t>(AIndex)]; }
+    const TQEHashTable& HashTable() const { return index_; }
 
     // The index key of a name: its first 80 code page 936 bytes, ASCII upper-cased.
     static std::string HashKey(std::string_view AName);
 
 private:
     std::vector<std::unique_ptr<TQEHashItem>> list_;
-    std::unordered_map<std::string, TQEHashItem*> index_;
+    TQEHashTable index_;
 };
 
 enum TQEColumnOperMode : std::uint8_t { omAdd, omInsert, omDelete, omMove };

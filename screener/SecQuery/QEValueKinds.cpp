@@ -5,6 +5,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
 #include "screener/SecQuery/QEShared.h"
 
@@ -110,6 +111,99 @@ std::int32_t DefaultReportYear() {
     return t.mmdd() > 531 ? t.y : t.y - 1;
 }
 
+void StrToFuncValue(std::string_view AText, TQEFuncType AType, Variant& AValue) {
+    switch (AType) {
+        case ftVariant:
+        case ftString:
+            AValue = Variant::FromUtf8(AText);
+            return;
+        case ftTradeDate:
+        case ftDate:
+            if (platform::text::asciiEqualNoCase(AText, "beforeoneyear"))
+                AValue = Variant::Date(tools::DateAdd(ScreenerNow(), tools::dpYear, -1));
+            else
+                AValue = Variant::Date(tools::EncodeDateFromString(AText));
+            return;
+        case ftYQ:
+            AValue = QEStrToVariant(AText, 13);
+            return;
+        case ftYear:
+        case ftInteger:
+            AValue = Variant(toInt32(AText));
+            return;
+        case ftFloat:
+            AValue = Variant(toFloat(AText));
+            return;
+        case ftBoolean:
+            AValue = Variant(platform::text::asciiUpper(AText) == "TRUE");
+            return;
+        default:
+            return;
+    }
+}
+
+Variant StrToFuncValue(std::string_view AText, TQEFuncType AType) {
+    Variant v;
+    StrToFuncValue(AText, AType, v);
+    return v;
+}
+
+std::string FuncValueToStr(const Variant& AValue, TQEFuncType AType) {
+    using namespace screener::engine;
+    switch (AType) {
+        case ftVariant:
+        case ftString:
+            return U8(ToText(AValue));
+        case ftTradeDate:
+        case ftDate:
+            return core::format::FormatDateTime("yyyy-mm-dd", ToDateTime(AValue));
+        case ftYQ:
+            return ValueToInteger(AValue) != 0 ? QEVariantToStr(AValue, 13) : std::string();
+        case ftYear:
+        case ftInteger:
+            return std::to_string(ValueToInteger(AValue));
+        case ftFloat:
+            return core::format::FloatToStr(ToDouble(AValue));
+        case ftBoolean:
+            return ToBoolean(AValue) ? "true" : "false";
+        default:
+            return "";
+    }
+}
+
+std::string NormalizeFuncValueText(std::string_view AText, TQEFuncType AType) {
+    return screener::engine::U8(screener::engine::ToText(StrToFuncValue(AText, AType)));
+}
+
+void DefaultFuncValue(TQEFuncType AType, Variant& AValue) {
+    switch (AType) {
+        case ftString:
+            AValue = Variant::FromUtf8("");
+            return;
+        case ftTradeDate:
+        case ftDate:
+            AValue = Variant::Date(std::trunc(ScreenerNow()));
+            return;
+        case ftYQ:
+            AValue = Variant(static_cast<int>(EncodeYQByte(today().y - 1, 4)));
+            return;
+        case ftYear:
+            AValue = Variant(DefaultReportYear());
+            return;
+        case ftFloat:
+            AValue = Variant(0.0);
+            return;
+        case ftBoolean:
+            AValue = Variant(false);
+            return;
+        case ftInteger:
+            AValue = Variant(0);
+            return;
+        default:
+            return;
+    }
+}
+
 std::string DaySetUnitName(TDaySet ADaySet) {
     switch (ADaySet) {
         case mdYear:
@@ -187,6 +281,10 @@ void DecodeYQByte(std::uint8_t AValue, std::int32_t& AYear, std::int32_t& AQuart
     AQuarter = AValue % 4 + 1;
 }
 
+std::int32_t YQByteYear(std::uint8_t AValue) { return AValue / 4 + 1970; }
+
+std::int32_t YQByteQuarter(std::uint8_t AValue) { return AValue % 4 + 1; }
+
 std::uint16_t EncodePackedDate(std::int32_t AYear, std::int32_t AMonth, std::int32_t ADay) {
     return static_cast<std::uint16_t>(((AYear - 1949) << 9) + (AMonth << 5) + ADay);
 }
@@ -195,6 +293,20 @@ void DecodePackedDate(std::uint16_t AValue, std::int32_t& AYear, std::int32_t& A
     AYear = ((AValue >> 9) & 127) + 1949;
     AMonth = (AValue >> 5) & 15;
     ADay = AValue & 31;
+}
+
+double PackedDateToDateTime(std::uint16_t AValue) {
+    std::int32_t y = 0, m = 0, d = 0;
+    DecodePackedDate(AValue, y, m, d);
+    if (!core::format::IsValidDate(y, m, d))
+        throw EConvertError("Invalid argument to date encode");
+    return core::format::EncodeDate(y, m, d);
+}
+
+std::uint16_t DateTimeToPackedDate(double ADateTime) {
+    int y = 0, m = 0, d = 0;
+    core::format::DecodeDate(ADateTime, y, m, d);
+    return EncodePackedDate(y, m, d);
 }
 
 std::int32_t QEDataTypeSize(std::int32_t ACode) {

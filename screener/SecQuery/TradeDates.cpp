@@ -1,6 +1,8 @@
 #include "screener/SecQuery/TradeDates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
@@ -34,6 +36,14 @@ std::vector<std::int32_t> GetTradeDateList(std::int32_t ACount) {
     if (const ZrPtr<ITradeDate> service = tradeDateService())
         service->GetDatePeriod(EncodeTradeDate(ScreenerNow()), ACount, list);
     return list;
+}
+
+std::int32_t GetTradeDateByIndex(std::int32_t AIndex) {
+    const std::vector<std::int32_t> list = GetTradeDateList(kTradeDateListLength);
+    if (list.empty())
+        return 0;
+    const auto i = static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(AIndex)));
+    return i < list.size() ? list[i] : list.back();
 }
 
 std::int32_t GetNewestTradeDate() {
@@ -117,6 +127,28 @@ std::int32_t CountTradeDates(const std::vector<std::int32_t>& AList, std::int32_
 
 std::int32_t CountTradeDates(std::int32_t AFirst, std::int32_t ALast) {
     return CountTradeDates(GetTradeDateList(kTradeDateListLength), AFirst, ALast);
+}
+
+std::string FormatDateText8(std::string_view AText) {
+    std::string s(AText);
+    s.insert(std::min<std::size_t>(4, s.size()), "-");
+    s.insert(std::min<std::size_t>(7, s.size()), "-");
+    return s;
+}
+
+std::string FormatTradeDate(std::int32_t ATradeDate) { return FormatDateText8(std::to_string(ATradeDate)); }
+
+std::string ReplaceNewestTradeDateToken(std::string_view AText) {
+    static constexpr std::string_view kToken = "_NHOONAMC";
+    const std::size_t p = AText.find(kToken);
+    if (p == std::string_view::npos)
+        return std::string(AText);
+    const std::size_t after = p + kToken.size();
+    if (after < AText.size() && AText[after] >= 'A' && AText[after] <= 'Z')
+        return std::string(AText);
+    std::string s(AText);
+    s.replace(p, kToken.size(), "NewestTradeDate");
+    return s;
 }
 
 }  // namespace screener::secquery

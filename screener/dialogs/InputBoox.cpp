@@ -58,6 +58,10 @@ public:
         return RunInputBoox(ACaption, APrompt, AValue);
     }
     void Beep() override { QApplication::beep(); }
+    bool ProcessMessages() override {
+        QCoreApplication::processEvents();
+        return true;
+    }
 };
 
 }  // namespace

@@ -21,6 +21,33 @@ const TNativeClass& TObject::StaticClass() {
     return c;
 }
 
+TComponent::~TComponent() {
+    // Each receiver is told once; one that goes meanwhile leaves the list itself.
+    while (!freeNotifies_.empty()) {
+        TComponent* c = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        std::erase(c->freeNotifies_, this);
+        c->Notification(this, opRemove);
+    }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (!AComponent || AComponent == this)
+        return;
+    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
+        freeNotifies_.push_back(AComponent);
+    if (std::find(AComponent->freeNotifies_.begin(), AComponent->freeNotifies_.end(), this) ==
+        AComponent->freeNotifies_.end())
+        AComponent->freeNotifies_.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    if (!AComponent)
+        return;
+    std::erase(freeNotifies_, AComponent);
+    std::erase(AComponent->freeNotifies_, this);
+}
+
 const TNativeClass& TQEInternalObject::StaticClass() {
     static const TNativeClass c{"TQEInternalObject", &TObject::StaticClass(), false, {}};
     return c;

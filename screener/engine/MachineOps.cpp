@@ -409,7 +409,11 @@ struct MachineOps::Ops {
             m.runUntil(e);
         }
     }
-    static void BreakPoint(M&, C&) {}
+    // A breakpoint's handler (none in code that was loaded with break instructions).
+    static void BreakPoint(M& m, C& c) {
+        if (c.vProc)
+            c.vProc(m);
+    }
     static void Abort(M&, C&) { throw EAbort(); }
     static void ArrayOf(M& m, C& c) {
         const std::int32_t n = c.vInteger;
@@ -424,7 +428,7 @@ struct MachineOps::Ops {
     }
 
     // --- Late-bound members ----------------------------------------------------------
-    static const C& instruction(M& m) { return m.script_->Code()[static_cast<std::size_t>(m.current_)]; }
+    static const C& instruction(M& m) { return m.instruction(m.current_); }
     [[noreturn]] static void fail(M& m, const std::string& AText) {
         RaiseRuntimeError(AText + m.script_->InstructionPositionText(instruction(m)));
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "screener/engine/Variant.h"
 
@@ -66,8 +67,18 @@ TMachineProc MethodProc(T* AObject) {
 inline bool BoundRoutineAssigned(const TMachineProc& ARoutine) { return ARoutine.Code && ARoutine.Data; }
 inline bool BoundRoutinesEqual(const TMachineProc& A, const TMachineProc& B) { return A == B; }
 
+// An event handler as an event property holds it: the entry code (cast to
+// the event's own signature by whoever fires it) and the object it runs for.
+using TMethodCode = void (*)();
+struct TMethod {
+    TMethodCode Code = nullptr;
+    void* Data = nullptr;
+    bool operator==(const TMethod&) const = default;
+    bool Assigned() const { return Code != nullptr && Data != nullptr; }
+};
+
 // Type information of a host type: enumerations list their value names in
-// ordinal order.
+// ordinal order; an event (method) type has the kind tkMethod.
 struct TTypeInfo {
     const char* Name = "";
     TQETypeKind Kind = tkNone;
@@ -88,7 +99,10 @@ struct TPublishedProperty {
     const TNativeClass* PropertyClass = nullptr;
     TObject* (*GetObject)(TObject& AObject) = nullptr;
     void (*SetObject)(TObject& AObject, TObject* AValue) = nullptr;
-    const TTypeInfo* TypeInfo = nullptr;  // the enumeration of an enumeration-kind property
+    const TTypeInfo* TypeInfo = nullptr;  // the enumeration or event type of the property
+    // Event (tkMethod) properties: read and write the handler.
+    TMethod (*GetMethod)(TObject& AObject) = nullptr;
+    void (*SetMethod)(TObject& AObject, const TMethod& AValue) = nullptr;
 };
 
 struct TNativeClass {
@@ -110,6 +124,30 @@ public:
     virtual ~TObject() = default;
     virtual const TNativeClass& ClassType() const { return StaticClass(); }
     static const TNativeClass& StaticClass();
+};
+
+enum TOperation : std::uint8_t { opInsert, opRemove };
+
+// An object that tells the components that asked (FreeNotification) when it
+// goes. The notice comes from this base's destructor, when the derived parts
+// are already gone: a receiver forgets the object and touches nothing of it.
+class TComponent : public TObject {
+public:
+    TComponent() = default;
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+    // AComponent's Notification hears of this object's removal (and this one
+    // of AComponent's).
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+    virtual void Notification(TComponent* AComponent, TOperation AOperation) {
+        (void)AComponent;
+        (void)AOperation;
+    }
+
+private:
+    std::vector<TComponent*> freeNotifies_;
 };
 
 // The class of the scripter's internal object: what the scripter itself

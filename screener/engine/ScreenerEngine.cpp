@@ -4,6 +4,7 @@
 
 #include "core/base/ZrTrace.h"
 #include "core/startup/ZrStartup.h"
+#include "screener/engine/EventBroker.h"
 #include "screener/engine/ScriptLibraries.h"
 #include "screener/engine/ZQLScripter.h"
 
@@ -13,11 +14,6 @@ const Variant& ScriptConstant(int AIndex) {
     static const Variant constants[kScriptConstantCount] = {Variant(true), Variant(false), Variant::Null(), Variant(),
                                                             Variant::OfKind(VarType::Byte, 0)};
     return constants[AIndex];
-}
-
-std::vector<TQEEventAdapter>& EventAdapters() {
-    static std::vector<TQEEventAdapter> adapters;
-    return adapters;
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include "screener/engine/Variant.h"
 
 // The engine's process-wide state and its start-up: the script constants,
-// the event adapter list, the library list (ScriptLibraries.h), the user
+// the event adapter list (EventBroker.h), the library list (ScriptLibraries.h), the user
 // procedures (ZQLScripter.h) and the user-interface hook for message boxes.
 namespace screener::engine {
 
@@ -15,13 +15,6 @@ namespace screener::engine {
 // Boolean false, 2 Null, 3 Empty, 4 the integer 0 held as an unsigned byte.
 inline constexpr int kScriptConstantCount = 5;
 const Variant& ScriptConstant(int AIndex);
-
-// The event adapters that bind script routines to native events; the event
-// broker registers them. Empty until then.
-struct TQEEventAdapter {
-    std::u16string EventTypeName;
-};
-std::vector<TQEEventAdapter>& EventAdapters();
 
 // Message boxes of the engine and its libraries. A user-interface module
 // sets an implementation; without one, the text goes to the log.
@@ -38,6 +31,10 @@ public:
         return false;
     }
     virtual void Beep() {}
+    // Handles the pending events of the user interface once (a paused script
+    // on the user-interface thread keeps it alive so); false when there is no
+    // event loop to serve.
+    virtual bool ProcessMessages() { return false; }
 };
 void SetScriptUI(std::shared_ptr<IScriptUI> AUI);
 std::shared_ptr<IScriptUI> ScriptUI();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/text/Text.h"
+#include "screener/engine/EventBroker.h"
 #include "screener/engine/ScreenerEngine.h"
 #include "screener/engine/ScriptErrors.h"
 #include "screener/engine/ScriptLibraries.h"
@@ -44,6 +45,7 @@ void TQECustomScripter::construct() {
     typeInfoFilter_ = kInitialTypeFilter;
     classes_ = std::make_unique<TQEClasses>(this);
     defaultInstances_ = std::make_unique<TQEObjects>(*classes_);
+    eventBroker_ = std::make_unique<TQEScripterEventBroker>(this);
     SetEventSupport(true);
     internalObject_ = std::make_unique<TQEInternalObject>();
     defaultInstances_->Add(internalObject_.get(), u"TQEInternalObject");
@@ -59,6 +61,8 @@ void TQECustomScripter::construct() {
 }
 
 TQECustomScripter::~TQECustomScripter() {
+    // Bindings come off while the scripts and objects they name still exist.
+    eventBroker_.reset();
     pcode_.clear();
     currentScript_ = nullptr;
     scripts_.clear();
@@ -351,6 +355,13 @@ void TQECustomScripter::SetEventSupport(bool AValue) {
     eventSupport_ = AValue;
     if (AValue) {
         typeInfoFilter_ |= kindBit(tkMethod);
+        TranslateMethodGetter = [this](TQEVirtualMachine&, TObject* AInstance, const TPublishedProperty& AInfo) {
+            return eventBroker_->TranslateMethodGetter(*this, AInstance, AInfo);
+        };
+        TranslateMethodSetter = [this](TQEVirtualMachine&, TObject* AInstance, const Variant& AValue,
+                                       const TPublishedProperty& AInfo) {
+            eventBroker_->TranslateMethodSetter(*this, AInstance, AValue, AInfo);
+        };
     } else {
         typeInfoFilter_ &= ~kindBit(tkMethod);
         TranslateMethodGetter = nullptr;

@@ -25,6 +25,7 @@ namespace screener::engine {
 class TQEScripterLibrary;
 struct TQELibraryClass;
 class IScriptUI;
+class TQEScripterEventBroker;
 
 // (Sender, message (changeable), row, column, ShowException (changeable)).
 using TScriptErrorEvent = std::function<void(class TQECustomScripter& ASender, std::string& AMsg, std::int32_t ARow,
@@ -81,6 +82,22 @@ public:
     TQEVirtualMachine& Machine() const;  // "Default script is not available" when missing
     void Halt() { Machine().Halt(); }
     bool Running() const { return Machine().Running(); }
+    void SetRunning(bool AValue) { Machine().SetRunning(AValue); }
+    bool Paused() const { return Machine().Paused(); }
+    void SetPaused(bool AValue) { Machine().SetPaused(AValue); }
+    // Debugging, on the default machine (see VirtualMachine.h).
+    std::int32_t InstructionByLine(std::int32_t ARow) { return Machine().InstructionByLine(ARow); }
+    std::int32_t InstructionByLabel(std::u16string_view ALabel) { return Machine().InstructionByLabel(ALabel); }
+    void DebugTraceInto() { Machine().DebugTraceInto(); }
+    void DebugStepOver() { Machine().DebugStepOver(); }
+    void DebugTraceIntoLine() { Machine().DebugTraceIntoLine(); }
+    void DebugStepOverLine() { Machine().DebugStepOverLine(); }
+    void DebugRunUntilReturn() { Machine().DebugRunUntilReturn(); }
+    void DebugRunToPoint(std::int32_t AInstruction) { Machine().DebugRunToPoint(AInstruction); }
+    void DebugRunToLine(std::int32_t ARow) { Machine().DebugRunToLine(ARow); }
+    bool DebugToggleBreakPoint(std::int32_t AInstruction) { return Machine().DebugToggleBreakPoint(AInstruction); }
+    std::int32_t DebugToggleBreakLine(std::int32_t ARow) { return Machine().DebugToggleBreakLine(ARow); }
+    std::int32_t DebugExecutionLine() { return Machine().DebugExecutionLine(); }
     const std::string& LastExceptionMessage() const { return Machine().LastExceptionMessage(); }
     void SolveAbsoluteAddressing() { Machine().SolveAbsoluteAddressing(); }
     // The default machine's debugging entry (the language machine has its own).
@@ -139,8 +156,11 @@ public:
     std::shared_ptr<IScriptUI> UI;
     bool OptionExplicit = false;
     TScriptErrorEvent OnCompileError;
+    // On: reads and writes of event properties go through the event broker
+    // (a routine name written binds that routine).
     bool EventSupport() const { return eventSupport_; }
     void SetEventSupport(bool AValue);
+    TQEScripterEventBroker& EventBroker() const { return *eventBroker_; }
     TEventSetMode EventSetMode = esReplaceEvent;
     TEventUnsetMode EventUnsetMode = euReplaceNil;
     // Bit k set: published properties of kind k are registered.
@@ -180,6 +200,7 @@ private:
     std::unique_ptr<TQEObjects> defaultInstances_;
     std::vector<std::unique_ptr<TQEScripterLibrary>> libInstances_;
     std::unique_ptr<TQEInternalObject> internalObject_;
+    std::unique_ptr<TQEScripterEventBroker> eventBroker_;
     std::string pcode_;
     bool eventSupport_ = false;
     std::int32_t compileErrorRow_ = 0;

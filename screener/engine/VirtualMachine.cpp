@@ -6,6 +6,7 @@
 
 #include "core/format/ZrFormat.h"
 #include "outside/tools/Tools.h"
+#include "screener/engine/BreakPoints.h"
 #include "screener/engine/FloatControl.h"
 #include "screener/engine/MachineOps.h"
 #include "screener/engine/Script.h"
@@ -49,9 +50,13 @@ int isoWeek(double ADate) {
 
 }  // namespace
 
-TQEVirtualMachine::TQEVirtualMachine(TQEScript& AScript) : script_(&AScript) { computeProcs_ = MachineOps::Table(); }
+TQEVirtualMachine::TQEVirtualMachine(TQEScript& AScript)
+    : script_(&AScript), breakPoints_(std::make_unique<TQEScriptBreakPoints>(*this)) {
+    computeProcs_ = MachineOps::Table();
+}
 
-TQEVirtualMachine::~TQEVirtualMachine() = default;
+// The breakpoints put their instructions back while the machine is whole.
+TQEVirtualMachine::~TQEVirtualMachine() { breakPoints_->Clear(); }
 
 TQECustomScripter& TQEVirtualMachine::Scripter() const { return script_->Scripter(); }
 
@@ -62,18 +67,21 @@ void TQEVirtualMachine::stackOverflow() const { RaiseRuntimeError("Stack overflo
 Variant& TQEVirtualMachine::Slot(std::int32_t AIndex) {
     if (AIndex < 0 || AIndex >= kStackSize)
         throw Exception("Stack slot " + std::to_string(AIndex) + " is outside the stack");
+    touch(AIndex);
     return stack_[static_cast<std::size_t>(AIndex)];
 }
 
 void TQEVirtualMachine::push(const Variant& AValue) {
     if (stackTop_ >= kStackSize)
         stackOverflow();
+    touch(stackTop_);
     stack_[static_cast<std::size_t>(stackTop_++)] = AValue;
 }
 
 void TQEVirtualMachine::push(Variant&& AValue) {
     if (stackTop_ >= kStackSize)
         stackOverflow();
+    touch(stackTop_);
     stack_[static_cast<std::size_t>(stackTop_++)] = std::move(AValue);
 }
 
@@ -92,11 +100,46 @@ void TQEVirtualMachine::drop(std::int32_t ACount) {
 Variant& TQEVirtualMachine::top() {
     if (stackTop_ <= 0)
         throw Exception("Stack underflow");
+    touch(stackTop_ - 1);
     return stack_[static_cast<std::size_t>(stackTop_) - 1];
 }
 
-std::int32_t TQEVirtualMachine::nextOf(std::int32_t AInstruction) const {
-    return AInstruction + 1 < static_cast<std::int32_t>(script_->Code().size()) ? AInstruction + 1 : -1;
+TSimplifiedCode* TQEVirtualMachine::InstructionAt(std::int32_t AAddress) {
+    auto& code = script_->Code();
+    if (AAddress >= 0 && AAddress < static_cast<std::int32_t>(code.size()))
+        return &code[static_cast<std::size_t>(AAddress)];
+    if (AAddress >= kBreakCopyBase)
+        if (TQEScriptBreakPoint* b = breakPoints_->ById(AAddress - kBreakCopyBase))
+            return &b->OriginalInst;
+    return nullptr;
+}
+
+TSimplifiedCode& TQEVirtualMachine::instruction(std::int32_t AAddress) {
+    if (TSimplifiedCode* c = InstructionAt(AAddress))
+        return *c;
+    RaiseRuntimeError("Undefined instruction");
+}
+
+// A break instruction continues with its saved copy; a copy continues after
+// the instruction it stands for.
+void TQEVirtualMachine::resetStack() {
+    Variant::ResetAll(std::span<Variant>(stack_.data(), static_cast<std::size_t>(touched_)), true);
+    touched_ = 0;
+}
+
+std::int32_t TQEVirtualMachine::nextOf(std::int32_t AAddress, const TSimplifiedCode& AInstruction) const {
+    std::int32_t at = AAddress;
+    if (at >= kBreakCopyBase) {
+        const TQEScriptBreakPoint* b = breakPoints_->ById(at - kBreakCopyBase);
+        if (!b)
+            return -1;
+        at = b->BreakInst;
+    }
+    // Only breaks this machine's list made count: loaded code may hold inert ones.
+    if (AInstruction.OpCode == inBreakPoint && AInstruction.vProc.Data == breakPoints_.get())
+        if (const TQEScriptBreakPoint* b = breakPoints_->ById(AInstruction.vInteger); b && b->BreakInst == at)
+            return b->CopyAddress();
+    return at + 1 < static_cast<std::int32_t>(script_->Code().size()) ? at + 1 : -1;
 }
 
 // --- Running ------------------------------------------------------------------------
@@ -137,10 +180,7 @@ void TQEVirtualMachine::recordError(const std::exception& AError) {
 }
 
 void TQEVirtualMachine::reportError(const std::exception& AError) {
-    const auto& code = script_->Code();
-    if (current_ < 0 || current_ >= static_cast<std::int32_t>(code.size()))
-        RaiseRuntimeError("Undefined instruction");
-    const TSimplifiedCode& c = code[static_cast<std::size_t>(current_)];
+    const TSimplifiedCode& c = instruction(current_);
     std::string dump;
     for (std::int32_t i = 0; i < 4 && stackTop_ - 1 - i >= 0; ++i) {
         if (i > 0)
@@ -179,9 +219,19 @@ std::int32_t TQEVirtualMachine::frameLoop(std::int32_t AInputCount) {
     auto& code = script_->Code();
     try {
         while (current_ >= 0) {
-            TSimplifiedCode& c = code[static_cast<std::size_t>(current_)];
-            next_ = nextOf(current_);
-            c.Compute(*this, c);
+            const auto n = static_cast<std::int32_t>(code.size());
+            // Plain code runs straight on; break instructions and their copies take the long way.
+            if (current_ < n && code[static_cast<std::size_t>(current_)].OpCode != inBreakPoint) {
+                TSimplifiedCode& c = code[static_cast<std::size_t>(current_)];
+                next_ = current_ + 1 < n ? current_ + 1 : -1;
+                c.Compute(*this, c);
+            } else {
+                TSimplifiedCode& c = instruction(current_);
+                next_ = nextOf(current_, c);
+                c.Compute(*this, c);
+            }
+            if (paused_.load(std::memory_order_relaxed))
+                waitWhilePaused();
             current_ = next_;
         }
     } catch (const EAbort& e) {
@@ -205,13 +255,18 @@ std::int32_t TQEVirtualMachine::frameLoop(std::int32_t AInputCount) {
 }
 
 void TQEVirtualMachine::runUntil(std::int32_t AStop) {
-    auto& code = script_->Code();
     while (next_ >= 0 && next_ != AStop) {
-        current_ = next_;
-        TSimplifiedCode& c = code[static_cast<std::size_t>(current_)];
-        next_ = nextOf(current_);
-        c.Compute(*this, c);
+        step();
+        if (paused_.load(std::memory_order_relaxed))
+            waitWhilePaused();
     }
+}
+
+void TQEVirtualMachine::step() {
+    current_ = next_;
+    TSimplifiedCode& c = instruction(current_);
+    next_ = nextOf(current_, c);
+    c.Compute(*this, c);
 }
 
 void TQEVirtualMachine::beginRun(bool AOutermost) {
@@ -224,14 +279,14 @@ void TQEVirtualMachine::beginRun(bool AOutermost) {
         next_ = -1;
         if (OnRunningChanged)
             OnRunningChanged();
-        Variant::ResetAll(stack_, true);
+        resetStack();
         stackTop_ = 0;
     }
 }
 
 void TQEVirtualMachine::endRun(bool AOutermost) {
     if (AOutermost) {
-        Variant::ResetAll(stack_, false);
+        resetStack();
         stackTop_ = 0;
         currentOleObject_ = Variant();
         running_ = false;
@@ -355,7 +410,7 @@ Variant TQEVirtualMachine::ExecuteSubroutine(std::u16string_view ALabel, std::sp
     // A nested run continues its caller afterwards, unless it halted.
     const std::int32_t callerNext = next_;
     if (outermost) {
-        Variant::ResetAll(stack_, true);
+        resetStack();
         stackTop_ = 0;
     }
     const std::int32_t before = stackTop_;
@@ -375,7 +430,7 @@ Variant TQEVirtualMachine::ExecuteSubroutine(std::u16string_view ALabel, std::sp
         }
         SetPaused(false);
         if (outermost) {
-            Variant::ResetAll(stack_, false);
+            resetStack();
             stackTop_ = 0;
         }
     };
@@ -416,12 +471,19 @@ Variant TQEVirtualMachine::Execute(const Variant& AInput) { return ExecuteSubrou
 
 Variant TQEVirtualMachine::Execute() { return Execute(Variant::Null()); }
 
-void TQEVirtualMachine::Clear() { running_ = false; }
+void TQEVirtualMachine::Clear() {
+    breakPoints_->Clear();
+    running_ = false;
+}
 
 void TQEVirtualMachine::Halt() {
-    current_ = -1;
-    next_ = -1;
-    halted_ = true;
+    {
+        std::lock_guard<std::mutex> g(pauseLock_);
+        current_ = -1;
+        next_ = -1;
+        halted_ = true;
+    }
+    pauseChanged_.notify_all();
     SetPaused(false);
 }
 
@@ -435,9 +497,13 @@ void TQEVirtualMachine::SetRunning(bool AValue) {
 }
 
 void TQEVirtualMachine::SetPaused(bool AValue) {
-    if (paused_ == AValue)
-        return;
-    paused_ = AValue;
+    {
+        std::lock_guard<std::mutex> g(pauseLock_);
+        if (paused_ == AValue)
+            return;
+        paused_ = AValue;
+    }
+    pauseChanged_.notify_all();
     if (OnPauseChanged)
         OnPauseChanged();
 }
@@ -451,19 +517,19 @@ std::int32_t TQEVirtualMachine::InstructionByLabel(std::u16string_view ALabel) c
 }
 
 std::u16string TQEVirtualMachine::CurrentMethodName() const {
-    const auto& code = script_->Code();
-    if (!running_ || current_ < 0 || current_ >= static_cast<std::int32_t>(code.size()))
+    const TSimplifiedCode* c = running_ ? const_cast<TQEVirtualMachine*>(this)->InstructionAt(current_) : nullptr;
+    if (!c)
         return {};
-    const TSimplifiedCode& c = code[static_cast<std::size_t>(current_)];
-    return (c.OpCode == inCallProc || c.OpCode == inCallClassProc) && c.vSmallInt == 1 ? c.vString : std::u16string();
+    return (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt == 1 ? c->vString
+                                                                                          : std::u16string();
 }
 
 std::u16string TQEVirtualMachine::CurrentPropertyName() const {
-    const auto& code = script_->Code();
-    if (!running_ || current_ < 0 || current_ >= static_cast<std::int32_t>(code.size()))
+    const TSimplifiedCode* c = running_ ? const_cast<TQEVirtualMachine*>(this)->InstructionAt(current_) : nullptr;
+    if (!c)
         return {};
-    const TSimplifiedCode& c = code[static_cast<std::size_t>(current_)];
-    return (c.OpCode == inCallProc || c.OpCode == inCallClassProc) && c.vSmallInt != 1 ? c.vString : std::u16string();
+    return (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt != 1 ? c->vString
+                                                                                          : std::u16string();
 }
 
 // --- The native routine contract ---------------------------------------------------
@@ -578,6 +644,7 @@ void TQEVirtualMachine::SetInputArgIfByRef(std::int32_t AIndex, const Variant& A
 void TQEVirtualMachine::ReturnOutputArg(const Variant& AValue) {
     if (currentOutputArgIndex_ < 0 || currentOutputArgIndex_ >= kStackSize)
         stackOverflow();
+    touch(currentOutputArgIndex_);
     stack_[static_cast<std::size_t>(currentOutputArgIndex_++)] = AValue.deref();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +30,7 @@ class TQEScript;
 class TQECustomScripter;
 class TQEClass;
 class TObject;
+class TQEScriptBreakPoints;
 
 enum TDtPart : std::uint8_t { dtYear, dtMonth, dtWeek, dtDay, dtHour, dtMinute, dtSecond, dtMSecond };
 
@@ -100,11 +105,37 @@ public:
     std::int32_t NextInstruction() const { return next_; }
     void SetNextInstruction(std::int32_t AInstruction) { next_ = AInstruction; }
     std::int32_t PrepareInstruction() const { return prepare_; }
+    // The instruction at a code address or a breakpoint's copy address; none
+    // outside both.
+    TSimplifiedCode* InstructionAt(std::int32_t AAddress);
     bool Halted() const { return halted_; }
     bool Running() const { return running_; }
+    // True starts a full run (Execute with Null) when idle; false halts.
     void SetRunning(bool AValue);
     bool Paused() const { return paused_; }
     void SetPaused(bool AValue);
+
+    // --- Debugging ------------------------------------------------------------------
+    TQEScriptBreakPoints& BreakPoints() const { return *breakPoints_; }
+    // Compiles, resolves and expands the debug information when needed, so
+    // instructions carry their rows and breakpoints copy resolved code.
+    void PrepareDebugging();
+    // The first instruction on the 1-based row; -1 when none.
+    std::int32_t InstructionByLine(std::int32_t ARow);
+    // The stepping operations do nothing unless the machine is paused.
+    void DebugTraceInto();
+    void DebugStepOver();
+    void DebugTraceIntoLine();
+    void DebugStepOverLine();
+    void DebugRunUntilReturn();
+    void DebugRunToPoint(std::int32_t AInstruction);
+    void DebugRunToLine(std::int32_t ARow);
+    // True when a breakpoint was removed, false when one was set (or none given).
+    bool DebugToggleBreakPoint(std::int32_t AInstruction);
+    // The row's instruction (-1 when none) after toggling its breakpoint.
+    std::int32_t DebugToggleBreakLine(std::int32_t ARow);
+    // The row of the next instruction; -1 when none.
+    std::int32_t DebugExecutionLine();
     const std::string& LastExceptionMessage() const { return lastExceptionMessage_; }
     std::int32_t LastExceptionHelpContext() const { return lastExceptionHelpContext_; }
     const std::string& LastExceptionClassName() const { return lastExceptionClassName_; }
@@ -120,6 +151,7 @@ public:
 
 private:
     friend struct MachineOps;
+    friend class TQEScriptBreakPoints;
     // Counts routine frames, protected blocks and nested runs in progress.
     struct FrameGuard {
         explicit FrameGuard(TQEVirtualMachine& AMachine) : m(AMachine) {
@@ -143,6 +175,12 @@ private:
     Variant& top();
     Variant& local(std::int32_t AIndex) { return Slot(stackBase_ + AIndex); }
     [[noreturn]] void stackOverflow() const;
+    // Clears the slots a run may have written (to Null) and releases what they held.
+    void resetStack();
+    void touch(std::int32_t AIndex) {
+        if (AIndex >= touched_)
+            touched_ = AIndex + 1;
+    }
 
     std::int32_t frameLoop(std::int32_t AInputCount);
     // Runs instructions until the next one is AStop or none (protected blocks).
@@ -153,7 +191,12 @@ private:
     void prepareToRun();
     void recordError(const std::exception& AError);
     [[noreturn]] void reportError(const std::exception& AError);
-    std::int32_t nextOf(std::int32_t AInstruction) const;
+    std::int32_t nextOf(std::int32_t AAddress, const TSimplifiedCode& AInstruction) const;
+    TSimplifiedCode& instruction(std::int32_t AAddress);
+    // Runs the instruction at next_ as the current one.
+    void step();
+    void waitWhilePaused();
+    bool waiting();
     std::int32_t frameInput(std::int32_t AIndex) const;
 
     TQEScript* script_;
@@ -162,6 +205,9 @@ private:
     Variant currentOleObject_;
     std::array<Variant, kStackSize> stack_;
     std::int32_t stackTop_ = 0;
+    // Slots from here up hold Null: resets clear only what lies below (the
+    // whole stack at first).
+    std::int32_t touched_ = kStackSize;
     std::int32_t stackBase_ = 0;
     std::int32_t inputBase_ = 0;
     std::int32_t outputBase_ = 0;
@@ -179,7 +225,12 @@ private:
     std::int32_t prepare_ = -1;
     bool halted_ = false;
     bool running_ = false;
-    bool paused_ = false;
+    std::atomic<bool> paused_ = false;
+    // Guards next_, current_ and halted_ against Halt from another thread
+    // while the machine waits, and wakes the wait.
+    std::mutex pauseLock_;
+    std::condition_variable pauseChanged_;
+    std::unique_ptr<TQEScriptBreakPoints> breakPoints_;
     std::int32_t nesting_ = 0;
     std::array<TComputeProc, kInstructionCount> computeProcs_{};
 };

@@ -46,10 +46,32 @@ TEST(HashCollection, NamesIgnoreCaseAndTheirBytesAfter80) {
     EXPECT_NE(c.Find(fortyPlus + "y"), nullptr);
     c.Remove(second);
     EXPECT_EQ(c.Count(), 2);
+    EXPECT_EQ(c.HashTable().Count(), 2);  // the index holds the listed names only
     EXPECT_EQ(c.Find("close"), nullptr);
     c.Clear();
     EXPECT_EQ(c.Count(), 0);
     EXPECT_EQ(freed, 4);
+}
+
+TEST(HashCollection, TheIndexRefusesANamePresentInAnyCase) {
+    int freed = 0;
+    Item a("Open", freed), b("High", freed);
+    TQEHashTable t(8);
+    EXPECT_TRUE(t.ValueAdd("Open", &a));
+    EXPECT_FALSE(t.ValueAdd("OPEN", &b));
+    TQEHashItem* found = nullptr;
+    EXPECT_TRUE(t.ValueExists("open", found));
+    EXPECT_EQ(found, &a);
+    EXPECT_TRUE(t.ValueUpdate("oPeN", &b));
+    EXPECT_EQ(t.FindData("Open"), &b);
+    std::string key;
+    EXPECT_TRUE(t.ValueFind(&b, key));
+    EXPECT_EQ(key, "OPEN");
+    EXPECT_FALSE(t.ValueFind(&a, key));
+    EXPECT_FALSE(t.ValueUpdate("Low", &a));
+    EXPECT_TRUE(t.ValueDelete("open"));
+    EXPECT_FALSE(t.ValueDelete("open"));
+    EXPECT_EQ(t.Count(), 0);
 }
 
 TEST(DataTable, ColumnsKeepRowsInStep) {

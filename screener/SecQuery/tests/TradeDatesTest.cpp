@@ -57,3 +57,25 @@ TEST_F(TradeDates, WithoutACalendarNothingIsFound) {
     EXPECT_EQ(EncodeTradeDate(1e300), 0);
     EXPECT_THROW(DecodeTradeDate(20100230), EConvertError);
 }
+
+TEST_F(TradeDates, ListIndexesAndTexts) {
+    EXPECT_EQ(GetTradeDateByIndex(0), 0);  // no calendar
+    TradeCalendarScope calendar(dir.path(), January2010());
+    EXPECT_EQ(GetTradeDateByIndex(0), 20100111);
+    EXPECT_EQ(GetTradeDateByIndex(-2), 20100107);
+    EXPECT_EQ(GetTradeDateByIndex(99), 20100104);
+    EXPECT_EQ(FormatTradeDate(20100630), "2010-06-30");
+    EXPECT_EQ(FormatDateText8("201006"), "2010-06-");
+    struct Case {
+        const char* text;
+        const char* expected;
+    } tokens[] = {
+        {"a := _NHOONAMC(1)", "a := NewestTradeDate(1)"},
+        {"_NHOONAMC", "NewestTradeDate"},
+        {"_NHOONAMCX + _NHOONAMC", "_NHOONAMCX + _NHOONAMC"},  // only the first is looked at
+        {"_NHOONAMCa", "NewestTradeDatea"},
+        {"plain", "plain"},
+    };
+    for (const Case& c : tokens)
+        EXPECT_EQ(ReplaceNewestTradeDateToken(c.text), c.expected) << c.text;
+}

@@ -88,3 +88,51 @@ TEST_F(ValueKinds, ReportPeriodMacrosFollowTheDate) {
     at(2011, 6, 1);
     EXPECT_EQ(DefaultReportYear(), 2011);
 }
+
+TEST_F(ValueKinds, FuncValuesTravelAsTexts) {
+    at(2011, 6, 15);
+    struct Case {
+        TQEFuncType type;
+        const char* text;
+        const char* back;  // FuncValueToStr of the value read
+    } cases[] = {
+        {ftString, "abc", "abc"},
+        {ftTradeDate, "2010-06-30", "2010-06-30"},
+        {ftDate, "20100630", "2010-06-30"},
+        {ftYQ, "2010.中期", "2010.2"},
+        {ftYear, "2010", "2010"},
+        {ftInteger, "-7", "-7"},
+        {ftFloat, "2.5", "2.5"},
+        {ftBoolean, "True", "true"},
+        {ftBoolean, "yes", "false"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FuncValueToStr(StrToFuncValue(c.text, c.type), c.type), c.back) << c.text;
+    EXPECT_EQ(FuncValueToStr(StrToFuncValue("beforeOneYear", ftDate), ftDate), "2010-06-15");
+    EXPECT_EQ(FuncValueToStr(Variant(0), ftYQ), "");
+    EXPECT_EQ(NormalizeFuncValueText(" 12 ", ftInteger), "12");
+    EXPECT_THROW(StrToFuncValue("12x", ftInteger), EConvertError);
+    EXPECT_ANY_THROW(StrToFuncValue("2010-13-01", ftDate));
+
+    // The array and unsupported types leave the caller's value alone.
+    Variant kept(5);
+    StrToFuncValue("1", ftOleDoubleArray, kept);
+    DefaultFuncValue(ftCurrency, kept);
+    EXPECT_EQ(ValueToInteger(kept), 5);
+
+    Variant v;
+    DefaultFuncValue(ftYQ, v);
+    EXPECT_EQ(ValueToInteger(v), EncodeYQByte(2010, 4));
+    DefaultFuncValue(ftYear, v);
+    EXPECT_EQ(ValueToInteger(v), 2011);
+    DefaultFuncValue(ftTradeDate, v);
+    EXPECT_EQ(ToDateTime(v), core::format::EncodeDate(2011, 6, 15));
+}
+
+TEST_F(ValueKinds, PackedDatesAndYearQuarterBytes) {
+    EXPECT_EQ(DateTimeToPackedDate(core::format::EncodeDate(2010, 6, 30) + 0.7), 31454);
+    EXPECT_EQ(PackedDateToDateTime(31454), core::format::EncodeDate(2010, 6, 30));
+    EXPECT_EQ(messageOf([] { PackedDateToDateTime(0); }), "Invalid argument to date encode");  // month 0
+    EXPECT_EQ(YQByteYear(161), 2010);
+    EXPECT_EQ(YQByteQuarter(161), 2);
+}

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "screener/dialogs/InputBoox.h"
+#include "screener/engine/BreakPoints.h"
 #include "screener/engine/ZQLScripter.h"
 #include "screener/libraries/ScreenerLibraries.h"
 
@@ -66,4 +67,21 @@ TEST(InputBoox, ScriptInputQueryCancelledReturnsFalseAndKeepsValue) {
         QTest::mouseClick(box->findChild<QPushButton*>("Button_Cancel"), Qt::LeftButton);
     });
     EXPECT_EQ(s.ExecuteSubroutine("").toUtf8(), "0kept");
+}
+
+TEST(InputBoox, APausedScriptKeepsTheEventLoopRunning) {
+    registerStartupScreenerLibraries();
+    TQEZQLScripter s;
+    s.UI = screener::dialogs::CreateScriptDialogs();
+    s.SetSourceText("x := 1;\nx := x + 1;\nResult := x");
+    s.Compile();
+    s.DebugToggleBreakLine(2);
+    // Only the event loop can resume the script: the timer fires while it waits.
+    bool fired = false;
+    QTimer::singleShot(20, [&] {
+        fired = s.Paused();
+        s.SetPaused(false);
+    });
+    EXPECT_EQ(ValueToInteger(s.ExecuteSubroutine("")), 2);
+    EXPECT_TRUE(fired);
 }
