@@ -1,0 +1,189 @@
+// The report grid on a window surface: a 20-column grid of 10,000 rows with
+// 40 rows on screen. A one-line scroll (pixels moved, the uncovered rows
+// painted and shown), a selection moved by one row (two rows painted) and a
+// full repaint of the grid; the targets are 1 ms, 1 ms and 8 ms. The frame's
+// pixel move inside the scroll is timed alone too. Beside them, as the
+// machine's baseline, one solid fill of the grid's rectangle.
+//
+// Before any timing the work is checked: the scroll moves the bar, the
+// selection moves, and a cell's background shows on the surface. A failed
+// check stops the program with an error.
+
+#include "platform/gfx/ImageCanvas.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/HQBaseWidget.h"
+#include "widgets/report/UGPReport.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCols = 20;
+constexpr int kRows = 10000;
+constexpr int kVisible = 40;
+constexpr int kColWidth = 70;
+constexpr int kWidth = kCols * kColWidth + 16;
+constexpr int kHeight = 21 + kVisible * 25;
+
+void ensureApp() {
+    static std::unique_ptr<QGuiApplication> app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_widgets_report";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }();
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "bench_widgets_report: %s\n", what);
+    std::exit(1);
+}
+
+class SurfaceHost : public widgets::IFrameHost {
+public:
+    SurfaceHost() : surface_(kWidth, kHeight, 0xF0F0F0), canvas_(surface_) {}
+    gfx::Bitmap* Surface() override { return &surface_; }
+    gfx::Canvas* WindowDC() override { return &canvas_; }
+    gfx::Rect ClientRect() const override { return surface_.rect(); }
+    void Update(const gfx::Rect&) override {}
+    void Repaint(const gfx::Rect&) override {}
+    void SetCapture() override {}
+    void ReleaseCapture() override {}
+    bool HasCapture() const override { return false; }
+    void SetCursor(widgets::TCursor) override {}
+    gfx::Point CursorPos() const override { return {}; }
+    gfx::Point ClientToScreen(gfx::Point p) const override { return p; }
+    void ClipCursor(const gfx::Rect*) override {}
+    void SetFocus() override {}
+    bool HasFocus() const override { return true; }
+    void SetTimer(std::uint32_t, std::uint32_t) override {}
+    void KillTimer(std::uint32_t) override {}
+    int MessageBox(const std::string&, const std::string&, int) override { return widgets::IDOK; }
+    int PopupMenu(const std::vector<widgets::TMenuItem>&, gfx::Point) override { return 0; }
+
+    gfx::Bitmap surface_;
+    gfx::ImageCanvas canvas_;
+};
+
+class Owner : public widgets::THQBaseWidget {
+public:
+    explicit Owner(widgets::TColorMgrEx* scheme) { m_ColorMgr = scheme; }
+};
+
+struct Fixture {
+    widgets::TColorMgrEx scheme;
+    SurfaceHost host;
+    widgets::TGraphicsFrame frame;
+    Owner* owner = new Owner(&scheme);
+    widgets::TGPReportControl* grid = nullptr;
+    widgets::TGPVertScrollBar* vbar = nullptr;
+
+    Fixture() {
+        frame.AttachHost(&host);
+        owner->SetID(1);
+        owner->SetVisible(true);
+        owner->SetControlRect({0, 0, kWidth, kHeight}, false);
+        if (!frame.AddGraphics(owner))
+            fail("the owner was refused");
+        grid = new widgets::TGPReportControl(owner);
+        vbar = new widgets::TGPVertScrollBar(owner);
+        grid->SetRect({0, 0, kWidth - 16, kHeight});
+        vbar->SetRect({kWidth - 16, 0, kWidth, kHeight});
+        grid->AssociateVScroll(vbar);
+        for (int c = 0; c < kCols; ++c)
+            grid->InsertColumn(c, c, "Col " + std::to_string(c), 2 | 4, kColWidth, 0, "", true, nullptr, false, false,
+                               true);
+        grid->LockUpdate();
+        for (int r = 0; r < kRows; ++r) {
+            grid->AppendItem();
+            for (int c = 0; c < kCols; ++c)
+                grid->GetItem(r, c)->strText = std::to_string(r * 7 + c) + ".25";
+            grid->GetItem(r, 3)->crBkgnd = 0x203040;
+        }
+        grid->UnlockUpdate(true);
+        frame.ReCreateRgn(true);
+        frame.InvalidateRect(frame.ClientRect(), true);
+        frame.UpdateWindow();
+        if (host.surface_.pixel(3 * kColWidth + 10, 21 + 12) != 0x203040)
+            fail("a cell's background is missing from the surface");
+        const int pos = vbar->Pos();
+        vbar->LineMove(1);
+        if (vbar->Pos() != pos + 1)
+            fail("the grid did not scroll");
+        grid->SetCurSelNoRefresh(5);
+        grid->MoveNext();
+        if (grid->CurSel() != 6)
+            fail("the selection did not move");
+    }
+};
+
+Fixture& fixture() {
+    ensureApp();
+    static Fixture f;
+    return f;
+}
+
+void BM_ReportOneLineScroll(benchmark::State& state) {
+    Fixture& f = fixture();
+    int step = 1;
+    for (auto _ : state) {
+        f.vbar->LineMove(step);
+        step = -step;
+    }
+}
+BENCHMARK(BM_ReportOneLineScroll)->Unit(benchmark::kMicrosecond);
+
+void BM_ReportTwoRowSelection(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.vbar->SetPos(100);
+    f.vbar->RecalcScroll(false);
+    f.grid->SetCurSelNoRefresh(110);
+    bool down = true;
+    for (auto _ : state) {
+        if (down)
+            f.grid->MoveNext();
+        else
+            f.grid->MovePrevious();
+        down = !down;
+    }
+}
+BENCHMARK(BM_ReportTwoRowSelection)->Unit(benchmark::kMicrosecond);
+
+void BM_ReportFullRepaint(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        f.grid->Refresh();
+}
+BENCHMARK(BM_ReportFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The frame's pixel move under a one-line scroll, alone.
+void BM_Part_SurfaceMove(benchmark::State& state) {
+    Fixture& f = fixture();
+    gfx::Rect rows = f.grid->ControlRect();
+    rows.top += 21 + 25;
+    for (auto _ : state)
+        f.grid->ScrollScreenBuf(rows, 0, -25);
+}
+BENCHMARK(BM_Part_SurfaceMove)->Unit(benchmark::kMicrosecond);
+
+void BM_Baseline_FillGridRect(benchmark::State& state) {
+    Fixture& f = fixture();
+    gfx::ImageCanvas canvas(f.host.surface_);
+    for (auto _ : state)
+        canvas.fillSolid(f.grid->ControlRect(), 0x102030);
+}
+BENCHMARK(BM_Baseline_FillGridRect)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

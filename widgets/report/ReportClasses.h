@@ -1,0 +1,19 @@
+#pragma once
+
+// The layout tag and the published properties of the report widgets of this
+// folder (the combo box), entered by the framework's registration at start-up.
+
+namespace core::rtti {
+class TPublishedRegistry;
+}
+
+namespace widgets {
+
+class TWidgetRegistry;
+
+// "COMBOBOX".
+void RegisterReportTags(TWidgetRegistry& reg);
+// TGPComBoBox's layout attributes.
+void RegisterReportClasses(core::rtti::TPublishedRegistry& reg);
+
+}  // namespace widgets

@@ -1,0 +1,258 @@
+// The report grid: columns and rows, geometry and the bars, painting, and
+// the partial repaints after selections and scrolls.
+
+#include "widgets/report/UGPReport.h"
+#include "widgets/report/tests/ReportTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace widgets::test {
+namespace {
+
+// Logs which rows each paint drew.
+class LoggingGrid : public TGPReportControl {
+public:
+    using TGPReportControl::TGPReportControl;
+    void DrawItem(gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int row, int order, PGridColumn col) override {
+        if (std::find(rows.begin(), rows.end(), row) == rows.end())
+            rows.push_back(row);
+        TGPReportControl::DrawItem(dc, rc, item, row, order, col);
+    }
+    std::vector<int> rows;
+};
+
+struct Grid : ::testing::Test {
+    explicit Grid(bool recording = true) : fx(316, 200, recording) {}
+    OwnerFixture fx;
+    LoggingGrid* grid = new LoggingGrid(fx.owner);
+    TGPVertScrollBar* vbar = new TGPVertScrollBar(fx.owner);
+
+    void SetUp() override {
+        grid->SetRect({0, 0, 300, 200});
+        vbar->SetRect({300, 0, 316, 200});
+        grid->AssociateVScroll(vbar);
+    }
+    void columns(int n, int width = 50) {
+        for (int c = 0; c < n; ++c)
+            ASSERT_TRUE(
+                grid->InsertColumn(c, c, "C" + std::to_string(c), 0, width, 0, "", true, nullptr, false, false, true));
+    }
+    void rows(int n) {
+        grid->LockUpdate();
+        for (int r = 0; r < n; ++r) {
+            grid->AppendItem();
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                grid->GetItem(r, c)->strText = "r" + std::to_string(r) + "c" + std::to_string(c);
+        }
+        grid->UnlockUpdate(true);
+    }
+};
+
+TEST_F(Grid, SevenWholeRowsFitAndTheEighthIsTheCutOffOne) {
+    int first = 0, last = 0;
+    grid->GetVisibleRows(first, last);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, -1);
+    columns(2);
+    rows(20);
+    EXPECT_EQ(grid->GetPageItemCount(), 7);
+    grid->GetVisibleRows(first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 7);
+    EXPECT_EQ(vbar->Range(), 20);
+    EXPECT_EQ(vbar->Page(), 7);
+    EXPECT_EQ(grid->GetRowRect(2), (gfx::Rect{0, 71, 300, 96}));
+}
+
+TEST_F(Grid, CaptionsKeep48Utf16UnitsAndNeverHalfACharacter) {
+    std::string sixty;
+    for (int i = 0; i < 60; ++i)
+        sixty += "字";
+    ASSERT_TRUE(grid->InsertColumn(0, 0, sixty, 0, 50, 0, "", false, nullptr, false, false, false));
+    EXPECT_EQ(grid->GetColByID(0)->szText, sixty.substr(0, 48 * std::strlen("字")));
+    // 47 units, then a character of two units that would pass the limit.
+    const std::string pair = "\xF0\x9F\x98\x80";
+    ASSERT_TRUE(
+        grid->InsertColumn(1, 1, std::string(47, 'a') + pair, 0, 50, 0, "", false, nullptr, false, false, false));
+    EXPECT_EQ(grid->GetColByID(1)->szText, std::string(47, 'a'));
+}
+
+TEST_F(Grid, ColumnsJoinExistingRowsAndIdsMustComeInOrder) {
+    std::vector<std::uint32_t> inserted;
+    grid->OnInsertCol = [&](std::uint32_t id) { inserted.push_back(id); };
+    columns(3);
+    rows(3);
+    grid->GetItem(0, 0)->dwTextAlign = 0;
+    ASSERT_TRUE(grid->InsertColumn(3, 0, "D", 2, 40, 0, "", false, nullptr, false, false, false));
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_NE(grid->GetItem(r, 3), nullptr);
+        EXPECT_EQ(grid->GetItem(r, 3)->dwTextAlign, 37u);
+        EXPECT_EQ(grid->GetItem(r, 3)->crText, grid->m_crDefItemFg);
+    }
+    EXPECT_EQ(inserted, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(grid->GetColByOrder(2)->dwID, 2u);
+    // A column whose ID is not the next position would break the cells' indexes.
+    EXPECT_FALSE(grid->InsertColumn(7, 0, "X", 0, 40, 0, "", false, nullptr, false, false, false));
+    EXPECT_EQ(grid->ColumnCount(), 4);
+    // Indexes from outside are checked.
+    EXPECT_EQ(grid->GetItem(3, 0), nullptr);
+    EXPECT_EQ(grid->GetItem(0, 4), nullptr);
+    EXPECT_EQ(grid->GetItem(-1, 0), nullptr);
+    EXPECT_EQ(grid->GetRow(3), nullptr);
+    EXPECT_EQ(grid->GetColByID(4), nullptr);
+    EXPECT_EQ(grid->GetColByOrder(-1), nullptr);
+}
+
+TEST_F(Grid, ClearAndResetReportEachRowAndColumnInOrderAndKeepTheSortState) {
+    columns(3);
+    rows(3);
+    grid->SetCurSelNoRefresh(1);
+    grid->SortCol(1, true);
+    std::vector<int> deleted, deletedCols;
+    grid->OnDeleteItem = [&](int i) { deleted.push_back(i); };
+    grid->OnDeleteColumn = [&](int i) { deletedCols.push_back(i); };
+    grid->Reset();
+    EXPECT_EQ(deleted, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(deletedCols, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(grid->CurSel(), -1);
+    EXPECT_EQ(grid->Count(), 0);
+    EXPECT_EQ(grid->ColumnCount(), 0);
+    EXPECT_EQ(grid->LastSortCol(), 1);
+    EXPECT_EQ(grid->ColSortType(), TColSortType::CsAsc);
+}
+
+TEST_F(Grid, LockedColumnsStayWhileTheOthersScrollSideways) {
+    auto* hbar = new TGPHorzScrollBar(fx.owner);
+    hbar->SetRect({0, 184, 300, 200});
+    grid->AssociateHScroll(hbar);
+    grid->FLockedCol = 1;
+    columns(10);
+    rows(3);
+    grid->RecalcScrollBar();
+    EXPECT_EQ(hbar->Page(), 6);
+    EXPECT_EQ(hbar->Range(), 14);
+    hbar->SetPos(2);
+    grid->RecalcColumnsLeft();
+    EXPECT_EQ(grid->GetColByOrder(0)->nLeft, 0);
+    EXPECT_EQ(grid->GetColByOrder(3)->nLeft, 50);
+    EXPECT_EQ(grid->GetHeaderRect(1), (gfx::Rect{}));  // scrolled away
+    EXPECT_EQ(grid->GetHeaderRect(3), (gfx::Rect{50, 0, 100, 21}));
+}
+
+TEST_F(Grid, CellsShowTheirBackgroundTheRowsOrTheSelectionAndTheirTextWhereAligned) {
+    columns(2, 100);
+    rows(3);
+    grid->m_crDefItemBkgnd = 0x111111;
+    grid->m_crDefHightItemBkgnd = 0x222222;
+    grid->m_crSelColor = 0x333333;
+    grid->GetItem(0, 0)->crBkgnd = 0x444444;
+    grid->GetItem(0, 0)->dwTextAlign = 0;
+    grid->GetItem(1, 1)->dwTextAlign = 2;
+    grid->SetCurSelNoRefresh(2);
+    gfx::RecordingCanvas dc(316, 200);
+    gfx::Rect rc = grid->ControlRect(), inv = rc;
+    grid->Draw(dc, rc, inv);
+    std::vector<std::pair<gfx::Rect, gfx::Color>> fills;
+    for (const gfx::RecordedOp& op : dc.opsOf(gfx::OpKind::FillRect))
+        fills.push_back({op.rect, op.brush.color});
+    auto filled = [&](gfx::Rect r, gfx::Color c) {
+        return std::find(fills.begin(), fills.end(), std::make_pair(r, c)) != fills.end();
+    };
+    EXPECT_TRUE(filled({0, 21, 100, 46}, 0x444444));
+    EXPECT_TRUE(filled({100, 21, 200, 46}, 0x111111));
+    EXPECT_TRUE(filled({0, 46, 100, 71}, 0x222222));
+    EXPECT_TRUE(filled({0, 71, 100, 96}, 0x333333));
+    // Alignment 0: at the cell's top-left (left + 2, top + ItemTopFix).
+    bool atCorner = false;
+    for (const gfx::RecordedOp& op : dc.opsOf(gfx::OpKind::TextOut))
+        atCorner |= op.text == "r0c0" && op.points.size() && op.points[0] == gfx::Point{2, 25};
+    EXPECT_TRUE(atCorner);
+}
+
+TEST_F(Grid, ASelectionChangeRepaintsOnlyTheTwoRows) {
+    columns(2);
+    rows(20);
+    fx.PaintAll();
+    gfx::Point p{20, 30};
+    grid->OnLButtonDown(MK_LBUTTON, p);
+    grid->OnLButtonUp(0, p);
+    ASSERT_EQ(grid->CurSel(), 0);
+    grid->rows.clear();
+    grid->MoveNext();
+    EXPECT_EQ(grid->CurSel(), 1);
+    EXPECT_EQ(grid->DrawAction(), eDrawAction::daRowsOnly);
+    EXPECT_EQ(grid->rows, (std::vector<int>{1, 0}));
+    EXPECT_EQ(fx.host.repaints.back(), (gfx::Rect{0, 21, 300, 71}));
+}
+
+TEST_F(Grid, ABeforeScrollHandlerThatAnswersTrueTakesOverTheScroll) {
+    columns(2);
+    rows(20);
+    fx.PaintAll();
+    int ends = 0;
+    grid->OnEndVScroll = [&](TGPVirtualControl*) { ++ends; };
+    grid->OnBeforeVScroll = [](TGPVirtualControl*, eScrollEventType, int) { return true; };
+    grid->rows.clear();
+    vbar->LineMove(1);
+    EXPECT_TRUE(grid->rows.empty());
+    EXPECT_EQ(ends, 0);
+
+    grid->OnBeforeVScroll = nullptr;
+    vbar->LineMove(9);  // more than a page: everything, and no end event
+    EXPECT_EQ(grid->rows.size(), 8u);
+    EXPECT_EQ(ends, 0);
+    grid->rows.clear();
+    vbar->LineMove(-2);
+    EXPECT_EQ(grid->rows, (std::vector<int>{8, 9}));
+    EXPECT_EQ(ends, 1);
+}
+
+struct GridPixels : Grid {
+    GridPixels() : Grid(false) {}
+    gfx::Bitmap surface() { return *fx.host.Surface(); }
+};
+
+bool SamePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    return std::equal(a.bits(), a.bits() + a.width() * a.height(), b.bits());
+}
+
+TEST_F(GridPixels, AOneLineScrollMovesThePixelsAndPaintsOnlyTheUncoveredRows) {
+    columns(3, 90);
+    rows(30);
+    for (int r = 0; r < 30; r += 3)
+        grid->GetItem(r, 1)->crBkgnd = 0x0000C0 + r;
+    grid->SetCurSelNoRefresh(4);
+    fx.PaintAll();
+    grid->rows.clear();
+    vbar->LineMove(1);
+    // The row cut off before and the two that scrolled in (rows 1 .. 8 shown).
+    EXPECT_EQ(grid->rows, (std::vector<int>{6, 7, 8}));
+    const gfx::Bitmap scrolled = surface();
+    grid->rows.clear();
+    fx.PaintAll();
+    EXPECT_EQ(grid->rows.size(), 8u);
+    EXPECT_TRUE(SamePixels(scrolled, surface()));
+
+    // Two rows up by a step of 2.
+    vbar->LineMove(-2);
+    const gfx::Bitmap back = surface();
+    fx.PaintAll();
+    EXPECT_TRUE(SamePixels(back, surface()));
+}
+
+TEST_F(GridPixels, WithoutRowsTheBodyIsTheBackground) {
+    columns(2);
+    fx.PaintAll();
+    const gfx::Color bg = *fx.scheme.colorSlot("HQC_BACKGD");
+    const gfx::Bitmap s = surface();
+    EXPECT_EQ(s.pixel(50, 100), bg);
+    EXPECT_EQ(s.pixel(250, 150), bg);
+}
+
+}  // namespace
+}  // namespace widgets::test
