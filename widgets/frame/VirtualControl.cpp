@@ -114,13 +114,12 @@ void TGPVirtualControl::ScrollScreenBuf(gfx::Rect& rcSrc, int nX, int nY) {
     const gfx::Rect owner = FParent->GetControlRect();
     const gfx::Rect src = rcSrc.offset(owner.left, owner.top);
     const gfx::Rect dst = src.offset(nX, nY);
-    // Through a copy: the source and the destination overlap on one surface.
-    const gfx::Bitmap pixels = CopyDCRectToBitmap(*surface, src);
     const bool had = dc->hasClip();
     const gfx::Region old = dc->clipRegion();
     const gfx::Point org = dc->setViewportOrg({0, 0});
     dc->setClipRegion(frame->PaintRegion());
-    dc->blit(dst, pixels, {0, 0});
+    // The canvas takes the source first where it draws on the surface itself.
+    dc->blit(dst, *surface, {src.left, src.top});
     if (had)
         dc->setClipRegion(old);
     else
