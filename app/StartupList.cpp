@@ -2,7 +2,9 @@
 
 #include "core/startup/ZrStartup.h"
 #include "screener/libraries/ScreenerLibraries.h"
+#include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
+#include "widgets/report/ReportClasses.h"
 
 void registerStartupTarsk() {
     using namespace core::startup;
@@ -31,4 +33,6 @@ void registerStartupTarsk() {
     // The widget framework's remaining step, its published classes, which the
     // layout loader's tag registry reads; the steps above are not run again.
     registerStartupWidgets();
+    registerStartupReportWidgets();
+    registerStartupChartWidgets();
 }

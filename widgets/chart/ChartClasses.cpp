@@ -24,3 +24,11 @@ void RegisterChartClasses(core::rtti::TPublishedRegistry& reg) {
 }
 
 }  // namespace widgets
+
+void registerStartupChartWidgets() {
+    static const bool once = [] {
+        widgets::RegisterChartClasses(core::rtti::PublishedClasses());
+        return true;
+    }();
+    (void)once;
+}

@@ -14,3 +14,7 @@ namespace widgets {
 void RegisterChartClasses(core::rtti::TPublishedRegistry& reg);
 
 }  // namespace widgets
+
+// The above into the program's registry, once; after the framework's own
+// registration.
+void registerStartupChartWidgets();

@@ -48,3 +48,12 @@ void RegisterReportClasses(core::rtti::TPublishedRegistry& reg) {
 }
 
 }  // namespace widgets
+
+void registerStartupReportWidgets() {
+    static const bool once = [] {
+        widgets::RegisterReportTags(widgets::WidgetRegistry());
+        widgets::RegisterReportClasses(core::rtti::PublishedClasses());
+        return true;
+    }();
+    (void)once;
+}

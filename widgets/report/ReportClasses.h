@@ -17,3 +17,7 @@ void RegisterReportTags(TWidgetRegistry& reg);
 void RegisterReportClasses(core::rtti::TPublishedRegistry& reg);
 
 }  // namespace widgets
+
+// Both of the above into the program's registries, once; after the framework's
+// own registration, whose classes these derive from.
+void registerStartupReportWidgets();
