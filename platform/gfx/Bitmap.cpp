@@ -85,18 +85,19 @@ void Bitmap::blit(int dx, int dy, int w, int h, const Bitmap& src, int sx, int s
     h = std::min({h, src.height_ - sy, height_ - dy});
     if (w <= 0 || h <= 0)
         return;
-    // Rows are copied through a buffer, in the order that keeps an
-    // overlapping copy inside one bitmap correct.
-    std::vector<std::uint32_t> row(std::size_t(w), 0);
+    // Rows go in the order that keeps an overlapping copy inside one bitmap
+    // correct; a plain copy moves each row at once (memmove handles a row
+    // that overlaps itself), other operations read the row through a buffer.
     const bool upward = (&src == this) && dy > sy;
+    std::vector<std::uint32_t> row(rop == Rop3::SrcCopy ? 0 : std::size_t(w), 0);
     for (int i = 0; i < h; ++i) {
         const int r = upward ? h - 1 - i : i;
         const std::uint32_t* s = &src.pixels_[std::size_t(sy + r) * std::size_t(src.width_) + std::size_t(sx)];
-        std::memcpy(row.data(), s, std::size_t(w) * 4);
         std::uint32_t* d = &pixels_[std::size_t(dy + r) * std::size_t(width_) + std::size_t(dx)];
         if (rop == Rop3::SrcCopy) {
-            std::memcpy(d, row.data(), std::size_t(w) * 4);
+            std::memmove(d, s, std::size_t(w) * 4);
         } else {
+            std::memcpy(row.data(), s, std::size_t(w) * 4);
             for (int x = 0; x < w; ++x)
                 d[x] = combine(row[std::size_t(x)], d[x], rop) | 0xFF000000u;
         }

@@ -1,5 +1,7 @@
 #include "widgets/frame/VirtualControl.h"
 
+#include "platform/gfx/ImageCanvas.h"
+
 #include "widgets/UGPImageMemDC.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -114,6 +116,17 @@ void TGPVirtualControl::ScrollScreenBuf(gfx::Rect& rcSrc, int nX, int nY) {
     const gfx::Rect owner = FParent->GetControlRect();
     const gfx::Rect src = rcSrc.offset(owner.left, owner.top);
     const gfx::Rect dst = src.offset(nX, nY);
+    // Drawing straight onto the surface with nothing clipped away: move the
+    // pixels in place, the cheapest copy there is.
+    const std::vector<gfx::Rect>& paint = frame->PaintRegion().rects();
+    if (auto* image = dynamic_cast<gfx::ImageCanvas*>(dc); image && &image->target() == surface && paint.size() == 1) {
+        gfx::Rect inside;
+        if (gfx::intersectRect(inside, dst, paint.front()) && inside == dst) {
+            surface->blit(dst.left, dst.top, dst.width(), dst.height(), *surface, src.left, src.top);
+            host->Update(dst);
+            return;
+        }
+    }
     const bool had = dc->hasClip();
     const gfx::Region old = dc->clipRegion();
     const gfx::Point org = dc->setViewportOrg({0, 0});
