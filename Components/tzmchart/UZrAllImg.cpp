@@ -350,6 +350,11 @@ bool TAllImg::DrawPageAxis(int axIndex, int imgId, gfx::Canvas& ca) {
         ax.CurrentMaxY *= 2;
         ax.CurrentMinY *= 0.5;
     }
+    if (GB.Chart().IsHBar || AllSe.IsYlBar) {
+        TAxisLeft& target = AllAx.Axis[std::size_t(axIndex)];
+        target = AllSe.IsYlBar ? DrawLeftAxisylBar(target, img, ca) : DrawLeftAxisHBar(target, img, ca);
+        return true;
+    }
     TAxisLeft drawn = DrawAxis(axIndex, imgId, ca);
     AllAx.Axis[std::size_t(axIndex)] = drawn;
     if (!drawn.UnitStr.empty() || !drawn.Name.empty())

@@ -5,6 +5,7 @@
 
 #include "Components/tzmchart/uZrAllAxis.h"
 #include "Components/tzmchart/uZrAllSeries.h"
+#include "Components/tzmchart/uZrFeature.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ std::vector<std::string> UnitTextColumns(std::string_view text, int n);
 
 class TAllImg {
 public:
-    explicit TAllImg(TGlobal& gb) : GB(gb), AllSe(gb), AllAx(gb) {}
+    explicit TAllImg(TGlobal& gb) : GB(gb), AllSe(gb), AllAx(gb), AllFeature(gb) {}
 
     TImg* CurrentImg = nullptr;
     TGlobal& GB;
@@ -32,6 +33,7 @@ public:
     double OldScale = 0;
     TZrAllSeries AllSe;
     TAllAxis AllAx;
+    TZrAllFeature AllFeature;
     std::vector<TImg> Img;
 
     // Rebuilds the plot images, one per image position a series uses.
@@ -57,6 +59,28 @@ public:
     // The ruler and the area-size cursor while no button is down.
     TCursorKind MouseMoveNoDown(int x, int y, TTool tool, gfx::Canvas& ca);
 
+    // --- user drawings (features) ------------------------------------------------
+    // The feature's area and working axis from its first visible series with
+    // data; false (and hidden) when none is shown.
+    bool GetFeaturePosition(int featureId);
+    // The feature's pixels from its data coordinates.
+    void FeaturePixels(TFeature& f);
+    void ChangeFeatureData(TFeature& f);
+    // The data value at pixel y (x in a horizontal-bar chart) on the feature's axis.
+    double GetFeaturey(int y, const TFeature& f);
+    // Ends a drawing gesture: the new feature (or ChartNone).
+    int AddFeature(TTool tool);
+    void DrawFeature(gfx::Canvas& chart, gfx::Canvas& tool, TTool ftool);
+    void DrawFeatureOne(gfx::Canvas& chart, gfx::Canvas& tool, int index, TTool ftool);
+    void DrawCurrentFeature(int i, int x1, int y1, int x2, int y2, TTool ftool, gfx::Canvas& chart, gfx::Canvas& tool);
+    void DrawTextFeature(gfx::Canvas* target, int index, bool isTool, bool isText, gfx::Canvas& chart,
+                         gfx::Canvas& tool);
+    void SetTextFeature(gfx::Canvas& chart, gfx::Canvas& tool, TTool ftool);
+    void EditLine(gfx::Canvas& tool, TFeature& f, int x, int y);
+    void EditArea(gfx::Canvas& tool, TFeature& f, int x, int y, gfx::Canvas& chart);
+    // The note editor over a note: its position and size for `extra` lines.
+    void PlaceNoteEditor(gfx::Canvas& chart, TFeature& f, int extra, int panelHeight);
+
     // --- value axes -----------------------------------------------------------
     bool DrawPageAxis(int axIndex, int imgId, gfx::Canvas& ca);
     TAxisLeft DrawAxis(int axIndex, int imgId, gfx::Canvas& ca);
@@ -67,8 +91,17 @@ public:
     void DrawLeftScaleLine(gfx::Canvas& ca, const TImg& img, const TAxisLeft& ax, int x0, int y, bool isMin);
     void DrawBaseLine(const TAxisLeft& ax, const TImg& img, gfx::Canvas& ca);
     void DrawBottomAxis(int axIndex, const TImg& img, gfx::Canvas& ca);
+    // Value axes lying along the images of horizontal-bar and two-sided bar
+    // charts, and their category edges.
+    TAxisLeft DrawLeftAxisHBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca);
+    TAxisLeft DrawLeftAxisylBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca);
+    void DrawBottomAxisHBar(const TAxisLeft& ax, gfx::Canvas& ca);
+    void DrawBottomAxisylBar(int axIndex, gfx::Canvas& ca);
 
 private:
+    const TImg* featureImg(const TFeature& f) const;
+    const TAxisLeft* featureAxis(const TFeature& f) const;
+    void drawFeatureShape(gfx::Canvas& ca, const TFeature& f, bool overlay);
     bool splineLook() const { return AllSe.HasSpLine; }
     bool labelFits(const TAxisLeft& ax, const TImg& img, int ty, gfx::Canvas& ca) const;
     int labelX(const TAxisLeft& ax, int x0, int textWidth) const;

@@ -189,6 +189,17 @@ public:
     std::string GetDateStr(const std::string& str);
     bool IsLabelStep(double a, double b) const;
     std::string GetMark(TImgPosition ip, TSeriesStyle style, int x, int y);
+    // Horizontal-bar and two-sided bar mappings: values along x in the image,
+    // categories up the plot.
+    int GetxhBar(double datay, const TAxisLeft& ax, const TImg& img) const;
+    int GetyhBar(double datax) const;
+    double GetDataxhBar(int y) const;
+    double GetDatayHBar(int x, const TAxisLeft& ax, const TImg& img) const;
+    int GetxylBar(double datay, const TAxisLeft& ax, const TImg& img) const { return GetxhBar(datay, ax, img); }
+    int GetyylBar(double datax) const { return GetyhBar(datax); }
+    // Zooms the x range to the drag of the shared state's x1..x2 (Y1..Y2 in
+    // a horizontal-bar chart).
+    void BigChart();
 
     // --- drawing ---------------------------------------------------------------
     // `labelFontSource` gives the axis collection's fonts (block row names).
@@ -209,6 +220,19 @@ public:
     void DrawText(const TImg& img, int seIndex, gfx::Canvas& ca);
     tTwoPoint CalLegend(int startx, int endx, int starty, int endy, int colorWidth, int chkWidth, gfx::Canvas& ca);
     void DrawLegendItem(int x, int chkWidth, int colorWidth, int h, int y, TZrSeries& se, gfx::Canvas& ca);
+
+    // --- horizontal and two-sided bars ----------------------------------------------
+    // Width of the category text column of a two-sided bar chart.
+    int YlBarTextWidth = 0;
+    std::vector<gfx::Rect> YlBarRc;
+    bool AddSeriesylBar(const std::string& name, const std::string& total, const std::string& part1,
+                        const std::string& part2, const std::string& part3);
+    void AddSeriesDataylBar(std::string_view seriesName, double x, double right1, double right2, double right3,
+                            double left, const std::string& xLabel);
+    TImg& DrawPageSerieshBar(TImg& img, const TAxisLeft& ax, int seIndex, gfx::Canvas& ca);
+    void DrawPageSeriesylBar(TImg& img, const TAxisLeft& ax, int seIndex, gfx::Canvas& ca, int chartWidth);
+    void DrawHBarMarks(const TImg& img, const TAxisLeft& ax, bool showHigh, gfx::Canvas& ca, TZrSeries& se);
+    void DrawYlBarMarks(const TImg& img, TZrSeries& se, gfx::Canvas& ca);
 
     // --- pies ----------------------------------------------------------------------
     void DrawPie(const TImg& img, TZrSeries& se, gfx::Canvas& ca, bool labels, int imgCount);

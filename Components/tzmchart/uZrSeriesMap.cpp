@@ -224,4 +224,28 @@ std::string TZrAllSeries::GetMark(TImgPosition ip, TSeriesStyle style, int x, in
     return {};
 }
 
+void TZrAllSeries::BigChart() {
+    const TChartZm& c = GB.Chart();
+    TAxisBottom& ab = GB.AxBottom();
+    if (c.x2 == ChartNone || c.TotalPointCount < 5)
+        return;
+    const int a = c.IsHBar ? c.Y1 : c.x1, b = c.IsHBar ? c.Y2 : c.x2;
+    double lo, hi;
+    if (std::abs(b - a) <= 10) {
+        const double w = ab.CurrentMaxx - ab.CurrentMinx;
+        lo = ab.CurrentMinx + w / 4;
+        hi = ab.CurrentMaxx - w / 4;
+    } else if (c.IsHBar) {
+        lo = GetDataxhBar(std::max(a, b));
+        hi = GetDataxhBar(std::min(a, b));
+    } else {
+        lo = GetxOrder(GetDatax(std::min(a, b)));
+        hi = GetxOrder(GetDatax(std::max(a, b)));
+    }
+    if (hi - lo <= 3 * (ab.DataMaxx - ab.DataMinx) / c.TotalPointCount)
+        return;
+    ab.CurrentMinx = lo;
+    ab.CurrentMaxx = hi;
+}
+
 }  // namespace tzmchart

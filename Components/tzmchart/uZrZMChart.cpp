@@ -431,6 +431,14 @@ int TZMChartCore::normalCaptions(gfx::Canvas& ca, int& top, int& bottom, int& le
 }
 
 void TZMChartCore::LayoutChart(gfx::Canvas& ca) {
+    if (AllSe().IsYlBar) {
+        layoutYlBar(ca);
+        return;
+    }
+    if (Chart().IsHBar) {
+        layoutHBar(ca);
+        return;
+    }
     for (auto& s : AllSe().Series)
         s->Chk.Visible = false;
     TChartZm& c = Chart();
@@ -637,6 +645,7 @@ void TZMChartCore::RepaintChart(gfx::Canvas& ca) {
         return;
     }
     collectAxes();
+    EnableButtons();
     ca.clearClip();
     ca.fillRect(bounds, gfx::Brush::solid(BackColor));
     c.HasBottom = false;
@@ -647,6 +656,14 @@ void TZMChartCore::RepaintChart(gfx::Canvas& ca) {
     if (c.MouseDown)
         for (std::size_t i = 0; i < se.Series.size(); ++i)
             se.SetPointStyleBMP(int(i), PointSymbols());
+    if (se.IsYlBar) {
+        repaintYlBar(ca);
+        return;
+    }
+    if (c.IsHBar) {
+        repaintHBar(ca);
+        return;
+    }
     LayoutChart(ca);
     if (c.ImgCount == 0)
         return;
@@ -703,6 +720,11 @@ void TZMChartCore::RepaintChart(gfx::Canvas& ca) {
         ca.setBrush(gfx::Brush::null());
         ca.rectangle({c.AxisX1, c.AxisY1, c.AxisX2 + 1, c.AxisY2});
     }
+    // User drawings, then the caller's own.
+    if (FToolCa)
+        body.DrawFeature(ca, *FToolCa, Tool);
+    if (OnAfterDraw)
+        OnAfterDraw();
 }
 
 }  // namespace tzmchart

@@ -1,0 +1,193 @@
+// Horizontal-bar and two-sided bar charts through the recording canvas:
+// side-by-side images, bar geometry, category labels and the value axes.
+#include "Components/tzmchart/uZrZMChart.h"
+#include "platform/gfx/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tzmchart {
+namespace {
+
+using TS = TSeriesStyle;
+using gfx::OpKind;
+
+struct TestChart : TZMChartCore {
+    gfx::RecordingCanvas ca{800, 500};
+    gfx::RecordingCanvas tool{800, 500};
+    TestChart() { SetCanvases(&ca, &tool); }
+    void series(const std::string& name, const std::vector<double>& values, TImgPosition ip = TImgPosition::ipTop,
+                TS style = TS::ssHBar) {
+        AddSeries(name, ip, TAxisPosition::apLeft, style, 0x123456, 0x654321, false);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            AddSeriesData(name, double(i), values[i], "c" + std::to_string(i), false);
+    }
+};
+
+TEST(ChartHBar, TwoImagesSideBySide) {
+    TestChart c;
+    c.series("a", {3, 5, 2, 4}, TImgPosition::ipTop);
+    c.series("b", {1, 2, 3, 4}, TImgPosition::ipBottom);
+    c.Redraw();
+    const TChartZm& ch = c.Chart();
+    ASSERT_EQ(ch.ImgCount, 2);
+    const auto& img = c.AllImg().Img;
+    const int width = Round((ch.AxisX2 - ch.AxisX1 - ch.Space) / 2.0);
+    EXPECT_EQ(img[0].Left, ch.AxisX1);
+    EXPECT_EQ(img[0].Width, width);
+    EXPECT_EQ(img[1].Width, width);
+    EXPECT_EQ(img[1].Left, img[0].Left + width + ch.Space);
+    EXPECT_EQ(img[0].Bottom, ch.AxisY2);
+    EXPECT_EQ(img[0].Height, ch.AxisY2 - ch.AxisY1);
+}
+
+TEST(ChartHBar, LastPointAtTheRangeEndWidensIt) {
+    TestChart c;
+    c.series("a", {3, 5, 2, 4});
+    c.Redraw();
+    EXPECT_EQ(c.AxBottom().CurrentMaxx, 4);  // the last x, 3, plus one
+}
+
+TEST(ChartHBar, OneBarIsCentredWithASixthOfTheHeight) {
+    TestChart c;
+    c.series("a", {5});
+    c.Redraw();
+    const TImg& img = c.AllImg().Img.at(0);
+    const gfx::Rect bar = c.AllSe()[0].cData.at(0).RcBar;
+    EXPECT_EQ(c.AllSe().BarWidth, Trunc(Trunc(img.Height / 3.0) / 2.0));
+    EXPECT_NEAR((bar.top + bar.bottom) / 2.0, img.Top() + img.Height / 2.0, 1.0);
+    EXPECT_NEAR(bar.height(), img.Height / 3.0, 2.0);
+}
+
+TEST(ChartHBar, NegativeBarRunsFromZero) {
+    TestChart c;
+    c.series("a", {8, -6, 3});
+    TAxisLeft& ax = c.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop);
+    ax.AutoBound = ax.AutoMin = ax.AutoMax = false;
+    ax.Miny = -10;
+    ax.Maxy = 10;
+    c.Redraw();
+    const TImg& img = c.AllImg().Img.at(0);
+    const TAxisLeft& work = c.AllAx().Axis.at(0);
+    ASSERT_EQ(work.CurrentMinY, -10);
+    const int zero = c.AllSe().GetxhBar(0, work, img), end = c.AllSe().GetxhBar(-6, work, img);
+    const gfx::Rect bar = c.AllSe()[0].cData.at(1).RcBar;
+    EXPECT_EQ(bar.left, end);
+    EXPECT_EQ(bar.right, zero);
+}
+
+TEST(ChartHBar, CategoryLabelsAreWrittenBottomUp) {
+    TestChart c;
+    c.series("a", {3, 5, 2, 4, 1});
+    c.Redraw();
+    std::vector<std::pair<std::string, int>> labels;
+    for (const auto& op : c.ca.opsOf(OpKind::TextOut))
+        if (op.text.size() == 2 && op.text[0] == 'c')
+            labels.emplace_back(op.text, op.points[0].y);
+    // The category at the bottom edge would reach below the image and is
+    // skipped; the others follow upwards.
+    ASSERT_EQ(labels.size(), 4u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i].first, "c" + std::to_string(i + 1));
+        if (i > 0)
+            EXPECT_LT(labels[i].second, labels[i - 1].second);
+    }
+}
+
+TEST(ChartHBar, ValueAxisOverZeroTo87) {
+    TestChart c;
+    c.series("a", {0, 87});
+    c.Redraw();
+    TImg img;
+    img.Left = 100;
+    img.Width = 400;
+    img.Bottom = 300;
+    img.Height = 200;
+    img.DrawAxis = true;
+    TAxisLeft ax;
+    ax.AutoBound = ax.AutoMax = ax.AutoMin = ax.AutoStep = true;
+    ax.CurrentMinY = 0;
+    ax.CurrentMaxY = 87;
+    TFont f;
+    f.Size = 9;  // 12 pixels
+    c.AllAx().LeftAxisFont = f;
+    c.ca.clear();
+    UseFont(c.ca, f);
+    ASSERT_EQ(LineHeight(c.ca), 12);
+    const TAxisLeft out = c.AllImg().DrawLeftAxisHBar(ax, img, c.ca);
+    EXPECT_EQ(out.CurrentMinY, 0);
+    EXPECT_EQ(out.CurrentMaxY, 90);
+    std::vector<std::string> texts = c.ca.texts();
+    std::vector<std::string> expect;
+    for (int v = 0; v <= 90; v += 9)
+        expect.push_back(std::to_string(v));
+    EXPECT_EQ(texts, expect);
+}
+
+TEST(ChartYlBar, NarrowAreaStillDrawsFiveIntervals) {
+    TestChart c;
+    c.AddSeriesylBar("y", "total", "p1", "p2", "p3");
+    c.AddSeriesDataylBar("y", 0, 1, 2, 3, -4, "a");
+    TImg img;
+    img.Left = 100;
+    img.Width = 60;  // narrower than one text height
+    TFont big;
+    big.Size = 60;
+    c.AllAx().LeftAxisFont = big;
+    img.Bottom = 300;
+    img.Height = 200;
+    TAxisLeft ax;
+    // 10..110 becomes 0..110 (d = 2); five intervals plan u = 22, so the
+    // step is 20: ticks at x0 + Round(j x 20 / 110 x 60) with x0 = 94, six of
+    // them (105 ... 159) inside 100..160. Ten intervals would give a step of 10.
+    ax.CurrentMinY = 10;
+    ax.CurrentMaxY = 110;
+    c.ca.clear();
+    c.AllImg().DrawLeftAxisylBar(ax, img, c.ca);
+    int majors = 0;
+    for (const auto& op : c.ca.opsOf(OpKind::Polyline))
+        if (op.points.size() == 2 && op.points[0].y == 300 && op.points[1].y == 300 + c.AllAx().LeftAxisScaleLength &&
+            op.points[0].x == op.points[1].x)
+            ++majors;
+    EXPECT_EQ(majors, 6);
+}
+
+TEST(ChartYlBar, NoWatermarkNoAfterDrawAndPaletteComponents) {
+    TestChart c;
+    ASSERT_TRUE(c.AddSeriesylBar("y", "total", "p1", "p2", "p3"));
+    EXPECT_FALSE(c.AddSeriesylBar("z", "t", "1", "2", "3"));  // one series only
+    for (int i = 0; i < 6; ++i)
+        c.AddSeriesDataylBar("y", i, 1 + i, 2, 3, -4 - i, "k" + std::to_string(i));
+    c.ShowWater = true;
+    int after = 0;
+    c.OnAfterDraw = [&] { ++after; };
+    c.Redraw();
+    EXPECT_FALSE(c.ShowWater);
+    EXPECT_EQ(after, 0);
+    ASSERT_EQ(c.AllSe().Count(), 2);
+    EXPECT_EQ(c.AllSe()[1].Name, "y-A");
+    c.Redraw();  // a second pass keeps the one copy
+    EXPECT_EQ(c.AllSe().Count(), 2);
+    std::set<gfx::Color> fills;
+    for (const auto& op : c.ca.opsOf(OpKind::Rectangle))
+        if (op.state.brush.style == gfx::BrushStyle::Solid)
+            fills.insert(op.state.brush.color);
+    for (int g : {2, 3, 4})
+        EXPECT_TRUE(fills.count(PaletteColor(g))) << g;
+    // No captions: the title is not written.
+    c.SetTitle("Title");
+    c.ca.clear();
+    c.Redraw();
+    const auto texts = c.ca.texts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Title"), texts.end());
+    // The legend lists the four captions left to right.
+    std::vector<std::string> legend;
+    for (const std::string& t : texts)
+        if (t == "total" || t == "p1" || t == "p2" || t == "p3")
+            legend.push_back(t);
+    EXPECT_EQ(legend, (std::vector<std::string>{"total", "p1", "p2", "p3"}));
+}
+
+}  // namespace
+}  // namespace tzmchart

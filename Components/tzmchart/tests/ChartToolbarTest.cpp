@@ -1,0 +1,181 @@
+// The tool buttons' enabling rules and actions, the picture names and the
+// metafile of a chart, without a window.
+#include "Components/tzmchart/uZrEmfWriter.h"
+#include "Components/tzmchart/uZrZMChart.h"
+#include "platform/gfx/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace tzmchart {
+namespace {
+
+using TS = TSeriesStyle;
+
+struct TestChart : TZMChartCore {
+    gfx::RecordingCanvas ca{600, 400};
+    gfx::RecordingCanvas tool{600, 400};
+    TestChart() { SetCanvases(&ca, &tool); }
+    void series(const std::string& name, TS style, const std::vector<double>& values,
+                TImgPosition ip = TImgPosition::ipTop) {
+        AddSeries(name, ip, TAxisPosition::apLeft, style, 0x123456, 0x654321, false);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            AddSeriesData(name, double(i), values[i], std::to_string(i), false);
+    }
+    bool on(int i) const { return BtnTool[std::size_t(i)].Enabled; }
+};
+
+TEST(ChartToolbar, EnablingRules) {
+    {
+        TestChart c;
+        c.series("a", TS::ssLine, {1, 5, 3});
+        c.series("b", TS::ssLine, {2, 4, 6});
+        c.SetBtnEnabled({"1", "1", "1", "0"});
+        c.Redraw();
+        EXPECT_FALSE(c.on(3));  // kept off through the repaint
+        EXPECT_TRUE(c.on(2));
+        EXPECT_TRUE(c.on(8));
+        EXPECT_TRUE(c.on(12));
+    }
+    {
+        // A negative minimum: no multilayer, no area, no logarithm, linear axes.
+        TestChart c;
+        c.series("a", TS::ssLine, {-1, 5, 3});
+        c.series("b", TS::ssLine, {2, 4, 6});
+        c.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop).Log = true;
+        c.Redraw();
+        for (int i : {4, 6, 12})
+            EXPECT_FALSE(c.on(i)) << i;
+        EXPECT_FALSE(c.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop).Log);
+        EXPECT_EQ(c.BtnTool[12].Tag, 0);
+    }
+    {
+        TestChart c;
+        c.series("a", TS::ssLine, {1, 5, 3});
+        c.Redraw();
+        EXPECT_FALSE(c.on(8));
+        EXPECT_FALSE(c.on(9));
+    }
+    {
+        TestChart c;
+        c.series("p", TS::ssPie, {1, 5, 3});
+        c.series("b", TS::ssLine, {2, 4, 6});
+        c.Redraw();
+        for (int i : {0, 8, 9, 10, 12, 14, 15, 16})
+            EXPECT_FALSE(c.on(i)) << i;
+        EXPECT_TRUE(c.on(13));
+    }
+}
+
+TEST(ChartToolbar, SplitAxisPutsTheRoundedHalfLeft) {
+    for (const auto& [n, left] : std::vector<std::pair<int, int>>{{3, 2}, {5, 2}, {4, 2}}) {
+        TestChart c;
+        for (int i = 0; i < n; ++i)
+            c.series("s" + std::to_string(i), TS::ssLine, {1, 2, 3});
+        c.Redraw();
+        c.BtnToolClick(8);
+        int l = 0;
+        for (int i = 0; i < n; ++i)
+            l += c.AllSe()[i].AxisPosition == TAxisPosition::apLeft;
+        EXPECT_EQ(l, left) << n;
+        EXPECT_EQ(c.BtnTool[8].Hint, "合并轴");
+        // Pressed again: all back to the left.
+        c.BtnToolClick(8);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(c.AllSe()[i].AxisPosition, TAxisPosition::apLeft);
+    }
+}
+
+TEST(ChartToolbar, SeveralImagesTwiceRestoresThePositions) {
+    TestChart c;
+    c.series("a", TS::ssLine, {1, 2, 3}, TImgPosition::ipTop);
+    c.series("b", TS::ssLine, {1, 2, 3}, TImgPosition::ipBottom);
+    c.Redraw();
+    c.BtnToolClick(9);
+    EXPECT_EQ(c.AllSe()[1].ImgPosition, TImgPosition::ipTop);
+    c.BtnToolClick(9);
+    EXPECT_EQ(c.AllSe()[0].ImgPosition, TImgPosition::ipTop);
+    EXPECT_EQ(c.AllSe()[1].ImgPosition, TImgPosition::ipBottom);
+}
+
+TEST(ChartToolbar, GridButtonHintsFollowTheLanguage) {
+    TestChart c;
+    c.series("a", TS::ssLine, {1, 2, 3});
+    c.SetLanguage(TLanguage::English);
+    c.Redraw();
+    c.ApplyLanguageCaptions();
+    EXPECT_EQ(c.BtnTool[14].Hint, "Display Horizontal Grid Line");
+    c.AllSe().ShowGrid = true;
+    c.BtnToolClick(14);
+    EXPECT_EQ(c.BtnTool[14].Hint, "Display Horizontal Grid Line");
+    EXPECT_FALSE(c.AllSe().ShowGrid);
+    c.BtnToolClick(14);
+    EXPECT_EQ(c.BtnTool[14].Hint, "Hide Horizontal Grid Line");
+    EXPECT_TRUE(c.AllSe().ShowGrid);
+}
+
+TEST(ChartToolbar, StyleButtonsTurnBandsWhenTheChartTurnsOnItsSide) {
+    TestChart c;
+    c.series("a", TS::ssLine, {1, 2, 3});
+    c.series("b", TS::ssLine, {1, 2, 3});
+    c.Redraw();
+    c.AllImg().AllFeature.AddFeature({"0"}, TTool::AddVRect, {});
+    c.AllImg().AllFeature.AddFeature({"0"}, TTool::AddHLine, {});
+    c.BtnToolClick(7);
+    EXPECT_EQ(c.AllSe()[1].Style, TS::ssHBar);
+    EXPECT_EQ(c.AllImg().AllFeature.Feature[0]->FType, TFeatureType::ftHrect);
+    EXPECT_EQ(c.AllImg().AllFeature.Feature[1]->FType, TFeatureType::ftVLine);
+    c.BtnToolClick(3);  // bars stand up again
+    EXPECT_EQ(c.AllImg().AllFeature.Feature[0]->FType, TFeatureType::ftVRect);
+}
+
+TEST(ChartExport, PictureNames) {
+    using K = TZMChartCore::TPictureKind;
+    struct Case {
+        std::string name;
+        K kind;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"Out/Chart", K::Bmp, "Out/Chart.bmp"},  // case kept on a case-sensitive file system
+        {"a.jpg.bmp", K::Bmp, "a.jpg.bmp"},      // ".bmp" is tested first, anywhere in the name
+        {"report.JPG", K::Jpg, "report.JPG"},
+        {"x.emf", K::Emf, "x.emf"},
+        {".bmp", K::None, ".bmp"},  // an extension only at the start names no format
+        {"", K::None, ""},
+    };
+    for (const Case& c : cases) {
+        const auto t = TZMChartCore::PictureTarget(c.name);
+        EXPECT_EQ(t.Kind, c.kind) << c.name;
+        EXPECT_EQ(t.Path, c.path) << c.name;
+    }
+    EXPECT_EQ(TZMChartCore::SaveDialogName("report", 2), "report.jpg");
+    EXPECT_EQ(TZMChartCore::SaveDialogName("report.BMP", 2), "report.BMP");
+    EXPECT_EQ(TZMChartCore::SaveDialogName("r", 3), "r.emf");
+}
+
+TEST(ChartExport, MetafileHoldsTheChartsLinesAndTexts) {
+    TestChart c;
+    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    c.SetTitle("Title text");
+    c.Redraw();
+    const std::vector<std::uint8_t> bytes = c.RecordEmf(600, 400);
+    const std::vector<EmfRecord> recs = ReadEmfRecords(bytes);
+    ASSERT_FALSE(recs.empty());
+    EXPECT_EQ(recs.front().type, std::uint32_t(EmrType::Header));
+    EXPECT_EQ(recs.back().type, std::uint32_t(EmrType::Eof));
+    std::vector<std::string> texts;
+    int polylines = 0;
+    for (const EmfRecord& r : recs) {
+        if (r.type == std::uint32_t(EmrType::ExtTextOutW))
+            texts.push_back(EmfRecordText(r));
+        polylines += r.type == std::uint32_t(EmrType::Polyline);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Title text"), texts.end());
+    EXPECT_GT(polylines, 0);
+    EXPECT_FALSE(c.Chart().MetaFile);
+    // A cut file is not a metafile.
+    EXPECT_TRUE(ReadEmfRecords(std::span(bytes).first(bytes.size() - 4)).empty());
+}
+
+}  // namespace
+}  // namespace tzmchart
