@@ -308,29 +308,4 @@ void stringx::Free() {
     length_ = 0;
 }
 
-int32_t SessionMinuteIndex(const double* b, int32_t count, bool overnight, double t) {
-    if (count <= 0 || count % 2 != 0 || !b)
-        return -1;
-    double f = t - std::floor(t);
-    if (overnight && f < b[0])
-        f += 1;
-    auto m = [](double x) { return static_cast<int32_t>(std::floor(x * 1440 + 0.000001)); };
-    int32_t sessions = count / 2;
-    double before = 0;  // length of the sessions before k, in days
-    for (int32_t k = 0; k < sessions; ++k) {
-        double s = b[2 * k], e = b[2 * k + 1];
-        double through = before + (e - s);
-        if (f < s)
-            return k == 0 ? 0 : m(before) + 1;
-        if (f < e)
-            return m(f - s + before) + k;
-        if (k == sessions - 1)
-            return m(through) + k;
-        if (f < e + 8.0 / 1440)
-            return m(through);
-        before = through;
-    }
-    return -1;
-}
-
 }  // namespace tavro

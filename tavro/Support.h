@@ -75,9 +75,4 @@ private:
     int32_t length_;
 };
 
-// Intraday bar index of date-time t (days with the time as fraction) within
-// sessions given as count bounds (fractions of a day); -1 for no match or a
-// bad session table.
-int32_t SessionMinuteIndex(const double* bounds, int32_t count, bool overnight, double t);
-
 }  // namespace tavro

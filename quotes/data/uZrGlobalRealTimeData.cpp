@@ -344,14 +344,15 @@ ZrPtr<IRealTimeItem> TGlobalRealTimeData::GetRealTimeItem(const std::string& ASe
 
 void TGlobalRealTimeData::UpdateRealTimeDataCode(const hqcalc::TZrSymbolDataDynArray& ASymbols) {
     std::vector<ZrPtr<IRealTimeItem>> gone;
-    for (auto& [key, item] : m_dicRealTimeItem) {
+    for (auto& entry : m_dicRealTimeItem) {
+        const std::string& key = entry.first;
         const auto it = std::find_if(ASymbols.begin(), ASymbols.end(), [&](const hqcalc::TZrSymbolData& s) {
             return platform::text::asciiUpper(s.FZelmCode) == key;
         });
         if (it != ASymbols.end())
-            item->UpdateRealTimeDataItem(*it);
+            entry.second->UpdateRealTimeDataItem(*it);
         else
-            gone.push_back(item);
+            gone.push_back(entry.second);
     }
     for (const ZrPtr<IRealTimeItem>& item : gone)
         RemoveRealTimeItem(item.get());

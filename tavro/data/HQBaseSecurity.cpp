@@ -1,8 +1,11 @@
 #include "tavro/data/HQBaseSecurity.h"
 
+#include "hqcalc/IntradayQueues.h"
 #include "hqcalc/LocalQuoteFiles.h"
 #include "hqcalc/QuoteValues.h"
+#include "hqcalc/SessionMinutes.h"
 #include "hqcalc/TradingPeriods.h"
+#include "hqcalc/uZrHQCycleDataForMinuteImpl.h"
 #include "platform/paths/Paths.h"
 #include "tavro/CodeRules.h"
 #include "tavro/Support.h"
@@ -51,18 +54,10 @@ uint16_t BarField(int32_t seriesId) {
     }
 }
 
-uint16_t MinuteField(int32_t seriesId) {
-    switch (seriesId) {
-        case 201:
-            return kFieldPrice;
-        case 202:
-            return kFieldAmount;
-        case 203:
-            return kFieldVolume;
-        default:
-            return 0;
-    }
-}
+// The intraday rows served through the shared intraday computation.
+bool IsMinuteRow(int32_t seriesId) { return seriesId >= 201 && seriesId <= 207; }
+
+constexpr uint16_t kFieldAveragePrice = 79;
 
 // History kind of the record series counted by GetTransactionLength.
 int32_t RecordKind(int32_t seriesId) {
@@ -175,12 +170,8 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId) {
             found = true;
             row = *c;
         }
-    } else if (uint16_t mf = MinuteField(seriesId)) {
-        const std::vector<double>* c = nullptr;
-        if (SeriesOfKind(1, series) && (c = series.Column(mf)) != nullptr) {
-            found = true;
-            row = *c;
-        }
+    } else if (IsMinuteRow(seriesId)) {
+        found = MinuteRow(seriesId, row);
     } else if (int32_t kind = RecordKind(seriesId)) {
         // Record series: one entry per record, its row key.
         if ((found = SeriesOfKind(kind, series))) {
@@ -213,6 +204,8 @@ int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_
 }
 
 int32_t CHQBaseSecurity::GetCycleLength(int32_t seriesId, double) {
+    if (seriesId == 200)  // the number of intraday bars
+        seriesId = 201;
     const auto* row = Load(seriesId);
     return row ? static_cast<int32_t>(row->size()) : 0;
 }
@@ -380,8 +373,58 @@ void CHQBaseSecurity::SetMarketTimeSep(const TMarketTimeSep* periods) {
     }
 }
 
+bool CHQBaseSecurity::MinuteRow(int32_t seriesId, std::vector<double>& row) const {
+    CStoreSeries series;
+    auto store = Store();
+    if (!store || !SeriesOfKind(1, series))
+        return false;
+    const std::map<uint16_t, double> rt = store->RealTime();
+    const auto get = [&](uint16_t id) {
+        auto it = rt.find(id);
+        return it == rt.end() ? 0.0 : it->second;
+    };
+    // The same computation the quote layer's intraday data runs, fed from
+    // the stored minutes and latest values.
+    hqcalc::TZrHQCycleDataToMinuteImpl day;
+    day.SetMinuteMomentProc([this](double t) { return MinuteCycle(t); });
+    day.SetGlobalValueProc([&](const std::string& name) {
+        if (name == "NewPrice")
+            return get(kFieldPrice);
+        if (name == "TradeDate")
+            return get(kFieldDate);
+        return 0.0;
+    });
+    day.SetSecurityID(code_);
+    hqcalc::TZrRealTimeQuote q{};
+    q.TradeDateTime = EncodeDateTime(ToInt(get(kFieldDate)), ToInt(get(kFieldTime)));
+    q.PrevClose = get(kFieldPrevClose);
+    q.TodayOpen = get(kFieldOpen);
+    q.NowPrice = get(kFieldPrice);
+    q.TodayHigh = get(kFieldHigh);
+    q.TodayLow = get(kFieldLow);
+    q.Volume = get(kFieldVolume);
+    q.Amount = get(kFieldAmount);
+    day.SetRealTimeQuote(q);
+    hqcalc::TStockDayMinuteQuote bars(static_cast<size_t>(series.rowCount()));
+    const auto column = [&](uint16_t id, size_t i) {
+        const std::vector<double>* c = series.Column(id);
+        return c && i < c->size() ? (*c)[i] : 0.0;
+    };
+    for (size_t i = 0; i < bars.size(); ++i)
+        bars[i] = {KeyDateTime(series.keys()[i]), column(kFieldPrice, i), column(kFieldAmount, i),
+                   column(kFieldVolume, i), column(kFieldAveragePrice, i)};
+    day.SetOldDateMinuteData(bars);
+    // The change rows are computed from the price row.
+    if (seriesId >= 205)
+        day.Prepare(201, 0, 0);
+    if (!day.Prepare(seriesId, 0, 0))
+        return false;
+    row = day.GetCyclearrayPtr(seriesId);
+    return true;
+}
+
 int32_t CHQBaseSecurity::MinuteCycle(double dateTime) const {
-    return SessionMinuteIndex(bounds_.data(), static_cast<int32_t>(bounds_.size()), overnight_, dateTime);
+    return hqcalc::SessionMinuteIndex(bounds_.data(), static_cast<int32_t>(bounds_.size()), overnight_, dateTime);
 }
 
 void CHQBaseSecurity::SetZelmCode(const char* code) {
@@ -443,34 +486,43 @@ const hqcalc::TZrRealTimeQuote* CHQBaseSecurity::GetMultiData(double date) {
     return &quote_;
 }
 
-int32_t CHQBaseSecurity::GetBABConsignCount(double price, int32_t side, int32_t kind) {
+hqcalc::TZrConsignPrice CHQBaseSecurity::ConsignSide(int32_t side) const {
+    hqcalc::TZrConsignPrice out;
     auto store = Store();
     if (!store)
-        return 0;
-    for (const auto& level : store->Queues())
-        if (static_cast<int32_t>(level.side) == side && std::fabs(level.price - price) < 1e-6) {
-            if (kind == 1)
-                return static_cast<int32_t>(level.orders.size());
-            if (kind == 2)
-                return level.levelValue;
-            return 0;
+        return out;
+    for (const auto& level : store->Queues()) {
+        if (static_cast<int32_t>(level.side) != side)
+            continue;
+        hqcalc::TZrConsignPriceItem item;
+        item.price = level.price;
+        item.NumOfOrders = level.levelValue;
+        for (size_t i = 0; i < level.orders.size(); ++i) {
+            const auto& o = level.orders[i];
+            item.ConsignList.push_back({static_cast<int32_t>(i), o.main, o.kind, o.second});
         }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+int32_t CHQBaseSecurity::GetBABConsignCount(double price, int32_t side, int32_t kind) {
+    const hqcalc::TZrConsignPrice list = ConsignSide(side);
+    if (kind == 1)
+        return hqcalc::ConsignCountLength(list, price);
+    if (kind == 2)
+        return hqcalc::ConsignTotalCount(list, price);
     return 0;
 }
 
 const TZrConsignCountItem* CHQBaseSecurity::GetConsignItem(double price, int32_t side, int32_t cycle) {
-    auto store = Store();
-    if (!store || cycle < 0)
+    const hqcalc::TZrConsignPrice list = ConsignSide(side);
+    if (cycle < 0 || cycle >= hqcalc::ConsignCountLength(list, price))
         return nullptr;
-    for (const auto& level : store->Queues())
-        if (static_cast<int32_t>(level.side) == side && std::fabs(level.price - price) < 1e-6) {
-            if (static_cast<size_t>(cycle) >= level.orders.size())
-                return nullptr;
-            const auto& o = level.orders[static_cast<size_t>(cycle)];
-            consignItem_ = {cycle, o.main, o.kind, o.second};
-            return &consignItem_;
-        }
-    return nullptr;
+    double time = 0;
+    const hqcalc::TZrConsignCountItem row = hqcalc::ConsignCountData(list, price, cycle, time);
+    consignItem_ = {row.RowID, row.Count, row.ChangeFlag, row.Volume};
+    return &consignItem_;
 }
 
 const TZrHQRestoreDataItem* CHQBaseSecurity::GetDataRestoreData(int32_t index) {

@@ -89,6 +89,10 @@ private:
     bool SeriesOfKind(int32_t kind, CStoreSeries& out) const;
     // Fills the cache for a series id; the values' array (nullptr: no data).
     const std::vector<double>* Load(int32_t seriesId);
+    // The stored level-2 order queue levels of one side, as the shared counts read them.
+    hqcalc::TZrConsignPrice ConsignSide(int32_t side) const;
+    // An intraday row (201-207) of the stored minutes; false when there are none.
+    bool MinuteRow(int32_t seriesId, std::vector<double>& row) const;
     std::vector<TZrShortSmartItem> FilteredSignals() const;
     std::shared_ptr<CLocalStore> Store() const;
     // The date (yyyymmdd) of the trading day under way, from the latest

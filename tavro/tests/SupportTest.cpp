@@ -89,20 +89,6 @@ TEST(Support, StringxGrowsInBlocksOf50) {
     EXPECT_EQ(s.buffer()[60], 0);
 }
 
-TEST(Support, SessionMinuteIndex) {
-    const double m = 1.0 / 1440;
-    const double sessions[4] = {570 * m, 690 * m, 780 * m, 900 * m};  // 09:30-11:30, 13:00-15:00
-    struct Case {
-        int minute;
-        int32_t index;
-    };
-    for (auto c : {Case{570, 0}, Case{600, 30}, Case{690, 120}, Case{697, 120}, Case{698, 121}, Case{779, 121},
-                   Case{780, 121}, Case{899, 240}, Case{900, 241}, Case{960, 241}, Case{500, 0}})
-        EXPECT_EQ(SessionMinuteIndex(sessions, 4, false, 45000 + c.minute * m + 1e-9), c.index) << c.minute;
-    EXPECT_EQ(SessionMinuteIndex(sessions, 3, false, 0.5), -1);
-    EXPECT_EQ(SessionMinuteIndex(sessions, 0, false, 0.5), -1);
-}
-
 TEST(Support, FrameLength) {
     std::string f = testkit::fromHex("8C D0 83 D0 81 85 81 75 01 00 00 00 00 00");
     auto p = reinterpret_cast<const uint8_t*>(f.data());

@@ -219,7 +219,7 @@ TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
     EXPECT_EQ(api.GetLatestDateBef(h, 1), 20261202);
 
     // Derived rows and cycles are not served yet.
-    for (int32_t id : {3, 9, 10, 23, 102, 204})
+    for (int32_t id : {3, 9, 10, 23, 102})
         EXPECT_EQ(api.GetCycleLength(h, id, 0), 0) << id;
     api.SetCycleType(h, 1121);
     EXPECT_EQ(api.GetCycleLength(h, 2, 0), 0);
@@ -227,11 +227,21 @@ TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
     EXPECT_EQ(api.GetCycleLength(h, 2, 0), 1);
     EXPECT_NEAR(api.GetCycleDateTime(h, 0, 0), 46360 + (9 * 60 + 35) / 1440.0, 1e-9);
 
-    EXPECT_EQ(api.GetCycleLength(h, 201, 0), 2);
+    // Intraday rows need the sessions: 09:31 and 09:32 are bars 1 and 2, bar 0
+    // takes the previous close.
+    EXPECT_EQ(api.GetCycleLength(h, 201, 0), 0);
+    TMarketTimeSep sessions{4, {930, 1130, 1300, 1500}};
+    api.SetMarketTimeSep(h, &sessions);
+    EXPECT_EQ(api.GetCycleLength(h, 200, 0), 3);
+    EXPECT_EQ(api.GetCycleLength(h, 201, 0), 3);
+    api.GetCycleData(h, 201, 0, &v, 0);
+    EXPECT_DOUBLE_EQ(v, 10.2);
+    api.GetCycleData(h, 203, 2, &v, 0);
+    EXPECT_DOUBLE_EQ(v, 20);
+    EXPECT_EQ(api.GetCycleLength(h, 204, 0), 3);
+    EXPECT_EQ(api.GetCycleLength(h, 206, 0), 3);
     EXPECT_EQ(api.GetCycleRealTimeLength(h), 2);
     EXPECT_DOUBLE_EQ(api.GetCycleRealTimeDateTime(h, 0), 46360);
-    api.GetCycleData(h, 203, 1, &v, 0);
-    EXPECT_DOUBLE_EQ(v, 20);
 
     EXPECT_DOUBLE_EQ(api.GetRealTimeData(h, 6, 0), 10.8);
     const hqcalc::TZrRealTimeQuote* rt = api.GetMultiData(h, 0);

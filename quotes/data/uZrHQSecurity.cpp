@@ -1,0 +1,230 @@
+#include "quotes/data/uZrHQSecurity.h"
+
+#include "hqcalc/QuoteValues.h"
+#include "hqcalc/TradingPeriods.h"
+#include "quotes/data/IZrHQSecurityManager.h"
+#include "quotes/data/QuoteDataHost.h"
+#include "quotes/data/uZrGlobalRealTimeData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+
+namespace quotes::data {
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return s;
+}
+
+std::string NewGuid() {
+    std::random_device rd;
+    std::uniform_int_distribution<unsigned> byte(0, 255);
+    unsigned char b[16];
+    for (unsigned char& x : b)
+        x = static_cast<unsigned char>(byte(rd));
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    char text[40];
+    std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return text;
+}
+
+}  // namespace
+
+TZrHQBaseSecurity::TZrHQBaseSecurity(IQuoteClock* AClock)
+    : FGuid(NewGuid()), FHQRDStock(std::make_unique<TZrHQRealDataImpl>()), FClock(AClock) {
+    FAxis.BeforeOpen = hqcalc::TBeforeOpen::Nearer;
+    FHQRDStock->SetMinuteMomentProc([this](double t) { return MinuteIndex(t); });
+    FHQRDStock->SetGetLastDateBefProc([this](std::int32_t n) { return GetLatestDateBef(n); });
+}
+
+TZrHQBaseSecurity::~TZrHQBaseSecurity() {
+    if (FOnDestroy)
+        FOnDestroy(this);
+}
+
+void TZrHQBaseSecurity::SetGlobalRealTimeData(IGlobalRealTimeData* AValue) {
+    FGlobalRealTimeData = AValue;
+    FHQRDStock->SetGlobalRealTimeData(AValue);
+}
+
+ZrPtr<IRealTimeItem> TZrHQBaseSecurity::GetHQGlobalRealTimeItem() {
+    if (FHQGlobalRealTimeItem && FHQGlobalRealTimeItem->GetSecurityID() == FSecurityID &&
+        FHQGlobalRealTimeItem->IsValid())
+        return FHQGlobalRealTimeItem;
+    FHQGlobalRealTimeItem = FGlobalRealTimeData ? FGlobalRealTimeData->GetRealTimeItem(FSecurityID) : nullptr;
+    return FHQGlobalRealTimeItem;
+}
+
+void TZrHQBaseSecurity::SetData(const hqcalc::TZrTavroData& ATavroData, std::uint32_t ADataType) {
+    FHQRDStock->SetData(ATavroData, ADataType);
+}
+
+void TZrHQBaseSecurity::SetHQSecurityManager(IZrHQSecurityManager* AValue) {
+    FHQSecurityManager = AValue;
+    FHQRDStock->SetHQSecurityManager(AValue);
+}
+
+void TZrHQBaseSecurity::SetRefreshGlobalFrame(std::function<void(const std::string&)> AProc) {
+    FHQRDStock->SetOnRefreshGlobalFrame([this, AProc = std::move(AProc)](bool) {
+        if (!FSecurityID.empty() && AProc)
+            AProc(FGuid);
+    });
+}
+
+void TZrHQBaseSecurity::SetSecurityID(const std::string& AValue) {
+    if (Upper(AValue) == FSecurityID)
+        return;
+    const std::string old = FSecurityID;
+    FSecurityID = Upper(AValue);
+    if (FOnChangeCode)
+        FOnChangeCode(this, old, AValue);
+    FSecurityName = FSecurityID;
+    ZrPtr<IZrHQSecurityInfo> info = FHQSecurityManager ? FHQSecurityManager->GetSecurityInfo(FSecurityID) : nullptr;
+    if (info) {
+        FStockType = info->GetHQTypeID();
+        FStockTypeStr = info->GetStockType();
+        FExchange = info->GetExchange();
+        const std::string name = info->GetStockName();
+        if (!name.empty())
+            FSecurityName = name;
+    }
+    FHQRDStock->SetSecurityID(AValue);
+    FHQRDStock->SetStockType(static_cast<std::uint32_t>(FStockType));
+    FHQRDStock->FreeResources();
+    if (FDataPool)
+        if (TZrHQBaseSecurity* other = FDataPool->GetData(FSecurityID); other && other != this) {
+            other->Clone(*this);
+            FBeClonedData = true;
+        }
+    if (info)
+        SetMarketTimeSep(info->GetMarketTimeSep());
+}
+
+void TZrHQBaseSecurity::Clone(TZrHQBaseSecurity& t) const {
+    t.FSecurityID = FSecurityID;
+    FHQRDStock->Clone(*t.FHQRDStock);
+}
+
+void TZrHQBaseSecurity::SetMarketTimeSep(const hqcalc::TArrayMarketTimeSep& AValue) {
+    FMarketTimeSep = AValue;
+    FAxis.Bounds.clear();
+    FMarketTimeSepMinute.clear();
+    try {
+        hqcalc::TArrayDateTime bounds = hqcalc::MarketTimeSepToDateTimes(AValue);
+        FAxis.Bounds.assign(bounds.begin(), bounds.end());
+        FMarketTimeSepMinute = hqcalc::TimeStampsToMinuteOffsets(hqcalc::DateTimesToTimeStamps(bounds));
+    } catch (const std::invalid_argument&) {
+        FAxis.Bounds.clear();  // a table with a bad bound gives no axis
+    }
+    FAxis.FullDay = hqcalc::IsFullDayTrade(AValue);
+    FAxis.CrossDay = hqcalc::IsCrossDayTrade(AValue);
+}
+
+std::int32_t TZrHQBaseSecurity::MinuteIndex(double ADateTime) const {
+    return hqcalc::SessionMinuteIndex(FAxis, ADateTime);
+}
+
+std::int32_t TZrHQBaseSecurity::TimeSlot(double ADateTime, std::int32_t AStep, TSlotRoundType ARound,
+                                         std::int32_t AOption) const {
+    if (FAxis.Bounds.empty() || FAxis.Bounds.size() % 2 != 0)
+        return 0;
+    const std::int32_t m = MinuteIndex(ADateTime);
+    if (ARound != stByFixedStep)
+        return 0;
+    return hqcalc::MinuteTimeSlot(m, FMarketTimeSepMinute, AStep, AOption);
+}
+
+bool TZrHQBaseSecurity::IsInSameTime(double AFirst, double ASecond, std::int32_t AStep, TSlotRoundType ARound,
+                                     std::int32_t AOption) const {
+    return AFirst == ASecond || TimeSlot(AFirst, AStep, ARound, AOption) == TimeSlot(ASecond, AStep, ARound, AOption);
+}
+
+std::int32_t TZrHQBaseSecurity::GetLatestDateBef(std::int32_t ABeforedays) const {
+    if ((FExchange == ".SH" || FExchange == ".SZ") && FTradeDate)
+        return FTradeDate(ABeforedays);
+    // Weekdays back from now.
+    double now = FClock ? FClock->Now() : 0;
+    if (now == 0) {
+        const auto secs =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        now = 25569.0 + (static_cast<double>(secs) + 8 * 3600) / 86400.0;  // the servers' clock, UTC+8
+    }
+    double day = std::floor(now);
+    for (std::int32_t n = ABeforedays; n > 0;) {
+        day -= 1;
+        const auto dow = static_cast<std::int64_t>(day) % 7;  // 0 Saturday, 1 Sunday
+        if (dow != 0 && dow != 1)
+            --n;
+    }
+    return hqcalc::DateTimeToDateInt(day);
+}
+
+bool THQDataPool::AddData(const std::string& ACode, TZrHQBaseSecurity* AData) {
+    if (!AData)
+        return false;
+    const std::string code = Upper(ACode);
+    if (AData->GetSecurityID() != code) {
+        if (FMessageBox)
+            FMessageBox->ShowMessageBox("数据对象的代码与设置进数据池的代码不一致", "", TMsgIcon::None,
+                                        TMsgButtons::Ok);
+        return false;
+    }
+    auto& list = m_dicDataPool[code];
+    if (std::find(list.begin(), list.end(), AData) == list.end())
+        list.push_back(AData);
+    return true;
+}
+
+void THQDataPool::RemoveDataObject(const std::string& ACode, TZrHQBaseSecurity* AData) {
+    auto it = m_dicDataPool.find(Upper(ACode));
+    if (it == m_dicDataPool.end())
+        return;
+    auto pos = std::find(it->second.begin(), it->second.end(), AData);
+    if (pos != it->second.end())
+        it->second.erase(pos);
+    if (it->second.empty())
+        m_dicDataPool.erase(it);
+}
+
+void THQDataPool::ChangeCodeDataObject(const std::string& AOld, const std::string& ANew, TZrHQBaseSecurity* AData) {
+    RemoveDataObject(AOld, AData);
+    AddData(ANew, AData);
+}
+
+const std::vector<TZrHQBaseSecurity*>* THQDataPool::GetDataList(const std::string& ACode) const {
+    auto it = m_dicDataPool.find(ACode);
+    return it == m_dicDataPool.end() ? nullptr : &it->second;
+}
+
+TZrHQBaseSecurity* THQDataPool::GetData(const std::string& ACode) const {
+    auto it = m_dicDataPool.find(Upper(ACode));
+    return it == m_dicDataPool.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void THQDataPool::OnChangeCode(TZrHQBaseSecurity* ASender, const std::string& AOld, const std::string& ANew) {
+    const std::string oldCode = Upper(AOld), newCode = Upper(ANew);
+    if (oldCode == newCode)
+        return;
+    if (!oldCode.empty())
+        RemoveDataObject(oldCode, ASender);
+    if (!newCode.empty())
+        AddData(newCode, ASender);
+}
+
+void THQDataPool::OnDestroy(TZrHQBaseSecurity* ASender) {
+    if (!ASender->GetSecurityID().empty())
+        RemoveDataObject(ASender->GetSecurityID(), ASender);
+}
+
+}  // namespace quotes::data

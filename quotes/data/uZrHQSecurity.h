@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/contracts/ZrInterface.h"
+#include "hqcalc/SessionMinutes.h"
+#include "hqcalc/uZrHQDataType.h"
+#include "quotes/data/uZrHQRealDataImpl.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The main program's object of one security: its real-time and intraday
+// data, the trading sessions they are laid on (the minute index, bar slots
+// and the same-bar test), the calendar rule for dates n trading days back,
+// and the data pool that lets objects of one code find each other. Main
+// thread only.
+namespace quotes::data {
+
+class IZrHQSecurityManager;
+class IGlobalRealTimeData;
+class IRealTimeItem;
+class THQDataPool;
+class IQuoteMessageBox;
+class IQuoteClock;
+
+// How a time is rounded to a bar slot.
+enum TSlotRoundType : std::uint8_t { stByFixedStep = 0, stOther = 1 };
+
+class TZrHQBaseSecurity {
+public:
+    using TChangeCodeProc = std::function<void(TZrHQBaseSecurity*, const std::string&, const std::string&)>;
+    using TDestroyProc = std::function<void(TZrHQBaseSecurity*)>;
+    // The trading calendar's date n trading days back (yyyymmdd); used for
+    // codes of ".SH" and ".SZ".
+    using TTradeDateProc = std::function<std::int32_t(std::int32_t)>;
+
+    explicit TZrHQBaseSecurity(IQuoteClock* AClock = nullptr);
+    ~TZrHQBaseSecurity();
+    TZrHQBaseSecurity(const TZrHQBaseSecurity&) = delete;
+    TZrHQBaseSecurity& operator=(const TZrHQBaseSecurity&) = delete;
+
+    TZrHQRealDataImpl& GetHQRealTimeData() { return *FHQRDStock; }
+    void SetGlobalRealTimeData(IGlobalRealTimeData* AValue);
+    ZrPtr<IRealTimeItem> GetHQGlobalRealTimeItem();
+    void SetData(const hqcalc::TZrTavroData& ATavroData, std::uint32_t ADataType);
+    std::int32_t GetStockType() const { return FStockType; }
+    void SetStockType(std::int32_t AValue) { FStockType = AValue; }
+    void SetSecurityID(const std::string& AValue);
+    const std::string& GetSecurityID() const { return FSecurityID; }
+    const std::string& GetSecurityName() const { return FSecurityName; }
+    bool HadClonedData() const { return FBeClonedData; }
+    const std::string& GetGUID() const { return FGuid; }
+    void Clone(TZrHQBaseSecurity& ATarget) const;
+    void SetMarketTimeSep(const hqcalc::TArrayMarketTimeSep& AValue);
+    std::int32_t GetLatestDateBef(std::int32_t ABeforedays) const;
+
+    void SetHQSecurityManager(IZrHQSecurityManager* AValue);
+    void SetTradeDateProc(TTradeDateProc AProc) { FTradeDate = std::move(AProc); }
+    void SetDataPool(THQDataPool* APool) { FDataPool = APool; }
+    void SetOnChangeCode(TChangeCodeProc AProc) { FOnChangeCode = std::move(AProc); }
+    void SetOnDestroy(TDestroyProc AProc) { FOnDestroy = std::move(AProc); }
+    void SetRefreshGlobalFrame(std::function<void(const std::string& AGuid)> AProc);
+
+    // The minute index of a date-time within the sessions; -1 without a usable table.
+    std::int32_t MinuteIndex(double ADateTime) const;
+    // The bar slot of a date-time for bars of AStep minutes.
+    std::int32_t TimeSlot(double ADateTime, std::int32_t AStep, TSlotRoundType ARound, std::int32_t AOption) const;
+    bool IsInSameTime(double AFirst, double ASecond, std::int32_t AStep, TSlotRoundType ARound,
+                      std::int32_t AOption) const;
+    const std::vector<std::int32_t>& MarketTimeSepMinute() const { return FMarketTimeSepMinute; }
+
+private:
+    void LoadSessions();
+
+    std::string FSecurityID;
+    std::string FGuid;
+    std::string FSecurityName;
+    std::unique_ptr<TZrHQRealDataImpl> FHQRDStock;
+    std::int32_t FStockType = 0;
+    std::string FStockTypeStr;
+    std::string FExchange;
+    THQDataPool* FDataPool = nullptr;
+    TChangeCodeProc FOnChangeCode;
+    TDestroyProc FOnDestroy;
+    TTradeDateProc FTradeDate;
+    bool FBeClonedData = false;
+    ZrPtr<IZrHQSecurityManager> FHQSecurityManager;
+    ZrPtr<IGlobalRealTimeData> FGlobalRealTimeData;
+    ZrPtr<IRealTimeItem> FHQGlobalRealTimeItem;
+    IQuoteClock* FClock;
+    hqcalc::TArrayMarketTimeSep FMarketTimeSep;
+    hqcalc::TMinuteAxis FAxis;
+    std::vector<std::int32_t> FMarketTimeSepMinute;
+};
+
+// The shared data objects of the open frames by code. It owns none of them.
+class THQDataPool {
+public:
+    explicit THQDataPool(IQuoteMessageBox* AMessageBox = nullptr) : FMessageBox(AMessageBox) {}
+    // False (with the message) when the object's code is not the given one.
+    bool AddData(const std::string& ACode, TZrHQBaseSecurity* AData);
+    void RemoveDataObject(const std::string& ACode, TZrHQBaseSecurity* AData);
+    void ChangeCodeDataObject(const std::string& AOld, const std::string& ANew, TZrHQBaseSecurity* AData);
+    const std::vector<TZrHQBaseSecurity*>* GetDataList(const std::string& ACode) const;
+    TZrHQBaseSecurity* GetData(const std::string& ACode) const;
+    // The pool's handlers for an object's code change and destruction.
+    void OnChangeCode(TZrHQBaseSecurity* ASender, const std::string& AOld, const std::string& ANew);
+    void OnDestroy(TZrHQBaseSecurity* ASender);
+
+private:
+    IQuoteMessageBox* FMessageBox;
+    std::map<std::string, std::vector<TZrHQBaseSecurity*>> m_dicDataPool;
+};
+
+}  // namespace quotes::data
