@@ -13,11 +13,14 @@
 # export/xls, the workbook writer, links only core and platform, so every
 # module that exports (the grid, reports, add-ins) may link it.
 #
+# screener/broker, the data broker's answer decoders, links only core, so
+# the quote data layer reads broker tables with the screener's decoder.
+#
 # Included by cmake/Tarsk.cmake (the target graph) and by
 # cmake/CheckIncludes.cmake (the include check).
 set(TARSK_LAYERS
   "platform outside"
-  "core msgframe hqcalc testkit export/xls"
+  "core msgframe hqcalc testkit export/xls screener/broker"
   "outside/cache"
   "tavro tavroint nimraclient evalor session pagrhost quodex updater upgrader"
   "shell"

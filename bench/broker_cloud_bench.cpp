@@ -1,0 +1,110 @@
+// Decoding a data broker report of 20,000 rows and 20 columns, and importing
+// it into the cloud store's SQLite table (target: 100,000 rows per second or
+// more). The decode alone is the same-run baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "bench/BenchFolder.h"
+#include "outside/Sqorra/Sqorra.h"
+#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "screener/broker/PelmoResponse.h"
+
+namespace {
+
+constexpr int kRows = 20000;
+constexpr int kCols = 20;
+
+std::string i32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+// Version 3, named columns: 5 texts, 5 integers, 5 doubles, 5 dates.
+const std::string& answer() {
+    static const std::string bytes = [] {
+        std::string r = i32(3) + i32(kRows) + i32(kCols);
+        const char types[4] = {1, 5, 9, 10};
+        for (int c = 0; c < kCols; ++c) {
+            const std::string name = "C" + std::to_string(c);
+            r += i32(static_cast<std::int32_t>(name.size())) + name + types[c / 5];
+        }
+        r += '\x0F';
+        for (int row = 0; row < kRows; ++row)
+            for (int c = 0; c < kCols; ++c) {
+                switch (c / 5) {
+                    case 0: {
+                        const std::string s = "60" + std::to_string(100000 + row);
+                        r += i32(static_cast<std::int32_t>(s.size())) + s;
+                        break;
+                    }
+                    case 1:
+                        r += i32(row * 7 + c);
+                        break;
+                    case 2: {
+                        const double d = row * 1.25 + c;
+                        r.append(reinterpret_cast<const char*>(&d), 8);
+                        break;
+                    }
+                    default: {
+                        const std::uint16_t day = static_cast<std::uint16_t>(45000 + row % 300);
+                        r.append(reinterpret_cast<const char*>(&day), 2);
+                    }
+                }
+            }
+        std::string h = std::string("\x01\x00\x00\x00\x01\x00", 6) + i32(static_cast<std::int32_t>(r.size()));
+        return h + r;
+    }();
+    return bytes;
+}
+
+void BM_DecodeReport(benchmark::State& state) {
+    const std::string& bytes = answer();
+    for (auto _ : state) {
+        screener::broker::TPelmoResponse response;
+        response.Deserialize(bytes);
+        if (!response.Report || response.Report->RecCount() != kRows)
+            throw std::runtime_error("report not decoded");
+        benchmark::DoNotOptimize(response.Report.get());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeReport)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndImport(benchmark::State& state) {
+    const std::filesystem::path db = bench::RunFolder("broker-cloud") / "cloud";
+    quotes::data::cloud::TCloudRequestItem table;
+    table.FTableName = "T";
+    std::string cols, values;
+    for (int c = 0; c < kCols; ++c) {
+        cols += (c ? ", C" : "C") + std::to_string(c) + " TEXT";
+        values += (c ? ", $C" : "$C") + std::to_string(c);
+    }
+    table.FInsertQuery = "INSERT INTO T VALUES(" + values + ");";
+    {
+        std::shared_ptr<sqorra::ISqliteDataBase> conn;
+        if (!sqorra::OpenDB(db.string(), conn))
+            throw std::runtime_error("cannot open the store");
+        conn->ExecSQL("CREATE TABLE IF NOT EXISTS T (" + cols + ");");
+    }
+    auto import = [&] {
+        std::string error;
+        if (!quotes::data::cloud::RunCloudImport(db, table, nullptr, answer(), 1u << 30, error))
+            throw std::runtime_error("import failed: " + error);
+    };
+    // One checked run first: every row in the table, the last row's values right.
+    import();
+    std::shared_ptr<sqorra::ISqliteDataBase> conn;
+    sqorra::OpenDB(db.string(), conn);
+    auto last = conn->Query("SELECT COUNT(*), MAX(C0), MAX(CAST(C5 AS INTEGER)) FROM T");
+    if (last->Value(0, 0) != std::to_string(kRows) || last->Value(0, 1) != "60" + std::to_string(100000 + kRows - 1) ||
+        last->Value(0, 2) != std::to_string((kRows - 1) * 7 + 5))
+        throw std::runtime_error("rows not imported");
+    for (auto _ : state)
+        import();
+    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeAndImport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

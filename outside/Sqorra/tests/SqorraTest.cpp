@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "outside/Sqorra/Sqorra.h"
+#include "testkit/TempDir.h"
+
+using namespace sqorra;
+
+namespace {
+
+struct SqorraFixture : ::testing::Test {
+    testkit::TempDir dir{"sqorra"};
+    std::shared_ptr<ISqliteDataBase> db;
+    void SetUp() override { ASSERT_TRUE(OpenDB((dir / "db").string(), db)); }
+};
+
+TEST_F(SqorraFixture, RunsSeveralStatementsAndQueries) {
+    db->ExecSQL(
+        "CREATE TABLE T (A TEXT, B TEXT,PRIMARY KEY(A));CREATE VIEW V AS SELECT A AS X, B AS Y FROM T ;"
+        "INSERT INTO T VALUES('1', NULL);");
+    auto set = db->Query("SELECT * FROM V");
+    ASSERT_EQ(set->RowCount(), 1);
+    ASSERT_EQ(set->ColCount(), 2);
+    EXPECT_EQ(set->ColumnName(1), "Y");
+    EXPECT_EQ(set->ColumnIndex("x"), 0);
+    EXPECT_EQ(set->ColumnIndex("Z"), -1);
+    EXPECT_EQ(set->Value(0, 0), "1");
+    EXPECT_EQ(set->Value(0, 1), "");
+    EXPECT_THROW(set->Value(1, 0), std::out_of_range);
+    EXPECT_THROW(db->Query("SELECT * FROM NOPE"), ESqliteError);
+    EXPECT_THROW(db->ExecSQL("CREATE TABLE T (A TEXT);"), ESqliteError);
+    db->CreateIndex("T", "B");
+    EXPECT_EQ(db->Query("SELECT name FROM sqlite_master WHERE type='index' AND name='IDX_T_B'")->RowCount(), 1);
+    EXPECT_THROW(db->CreateIndex("T", "B); DROP TABLE T; --"), ESqliteError);
+}
+
+TEST_F(SqorraFixture, BatchOfBoundStatementsIsOneTransaction) {
+    db->ExecSQL("CREATE TABLE T (A TEXT, B TEXT, PRIMARY KEY(A));");
+    {
+        auto st = db->Prepare("INSERT INTO T VALUES($A, $B);");
+        EXPECT_EQ(st->ParamCount(), 2);
+        st->BatchStart();
+        for (int i = 0; i < 3; ++i) {
+            st->Reset();
+            st->BindText(1, std::to_string(i));
+            st->BindText(2, "it's; DROP TABLE T");  // bound values are only values
+            st->Execute();
+        }
+        st->BatchEnd();
+    }
+    EXPECT_EQ(db->Query("SELECT * FROM T")->RowCount(), 3);
+    EXPECT_EQ(db->Query("SELECT B FROM T")->Value(0, 0), "it's; DROP TABLE T");
+
+    // A batch left unfinished (the statement freed inside it) rolls back.
+    {
+        auto st = db->Prepare("INSERT INTO T VALUES($A, $B);");
+        st->BatchStart();
+        st->BindText(1, "9");
+        st->Execute();
+        st->Reset();
+        st->BindText(1, "0");  // a duplicate key
+        EXPECT_THROW(st->Execute(), ESqliteError);
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(db->Query("SELECT * FROM T")->RowCount(), 3);
+
+    // A second connection sees only committed rows.
+    std::shared_ptr<ISqliteDataBase> other;
+    ASSERT_TRUE(OpenDB((dir / "db").string(), other));
+    db->BeginTransaction();
+    db->ExecSQL("DELETE FROM T");
+    EXPECT_EQ(other->Query("SELECT * FROM T")->RowCount(), 3);
+    db->Rollback();
+    EXPECT_EQ(db->Query("SELECT * FROM T")->RowCount(), 3);
+}
+
+TEST(Sqorra, UnopenableFileFails) {
+    std::shared_ptr<ISqliteDataBase> db;
+    EXPECT_FALSE(OpenDB("/nonexistent-folder/x/y.db", db));
+    EXPECT_FALSE(db);
+}
+
+}  // namespace
