@@ -1,0 +1,321 @@
+#include "shell/smartinput/ui/ufrmCommand.h"
+
+#include <QAbstractListModel>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <system_error>
+
+#include "core/ui/ZrQtBoundary.h"
+
+namespace {
+
+QString u8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QColor fromBgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+constexpr int kItemHeight = 19;
+
+// The left strip: a black-to-blue gradient under the images.
+class TLeftPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, QColor(0, 0, 255));
+        p.fillRect(rect(), g);
+    }
+};
+
+}  // namespace
+
+// The list rows straight from TZrSmartInputList: a reset per change, which a
+// view of uniform rows takes in constant time.
+class TfrmCommand::TListModel : public QAbstractListModel {
+public:
+    explicit TListModel(QObject* AParent) : QAbstractListModel(AParent) {}
+    TZrSmartInputList* List = nullptr;
+    int rowCount(const QModelIndex& AParent) const override { return AParent.isValid() || !List ? 0 : List->Count(); }
+    QVariant data(const QModelIndex& AIndex, int ARole) const override {
+        if (!List || !AIndex.isValid() || AIndex.row() >= List->Count())
+            return {};
+        const auto& item = List->Items()[static_cast<std::size_t>(AIndex.row())];
+        if (ARole == Qt::DisplayRole)
+            return u8(item.Caption);
+        if (ARole == Qt::UserRole)
+            return item.ID;
+        return {};
+    }
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+};
+
+class TfrmCommand::TItemDelegate : public QStyledItemDelegate {
+public:
+    TItemDelegate(TZrSmartInputList& AList, QObject* AParent) : QStyledItemDelegate(AParent), FList(AList) {}
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+        const TZrSmartInputItemStyle style =
+            SmartInputItemStyle(AIndex.row() == FList.Selected(), AIndex.data(Qt::UserRole).toUInt());
+        APainter->save();
+        APainter->fillRect(AOption.rect, fromBgr(style.Background));
+        QFont font = AOption.font;
+        font.setPixelSize(15);
+        font.setBold(style.Bold);
+        APainter->setFont(font);
+        APainter->setPen(fromBgr(style.TextColor));
+        const QRect text = AOption.rect.adjusted(2, 2, 0, 0);
+        APainter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, AIndex.data().toString());
+        APainter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, kItemHeight}; }
+
+private:
+    TZrSmartInputList& FList;
+};
+
+TfrmCommand::TfrmCommand(TZrCommandIndexManager& AIndexManager, platform::MsgTarget::Handle AMainThread,
+                         TOptions AOptions, QWidget* AParent)
+    : QDialog(AParent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FOptions(std::move(AOptions)) {
+    TZrSmartInputList::THooks hooks = FOptions.Hooks;
+    hooks.OnChanged = [this, outer = FOptions.Hooks.OnChanged] {
+        ListChanged();
+        if (outer)
+            outer();
+    };
+    FList = std::make_unique<TZrSmartInputList>(AIndexManager, std::move(AMainThread), std::move(hooks));
+
+    setFixedSize(282, 307);
+    setWindowOpacity(235.0 / 255.0);
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(1, 1, 1, 1);
+    root->setSpacing(0);
+
+    auto* left = new TLeftPanel(this);
+    left->setFixedWidth(19);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    imgLeft = new QLabel(left);
+    imgLeft_Tarsk = new QLabel(left);
+    imgLeft_Tarsk->hide();
+    std::error_code ec;
+    QPixmap company;
+    if (!FOptions.CompanyImage.empty() && std::filesystem::exists(FOptions.CompanyImage, ec) &&
+        company.load(QString::fromStdString(FOptions.CompanyImage.string())))
+        imgLeft->setPixmap(company);
+    else
+        imgLeft->hide();
+    leftLayout->addWidget(imgLeft);
+    leftLayout->addWidget(imgLeft_Tarsk);
+    leftLayout->addStretch();
+    imgLeft->installEventFilter(this);
+    imgLeft_Tarsk->installEventFilter(this);
+    root->addWidget(left);
+
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    lbMatchedCommands = new QListView(right);
+    lbMatchedCommands->setUniformItemSizes(true);
+    lbMatchedCommands->setSelectionMode(QAbstractItemView::NoSelection);
+    lbMatchedCommands->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lbMatchedCommands->setFrameShape(QFrame::NoFrame);
+    lbMatchedCommands->setMouseTracking(true);
+    FModel = new TListModel(lbMatchedCommands);
+    FModel->List = FList.get();
+    lbMatchedCommands->setModel(FModel);
+    lbMatchedCommands->setItemDelegate(new TItemDelegate(*FList, lbMatchedCommands));
+    QPalette white = lbMatchedCommands->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    lbMatchedCommands->setPalette(white);
+    lbMatchedCommands->installEventFilter(this);
+    lbMatchedCommands->viewport()->installEventFilter(this);
+
+    lblDesc = new QLabel(QStringLiteral(" "), right);
+    lblDesc->setFixedHeight(19);
+    lblDesc->setAutoFillBackground(true);
+    lblDesc->setStyleSheet(QStringLiteral("background:#000080; color:#FFFF00; font-weight:bold; font-size:19px;"));
+
+    edtInput = new QLineEdit(right);
+    edtInput->setFixedHeight(17);
+    edtInput->setFrame(false);
+    edtInput->setMaxLength(20);
+    edtInput->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edtInput->setStyleSheet(
+        QStringLiteral("background:#000080; color:#FF8F59; font-weight:bold; font-size:19px; border:none;"));
+    edtInput->installEventFilter(this);
+    connect(edtInput, &QLineEdit::textChanged, this, [this] { core::Guarded(this, [&] { InputChanged(); }); });
+    connect(lbMatchedCommands, &QListView::clicked, this,
+            [this](const QModelIndex& i) { core::Guarded(this, [&] { SelectRow(i.row()); }); });
+    connect(lbMatchedCommands, &QListView::doubleClicked, this,
+            [this](const QModelIndex&) { core::Guarded(this, [&] { AcceptChoice(); }); });
+
+    rightLayout->addWidget(lbMatchedCommands, 1);
+    rightLayout->addWidget(lblDesc);
+    rightLayout->addWidget(edtInput);
+    root->addWidget(right, 1);
+}
+
+TfrmCommand::~TfrmCommand() {
+    // The list (and its thread) goes before the widgets it repaints.
+    FModel->List = nullptr;
+    FList.reset();
+}
+
+TZrCommand* TfrmCommand::Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnchor AAnchor, char32_t AChar,
+                                 bool AIsOnlyEquity, bool AIsFullCategory, TZrBaseSectorCategorySet ACategorySet) {
+    FMasterPage = AMasterPage;
+    FList->SetIsOnlyEquity(AIsOnlyEquity);
+    FList->SetIsFullCategory(AIsFullCategory);
+    FList->SetCategorySet(ACategorySet);
+    const TPoint at = AnchoredTopLeft(APos, AAnchor, width(), height());
+    move(at.X, at.Y);
+    FCommand = {};
+    FCommandID = 0;
+    edtInput->setText(AChar ? QString::fromUcs4(&AChar, 1) : QString());
+    const int result = exec();
+    return result == QDialog::Accepted ? FCommand.get() : nullptr;
+}
+
+void TfrmCommand::KeepInFront() {
+    raise();
+    activateWindow();
+}
+
+void TfrmCommand::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    core::Guarded(this, [&] {
+        edtInput->setFocus();
+        edtInput->setCursorPosition(std::min<int>(1, static_cast<int>(edtInput->text().size())));
+        FList->SetInput(edtInput->text().toStdString());
+        if (FIsFirstShow && FOptions.UserRole && FOptions.UserRole() == "S7") {
+            imgLeft->hide();
+            imgLeft_Tarsk->show();
+        }
+        FIsFirstShow = false;
+        raise();
+    });
+}
+
+void TfrmCommand::InputChanged() {
+    if (FSettingText)
+        return;
+    // The input is upper case, as it is searched.
+    const QString upper = edtInput->text().toUpper();
+    if (upper != edtInput->text()) {
+        const int pos = edtInput->cursorPosition();
+        FSettingText = true;
+        edtInput->setText(upper);
+        edtInput->setCursorPosition(pos);
+        FSettingText = false;
+    }
+    FList->SetInput(upper.toStdString());
+}
+
+void TfrmCommand::ListChanged() {
+    if (!FModel || !FModel->List)
+        return;
+    // A selection that moved only repaints: a reset would scroll the list
+    // away from under the mouse that moved it.
+    if (FList->ItemsVersion() != FShownVersion) {
+        FShownVersion = FList->ItemsVersion();
+        FModel->Reset();
+    } else {
+        lbMatchedCommands->viewport()->update();
+    }
+    const int selected = FList->Selected();
+    if (selected >= 0)
+        lbMatchedCommands->scrollTo(FModel->index(selected));
+    const std::string& desc = FList->Description();
+    lblDesc->setText(desc.empty() ? QStringLiteral(" ") : u8(desc));
+}
+
+void TfrmCommand::SelectRow(int ARow) {
+    if (ARow != FList->Selected())
+        FList->Select(ARow);
+}
+
+void TfrmCommand::AcceptChoice() {
+    TZrCommand* command = FList->Accept();
+    if (command) {
+        FCommand = core::Weak<TZrCommand>(command);
+        FCommandID = command->CommandID();
+        accept();
+        return;
+    }
+    CancelChoice();
+}
+
+void TfrmCommand::CancelChoice() {
+    FCommand = {};
+    FList->Cancel();
+    FSettingText = true;
+    edtInput->clear();
+    FSettingText = false;
+    lblDesc->setText(QStringLiteral(" "));
+    reject();
+}
+
+bool TfrmCommand::HandleKey(QObject* AWatched, int AKey) {
+    const bool listFocused = AWatched == lbMatchedCommands;
+    switch (AKey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            AcceptChoice();
+            return true;
+        case Qt::Key_Escape:
+            CancelChoice();
+            return true;
+        case Qt::Key_Backspace:
+            if (!edtInput->text().isEmpty())
+                return false;
+            CancelChoice();
+            return true;
+        case Qt::Key_Up:
+            if (listFocused)
+                return false;
+            FList->MoveUp();
+            return true;
+        case Qt::Key_Down:
+            if (listFocused)
+                return false;
+            FList->MoveDown();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TfrmCommand::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    bool handled = false;
+    core::Guarded(this, [&] {
+        const QEvent::Type type = AEvent->type();
+        if (type == QEvent::KeyPress && (AWatched == edtInput || AWatched == lbMatchedCommands)) {
+            handled = HandleKey(AWatched, static_cast<QKeyEvent*>(AEvent)->key());
+        } else if (type == QEvent::MouseButtonPress && (AWatched == imgLeft || AWatched == imgLeft_Tarsk)) {
+            CancelChoice();
+            handled = true;
+        } else if (type == QEvent::MouseMove && AWatched == lbMatchedCommands->viewport() &&
+                   lbMatchedCommands->hasFocus()) {
+            const QModelIndex at = lbMatchedCommands->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+            if (at.isValid())
+                SelectRow(at.row());
+        }
+    });
+    return handled || QDialog::eventFilter(AWatched, AEvent);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/contracts/ZrWeakHandle.h"
+#include "shell/smartinput/uZrSmartInputList.h"
+#include "shell/ui/uMasterFormHost.h"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QWidget;
+
+// The smart-input window: a small borderless window with the result list,
+// the description line and the input, shown modally by a master page while
+// the user types. The list rules live in TZrSmartInputList; this class
+// turns Qt events into its calls and paints it. The index manager outlives
+// the window. Main thread only.
+class TfrmCommand : public QDialog, public shell::IZrSmartInputWindow {
+public:
+    struct TOptions {
+        TZrSmartInputList::THooks Hooks;
+        // The user's role ("S7" shows the second left image).
+        std::function<std::string()> UserRole;
+        // The picture that replaces the first left image when the file exists.
+        std::filesystem::path CompanyImage;
+    };
+
+    TfrmCommand(TZrCommandIndexManager& AIndexManager, platform::MsgTarget::Handle AMainThread, TOptions AOptions,
+                QWidget* AParent = nullptr);
+    ~TfrmCommand() override;
+
+    // shell::IZrSmartInputWindow
+    TZrCommand* Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnchor AAnchor, char32_t AChar, bool AIsOnlyEquity,
+                        bool AIsFullCategory, TZrBaseSectorCategorySet ACategorySet) override;
+    bool IsVisible() override { return isVisible(); }
+    void KeepInFront() override;
+
+    TZrSmartInputList& List() { return *FList; }
+    IZrMasterPage* MasterPage() const { return FMasterPage; }
+    TZrCommand* Command() const { return FCommand.get(); }
+    std::uint32_t CommandID() const { return FCommandID; }
+
+    QLineEdit* edtInput = nullptr;
+    QListView* lbMatchedCommands = nullptr;
+    QLabel* lblDesc = nullptr;
+    QLabel* imgLeft = nullptr;
+    QLabel* imgLeft_Tarsk = nullptr;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    class TListModel;
+    class TItemDelegate;
+
+    bool HandleKey(QObject* AWatched, int AKey);
+    void AcceptChoice();
+    void CancelChoice();
+    void InputChanged();
+    void ListChanged();
+    void SelectRow(int ARow);
+
+    TOptions FOptions;
+    IZrMasterPage* FMasterPage = nullptr;
+    core::Weak<TZrCommand> FCommand;
+    std::uint32_t FCommandID = 0;
+    bool FIsFirstShow = true;
+    bool FSettingText = false;
+    std::uint64_t FShownVersion = ~std::uint64_t{0};
+    TListModel* FModel = nullptr;
+    std::unique_ptr<TZrSmartInputList> FList;
+};
