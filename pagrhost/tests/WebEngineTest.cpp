@@ -1,0 +1,363 @@
+// The real engine against pages of a loopback server, offscreen.
+#include "pagrhost/include/Pagrhost.h"
+#include "testkit/HttpServer.h"
+#include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::string u8(const char16_t* s) {
+    std::string out;
+    for (; s && *s; ++s)
+        out += static_cast<char>(*s);
+    return out;
+}
+
+// What one instance's callbacks saw.
+struct Journal {
+    std::vector<std::string> before;
+    std::vector<std::string> complete;
+    std::vector<std::string> commands;
+    int closing = 0;
+    int newWindows = 0;
+    std::u16string newHeaders;
+    std::vector<std::pair<std::string, std::u16string>> rewrites;  // path suffix -> new URL
+    std::u16string keep;
+    uint32_t newWindowId = 0;
+};
+
+Journal& J(intptr_t u) { return *reinterpret_cast<Journal*>(u); }
+
+void onBefore(intptr_t u, PagrBrowser*, PagrText* url, int32_t*, PagrText*, PagrBytes*, PagrText* headers, int16_t*,
+              int16_t* redo) {
+    Journal& j = J(u);
+    const std::string s = u8(url->text);
+    j.before.push_back(s);
+    for (auto& [suffix, to] : j.rewrites) {
+        if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            j.keep = to;
+            url->text = j.keep.c_str();
+            headers->text = j.newHeaders.c_str();
+            *redo = -1;
+        }
+    }
+}
+void onComplete(intptr_t u, PagrBrowser*, PagrText* url) { J(u).complete.push_back(u8(url->text)); }
+void onCommand(intptr_t u, int32_t command, int32_t enable) {
+    J(u).commands.push_back(std::to_string(command) + (enable ? " on" : " off"));
+}
+void onClosing(intptr_t u, int32_t, int16_t*) { ++J(u).closing; }
+void onNewWindow(intptr_t u, PagrBrowser** browser, int16_t*) {
+    Journal& j = J(u);
+    ++j.newWindows;
+    j.newWindowId = Pagr_Create(nullptr, 1);
+    Pagr_GetWebBrowser(j.newWindowId, browser);
+}
+
+PagrCallbackFn fn(auto f) { return reinterpret_cast<PagrCallbackFn>(f); }
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds t = std::chrono::milliseconds(20000)) {
+    return testkit::waitFor(
+        [&] {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return done();
+        },
+        t);
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+struct ScriptAnswer {
+    bool done = false;
+    int ok = 0;
+    std::string json;
+};
+void onScript(void* user, int32_t ok, const char* json) {
+    auto* a = static_cast<ScriptAnswer*>(user);
+    a->done = true;
+    a->ok = ok;
+    a->json = json ? json : "";
+}
+
+class WebEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto html = [](std::string body) { return testkit::httpAnswer(200, std::move(body), "text/html"); };
+        server_.answer("GET", "/a",
+                       html("<html><head><title>Page A</title></head><body><p id=t>Hello page A</p>"
+                            "<iframe src=\"/frame\"></iframe></body></html>"));
+        server_.answer("GET", "/frame", html("<html><body>inner</body></html>"));
+        server_.answer("GET", "/frame2", html("<html><body>inner two</body></html>"));
+        server_.answer("GET", "/b", html("<html><head><title>B</title></head><body>B</body></html>"));
+        server_.answer("GET", "/blank",
+                       html("<html><body><a id=pop target=_blank href=\"/popped\">pop</a></body></html>"));
+        server_.answer("GET", "/popped", html("<html><head><title>Popped</title></head><body>new</body></html>"));
+        server_.answer("GET", "/closer",
+                       html("<html><body><script>setTimeout(function(){window.close()},0)"
+                            "</script></body></html>"));
+        server_.answer("GET", "/probe",
+                       html("<html><body><script>var f=[];if(typeof qt!=='undefined')f.push('qt');"
+                            "if(window.chrome&&window.chrome.webview)f.push('webview');"
+                            "if(typeof pagr!=='undefined')f.push('pagr');"
+                            "try{if(window.external&&Object.keys(window.external).length)f.push('external')}catch(e){}"
+                            "console.log('pagr:'+JSON.stringify({k:'load',url:'http://forged.example/',top:true}));"
+                            "new Image().src='/probe-result?found='+f.join(',');</script></body></html>"));
+        server_.answer("GET", "/probe-result", testkit::httpAnswer(204, ""));
+        server_.start();
+    }
+
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        for (const auto& r : server_.requests())
+            out.push_back(r.target);
+        return out;
+    }
+    const testkit::HttpRequest* request(const std::string& target) const {
+        static std::vector<testkit::HttpRequest> keep;
+        keep = server_.requests();
+        for (const auto& r : keep)
+            if (r.target == target)
+                return &r;
+        return nullptr;
+    }
+    std::u16string url(const std::string& path) const { return u16(server_.url(path)); }
+
+    testkit::HttpServer server_;
+};
+
+TEST_F(WebEngineTest, NavigationIsRewrittenPerFrameAndReported) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    ASSERT_NE(id, 0u);
+    Journal j;
+    const auto user = reinterpret_cast<intptr_t>(&j);
+    Pagr_SetEventCallBack(id, 201, user, fn(onBefore));
+    Pagr_SetEventCallBack(id, 205, user, fn(onComplete));
+    Pagr_SetEventCallBack(id, 207, user, fn(onCommand));
+    Pagr_SetOption(id, ExtraHeaders, u"X-Pagr: extra\r\n");
+    const int32_t w = 640, h = 480;
+    Pagr_SetOption(id, PageWidth, &w);
+    Pagr_SetOption(id, PageHeight, &h);
+    j.newHeaders = u"X-Redo: yes\r\n";
+    j.rewrites = {{"/old", url("/a")}, {"/frame", url("/frame2")}};
+
+    Pagr_Navigate(id, url("/old").c_str());
+    ASSERT_TRUE(pumpUntil([&] {
+        return contains(j.complete, server_.url("/a")) && contains(j.complete, server_.url("/frame2"));
+    })) << ::testing::PrintToString(j.complete)
+        << ::testing::PrintToString(j.before);
+    // The cancelled addresses reached no server; the new ones came with the new headers.
+    const auto seen = paths();
+    EXPECT_FALSE(contains(seen, "/old"));
+    EXPECT_FALSE(contains(seen, "/frame"));
+    ASSERT_NE(request("/a"), nullptr);
+    EXPECT_EQ(request("/a")->header("X-Redo"), "yes");
+    ASSERT_NE(request("/frame2"), nullptr);
+    EXPECT_EQ(request("/frame2")->header("X-Redo"), "yes");
+    // Once per frame.
+    EXPECT_EQ(std::count(j.complete.begin(), j.complete.end(), server_.url("/a")), 1);
+    EXPECT_EQ(std::count(j.complete.begin(), j.complete.end(), server_.url("/frame2")), 1);
+    EXPECT_EQ(static_cast<QWidget*>(Pagr_GetHWnd(id))->windowTitle(), "Page A");
+
+    // Host script reads the page.
+    PagrBrowser* browser = nullptr;
+    ASSERT_EQ(Pagr_GetWebBrowser(id, &browser), 1);
+    ScriptAnswer answer;
+    browser->vtbl->RunScript(browser, u"document.getElementById('t').innerText", &answer, onScript);
+    ASSERT_TRUE(pumpUntil([&] { return answer.done; }));
+    EXPECT_EQ(answer.ok, 1);
+    EXPECT_EQ(answer.json, "\"Hello page A\"");
+    ScriptAnswer huge;
+    browser->vtbl->RunScript(browser, u"'x'.repeat(2 * 1024 * 1024)", &huge, onScript);
+    ASSERT_TRUE(pumpUntil([&] { return huge.done; }));
+    EXPECT_EQ(huge.ok, 0);
+
+    // The page renders in software: a grab shows it.
+    const QImage image = static_cast<QWidget*>(Pagr_GetHWnd(id))->grab().toImage();
+    const auto dir = testkit::binDir().parent_path();
+    image.save(QString::fromStdString((dir / "pagrhost-page.png").string()));
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 3)
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != image.pixel(0, 0);
+    EXPECT_TRUE(varied);
+
+    // A second page enables back; the host's own navigation carries the extra headers.
+    Pagr_Navigate(id, url("/b").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.commands, "2 on"); }));
+    ASSERT_TRUE(server_.waitForRequests(1));
+    ASSERT_NE(request("/b"), nullptr);
+    EXPECT_EQ(request("/b")->header("X-Pagr"), "extra");
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+}
+
+TEST_F(WebEngineTest, NewWindowsLoadIntoTheHostsInstanceAndPagesMayAskToClose) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 204, reinterpret_cast<intptr_t>(&j), fn(onNewWindow));
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    Pagr_Navigate(id, url("/blank").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, server_.url("/blank")); }));
+    PagrBrowser* browser = nullptr;
+    Pagr_GetWebBrowser(id, &browser);
+    ScriptAnswer clicked;
+    browser->vtbl->RunScript(browser, u"document.getElementById('pop').click(); 1", &clicked, onScript);
+    browser->vtbl->Release(browser);
+    ASSERT_TRUE(pumpUntil([&] { return j.newWindows == 1 && request("/popped") != nullptr && clicked.done; }));
+    ASSERT_NE(Pagr_GetHWnd(j.newWindowId), nullptr);
+    Journal second;
+    Pagr_SetEventCallBack(j.newWindowId, 206, reinterpret_cast<intptr_t>(&second), fn(onClosing));
+    PagrBrowser* popped = nullptr;
+    Pagr_GetWebBrowser(j.newWindowId, &popped);
+    ASSERT_TRUE(pumpUntil([&] {
+        char16_t buf[256];
+        popped->vtbl->GetLocation(popped, buf, 256);
+        return u8(buf) == server_.url("/popped");
+    }));
+    popped->vtbl->Release(popped);
+
+    Pagr_Navigate(j.newWindowId, url("/closer").c_str());
+    EXPECT_TRUE(pumpUntil([&] { return second.closing == 1; }));
+    Pagr_Free(id);
+}
+
+TEST_F(WebEngineTest, PagesFindNoHostObjectAndOddSchemesNeverLoad) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 201, reinterpret_cast<intptr_t>(&j), fn(onBefore));
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    Pagr_Navigate(id, url("/probe").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return request("/probe-result?found=") != nullptr || paths().size() >= 2; }))
+        << ::testing::PrintToString(paths());
+    EXPECT_TRUE(contains(paths(), "/probe-result?found=")) << ::testing::PrintToString(paths());
+    // A page's own script cannot pass for the library's reports.
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, server_.url("/probe")); }));
+    EXPECT_FALSE(contains(j.complete, "http://forged.example/"));
+    // A scheme a page has no business with is refused before the host hears of it.
+    const auto before = j.before.size();
+    Pagr_Navigate(id, u"vbscript:alert(1)");
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(j.before.size(), before);
+    Pagr_Free(id);
+}
+
+// A visible menu of the instance window, if any.
+bool menuShown(QWidget* window) {
+    for (QMenu* m : window->findChildren<QMenu*>())
+        if (m->isVisible())
+            return true;
+    return false;
+}
+
+void closeMenus(QWidget* window) {
+    for (QMenu* m : window->findChildren<QMenu*>())
+        m->close();
+}
+
+TEST_F(WebEngineTest, ContextMenuOnlyOverSelectionOrWhenAllowed) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    server_.answer("GET", "/text",
+                   testkit::httpAnswer(200,
+                                       "<html><body style='margin:0'><p id=t style='font-size:40px;margin:0'>"
+                                       "Plain words here</p></body></html>",
+                                       "text/html"));
+    Pagr_Navigate(id, url("/text").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, server_.url("/text")); }));
+    auto* window = static_cast<QWidget*>(Pagr_GetHWnd(id));
+    QWidget* target = window->findChild<QWebEngineView*>()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    PagrBrowser* browser = nullptr;
+    Pagr_GetWebBrowser(id, &browser);
+    const auto rightClick = [&] { QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, QPoint(60, 20)); };
+    const auto runScript = [&](const char16_t* script) {
+        ScriptAnswer a;
+        browser->vtbl->RunScript(browser, script, &a, onScript);
+        ASSERT_TRUE(pumpUntil([&] { return a.done; }));
+    };
+
+    rightClick();
+    // No menu shows: give the engine the same time it takes to show one below.
+    pumpUntil([] { return false; }, std::chrono::milliseconds(700));
+    EXPECT_FALSE(menuShown(window));
+
+    runScript(u"window.getSelection().selectAllChildren(document.getElementById('t')); 1");
+    rightClick();
+    EXPECT_TRUE(pumpUntil([&] { return menuShown(window); }));
+    closeMenus(window);
+
+    runScript(u"window.getSelection().removeAllRanges(); 1");
+    const uint8_t on = 1;
+    Pagr_SetOption(id, DisableRightButton, &on);
+    rightClick();
+    EXPECT_TRUE(pumpUntil([&] { return menuShown(window); }));
+    closeMenus(window);
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+}
+
+void onFocus(void* user, int32_t focused) { static_cast<std::vector<int>*>(user)->push_back(focused); }
+
+TEST_F(WebEngineTest, TextFieldFocusIsReported) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    server_.answer("GET", "/form",
+                   testkit::httpAnswer(200,
+                                       "<html><body><input id=i type=TEXT><input id=c type=checkbox>"
+                                       "<textarea id=a></textarea></body></html>",
+                                       "text/html"));
+    Pagr_Navigate(id, url("/form").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, server_.url("/form")); }));
+    PagrBrowser* browser = nullptr;
+    Pagr_GetWebBrowser(id, &browser);
+    std::vector<int> focus;
+    const intptr_t sub = browser->vtbl->SubscribeInputFocus(browser, &focus, onFocus);
+    ASSERT_NE(sub, 0);
+    ScriptAnswer a;
+    browser->vtbl->RunScript(browser,
+                             u"document.getElementById('i').focus(); document.getElementById('c').focus();"
+                             u"document.getElementById('a').focus(); 1",
+                             &a, onScript);
+    ASSERT_TRUE(pumpUntil([&] { return focus.size() >= 3 && a.done; })) << ::testing::PrintToString(focus);
+    EXPECT_EQ(focus, (std::vector<int>{1, 0, 1}));
+    browser->vtbl->UnsubscribeInputFocus(browser, sub);
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    // Quit as a host does, so the instances go while the engine still runs.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return result;
+}

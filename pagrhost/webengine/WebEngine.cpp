@@ -1,0 +1,505 @@
+// The browser engine on Qt WebEngine: the only code that includes it.
+#include "pagrhost/engine/Engine.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSGRendererInterface>
+#include <QUuid>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pagrhost {
+
+namespace {
+
+// Host script runs in a world of its own so the pages' scripts never see it
+// nor what it leaves behind.
+constexpr quint32 kHostWorld = QWebEngineScript::ApplicationWorld + 1;
+// Our own reports travel as console lines; anything longer is not ours.
+constexpr qsizetype kMaxReport = 8192;
+// A script answer longer than this reaches the host as an error.
+constexpr qsizetype kMaxScriptAnswer = 1 << 20;
+
+QString qs(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+std::u16string us(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
+
+int32_t copyOut(const std::u16string& s, char16_t* buffer, int32_t capacity) {
+    if (buffer && capacity > 0) {
+        const auto n = std::min<size_t>(s.size(), static_cast<size_t>(capacity - 1));
+        std::copy_n(s.data(), n, buffer);
+        buffer[n] = 0;
+    }
+    return static_cast<int32_t>(s.size());
+}
+
+// Only what a browser page may show; other schemes never load.
+bool allowedScheme(const QUrl& url) {
+    const QString s = url.scheme().toLower();
+    return s == "http" || s == "https" || s == "file" || s == "about" || s == "data" || s == "blob";
+}
+
+// "Name: value" lines, as the headers argument carries them.
+std::vector<std::pair<QByteArray, QByteArray>> parseHeaders(const std::u16string& text) {
+    std::vector<std::pair<QByteArray, QByteArray>> out;
+    for (const QString& line : qs(text).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts)) {
+        const auto colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLatin1();
+        const QByteArray value = line.mid(colon + 1).trimmed().toUtf8();
+        // A header may not smuggle further lines or odd names.
+        if (name.isEmpty() || name.contains(' ') || value.contains('\r') || value.contains('\n'))
+            continue;
+        out.emplace_back(name, value);
+    }
+    return out;
+}
+
+class WebView;
+
+struct FrameObject {
+    PagrBrowser base;  // first member: what hosts see
+    int refs = 1;
+    QPointer<QObject> owner;  // the view's page; null once it is gone
+    WebView* view = nullptr;
+    bool top = true;
+    std::u16string location;  // a sub-frame's address
+    std::u16string initiator;
+};
+
+FrameObject* self(PagrBrowser* b) { return reinterpret_cast<FrameObject*>(b); }
+WebView* liveView(PagrBrowser* b) { return self(b)->owner ? self(b)->view : nullptr; }
+
+uint32_t addRef(PagrBrowser* b) { return static_cast<uint32_t>(++self(b)->refs); }
+uint32_t release(PagrBrowser* b) {
+    const int left = --self(b)->refs;
+    if (left == 0)
+        delete self(b);
+    return static_cast<uint32_t>(std::max(left, 0));
+}
+int32_t getLocation(PagrBrowser* b, char16_t* buf, int32_t cap);
+int32_t getTitle(PagrBrowser* b, char16_t* buf, int32_t cap);
+int32_t getInitiator(PagrBrowser* b, char16_t* buf, int32_t cap) { return copyOut(self(b)->initiator, buf, cap); }
+int32_t navigateFrame(PagrBrowser* b, const char16_t* url, const char16_t* headers, const uint8_t* post, int32_t size);
+void stopFrame(PagrBrowser* b);
+int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScriptCallback* cb);
+
+intptr_t subscribeFocus(PagrBrowser* b, void* user, PagrFocusCallback* cb);
+void unsubscribeFocus(PagrBrowser* b, intptr_t id);
+
+const PagrBrowserVtbl kVtbl = {addRef,        release,   getLocation, getTitle,       getInitiator,
+                               navigateFrame, stopFrame, runScript,   subscribeFocus, unsubscribeFocus};
+
+FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
+    auto* f = new FrameObject;
+    f->base.vtbl = &kVtbl;
+    f->owner = owner;
+    f->view = view;
+    f->top = top;
+    return f;
+}
+
+// Adds the request headers of navigations the host re-issued in sub-frames.
+class HeaderInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    std::map<QUrl, std::u16string> pending;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
+            return;
+        auto it = pending.find(info.requestUrl());
+        if (it == pending.end())
+            return;
+        for (const auto& [name, value] : parseHeaders(it->second))
+            info.setHttpHeader(name, value);
+        pending.erase(it);
+    }
+};
+
+class WebPage : public QWebEnginePage {
+public:
+    WebPage(QWebEngineProfile* profile, WebView& view, const QString& token)
+        : QWebEnginePage(profile), view_(view), token_(token) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override;
+    // Script dialogs answer silently.
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+
+private:
+    WebView& view_;
+    QString token_;
+};
+
+class BrowserWidget : public QWebEngineView {
+public:
+    using QWebEngineView::QWebEngineView;
+    bool menuEverywhere = false;
+
+protected:
+    // The standard menu shows over selected text and form controls, and
+    // everywhere once the host allows it; plain page content gets none.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+        const bool standard =
+            menuEverywhere || (request && (!request->selectedText().isEmpty() || request->isContentEditable()));
+        if (!standard) {
+            event->accept();
+            return;
+        }
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+};
+
+class WebView : public View {
+public:
+    WebView(QWebEngineProfile* profile, QWidget* parent, ViewEvents& events, const QString& token)
+        : events_(events), widget_(new BrowserWidget(parent)), page_(new WebPage(profile, *this, token)) {
+        widget_->setPage(page_);
+        widget_->setAcceptDrops(false);
+        interceptor_ = new HeaderInterceptor(page_);
+        page_->setUrlRequestInterceptor(interceptor_);
+        top_ = newFrame(page_, this, true);
+        QObject::connect(page_, &QWebEnginePage::urlChanged, page_,
+                         [this](const QUrl& url) { events_.navigateComplete(&top_->base, us(url.toString())); });
+        QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] { events_.windowClosing(); });
+        QObject::connect(page_, &QWebEnginePage::geometryChangeRequested, page_, [this](const QRect& r) {
+            events_.windowSetWidth(r.width());
+            events_.windowSetHeight(r.height());
+        });
+        QObject::connect(page_, &QWebEnginePage::certificateError, page_,
+                         [](const QWebEngineCertificateError&) { /* never accepted */ });
+        watchCommand(QWebEnginePage::Back, PagrCommandBack);
+        watchCommand(QWebEnginePage::Forward, PagrCommandForward);
+    }
+
+    ~WebView() override {
+        release(&top_->base);
+        // The view does not own its page: the page goes after it, and frames
+        // still held by hosts then see their owner gone.
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+        delete widget_;
+        delete page_;
+    }
+
+    QWidget* widget() override { return widget_; }
+    QWebEnginePage* page() { return page_; }
+    ViewEvents& events() { return events_; }
+    HeaderInterceptor& interceptor() { return *interceptor_; }
+    FrameObject* top() { return top_; }
+
+    void navigate(const std::u16string& url, const std::u16string& headers) override { load(url, headers, {}); }
+
+    void load(const std::u16string& url, const std::u16string& headers, const std::string& post) {
+        QWebEngineHttpRequest request(QUrl(qs(url)));
+        for (const auto& [name, value] : parseHeaders(headers))
+            request.setHeader(name, value);
+        if (!post.empty()) {
+            request.setMethod(QWebEngineHttpRequest::Post);
+            request.setPostData(QByteArray(post.data(), static_cast<qsizetype>(post.size())));
+        }
+        hostLoad_ = true;
+        page_->load(request);
+    }
+    void back() override { page_->triggerAction(QWebEnginePage::Back); }
+    void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
+    std::u16string location() override { return us(page_->url().toString()); }
+    PagrBrowser* application() override {
+        addRef(&top_->base);
+        return &top_->base;
+    }
+    void setContextMenuFlag(bool on) override { widget_->menuEverywhere = on; }
+    void dropHostCallbacks() override {
+        hostCallbacksDropped_ = true;
+        focus_.clear();
+    }
+    bool hostCallbacksDropped() const { return hostCallbacksDropped_; }
+
+    // The page's navigation as the host sees it.
+    bool accept(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+        if (!allowedScheme(url))
+            return false;
+        FrameObject* frame = isMainFrame ? top_ : subFrame(us(url.toString()));
+        const bool byHost =
+            isMainFrame && hostLoad_ &&
+            (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeOther);
+        hostLoad_ = false;
+        if (byHost || type == QWebEnginePage::NavigationTypeBackForward)
+            frame->initiator.clear();
+        else
+            frame->initiator = us(page_->url().toString());
+        Navigation nav;
+        nav.frame = &frame->base;
+        nav.url = us(url.toString());
+        bool goOn = events_.beforeNavigate(nav);
+        if (!isMainFrame)
+            release(&frame->base);
+        return goOn;
+    }
+
+    void frameLoaded(const QString& url, bool isTop) {
+        if (isTop) {
+            events_.documentComplete(&top_->base, us(url), us(page_->title()));
+            return;
+        }
+        FrameObject* frame = subFrame(us(url));
+        events_.documentComplete(&frame->base, us(url), us(page_->title()));
+        release(&frame->base);
+    }
+
+    void inputFocus(bool focused) {
+        const auto copy = focus_;
+        for (const auto& [id, s] : copy)
+            if (focus_.count(id))
+                s.second(s.first, focused ? 1 : 0);
+    }
+    intptr_t subscribe(void* user, PagrFocusCallback* cb) {
+        if (hostCallbacksDropped_)
+            return 0;
+        focus_[++lastFocusId_] = {user, cb};
+        return lastFocusId_;
+    }
+    void unsubscribe(intptr_t id) { focus_.erase(id); }
+
+private:
+    FrameObject* subFrame(const std::u16string& url) {
+        FrameObject* f = newFrame(page_, this, false);
+        f->location = url;
+        return f;
+    }
+    void watchCommand(QWebEnginePage::WebAction action, int32_t command) {
+        QAction* a = page_->action(action);
+        QObject::connect(a, &QAction::changed, page_, [this, a, command] {
+            const bool enabled = a->isEnabled();
+            bool& last = command == PagrCommandBack ? backEnabled_ : forwardEnabled_;
+            if (enabled != last) {
+                last = enabled;
+                events_.commandStateChange(command, enabled);
+            }
+        });
+    }
+
+    ViewEvents& events_;
+    BrowserWidget* widget_;
+    WebPage* page_;
+    HeaderInterceptor* interceptor_ = nullptr;
+    FrameObject* top_ = nullptr;
+    bool hostLoad_ = false;
+    bool backEnabled_ = false;
+    bool forwardEnabled_ = false;
+    std::map<intptr_t, std::pair<void*, PagrFocusCallback*>> focus_;
+    intptr_t lastFocusId_ = 0;
+    bool hostCallbacksDropped_ = false;
+};
+
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    return view_.accept(url, type, isMainFrame);
+}
+
+QWebEnginePage* WebPage::createWindow(WebWindowType) {
+    PagrBrowser* browser = view_.events().newWindow();
+    if (!browser)
+        return nullptr;
+    QWebEnginePage* page = nullptr;
+    if (browser->vtbl == &kVtbl)
+        if (WebView* target = liveView(browser))
+            page = target->page();
+    release(browser);
+    return page;
+}
+
+// Only our own reports count: they carry the token no page script can read,
+// are of a known kind and bounded in size. Everything else is dropped.
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) {
+    if (message.size() > kMaxReport || !message.startsWith(token_))
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(message.mid(token_.size()).toUtf8());
+    if (!doc.isObject())
+        return;
+    const QJsonObject o = doc.object();
+    const QString kind = o.value("k").toString();
+    if (kind == "load" && o.value("url").isString())
+        view_.frameLoaded(o.value("url").toString(), o.value("top").toBool());
+    else if (kind == "focus" && o.value("on").isBool())
+        view_.inputFocus(o.value("on").toBool());
+}
+
+int32_t getLocation(PagrBrowser* b, char16_t* buf, int32_t cap) {
+    WebView* v = liveView(b);
+    if (!v)
+        return copyOut({}, buf, cap);
+    return copyOut(self(b)->top ? v->location() : self(b)->location, buf, cap);
+}
+
+int32_t getTitle(PagrBrowser* b, char16_t* buf, int32_t cap) {
+    WebView* v = liveView(b);
+    return copyOut(v ? us(v->page()->title()) : std::u16string(), buf, cap);
+}
+
+QString jsString(const QString& s) {
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"s", s}}).toJson(QJsonDocument::Compact)).mid(5).chopped(1);
+}
+
+int32_t navigateFrame(PagrBrowser* b, const char16_t* url, const char16_t* headers, const uint8_t* post, int32_t size) {
+    WebView* v = liveView(b);
+    if (!v || !url)
+        return 0;
+    const std::u16string target = url;
+    const std::u16string hdrs = headers ? headers : u"";
+    if (self(b)->top) {
+        v->load(target, hdrs,
+                post && size > 0 ? std::string(reinterpret_cast<const char*>(post), static_cast<size_t>(size))
+                                 : std::string());
+        return 1;
+    }
+    // A sub-frame: point the frame elements that show the old address at the
+    // new one, with the headers added on the way out.
+    if (!hdrs.empty())
+        v->interceptor().pending[QUrl(qs(target))] = hdrs;
+    const QString script =
+        QString(
+            "(function(oldUrl,newUrl){var n=0;for(const f of document.querySelectorAll('iframe,frame'))"
+            "{if(f.src===oldUrl){f.src=newUrl;++n;}}return n;})(%1,%2)")
+            .arg(jsString(qs(self(b)->location)), jsString(qs(target)));
+    self(b)->location = target;
+    v->page()->runJavaScript(script, kHostWorld);
+    return 1;
+}
+
+void stopFrame(PagrBrowser* b) {
+    if (WebView* v = liveView(b))
+        v->page()->triggerAction(QWebEnginePage::Stop);
+}
+
+int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScriptCallback* cb) {
+    WebView* v = liveView(b);
+    if (!v || !script)
+        return 0;
+    if (!self(b)->top) {
+        if (cb)
+            cb(user, 0, "script runs in the top frame only");
+        return 1;
+    }
+    QPointer<QObject> owner = self(b)->owner;
+    v->page()->runJavaScript(qs(script), kHostWorld, [owner, v, user, cb](const QVariant& value) {
+        // The page goes with its view: a live page means a live view.
+        if (!cb || !owner || v->hostCallbacksDropped())
+            return;
+        const QByteArray json =
+            QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        if (json.size() > kMaxScriptAnswer) {
+            cb(user, 0, "script answer too large");
+            return;
+        }
+        cb(user, 1, json.isEmpty() ? "null" : json.constData());
+    });
+    return 1;
+}
+
+intptr_t subscribeFocus(PagrBrowser* b, void* user, PagrFocusCallback* cb) {
+    WebView* v = liveView(b);
+    return v && cb ? v->subscribe(user, cb) : 0;
+}
+
+void unsubscribeFocus(PagrBrowser* b, intptr_t id) {
+    if (WebView* v = liveView(b))
+        v->unsubscribe(id);
+}
+
+// Reports each frame's load and the focus of its text fields to the host,
+// from a world of its own.
+QString loadReporter(const QString& token) {
+    return QString(
+               "(function(){function send(o){console.log(%1+JSON.stringify(o));}"
+               "function field(e){if(!e||!e.tagName)return false;var t=e.tagName.toLowerCase();"
+               "if(t==='textarea')return true;if(t!=='input')return false;var y=String(e.type).toLowerCase();"
+               "return y==='text'||y==='password';}"
+               "document.addEventListener('focusin',function(e){if(field(e.target))send({k:'focus',on:true});},true);"
+               "document.addEventListener('focusout',function(e){if(field(e.target))send({k:'focus',on:false});},true);"
+               "function report(){send({k:'load',url:location.href,top:window===window.top});}"
+               "if(document.readyState==='complete')report();else window.addEventListener('load',report);})();")
+        .arg(jsString(token));
+}
+
+class WebEngine : public Engine {
+public:
+    std::unique_ptr<View> createView(QWidget* parent, ViewEvents& events) override {
+        if (!profile_ && !start())
+            return nullptr;
+        return std::make_unique<WebView>(profile_, parent, events, token_);
+    }
+
+private:
+    bool start() {
+        // No GPU: pages render in software, so grabbing a view shows them.
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        flags += " --disable-gpu --disable-gpu-compositing";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+            std::fprintf(stderr, "Pagrhost: running as root, the browser engine's sandbox is off\n");
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        }
+        token_ = "pagr:" + QUuid::createUuid().toString(QUuid::Id128) + ":";
+        // One profile in memory for the process: nothing is written to disk.
+        profile_ = new QWebEngineProfile(qApp);
+        QWebEngineSettings* s = profile_->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+        QWebEngineScript reporter;
+        reporter.setName("pagr-load");
+        reporter.setSourceCode(loadReporter(token_));
+        reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
+        reporter.setWorldId(kHostWorld);
+        reporter.setRunsOnSubFrames(true);
+        profile_->scripts()->insert(reporter);
+        return true;
+    }
+
+    QWebEngineProfile* profile_ = nullptr;
+    QString token_;
+};
+
+}  // namespace
+
+}  // namespace pagrhost
+
+TARSK_EXPORT pagrhost::Engine* PagrEngineInstance() {
+    static auto* engine = new pagrhost::WebEngine;
+    return engine;
+}

@@ -1,0 +1,8 @@
+# The browser engine on Qt WebEngine and its tests (only where it is installed).
+find_package(Qt6 REQUIRED COMPONENTS WebEngineWidgets Quick)
+tarsk_shared_library(PagrhostWebEngine ${CMAKE_CURRENT_LIST_DIR}/WebEngine.cpp)
+target_link_libraries(PagrhostWebEngine PRIVATE Qt6::WebEngineWidgets Qt6::Quick Qt6::Widgets)
+
+tarsk_test(pagrhost_web SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/WebEngineTest.cpp
+  LIBS Pagrhost testkit Qt6::WebEngineWidgets Qt6::Widgets Qt6::Test TIMEOUT 120)
+add_dependencies(pagrhost_web_tests PagrhostWebEngine)

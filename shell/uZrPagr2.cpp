@@ -1,0 +1,525 @@
+#include "shell/uZrPagr2.h"
+
+#include "core/log/uZrFrameLog.h"
+#include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
+#include "shell/uZrConnectionManager.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QUrl>
+#include <QWidget>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace shell::pagr {
+
+using platform::text::asciiLower;
+
+TZrParsedURL ParseURL(std::string_view AURL) {
+    std::string url(AURL);
+    for (char& c : url)
+        if (c == '\\')
+            c = '/';
+    TZrParsedURL r;
+    std::string rest;
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        const auto slash = url.rfind('/');
+        r.Path = slash == std::string::npos ? std::string() : url.substr(0, slash + 1);
+        rest = slash == std::string::npos ? url : url.substr(slash + 1);
+    } else {
+        r.Protocol = url.substr(0, scheme);
+        const std::string after = url.substr(scheme + 3);
+        const auto slash = after.find('/');
+        const std::string hostPort = after.substr(0, slash);
+        const auto colon = hostPort.find(':');
+        r.Host = hostPort.substr(0, colon);
+        if (colon != std::string::npos)
+            r.Port = hostPort.substr(colon + 1);
+        const std::string pathDoc = slash == std::string::npos ? std::string() : after.substr(slash);
+        const auto last = pathDoc.rfind('/');
+        r.Path = last == std::string::npos ? std::string() : pathDoc.substr(0, last + 1);
+        rest = last == std::string::npos ? pathDoc : pathDoc.substr(last + 1);
+    }
+    if (r.Path.empty() || r.Path[0] != '/')
+        r.Path.insert(0, "/");
+    const auto hash = rest.find('#');
+    r.Document = rest.substr(0, hash);
+    if (hash != std::string::npos)
+        r.Bookmark = rest.substr(hash + 1);
+    return r;
+}
+
+bool HeadersContain(std::string_view AHeaders, std::string_view AText) {
+    return asciiLower(AHeaders).find(asciiLower(platform::text::trim(AText))) != std::string::npos;
+}
+
+std::string WithoutQuery(std::string_view AURL) {
+    const auto cut = AURL.find_first_of("?#");
+    return std::string(AURL.substr(0, cut));
+}
+
+bool IsCommandLink(std::string_view AURL) {
+    if (asciiLower(AURL).find("!page(") != std::string::npos)
+        return true;
+    std::string path = WithoutQuery(AURL);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    const auto slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A percent-encoded "!" counts as well.
+    return (!last.empty() && last[0] == '!') || asciiLower(last).rfind("%21", 0) == 0;
+}
+
+namespace {
+
+std::string Utf8(const char16_t* s) { return s ? platform::text::utf16ToUtf8(s) : std::string(); }
+
+bool IsUnder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    if (folder.empty())
+        return false;
+    std::error_code ec;
+    const auto f = std::filesystem::weakly_canonical(file, ec);
+    if (ec)
+        return false;
+    const auto d = std::filesystem::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    const auto rel = f.lexically_relative(d);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+TZrPagrPage* Page(intptr_t user) { return reinterpret_cast<TZrPagrPage*>(user); }
+
+void OnBefore(intptr_t u, PagrBrowser* pDisp, PagrText* URL, int32_t* Flags, PagrText*, PagrBytes*, PagrText* Headers,
+              int16_t* Cancel, int16_t* Redo) {
+    Page(u)->BeforeNavigate2(pDisp, URL, Flags, Headers, Cancel, Redo);
+}
+void OnNewWindow(intptr_t u, PagrBrowser** ppDisp, int16_t* Cancel) { Page(u)->NewWindow2(ppDisp, Cancel); }
+void OnNavigateComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)->NavigateComplete2(pDisp, URL); }
+void OnDocumentComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)->DocumentComplete(pDisp, URL); }
+void OnWindowClosing(intptr_t u, int32_t, int16_t* Cancel) { Page(u)->WindowClosing(Cancel); }
+void OnCommandState(intptr_t u, int32_t Command, int32_t Enable) { Page(u)->CommandStateChange(Command, Enable); }
+
+constexpr int32_t kEvents[] = {201, 204, 202, 206, 205, 207};
+
+// The flags handed back with every navigation: no history, no
+// cache read, no cache write, auto-search.
+constexpr int32_t kNavigateFlags = 30;
+
+}  // namespace
+
+}  // namespace shell::pagr
+
+using namespace shell::pagr;
+
+TZrPagrPage::TZrPagrPage(TZrPagr& AOwner, IZrSession* ASession, IZrMasterPage* AMasterPage, uint32_t AID,
+                         bool AIsEmbedded)
+    : FOwner(AOwner), FID(AID), FSession(ASession), FMasterPage(AMasterPage), FIsEmbedded(AIsEmbedded) {
+    FSessionID = ASession ? ASession->GetSessionID() : std::string();
+    RegisterBrowserEvents();
+}
+
+TZrPagrPage::~TZrPagrPage() {
+    if (FFocusBrowser) {
+        FFocusBrowser->vtbl->UnsubscribeInputFocus(FFocusBrowser, FFocusSubscription);
+        FFocusBrowser->vtbl->Release(FFocusBrowser);
+    }
+    if (FOleObject)
+        FOleObject->vtbl->Release(FOleObject);
+    if (FClosed)
+        return;
+    // The library's callbacks name this page: they go with it.
+    if (FIsEmbedded)
+        Pagr_Free(FID);
+    else
+        UnregisterBrowserEvents();
+}
+
+void TZrPagrPage::RegisterBrowserEvents() {
+    const auto user = reinterpret_cast<intptr_t>(this);
+    Pagr_SetEventCallBack(FID, 201, user, reinterpret_cast<PagrCallbackFn>(&OnBefore));
+    Pagr_SetEventCallBack(FID, 204, user, reinterpret_cast<PagrCallbackFn>(&OnNewWindow));
+    Pagr_SetEventCallBack(FID, 202, user, reinterpret_cast<PagrCallbackFn>(&OnNavigateComplete));
+    Pagr_SetEventCallBack(FID, 206, user, reinterpret_cast<PagrCallbackFn>(&OnWindowClosing));
+    Pagr_SetEventCallBack(FID, 205, user, reinterpret_cast<PagrCallbackFn>(&OnDocumentComplete));
+    Pagr_SetEventCallBack(FID, 207, user, reinterpret_cast<PagrCallbackFn>(&OnCommandState));
+}
+
+void TZrPagrPage::UnregisterBrowserEvents() {
+    for (int32_t e : kEvents)
+        Pagr_SetEventCallBack(FID, e, 0, nullptr);
+}
+
+std::int32_t TZrPagrPage::IntOption(int32_t AOption) {
+    const auto* p = static_cast<const int32_t*>(Pagr_GetOption(FID, AOption));
+    return p ? *p : 0;
+}
+
+void TZrPagrPage::SetIntOption(int32_t AOption, std::int32_t AValue) { Pagr_SetOption(FID, AOption, &AValue); }
+
+bool TZrPagrPage::ByteOption(int32_t AOption) {
+    const auto* p = static_cast<const uint8_t*>(Pagr_GetOption(FID, AOption));
+    return p && *p != 0;
+}
+
+void TZrPagrPage::SetByteOption(int32_t AOption, bool AValue) {
+    const uint8_t b = AValue ? 1 : 0;
+    Pagr_SetOption(FID, AOption, &b);
+}
+
+void TZrPagrPage::Show() {
+    if (!FURL.empty()) {
+        const std::u16string url = platform::text::utf8ToUtf16(FURL);
+        Pagr_Navigate(FID, url.c_str());
+    }
+}
+
+void TZrPagrPage::Hide() {
+    if (auto* w = static_cast<QWidget*>(Pagr_GetHWnd(FID))) {
+        w->setGeometry(0, 0, 0, 0);
+        w->hide();
+    }
+}
+
+void TZrPagrPage::BringToFront() {
+    if (auto* w = static_cast<QWidget*>(Pagr_GetHWnd(FID))) {
+        w->setGeometry(GetPageLeft(), GetPageTop(), GetPageWidth(), GetPageHeight());
+        w->show();
+        w->raise();
+    }
+}
+
+void TZrPagrPage::Close() {
+    if (FClosed)
+        return;
+    FClosed = true;
+    Pagr_Free(FID);
+}
+
+ZrHandle TZrPagrPage::GetPageHandle() { return reinterpret_cast<ZrHandle>(Pagr_GetHWnd(FID)); }
+
+std::string TZrPagrPage::GetPageCaption() {
+    return Utf8(static_cast<const char16_t*>(Pagr_GetOption(FID, PageCaption)));
+}
+
+void TZrPagrPage::SetPageCaption(const std::string& Value) {
+    const std::u16string text = platform::text::utf8ToUtf16(Value);
+    Pagr_SetOption(FID, PageCaption, text.c_str());
+}
+
+void* TZrPagrPage::GetOleObject() {
+    PagrBrowser* b = nullptr;
+    if (!Pagr_GetWebBrowser(FID, &b) || !b)
+        return nullptr;
+    if (FOleObject)
+        FOleObject->vtbl->Release(FOleObject);
+    FOleObject = b;  // held by the page; callers borrow it
+    return b;
+}
+
+void TZrPagrPage::Navigate(const std::string& AURL) {
+    if (!AURL.empty() && AURL[0] == '<') {
+        // A text of markup (an alert log): shown from a file in the user's
+        // folder, where its command links count as the terminal's own.
+        std::error_code ec;
+        const auto dir = platform::paths::userDir() / "pages";
+        std::filesystem::create_directories(dir, ec);
+        std::string name = (dir / "zrpagr-XXXXXX.html").string();
+        const int fd = ec ? -1 : mkstemps(name.data(), 5);
+        if (fd < 0) {
+            GetHQLog().AddLog("[Navigate] cannot write the page text to a file", "uZrPagr2", true);
+            return;
+        }
+        const char* p = AURL.data();
+        size_t left = AURL.size();
+        bool ok = true;
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        ::close(fd);
+        if (!ok) {
+            GetHQLog().AddLog("[Navigate] cannot write the page text to a file", "uZrPagr2", true);
+            return;
+        }
+        FURL = QUrl::fromLocalFile(QString::fromStdString(name)).toString().toStdString();
+    } else {
+        FURL = AURL;
+    }
+    Show();
+}
+
+void TZrPagrPage::Next() {
+    if (FNextEnable)
+        Pagr_Next(FID);
+}
+
+void TZrPagrPage::Back() {
+    if (FBackEnable)
+        Pagr_Back(FID);
+}
+
+void TZrPagrPage::Home() { Pagr_Home(FID); }
+
+std::string TZrPagrPage::GetServerAddressByAlias(const std::string& AAlias) {
+    if (!FSession)
+        return {};
+    const TZrServerItem* s = FSession->GetServerByAlias(AAlias);
+    return s ? s->FServerAddress : std::string();
+}
+
+bool TZrPagrPage::IsTrustedInitiator(PagrBrowser* pDisp) {
+    if (!pDisp)
+        return false;
+    char16_t buffer[2048];
+    const int32_t n = pDisp->vtbl->GetInitiator(pDisp, buffer, 2048);
+    if (n == 0)
+        return true;  // the host started it
+    if (n >= 2048)
+        return false;
+    const std::string initiator = platform::text::utf16ToUtf8(buffer);
+    const std::string lower = asciiLower(initiator);
+    if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
+        return FOwner.ConnectionManager().IsZelmServer(initiator);
+    if (lower.rfind("file:", 0) == 0) {
+        const QUrl url(QString::fromStdString(initiator));
+        if (!url.isLocalFile())
+            return false;
+        const std::filesystem::path file = url.toLocalFile().toStdString();
+        return IsUnder(file, platform::paths::installRoot()) || IsUnder(file, platform::paths::userDir());
+    }
+    return false;
+}
+
+void TZrPagrPage::BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Flags, PagrText* Headers, int16_t* Cancel,
+                                  int16_t* Redo) {
+    const std::string inURL = Utf8(URL->text);
+    const std::string inHeaders = Utf8(Headers->text);
+    std::string sURL = inURL;
+
+    // Command links act in the terminal: only the host and its own documents
+    // may use them.
+    if (IsCommandLink(sURL) && !IsTrustedInitiator(pDisp)) {
+        *Cancel = PagrTrue;
+        *Redo = PagrFalse;
+        GetHQLog().AddLog("[BeforeNavigate2] command link from an untrusted page refused: " + WithoutQuery(sURL),
+                          "uZrPagr2", true);
+        return;
+    }
+
+    bool isNeedSession = true;
+    std::string addHeaders = inHeaders;
+    if (FOnBeforeUserNavigate) {
+        bool cancel = *Cancel == PagrTrue;
+        std::string module = FModule, code = FZelmCode;
+        FOnBeforeUserNavigate(this, sURL, module, code, addHeaders, cancel, isNeedSession);
+        FModule = module;
+        FZelmCode = code;
+        if (cancel) {
+            *Cancel = PagrTrue;
+            *Redo = PagrFalse;
+            return;
+        }
+    }
+
+    TZrConnectionManager& cm = FOwner.ConnectionManager();
+    const bool needsSession = !HeadersContain(inHeaders, "zelm.sessionid") && !FSessionID.empty();
+    const bool connected = cm.IsConnected(sURL);
+    std::string newHeaders;
+    if (isNeedSession && needsSession && !connected)
+        newHeaders += "zelm.sessionid: " + FSessionID + "\r\n";
+    newHeaders += addHeaders;
+    const bool hasNewHeaders = !addHeaders.empty() && !HeadersContain(inHeaders, addHeaders);
+
+    if ((needsSession && !connected) || hasNewHeaders) {
+        struct Rule {
+            std::vector<const char*> texts;
+            const char* alias;
+            bool lower;
+        };
+        static const Rule rules[] = {
+            {{"zelm.home/home.aspx"}, "communitiesserver", false},
+            {{"ksn_home.php"}, "ksnserver", true},
+            {{"zelmuser/usermanager.aspx", "customerserviceweb/zelmaccountmanager.aspx",
+              "customerserviceweb/zelmaccountmanager2.aspx"},
+             "onlineservice",
+             false},
+        };
+        for (const Rule& rule : rules) {
+            const std::string lower = asciiLower(sURL);
+            bool matches = false;
+            for (const char* t : rule.texts)
+                matches = matches || lower.find(t) != std::string::npos;
+            if (!matches)
+                continue;
+            const std::string address = GetServerAddressByAlias(rule.alias);
+            // An alias the session does not know leaves the URL as it is.
+            if (address.empty())
+                continue;
+            const TZrParsedURL u = ParseURL(sURL);
+            if (asciiLower(address) == asciiLower(u.Host))
+                continue;
+            sURL = u.Protocol + "://" + address + (u.Port.empty() ? std::string() : ":" + u.Port) + u.Path + u.Document;
+            if (rule.lower)
+                sURL = asciiLower(sURL);
+            break;
+        }
+    }
+
+    const bool changed = sURL != inURL || newHeaders != inHeaders;
+    *Flags = kNavigateFlags;
+    FOutURL = platform::text::utf8ToUtf16(sURL);
+    FOutHeaders = platform::text::utf8ToUtf16(newHeaders);
+    URL->text = FOutURL.c_str();
+    Headers->text = FOutHeaders.c_str();
+    *Cancel = changed ? PagrTrue : PagrFalse;
+    *Redo = changed ? PagrTrue : PagrFalse;
+}
+
+void TZrPagrPage::NewWindow2(PagrBrowser** ppDisp, int16_t*) {
+    const int32_t left = GetPageLeft(), top = GetPageTop(), width = GetPageWidth(), height = GetPageHeight();
+    IZrContext* context = FOwner.Context();
+    ZrPtr<IZrMasterPage> master = context ? context->GetActiveMasterPage() : nullptr;
+    ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
+    ZrPtr<IZrPagrPage> page = FOwner.GetPagrPage(session.get(), master.get());
+    auto* browser = static_cast<PagrBrowser*>(page ? page->GetOleObject() : nullptr);
+    if (!browser)
+        return;
+    browser->vtbl->AddRef(browser);  // the library takes this reference
+    *ppDisp = browser;
+    page->SetPageLeft(left);
+    page->SetPageTop(top);
+    page->SetPageWidth(width);
+    page->SetPageHeight(height);
+    if (FOnNavigateInNewPagrPage)
+        FOnNavigateInNewPagrPage(this, page.get());
+    if (page->GetPageLeft() == left && page->GetPageTop() == top && page->GetPageWidth() == width &&
+        page->GetPageHeight() == height) {
+        page->SetPageLeft(left + 20);
+        page->SetPageTop(top + 20);
+    }
+    if (auto* w = reinterpret_cast<QWidget*>(page->GetPageHandle()))
+        w->show();
+}
+
+void TZrPagrPage::NavigateComplete2(PagrBrowser* pDisp, PagrText* URL) {
+    if (!FOnNavigateComplete2)
+        return;
+    FOnNavigateComplete2(pDisp, Utf8(URL->text));
+}
+
+void TZrPagrPage::DocumentComplete(PagrBrowser* pDisp, PagrText* URL) {
+    const std::string url = Utf8(URL->text);
+    if (!pDisp)
+        return;
+    // The cookie text comes back from the engine later; the page stays alive
+    // until it does.
+    struct Request {
+        ZrPtr<TZrPagrPage> page;
+        std::string url;
+    };
+    auto* request = new Request{ZrPtr<TZrPagrPage>(this), url};
+    const int32_t started =
+        pDisp->vtbl->RunScript(pDisp, u"document.cookie", request, [](void* user, int32_t ok, const char* json) {
+            std::unique_ptr<Request> r(static_cast<Request*>(user));
+            if (!ok || !json || json[0] != '"')
+                return;
+            const std::string cookie = QString::fromUtf8(json).mid(1).chopped(1).toStdString();
+            r->page->FOwner.ConnectionManager().Connect(r->url, cookie);
+            if (asciiLower(cookie).find("zelm.sessionid") != std::string::npos)
+                GetHQLog().AddLog("TZrPagrPage[AddConnectByCookie] URL:" + WithoutQuery(r->url), "uZrPagr2", true);
+        });
+    if (!started)
+        delete request;
+    if (FIsBindInputEvents && FIsEmbedded)
+        BindInputEvents();
+}
+
+void TZrPagrPage::BindInputEvents() {
+    if (FFocusBrowser)
+        return;  // the hooks cover every document the browser loads
+    PagrBrowser* b = nullptr;
+    if (!Pagr_GetWebBrowser(FID, &b) || !b)
+        return;
+    const intptr_t id = b->vtbl->SubscribeInputFocus(
+        b, this, [](void* user, int32_t focused) { static_cast<TZrPagrPage*>(user)->InputFocusChanged(focused != 0); });
+    if (!id) {
+        b->vtbl->Release(b);
+        return;
+    }
+    FFocusBrowser = b;
+    FFocusSubscription = id;
+}
+
+// While the user types in a field of the page, the master page leaves the
+// keys to it.
+void TZrPagrPage::InputFocusChanged(bool AFocused) {
+    IZrContext* context = FOwner.Context();
+    if (ZrPtr<IZrMasterPage> master = context ? context->GetActiveMasterPage() : nullptr)
+        master->SetIsCaptureKeyEvent(!AFocused);
+}
+
+void TZrPagrPage::WindowClosing(int16_t* Cancel) {
+    if (!FOnCloseQueryEvent)
+        return;
+    bool canClose = *Cancel != PagrTrue;
+    FOnCloseQueryEvent(this, canClose);
+    *Cancel = canClose ? PagrFalse : PagrTrue;
+}
+
+void TZrPagrPage::CommandStateChange(int32_t Command, int32_t Enable) {
+    bool* flag = Command == PagrCommandForward ? &FNextEnable : Command == PagrCommandBack ? &FBackEnable : nullptr;
+    if (!flag || *flag == (Enable != 0))
+        return;
+    *flag = Enable != 0;
+    if (FCommandStateChanged)
+        FCommandStateChanged(this);
+}
+
+TZrPagr::TZrPagr(IZrContext* AContext, TZrConnectionManager& AConnectionManager)
+    : FContext(AContext), FConnectionManager(AConnectionManager) {
+    const QIcon icon = QApplication::windowIcon();
+    Pagr_SetIcon(&icon);
+}
+
+void TZrPagr::InitZelmServers(IZrSession* ASession) {
+    if (FIsZelmServerInitialized || !ASession)
+        return;
+    for (std::int32_t i = 0; i < ASession->GetServerCount(); ++i)
+        if (const TZrServerItem* s = ASession->GetServer(i))
+            FConnectionManager.AddZelmServer(s->FServerAddress);
+    const std::string login = ASession->GetLoginServer();
+    if (!login.empty())
+        FConnectionManager.AddZelmServer(login);
+    FIsZelmServerInitialized = true;
+}
+
+ZrPtr<IZrPagrPage> TZrPagr::GetPagrPage(IZrSession* ASession, IZrMasterPage* AMasterPage) {
+    InitZelmServers(ASession);
+    const uint32_t id = Pagr_Create(reinterpret_cast<PagrWindow>(FApplicationHandle), 1);
+    if (id == 0)
+        return nullptr;
+    return ZrPtr<IZrPagrPage>(new TZrPagrPage(*this, ASession, AMasterPage, id, false));
+}
+
+ZrPtr<IZrPagrPage> TZrPagr::GetPagrPageEmbedded(IZrSession* ASession, IZrMasterPage* AMasterPage, ZrHandle AHandle) {
+    InitZelmServers(ASession);
+    const uint32_t id = Pagr_CreateInner(reinterpret_cast<PagrWindow>(AHandle), 1);
+    if (id == 0)
+        return nullptr;
+    return ZrPtr<IZrPagrPage>(new TZrPagrPage(*this, ASession, AMasterPage, id, true));
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+// The browser factory and its pages: each page wraps one instance of the
+// browser host library and adds what the terminal needs on top of it (the
+// session header for the system's servers, service pages moved to their
+// alias's server, trusted command links, new windows as pages). GUI thread.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/IPagr.h"
+#include "core/contracts/ISession.h"
+#include "pagrhost/include/Pagrhost.h"
+
+class TZrConnectionManager;
+
+namespace shell::pagr {
+
+struct TZrParsedURL {
+    std::string Protocol, Host, Port, Path, Document, Bookmark;
+};
+TZrParsedURL ParseURL(std::string_view AURL);
+// The text, trimmed, occurs in the headers, ignoring letter case.
+bool HeadersContain(std::string_view AHeaders, std::string_view AText);
+// A link that names a terminal command: "!PAGE(" anywhere (any case) or a
+// last path segment starting with "!".
+bool IsCommandLink(std::string_view AURL);
+// The URL without its query and bookmark, for logs.
+std::string WithoutQuery(std::string_view AURL);
+
+}  // namespace shell::pagr
+
+class TZrPagr;
+
+class TZrPagrPage : public TZrRefCounted, public IZrPagrPage {
+public:
+    TZrPagrPage(TZrPagr& AOwner, IZrSession* ASession, IZrMasterPage* AMasterPage, uint32_t AID, bool AIsEmbedded);
+    ~TZrPagrPage() override;
+
+    uint32_t GetID() const { return FID; }
+    bool GetIsEmbedded() const { return FIsEmbedded; }
+
+    // IZrForm
+    void Show() override;
+    void Hide() override;
+    void BringToFront() override;
+    void Close() override;
+    ZrHandle GetPageHandle() override;
+    std::string GetPageCaption() override;
+    void SetPageCaption(const std::string& Value) override;
+    std::int32_t GetPageLeft() override { return IntOption(PageLeft); }
+    void SetPageLeft(std::int32_t Value) override { SetIntOption(PageLeft, Value); }
+    std::int32_t GetPageTop() override { return IntOption(PageTop); }
+    void SetPageTop(std::int32_t Value) override { SetIntOption(PageTop, Value); }
+    std::int32_t GetPageWidth() override { return IntOption(PageWidth); }
+    void SetPageWidth(std::int32_t Value) override { SetIntOption(PageWidth, Value); }
+    std::int32_t GetPageHeight() override { return IntOption(PageHeight); }
+    void SetPageHeight(std::int32_t Value) override { SetIntOption(PageHeight, Value); }
+    void SwitchLanguage() override {}
+
+    // IZrPagrPage
+    std::string GetURL() override { return FURL; }
+    std::string GetSessionID() override { return FSessionID; }
+    void SetSessionID(const std::string& AValue) override { FSessionID = AValue; }
+    ZrPtr<IZrMasterPage> GetMasterPage() override { return FMasterPage; }
+    std::string GetModule() override { return FModule; }
+    void SetModule(const std::string& AValue) override { FModule = AValue; }
+    std::string GetZelmCode() override { return FZelmCode; }
+    void SetZelmCode(const std::string& AValue) override { FZelmCode = AValue; }
+    bool GetDisableRightButton() override { return ByteOption(DisableRightButton); }
+    void SetDisableRightButton(bool AValue) override { SetByteOption(DisableRightButton, AValue); }
+    bool GetIsBindInputEvents() override { return FIsBindInputEvents; }
+    void SetIsBindInputEvents(bool AValue) override { FIsBindInputEvents = AValue; }
+    TZrBeforeUserNavigate GetOnBeforeUserNavigate() override { return FOnBeforeUserNavigate; }
+    void SetOnBeforeUserNavigate(TZrBeforeUserNavigate AValue) override { FOnBeforeUserNavigate = std::move(AValue); }
+    TZrNavigateInNewPagrPage GetOnNavigateInNewPagrPage() override { return FOnNavigateInNewPagrPage; }
+    void SetOnNavigateInNewPagrPage(TZrNavigateInNewPagrPage AValue) override {
+        FOnNavigateInNewPagrPage = std::move(AValue);
+    }
+    TZrNavigateComplete2 GetOnNavigateComplete2() override { return FOnNavigateComplete2; }
+    void SetOnNavigateComplete2(TZrNavigateComplete2 AValue) override { FOnNavigateComplete2 = std::move(AValue); }
+    TZrKeyDownEvent GetOnKeyDown() override { return {}; }
+    void SetOnKeyDown(TZrKeyDownEvent) override {}
+    TZrCloseQueryEvent GetOnPageCloseQuery() override { return FOnCloseQueryEvent; }
+    void SetOnPageCloseQuery(TZrCloseQueryEvent AValue) override { FOnCloseQueryEvent = std::move(AValue); }
+    std::int32_t ShowModal() override { return 0; }
+    void* GetOleObject() override;
+    bool GetAddressBarVisible() override { return ByteOption(AddressBarVisible); }
+    void SetAddressBarVisible(bool AValue) override { SetByteOption(AddressBarVisible, AValue); }
+    void Navigate(const std::string& AURL) override;
+    void Next() override;
+    void Back() override;
+    void Home() override;
+    bool GetNextEnable() override { return FNextEnable; }
+    bool GetBackEnable() override { return FBackEnable; }
+    TZrNotifyEvent GetCommandStateChanged() override { return FCommandStateChanged; }
+    void SetCommandStateChanged(TZrNotifyEvent AValue) override { FCommandStateChanged = std::move(AValue); }
+
+    // The library's events (user data: the page).
+    void BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Flags, PagrText* Headers, int16_t* Cancel,
+                         int16_t* Redo);
+    void NewWindow2(PagrBrowser** ppDisp, int16_t* Cancel);
+    void NavigateComplete2(PagrBrowser* pDisp, PagrText* URL);
+    void DocumentComplete(PagrBrowser* pDisp, PagrText* URL);
+    void WindowClosing(int16_t* Cancel);
+    void CommandStateChange(int32_t Command, int32_t Enable);
+
+private:
+    void RegisterBrowserEvents();
+    void UnregisterBrowserEvents();
+    std::int32_t IntOption(int32_t AOption);
+    void SetIntOption(int32_t AOption, std::int32_t AValue);
+    bool ByteOption(int32_t AOption);
+    void SetByteOption(int32_t AOption, bool AValue);
+    std::string GetServerAddressByAlias(const std::string& AAlias);
+    // The document that started a navigation may name terminal commands.
+    bool IsTrustedInitiator(PagrBrowser* pDisp);
+    void BindInputEvents();
+    void InputFocusChanged(bool AFocused);
+
+    TZrPagr& FOwner;
+    uint32_t FID;
+    std::string FURL;
+    ZrPtr<IZrSession> FSession;
+    std::string FSessionID;
+    TZrNavigateInNewPagrPage FOnNavigateInNewPagrPage;
+    TZrNavigateComplete2 FOnNavigateComplete2;
+    TZrCloseQueryEvent FOnCloseQueryEvent;
+    ZrPtr<IZrMasterPage> FMasterPage;
+    std::string FModule;
+    std::string FZelmCode;
+    bool FIsEmbedded;
+    bool FIsBindInputEvents = false;
+    bool FNextEnable = false;
+    bool FBackEnable = false;
+    bool FClosed = false;
+    TZrNotifyEvent FCommandStateChanged;
+    TZrBeforeUserNavigate FOnBeforeUserNavigate;
+    PagrBrowser* FOleObject = nullptr;
+    // The field hooks of BindInputEvents: the browser they were made on.
+    PagrBrowser* FFocusBrowser = nullptr;
+    intptr_t FFocusSubscription = 0;
+    // Texts handed back to the library stay alive until the next event.
+    std::u16string FOutURL, FOutHeaders;
+};
+
+class TZrPagr : public TZrRefCounted, public IZrPagr {
+public:
+    // The context gives new windows their master page and session.
+    TZrPagr(IZrContext* AContext, TZrConnectionManager& AConnectionManager);
+
+    ZrHandle GetApplicationHandle() override { return FApplicationHandle; }
+    void SetApplicationHandle(ZrHandle AValue) override { FApplicationHandle = AValue; }
+    ZrPtr<IZrPagrPage> GetPagrPage(IZrSession* ASession, IZrMasterPage* AMasterPage) override;
+    ZrPtr<IZrPagrPage> GetPagrPageEmbedded(IZrSession* ASession, IZrMasterPage* AMasterPage, ZrHandle AHandle) override;
+
+    TZrConnectionManager& ConnectionManager() { return FConnectionManager; }
+    IZrContext* Context() { return FContext; }
+
+private:
+    void InitZelmServers(IZrSession* ASession);
+
+    IZrContext* FContext;
+    TZrConnectionManager& FConnectionManager;
+    ZrHandle FApplicationHandle = 0;
+    bool FIsZelmServerInitialized = false;
+};
