@@ -350,6 +350,10 @@ bool TAllImg::DrawPageAxis(int axIndex, int imgId, gfx::Canvas& ca) {
         ax.CurrentMaxY *= 2;
         ax.CurrentMinY *= 0.5;
     }
+    if (GB.Chart().IsHBar && !AllSe.IsYlBar && ax.Log) {
+        AllAx.Axis[std::size_t(axIndex)] = DrawAxisLog(axIndex, img, ca);
+        return true;
+    }
     if (GB.Chart().IsHBar || AllSe.IsYlBar) {
         TAxisLeft& target = AllAx.Axis[std::size_t(axIndex)];
         target = AllSe.IsYlBar ? DrawLeftAxisylBar(target, img, ca) : DrawLeftAxisHBar(target, img, ca);
@@ -694,6 +698,10 @@ TAxisLeft TAllImg::DrawAxisLog(int axIndex, TImg& img, gfx::Canvas& ca) {
     ax.CurrentMaxY = mx;
     if (mn >= mx)
         return ax;
+    if (GB.Chart().IsHBar) {
+        DrawLeftAxisLogHBar(ax, img, ca);
+        return ax;
+    }
     const int x0 = ax.AxisPosition == TAxisPosition::apLeft ? GB.Chart().AxisX1 : GB.Chart().AxisX2;
     DrawLeftAxisLog(ax, x0, img, ca);
     return ax;

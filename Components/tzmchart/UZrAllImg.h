@@ -94,6 +94,8 @@ public:
     // Value axes lying along the images of horizontal-bar and two-sided bar
     // charts, and their category edges.
     TAxisLeft DrawLeftAxisHBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca);
+    // The logarithmic variant; the axis's bounds are log10 values.
+    void DrawLeftAxisLogHBar(const TAxisLeft& ax, TImg& img, gfx::Canvas& ca);
     TAxisLeft DrawLeftAxisylBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca);
     void DrawBottomAxisHBar(const TAxisLeft& ax, gfx::Canvas& ca);
     void DrawBottomAxisylBar(int axIndex, gfx::Canvas& ca);

@@ -106,4 +106,38 @@ TLeftAxisControls LeftAxisControls(int numberStyle, bool log, bool autoStep) {
     return c;
 }
 
+TSeriesPanels SeriesPanels(int item, bool hbar, bool percentPanel, bool useTemplate, int lineWidth) {
+    TSeriesPanels p;
+    auto bars = [&p] { p.LineWidth = p.LineColor = p.AreaStyle = p.AreaColor = true; };
+    if (hbar) {
+        bars();
+    } else {
+        switch (item) {
+            case 0:
+                p.PointStyle = p.LineColor = true;
+                break;
+            case 1:
+                p.LineWidth = p.LineColor = p.LineStyle = p.ShowPoint = p.PointStyle = true;
+                break;
+            case 2:
+            case 3:
+            case 4:
+            case 7:
+                bars();
+                break;
+            case 5:
+                p.Percent = percentPanel;
+                break;
+            case 6:
+                p.LineWidth = p.LineColor = p.LineStyle = p.PointStyle = true;
+                break;
+            default:
+                break;
+        }
+    }
+    p.StylePanel = !useTemplate;
+    p.LineStyle = lineWidth < 2;
+    return p;
+}
+
 }  // namespace tzmchart

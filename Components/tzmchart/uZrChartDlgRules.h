@@ -47,6 +47,16 @@ struct TAxisGridRow {
 void ApplyAxisGrid(std::array<TAxisGridRow, 6>& rows, std::array<std::array<TAxisLeft, 3>, 2>& axes, TLanguage language,
                    const std::function<void(const std::string&)>& say);
 
+// Which panels of a series page show for a style item (the style rule):
+// `hbar` in horizontal-bar mode (series dialog), `percentPanel` where the page
+// has one (the chart dialog). The template check hides the whole style panel;
+// the line style shows exactly while the width is below 2.
+struct TSeriesPanels {
+    bool PointStyle = false, LineColor = false, LineWidth = false, AreaColor = false, AreaStyle = false,
+         LineStyle = false, Percent = false, ShowPoint = false, StylePanel = true;
+};
+TSeriesPanels SeriesPanels(int item, bool hbar, bool percentPanel, bool useTemplate, int lineWidth);
+
 // The value-axis dialog's controls for a number style (0 regular, 1 number,
 // 2 percent) and the logarithm check.
 struct TLeftAxisControls {

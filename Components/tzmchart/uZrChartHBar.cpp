@@ -14,7 +14,7 @@ namespace tzmchart {
 
 namespace {
 
-double pow10(int e) { return std::pow(10.0, e); }
+double pow10(double e) { return std::pow(10.0, e); }
 
 }  // namespace
 
@@ -214,7 +214,9 @@ void TZMChartCore::repaintHBar(gfx::Canvas& ca) {
         for (TAxisLeft& ax : all.Axis) {
             if (ax.ImgPosition != img.Position)
                 continue;
-            body.DrawBottomAxisHBar(ax, ca);
+            // The category edge belongs to bars on their side, not to pies.
+            if (c.IsHBar)
+                body.DrawBottomAxisHBar(ax, ca);
             for (int si = 0; si < se.Count(); ++si) {
                 if (se[si].Visible && se[si].Style == TSeriesStyle::ssPie)
                     se.DrawPageSeries(img, ax, TSeriesStyle::ssPie, ca, all, c.ImgCount);
@@ -451,6 +453,104 @@ TAxisLeft TAllImg::DrawLeftAxisHBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca) {
     }
     ca.setBkMode(oldMode);
     return ax;
+}
+
+void TAllImg::DrawLeftAxisLogHBar(const TAxisLeft& ax, TImg& img, gfx::Canvas& ca) {
+    const TChartZm& c = GB.Chart();
+    ca.setBrush(gfx::Brush::null());
+    const bool right = ax.AxisPosition == TAxisPosition::apRight;
+    const int edge = right ? img.Top() : img.Bottom;
+    gfx::ScopedPen pen(ca, MakePen(DisplayColor(c.AxisColor), 1));
+    {
+        const gfx::Point line[2] = {{img.Left, edge}, {img.Left + img.Width, edge}};
+        ca.polyline(line);
+    }
+    UseFont(ca, AllAx.FontOf(ax.AxisPosition));
+    int th = LineHeight(ca);
+    if (th == 0) {
+        UseFont(ca, c.Font);
+        th = LineHeight(ca);
+        if (th == 0)
+            return;
+    }
+    const double mn = ax.CurrentMinY, mx = ax.CurrentMaxY;
+    const double span = pow10(mx) - pow10(mn);
+    const int plotH = c.AxisY2 - c.AxisY1;
+    const int scaleLen = right ? AllAx.RightAxisScaleLength : AllAx.LeftAxisScaleLength;
+    const int labelY = right ? img.Top() - scaleLen - th : img.Bottom + scaleLen;
+    const int rightEdge = img.Left + img.Width;
+    const gfx::BkMode oldMode = ca.setBkMode(gfx::BkMode::Transparent);
+    auto tickAndGrid = [&](int x) {
+        const gfx::Point tick[2] = {{x, edge}, {x, right ? edge - scaleLen : edge + scaleLen}};
+        ca.polyline(tick);
+        if (AllSe.ShowGrid) {
+            gfx::ScopedPen grid(ca, MakePen(DisplayColor(c.GridColor), 1));
+            const gfx::Point g[2] = {{x, img.Top()}, {x, img.Bottom}};
+            ca.polyline(g);
+        }
+    };
+    // The maximum's label bounds every other label on the right.
+    const double top = pow10(mx);
+    const int xTop = AllSe.GetxhBar(mx, ax, img);
+    tickAndGrid(xTop);
+    const std::string topText = GetFloatStr(ax, span, top, 0, plotH);
+    const int topLeft = xTop - Round(TextWidth(ca, topText) / 2.0);
+    if (!img.HasDrawAxis)
+        ca.textOut(topLeft, labelY, topText);
+
+    // A label whose parity character is no digit (a mark prefix, a separator)
+    // is kept: the thinning rule has nothing to say about it.
+    auto oddAt = [](const std::string& t, std::size_t i) {
+        return i < t.size() && t[i] >= '0' && t[i] <= '9' && (t[i] - '0') % 2 == 1;
+    };
+    auto whole = [](double v) { return v == std::floor(v); };
+    double v = pow10(mn) / 2;
+    int t = 0, cpow = 0, x = img.Left, prevEnd = 0;
+    std::string lastText;
+    for (int guard = 0; x < rightEdge && guard < 100000; ++guard) {
+        if (t == 0) {
+            v *= 2;
+        } else {
+            if (std::abs(v - std::nearbyint(v)) / v <= 0.001)
+                v = std::nearbyint(v);
+            const double lg = std::log10(v);
+            int k = lg > 0 ? Trunc(lg) : -Ceil(std::abs(lg));
+            if (k == Trunc(mx))
+                --k;
+            if (k < 1)
+                --k;
+            v += pow10(k);
+            if (mx >= 2 && t > 5 && FloatToStr(v).find('.') != std::string::npos)
+                continue;
+        }
+        const double snap = pow10(Ceil(mn) + cpow);
+        if (snap <= v && whole(v) && Trunc(std::log10(v)) != Trunc(mx)) {
+            v = snap;
+            ++cpow;
+        }
+        x = v <= 0 ? AllSe.GetxhBar(0, ax, img) : AllSe.GetxhBar(std::log10(v), ax, img);
+        if (x > rightEdge)
+            break;
+        const std::string text = GetFloatStr(ax, span, v, 0, plotH);
+        if (t > 5) {
+            if (v > 10 ? oddAt(text, 1) : (v > 1 && whole(v) && oddAt(text, 0)))
+                continue;
+        }
+        const int left = x - Round(TextWidth(ca, text) / 2.0);
+        if (left + TextWidth(ca, text + "00") > topLeft)
+            break;
+        if (!img.DrawAxis || (t > 0 && left <= prevEnd))
+            continue;
+        if (text != lastText) {
+            tickAndGrid(x);
+            if (!img.HasDrawAxis)
+                ca.textOut(left, labelY, text);
+            lastText = text;
+        }
+        prevEnd = left + TextWidth(ca, text + "0");
+        ++t;
+    }
+    ca.setBkMode(oldMode);
 }
 
 TAxisLeft TAllImg::DrawLeftAxisylBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca) {

@@ -12,6 +12,9 @@ namespace {
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kNullPen = 0x80000008;       // stock NULL_PEN
 constexpr std::uint32_t kNullBrush = 0x80000005;     // stock NULL_BRUSH
+constexpr std::uint32_t kSystemFont = 0x8000000D;    // stock SYSTEM_FONT
+constexpr std::uint32_t kFontSlot = 3;
+constexpr std::size_t kFaceChars = 32;  // LOGFONTW's face name, terminator included
 
 class Out {
 public:
@@ -84,10 +87,14 @@ gfx::Rect boundsOf(const std::vector<gfx::Point>& pts) {
 
 // Pen and brush objects: one slot each, recreated when the state changes.
 struct Objects {
+    explicit Objects(Out& o) : out(o) {}
     Out& out;
-    bool hasPen = false, hasBrush = false;
+    bool hasPen = false, hasBrush = false, hasFont = false;
+    // A slot is deleted only when an object was made in it.
+    bool penMade = false, brushMade = false;
     gfx::Pen pen;
     gfx::Brush brush;
+    gfx::Font font;
     std::uint32_t textColor = 0xFFFFFFFF;
     int bkMode = -1;
 
@@ -102,12 +109,13 @@ struct Objects {
         if (p.isNull()) {
             select(kNullPen);
         } else {
-            if (hasPen) {
+            if (penMade) {
                 select(kNullPen);
                 const auto del = out.begin(EmrType::DeleteObject);
                 out.u32(1);
                 out.end(del);
             }
+            penMade = true;
             const auto at = out.begin(EmrType::CreatePen);
             out.u32(1);
             out.u32(penStyle(p));
@@ -126,12 +134,13 @@ struct Objects {
         if (b.isNull()) {
             select(kNullBrush);
         } else {
-            if (hasBrush) {
+            if (brushMade) {
                 select(kNullBrush);
                 const auto del = out.begin(EmrType::DeleteObject);
                 out.u32(2);
                 out.end(del);
             }
+            brushMade = true;
             const auto at = out.begin(EmrType::CreateBrushIndirect);
             out.u32(2);
             out.u32(b.style == gfx::BrushStyle::Hatched ? 2 : 0);
@@ -143,7 +152,46 @@ struct Objects {
         hasBrush = true;
         brush = b;
     }
+    // The text's font as a LOGFONTW in its own slot, made again on a change.
+    void useFont(const gfx::Font& f) {
+        if (hasFont && f == font)
+            return;
+        if (hasFont) {
+            select(kSystemFont);
+            const auto del = out.begin(EmrType::DeleteObject);
+            out.u32(kFontSlot);
+            out.end(del);
+        }
+        const auto at = out.begin(EmrType::ExtCreateFontIndirectW);
+        out.u32(kFontSlot);
+        out.i32(f.height);
+        out.i32(f.width);
+        out.i32(f.escapement);
+        out.i32(f.escapement);  // orientation follows the line
+        out.i32(f.weight);
+        for (std::uint8_t b : {std::uint8_t(f.italic), std::uint8_t(f.underline), std::uint8_t(f.strikeOut), f.charset,
+                               std::uint8_t(0), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0)})
+            out.bytes.push_back(b);
+        std::u16string face = platform::text::utf8ToUtf16(f.face);
+        // A longer face is cut whole: never half of a surrogate pair.
+        if (face.size() > kFaceChars - 1) {
+            std::size_t n = kFaceChars - 1;
+            if (face[n - 1] >= 0xD800 && face[n - 1] <= 0xDBFF)
+                --n;
+            face.resize(n);
+        }
+        face.resize(kFaceChars, u'\0');
+        for (char16_t c : face) {
+            out.bytes.push_back(std::uint8_t(c));
+            out.bytes.push_back(std::uint8_t(c >> 8));
+        }
+        out.end(at);
+        select(kFontSlot);
+        hasFont = true;
+        font = f;
+    }
     void useText(const gfx::CanvasState& s) {
+        useFont(s.font);
         if (s.textColor != textColor) {
             const auto at = out.begin(EmrType::SetTextColor);
             out.u32(s.textColor);
@@ -224,7 +272,7 @@ std::vector<std::uint8_t> WriteEmf(const std::vector<gfx::RecordedOp>& ops, int 
     out.u32(0x10000);
     out.u32(0);  // total bytes, set below
     out.u32(0);  // records, set below
-    out.u32(3);  // handles: the table's slot 0, a pen and a brush
+    out.u32(4);  // handles: the table's slot 0, a pen, a brush and a font
     out.u32(0);  // nDescription
     out.u32(0);  // offDescription
     out.u32(0);  // nPalEntries
@@ -234,7 +282,7 @@ std::vector<std::uint8_t> WriteEmf(const std::vector<gfx::RecordedOp>& ops, int 
     out.i32(height * 254 / 960);
     out.end(header);
 
-    Objects obj{out};
+    Objects obj(out);
     for (const gfx::RecordedOp& op : ops) {
         const gfx::Point org = op.state.viewportOrg;
         switch (op.kind) {
@@ -338,6 +386,31 @@ std::string EmfRecordText(const EmfRecord& r) {
         w.push_back(char16_t(r.body[p] | r.body[p + 1] << 8));
     }
     return platform::text::utf16ToUtf8(w);
+}
+
+bool EmfRecordFont(const EmfRecord& r, gfx::Font& font) {
+    // ihFont, five integers, eight bytes, the face.
+    constexpr std::size_t faceAt = 4 + 20 + 8;
+    if (r.type != std::uint32_t(EmrType::ExtCreateFontIndirectW) || r.body.size() < faceAt + kFaceChars * 2)
+        return false;
+    const auto i32 = [&r](std::size_t at) { return int(readU32(r.body, at)); };
+    font.height = i32(4);
+    font.width = i32(8);
+    font.escapement = i32(12);
+    font.weight = i32(20);
+    font.italic = r.body[24] != 0;
+    font.underline = r.body[25] != 0;
+    font.strikeOut = r.body[26] != 0;
+    font.charset = r.body[27];
+    std::u16string face;
+    for (std::size_t i = 0; i < kFaceChars; ++i) {
+        const char16_t c = char16_t(r.body[faceAt + 2 * i] | r.body[faceAt + 2 * i + 1] << 8);
+        if (c == 0)
+            break;
+        face.push_back(c);
+    }
+    font.face = platform::text::utf16ToUtf8(face);
+    return true;
 }
 
 }  // namespace tzmchart

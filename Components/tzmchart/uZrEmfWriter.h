@@ -1,7 +1,7 @@
 #pragma once
 
 // A minimal enhanced-metafile writer: the drawing calls a recording canvas
-// kept become EMF records (header, pens and brushes, lines, polygons,
+// kept become EMF records (header, pens, brushes and fonts, lines, polygons,
 // rectangles, ellipses, text, end of file), so the chart exports as vector
 // commands that other programs open.
 
@@ -28,6 +28,7 @@ enum class EmrType : std::uint32_t {
     DeleteObject = 40,
     Ellipse = 42,
     Rectangle = 43,
+    ExtCreateFontIndirectW = 82,
     ExtTextOutW = 84,
 };
 
@@ -43,5 +44,9 @@ struct EmfRecord {
 std::vector<EmfRecord> ReadEmfRecords(std::span<const std::uint8_t> bytes);
 // The UTF-8 text of an EMR_EXTTEXTOUTW record body.
 std::string EmfRecordText(const EmfRecord& r);
+// The font of an EMR_EXTCREATEFONTINDIRECTW record body (face, height,
+// weight, italic, underline, strike-out, character set, escapement); false
+// when the body is too short.
+bool EmfRecordFont(const EmfRecord& r, gfx::Font& font);
 
 }  // namespace tzmchart

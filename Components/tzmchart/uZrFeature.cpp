@@ -69,10 +69,26 @@ void TFeature::DrawArrow(gfx::Point p1, gfx::Point p2, gfx::Canvas& ca, TArrowSt
         if (lineWidth > 1) {
             // A thick line would stick out of the head: whiten it under the
             // tip, then redraw it only inside the triangle.
-            gfx::ScopedBrush white(ca, gfx::Brush::solid(0xFFFFFF));
-            gfx::ScopedPen wp(ca, gfx::Pen::null());
             ca.fillRect({p2.x - lineWidth, p2.y - lineWidth, p2.x + lineWidth + 1, p2.y + lineWidth + 1},
                         gfx::Brush::solid(0xFFFFFF));
+            const gfx::Point org = ca.viewportOrg();
+            const gfx::Point device[3] = {
+                {p2.x + org.x, p2.y + org.y}, {q1.x + org.x, q1.y + org.y}, {q2.x + org.x, q2.y + org.y}};
+            gfx::Region head = gfx::Region::polygon(device);
+            const bool hadClip = ca.hasClip();
+            const gfx::Region oldClip = ca.clipRegion();
+            if (hadClip)
+                head.intersect(oldClip);
+            ca.setClipRegion(head);
+            {
+                gfx::ScopedPen wide(ca, MakePen(color, lineWidth));
+                const gfx::Point line[2] = {p1, p2};
+                ca.polyline(line);
+            }
+            if (hadClip)
+                ca.setClipRegion(oldClip);
+            else
+                ca.clearClip();
         }
         gfx::ScopedBrush fill(ca, gfx::Brush::solid(color));
         ca.polygon(tri);

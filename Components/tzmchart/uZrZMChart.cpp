@@ -660,7 +660,8 @@ void TZMChartCore::RepaintChart(gfx::Canvas& ca) {
         repaintYlBar(ca);
         return;
     }
-    if (c.IsHBar) {
+    // A normal chart with a visible pie lays its images side by side too.
+    if (c.IsHBar || se.HasVisiblePie()) {
         repaintHBar(ca);
         return;
     }

@@ -291,40 +291,61 @@ bool countsFit(std::span<const Point> pts, std::span<const int> counts) {
 
 namespace {
 
-// The x extent, in pixel-centre coordinates, of the points within r of the
-// segment a-b on the row whose centre is cy: the union of the row's cuts
-// through the two end discs and the band between them.
-bool capsuleRow(QPointF a, QPointF b, double r, double cy, double& lo, double& hi) {
-    lo = std::numeric_limits<double>::infinity();
-    hi = -lo;
-    auto disc = [&](QPointF c) {
+// The points within r of the segment a-b: two end discs and the band
+// between them. What depends only on the segment is worked out once, so a
+// row costs a few multiplications; the arithmetic is the same as a row-by-row
+// derivation, so the pixels are too.
+class Capsule {
+public:
+    Capsule(QPointF a, QPointF b, double r) : a_(a), b_(b), r_(r) {
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        const double len = std::hypot(dx, dy);
+        band_ = len > 0;
+        if (band_) {
+            const double nx = -dy / len * r, ny = dx / len * r;
+            q_[0] = {a.x() + nx, a.y() + ny};
+            q_[1] = {b.x() + nx, b.y() + ny};
+            q_[2] = {b.x() - nx, b.y() - ny};
+            q_[3] = {a.x() - nx, a.y() - ny};
+        }
+    }
+
+    // The x extent, in pixel-centre coordinates, on the row whose centre is
+    // cy: the union of the row's cuts through the discs and the band.
+    bool row(double cy, double& lo, double& hi) const {
+        lo = std::numeric_limits<double>::infinity();
+        hi = -lo;
+        disc(a_, cy, lo, hi);
+        disc(b_, cy, lo, hi);
+        if (band_) {
+            for (int i = 0; i < 4; ++i) {
+                const QPointF e0 = q_[i], e1 = q_[(i + 1) % 4];
+                if (e0.y() == e1.y() || cy < std::min(e0.y(), e1.y()) || cy > std::max(e0.y(), e1.y()))
+                    continue;
+                const double x = e0.x() + (cy - e0.y()) * (e1.x() - e0.x()) / (e1.y() - e0.y());
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+        return lo <= hi;
+    }
+
+private:
+    void disc(QPointF c, double cy, double& lo, double& hi) const {
         const double dy = cy - c.y();
-        const double h2 = r * r - dy * dy;
+        const double h2 = r_ * r_ - dy * dy;
         if (h2 < 0)
             return;
         const double h = std::sqrt(h2);
         lo = std::min(lo, c.x() - h);
         hi = std::max(hi, c.x() + h);
-    };
-    disc(a);
-    disc(b);
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double len = std::hypot(dx, dy);
-    if (len > 0) {
-        const double nx = -dy / len * r, ny = dx / len * r;
-        const QPointF q[4] = {
-            {a.x() + nx, a.y() + ny}, {b.x() + nx, b.y() + ny}, {b.x() - nx, b.y() - ny}, {a.x() - nx, a.y() - ny}};
-        for (int i = 0; i < 4; ++i) {
-            const QPointF e0 = q[i], e1 = q[(i + 1) % 4];
-            if (e0.y() == e1.y() || cy < std::min(e0.y(), e1.y()) || cy > std::max(e0.y(), e1.y()))
-                continue;
-            const double x = e0.x() + (cy - e0.y()) * (e1.x() - e0.x()) / (e1.y() - e0.y());
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
     }
-    return lo <= hi;
-}
+
+    QPointF a_, b_;
+    double r_;
+    bool band_ = false;
+    QPointF q_[4];
+};
 
 }  // namespace
 
@@ -340,15 +361,21 @@ bool ImageCanvas::wideLine(std::span<const Point> pts) {
     const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
     std::vector<Rect> clips;
     const Rect all = target_.rect();
+    Rect bounds;  // of the clip rectangles, to pass over what none can show
     if (state_.hasClip) {
         for (const Rect& c : state_.clip.rects()) {
             Rect k;
-            if (intersectRect(k, c, all))
+            if (intersectRect(k, c, all)) {
                 clips.push_back(k);
+                unionRect(bounds, bounds, k);
+            }
         }
     } else {
         clips.push_back(all);
+        bounds = all;
     }
+    if (clips.empty())
+        return true;
     const std::uint32_t ink = Bitmap::toNative(pen.color);
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
@@ -359,10 +386,18 @@ bool ImageCanvas::wideLine(std::span<const Point> pts) {
         if (pts[i] == pts[i + 1])
             continue;
         const QPointF a(pts[i].x + ox, pts[i].y + oy), b(pts[i + 1].x + ox, pts[i + 1].y + oy);
-        const int y0 = int(std::floor(std::min(a.y(), b.y()) - r)), y1 = int(std::ceil(std::max(a.y(), b.y()) + r));
+        // Every pixel the segment touches lies within r (plus the half pixel
+        // to its centre) of the segment's box; one more pixel keeps it safe.
+        if (std::max(a.x(), b.x()) + r + 1 < bounds.left || std::min(a.x(), b.x()) - r - 1 >= bounds.right)
+            continue;
+        const int y0 = std::max(int(std::floor(std::min(a.y(), b.y()) - r)), bounds.top);
+        const int y1 = std::min(int(std::ceil(std::max(a.y(), b.y()) + r)), bounds.bottom - 1);
+        if (y0 > y1)
+            continue;
+        const Capsule capsule(a, b, r);
         for (int y = y0; y <= y1; ++y) {
             double lo, hi;
-            if (!capsuleRow(a, b, r, y + 0.5, lo, hi))
+            if (!capsule.row(y + 0.5, lo, hi))
                 continue;
             const int x0 = int(std::ceil(lo - 0.5)), x1 = int(std::floor(hi - 0.5));
             for (const Rect& c : clips) {

@@ -82,5 +82,43 @@ TEST(ChartDlgRules, LeftAxisControls) {
     EXPECT_TRUE(LeftAxisControls(0, false, false).StepEnabled);
 }
 
+// The style rule: which panels a style item shows. Columns: point style, line
+// colour, line width, area colour, area style, percent, show-point.
+TEST(ChartDlgRules, SeriesStylePanels) {
+    struct Row {
+        int item;
+        bool hbar, percentPanel;
+        bool point, lineColour, width, areaColour, areaStyle, percent, showPoint;
+    };
+    const Row rows[] = {
+        {0, false, true, true, true, false, false, false, false, false},
+        {1, false, true, true, true, true, false, false, false, true},
+        {2, false, true, false, true, true, true, true, false, false},
+        {3, false, true, false, true, true, true, true, false, false},
+        {4, false, true, false, true, true, true, true, false, false},
+        {7, false, true, false, true, true, true, true, false, false},
+        {5, false, true, false, false, false, false, false, true, false},
+        {5, false, false, false, false, false, false, false, false, false},  // the series dialog has no percent
+        {6, false, true, true, true, true, false, false, false, false},
+        {0, true, false, false, true, true, true, true, false, false},  // horizontal bars: the bar panels
+    };
+    for (const Row& r : rows) {
+        const TSeriesPanels p = SeriesPanels(r.item, r.hbar, r.percentPanel, false, 3);
+        EXPECT_EQ(p.PointStyle, r.point) << r.item;
+        EXPECT_EQ(p.LineColor, r.lineColour) << r.item;
+        EXPECT_EQ(p.LineWidth, r.width) << r.item;
+        EXPECT_EQ(p.AreaColor, r.areaColour) << r.item;
+        EXPECT_EQ(p.AreaStyle, r.areaStyle) << r.item;
+        EXPECT_EQ(p.Percent, r.percent) << r.item;
+        EXPECT_EQ(p.ShowPoint, r.showPoint) << r.item;
+        EXPECT_FALSE(p.LineStyle) << r.item;  // width 3
+        EXPECT_TRUE(p.StylePanel);
+    }
+    // The line style follows the width alone; the template hides the panel.
+    EXPECT_TRUE(SeriesPanels(2, false, true, false, 1).LineStyle);
+    EXPECT_FALSE(SeriesPanels(1, false, true, false, 2).LineStyle);
+    EXPECT_FALSE(SeriesPanels(1, false, true, true, 1).StylePanel);
+}
+
 }  // namespace
 }  // namespace tzmchart

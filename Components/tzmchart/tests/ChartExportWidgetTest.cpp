@@ -4,6 +4,7 @@
 #include "Components/tzmchart/uZrEmfWriter.h"
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "Components/tzmchart/ui/ZrWater.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
@@ -208,8 +209,8 @@ TEST(ChartExportWidget, MouseClickAndWheelThroughQt) {
 
 // Pictures of the two side-laid charts, left in the build folder for a look.
 TEST(ChartExportWidget, PicturesOfSideLaidCharts) {
-    const char* bin = std::getenv("TARSK_BIN_DIR");
-    const std::filesystem::path out = bin ? std::filesystem::path(bin).parent_path() : std::filesystem::current_path();
+    // The build folder, wherever the test runs from: never the source tree.
+    const std::filesystem::path out = testkit::binDir().parent_path();
     {
         TZMChart w;
         w.resize(640, 420);

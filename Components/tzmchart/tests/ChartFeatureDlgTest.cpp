@@ -23,6 +23,7 @@
 #include <QRadioButton>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -314,6 +315,109 @@ TEST(ChartPropertyDlg, TreeRenamesColoursAndTheAxisGrid) {
     EXPECT_EQ(chart.AllSe()[0].LineColor, 0x00FF00u);  // kept after Cancel
     EXPECT_NE(std::find(said.begin(), said.end(), "曲线名称不得重复"), said.end());
     EXPECT_NE(std::find(said.begin(), said.end(), "边界数据不合法"), said.end());
+}
+
+// The series pages of the property dialog act at once: the style rule, the
+// style pictures, the axis and mark pages; chart fonts change at once too,
+// while the null dates and the template flag wait for OK.
+TEST(ChartPropertyDlg, SeriesPagesFontsAndNullDates) {
+    TZMChart chart;
+    chart.AllSe().NullDateList = {"03-15"};
+    for (const char* n : {"a", "b"}) {
+        chart.AddSeries(n, TImgPosition::ipTop, TAxisPosition::apLeft, TSeriesStyle::ssLine, 0x111111, 0, false);
+        chart.AddSeriesData(n, 0, 1, "0", false);
+    }
+    chart.AllSe()[0].LineWidth = 1;
+    chart.AllSe()[1].LineWidth = 3;
+    auto hidden = [](QDialog& d, const char* name) {
+        auto* w = d.findChild<QWidget*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w ? w->isHidden() : true;
+    };
+    auto pickFont = [](TFont& f) { f.Size = 21; };
+    bool ok = ChartEdit(chart, nullptr, [&](TChartDlg& d) {
+        d.PickFont = pickFont;
+        auto* style = d.findChild<QComboBox*>(QStringLiteral("edtsestyle"));
+        EXPECT_EQ(style->count(), 8);
+        EXPECT_EQ(style->currentIndex(), int(TSeriesStyle::ssLine));
+        // A line: width, colour, line style (width 1), show-point and point style.
+        EXPECT_FALSE(hidden(d, "panLinestyle"));
+        EXPECT_FALSE(hidden(d, "chkshowPoint"));
+        EXPECT_TRUE(hidden(d, "panAreastyle"));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("edtPointstyle"))->count(), int(PointSymbols().size()));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("edtLinestyle"))->count(), 5);
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("edtAreastyle"))->count(), 8);
+        style->setCurrentIndex(int(TSeriesStyle::ssBar));
+        EXPECT_EQ(chart.AllSe()[0].Style, TSeriesStyle::ssBar);  // at once
+        EXPECT_FALSE(hidden(d, "panAreastyle"));
+        EXPECT_TRUE(hidden(d, "panPointstyle"));
+        style->setCurrentIndex(int(TSeriesStyle::ssPie));
+        EXPECT_FALSE(hidden(d, "panpercent"));
+        EXPECT_TRUE(hidden(d, "panLinecolor"));
+        d.findChild<QComboBox*>(QStringLiteral("edtAreastyle"))->setCurrentIndex(int(TBrushStyle::bsCross));
+        EXPECT_EQ(chart.AllSe()[0].AreaStyle, TBrushStyle::bsCross);
+        d.findChild<QCheckBox*>(QStringLiteral("chkusetemplate"))->setChecked(true);
+        EXPECT_TRUE(hidden(d, "panse"));
+        EXPECT_TRUE(chart.AllSe()[0].UseTemplate);
+        // Axis and mark pages.
+        auto* positions = d.findChild<QGroupBox*>(QStringLiteral("rdoimgposition"));
+        positions->findChildren<QRadioButton*>().at(2)->click();
+        EXPECT_EQ(chart.AllSe()[0].ImgPosition, TImgPosition::ipBottom);
+        d.findChild<QPushButton*>(QStringLiteral("Button11"))->click();
+        EXPECT_EQ(chart.AllSe()[0].MarkFont.Size, 21);
+        // Another series shows its own values: width 3 hides the line style.
+        QTreeWidgetItem* b = d.Tree()->currentItem()->parent()->child(1);
+        d.TreeClick(b);
+        EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("edtLinewidth"))->value(), 3);
+        EXPECT_TRUE(hidden(d, "panLinestyle"));
+        // Chart fonts are the chart's own.
+        d.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("btntitlefont"))->click();
+        // A null date already listed is ignored.
+        d.PickDate = [](double) -> std::optional<double> { return core::format::EncodeDate(2021, 3, 15); };
+        d.findChild<QPushButton*>(QStringLiteral("btnaddnulldate"))->click();
+        EXPECT_EQ(d.findChild<QListWidget*>(QStringLiteral("listnulldate"))->count(), 1);
+        d.PickDate = [](double) -> std::optional<double> { return core::format::EncodeDate(2021, 10, 1); };
+        d.findChild<QPushButton*>(QStringLiteral("btnaddnulldate"))->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(chart.AllAx().LeftAxisFont.Size, 21);
+    EXPECT_EQ(chart.TitleFont().Size, 21);
+    EXPECT_EQ(chart.AllSe().NullDateList, std::vector<std::string>{"03-15"});  // Cancel: not written
+    ok = ChartEdit(chart, nullptr, [&](TChartDlg& d) {
+        d.PickDate = [](double) -> std::optional<double> { return core::format::EncodeDate(2021, 10, 1); };
+        d.findChild<QPushButton*>(QStringLiteral("btnaddnulldate"))->click();
+        d.findChild<QCheckBox*>(QStringLiteral("chkusetemplate"))->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(chart.AllSe().NullDateList, (std::vector<std::string>{"03-15", "10-01"}));
+    EXPECT_TRUE(chart.Chart().UseTemplate);
+}
+
+// The series dialog in horizontal-bar mode: one style item, the bar panels,
+// and the style stays whatever is picked.
+TEST(ChartSeriesDlg, HorizontalBarsShowTheBarPanels) {
+    TZMChart chart;
+    chart.AddSeries("h", TImgPosition::ipTop, TAxisPosition::apLeft, TSeriesStyle::ssHBar, 0x111111, 0, false);
+    chart.AddSeriesData("h", 0, 1, "0", false);
+    chart.Redraw();
+    ASSERT_TRUE(chart.Chart().IsHBar);
+    TSeriesDlgServices sv;
+    sv.Run = [&](QDialog& d) {
+        auto* style = d.findChild<QComboBox*>(QStringLiteral("edtsestyle"));
+        EXPECT_EQ(style->count(), 1);
+        for (const char* shown : {"panLinewidth", "panLinecolor", "panAreastyle", "panAreacolor"})
+            EXPECT_FALSE(d.findChild<QWidget*>(QString::fromUtf8(shown))->isHidden()) << shown;
+        EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("panPointstyle"))->isHidden());
+        EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("panpercent")), nullptr);
+        d.findChild<QComboBox*>(QStringLiteral("edtLinestyle"))->setCurrentIndex(int(TPenStyle::psDot));
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(EditSeries(chart, 0, nullptr, sv));
+    EXPECT_EQ(chart.AllSe()[0].Style, TSeriesStyle::ssHBar);
+    EXPECT_EQ(chart.AllSe()[0].LineStyle, TPenStyle::psDot);
 }
 
 }  // namespace

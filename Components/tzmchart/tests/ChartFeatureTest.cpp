@@ -188,5 +188,48 @@ TEST(ChartFeature, ArrowSamples) {
     EXPECT_EQ(ca.opsOf(OpKind::Polygon).size(), 4u);
 }
 
+// Under a solid head a thick line is whitened round the tip and redrawn
+// only inside the head's triangle (in device pixels, within the clip the
+// caller had), before the head is filled; the caller's clip comes back.
+TEST(ChartFeature, ThickLineUnderASolidHeadIsClippedToIt) {
+    gfx::RecordingCanvas ca(300, 120);
+    ca.setViewportOrg({5, 7});
+    const gfx::Region callerClip(gfx::Rect{0, 0, 150, 120});
+    ca.setClipRegion(callerClip);
+    TFeature f;
+    f.ArrowStyle = TArrowStyle::asRightSolid;
+    const gfx::Point a{20, 50}, b{150, 50};
+    f.DrawArrowHeads(ca, a, b, 0x0000FF, 6);
+    std::vector<OpKind> kinds;
+    for (const auto& op : ca.ops())
+        kinds.push_back(op.kind);
+    ASSERT_EQ(kinds, (std::vector<OpKind>{OpKind::FillRect, OpKind::Polyline, OpKind::Polygon}));
+    const auto& white = ca.ops()[0];
+    EXPECT_EQ(white.brush.color, 0xFFFFFFu);
+    EXPECT_EQ(white.rect, (gfx::Rect{b.x - 6, b.y - 6, b.x + 7, b.y + 7}));
+    const auto& redraw = ca.ops()[1];
+    EXPECT_EQ(redraw.state.pen.width, 6);
+    EXPECT_EQ(redraw.points, (std::vector<gfx::Point>{a, b}));
+    ASSERT_TRUE(redraw.state.hasClip);
+    // The head's triangle in device pixels, cut at the caller's right edge 150.
+    const auto& head = ca.ops()[2];
+    std::vector<gfx::Point> device;
+    for (const gfx::Point& p : head.points)
+        device.push_back({p.x + 5, p.y + 7});
+    gfx::Region expect = gfx::Region::polygon(device);
+    expect.intersect(callerClip);
+    EXPECT_TRUE(redraw.state.clip.samePixels(expect));
+    EXPECT_FALSE(redraw.state.clip.isEmpty());
+    EXPECT_TRUE(ca.hasClip());
+    EXPECT_TRUE(ca.clipRegion().samePixels(callerClip));
+
+    // A one-pixel line needs none of it.
+    gfx::RecordingCanvas thin(300, 120);
+    f.DrawArrowHeads(thin, a, b, 0x0000FF, 1);
+    ASSERT_EQ(thin.ops().size(), 1u);
+    EXPECT_EQ(thin.ops()[0].kind, OpKind::Polygon);
+    EXPECT_FALSE(thin.hasClip());
+}
+
 }  // namespace
 }  // namespace tzmchart

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <set>
+#include <string>
 
 namespace tzmchart {
 namespace {
@@ -40,6 +44,27 @@ TEST(ChartHBar, TwoImagesSideBySide) {
     EXPECT_EQ(img[1].Left, img[0].Left + width + ch.Space);
     EXPECT_EQ(img[0].Bottom, ch.AxisY2);
     EXPECT_EQ(img[0].Height, ch.AxisY2 - ch.AxisY1);
+}
+
+// A normal chart holding a visible pie is painted by the side-by-side pass:
+// its images stand next to each other and no value axis can be selected.
+TEST(ChartHBar, NormalChartWithAPieLaysImagesSideBySide) {
+    TestChart c;
+    c.series("p", {1, 2, 3}, TImgPosition::ipTop, TS::ssPie);
+    c.series("l", {4, 5, 6}, TImgPosition::ipBottom, TS::ssLine);
+    c.Redraw();
+    const TChartZm& ch = c.Chart();
+    EXPECT_FALSE(ch.IsHBar);
+    ASSERT_EQ(ch.ImgCount, 2);
+    const auto& img = c.AllImg().Img;
+    EXPECT_EQ(img[0].Left, ch.AxisX1);
+    EXPECT_EQ(img[1].Left, img[0].Left + img[0].Width + ch.Space);
+    EXPECT_EQ(img[0].Bottom, img[1].Bottom);
+    EXPECT_EQ(img[0].Height, ch.AxisY2 - ch.AxisY1);
+    ASSERT_FALSE(c.AllAx().Axis.empty());
+    for (const TAxisLeft& ax : c.AllAx().Axis)
+        EXPECT_EQ(ax.rc, (gfx::Rect{-1, -1, -1, -1}));
+    EXPECT_EQ(c.ca.opsOf(OpKind::Pie).size(), 3u);
 }
 
 TEST(ChartHBar, LastPointAtTheRangeEndWidensIt) {
@@ -90,8 +115,9 @@ TEST(ChartHBar, CategoryLabelsAreWrittenBottomUp) {
     ASSERT_EQ(labels.size(), 4u);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(labels[i].first, "c" + std::to_string(i + 1));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(labels[i].second, labels[i - 1].second);
+        }
     }
 }
 
@@ -123,6 +149,91 @@ TEST(ChartHBar, ValueAxisOverZeroTo87) {
     for (int v = 0; v <= 90; v += 9)
         expect.push_back(std::to_string(v));
     EXPECT_EQ(texts, expect);
+}
+
+// A logarithmic axis over 100..1000 on a 400-pixel area, 12-pixel text
+// (6 pixels a digit): the maximum "1000" sits at 500, its left edge 488 bounds
+// the rest. Values step by 100 from 100 at x = 100 + Round(log10(v / 100) x 400):
+// 100, 220, 291, 341, 380, 411, 438, 461, 482. Each label needs its left edge
+// past the previous one's end plus "0": 800 (left 452) hits 700's end 453 and
+// is passed over; 900 would reach 473 + 30 > 488 and ends the loop.
+TEST(ChartHBar, LogValueAxisLabelsAndLimits) {
+    TestChart c;
+    c.series("a", {100, 1000});
+    c.Redraw();
+    TImg img;
+    img.Left = 100;
+    img.Width = 400;
+    img.Bottom = 300;
+    img.Height = 200;
+    img.DrawAxis = true;
+    TAxisLeft ax;
+    ax.Log = true;
+    ax.CurrentMinY = 2;
+    ax.CurrentMaxY = 3;
+    TFont f;
+    f.Size = 9;  // 12 pixels
+    c.AllAx().LeftAxisFont = f;
+    c.ca.clear();
+    c.AllImg().DrawLeftAxisLogHBar(ax, img, c.ca);
+    std::vector<std::pair<std::string, int>> labels;
+    for (const auto& op : c.ca.opsOf(OpKind::TextOut))
+        labels.emplace_back(op.text, op.points[0].x);
+    const std::vector<std::pair<std::string, int>> expect = {{"1000", 488}, {"100", 91},  {"200", 211}, {"300", 282},
+                                                             {"400", 332},  {"500", 371}, {"600", 402}, {"700", 429}};
+    EXPECT_EQ(labels, expect);
+    // Each label has its tick below the axis line.
+    int ticks = 0;
+    for (const auto& op : c.ca.opsOf(OpKind::Polyline))
+        if (op.points.size() == 2 && op.points[0].x == op.points[1].x && op.points[0].y == 300)
+            ++ticks;
+    EXPECT_EQ(ticks, int(expect.size()));
+
+    // An area that does not draw axes shows the maximum only; one whose axis
+    // is already drawn writes no text at all.
+    img.DrawAxis = false;
+    c.ca.clear();
+    c.AllImg().DrawLeftAxisLogHBar(ax, img, c.ca);
+    EXPECT_EQ(c.ca.texts(), std::vector<std::string>{"1000"});
+    img.DrawAxis = true;
+    img.HasDrawAxis = true;
+    c.ca.clear();
+    c.AllImg().DrawLeftAxisLogHBar(ax, img, c.ca);
+    EXPECT_TRUE(c.ca.texts().empty());
+}
+
+// A chart whose value axis is logarithmic takes the logarithmic variant: the
+// bounds widen to 110 and 3100 (log10 2.04 and 3.49), the maximum's label comes
+// first, the others run up from the minimum, each centred on its value's
+// logarithmic pixel.
+TEST(ChartHBar, LogAxisChartUsesTheLogVariant) {
+    TestChart c;
+    c.series("a", {120, 450, 3000, 800});
+    c.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop).Log = true;
+    c.Redraw();
+    const TAxisLeft& work = c.AllAx().Axis.at(0);
+    ASSERT_TRUE(work.Log);
+    EXPECT_NEAR(std::pow(10.0, work.CurrentMinY), 110, 1e-6);
+    EXPECT_NEAR(std::pow(10.0, work.CurrentMaxY), 3100, 1e-6);
+    const TImg& img = c.AllImg().Img.at(0);
+    std::vector<double> values;
+    for (const auto& op : c.ca.opsOf(OpKind::TextOut)) {
+        if (op.text.empty() || !std::isdigit(static_cast<unsigned char>(op.text[0])))
+            continue;
+        const double v = std::stod(op.text);
+        values.push_back(v);
+        const int x = c.AllSe().GetxhBar(std::log10(v), work, img);
+        gfx::RecordingCanvas probe;
+        probe.setFont(op.state.font);
+        EXPECT_EQ(op.points[0].x, x - Round(probe.textExtent(op.text).cx / 2.0)) << op.text;
+    }
+    ASSERT_GE(values.size(), 5u);
+    EXPECT_EQ(values[0], 3100);
+    EXPECT_EQ(values[1], 110);
+    EXPECT_TRUE(std::is_sorted(values.begin() + 1, values.end()));
+    EXPECT_LT(values.back(), 3100);
+    // The bars sit on the same scale.
+    EXPECT_NEAR(c.AllSe()[0].cData.at(2).RcBar.right, c.AllSe().GetxhBar(std::log10(3000.0), work, img), 1);
 }
 
 TEST(ChartYlBar, NarrowAreaStillDrawsFiveIntervals) {

@@ -177,5 +177,69 @@ TEST(ChartExport, MetafileHoldsTheChartsLinesAndTexts) {
     EXPECT_TRUE(ReadEmfRecords(std::span(bytes).first(bytes.size() - 4)).empty());
 }
 
+// Each text goes out in its own font: a font record before the first text
+// that uses it, made again (the old one deleted) when the font changes.
+TEST(ChartExport, MetafileTextsCarryTheirFonts) {
+    gfx::RecordingCanvas ca(200, 100);
+    gfx::Font a;
+    a.face = "宋体";
+    a.height = -16;
+    a.weight = 700;
+    a.italic = true;
+    a.charset = 134;
+    ca.setFont(a);
+    ca.textOut(1, 1, "A");
+    ca.textOut(1, 20, "A2");  // the same font: no new record
+    gfx::Font b;
+    b.face = std::string(40, 'f');  // longer than the record holds
+    b.height = -12;
+    b.escapement = 900;
+    ca.setFont(b);
+    ca.textOut(1, 40, "B");
+    const std::vector<EmfRecord> recs = ReadEmfRecords(WriteEmf(ca.ops(), 200, 100));
+    ASSERT_FALSE(recs.empty());
+    std::vector<gfx::Font> fonts;
+    std::vector<std::string> order;  // F for a font, D for a delete, else the text
+    for (const EmfRecord& r : recs) {
+        gfx::Font f;
+        if (EmfRecordFont(r, f)) {
+            fonts.push_back(f);
+            order.push_back("F");
+        } else if (r.type == std::uint32_t(EmrType::DeleteObject)) {
+            order.push_back("D");
+        } else if (r.type == std::uint32_t(EmrType::ExtTextOutW)) {
+            order.push_back(EmfRecordText(r));
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"F", "A", "A2", "D", "F", "B"}));
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0], a);
+    EXPECT_EQ(fonts[1].face, std::string(31, 'f'));
+    EXPECT_EQ(fonts[1].height, -12);
+    EXPECT_EQ(fonts[1].escapement, 900);
+}
+
+// Objects are deleted only from slots that hold one: a null pen or brush
+// first, then a real one, deletes nothing; a second real one deletes the first.
+TEST(ChartExport, MetafileDeletesOnlyObjectsItMade) {
+    gfx::RecordingCanvas ca(100, 100);
+    ca.setPen(gfx::Pen::null());
+    ca.setBrush(gfx::Brush::null());
+    ca.rectangle({1, 1, 10, 10});
+    ca.setPen(gfx::Pen::solid(0x0000FF));
+    ca.setBrush(gfx::Brush::solid(0x00FF00));
+    ca.rectangle({1, 1, 10, 10});
+    int deletes = 0;
+    for (const EmfRecord& r : ReadEmfRecords(WriteEmf(ca.ops(), 100, 100)))
+        deletes += r.type == std::uint32_t(EmrType::DeleteObject);
+    EXPECT_EQ(deletes, 0);
+    ca.setPen(gfx::Pen::solid(0xFF0000));
+    ca.rectangle({1, 1, 10, 10});
+    deletes = 0;
+    for (const EmfRecord& r : ReadEmfRecords(WriteEmf(ca.ops(), 100, 100)))
+        deletes += r.type == std::uint32_t(EmrType::DeleteObject);
+    EXPECT_EQ(deletes, 1);
+}
+
 }  // namespace
 }  // namespace tzmchart

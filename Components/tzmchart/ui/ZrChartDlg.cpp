@@ -6,6 +6,7 @@
 #include "Components/tzmchart/ui/ChartPickers.h"
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "Components/tzmchart/ui/ZrBottomAxisDlg.h"
+#include "Components/tzmchart/ui/ZrSeriesPages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,6 +48,7 @@ struct TChartDlgControls {
     QButtonGroup *titleAlign, *legendPos, *language;
     QComboBox* sourcePos;
     QListWidget *dates, *tools;
+    QCheckBox* useTemplate;
 };
 
 TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart(chart) {
@@ -111,6 +113,21 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
         return g;
     };
 
+    // The chart's own fonts: a choice acts at once, also when cancelled.
+    auto fontButton = [&](QFormLayout* f, const char* name, const Words& caption, std::function<void()> onClick) {
+        auto* b = new QPushButton(pick(caption, l), this);
+        b->setObjectName(QString::fromUtf8(name));
+        connect(b, &QPushButton::clicked, this, std::move(onClick));
+        f->addRow(b);
+    };
+    auto captionFont = [this](TTitleType t) {
+        return [this, t] {
+            TFont f = FChart.Caption(t).Font();
+            pickFont(f);
+            FChart.Caption(t).SetFont(f);
+        };
+    };
+
     QFormLayout* margin = form(0);
     c->mLeft = spin(margin, "edtmarginleft", 50, chart.MarginLeft, pick({"左", "Left"}, l));
     c->mRight = spin(margin, "edtmarginright", 50, chart.MarginRight, pick({"右", "Right"}, l));
@@ -124,6 +141,10 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
                      pick({"右轴刻度长度:", "Right Axis Scale Length:"}, l));
     c->sBottom = spin(axis, "edtBottomAxisScaleLength", 20, chart.AxBottom().ScaleLength,
                       pick({"横轴刻度长度:", "Bottom Axis Scale Length:"}, l));
+    fontButton(axis, "Button3", {"左轴字体...", "Font of Left Axis"}, [this, &axes] { pickFont(axes.LeftAxisFont); });
+    fontButton(axis, "Button4", {"右轴字体...", "Font of Right Axis"}, [this, &axes] { pickFont(axes.RightAxisFont); });
+    fontButton(axis, "Button5", {"横轴字体...", "Font of Bottom Axis"},
+               [this] { pickFont(FChart.AxBottom().BottomAxisFont); });
     // The axis grid: row i edits axis (i mod 2) x 3 + i div 2, at once.
     auto* grid = new QGroupBox(pick({"属性", "Property"}, l), this);
     grid->setObjectName(QStringLiteral("grplog"));
@@ -189,10 +210,13 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
 
     QFormLayout* titles = form(2);
     c->title = edit(titles, "edttitle", {"标题:", "Title:"}, chart.Title());
+    fontButton(titles, "btntitlefont", {"字体...", "Font..."}, captionFont(TTitleType::ttMainTitle));
     c->subTitle = edit(titles, "edtsubtitle", {"子标题:", "Subtitle:"}, chart.SubTitle());
+    fontButton(titles, "Button7", {"字体...", "Font..."}, captionFont(TTitleType::ttSubTitle));
     c->titleAlign = radios(titles, "rdoTitleAlign", {"标题对齐:", "Title Alignment"},
                            {{"左", "Left"}, {"中", "Center"}, {"右", "Right"}}, int(chart.TitleAlign()));
     c->source = edit(titles, "edtdatasource", {"数据来源:", "Data Source:"}, chart.DataSource());
+    fontButton(titles, "Button8", {"字体...", "Font..."}, captionFont(TTitleType::ttSource));
     c->sourcePos = new QComboBox(this);
     c->sourcePos->setObjectName(QStringLiteral("edtdatasourceposition"));
     for (const Words& w : {Words{"左上", "Top Left"}, Words{"右上", "Top Right"}, Words{"左下", "Bottom Left"},
@@ -201,9 +225,16 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
     c->sourcePos->setCurrentIndex(int(chart.DatasourcePosition()));
     titles->addRow(c->sourcePos);
     c->foot = edit(titles, "edtfoot", {"脚注:", "Footnote:"}, chart.Foot());
+    fontButton(titles, "Button9", {"字体...", "Font..."}, captionFont(TTitleType::ttFoot));
     c->author = edit(titles, "edtauthor", {"作者:", "Author:"}, chart.Author());
+    fontButton(titles, "Button10", {"字体...", "Font..."}, captionFont(TTitleType::ttAuthor));
 
     QFormLayout* legend = form(3);
+    fontButton(legend, "Button6", {"图例字体...", "Legend Font"}, [this, &all] {
+        TFont f = all.LegendFont;
+        pickFont(f);
+        FChart.SetLegendFont(f);
+    });
     c->legendVisible = check(legend, "chkLegendVisible", {"显示图例", "Display Legend"}, all.LegendVisible);
     c->legendPos = radios(legend, "rdoLegendPosition", {"位置", "Position"},
                           {{"顶部", "Top"}, {"底部", "Bottom"}, {"右侧", "Right Side"}}, int(all.LegendPosition));
@@ -213,6 +244,12 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
     c->showWater = check(water, "chkshowwater", {"显示水印", "Display Watermark"}, chart.ShowWater);
 
     QFormLayout* general = form(5);
+    FBackColor = chart.BackColor;
+    auto* back = new QPushButton(QStringLiteral("..."), this);
+    back->setObjectName(QStringLiteral("btn1"));
+    connect(back, &QPushButton::clicked, this,
+            [this] { FBackColor = PickColor ? PickColor(FBackColor) : tzmchart::PickColor(FBackColor, this); });
+    general->addRow(pick({"背景颜色:", "Background Color:"}, l), back);
     c->noColor = check(general, "chknocolor", {"单色", "Single Color"}, chart.Chart().OneColor);
     c->showGrid = check(general, "chkshowgrid", {"显示网格", "Display Grid"}, all.ShowGrid);
     c->overlap = check(general, "chkBarOverlap", {"柱重叠", "Column Overlap"}, chart.BarOverlap);
@@ -222,6 +259,12 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
     c->language =
         radios(general, "rglanguage", {"语言", "Language"}, {{"中文", "Chinese"}, {"英文", "English"}}, int(l));
     c->hideNull = check(general, "chkhidenull", {"隐藏空值", "Hide Null"}, all.HideNullData);
+    FNullDates = all.NullDateList;
+    general->addRow(nullDateGroup(this, l, FNullDates, [this](double start) -> std::optional<double> {
+        if (PickDate)
+            return PickDate(start);
+        return FChart.PickDate ? FChart.PickDate(start) : std::nullopt;
+    }));
 
     QFormLayout* date = form(6);
     c->dates = new QListWidget(this);
@@ -250,43 +293,25 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
     seriesPages->setObjectName(QStringLiteral("Pageseries"));
     FSeriesPage = seriesPages;
     FPages->addWidget(seriesPages);
-    auto* gen = new QWidget(seriesPages);
-    gen->setObjectName(QStringLiteral("Tabgeneral"));
-    seriesPages->addTab(gen, pick({"一般", "General"}, l));
-    auto* gf = new QFormLayout(gen);
-    auto* name = new QLineEdit(gen);
-    name->setObjectName(QStringLiteral("edtsename"));
-    gf->addRow(pick({"名称:", "Name:"}, l), name);
-    auto* visible = new QCheckBox(pick({"显示曲线", "Display Series"}, l), gen);
-    visible->setObjectName(QStringLiteral("chksevisible"));
-    gf->addRow(visible);
-    auto* text = new QLineEdit(gen);
-    text->setObjectName(QStringLiteral("edtsetext"));
-    gf->addRow(pick({"标题:", "Title:"}, l), text);
-    auto* lineColour = new QPushButton(QStringLiteral("..."), gen);
-    lineColour->setObjectName(QStringLiteral("Button13"));
-    gf->addRow(pick({"线颜色:", "Line Color:"}, l), lineColour);
-    auto* width = new QSpinBox(gen);
-    width->setObjectName(QStringLiteral("edtLinewidth"));
-    width->setRange(1, 10);
-    gf->addRow(pick({"线宽度:", "Line Width:"}, l), width);
     auto current = [this]() -> TZrSeries* {
         return FSeIndex >= 0 && FSeIndex < FChart.AllSe().Count() ? &FChart.AllSe()[FSeIndex] : nullptr;
     };
-    FLoadSeries = [=] {
-        TZrSeries* se = current();
-        if (!se)
-            return;
-        const QSignalBlocker b1(name), b2(visible), b3(text), b4(width);
-        name->setText(QString::fromStdString(se->Name));
-        visible->setChecked(se->Visible);
-        text->setText(QString::fromStdString(se->Text));
-        width->setValue(std::clamp(se->LineWidth, 1, 10));
-    };
+    FSeries = std::make_unique<TSeriesPages>(seriesPages, l, kChartDlgSeriesNames, TSeriesPages::Options{true, false},
+                                             current);
+    FSeries->PickColor = [this](std::uint32_t c) { return PickColor ? PickColor(c) : tzmchart::PickColor(c, this); };
+    FSeries->PickFont = [this](TFont& f) { pickFont(f); };
+    static constexpr Words styles[] = {{"点", "Dot"},    {"线", "Line"}, {"柱", "Column"}, {"多柱", "Multiple Columns"},
+                                       {"面积", "Area"}, {"饼", "pie"},  {"拟和", "Fit"},  {"横柱", "spreader"}};
+    for (const Words& w : styles)
+        FSeries->Style->addItem(pick(w, l));
+    FSeries->UseTemplate->setChecked(chart.Chart().UseTemplate);
+    c->useTemplate = FSeries->UseTemplate;
+    FLoadSeries = [this] { FSeries->Load(); };
+    QLineEdit* name = FSeries->Name;
     connect(name, &QLineEdit::textEdited, this, [=, this](const QString& t) {
         TZrSeries* se = current();
         QTreeWidgetItem* node = FTree->currentItem();
-        if (!se || !node)
+        if (!se || !node || !FSeriesRoot)
             return;
         std::vector<std::string> names;
         for (int i = 0; i < FSeriesRoot->childCount(); ++i)
@@ -301,21 +326,9 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
         se->Name = t.toStdString();
         node->setText(0, t);
     });
-    connect(visible, &QCheckBox::toggled, this, [=](bool on) {
-        if (TZrSeries* se = current())
-            se->Visible = on;
-    });
-    connect(text, &QLineEdit::textChanged, this, [=, this](const QString& t) {
+    connect(FSeries->Title, &QLineEdit::textChanged, this, [=](const QString& t) {
         if (TZrSeries* se = current())
             se->Text = t.toStdString();
-    });
-    connect(width, &QSpinBox::valueChanged, this, [=](int v) {
-        if (TZrSeries* se = current())
-            se->LineWidth = v;
-    });
-    connect(lineColour, &QPushButton::clicked, this, [=, this] {
-        if (TZrSeries* se = current())
-            se->LineColor = PickColor ? PickColor(se->LineColor) : tzmchart::PickColor(se->LineColor, this);
     });
 
     // The tree: the chart branch, and the series branch only with series.
@@ -348,6 +361,13 @@ TChartDlg::TChartDlg(TZMChart& chart, QWidget* parent) : QDialog(parent), FChart
 }
 
 TChartDlg::~TChartDlg() = default;
+
+void TChartDlg::pickFont(TFont& f) {
+    if (PickFont)
+        PickFont(f);
+    else
+        tzmchart::PickFont(f, this);
+}
 
 void TChartDlg::TreeClick(QTreeWidgetItem* node) {
     if (!node)
@@ -403,6 +423,9 @@ bool ChartEdit(TZMChart& chart, QWidget* parent, const std::function<int(TChartD
         enabled.push_back(c->tools->item(i)->checkState() == Qt::Checked ? "1" : "0");
     chart.SetBtnEnabledList(enabled);
     chart.SetWaterFile(c->water->text().toStdString());
+    all.NullDateList = dlg.NullDates();
+    chart.BackColor = dlg.BackColor();
+    chart.Chart().UseTemplate = c->useTemplate->isChecked();
     for (int i = 0; i < all.Count(); ++i)
         all.SetPointStyleBMP(i, PointSymbols());
     chart.ApplyLanguageCaptions();

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -20,6 +22,8 @@ class QLineEdit;
 namespace tzmchart {
 
 class TZMChart;
+class TSeriesPages;
+struct TFont;
 // The controls the opener reads back on OK.
 struct TChartDlgControls;
 
@@ -33,11 +37,19 @@ public:
     void TreeClick(QTreeWidgetItem* node);
     int SeIndex() const { return FSeIndex; }
 
+    // The null dates as edited; they reach the chart on OK.
+    const std::vector<std::string>& NullDates() const { return FNullDates; }
+    // The background colour chosen; it reaches the chart on OK.
+    std::uint32_t BackColor() const { return FBackColor; }
+
+    // Pickers: the standard dialogs (and the chart's date picker) when unset.
     std::function<void(const std::string&)> Say;
     std::function<std::uint32_t(std::uint32_t)> PickColor;
+    std::function<void(TFont&)> PickFont;
+    std::function<std::optional<double>(double)> PickDate;
 
 private:
-    void loadSeries();
+    void pickFont(TFont& f);
     TZMChart& FChart;
     QTreeWidget* FTree = nullptr;
     QStackedWidget* FPages = nullptr;
@@ -46,6 +58,9 @@ private:
     int FSeIndex = -1;
     std::function<void()> FLoadSeries;
     std::unique_ptr<TChartDlgControls> FControls;
+    std::unique_ptr<TSeriesPages> FSeries;
+    std::vector<std::string> FNullDates;
+    std::uint32_t FBackColor = 0;
 };
 
 // Fills, runs (`run`, or the modal loop) and on OK writes the dialog back.

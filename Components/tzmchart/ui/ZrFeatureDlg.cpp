@@ -68,36 +68,9 @@ QComboBox* TFeatureDlg::colourCombo(const char* name) {
     return c;
 }
 
-QComboBox* TFeatureDlg::lineStyleCombo(const char* name) {
-    auto* c = new QComboBox(this);
-    c->setObjectName(q(name));
-    static constexpr const char* names[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot"};
-    for (int i = 0; i < 5; ++i)
-        c->addItem(pictureOf(60, 12,
-                             [i](gfx::Canvas& ca) {
-                                 gfx::ScopedPen pen(ca, MakePen(0, 1, TPenStyle(i)));
-                                 const gfx::Point line[2] = {{2, 6}, {58, 6}};
-                                 ca.polyline(line);
-                             }),
-                   q(names[i]) + QLatin1Char('\t'));
-    return c;
-}
+QComboBox* TFeatureDlg::lineStyleCombo(const char* name) { return tzmchart::lineStyleCombo(this, name); }
 
-QComboBox* TFeatureDlg::areaStyleCombo(const char* name) {
-    auto* c = new QComboBox(this);
-    c->setObjectName(q(name));
-    static constexpr const char* names[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
-                                            "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
-    for (int i = 0; i < 8; ++i)
-        c->addItem(pictureOf(24, 14,
-                             [i](gfx::Canvas& ca) {
-                                 gfx::ScopedBrush b(ca, MakeBrush(0x808080, TBrushStyle(i)));
-                                 gfx::ScopedPen pen(ca, MakePen(0, 1));
-                                 ca.rectangle({1, 1, 23, 13});
-                             }),
-                   q(names[i]));
-    return c;
-}
+QComboBox* TFeatureDlg::areaStyleCombo(const char* name) { return tzmchart::areaStyleCombo(this, name); }
 
 // Arrow pictures: 0..6 the styles, 7..11 the widths, 12..14 the heights.
 QComboBox* TFeatureDlg::arrowCombo(const char* name, int kind) {

@@ -30,11 +30,6 @@ namespace tzmchart {
 
 namespace {
 
-double today() {
-    const QDate d = QDate::currentDate();
-    return QDate(1899, 12, 30).daysTo(d);
-}
-
 // Loads a picture into the preview at its reduced size; false when it is
 // not a picture (the preview stays).
 bool preview(QLabel* img, const std::string& path) {
@@ -167,62 +162,8 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
     auto* legend = check(general, "chkLegendVisible", {"显示图例", "Display Legend"}, all.LegendVisible);
     auto* toolbar = check(general, "chkShowToolbar", {"显示工具栏", "Show Toolbar"}, chart.Chart().ShowToolbar);
     toolbar->setVisible(false);
-    auto* nullBox = new QGroupBox(pick({"空值日期", "Null Date"}, l), &d);
-    nullBox->setObjectName(QStringLiteral("grpnulldate"));
-    auto* nullRow = new QHBoxLayout(nullBox);
-    auto* nullList = new QListWidget(nullBox);
-    nullList->setObjectName(QStringLiteral("listnulldate"));
     std::vector<std::string> nullDates = all.NullDateList;
-    auto fillNull = [nullList, &nullDates] {
-        nullList->clear();
-        for (const std::string& s : nullDates)
-            nullList->addItem(QString::fromStdString(s));
-    };
-    fillNull();
-    auto* addNull = new QPushButton(pick({"增加", "Add"}, l), nullBox);
-    addNull->setObjectName(QStringLiteral("btnaddnulldate"));
-    auto* editNull = new QPushButton(pick({"编辑", "Edit"}, l), nullBox);
-    editNull->setObjectName(QStringLiteral("btneditnulldate"));
-    auto* delNull = new QPushButton(pick({"删除", "Delete"}, l), nullBox);
-    delNull->setObjectName(QStringLiteral("btndeletenulldate"));
-    auto nullButtons = [=] {
-        const bool any = nullList->currentRow() >= 0;
-        editNull->setEnabled(any);
-        delNull->setEnabled(any);
-    };
-    auto mmdd = [](double date) { return core::format::FormatDateTime("mm-dd", date); };
-    QObject::connect(addNull, &QPushButton::clicked, &d, [&, fillNull, nullButtons] {
-        if (!sv.PickDate)
-            return;
-        if (const auto date = sv.PickDate(today()); date && AddNullDate(nullDates, mmdd(*date)))
-            fillNull();
-        nullButtons();
-    });
-    QObject::connect(editNull, &QPushButton::clicked, &d, [&, fillNull, nullButtons] {
-        const int row = nullList->currentRow();
-        if (row < 0 || !sv.PickDate)
-            return;
-        if (const auto date = sv.PickDate(NullDateToDate(nullDates[std::size_t(row)]));
-            date && EditNullDate(nullDates, row, mmdd(*date)))
-            fillNull();
-        nullButtons();
-    });
-    QObject::connect(delNull, &QPushButton::clicked, &d, [&, fillNull, nullButtons] {
-        const int row = nullList->currentRow();
-        if (row >= 0 && row < int(nullDates.size())) {
-            nullDates.erase(nullDates.begin() + row);
-            fillNull();
-        }
-        nullButtons();
-    });
-    QObject::connect(nullList, &QListWidget::currentRowChanged, &d, nullButtons);
-    nullButtons();
-    auto* nullButtonsCol = new QVBoxLayout;
-    nullButtonsCol->addWidget(addNull);
-    nullButtonsCol->addWidget(editNull);
-    nullButtonsCol->addWidget(delNull);
-    nullRow->addWidget(nullList);
-    nullRow->addLayout(nullButtonsCol);
+    auto* nullBox = nullDateGroup(&d, l, nullDates, sv.PickDate);
     general->addRow(nullBox);
 
     QFormLayout* tools = page("tabtoolbar", {"工具栏", "ToolBar"});
