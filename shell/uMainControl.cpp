@@ -1,6 +1,7 @@
 #include "shell/uMainControl.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -28,6 +29,10 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "platform/time/TimerQueue.h"
+#include "shell/dialogs/ufrmAbout.h"
+#include "shell/dialogs/ufrmLayoutDesigner.h"
+#include "shell/dialogs/ufrmServersInfo.h"
+#include "shell/dialogs/ufrmUserFunctionsInfo.h"
 #include "shell/uAddInManager.h"
 #include "shell/uAutoEventAgent.h"
 #include "shell/uConfiguration.h"
@@ -44,6 +49,8 @@
 #include "shell/ui/ufrmLoadProgress.h"
 #include "shell/ui/ufrmMessageBox.h"
 #include "shell/ui/ufrmNimraStatus.h"
+#include "shell/uihead/ui/uZrUIHeader.h"
+#include "shell/uihead/ui/uZrUserToolBar.h"
 
 namespace fs = std::filesystem;
 using platform::text::asciiEqualNoCase;
@@ -374,6 +381,11 @@ void TZrMainControl::CreateMasterPage(int AIndex) {
     TZrMPInfoItem* item = FLayout->GetMPItem(AIndex);
     TMasterForm* form = CreateMasterForm();
     shell::PlaceLayoutMasterForm(*form, *FLayout, *item, shell::Screens());
+    // Alone on its monitor, the form takes the user toolbar's saved state.
+    const int monitorIndex = FLayout->GetMoniterIndexByMP(item);
+    const TZrMonitorItem* monitor = monitorIndex < 0 ? nullptr : FLayout->GetMonitor(monitorIndex);
+    if ((!monitor || monitor->MPCount() <= 1) && form->UIHeader && !form->UIHeader->UserToolBar()->ApplyProfile())
+        form->UIHeader->RelayoutControls();
     form->show();
     SetActiveMasterPage(form);
     Log("RunInitCommand Begin");
@@ -771,27 +783,23 @@ void TZrMainControl::ShowErrorMessage(const std::string& AMessage) {
 }
 
 void TZrMainControl::ShowAbout() {
-    std::string text = "Tarsk " + shell::ProgramFileVersion();
-    for (const std::string& line : shell::ListLoadedModules())
-        text += "\n" + line;
-    shell::ShowPlainMessageBox(text);
+    std::unique_ptr<TfrmAbout> dialog(TfrmAbout::Create(nullptr, this));
+    dialog->exec();
 }
 
 void TZrMainControl::ShowServersInfo(IZrSession* ASession) {
-    std::string text;
-    for (std::int32_t i = 0; ASession && i < ASession->GetServerCount(); ++i)
-        if (const TZrServerItem* s = ASession->GetServer(i))
-            text += s->FServerAlias + ": " + s->FServerAddress + "\n";
-    shell::ShowPlainMessageBox(text);
+    TfrmServersInfo dialog;
+    dialog.SetSession(ASession);
+    dialog.exec();
 }
 
 void TZrMainControl::ShowUserFunctions(IZrPrincipal* APrincipal) {
-    std::string text;
-    for (std::int32_t i = 0; APrincipal && i < APrincipal->GetUserFunctionCount(); ++i) {
-        const TZrUserFunction f = APrincipal->GetUserFunction(i);
-        text += f.FFunctionCode + " " + std::to_string(f.FStartDate) + "-" + std::to_string(f.FEndDate) + "\n";
-    }
-    shell::ShowPlainMessageBox(text);
+    QWidget* owner = nullptr;
+    if (ZrPtr<IZrMasterPage> page = GetActiveMasterPage())
+        owner = dynamic_cast<QWidget*>(page.get());
+    TfrmUserFunctions dialog(owner);
+    dialog.SetPrincipal(APrincipal);
+    dialog.exec();
 }
 
 void TZrMainControl::SwitchFullScreen() { shell::SwitchFullScreen(*this); }
@@ -801,8 +809,9 @@ void TZrMainControl::ShowNimraStatus() {
         FNimraStatus->show();
 }
 
-void TZrMainControl::ShowLayoutDesigner(IZrMasterPage*, const std::string&) {
-    shell::WriteAppLogLine("The layout designer is not part of this build");
+void TZrMainControl::ShowLayoutDesigner(IZrMasterPage* AMasterPage, const std::string& AUserID) {
+    TfrmLayoutDesigner dialog(nullptr, AMasterPage, AUserID, static_cast<int>(QGuiApplication::screens().size()));
+    dialog.exec();
 }
 
 void TZrMainControl::PostSwitchLanguage(const std::string& ALocale) {

@@ -23,6 +23,7 @@
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISession.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
 #include "shell/uMbMenus.h"
 #include "shell/uZrFormHandler.h"
@@ -30,6 +31,9 @@
 #include "shell/ui/uMultiMonitorsHelper.h"
 #include "shell/ui/uPageManager.h"
 #include "shell/ui/uWindowServices.h"
+#include "shell/uihead/ui/uZrDM.h"
+#include "shell/uihead/ui/uZrUIHeader.h"
+#include "shell/uihead/ui/uZrUserToolBar.h"
 
 namespace shell {
 namespace {
@@ -173,6 +177,7 @@ TMasterForm::TMasterForm(shell::IZrMainControlHost& AMainControl) : QWidget(null
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setNativeMenuBar(false);
     layout->setMenuBar(MainMenu1);
+    InstallUIHeader(layout);
     Panel4 = new QWidget(this);
     Panel4->setFixedHeight(24);
     auto* strip = new QHBoxLayout(Panel4);
@@ -341,8 +346,10 @@ void TMasterForm::BuildMainMenu() {
     shell::DropActions(MainMenu1);
     FWindowMenu = nullptr;
     TMbMenu* root = FMainControl.RootMenu();
-    if (!root)
+    if (!root) {
+        SyncUIHeader();
         return;
+    }
     const std::string locale = Locale();
     for (std::int32_t i = 0; i < root->SubMenuCount(); ++i) {
         const TMbMenu& node = *root->GetSubMenu(i);
@@ -358,6 +365,20 @@ void TMasterForm::BuildMainMenu() {
         FillMenuItem(node, menu);
     }
     RebuildWindowMenu();
+    SyncUIHeader();
+}
+
+void TMasterForm::SyncUIHeader() {
+    if (!UIHeader)
+        return;
+    const QList<QAction*> actions = MainMenu1->actions();
+    UIHeader->MainMenu()->SetItems(std::vector<QAction*>(actions.begin(), actions.end()));
+    // The root menu lives with the application object, longer than any form.
+    std::vector<PMbToolItem> tools;
+    if (TMbMenu* root = FMainControl.RootMenu())
+        for (std::int32_t i = 0; i < root->ToolCount(); ++i)
+            tools.push_back(root->GetTool(i));
+    UIHeader->UserToolBar()->SetUserButtons(std::move(tools));
 }
 
 void TMasterForm::FillMenuItem(const TMbMenu& ANode, QMenu* AItem) {
@@ -424,6 +445,42 @@ void TMasterForm::DoCommandStateChange(TZrCommand* ACommand) {
 void TMasterForm::SwitchLanguage() {
     UpdateCaption();
     BuildMainMenu();
+    if (UIHeader)
+        UIHeader->SwitchLanguage(Locale());
+}
+
+void TMasterForm::InstallUIHeader(QLayout* ALayout) {
+    // The menu bar keeps the menus and their access keys; the header shows
+    // them as its menu buttons.
+    MainMenu1->setMaximumHeight(0);
+    TImageDM::CreateDM().LoadBmp(tools::GetResPath());
+    UIHeader = new TZrUIHeader(this, FMainControl.MonitorID());
+    ALayout->addWidget(UIHeader);
+    IZrContext* ctx = FMainControl.Context();
+    ZrPtr<IZrUser> user = ctx ? ctx->GetUser() : nullptr;
+    UIHeader->SetProductId(user ? user->GetRole() : std::string());
+    // One toolbar profile per user and monitor instance; none before a login.
+    const std::string userId = ctx ? ctx->GetUserID() : std::string();
+    if (!userId.empty())
+        UIHeader->UserToolBar()->SetProfileFileName(FMainControl.MultiMonitors().ToolBarConfigFileName(userId));
+    if (UIHeader->IsS3())
+        UIHeader->HideAppToolBar();
+    UIHeader->Caption()->GetCaptionEvent = [this](std::string& ACaption) { ACaption = windowTitle().toStdString(); };
+    const std::filesystem::path res = tools::GetResPath();
+    UIHeader->Caption()->SetTitleFileName((res / "QuoltTitle.bmp").string());
+    UIHeader->Caption()->SetTitleFileName_EN((res / "QuoltTitle_EN.bmp").string());
+    UIHeader->OnHome = [this] {
+        if (ZrPtr<IZrCommand> commands = GetCommands())
+            commands->DoCommand(900, nullptr);
+    };
+    UIHeader->OnBackward = [this] { DoToolAction(2); };
+    UIHeader->OnForward = [this] { DoToolAction(3); };
+    UIHeader->OnCreateMonitor = [this] { FMainControl.MultiMonitors().CreateMonitor(false); };
+    UIHeader->OnMaximized = [this] { PostAlertWindowState(false); };
+    UIHeader->UserToolBar()->OnToolButtonAction = [this](std::uint32_t AId) {
+        if (AId != 0)
+            DoToolAction(std::int32_t(AId));
+    };
 }
 
 // --- Child pages and their tool bar ---
@@ -588,12 +645,16 @@ void TMasterForm::ApplyFullScreen(bool AFullScreen) {
         setWindowFlag(Qt::FramelessWindowHint, true);
         UpdateBoundsRect(monitor.adjusted(-3, -3, 3, 3));
         MainMenu1->hide();
+        if (UIHeader)
+            UIHeader->hide();
     } else {
         setWindowFlag(Qt::FramelessWindowHint, false);
         RestoreLastBoundsRect();
         setWindowState(Qt::WindowMaximized);
         Panel4->setVisible(FVisualStates & vsToolbar);
         MainMenu1->setVisible(FVisualStates & vsMenu);
+        if (UIHeader)
+            UIHeader->show();
         PLStatusBar->setVisible(FVisualStates & vsStatusBar);
     }
     // Changing the frame hides a window; it comes back as it was.

@@ -24,6 +24,7 @@
 #include "shell/ui/uMasterFormHost.h"
 
 class QLabel;
+class QLayout;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -32,6 +33,7 @@ class QToolButton;
 class TMbMenu;
 class TZrEventManager;
 class TZrPageManager;
+class TZrUIHeader;
 
 enum TZrCloseStauts : std::uint8_t { csCloseAll, csClose, csCancel };
 
@@ -153,6 +155,9 @@ public:
     QToolBar* ToolBar1 = nullptr;    // the page tool bar
     QMenu* FWindowMenu = nullptr;    // "窗口": the open child pages
 
+    // The dark header: the menus, the caption and the toolbars.
+    TZrUIHeader* UIHeader = nullptr;
+
     // The numbering starts again at 1 (tests only).
     static void ResetNumbering();
 
@@ -174,6 +179,9 @@ private:
     void RebuildWindowMenu();
     void FillMenuItem(const TMbMenu& ANode, QMenu* AItem);
     void PostAlertWindowState(bool AMinimized);
+    void InstallUIHeader(QLayout* ALayout);
+    // The header shows the menu bar's menus and the root menu's tool items.
+    void SyncUIHeader();
     std::string Locale();
 
     shell::IZrMainControlHost& FMainControl;

@@ -1,0 +1,33 @@
+#pragma once
+
+// TfrmServersInfo: the session's server list, numbered from 1; a double
+// click copies the selected server's address. Modal; GUI thread only.
+
+#include "core/contracts/ZrInterface.h"
+
+#include <QDialog>
+
+class IZrSession;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+class TfrmServersInfo : public QDialog {
+public:
+    explicit TfrmServersInfo(QWidget* AOwner = nullptr);
+
+    void SetSession(IZrSession* ASession) { FSession = ZrPtr<IZrSession>(ASession); }
+    void FillServerList();
+
+    QTreeWidget* lvServers = nullptr;
+    QLabel* lblTips = nullptr;
+    QPushButton* btnOK = nullptr;
+
+    void lvServersDblClick();
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    ZrPtr<IZrSession> FSession;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+// TfrmUserFunctions: the user's function rights with their start and end
+// dates as the yyyymmdd numbers the principal holds. Modal; GUI thread only.
+
+#include "core/contracts/ZrInterface.h"
+
+#include <QDialog>
+
+class IZrPrincipal;
+class QPushButton;
+class QTreeWidget;
+
+class TfrmUserFunctions : public QDialog {
+public:
+    explicit TfrmUserFunctions(QWidget* AOwner = nullptr);
+
+    void SetPrincipal(IZrPrincipal* APrincipal) { FPrincipal = ZrPtr<IZrPrincipal>(APrincipal); }
+    void FillFunctionList();
+
+    QTreeWidget* lvUserFunctions = nullptr;
+    QPushButton* btnOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    ZrPtr<IZrPrincipal> FPrincipal;
+};
