@@ -1,5 +1,7 @@
 #include "widgets/chart/ChartLines.h"
 
+#include "widgets/chart/PixelMath.h"
+
 #include "widgets/frame/GraphicsObject.h"
 #include "widgets/uColorMgrEx.h"
 
@@ -10,17 +12,9 @@ namespace widgets {
 
 namespace {
 
-int Trunc(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::trunc(std::fmax(-1e9, std::fmin(1e9, v))));
-}
+using pixel::Trunc;
 
-int RoundHalfEven(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::nearbyint(std::fmax(-1e9, std::fmin(1e9, v))));
-}
+using pixel::RoundHalfEven;
 
 // y on the segment from a to b at x (a.x != b.x).
 int Interpolate(gfx::Point a, gfx::Point b, int x) {

@@ -1,5 +1,7 @@
 #include "widgets/chart/CoordinateRender.h"
 
+#include "widgets/chart/PixelMath.h"
+
 #include "core/format/ZrFormat.h"
 #include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
@@ -14,12 +16,7 @@ namespace widgets {
 
 namespace {
 
-int Trunc(double v) {
-    if (std::isnan(v))
-        return 0;
-    constexpr double kLimit = 1 << 30;
-    return static_cast<int>(std::trunc(std::fmax(-kLimit, std::fmin(kLimit, v))));
-}
+using pixel::Trunc;
 
 // Round half to even without leaving the double range.
 double RoundHalfEven(double v) { return std::nearbyint(v); }

@@ -1,19 +1,14 @@
 #include "widgets/chart/VirtualCoordinate.h"
 
+#include "widgets/chart/PixelMath.h"
+
 #include <cmath>
 
 namespace widgets {
 
 namespace {
 
-// Truncation toward zero, held inside the pixel range so that a huge or
-// undefined value never overflows.
-int Trunc(double v) {
-    if (std::isnan(v))
-        return 0;
-    constexpr double kLimit = 1 << 30;
-    return static_cast<int>(std::trunc(std::fmax(-kLimit, std::fmin(kLimit, v))));
-}
+using pixel::Trunc;
 
 }  // namespace
 

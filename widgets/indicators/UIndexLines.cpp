@@ -1,5 +1,7 @@
 #include "widgets/indicators/UIndexLines.h"
 
+#include "widgets/chart/PixelMath.h"
+
 #include "widgets/UGdiMgr.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/uColorMgrEx.h"
@@ -12,17 +14,9 @@ namespace widgets {
 
 namespace {
 
-int Trunc(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::trunc(std::fmax(-1e9, std::fmin(1e9, v))));
-}
+using pixel::Trunc;
 
-int RoundHalfEven(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::nearbyint(std::fmax(-1e9, std::fmin(1e9, v))));
-}
+using pixel::RoundHalfEven;
 
 void Segment(gfx::Canvas& dc, gfx::Point a, gfx::Point b) {
     dc.moveTo(a);
