@@ -6,9 +6,8 @@ namespace quotes::data {
 namespace {
 
 // Codes are compared as the 30-byte fields hold them, ignoring case.
-bool SameCode(const std::string& A, const std::string& B) {
-    return platform::text::asciiEqualNoCase(platform::text::truncateCp936(A, hqcalc::kZelmCodeSize),
-                                            platform::text::truncateCp936(B, hqcalc::kZelmCodeSize));
+std::string CodeKey(const std::string& ACode) {
+    return platform::text::asciiUpper(platform::text::truncateCp936(ACode, hqcalc::kZelmCodeSize));
 }
 
 }  // namespace
@@ -25,20 +24,25 @@ bool TZrHQQuoteOBServer::IsNeedRefreshRankingList() {
     return need;
 }
 
+void TZrHQQuoteOBServer::SetSymbolList(TZrSymbolDataDynArray AList) {
+    FSymbolList = std::move(AList);
+    FSymbolKeys.clear();
+    for (const TZrSymbolData& s : FSymbolList)
+        FSymbolKeys.insert(CodeKey(s.FZelmCode));
+}
+
 bool TZrHQQuoteOBServer::IsNeedUpdate(const TZrTavroDesc& ADataDesc) {
-    for (const TZrSymbolData& s : FSymbolList) {
-        bool match = false;
-        for (const hqcalc::TTavroHisDesc& d : ADataDesc.FHisDesc)
-            match = match || SameCode(s.FZelmCode, d.FZelmCode);
-        for (const TZrSymbolData& d : ADataDesc.FQuoteDesc)
-            match = match || SameCode(s.FZelmCode, d.FZelmCode);
-        if (match) {
-            if (OnDataUpdate)
-                OnDataUpdate();
-            return true;
-        }
-    }
-    return false;
+    if (FSymbolKeys.empty())
+        return false;
+    bool match = false;
+    for (const hqcalc::TTavroHisDesc& d : ADataDesc.FHisDesc)
+        if ((match = FSymbolKeys.count(CodeKey(d.FZelmCode)) > 0))
+            break;
+    for (std::size_t i = 0; !match && i < ADataDesc.FQuoteDesc.size(); ++i)
+        match = FSymbolKeys.count(CodeKey(ADataDesc.FQuoteDesc[i].FZelmCode)) > 0;
+    if (match && OnDataUpdate)
+        OnDataUpdate();
+    return match;
 }
 
 void TZrHQQuoteOBServer::SetRankingCondition(const TZrObserverRankingCondition& Value) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "tavroint/include/ITavro.h"
 
@@ -35,7 +36,7 @@ public:
     void SetQERequests(const TZrQERequest& AValue) override { FQERequest = AValue; }
     void SetStrongStocks(const TTavroQuoteDataDynArray& ARangeRankList) override;
 
-    void SetSymbolList(TZrSymbolDataDynArray AList) { FSymbolList = std::move(AList); }
+    void SetSymbolList(TZrSymbolDataDynArray AList);
     const TZrSymbolDataDynArray& GetSymbolList() const { return FSymbolList; }
     // A live ranking: the host's timer runs exactly while this is set and
     // calls RankingTimerTick every kRankingRefreshMs.
@@ -54,6 +55,9 @@ private:
     bool FNeedRanking = false;
     TZrQERequest FQERequest{};
     TZrSymbolDataDynArray FSymbolList;
+    // The list's codes as their fields compare: a package is matched against
+    // them by look-up, not by walking the list for each of its codes.
+    std::unordered_set<std::string> FSymbolKeys;
 };
 
 }  // namespace quotes::data

@@ -5,6 +5,8 @@
 #include "quotes/data/IZrHQSecurityManager.h"
 #include "quotes/data/QuoteDataHost.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotes/data/uZrHQSecOBServer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,16 +43,31 @@ std::string NewGuid() {
 }  // namespace
 
 TZrHQBaseSecurity::TZrHQBaseSecurity(IQuoteClock* AClock)
-    : FGuid(NewGuid()), FHQRDStock(std::make_unique<TZrHQRealDataImpl>()), FClock(AClock) {
+    : FGuid(NewGuid()),
+      FHQRDStock(std::make_unique<TZrHQRealDataImpl>()),
+      FObServer(zrMake<TZrHQSecObServer>()),
+      FClock(AClock) {
     FAxis.BeforeOpen = hqcalc::TBeforeOpen::Nearer;
     FHQRDStock->SetMinuteMomentProc([this](double t) { return MinuteIndex(t); });
     FHQRDStock->SetGetLastDateBefProc([this](std::int32_t n) { return GetLatestDateBef(n); });
 }
 
 TZrHQBaseSecurity::~TZrHQBaseSecurity() {
+    // The interface library must not keep calling an observer whose object
+    // is gone. The object holds its observer's reference, so it cannot have
+    // been released already; the pool is always told.
+    if (!FSecurityID.empty() && FHQRequestData)
+        if (ITavro* tavro = FHQRequestData->GetTavro()) {
+            tavro->DetachObserver(FObServer.get());
+            FHQRequestData->RemoveSecObj(FGuid);
+        }
     if (FOnDestroy)
         FOnDestroy(this);
 }
+
+void TZrHQBaseSecurity::SetHQRequestData(TZrHQRequestDataImpl* AValue) { FHQRequestData = AValue; }
+
+IZrObserver* TZrHQBaseSecurity::GetObServer() const { return FObServer.get(); }
 
 void TZrHQBaseSecurity::SetGlobalRealTimeData(IGlobalRealTimeData* AValue) {
     FGlobalRealTimeData = AValue;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class IZrObserver;
+
 // The main program's object of one security: its real-time and intraday
 // data, the trading sessions they are laid on (the minute index, bar slots
 // and the same-bar test), the calendar rule for dates n trading days back,
@@ -26,6 +28,8 @@ class IRealTimeItem;
 class THQDataPool;
 class IQuoteMessageBox;
 class IQuoteClock;
+class TZrHQRequestDataImpl;
+class TZrHQSecObServer;
 
 // How a time is rounded to a bar slot.
 enum TSlotRoundType : std::uint8_t { stByFixedStep = 0, stOther = 1 };
@@ -59,6 +63,11 @@ public:
     std::int32_t GetLatestDateBef(std::int32_t ABeforedays) const;
 
     void SetHQSecurityManager(IZrHQSecurityManager* AValue);
+    // The service that subscribes this object's code; at destruction the
+    // object's observer is detached from it and its requests withdrawn.
+    void SetHQRequestData(TZrHQRequestDataImpl* AValue);
+    TZrHQRequestDataImpl* GetHQRequestData() const { return FHQRequestData.get(); }
+    IZrObserver* GetObServer() const;
     void SetTradeDateProc(TTradeDateProc AProc) { FTradeDate = std::move(AProc); }
     void SetDataPool(THQDataPool* APool) { FDataPool = APool; }
     void SetOnChangeCode(TChangeCodeProc AProc) { FOnChangeCode = std::move(AProc); }
@@ -89,6 +98,8 @@ private:
     TTradeDateProc FTradeDate;
     bool FBeClonedData = false;
     ZrPtr<IZrHQSecurityManager> FHQSecurityManager;
+    ZrPtr<TZrHQRequestDataImpl> FHQRequestData;
+    ZrPtr<TZrHQSecObServer> FObServer;
     ZrPtr<IGlobalRealTimeData> FGlobalRealTimeData;
     ZrPtr<IRealTimeItem> FHQGlobalRealTimeItem;
     IQuoteClock* FClock;

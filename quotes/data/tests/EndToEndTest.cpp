@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "quotes/data/tests/QuoteFixture.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
@@ -125,6 +130,85 @@ TEST_F(QuoteDataTest, RealTimeRequestEndToEndOverTheRealLibraries) {
         service->TerminateRequest(sec.get());
         EXPECT_TRUE(store->GetRealTimeItemList().empty());
         tavro->Disconnect();
+        loop.pump();
+        service = nullptr;
+        loop.pump();
+    }
+    setExecutor(nullptr, nullptr);
+    dlclose(lib);
+    if (saved)
+        setenv("XDG_DATA_HOME", old.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+// A port on loopback where nothing listens: bound once, then closed.
+std::uint16_t DeadPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// The service's own connection over the real libraries: the pool's first
+// server refuses, the interface library reports the failed attempt with
+// status -1, the service moves along the pool and the library's next
+// attempt reaches the live server. The library waits its retry period
+// between attempts, so this takes some seconds.
+TEST_F(QuoteDataTest, ADeadFirstServerFailsOverToThePoolsNext) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string old = saved ? saved : "";
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    RecordingMessageBox box;
+    TZrHQDictionaryImpl dict(Etc("HQ/HQDictionary.xml", kDictionary), nullptr, &box);
+    ZrPtr<TGlobalRealTimeData> store = zrMake<TGlobalRealTimeData>(dict, nullptr);
+    testkit::QuoteServer server;
+    const std::uint16_t dead = DeadPort();
+    ASSERT_NE(dead, 0);
+
+    void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto* createData = reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData"));
+    auto* setExecutor = reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor"));
+    ASSERT_TRUE(createData && setExecutor);
+    tavroint::test::HostLoop loop;
+    setExecutor(&tavroint::test::HostLoop::post, &loop);
+    {
+        ZrPtr<ITavro> tavro;
+        createData(tavro.put());
+        ASSERT_TRUE(tavro);
+        std::vector<std::function<void()>> posted;
+        ZrPtr<TZrHQRequestDataImpl> service = zrMake<TZrHQRequestDataImpl>(
+            tavro.get(), store.get(), [&](std::function<void()> f) { posted.push_back(std::move(f)); });
+        tavro->SetUserName("tester");
+        TTavroConnectPlan plan;
+        plan.Host = "127.0.0.1";
+        plan.Port = std::to_string(dead);
+        plan.Pool = {"127.0.0.1:" + std::to_string(dead), "127.0.0.1:" + std::to_string(server.port())};
+        plan.Markets = {1};
+        service->ConnectSelfMade(plan);
+        ASSERT_TRUE(testkit::waitFor(
+            [&] {
+                loop.pump();
+                for (auto& f : std::exchange(posted, {}))
+                    f();
+                return tavro->IsConnected();
+            },
+            std::chrono::seconds(40)));
+        EXPECT_TRUE(server.waitForType(80, 1));  // the login reached the live server
+        EXPECT_EQ(tavro->GetServerAddress(), "127.0.0.1");
+        EXPECT_EQ(tavro->GetServerPort(), std::to_string(server.port()));
+
+        service->Disconnect();
         loop.pump();
         service = nullptr;
         loop.pump();

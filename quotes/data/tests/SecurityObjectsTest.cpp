@@ -4,6 +4,7 @@
 #include "quotes/data/UfrmTavroDataRec.h"
 #include "quotes/data/tests/FakeTavro.h"
 #include "quotes/data/tests/QuoteFixture.h"
+#include "quotes/data/uZrHQRequestDataImpl.h"
 #include "quotes/data/uZrHQSecurity.h"
 #include "quotes/data/uZrHisDataRequestImpl.h"
 #include "quotes/data/uZrRecommendStock.h"
@@ -77,6 +78,32 @@ TEST(BaseSecurity, PoolKeepsObjectsByCodeAndClonesIntoANewcomer) {
     pool.RemoveDataObject("000001.SZ", &a);
     pool.RemoveDataObject("000001.SZ", &b);
     EXPECT_EQ(pool.GetData("000001.SZ"), nullptr);
+}
+
+// A security object that goes takes its observer off the interface object
+// and leaves the pool, so nothing calls into it afterwards.
+TEST(BaseSecurity, DestructionDetachesItsObserverAndLeavesThePool) {
+    ZrPtr<FakeTavro> tavro = zrMake<FakeTavro>();
+    ZrPtr<TZrHQRequestDataImpl> service =
+        zrMake<TZrHQRequestDataImpl>(tavro.get(), nullptr, [](std::function<void()> f) { f(); });
+    THQDataPool pool;
+    auto s = std::make_unique<TZrHQBaseSecurity>();
+    s->SetHQRequestData(service.get());
+    s->SetOnDestroy([&](TZrHQBaseSecurity* x) { pool.RemoveDataObject(x->GetSecurityID(), x); });
+    s->SetSecurityID("600000.SH");
+    ASSERT_TRUE(pool.AddData("600000.SH", s.get()));
+    tavro->AttachObserver(s->GetObServer());
+    s.reset();
+    EXPECT_TRUE(tavro->attached.empty());
+    EXPECT_EQ(pool.GetData("600000.SH"), nullptr);
+
+    // Without a code nothing was subscribed, and nothing is detached.
+    auto blank = std::make_unique<TZrHQBaseSecurity>();
+    blank->SetHQRequestData(service.get());
+    tavro->AttachObserver(blank->GetObServer());
+    blank.reset();
+    EXPECT_EQ(tavro->attached.size(), 1u);
+    tavro->attached.clear();
 }
 
 TEST(HisDataRequests, PendingRequestsById) {
