@@ -1,5 +1,6 @@
 #include "tavro/data/HQBaseSecurity.h"
 
+#include "hqcalc/CycleDataCalc.h"
 #include "hqcalc/IntradayQueues.h"
 #include "hqcalc/LocalQuoteFiles.h"
 #include "hqcalc/QuoteValues.h"
@@ -7,9 +8,11 @@
 #include "hqcalc/TradingPeriods.h"
 #include "hqcalc/uZrHQCycleDataForMinuteImpl.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "tavro/CodeRules.h"
 #include "tavro/Support.h"
 #include "tavro/TavroLog.h"
+#include "tavro/data/DataGlobals.h"
 
 #include <sys/stat.h>
 
@@ -188,17 +191,148 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId) {
 void CHQBaseSecurity::SetCycleType(int32_t cycleType) {
     cycleType_ = cycleType;
     rows_.clear();
+    cycleSignature_.clear();
 }
 
 void CHQBaseSecurity::SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double date) {
     autoFlag_ = autoFlag;
     adjustType_ = adjustType;
     adjustDate_ = date;
+    Cycle().setHQAFInfo(autoFlag != 0, adjustType, ToInt(date));
 }
 
-TZrChipData* CHQBaseSecurity::GetChipData(int32_t, int32_t) { return nullptr; }
+bool CHQBaseSecurity::IsDerivedRow(int32_t seriesId) const {
+    if (seriesId < 0 || seriesId > hqcalc::TCycleDataCalc::kLastRow)
+        return false;
+    const auto cycle = static_cast<uint32_t>(cycleType_);
+    const bool grouped = cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear;
+    return grouped || seriesId == 3 || seriesId >= 9;
+}
 
-int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_t*, int32_t, double) {
+hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
+    if (!cycle_) {
+        hqcalc::TZrIndicaParams* params = param_ ? &param_->params() : nullptr;
+        hqcalc::TZrStaticIndicaCalcEngine* engine = calc_ ? &calc_->engine() : nullptr;
+        cycle_ = std::make_unique<hqcalc::TCycleDataCalc>(engine, params);
+        cycle_->SetQuoteItemCount(1024);
+    }
+    hqcalc::TCycleDataCalc& c = *cycle_;
+    // Grouped cycles are built from the day bars.
+    const int32_t saved = cycleType_;
+    if (static_cast<uint32_t>(cycleType_) >= hqcalc::ctWeek && static_cast<uint32_t>(cycleType_) <= hqcalc::ctYear)
+        cycleType_ = hqcalc::ctDay;
+    CStoreSeries bars;
+    const bool haveBars = BarSeries(bars);
+    cycleType_ = saved;
+    auto store = Store();
+    const std::map<uint16_t, double> live = store ? store->RealTime() : std::map<uint16_t, double>{};
+
+    std::vector<double> signature = {static_cast<double>(cycleType_), static_cast<double>(bars.rowCount())};
+    if (haveBars && bars.rowCount() > 0) {
+        signature.push_back(static_cast<double>(bars.GetFirstKey()));
+        signature.push_back(static_cast<double>(bars.GetLastKey()));
+        for (uint16_t f : bars.fieldIds())
+            if (const auto* col = bars.Column(f))
+                signature.push_back(col->back());
+    }
+    for (const auto& [id, v] : live) {
+        signature.push_back(id);
+        signature.push_back(v);
+    }
+    if (signature == cycleSignature_ && c.GetSecurityID() == platform::text::asciiUpper(code_))
+        return c;
+    cycleSignature_ = std::move(signature);
+
+    // The record's texts fill their fields without a terminator when they are full.
+    const std::string typeText(stockType_.stockType, strnlen(stockType_.stockType, sizeof stockType_.stockType));
+    const std::string suffix(stockType_.marketSuffix, strnlen(stockType_.marketSuffix, sizeof stockType_.marketSuffix));
+    c.SetSecurityID(code_, typeText, suffix, stockType_.klineVolumeDivisor, stockType_.realTimeVolumeDivisor);
+    c.FreeResources();
+    c.SetCycleTypeRaw(static_cast<uint32_t>(cycleType_));
+    if (suspentionSet_ && c.GetIsSuspention() != suspended_)
+        c.SetIsSuspention(suspended_);
+    c.SetGetLastDateBefProc([this](int32_t n) { return GetLatestDateBef(n); });
+    hqcalc::TZrTavroData pkg;
+    if (haveBars && bars.rowCount() > 0) {
+        hqcalc::TTavroHisData his;
+        his.FZelmCode = c.GetSecurityID();
+        his.FHisType = 2;
+        const bool day = hqcalc::IsDayLikeCycle(static_cast<uint32_t>(cycleType_));
+        his.FPeriod = hqcalc::ptDay;
+        switch (cycleType_) {
+            case hqcalc::ct1Min:
+                his.FPeriod = hqcalc::pt1m;
+                break;
+            case hqcalc::ct5Min:
+                his.FPeriod = hqcalc::pt5m;
+                break;
+            case hqcalc::ct15Min:
+                his.FPeriod = hqcalc::pt15m;
+                break;
+            case hqcalc::ct30Min:
+                his.FPeriod = hqcalc::pt30m;
+                break;
+            case hqcalc::ct60Min:
+                his.FPeriod = hqcalc::pt60m;
+                break;
+            default:
+                break;
+        }
+        hqcalc::TTavroLine dates, times;
+        dates.FItemID = 1;
+        times.FItemID = 2;
+        for (int64_t k : bars.keys()) {
+            dates.FValueArray.emplace_back(static_cast<double>(KeyDate(k)));
+            times.FValueArray.emplace_back(static_cast<double>(static_cast<uint64_t>(k) & 0xFFFFFFFFu));
+        }
+        his.FLineSet.push_back(std::move(dates));
+        if (!day)
+            his.FLineSet.push_back(std::move(times));
+        for (uint16_t f : bars.fieldIds()) {
+            if (f == 1 || f == 2)
+                continue;
+            const auto* col = bars.Column(f);
+            if (!col)
+                continue;
+            hqcalc::TTavroLine l;
+            l.FItemID = f;
+            for (double v : *col)
+                l.FValueArray.emplace_back(v);
+            his.FLineSet.push_back(std::move(l));
+        }
+        pkg.FHisData.push_back(std::move(his));
+    }
+    if (!live.empty()) {
+        hqcalc::TTavroQuoteData q;
+        q.FZelmCode = c.GetSecurityID();
+        for (const auto& [id, v] : live) {
+            q.FItemArray.push_back(id);
+            q.FValueArray.emplace_back(v);
+        }
+        pkg.FQuoteData.push_back(std::move(q));
+    }
+    c.SetData(pkg, 0);
+    return c;
+}
+
+TZrChipData* CHQBaseSecurity::GetChipData(int32_t startCycle, int32_t endCycle) {
+    const hqcalc::TVolumeChip chip = Cycle().GetChipData(startCycle, endCycle);
+    if (chip.Len <= 0)
+        return nullptr;
+    chipValues_ = chip.Data;
+    chip_ = TZrChipData{chip.Base, chip.MinPrice, chip.MaxPrice, chip.Len, chip.MaxValue, chipValues_.data()};
+    return &chip_;
+}
+
+int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_t* params, int32_t paramCount, double) {
+    if (IsDerivedRow(seriesId)) {
+        hqcalc::TCycleDataCalc& c = Cycle();
+        hqcalc::TCycleParams values;
+        for (int32_t i = 0; params && i < paramCount && i < 16; ++i)
+            values.emplace_back(params[i]);
+        c.Prepare(seriesId, 0, c.Length() - 1, values);
+        return c.GetCycleLength(seriesId);
+    }
     const auto* row = Load(seriesId);
     return row ? static_cast<int32_t>(row->size()) : 0;
 }
@@ -206,11 +340,15 @@ int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_
 int32_t CHQBaseSecurity::GetCycleLength(int32_t seriesId, double) {
     if (seriesId == 200)  // the number of intraday bars
         seriesId = 201;
+    if (IsDerivedRow(seriesId))
+        return cycle_ ? cycle_->GetCycleLength(seriesId) : 0;
     const auto* row = Load(seriesId);
     return row ? static_cast<int32_t>(row->size()) : 0;
 }
 
 int32_t CHQBaseSecurity::GetCycleByDateFast(double date, uint8_t left) {
+    if (IsDerivedRow(0))
+        return Cycle().GetCycleByDateFast(date);
     const auto* row = Load(0);
     if (!row)
         return -1;
@@ -223,20 +361,38 @@ int32_t CHQBaseSecurity::GetCycleByDateFast(double date, uint8_t left) {
     return left ? std::max(index - 1, 0) : std::min(index, last);
 }
 
-int32_t CHQBaseSecurity::GetDataStartCycle(int32_t) { return 0; }
+int32_t CHQBaseSecurity::GetDataStartCycle(int32_t seriesId) {
+    return IsDerivedRow(seriesId) && cycle_ ? cycle_->GetDataStartCycle(seriesId) : 0;
+}
 
 void CHQBaseSecurity::GetCycleData(int32_t seriesId, int32_t cycle, double* value, double) {
     if (!value)
         return;
     *value = 0;
+    if (IsDerivedRow(seriesId)) {
+        if (cycle_)
+            *value = cycle_->GetCycleData(seriesId, cycle);
+        return;
+    }
     const auto* row = Load(seriesId);
     if (row && cycle >= 0 && static_cast<size_t>(cycle) < row->size())
         *value = (*row)[static_cast<size_t>(cycle)];
 }
 
-const char* CHQBaseSecurity::GetTextByCycle(int32_t, double) { return nullptr; }
+const char* CHQBaseSecurity::GetTextByCycle(int32_t seriesId, double dateTime) {
+    if (seriesId != 9 || !cycle_)
+        return nullptr;
+    cycleText_ = cycle_->GetTextByCycle(seriesId, dateTime);
+    return cycleText_.c_str();
+}
 
 const double* CHQBaseSecurity::GetCycleArrayPtr(int32_t seriesId, double) {
+    if (IsDerivedRow(seriesId)) {
+        if (!cycle_)
+            return nullptr;
+        const auto& r = cycle_->GetCyclearrayPtr(seriesId);
+        return r.empty() ? nullptr : r.data();
+    }
     const auto* row = Load(seriesId);
     return row ? row->data() : nullptr;
 }
@@ -277,8 +433,14 @@ uint8_t CHQBaseSecurity::GetHisLocalDataOld() {
 void CHQBaseSecurity::ClearLocalData(uint8_t) { rows_.clear(); }
 
 uint8_t CHQBaseSecurity::IsSuspention() { return suspended_ ? 1 : 0; }
-void CHQBaseSecurity::SetSuspention(uint8_t flag) { suspended_ = flag != 0; }
-uint8_t CHQBaseSecurity::IsNeedRequestData(int32_t) { return 0; }
+void CHQBaseSecurity::SetSuspention(uint8_t flag) {
+    suspended_ = flag != 0;
+    suspentionSet_ = true;
+    cycleSignature_.clear();
+}
+uint8_t CHQBaseSecurity::IsNeedRequestData(int32_t seriesId) {
+    return cycle_ && cycle_->IsNeedRequestData(seriesId) ? 1 : 0;
+}
 
 double CHQBaseSecurity::GetRealTimeData(int32_t fieldId, double) {
     auto store = Store();

@@ -13,8 +13,13 @@
 // that come straight from stored messages: bars (series 0-2 and 4-8 of the
 // bar cycles), intraday minutes (201-204), trade, order and restore counts,
 // level-2 order queues, short-term alerts and the latest real-time values.
-// Derived rows (cycle conversion to week/month/year, averages, indicators,
-// chips) have no data here and report length 0. Used on the host's thread.
+// Derived rows 3 and 9-158 and every row of week, month and year bars come
+// from the shared cycle-data computation of hqcalc, fed from the stored bars
+// and latest values. Chips have no data here. Used on the host's thread.
+namespace hqcalc {
+class TCycleDataCalc;
+}
+
 namespace tavro {
 
 class CHQIndicaParam;
@@ -105,6 +110,11 @@ private:
     // The first, or the last complete, bar date of the bars; 0 when none.
     int32_t CacheDate(const hqcalc::TZrStockHistoryQuote& bars, bool first) const;
     static bool IsWeekend(double dateTime);
+    // Whether the row comes from the cycle-data computation.
+    bool IsDerivedRow(int32_t seriesId) const;
+    // The cycle data, rebuilt from the store when its bars or latest values
+    // changed since the last build.
+    hqcalc::TCycleDataCalc& Cycle();
 
     struct KLineCache {
         std::string code;
@@ -142,6 +152,12 @@ private:
     TZrHQRestoreDataItem restoreItem_{};
     hqcalc::TZrRealTimeQuote quote_{};
     KLineCache kline_;
+    std::unique_ptr<hqcalc::TCycleDataCalc> cycle_;
+    std::vector<double> cycleSignature_;
+    std::string cycleText_;
+    TZrChipData chip_{};
+    std::vector<double> chipValues_;
+    bool suspentionSet_ = false;
 };
 
 // Date-time (days since 1899-12-30 with the time as fraction) of yyyymmdd

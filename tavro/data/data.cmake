@@ -18,6 +18,7 @@ target_link_libraries(tavro_data_exports PUBLIC tavro_data)
 
 tarsk_test(tavro_data
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/CycleRowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ExportsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/LocalStoreTest.cpp

@@ -218,7 +218,7 @@ TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
     EXPECT_EQ(api.GetLocalKLineDate(h, 0), 20261202);  // 12-04 is the trading day under way
     EXPECT_EQ(api.GetLatestDateBef(h, 1), 20261202);
 
-    // Derived rows and cycles are not served yet.
+    // Derived rows and grouped cycles have no length until prepared.
     for (int32_t id : {3, 9, 10, 23, 102})
         EXPECT_EQ(api.GetCycleLength(h, id, 0), 0) << id;
     api.SetCycleType(h, 1121);

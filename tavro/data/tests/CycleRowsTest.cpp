@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "PacketFixtures.h"
+#include "hqcalc/CycleDataCalc.h"
+#include "hqcalc/QuoteValues.h"
+#include "platform/paths/Paths.h"
+#include "platform/time/Clock.h"
+#include "tavro/data/DataGlobals.h"
+#include "tavro/data/DataItemApi.h"
+#include "tavro/data/LocalStore.h"
+#include "testkit/TempDir.h"
+
+using namespace tavro;
+using namespace tavro::testing;
+
+namespace {
+
+constexpr const char* kCode = "600000.SH";
+
+// Sixty weekdays of bars from 2026-09-01 with a wave in the closes.
+struct Bars {
+    std::vector<std::vector<double>> rows;  // date, low, high, close, open, volume, amount
+    Bars() {
+        double day = hqcalc::DateIntToDateTime(20260901);
+        while (rows.size() < 60) {
+            const auto dow = (static_cast<long>(day) - 1) % 7 + 1;
+            if (dow != 1 && dow != 7) {
+                const double k = static_cast<double>(rows.size());
+                const double c = 10 + std::sin(k / 4) * 2;
+                rows.push_back({static_cast<double>(hqcalc::DateTimeToDateInt(day)), c - 0.3, c + 0.4, c, c - 0.1,
+                                100 + k, 1000 * c});
+            }
+            day += 1;
+        }
+    }
+};
+
+const std::vector<int32_t> kIds = {1, 7, 6, 3, 5, 8, 59};
+
+hqcalc::TZrTavroData AsPackage(const Bars& b) {
+    hqcalc::TTavroHisData e;
+    e.FZelmCode = kCode;
+    e.FHisType = 2;
+    e.FPeriod = hqcalc::ptDay;
+    for (std::size_t f = 0; f < kIds.size(); ++f) {
+        hqcalc::TTavroLine l;
+        l.FItemID = kIds[f];
+        for (const auto& r : b.rows)
+            l.FValueArray.emplace_back(r[f]);
+        e.FLineSet.push_back(l);
+    }
+    hqcalc::TZrTavroData d;
+    d.FHisData.push_back(e);
+    return d;
+}
+
+class CycleRowsTest : public ::testing::Test {
+protected:
+    testkit::TempDir user;
+    void SetUp() override { platform::paths::setUserDir(user.path()); }
+    void TearDown() override { platform::paths::setUserDir({}); }
+
+    platform::ManualClock clock{0};
+    CLocalStoreManager store{clock};
+    CHQIndicaParam param;
+    CHQIndicaCalc calc{param};
+    DataItemApi api{&param, &calc, &store};
+};
+
+TEST_F(CycleRowsTest, DataItemRowsEqualTheSharedComputationOnTheSamePackages) {
+    const Bars bars;
+    const int32_t h = api.CreateTavroDataItem();
+    ASSERT_EQ(api.SetZelmCode(h, kCode), 0);
+    CDecodedPacket p;
+    AddTable(p, kCode, 2, 10, kIds, bars.rows);
+    store.StoreMessage(&p, 21);
+
+    hqcalc::TZrIndicaParams params;
+    hqcalc::TZrStaticIndicaCalcEngine engine;
+    engine.SetIndicaParam(&params);
+    hqcalc::TCycleDataCalc reference(&engine, &params);
+    reference.SetQuoteItemCount(1024);
+    reference.SetSecurityID(kCode, "", "", 0, 0);
+    ASSERT_TRUE(reference.SetData(AsPackage(bars), 0));
+
+    struct Case {
+        uint32_t cycle;
+        int32_t row;
+        std::vector<int32_t> params;
+    } cases[] = {
+        {hqcalc::ctDay, 3, {}},           {hqcalc::ctDay, 10, {1130, 5}}, {hqcalc::ctDay, 23, {12, 26, 9}},
+        {hqcalc::ctDay, 24, {}},          {hqcalc::ctDay, 102, {}},       {hqcalc::ctDay, 132, {}},
+        {hqcalc::ctWeek, 2, {}},          {hqcalc::ctWeek, 0, {}},        {hqcalc::ctMonth, 5, {}},
+        {hqcalc::ctMonth, 11, {1130, 2}},
+    };
+    for (const auto& c : cases) {
+        api.SetCycleType(h, static_cast<int32_t>(c.cycle));
+        reference.SetCycleTypeRaw(c.cycle);
+        reference.SetData(AsPackage(bars), 0);
+        hqcalc::TCycleParams ps(c.params.begin(), c.params.end());
+        reference.Prepare(c.row, 0, reference.Length() - 1, ps);
+        const int32_t n = api.Prepare(h, c.row, 0, 0, c.params.data(), static_cast<int32_t>(c.params.size()), 0);
+        const auto& want = reference.GetCyclearrayPtr(c.row);
+        ASSERT_EQ(n, static_cast<int32_t>(want.size())) << c.cycle << "/" << c.row;
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(api.GetCycleLength(h, c.row, 0), n);
+        const double* got = api.GetCycleArrayPtr(h, c.row, 0);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(std::vector<double>(got, got + n), want) << c.cycle << "/" << c.row;
+        double v = 0;
+        api.GetCycleData(h, c.row, n - 1, &v, 0);
+        EXPECT_EQ(v, want.back());
+    }
+    EXPECT_EQ(api.GetDataStartCycle(h, 11), 2);
+
+    api.SetCycleType(h, hqcalc::ctDay);
+    reference.SetCycleTypeRaw(hqcalc::ctDay);
+    reference.SetData(AsPackage(bars), 0);
+    const hqcalc::TVolumeChip want = reference.GetChipData(10, 20);
+    const TZrChipData* chip = api.GetChipData(h, 10, 20);
+    ASSERT_NE(chip, nullptr);
+    ASSERT_EQ(chip->count, want.Len);
+    EXPECT_EQ(chip->base, want.Base);
+    EXPECT_EQ(chip->maxValue, want.MaxValue);
+    EXPECT_EQ(std::vector<double>(chip->data, chip->data + chip->count), want.Data);
+    EXPECT_EQ(api.GetChipData(h, 5, 5), nullptr);
+}
+
+}  // namespace
