@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     platform::memory::keepFreedMemory();
     gEarlyQtLines.emplace();
     qInstallMessageHandler(&QtMessageToLog);
+    // The browser library's engine shares its GL contexts; Qt wants that
+    // before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     registerStartupTarsk();
     std::vector<std::string> earlyQtLines;

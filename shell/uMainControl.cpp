@@ -22,6 +22,7 @@
 #include "core/log/uZrFrameLog.h"
 #include "core/pinyin/ZrPinYinCache.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/sector/uZrToolsSector.h"
 #include "outside/tools/Tools.h"
 #include "platform/dynlib/VersionNote.h"
 #include "platform/ini/IniFile.h"
@@ -33,6 +34,8 @@
 #include "shell/dialogs/ufrmLayoutDesigner.h"
 #include "shell/dialogs/ufrmServersInfo.h"
 #include "shell/dialogs/ufrmUserFunctionsInfo.h"
+#include "shell/smartinput/uZrCommandIndex.h"
+#include "shell/smartinput/ui/ufrmCommand.h"
 #include "shell/uAddInManager.h"
 #include "shell/uAutoEventAgent.h"
 #include "shell/uConfiguration.h"
@@ -40,7 +43,9 @@
 #include "shell/uMbMenus.h"
 #include "shell/uZrBaseLog.h"
 #include "shell/uZrCacheImpl.h"
+#include "shell/uZrConnectionManager.h"
 #include "shell/uZrFormHandler.h"
+#include "shell/uZrPagr2.h"
 #include "shell/uZrVaskoComm.h"
 #include "shell/ui/uBossKey.h"
 #include "shell/ui/uEventManager.h"
@@ -235,6 +240,10 @@ TZrMainControl::TZrMainControl(shell::TZrMainControlOptions AOptions) : FOptions
         this, platform::paths::findEtcFile("CommandCatalogs.xml").value_or(fs::path()));
     FAutoEventAgent = std::make_unique<TZrAutoEventAgent>(*FTimers, FMainTarget->handle());
     FMultiMonitors = std::make_unique<TZrMultiMonitorsHelper>(FOptions.MultiMonitor);
+    FCommandIndex = std::make_unique<TZrCommandIndexManager>();
+    FConnectionManager = std::make_unique<TZrConnectionManager>();
+    FPagr = zrMake<TZrPagr>(this, *FConnectionManager);
+    FPagr->SetApplicationHandle(GetApplicationHandle());
 
     if (!FOptions.Arguments.empty() && asciiEqualNoCase(FOptions.Arguments[0], "/autologin"))
         FIsAutoLogin = true;
@@ -250,6 +259,9 @@ TZrMainControl::~TZrMainControl() {
         FSysCommandManager.reset();
     }
     FBossKey.reset();
+    // The window stops and joins its search before the index goes.
+    FSmartInput.reset();
+    FCommandIndex.reset();
     FBusReceiver.reset();
     FNimraStatus.reset();
     FProgressForm.reset();
@@ -263,6 +275,8 @@ TZrMainControl::~TZrMainControl() {
     FCommPool.reset();
     FCommand.reset();
     FMultiMonitors.reset();
+    FPagr = nullptr;
+    FConnectionManager.reset();
     // The session library's UnInit runs here, before the cache it may use goes.
     if (FAuthCenter)
         TZrAuthCenter::FreeInstance();
@@ -566,6 +580,8 @@ void TZrMainControl::DoBeginLoadOneAddIn(TZrAddInRec* AAddIn) {
 
 void TZrMainControl::DoEndLoadAddIns() {
     const auto start = std::chrono::steady_clock::now();
+    FCommandIndex->SetCommands(GetCommands());
+    FCommandIndex->RecreateIndex();
     Log("创建命令索引耗时:" + std::to_string(msSince(start)));
     FCommand->SetIsHotChange(true);
     if (FProgressForm) {
@@ -778,6 +794,46 @@ void TZrMainControl::SetMasterPageCommandState(TZrCommand* ACommand) {
     for (TMasterForm* form : FMasterPageObjs)
         form->DoCommandStateChange(ACommand);
 }
+
+shell::IZrSmartInputWindow* TZrMainControl::SmartInput() {
+    // None once the index has gone (events that arrive while the object is
+    // being freed).
+    if (FSmartInput || !FCommandIndex)
+        return FSmartInput.get();
+    TfrmCommand::TOptions options;
+    options.Hooks.IsAuthorized = [this](const std::string& AFunctionID) {
+        ZrPtr<IZrPrincipal> principal = GetPrincipal();
+        return principal && principal->IsAuthorized(AFunctionID);
+    };
+    options.Hooks.CategoryOf = [this](const std::string& ACode) -> std::optional<TZrBaseSectorCategory> {
+        ZrPtr<IZrCache> cache = GetCache();
+        if (!cache)
+            return std::nullopt;
+        ZrPtr<IZrSecurity> security;
+        try {
+            security = cache->GetSecurity(ACode);
+        } catch (const std::exception&) {
+            // A code the cache cannot resolve is no security.
+        }
+        if (!security)
+            return std::nullopt;
+        return TZrSectorTools::GetSectorCatetoryFromBaseSecurity(security.get());
+    };
+    options.UserRole = [this] {
+        ZrPtr<IZrUser> user = GetUser();
+        return user ? user->GetRole() : std::string();
+    };
+    options.CompanyImage = fs::path(tools::GetResPath()) / "CommanyImage.jpg";
+    FSmartInput = std::make_unique<TfrmCommand>(*FCommandIndex, FMainTarget->handle(), std::move(options));
+    return FSmartInput.get();
+}
+
+void TZrMainControl::ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand) {
+    FCommandIndex->ChangeIndex(AAction, ACommand);
+}
+
+ZrPtr<IZrPagr> TZrMainControl::GetPagr() { return ZrPtr<IZrPagr>(FPagr.get()); }
+
 void TZrMainControl::ShowErrorMessage(const std::string& AMessage) {
     TfrmMessageBox::ShowErrorMessage(GetSession().get(), GetUser().get(), AMessage, GetPrincipal().get());
 }

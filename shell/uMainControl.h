@@ -42,6 +42,10 @@ struct TZrAddInRec;
 class TZrAutoEventAgent;
 class TZrBaseLog;
 class TZrCacheImpl;
+class TZrCommandIndexManager;
+class TZrConnectionManager;
+class TZrPagr;
+class TfrmCommand;
 class TZrCommPoolImpl;
 class TZrConfiguration;
 class TZrDataManager;
@@ -158,7 +162,7 @@ public:
     ZrPtr<IZrCommand> GetCommands() override;
     ZrPtr<IZrPage> GetPages() override;
     ZrPtr<IZrAutoEvent> GetEvents() override;
-    ZrPtr<IZrPagr> GetPagr() override { return nullptr; }
+    ZrPtr<IZrPagr> GetPagr() override;
     std::string GetCaption() override;
     std::string GetUserID() override;
     ZrPtr<IZrUser> GetUser() override;
@@ -196,13 +200,14 @@ public:
     std::int32_t MonitorID() override { return FMonitorID; }
     TZrMultiMonitorsHelper& MultiMonitors() override { return *FMultiMonitors; }
     void ForceFlushAuditLog() override;
-    shell::IZrSmartInputWindow* SmartInput() override { return nullptr; }
+    // The smart-input window, made at the first use.
+    shell::IZrSmartInputWindow* SmartInput() override;
 
     // --- IZrCommandManagerHost -------------------------------------------------
     IBaseLog* GetAuditLog() override;
     void SetMasterPageCommandState(TZrCommand* ACommand) override;
     void ShowErrorMessage(const std::string& AMessage) override;
-    void ChangeIndex(TZrIndexAction, TZrCommand*) override {}
+    void ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand) override;
 
     // --- IZrSysCommandHost -------------------------------------------------------
     void ShowAbout() override;
@@ -229,6 +234,7 @@ public:
     IBaseNimraClient* NimraClient() const { return FNimraClient.get(); }
     TfrmLoadProgress* ProgressForm() const { return FProgressForm.get(); }
     shell::TZrGuardProgram* Guard() const { return FGuard.get(); }
+    TZrCommandIndexManager* CommandIndex() const { return FCommandIndex.get(); }
     // Runs the message target's waiting messages (tests).
     platform::MsgTarget& MainTarget() const { return *FMainTarget; }
 
@@ -258,6 +264,11 @@ private:
     std::unique_ptr<TZrCommPoolImpl> FCommPool;
     std::unique_ptr<TZrDataManager> FDataManager;
     std::unique_ptr<TZrCommandManager> FCommand;
+    // Before the smart-input window, which searches it, so it outlives it.
+    std::unique_ptr<TZrCommandIndexManager> FCommandIndex;
+    std::unique_ptr<TfrmCommand> FSmartInput;
+    std::unique_ptr<TZrConnectionManager> FConnectionManager;
+    ZrPtr<TZrPagr> FPagr;
     std::unique_ptr<TZrAutoEventAgent> FAutoEventAgent;
     std::unique_ptr<TZrMultiMonitorsHelper> FMultiMonitors;
     TZrAuthCenter* FAuthCenter = nullptr;

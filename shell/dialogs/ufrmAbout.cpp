@@ -1,9 +1,11 @@
 #include "shell/dialogs/ufrmAbout.h"
 
 #include "core/contracts/IContext.h"
+#include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "outside/tools/Tools.h"
 #include "platform/dynlib/VersionNote.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "shell/uAddInManager.h"
 
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -132,6 +135,27 @@ TfrmAbout::TfrmAbout(QWidget* AOwner, IZrContext* AContext, const TStringList& A
     for (const std::string& m : AModules)
         lines << QString::fromStdString(m);
     mmAddIns->setPlainText(lines.join('\n'));
+    ShowPartnersPage(AContext);
+}
+
+TfrmAbout::~TfrmAbout() {
+    if (FPartnersPage)
+        FPartnersPage->Close();
+}
+
+void TfrmAbout::ShowPartnersPage(IZrContext* AContext) {
+    ZrPtr<IZrPagr> pagr = AContext ? AContext->GetPagr() : nullptr;
+    if (!pagr)
+        return;
+    const auto file =
+        platform::paths::findNoCase(std::filesystem::path(tools::GetHTDocsPath()) / "About" / "Partners.htm");
+    if (!file)
+        return;
+    ZrPtr<IZrSession> session = AContext->GetSession();
+    FPartnersPage =
+        pagr->GetPagrPageEmbedded(session.get(), nullptr, reinterpret_cast<ZrHandle>(static_cast<QWidget*>(wb1)));
+    if (FPartnersPage)
+        FPartnersPage->Navigate(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString().toStdString());
 }
 
 TfrmAbout* TfrmAbout::Create(QWidget* AOwner, IZrContext* AContext) {

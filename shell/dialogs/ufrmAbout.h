@@ -4,6 +4,7 @@
 // program's version and the modules loaded. A click or Esc closes it.
 // Modal; GUI thread only.
 
+#include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <string>
 
 class IZrContext;
+class IZrPagrPage;
 class IZrPrincipal;
 class QFrame;
 class QLabel;
@@ -29,6 +31,7 @@ public:
     // and the program's version text are given by the caller; Create takes
     // them from the running process.
     TfrmAbout(QWidget* AOwner, IZrContext* AContext, const TStringList& AModules, const std::string& AVersion);
+    ~TfrmAbout() override;
     static TfrmAbout* Create(QWidget* AOwner, IZrContext* AContext);
 
     QLabel* lblUserName = nullptr;
@@ -40,9 +43,19 @@ public:
     QLabel* lblProductName = nullptr;
     QLabel* lblLegal1 = nullptr;
     QLabel* lblLegal2 = nullptr;
-    QFrame* wb1 = nullptr;  // the partners' page; stays blank here
+    // Shows the partners' page when the installation has one and the context
+    // gives browser pages; blank otherwise.
+    QFrame* wb1 = nullptr;
     QPlainTextEdit* mmAddIns = nullptr;
+
+    // The page inside wb1, while it shows one.
+    IZrPagrPage* PartnersPage() const { return FPartnersPage.get(); }
 
 protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
+
+private:
+    void ShowPartnersPage(IZrContext* AContext);
+
+    ZrPtr<IZrPagrPage> FPartnersPage;
 };

@@ -167,6 +167,8 @@ void TMasterForm::ResetNumbering() { shell::g_formCount = 0; }
 
 TMasterForm::TMasterForm(shell::IZrMainControlHost& AMainControl) : QWidget(nullptr), FMainControl(AMainControl) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The header is the form's title bar: its caption moves the window.
+    setWindowFlag(Qt::FramelessWindowHint, true);
     setObjectName("TMasterForm");
     FNumber = ++shell::g_formCount;
     resize(800, 600);
@@ -637,18 +639,15 @@ void TMasterForm::UpdateBoundsRect(const QRect& ARect) {
 void TMasterForm::RestoreLastBoundsRect() { setGeometry(FLastRect); }
 
 void TMasterForm::ApplyFullScreen(bool AFullScreen) {
-    const bool wasVisible = isVisible();
     if (AFullScreen) {
         setWindowState(Qt::WindowNoState);
         Panel4->hide();
         const QRect monitor = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
-        setWindowFlag(Qt::FramelessWindowHint, true);
         UpdateBoundsRect(monitor.adjusted(-3, -3, 3, 3));
         MainMenu1->hide();
         if (UIHeader)
             UIHeader->hide();
     } else {
-        setWindowFlag(Qt::FramelessWindowHint, false);
         RestoreLastBoundsRect();
         setWindowState(Qt::WindowMaximized);
         Panel4->setVisible(FVisualStates & vsToolbar);
@@ -657,9 +656,6 @@ void TMasterForm::ApplyFullScreen(bool AFullScreen) {
             UIHeader->show();
         PLStatusBar->setVisible(FVisualStates & vsStatusBar);
     }
-    // Changing the frame hides a window; it comes back as it was.
-    if (wasVisible)
-        show();
     if (FPages)
         for (std::int32_t i = 0; i < FPages->GetCount(); ++i)
             if (ZrPtr<IZrChildPage> page = FPages->GetPage(i))

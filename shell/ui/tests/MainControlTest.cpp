@@ -1,8 +1,11 @@
 #include "shell/uMainControl.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -24,9 +27,13 @@
 #include "core/layout/ZrMacroHelper.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "outside/tools/Tools.h"
+#include "pagrhost/fake/FakeEngine.h"
 #include "platform/ipc/Bus.h"
 #include "platform/paths/Paths.h"
+#include "shell/dialogs/ufrmAbout.h"
+#include "shell/smartinput/ui/ufrmCommand.h"
 #include "shell/uAddInManager.h"
+#include "shell/uCommandManager.h"
 #include "shell/uMbMenus.h"
 #include "shell/ui/uEventManager.h"
 #include "shell/ui/uMasterForm.h"
@@ -452,6 +459,122 @@ TEST_F(MainControlTest, APlainCloseLeavesTheGuardUntold) {
     ASSERT_TRUE(testkit::waitFor([&] { return guardLines().size() >= 2; }));
     EXPECT_EQ(guardLines()[1], "heard marker");
     platform::ipc::broadcast(shell::InstallationBus(), {"WM_KRM_EXIT_SHELL_APP_TESTS", 0, 0, {}});
+}
+
+// The index is built once the add-ins are loaded and then follows the
+// registry: a command registered later is found, a removed one no more.
+TEST_F(MainControlTest, SmartInputFindsTheLoadedAndLaterCommands) {
+    installGuard();
+    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
+    auto o = options();
+    std::vector<std::uint32_t> journal, hot, removed;
+    bool sameWindow = false;
+    o.OnRunning = [&](TZrMainControl& mc) {
+        QTimer::singleShot(0, [&] {
+            auto* form = dynamic_cast<TfrmCommand*>(mc.SmartInput());
+            ASSERT_NE(form, nullptr);
+            sameWindow = mc.SmartInput() == form;
+            // Typed one key at a time, as the window hands them on.
+            auto type = [&](const std::string& AText) {
+                std::vector<std::uint32_t> ids;
+                for (std::size_t n = 1; n <= AText.size(); ++n) {
+                    form->List().SetInput(AText.substr(0, n));
+                    EXPECT_TRUE(testkit::waitFor([&] {
+                        QCoreApplication::processEvents();
+                        return !form->List().Searching();
+                    }));
+                }
+                for (const auto& item : form->List().Items())
+                    ids.push_back(item.ID);
+                form->List().SetInput("");
+                return ids;
+            };
+            journal = type("JOURNAL");
+            TZrCommand later(30002, "LATERCMD", "");
+            mc.CommandManager()->RegisterCommand(&later);
+            hot = type("LATER");
+            mc.CommandManager()->RemoveCommand(&later);
+            removed = type("LATER");
+            TZrParamInfo none;
+            mc.GetCommands()->DoCommand(101u, &none);
+        });
+    };
+    auto dog = watchdog();
+    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
+    shell::SetCloseQuestion({});
+    platform::ipc::broadcast(shell::InstallationBus(), {"WM_KRM_EXIT_SHELL_APP_TESTS", 0, 0, {}});
+    EXPECT_TRUE(sameWindow);
+    EXPECT_EQ(journal, std::vector<std::uint32_t>{30001});
+    EXPECT_EQ(hot, std::vector<std::uint32_t>{30002});
+    EXPECT_TRUE(removed.empty());
+}
+
+// A digit typed on a master page opens the smart-input window, which lists
+// the security commands holding it.
+TEST_F(MainControlTest, ADigitOnTheMasterPageOpensSmartInputWithTheSecurities) {
+    installGuard();
+    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
+    auto o = options();
+    TZrCommand security(100000001, "600000.SH", "");
+    std::string input;
+    std::vector<std::string> listed;
+    o.OnRunning = [&](TZrMainControl& mc) {
+        mc.CommandManager()->RegisterCommand(&security);
+        QTimer::singleShot(0, [&] {
+            TMasterForm* form = mc.MasterPageObjs().front();
+            auto* smart = dynamic_cast<TfrmCommand*>(mc.SmartInput());
+            ASSERT_NE(smart, nullptr);
+            QTimer::singleShot(0, smart, [&] {
+                EXPECT_TRUE(testkit::waitFor([&] {
+                    QCoreApplication::processEvents();
+                    return smart->isVisible() && !smart->List().Searching() && smart->List().Count() > 0;
+                }));
+                input = smart->edtInput->text().toStdString();
+                for (const auto& item : smart->List().Items())
+                    listed.push_back(item.Command ? item.Command.get()->CommandName() : std::string());
+                smart->reject();
+            });
+            form->activateWindow();
+            QTest::keyClick(form, Qt::Key_6);
+            mc.CommandManager()->RemoveCommand(&security);
+            TZrParamInfo none;
+            mc.GetCommands()->DoCommand(101u, &none);
+        });
+    };
+    auto dog = watchdog();
+    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
+    shell::SetCloseQuestion({});
+    platform::ipc::broadcast(shell::InstallationBus(), {"WM_KRM_EXIT_SHELL_APP_TESTS", 0, 0, {}});
+    EXPECT_EQ(input, "6");
+    EXPECT_EQ(listed, std::vector<std::string>{"600000.SH"});
+}
+
+// The about box shows the installation's partners' page through the
+// application object's browser pages, and stays blank without one.
+TEST_F(MainControlTest, TheAboutBoxShowsThePartnersPageWhenThereIsOne) {
+    setenv("TARSK_PAGR_ENGINE", "libPagrhostFakeEngine.so", 1);
+    TZrMainControl mc(options());
+    ASSERT_NE(mc.GetPagr(), nullptr);
+    {
+        TfrmAbout blank(nullptr, &mc, {}, "");
+        EXPECT_EQ(blank.PartnersPage(), nullptr);
+    }
+    // Looked up ignoring letter case, as every installation file is.
+    fs::create_directories(tmp / "inst/htdocs/about");
+    const fs::path page = tmp / "inst/htdocs/about/partners.HTM";
+    std::ofstream(page) << "<p>partners</p>";
+    TfrmAbout about(nullptr, &mc, {}, "");
+    ASSERT_NE(about.PartnersPage(), nullptr);
+    const std::u16string expected =
+        QUrl::fromLocalFile(QString::fromStdString(page.string())).toString().toStdU16String();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        for (pagrhost::FakeView* view : PagrFakeEngine()->views)
+            for (const pagrhost::FakeLoad& load : view->loads)
+                if (load.url == expected)
+                    return true;
+        return false;
+    }));
 }
 
 TEST(MainControlParts, CommandLinksRunOnlyFromTheSessionsServers) {

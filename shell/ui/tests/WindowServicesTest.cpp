@@ -217,7 +217,8 @@ TEST_F(WindowServicesTest, FullScreenAndBackRestoresBoundsAndBars) {
 
     shell::SwitchFullScreen(host);
     EXPECT_FALSE(host.config->GetIsFullScreen());
-    EXPECT_FALSE(form->windowFlags() & Qt::FramelessWindowHint);
+    // The header stays the form's only title bar.
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(form->MainMenu1->isHidden());
     EXPECT_FALSE(form->PLStatusBar->isHidden());
     EXPECT_TRUE(form->Panel4->isHidden());
