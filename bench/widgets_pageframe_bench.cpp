@@ -1,0 +1,179 @@
+// The page frame's two paths that the user waits for (targets: a switch
+// under 20 ms, a first load of a 300-widget page group under 100 ms):
+// - SetCode to a security of another market whose page group is loaded:
+//   the page switch, the stored settings of the page left and the page
+//   shown, the code passed through the page, up to the data request;
+// - SetCode on a fresh frame: the group's 300-widget page built from the
+//   parsed document, made current and given the code.
+// Beside them, as the machine's baseline, the loader building the same
+// group into a bare frame with no page switch, settings or code.
+//
+// Before any timing the work is checked: the right page is current with the
+// code and holds its widgets, and a request was made. A failed check stops
+// the program with an error.
+
+#include "widgets/frame/FrameGlobals.h"
+#include "widgets/frame/IHQNetAdapter.h"
+#include "widgets/frame/WidgetsStartup.h"
+#include "widgets/layout/LayoutLoader.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kContainers = 15;
+constexpr int kPerContainer = 19;  // 15 containers + 285 widgets = 300
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "bench_widgets_pageframe: %s\n", what);
+    std::exit(1);
+}
+
+std::string page(std::uint32_t pageID, const char* type, std::uint32_t firstID) {
+    std::string xml = "<PAGE ID=\"" + std::to_string(pageID) + "\" type=\"" + type + "\">";
+    std::uint32_t id = firstID;
+    for (int c = 0; c < kContainers; ++c) {
+        xml += R"(<CONTAINER ID=")" + std::to_string(id++) + R"(" Align="alTop" InitHeight="54">)";
+        for (int w = 0; w < kPerContainer; ++w)
+            xml += R"(<TEMPHQBASEWIDGET ID=")" + std::to_string(id++) + R"(" Align="alLeft" InitWidth="$40" />)";
+        xml += "</CONTAINER>";
+    }
+    return xml + "</PAGE>";
+}
+
+std::string document() {
+    return "<Root><Layout name=\"Std\"><Group name=\"A.SH\" defaultpage=\"1\">" + page(1, "ptMinute", 1000) +
+           "</Group><Group name=\"A.SZ\" defaultpage=\"2\">" + page(2, "ptMinute", 5000) + "</Group></Layout></Root>";
+}
+
+class CountingAdapter : public widgets::IHQNetAdapter {
+public:
+    void FireRequests(bool, bool) override { ++requests; }
+    void SubscribeData(widgets::THQBaseWidget*) override {}
+    void SubscribeData(widgets::IZrHQSecurityNew*, const std::vector<std::int32_t>&, std::uint32_t) override {}
+    void UnSubscribeData(widgets::THQBaseWidget*) override {}
+    void UnSubscribeData(widgets::IZrHQSecurityNew*) override {}
+    void ProcessObjRequest(widgets::THQBaseWidget*) override {}
+    void ProcessSubObjRequest(widgets::THQBaseWidget*) override {}
+    std::vector<widgets::THQBaseWidget*> GetLastVisibleObjects() override { return {}; }
+    bool Disable() const override { return disabled; }
+    void SetDisable(bool v) override { disabled = v; }
+    int requests = 0;
+    bool disabled = false;
+};
+
+class QuietFrame : public widgets::TGraphicsFrameEx {
+public:
+    std::string EvalScriptText(const std::string&) override { return {}; }
+};
+
+struct Fixture {
+    widgets::TzrLayoutLoaderNewArt loader;
+    Fixture() {
+        registerStartupWidgets();
+        widgets::FrameGlobals().MessageBox = [](const std::string&, const std::string&, int) { return 1; };
+        loader.LoadConfigText(document());
+    }
+    std::unique_ptr<QuietFrame> frame() {
+        auto f = std::make_unique<QuietFrame>();
+        f->FInfo = {"Std", "V", "P", "F", "g"};
+        f->m_LayoutLoader = &loader;
+        f->SecurityInfo = [](const std::string& c) -> std::optional<widgets::TFrameSecurityInfo> {
+            if (c.ends_with(".SH"))
+                return widgets::TFrameSecurityInfo{"A.SH", "A", ""};
+            if (c.ends_with(".SZ"))
+                return widgets::TFrameSecurityInfo{"A.SZ", "A", ""};
+            return std::nullopt;
+        };
+        f->NetAdapterFactory = [] { return std::make_unique<CountingAdapter>(); };
+        f->CreateHQNetAdapter();
+        return f;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+int requests(QuietFrame& f) { return static_cast<CountingAdapter*>(f.GetNetAdapter())->requests; }
+
+void checkShown(QuietFrame& f, std::uint32_t pageID, const char* code) {
+    if (!f.CurPage() || f.CurPage()->ID() != pageID || f.CurPage()->CurrentCode() != code)
+        fail("the page of the code is not current");
+    if (f.Objects().size() < static_cast<std::size_t>(kContainers * (kPerContainer + 1)))
+        fail("the page does not hold its widgets");
+}
+
+// Both groups loaded: the A.SZ page is kept (cached) while A.SH loads.
+std::unique_ptr<QuietFrame> twoGroups() {
+    auto f = fixture().frame();
+    f->SetCode("000001.SZ");
+    checkShown(*f, 2, "000001.SZ");
+    f->CurPage()->SetCached(true);
+    f->SetCode("600000.SH");
+    checkShown(*f, 1, "600000.SH");
+    if (!f->GetGraphicsByID(2))
+        fail("the other group's page went");
+    return f;
+}
+
+void BM_SwitchToLoadedGroup(benchmark::State& state) {
+    auto f = twoGroups();
+    const int before = requests(*f);
+    f->SetCode("000001.SZ");
+    checkShown(*f, 2, "000001.SZ");
+    if (requests(*f) != before + 1)
+        fail("the switch made no request");
+    bool sz = false;
+    for (auto _ : state) {
+        f->SetCode(sz ? "000001.SZ" : "600000.SH");
+        sz = !sz;
+    }
+}
+BENCHMARK(BM_SwitchToLoadedGroup)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLoadOf300WidgetGroup(benchmark::State& state) {
+    {
+        auto f = fixture().frame();
+        f->SetCode("600000.SH");
+        checkShown(*f, 1, "600000.SH");
+        if (requests(*f) != 1)
+            fail("the load made no request");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = fixture().frame();
+        state.ResumeTiming();
+        f->SetCode("600000.SH");
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLoadOf300WidgetGroup)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_LoaderBuildsTheGroup(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<QuietFrame>();
+        state.ResumeTiming();
+        std::string defCode, defPage;
+        if (!fixture().loader.LoadLayout(f.get(), "Std", "A.SH", defCode, defPage))
+            fail("the layout does not load");
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Baseline_LoaderBuildsTheGroup)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,306 @@
+#pragma once
+
+// TGraphicsFrameEx: the page frame of one quote component. It shows one page
+// of its layout at a time and picks or loads the page of a security's market
+// and page type, keeps the back and forward history, the current sector's
+// codes for paging, and runs the HQ commands on its current page.
+//
+// What the frame needs of the layers above (the security information, the
+// sectors, the application context, the request adapter) it receives as
+// plain functions and interfaces from the factory; tests hand it doubles.
+// Main thread only.
+
+#include "widgets/bridge/HQScriptBridge.h"
+#include "widgets/commands/HQCommandDispatch.h"
+#include "widgets/commands/HQCommandHosts.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/IHQNetAdapter.h"
+#include "widgets/http/UHttpHQBaseWidget.h"
+#include "widgets/indicators/IIndicatorSettingsSource.h"
+#include "widgets/layout/GPSerialize.h"
+#include "widgets/pageframe/FrameFiles.h"
+#include "widgets/pageframe/PageHistory.h"
+#include "widgets/reporttabs/ReportTabContainers.h"
+#include "widgets/tabs/GPPage.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace widgets {
+
+class TzrLayoutLoaderNewArt;
+class IKLineChart;
+class IKLineContainer;
+
+enum class LoadLayoutShowTypes { stMinute = 0, stKLine = 1, stDefault = 2, stByID = 3 };
+
+// What the stock-type manager tells of a code.
+struct TFrameSecurityInfo {
+    std::string HQType;         // the page market, "A.SH"
+    std::string StockType;      // "A" for A shares
+    std::string DefaultSector;  // the sector paging starts from
+};
+
+// Window messages widgets and add-ins post to the frame.
+enum class TPageFrameMessage : std::uint32_t {
+    GotoPageMinute = 2044,
+    GotoPageKLine = 2045,
+    GotoPageReport = 2046,
+    GotoPageReportNoChange = 2047,
+    HQRefreshKLine = 2048,
+    KLineAddinRefresh = 2074,
+    DoF5Action = 2094,
+    DoLoadLayoutMonitor = 2104,
+};
+
+inline constexpr const char* kAllASharesSector = "全部A股";
+inline constexpr const char* kFallbackPageGroup = "A.SH";
+
+class TGraphicsFrameEx : public TGraphicsFrame,
+                         public IHQCommandFrame,
+                         public IHQCommandHandlers,
+                         public IPageHistoryHost,
+                         public IIndicatorSettingsSource,
+                         public IScriptBridgeFrame,
+                         public IReportFrameServices,
+                         public IHttpCommSource {
+public:
+    TGraphicsFrameEx();
+    ~TGraphicsFrameEx() override;
+
+    // ---- what the factory hands the frame ----
+    TFreePadInfo FInfo;
+    TzrLayoutLoaderNewArt* m_LayoutLoader = nullptr;
+    // The stock-type manager's look-up; nullopt for an unknown code.
+    std::function<std::optional<TFrameSecurityInfo>(const std::string&)> SecurityInfo;
+    // The codes of a sector by name; nullopt when the cache knows no such sector.
+    std::function<std::optional<std::vector<std::string>>(const std::string&)> SectorElements;
+    // The application context's current security: written and read.
+    std::function<void(const std::string&)> OnContextCurrentCode;
+    std::function<std::string()> ContextCurrentCode;
+    // The application's user sector root.
+    std::function<ZrPtr<IZrSector>()> UserSectorRoot;
+    // The session's located member of a user sector ("IUserSectorSort").
+    std::function<void(const std::string& sector, const std::string& code, bool add)> OnLocateUserSectorMember;
+    // A per-stock-type variable of a code ("F10_URL").
+    std::function<std::string(const std::string& code, const std::string& name)> StockTypeVariable;
+    // Shows an address in a browser page on the frame's monitor.
+    std::function<void(const std::string& url)> OpenInfoPage;
+    // Brings the application's main window to the top.
+    std::function<void()> ActivateMainWindow;
+    // The information page when a code's template gives no address.
+    std::string DefaultInfoUrl = "https://www.example.com/";
+    // Makes the request adapter on first use.
+    std::function<std::unique_ptr<IHQNetAdapter>()> NetAdapterFactory;
+    std::function<void(TGraphicsFrameEx&, TGPPage*)> SerializeProc;
+    std::function<void(TGraphicsFrameEx&, TGPPage*)> UnSerializeProc;
+    std::function<void(TGraphicsFrameEx&, const quotes::data::CodeData&)> OnFireSignalProc;
+    bool FIsFreePad = false;
+    // The application's sector look-up by name; null for an unknown one.
+    std::function<ZrPtr<IZrSector>(const std::string&)> SectorByName;
+    // The application context's current sector name.
+    std::function<void(const std::string&)> OnContextSectorName;
+    // Makes the frame's report definitions when its window exists.
+    std::function<std::unique_ptr<quotes::data::reports::TzrLoadReport>()> ReportLoaderFactory;
+    std::string UserID;
+    // The HTTP communication object (shared).
+    ZrPtr<core::IComm> m_icomm;
+    // The indicator settings (shared, the factory's).
+    const indicators::TIndexCfgMgr* m_oIndexCfgMgr = nullptr;
+    // The colour scheme (shared).
+    TColorMgrEx* m_colorMgr = nullptr;
+    // The page-script engine of ScriptData.dat; none: nothing is saved.
+    quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+
+    // ---- base frame services ----
+    IHQNetAdapter* GetNetAdapter() const override { return m_pHQNetAdapter.get(); }
+    bool IsFreePad() const override { return FIsFreePad; }
+    std::string GetFrameName() const override { return FInfo.FrameName; }
+    TColorMgrEx* GetColorMgr() const override { return m_colorMgr; }
+    TGraphicsObject* GetCurPage() const override { return FCurPage; }
+    std::string GetHQTypeOfCode(const std::string& code) const override;
+    void ChangeCodeSector(const std::string& code) override;
+    void RemoveGraphics(std::uint32_t nID) override;
+    void OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) override;
+    // When the window exists: the request adapter and the report definitions.
+    void OnRealCreate() override;
+
+    // ---- IScriptBridgeFrame ----
+    std::string ScriptFrameName() override { return FInfo.FrameName; }
+    std::string ScriptFrameGUID() override { return FInfo.GUID; }
+
+    // ---- IReportFrameServices ----
+    ZrPtr<IZrSector> GetSectorByName(const std::string& AName) override;
+    quotes::data::reports::TzrLoadReport* ReportLoader() override { return m_ReportLoader.get(); }
+    std::string SectorAnalysisPath() override { return FSectorAnalysisPath; }
+    void SetContextSectorName(const std::string& AName) override;
+
+    // ---- IHttpCommSource ----
+    ZrPtr<core::IComm> GetHttpComm() override;
+
+    // ---- IIndicatorSettingsSource ----
+    const indicators::TIndexCfgMgr* IndexCfgMgr() const override { return m_oIndexCfgMgr; }
+    const indicators::TMACfgMgr* MACfgMgr() const override { return m_oMACfgMgr.get(); }
+    indicators::TMACfgMgr* MACfgMgrEdit() { return m_oMACfgMgr.get(); }
+
+    // ---- pages ----
+    IHQNetAdapter* CreateHQNetAdapter();
+    TGPPage* CurPage() const { return FCurPage; }
+    void SetCurPage(TGPPage* Value);
+    TGPPage* GetPageByMarketAndType(const std::string& Market, PageTypes ptype) const;
+    std::vector<TGPPage*> Pages() const;
+    void RemoveAllPages();
+    void RemoveAllPagesExceptDefaultPageGroup();
+    void UnsubscribePageDataIDs(TGraphicsObject* obj);
+    void FrameSerializePage(TGPPage* APage);
+    void FrameUnSerializePage(TGPPage* APage);
+    // Widgets of the tree rooted at obj of that type (-1: all), children
+    // before their container.
+    static void GetPageWidget(TGraphicsObject* obj, int nWidgetType, std::vector<THQBaseWidget*>& lstObjs);
+
+    // ---- layouts ----
+    bool LoadConfigLayOut(const std::string& style, const std::string& stocktype, const quotes::data::CodeData* Apcode,
+                          LoadLayoutShowTypes showtype);
+    bool LoadConfigLayOut(const std::string& pagegroup, std::int32_t nPageID);
+    // Rebuilds every page (colour or layout changes) and shows APageID with the code.
+    bool ReLoadConfigLayOut(const std::string& style, const std::string& stocktype, const quotes::data::CodeData& data,
+                            std::int32_t pageID, LoadLayoutShowTypes showtype);
+    void SelectPageWithShowType(const std::string& strDefCode, LoadLayoutShowTypes showtype,
+                                std::uint32_t nDefaultPageID);
+
+    // ---- per-component files ----
+    std::string FSysConfigPath;
+    std::string FUserConfigPath;
+    std::string FSectorAnalysisPath;
+    const std::string& FrameConfigPath() const { return FFrameConfigPath; }
+    // Points the widget property store at the folder's "SerializeProp.xml".
+    void SetFrameConfigPath(const std::string& APath);
+    // The widget property store reads the component's file.
+    bool LoadSerializeConfig();
+    TGPSerialize& Serializer() { return m_serialize; }
+
+    // ---- data ----
+    // A security's data update reaches the visible request masters of that code.
+    void StartFireDataUpdate(const std::string& ACode, const std::vector<std::uint8_t>& ATypes,
+                             const std::vector<std::int32_t>& AIDs);
+    void FireUserConfigChange(std::uint32_t dwType);
+
+    // ---- security and sector ----
+    void SetCode(const std::string& strCode);
+    void ChangeCodeList(const std::string& strCode);
+    const std::string& CurrentSector() const { return FCurrentSector; }
+    void FireSignal(const quotes::data::CodeData& ACode);
+
+    // ---- window messages ----
+    void WndProc(std::uint32_t AMsg, std::uintptr_t AWParam, std::intptr_t ALParam);
+    // Posts a message to the frame (any thread). A burst of K-line refreshes
+    // (2074) costs one: the first handled drops those queued behind it.
+    void PostFrameMessage(std::uint32_t AMsg, std::uintptr_t AWParam, std::intptr_t ALParam);
+
+    // ---- history ----
+    TPageHistory& History() { return m_history; }
+    bool DisableSavePageUndoData() const { return m_history.DisableSavePageUndoData; }
+    void SetDisableSavePageUndoData(bool v) { m_history.DisableSavePageUndoData = v; }
+
+    // ---- IHQCommandFrame ----
+    bool DoHQCommand(const std::string& AName, const std::vector<ZrVariant>& AParams) override;
+    void SetCurrentSector(const std::string& ASector) override { FCurrentSector = ASector; }
+
+    // ---- IHQCommandHandlers ----
+    bool GotoTechAnalyzePage(const std::string& ACode, const std::string& APageType,
+                             const std::string& ACycleType) override;
+    void LoadLayout(const std::string& APageGroup, const std::string& APageID, const std::string& ATabCaption) override;
+    void FireRequests(bool AForce, bool ASubscribeOnly) override;
+    void CleanUndoHis() override { m_history.CleanUndoHis(); }
+    bool UndoPageByID() override { return m_history.UndoPageByID(); }
+    bool RedoPage() override { return m_history.RedoPage(); }
+    void SetCodeOrder(const std::vector<ZrVariant>& ACodes) override;
+    bool DoF5Action() override;
+    bool DoF2Action() override;
+    bool DoF10Action() { return false; }
+    bool NavToUrl(const std::string& AVarName) override;
+    void ActiveMainApp() override;
+    bool ShowStockList(const std::string& AStockName, const std::string& APage, std::int32_t AShowSectorTree,
+                       const std::string& AZelmCode) override;
+    bool AddToUserSector(const std::string& AName) override;
+    bool AddToUserSectorElement(const std::string& AZelmCode, const std::string& AUserSector) override;
+    bool DelFromUserSectorElement(const std::string& AZelmCode, const std::string& AUserSector) override;
+    void AddToLocateUserSectorMember(const std::string& AUserSector, const std::string& AZelmCode) override;
+    void DelFromLocateUserSectorMember(const std::string& AUserSector, const std::string& AZelmCode) override;
+    // "PRICE" or "MINUTE" (any case) toggles that deal list; other texts nothing.
+    void SetShowDealList(const std::string& AValue);
+    // Makes a hidden widget visible with the tab containers above it.
+    void RecursionShowWidget(std::uint32_t AID);
+    void SwitchKLineCycle() override;
+    bool SwitchCycle(const std::string& ACycleType) override;
+    bool SwitchKLineType(const std::string& AKlineType) override;
+    bool SwitchKLineCoordType(const std::string& ACoordType) override;
+    bool SwitchKLineMAType(const std::string& AMAType) override;
+    bool ShowMA(const std::string& AMAGroupID) override;
+    bool ShowVolume(const std::string& AVisible) override;
+    bool CfgMA() override;
+    bool CfgIndica() override;
+    bool ChangeKLineIndex(bool AInc) override;
+    bool AddAndSwitchIndex(const std::string& AIndex) override;
+    bool SwitchIndexTemplate(std::int32_t AType) override;
+    bool SwitchMinuteIndex(const std::string& AIndex) override;
+    bool ShowCurYBHLD(std::int32_t AShow) override;
+    bool ShowCurTargetPrice(std::int32_t AShow) override;
+    bool SwitchAlert(const std::string& AParam) override;
+    bool ShortSmartOption() override;
+    bool ShowShortSmart() override;
+    void OnFrameHide() override { TGraphicsFrame::OnFrameHide(); }
+    void OnFrameShow() override { TGraphicsFrame::OnFrameShow(); }
+    std::string CurrentPageCode() override;
+    void SetContextCurrentCode(const std::string& ACode) override;
+    void RunAppCommand(std::uint32_t) override {}
+    void ApplyFocusRule(THQFocusRule ARule) override;
+
+private:
+    // ---- IPageHistoryHost ----
+    std::unique_ptr<TPageUndoData> SaveCurrentPage() override;
+    std::optional<std::int32_t> CurrentPageID() override;
+    bool LoadPage(const std::string& APageGroup, std::int32_t APageID) override;
+    void RestorePage(TPageUndoData& AEntry) override;
+    void AfterBackStep() override;
+    void FireRequests() override { FireRequests(true, false); }
+
+    // The loader's pages of one group, falling back to "A.SH".
+    bool LoadGroup(const std::string& style, const std::string& group, std::string& DefCode, std::string& DefPage);
+    // Switches pages, with the adapter off when the two are the minute and
+    // K-line pages of one group.
+    void SwitchTo(TGPPage* APage);
+    bool KeepsSubscriptions(TGPPage* AFrom, TGPPage* ATo) const;
+    void ApplyAShareRule(const std::string& strCode);
+    void FillFromDefaultSector(const std::string& strCode);
+    bool IsKnownCode(const std::string& ACode) const;
+    void SetPageCode(const std::string& ACode);
+    IKLineChart* FirstKLineChart() const;
+    std::vector<THQBaseWidget*> PageWidgetsOfType(int AType) const;
+    void InnerRecursionShowWidget(THQBaseWidget* AObj);
+    void ShowDealLists(int AListType, int AOtherListType);
+    bool SwitchTechPage(TGPPage* ATo, const std::string& ACode);
+    IKLineContainer* FirstKLineContainer() const;
+    THQBaseWidget* FirstOfType(int AType) const;
+
+    TGPSerialize m_serialize;
+    std::unique_ptr<quotes::data::reports::TzrLoadReport> m_ReportLoader;
+    std::unique_ptr<indicators::TMACfgMgr> m_oMACfgMgr;
+    std::atomic<std::uint64_t> m_nKLineRefreshPosted{0};
+    std::uint64_t m_nKLineRefreshHandled = 0;
+    std::string FFrameConfigPath;
+    std::unique_ptr<IHQNetAdapter> m_pHQNetAdapter;
+    std::recursive_mutex m_critLoadLayout;
+    TGPPage* FCurPage = nullptr;
+    std::string FCurrentSector;
+    bool m_bHasCodeList = false;
+    TPageHistory m_history{*this};
+};
+
+}  // namespace widgets

@@ -1,0 +1,175 @@
+#include "widgets/pageframe/UGraphicsFrameFactory.h"
+
+#include "core/base/ZrTrace.h"
+#include "quotes/data/IZrHQSecurityNew.h"
+#include "quotes/indicators/UIndexCfgMgr.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <system_error>
+
+namespace widgets {
+
+namespace fs = std::filesystem;
+
+void TGraphicsFrameFactory::RegisterPublishedClass() {
+    static const bool once = [] {
+        using F = TGraphicsFrameFactory;
+        core::rtti::TClassBuilder<F>(core::rtti::PublishedClasses().Register("TGraphicsFrameFactory"))
+            .String(
+                "ColorStyle", [](const F& f) { return f.ColorStyle(); },
+                [](F& f, const std::string& v) { f.SetColorStyle(v); });
+        return true;
+    }();
+    (void)once;
+}
+
+TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPath, TColorMgrEx* AColorMgr,
+                                             const std::string& AUserID)
+    : FEtcPath(std::move(AEtcPath)), FUserPath(std::move(AUserPath)), m_colorMgr(AColorMgr) {
+    RegisterPublishedClass();
+    m_oIndexCfgMgr = std::make_unique<indicators::TIndexCfgMgr>(AUserID);
+    m_oIndexCfgMgr->SetUserPath(FUserPath / "Config");
+    m_oIndexCfgMgr->SetUserFileName("IndexParams.xml");
+    m_oIndexCfgMgr->SetFileDef(FEtcPath / "HQ" / "IndexParams.xml");
+    m_oIndexCfgMgr->SetFileDefMinute(FEtcPath / "HQ" / "IndexParamsForMinute.xml");
+    m_oIndexCfgMgr->LoadCfg();
+    m_oIndexCfgMgr->LoadMinuteCfg();
+    const fs::path userFolder = FUserPath / "Config" / "Frame";
+    std::error_code ec;
+    fs::create_directories(userFolder, ec);
+    m_serialize.AddObjectToSerialize(this);
+    m_serialize.UserFileName = userFolder / "FrameFactoryProp.xml";
+    m_serialize.SysFileName = FEtcPath / "HQ" / "Frame" / "FrameFactoryProp.xml";
+    m_serialize.LoadConfig();
+    m_layoutLoaderPool.SetLayoutPath(FLayoutPath);
+}
+
+TGraphicsFrameFactory::~TGraphicsFrameFactory() {
+    // Frames first: their widgets may still use what the factory shares.
+    while (!m_lstframes.empty())
+        m_lstframes.erase(m_lstframes.begin());
+}
+
+std::string TGraphicsFrameFactory::ColorStyle() const { return m_colorMgr ? m_colorMgr->CurStyleName() : ""; }
+
+void TGraphicsFrameFactory::SetColorStyle(const std::string& AStyle) {
+    if (m_colorMgr)
+        m_colorMgr->SetCurStyleName(AStyle);
+}
+
+void TGraphicsFrameFactory::SetLayoutPath(const std::string& APath) {
+    FLayoutPath = APath;
+    m_layoutLoaderPool.SetLayoutPath(APath);
+}
+
+TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) {
+    if (AInfo.LayoutStyle.empty() || AInfo.ViewName.empty() || AInfo.PageName.empty() || AInfo.FrameName.empty() ||
+        AInfo.GUID.empty())
+        return nullptr;
+    const std::string userConfig = (FUserPath / "Config").string() + "/";
+    // The parts become folder names: one that could leave the user's folder is refused.
+    const auto frameConfig = MakeFrameConfigPath(userConfig, AInfo);
+    if (!frameConfig)
+        return nullptr;
+
+    auto frame = std::make_unique<TGraphicsFrameEx>();
+    frame->m_LayoutLoader = m_layoutLoaderPool.GetLayoutLoader(AInfo.FrameName + ".xml");
+    frame->FInfo = AInfo;
+    frame->m_oIndexCfgMgr = m_oIndexCfgMgr.get();
+    frame->m_colorMgr = m_colorMgr;
+    frame->ScriptLibrary = ScriptLibrary;
+    if (OnFrameCreated)
+        OnFrameCreated(*frame);
+    frame->FSysConfigPath = (FEtcPath / "HQ").string() + "/";
+    frame->FUserConfigPath = userConfig;
+    frame->FSectorAnalysisPath = (FEtcPath / "SECTORANALYSIS").string() + "/";
+    frame->SetFrameConfigPath(*frameConfig);
+    std::error_code ec;
+    fs::create_directories(*frameConfig, ec);
+    if (ec)
+        core::ZrTrace("[FrameFactory] cannot create '" + *frameConfig + "': " + ec.message());
+
+    // The system's default widget properties, never over the user's own.
+    const fs::path userProps = fs::path(*frameConfig) / "SerializeProp.xml";
+    const fs::path sysProps = FEtcPath / "HQ" / "Frame" / (AInfo.FrameName + "_SerializeProp.xml");
+    if (!fs::exists(userProps, ec) && fs::exists(sysProps, ec)) {
+        fs::copy_file(sysProps, userProps, fs::copy_options::skip_existing, ec);
+        if (ec)
+            core::ZrTrace("[FrameFactory] cannot copy '" + sysProps.string() + "': " + ec.message());
+    }
+    if (ScriptLibrary)
+        LoadScriptData(*ScriptLibrary, *frameConfig);
+    frame->LoadSerializeConfig();
+    m_lstframes.push_back(std::move(frame));
+    return m_lstframes.back().get();
+}
+
+void TGraphicsFrameFactory::FreeFrame(TGraphicsFrameEx* AFrame) {
+    for (auto it = m_lstframes.begin(); it != m_lstframes.end(); ++it)
+        if (it->get() == AFrame) {
+            m_lstframes.erase(it);
+            return;
+        }
+    delete AFrame;  // not one of ours: freed all the same
+}
+
+void TGraphicsFrameFactory::StartFireDataUpdate(const std::string& ACode, const std::vector<std::uint8_t>& ATypes,
+                                                const std::vector<std::int32_t>& AIDs) {
+    try {
+        for (auto& f : m_lstframes)
+            f->StartFireDataUpdate(ACode, ATypes, AIDs);
+    } catch (const std::exception& e) {
+        core::ZrTrace(std::string("[FrameFactory] data update: ") + e.what());
+    }
+}
+
+void TGraphicsFrameFactory::FireCleanData(const std::string& AGUID) {
+    for (auto& f : m_lstframes) {
+        std::vector<THQBaseWidget*> hit;
+        for (const auto& [key, obj] : f->Objects()) {
+            auto* w = dynamic_cast<THQBaseWidget*>(obj);
+            if (w && w->DataObject() && w->DataObject()->GetGUID() == AGUID)
+                hit.push_back(w);
+        }
+        for (THQBaseWidget* w : hit)
+            w->OnCleanData();
+    }
+}
+
+void TGraphicsFrameFactory::FireUserConfigChange(std::uint32_t dwType) {
+    for (auto& f : m_lstframes)
+        f->FireUserConfigChange(dwType);
+}
+
+void TGraphicsFrameFactory::ReLoadHQFrame(TGraphicsFrameEx& AFrame) {
+    TGPPage* page = AFrame.CurPage();
+    if (!page) {
+        AFrame.RemoveAllPages();
+        return;
+    }
+    const std::string group = page->AssocMarkets().empty() ? std::string() : *page->AssocMarkets().begin();
+    const std::int32_t id = static_cast<std::int32_t>(page->ID());
+    const quotes::data::CodeData code = page->Code();
+    AFrame.ReLoadConfigLayOut(AFrame.FInfo.LayoutStyle, group, code, id, LoadLayoutShowTypes::stDefault);
+}
+
+void TGraphicsFrameFactory::ReloadAllHQFrame() {
+    for (auto& f : m_lstframes)
+        ReLoadHQFrame(*f);
+}
+
+std::string TGraphicsFrameFactory::GetCurrentCode() const {
+    for (const auto& f : m_lstframes)
+        if (f->Host() && f->Host()->HasFocus() && f->CurPage())
+            return f->CurPage()->CurrentCode();
+    return {};
+}
+
+std::string TGraphicsFrameFactory::GetCurrentSector() const {
+    for (const auto& f : m_lstframes)
+        if (f->Host() && f->Host()->HasFocus() && f->CurPage())
+            return f->CurrentSector();
+    return {};
+}
+
+}  // namespace widgets

@@ -1,0 +1,91 @@
+#pragma once
+
+// TGraphicsFrameFactory: makes, keeps and frees the page frames of the
+// application, gives each its layout loader, folders and files, and
+// broadcasts data updates, clean-data requests and configuration changes
+// to all of them. The colour style the user chose is kept in the user's
+// FrameFactoryProp.xml. Main thread only.
+
+#include "core/rtti/PublishedClass.h"
+#include "widgets/layout/GPSerialize.h"
+#include "widgets/layout/LayoutLoader.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quotes::data {
+class IQuoteScriptLibrary;
+}
+
+namespace widgets {
+
+class TColorMgrEx;
+
+class TGraphicsFrameFactory : public core::rtti::TPublished {
+public:
+    // AEtcPath: the installation's etc folder; AUserPath: the user's own
+    // folder. The factory's file lives in AUserPath + "Config/Frame".
+    TGraphicsFrameFactory(std::filesystem::path AEtcPath, std::filesystem::path AUserPath,
+                          TColorMgrEx* AColorMgr = nullptr, const std::string& AUserID = {});
+    // Frees every frame, then writes the factory's file.
+    ~TGraphicsFrameFactory() override;
+    TGraphicsFrameFactory(const TGraphicsFrameFactory&) = delete;
+    TGraphicsFrameFactory& operator=(const TGraphicsFrameFactory&) = delete;
+
+    std::string_view ClassName() const override { return "TGraphicsFrameFactory"; }
+    // Registers the class's published properties once.
+    static void RegisterPublishedClass();
+
+    // A frame for the component, or null (and a log line) when a text of
+    // AInfo is empty or not a plain folder name.
+    TGraphicsFrameEx* CreateFrame(const TFreePadInfo& AInfo);
+    // Takes the frame out of the list and frees it.
+    void FreeFrame(TGraphicsFrameEx* AFrame);
+    const std::vector<std::unique_ptr<TGraphicsFrameEx>>& Frames() const { return m_lstframes; }
+
+    // The broadcast of the quote data layer: a security's update to every
+    // frame in order (a frame that throws ends the walk, swallowed), and
+    // the clean-data handler of every widget whose data object has the GUID.
+    void StartFireDataUpdate(const std::string& ACode, const std::vector<std::uint8_t>& ATypes,
+                             const std::vector<std::int32_t>& AIDs);
+    void FireCleanData(const std::string& AGUID);
+    void FireUserConfigChange(std::uint32_t dwType);
+    // Rebuilds a frame's pages for a new colour scheme or layout, keeping its
+    // page and code; every frame in order.
+    void ReLoadHQFrame(TGraphicsFrameEx& AFrame);
+    void ReloadAllHQFrame();
+
+    // The focused frame's current page's code and its sector; empty without one.
+    std::string GetCurrentCode() const;
+    std::string GetCurrentSector() const;
+
+    std::string ColorStyle() const;
+    void SetColorStyle(const std::string& AStyle);
+    const std::string& LayoutPath() const { return FLayoutPath; }
+    void SetLayoutPath(const std::string& APath);
+    TzrlayoutloaderPool& LayoutLoaderPool() { return m_layoutLoaderPool; }
+    indicators::TIndexCfgMgr& IndexCfgMgr() { return *m_oIndexCfgMgr; }
+
+    // Hands a new frame the services of the layers above (security
+    // information, sectors, the context, the request adapter).
+    std::function<void(TGraphicsFrameEx&)> OnFrameCreated;
+    // The page-script engine of the frames' ScriptData.dat; none: not loaded.
+    quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+
+private:
+    std::filesystem::path FEtcPath;
+    std::filesystem::path FUserPath;
+    TColorMgrEx* m_colorMgr;
+    std::unique_ptr<indicators::TIndexCfgMgr> m_oIndexCfgMgr;
+    std::string FLayoutPath;
+    TzrlayoutloaderPool m_layoutLoaderPool;
+    TGPSerialize m_serialize;
+    std::vector<std::unique_ptr<TGraphicsFrameEx>> m_lstframes;
+};
+
+}  // namespace widgets

@@ -1,0 +1,204 @@
+// The frame factory over a temporary installation and user folder: refused
+// component names, the default widget properties, the focused frame's code,
+// the colour style across a restart and the broadcasts.
+
+#include "core/log/AppLogs.h"
+#include "outside/Skrivo/Skrivo.h"
+#include "quotes/data/QuoteDataHost.h"
+#include "quotes/indicators/uMACfgMgr.h"
+#include "testkit/TempDir.h"
+#include "widgets/frame/WidgetsStartup.h"
+#include "widgets/frame/tests/PageTestKit.h"
+#include "widgets/pageframe/UGraphicsFrameFactory.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <gtest/gtest.h>
+
+namespace widgets::test {
+namespace {
+
+class Engine : public quotes::data::IQuoteScriptLibrary {
+public:
+    skrivo::TEngine engine;
+    std::string HQEvalStr(const std::string& s) override { return engine.Eval(s).text; }
+    const char* DeSpt(const std::string&) override { return nullptr; }
+    void FreeSpt(const char*) override {}
+};
+
+class Counting : public CodeProbe {
+public:
+    using CodeProbe::CodeProbe;
+    void OnDataUpdate(bool self) override {
+        ++data;
+        CodeProbe::OnDataUpdate(self);
+    }
+    void OnCleanData() override {
+        ++clean;
+        CodeProbe::OnCleanData();
+    }
+    int data = 0, clean = 0;
+};
+
+struct Factory : ::testing::Test {
+    testkit::TempDir etc{"etc"};
+    testkit::TempDir user{"user"};
+    TColorMgrEx colors;
+    void SetUp() override {
+        registerStartupWidgets();
+        AppLog::SetFolder(user / "log");
+    }
+    void TearDown() override { AppLog::SetFolder({}); }
+
+    std::unique_ptr<TGraphicsFrameFactory> make() {
+        auto f = std::make_unique<TGraphicsFrameFactory>(etc.path(), user.path(), &colors);
+        f->SetLayoutPath((etc / "HQ/Frame").string());
+        return f;
+    }
+};
+
+TEST_F(Factory, IncompleteOrUnsafeComponentNamesMakeNoFrame) {
+    auto f = make();
+    const TFreePadInfo good{"Std", "V", "P", "Quote", "g1"};
+    for (auto info : {TFreePadInfo{"Std", "V", "P", "Quote", ""}, TFreePadInfo{"Std", "..", "P", "Quote", "g"},
+                      TFreePadInfo{"Std", "V", "a/b", "Quote", "g"}, TFreePadInfo{"Std", "V", "P", "Q\n", "g"},
+                      TFreePadInfo{"Std", "V", "P", "Quote", "C:"}})
+        EXPECT_EQ(f->CreateFrame(info), nullptr) << info.ViewName << info.PageName << info.FrameName << info.GUID;
+    EXPECT_TRUE(f->Frames().empty());
+    TGraphicsFrameEx* frame = f->CreateFrame(good);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(user / "Config/Views/V/P/Quote_g1"));
+    // Two frames of one name share the loader.
+    TGraphicsFrameEx* second = f->CreateFrame({"Std", "V", "P2", "Quote", "g2"});
+    EXPECT_EQ(frame->m_LayoutLoader, second->m_LayoutLoader);
+    f->FreeFrame(frame);
+    EXPECT_EQ(f->Frames().size(), 1u);
+}
+
+TEST_F(Factory, FramesLoadTheirPagesFromTheInstallationsLayout) {
+    etc.write("HQ/Frame/quote.hqc",
+              R"(<Root><Layout name="Std"><Group name="A.SH" defaultpage="7"><PAGE ID="7"/></Group>
+      </Layout></Root>)");
+    auto f = make();
+    f->OnFrameCreated = [](TGraphicsFrameEx& fr) {
+        fr.SecurityInfo = [](const std::string&) { return std::optional(TFrameSecurityInfo{"A.SH", "A", ""}); };
+    };
+    TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->m_LayoutLoader->HasDocument());
+    frame->SetCode("600000.SH");
+    ASSERT_NE(frame->CurPage(), nullptr);
+    EXPECT_EQ(frame->CurPage()->ID(), 7u);
+    EXPECT_EQ(frame->CurPage()->CurrentCode(), "600000.SH");
+    // A reload rebuilds the pages and keeps the page and its code.
+    const std::size_t removed = frame->History().Entries().size();
+    f->ReloadAllHQFrame();
+    ASSERT_NE(frame->CurPage(), nullptr);
+    EXPECT_GT(frame->History().Entries().size(), removed);  // the page left was recorded
+    EXPECT_EQ(frame->CurPage()->ID(), 7u);
+    EXPECT_EQ(frame->CurPage()->CurrentCode(), "600000.SH");
+}
+
+TEST_F(Factory, DefaultWidgetPropertiesAreCopiedOnlyWhenTheUserHasNone) {
+    etc.write("HQ/Frame/Quote_SerializeProp.xml", "<default/>");
+    user.write("Config/Views/V/P/Quote_kept/SerializeProp.xml", "<mine/>");
+    auto f = make();
+    ASSERT_NE(f->CreateFrame({"Std", "V", "P", "Quote", "fresh"}), nullptr);
+    ASSERT_NE(f->CreateFrame({"Std", "V", "P", "Quote", "kept"}), nullptr);
+    EXPECT_EQ(user.read("Config/Views/V/P/Quote_fresh/SerializeProp.xml"), "<default/>");
+    EXPECT_EQ(user.read("Config/Views/V/P/Quote_kept/SerializeProp.xml"), "<mine/>");
+}
+
+TEST_F(Factory, CurrentCodeIsTheFocusedFramesAndTheColourStyleSurvivesARestart) {
+    TestHost h1{100, 100, true}, h2{100, 100, true};
+    {
+        auto f = make();
+        TGraphicsFrameEx* a = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+        TGraphicsFrameEx* b = f->CreateFrame({"Std", "V", "P", "Quote", "b"});
+        a->AttachHost(&h1);
+        b->AttachHost(&h2);
+        for (auto [frame, code] : {std::pair{a, "600000.SH"}, std::pair{b, "000001.SZ"}}) {
+            auto* page = new TGPPage;
+            page->SetID(frame == a ? 1 : 2);
+            page->SetCurrentCode(code);
+            frame->AddGraphics(page);
+            frame->SetCurPage(page);
+        }
+        h1.focus = h2.focus = false;
+        EXPECT_EQ(f->GetCurrentCode(), "");
+        h2.focus = true;
+        EXPECT_EQ(f->GetCurrentCode(), "000001.SZ");
+        f->SetColorStyle("ZelmWhite");
+    }
+    colors.SetCurStyleName("DuskStyle");
+    auto again = make();
+    EXPECT_EQ(colors.CurStyleName(), "ZelmWhite");
+}
+
+TEST_F(Factory, DataUpdatesReachRequestMastersOfTheCodeAndCleanDataMatchesTheGUID) {
+    auto f = make();
+    NetAdapterDouble* net = nullptr;
+    std::vector<THQBaseWidget*> visible;
+    struct Adapter : NetAdapterDouble {
+        std::vector<THQBaseWidget*>* list;
+        std::vector<THQBaseWidget*> GetLastVisibleObjects() override { return *list; }
+    };
+    f->OnFrameCreated = [&](TGraphicsFrameEx& fr) {
+        fr.NetAdapterFactory = [&] {
+            auto a = std::make_unique<Adapter>();
+            a->list = &visible;
+            net = a.get();
+            return a;
+        };
+        fr.CreateHQNetAdapter();
+    };
+    TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+    ASSERT_NE(net, nullptr);
+    auto* master = new Counting(5);
+    auto* other = new Counting(6);
+    master->SetRequestMaster(true);
+    other->SetRequestMaster(true);
+    master->StoreCode(codeOf("600000.SH"));
+    other->StoreCode(codeOf("000001.SZ"));
+    frame->AddGraphics(master);
+    frame->AddGraphics(other);
+    visible = {master, other};
+    DataObjectDouble data;
+    master->SetDataObject(&data);
+    f->StartFireDataUpdate("600000.SH", {1}, {10});
+    EXPECT_EQ(master->data, 1);
+    EXPECT_EQ(other->data, 0);
+    f->FireCleanData("other-guid");
+    EXPECT_EQ(master->clean, 0);
+    f->FireCleanData("guid");
+    EXPECT_EQ(master->clean, 1);
+    master->SetDataObject(nullptr);
+}
+
+TEST_F(Factory, ScriptVariablesAndMovingAveragesLiveInTheComponentsFolder) {
+    etc.write("HQ/MAParam.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<configuration><defaultParams><param title="A" period="day" matype="pma"><item value="7" visible="true"/></param>
+</defaultParams><defaultVolParams><item value="5" visible="true"/></defaultVolParams></configuration>)");
+    {
+        Engine first;
+        auto f = make();
+        f->ScriptLibrary = &first;
+        TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+        TestHost host{100, 100, true};
+        frame->AttachHost(&host);  // the window exists: the settings load
+        ASSERT_NE(frame->MACfgMgr(), nullptr);
+        indicators::TMACfgParam g;
+        ASSERT_TRUE(frame->MACfgMgr()->GetParam(0, g));
+        EXPECT_EQ(g.Data[0].Value, 7);
+        first.HQEvalStr("(context 'Quote_a) (define kept 42) (context MAIN)");
+        f->FreeFrame(frame);
+    }
+    EXPECT_TRUE(std::filesystem::exists(user / "Config/Views/V/P/Quote_a/ScriptData.dat"));
+    Engine second;
+    auto f = make();
+    f->ScriptLibrary = &second;
+    ASSERT_NE(f->CreateFrame({"Std", "V", "P", "Quote", "a"}), nullptr);
+    EXPECT_EQ(second.HQEvalStr("(context 'Quote_a) kept"), "42");
+}
+
+}  // namespace
+}  // namespace widgets::test
