@@ -345,18 +345,22 @@ void TCycleDataCalc::PrepareForwardRestoreRows() {
         adjusted = FForwordData;
         const std::size_t n = adjusted.DateTime.size();
         const double latest = FHQAFInfoList.back().FAfPrice;
+        // A single entry marks no step between two levels, so every factor
+        // stays 1.0 here as in the series' own adjustment; dividing by its
+        // factor alone would move the latest bar off its price.
+        const bool scaled = FHQAFInfoList.size() >= 2;
         std::size_t k = 0;
         for (std::size_t i = 0; i < n; ++i) {
             double f = 1.0;
-            if (FHQAFInfoList.size() >= 2) {
+            if (scaled) {
                 const std::int32_t d = IsDayLikeCycle(FCycleType) ? RoundToInt(adjusted.DateTime[i])
                                                                   : DateTimeToDateInt(adjusted.DateTime[i]);
                 while (k + 1 < FHQAFInfoList.size() && FHQAFInfoList[k + 1].FAfDate <= d)
                     ++k;
                 f = FHQAFInfoList[k].FAfPrice;
+                if (latest != 0)
+                    f /= latest;
             }
-            if (latest != 0)
-                f /= latest;
             adjusted.TodayOpen[i] *= f;
             adjusted.TodayHigh[i] *= f;
             adjusted.TodayLow[i] *= f;

@@ -237,6 +237,10 @@ TEST_F(CycleDataTest, RestoreFactors) {
     auto f = withEntries({{20240104, 2.0, "a"}}, qdBackward, 20240102);
     EXPECT_EQ(f, std::vector<double>(6, 1.0));
     EXPECT_DOUBLE_EQ(calc.Data().TodayClose[3], 13);
+    // The forward-adjusted rows agree: one entry leaves them unadjusted.
+    calc.Prepare(94, 0, 5, {});
+    EXPECT_EQ(row(101), (std::vector<double>{10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(row(97)[3], 12);
 
     TZrHQAFInfo two = {{20240101, 1.0, "a"}, {20240105, 2.0, "b"}};
     // Backward from before the first bar: each bar by its own factor.
@@ -249,6 +253,10 @@ TEST_F(CycleDataTest, RestoreFactors) {
     EXPECT_EQ(f, (std::vector<double>{0.5, 0.5, 0.5, 1, 1, 1}));
     EXPECT_DOUBLE_EQ(calc.Data().TodayClose[0], 5);
     EXPECT_DOUBLE_EQ(calc.Data().TodayClose[5], 15);
+    // Rows 97-101 scale the unadjusted days so the latest keeps its price.
+    calc.Prepare(94, 0, 5, {});
+    EXPECT_EQ(row(101), (std::vector<double>{5, 5.5, 6, 13, 14, 15}));
+    EXPECT_EQ(row(97)[3], 6);
     // Forward to the ex-rights day: only earlier bars change.
     f = withEntries(two, qdForward, 20240105);
     EXPECT_DOUBLE_EQ(calc.Data().TodayClose[2], 6);

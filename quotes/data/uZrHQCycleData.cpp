@@ -5,6 +5,8 @@
 
 #include "core/log/AppLogs.h"
 #include "hqcalc/LocalQuoteFiles.h"
+#include "quotes/data/IZrHQSecurityManager.h"
+#include "quotes/data/uZrGlobalRealTimeData.h"
 
 namespace quotes::data {
 
@@ -12,9 +14,55 @@ TZrHQCycleDataImpl::TZrHQCycleDataImpl(std::filesystem::path ADataDir, hqcalc::T
                                        hqcalc::TZrIndicaParams* AParams, std::int32_t AQuoteItemCount)
     : FDataDir(std::move(ADataDir)), FCalc(AEngine, AParams) {
     FCalc.SetQuoteItemCount(AQuoteItemCount);
+    FCalc.SetRealTimeValueProc([this](std::int32_t AID) {
+        const ZrPtr<IRealTimeItem> item = RealTimeItem();
+        if (!item || AID < 0 || item->IsNullByID(static_cast<std::uint32_t>(AID)))
+            return 0.0;
+        return item->GetDoubleDataByID(static_cast<std::uint32_t>(AID));
+    });
+    // Yesterday's values in the shared item must not pass for today's.
+    FCalc.SetNewTradingDayProc([this] {
+        if (const ZrPtr<IRealTimeItem> item = RealTimeItem())
+            item->ClearAllData();
+    });
 }
 
 TZrHQCycleDataImpl::~TZrHQCycleDataImpl() { SaveLogged("closing"); }
+
+void TZrHQCycleDataImpl::SetHQSecurityManager(IZrHQSecurityManager* AValue) {
+    if (!AValue) {
+        FSecurityFacts = nullptr;
+        return;
+    }
+    FSecurityFacts = [manager = ZrPtr<IZrHQSecurityManager>(AValue)](const std::string& ACode) {
+        TCycleSecurityFacts facts;
+        const ZrPtr<IZrHQSecurityInfo> info = manager->GetSecurityInfo(ACode);
+        if (!info)
+            return facts;
+        facts.found = true;
+        facts.stockType = info->GetStockType();
+        facts.exchange = info->GetExchange();
+        facts.hisDir = info->GetHisDir();
+        facts.volumeHisDiv = info->GetKLineHisVolumeDiv();
+        facts.volumeRealTimeDiv = info->GetKLineRealTimeVolumeDiv();
+        facts.marketCloseTime = info->GetMarketClose();
+        return facts;
+    };
+}
+
+void TZrHQCycleDataImpl::SetGlobalRealTimeData(IGlobalRealTimeData* AValue) {
+    FGlobalRealTimeData = AValue;
+    FRealTimeDataItem = nullptr;
+}
+
+ZrPtr<IRealTimeItem> TZrHQCycleDataImpl::RealTimeItem() {
+    const std::string& code = FCalc.GetSecurityID();
+    if (!FGlobalRealTimeData || code.empty())
+        return nullptr;
+    if (!FRealTimeDataItem || !FRealTimeDataItem->IsValid() || FRealTimeDataItem->GetSecurityID() != code)
+        FRealTimeDataItem = FGlobalRealTimeData->GetRealTimeItem(code);
+    return FRealTimeDataItem;
+}
 
 void TZrHQCycleDataImpl::SaveLogged(const char* AWhen) noexcept {
     try {
@@ -54,7 +102,8 @@ std::filesystem::path TZrHQCycleDataImpl::GetHistoricalDataPath(std::uint32_t AC
 }
 
 bool TZrHQCycleDataImpl::ReadHistoryData() {
-    if (FCalc.GetSecurityID().empty())
+    // Without a data folder there is no cache (never the working folder).
+    if (FCalc.GetSecurityID().empty() || FDataDir.empty())
         return false;
     const std::uint32_t cycle = FCalc.GetCycleType();
     const std::uint32_t folder = cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear ? hqcalc::ctDay : cycle;
@@ -69,7 +118,7 @@ bool TZrHQCycleDataImpl::ReadHistoryData() {
 
 bool TZrHQCycleDataImpl::SaveHistoryData() {
     const std::uint32_t cycle = FCalc.GetCycleType();
-    if (FCalc.GetSecurityID().empty() || (cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear))
+    if (FCalc.GetSecurityID().empty() || FDataDir.empty() || (cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear))
         return false;
     hqcalc::TZrStockHistoryQuote items;
     hqcalc::HistoryDataToQuoteItems(FCalc.HistoryQuote(), items);
@@ -104,11 +153,13 @@ bool TZrHQCycleDataImpl::IsAuthorize(std::int32_t ARowID) const {
 bool TZrHQCycleDataImpl::ClearLocalData(bool ANeed) {
     if (!ANeed)
         return true;
-    const std::filesystem::path file =
-        GetHistoricalDataPath(FCalc.GetCycleType()) / hqcalc::CodeToFileName(FCalc.GetSecurityID());
-    std::error_code ec;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove(file, ec);
+    if (!FDataDir.empty() && !FCalc.GetSecurityID().empty()) {
+        const std::filesystem::path file =
+            GetHistoricalDataPath(FCalc.GetCycleType()) / hqcalc::CodeToFileName(FCalc.GetSecurityID());
+        std::error_code ec;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove(file, ec);
+    }
     FCalc.ClearHisData();
     return true;
 }

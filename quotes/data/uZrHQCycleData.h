@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/contracts/ZrInterface.h"
 #include "hqcalc/CycleDataCalc.h"
 
 namespace hqcalc {
@@ -17,6 +18,10 @@ class TZrStaticIndicaCalcEngine;
 // local K-line cache. Main thread only; the owning security serialises
 // access.
 namespace quotes::data {
+
+class IGlobalRealTimeData;
+class IRealTimeItem;
+class IZrHQSecurityManager;
 
 // What the stock-type map says about a code; found false when it knows none.
 struct TCycleSecurityFacts {
@@ -44,6 +49,11 @@ public:
     TZrHQCycleDataImpl& operator=(const TZrHQCycleDataImpl&) = delete;
 
     void SetSecurityFactsProc(TCycleSecurityFactsProc AProc) { FSecurityFacts = std::move(AProc); }
+    // Takes each new code's stock-type facts from the map (nullptr: none).
+    void SetHQSecurityManager(IZrHQSecurityManager* AValue);
+    // The special series read live values from the store's item of the code;
+    // a new trading day in the live quote clears that item.
+    void SetGlobalRealTimeData(IGlobalRealTimeData* AValue);
     void SetRightProc(TCycleRightProc AProc) { FRight = std::move(AProc); }
     hqcalc::TCycleDataCalc& Calc() { return FCalc; }
     const hqcalc::TCycleDataCalc& Calc() const { return FCalc; }
@@ -57,12 +67,15 @@ public:
     void SetCycleType(std::uint32_t ACycle);
     bool SetData(const hqcalc::TZrTavroData& AData, std::int32_t ADataType) { return FCalc.SetData(AData, ADataType); }
 
+    // Copies the listing facts, the ex-rights and circulation lists.
+    void Clone(TZrHQCycleDataImpl& ATarget) const { FCalc.CopyTo(ATarget.FCalc); }
+
     // The cache of the current cycle (week, month and year read "Day");
-    // false without a code.
+    // false without a code or without a data folder.
     bool ReadHistoryData();
-    // Merges the day history into the cache; false without a code and for
-    // week, month and year. Throws std::system_error when the file cannot be
-    // written.
+    // Merges the day history into the cache; false without a code or data
+    // folder and for week, month and year. Throws std::system_error when
+    // the file cannot be written.
     bool SaveHistoryData();
     bool RefreshHistoryData();
     // With ANeed: deletes the cache file of the current cycle folder and
@@ -75,11 +88,16 @@ public:
 private:
     // Saves where no caller can take an exception: logs a failure.
     void SaveLogged(const char* AWhen) noexcept;
+    // The store's item of the code, looked up again when the cached one is
+    // gone, invalid or of another code.
+    ZrPtr<IRealTimeItem> RealTimeItem();
 
     std::filesystem::path FDataDir;
     std::string FHisDir;
     TCycleSecurityFactsProc FSecurityFacts;
     TCycleRightProc FRight;
+    ZrPtr<IGlobalRealTimeData> FGlobalRealTimeData;
+    ZrPtr<IRealTimeItem> FRealTimeDataItem;
     hqcalc::TCycleDataCalc FCalc;
 };
 

@@ -5,6 +5,7 @@
 #include "quotes/data/IZrHQSecurityManager.h"
 #include "quotes/data/QuoteDataHost.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotes/data/uZrHQCycleData.h"
 #include "quotes/data/uZrHQRequestDataImpl.h"
 #include "quotes/data/uZrHQSecOBServer.h"
 
@@ -42,12 +43,20 @@ std::string NewGuid() {
 
 }  // namespace
 
-TZrHQBaseSecurity::TZrHQBaseSecurity(IQuoteClock* AClock)
+TZrHQBaseSecurity::TZrHQBaseSecurity(IQuoteClock* AClock, const TCycleDataServices& AServices)
     : FGuid(NewGuid()),
+      FHQCD(std::make_unique<TZrHQCycleDataImpl>(AServices.DataDir, AServices.Engine, AServices.Params,
+                                                 AServices.QuoteItemCount)),
       FHQRDStock(std::make_unique<TZrHQRealDataImpl>()),
       FObServer(zrMake<TZrHQSecObServer>()),
       FClock(AClock) {
     FAxis.BeforeOpen = hqcalc::TBeforeOpen::Nearer;
+    FHQCD->Calc().SetGetLastDateBefProc([this](std::int32_t n) { return GetLatestDateBef(n); });
+    // Minute bars share a slot by this object's sessions; one-minute bars
+    // take the minute itself.
+    FHQCD->Calc().SetIsInSameTime([this](double AFirst, double ASecond, std::int32_t AStep, bool AOneMinute) {
+        return IsInSameTime(AFirst, ASecond, AStep, stByFixedStep, AOneMinute ? 1 : 0);
+    });
     FHQRDStock->SetMinuteMomentProc([this](double t) { return MinuteIndex(t); });
     FHQRDStock->SetGetLastDateBefProc([this](std::int32_t n) { return GetLatestDateBef(n); });
 }
@@ -67,11 +76,17 @@ TZrHQBaseSecurity::~TZrHQBaseSecurity() {
 
 void TZrHQBaseSecurity::SetHQRequestData(TZrHQRequestDataImpl* AValue) { FHQRequestData = AValue; }
 
+void TZrHQBaseSecurity::SetFunctionRightProc(std::function<bool(const std::string&)> AProc) {
+    FHQRDStock->SetFunctionRightProc(AProc);
+    FHQCD->SetRightProc(std::move(AProc));
+}
+
 IZrObserver* TZrHQBaseSecurity::GetObServer() const { return FObServer.get(); }
 
 void TZrHQBaseSecurity::SetGlobalRealTimeData(IGlobalRealTimeData* AValue) {
     FGlobalRealTimeData = AValue;
     FHQRDStock->SetGlobalRealTimeData(AValue);
+    FHQCD->SetGlobalRealTimeData(AValue);
 }
 
 ZrPtr<IRealTimeItem> TZrHQBaseSecurity::GetHQGlobalRealTimeItem() {
@@ -83,12 +98,14 @@ ZrPtr<IRealTimeItem> TZrHQBaseSecurity::GetHQGlobalRealTimeItem() {
 }
 
 void TZrHQBaseSecurity::SetData(const hqcalc::TZrTavroData& ATavroData, std::uint32_t ADataType) {
+    FHQCD->SetData(ATavroData, static_cast<std::int32_t>(ADataType));
     FHQRDStock->SetData(ATavroData, ADataType);
 }
 
 void TZrHQBaseSecurity::SetHQSecurityManager(IZrHQSecurityManager* AValue) {
     FHQSecurityManager = AValue;
     FHQRDStock->SetHQSecurityManager(AValue);
+    FHQCD->SetHQSecurityManager(AValue);
 }
 
 void TZrHQBaseSecurity::SetRefreshGlobalFrame(std::function<void(const std::string&)> AProc) {
@@ -117,6 +134,8 @@ void TZrHQBaseSecurity::SetSecurityID(const std::string& AValue) {
     }
     FHQRDStock->SetSecurityID(AValue);
     FHQRDStock->SetStockType(static_cast<std::uint32_t>(FStockType));
+    // Another code empties the K-line half; its facts come from the map.
+    FHQCD->SetSecurityID(FSecurityID);
     FHQRDStock->FreeResources();
     if (FDataPool)
         if (TZrHQBaseSecurity* other = FDataPool->GetData(FSecurityID); other && other != this) {
@@ -129,6 +148,7 @@ void TZrHQBaseSecurity::SetSecurityID(const std::string& AValue) {
 
 void TZrHQBaseSecurity::Clone(TZrHQBaseSecurity& t) const {
     t.FSecurityID = FSecurityID;
+    FHQCD->Clone(*t.FHQCD);
     FHQRDStock->Clone(*t.FHQRDStock);
 }
 

@@ -6,6 +6,7 @@
 #include "quotes/data/uZrHQRealDataImpl.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,11 +16,16 @@
 
 class IZrObserver;
 
-// The main program's object of one security: its real-time and intraday
-// data, the trading sessions they are laid on (the minute index, bar slots
-// and the same-bar test), the calendar rule for dates n trading days back,
-// and the data pool that lets objects of one code find each other. Main
-// thread only.
+namespace hqcalc {
+class TZrIndicaParams;
+class TZrStaticIndicaCalcEngine;
+}  // namespace hqcalc
+
+// The main program's object of one security: its K-line cycle data, its
+// real-time and intraday data, the trading sessions they are laid on (the
+// minute index, bar slots and the same-bar test), the calendar rule for
+// dates n trading days back, and the data pool that lets objects of one
+// code find each other. Main thread only.
 namespace quotes::data {
 
 class IZrHQSecurityManager;
@@ -30,6 +36,18 @@ class IQuoteMessageBox;
 class IQuoteClock;
 class TZrHQRequestDataImpl;
 class TZrHQSecObServer;
+class TZrHQCycleDataImpl;
+
+// What the K-line half needs from the program: the user's data folder (its
+// cache lives under HQ/; none keeps no cache), the indicator engine and
+// parameter store shared program-wide (they must outlive the object), and
+// the quote dictionary's length.
+struct TCycleDataServices {
+    std::filesystem::path DataDir;
+    hqcalc::TZrStaticIndicaCalcEngine* Engine = nullptr;
+    hqcalc::TZrIndicaParams* Params = nullptr;
+    std::int32_t QuoteItemCount = 0;
+};
 
 // How a time is rounded to a bar slot.
 enum TSlotRoundType : std::uint8_t { stByFixedStep = 0, stOther = 1 };
@@ -42,11 +60,15 @@ public:
     // codes of ".SH" and ".SZ".
     using TTradeDateProc = std::function<std::int32_t(std::int32_t)>;
 
-    explicit TZrHQBaseSecurity(IQuoteClock* AClock = nullptr);
+    explicit TZrHQBaseSecurity(IQuoteClock* AClock = nullptr, const TCycleDataServices& AServices = {});
     ~TZrHQBaseSecurity();
     TZrHQBaseSecurity(const TZrHQBaseSecurity&) = delete;
     TZrHQBaseSecurity& operator=(const TZrHQBaseSecurity&) = delete;
 
+    // The cycle data object serves both K-line interfaces: the history
+    // (code, packages, cache) and the cycle rows.
+    TZrHQCycleDataImpl& GetHQCycleData() { return *FHQCD; }
+    TZrHQCycleDataImpl& GetHQHistoryData() { return *FHQCD; }
     TZrHQRealDataImpl& GetHQRealTimeData() { return *FHQRDStock; }
     void SetGlobalRealTimeData(IGlobalRealTimeData* AValue);
     ZrPtr<IRealTimeItem> GetHQGlobalRealTimeItem();
@@ -69,6 +91,8 @@ public:
     TZrHQRequestDataImpl* GetHQRequestData() const { return FHQRequestData.get(); }
     IZrObserver* GetObServer() const;
     void SetTradeDateProc(TTradeDateProc AProc) { FTradeDate = std::move(AProc); }
+    // The user's function rights, asked by both data objects.
+    void SetFunctionRightProc(std::function<bool(const std::string&)> AProc);
     void SetDataPool(THQDataPool* APool) { FDataPool = APool; }
     void SetOnChangeCode(TChangeCodeProc AProc) { FOnChangeCode = std::move(AProc); }
     void SetOnDestroy(TDestroyProc AProc) { FOnDestroy = std::move(AProc); }
@@ -88,6 +112,7 @@ private:
     std::string FSecurityID;
     std::string FGuid;
     std::string FSecurityName;
+    std::unique_ptr<TZrHQCycleDataImpl> FHQCD;
     std::unique_ptr<TZrHQRealDataImpl> FHQRDStock;
     std::int32_t FStockType = 0;
     std::string FStockTypeStr;

@@ -4,10 +4,14 @@
 #include <memory>
 
 #include "hqcalc/LocalQuoteFiles.h"
+#include "hqcalc/TradingPeriods.h"
 #include "hqcalc/uZrIndicaCalcEngine.h"
 #include "hqcalc/uZrIndicaParams.h"
+#include "quotes/data/IZrHQSecurityManager.h"
 #include "quotes/data/tests/QuoteFixture.h"
+#include "quotes/data/tests/RealTimeFixture.h"
 #include "quotes/data/uZrHQCycleData.h"
+#include "quotes/data/uZrHQSecurity.h"
 
 namespace quotes::data::test {
 namespace {
@@ -93,6 +97,21 @@ TEST_F(CycleDataCacheTest, SaveFailuresOnCycleChangeAndClosingAreLoggedNotThrown
     EXPECT_NE(log.find("not saved on closing"), std::string::npos);
 }
 
+TEST_F(CycleDataCacheTest, WithoutADataFolderThereIsNoCache) {
+    engine.SetIndicaParam(&params);
+    const bool hadFolder = std::filesystem::exists("HQ");
+    {
+        TZrHQCycleDataImpl c({}, &engine, &params, 600);
+        c.SetSecurityID("600000.SH");
+        ASSERT_TRUE(c.SetData(threeDays("600000.SH"), 0));
+        EXPECT_FALSE(c.SaveHistoryData());
+        EXPECT_FALSE(c.ReadHistoryData());
+        EXPECT_TRUE(c.ClearLocalData(true));
+        EXPECT_EQ(c.Calc().Length(), 0);
+    }                                                     // closing saves nothing either
+    EXPECT_EQ(std::filesystem::exists("HQ"), hadFolder);  // never the working folder
+}
+
 TEST_F(CycleDataCacheTest, FamilyRowsNeedEitherTextOfTheirRight) {
     auto c = Make();
     EXPECT_FALSE(c->IsAuthorize(83));
@@ -102,6 +121,148 @@ TEST_F(CycleDataCacheTest, FamilyRowsNeedEitherTextOfTheirRight) {
     EXPECT_TRUE(c->IsAuthorize(92));
     EXPECT_TRUE(c->IsAuthorize(96));
     EXPECT_FALSE(c->IsAuthorize(85));
+}
+
+// A stock-type map that knows every ".SH" code: A shares in the "stock"
+// history folder.
+class ShMap final : public TZrRefCounted, public IZrHQSecurityManager, public IZrHQSecurityInfo {
+public:
+    ZrPtr<IZrHQSecurityInfo> GetSecurityInfo(const std::string& code) override {
+        if (code.size() < 3 || code.compare(code.size() - 3, 3, ".SH") != 0)
+            return nullptr;
+        return ZrPtr<IZrHQSecurityInfo>(this);
+    }
+    std::string GetHQTypeByID(std::int32_t) override { return "A"; }
+    std::int32_t GetHQTypeIDByName(const std::string&) override { return 1; }
+    std::int32_t GetHQMarketOpenByID(std::int32_t) override { return 930; }
+    std::int32_t GetHQMarketCleanByID(std::int32_t) override { return 835; }
+    std::int32_t GetHQMarketCloseByID(std::int32_t) override { return 1500; }
+    std::string GetZelmCode() override { return ""; }
+    std::string GetStockCode() override { return ""; }
+    std::string GetStockName() override { return ""; }
+    std::string GetStockType() override { return "A"; }
+    char16_t GetListStatus() override { return u'L'; }
+    std::string GetExchange() override { return ".SH"; }
+    std::string GetHQType() override { return "A"; }
+    std::int32_t GetHQTypeID() override { return 1; }
+    std::string GetIndexCode() override { return ""; }
+    std::string GetdefaultSector() override { return ""; }
+    std::int32_t GetMarketClean() override { return 835; }
+    std::int32_t GetMarketOpen() override { return 930; }
+    std::int32_t GetMarketClose() override { return 1500; }
+    std::string GetHisDir() override { return "stock"; }
+    void SetHisDir(const std::string&) override {}
+    std::string GetCity() override { return ""; }
+    void SetCity(const std::string&) override {}
+    hqcalc::TArrayMarketTimeSep GetMarketTimeSep() override { return {930, 1130, 1300, 1500}; }
+    void SetMarketTimeSep(const hqcalc::TArrayMarketTimeSep&) override {}
+    bool GetUseOwnMarketTimeSep() override { return false; }
+    void SetUseOwnMarketTimeSep(bool) override {}
+    hqcalc::TArrayDateTime GetMarketTimeSepDateTime() override {
+        return hqcalc::MarketTimeSepToDateTimes(GetMarketTimeSep());
+    }
+    void SetKLineHisVolumeDiv(double) override {}
+    double GetKLineHisVolumeDiv() override { return 1; }
+    void SetKLineRealTimeVolumeDiv(double) override {}
+    double GetKLineRealTimeVolumeDiv() override { return 1; }
+};
+
+// A live quote carrying the given items.
+hqcalc::TZrTavroData live(std::vector<std::pair<int, double>> items, const std::string& code = "600000.SH") {
+    hqcalc::TTavroQuoteData q;
+    q.FZelmCode = code;
+    for (const auto& [id, v] : items) {
+        q.FItemArray.push_back(id);
+        q.FValueArray.emplace_back(v);
+    }
+    hqcalc::TZrTavroData d;
+    d.FQuoteData.push_back(q);
+    return d;
+}
+
+class BaseSecurityKLineTest : public RealTimeTest {
+protected:
+    std::unique_ptr<TZrHQBaseSecurity> Make() {
+        engine.SetIndicaParam(&params);
+        auto s =
+            std::make_unique<TZrHQBaseSecurity>(nullptr, TCycleDataServices{dir / "user/data", &engine, &params, 600});
+        s->SetHQSecurityManager(map.get());
+        s->SetGlobalRealTimeData(store.get());
+        return s;
+    }
+    hqcalc::TZrIndicaParams params;
+    hqcalc::TZrStaticIndicaCalcEngine engine;
+    ZrPtr<ShMap> map = zrMake<ShMap>();
+};
+
+TEST_F(BaseSecurityKLineTest, TheCodeDecidesWhetherTheCycleDataStays) {
+    auto s = Make();
+    s->SetSecurityID("600000.SH");
+    TZrHQCycleDataImpl& k = s->GetHQCycleData();
+    EXPECT_EQ(&k, &s->GetHQHistoryData());
+    s->SetData(threeDays("600000.SH"), 0);
+    k.Calc().SetAFInfoList({{20240103, 2.0, "送股"}});
+    ASSERT_EQ(k.Calc().Length(), 3);
+    // The map's history folder names the cache.
+    EXPECT_EQ(k.GetHistoricalDataPath(hqcalc::ctDay).parent_path().filename(), "stock");
+
+    // Another object of the code takes the ex-rights entries from the pool's first.
+    THQDataPool pool;
+    ASSERT_TRUE(pool.AddData("600000.SH", s.get()));
+    auto other = Make();
+    other->SetDataPool(&pool);
+    other->SetSecurityID("600000.sh");
+    EXPECT_EQ(other->GetHQCycleData().Calc().AFInfoList().size(), 1u);
+    pool.RemoveDataObject("600000.SH", s.get());
+
+    s->SetSecurityID("600000.sh");
+    EXPECT_EQ(k.GetSecurityID(), "600000.SH");
+    EXPECT_EQ(k.Calc().Length(), 3);
+    EXPECT_EQ(k.Calc().AFInfoList().size(), 1u);
+    s->SetSecurityID("600001.SH");
+    EXPECT_EQ(k.GetSecurityID(), "600001.SH");
+    EXPECT_EQ(k.Calc().Length(), 0);
+    EXPECT_TRUE(k.Calc().AFInfoList().empty());
+    EXPECT_TRUE(k.Calc().HistoryQuote().DateTime.empty());
+
+    // The family rows ask the object's rights check.
+    EXPECT_FALSE(k.IsAuthorize(83));
+    s->SetFunctionRightProc([](const std::string& r) { return r == "4011"; });
+    EXPECT_TRUE(k.IsAuthorize(83));
+}
+
+TEST_F(BaseSecurityKLineTest, ANewTradingDayClearsTheStoresItem) {
+    auto add = [&](const std::string& code) {
+        ZrPtr<IRealTimeItem> item = store->CreateRealTimeItem();
+        item->SetSecurityID(code);
+        store->AddRealTimeItem(item.get());
+        return item;
+    };
+    ZrPtr<IRealTimeItem> item = add("600000.SH"), other = add("600001.SH");
+    auto s = Make();
+    s->SetSecurityID("600000.SH");
+    // Straight to the K-line half (the real-time half has a day rule of its
+    // own), after the store, as the request service delivers.
+    TZrHQCycleDataImpl& k = s->GetHQCycleData();
+    auto deliver = [&](const hqcalc::TZrTavroData& d) {
+        for (const hqcalc::TTavroQuoteData& q : d.FQuoteData)
+            store->GetRealTimeItem(q.FZelmCode)->SetRealTimeData(q);
+        k.SetData(d, 0);
+    };
+    // Item 1 is the live quote's date; 15 a value of the day.
+    deliver(live({{1, 20240104}, {15, 12.5}}));
+    deliver(live({{1, 20240104}}));  // a date alone, but the same day
+    EXPECT_EQ(item->GetDoubleDataByID(15), 12.5);
+    deliver(live({{1, 20240105}}));  // a later date alone starts a new day
+    EXPECT_TRUE(item->IsNullByID(15));
+
+    // After a code change the new code's item is the one cleared.
+    s->SetSecurityID("600001.SH");
+    deliver(live({{1, 20240105}, {15, 12.5}}));
+    deliver(live({{1, 20240105}, {15, 7}}, "600001.SH"));
+    deliver(live({{1, 20240108}}, "600001.SH"));
+    EXPECT_TRUE(other->IsNullByID(15));
+    EXPECT_EQ(item->GetDoubleDataByID(15), 12.5);
 }
 
 }  // namespace
