@@ -76,7 +76,10 @@ TQEHashCollection::~TQEHashCollection() { Clear(); }
 
 std::string TQEHashCollection::HashKey(std::string_view AName) {
     // Byte 80 may fall inside a two-byte character: the cut is on bytes, as stored.
-    std::string bytes = platform::text::utf8ToCp936(AName);
+    // ASCII names (codes, field names) are their own code page 936 form.
+    const bool ascii =
+        std::all_of(AName.begin(), AName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string bytes = ascii ? std::string(AName) : platform::text::utf8ToCp936(AName);
     if (bytes.size() > kHashNameBytes)
         bytes.resize(kHashNameBytes);
     return platform::text::asciiUpper(bytes);

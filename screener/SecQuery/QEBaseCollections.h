@@ -144,6 +144,7 @@ class TQEDataTable {
 public:
     TQEDataTable();
     TQEDataColumnCollection& Columns() { return columns_; }
+    const TQEDataColumnCollection& Columns() const { return columns_; }
     TQEDataRowCollection& Rows() { return rows_; }
     std::int32_t ColCount() const { return columns_.Count(); }
     std::int32_t RowCount() const { return rows_.Count(); }
