@@ -1,0 +1,33 @@
+#pragma once
+
+// Small rules of the indicator pane: which security a kind attaches, when a
+// locked pane may close, and when scrolling needs more history.
+// Main thread only.
+
+#include <string>
+
+namespace quotes::charts {
+
+// The attached security after the pane took `kind`: the kind's own code for
+// the kinds that compare with another security, none in place of such a
+// code for any other kind, else `current` unchanged.
+std::string IndexAttachCode(int kind, const std::string& current);
+
+// A locked pane closes only while it shows the volume kind 1.
+bool CanCloseIndexPane(bool locked, int kind);
+
+// History requests of a pane: one when bars before any seen come into view,
+// or when the bar count changed since the last request.
+class TIndexRequestTracker {
+public:
+    // True when a request is to be fired now.
+    bool NeedRequest(int startCycle, int totalCycle, int viewedCount);
+    // A change of kind or code starts afresh.
+    void Reset() { m_nLastCycle = -1; }
+
+private:
+    int m_nLastCycle = -1;
+    int m_nTotalCycle = 0;
+};
+
+}  // namespace quotes::charts

@@ -1,0 +1,196 @@
+#include "quotes/charts/KLineCycleLogic.h"
+
+#include "widgets/chart/PixelMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quotes::charts {
+
+using widgets::pixel::Trunc;
+
+int TruncSixTenths(double v) {
+    const int t = Trunc(v);
+    return v - t >= 0.6 ? t + 1 : t;
+}
+
+TKLineWidth CalcKLineWidth(double p) {
+    int w = TruncSixTenths(p / 4 * 3);
+    if (w % 2 == 0) {
+        const int g = TruncSixTenths(p - w);
+        w = g >= 2 ? w + 1 : w - 1;
+    }
+    if (w < 1)
+        w = 1;
+    return {w, TruncSixTenths(p - w)};
+}
+
+void TKLineCycleLogic::Reset() {
+    FCycleCount = FTotalCycle = FKLineWidth = FKLineIndent = FHalfKLine = 0;
+    FOffset = 1;
+    m_dXAxisLen = m_dYAxisLen = m_dXOrg = m_dYOrg = 0;
+    m_nXOrg = m_nYOrg = m_nXLen = m_nYLen = 0;
+    m_dXWindowCoordRatio = m_dXLogicCoordRatio = m_dYWindowCoordRatio = m_dYLogicCoordRatio = 0;
+    m_nXMax = m_nYMin = 0;
+    m_dXMax = m_dYMax = 0;
+}
+
+void TKLineCycleLogic::SetCycleCount(int n) {
+    FCycleCount = n;
+    RecalcKLineWidth();
+}
+
+int TKLineCycleLogic::GetDefaultCycleCount() const { return m_nXLen / 9; }
+
+void TKLineCycleLogic::SetDefaultCycle(int nDefCycleCount) {
+    FCycleCount = nDefCycleCount == -1 ? GetDefaultCycleCount() : nDefCycleCount;
+    if (FCycleCount - FOffset < FTotalCycle)
+        m_dXOrg = FCycleCount - FOffset - FTotalCycle;
+    else
+        m_dXOrg = 0;
+    RecalcKLineWidth();
+}
+
+void TKLineCycleLogic::SetNewTotalCycle(int nTotalCycle) {
+    if (nTotalCycle == FTotalCycle)
+        return;
+    const int old = FTotalCycle;
+    FTotalCycle = nTotalCycle;
+    const int d = nTotalCycle - old;
+    if (m_dXOrg < 0) {
+        m_dXOrg -= d;
+    } else if (old - FOffset >= FCycleCount) {
+        m_dXOrg -= d;
+    } else {
+        const int room = FCycleCount - old - FOffset;
+        if (room < d)
+            m_dXOrg -= d - room;
+    }
+}
+
+bool TKLineCycleLogic::ApplyOrg(double x) {
+    if (FLockRange) {
+        const int shown = FCycleCount - FOffset;
+        if (shown > FTotalCycle)
+            return false;
+        if (x > 0)
+            x = 0;
+        else if (std::fabs(x) + shown > FTotalCycle)
+            x = shown - FTotalCycle;
+    }
+    if (x == m_dXOrg)
+        return false;
+    m_dXOrg = x;
+    return true;
+}
+
+bool TKLineCycleLogic::SetKLineNewOrg(int nNewOrg) { return ApplyOrg(nNewOrg); }
+
+bool TKLineCycleLogic::OffsetKLineXOrg(int nOffset) { return ApplyOrg(m_dXOrg + nOffset); }
+
+int TKLineCycleLogic::GetStartCycle() const {
+    const long r = std::lround(-m_dXOrg);
+    return r < 0 ? 0 : static_cast<int>(r);
+}
+
+int TKLineCycleLogic::GetViewedKLineCount() const { return std::min(FCycleCount, FTotalCycle - GetStartCycle()); }
+
+void TKLineCycleLogic::RecalcKLineWidth() {
+    if (FCycleCount == 0)
+        return;
+    const TKLineWidth w = CalcKLineWidth(static_cast<double>(m_nXLen) / FCycleCount);
+    FKLineWidth = w.Width;
+    FKLineIndent = w.Indent;
+    FHalfKLine = (FKLineWidth + FKLineIndent) / 2;
+}
+
+double TKLineCycleLogic::Pitch() const {
+    if (FCycleCount == 0)
+        return 0;
+    return static_cast<double>(m_nXLen) / FCycleCount;
+}
+
+int TKLineCycleLogic::GetXPosByViewdCycle(int nCycle) const {
+    return Trunc((nCycle + 1) * Pitch()) + m_nXOrg - FHalfKLine;
+}
+
+int TKLineCycleLogic::ColumnOf(double position) const {
+    // The axis length may lag behind the slot count until the owner sets it.
+    const double pitch = m_dXAxisLen != 0 ? m_nXLen / m_dXAxisLen : Pitch();
+    return Trunc((position + m_dXOrg) * pitch) + m_nXOrg - FHalfKLine;
+}
+
+int TKLineCycleLogic::RowOf(double v) const {
+    if (m_dYAxisLen == 0)
+        return m_nYOrg;
+    return m_nYOrg - Trunc((v - m_dYOrg) * m_nYLen / m_dYAxisLen);
+}
+
+void TKLineCycleLogic::FillKLineData(int nCycle, double dHigh, double dLow, double dOpen, double dClose,
+                                     double dPrevClose, TKLineData& data) const {
+    data.XPos = ColumnOf(nCycle);
+    data.nHigh = RowOf(dHigh);
+    data.nLow = RowOf(dLow);
+    data.bRed = dClose >= dOpen;
+    if (data.bRed) {
+        data.nTop = RowOf(dOpen);
+        data.nBottom = RowOf(dClose);
+    } else {
+        data.nTop = RowOf(dClose);
+        data.nBottom = RowOf(dOpen);
+    }
+    data.bRise = !(dPrevClose > dClose);
+}
+
+void TKLineCycleLogic::FillKLineDataFast(int nCycle, double dHigh, double dLow, double dOpen, double dClose,
+                                         double dPrevClose, TKLineData& data) const {
+    data.XPos = ColumnOf(nCycle);
+    data.nHigh = RowOf(dHigh);
+    data.nLow = RowOf(dLow);
+    data.bRed = dClose >= dOpen;
+    data.nTop = data.bRed ? data.nHigh : data.nLow;
+    data.nBottom = data.bRed ? data.nLow : data.nHigh;
+    data.bRise = !(dPrevClose > dClose);
+}
+
+bool TKLineCycleLogic::ZoomIn() {
+    // Counts of 10 and below are at the floor: a zoom step changes nothing.
+    if (FCycleCount <= 10)
+        return false;
+    const int next = std::max(10, Trunc(FCycleCount / 1.5));
+    if (next == FCycleCount)
+        return false;
+    if (FCycleCount < FTotalCycle - FOffset) {
+        m_dXOrg -= FCycleCount - next;
+        FCycleCount = next;
+        if (GetViewedKLineCount() < next - FOffset)
+            m_dXOrg = next - FOffset - FTotalCycle;
+    } else {
+        FCycleCount = next;
+        if (next - FOffset < FTotalCycle)
+            m_dXOrg = next - FOffset - FTotalCycle;
+    }
+    RecalcKLineWidth();
+    return true;
+}
+
+bool TKLineCycleLogic::ZoomOut() {
+    const int def = GetDefaultCycleCount();
+    int next = Trunc(FCycleCount * 1.5);
+    if (def > FTotalCycle)
+        next = std::min(next, 2 * def);
+    else if (next > FTotalCycle)
+        next = FTotalCycle + FOffset;
+    if (next == FCycleCount)
+        return false;
+    const int d = next - FCycleCount;
+    FCycleCount = next;
+    if (m_dXOrg + d > 0 || d < 0)
+        m_dXOrg = 0;
+    else
+        m_dXOrg += d;
+    RecalcKLineWidth();
+    return true;
+}
+
+}  // namespace quotes::charts

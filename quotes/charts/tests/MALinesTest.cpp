@@ -1,0 +1,80 @@
+#include "quotes/charts/MALines.h"
+
+#include <gtest/gtest.h>
+
+namespace quotes::charts {
+namespace {
+
+indicators::TMACfgParam AllVisibleSet() {
+    indicators::TMACfgParam set;
+    set.MAType = 1131;
+    const int periods[8] = {5, 10, 20, 30, 60, 120, 250, 500};
+    for (int i = 0; i < 8; ++i)
+        set.Data[static_cast<std::size_t>(i)] = {periods[i], true};
+    return set;
+}
+
+std::vector<bool> Visible(const TMALines& lines) {
+    std::vector<bool> v;
+    for (const TMALine& l : lines)
+        v.push_back(l.Visible);
+    return v;
+}
+
+TEST(MALines, LinesTakeTheSetsTypeAndPeriodsUpToTheMaximum) {
+    TMALines lines;
+    indicators::TMACfgParam set = AllVisibleSet();
+    set.Data[1].Visible = false;
+    ApplyMASet(lines, set, true, 3);
+    EXPECT_EQ(Visible(lines), (std::vector<bool>{true, false, true, false, false, false, false, false}));
+    EXPECT_EQ(lines[7].MAType, 1131u);
+    EXPECT_EQ(lines[7].Period, 500);
+    EXPECT_EQ(lines[1].Period, 10);
+
+    ApplyMASet(lines, set, false, 8);
+    EXPECT_EQ(Visible(lines), std::vector<bool>(8, false));
+
+    // Showing changes only the lines the set switches on.
+    lines[1].Visible = true;
+    ShowMALines(lines, set, true, 3);
+    EXPECT_EQ(Visible(lines), (std::vector<bool>{true, true, true, false, false, false, false, false}));
+}
+
+TEST(MALines, CustomListShowsItsEntriesOnly) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::uint32_t, std::int32_t>> lines;
+    } cases[] = {
+        {"1130,5;1130,10", {{1130, 5}, {1130, 10}}},
+        {"1130,20", {{1130, 20}}},
+        {"1131,5;bad;1132, 7", {{1131, 5}, {0, 0}, {1132, 7}}},
+        {"1130;1,2,3", {{0, 0}, {0, 0}}},
+        {"", {}},
+        {"1,1;2,2;3,3;4,4;5,5;6,6;7,7;8,8;9,9", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMALines lines;
+        ApplyMASet(lines, AllVisibleSet(), true, 8);
+        ApplyCustomizeMA(lines, ParseCustomizeMA(c.text));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].Visible, i < c.lines.size()) << i;
+            if (i < c.lines.size()) {
+                EXPECT_EQ(lines[i].MAType, c.lines[i].first);
+                EXPECT_EQ(lines[i].Period, c.lines[i].second);
+            }
+        }
+    }
+}
+
+TEST(MALines, MATypeAttributeMapping) {
+    struct Case {
+        int v;
+        std::uint32_t type;
+    } cases[] = {{0, 1130}, {3, 1133}, {4, 0}, {-1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MapMAType(c.v), c.type) << c.v;
+}
+
+}  // namespace
+}  // namespace quotes::charts
