@@ -233,4 +233,34 @@ std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std:
     return GetXMLDOMAttrDef(node, name, def);
 }
 
+std::string XmlEscapeText(std::string_view text, bool apostrophe) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                if (apostrophe)
+                    out += "&apos;";
+                else
+                    out += c;
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace core

@@ -64,6 +64,10 @@ std::optional<std::string> GetXMLNodeAttrDef(pugi::xml_node node, std::string_vi
 // Value of the named child element (its text when it holds only text);
 // `def` when the node is null, the child is absent or has no value.
 std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, std::string_view def);
+
+// A text for files written by hand rather than through the DOM: "<", ">",
+// "&" and '"' as entities, and "'" too when asked, so it reads back as written.
+std::string XmlEscapeText(std::string_view text, bool apostrophe = false);
 std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def);
 
 }  // namespace core

@@ -74,29 +74,7 @@ std::string NodeText(pugi::xml_node ANode) { return core::GetXMLDOMNodeText(ANod
 
 // Escapes what would break the file: "<" and ">" as always, and "&" and '"'
 // too, so that a text holding them reads back as written.
-std::string Esc(std::string_view AText) {
-    std::string out;
-    out.reserve(AText.size());
-    for (char c : AText) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+std::string Esc(std::string_view AText) { return core::XmlEscapeText(AText); }
 
 // The user file puts a body on a line of its own between the tags; the line
 // breaks and indent around it are layout, not body, else every save and

@@ -73,31 +73,7 @@ bool IsNumberText(std::string_view AText) {
 }
 
 // Every text escaped once, so that it reads back as written.
-std::string XmlEscape(std::string_view AText) {
-    std::string out;
-    for (char c : AText) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+std::string XmlEscape(std::string_view AText) { return core::XmlEscapeText(AText, true); }
 
 std::string XmlEscapeAngles(std::string_view AText) {
     return ReplaceAll(ReplaceAll(std::string(AText), "<", "&lt;"), ">", "&gt;");

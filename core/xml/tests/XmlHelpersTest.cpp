@@ -108,3 +108,15 @@ TEST(XmlHelpers, Gb2312FilesAreTranscoded) {
     EXPECT_NE(error.find("bad.xml: "), std::string::npos) << error;
     EXPECT_NE(error.find(" at byte "), std::string::npos) << error;
 }
+
+TEST(XmlEscapeText, ReadsBackAsWrittenThroughTheParser) {
+    const std::string text = "a<b & \"c\" > 'd' 中";
+    for (const bool apostrophe : {false, true}) {
+        const std::string escaped = core::XmlEscapeText(text, apostrophe);
+        EXPECT_EQ(escaped.find('\'') == std::string::npos, apostrophe) << escaped;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(("<r v=\"" + escaped + "\">" + escaped + "</r>").c_str()));
+        EXPECT_EQ(doc.child("r").attribute("v").value(), text);
+        EXPECT_EQ(std::string(doc.child("r").text().get()), text);
+    }
+}
