@@ -18,6 +18,13 @@ fs::path underEtc(const fs::path& etcDir, const std::string& value) {
 
 }  // namespace
 
+void ReadTrustPaths(const platform::IniFile& ini, const fs::path& etcDir, fs::path& caFile, fs::path& keyFile) {
+    if (const std::string ca = ini.readString("Security", "CAFile"); !ca.empty())
+        caFile = underEtc(etcDir, ca);
+    if (const std::string key = ini.readString("Security", "UpdateKeyFile"); !key.empty())
+        keyFile = underEtc(etcDir, key);
+}
+
 UpdaterSettings ReadUpdaterSettings(const fs::path& etcDir) {
     UpdaterSettings s;
     s.keyFile = etcDir / "UpdateKey.pem";
@@ -30,9 +37,7 @@ UpdaterSettings ReadUpdaterSettings(const fs::path& etcDir) {
     } catch (const std::exception&) {
         return s;
     }
-    s.caFile = underEtc(etcDir, ini.readString("Security", "CAFile"));
-    if (const std::string key = ini.readString("Security", "UpdateKeyFile"); !key.empty())
-        s.keyFile = underEtc(etcDir, key);
+    ReadTrustPaths(ini, etcDir, s.caFile, s.keyFile);
     auto bytes = [&ini](const char* key, std::int64_t& field) {
         const std::int64_t v = ini.readInt("Limits", key, field);
         if (v > 0)

@@ -10,6 +10,10 @@
 // that signs the lists), so they are read from the installation only, never
 // from a user's copy. Every interval the updater waits is here, so tests run
 // with short ones. A missing file or key gives the defaults below.
+namespace platform {
+class IniFile;
+}
+
 namespace updater {
 
 struct UpdaterSettings {
@@ -36,5 +40,10 @@ struct UpdaterSettings {
 
 // Reads <etcDir>/ZelmUpdate.ini (the name looked up ignoring case).
 UpdaterSettings ReadUpdaterSettings(const std::filesystem::path& etcDir);
+
+// The [Security] paths both update programs read, relative to the etc folder
+// or absolute: CAFile and UpdateKeyFile, each kept when its key is empty.
+void ReadTrustPaths(const platform::IniFile& ini, const std::filesystem::path& etcDir, std::filesystem::path& caFile,
+                    std::filesystem::path& keyFile);
 
 }  // namespace updater

@@ -8,6 +8,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "updater/UpdaterSettings.h"
 #include "updater/UpgradeIni.h"
 #include "updater/UserConfig.h"
 #include "upgrader/UpgradeHelpers.h"
@@ -51,11 +52,6 @@ std::mutex& infoLock() {
 std::unique_ptr<TZrZelmInfo>& infoSlot() {
     static std::unique_ptr<TZrZelmInfo> info;
     return info;
-}
-
-fs::path underEtc(const fs::path& etcDir, const std::string& value) {
-    const fs::path p = platform::paths::fromWindowsPath(value);
-    return p.is_absolute() ? p : etcDir / p;
 }
 
 }  // namespace
@@ -245,10 +241,7 @@ UpgraderSettings ReadUpgraderSettings(const fs::path& etcDir) {
     } catch (const std::exception&) {
         return s;
     }
-    if (const std::string ca = ini.readString("Security", "CAFile"); !ca.empty())
-        s.caFile = underEtc(etcDir, ca);
-    if (const std::string key = ini.readString("Security", "UpdateKeyFile"); !key.empty())
-        s.keyFile = underEtc(etcDir, key);
+    updater::ReadTrustPaths(ini, etcDir, s.caFile, s.keyFile);
     if (const std::string module = ini.readString("Probe", "ModuleName"); !module.empty())
         s.moduleName = module;
     auto ms = [&ini](const char* section, const char* key, std::chrono::milliseconds& field) {
