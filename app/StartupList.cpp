@@ -1,6 +1,7 @@
 #include "app/StartupList.h"
 
 #include "core/startup/ZrStartup.h"
+#include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "screener/libraries/ScreenerLibraries.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -35,4 +36,6 @@ void registerStartupTarsk() {
     registerStartupWidgets();
     registerStartupReportWidgets();
     registerStartupChartWidgets();
+    // The quote widgets' tags.
+    registerStartupQuoteWidgets();
 }

@@ -1,0 +1,162 @@
+// The trade lists against a day of 20,000 trades: the first fill of the tick
+// list, one pushed trade merged, highlighted and repainted, and the order
+// queues of both sides laid out with 50 orders each. Each case first checks
+// that its work was done.
+#include "quotes/widgets/DealSeriesSource.h"
+#include "quotes/widgets/OrderQueueLayout.h"
+#include "quotes/widgets/UGPDealReport.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/UGPReportFlash.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace quotes::widgets;
+
+void ensureApp() {
+    static std::unique_ptr<QGuiApplication> app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_quotes_widgets";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }();
+}
+
+struct Series : IDealSeriesSource {
+    std::map<std::int32_t, std::vector<double>> data;
+    void Prepare(std::int32_t) override {}
+    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
+    double Value(std::int32_t id, std::int32_t i) override { return data[id][i]; }
+    void Push(int i) {
+        const int sec = i / 3;  // three trades a second
+        const int time = 93000 + (sec / 60) * 100 + sec % 60;
+        data[kSeriesTime].push_back(time);
+        data[kSeriesPrice].push_back(10 + (i % 50) * 0.01);
+        data[kSeriesVolume].push_back(100 + i % 7);
+        data[kSeriesAmount].push_back(1000);
+        data[kSeriesSide].push_back(i % 2);
+        data[kSeriesPositionChange].push_back(i % 5 - 2);
+    }
+};
+
+class List : public TGPDealReport {
+public:
+    List() {
+        SetID(1);
+        SetAlign(widgets::TAlign::alClient);
+        SetVisible(true);
+    }
+};
+
+// The frame hands its colour scheme to the widgets it initialises.
+struct SchemeFrame : widgets::test::TestFrame {
+    explicit SchemeFrame(widgets::TColorMgrEx* s) : scheme(s) {}
+    widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
+    widgets::TColorMgrEx* scheme;
+};
+
+struct Fixture {
+    Fixture() : host(400, 600, false) {
+        frame.AttachHost(&host);
+        frame.AddGraphics(list);
+        frame.WMSize();
+        list->SetShowPositionChange(true);
+        list->SetSeries(&series);
+        list->OnInitialize();
+        list->OnSizeChange();
+    }
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host;
+    SchemeFrame frame{&scheme};
+    Series series;
+    List* list = new List();
+};
+
+constexpr int kTrades = 20000;
+
+void BM_TickListFirstFill(benchmark::State& state) {
+    ensureApp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fx = std::make_unique<Fixture>();
+        for (int i = 0; i < kTrades; ++i)
+            fx->series.Push(i);
+        state.ResumeTiming();
+        fx->list->OnDataUpdate(false);
+        state.PauseTiming();
+        if (fx->list->Report()->Count() != kTrades) {
+            state.SkipWithError("the list was not filled");
+            return;
+        }
+        fx.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TickListFirstFill)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same number of bare 7-column rows appended to the grid alone.
+void BM_GridAppendBaseline(benchmark::State& state) {
+    ensureApp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fx = std::make_unique<Fixture>();
+        state.ResumeTiming();
+        auto* grid = fx->list->Report();
+        grid->LockUpdate();
+        for (int i = 0; i < kTrades; ++i)
+            grid->AppendItem();
+        grid->UnlockUpdate(false);
+        state.PauseTiming();
+        if (grid->Count() != kTrades) {
+            state.SkipWithError("the rows were not appended");
+            return;
+        }
+        fx.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridAppendBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_TickListPushOne(benchmark::State& state) {
+    ensureApp();
+    Fixture fx;
+    int n = 0;
+    for (; n < kTrades; ++n)
+        fx.series.Push(n);
+    fx.list->OnDataUpdate(false);
+    for (auto _ : state) {
+        fx.series.Push(n++);
+        fx.list->OnDataUpdate(false);
+        fx.frame.UpdateWindow();
+    }
+    if (fx.list->Report()->Count() != n || fx.list->Report()->GetItem(n - 1, 0)->wParam == 0)
+        state.SkipWithError("the pushed trade was not merged and highlighted");
+}
+BENCHMARK(BM_TickListPushOne)->Unit(benchmark::kMicrosecond);
+
+void BM_OrderQueuesBothSides(benchmark::State& state) {
+    const std::vector<TQueueOrder> orders(50, TQueueOrder{12000, 1, 0});
+    auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    int counted = 0;
+    for (auto _ : state) {
+        const TQueueLayout ask = BuildOrderQueue(600, orders, true, text, text);
+        const TQueueLayout bid = BuildOrderQueue(600, orders, false, text, text);
+        counted = ask.counted + bid.counted;
+        benchmark::DoNotOptimize(counted);
+    }
+    if (counted != 100)
+        state.SkipWithError("the queues were not laid out");
+}
+BENCHMARK(BM_OrderQueuesBothSides)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "quotes/widgets/DealCells.h"
+
+#include "widgets/report/UGPReport.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace quotes::widgets {
+
+std::uint32_t SchemeKeyColor(const ::widgets::TColorMgrEx* scheme, const char* key) {
+    const gfx::Color* slot = scheme ? scheme->colorSlot(key) : nullptr;
+    return slot ? *slot : 0;
+}
+
+std::uint32_t StatusSchemeColor(const ::widgets::TColorMgrEx* scheme, TStatusColor c) {
+    if (!scheme)
+        return 0;
+    switch (c) {
+        case TStatusColor::Rise:
+            return SchemeKeyColor(scheme, "HQC_PRICEUP");
+        case TStatusColor::Fall:
+            return SchemeKeyColor(scheme, "HQC_PRICEDOWN");
+        case TStatusColor::Same:
+            return SchemeKeyColor(scheme, "HQC_PRICESAME");
+        case TStatusColor::None:
+            break;
+    }
+    return 0;
+}
+
+void FillPositionAndKind(::widgets::tagGridItem& position, ::widgets::tagGridItem& kind,
+                         const hqcalc::TDealDataItem& item, const ::widgets::TColorMgrEx* scheme, bool leadingBlank) {
+    const TPositionChangeText pc = FormatPositionChange(item.PositionChange);
+    position.strText = pc.text;
+    position.crText = StatusSchemeColor(scheme, pc.color);
+    // The kind is judged on the trade's own volume, never on its shown text.
+    const std::string status =
+        GetStatus(static_cast<float>(std::trunc(item.PositionChange)), static_cast<float>(item.Volume), item.Flag);
+    kind.strText = leadingBlank ? " " + status : status;
+    kind.crText = StatusSchemeColor(scheme, StatusColor(status));
+}
+
+void DrawDealTimeCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridItem& item, int nRow,
+                      int topRow, gfx::Color background, gfx::Color numberColor) {
+    dc.fillSolid(rcItem, item.crBkgnd ? item.crBkgnd : background);
+    gfx::Rect r{rcItem.left + 1, rcItem.top + 2, rcItem.right - 1, rcItem.bottom};
+    std::string text = item.strText;
+    gfx::Color color = item.crText;
+    if (item.lParam > 1 && nRow != topRow) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(item.lParam));
+        text = buf;
+        color = numberColor;
+    }
+    dc.setBkMode(gfx::BkMode::Transparent);
+    dc.setTextColor(color);
+    dc.drawText(text, r, item.dwTextAlign & 0x7);
+}
+
+}  // namespace quotes::widgets

@@ -1,0 +1,36 @@
+#pragma once
+
+// The cells the tick lists share: the owner-drawn time cell with its
+// same-second number, and the position-change and kind-of-trade cells.
+
+#include "hqcalc/uZrHQDataType.h"
+#include "platform/gfx/Canvas.h"
+#include "quotes/widgets/DealListRules.h"
+
+#include <cstdint>
+
+namespace widgets {
+class TColorMgrEx;
+struct tagGridItem;
+}  // namespace widgets
+
+namespace quotes::widgets {
+
+// The colour of a full scheme key ("HQC_TEXT"); 0 without a scheme or for
+// an unknown key.
+std::uint32_t SchemeKeyColor(const ::widgets::TColorMgrEx* scheme, const char* key);
+
+// The scheme colour of a kind or a position change's sign (0 for none).
+std::uint32_t StatusSchemeColor(const ::widgets::TColorMgrEx* scheme, TStatusColor c);
+
+// Position change (truncated, "+" above 0) and the kind of trade, judged on
+// the trade's numeric volume; `leadingBlank` puts a blank before the kind.
+void FillPositionAndKind(::widgets::tagGridItem& position, ::widgets::tagGridItem& kind,
+                         const hqcalc::TDealDataItem& item, const ::widgets::TColorMgrEx* scheme, bool leadingBlank);
+
+// Paints a time cell: a repeated second shows its number in `numberColor`,
+// except on the top visible row, which always shows a time.
+void DrawDealTimeCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridItem& item, int nRow,
+                      int topRow, gfx::Color background, gfx::Color numberColor);
+
+}  // namespace quotes::widgets

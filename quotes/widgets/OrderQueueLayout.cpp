@@ -1,0 +1,96 @@
+#include "quotes/widgets/OrderQueueLayout.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace quotes::widgets {
+
+namespace {
+
+constexpr int kMaxCounted = 50;
+constexpr std::int32_t kLargeOrder = 100000;
+constexpr std::int32_t kVeryLargeOrder = 500000;
+
+// Round half to even, as the queue's column count always was.
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+TQueueLayout BuildOrderQueue(int clientWidth, std::span<const TQueueOrder> orders, bool askSide,
+                             const TNumberText& volume, const TNumberText& minimum) {
+    TQueueLayout q;
+    const int H = clientWidth / 2 - 21;
+    q.cols = RoundEven(H / 42.0);
+    if (q.cols < 1)
+        q.cols = 1;
+    q.cellWidth = H / q.cols;
+    const int N = static_cast<int>(orders.size());
+    int rows = N / q.cols + (N % q.cols > 0 ? 1 : 0);
+    if (N == 1)
+        rows = 1;
+    for (int r = 0; r < rows && q.counted < kMaxCounted; ++r) {
+        std::vector<TQueueCell>& row = q.rows.emplace_back();
+        for (int c = 0; c < q.cols; ++c) {
+            if (q.counted == kMaxCounted) {
+                TQueueCell more;
+                more.text = "...";
+                row.push_back(std::move(more));
+                return q;
+            }
+            const int k = r * q.cols + c;
+            if (k >= N)
+                break;
+            const TQueueOrder& o = orders[k];
+            TQueueCell cell;
+            cell.text = volume ? volume(o.Count) : std::to_string(o.Count);
+            if (minimum && std::strtod(cell.text.c_str(), nullptr) == 0)
+                cell.text = minimum(o.Count);
+            bool counted = true;
+            switch (o.ChangeFlag) {
+                case 3:
+                    cell.hint = "成交" + (volume ? volume(o.Volume) : std::to_string(o.Volume));
+                    break;
+                case 2:
+                    cell.back = TQueueBack::Success;
+                    cell.color = TQueueText::Success;
+                    cell.behindTextOnly = true;
+                    counted = false;
+                    break;
+                case -1:
+                    cell.back = TQueueBack::Recede;
+                    cell.color = TQueueText::Recede;
+                    counted = false;
+                    break;
+                case 1:
+                    cell.back = TQueueBack::Add;
+                    break;
+                default:
+                    break;
+            }
+            if (o.ChangeFlag != -1 && o.ChangeFlag != 2) {
+                if (o.Count >= kVeryLargeOrder)
+                    cell.back = TQueueBack::VeryLarge;
+                else if (o.Count >= kLargeOrder)
+                    cell.back = askSide ? TQueueBack::LargeAsk : TQueueBack::LargeBuy;
+            }
+            row.push_back(std::move(cell));
+            if (counted) {
+                q.sum += o.Count;
+                ++q.counted;
+            }
+        }
+    }
+    return q;
+}
+
+std::string OrderQueueTitle(bool askSide, int queued, int counted, double sum, const TNumberText& average) {
+    std::string title = askSide ? "委卖队列" : "委买队列";
+    if (queued == 0 || counted == 0)
+        return title;
+    const double avg = sum / counted;
+    return title + "(" + std::to_string(counted) + "笔," + (average ? average(avg) : std::to_string(avg)) + "手/笔)";
+}
+
+}  // namespace quotes::widgets

@@ -1,0 +1,20 @@
+#include "quotes/widgets/QuoteWidgetsStartup.h"
+
+#include "quotes/widgets/UGPDealReport.h"
+#include "quotes/widgets/UGPDealReportList.h"
+#include "quotes/widgets/UGPF2DealReaport.h"
+#include "widgets/frame/WidgetRegistry.h"
+
+namespace quotes::widgets {
+
+void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
+    reg.RegisterWidgetClassWithHisModes("DEALREPORT", "TGPDealReport", [] { return new TGPDealReport(); }, {3});
+    reg.RegisterWidgetClassWithHisModes("F2DEALREPORT", "TUGPF2DealReaport", [] { return new TUGPF2DealReaport(); },
+                                        {3});
+    reg.RegisterWidgetClassWithHisModes("DEALREPORTLIST", "TGPDealReportList", [] { return new TGPDealReportList(); },
+                                        {3});
+}
+
+}  // namespace quotes::widgets
+
+void registerStartupQuoteWidgets() { quotes::widgets::RegisterQuoteWidgetClasses(::widgets::WidgetRegistry()); }

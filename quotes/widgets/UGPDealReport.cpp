@@ -1,0 +1,246 @@
+#include "quotes/widgets/UGPDealReport.h"
+
+#include "quotes/widgets/DealCells.h"
+#include "quotes/widgets/DealSeriesSource.h"
+#include "quotes/widgets/ListKeys.h"
+#include "widgets/report/UGPReportFlash.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace quotes::widgets {
+
+using ::widgets::eScrollEventType;
+using ::widgets::PGridColumn;
+using ::widgets::PGridItem;
+using ::widgets::TGPHighlightReportControl;
+using ::widgets::TGPVertScrollBar;
+
+namespace {
+
+// Text flags of the cells: right-aligned and vertically centred.
+constexpr std::uint32_t kAlignRight = 38;
+constexpr int kColumnCount = 7;
+constexpr int kHighlightSteps = 3;
+
+std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+
+}  // namespace
+
+TGPDealReport::TGPDealReport() = default;
+TGPDealReport::~TGPDealReport() = default;
+
+std::uint32_t TGPDealReport::SchemeColor(const char* key) const { return SchemeKeyColor(m_ColorMgr, key); }
+
+void TGPDealReport::OnInitialize() {
+    THQBaseWidget::OnInitialize();
+    if (!m_ctlReport) {
+        m_ctlReport = new TGPHighlightReportControl(this);
+        m_ctlReport->ShowGridVertLine = false;
+        m_ctlReport->ShowGridHorzLine = false;
+        m_ctlReport->ShowCurSel = false;
+        m_ctlReport->SetItemHeight(22);
+        m_ctlReport->ItemTopFix = 2;
+        m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int,
+                                              PGridColumn) { DrawDealItem(dc, rc, item, nRow); };
+    }
+    m_ctlReport->m_aHighlight = {SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL1"), SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL2"),
+                                 SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL3")};
+    if (!m_sbrVert) {
+        m_sbrVert = new TGPVertScrollBar(this);
+        m_sbrVert->SetPos(0);
+    }
+    RepositionReport();
+    m_ctlReport->AssociateVScroll(m_sbrVert);
+    m_ctlReport->SetShowHeader(FShowHeader);
+    m_ctlReport->LockUpdate();
+    m_ctlReport->Reset();
+    static const char* const kCaptions[kColumnCount] = {"时间", "价格", "现手", "金额", "", "增仓", "性质"};
+    static const int kWidths[kColumnCount] = {30, 35, 40, 45, 45, 45, 45};
+    for (int id = 0; id < kColumnCount; ++id)
+        m_ctlReport->InsertColumn(id, id, kCaptions[id], kAlignRight, kWidths[id], 0, "", false, nullptr, false,
+                                  FShowHeader, true);
+    m_ctlReport->UnlockUpdate(false);
+    RepositionReport();
+}
+
+void TGPDealReport::RepositionReport() {
+    if (!m_ctlReport)
+        return;
+    const gfx::Rect r = GetControlRect();
+    const int w = r.width(), h = r.bottom - r.top;
+    if (m_sbrVert)
+        m_sbrVert->SetRect({w - 12, 1, w - 1, h - 1});
+    m_ctlReport->SetRect({1, 2, w - 12, h - 1});
+    if (m_ctlReport->ColumnCount() < kColumnCount)
+        return;
+    TDealReportOptions o;
+    o.ShowBySelDirection = FShowBySelDirection;
+    o.ShowVolume = FShowVolume;
+    o.ShowPositionChange = FShowPositionChange;
+    o.ShowPrice = FShowPrice;
+    const TDealReportColumns c = DealReportColumnWidths(m_ctlReport->ControlRect().width(), o);
+    for (int id = 0; id < kColumnCount; ++id) {
+        PGridColumn col = m_ctlReport->GetColByID(id);
+        if (FShowPrice && id > 1)
+            continue;  // price only: the rest keep their widths beyond the edge
+        col->nWidth = c.width[id];
+        col->bHide = !c.visible[id];
+    }
+    m_ctlReport->RecalcColumnsLeft();
+}
+
+void TGPDealReport::OnShow() {
+    THQBaseWidget::OnShow();
+    if (m_ctlReport) {
+        RepositionReport();
+        m_ctlReport->RecalcScrollBar();
+    }
+}
+
+void TGPDealReport::OnSizeChange() {
+    THQBaseWidget::OnSizeChange();
+    if (!m_ctlReport)
+        return;
+    RepositionReport();
+    m_sbrVert->SetPos(m_sbrVert->Range());
+    m_ctlReport->RecalcScrollBar();
+}
+
+void TGPDealReport::ClearRows() {
+    m_ctlReport->Clear();
+    m_nOldTime = 0;
+    m_nTradeNumber.Reset();
+}
+
+void TGPDealReport::OnChangeCode() {
+    if (m_ctlReport) {
+        ClearRows();
+        m_ctlReport->Refresh();
+    }
+    THQBaseWidget::OnChangeCode();
+}
+
+void TGPDealReport::PrepareDealData() {
+    if (!m_series)
+        return;
+    for (std::int32_t id :
+         {kSeriesTime, kSeriesSide, kSeriesVolume, kSeriesAmount, kSeriesPrice, kSeriesPositionChange})
+        m_series->Prepare(id);
+}
+
+void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
+    THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    // A drag of the bar defers the whole update to the next one.
+    if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
+        return;
+    PrepareDealData();
+    if (m_formats) {
+        const double compare = m_formats->CompareValue();
+        if (compare != m_dCompare) {
+            m_dCompare = compare;
+            ClearRows();
+        }
+    }
+    m_ctlReport->LockUpdate();
+    const int L = m_series->Length(kSeriesTime);
+    const bool atEnd =
+        m_sbrVert->Pos() == m_sbrVert->Range() - m_sbrVert->Page() || m_sbrVert->Page() >= m_sbrVert->Range();
+    int N = m_ctlReport->Count();
+    if (L < N || L == 0) {
+        ClearRows();
+        N = 0;
+    }
+    bool append = false;
+    if (L > N) {
+        append = true;
+        if (N > 0 && RoundToInt(m_series->Value(kSeriesTime, N - 1)) != m_nOldTime) {
+            ClearRows();
+            N = 0;
+        }
+    }
+    const bool highlight = m_ctlReport->Count() > 0;
+    const bool toEnd = m_ctlReport->Count() == 0;
+    if (append) {
+        for (int i = N; i < L; ++i) {
+            hqcalc::TDealDataItem item{};
+            item.FlagTime = RoundToInt(m_series->Value(kSeriesTime, i));
+            item.RowID = m_nTradeNumber.Next(item.FlagTime);
+            item.Price = m_series->Value(kSeriesPrice, i);
+            item.Volume = m_series->Value(kSeriesVolume, i);
+            item.Amount = m_series->Value(kSeriesAmount, i);
+            item.Flag = RoundToInt(m_series->Value(kSeriesSide, i));
+            item.PositionChange = RoundToInt(m_series->Value(kSeriesPositionChange, i));
+            AppendDealItem(item, highlight);
+            m_nOldTime = item.FlagTime;
+        }
+    }
+    m_ctlReport->FlushColor();
+    m_ctlReport->UnlockUpdate(true);
+    m_ctlReport->RecalcScrollBar();
+    if (toEnd || atEnd)
+        m_sbrVert->GoEnd();
+    else
+        m_ctlReport->Refresh();
+}
+
+void TGPDealReport::AppendDealItem(const hqcalc::TDealDataItem& item, bool bHighlight) {
+    const std::string timeText = FormatDealTime(item.FlagTime, FShowSecond);
+    const bool separate = IsNewMinute(timeText, FormatDealTime(m_nOldTime, FShowSecond));
+    ::widgets::PGridRow row = m_ctlReport->AppendItem();
+    row->bSeparate = separate;
+    auto cell = [row](int id) -> ::widgets::tagGridItem& {
+        ::widgets::tagGridItem& c = row->vctItem[id];
+        c.dwTextAlign = kAlignRight;
+        return c;
+    };
+    ::widgets::tagGridItem& time = cell(0);
+    time.bOwnerDraw = true;
+    time.strText = timeText;
+    time.lParam = static_cast<std::uint32_t>(item.RowID);
+    time.crText = SchemeColor("HQC_TEXT");
+
+    ::widgets::tagGridItem& price = cell(1);
+    ::widgets::tagGridItem& volume = cell(2);
+    ::widgets::tagGridItem& amount = cell(3);
+    if (m_formats) {
+        price.strText = m_formats->Price(item.Price);
+        price.crText = m_formats->PriceColor(item.Price);
+        volume.strText = m_formats->Volume(item.Volume);
+        volume.crText = m_formats->VolumeColor();
+        amount.strText = m_formats->Amount(item.Amount);
+        amount.crText = m_formats->AmountColor();
+    } else {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", item.Price);
+        price.strText = buf;
+        std::snprintf(buf, sizeof buf, "%.0f", item.Volume);
+        volume.strText = buf;
+        std::snprintf(buf, sizeof buf, "%.0f", item.Amount);
+        amount.strText = buf;
+    }
+    if (FShowBySelDirection && (item.Flag == 0 || item.Flag == 1)) {
+        ::widgets::tagGridItem& arrow = cell(4);
+        arrow.dwTextStyle = 5;
+        arrow.nImg = item.Flag;
+    }
+    FillPositionAndKind(cell(5), cell(6), item, m_ColorMgr, true);
+    for (int id = 0; id < kColumnCount; ++id)
+        row->vctItem[id].wParam = bHighlight ? kHighlightSteps : 0;
+}
+
+void TGPDealReport::DrawDealItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem pItem, int nRow) {
+    if (pItem)
+        DrawDealTimeCell(dc, rcItem, *pItem, nRow, m_sbrVert ? m_sbrVert->Pos() : 0, m_ctlReport->m_crDefItemBkgnd,
+                         SchemeColor("HQC_VOLUMEVALUE"));
+}
+
+bool TGPDealReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
+    THQBaseWidget::OnKeyDown(CharCode, KeyData);
+    if (!m_sbrVert || !Focused())
+        return false;
+    return ScrollListByKey(*m_sbrVert, CharCode);
+}
+
+}  // namespace quotes::widgets

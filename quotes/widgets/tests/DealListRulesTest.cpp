@@ -1,0 +1,111 @@
+#include "quotes/widgets/DealListRules.h"
+
+#include <gtest/gtest.h>
+
+namespace quotes::widgets {
+namespace {
+
+TEST(DealListRules, TimeTextWithAndWithoutSeconds) {
+    EXPECT_EQ(FormatDealTime(93005, true), "09:30:05");
+    EXPECT_EQ(FormatDealTime(93005, false), "09:30");
+    EXPECT_EQ(FormatDealTime(145959, true), "14:59:59");
+    EXPECT_EQ(FormatDealTime(0, true), "00:00:00");
+    // A negative time loses its sign rather than shifting the digits.
+    EXPECT_EQ(FormatDealTime(-93005, true), "09:30:05");
+}
+
+TEST(DealListRules, SameSecondNumbersAndMinuteSeparators) {
+    TSameSecondCounter counter;
+    const int times[] = {93005, 93005, 93005, 93006, 93100, 93100};
+    const int expected[] = {1, 2, 3, 1, 1, 2};
+    std::string previous;
+    std::vector<bool> separators;
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(counter.Next(times[k]), expected[k]) << k;
+        const std::string text = FormatDealTime(times[k], true);
+        separators.push_back(IsNewMinute(text, previous));
+        previous = text;
+    }
+    EXPECT_EQ(separators, (std::vector<bool>{true, false, false, false, true, false}));
+    counter.Reset();
+    EXPECT_EQ(counter.Next(93005), 1);
+}
+
+TEST(DealListRules, KindOfTradeTable) {
+    struct Case {
+        float position;
+        float volume;
+        int flag;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {10, 10, 0, "双开"}, {-10, 10, 0, "双平"}, {0, 10, 0, "多换"},  {0, 10, 1, "空换"},
+        {4, 10, 0, "多开"},  {4, 10, 1, "空开"},   {-4, 10, 0, "空平"}, {-4, 10, 1, "多平"},
+        {12, 10, 0, ""},     {-12, 10, 1, ""},     {5, 10, 0, "多开"},  {0, 12000, 0, "多换"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetStatus(c.position, c.volume, c.flag), c.kind) << c.position << " " << c.volume << " " << c.flag;
+    }
+}
+
+TEST(DealListRules, KindUsesTheNumericVolumeNotItsText) {
+    // A volume shown as "1.2万" once read back as 0 and made a switch of
+    // positions look like a double open.
+    EXPECT_EQ(GetStatus(0, 0, 0), "双开");
+    EXPECT_EQ(GetStatus(0, 12000, 0), "多换");
+    EXPECT_EQ(GetStatus(0, 12000, 1), "空换");
+}
+
+TEST(DealListRules, StatusColoursAndPositionChange) {
+    EXPECT_EQ(StatusColor("多开"), TStatusColor::Rise);
+    EXPECT_EQ(StatusColor("空平"), TStatusColor::Rise);
+    EXPECT_EQ(StatusColor("多平"), TStatusColor::Fall);
+    EXPECT_EQ(StatusColor("双平"), TStatusColor::Same);
+    EXPECT_EQ(StatusColor(""), TStatusColor::None);
+
+    struct Case {
+        double change;
+        const char* text;
+        TStatusColor color;
+    };
+    const Case cases[] = {{0.9, "0", TStatusColor::Same},
+                          {3, "+3", TStatusColor::Rise},
+                          {-2, "-2", TStatusColor::Fall},
+                          {-2.7, "-2", TStatusColor::Fall}};
+    for (const Case& c : cases) {
+        const TPositionChangeText t = FormatPositionChange(c.change);
+        EXPECT_EQ(t.text, c.text) << c.change;
+        EXPECT_EQ(t.color, c.color) << c.change;
+    }
+}
+
+TEST(DealListRules, TickListColumnWidths) {
+    TDealReportOptions o;
+    o.ShowPositionChange = true;
+    const TDealReportColumns c = DealReportColumnWidths(300, o);
+    const int expected[7] = {58, 64, 64, 0, 10, 64, 40};
+    for (int id = 0; id < 7; ++id)
+        EXPECT_EQ(c.width[id], expected[id]) << id;
+    EXPECT_FALSE(c.visible[3]);
+
+    // Without position change those columns take no width; the amount shows
+    // instead of the volume when asked.
+    o.ShowPositionChange = false;
+    o.ShowVolume = false;
+    o.ShowBySelDirection = false;
+    const TDealReportColumns d = DealReportColumnWidths(300, o);
+    EXPECT_EQ(d.width[1], 121);
+    EXPECT_EQ(d.width[3], 121);
+    EXPECT_EQ(d.width[2], 0);
+    EXPECT_FALSE(d.visible[4] || d.visible[5] || d.visible[6] || d.visible[2]);
+
+    // Price only: the price takes the rest, the others keep their widths.
+    TDealReportOptions p;
+    p.ShowPrice = true;
+    const TDealReportColumns e = DealReportColumnWidths(300, p);
+    EXPECT_EQ(e.width[0], 58);
+    EXPECT_EQ(e.width[1], 242);
+}
+
+}  // namespace
+}  // namespace quotes::widgets

@@ -1,0 +1,247 @@
+// The tick list on a frame of a test window: the merge, the same-second
+// numbers and minute separators, the highlight steps on the frame's timer,
+// the scroll-follow rule and the column layout.
+
+#include "platform/gfx/RecordingCanvas.h"
+#include "quotes/widgets/DealSeriesSource.h"
+#include "quotes/widgets/QuoteWidgetsStartup.h"
+#include "quotes/widgets/UGPDealReport.h"
+#include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/UGPReportFlash.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace quotes::widgets {
+namespace {
+
+// Series by id, as plain vectors.
+struct FakeSeries : IDealSeriesSource {
+    std::map<std::int32_t, std::vector<double>> data;
+    void Prepare(std::int32_t) override {}
+    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
+    double Value(std::int32_t id, std::int32_t i) override {
+        const auto& v = data[id];
+        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
+    }
+    void Push(int time, double price, double volume, int side, double position = 0) {
+        data[kSeriesTime].push_back(time);
+        data[kSeriesPrice].push_back(price);
+        data[kSeriesVolume].push_back(volume);
+        data[kSeriesAmount].push_back(price * volume);
+        data[kSeriesSide].push_back(side);
+        data[kSeriesPositionChange].push_back(position);
+    }
+};
+
+class SchemedDealReport : public TGPDealReport {
+public:
+    SchemedDealReport() {
+        SetID(1);
+        SetAlign(::widgets::TAlign::alClient);
+        SetVisible(true);
+    }
+};
+
+// The frame hands its colour scheme to the widgets it initialises.
+struct SchemeFrame : ::widgets::test::TestFrame {
+    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
+    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
+    ::widgets::TColorMgrEx* scheme;
+};
+
+struct Fixture {
+    Fixture(int w, int h) : host(w, h, true) {
+        frame.AttachHost(&host);
+        frame.AddGraphics(list);
+        frame.WMSize();
+        list->SetSeries(&series);
+        list->OnInitialize();
+        list->OnSizeChange();
+    }
+    std::uint32_t Level(int k) const {
+        static const char* const keys[] = {"HQC_REPORT_HIGHLIGHT_LEVEL1", "HQC_REPORT_HIGHLIGHT_LEVEL2",
+                                           "HQC_REPORT_HIGHLIGHT_LEVEL3"};
+        return *scheme.colorSlot(keys[k]);
+    }
+    ::widgets::TGPHighlightReportControl& grid() { return *list->Report(); }
+
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host;
+    SchemeFrame frame{&scheme};
+    FakeSeries series;
+    SchemedDealReport* list = new SchemedDealReport();
+};
+
+TEST(DealReport, SameSecondNumbersSeparatorsAndAFirstFillThatDoesNotFlash) {
+    Fixture fx(313, 300);
+    fx.series.Push(93005, 10, 100, 0);
+    fx.series.Push(93005, 10.01, 200, 1);
+    fx.series.Push(93005, 10.02, 300, 0);
+    fx.series.Push(93100, 10.03, 400, 1);
+    fx.list->OnDataUpdate(false);
+    auto& g = fx.grid();
+    ASSERT_EQ(g.Count(), 4);
+    const std::uint32_t numbers[] = {1, 2, 3, 1};
+    const bool separators[] = {true, false, false, true};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(g.GetItem(r, 0)->lParam, numbers[r]) << r;
+        EXPECT_EQ(g.GetRow(r)->bSeparate, separators[r]) << r;
+        EXPECT_EQ(g.GetItem(r, 0)->wParam, 0u) << r;
+    }
+    EXPECT_EQ(g.GetItem(0, 0)->strText, "09:30:05");
+    EXPECT_EQ(g.GetItem(1, 4)->nImg, 1);
+}
+
+TEST(DealReport, RepeatedSecondsShowNumbersButTheTopRowAlwaysATime) {
+    Fixture fx(313, 90);
+    for (int i = 0; i < 3; ++i)
+        fx.series.Push(93005, 10, 100, 0);
+    for (int i = 0; i < 6; ++i)
+        fx.series.Push(93010 + i, 10, 100, 0);
+    fx.list->OnDataUpdate(false);
+    auto* bar = fx.list->ScrollBar();
+    auto paint = [&fx] {
+        gfx::RecordingCanvas dc(313, 90);
+        gfx::Rect rc = fx.grid().ControlRect(), inv = rc;
+        fx.grid().Draw(dc, rc, inv);
+        return dc.texts();
+    };
+    auto has = [](const std::vector<std::string>& texts, const std::string& t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    bar->GoHome();
+    auto texts = paint();
+    EXPECT_TRUE(has(texts, "09:30:05"));
+    EXPECT_TRUE(has(texts, "       2"));
+    EXPECT_TRUE(has(texts, "       3"));
+    // Row 1 on top shows its time, row 2 still its number.
+    bar->LineMove(1);
+    texts = paint();
+    EXPECT_TRUE(has(texts, "09:30:05"));
+    EXPECT_FALSE(has(texts, "       2"));
+    EXPECT_TRUE(has(texts, "       3"));
+}
+
+TEST(DealReport, ANewTradeStepsThroughTheHighlightColoursOnTheTimer) {
+    Fixture fx(313, 300);
+    fx.series.Push(93005, 10, 100, 0);
+    fx.list->OnDataUpdate(false);
+    fx.series.Push(93006, 10, 100, 0);
+    fx.list->OnDataUpdate(false);
+    auto& g = fx.grid();
+    ASSERT_EQ(g.Count(), 2);
+    ASSERT_NE(fx.Level(2), fx.Level(1));
+    ASSERT_NE(fx.Level(0), 0u);
+    EXPECT_EQ(g.GetItem(1, 1)->crBkgnd, fx.Level(2));
+    EXPECT_EQ(g.GetItem(0, 1)->crBkgnd, 0u);
+    std::vector<std::uint32_t> seen;
+    for (int tick = 0; tick < 3; ++tick) {
+        fx.frame.WMTimer(g.FlashTimerID());
+        seen.push_back(g.GetItem(1, 1)->crBkgnd);
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{fx.Level(1), fx.Level(0), 0u}));
+}
+
+TEST(DealReport, FollowsNewTradesOnlyAtTheEnd) {
+    Fixture fx(313, 120);
+    for (int i = 0; i < 30; ++i)
+        fx.series.Push(93000 + i, 10, 1, 0);
+    fx.list->OnDataUpdate(false);
+    auto* bar = fx.list->ScrollBar();
+    ASSERT_GT(bar->Range(), bar->Page());
+    EXPECT_EQ(bar->Pos(), bar->Range() - bar->Page());
+    fx.series.Push(93100, 10, 1, 0);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(bar->Pos(), bar->Range() - bar->Page());
+    // Scrolled up, the view stays put while rows are appended below.
+    bar->GoHome();
+    fx.series.Push(93101, 10, 1, 0);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(fx.grid().Count(), 32);
+    EXPECT_EQ(bar->Pos(), 0);
+}
+
+TEST(DealReport, AnUpdateDuringADragOfTheBarWaitsForTheNext) {
+    Fixture fx(313, 120);
+    for (int i = 0; i < 30; ++i)
+        fx.series.Push(93000 + i, 10, 1, 0);
+    fx.list->OnDataUpdate(false);
+    auto* bar = fx.list->ScrollBar();
+    const gfx::Rect thumb = bar->ThumbRect();
+    gfx::Point p{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    fx.host.cursorPos = p;
+    bar->OnLButtonDown(1, p);
+    ASSERT_TRUE(bar->CaptureTrack());
+    fx.series.Push(93100, 10, 1, 0);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(fx.grid().Count(), 30);
+    bar->OnLButtonUp(1, p);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(fx.grid().Count(), 31);
+}
+
+TEST(DealReport, AShrunkSeriesRefillsFromTheFirstTrade) {
+    Fixture fx(313, 300);
+    for (int i = 0; i < 5; ++i)
+        fx.series.Push(93000 + i, 10, 1, 0);
+    fx.list->OnDataUpdate(false);
+    fx.series.data.clear();
+    fx.series.Push(100000, 11, 2, 1);
+    fx.series.Push(100000, 11, 3, 1);
+    fx.list->OnDataUpdate(false);
+    auto& g = fx.grid();
+    ASSERT_EQ(g.Count(), 2);
+    EXPECT_EQ(g.GetItem(0, 0)->strText, "10:00:00");
+    EXPECT_EQ(g.GetItem(1, 0)->lParam, 2u);
+    // Refilled into an empty list: no flash.
+    EXPECT_EQ(g.GetItem(1, 0)->wParam, 0u);
+}
+
+TEST(DealReport, FuturesColumnsAndTheKindOfTrade) {
+    Fixture fx(313, 300);
+    fx.list->SetShowPositionChange(true);
+    fx.list->OnSizeChange();
+    auto& g = fx.grid();
+    ASSERT_EQ(g.ControlRect().width(), 300);
+    const int widths[7] = {58, 64, 64, 0, 10, 64, 40};
+    for (int id = 0; id < 7; ++id)
+        EXPECT_EQ(g.GetColByID(id)->nWidth, widths[id]) << id;
+    EXPECT_TRUE(g.GetColByID(3)->bHide);
+
+    fx.series.Push(93000, 3500, 10, 0, 4);
+    // 12000 lots: the kind is judged on the number, not on a text like "1.2万".
+    fx.series.Push(93001, 3500, 12000, 1, 0);
+    fx.series.Push(93002, 3500, 10, 0, -2);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(g.GetItem(0, 6)->strText, " 多开");
+    EXPECT_EQ(g.GetItem(0, 5)->strText, "+4");
+    EXPECT_EQ(g.GetItem(1, 6)->strText, " 空换");
+    EXPECT_EQ(g.GetItem(2, 5)->strText, "-2");
+    EXPECT_EQ(g.GetItem(2, 5)->crText, *fx.scheme.colorSlot("HQC_PRICEDOWN"));
+    EXPECT_EQ(g.GetItem(2, 6)->strText, " 空平");
+}
+
+TEST(DealReport, TradeListsRegisteredUnderTheirTagsWithTheirHistoryMode) {
+    ::widgets::TWidgetRegistry reg;
+    RegisterQuoteWidgetClasses(reg);
+    const std::uint8_t three[] = {3};
+    const std::uint8_t ten[] = {10};
+    for (const auto& [tag, cls] :
+         {std::pair{"DEALREPORT", "TGPDealReport"}, std::pair{"F2DEALREPORT", "TUGPF2DealReaport"},
+          std::pair{"DEALREPORTLIST", "TGPDealReportList"}}) {
+        std::unique_ptr<::widgets::THQBaseWidget> w(reg.CreateWidgetByTag(tag));
+        ASSERT_TRUE(w) << tag;
+        EXPECT_EQ(w->ClassName(), cls);
+        EXPECT_TRUE(reg.WidgetHasHisMode(*w, three)) << tag;
+        EXPECT_FALSE(reg.WidgetHasHisMode(*w, ten)) << tag;
+    }
+}
+
+}  // namespace
+}  // namespace quotes::widgets

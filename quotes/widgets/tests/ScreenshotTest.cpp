@@ -1,0 +1,101 @@
+// A picture of the tick list and the price-volume distribution over one
+// fixture day, painted offscreen through the frames and written to the build
+// folder for a look by eye.
+
+#include "quotes/widgets/DealSeriesSource.h"
+#include "quotes/widgets/UGPDealReport.h"
+#include "quotes/widgets/UGPF2DealReaport.h"
+#include "testkit/Paths.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/UGPReportFlash.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace quotes::widgets {
+namespace {
+
+struct Series : IDealSeriesSource {
+    std::map<std::int32_t, std::vector<double>> data;
+    void Prepare(std::int32_t) override {}
+    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
+    double Value(std::int32_t id, std::int32_t i) override {
+        const auto& v = data[id];
+        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
+    }
+};
+
+struct SchemeFrame : ::widgets::test::TestFrame {
+    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
+    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
+    ::widgets::TColorMgrEx* scheme;
+};
+
+template <class W>
+struct Pane {
+    Pane(int w, int h, Series* s) : host(w, h, false) {
+        widget->SetID(1);
+        widget->SetAlign(::widgets::TAlign::alClient);
+        widget->SetVisible(true);
+        frame.AttachHost(&host);
+        frame.AddGraphics(widget);
+        frame.WMSize();
+        widget->SetSeries(s);
+        widget->OnInitialize();
+        widget->OnSizeChange();
+        widget->OnDataUpdate(false);
+        frame.InvalidateRect(frame.ClientRect(), true);
+        frame.UpdateWindow();
+    }
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host;
+    SchemeFrame frame{&scheme};
+    W* widget = new W();
+};
+
+TEST(Screenshot, TickListAndDistributionOfTheFixtureDay) {
+    // The fixture day: 40 trades around 10.00, sides alternating in runs,
+    // three in some seconds.
+    Series s;
+    for (int i = 0; i < 40; ++i) {
+        const int sec = i / 2;
+        const double price = 10.0 + ((i * 7) % 9 - 4) * 0.01;
+        const double volume = 100 + (i * 37) % 500;
+        const int side = (i / 3) % 2;
+        for (std::int32_t id : {std::int32_t{kSeriesTime}, std::int32_t{kTickTime}})
+            s.data[id].push_back(93000 + sec);
+        for (std::int32_t id : {std::int32_t{kSeriesPrice}, std::int32_t{kTickPrice}})
+            s.data[id].push_back(price);
+        for (std::int32_t id : {std::int32_t{kSeriesVolume}, std::int32_t{kTickVolume}})
+            s.data[id].push_back(volume);
+        for (std::int32_t id : {std::int32_t{kSeriesSide}, std::int32_t{kTickSide}})
+            s.data[id].push_back(side);
+        s.data[kSeriesAmount].push_back(price * volume);
+        s.data[kSeriesPositionChange].push_back(0);
+    }
+    Pane<TGPDealReport> ticks(300, 400, &s);
+    Pane<TUGPF2DealReaport> dist(500, 400, &s);
+    ASSERT_EQ(ticks.widget->Report()->Count(), 40);
+    ASSERT_EQ(dist.widget->Report()->Count(), 9);
+
+    QImage out(800, 400, QImage::Format_RGB32);
+    auto copy = [&out](const gfx::Bitmap& b, int x0) {
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                out.setPixel(x0 + x, y, b.bits()[y * b.width() + x]);
+    };
+    copy(*ticks.host.Surface(), 0);
+    copy(*dist.host.Surface(), 300);
+    const std::filesystem::path file = testkit::binDir().parent_path() / "quotes_widgets_fixture_day.png";
+    ASSERT_TRUE(out.save(QString::fromStdString(file.string()), "PNG"));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+}  // namespace
+}  // namespace quotes::widgets
