@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/StartupList.h"
+#include "export/ui/QtExportHost.h"
 #include "platform/memory/Memory.h"
 #include "platform/paths/Paths.h"
 #include "session/include/Q1101.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     registerStartupTarsk();
+    // Exports ask and open through the desktop, and size columns by this screen.
+    exportwriters::InstallQtExportHost();
     std::vector<std::string> earlyQtLines;
     {
         const std::lock_guard lock(gEarlyQtLinesLock);
