@@ -50,6 +50,12 @@ public:
         return true;
     }
     bool Valid(int i) const { return i >= 0 && i < Count(); }
+    // Makes room for n elements in one step (no doubling): for arrays whose
+    // final size is known, such as a grid row's cells.
+    void Reserve(int n) {
+        if (n > 0 && static_cast<std::size_t>(n) > items_.capacity())
+            items_.reserve(static_cast<std::size_t>(n));
+    }
 
     T GetAt(int i) const {
         if (!Valid(i))

@@ -188,13 +188,16 @@ void TGPReportControl::InitRecordItem(int, PGridItem pItem) const {
 }
 
 PGridRow TGPReportControl::AppendItem() {
-    tagGridRow row;
     const int index = m_lstItems.Count();
-    for (int c = 0; c < m_vctColumn.Count(); ++c) {
-        tagGridItem cell;
-        InitRecordItem(index, &cell);
-        row.vctItem.Add(std::move(cell));
-    }
+    const int cols = m_vctColumn.Count();
+    // One allocation of exactly one cell per column: rows are appended by
+    // the tens of thousands and never gain cells except through a new column.
+    tagGridRow row;
+    row.vctItem.Reserve(cols);
+    tagGridItem cell;
+    InitRecordItem(index, &cell);
+    for (int c = 0; c < cols; ++c)
+        row.vctItem.Add(cell);
     m_lstItems.Add(std::move(row));
     RecalcScrollBar();
     PGridRow p = m_lstItems.GetItemPtr(index);

@@ -35,11 +35,11 @@ struct tagGridItem {
     std::uint32_t dwTextStyle = 0;  // 5: an image cell
     int nImg = 0;
     std::uint32_t dwTextAlign = 0;
+    bool bOwnerDraw = false;  // placed here to fill the padding before the texts
     std::string strText;
     std::uint32_t lParam = 0;  // a subtitle row's first cell: the display position of its text
     std::uint32_t wParam = 0;  // flashing grids: flash steps left
     std::string strData;
-    bool bOwnerDraw = false;
 };
 using PGridItem = tagGridItem*;
 

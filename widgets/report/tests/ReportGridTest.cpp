@@ -106,6 +106,18 @@ TEST_F(Grid, ColumnsJoinExistingRowsAndIdsMustComeInOrder) {
     EXPECT_EQ(grid->GetColByOrder(-1), nullptr);
 }
 
+TEST_F(Grid, ARowHoldsExactlyOneCellPerColumnUntilAColumnJoins) {
+    // Long lists append rows by the tens of thousands: no spare cells.
+    columns(7);
+    rows(2);
+    EXPECT_EQ(grid->GetRow(1)->vctItem.Count(), 7);
+    EXPECT_EQ(grid->GetRow(1)->vctItem.Length(), 7);
+    grid->GetItem(1, 6)->strText = "kept";
+    ASSERT_TRUE(grid->InsertColumn(7, 0, "H", 2, 40, 0, "", false, nullptr, false, false, false));
+    EXPECT_EQ(grid->GetRow(1)->vctItem.Count(), 8);
+    EXPECT_EQ(grid->GetItem(1, 6)->strText, "kept");
+}
+
 TEST_F(Grid, ClearAndResetReportEachRowAndColumnInOrderAndKeepTheSortState) {
     columns(3);
     rows(3);
