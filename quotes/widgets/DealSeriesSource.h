@@ -28,6 +28,23 @@ enum TTickSeries : std::int32_t {
     kTickPositionChange = 266,
 };
 
+// Series of the per-order trades (the list) and of the trades behind a
+// per-minute summary (the summary list; its times are HHMMSS x 100).
+enum TPartDealSeries : std::int32_t {
+    kPartSummaryTime = 229,
+    kPartSummarySeq = 230,
+    kPartSummaryPrice = 231,
+    kPartSummaryMove = 232,
+    kPartSummaryVolume = 233,
+    kPartSummaryCount = 234,
+    kPartTime = 235,
+    kPartSeq = 236,
+    kPartPrice = 237,
+    kPartMove = 238,
+    kPartVolume = 239,
+    kPartCount = 240,
+};
+
 class IDealSeriesSource {
 public:
     virtual ~IDealSeriesSource() = default;

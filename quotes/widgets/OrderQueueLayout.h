@@ -41,6 +41,9 @@ struct TQueueLayout {
 
 using TNumberText = std::function<std::string(double)>;
 
+// `v` in the format, or as a plain number without one.
+std::string NumberText(const TNumberText& format, double v);
+
 // The queue of one side for a widget `clientWidth` wide. `volume` and
 // `minimum` are the order-size formats ("WeiTuoDuiLieVolume" and, for sizes
 // that show as 0 in it, "WeiTuoDuiLieMin").
@@ -50,5 +53,14 @@ TQueueLayout BuildOrderQueue(int clientWidth, std::span<const TQueueOrder> order
 // "委卖队列" / "委买队列", with "(n笔,avg手/笔)" once orders are counted;
 // `average` is the "WeiTuoDuiLieTotal" format.
 std::string OrderQueueTitle(bool askSide, int queued, int counted, double sum, const TNumberText& average);
+
+// The one-sided queue in rows of five: at most ten rows, the fiftieth cell
+// "..." once 49 orders are counted. A size that shows as 0 in `volume` is
+// written in `minimum`, as "1" when that reads as 0.5 or more.
+std::vector<std::vector<TQueueCell>> BuildConsignQueue(std::span<const TQueueOrder> orders, bool buySide,
+                                                       const TNumberText& volume, const TNumberText& minimum);
+
+// The summary after the side's title: "(共T笔,avg手/笔)", empty for T = 0.
+std::string ConsignQueueDisplay(int total, double levelVolume, const TNumberText& average);
 
 }  // namespace quotes::widgets

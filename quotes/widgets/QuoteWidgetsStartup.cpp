@@ -1,8 +1,11 @@
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 
+#include "quotes/widgets/UGPBABQueueReport.h"
+#include "quotes/widgets/UGPConsignQueue.h"
 #include "quotes/widgets/UGPDealReport.h"
 #include "quotes/widgets/UGPDealReportList.h"
 #include "quotes/widgets/UGPF2DealReaport.h"
+#include "quotes/widgets/UGPPartDealList.h"
 #include "widgets/frame/WidgetRegistry.h"
 
 namespace quotes::widgets {
@@ -13,6 +16,10 @@ void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
                                         {3});
     reg.RegisterWidgetClassWithHisModes("DEALREPORTLIST", "TGPDealReportList", [] { return new TGPDealReportList(); },
                                         {3});
+    reg.RegisterWidgetClassWithHisModes("PARTDEALLIST", "TGPPartDealList", [] { return new TGPPartDealList(); }, {10});
+    reg.RegisterWidgetClassWithHisModes("PARTDEAL", "TGPPartDeal", [] { return new TGPPartDeal(); }, {10});
+    reg.RegisterWidgetClass("BABQUEUEREPORT", [] { return new TGPBABQueueReport(); });
+    reg.RegisterWidgetClass("CONSIGNQUEUE", [] { return new TGPConsignQueue(); });
 }
 
 }  // namespace quotes::widgets

@@ -1,8 +1,10 @@
-// A picture of the tick list and the price-volume distribution over one
-// fixture day, painted offscreen through the frames and written to the build
-// folder for a look by eye.
+// A picture of the tick list, the price-volume distribution and the bid/ask
+// queue over one fixture day, painted offscreen through the frames and
+// written to the build folder for a look by eye.
 
 #include "quotes/widgets/DealSeriesSource.h"
+#include "quotes/widgets/OrderQueueSource.h"
+#include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/UGPDealReport.h"
 #include "quotes/widgets/UGPF2DealReaport.h"
 #include "testkit/Paths.h"
@@ -31,6 +33,26 @@ struct Series : IDealSeriesSource {
     }
 };
 
+// Ten levels around 10.00 and the first levels' queues.
+struct Levels : IOrderQueueSource {
+    bool HasRealTimeItem() override { return true; }
+    double ItemValue(std::int32_t id) override {
+        // Ids 11-20 bid prices, 21-30 ask prices, 31-50 volumes.
+        const int i = (id - 1) % 10;
+        if (id <= 20)
+            return 9.99 - 0.01 * i;
+        if (id <= 30)
+            return 10.00 + 0.01 * i;
+        return 1000 + 300 * i;
+    }
+    std::int32_t ConsignCountLength(std::int32_t, double) override { return 23; }
+    std::int32_t ConsignTotalCount(std::int32_t, double) override { return 23; }
+    TQueueOrder ConsignCountData(std::int32_t side, std::int32_t k, double) override {
+        static const std::int32_t kFlags[] = {0, 1, 3, 2, -1};
+        return {(k * 97 + side * 13) % 400 + (k == 4 ? 150000 : 0), kFlags[k % 5], 20};
+    }
+};
+
 struct SchemeFrame : ::widgets::test::TestFrame {
     explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
     ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
@@ -39,14 +61,18 @@ struct SchemeFrame : ::widgets::test::TestFrame {
 
 template <class W>
 struct Pane {
-    Pane(int w, int h, Series* s) : host(w, h, false) {
+    template <class Source>
+    Pane(int w, int h, Source* s) : host(w, h, false) {
         widget->SetID(1);
         widget->SetAlign(::widgets::TAlign::alClient);
         widget->SetVisible(true);
         frame.AttachHost(&host);
         frame.AddGraphics(widget);
         frame.WMSize();
-        widget->SetSeries(s);
+        if constexpr (requires { widget->SetSeries(s); })
+            widget->SetSeries(s);
+        else
+            widget->SetSource(s);
         widget->OnInitialize();
         widget->OnSizeChange();
         widget->OnDataUpdate(false);
@@ -81,10 +107,13 @@ TEST(Screenshot, TickListAndDistributionOfTheFixtureDay) {
     }
     Pane<TGPDealReport> ticks(300, 400, &s);
     Pane<TUGPF2DealReaport> dist(500, 400, &s);
+    Levels levels;
+    Pane<TGPBABQueueReport> queue(600, 400, &levels);
+    ASSERT_EQ(queue.widget->BuyReport()->Count(), 100);
     ASSERT_EQ(ticks.widget->Report()->Count(), 40);
     ASSERT_EQ(dist.widget->Report()->Count(), 9);
 
-    QImage out(800, 400, QImage::Format_RGB32);
+    QImage out(1400, 400, QImage::Format_RGB32);
     auto copy = [&out](const gfx::Bitmap& b, int x0) {
         for (int y = 0; y < b.height(); ++y)
             for (int x = 0; x < b.width(); ++x)
@@ -92,6 +121,7 @@ TEST(Screenshot, TickListAndDistributionOfTheFixtureDay) {
     };
     copy(*ticks.host.Surface(), 0);
     copy(*dist.host.Surface(), 300);
+    copy(*queue.host.Surface(), 800);
     const std::filesystem::path file = testkit::binDir().parent_path() / "quotes_widgets_fixture_day.png";
     ASSERT_TRUE(out.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_GT(std::filesystem::file_size(file), 0u);

@@ -1,0 +1,143 @@
+// The bid/ask order queue on a frame of a test window: level rows per side,
+// the first level's queue in cells, the titles with count and average, and
+// the two halves padded to one length and scrolled together.
+
+#include "quotes/widgets/OrderQueueSource.h"
+#include "quotes/widgets/UGPBABQueueReport.h"
+#include "widgets/UGraphicsUtil.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/UGPReport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace quotes::widgets {
+namespace {
+
+struct FakeLevels : IOrderQueueSource {
+    std::map<std::int32_t, double> item;                     // by id
+    std::map<std::int32_t, std::vector<TQueueOrder>> queue;  // by side
+    std::map<std::int32_t, std::int32_t> total;              // by side
+    bool HasRealTimeItem() override { return true; }
+    double ItemValue(std::int32_t id) override { return item.count(id) ? item[id] : 0; }
+    std::int32_t ConsignCountLength(std::int32_t side, double) override {
+        return static_cast<std::int32_t>(queue[side].size());
+    }
+    std::int32_t ConsignTotalCount(std::int32_t side, double) override { return total[side]; }
+    TQueueOrder ConsignCountData(std::int32_t side, std::int32_t k, double) override {
+        const auto& q = queue[side];
+        return k >= 0 && k < static_cast<std::int32_t>(q.size()) ? q[k] : TQueueOrder{};
+    }
+    void Levels() {
+        for (int i = 0; i < 10; ++i) {
+            item[11 + i] = 10.00 - 0.01 * i;
+            item[21 + i] = 10.01 + 0.01 * i;
+            item[31 + i] = 100 * (i + 1);
+            item[41 + i] = 200 * (i + 1);
+        }
+    }
+};
+
+struct Fixture {
+    explicit Fixture(int w) : host(w, 300, true) {
+        view->SetID(1);
+        view->SetAlign(::widgets::TAlign::alClient);
+        view->SetVisible(true);
+        frame.AttachHost(&host);
+        frame.AddGraphics(view);
+        frame.WMSize();
+        view->SetSource(&src);
+        view->SetQueueFormats([](double v) { return std::to_string(static_cast<long long>(v)); },
+                              [](double v) { return std::to_string(static_cast<long long>(v)); },
+                              [](double v) { return std::to_string(static_cast<long long>(v)); });
+        view->OnInitialize();
+        view->OnSizeChange();
+    }
+    std::vector<std::string> Row(bool buy, int r) {
+        std::vector<std::string> out;
+        if (const auto* t = view->RowText(buy, r))
+            for (const auto& item : t->Items())
+                out.push_back(item.strText);
+        return out;
+    }
+
+    ::widgets::test::TestHost host;
+    ::widgets::test::TestFrame frame;
+    FakeLevels src;
+    TGPBABQueueReport* view = new TGPBABQueueReport();
+};
+
+TEST(BABQueueReport, LevelRowsQueueAndTitles) {
+    Fixture fx(600);
+    fx.src.Levels();
+    // Ask queue of 13 orders: 600 px gives H = 279, seven columns of 39.
+    for (int i = 0; i < 13; ++i)
+        fx.src.queue[2].push_back({100 + i, 0, 0});
+    // Bid queue: 300, 200, 100, 400 counted; a withdrawn order is shown but
+    // not counted; the level volume 100 over 4 orders in all.
+    fx.src.queue[1] = {{300, 0, 0}, {200, 1, 0}, {999, -1, 0}, {100, 3, 50}, {400, 0, 0}};
+    fx.src.total[1] = 4;
+    fx.view->OnDataUpdate(false);
+
+    // Ask half: level 1, two queue rows, then levels 2..10.
+    EXPECT_EQ(fx.Row(false, 0), (std::vector<std::string>{"卖一", "10.01", "200"}));
+    EXPECT_EQ(fx.Row(false, 1).size(), 7u);
+    EXPECT_EQ(fx.Row(false, 2).size(), 6u);
+    EXPECT_EQ(fx.Row(false, 3), (std::vector<std::string>{"卖二", "10.02", "400"}));
+    EXPECT_EQ(fx.Row(false, 11).front(), "卖十");
+    EXPECT_EQ(fx.view->BringTitle(), "委卖队列(13笔,106手/笔)");
+
+    EXPECT_EQ(fx.Row(true, 0), (std::vector<std::string>{"买一", "10.00", "100", "4笔", "25", "手/笔"}));
+    EXPECT_EQ(fx.Row(true, 1), (std::vector<std::string>{"300", "200", "999", "100", "400"}));
+    EXPECT_EQ(fx.view->RowText(true, 1)->Items()[3].strHint, "成交50");
+    EXPECT_EQ(fx.view->BuyTitle(), "委买队列(4笔,250手/笔)");
+
+    // Both halves scroll over 100 rows.
+    EXPECT_EQ(fx.view->BuyReport()->Count(), 100);
+    EXPECT_EQ(fx.view->BringReport()->Count(), 100);
+
+    // A code change clears both halves and their titles.
+    fx.view->OnChangeCode();
+    EXPECT_EQ(fx.view->BuyReport()->Count(), 0);
+    EXPECT_EQ(fx.view->BuyTitle(), "委买队列");
+    EXPECT_EQ(fx.view->BringTitle(), "委卖队列");
+}
+
+TEST(BABQueueReport, SideWithoutPriceAddsNoRowsAndBigOrders) {
+    Fixture fx(600);
+    fx.src.Levels();
+    for (int i = 0; i < 10; ++i)
+        fx.src.item[21 + i] = 0;  // limit up: no asks
+    fx.src.queue[1] = {{120000, 0, 0}, {600000, 1, 0}, {600000, -1, 0}, {150000, 2, 0}};
+    fx.view->OnDataUpdate(false);
+    EXPECT_EQ(fx.view->RowText(false, 0), nullptr);
+    EXPECT_EQ(fx.view->BringReport()->Count(), 100);
+    EXPECT_EQ(fx.view->BringTitle(), "委卖队列");
+    EXPECT_EQ(fx.view->BuyReport()->Count(), 100);
+
+    const auto& cells = fx.view->RowText(true, 1)->Items();
+    ASSERT_EQ(cells.size(), 4u);
+    // Large and very large orders differ from the withdrawn and filled ones.
+    ASSERT_TRUE(cells[0].brushBk && cells[1].brushBk && cells[2].brushBk && cells[3].brushBk);
+    EXPECT_TRUE(cells[3].bBrushTextOnly);
+    EXPECT_FALSE(cells[0].bBrushTextOnly);
+}
+
+TEST(BABQueueReport, HalvesScrollTogether) {
+    Fixture fx(600);
+    fx.src.Levels();
+    fx.view->OnDataUpdate(false);
+    fx.view->MainScrollBar()->SetPos(7);
+    fx.view->OnVScroll(fx.view->MainScrollBar(), ::widgets::eScrollEventType::seScroll, 7);
+    EXPECT_EQ(fx.view->HideScrollBar()->Pos(), 7);
+    fx.view->OnVScroll2(fx.view->HideScrollBar(), ::widgets::eScrollEventType::seTrackPos, 3);
+    EXPECT_EQ(fx.view->MainScrollBar()->Pos(), 3);
+    // Need/no-need notices move nothing.
+    fx.view->OnVScroll(fx.view->MainScrollBar(), ::widgets::eScrollEventType::seNeedScroll, 50);
+    EXPECT_EQ(fx.view->HideScrollBar()->Pos(), 7);
+}
+
+}  // namespace
+}  // namespace quotes::widgets

@@ -1,0 +1,152 @@
+// The one-sided order queue on a frame of a test window: its side and title
+// before any layout sets them, rows of five, the fiftieth cell, the summary
+// and the direction the rows fill.
+
+#include "quotes/widgets/OrderQueueSource.h"
+#include "quotes/widgets/UGPConsignQueue.h"
+#include "widgets/UGraphicsUtil.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/UGPReport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quotes::widgets {
+namespace {
+
+struct FakeQueue : IOrderQueueSource {
+    bool hasItem = true;
+    double buyPrice = 10.0, sellPrice = 10.01, buyVolume = 1000, sellVolume = 800;
+    std::int32_t total = 0;
+    std::vector<TQueueOrder> orders;
+    std::vector<std::int32_t> askedSides;
+    bool HasRealTimeItem() override { return hasItem; }
+    double ItemValue(std::int32_t id) override {
+        switch (id) {
+            case 11:
+                return buyPrice;
+            case 21:
+                return sellPrice;
+            case 31:
+                return buyVolume;
+            case 41:
+                return sellVolume;
+        }
+        return 0;
+    }
+    std::int32_t ConsignCountLength(std::int32_t side, double) override {
+        askedSides.push_back(side);
+        return static_cast<std::int32_t>(orders.size());
+    }
+    std::int32_t ConsignTotalCount(std::int32_t, double) override { return total; }
+    TQueueOrder ConsignCountData(std::int32_t, std::int32_t k, double) override {
+        return k >= 0 && k < static_cast<std::int32_t>(orders.size()) ? orders[k] : TQueueOrder{};
+    }
+};
+
+struct Fixture {
+    explicit Fixture(bool setBuy = false) : host(300, 260, true) {
+        view->SetID(1);
+        view->SetAlign(::widgets::TAlign::alClient);
+        view->SetVisible(true);
+        if (setBuy)
+            view->SetbBuy(false);
+        frame.AttachHost(&host);
+        frame.AddGraphics(view);
+        frame.WMSize();
+        view->SetSource(&queue);
+        view->SetFormats([](double v) { return std::to_string(static_cast<long long>(v / 100)); },
+                         [](double v) { return std::to_string(v / 100).substr(0, 4); },
+                         [](double v) { return std::to_string(static_cast<long long>(v)); });
+        view->OnInitialize();
+        view->OnSizeChange();
+    }
+    std::vector<std::string> Row(int r) {
+        std::vector<std::string> out;
+        if (const auto* t = view->RowText(r))
+            for (const auto& item : t->Items())
+                out.push_back(item.strText);
+        return out;
+    }
+
+    ::widgets::test::TestHost host;
+    ::widgets::test::TestFrame frame;
+    FakeQueue queue;
+    TGPConsignQueue* view = new TGPConsignQueue();
+};
+
+TEST(ConsignQueue, UnsetSideDefaultsToBuyQueue) {
+    // A layout that never sets bBuy shows the buy side, as its default says.
+    Fixture fx;
+    EXPECT_TRUE(fx.view->bBuy());
+    EXPECT_EQ(fx.view->Side(), 1);
+    EXPECT_EQ(fx.view->Title(), "委买队列");
+    fx.view->OnDataUpdate(false);
+    ASSERT_FALSE(fx.queue.askedSides.empty());
+    EXPECT_EQ(fx.queue.askedSides.back(), 1);
+    EXPECT_EQ(fx.view->Report()->Count(), 10);
+    EXPECT_EQ(fx.view->Display(), "");
+    EXPECT_EQ(fx.view->RowText(0), nullptr);
+
+    fx.view->SetbBuy(false);
+    EXPECT_EQ(fx.view->Side(), 2);
+    EXPECT_EQ(fx.view->Title(), "委卖队列");
+}
+
+TEST(ConsignQueue, RowsOfFiveAndSummary) {
+    Fixture fx;
+    // Sizes 300..900 in hundreds: the volume format shows 3..9. T = 4 orders
+    // over 1000 shares: average 250.
+    for (int i = 0; i < 7; ++i)
+        fx.queue.orders.push_back({300 + 100 * i, 0, 0});
+    fx.queue.total = 4;
+    fx.view->OnDataUpdate(false);
+    EXPECT_EQ(fx.Row(0), (std::vector<std::string>{"3", "4", "5", "6", "7"}));
+    EXPECT_EQ(fx.Row(1), (std::vector<std::string>{"8", "9"}));
+    EXPECT_EQ(fx.view->Display(), "(共4笔,250手/笔)");
+
+    // Not bUp: the rows fill from the tenth row upwards.
+    fx.view->SetbUp(false);
+    fx.view->OnDataUpdate(false);
+    EXPECT_EQ(fx.Row(9).size(), 5u);
+    EXPECT_EQ(fx.Row(8).size(), 2u);
+    EXPECT_EQ(fx.view->RowText(0), nullptr);
+}
+
+TEST(ConsignQueue, FiftiethCellEndsTheQueueAndSmallSizes) {
+    Fixture fx;
+    // 60 counted orders: 49 of them, then "..." as the fiftieth cell.
+    auto cells = [&] {
+        std::vector<std::string> all;
+        for (int r = 0; r < 10; ++r)
+            for (const auto& s : fx.Row(r))
+                all.push_back(s);
+        return all;
+    };
+    fx.queue.orders.assign(60, {100, 1, 0});
+    fx.view->OnDataUpdate(false);
+    auto all = cells();
+    ASSERT_EQ(all.size(), 50u);
+    EXPECT_EQ(all[48], "1");
+    EXPECT_EQ(all[49], "...");
+
+    // A withdrawn and a filled order are shown but not counted: the ten rows
+    // fill with 48 counted orders and no "...".
+    fx.queue.orders.insert(fx.queue.orders.begin(), {{500, -1, 0}, {600, 2, 0}});
+    fx.view->OnDataUpdate(false);
+    all = cells();
+    ASSERT_EQ(all.size(), 50u);
+    EXPECT_EQ(all[0], "5");
+    EXPECT_EQ(all[1], "6");
+    EXPECT_EQ(all[49], "1");
+
+    // 60 shares show 0 in hundreds; the minimum format gives 0.6: "1".
+    // 30 shares give 0.3 and stay so.
+    fx.queue.orders = {{60, 0, 0}, {30, 0, 0}};
+    fx.view->OnDataUpdate(false);
+    EXPECT_EQ(fx.Row(0), (std::vector<std::string>{"1", "0.30"}));
+}
+
+}  // namespace
+}  // namespace quotes::widgets

@@ -1,0 +1,149 @@
+// The partial trade lists on a frame of a test window: the layout, merging
+// the per-order trades, and marking the run a summary row consists of.
+
+#include "quotes/widgets/DealSeriesSource.h"
+#include "quotes/widgets/UGPPartDealList.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/GPScrollBar.h"
+#include "widgets/report/UGPReport.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace quotes::widgets {
+namespace {
+
+struct FakeSeries : IDealSeriesSource {
+    std::map<std::int32_t, std::vector<double>> data;
+    void Prepare(std::int32_t) override {}
+    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
+    double Value(std::int32_t id, std::int32_t i) override {
+        const auto& v = data[id];
+        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
+    }
+    void Push(double time, double volume, bool summary = false) {
+        const std::int32_t base = summary ? kPartSummaryTime : kPartTime;
+        data[base].push_back(summary ? time * 100 : time);
+        data[base + 1].push_back(static_cast<double>(data[base + 1].size() + 1));
+        data[base + 2].push_back(10.0);
+        data[base + 3].push_back(1);
+        data[base + 4].push_back(volume);
+        data[base + 5].push_back(0);
+    }
+};
+
+// The frame hands its colour scheme to the widgets it initialises.
+struct SchemeFrame : ::widgets::test::TestFrame {
+    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
+    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
+    ::widgets::TColorMgrEx* scheme;
+};
+
+template <class W>
+struct Fixture {
+    explicit Fixture(int w = 300, bool head = true) : host(w, 300, true) {
+        view->SetID(1);
+        view->SetAlign(::widgets::TAlign::alClient);
+        view->SetVisible(true);
+        view->SetHeadVisible(head);
+        frame.AttachHost(&host);
+        frame.AddGraphics(view);
+        frame.WMSize();
+        view->SetSeries(&series);
+        view->OnInitialize();
+        view->OnSizeChange();
+    }
+    std::vector<int> Selected() {
+        std::vector<int> rows;
+        for (int i = 0; i < view->SelectedCount(); ++i)
+            rows.push_back(view->SelectedRow() + i);
+        return rows;
+    }
+
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host;
+    SchemeFrame frame{&scheme};
+    FakeSeries series;
+    W* view = new W();
+};
+
+TEST(PartDealList, LayoutWithAndWithoutTitle) {
+    Fixture<TGPPartDealList> fx(300);
+    auto& g = *fx.view->Report();
+    EXPECT_EQ(g.ControlRect().top, 22);
+    // W = 287: 58, (287-78)/2 = 104, 10, the rest 105, 10.
+    const int widths[5] = {58, 104, 10, 105, 10};
+    for (int id = 0; id < 5; ++id)
+        EXPECT_EQ(g.GetColByID(id)->nWidth, widths[id]) << id;
+    Fixture<TGPPartDealList> bare(300, false);
+    EXPECT_EQ(bare.view->Report()->ControlRect().top, 2);
+    // The summary list has no visible bar: its grid reaches the right edge.
+    Fixture<TGPPartDeal> summary(300);
+    EXPECT_EQ(summary.view->ScrollBar()->ControlRect().width(), 0);
+    EXPECT_EQ(summary.view->Report()->ControlRect().right, 299);
+}
+
+TEST(PartDealList, MergesAndWaitsForTimes) {
+    Fixture<TGPPartDealList> fx;
+    fx.series.Push(93000, 5);
+    fx.series.Push(93001, 3);
+    fx.view->OnDataUpdate(false);
+    EXPECT_EQ(fx.view->Report()->Count(), 2);
+    // A first new record with time 0 waits.
+    fx.series.Push(0, 4);
+    fx.view->OnDataUpdate(false);
+    EXPECT_EQ(fx.view->Report()->Count(), 2);
+    // Its time arrives; an earlier time later refills the list.
+    fx.series.data[kPartTime][2] = 93002;
+    fx.view->OnDataUpdate(false);
+    EXPECT_EQ(fx.view->Report()->Count(), 3);
+    // A new record earlier than the last shown one: the list refills.
+    fx.series.Push(92959, 1);
+    fx.view->OnDataUpdate(false);
+    ASSERT_EQ(fx.view->Report()->Count(), 4);
+    EXPECT_EQ(fx.view->Report()->GetItem(3, 0)->strText, "09:29:59");
+}
+
+TEST(PartDealList, SelectsRunsIncludingRowZero) {
+    Fixture<TGPPartDealList> fx;
+    const double volumes[] = {5, 3, 2, 7, 1};
+    for (int i = 0; i < 5; ++i)
+        fx.series.Push(93000 + i, volumes[i]);
+    fx.view->OnDataUpdate(false);
+
+    fx.view->SelectPartDeal(93010, 8, 2, 0);
+    EXPECT_EQ(fx.Selected(), (std::vector<int>{3, 4}));
+    // The previous selection is unmarked first.
+    fx.view->SelectPartDeal(93010, 5, 2, 0);
+    EXPECT_EQ(fx.Selected(), (std::vector<int>{1, 2}));
+    // Only rows 0 and 1 at or before the time: the run at row 0 is found.
+    fx.view->SelectPartDeal(93001, 8, 2, 0);
+    EXPECT_EQ(fx.Selected(), (std::vector<int>{0, 1}));
+    // And a selection at row 0 is cleared by a time before the first trade.
+    fx.view->SelectPartDeal(92959, 8, 2, 0);
+    EXPECT_TRUE(fx.Selected().empty());
+    EXPECT_EQ(fx.view->SelectedRow(), -1);
+}
+
+TEST(PartDealList, SummaryRefillsWhenItsTradesChange) {
+    Fixture<TGPPartDeal> fx;
+    fx.series.Push(93000, 5, true);
+    fx.series.Push(93001, 3, true);
+    fx.view->OnDataUpdate(false);
+    ASSERT_EQ(fx.view->Report()->Count(), 2);
+    EXPECT_EQ(fx.view->Report()->GetItem(1, 0)->strText, "09:30:01");
+    // Another summary's trades: the last shown time differs, all refill.
+    fx.series.data.clear();
+    fx.series.Push(94000, 1, true);
+    fx.series.Push(94001, 1, true);
+    fx.series.Push(94002, 1, true);
+    fx.view->OnDataUpdate(false);
+    ASSERT_EQ(fx.view->Report()->Count(), 3);
+    EXPECT_EQ(fx.view->Report()->GetItem(0, 0)->strText, "09:40:00");
+}
+
+}  // namespace
+}  // namespace quotes::widgets
