@@ -1,6 +1,8 @@
 #include "quotes/widgets/UGPDealReport.h"
 
 #include "quotes/widgets/DealCells.h"
+#include "quotes/widgets/DealGrid.h"
+#include "quotes/widgets/DealMerge.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/ListKeys.h"
 #include "widgets/report/UGPReportFlash.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr std::uint32_t kAlignRight = 38;
 constexpr int kColumnCount = 7;
 constexpr int kHighlightSteps = 3;
+constexpr TDealItemSeries kDealSeries{kSeriesTime,   kSeriesPrice, kSeriesVolume,
+                                      kSeriesAmount, kSeriesSide,  kSeriesPositionChange};
 
 std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
@@ -31,22 +35,15 @@ std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround
 TGPDealReport::TGPDealReport() = default;
 TGPDealReport::~TGPDealReport() = default;
 
-std::uint32_t TGPDealReport::SchemeColor(const char* key) const { return SchemeKeyColor(m_ColorMgr, key); }
-
 void TGPDealReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
         m_ctlReport = new TGPHighlightReportControl(this);
-        m_ctlReport->ShowGridVertLine = false;
-        m_ctlReport->ShowGridHorzLine = false;
-        m_ctlReport->ShowCurSel = false;
-        m_ctlReport->SetItemHeight(22);
-        m_ctlReport->ItemTopFix = 2;
+        StylePlainDealGrid(*m_ctlReport, 22);
         m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int,
                                               PGridColumn) { DrawDealItem(dc, rc, item, nRow); };
     }
-    m_ctlReport->m_aHighlight = {SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL1"), SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL2"),
-                                 SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL3")};
+    m_ctlReport->m_aHighlight = DealHighlightLevels(m_ColorMgr);
     if (!m_sbrVert) {
         m_sbrVert = new TGPVertScrollBar(this);
         m_sbrVert->SetPos(0);
@@ -68,11 +65,7 @@ void TGPDealReport::OnInitialize() {
 void TGPDealReport::RepositionReport() {
     if (!m_ctlReport)
         return;
-    const gfx::Rect r = GetControlRect();
-    const int w = r.width(), h = r.bottom - r.top;
-    if (m_sbrVert)
-        m_sbrVert->SetRect({w - 12, 1, w - 1, h - 1});
-    m_ctlReport->SetRect({1, 2, w - 12, h - 1});
+    PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
     if (m_ctlReport->ColumnCount() < kColumnCount)
         return;
     TDealReportOptions o;
@@ -162,27 +155,11 @@ void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
     }
     const bool highlight = m_ctlReport->Count() > 0;
     const bool toEnd = m_ctlReport->Count() == 0;
-    if (append) {
-        for (int i = N; i < L; ++i) {
-            hqcalc::TDealDataItem item{};
-            item.FlagTime = RoundToInt(m_series->Value(kSeriesTime, i));
-            item.RowID = m_nTradeNumber.Next(item.FlagTime);
-            item.Price = m_series->Value(kSeriesPrice, i);
-            item.Volume = m_series->Value(kSeriesVolume, i);
-            item.Amount = m_series->Value(kSeriesAmount, i);
-            item.Flag = RoundToInt(m_series->Value(kSeriesSide, i));
-            item.PositionChange = RoundToInt(m_series->Value(kSeriesPositionChange, i));
-            AppendDealItem(item, highlight);
-            m_nOldTime = item.FlagTime;
-        }
-    }
+    if (append)
+        AppendDealItems(*m_series, kDealSeries, N, L, m_nTradeNumber, m_nOldTime,
+                        [&](const hqcalc::TDealDataItem& item) { AppendDealItem(item, highlight); });
     m_ctlReport->FlushColor();
-    m_ctlReport->UnlockUpdate(true);
-    m_ctlReport->RecalcScrollBar();
-    if (toEnd || atEnd)
-        m_sbrVert->GoEnd();
-    else
-        m_ctlReport->Refresh();
+    FinishDealMerge(*m_ctlReport, *m_sbrVert, toEnd || atEnd);
 }
 
 void TGPDealReport::AppendDealItem(const hqcalc::TDealDataItem& item, bool bHighlight) {

@@ -9,25 +9,21 @@
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/DealListRules.h"
+#include "quotes/widgets/DealListWidget.h"
 #include "quotes/widgets/DealSeriesSource.h"
-#include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
 #include <string>
 
 namespace widgets {
 class TGPHighlightReportControl;
-class TGPVertScrollBar;
 struct tagGridItem;
 struct tagGridColumn;
 }  // namespace widgets
 
 namespace quotes::widgets {
 
-class IDealSeriesSource;
-class IDealFormats;
-
-class TGPDealReport : public ::widgets::THQBaseWidget {
+class TGPDealReport : public TDealListWidget<::widgets::TGPHighlightReportControl> {
 public:
     TGPDealReport();
     ~TGPDealReport() override;
@@ -45,21 +41,8 @@ public:
     virtual void PrepareDealData();
     void RepositionReport();
 
-    // Where the trades and their formats come from (not owned; null: none).
-    void SetSeries(IDealSeriesSource* s) { m_series = s; }
-    void SetFormats(IDealFormats* f) { m_formats = f; }
-
-    ::widgets::TGPHighlightReportControl* Report() const { return m_ctlReport; }
-    ::widgets::TGPVertScrollBar* ScrollBar() const { return m_sbrVert; }
-
-    bool ShowBySelDirection() const { return FShowBySelDirection; }
-    void SetShowBySelDirection(bool v) { FShowBySelDirection = v; }
     bool ShowVolume() const { return FShowVolume; }
     void SetShowVolume(bool v) { FShowVolume = v; }
-    bool ShowSecond() const { return FShowSecond; }
-    void SetShowSecond(bool v) { FShowSecond = v; }
-    bool ShowPositionChange() const { return FShowPositionChange; }
-    void SetShowPositionChange(bool v) { FShowPositionChange = v; }
     bool ShowPrice() const { return FShowPrice; }
     void SetShowPrice(bool v) { FShowPrice = v; }
     bool ShowHeader() const { return FShowHeader; }
@@ -67,22 +50,12 @@ public:
 
 private:
     void DrawDealItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridItem* pItem, int nRow);
-    std::uint32_t SchemeColor(const char* key) const;
     void ClearRows();
 
-    bool FShowBySelDirection = true;
     bool FShowVolume = true;
-    bool FShowSecond = true;
-    bool FShowPositionChange = false;
     bool FShowPrice = false;
     bool FShowHeader = false;
-    ::widgets::TGPHighlightReportControl* m_ctlReport = nullptr;
-    ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
-    IDealSeriesSource* m_series = nullptr;
-    IDealFormats* m_formats = nullptr;
     double m_dCompare = 0;
-    TSameSecondCounter m_nTradeNumber;
-    std::int32_t m_nOldTime = 0;
 };
 
 }  // namespace quotes::widgets

@@ -1,6 +1,8 @@
 #include "quotes/widgets/UGPDealReportList.h"
 
 #include "quotes/widgets/DealCells.h"
+#include "quotes/widgets/DealGrid.h"
+#include "quotes/widgets/DealMerge.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/ListKeys.h"
 #include "quotes/widgets/UGPF2DealReaport.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr int kColumnCount = 6;
 constexpr std::uint32_t kAlignLeft = 36;
 constexpr int kHighlightSteps = 3;
+// The tick history has no amount series.
+constexpr TDealItemSeries kTickSeries{kTickTime, kTickPrice, kTickVolume, 0, kTickSide, kTickPositionChange};
 
 std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
@@ -30,17 +34,11 @@ std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround
 TGPDealReportList::TGPDealReportList() = default;
 TGPDealReportList::~TGPDealReportList() = default;
 
-std::uint32_t TGPDealReportList::SchemeColor(const char* key) const { return SchemeKeyColor(m_ColorMgr, key); }
-
 void TGPDealReportList::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
         m_ctlReport = new TGPMultiColReportControl(this);
-        m_ctlReport->ShowGridVertLine = false;
-        m_ctlReport->ShowGridHorzLine = false;
-        m_ctlReport->ShowCurSel = false;
-        m_ctlReport->SetItemHeight(20);
-        m_ctlReport->ItemTopFix = 2;
+        StylePlainDealGrid(*m_ctlReport, 20);
         m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int,
                                               PGridColumn) {
             if (item)
@@ -48,8 +46,7 @@ void TGPDealReportList::OnInitialize() {
                                  SchemeColor("HQC_VOLUMEVALUE"));
         };
     }
-    m_ctlReport->m_aHighlight = {SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL1"), SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL2"),
-                                 SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL3")};
+    m_ctlReport->m_aHighlight = DealHighlightLevels(m_ColorMgr);
     if (!m_sbrVert) {
         m_sbrVert = new TGPVertScrollBar(this);
         m_sbrVert->SetPos(0);
@@ -67,11 +64,7 @@ void TGPDealReportList::OnInitialize() {
 void TGPDealReportList::RepositionReport() {
     if (!m_ctlReport)
         return;
-    const gfx::Rect r = GetControlRect();
-    const int w = r.width(), h = r.bottom - r.top;
-    if (m_sbrVert)
-        m_sbrVert->SetRect({w - 12, 1, w - 1, h - 1});
-    m_ctlReport->SetRect({1, 2, w - 12, h - 1});
+    PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
     if (m_ctlReport->ColumnCount() < kColumnCount)
         return;
     m_ctlReport->CalcReportSize();
@@ -154,26 +147,11 @@ void TGPDealReportList::OnDataUpdate(bool bSelfUpdate) {
     }
     const bool highlight = m_ctlReport->Count() > 0;
     const bool toEnd = m_ctlReport->Count() == 0;
-    if (append) {
-        for (int i = N; i < L; ++i) {
-            hqcalc::TDealDataItem item{};
-            item.FlagTime = RoundToInt(m_series->Value(kTickTime, i));
-            item.RowID = m_nTradeNumber.Next(item.FlagTime);
-            item.Price = m_series->Value(kTickPrice, i);
-            item.Volume = m_series->Value(kTickVolume, i);
-            item.Flag = RoundToInt(m_series->Value(kTickSide, i));
-            item.PositionChange = RoundToInt(m_series->Value(kTickPositionChange, i));
-            AppendDealItem(item, highlight);
-            m_nOldTime = item.FlagTime;
-        }
-    }
+    if (append)
+        AppendDealItems(*m_series, kTickSeries, N, L, m_nTradeNumber, m_nOldTime,
+                        [&](const hqcalc::TDealDataItem& item) { AppendDealItem(item, highlight); });
     m_ctlReport->FlushColor();
-    m_ctlReport->UnlockUpdate(true);
-    m_ctlReport->RecalcScrollBar();
-    if (toEnd || atEnd)
-        m_sbrVert->GoEnd();
-    else
-        m_ctlReport->Refresh();
+    FinishDealMerge(*m_ctlReport, *m_sbrVert, toEnd || atEnd);
 }
 
 void TGPDealReportList::AppendDealItem(const hqcalc::TDealDataItem& item, bool bHighlight) {

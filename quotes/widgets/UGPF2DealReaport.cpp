@@ -2,6 +2,7 @@
 
 #include "core/format/ZrFormat.h"
 #include "quotes/widgets/DealCells.h"
+#include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/ListKeys.h"
 #include "widgets/report/UGPReportFlash.h"
@@ -66,8 +67,7 @@ void TUGPF2DealReaport::OnInitialize() {
         m_ctlReport->SetItemHeight(20);
         m_ctlReport->ItemTopFix = 2;
     }
-    m_ctlReport->m_aHighlight = {SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL1"), SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL2"),
-                                 SchemeColor("HQC_REPORT_HIGHLIGHT_LEVEL3")};
+    m_ctlReport->m_aHighlight = DealHighlightLevels(m_ColorMgr);
     if (!m_sbrVert) {
         m_sbrVert = new TGPVertScrollBar(this);
         m_sbrVert->SetPos(0);
@@ -92,11 +92,7 @@ void TUGPF2DealReaport::OnInitialize() {
 void TUGPF2DealReaport::RePositionReport() {
     if (!m_ctlReport)
         return;
-    const gfx::Rect r = GetControlRect();
-    const int w = r.width(), h = r.bottom - r.top;
-    if (m_sbrVert)
-        m_sbrVert->SetRect({w - 12, 1, w - 1, h - 1});
-    m_ctlReport->SetRect({1, 2, w - 12, h - 1});
+    PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
     if (m_ctlReport->ColumnCount() < kColumnCount)
         return;
     const int W = m_ctlReport->ControlRect().width();

@@ -1,7 +1,9 @@
 #include "quotes/widgets/UGPPartDealList.h"
 
 #include "quotes/widgets/DealCells.h"
+#include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealListRules.h"
+#include "quotes/widgets/DealMerge.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/ListKeys.h"
 #include "widgets/report/GPScrollBar.h"
@@ -47,11 +49,7 @@ void TGPPartDealList::CreateControls(bool visibleBar) {
     (void)visibleBar;
     if (!m_ctlReport) {
         m_ctlReport = new TGPReportControl(this);
-        m_ctlReport->ShowGridVertLine = false;
-        m_ctlReport->ShowGridHorzLine = false;
-        m_ctlReport->ShowCurSel = false;
-        m_ctlReport->SetItemHeight(20);
-        m_ctlReport->ItemTopFix = 2;
+        StylePlainDealGrid(*m_ctlReport, 20);
         m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int,
                                               PGridColumn) {
             if (item)
@@ -164,6 +162,15 @@ hqcalc::TDealDataItem TGPPartDealList::ReadTrade(int i) const {
     return item;
 }
 
+void TGPPartDealList::AppendTrades(int from, int to) {
+    for (int i = from; i < to; ++i) {
+        const hqcalc::TDealDataItem item = ReadTrade(i);
+        AppendDealItem(item, false);
+        m_lstData.push_back({item.FlagTime, static_cast<std::int64_t>(std::trunc(item.Volume))});
+        m_nOldTime = item.FlagTime;
+    }
+}
+
 void TGPPartDealList::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     if (m_bLock || !m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
@@ -189,18 +196,8 @@ void TGPPartDealList::OnDataUpdate(bool bSelfUpdate) {
     }
     const bool toEnd = m_ctlReport->Count() == 0;
     if (append)
-        for (int i = N; i < L; ++i) {
-            const hqcalc::TDealDataItem item = ReadTrade(i);
-            AppendDealItem(item, false);
-            m_lstData.push_back({item.FlagTime, static_cast<std::int64_t>(std::trunc(item.Volume))});
-            m_nOldTime = item.FlagTime;
-        }
-    m_ctlReport->UnlockUpdate(true);
-    m_ctlReport->RecalcScrollBar();
-    if (toEnd || atEnd)
-        m_sbrVert->GoEnd();
-    else
-        m_ctlReport->Refresh();
+        AppendTrades(N, L);
+    FinishDealMerge(*m_ctlReport, *m_sbrVert, toEnd || atEnd);
 }
 
 void TGPPartDealList::AppendDealItem(const hqcalc::TDealDataItem& item, bool) {
@@ -375,18 +372,8 @@ void TGPPartDeal::OnDataUpdate(bool bSelfUpdate) {
     }
     const bool toEnd = m_ctlReport->Count() == 0;
     if (append)
-        for (int i = from; i < L; ++i) {
-            const hqcalc::TDealDataItem item = ReadTrade(i);
-            AppendDealItem(item, false);
-            m_lstData.push_back({item.FlagTime, static_cast<std::int64_t>(std::trunc(item.Volume))});
-            m_nOldTime = item.FlagTime;
-        }
-    m_ctlReport->UnlockUpdate(true);
-    m_ctlReport->RecalcScrollBar();
-    if (toEnd)
-        m_sbrVert->GoEnd();
-    else
-        m_ctlReport->Refresh();
+        AppendTrades(from, L);
+    FinishDealMerge(*m_ctlReport, *m_sbrVert, toEnd);
 }
 
 }  // namespace quotes::widgets

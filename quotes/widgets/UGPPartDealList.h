@@ -69,6 +69,8 @@ protected:
     std::uint32_t SchemeColor(const char* key) const;
     std::int32_t TimeAt(int i) const;
     hqcalc::TDealDataItem ReadTrade(int i) const;
+    // Appends the trades [from, to) and remembers each one's time and volume.
+    void AppendTrades(int from, int to);
 
     ::widgets::TGPReportControl* m_ctlReport = nullptr;
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;

@@ -284,7 +284,7 @@ TEST_F(ComboForm, ATreeNodeClickedIsTheChoice) {
 TEST_F(ComboForm, OpeningASecondComboHidesTheFirstWithoutItsCloseUp) {
     // A control that takes no focus: no focus change closes the first panel,
     // so nothing but the hiding may withdraw its filter.
-    QWidget* control = CustomControl(200, 60);
+    CustomControl(200, 60);
     first->BtnDown()->click();
     ASSERT_TRUE(first->IsDroppedDown());
     second->BtnDown()->click();

@@ -4,6 +4,7 @@
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/UGPDealReportList.h"
 #include "quotes/widgets/UGPF2DealReaport.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReportFlash.h"
 #include "widgets/uColorMgrEx.h"
@@ -16,14 +17,7 @@
 namespace quotes::widgets {
 namespace {
 
-struct FakeTicks : IDealSeriesSource {
-    std::map<std::int32_t, std::vector<double>> data;
-    void Prepare(std::int32_t) override {}
-    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
-    double Value(std::int32_t id, std::int32_t i) override {
-        const auto& v = data[id];
-        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
-    }
+struct FakeTicks : dealkit::VectorSeries {
     void Push(int time, double price, double volume, int side, double position = 0) {
         data[kTickTime].push_back(time);
         data[kTickPrice].push_back(price);
@@ -33,38 +27,18 @@ struct FakeTicks : IDealSeriesSource {
     }
 };
 
-class SchemedList : public TGPDealReportList {
-public:
-    SchemedList() {
-        SetID(1);
-        SetAlign(::widgets::TAlign::alClient);
-        SetVisible(true);
-    }
-};
-
-// The frame hands its colour scheme to the widgets it initialises.
-struct SchemeFrame : ::widgets::test::TestFrame {
-    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
-    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
-    ::widgets::TColorMgrEx* scheme;
-};
+using dealkit::PlaceOnFrame;
+using dealkit::SchemeFrame;
 
 struct Fixture {
-    Fixture(int w, int h) : host(w, h, true) {
-        frame.AttachHost(&host);
-        frame.AddGraphics(list);
-        frame.WMSize();
-        list->SetSeries(&ticks);
-        list->OnInitialize();
-        list->OnSizeChange();
-    }
+    Fixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, list, ticks); }
     ::widgets::TGPMultiColReportControl& grid() { return *list->Report(); }
 
     ::widgets::TColorMgrEx scheme;
     ::widgets::test::TestHost host;
     SchemeFrame frame{&scheme};
     FakeTicks ticks;
-    SchemedList* list = new SchemedList();
+    TGPDealReportList* list = new TGPDealReportList();
 };
 
 TEST(DealReportList, ColumnGroupsFollowTheWidth) {

@@ -6,6 +6,7 @@
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "quotes/widgets/UGPDealReport.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReportFlash.h"
@@ -21,14 +22,7 @@ namespace quotes::widgets {
 namespace {
 
 // Series by id, as plain vectors.
-struct FakeSeries : IDealSeriesSource {
-    std::map<std::int32_t, std::vector<double>> data;
-    void Prepare(std::int32_t) override {}
-    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
-    double Value(std::int32_t id, std::int32_t i) override {
-        const auto& v = data[id];
-        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
-    }
+struct FakeSeries : dealkit::VectorSeries {
     void Push(int time, double price, double volume, int side, double position = 0) {
         data[kSeriesTime].push_back(time);
         data[kSeriesPrice].push_back(price);
@@ -39,31 +33,11 @@ struct FakeSeries : IDealSeriesSource {
     }
 };
 
-class SchemedDealReport : public TGPDealReport {
-public:
-    SchemedDealReport() {
-        SetID(1);
-        SetAlign(::widgets::TAlign::alClient);
-        SetVisible(true);
-    }
-};
-
-// The frame hands its colour scheme to the widgets it initialises.
-struct SchemeFrame : ::widgets::test::TestFrame {
-    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
-    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
-    ::widgets::TColorMgrEx* scheme;
-};
+using dealkit::PlaceOnFrame;
+using dealkit::SchemeFrame;
 
 struct Fixture {
-    Fixture(int w, int h) : host(w, h, true) {
-        frame.AttachHost(&host);
-        frame.AddGraphics(list);
-        frame.WMSize();
-        list->SetSeries(&series);
-        list->OnInitialize();
-        list->OnSizeChange();
-    }
+    Fixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, list, series); }
     std::uint32_t Level(int k) const {
         static const char* const keys[] = {"HQC_REPORT_HIGHLIGHT_LEVEL1", "HQC_REPORT_HIGHLIGHT_LEVEL2",
                                            "HQC_REPORT_HIGHLIGHT_LEVEL3"};
@@ -75,7 +49,7 @@ struct Fixture {
     ::widgets::test::TestHost host;
     SchemeFrame frame{&scheme};
     FakeSeries series;
-    SchemedDealReport* list = new SchemedDealReport();
+    TGPDealReport* list = new TGPDealReport();
 };
 
 TEST(DealReport, SameSecondNumbersSeparatorsAndAFirstFillThatDoesNotFlash) {

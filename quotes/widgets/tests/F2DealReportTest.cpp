@@ -3,6 +3,7 @@
 
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/UGPF2DealReaport.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReportFlash.h"
 #include "widgets/uColorMgrEx.h"
@@ -15,14 +16,7 @@
 namespace quotes::widgets {
 namespace {
 
-struct FakeTicks : IDealSeriesSource {
-    std::map<std::int32_t, std::vector<double>> data;
-    void Prepare(std::int32_t) override {}
-    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
-    double Value(std::int32_t id, std::int32_t i) override {
-        const auto& v = data[id];
-        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
-    }
+struct FakeTicks : dealkit::VectorSeries {
     void Push(int time, double price, double volume, int side) {
         data[kTickTime].push_back(time);
         data[kTickPrice].push_back(price);
@@ -31,31 +25,11 @@ struct FakeTicks : IDealSeriesSource {
     }
 };
 
-class SchemedDistribution : public TUGPF2DealReaport {
-public:
-    SchemedDistribution() {
-        SetID(1);
-        SetAlign(::widgets::TAlign::alClient);
-        SetVisible(true);
-    }
-};
-
-// The frame hands its colour scheme to the widgets it initialises.
-struct SchemeFrame : ::widgets::test::TestFrame {
-    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
-    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
-    ::widgets::TColorMgrEx* scheme;
-};
+using dealkit::PlaceOnFrame;
+using dealkit::SchemeFrame;
 
 struct Fixture {
-    Fixture(int w, int h) : host(w, h, true) {
-        frame.AttachHost(&host);
-        frame.AddGraphics(view);
-        frame.WMSize();
-        view->SetSeries(&ticks);
-        view->OnInitialize();
-        view->OnSizeChange();
-    }
+    Fixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, view, ticks); }
     ::widgets::TGPHighlightReportControl& grid() { return *view->Report(); }
     std::vector<std::string> Column(int id) {
         std::vector<std::string> out;
@@ -68,7 +42,7 @@ struct Fixture {
     ::widgets::test::TestHost host;
     SchemeFrame frame{&scheme};
     FakeTicks ticks;
-    SchemedDistribution* view = new SchemedDistribution();
+    TUGPF2DealReaport* view = new TUGPF2DealReaport();
 };
 
 TEST(F2DealReport, RowsByPriceWithOuterInnerAndRatio) {

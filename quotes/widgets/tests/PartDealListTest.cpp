@@ -3,6 +3,7 @@
 
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/UGPPartDealList.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/GPScrollBar.h"
 #include "widgets/report/UGPReport.h"
@@ -16,14 +17,7 @@
 namespace quotes::widgets {
 namespace {
 
-struct FakeSeries : IDealSeriesSource {
-    std::map<std::int32_t, std::vector<double>> data;
-    void Prepare(std::int32_t) override {}
-    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
-    double Value(std::int32_t id, std::int32_t i) override {
-        const auto& v = data[id];
-        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
-    }
+struct FakeSeries : dealkit::VectorSeries {
     void Push(double time, double volume, bool summary = false) {
         const std::int32_t base = summary ? kPartSummaryTime : kPartTime;
         data[base].push_back(summary ? time * 100 : time);
@@ -35,26 +29,14 @@ struct FakeSeries : IDealSeriesSource {
     }
 };
 
-// The frame hands its colour scheme to the widgets it initialises.
-struct SchemeFrame : ::widgets::test::TestFrame {
-    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
-    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
-    ::widgets::TColorMgrEx* scheme;
-};
+using dealkit::PlaceOnFrame;
+using dealkit::SchemeFrame;
 
 template <class W>
 struct Fixture {
     explicit Fixture(int w = 300, bool head = true) : host(w, 300, true) {
-        view->SetID(1);
-        view->SetAlign(::widgets::TAlign::alClient);
-        view->SetVisible(true);
         view->SetHeadVisible(head);
-        frame.AttachHost(&host);
-        frame.AddGraphics(view);
-        frame.WMSize();
-        view->SetSeries(&series);
-        view->OnInitialize();
-        view->OnSizeChange();
+        PlaceOnFrame(frame, host, view, series);
     }
     std::vector<int> Selected() {
         std::vector<int> rows;

@@ -7,6 +7,7 @@
 #include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/UGPDealReport.h"
 #include "quotes/widgets/UGPF2DealReaport.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "testkit/Paths.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReportFlash.h"
@@ -23,15 +24,7 @@
 namespace quotes::widgets {
 namespace {
 
-struct Series : IDealSeriesSource {
-    std::map<std::int32_t, std::vector<double>> data;
-    void Prepare(std::int32_t) override {}
-    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
-    double Value(std::int32_t id, std::int32_t i) override {
-        const auto& v = data[id];
-        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
-    }
-};
+using Series = dealkit::VectorSeries;
 
 // Ten levels around 10.00 and the first levels' queues.
 struct Levels : IOrderQueueSource {
@@ -53,11 +46,7 @@ struct Levels : IOrderQueueSource {
     }
 };
 
-struct SchemeFrame : ::widgets::test::TestFrame {
-    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
-    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
-    ::widgets::TColorMgrEx* scheme;
-};
+using dealkit::SchemeFrame;
 
 template <class W>
 struct Pane {

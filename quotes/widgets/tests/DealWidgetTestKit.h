@@ -1,0 +1,49 @@
+#pragma once
+
+// What the trade and queue widget tests share: series held as plain vectors,
+// a frame that hands out its colour scheme, and placing a widget on it.
+
+#include "quotes/widgets/DealSeriesSource.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace quotes::widgets::dealkit {
+
+// Series by id, as plain vectors.
+struct VectorSeries : IDealSeriesSource {
+    std::map<std::int32_t, std::vector<double>> data;
+    void Prepare(std::int32_t) override {}
+    std::int32_t Length(std::int32_t id) override { return static_cast<std::int32_t>(data[id].size()); }
+    double Value(std::int32_t id, std::int32_t i) override {
+        const auto& v = data[id];
+        return i >= 0 && i < static_cast<std::int32_t>(v.size()) ? v[i] : 0;
+    }
+};
+
+// The frame hands its colour scheme to the widgets it initialises.
+struct SchemeFrame : ::widgets::test::TestFrame {
+    explicit SchemeFrame(::widgets::TColorMgrEx* s) : scheme(s) {}
+    ::widgets::TColorMgrEx* GetColorMgr() const override { return scheme; }
+    ::widgets::TColorMgrEx* scheme;
+};
+
+// Makes `view` the frame's client widget in `host`, fed from `series`, and
+// initialises and sizes it the way the frame does.
+template <class W>
+void PlaceOnFrame(SchemeFrame& frame, ::widgets::test::TestHost& host, W* view, IDealSeriesSource& series) {
+    view->SetID(1);
+    view->SetAlign(::widgets::TAlign::alClient);
+    view->SetVisible(true);
+    frame.AttachHost(&host);
+    frame.AddGraphics(view);
+    frame.WMSize();
+    view->SetSeries(&series);
+    view->OnInitialize();
+    view->OnSizeChange();
+}
+
+}  // namespace quotes::widgets::dealkit
