@@ -27,18 +27,8 @@ void TZMChartCore::layoutHBar(gfx::Canvas& ca) {
     TZrAllSeries& se = AllSe();
     const int W = c.tpWidth;
     int top, bottom, left, right;
-    normalCaptions(ca, top, bottom, left, right);
+    const int legendWidth = captionsAndLegend(ca, top, bottom, left, right);
     const int chkWidth = se.ShowSeriesListBox ? 0 : 17;
-    int legendWidth = 0;
-    if (se.LegendVisible) {
-        const tTwoPoint p = se.CalLegend(left, right, top, bottom, 24, chkWidth, ca);
-        top = p.x1;
-        bottom = p.y1;
-        legendWidth = p.x2;
-    } else {
-        for (auto& s : se.Series)
-            s->Chk.Visible = false;
-    }
     const int leftEdge = Round(W * MarginLeft / 100.0);
     UseFont(ca, ab.BottomAxisFont);
     int labelWidth = 0;

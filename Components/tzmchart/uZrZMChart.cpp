@@ -377,6 +377,21 @@ void TZMChartCore::collectAxes() {
     }
 }
 
+int TZMChartCore::captionsAndLegend(gfx::Canvas& ca, int& top, int& bottom, int& left, int& right) {
+    TZrAllSeries& se = AllSe();
+    normalCaptions(ca, top, bottom, left, right);
+    if (!se.LegendVisible) {
+        for (auto& s : se.Series)
+            s->Chk.Visible = false;
+        return 0;
+    }
+    const int chkWidth = se.ShowSeriesListBox ? 0 : 17;
+    const tTwoPoint p = se.CalLegend(left, right, top, bottom, 24, chkWidth, ca);
+    top = p.x1;
+    bottom = p.y1;
+    return p.x2;
+}
+
 int TZMChartCore::normalCaptions(gfx::Canvas& ca, int& top, int& bottom, int& left, int& right) {
     const int W = Chart().tpWidth, H = Chart().tpHeight;
     ZmTitle.clear();
@@ -447,18 +462,8 @@ void TZMChartCore::LayoutChart(gfx::Canvas& ca) {
     TZrAllSeries& se = AllSe();
     const int W = c.tpWidth, H = c.tpHeight;
     int top, bottom, left, right;
-    normalCaptions(ca, top, bottom, left, right);
+    const int legendWidth = captionsAndLegend(ca, top, bottom, left, right);
     const int chkWidth = se.ShowSeriesListBox ? 0 : 17;
-    int legendWidth = 0;
-    if (se.LegendVisible) {
-        const tTwoPoint p = se.CalLegend(left, right, top, bottom, 24, chkWidth, ca);
-        top = p.x1;
-        bottom = p.y1;
-        legendWidth = p.x2;
-    } else {
-        for (auto& s : se.Series)
-            s->Chk.Visible = false;
-    }
     UseFont(ca, all.LeftAxisFont);
     const int leftEdge = 2 * LineHeight(ca) + Round(W * MarginLeft / 100.0);
     auto labelText = [&](TAxisPosition side) {

@@ -284,6 +284,8 @@ private:
     void collectAxes();
     void layoutImages(gfx::Canvas& ca, bool& drewAxis);
     int normalCaptions(gfx::Canvas& ca, int& top, int& bottom, int& left, int& right);
+    // The captions, then the legend (or no check boxes without one); the legend's width.
+    int captionsAndLegend(gfx::Canvas& ca, int& top, int& bottom, int& left, int& right);
 
     std::unique_ptr<TGlobal> FGlobal;
     std::unique_ptr<TAllImg> FAllImg;
