@@ -38,6 +38,9 @@ public:
     virtual std::int32_t IndexGlyphCount() = 0;
     virtual void Refresh() = 0;
     virtual void SimpleRefresh() = 0;
+    // Centres the chart on the bar of a date-time (a trade signal's, say);
+    // a chart that cannot position itself ignores it.
+    virtual void PositionKLine(double ADateTime) { (void)ADateTime; }
 
 protected:
     ~IKLineChart() = default;

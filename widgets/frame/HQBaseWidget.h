@@ -135,6 +135,8 @@ public:
     const std::vector<std::int32_t>& AllChildDataList() const { return m_AllChildDataList; }
     // The related and notified widgets' IDs, in key order.
     std::vector<std::uint32_t> RelatedIDs() const;
+    // The IDs the related list names, whether the frame still has them or not.
+    std::vector<std::uint32_t> RelatedKeyIDs() const;
     std::vector<std::uint32_t> NotifiedIDs() const;
     // The data object is the page frame's (its data pool); not owned.
     void SetDataObject(IZrHQSecurityNew* iData) { m_iData = iData; }

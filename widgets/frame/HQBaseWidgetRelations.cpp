@@ -158,6 +158,13 @@ std::vector<std::uint32_t> ids(const std::map<std::string, std::uint32_t>& list)
 std::vector<std::uint32_t> THQBaseWidget::RelatedIDs() const { return ids(m_lstRelateCodeWidget); }
 std::vector<std::uint32_t> THQBaseWidget::NotifiedIDs() const { return ids(m_lstNotifyCode); }
 
+std::vector<std::uint32_t> THQBaseWidget::RelatedKeyIDs() const {
+    std::vector<std::uint32_t> out;
+    for (const auto& [key, handle] : m_lstRelateCodeWidget)
+        out.push_back(static_cast<std::uint32_t>(std::stoul(key)));
+    return out;
+}
+
 // ---- code passes ----------------------------------------------------------------------
 
 void THQBaseWidget::FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {

@@ -1,14 +1,17 @@
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
+#include "core/base/ZrTrace.h"
 #include "core/contracts/ISession.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "quotes/data/HQUserHistoryRecord.h"
 #include "quotes/data/reports/uZrLoadReport.h"
 #include "quotes/indicators/uMACfgMgr.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/commands/HQKLineCommands.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/layout/LayoutLoader.h"
+#include "widgets/pageframe/GraphicsFrameIntf.h"
 #include "widgets/pageframe/PageRules.h"
 #include "widgets/pageframe/QuoteWidgetIntf.h"
 #include "widgets/tabs/TabContainers.h"
@@ -74,7 +77,7 @@ private:
 
 }  // namespace
 
-TGraphicsFrameEx::TGraphicsFrameEx() = default;
+TGraphicsFrameEx::TGraphicsFrameEx() { RegisterPublishedClass(); }
 
 TGraphicsFrameEx::~TGraphicsFrameEx() {
     SetDisableLayoutControls(true);
@@ -85,6 +88,15 @@ TGraphicsFrameEx::~TGraphicsFrameEx() {
     // The widgets' last events may still reach the adapter.
     RemoveAllGraphics();
     FCurPage = nullptr;
+    if (m_iUsrHisRecord) {
+        std::error_code ec;
+        if (!FFrameConfigPath.empty() && std::filesystem::is_directory(FFrameConfigPath, ec)) {
+            if (!m_iUsrHisRecord->Save())
+                core::ZrTrace("[PageFrame] cannot save the visited sectors of '" + FFrameConfigPath + "'");
+        } else {
+            m_iUsrHisRecord->SetConfigFileName({});
+        }
+    }
 }
 
 IHQNetAdapter* TGraphicsFrameEx::CreateHQNetAdapter() {
@@ -103,6 +115,14 @@ void TGraphicsFrameEx::OnRealCreate() {
         m_oMACfgMgr->SetUserFileName("MAParam.xml");
         m_oMACfgMgr->SetFileDef(std::filesystem::path(FSysConfigPath) / "MAParam.xml");
         m_oMACfgMgr->LoadParamSet();
+    }
+    if (!m_iUsrHisRecord && !FFrameConfigPath.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(FFrameConfigPath, ec);
+        auto record = zrMake<quotes::data::THQUserHistoryRecord>();
+        record->SetConfigFileName(std::filesystem::path(FFrameConfigPath) / "HistorySectors.dat");
+        record->Load();
+        m_iUsrHisRecord = record;
     }
     if (!m_ReportLoader && ReportLoaderFactory) {
         m_ReportLoader = ReportLoaderFactory();
@@ -153,6 +173,16 @@ TGPPage* TGraphicsFrameEx::GetPageByMarketAndType(const std::string& Market, Pag
     return nullptr;
 }
 
+TGPPage* TGraphicsFrameEx::GetPageByMarketListAndType(const std::vector<std::string>& AssocMarket,
+                                                      PageTypes ptype) const {
+    for (TGPPage* p : Pages())
+        if (p->PageType() == ptype &&
+            EqualStringListKeys(std::vector<std::string>(p->AssocMarkets().begin(), p->AssocMarkets().end()),
+                                AssocMarket))
+            return p;
+    return nullptr;
+}
+
 void TGraphicsFrameEx::GetPageWidget(TGraphicsObject* obj, int nWidgetType, std::vector<THQBaseWidget*>& lstObjs) {
     if (!obj)
         return;
@@ -185,6 +215,10 @@ void TGraphicsFrameEx::FrameUnSerializePage(TGPPage* APage) {
 void TGraphicsFrameEx::SetFrameConfigPath(const std::string& APath) {
     FFrameConfigPath = APath;
     m_serialize.UserFileName = std::filesystem::path(APath) / "SerializeProp.xml";
+    if (m_oMACfgMgr)
+        m_oMACfgMgr->SetUserPath(APath);
+    if (m_iUsrHisRecord)
+        m_iUsrHisRecord->SetConfigFileName(std::filesystem::path(APath) / "HistorySectors.dat");
 }
 
 bool TGraphicsFrameEx::LoadSerializeConfig() {
@@ -226,6 +260,8 @@ void TGraphicsFrameEx::SetCurPage(TGPPage* Value) {
         FAssocMarkets.assign(Value->AssocMarkets().begin(), Value->AssocMarkets().end());
         Value->SetVisible(true);
         RecalcLayout(true);
+        RecollectToolBars();
+        UpdateToolBarStatus();
         if (!FIsFreePad && Host() && !Host()->HasFocus())
             SetMyFocus();
     }
@@ -254,12 +290,15 @@ void TGraphicsFrameEx::UnsubscribePageDataIDs(TGraphicsObject* obj) {
 void TGraphicsFrameEx::RemoveGraphics(std::uint32_t nID) {
     if (FCurPage && FCurPage->ID() == nID)
         SetCurPage(nullptr);
-    if (auto* page = dynamic_cast<TGPPage*>(GetGraphicsByID(nID))) {
-        std::vector<THQBaseWidget*> all;
-        GetPageWidget(page, -1, all);
+    TGraphicsObject* obj = GetGraphicsByID(nID);
+    std::vector<THQBaseWidget*> all;
+    GetPageWidget(obj, -1, all);
+    if (dynamic_cast<TGPPage*>(obj))
         for (THQBaseWidget* w : all)
             w->PreDestroy();
-    }
+    // The base lets a plain widget go without OnRemoveGraphics.
+    for (THQBaseWidget* w : all)
+        ForgetWidget(*w);
     TGraphicsFrame::RemoveGraphics(nID);
 }
 
@@ -362,7 +401,17 @@ bool TGraphicsFrameEx::LoadConfigLayOut(const std::string& pagegroup, std::int32
 
 bool TGraphicsFrameEx::ReLoadConfigLayOut(const std::string& style, const std::string& stocktype, const CodeData& data,
                                           std::int32_t pageID, LoadLayoutShowTypes showtype) {
-    LoadScope scope(*this, m_critLoadLayout);
+    bool ok;
+    {
+        LoadScope scope(*this, m_critLoadLayout);
+        ok = ReLoadPages(style, stocktype, data, pageID, showtype);
+    }
+    ReloaderAllFrameColor();
+    return ok;
+}
+
+bool TGraphicsFrameEx::ReLoadPages(const std::string& style, const std::string& stocktype, const CodeData& data,
+                                   std::int32_t pageID, LoadLayoutShowTypes showtype) {
     RemoveAllPages();
     if (style != FInfo.LayoutStyle)
         return false;
@@ -647,6 +696,9 @@ void TGraphicsFrameEx::WndProc(std::uint32_t AMsg, std::uintptr_t AWParam, std::
                     c->Refresh();
             }
             break;
+        case TPageFrameMessage::ReloadFrameLayout:
+            WMReloadFrameLayout();
+            break;
         case TPageFrameMessage::DoF5Action:
             DoF5Action();
             break;
@@ -702,49 +754,93 @@ IKLineContainer* TGraphicsFrameEx::FirstKLineContainer() const {
     return dynamic_cast<IKLineContainer*>(FirstOfType(kWidgetKLineContainer));
 }
 
+IKLineChart* TGraphicsFrameEx::KLinePageChart() const {
+    return FCurPage && FCurPage->PageType() == PageTypes::ptKLine ? FirstKLineChart() : nullptr;
+}
+
+IKLineContainer* TGraphicsFrameEx::KLinePageContainer() const {
+    return FCurPage && FCurPage->PageType() == PageTypes::ptKLine ? FirstKLineContainer() : nullptr;
+}
+
 void TGraphicsFrameEx::SwitchKLineCycle() {
-    if (IKLineChart* c = FirstKLineChart())
-        c->SwitchCycleType();
+    if (!FCurPage)
+        return;
+    if (FCurPage->PageType() == PageTypes::ptMinute) {
+        DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(FCurPage->CurrentCode()), ZrVariant(std::string("KLine")),
+                                          ZrVariant(std::string("1MIN"))});
+        return;
+    }
+    InnerSwitchKLineCycle(FCurPage);
+}
+
+void TGraphicsFrameEx::InnerSwitchKLineCycle(TGraphicsObject* obj) {
+    auto* cont = dynamic_cast<TContainerObject*>(obj);
+    if (cont && cont->IsContainer()) {
+        for (TGraphicsObject* child : std::vector<TGraphicsObject*>(cont->Children()))
+            InnerSwitchKLineCycle(child);
+        return;
+    }
+    auto* w = dynamic_cast<THQBaseWidget*>(obj);
+    if (auto* chart = dynamic_cast<IKLineChart*>(w); chart && w->GetWidgetType() == kWidgetKLineChart)
+        chart->SwitchCycleType();
 }
 
 bool TGraphicsFrameEx::SwitchCycle(const std::string& ACycleType) {
-    IKLineChart* c = FirstKLineChart();
+    IKLineChart* c = KLinePageChart();
     if (!c)
         return false;
     c->SetCycleType(TransCycleType(ACycleType));
+    UpdateToolBarStatus();
     return true;
 }
 
 bool TGraphicsFrameEx::SwitchKLineType(const std::string& AKlineType) {
-    IKLineChart* c = FirstKLineChart();
-    return c && widgets::SwitchKLineType(*c, AKlineType);
+    IKLineChart* c = KLinePageChart();
+    if (!c)
+        return false;
+    widgets::SwitchKLineType(*c, AKlineType);
+    UpdateToolBarStatus();
+    return true;
 }
 
 bool TGraphicsFrameEx::SwitchKLineCoordType(const std::string& ACoordType) {
-    IKLineChart* c = FirstKLineChart();
-    return c && widgets::SwitchKLineCoordType(*c, ACoordType);
+    IKLineChart* c = KLinePageChart();
+    if (!c)
+        return false;
+    widgets::SwitchKLineCoordType(*c, ACoordType);
+    UpdateToolBarStatus();
+    return true;
 }
 
 bool TGraphicsFrameEx::SwitchKLineMAType(const std::string& AMAType) {
-    IKLineChart* c = FirstKLineChart();
+    IKLineChart* c = KLinePageChart();
     if (!c)
         return false;
     widgets::SwitchKLineMAType(*c, AMAType);
+    UpdateToolBarStatus();
     return true;
 }
 
 bool TGraphicsFrameEx::ShowMA(const std::string& AMAGroupID) {
-    IKLineChart* c = FirstKLineChart();
-    return c && widgets::ShowMA(*c, AMAGroupID);
+    IKLineChart* c = KLinePageChart();
+    if (!c)
+        return false;
+    widgets::ShowMA(*c, AMAGroupID);
+    UpdateToolBarStatus();
+    return true;
 }
 
 bool TGraphicsFrameEx::ShowVolume(const std::string& AVisible) {
-    IKLineChart* c = FirstKLineChart();
-    return c && widgets::ShowVolume(*c, AVisible);
+    IKLineChart* c = KLinePageChart();
+    if (!c)
+        return false;
+    widgets::ShowVolume(*c, AVisible);
+    UpdateToolBarStatus();
+    return true;
 }
 
 bool TGraphicsFrameEx::CfgMA() {
-    IKLineChart* c = FirstKLineChart();
+    IKLineChart* c = KLinePageChart();
     if (!c)
         return false;
     widgets::CfgMA(*c);
@@ -752,7 +848,7 @@ bool TGraphicsFrameEx::CfgMA() {
 }
 
 bool TGraphicsFrameEx::ChangeKLineIndex(bool AInc) {
-    IKLineChart* c = FirstKLineChart();
+    IKLineChart* c = KLinePageChart();
     if (!c)
         return false;
     widgets::ChangeKLineIndex(*c, AInc);
@@ -760,7 +856,7 @@ bool TGraphicsFrameEx::ChangeKLineIndex(bool AInc) {
 }
 
 bool TGraphicsFrameEx::AddAndSwitchIndex(const std::string& AIndex) {
-    IKLineContainer* c = FirstKLineContainer();
+    IKLineContainer* c = KLinePageContainer();
     if (!c)
         return false;
     widgets::AddAndSwitchIndex(*c, AIndex);
@@ -768,7 +864,7 @@ bool TGraphicsFrameEx::AddAndSwitchIndex(const std::string& AIndex) {
 }
 
 bool TGraphicsFrameEx::ShowCurYBHLD(std::int32_t AShow) {
-    IKLineChart* c = FirstKLineChart();
+    IKLineChart* c = KLinePageChart();
     if (!c)
         return false;
     widgets::ShowCurYBHLD(*c, AShow);
@@ -776,7 +872,7 @@ bool TGraphicsFrameEx::ShowCurYBHLD(std::int32_t AShow) {
 }
 
 bool TGraphicsFrameEx::ShowCurTargetPrice(std::int32_t AShow) {
-    IKLineChart* c = FirstKLineChart();
+    IKLineChart* c = KLinePageChart();
     if (!c)
         return false;
     widgets::ShowCurTargetPrice(*c, AShow);

@@ -26,17 +26,24 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace quotes::data {
+class IZrHQUserHistoryRecord;
+class TAlertEventManager;
+}  // namespace quotes::data
+
 namespace widgets {
 
 class TzrLayoutLoaderNewArt;
 class IKLineChart;
 class IKLineContainer;
+class TGraphicsFrameIntf;
 
 enum class LoadLayoutShowTypes { stMinute = 0, stKLine = 1, stDefault = 2, stByID = 3 };
 
@@ -55,6 +62,7 @@ enum class TPageFrameMessage : std::uint32_t {
     GotoPageReportNoChange = 2047,
     HQRefreshKLine = 2048,
     KLineAddinRefresh = 2074,
+    ReloadFrameLayout = 2084,
     DoF5Action = 2094,
     DoLoadLayoutMonitor = 2104,
 };
@@ -63,6 +71,7 @@ inline constexpr const char* kAllASharesSector = "全部A股";
 inline constexpr const char* kFallbackPageGroup = "A.SH";
 
 class TGraphicsFrameEx : public TGraphicsFrame,
+                         public core::rtti::TPublished,
                          public IHQCommandFrame,
                          public IHQCommandHandlers,
                          public IPageHistoryHost,
@@ -115,8 +124,37 @@ public:
     const indicators::TIndexCfgMgr* m_oIndexCfgMgr = nullptr;
     // The colour scheme (shared).
     TColorMgrEx* m_colorMgr = nullptr;
+    // The short-term alert events (shared, the factory's).
+    const quotes::data::TAlertEventManager* m_mgrShortSmartInfo = nullptr;
     // The page-script engine of ScriptData.dat; none: nothing is saved.
     quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+    // The factory's shared picture lists by field name ("m_imlHQ") and its
+    // toolbar picture lists by resource name; null when it has none.
+    std::function<const gfx::ImageList*(const std::string&)> PictureList;
+    std::function<const gfx::ImageList*(const std::string&)> ToolBarPictureList;
+    // A new data object from the data pool for widgets that share one;
+    // none: widgets keep what they have.
+    std::function<std::shared_ptr<IZrHQSecurityNew>()> DataObjectFactory;
+    // Runs a command of the application's command manager; false when it
+    // has no such command.
+    std::function<bool(std::uint32_t)> AppCommand;
+    // Shows the market-data connection dialog (property TavroStatus).
+    std::function<void()> ShowTavroStatus;
+
+    // ---- published properties ----
+    std::string_view ClassName() const override { return "TGraphicsFrameEx"; }
+    static void RegisterPublishedClass();
+    core::rtti::TPublished* PublishedFrame() override { return this; }
+    // Only a page of this frame (or none) becomes current: the value comes
+    // by name from layouts and scripts.
+    bool SetCurPageByValue(void* AValue);
+    std::string ColorStyle() const;
+    void SetColorStyle(const std::string& AStyle);
+    // The property writes the connection dialog; false when there is none.
+    bool SetTavroStatus();
+
+    // ---- plug-in widgets ----
+    quarnix::IGraphicsFrame* GetFrameIntf() override;
 
     // ---- base frame services ----
     IHQNetAdapter* GetNetAdapter() const override { return m_pHQNetAdapter.get(); }
@@ -128,6 +166,15 @@ public:
     void ChangeCodeSector(const std::string& code) override;
     void RemoveGraphics(std::uint32_t nID) override;
     void OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) override;
+    // The current page first; a key it leaves goes to the base and then to
+    // the visible widgets registered under it as their short key.
+    void OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
+    void OnAddGraphics(TGraphicsObject* obj) override;
+    void OnRemoveGraphics(TGraphicsObject* obj) override;
+    // After the base: related widgets share one data object from the pool,
+    // and a widget without one gets its own.
+    void FireOnGlyphChange() override;
+    const gfx::ImageList* GetImageList(const std::string& name) const override;
     // When the window exists: the request adapter and the report definitions.
     void OnRealCreate() override;
 
@@ -154,6 +201,8 @@ public:
     TGPPage* CurPage() const { return FCurPage; }
     void SetCurPage(TGPPage* Value);
     TGPPage* GetPageByMarketAndType(const std::string& Market, PageTypes ptype) const;
+    // The first page whose markets equal the list, in order, and of that type.
+    TGPPage* GetPageByMarketListAndType(const std::vector<std::string>& AssocMarket, PageTypes ptype) const;
     std::vector<TGPPage*> Pages() const;
     void RemoveAllPages();
     void RemoveAllPagesExceptDefaultPageGroup();
@@ -183,6 +232,9 @@ public:
     void SetFrameConfigPath(const std::string& APath);
     // The widget property store reads the component's file.
     bool LoadSerializeConfig();
+    // The sectors the user visited in this component (HistorySectors.dat of
+    // its folder); null until the window exists.
+    quotes::data::IZrHQUserHistoryRecord* UserHistoryRecord() const { return m_iUsrHisRecord.get(); }
     TGPSerialize& Serializer() { return m_serialize; }
 
     // ---- data ----
@@ -190,6 +242,21 @@ public:
     void StartFireDataUpdate(const std::string& ACode, const std::vector<std::uint8_t>& ATypes,
                              const std::vector<std::int32_t>& AIDs);
     void FireUserConfigChange(std::uint32_t dwType);
+    // The widgets registered under a short key, in registration order.
+    std::vector<std::uint32_t> ShortKeyWidgets(std::uint32_t AKey) const;
+    std::size_t DataObjectCount() const { return m_dataObjects.size(); }
+
+    // ---- toolbars and colours ----
+    // The visible toolbars of the frame, in the order of its object list.
+    void RecollectToolBars();
+    void UpdateToolBarStatus();
+    const std::vector<std::uint32_t>& ToolBars() const { return m_lstToolBars; }
+    const gfx::ImageList* GetToolBarImageList(const std::string& ARes) const;
+    // The frame's background, border and text take the colour scheme's.
+    void ReloaderAllFrameColor();
+    // Message 2084: the layout document and its page scripts read again and
+    // the pages rebuilt, keeping the page and its code.
+    void WMReloadFrameLayout();
 
     // ---- security and sector ----
     void SetCode(const std::string& strCode);
@@ -248,6 +315,8 @@ public:
     bool CfgIndica() override;
     bool ChangeKLineIndex(bool AInc) override;
     bool AddAndSwitchIndex(const std::string& AIndex) override;
+    // The focused indicator pane takes the first indicator of that name.
+    bool SwitchIndex(const std::string& AIndex);
     bool SwitchIndexTemplate(std::int32_t AType) override;
     bool SwitchMinuteIndex(const std::string& AIndex) override;
     bool ShowCurYBHLD(std::int32_t AShow) override;
@@ -259,7 +328,7 @@ public:
     void OnFrameShow() override { TGraphicsFrame::OnFrameShow(); }
     std::string CurrentPageCode() override;
     void SetContextCurrentCode(const std::string& ACode) override;
-    void RunAppCommand(std::uint32_t) override {}
+    void RunAppCommand(std::uint32_t ACommandID) override;
     void ApplyFocusRule(THQFocusRule ARule) override;
 
 private:
@@ -271,6 +340,8 @@ private:
     void AfterBackStep() override;
     void FireRequests() override { FireRequests(true, false); }
 
+    bool ReLoadPages(const std::string& style, const std::string& stocktype, const quotes::data::CodeData& data,
+                     std::int32_t pageID, LoadLayoutShowTypes showtype);
     // The loader's pages of one group, falling back to "A.SH".
     bool LoadGroup(const std::string& style, const std::string& group, std::string& DefCode, std::string& DefPage);
     // Switches pages, with the adapter off when the two are the minute and
@@ -282,6 +353,11 @@ private:
     bool IsKnownCode(const std::string& ACode) const;
     void SetPageCode(const std::string& ACode);
     IKLineChart* FirstKLineChart() const;
+    // The first chart or container of the current page when it is a K-line
+    // page: the K-line commands act on no other.
+    IKLineChart* KLinePageChart() const;
+    IKLineContainer* KLinePageContainer() const;
+    void InnerSwitchKLineCycle(TGraphicsObject* obj);
     std::vector<THQBaseWidget*> PageWidgetsOfType(int AType) const;
     void InnerRecursionShowWidget(THQBaseWidget* AObj);
     void ShowDealLists(int AListType, int AOtherListType);
@@ -289,8 +365,19 @@ private:
     IKLineContainer* FirstKLineContainer() const;
     THQBaseWidget* FirstOfType(int AType) const;
 
+    void GiveDataObject(THQBaseWidget& AWidget);
+    // Takes a leaving widget out of the short keys and the frame's data objects.
+    void ForgetWidget(THQBaseWidget& AWidget);
+    void ReleaseUnusedDataObjects();
+
     TGPSerialize m_serialize;
+    std::unique_ptr<TGraphicsFrameIntf> m_intf;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> m_dicShortKeyWidget;
+    std::vector<std::uint32_t> m_lstToolBars;
+    // The data objects the frame handed its widgets (widgets do not own them).
+    std::vector<std::shared_ptr<IZrHQSecurityNew>> m_dataObjects;
     std::unique_ptr<quotes::data::reports::TzrLoadReport> m_ReportLoader;
+    ZrPtr<quotes::data::IZrHQUserHistoryRecord> m_iUsrHisRecord;
     std::unique_ptr<indicators::TMACfgMgr> m_oMACfgMgr;
     std::atomic<std::uint64_t> m_nKLineRefreshPosted{0};
     std::uint64_t m_nKLineRefreshHandled = 0;

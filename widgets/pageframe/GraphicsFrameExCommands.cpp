@@ -2,6 +2,7 @@
 // F5 and F2, the stock list, user sectors, the information page, the
 // indicator commands and the short-term alerts.
 
+#include "core/base/ZrTrace.h"
 #include "core/contracts/ISession.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/commands/HQKLineCommands.h"
@@ -68,15 +69,7 @@ bool TGraphicsFrameEx::DoF5Action() {
         return true;
     }
     auto answer = [this] { return CurPage() && !CurPage()->CurrentCode().empty(); };
-    std::vector<std::string> markets(FAssocMarkets.begin(), FAssocMarkets.end());
-    auto pageOfType = [&](PageTypes t) -> TGPPage* {
-        for (TGPPage* p : Pages()) {
-            std::vector<std::string> m(p->AssocMarkets().begin(), p->AssocMarkets().end());
-            if (EqualStringListKeys(m, markets) && p->PageType() == t)
-                return p;
-        }
-        return nullptr;
-    };
+    auto pageOfType = [&](PageTypes t) { return GetPageByMarketListAndType(FAssocMarkets, t); };
     bool switched = false;
     if (page->PageType() == PageTypes::ptMinute) {
         const std::string code = FIsFreePad ? page->CurrentCode() : contextCode;
@@ -286,21 +279,26 @@ bool TGraphicsFrameEx::NavToUrl(const std::string&) {
     const std::string code = CurPage()->CurrentCode();
     if (code.empty())
         return false;
+    if (!OpenInfoPage) {
+        core::ZrTrace("[PageFrame] the information page is not available: no browser page");
+        return false;
+    }
     const std::string tpl = StockTypeVariable ? StockTypeVariable(code, "F10_URL") : std::string();
-    if (OpenInfoPage)
-        OpenInfoPage(BuildF10Url(tpl, code, DefaultInfoUrl));
+    OpenInfoPage(BuildF10Url(tpl, code, DefaultInfoUrl));
     return true;
 }
 
 void TGraphicsFrameEx::ActiveMainApp() {
     if (ActivateMainWindow)
         ActivateMainWindow();
+    else
+        core::ZrTrace("[PageFrame] the main window is not available");
 }
 
 // ---- indicators ----
 
 bool TGraphicsFrameEx::CfgIndica() {
-    IKLineContainer* c = FirstKLineContainer();
+    IKLineContainer* c = KLinePageContainer();
     if (IIndicatorPane* pane = c ? c->FocusedIndexPane() : nullptr)
         pane->OnModifyParam();
     return true;

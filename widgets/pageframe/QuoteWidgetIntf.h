@@ -8,6 +8,7 @@
 
 namespace widgets {
 
+inline constexpr int kWidgetToolBar = 10009;
 inline constexpr int kWidgetPriceDealList = 10022;
 inline constexpr int kWidgetSectorTree = 10024;
 inline constexpr int kWidgetAutoTabContainer = 1034;
@@ -19,6 +20,16 @@ inline constexpr int kWidgetStatisticShortSmart = 10119;
 inline constexpr int kWidgetShortSmart = 10120;
 inline constexpr int kWidgetStatisticShortSmartContainer = 10121;
 inline constexpr int kWidgetReportSelectContainer = 1033;
+
+// A toolbar (10009).
+class IToolBar {
+public:
+    // Every button takes the state of what it stands for.
+    virtual void UpdateAllToolBarStatus() = 0;
+
+protected:
+    ~IToolBar() = default;
+};
 
 // The short-term alert list (10120).
 class IShortSmart {

@@ -1,8 +1,10 @@
 #include "widgets/pageframe/UGraphicsFrameFactory.h"
 
 #include "core/base/ZrTrace.h"
+#include "core/contracts/IContext.h"
 #include "quotes/data/IZrHQSecurityNew.h"
 #include "quotes/indicators/UIndexCfgMgr.h"
+#include "widgets/pageframe/FrameContextServices.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <system_error>
@@ -17,7 +19,8 @@ void TGraphicsFrameFactory::RegisterPublishedClass() {
         core::rtti::TClassBuilder<F>(core::rtti::PublishedClasses().Register("TGraphicsFrameFactory"))
             .String(
                 "ColorStyle", [](const F& f) { return f.ColorStyle(); },
-                [](F& f, const std::string& v) { f.SetColorStyle(v); });
+                [](F& f, const std::string& v) { f.SetColorStyle(v); })
+            .String("LayoutPath", &F::LayoutPath, &F::SetLayoutPath);
         return true;
     }();
     (void)once;
@@ -34,6 +37,12 @@ TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPa
     m_oIndexCfgMgr->SetFileDefMinute(FEtcPath / "HQ" / "IndexParamsForMinute.xml");
     m_oIndexCfgMgr->LoadCfg();
     m_oIndexCfgMgr->LoadMinuteCfg();
+    try {
+        m_mgrShortSmartInfo.AnalysisInfo(FEtcPath / "HQ" / "AlertEvent.xml");
+    } catch (const std::exception& e) {
+        // The events before the bad one stay.
+        core::ZrTrace(std::string("[FrameFactory] AlertEvent.xml: ") + e.what());
+    }
     const fs::path userFolder = FUserPath / "Config" / "Frame";
     std::error_code ec;
     fs::create_directories(userFolder, ec);
@@ -42,6 +51,14 @@ TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPa
     m_serialize.SysFileName = FEtcPath / "HQ" / "Frame" / "FrameFactoryProp.xml";
     m_serialize.LoadConfig();
     m_layoutLoaderPool.SetLayoutPath(FLayoutPath);
+    m_pictures.LoadAll();
+}
+
+void TGraphicsFrameFactory::SetContext(const ZrPtr<IZrContext>& AContext) {
+    m_context = AContext;
+    // Frames already running take the context's services too.
+    for (auto& f : m_lstframes)
+        WireContextServices(*f, m_context);
 }
 
 TGraphicsFrameFactory::~TGraphicsFrameFactory() {
@@ -78,8 +95,14 @@ TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) 
     frame->m_oIndexCfgMgr = m_oIndexCfgMgr.get();
     frame->m_colorMgr = m_colorMgr;
     frame->ScriptLibrary = ScriptLibrary;
+    frame->PictureList = [this](const std::string& n) { return m_pictures.Get(n); };
+    frame->ToolBarPictureList = [this](const std::string& n) { return m_pictures.GetToolBarImageList(n); };
+    frame->DataObjectFactory = DataObjectFactory;
+    frame->m_mgrShortSmartInfo = &m_mgrShortSmartInfo;
+    WireContextServices(*frame, m_context);
     if (OnFrameCreated)
         OnFrameCreated(*frame);
+    frame->ReloaderAllFrameColor();
     frame->FSysConfigPath = (FEtcPath / "HQ").string() + "/";
     frame->FUserConfigPath = userConfig;
     frame->FSectorAnalysisPath = (FEtcPath / "SECTORANALYSIS").string() + "/";
@@ -145,6 +168,7 @@ void TGraphicsFrameFactory::ReLoadHQFrame(TGraphicsFrameEx& AFrame) {
     TGPPage* page = AFrame.CurPage();
     if (!page) {
         AFrame.RemoveAllPages();
+        AFrame.ReloaderAllFrameColor();
         return;
     }
     const std::string group = page->AssocMarkets().empty() ? std::string() : *page->AssocMarkets().begin();

@@ -6,9 +6,12 @@
 // to all of them. The colour style the user chose is kept in the user's
 // FrameFactoryProp.xml. Main thread only.
 
+#include "core/contracts/ZrInterface.h"
 #include "core/rtti/PublishedClass.h"
+#include "quotes/data/uAlertEventManager.h"
 #include "widgets/layout/GPSerialize.h"
 #include "widgets/layout/LayoutLoader.h"
+#include "widgets/pageframe/FramePictures.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <cstdint>
@@ -17,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class IZrContext;
 
 namespace quotes::data {
 class IQuoteScriptLibrary;
@@ -71,9 +76,27 @@ public:
     TzrlayoutloaderPool& LayoutLoaderPool() { return m_layoutLoaderPool; }
     indicators::TIndexCfgMgr& IndexCfgMgr() { return *m_oIndexCfgMgr; }
 
-    // Hands a new frame the services of the layers above (security
-    // information, sectors, the context, the request adapter).
+    // The application context whose cache and command manager the frames
+    // use (security information, sectors, the current security, the HTTP
+    // channel, commands), for the running frames and every later one.
+    void SetContext(const ZrPtr<IZrContext>& AContext);
+    // Hands a new frame the services of the layers above (the request
+    // adapter, the information page...); runs after the context's services
+    // were given, so it may replace them.
     std::function<void(TGraphicsFrameEx&)> OnFrameCreated;
+    // New data objects of the data pool for the widgets of the frames; none:
+    // widgets get no shared data objects.
+    std::function<std::shared_ptr<IZrHQSecurityNew>()> DataObjectFactory;
+    // The short-term alert events of the installation (HQ/AlertEvent.xml).
+    const quotes::data::TAlertEventManager& AlertEvents() const { return m_mgrShortSmartInfo; }
+    // The shared picture lists.
+    const TFramePictures& Pictures() const { return m_pictures; }
+    void AddToolBarImageList(const std::string& ARes, int AWidth, int AHeight) {
+        m_pictures.AddToolBarImageList(ARes, AWidth, AHeight);
+    }
+    const gfx::ImageList* GetToolBarImageList(const std::string& ARes) const {
+        return m_pictures.GetToolBarImageList(ARes);
+    }
     // The page-script engine of the frames' ScriptData.dat; none: not loaded.
     quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
 
@@ -81,6 +104,9 @@ private:
     std::filesystem::path FEtcPath;
     std::filesystem::path FUserPath;
     TColorMgrEx* m_colorMgr;
+    ZrPtr<IZrContext> m_context;
+    quotes::data::TAlertEventManager m_mgrShortSmartInfo;
+    TFramePictures m_pictures;
     std::unique_ptr<indicators::TIndexCfgMgr> m_oIndexCfgMgr;
     std::string FLayoutPath;
     TzrlayoutloaderPool m_layoutLoaderPool;

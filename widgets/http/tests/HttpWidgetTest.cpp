@@ -161,5 +161,30 @@ TEST_F(HttpWidget, AnAnswerForARemovedWidgetOnlyReleasesItsStream) {
     frame.Messages().pump();
 }
 
+TEST_F(HttpWidget, ADestroyedFrameAbortsItsWaitingJobs) {
+    // Busy workers keep the widget's request waiting in the queue.
+    for (int i = 0; i < core::TGlobeCommIntfC::kWorkerCount; ++i)
+        comm->ExecuteByGetAsync(
+            "127.0.0.1", server.port(), "/slow", 5, nullptr,
+            [](bool, void*, std::unique_ptr<std::string>&, bool&, const std::string&, const std::string&) {}, {}, {},
+            false);
+    auto other = std::make_unique<HttpFrame>();
+    other->comm = comm;
+    auto* otherPage = new TContainerObject;
+    otherPage->SetID(1);
+    otherPage->SetVisible(true);
+    auto* waiting = new NewsWidget(6);
+    waiting->port = server.port();
+    otherPage->AddChild(waiting, false);
+    ASSERT_TRUE(other->AddGraphics(otherPage));
+    waiting->FireRequest();
+    const std::uint32_t job = waiting->RequestID();
+    ASSERT_TRUE(comm->IsJobBlocked(job));
+    other.reset();  // its widgets go, and their waiting jobs with them
+    EXPECT_FALSE(comm->IsJobBlocked(job));
+    ASSERT_TRUE(testkit::waitFor([&] { return server.requestCount() >= core::TGlobeCommIntfC::kWorkerCount; }));
+    frame.Messages().pump();
+}
+
 }  // namespace
 }  // namespace widgets::test

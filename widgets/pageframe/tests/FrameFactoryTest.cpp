@@ -2,9 +2,11 @@
 // component names, the default widget properties, the focused frame's code,
 // the colour style across a restart and the broadcasts.
 
+#include "core/contracts/tests/ContractFakes.h"
 #include "core/log/AppLogs.h"
 #include "outside/Skrivo/Skrivo.h"
 #include "quotes/data/QuoteDataHost.h"
+#include "quotes/data/uAlertEventManager.h"
 #include "quotes/indicators/uMACfgMgr.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -172,6 +174,58 @@ TEST_F(Factory, DataUpdatesReachRequestMastersOfTheCodeAndCleanDataMatchesTheGUI
     f->FireCleanData("guid");
     EXPECT_EQ(master->clean, 1);
     master->SetDataObject(nullptr);
+}
+
+TEST_F(Factory, FramesShareThePicturesTheSchemesColoursAndTheContext) {
+    etc.write("HQ/AlertEvent.xml", R"(<events><event id="7" description="Seven"/><event id="8" sign="x"/></events>)");
+    auto f = make();
+    EXPECT_EQ(f->AlertEvents().GetCount(), 1);  // the bad second event ends the reading
+    const gfx::ImageList* arrows = f->Pictures().Get("m_imlHQ");
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_EQ(arrows->width(), 10);
+    EXPECT_EQ(arrows->count(), 2);  // up and down
+    EXPECT_EQ(f->Pictures().Get("m_imgCheckBox"), nullptr);
+    ASSERT_NE(f->GetToolBarImageList("idb_toolbar_help"), nullptr);  // letter case ignored
+    EXPECT_EQ(f->GetToolBarImageList("idb_toolbar_help")->width(), 15);
+    EXPECT_EQ(f->GetToolBarImageList("IDB_TOOLBAR_NONE"), nullptr);
+    TGraphicsFrameEx* early = f->CreateFrame({"Std", "V", "P", "Quote", "early"});
+    EXPECT_FALSE(early->ContextCurrentCode);
+    auto ctx = zrMake<zrfakes::Context>();
+    ctx->current = "600000.SH";
+    f->SetContext(ctx);
+    EXPECT_EQ(early->UserID, "u1");  // the running frame takes the context too
+    TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetImageList("m_imlHQ"), arrows);
+    EXPECT_EQ(frame->m_mgrShortSmartInfo, &f->AlertEvents());
+    EXPECT_EQ(frame->GetToolBarImageList("IDB_TOOLBAR_DAY"), f->GetToolBarImageList("IDB_TOOLBAR_DAY"));
+    EXPECT_EQ(frame->m_brushBkgnd, colors.brush("HQC_BACKGD"));
+    EXPECT_EQ(frame->m_crNormalText, colors.GetColor("HQC_TEXT"));
+    EXPECT_EQ(frame->UserID, "u1");
+    ASSERT_TRUE(frame->ContextCurrentCode);
+    EXPECT_EQ(frame->ContextCurrentCode(), "600000.SH");
+    frame->SetContextCurrentCode("000001.SZ");
+    EXPECT_EQ(ctx->current, "000001.SZ");
+}
+
+TEST_F(Factory, VisitedSectorsAreKeptInTheComponentsFolder) {
+    TestHost host{100, 100, true};
+    {
+        auto f = make();
+        TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+        EXPECT_EQ(frame->UserHistoryRecord(), nullptr);  // no window yet
+        frame->AttachHost(&host);
+        ASSERT_NE(frame->UserHistoryRecord(), nullptr);
+        frame->UserHistoryRecord()->AddSector("SHA");
+        f->FreeFrame(frame);
+    }
+    EXPECT_TRUE(std::filesystem::exists(user / "Config/Views/V/P/Quote_a/HistorySectors.dat"));
+    auto f = make();
+    TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+    frame->AttachHost(&host);
+    std::vector<std::string> sectors;
+    frame->UserHistoryRecord()->GetHistorySector(sectors);
+    EXPECT_EQ(sectors, (std::vector<std::string>{"SHA"}));
 }
 
 TEST_F(Factory, ScriptVariablesAndMovingAveragesLiveInTheComponentsFolder) {
