@@ -1,6 +1,7 @@
 #include "app/StartupList.h"
 
 #include "core/startup/ZrStartup.h"
+#include "quotes/charts/ChartsStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "screener/libraries/ScreenerLibraries.h"
 #include "widgets/chart/ChartClasses.h"
@@ -38,4 +39,6 @@ void registerStartupTarsk() {
     registerStartupChartWidgets();
     // The quote widgets' tags.
     registerStartupQuoteWidgets();
+    // The K-line charts' tags and attributes (after the chart containers').
+    registerStartupCharts();
 }

@@ -1,6 +1,12 @@
 #include "quotes/charts/MALines.h"
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCanvas.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace quotes::charts {
 namespace {
@@ -74,6 +80,39 @@ TEST(MALines, MATypeAttributeMapping) {
     } cases[] = {{0, 1130}, {3, 1133}, {4, 0}, {-1, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(MapMAType(c.v), c.type) << c.v;
+}
+
+// The reduced line against the whole one over walks of 1 to 40 points per
+// column: the same pixels.
+TEST(MALines, ColumnReducerDrawsTheSamePixelsAsTheWholeLine) {
+    for (int perColumn : {1, 2, 3, 7, 40}) {
+        std::vector<gfx::Point> all, kept;
+        unsigned seed = 12345u + static_cast<unsigned>(perColumn);
+        int y = 50;
+        for (int i = 0; i < 60 * perColumn; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            y = std::clamp(y + static_cast<int>((seed >> 16) % 9) - 4, 2, 97);
+            all.push_back({5 + i / perColumn, y});
+        }
+        TColumnReducer r([&kept](gfx::Point p) { kept.push_back(p); });
+        for (gfx::Point p : all)
+            r.Add(p);
+        r.Flush();
+        EXPECT_LE(kept.size(), 4u * 60u) << perColumn;
+        gfx::Bitmap a(80, 100, 0), b(80, 100, 0);
+        {
+            gfx::ImageCanvas ca(a), cb(b);
+            ca.setPen(gfx::Pen::solid(0xFFFFFF));
+            cb.setPen(gfx::Pen::solid(0xFFFFFF));
+            ca.polyline(all);
+            cb.polyline(kept);
+        }
+        int differ = 0;
+        for (int yy = 0; yy < 100; ++yy)
+            for (int x = 0; x < 80; ++x)
+                differ += a.pixel(x, yy) != b.pixel(x, yy) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << perColumn;
+    }
 }
 
 }  // namespace

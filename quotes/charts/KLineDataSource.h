@@ -1,0 +1,60 @@
+#pragma once
+
+// What the K-line panes read from their security's data object: numbered
+// series of doubles (one value per bar), the bars' dates and what the local
+// history store holds. The page frame adapts its data object to this; tests
+// hand in plain vectors. Main thread only.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quotes::charts {
+
+// History items of the bars.
+enum TKLineItem : std::int32_t {
+    kItemDateTime = 0,
+    kItemOpen = 1,
+    kItemClose = 2,
+    kItemAverage = 3,
+    kItemPrevClose = 4,
+    kItemHigh = 5,
+    kItemLow = 6,
+    kItemAmount = 7,
+    kItemVolume = 8,
+    kItemPrevSettle = 108,
+    kItemValidity = 137,
+    kItemDownloadIndex = 159,
+};
+
+class IKLineDataSource {
+public:
+    virtual ~IKLineDataSource() = default;
+    virtual std::string SecurityID() = 0;
+    virtual std::string SecurityName() = 0;
+    virtual void SetCycleType(std::int32_t cycle) = 0;
+    // Makes an item ready before it is read: the MA items 10-17 with [type,
+    // period], indicator lines with their parameters, others with none.
+    virtual void Prepare(std::int32_t item, const std::vector<double>& params) = 0;
+    // The item's values, one per bar from bar 0; empty when none.
+    virtual std::span<const double> Series(std::int32_t item) = 0;
+    // The first bar of an item that holds a value (for the MA items the period).
+    virtual std::int32_t DataStartCycle(std::int32_t item) = 0;
+    // The bar's date (yyyymmdd) and time (HHMMSS); 0 outside the bars.
+    virtual std::int32_t BarDate(std::int32_t bar) = 0;
+    virtual std::int32_t BarTime(std::int32_t bar) = 0;
+    // The bar of a date; between bars `left` takes the earlier one; negative
+    // when there is none.
+    virtual std::int32_t CycleByDate(std::int32_t date, bool left) = 0;
+    // The locally held history: first and last date "YYYYMMDD" (empty when
+    // none), and whether its newest and oldest parts are complete.
+    virtual std::string HistoryDataStartDate() = 0;
+    virtual std::string HistoryDataEndDate() = 0;
+    virtual bool HisLocalDataNew() = 0;
+    virtual bool HisLocalDataOld() = 0;
+
+    std::int32_t BarCount() { return static_cast<std::int32_t>(Series(kItemDateTime).size()); }
+};
+
+}  // namespace quotes::charts

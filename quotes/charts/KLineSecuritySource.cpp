@@ -1,0 +1,108 @@
+#include "quotes/charts/KLineSecuritySource.h"
+
+#include "hqcalc/QuoteValues.h"
+#include "quotes/data/uZrHQSecurityNew.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace quotes::charts {
+
+void TKLineSecuritySource::Bind(quotes::data::TZrHQNewSecurity* sec) {
+    m_sec = sec;
+    Reset();
+}
+
+void TKLineSecuritySource::Reset() {
+    m_series.clear();
+    m_dates.clear();
+    m_times.clear();
+    m_datesRead = false;
+}
+
+std::string TKLineSecuritySource::SecurityID() { return m_sec ? m_sec->GetSecurityID() : std::string(); }
+
+std::string TKLineSecuritySource::SecurityName() {
+    const std::string code = SecurityID();
+    const std::string name = NameOf && !code.empty() ? NameOf(code) : std::string();
+    return name.empty() ? code : name;
+}
+
+void TKLineSecuritySource::SetCycleType(std::int32_t cycle) {
+    if (m_sec)
+        m_sec->SetCycleType(cycle);
+    Reset();
+}
+
+void TKLineSecuritySource::Prepare(std::int32_t item, const std::vector<double>& params) {
+    if (!m_sec)
+        return;
+    m_sec->Prepare(item, 0, -1, params, 0);
+    m_series.erase(item);
+    if (item == kItemDateTime)
+        m_datesRead = false;
+}
+
+std::span<const double> TKLineSecuritySource::Series(std::int32_t item) {
+    if (!m_sec)
+        return {};
+    auto it = m_series.find(item);
+    if (it == m_series.end())
+        it = m_series.emplace(item, m_sec->GetCycleArrayPtr(item, 0)).first;
+    return it->second;
+}
+
+std::int32_t TKLineSecuritySource::DataStartCycle(std::int32_t item) {
+    return m_sec ? m_sec->GetDataStartCycle(item) : 0;
+}
+
+void TKLineSecuritySource::ReadDates() {
+    if (m_datesRead)
+        return;
+    m_datesRead = true;
+    const std::int32_t n = m_sec ? m_sec->GetCycleLength(kItemDateTime, 0) : 0;
+    m_dates.resize(static_cast<std::size_t>(std::max(n, 0)));
+    m_times.resize(m_dates.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double dt = m_sec->GetCycleDateTime(i, 0);
+        m_dates[static_cast<std::size_t>(i)] = hqcalc::DateTimeToDateInt(dt);
+        const double secs = std::round((dt - std::floor(dt)) * 86400.0);
+        const int s = static_cast<int>(secs) % 86400;
+        m_times[static_cast<std::size_t>(i)] = s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60;
+    }
+}
+
+std::int32_t TKLineSecuritySource::BarDate(std::int32_t bar) {
+    ReadDates();
+    return bar >= 0 && static_cast<std::size_t>(bar) < m_dates.size() ? m_dates[static_cast<std::size_t>(bar)] : 0;
+}
+
+std::int32_t TKLineSecuritySource::BarTime(std::int32_t bar) {
+    ReadDates();
+    return bar >= 0 && static_cast<std::size_t>(bar) < m_times.size() ? m_times[static_cast<std::size_t>(bar)] : 0;
+}
+
+std::int32_t TKLineSecuritySource::CycleByDate(std::int32_t date, bool left) {
+    if (!m_sec)
+        return -1;
+    try {
+        return m_sec->GetCycleByDateFast(hqcalc::DateIntToDateTime(date), left);
+    } catch (const std::invalid_argument&) {
+        // No such day: no bar has it.
+        return -1;
+    }
+}
+
+std::string TKLineSecuritySource::HistoryDataStartDate() {
+    return m_sec ? m_sec->GetHistoryDataStartDate() : std::string();
+}
+
+std::string TKLineSecuritySource::HistoryDataEndDate() {
+    return m_sec ? m_sec->GetHistoryDataEndDate() : std::string();
+}
+
+bool TKLineSecuritySource::HisLocalDataNew() { return m_sec && m_sec->GetHisLocalDataNew(); }
+
+bool TKLineSecuritySource::HisLocalDataOld() { return m_sec && m_sec->GetHisLocalDataOld(); }
+
+}  // namespace quotes::charts

@@ -1,0 +1,53 @@
+#pragma once
+
+// The quote data layer's per-security data object as the K-line panes read
+// it: the series are copied out of the object once per change of its data
+// (Reset) and then served from here, so a repaint reads no library.
+// Main thread only.
+
+#include "quotes/charts/KLineDataSource.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace quotes::data {
+class TZrHQNewSecurity;
+}
+
+namespace quotes::charts {
+
+class TKLineSecuritySource : public IKLineDataSource {
+public:
+    // The object is the frame's data pool's; not owned. Null: no data.
+    void Bind(quotes::data::TZrHQNewSecurity* sec);
+    quotes::data::TZrHQNewSecurity* Bound() const { return m_sec; }
+    // Forgets what was read (the object's data changed).
+    void Reset();
+    // The security's name by code (the security cache's); the code without one.
+    std::function<std::string(const std::string&)> NameOf;
+
+    std::string SecurityID() override;
+    std::string SecurityName() override;
+    void SetCycleType(std::int32_t cycle) override;
+    void Prepare(std::int32_t item, const std::vector<double>& params) override;
+    std::span<const double> Series(std::int32_t item) override;
+    std::int32_t DataStartCycle(std::int32_t item) override;
+    std::int32_t BarDate(std::int32_t bar) override;
+    std::int32_t BarTime(std::int32_t bar) override;
+    std::int32_t CycleByDate(std::int32_t date, bool left) override;
+    std::string HistoryDataStartDate() override;
+    std::string HistoryDataEndDate() override;
+    bool HisLocalDataNew() override;
+    bool HisLocalDataOld() override;
+
+private:
+    void ReadDates();
+
+    quotes::data::TZrHQNewSecurity* m_sec = nullptr;
+    std::map<std::int32_t, std::vector<double>> m_series;
+    std::vector<std::int32_t> m_dates, m_times;
+    bool m_datesRead = false;
+};
+
+}  // namespace quotes::charts

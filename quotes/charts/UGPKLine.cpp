@@ -1,0 +1,639 @@
+#include "quotes/charts/UGPKLine.h"
+
+#include "hqcalc/QuoteValues.h"
+#include "quotes/charts/IndexPixelData.h"
+#include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/KLineSecuritySource.h"
+#include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/UGPKLineIndex.h"
+#include "quotes/data/uZrHQSecurityNew.h"
+#include "widgets/chart/ChartLines.h"
+#include "widgets/chart/CoordinateRender.h"
+#include "widgets/indicators/IIndicatorSettingsSource.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace quotes::charts {
+
+namespace {
+
+// Today at the servers' clock (UTC+8) as yyyymmdd.
+int ServerToday() {
+    using namespace std::chrono;
+    const auto now = floor<days>(system_clock::now() + hours{8});
+    const year_month_day ymd{now};
+    return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+std::string DateText(int yyyymmdd) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08d", yyyymmdd);
+    return buf;
+}
+
+// The prepared items, in order, that the panes and add-ins read.
+constexpr std::int32_t kPreparedItems[] = {1, 2, 3, 4, 7, 107, 108, 105, 106, 5, 6, 8, 102, 133, 103, 104};
+
+}  // namespace
+
+TGPKLine::TGPKLine() : NowDate(ServerToday) { m_logutil = std::make_unique<widgets::TLogCoordTransUtil>(); }
+
+TGPKLine::~TGPKLine() = default;
+
+void TGPKLine::OnInitialize() {
+    TGPKLineBase::OnInitialize();
+    m_kline = std::make_unique<widgets::TKLine>(this);
+    m_kline->m_colorMgr = ColorMgr();
+    m_kline->m_lineType = static_cast<widgets::KLineTypes>(FKLineType);
+    m_coord = std::make_unique<widgets::TKLineCoordinateRender>(this);
+    m_logcoord = std::make_unique<widgets::TKLineLogCoordinateRender>(this);
+    m_perccoord = std::make_unique<widgets::TKLinePercent2CoordinateRender>(this);
+    InitAddinData();
+}
+
+void TGPKLine::InitLayoutMetrics() {
+    TGPKLineBase::InitLayoutMetrics();
+    m_iKLineHighestTopOffest = 28;
+    m_iKLineLowestBottomOffest = 12;
+    m_iKLine_DrawText_MaxWidth = 80;
+    m_iKLine_DrawText_MinWidth = 38;
+    m_iHighLow_Arrow_Width = 15;
+}
+
+void TGPKLine::InitAddinData() {
+    m_lstKLineAddin.ForEach([this](TKLineAddin& a) {
+        a.SetGPKLine(this);
+        a.SetGPKLineIndex(nullptr);
+        a.SetHasData(m_src != nullptr);
+        a.SetVCKLine(&m_vcKLine);
+    });
+}
+
+void TGPKLine::OnInitializeShow() {
+    TGPKLineBase::OnInitializeShow();
+    m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnInitializeShow(); });
+    SetIndexGlyphCount(FIndexGlyphCount);
+}
+
+void TGPKLine::SetIndexGlyphCount(int v) {
+    FIndexGlyphCount = v;
+    if (!m_pContainer)
+        return;
+    // The first v non-volume panes are shown; the volume panes keep theirs.
+    int counted = 0, shown = 0;
+    for (TGPKLineIndex* p : m_pContainer->IndexPaneList()) {
+        if (IsVolumeKind(p->IndexType()))
+            continue;
+        const bool show = counted++ < v;
+        p->SetVisible(show);
+        shown += show ? 1 : 0;
+    }
+    FIndexGlyphCount = shown;
+}
+
+void TGPKLine::OnFirstShow() {
+    TGPKLineBase::OnFirstShow();
+    ApplyMASet();
+}
+
+const indicators::TMACfgMgr* TGPKLine::MACfg() const {
+    auto* s = dynamic_cast<widgets::IIndicatorSettingsSource*>(ParentFrame());
+    return s ? s->MACfgMgr() : nullptr;
+}
+
+void TGPKLine::ApplyMASet() {
+    if (FIsCustomizeMA)
+        return;
+    indicators::TMACfgParam set;
+    const indicators::TMACfgMgr* cfg = MACfg();
+    if (!cfg || !cfg->GetParam(FMAGroup, set))
+        return;
+    quotes::charts::ApplyMASet(m_ma, set, m_bShowMA, FMaxMANumber);
+}
+
+void TGPKLine::ShowMA(bool AShow, bool ARefresh) {
+    m_bShowMA = AShow;
+    ApplyMASet();
+    if (ARefresh)
+        Refresh(false);
+}
+
+void TGPKLine::SetMAGroup(std::int32_t AGroup) {
+    FMAGroup = AGroup;
+    ApplyMASet();
+    Refresh(false);
+}
+
+void TGPKLine::SetMaxMANumber(int v) {
+    FMaxMANumber = v;
+    ApplyMASet();
+}
+
+void TGPKLine::SetCustomizeMAByStr(const std::string& text) {
+    FIsCustomizeMA = true;
+    SetCustomizeMA(ParseCustomizeMA(text));
+}
+
+void TGPKLine::SetCustomizeMA(const std::vector<CustomizeMAInfo>& infos) {
+    ApplyCustomizeMA(m_ma, infos);
+    PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::HQRefreshKLine));
+}
+
+void TGPKLine::PostFrameMessage(std::uint32_t msg) {
+    if (auto* f = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()))
+        f->PostFrameMessage(msg, 0, 0);
+}
+
+void TGPKLine::SetKLineType(int v) {
+    if (v < 0 || v > 2)
+        return;
+    FKLineType = v;
+    if (m_kline)
+        m_kline->m_lineType = static_cast<widgets::KLineTypes>(v);
+    m_bInvalidateKLine = true;
+}
+
+void TGPKLine::SetKLineCoord(int v) {
+    if (v < 0 || v > 5)
+        return;
+    FCoordType = static_cast<eCoordType>(v);
+}
+
+void TGPKLine::SetShowGraduation(bool v) {
+    FShowGraduation = v;
+    m_nKLineLowestBottomOffsetFixup = v ? 17 : 0;
+}
+
+// ---- cycles ----
+
+void TGPKLine::SetCycleType(std::int32_t ACycle) {
+    if (!CycleTypeAllowed(ACycle, FShowMinuteCycle) || ACycle == FCycleType)
+        return;
+    m_bFirstRequest = true;
+    FCycleType = ACycle;
+    if (m_src)
+        m_src->SetCycleType(ACycle);
+    ResetData();
+    FireRequest();
+    Refresh(false);
+}
+
+void TGPKLine::SetCycleTypeNoRequest(std::int32_t ACycle) {
+    if (!CycleTypeAllowed(ACycle, FShowMinuteCycle) || ACycle == FCycleType)
+        return;
+    FCycleType = ACycle;
+    if (m_src)
+        m_src->SetCycleType(ACycle);
+    ResetData();
+    Refresh(false);
+    m_bHadLoadedData = false;
+}
+
+void TGPKLine::SwitchCycleType() { SetCycleType(NextCycleType(FCycleType, FShowMinuteCycle)); }
+
+void TGPKLine::OnChangeCycle(int nCycle) {
+    if (!m_pContainer)
+        return;
+    for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+        p->OnChangeCycle(nCycle);
+}
+
+// ---- code and data ----
+
+bool TGPKLine::DataValid() const { return m_src && !m_src->Series(kItemValidity).empty(); }
+
+bool TGPKLine::IsDataValid() const { return DataValid(); }
+
+void TGPKLine::ResetData() {
+    m_dtDownloadedStartDate = m_dtDownloadedStartDateFixed = NowDate();
+    m_vcKLine.SetTotalCycle(0);
+    m_vcKLine.Reset();
+    m_nToZoomOut = 0;
+    AdvanceDownloadStartDate();
+    m_bWantData = false;
+    m_bInKLineRequesting = false;
+    m_nHighestCycle = m_nLowestCycle = 0;
+}
+
+void TGPKLine::BindDataObject() {
+    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(m_iData);
+    // A source handed in (tests, the data window) wins over the data object.
+    if (!sec || (m_src && m_src != m_secSrc.get()))
+        return;
+    if (!m_secSrc)
+        m_secSrc = std::make_unique<TKLineSecuritySource>();
+    if (m_secSrc->Bound() != sec)
+        m_secSrc->Bind(sec);
+    if (m_src != m_secSrc.get()) {
+        if (m_pContainer)
+            m_pContainer->SetSource(m_secSrc.get());
+        else
+            SetSource(m_secSrc.get());
+    }
+}
+
+void TGPKLine::OnEndChangeCode() {
+    TGPKLineBase::OnEndChangeCode();
+    BindDataObject();
+    m_bFirstRequest = true;
+    ResetData();
+    if (m_src && m_src->BarCount() <= 1) {
+        m_dtDownloadedStartDate = ParseDateText(m_src->HistoryDataStartDate(), NowDate());
+        m_bHadLoadedData = true;
+        Refresh(false);
+    }
+    if (!m_src || m_src->SecurityID().empty())
+        return;
+    InitAddinData();
+    m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnChangeCode(); });
+    m_info = {TInfoPiece{m_src->SecurityName(), TInfoPiece::TColor::SchemeText, -1}};
+}
+
+void TGPKLine::OnChangeVisible(bool bFireSource) {
+    if (SelfVisible())
+        m_bFirstRequest = true;
+    TGPKLineBase::OnChangeVisible(bFireSource);
+    if (GetVisible())
+        m_bInvalidateKLine = true;
+}
+
+int TGPKLine::RequestType() const {
+    if (FCycleType >= 1120 && FCycleType <= 1123)
+        return kRequestDayBars;
+    if (FCycleType >= 1124 && FCycleType <= 1129)
+        return kRequestMinuteBars;
+    return 0;
+}
+
+std::string TGPKLine::DownloadStartDate() {
+    if (m_bFirstRequest && m_src && m_src->BarCount() > 1) {
+        const std::string end = m_src->HistoryDataEndDate();
+        if (!end.empty())
+            return DateText(ParseDateText(end, NowDate()));
+    }
+    return DateText(m_dtDownloadedStartDate);
+}
+
+std::string TGPKLine::DownloadEndDate() {
+    if (m_bFirstRequest || !DataValid() || m_src->BarCount() == 0)
+        return "0";
+    return DateText(m_src->BarDate(0));
+}
+
+bool TGPKLine::IsNeedRequestHisData(const std::string& code, const std::vector<int>& params) const {
+    for (const auto& [id, info] : m_requests)
+        if (info.Code == code && info.Params == params)
+            return false;
+    return true;
+}
+
+void TGPKLine::SaveRequestID(std::int32_t id, const std::string& code, const std::vector<int>& params) {
+    if (id == 0)
+        return;
+    std::vector<int> kept(params.begin(), params.begin() + std::min<std::size_t>(2, params.size()));
+    m_requests[id] = TRequestInfo{code, std::move(kept)};
+}
+
+void TGPKLine::NotifyHisDataReceive(std::int32_t nID) {
+    if (nID > 0)
+        m_requests.erase(nID);
+}
+
+bool TGPKLine::AdvanceDownloadStartDate() {
+    if (!m_src)
+        return false;
+    if (m_src->HisLocalDataNew() && m_src->HisLocalDataOld())
+        return false;
+    if (m_src->SecurityID().empty() || m_dtDownloadedStartDate <= kEarliestDownloadDate)
+        return false;
+    const std::optional<int> next = quotes::charts::AdvanceDownloadStartDate(m_dtDownloadedStartDate, FCycleType);
+    if (!next)
+        return false;
+    m_dtDownloadedStartDate = *next;
+    const int now = NowDate();
+    const std::string s = m_src->HistoryDataStartDate(), e = m_src->HistoryDataEndDate();
+    int fixed = *next;
+    if (!s.empty() && !e.empty() && m_src->BarCount() == 0) {
+        const int ls = ParseDateText(s, now), le = ParseDateText(e, now);
+        if (*next >= ls && *next <= le)
+            fixed = le;
+    }
+    m_dtDownloadedStartDateFixed = fixed;
+    const std::string end = DownloadEndDate();
+    return end == "0" || DateText(fixed) < end;
+}
+
+bool TGPKLine::WantData() {
+    if (!DataValid())
+        return false;
+    if (m_vcKLine.StartCycle() < kBackfillMargin) {
+        const int type = RequestType();
+        if (type != 0 && IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType})) {
+            // One back-fill at a time: the start moves back only when a
+            // request goes out, so the next one reaches exactly one span.
+            if (m_bInKLineRequesting)
+                return true;
+            if (AdvanceDownloadStartDate()) {
+                m_bInKLineRequesting = true;
+                m_bWantData = true;
+                FireRequest();
+                return true;
+            }
+        }
+    }
+    if (m_src->BarCount() > 0)
+        RequestSecondaryData(DateText(m_src->BarDate(m_vcKLine.StartCycle())));
+    return false;
+}
+
+void TGPKLine::OnDataUpdate(bool bSelfUpdate) {
+    TGPKLineBase::OnDataUpdate(bSelfUpdate);
+    BindDataObject();
+    if (m_secSrc && m_src == m_secSrc.get())
+        m_secSrc->Reset();
+    if (!DataValid())
+        return;
+    InitAddinData();
+    if (m_nToZoomOut > 0) {
+        PrepareData();
+        RecalcAllDrawData();
+        for (; m_nToZoomOut > 0; --m_nToZoomOut)
+            m_vcKLine.ZoomOut();
+        m_nLastDefaultCycle = m_vcKLine.CycleCount();
+    }
+    Refresh(false);
+    // After the view was re-based on the new bars, so a reply that brought
+    // enough of them does not ask again at once.
+    if (bSelfUpdate) {
+        m_bInKLineRequesting = false;
+        WantData();
+    }
+}
+
+bool TGPKLine::PrepareData() {
+    if (!m_src)
+        return false;
+    if (m_src->BarCount() == 0)
+        m_src->Prepare(kItemDateTime, {});
+    for (std::int32_t item : kPreparedItems)
+        m_src->Prepare(item, {});
+    for (int i = 0; i < kMALineCount; ++i)
+        if (m_ma[static_cast<std::size_t>(i)].Visible)
+            m_src->Prepare(kMAFirstItem + i, {static_cast<double>(m_ma[static_cast<std::size_t>(i)].MAType),
+                                              static_cast<double>(m_ma[static_cast<std::size_t>(i)].Period)});
+    m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnPrepareData(); });
+    return true;
+}
+
+void TGPKLine::PlaceLogic() {
+    m_rcGlyph = {0, 0, Width() - m_nGpKLine_Right_Indent, Height() - m_nKLineLowestBottomOffsetFixup};
+    m_vcKLine.SetMapOfWindow(m_rcGlyph.left, m_rcGlyph.bottom - m_iKLineLowestBottomOffest, m_rcGlyph.width(),
+                             m_rcGlyph.height() - m_iKLineLowestBottomOffest - m_iKLineHighestTopOffest);
+}
+
+void TGPKLine::RecalcAllDrawData() {
+    if (!GetVisible() || !m_src)
+        return;
+    const bool skip = !DataValid() || m_src->BarCount() == 0 || Width() <= 0 || Height() <= 0;
+    if (!skip) {
+        PlaceLogic();
+        const int total = m_src->BarCount();
+        if (m_vcKLine.TotalCycle() > 0 && !m_bFirstRequest) {
+            m_vcKLine.SetNewTotalCycle(total);
+            m_bWantData = false;
+        } else {
+            m_vcKLine.SetTotalCycle(total);
+            m_vcKLine.SetDefaultCycle(m_nLastDefaultCycle);
+        }
+        CalcHighLow();
+        if (FCoordType == eCoordType::ctLog && !AttachedOnDayCycle()) {
+            const auto close = m_src->Series(kItemClose);
+            m_logutil->SetValues(m_dHighest, m_dLowest, close.empty() ? 0 : close.back(), 1.1);
+            m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_logutil->Length(), m_vcKLine.XOrg(), m_logutil->Min());
+        } else {
+            m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_dHighest - m_dLowest, m_vcKLine.XOrg(), m_dLowest);
+        }
+        if (CalcKLineDrawData() && m_kline) {
+            // The candle line's hit test reads what its painting reads.
+            m_kline->VC = &m_vcKLine;
+            m_kline->m_pdata = &m_data;
+            m_kline->m_nBegin = 0;
+            m_kline->m_nLen = static_cast<int>(m_data.size());
+            m_kline->m_nKLineWidth = m_vcKLine.KLineWidth();
+        }
+    } else {
+        m_data.clear();
+        for (auto& p : m_maPoly)
+            p.Reset();
+    }
+    m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.RecalcAllDrawData(); });
+}
+
+void TGPKLine::CalcHighLow() {
+    TPriceRange r = quotes::charts::CalcHighLow(m_src->Series(kItemHigh), m_src->Series(kItemLow),
+                                                m_vcKLine.StartCycle(), m_vcKLine.CycleCount());
+    m_dKLineHighest = r.Highest;
+    m_dKLineLowest = r.Lowest;
+    m_nHighestCycle = r.HighestCycle;
+    m_nLowestCycle = r.LowestCycle;
+    m_lstKLineAddin.ForEachReady([&r](TKLineAddin& a) {
+        r.Highest = std::max(r.Highest, a.HighestValue());
+        r.Lowest = std::min(r.Lowest, a.LowestValue());
+    });
+    EnsureMinimumSpan(r);
+    m_dHighest = r.Highest;
+    m_dLowest = r.Lowest;
+}
+
+bool TGPKLine::CalcKLineDrawData() {
+    const int start = m_vcKLine.StartCycle();
+    const int viewed = m_vcKLine.GetViewedKLineCount();
+    const auto open = m_src->Series(kItemOpen), close = m_src->Series(kItemClose), high = m_src->Series(kItemHigh),
+               low = m_src->Series(kItemLow), prev = m_src->Series(kItemPrevClose);
+    const auto need = static_cast<std::size_t>(start) + static_cast<std::size_t>(std::max(viewed, 0));
+    if (viewed <= 0 || m_vcKLine.CycleCount() == 0 || open.size() < need || close.size() < need || high.size() < need ||
+        low.size() < need) {
+        // No records of bars that are not there: the old ones belong to
+        // another view.
+        m_data.clear();
+        for (auto& p : m_maPoly)
+            p.Reset();
+        return false;
+    }
+    m_data.assign(static_cast<std::size_t>(viewed), {});
+    for (auto& p : m_maPoly) {
+        p.Reset();
+        p.StartPoly();
+    }
+    std::vector<TColumnReducer> reducers;
+    reducers.reserve(kMALineCount);
+    for (auto& p : m_maPoly)
+        reducers.emplace_back([&p](gfx::Point pt) { p.AddPoint(pt); });
+    const bool log = FCoordType == eCoordType::ctLog && !AttachedOnDayCycle();
+    auto map = [&](double v) { return log ? m_logutil->GetLogByValue(v) : v; };
+    const bool fast = m_vcKLine.KLineWidth() <= 1;
+    std::array<std::span<const double>, kMALineCount> maValues{};
+    std::array<int, kMALineCount> maStart{};
+    for (int i = 0; i < kMALineCount; ++i)
+        if (m_ma[static_cast<std::size_t>(i)].Visible) {
+            maValues[static_cast<std::size_t>(i)] = m_src->Series(kMAFirstItem + i);
+            maStart[static_cast<std::size_t>(i)] = m_src->DataStartCycle(kMAFirstItem + i);
+        }
+    for (int d = 0; d < viewed; ++d) {
+        const auto c = static_cast<std::size_t>(start + d);
+        double pc = c < prev.size() ? prev[c] : 0;
+        if (c == 0 && pc < 1e-6)
+            pc = 1.0;
+        else if (c + 1 == open.size() && pc < 1e-6)
+            pc = open[c];
+        auto& rec = m_data[static_cast<std::size_t>(d)];
+        const int pos = static_cast<int>(c) + 1;
+        if (fast)
+            m_vcKLine.FillKLineDataFast(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
+        else
+            m_vcKLine.FillKLineData(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
+        for (int i = 0; i < kMALineCount; ++i) {
+            if (!m_ma[static_cast<std::size_t>(i)].Visible)
+                continue;
+            const std::span<const double> values = maValues[static_cast<std::size_t>(i)];
+            const int p = maStart[static_cast<std::size_t>(i)];
+            if (p - 1 < 0 || static_cast<int>(c) < p - 1 || c >= values.size())
+                continue;
+            reducers[static_cast<std::size_t>(i)].Add({rec.XPos, m_vcKLine.RowOf(map(values[c]))});
+        }
+    }
+    for (auto& r : reducers)
+        r.Flush();
+    for (auto& p : m_maPoly)
+        p.EndPoly();
+    return true;
+}
+
+void TGPKLine::Refresh(bool bNoRecalc) {
+    auto refreshPane = [bNoRecalc](TGPKLineBase& p) {
+        if (!p.GetVisible())
+            return;
+        if (!bNoRecalc)
+            p.PrepareData();
+        p.RecalcAllDrawData();
+        p.SetHasPaintedBkgnd(false);
+    };
+    if (m_pContainer) {
+        refreshPane(*this);
+        for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+            refreshPane(*p);
+        m_pContainer->SetHasPaintedBkgnd(false);
+        m_pContainer->Invalidate(false);
+    } else {
+        refreshPane(*this);
+        Invalidate(false);
+    }
+    m_bInvalidateKLine = m_bInvalidateInfoText = true;
+    if (DataValid())
+        UpdateInfoText(-1, false);
+    if (bNoRecalc)
+        m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnKLineCycleViewChange(); });
+}
+
+void TGPKLine::SimpleRefresh() {
+    if (GetVisible())
+        RecalcAllDrawData();
+    SetHasPaintedBkgnd(false);
+    if (m_pContainer) {
+        m_pContainer->SetHasPaintedBkgnd(false);
+        m_pContainer->Invalidate(true);
+    } else {
+        Invalidate(true);
+    }
+}
+
+void TGPKLine::OnSizeChange() {
+    TGPKLineBase::OnSizeChange();
+    if (DataValid()) {
+        PlaceLogic();
+        m_vcKLine.RecalcKLineWidth();
+    }
+    Refresh(false);
+    m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnSizeChange(); });
+}
+
+bool TGPKLine::PositionKLine(int date) {
+    if (!m_src || m_src->BarCount() == 0)
+        return false;
+    const int bar = m_src->CycleByDate(date, true);
+    if (bar < 0 || m_src->BarDate(bar) != date)
+        return false;
+    m_vcKLine.SetKLineNewOrg(static_cast<int>(std::lround(m_vcKLine.CycleCount() / 2.0)) - bar);
+    Refresh(true);
+    return true;
+}
+
+void TGPKLine::PositionKLine(double ADateTime) {
+    PositionKLine(static_cast<int>(hqcalc::DateTimeToDateInt(ADateTime)));
+}
+
+bool TGPKLine::ZoomIn() {
+    if (!m_vcKLine.ZoomIn())
+        return false;
+    m_nLastDefaultCycle = m_vcKLine.CycleCount();
+    Refresh(true);
+    return true;
+}
+
+bool TGPKLine::ZoomOut() {
+    if (!m_vcKLine.ZoomOut()) {
+        // Not enough bars: once the back-fill fired now arrives.
+        if (WantData())
+            ++m_nToZoomOut;
+        return false;
+    }
+    m_nLastDefaultCycle = m_vcKLine.CycleCount();
+    Refresh(true);
+    WantData();
+    return true;
+}
+
+void TGPKLine::UpdateInfoText(int nCycle, bool bInvalidate) {
+    if (!DataValid())
+        return;
+    const int n = m_src->BarCount();
+    const int bar = nCycle < 0 || nCycle >= n ? n - 1 : nCycle;
+    if (bar < 0)
+        return;
+    TInfoLineInput in;
+    in.SecurityName = m_src->SecurityName();
+    in.Cycle = FCycleType;
+    in.Authority = FAuthority;
+    in.Lines = &m_ma;
+    for (int i = 0; i < kMALineCount; ++i)
+        if (m_ma[static_cast<std::size_t>(i)].Visible && m_src->DataStartCycle(kMAFirstItem + i) - 1 <= bar)
+            in.Values[static_cast<std::size_t>(i)] = m_src->Series(kMAFirstItem + i);
+    m_info = BuildKLineInfoPieces(in, bar);
+    m_nInfoCycle = nCycle;
+    if (m_pContainer)
+        for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+            if (p->GetVisible())
+                p->UpdateInfoText(nCycle, bInvalidate);
+    SetHasPaintedBkgnd(false);
+    m_bInvalidateInfoText = true;
+    if (bInvalidate)
+        InvalidateControlRect({m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right, m_rcGlyph.top + 14}, false);
+}
+
+std::vector<TAxisBar> TGPKLine::AxisBars() const {
+    std::vector<TAxisBar> bars;
+    if (!m_src)
+        return bars;
+    const int start = m_vcKLine.StartCycle();
+    bars.reserve(m_data.size());
+    for (std::size_t d = 0; d < m_data.size(); ++d)
+        bars.push_back(
+            {m_src->BarDate(start + static_cast<int>(d)), m_src->BarTime(start + static_cast<int>(d)), m_data[d].XPos});
+    return bars;
+}
+
+}  // namespace quotes::charts

@@ -1,0 +1,237 @@
+#pragma once
+
+// TGPKLine: the price pane of a candlestick chart ("KLINE"). It holds the
+// bars of one security in one cycle, asks for the newest history first and
+// back-fills as the view nears the oldest bar, turns the visible bars into
+// the pixel records of the candles and MA lines, keeps the value range of
+// the price axis and paints candles, MA lines, the price axis of the chosen
+// kind, the date axis, the high and low labels and the info line.
+// Main thread only.
+
+#include "quotes/charts/ContainerLogic.h"
+#include "quotes/charts/KLineCycleLogic.h"
+#include "quotes/charts/KLineInfoLine.h"
+#include "quotes/charts/KLineRules.h"
+#include "quotes/charts/MALines.h"
+#include "quotes/charts/UGPKLineBase.h"
+#include "widgets/commands/HQChartIntf.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace widgets {
+class TKLine;
+class TKLineCoordinateRender;
+class TKLineLogCoordinateRender;
+class TKLinePercent2CoordinateRender;
+}  // namespace widgets
+
+namespace quotes::charts {
+
+enum class eCoordType { ctNormal = 0, ctPercent, ctPercent2, ctLog, ctRound, ctAuto };
+
+// Request types of the history requests.
+inline constexpr int kRequestDayBars = 3;
+inline constexpr int kRequestMinuteBars = 4;
+
+class TKLineSecuritySource;
+
+class TGPKLine : public TGPKLineBase, public widgets::IKLineChart {
+public:
+    TGPKLine();
+    ~TGPKLine() override;
+
+    std::string_view ClassName() const override { return "TGPKLine"; }
+    int GetWidgetType() const override { return static_cast<int>(widgets::kWidgetKLineChart); }
+
+    // ---- the widget framework ----
+    void OnInitialize() override;
+    void InitLayoutMetrics() override;
+    void OnInitializeShow() override;
+    void OnFirstShow() override;
+    void OnSizeChange() override;
+    void OnChangeVisible(bool bFireSource) override;
+    void OnEndChangeCode() override;
+    void OnDataUpdate(bool bSelfUpdate) override;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+    bool IsDataValid() const override;
+
+    // ---- the panes' contract ----
+    void InitAddinData() override;
+    gfx::Rect GetGlyphRect() const override { return m_rcGlyph; }
+    bool PrepareData() override;
+    void RecalcAllDrawData() override;
+    void Refresh(bool bNoRecalc) override;
+    void UpdateInfoText(int nCycle, bool bInvalidate) override;
+    void OnChangeCycle(int nCycle) override;
+
+    // ---- IKLineAddinHost ----
+    double HighestValue() const override { return m_dHighest; }
+    double LowestValue() const override { return m_dLowest; }
+    const widgets::KDataArray& KLineData() const override { return m_data; }
+
+    // ---- IKLineChart ----
+    core::rtti::TPublished& Published() override { return *this; }
+    void SetCycleType(std::int32_t ACycle) override;
+    void SetCycleTypeNoRequest(std::int32_t ACycle) override;
+    std::int32_t CycleType() override { return FCycleType; }
+    void SwitchCycleType() override;
+    void ShowMA(bool AShow, bool ARefresh) override;
+    void SetMAGroup(std::int32_t AGroup) override;
+    std::int32_t IndexGlyphCount() override { return FIndexGlyphCount; }
+    void Refresh() override { Refresh(false); }
+    void SimpleRefresh() override;
+
+    // ---- requests (the network adapter calls these) ----
+    std::string DownloadStartDate();
+    std::string DownloadEndDate();
+    void SetFirstRequestFlag(bool v) { m_bFirstRequest = v; }
+    bool FirstRequest() const { return m_bFirstRequest; }
+    int RequestType() const;
+    bool IsNeedRequestHisData(const std::string& code, const std::vector<int>& params) const;
+    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<int>& params);
+    void NotifyHisDataReceive(std::int32_t nID);
+    // Asks for more history when the view nears the oldest bar.
+    bool WantData();
+    bool Requesting() const { return m_bInKLineRequesting; }
+    // The secondary securities are the quotes add-in's; none here yet.
+    void RequestSecondaryData(const std::string& AStartDate) { (void)AStartDate; }
+
+    // ---- view ----
+    // Centres the view on the bar of a date (yyyymmdd); false, the view
+    // unchanged, when no bar has that date.
+    bool PositionKLine(int date);
+    // The same for a date-time of the data layer.
+    void PositionKLine(double ADateTime) override;
+    TKLineCycleLogic& GetVCKLine() { return m_vcKLine; }
+    const TKLineCycleLogic& GetVCKLine() const { return m_vcKLine; }
+    double KLineHighest() const { return m_dKLineHighest; }
+    double KLineLowest() const { return m_dKLineLowest; }
+    int HighestCycle() const { return m_nHighestCycle; }
+    int LowestCycle() const { return m_nLowestCycle; }
+    bool ZoomIn();
+    bool ZoomOut();
+
+    // The candle line (null before OnInitialize).
+    widgets::TKLine* CandleLine() const { return m_kline.get(); }
+
+    // ---- MA lines ----
+    const TMALines& MALines() const { return m_ma; }
+    const widgets::TPointBuffer& MAPolyline(int i) const { return m_maPoly[static_cast<std::size_t>(i)]; }
+    // "type,period;type,period...": custom lines, then message 2048.
+    void SetCustomizeMAByStr(const std::string& text);
+    void SetCustomizeMA(const std::vector<CustomizeMAInfo>& infos);
+    // Securities attached to the chart (the attach add-in fills this).
+    const std::string& AttachCodes() const { return m_strAttachCodes; }
+    void SetAttachCodes(const std::string& v) { m_strAttachCodes = v; }
+    bool HasAttached() const { return !m_strAttachCodes.empty(); }
+
+    // ---- info line ----
+    const std::vector<TInfoPiece>& InfoPieces() const { return m_info; }
+    // Adjustment mode shown in the info line: 1 backward, 2 forward.
+    void SetAuthority(int v) { FAuthority = v; }
+
+    // ---- layout attributes ----
+    bool ShowMinuteCycle() const { return FShowMinuteCycle; }
+    void SetShowMinuteCycle(bool v) { FShowMinuteCycle = v; }
+    bool Suspention() const { return FSuspention; }
+    void SetSuspention(bool v) { FSuspention = v; }
+    int KLineType() const { return FKLineType; }
+    void SetKLineType(int v);
+    int KLineCoord() const { return static_cast<int>(FCoordType); }
+    void SetKLineCoord(int v);
+    bool ShowGraduation() const { return FShowGraduation; }
+    void SetShowGraduation(bool v);
+    int MaxMANumber() const { return FMaxMANumber; }
+    void SetMaxMANumber(int v);
+    bool IsShowMA() const { return m_bShowMA; }
+    int MAGroup() const { return FMAGroup; }
+    void SetIndexGlyphCount(int v);
+    bool IsCustomizeMA() const { return FIsCustomizeMA; }
+
+    // "Now" as yyyymmdd: the context's clock (server time, UTC+8).
+    std::function<int()> NowDate;
+
+protected:
+    // Painting steps (UGPKLinePaint.cpp).
+    void DrawPriceAxis(gfx::Canvas& dc);
+    void DrawInfoText(gfx::Canvas& dc);
+    void DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect);
+    void DrawHighLowText(gfx::Canvas& dc);
+    void DrawMALines(gfx::Canvas& dc);
+    void CalcVGrad(int* lines, int& count, int maxLines) const;
+
+private:
+    // Reads the widget's data object when no source was handed in.
+    void BindDataObject();
+    bool DataValid() const;
+    bool IsDayCycle() const { return FCycleType >= 1120 && FCycleType <= 1123; }
+    bool AttachedOnDayCycle() const { return HasAttached() && IsDayCycle(); }
+    void ResetData();
+    bool AdvanceDownloadStartDate();
+    void CalcHighLow();
+    bool CalcKLineDrawData();
+    void PlaceLogic();
+    void ApplyMASet();
+    void PostFrameMessage(std::uint32_t msg);
+    const indicators::TMACfgMgr* MACfg() const;
+    std::vector<TAxisBar> AxisBars() const;
+    std::string FormatPrice(double v) const;
+
+    int FCycleType = 1120;
+    eCoordType FCoordType = eCoordType::ctNormal;
+    int FKLineType = 0;
+    int FMAGroup = 0;
+    bool FSuspention = true;
+    int FIndexGlyphCount = 3;
+    bool FShowMinuteCycle = false;
+    bool FShowGraduation = false;
+    int FMaxMANumber = 1024;
+    bool FIsCustomizeMA = false;
+    int FAuthority = 0;
+    bool m_bShowMA = true;
+
+    widgets::KDataArray m_data;
+    int m_nKLineLowestBottomOffsetFixup = 0;
+    TKLineCycleLogic m_vcKLine;
+    double m_dHighest = 10, m_dLowest = 0;
+    double m_dKLineHighest = 10, m_dKLineLowest = 0;
+    int m_nHighestCycle = 0, m_nLowestCycle = 0;
+    int m_nLastDefaultCycle = -1;
+    bool m_bWantData = false;
+    bool m_bFirstRequest = true;
+    bool m_bInKLineRequesting = false;
+    int m_nToZoomOut = 0;
+    int m_dtDownloadedStartDate = 0;
+    int m_dtDownloadedStartDateFixed = 0;
+    std::string m_strAttachCodes;
+    int m_iKLineHighestTopOffest = 28;
+    int m_iKLineLowestBottomOffest = 12;
+    int m_iKLine_DrawText_MaxWidth = 80;
+    int m_iKLine_DrawText_MinWidth = 38;
+    int m_iHighLow_Arrow_Width = 15;
+
+    TMALines m_ma{};
+    std::array<widgets::TPointBuffer, kMALineCount> m_maPoly;
+    std::vector<TInfoPiece> m_info;
+    int m_nInfoCycle = -1;
+
+    struct TRequestInfo {
+        std::string Code;
+        std::vector<int> Params;
+    };
+    std::map<std::int32_t, TRequestInfo> m_requests;
+
+    std::unique_ptr<widgets::TKLine> m_kline;
+    std::unique_ptr<widgets::TKLineCoordinateRender> m_coord;
+    std::unique_ptr<widgets::TKLineLogCoordinateRender> m_logcoord;
+    std::unique_ptr<widgets::TKLinePercent2CoordinateRender> m_perccoord;
+    std::unique_ptr<widgets::TLogCoordTransUtil> m_logutil;
+    std::unique_ptr<TKLineSecuritySource> m_secSrc;
+};
+
+}  // namespace quotes::charts

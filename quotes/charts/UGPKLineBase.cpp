@@ -1,0 +1,132 @@
+#include "quotes/charts/UGPKLineBase.h"
+
+#include "outside/Ctulo/Ctulo.h"
+#include "quotes/charts/UGPKLineContainer.h"
+#include "widgets/chart/MouseTrackContainer.h"
+#include "widgets/commands/HQChartIntf.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/uColorMgrEx.h"
+
+namespace quotes::charts {
+
+TKLineAddinFactories& KLineAddinFactories() {
+    static TKLineAddinFactories factories;
+    return factories;
+}
+
+TGPKLineBase::TGPKLineBase() {
+    m_lstKLineAddin.InitAddinData = [this] { InitAddinData(); };
+    // Deferred child repaints run once, when the last holder lets go.
+    m_lockControls.OnRepaint = [this] {
+        ++m_nControlRepaints;
+        SetHasPaintedBkgnd(false);
+        Invalidate(false);
+    };
+}
+
+TGPKLineBase::~TGPKLineBase() {
+    if (m_Graduation)
+        grad_free(m_Graduation);
+}
+
+TCtuloGrad* TGPKLineBase::Graduation() {
+    if (!m_Graduation)
+        m_Graduation = grad_create();
+    return m_Graduation;
+}
+
+void TGPKLineBase::OnInitialize() {
+    THQBaseWidget::OnInitialize();
+    m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.InitAddin(); });
+    InitLayoutMetrics();
+}
+
+void TGPKLineBase::OnSizeChange() {
+    THQBaseWidget::OnSizeChange();
+    const gfx::Rect rc{0, 0, Width(), Height()};
+    m_rcGlyphClip = {rc.left, rc.top, rc.right - m_nGpKLine_Right_Indent, rc.bottom};
+    m_rcMAClip = m_rcGlyphClip;
+    m_rcMAClip.top += 28;
+}
+
+void TGPKLineBase::OnGlyphChange() {
+    THQBaseWidget::OnGlyphChange();
+    auto* c = dynamic_cast<TGPKLineContainer*>(Parent());
+    m_pContainer = c && c->GetWidgetType() == static_cast<int>(widgets::kWidgetKLineContainer) ? c : nullptr;
+}
+
+void TGPKLineBase::PaintControls(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    // A layout or add-in changing the child list holds the lock: the
+    // controls are painted once it lets go.
+    if (m_lockControls.Locked()) {
+        m_lockControls.Repaint();
+        return;
+    }
+    THQBaseWidget::PaintControls(dc, rcRect, rcInvalidate);
+}
+
+bool TGPKLineBase::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    THQBaseWidget::OnLButtonDown(uFlags, ptMouse);
+    if (!m_pContainer)
+        return false;
+    m_bSelectLine = false;
+    m_pContainer->RecollectAllLines();
+    if (!GetControlRect().contains(ptMouse))
+        return false;
+    m_bSelectLine = SelectChartLineAt(WindowPoint2ClientPoint(ptMouse));
+    if (!m_pContainer->ShowMouseTrackLine()) {
+        m_pContainer->SetShowMouseTrack(true);
+        m_pContainer->SetShowMouseTrackLine(true);
+    }
+    if (m_bSelectLine)
+        m_pContainer->InvalidateAllKLines();
+    return m_bSelectLine;
+}
+
+bool TGPKLineBase::SelectChartLineAt(gfx::Point pt) {
+    if (!m_pContainer)
+        return false;
+    const auto& all = m_pContainer->AllChildLines();
+    for (const auto& e : all) {
+        if (e.Owner != ID())
+            continue;
+        if (!e.Line->InSelectRange(pt)) {
+            e.Line->Selected = false;
+            continue;
+        }
+        for (const auto& other : all)
+            other.Line->Selected = other.Line == e.Line;
+        return true;
+    }
+    return false;
+}
+
+const widgets::KDataArray& TGPKLineBase::KLineData() const {
+    static const widgets::KDataArray empty;
+    return empty;
+}
+
+void TGPKLineBase::PostAddinRefresh(bool bNoRecalc) {
+    if (auto* f = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()))
+        f->PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::KLineAddinRefresh),
+                            bNoRecalc ? 0 : 1, static_cast<std::intptr_t>(ID()));
+}
+
+bool TGPKLineBase::RegisterAddin(const std::string& name, std::unique_ptr<TKLineAddin> addin) {
+    const bool ok = m_lstKLineAddin.RegisterAddin(name, std::move(addin));
+    return ok;
+}
+
+gfx::Rect TGPKLineBase::GetFocusRect() const { return {Width() - m_nGpKLine_Right_Indent, 1, Width(), Height()}; }
+
+gfx::Color TGPKLineBase::Scheme(const char* key) const {
+    const gfx::Color* slot = m_ColorMgr ? m_ColorMgr->colorSlot(key) : nullptr;
+    return slot ? *slot : 0;
+}
+
+void TGPKLineBase::FillBackground(gfx::Canvas& dc, const gfx::Rect& rc) const {
+    dc.fillRect(rc, gfx::Brush::solid(Scheme("HQC_BACKGD")));
+}
+
+}  // namespace quotes::charts

@@ -1,0 +1,302 @@
+#include "quotes/charts/UGPKLineIndex.h"
+
+#include "quotes/charts/IndexPixelData.h"
+#include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/UGPKLine.h"
+#include "quotes/charts/UGPKLineContainer.h"
+#include "widgets/UGdiMgr.h"
+#include "widgets/chart/CoordinateRender.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/indicators/IIndicatorSettingsSource.h"
+#include "widgets/indicators/UIndexLines.h"
+#include "widgets/indicators/UIndexMgr.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <cstdio>
+#include <variant>
+
+namespace quotes::charts {
+
+namespace {
+
+// The market-trend kind, drawn as candles of its own items.
+constexpr std::int32_t kBSTrendKind = 33;
+
+double ParamValue(const widgets::TIndexParam::TValue& v) {
+    return std::visit([](auto x) { return static_cast<double>(x); }, v);
+}
+
+std::vector<double> LineParams(const widgets::TIndexKLine& line) {
+    std::vector<double> out;
+    for (const widgets::TIndexParam& p : line.m_lstParams)
+        out.push_back(ParamValue(p.Value));
+    return out;
+}
+
+}  // namespace
+
+TGPKLineIndex::TGPKLineIndex() : m_indexMgr(std::make_unique<widgets::TIndexManager>()) {}
+
+TGPKLineIndex::~TGPKLineIndex() = default;
+
+void TGPKLineIndex::OnInitialize() {
+    TGPKLineBase::OnInitialize();
+    m_indexMgr->SetParent(this);
+    m_indexMgr->m_pSettings = dynamic_cast<widgets::IIndicatorSettingsSource*>(ParentFrame());
+    m_indexMgr->InitIndexItems();
+    m_coord = std::make_unique<widgets::TKLineCoordinateRender>(this);
+    InitAddinData();
+}
+
+void TGPKLineIndex::InitAddinData() {
+    TGPKLine* price = PricePane();
+    m_lstKLineAddin.ForEach([&](TKLineAddin& a) {
+        a.SetGPKLine(price);
+        a.SetGPKLineIndex(this);
+        a.SetHasData(m_src != nullptr);
+        a.SetVCKLine(price ? &price->GetVCKLine() : nullptr);
+    });
+}
+
+void TGPKLineIndex::OnChangeCode() {
+    TGPKLineBase::OnChangeCode();
+    m_requests.Reset();
+    InitAddinData();
+    m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnChangeCode(); });
+}
+
+TGPKLine* TGPKLineIndex::PricePane() const { return m_pContainer ? m_pContainer->PricePane() : nullptr; }
+
+widgets::TIndexItem* TGPKLineIndex::Item() const {
+    return m_indexMgr ? m_indexMgr->GetIndexItem(static_cast<std::uint32_t>(FIndexType)) : nullptr;
+}
+
+const widgets::KDataArray& TGPKLineIndex::KLineData() const {
+    if (TGPKLine* p = PricePane())
+        return p->KLineData();
+    return TGPKLineBase::KLineData();
+}
+
+void TGPKLineIndex::SetIndexType(std::int32_t AType) {
+    if (m_bLockIndex && AType != FIndexType)
+        return;
+    FIndexType = AType;
+    m_strAttachCode = IndexAttachCode(AType, m_strAttachCode);
+    m_requests.Reset();
+    if (widgets::TIndexItem* it = Item())
+        for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
+            if (widgets::TIndexKLine* l = it->Line(i))
+                l->ResetData();
+    if (m_pContainer)
+        m_pContainer->SetDefKLineIndexFocus();
+    Refresh(false);
+}
+
+bool TGPKLineIndex::ClosePane() {
+    if (!CanCloseIndexPane(m_bLockIndex, FIndexType))
+        return false;
+    if (m_pContainer)
+        m_pContainer->CloseIndexPane(this);
+    else
+        SetVisible(false);
+    return true;
+}
+
+bool TGPKLineIndex::PrepareData() {
+    widgets::TIndexItem* it = Item();
+    if (!m_src || !it)
+        return false;
+    for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
+        if (widgets::TIndexKLine* l = it->Line(i))
+            m_src->Prepare(static_cast<std::int32_t>(l->LineType), LineParams(*l));
+    m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnPrepareData(); });
+    return true;
+}
+
+void TGPKLineIndex::RecalcAllDrawData() {
+    TGPKLine* price = PricePane();
+    m_rcGlyph = {0, 0, Width() - m_nGpKLine_Right_Indent, Height()};
+    if (price && m_src && Item() && GetVisible() && !price->KLineData().empty()) {
+        const TKLineCycleLogic& logic = price->GetVCKLine();
+        if (m_requests.NeedRequest(logic.StartCycle(), logic.TotalCycle(), logic.GetViewedKLineCount()))
+            FireRequest();
+        FillLines(*price);
+    }
+    m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.RecalcAllDrawData(); });
+}
+
+void TGPKLineIndex::FillLines(TGPKLine& price) {
+    widgets::TIndexItem& it = *Item();
+    const TKLineCycleLogic& logic = price.GetVCKLine();
+    const widgets::KDataArray& recs = price.KLineData();
+    TVisibleBars view{logic.StartCycle(), static_cast<int>(recs.size()), &recs, 0};
+
+    TValueRange range;
+    for (int i = 0; i < it.m_lineMgr.LineCount(); ++i) {
+        widgets::TIndexKLine* l = it.Line(i);
+        if (!l || !l->Visible)
+            continue;
+        TVisibleBars v = view;
+        v.FirstValid = m_src->DataStartCycle(static_cast<std::int32_t>(l->LineType));
+        range.WidenBy(v, m_src->Series(static_cast<std::int32_t>(l->LineType)), l->LineType == 147);
+    }
+    m_lstKLineAddin.ForEachReady([&](TKLineAddin& a) {
+        range.Widen(a.HighestValue());
+        range.Widen(a.LowestValue());
+    });
+    if (it.m_bZeroBase) {
+        range.Low = 0;
+        range.High = VolumeAxisLength(range.High);
+    }
+    range.Finish();
+    m_dHighest = range.High;
+    m_dLowest = range.Low;
+
+    const int top = m_rcGlyph.top + it.HighestTopOffest, bottom = m_rcGlyph.bottom - it.LowestBottomOffest;
+    m_vc.SetMapOfWindow(m_rcGlyph.left, bottom, m_rcGlyph.width(), bottom - top);
+    m_vc.SetAxisInfo(view.CycleCount, m_dHighest - m_dLowest, 0, m_dLowest);
+
+    for (int i = 0; i < it.m_lineMgr.LineCount(); ++i) {
+        widgets::TIndexKLine* l = it.Line(i);
+        if (!l)
+            continue;
+        const auto type = static_cast<std::int32_t>(l->LineType);
+        TVisibleBars v = view;
+        v.FirstValid = m_src->DataStartCycle(type);
+        l->m_colorMgr = ColorMgr();
+        l->VC = &m_vc;
+        l->StartCycle = view.StartCycle;
+        l->CycleCount = view.CycleCount;
+        l->m_klinedata = &recs;
+        l->m_rcGlyph = {m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right, m_vc.WindowYMax()};
+        l->m_nKLineWidth = logic.KLineWidth();
+        l->m_nValidStartCycle = v.FirstValid;
+        const Series values = m_src->Series(type);
+        if (dynamic_cast<widgets::TIndexBarLine*>(l))
+            FillMACDBars(m_vc, v, type, values, l->m_macdbar);
+        else if (dynamic_cast<widgets::TIndexCircleLine*>(l))
+            FillSARCircles(m_vc, v, values, m_src->Series(kItemClose), logic.KLineWidth(), l->m_circle);
+        else if (dynamic_cast<widgets::TIndexAmericaLine*>(l))
+            FillAmerica(m_vc, v, m_src->Series(kItemHigh), m_src->Series(kItemLow), m_src->Series(kItemClose),
+                        l->m_america);
+        else if (dynamic_cast<widgets::TIndexTWRLine*>(l))
+            FillTWR(m_vc, v, m_src->Series(79), m_src->Series(80), m_src->Series(81), l->m_twr);
+        else if (dynamic_cast<widgets::TIndexCandleLine*>(l) && FIndexType == kBSTrendKind) {
+            // The trend candles exist on day bars only.
+            l->Visible = price.CycleType() == 1120;
+            if (l->Visible)
+                FillCandles(
+                    m_vc, v,
+                    {m_src->Series(98), m_src->Series(100), m_src->Series(99), m_src->Series(101), m_src->Series(97)},
+                    l->m_candle, l->m_data);
+        } else if (dynamic_cast<widgets::TIndexCandleLine*>(l))
+            FillCandles(m_vc, v,
+                        {m_src->Series(kItemHigh), m_src->Series(kItemLow), m_src->Series(kItemOpen),
+                         m_src->Series(kItemClose), m_src->Series(kItemPrevClose)},
+                        l->m_candle, l->m_data);
+        else
+            FillPlainLine(m_vc, v, values, l->m_data);
+    }
+    UpdateInfoText(-1, false);
+}
+
+void TGPKLineIndex::Refresh(bool bNoRecalc) {
+    if (!bNoRecalc)
+        PrepareData();
+    RecalcAllDrawData();
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+void TGPKLineIndex::OnChangeCycle(int nCycle) {
+    (void)nCycle;
+    m_requests.Reset();
+}
+
+void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
+    widgets::TIndexItem* it = Item();
+    if (!it || !m_src) {
+        m_strTitle.clear();
+        return;
+    }
+    const int bars = m_src->BarCount();
+    const int bar = nCycle < 0 || nCycle >= bars ? bars - 1 : nCycle;
+    std::string t;
+    TGPKLine* price = PricePane();
+    if (FIndexType == kBSTrendKind && price && price->CycleType() != 1120) {
+        m_strTitle.clear();
+        return;
+    }
+    for (int i = 0; i < it->m_lineMgr.LineCount(); ++i) {
+        const widgets::TIndexKLine* l = it->Line(i);
+        if (!l || !l->Visible || !l->m_bShowName)
+            continue;
+        const Series s = m_src->Series(static_cast<std::int32_t>(l->LineType));
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", it->m_Percent,
+                      bar >= 0 && static_cast<std::size_t>(bar) < s.size() ? s[static_cast<std::size_t>(bar)] : 0.0);
+        if (!t.empty())
+            t += " ";
+        t += l->Name + ":" + buf;
+    }
+    m_strTitle = t;
+    m_bInvalidateInfoText = true;
+    if (bInvalidate) {
+        SetHasPaintedBkgnd(false);
+        Invalidate(false);
+    }
+}
+
+void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    FillBackground(dc, rcRect);
+    const gfx::CanvasState saved = dc.saveState();
+    dc.setPen(gfx::Pen::solid(Scheme("HQC_BORDER")));
+    dc.moveTo({m_rcGlyph.right, rcRect.top});
+    dc.lineTo({m_rcGlyph.right, rcRect.bottom});
+    dc.moveTo({rcRect.left, rcRect.top});
+    dc.lineTo({rcRect.right, rcRect.top});
+    widgets::TIndexItem* it = Item();
+    TGPKLine* price = PricePane();
+    if (!it || !price || price->KLineData().empty() || !m_src) {
+        dc.restoreState(saved);
+        return;
+    }
+    // The value axis.
+    m_coord->SetVC(&m_vc);
+    m_coord->SetrcDraw(m_rcGlyph);
+    m_coord->SetOffset(it->HighestTopOffest);
+    m_coord->m_nVLIneCount = 0;
+    m_coord->Percent = it->m_Percent;
+    m_coord->DivValue = it->m_DivValue;
+    m_coord->FormatWithUnit = it->m_bFormatLargeUnit;
+    m_coord->m_refLine.clear();
+    if (IsVolumeKind(FIndexType)) {
+        m_coord->IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
+        m_coord->m_refLine = VolumeRefLines(m_dHighest);
+    } else if (it->GraduationType == widgets::eIndexGraduationType::eFixGraduation) {
+        m_coord->IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
+        m_coord->m_refLine = it->m_refLine;
+    } else {
+        m_coord->IndexGraduationType = widgets::eIndexGraduationType::eFixCount;
+        m_coord->SetLineCount(std::max(1, it->m_LineCount));
+    }
+    if (!m_coord->m_refLine.empty())
+        m_coord->SetLineCount(static_cast<int>(m_coord->m_refLine.size()));
+    m_coord->Draw(dc);
+    // The lines, clipped to the plot.
+    dc.intersectClipRect(m_rcGlyph);
+    for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
+        if (widgets::TIndexKLine* l = it->Line(i); l && l->Visible)
+            l->Draw(dc);
+    m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.PaintBkgnd(dc, rcRect, rcInvalidate); });
+    // The title line.
+    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))
+        dc.setFont(*f);
+    dc.setBkMode(gfx::BkMode::Transparent);
+    dc.setTextColor(Scheme("HQC_TEXT"));
+    dc.textOut(m_rcGlyph.left + 2, m_rcGlyph.top + 2, m_strTitle);
+    dc.restoreState(saved);
+    m_bInvalidateKLine = m_bInvalidateInfoText = false;
+}
+
+}  // namespace quotes::charts

@@ -1,0 +1,84 @@
+#pragma once
+
+// TGPKLineIndex: one indicator pane under a candlestick chart
+// ("KLINEINDEX"). It shows one indicator kind (1 to 45) of its own catalogue
+// bar by bar in the price pane's columns: its value range, axis, title line
+// and lines, and asks for history when bars nobody has seen come into view.
+// Main thread only.
+
+#include "quotes/charts/IndexPaneRules.h"
+#include "quotes/charts/UGPKLineBase.h"
+#include "widgets/chart/VirtualCoordinate.h"
+#include "widgets/commands/HQChartIntf.h"
+
+#include <memory>
+#include <string>
+
+namespace widgets {
+class TIndexManager;
+class TIndexItem;
+class TKLineCoordinateRender;
+}  // namespace widgets
+
+namespace quotes::charts {
+
+class TGPKLine;
+
+class TGPKLineIndex : public TGPKLineBase, public widgets::IIndicatorPane {
+public:
+    TGPKLineIndex();
+    ~TGPKLineIndex() override;
+
+    std::string_view ClassName() const override { return "TGPKLineIndex"; }
+    int GetWidgetType() const override { return static_cast<int>(widgets::kWidgetIndicatorPane); }
+
+    void OnInitialize() override;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+    void OnChangeCode() override;
+
+    void InitAddinData() override;
+    gfx::Rect GetGlyphRect() const override { return m_rcGlyph; }
+    bool PrepareData() override;
+    void RecalcAllDrawData() override;
+    void Refresh(bool bNoRecalc) override;
+    void UpdateInfoText(int nCycle, bool bInvalidate) override;
+    void OnChangeCycle(int nCycle) override;
+
+    double HighestValue() const override { return m_dHighest; }
+    double LowestValue() const override { return m_dLowest; }
+    const widgets::KDataArray& KLineData() const override;
+
+    // ---- IIndicatorPane ----
+    std::int32_t IndexType() override { return FIndexType; }
+    void SetIndexType(std::int32_t AType) override;
+    void OnModifyParam() override {}
+    bool PaneVisible() override { return GetVisible(); }
+
+    std::int32_t IndexType() const { return FIndexType; }
+    bool LockIndex() const { return m_bLockIndex; }
+    void SetLockIndex(bool v) { m_bLockIndex = v; }
+    // Closes the pane unless it is locked to a kind other than volume.
+    bool ClosePane();
+    // The security the kind compares with ("HSAHP.HI" for kind 35).
+    const std::string& AttachCode() const { return m_strAttachCode; }
+    // The catalogue item shown; null for a kind outside 1 to 45.
+    widgets::TIndexItem* Item() const;
+    const widgets::TVirtualCoordinate& VC() const { return m_vc; }
+    // The title: the kind's name and each line's value at the bar.
+    const std::string& TitleText() const { return m_strTitle; }
+
+private:
+    TGPKLine* PricePane() const;
+    void FillLines(TGPKLine& price);
+
+    std::int32_t FIndexType = 1;
+    std::unique_ptr<widgets::TIndexManager> m_indexMgr;
+    widgets::TVirtualCoordinate m_vc;
+    std::unique_ptr<widgets::TKLineCoordinateRender> m_coord;
+    double m_dHighest = 10, m_dLowest = 0;
+    TIndexRequestTracker m_requests;
+    std::string m_strAttachCode;
+    std::string m_strTitle;
+};
+
+}  // namespace quotes::charts

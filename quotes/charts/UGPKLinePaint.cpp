@@ -1,0 +1,281 @@
+// The painting of the price pane: background layer in the fixed order of
+// the layers (info line, price axis and grid, add-ins, candles, MA lines,
+// add-ins, date axis, high and low labels).
+
+#include "outside/Ctulo/Ctulo.h"
+#include "quotes/charts/ContainerLogic.h"
+#include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/PriceAxis.h"
+#include "quotes/charts/UGPKLine.h"
+#include "widgets/UGdiMgr.h"
+#include "widgets/chart/ChartLines.h"
+#include "widgets/chart/CoordinateRender.h"
+#include "widgets/chart/PixelMath.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace quotes::charts {
+
+namespace {
+
+gfx::Font GdiFont(int id) {
+    const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(id);
+    return f ? *f : gfx::Font{};
+}
+
+constexpr gfx::Color kRed = 0x0000FF;  // RGB(255, 0, 0)
+
+}  // namespace
+
+std::string TGPKLine::FormatPrice(double v) const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
+    FillBackground(dc, rcRect);
+    if (!m_src || m_src->SecurityID().empty())
+        return;
+    if (m_src->BarCount() == 0 || m_src->BarCount() < m_vcKLine.StartCycle()) {
+        gfx::ScopedPen pen(dc, gfx::Pen::solid(Scheme("HQC_BORDER")));
+        dc.moveTo({rcRect.right - m_nGpKLine_Right_Indent, rcRect.top});
+        dc.lineTo({rcRect.right - m_nGpKLine_Right_Indent, rcRect.bottom});
+        DrawInfoText(dc);
+        return;
+    }
+    // Bars without a valid value: the chart shows nothing over the background.
+    if (!DataValid())
+        return;
+    DrawInfoText(dc);
+    DrawPriceAxis(dc);
+    gfx::Rect inv = rcRect;
+    if (FCoordType == eCoordType::ctLog && !AttachedOnDayCycle() && !m_data.empty()) {
+        const auto close = m_src->Series(kItemClose);
+        if (!close.empty()) {
+            const int y = m_vcKLine.RowOf(m_logutil->GetLogByValue(close.back()));
+            gfx::ScopedPen pen(dc, gfx::Pen{gfx::PenStyle::Dot, 1, Scheme("HQC_DOTLINE")});
+            dc.moveTo({m_rcGlyph.left, y});
+            dc.lineTo({m_rcGlyph.right, y});
+        }
+    }
+    m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.PaintBkgndBefore(dc, rcRect, inv); });
+    if (m_kline) {
+        m_kline->m_colorMgr = ColorMgr();
+        m_kline->VC = &m_vcKLine;
+        m_kline->m_pdata = &m_data;
+        m_kline->m_nBegin = 0;
+        m_kline->m_nLen = static_cast<int>(m_data.size());
+        m_kline->m_nKLineWidth = m_vcKLine.KLineWidth();
+        m_kline->m_lineType =
+            AttachedOnDayCycle() ? widgets::KLineTypes::ktSingle : static_cast<widgets::KLineTypes>(FKLineType);
+        m_kline->DrawFast(dc);
+    }
+    if (!AttachedOnDayCycle())
+        DrawMALines(dc);
+    m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.PaintBkgnd(dc, rcRect, inv); });
+    m_bInvalidateKLine = false;
+    m_bInvalidateInfoText = false;
+    DrawGrad(dc, rcRect);
+    DrawHighLowText(dc);
+}
+
+void TGPKLine::DrawMALines(gfx::Canvas& dc) {
+    const gfx::CanvasState saved = dc.saveState();
+    dc.intersectClipRect(m_rcMAClip);
+    bool found = false;
+    const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup("MA", found) : nullptr;
+    for (int i = 0; i < kMALineCount; ++i) {
+        if (!m_ma[static_cast<std::size_t>(i)].Visible)
+            continue;
+        gfx::Pen pen = gfx::Pen::solid(Scheme(("HQC_MA" + std::to_string(i + 1)).c_str()));
+        if (found && group && static_cast<std::size_t>(i) < group->size() && (*group)[static_cast<std::size_t>(i)])
+            pen = *(*group)[static_cast<std::size_t>(i)];
+        dc.setPen(pen);
+        m_maPoly[static_cast<std::size_t>(i)].Draw(dc);
+    }
+    dc.restoreState(saved);
+}
+
+void TGPKLine::CalcVGrad(int* lines, int& count, int maxLines) const {
+    count = 0;
+    std::vector<TAxisMark> marks;
+    if (IsDayCycle())
+        marks = DayAxisMarks(AxisBars(), m_iKLine_DrawText_MinWidth + 10, false);
+    else if (FCycleType >= 1124 && FCycleType <= 1128)
+        marks = MinuteAxisMarks(AxisBars(), m_iKLine_DrawText_MaxWidth);
+    lines[count++] = 0;  // entry 0 is never drawn
+    for (const TAxisMark& m : marks)
+        if (!m.Text.empty() && count < maxLines)
+            lines[count++] = m.X;
+}
+
+void TGPKLine::DrawPriceAxis(gfx::Canvas& dc) {
+    const int h = m_rcGlyph.height();
+    const int n = PriceAxisLineCount(h);
+    const eCoordType kind = AttachedOnDayCycle() ? eCoordType::ctPercent2 : FCoordType;
+    const bool bars = !m_data.empty();
+    gfx::ScopedPen pen(dc, gfx::Pen::solid(Scheme("HQC_BORDER")));
+    auto prepare = [&](widgets::TCoordinateRenderBase& r) {
+        r.SetVC(&m_vcKLine);
+        r.SetrcDraw(m_rcGlyph);
+        r.SetOffset(m_iKLineHighestTopOffest);
+        CalcVGrad(r.m_data.data(), r.m_nVLIneCount, widgets::TCoordinateRenderBase::kMaxVLines);
+    };
+    const auto open = m_src->Series(kItemOpen), close = m_src->Series(kItemClose);
+    switch (kind) {
+        case eCoordType::ctNormal:
+        case eCoordType::ctPercent:
+        case eCoordType::ctRound:
+        case eCoordType::ctAuto: {
+            if (!bars)
+                return;
+            widgets::TKLineCoordinateRender& r = *m_coord;
+            prepare(r);
+            r.PercentCoord = kind == eCoordType::ctPercent;
+            r.PercentZeroRef = kind == eCoordType::ctPercent && !close.empty() ? close.back() : 0;
+            r.m_refLine.clear();
+            if (kind == eCoordType::ctNormal || kind == eCoordType::ctPercent) {
+                r.IndexGraduationType = widgets::eIndexGraduationType::eFixCount;
+                r.SetLineCount(n);
+            } else if (kind == eCoordType::ctRound) {
+                r.IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
+                r.m_refLine = RoundGraduationRefLines(m_vcKLine.LogicYMin(), m_vcKLine.YAxisLen());
+                r.SetLineCount(6);
+            } else {
+                r.IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
+                r.m_refLine = AutoGraduationRefLines(Graduation(), m_vcKLine.WindowYMax() - m_vcKLine.WindowYMin(),
+                                                     m_vcKLine.LogicYMin(), m_vcKLine.YAxisLen());
+                r.SetLineCount(std::max<int>(1, static_cast<int>(r.m_refLine.size())));
+            }
+            r.Draw(dc);
+            break;
+        }
+        case eCoordType::ctPercent2: {
+            if (!bars)
+                return;
+            prepare(*m_perccoord);
+            const auto first = static_cast<std::size_t>(m_vcKLine.StartCycle());
+            m_perccoord->ZeroRef = first < open.size() ? open[first] : 0;
+            m_perccoord->Draw(dc);
+            break;
+        }
+        case eCoordType::ctLog:
+            prepare(*m_logcoord);
+            m_logcoord->LogUtil = m_logutil.get();
+            m_logcoord->Draw(dc);
+            break;
+    }
+}
+
+void TGPKLine::DrawInfoText(gfx::Canvas& dc) {
+    if (m_info.empty())
+        return;
+    const gfx::CanvasState saved = dc.saveState();
+    dc.intersectClipRect(m_rcGlyphClip);
+    dc.setFont(GdiFont(4));
+    dc.setBkMode(gfx::BkMode::Transparent);
+    int x = m_rcGlyph.left + 1;
+    const int y = m_rcGlyph.top + 1;
+    const int right = m_rcGlyph.right - 1;
+    bool found = false;
+    const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup("MA", found) : nullptr;
+    for (const TInfoPiece& p : m_info) {
+        if (x >= right)
+            break;
+        gfx::Color c = Scheme("HQC_TEXT");
+        if (p.Color == TInfoPiece::TColor::Red)
+            c = kRed;
+        else if (p.Color == TInfoPiece::TColor::MALine && p.MALine >= 0) {
+            c = Scheme(("HQC_MA" + std::to_string(p.MALine + 1)).c_str());
+            if (found && group && static_cast<std::size_t>(p.MALine) < group->size() &&
+                (*group)[static_cast<std::size_t>(p.MALine)])
+                c = (*group)[static_cast<std::size_t>(p.MALine)]->color;
+        }
+        dc.setTextColor(c);
+        dc.textOut(x, y, p.Text);
+        x += dc.textExtent(p.Text).cx;
+    }
+    dc.restoreState(saved);
+}
+
+void TGPKLine::DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect) {
+    if (!FShowGraduation)
+        return;
+    const gfx::Rect strip{rcRect.left - 1, rcRect.bottom - 17, rcRect.right, rcRect.bottom + 1};
+    const gfx::CanvasState saved = dc.saveState();
+    dc.setPen(gfx::Pen::solid(Scheme("HQC_BORDER")));
+    dc.setBrush(gfx::Brush::solid(Scheme("HQC_BACKGD")));
+    dc.rectangle(strip);
+    dc.setTextColor(Scheme("HQC_KLINE_GRADUATION_TEXT"));
+    if (!m_data.empty()) {
+        dc.setFont(GdiFont(7));
+        dc.setBkMode(gfx::BkMode::Transparent);
+        std::vector<TAxisMark> marks;
+        if (IsDayCycle())
+            marks = DayAxisMarks(AxisBars(), m_iKLine_DrawText_MinWidth + 10, true);
+        else if (FCycleType >= 1124 && FCycleType <= 1128)
+            marks = MinuteAxisMarks(AxisBars(), m_iKLine_DrawText_MaxWidth);
+        for (const TAxisMark& m : marks) {
+            if (m.Text.empty()) {
+                dc.moveTo({m.X, strip.top});
+                dc.lineTo({m.X, strip.top + 4});
+                continue;
+            }
+            dc.moveTo({m.X, strip.top});
+            dc.lineTo({m.X, strip.bottom});
+            dc.textOut(m.X + 2, strip.top + 1, m.Text);
+        }
+    }
+    dc.restoreState(saved);
+}
+
+void TGPKLine::DrawHighLowText(gfx::Canvas& dc) {
+    if (!DataValid() || m_data.empty())
+        return;
+    const auto high = m_src->Series(kItemHigh), low = m_src->Series(kItemLow), open = m_src->Series(kItemOpen);
+    if (high.empty() || low.empty() || open.empty())
+        return;
+    const int start = m_vcKLine.StartCycle();
+    const auto hiAt = static_cast<std::size_t>(m_nHighestCycle), loAt = static_cast<std::size_t>(m_nLowestCycle);
+    if (m_nHighestCycle < 0 || m_nLowestCycle < 0 || hiAt >= m_data.size() || loAt >= m_data.size() ||
+        static_cast<std::size_t>(start) + hiAt >= high.size() || static_cast<std::size_t>(start) + loAt >= low.size())
+        return;
+    const gfx::CanvasState saved = dc.saveState();
+    dc.setFont(GdiFont(4));
+    dc.setBkMode(gfx::BkMode::Transparent);
+    dc.setPen(gfx::Pen::solid(Scheme("HQC_ARROW")));
+    const int a = m_iHighLow_Arrow_Width;
+    {
+        const std::string t = FormatPrice(high[static_cast<std::size_t>(start) + hiAt]);
+        const int x = m_data[hiAt].XPos, y = m_data[hiAt].nHigh, w = dc.textExtent(t).cx;
+        dc.setTextColor(Scheme("HQC_PRICEUP"));
+        const int s = x + w + a > m_rcGlyph.right ? -1 : 1;
+        dc.textOut(s < 0 ? x - a - w : x + a, y - 3, t);
+        dc.moveTo({x + s * a, y + 3});
+        dc.lineTo({x, y});
+        dc.moveTo({x, y});
+        dc.lineTo({x + s * 4, y - 4});
+        dc.moveTo({x, y});
+        dc.lineTo({x + s * 4, y + 4});
+    }
+    {
+        const std::string t = FormatPrice(low[static_cast<std::size_t>(start) + loAt]);
+        const gfx::Size ext = dc.textExtent(t);
+        const int x = m_data[loAt].XPos, y = m_data[loAt].nLow;
+        dc.setTextColor(Scheme("HQC_PRICEDOWN"));
+        const int s = x + ext.cx + a > m_rcGlyph.right ? -1 : 1;
+        dc.textOut(s < 0 ? x - a - ext.cx : x + a, y - widgets::pixel::RoundHalfEven(ext.cy / 2.0), t);
+        dc.moveTo({x + s * a, y});
+        dc.lineTo({x, y});
+        dc.moveTo({x, y});
+        dc.lineTo({x + s * 4, y - 4});
+        dc.moveTo({x, y});
+        dc.lineTo({x + s * 4, y + 4});
+    }
+    dc.restoreState(saved);
+}
+
+}  // namespace quotes::charts
