@@ -1,0 +1,3 @@
+# Pad workspace: loading and saving a view of 9 pages with 12 component
+# windows each (all folders and XML files on disk).
+tarsk_bench(bench_pad SOURCES ${CMAKE_CURRENT_LIST_DIR}/pad_bench.cpp LIBS pad)

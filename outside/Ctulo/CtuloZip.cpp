@@ -1,0 +1,213 @@
+#include "outside/Ctulo/CtuloZip.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/text/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kUtf8NameFlag = 1u << 11;
+constexpr unsigned long kDosDirectory = 0x10;
+
+// The entry name as a relative path of plain parts, or empty when the name
+// is absolute, has a drive, or steps out with "..". Windows tools may write
+// "\" as the separator.
+fs::path SafeEntryPath(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos)
+        return {};
+    fs::path rel;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..")
+            return {};
+        if (!part.empty() && part != ".")
+            rel /= part;
+        start = end + 1;
+    }
+    return rel;
+}
+
+struct UnzipCloser {
+    unzFile f;
+    ~UnzipCloser() {
+        if (f)
+            unzClose(f);
+    }
+};
+
+int ExtractCurrent(unzFile zf, const fs::path& target) {
+    if (unzOpenCurrentFile(zf) != UNZ_OK)
+        return kCtuloZipBadArchive;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    int result = out ? kCtuloZipOk : kCtuloZipIoError;
+    char buf[16384];
+    for (;;) {
+        const int n = unzReadCurrentFile(zf, buf, sizeof buf);
+        if (n < 0) {
+            result = kCtuloZipBadArchive;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (result == kCtuloZipOk && !out.write(buf, n))
+            result = kCtuloZipIoError;
+    }
+    // A wrong checksum is reported here.
+    if (unzCloseCurrentFile(zf) != UNZ_OK && result == kCtuloZipOk)
+        result = kCtuloZipBadArchive;
+    return result;
+}
+
+}  // namespace
+
+int UnZipFile(const std::string& AArchive, const std::string& ADest, std::vector<std::string>* ASkipped) {
+    UnzipCloser zf{unzOpen64(AArchive.c_str())};
+    if (!zf.f)
+        return kCtuloZipBadArchive;
+    const fs::path dest(ADest);
+    std::error_code ec;
+    fs::create_directories(dest, ec);
+    if (!fs::is_directory(dest, ec))
+        return kCtuloZipIoError;
+    int rc = unzGoToFirstFile(zf.f);
+    if (rc == UNZ_END_OF_LIST_OF_FILE)
+        return kCtuloZipOk;
+    while (rc == UNZ_OK) {
+        unz_file_info64 info{};
+        char rawName[1024];
+        if (unzGetCurrentFileInfo64(zf.f, &info, rawName, sizeof rawName, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return kCtuloZipBadArchive;
+        std::string name(rawName, std::min<std::size_t>(info.size_filename, sizeof rawName - 1));
+        if (!(info.flag & kUtf8NameFlag))
+            name = platform::text::cp936ToUtf8(name);
+        const fs::path rel = SafeEntryPath(name);
+        const bool isDir = !name.empty() && (name.back() == '/' || name.back() == '\\');
+        if (rel.empty()) {
+            if (ASkipped)
+                ASkipped->push_back(name);
+        } else if (isDir) {
+            fs::create_directories(dest / rel, ec);
+            if (ec)
+                return kCtuloZipIoError;
+        } else {
+            fs::create_directories((dest / rel).parent_path(), ec);
+            // A folder made from an earlier entry, or a link left in the
+            // destination, is never written through.
+            const fs::file_status st = fs::symlink_status(dest / rel, ec);
+            if (fs::is_symlink(st) || fs::is_directory(st)) {
+                if (ASkipped)
+                    ASkipped->push_back(name);
+            } else if (const int r = ExtractCurrent(zf.f, dest / rel); r != kCtuloZipOk) {
+                return r;
+            }
+        }
+        rc = unzGoToNextFile(zf.f);
+    }
+    return rc == UNZ_END_OF_LIST_OF_FILE ? kCtuloZipOk : kCtuloZipBadArchive;
+}
+
+namespace {
+
+zip_fileinfo FileInfo(const fs::path& p, bool isDir) {
+    zip_fileinfo zi{};
+    std::error_code ec;
+    const auto ftime = fs::last_write_time(p, ec);
+    std::time_t t = std::time(nullptr);
+    if (!ec)
+        t = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            ftime - fs::file_time_type::clock::now() + std::chrono::system_clock::now()));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    zi.tmz_date.tm_sec = static_cast<unsigned>(tm.tm_sec);
+    zi.tmz_date.tm_min = static_cast<unsigned>(tm.tm_min);
+    zi.tmz_date.tm_hour = static_cast<unsigned>(tm.tm_hour);
+    zi.tmz_date.tm_mday = static_cast<unsigned>(tm.tm_mday);
+    zi.tmz_date.tm_mon = static_cast<unsigned>(tm.tm_mon);
+    zi.tmz_date.tm_year = static_cast<unsigned>(tm.tm_year + 1900);
+    zi.external_fa = isDir ? kDosDirectory : 0;
+    return zi;
+}
+
+bool AddEntry(zipFile zf, const fs::path& p, const std::string& name, bool isDir) {
+    const zip_fileinfo zi = FileInfo(p, isDir);
+    if (zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+                                kUtf8NameFlag, 1) != ZIP_OK)
+        return false;
+    bool ok = true;
+    if (!isDir) {
+        std::ifstream in(p, std::ios::binary);
+        ok = static_cast<bool>(in);
+        char buf[16384];
+        while (ok && in) {
+            in.read(buf, sizeof buf);
+            const std::streamsize n = in.gcount();
+            if (n > 0 && zipWriteInFileInZip(zf, buf, static_cast<unsigned>(n)) != ZIP_OK)
+                ok = false;
+        }
+        if (in.bad())
+            ok = false;
+    }
+    return zipCloseFileInZip(zf) == ZIP_OK && ok;
+}
+
+bool AddFolder(zipFile zf, const fs::path& dir, const std::string& name) {
+    if (!AddEntry(zf, dir, name + "/", true))
+        return false;
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(*it);
+    if (ec)
+        return false;
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    for (const fs::directory_entry& e : entries) {
+        const std::string child = name + "/" + e.path().filename().string();
+        if (e.is_symlink(ec))
+            continue;
+        if (e.is_directory(ec)) {
+            if (!AddFolder(zf, e.path(), child))
+                return false;
+        } else if (e.is_regular_file(ec)) {
+            if (!AddEntry(zf, e.path(), child, false))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int ZipDir(const std::string& AArchive, const std::string& ADir) {
+    fs::path dir(ADir);
+    if (!dir.has_filename())
+        dir = dir.parent_path();
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(fs::symlink_status(dir, ec)))
+        return kCtuloZipIoError;
+    zipFile zf = zipOpen64(AArchive.c_str(), APPEND_STATUS_CREATE);
+    if (!zf)
+        return kCtuloZipIoError;
+    const bool ok = AddFolder(zf, dir, dir.filename().string());
+    const bool closed = zipClose(zf, nullptr) == ZIP_OK;
+    if (ok && closed)
+        return kCtuloZipOk;
+    fs::remove(AArchive, ec);
+    return kCtuloZipIoError;
+}

@@ -1,0 +1,100 @@
+#include "outside/Ctulo/CtuloZip.h"
+
+#include <minizip/zip.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testkit/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes an archive with the given entries as they stand (names unchecked),
+// as a hostile or foreign tool would. A name ending in "/" is a folder.
+void WriteRawZip(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries,
+                 unsigned flag = 0) {
+    zipFile zf = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& [name, body] : entries) {
+        zip_fileinfo zi{};
+        ASSERT_EQ(zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                          Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                          nullptr, 0, 0, flag, 0),
+                  ZIP_OK);
+        if (!body.empty())
+            zipWriteInFileInZip(zf, body.data(), static_cast<unsigned>(body.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+TEST(CtuloZip, AFolderTravelsAsItsTopEntryAndComesBackWhole) {
+    testkit::TempDir tmp;
+    tmp.write("src/页1/PageConfig.xml", "<FreePadPage/>");
+    tmp.write("src/页1/FP0003_1/Frame.xml", std::string(70000, 'x'));
+    fs::create_directories(tmp / "src/页1/Empty");
+    fs::create_symlink("/etc/passwd", tmp / "src/页1/link");
+
+    const std::string archive = (tmp / "p.kvx").string();
+    ASSERT_EQ(ZipDir(archive, (tmp / "src/页1").string()), kCtuloZipOk);
+    ASSERT_EQ(UnZipFile(archive, (tmp / "out").string() + "/"), kCtuloZipOk);
+
+    EXPECT_EQ(tmp.read("out/页1/PageConfig.xml"), "<FreePadPage/>");
+    EXPECT_EQ(tmp.read("out/页1/FP0003_1/Frame.xml"), std::string(70000, 'x'));
+    EXPECT_TRUE(fs::is_directory(tmp / "out/页1/Empty"));
+    // A link in the folder is neither followed nor stored.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "out/页1/link")));
+}
+
+TEST(CtuloZip, EntriesThatLeaveTheDestinationAreSkippedAndReported) {
+    testkit::TempDir tmp;
+    const fs::path archive = tmp / "evil.kvx";
+    WriteRawZip(archive, {{"Page/", ""},
+                          {"Page/PageConfig.xml", "ok"},
+                          {"../escaped.txt", "bad"},
+                          {"Page/../../escaped2.txt", "bad"},
+                          {"/tmp/abs.txt", "bad"},
+                          {"C:/win.txt", "bad"},
+                          {"Page\\..\\..\\back.txt", "bad"}});
+    fs::create_directories(tmp / "dest/inner");
+    std::vector<std::string> skipped;
+    EXPECT_EQ(UnZipFile(archive.string(), (tmp / "dest/inner").string(), &skipped), kCtuloZipOk);
+
+    EXPECT_EQ(tmp.read("dest/inner/Page/PageConfig.xml"), "ok");
+    EXPECT_EQ(skipped.size(), 5u);
+    EXPECT_FALSE(fs::exists(tmp / "dest/escaped.txt"));
+    EXPECT_FALSE(fs::exists(tmp / "escaped2.txt"));
+    EXPECT_FALSE(fs::exists(tmp / "dest/back.txt"));
+    EXPECT_FALSE(fs::exists("/tmp/abs.txt") && tmp.read("/tmp/abs.txt") == "bad");
+    // Only the page folder is in the destination.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp / "dest/inner"))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Page"});
+}
+
+TEST(CtuloZip, NamesWithoutTheUtf8FlagAreCodePage936) {
+    testkit::TempDir tmp;
+    const fs::path archive = tmp / "old.kvx";
+    WriteRawZip(archive, {{"\xD2\xB3/", ""}, {"\xD2\xB3/a.xml", "x"}});  // "页" in code page 936
+    ASSERT_EQ(UnZipFile(archive.string(), (tmp / "o").string()), kCtuloZipOk);
+    EXPECT_EQ(tmp.read("o/页/a.xml"), "x");
+}
+
+TEST(CtuloZip, FailuresAreResultsNotCrashes) {
+    testkit::TempDir tmp;
+    tmp.write("notzip.kvx", "this is no archive");
+    EXPECT_EQ(UnZipFile((tmp / "notzip.kvx").string(), (tmp / "o").string()), kCtuloZipBadArchive);
+    EXPECT_EQ(UnZipFile((tmp / "missing.kvx").string(), (tmp / "o").string()), kCtuloZipBadArchive);
+    EXPECT_EQ(ZipDir((tmp / "a.kvx").string(), (tmp / "nofolder").string()), kCtuloZipIoError);
+    EXPECT_FALSE(fs::exists(tmp / "a.kvx"));
+    tmp.write("f/x", "1");
+    EXPECT_EQ(ZipDir((tmp / "nowhere/a.kvx").string(), (tmp / "f").string()), kCtuloZipIoError);
+}
+
+}  // namespace
