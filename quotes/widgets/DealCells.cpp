@@ -1,8 +1,10 @@
 #include "quotes/widgets/DealCells.h"
 
+#include "widgets/UGdiMgr.h"
 #include "widgets/report/UGPReport.h"
 #include "widgets/uColorMgrEx.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +13,12 @@ namespace quotes::widgets {
 std::uint32_t SchemeKeyColor(const ::widgets::TColorMgrEx* scheme, const char* key) {
     const gfx::Color* slot = scheme ? scheme->colorSlot(key) : nullptr;
     return slot ? *slot : 0;
+}
+
+std::optional<gfx::Font> CacheFont(int id) {
+    if (const gfx::Font* f = ::widgets::TGdiMgr::GetInstance().GetFont(id))
+        return *f;
+    return std::nullopt;
 }
 
 std::uint32_t StatusSchemeColor(const ::widgets::TColorMgrEx* scheme, TStatusColor c) {
@@ -29,16 +37,32 @@ std::uint32_t StatusSchemeColor(const ::widgets::TColorMgrEx* scheme, TStatusCol
     return 0;
 }
 
+TStatusColors SchemeStatusColors(const ::widgets::TColorMgrEx* scheme) {
+    return {StatusSchemeColor(scheme, TStatusColor::Rise), StatusSchemeColor(scheme, TStatusColor::Fall),
+            StatusSchemeColor(scheme, TStatusColor::Same)};
+}
+
 void FillPositionAndKind(::widgets::tagGridItem& position, ::widgets::tagGridItem& kind,
-                         const hqcalc::TDealDataItem& item, const ::widgets::TColorMgrEx* scheme, bool leadingBlank) {
+                         const hqcalc::TDealDataItem& item, const TStatusColors& colors, bool leadingBlank) {
     const TPositionChangeText pc = FormatPositionChange(item.PositionChange);
     position.strText = pc.text;
-    position.crText = StatusSchemeColor(scheme, pc.color);
+    position.crText = colors.Of(pc.color);
     // The kind is judged on the trade's own volume, never on its shown text.
     const std::string status =
         GetStatus(static_cast<float>(std::trunc(item.PositionChange)), static_cast<float>(item.Volume), item.Flag);
     kind.strText = leadingBlank ? " " + status : status;
-    kind.crText = StatusSchemeColor(scheme, StatusColor(status));
+    kind.crText = colors.Of(StatusColor(status));
+}
+
+void FillPositionAndKind(::widgets::tagGridItem& position, ::widgets::tagGridItem& kind,
+                         const hqcalc::TDealDataItem& item, const ::widgets::TColorMgrEx* scheme, bool leadingBlank) {
+    FillPositionAndKind(position, kind, item, SchemeStatusColors(scheme), leadingBlank);
+}
+
+std::string PlainNumber(double v, int decimals) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
 void DrawDealTimeCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridItem& item, int nRow,

@@ -1,6 +1,7 @@
 #include "quotes/widgets/DealGrid.h"
 
 #include "quotes/widgets/DealCells.h"
+#include "widgets/frame/GraphicsFrame.h"
 #include "widgets/report/GPScrollBar.h"
 #include "widgets/report/UGPReport.h"
 
@@ -18,6 +19,10 @@ std::vector<gfx::Color> DealHighlightLevels(const ::widgets::TColorMgrEx* scheme
     return {SchemeKeyColor(scheme, "HQC_REPORT_HIGHLIGHT_LEVEL1"),
             SchemeKeyColor(scheme, "HQC_REPORT_HIGHLIGHT_LEVEL2"),
             SchemeKeyColor(scheme, "HQC_REPORT_HIGHLIGHT_LEVEL3")};
+}
+
+const gfx::ImageList* FrameArrows(const ::widgets::TGraphicsFrame* frame) {
+    return frame ? frame->GetImageList("m_imlHQ") : nullptr;
 }
 
 void PlaceGridBesideBar(::widgets::TGPReportControl& grid, ::widgets::TGPVertScrollBar* bar,

@@ -7,17 +7,33 @@
 namespace quotes::widgets {
 
 std::string FormatDealTime(std::int32_t hhmmss, bool withSeconds) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%-.6d", hhmmss);
-    std::string s = buf;
-    // A negative time has its sign dropped.
-    if (s.size() == 7)
-        s.erase(0, 1);
-    if (s.size() < 6)
-        s.resize(6, '0');
-    std::string out = s.substr(0, 2) + ":" + s.substr(2, 2);
+    // "%-.6d" by hand (this runs once or twice per appended trade): the
+    // sign, then at least six digits.
+    char text[16];
+    int n = 0;
+    std::int64_t v = hhmmss;
+    if (v < 0) {
+        text[n++] = '-';
+        v = -v;
+    }
+    char rev[12];
+    int k = 0;
+    do {
+        rev[k++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (k < 6)
+        rev[k++] = '0';
+    while (k > 0)
+        text[n++] = rev[--k];
+    // A seven-character text (a negative time) loses its first character.
+    const char* s = n == 7 ? text + 1 : text;
+    std::string out;
+    out.reserve(8);
+    out.append(s, 2).push_back(':');
+    out.append(s + 2, 2);
     if (withSeconds)
-        out += ":" + s.substr(4, 2);
+        out.append(1, ':').append(s + 4, 2);
     return out;
 }
 

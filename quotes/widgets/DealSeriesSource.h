@@ -16,6 +16,8 @@ enum TDealSeries : std::int32_t {
     kSeriesVolume = 216,
     kSeriesAmount = 217,
     kSeriesSide = 218,
+    kSeriesDayCount = 219,  // its length is the counted list's length
+    kSeriesDealCount = 220,
     kSeriesPositionChange = 265,
 };
 
@@ -25,6 +27,7 @@ enum TTickSeries : std::int32_t {
     kTickPrice = 223,
     kTickVolume = 224,
     kTickSide = 226,
+    kTickCount = 228,
     kTickPositionChange = 266,
 };
 

@@ -41,6 +41,7 @@ const char* BackKey(TQueueBack b) {
     item.bSpecialWidth = true;
     item.nWidth = cellWidth;
     item.dwAlign = kOrderAlign;
+    item.fntText = CacheFont(10);
     if (cell.text == "...")
         return item;
     item.brushBk = gfx::Brush::solid(SchemeKeyColor(scheme, BackKey(cell.back)));

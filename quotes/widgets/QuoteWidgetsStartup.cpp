@@ -5,7 +5,12 @@
 #include "quotes/widgets/UGPDealReport.h"
 #include "quotes/widgets/UGPDealReportList.h"
 #include "quotes/widgets/UGPF2DealReaport.h"
+#include "quotes/widgets/UGPHKBrokers.h"
+#include "quotes/widgets/UGPMinuteDealReaport.h"
+#include "quotes/widgets/UGPOrderInfo.h"
 #include "quotes/widgets/UGPPartDealList.h"
+#include "quotes/widgets/UGPSpecificDeal.h"
+#include "quotes/widgets/UGPTradeSignReport.h"
 #include "widgets/frame/WidgetRegistry.h"
 
 namespace quotes::widgets {
@@ -20,6 +25,16 @@ void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
     reg.RegisterWidgetClassWithHisModes("PARTDEAL", "TGPPartDeal", [] { return new TGPPartDeal(); }, {10});
     reg.RegisterWidgetClass("BABQUEUEREPORT", [] { return new TGPBABQueueReport(); });
     reg.RegisterWidgetClass("CONSIGNQUEUE", [] { return new TGPConsignQueue(); });
+    reg.RegisterWidgetClassWithHisModes("SPECIFICDEAL", "TGPSpecificDeal", [] { return new TGPSpecificDeal(); },
+                                        {10, 12});
+    reg.RegisterWidgetClass("HKBROKERS", [] { return new TGPHKBrokers(); });
+    reg.RegisterWidgetClassWithHisModes("MINUTEDEALREPORT", "TMinuteDealReaport",
+                                        [] { return new TMinuteDealReaport(); }, {3});
+    reg.RegisterWidgetClassWithHisModes("MINUTE24DEALREPORT", "T24MinuteDealReaport",
+                                        [] { return new T24MinuteDealReaport(); }, {3, 1});
+    reg.RegisterWidgetClassWithHisModes("ORDERINFO", "TGPOrderInfo", [] { return new TGPOrderInfo(); }, {13});
+    reg.RegisterWidgetClassWithHisModes("TRADESIGNREPORT", "TGPTradeSignReport",
+                                        [] { return new TGPTradeSignReport(); }, {33});
 }
 
 }  // namespace quotes::widgets

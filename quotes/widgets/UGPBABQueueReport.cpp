@@ -222,6 +222,7 @@ void TGPBABQueueReport::AppendSide(int nIndex, bool ask) {
     piece.bSpecialWidth = true;
     piece.nWidth = 50;
     piece.dwAlign = kLeftAlign;
+    piece.fntText = CacheFont(12);
     level->AddText(piece);
     piece.strText = PriceText(price);
     piece.crColorText = m_formats ? m_formats->PriceColor(price) : SchemeColor("HQC_TEXT");
@@ -287,6 +288,8 @@ void TGPBABQueueReport::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect
     const int mid = (rcRect.left + rcRect.right) / 2;
     const gfx::Rect strip{rcRect.left + 1, rcRect.top + 1, rcRect.right - 1, rcRect.top + 21};
     dc.gradientFill(strip, SchemeColor("HQC_CAPTIONGRADIENT1"), SchemeColor("HQC_CAPTIONGRADIENT2"), true);
+    if (const std::optional<gfx::Font> f = CacheFont(10))
+        dc.setFont(*f);
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(SchemeColor("HQC_TEXT"));
     const std::uint32_t centred = gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE;

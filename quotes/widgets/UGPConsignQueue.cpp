@@ -169,6 +169,8 @@ void TGPConsignQueue::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& 
     gfx::Rect rc = FbUp ? gfx::Rect{rcRect.left + 1, rcRect.bottom - 21, rcRect.right - 1, rcRect.bottom - 1}
                         : gfx::Rect{rcRect.left + 1, rcRect.top + 1, rcRect.right - 1, rcRect.top + 21};
     dc.fillSolid(rc, SchemeColor("HQC_BACKGD"));
+    if (const std::optional<gfx::Font> f = CacheFont(10))
+        dc.setFont(*f);
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(SchemeColor("HQC_TEXT"));
     dc.drawText(FTitle + FsDisplay, rc, gfx::DT_LEFT | gfx::DT_VCENTER | gfx::DT_SINGLELINE);

@@ -8,8 +8,8 @@
 #include "widgets/report/UGPReportFlash.h"
 #include "widgets/uColorMgrEx.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace quotes::widgets {
 
@@ -39,6 +39,7 @@ void TGPDealReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
         m_ctlReport = new TGPHighlightReportControl(this);
+        m_ctlReport->ImageListItem = FrameArrows(ParentFrame());
         StylePlainDealGrid(*m_ctlReport, 22);
         m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int,
                                               PGridColumn) { DrawDealItem(dc, rc, item, nRow); };
@@ -129,6 +130,7 @@ void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;
     PrepareDealData();
+    m_colors = {SchemeColor("HQC_TEXT"), SchemeStatusColors(m_ColorMgr)};
     if (m_formats) {
         const double compare = m_formats->CompareValue();
         if (compare != m_dCompare) {
@@ -158,7 +160,18 @@ void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
     if (append)
         AppendDealItems(*m_series, kDealSeries, N, L, m_nTradeNumber, m_nOldTime,
                         [&](const hqcalc::TDealDataItem& item) { AppendDealItem(item, highlight); });
-    m_ctlReport->FlushColor();
+    const int firstChanged = m_ctlReport->FlushColor();
+    const int appended = m_ctlReport->Count() - N;
+    if (!toEnd && atEnd && appended > 0) {
+        // A few new trades at the end: the shown rows move up by pixel copy
+        // and only the new and the still fading rows are painted, and the
+        // new top row, which shows a time where it may have shown a number.
+        m_ctlReport->UnlockUpdate(true);
+        m_ctlReport->RecalcScrollBar();
+        const int newTop = std::max(0, m_sbrVert->Range() - m_sbrVert->Page());
+        m_ctlReport->FollowAppendedRows(appended, firstChanged, {newTop});
+        return;
+    }
     FinishDealMerge(*m_ctlReport, *m_sbrVert, toEnd || atEnd);
 }
 
@@ -176,7 +189,7 @@ void TGPDealReport::AppendDealItem(const hqcalc::TDealDataItem& item, bool bHigh
     time.bOwnerDraw = true;
     time.strText = timeText;
     time.lParam = static_cast<std::uint32_t>(item.RowID);
-    time.crText = SchemeColor("HQC_TEXT");
+    time.crText = m_colors.text;
 
     ::widgets::tagGridItem& price = cell(1);
     ::widgets::tagGridItem& volume = cell(2);
@@ -189,20 +202,16 @@ void TGPDealReport::AppendDealItem(const hqcalc::TDealDataItem& item, bool bHigh
         amount.strText = m_formats->Amount(item.Amount);
         amount.crText = m_formats->AmountColor();
     } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f", item.Price);
-        price.strText = buf;
-        std::snprintf(buf, sizeof buf, "%.0f", item.Volume);
-        volume.strText = buf;
-        std::snprintf(buf, sizeof buf, "%.0f", item.Amount);
-        amount.strText = buf;
+        price.strText = PlainNumber(item.Price, 2);
+        volume.strText = PlainNumber(item.Volume, 0);
+        amount.strText = PlainNumber(item.Amount, 0);
     }
     if (FShowBySelDirection && (item.Flag == 0 || item.Flag == 1)) {
         ::widgets::tagGridItem& arrow = cell(4);
         arrow.dwTextStyle = 5;
         arrow.nImg = item.Flag;
     }
-    FillPositionAndKind(cell(5), cell(6), item, m_ColorMgr, true);
+    FillPositionAndKind(cell(5), cell(6), item, m_colors.status, true);
     for (int id = 0; id < kColumnCount; ++id)
         row->vctItem[id].wParam = bHighlight ? kHighlightSteps : 0;
 }

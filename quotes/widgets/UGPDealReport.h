@@ -8,6 +8,7 @@
 // end. Main thread only.
 
 #include "hqcalc/uZrHQDataType.h"
+#include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealListRules.h"
 #include "quotes/widgets/DealListWidget.h"
 #include "quotes/widgets/DealSeriesSource.h"
@@ -56,6 +57,11 @@ private:
     bool FShowPrice = false;
     bool FShowHeader = false;
     double m_dCompare = 0;
+    // The scheme colours of one merge.
+    struct {
+        std::uint32_t text = 0;
+        TStatusColors status;
+    } m_colors;
 };
 
 }  // namespace quotes::widgets

@@ -38,6 +38,7 @@ void TGPDealReportList::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
         m_ctlReport = new TGPMultiColReportControl(this);
+        m_ctlReport->ImageListItem = FrameArrows(ParentFrame());
         StylePlainDealGrid(*m_ctlReport, 20);
         m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int,
                                               PGridColumn) {
@@ -108,6 +109,7 @@ void TGPDealReportList::OnSizeChange() {
 }
 
 void TGPDealReportList::OnChangeCode() {
+    m_handshake.Reset();
     THQBaseWidget::OnChangeCode();
     if (m_ctlReport) {
         m_ctlReport->Clear();
@@ -194,6 +196,10 @@ bool TGPDealReportList::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) 
     if (!m_sbrVert || !Focused())
         return false;
     return ScrollListByKey(*m_sbrVert, CharCode);
+}
+
+bool TGPDealReportList::HadLoadedData() const {
+    return DataObject() && m_handshake.HasRequestHisData() && m_series && m_series->Length(kTickTime) > 0;
 }
 
 }  // namespace quotes::widgets

@@ -7,8 +7,11 @@
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/DealListWidget.h"
+#include "quotes/widgets/HisHandshake.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace widgets {
 class TGPMultiColReportControl;
@@ -16,7 +19,7 @@ class TGPMultiColReportControl;
 
 namespace quotes::widgets {
 
-class TGPDealReportList : public TDealListWidget<::widgets::TGPMultiColReportControl> {
+class TGPDealReportList : public TDealListWidget<::widgets::TGPMultiColReportControl>, public IHisRequestHandshake {
 public:
     TGPDealReportList();
     ~TGPDealReportList() override;
@@ -27,12 +30,18 @@ public:
     void OnInitialize() override;
     void OnSizeChange() override;
     void OnChangeCode() override;
+    bool HadLoadedData() const override;
+    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) override {
+        m_handshake.SaveRequestID(id, code, values);
+    }
+    void NotifyHisDataReceive(std::int32_t id) override { m_handshake.NotifyHisDataReceive(id); }
     void OnDataUpdate(bool bSelfUpdate) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
 
     virtual void AppendDealItem(const hqcalc::TDealDataItem& item, bool bHighlight);
     virtual void PrepareDealData();
     void RepositionReport();
+    THisHandshake m_handshake;
 };
 
 }  // namespace quotes::widgets

@@ -111,6 +111,7 @@ void TUGPF2DealReaport::OnSizeChange() {
 }
 
 void TUGPF2DealReaport::OnChangeCode() {
+    m_handshake.Reset();
     THQBaseWidget::OnChangeCode();
     m_dist->Reset();
     if (m_ctlReport) {
@@ -264,6 +265,10 @@ bool TUGPF2DealReaport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) 
     if (!m_sbrVert)
         return false;
     return ScrollListByKey(*m_sbrVert, CharCode);
+}
+
+bool TUGPF2DealReaport::HadLoadedData() const {
+    return DataObject() && m_handshake.HasRequestHisData() && m_series && m_series->Length(kTickTime) > 0;
 }
 
 }  // namespace quotes::widgets

@@ -8,10 +8,13 @@
 
 #include "quotes/widgets/DealPriceDistribution.h"
 #include "quotes/widgets/DealSeriesSource.h"
+#include "quotes/widgets/HisHandshake.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace widgets {
 class TGPHighlightReportControl;
@@ -26,7 +29,7 @@ namespace quotes::widgets {
 class IDealSeriesSource;
 class IDealFormats;
 
-class TUGPF2DealReaport : public ::widgets::THQBaseWidget {
+class TUGPF2DealReaport : public ::widgets::THQBaseWidget, public IHisRequestHandshake {
 public:
     TUGPF2DealReaport();
     ~TUGPF2DealReaport() override;
@@ -37,6 +40,11 @@ public:
     void OnInitialize() override;
     void OnSizeChange() override;
     void OnChangeCode() override;
+    bool HadLoadedData() const override;
+    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) override {
+        m_handshake.SaveRequestID(id, code, values);
+    }
+    void NotifyHisDataReceive(std::int32_t id) override { m_handshake.NotifyHisDataReceive(id); }
     void OnChangeVisible(bool bFireSource) override;
     void OnDataUpdate(bool bSelfUpdate) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
@@ -74,6 +82,7 @@ private:
     IDealSeriesSource* m_series = nullptr;
     IDealFormats* m_formats = nullptr;
     std::unique_ptr<TDealPriceDistribution> m_dist;
+    THisHandshake m_handshake;
 };
 
 }  // namespace quotes::widgets

@@ -49,6 +49,7 @@ void TGPPartDealList::CreateControls(bool visibleBar) {
     (void)visibleBar;
     if (!m_ctlReport) {
         m_ctlReport = new TGPReportControl(this);
+        m_ctlReport->ImageListItem = FrameArrows(ParentFrame());
         StylePlainDealGrid(*m_ctlReport, 20);
         m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int,
                                               PGridColumn) {

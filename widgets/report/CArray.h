@@ -6,8 +6,10 @@
 // handed out is valid only until the next append (or insert, delete, sort).
 // In pool mode the capacity only grows: emptying keeps the memory.
 // Access is checked: GetItemPtr answers null and GetAt throws outside
-// 0 .. Count - 1.
+// 0 .. Count - 1. The elements' memory comes from `Alloc` (a grid's rows
+// take their cells from the grid's pool).
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,10 +17,13 @@
 
 namespace widgets {
 
-template <class T>
+template <class T, class Alloc = std::allocator<T>>
 class CArray {
 public:
+    using allocator_type = Alloc;
+
     explicit CArray(bool usePool = false) : FUsePool(usePool) {}
+    explicit CArray(const Alloc& alloc, bool usePool = false) : FUsePool(usePool), items_(alloc) {}
 
     int Count() const { return static_cast<int>(items_.size()); }
     // Capacity in elements and in bytes.
@@ -92,7 +97,7 @@ public:
     void Free() {
         items_.clear();
         if (!FUsePool)
-            std::vector<T>().swap(items_);
+            std::vector<T, Alloc>(items_.get_allocator()).swap(items_);
     }
 
     T* begin() { return items_.data(); }
@@ -109,7 +114,7 @@ private:
     }
 
     bool FUsePool = false;
-    std::vector<T> items_;
+    std::vector<T, Alloc> items_;
 };
 
 }  // namespace widgets

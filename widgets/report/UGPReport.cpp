@@ -192,7 +192,7 @@ PGridRow TGPReportControl::AppendItem() {
     const int cols = m_vctColumn.Count();
     // One allocation of exactly one cell per column: rows are appended by
     // the tens of thousands and never gain cells except through a new column.
-    tagGridRow row;
+    tagGridRow row{TGridCells(TGridCells::allocator_type(&m_cellPool))};
     row.vctItem.Reserve(cols);
     tagGridItem cell;
     InitRecordItem(index, &cell);
@@ -392,17 +392,58 @@ void TGPReportControl::OnVScroll(TGPVirtualControl* Sender, eScrollEventType Eve
             return;
     }
     if (move) {
-        ScrollScreenBuf(rcSrc, 0, dy);
-        // The widget's buffer moves too, so that it keeps matching the window.
-        if (TImageMemDC* image = FParent ? FParent->BkgndImage() : nullptr; image && image->GetImageObject()) {
-            const gfx::Rect owner = FParent->GetControlRect();
-            const gfx::Rect src = rcSrc.offset(owner.left - image->Bounds().left, owner.top - image->Bounds().top);
-            gfx::Bitmap* bmp = image->GetImageObject();
-            bmp->blit(src.left, src.top + dy, src.width(), src.height(), *bmp, src.left, src.top);
-        }
+        MoveBodyPixels(rcSrc, dy);
         RedrawNow(false);
     }
     endEvent();
+}
+
+void TGPReportControl::MoveBodyPixels(gfx::Rect rcSrc, int dy) {
+    ScrollScreenBuf(rcSrc, 0, dy);
+    // The widget's buffer moves too, so that it keeps matching the window.
+    if (TImageMemDC* image = FParent ? FParent->BkgndImage() : nullptr; image && image->GetImageObject()) {
+        const gfx::Rect owner = FParent->GetControlRect();
+        const gfx::Rect src = rcSrc.offset(owner.left - image->Bounds().left, owner.top - image->Bounds().top);
+        gfx::Bitmap* bmp = image->GetImageObject();
+        bmp->blit(src.left, src.top + dy, src.width(), src.height(), *bmp, src.left, src.top);
+    }
+}
+
+void TGPReportControl::FollowAppendedRows(int appended, int firstChanged, const std::vector<int>& alsoRows) {
+    if (!m_sbrVert)
+        return;
+    const int old = m_sbrVert->Pos();
+    const int target = std::max(0, m_sbrVert->Range() - m_sbrVert->Page());
+    const int d = target - old;
+    if (!ScrollOptimize || m_bLockUpdate || appended <= 0 || d < 0 || d >= m_sbrVert->Page()) {
+        m_sbrVert->GoEnd();
+        return;
+    }
+    m_sbrVert->SetPos(target);
+    m_sbrVert->RecalcGeometry(true);
+    int first = 0, last = 0;
+    GetVisibleRows(first, last);
+    // As a scroll to the end: the current row stays among the shown ones.
+    if (m_nCurSel < first || m_nCurSel > last)
+        SetCurSelNoRefresh(last);
+    int from = Count() - appended;
+    if (firstChanged >= 0)
+        from = std::min(from, firstChanged);
+    std::vector<int> rows = alsoRows;
+    for (int r = std::max(from, first); r <= last; ++r)
+        rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    m_linesToDraw = std::move(rows);
+    m_eDrawAction = eDrawAction::daRowsOnly;
+    if (d > 0) {
+        gfx::Rect rcSrc = FControlRect;
+        rcSrc.top += GetColumnHeight() + d * m_nItemHeight;
+        MoveBodyPixels(rcSrc, -d * m_nItemHeight);
+    }
+    RedrawNow(false);
+    if (OnEndVScroll)
+        OnEndVScroll(m_sbrVert);
 }
 
 // ---- painting ----------------------------------------------------------------------

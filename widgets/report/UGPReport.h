@@ -19,6 +19,7 @@
 #include "widgets/frame/GPButton.h"
 #include "widgets/report/CArray.h"
 #include "widgets/report/GPScrollBar.h"
+#include "widgets/report/GridCellPool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,8 +44,11 @@ struct tagGridItem {
 };
 using PGridItem = tagGridItem*;
 
+// A row's cells; a grid's own rows take them from the grid's pool.
+using TGridCells = CArray<tagGridItem, std::pmr::polymorphic_allocator<tagGridItem>>;
+
 struct tagGridRow {
-    CArray<tagGridItem> vctItem;  // one cell per column, by column ID
+    TGridCells vctItem;  // one cell per column, by column ID
     int lParam = 0;
     bool bSeparate = false;
     bool bSubTitle = false;
@@ -133,6 +137,12 @@ public:
     int GetColumnHeight() const { return FShowHeader ? m_nColumnHeight : 0; }
     int GetPageItemCount() const;
     int GetPageColCount() const;
+    // After `appended` rows were added at the end of a view that showed the
+    // end: scrolls to the end, moving the painted rows by pixel copy and
+    // painting only the new rows, those from `firstChanged` on (-1: none)
+    // and `alsoRows` (rows whose look depends on their place); further than
+    // a page, it repaints like GoEnd.
+    void FollowAppendedRows(int appended, int firstChanged, const std::vector<int>& alsoRows = {});
     gfx::Rect GetRowRect(int nRow) const;
     void GetVisibleRows(int& nFirst, int& nLast) const;
     virtual void RecalcScrollBar();
@@ -273,6 +283,9 @@ protected:
     void DrawRowBand(gfx::Canvas& dc, int row, int y, int& lastRight, bool& walkedAll);
     void DrawSubTitle(gfx::Canvas& dc, const gfx::Rect& rect, PGridItem pItem);
     void DrawCellText(gfx::Canvas& dc, const gfx::Rect& t, PGridItem pItem);
+    // Moves the painted rows in rcSrc by dy pixels, on screen and in the
+    // widget's buffer.
+    void MoveBodyPixels(gfx::Rect rcSrc, int dy);
     void SetDraw(eDrawAction a, int param = 0) {
         m_eDrawAction = a;
         m_nDrawActionParam = param;
@@ -297,6 +310,8 @@ protected:
 
     CArray<tagGridColumn> m_vctColumn;
     CArray<int> m_vctColumnOrder;
+    // Before the rows, so that it outlives them.
+    TGridCellPool m_cellPool;
     CArray<tagGridRow> m_lstItems;
     TGPVertScrollBar* m_sbrVert = nullptr;
     TGPHorzScrollBar* m_sbrHorz = nullptr;

@@ -13,13 +13,16 @@ namespace {
 
 // One flash step of a cell: its background walks down the colours, then
 // goes back to the row's. A count beyond the colours shows the row's.
-void StepCell(tagGridItem& cell, const std::vector<gfx::Color>& colors) {
+// Answers whether the cell's colour changed.
+bool StepCell(tagGridItem& cell, const std::vector<gfx::Color>& colors) {
+    const gfx::Color before = cell.crBkgnd;
     if (cell.wParam > 0) {
         --cell.wParam;
         cell.crBkgnd = cell.wParam < colors.size() ? colors[cell.wParam] : 0;
     } else {
         cell.crBkgnd = 0;
     }
+    return cell.crBkgnd != before;
 }
 
 }  // namespace
@@ -49,18 +52,21 @@ void TGPHighlightReportControl::Draw(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Re
     TGPReportControl::Draw(dc, rcRect, rcInvalidate);
 }
 
-void TGPHighlightReportControl::FlushColor() {
+int TGPHighlightReportControl::FlushColor() {
     int first = 0, last = 0;
     GetVisibleRows(first, last);
     if (first < 0)
-        return;
+        return -1;
+    int changed = -1;
     for (int r = first; r <= last; ++r) {
         tagGridRow& row = m_lstItems[r];
         if (row.bSubTitle)
             continue;
         for (tagGridItem& cell : row.vctItem)
-            StepCell(cell, m_aHighlight);
+            if (StepCell(cell, m_aHighlight) && changed < 0)
+                changed = r;
     }
+    return changed;
 }
 
 void TGPHighlightReportControl::OnFlashTimer() {

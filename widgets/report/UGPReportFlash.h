@@ -26,8 +26,9 @@ public:
 
     std::string_view ClassName() const override { return "TGPHighlightReportControl"; }
 
-    // One flash step over the visible rows.
-    void FlushColor();
+    // One flash step over the visible rows; answers the first row whose
+    // colour changed, -1 for none.
+    int FlushColor();
     // The tick: nothing while the frame's update lock is set.
     void OnFlashTimer();
     std::uint32_t FlashTimerID() const { return m_timer; }

@@ -2,6 +2,7 @@
 // before any layout sets them, rows of five, the fiftieth cell, the summary
 // and the direction the rows fill.
 
+#include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/OrderQueueSource.h"
 #include "quotes/widgets/UGPConsignQueue.h"
 #include "widgets/UGraphicsUtil.h"
@@ -105,6 +106,10 @@ TEST(ConsignQueue, RowsOfFiveAndSummary) {
     EXPECT_EQ(fx.Row(0), (std::vector<std::string>{"3", "4", "5", "6", "7"}));
     EXPECT_EQ(fx.Row(1), (std::vector<std::string>{"8", "9"}));
     EXPECT_EQ(fx.view->Display(), "(共4笔,250手/笔)");
+    // Queue cells are written in font 10 of the shared cache.
+    ASSERT_NE(fx.view->RowText(0), nullptr);
+    ASSERT_TRUE(CacheFont(10).has_value());
+    EXPECT_EQ(fx.view->RowText(0)->Items().at(0).fntText, CacheFont(10));
 
     // Not bUp: the rows fill from the tenth row upwards.
     fx.view->SetbUp(false);

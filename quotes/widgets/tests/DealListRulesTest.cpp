@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 namespace quotes::widgets {
 namespace {
 
@@ -12,6 +17,24 @@ TEST(DealListRules, TimeTextWithAndWithoutSeconds) {
     EXPECT_EQ(FormatDealTime(0, true), "00:00:00");
     // A negative time loses its sign rather than shifting the digits.
     EXPECT_EQ(FormatDealTime(-93005, true), "09:30:05");
+}
+
+// The hand-made text against "%-.6d" and its digit pairs, over values of
+// every length and sign.
+TEST(DealListRules, TimeTextMatchesThePrintfForm) {
+    auto reference = [](std::int32_t v) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%-.6d", v);
+        std::string s = buf;
+        if (s.size() == 7)
+            s.erase(0, 1);
+        return s.substr(0, 2) + ":" + s.substr(2, 2) + ":" + s.substr(4, 2);
+    };
+    for (std::int32_t v : {0, 5, 93005, 235959, 999999, 1000000, 1234567, 12345678, -1, -93005, -999999, -1000000,
+                           -1234567, INT32_MAX, INT32_MIN}) {
+        EXPECT_EQ(FormatDealTime(v, true), reference(v)) << v;
+        EXPECT_EQ(FormatDealTime(v, false), reference(v).substr(0, 5)) << v;
+    }
 }
 
 TEST(DealListRules, SameSecondNumbersAndMinuteSeparators) {

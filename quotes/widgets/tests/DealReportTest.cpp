@@ -2,6 +2,7 @@
 // numbers and minute separators, the highlight steps on the frame's timer,
 // the scroll-follow rule and the column layout.
 
+#include "platform/gfx/ImageList.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
@@ -139,6 +140,76 @@ TEST(DealReport, FollowsNewTradesOnlyAtTheEnd) {
     fx.list->OnDataUpdate(false);
     EXPECT_EQ(fx.grid().Count(), 32);
     EXPECT_EQ(bar->Pos(), 0);
+}
+
+// New trades at the end are painted by moving the shown rows up and drawing
+// only what changed; the pixels must equal a full repaint, whatever the
+// number of new trades, their seconds and the rows still fading.
+TEST(DealReport, PaintingNewTradesByPixelCopyMatchesAFullRepaint) {
+    struct Push {
+        int count, time;
+    };
+    const std::vector<std::vector<Push>> cases = {
+        {{1, 93010}},              // one trade, a new second
+        {{1, 93009}},              // one more in the last second: the top row keeps its time
+        {{3, 93010}},              // three in one second
+        {{1, 93010}, {1, 93010}},  // pushed one by one: earlier rows still fade
+        {{2, 93100}, {1, 93100}},  // a new minute with its separator
+        {{8, 93011}},              // more than a page: repainted whole
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        ::widgets::TColorMgrEx scheme;
+        ::widgets::test::TestHost host(313, 160, false);
+        SchemeFrame frame{&scheme};
+        FakeSeries series;
+        auto* list = new TGPDealReport();
+        PlaceOnFrame(frame, host, list, series);
+        // Three trades a second, so that the top rows show numbers.
+        for (int i = 0; i < 30; ++i)
+            series.Push(93000 + i / 3, 10 + i % 4 * 0.01, 100 + i, i % 2);
+        list->OnDataUpdate(false);
+        frame.UpdateWindow();
+        for (const Push& p : cases[c]) {
+            for (int k = 0; k < p.count; ++k)
+                series.Push(p.time, 10.05, 7, k % 2);
+            list->OnDataUpdate(false);
+            frame.UpdateWindow();
+        }
+        const std::vector<std::uint32_t> partial(host.Surface()->bits(), host.Surface()->bits() + 313 * 160);
+        list->Report()->Refresh();
+        frame.UpdateWindow();
+        const std::vector<std::uint32_t> full(host.Surface()->bits(), host.Surface()->bits() + 313 * 160);
+        EXPECT_EQ(partial, full) << "case " << c;
+        auto* bar = list->ScrollBar();
+        EXPECT_EQ(bar->Pos(), bar->Range() - bar->Page()) << "case " << c;
+    }
+}
+
+// The side arrows are the frame's shared arrow pictures.
+TEST(DealReport, SideArrowsComeFromTheFramesSharedPictures) {
+    struct ArrowFrame : SchemeFrame {
+        using SchemeFrame::SchemeFrame;
+        const gfx::ImageList* GetImageList(const std::string& name) const override {
+            return name == "m_imlHQ" ? &arrows : nullptr;
+        }
+        gfx::ImageList arrows{10, 10};
+    };
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host(313, 120, true);
+    ArrowFrame frame{&scheme};
+    frame.arrows.add(gfx::Bitmap(10, 10, 0x0000FF));
+    frame.arrows.add(gfx::Bitmap(10, 10, 0x00FF00));
+    FakeSeries series;
+    auto* list = new TGPDealReport();
+    PlaceOnFrame(frame, host, list, series);
+    series.Push(93000, 10, 100, 1);
+    series.Push(93001, 10, 100, 7);  // no side: no arrow
+    list->OnDataUpdate(false);
+    ASSERT_EQ(list->Report()->ImageListItem, &frame.arrows);
+    gfx::RecordingCanvas dc(313, 120);
+    gfx::Rect rc = list->Report()->ControlRect(), inv = rc;
+    list->Report()->Draw(dc, rc, inv);
+    EXPECT_EQ(dc.opsOf(gfx::OpKind::Blit).size(), 1u);
 }
 
 TEST(DealReport, AnUpdateDuringADragOfTheBarWaitsForTheNext) {

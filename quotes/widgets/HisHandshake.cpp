@@ -1,0 +1,21 @@
+#include "quotes/widgets/HisHandshake.h"
+
+#include <memory>
+
+namespace quotes::widgets {
+
+void THisHandshake::SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) {
+    auto info = std::make_unique<quotes::data::TZrHisDataRequestInfo>();
+    info->SetRequestID(id);
+    info->SetSecurityID(code);
+    for (std::size_t i = 0; i < values.size() && i < 2; ++i)
+        info->SetParam(values[i], static_cast<std::int32_t>(i) + 1);
+    m_mgr.AddRequestID(info);
+}
+
+void THisHandshake::NotifyHisDataReceive(std::int32_t id) {
+    if (id > 0 && m_mgr.DelRequestID(id))
+        FHasRequestHisData = true;
+}
+
+}  // namespace quotes::widgets

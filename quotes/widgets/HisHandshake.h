@@ -1,0 +1,42 @@
+#pragma once
+
+// The history handshake of the trade lists that load the tick history: the
+// request adapter hands back each request's id, the frame reports the
+// answer, and the list counts as loaded once an answer it waited for came.
+// Main thread only.
+
+#include "quotes/data/uZrHisDataRequestImpl.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quotes::widgets {
+
+// What the request adapter and the frame call on such a widget.
+class IHisRequestHandshake {
+public:
+    // A sent request: its id, the security and at most two parameters.
+    virtual void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) = 0;
+    // The answer to a request arrived.
+    virtual void NotifyHisDataReceive(std::int32_t id) = 0;
+
+protected:
+    ~IHisRequestHandshake() = default;
+};
+
+class THisHandshake {
+public:
+    void Reset() { FHasRequestHisData = false; }
+    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values);
+    // Only an answer to a kept request counts.
+    void NotifyHisDataReceive(std::int32_t id);
+    bool HasRequestHisData() const { return FHasRequestHisData; }
+    std::size_t Pending() const { return m_mgr.Count(); }
+
+private:
+    quotes::data::TZrHisDataReqMgr m_mgr;
+    bool FHasRequestHisData = false;
+};
+
+}  // namespace quotes::widgets

@@ -1,0 +1,146 @@
+// The futures signal list on a frame of a test window: the kinds of signal,
+// the highlight of the last signal, appends, restatements and code changes,
+// and a click that positions the associated K-line chart.
+
+#include "hqcalc/QuoteValues.h"
+#include "quotes/widgets/UGPTradeSignReport.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
+#include "widgets/commands/HQChartIntf.h"
+#include "widgets/report/UGPReportFlash.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quotes::widgets {
+namespace {
+
+struct Signals : dealkit::VectorSeries {
+    void Push(int date, int time, double price, double kind) {
+        data[kSignalDate].push_back(date);
+        data[kSignalTime].push_back(time);
+        data[kSignalPrice].push_back(price);
+        data[kSignalKind].push_back(kind);
+    }
+};
+
+// A K-line chart that records where it was asked to centre.
+class KLine : public ::widgets::THQBaseWidget, public ::widgets::IKLineChart {
+public:
+    int GetWidgetType() const override { return ::widgets::kWidgetKLineChart; }
+    core::rtti::TPublished& Published() override { return *this; }
+    void SetCycleType(std::int32_t) override {}
+    void SetCycleTypeNoRequest(std::int32_t) override {}
+    std::int32_t CycleType() override { return 0; }
+    void SwitchCycleType() override {}
+    void ShowMA(bool, bool) override {}
+    void SetMAGroup(std::int32_t) override {}
+    std::int32_t IndexGlyphCount() override { return 0; }
+    void Refresh() override {}
+    void SimpleRefresh() override {}
+    void PositionKLine(double ADateTime) override { positioned.push_back(ADateTime); }
+    std::vector<double> positioned;
+};
+
+struct Fixture {
+    Fixture() {
+        dealkit::PlaceOnFrame(frame, host, list, series);
+        list->SetMainContract([] { return std::string("IF2601.CF"); });
+    }
+    std::string Text(int r, int c) { return list->Report()->GetItem(r, c)->strText; }
+
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host{400, 120, true};
+    dealkit::SchemeFrame frame{&scheme};
+    Signals series;
+    TGPTradeSignReport* list = new TGPTradeSignReport();
+};
+
+TEST(TradeSignReport, KindsOfSignalTheirTextsAndColours) {
+    Fixture fx;
+    const double kinds[] = {1, 2, 3, 4, 0};
+    for (int i = 0; i < 5; ++i)
+        fx.series.Push(20260105, 93000 + i * 100, 4000.25 + i, kinds[i]);
+    fx.list->OnDataUpdate(false);
+    ASSERT_EQ(fx.list->Report()->Count(), 5);
+    const char* signal[] = {"多开", "空开", "平仓", "平仓", ""};
+    const char* position[] = {"1", "-1", "0", "0", ""};
+    const char* key[] = {"HQC_PRICEUP", "HQC_PRICEDOWN", "HQC_PRICESAME", "HQC_PRICESAME", nullptr};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(fx.Text(r, 2), signal[r]) << r;
+        EXPECT_EQ(fx.Text(r, 3), position[r]) << r;
+        EXPECT_EQ(fx.Text(r, 4), "IF2601.CF") << r;
+        EXPECT_EQ(fx.list->Report()->GetItem(r, 1)->crText, key[r] ? *fx.scheme.colorSlot(key[r]) : 0u) << r;
+    }
+    EXPECT_EQ(fx.Text(1, 0), "2026-01-05 09:31");
+    EXPECT_EQ(fx.list->Report()->GetItem(1, 0)->strData, "2026-01-05 09:31:00");
+    EXPECT_EQ(fx.Text(0, 1), "4000.2");
+}
+
+TEST(TradeSignReport, HighlightFollowsTheFirstFillAndClicksButNotAppends) {
+    Fixture fx;
+    for (int i = 0; i < 10; ++i)
+        fx.series.Push(20260105, 93000 + i * 100, 4000, 1 + i % 3);
+    fx.list->OnDataUpdate(false);
+    auto* bar = fx.list->ScrollBar();
+    EXPECT_EQ(fx.list->CurSelRow(), 9);
+    EXPECT_EQ(bar->Pos(), bar->Range() - bar->Page());
+    fx.list->OnItemClick(4);
+    EXPECT_EQ(fx.list->CurSelRow(), 4);
+    fx.series.Push(20260105, 110000, 4001, 2);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(fx.list->Report()->Count(), 11);
+    EXPECT_EQ(fx.list->CurSelRow(), 4);
+    // A restated last signal rebuilds the list and highlights the new last.
+    fx.series.data[kSignalKind][10] = 1;
+    fx.series.Push(20260105, 110100, 4002, 3);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(fx.list->Report()->Count(), 12);
+    EXPECT_EQ(fx.list->CurSelRow(), 11);
+    EXPECT_EQ(fx.Text(10, 2), "多开");
+}
+
+TEST(TradeSignReport, ACodeChangeKeepsTheRowsUntilTheCountDiffers) {
+    Fixture fx;
+    for (int i = 0; i < 3; ++i)
+        fx.series.Push(20260105, 93000 + i * 100, 4000, 1);
+    fx.list->OnDataUpdate(false);
+    fx.list->OnChangeCode();
+    fx.series.data.clear();
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(fx.list->Report()->Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        fx.series.Push(20260106, 100000 + i * 100, 5000, 2);
+    fx.list->OnDataUpdate(false);
+    EXPECT_EQ(fx.Text(0, 2), "多开");  // same count: the old rows stay
+    fx.series.Push(20260106, 110000, 5000, 2);
+    fx.list->OnDataUpdate(false);
+    ASSERT_EQ(fx.list->Report()->Count(), 4);
+    EXPECT_EQ(fx.Text(0, 2), "空开");
+}
+
+TEST(TradeSignReport, AClickCentresTheAssociatedKLineOnTheSignal) {
+    Fixture fx;
+    auto* chart = new KLine();
+    chart->SetID(7);
+    fx.frame.AddGraphics(chart);
+    fx.series.Push(20260105, 93000, 4000, 1);
+    fx.series.Push(20260105, 143000, 4010, 3);
+    fx.list->OnDataUpdate(false);
+    // Without an associated chart only the highlight moves.
+    fx.list->OnItemClick(0);
+    EXPECT_EQ(fx.list->CurSelRow(), 0);
+    EXPECT_TRUE(chart->positioned.empty());
+    fx.list->SetAssocWidgetID("7");
+    fx.list->OnItemClick(1);
+    ASSERT_EQ(chart->positioned.size(), 1u);
+    EXPECT_DOUBLE_EQ(chart->positioned[0], hqcalc::IntDateTimeToDateTime(20260105, 143000));
+    // A row outside the list changes nothing.
+    fx.list->OnItemClick(5);
+    EXPECT_EQ(fx.list->CurSelRow(), 1);
+    EXPECT_EQ(chart->positioned.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quotes::widgets
