@@ -2,6 +2,8 @@
 
 #include "core/startup/ZrStartup.h"
 #include "quotes/charts/ChartsStartup.h"
+#include "quotes/reports/QuoteReportsStartup.h"
+#include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "screener/libraries/ScreenerLibraries.h"
 #include "widgets/chart/ChartClasses.h"
@@ -39,6 +41,9 @@ void registerStartupTarsk() {
     registerStartupChartWidgets();
     // The quote widgets' tags.
     registerStartupQuoteWidgets();
+    // The report engine's tags and report data-server names.
+    registerStartupQuoteReports();
+    registerStartupQuoteReportsUi();
     // The K-line charts' tags and attributes (after the chart containers').
     registerStartupCharts();
 }

@@ -1,0 +1,218 @@
+#include "quotes/reports/DynamicReportServer.h"
+
+#include "platform/text/Text.h"
+#include "quotes/data/IZrHQSecurityManager.h"
+#include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotes/data/uZrHQDictionaryImpl.h"
+#include "quotes/data/uZrHQFormatUtils.h"
+#include "quotes/data/uZrHQQuoteOBServer.h"
+#include "quotes/data/uZrHQRequestDataImpl.h"
+
+#include <algorithm>
+
+namespace quotes::reports {
+
+using platform::text::asciiUpper;
+
+TZrDynamicReportServer::TZrDynamicReportServer() = default;
+
+TZrDynamicReportServer::~TZrDynamicReportServer() {
+    m_rankTimer.reset();
+    if (m_hqObServer) {
+        // Unbound first, so nothing the quote layer still delivers reaches us.
+        m_hqObServer->OnRefreshList = nullptr;
+        m_hqObServer->OnDataUpdate = nullptr;
+        if (FServices.RequestData)
+            FServices.RequestData->TerminateSectorRequest(m_hqObServer.get());
+        m_hqObServer->SetNeedRanking(false);
+    }
+}
+
+void TZrDynamicReportServer::InitInstance(const TReportServices& AServices) {
+    TZrDynamicReportServerBase::InitInstance(AServices);
+    m_hqObServer = zrMake<data::TZrHQQuoteOBServer>();
+    m_hqObServer->SetNeedRanking(false);
+    m_hqObServer->OnRefreshList = [this](const std::vector<std::string>& codes) { OnObserverRefreshList(codes); };
+    m_hqObServer->OnDataUpdate = [this] { OnObserverDataUpdate(); };
+}
+
+const std::vector<std::int32_t>& TZrDynamicReportServer::GetItemIdsOfCode(const std::string& ACode) {
+    const auto [typeId, typeName] = QuoteTypeOf(ACode);
+    auto it = m_diDataList.find(typeId);
+    if (it != m_diDataList.end())
+        return it->second;
+    ++m_nIdComputations;
+    std::vector<std::int32_t> ids;
+    if (FReportInfo) {
+        for (const auto& column : FReportInfo->FieldInfos) {
+            if (!column || column->IsLocal)
+                continue;
+            AddFieldItems(column->Format, typeName, ids, column->Name);
+            if (FServices.Formats)
+                if (const data::TZrHQFormatItem* item =
+                        FServices.Formats->GetDataFormatObjByName(typeId, column->Format))
+                    if (!item->GetCompareString().empty())
+                        AddFieldItems(item->GetCompareString(), typeName, ids, column->Name);
+        }
+    }
+    return m_diDataList.emplace(typeId, std::move(ids)).first->second;
+}
+
+void TZrDynamicReportServer::AddFieldItems(const std::string& AName, const std::string& AQuoteType,
+                                           std::vector<std::int32_t>& AIds, const std::string& AColumn) {
+    if (!FServices.Dictionary || AName.empty())
+        return;
+    const std::int32_t id = FServices.Dictionary->GetIDByName(AName);
+    if (id > 0) {
+        AIds.push_back(id);
+        MapItemToField(id, AColumn);
+        return;
+    }
+    if (!FServices.Expressions)
+        return;
+    if (const data::TZrHQExpDictionaryItem* exp = FServices.Expressions->GetExpItemByMarket(AQuoteType, AName))
+        for (std::int32_t dep : exp->m_aDataList) {
+            AIds.push_back(dep);
+            MapItemToField(dep, AColumn);
+        }
+}
+
+void TZrDynamicReportServer::MapItemToField(std::int32_t AId, const std::string& AColumn) {
+    std::vector<std::string>& columns = m_diIndexAndField[AId];
+    if (std::find(columns.begin(), columns.end(), AColumn) == columns.end())
+        columns.push_back(AColumn);
+}
+
+void TZrDynamicReportServer::RequestData(const std::vector<std::string>& ARequestList) {
+    m_RequestList.clear();
+    hqcalc::TZrSymbolDataDynArray records;
+    records.reserve(ARequestList.size());
+    for (const std::string& code : ARequestList) {
+        m_RequestList.insert(asciiUpper(code));
+        records.push_back({code, GetItemIdsOfCode(code)});
+    }
+    if (FServices.RequestData && m_hqObServer)
+        FServices.RequestData->Request_SectorData(m_hqObServer.get(), records);
+}
+
+void TZrDynamicReportServer::TerminateData() {
+    if (FServices.RequestData && m_hqObServer)
+        FServices.RequestData->TerminateSectorRequest(m_hqObServer.get());
+}
+
+void TZrDynamicReportServer::RequestList(const std::string& AListName, const TZrReportFieldInfo& AFieldInfo,
+                                         TZrSortDirection ASortType) {
+    if (!FServices.Dictionary || !FServices.RequestData || !m_hqObServer)
+        return;
+    const std::int32_t id = FServices.Dictionary->GetIDByName(AFieldInfo.MapName);
+    if (id > 0)
+        FServices.RequestData->Request_InitSectorData(m_hqObServer.get(), AListName, id,
+                                                      static_cast<std::int32_t>(ASortType));
+}
+
+void TZrDynamicReportServer::SetObserverRanking(bool AOn) {
+    if (!m_hqObServer)
+        return;
+    m_hqObServer->SetNeedRanking(AOn);
+    if (!AOn) {
+        m_rankTimer.reset();
+    } else if (!m_rankTimer && FServices.StartTimer) {
+        data::TZrHQQuoteOBServer* observer = m_hqObServer.get();
+        m_rankTimer = FServices.StartTimer(kRankingRefreshMs, [observer] { observer->RankingTimerTick(); });
+    }
+}
+
+void TZrDynamicReportServer::RestartRank() {
+    if (FRankStatus == rsClose)
+        return;
+    FRankStatus = rsOpen;
+    SetObserverRanking(true);
+}
+
+void TZrDynamicReportServer::SetReportInfo(const TZrReportInfo* Value) {
+    FReportInfo = Value;
+    m_diDataList.clear();
+}
+
+void TZrDynamicReportServer::SetRankStatus(TZrReportRankStatus Value) {
+    switch (Value) {
+        case rsSuspend:
+            if (FRankStatus != rsOpen)
+                return;
+            FRankStatus = rsSuspend;
+            SetObserverRanking(false);
+            break;
+        case rsOpen:
+            FRankStatus = rsOpen;
+            SetObserverRanking(true);
+            break;
+        case rsClose:
+            FRankStatus = rsClose;
+            SetObserverRanking(false);
+            break;
+    }
+}
+
+bool TZrDynamicReportServer::GetNumberValue(const std::string& AStockCode, const std::string& AName, double& AValue,
+                                            const TZrReportFieldInfo&) {
+    if (!FServices.Store)
+        return false;
+    ZrPtr<data::IRealTimeItem> item = FServices.Store->GetRealTimeItem(AStockCode);
+    if (!item || item->IsNullByName(AName))
+        return false;
+    AValue = item->GetDoubleDataByName(AName);
+    return true;
+}
+
+bool TZrDynamicReportServer::GetStringValue(const std::string& AStockCode, const std::string& AName, std::string& AText,
+                                            const TZrReportFieldInfo&) {
+    if (!FServices.Store)
+        return false;
+    ZrPtr<data::IRealTimeItem> item = FServices.Store->GetRealTimeItem(AStockCode);
+    if (!item || item->IsNullByName(AName))
+        return false;
+    const std::string* text = item->GetStringDataByName(AName);
+    if (!text)
+        return false;
+    AText = *text;
+    return true;
+}
+
+void TZrDynamicReportServer::OnObserverRefreshList(const std::vector<std::string>& ACodes) {
+    if (!FOnListUpdate || FRankStatus != rsOpen)
+        return;
+    std::vector<std::string> list;
+    list.reserve(ACodes.size());
+    for (const std::string& field : ACodes) {
+        // A code field ends at its first zero byte and never runs past its 30 bytes.
+        std::string_view code(field.data(), std::min(field.size(), hqcalc::kZelmCodeSize));
+        code = code.substr(0, code.find('\0'));
+        list.emplace_back(code);
+    }
+    // The callback may end this server's ranking; it works on its own copy.
+    TZrReprotListUpdateEvent callback = FOnListUpdate;
+    callback(list);
+}
+
+void TZrDynamicReportServer::OnObserverDataUpdate() {
+    if (!FOnDataUpdate || !FServices.Store)
+        return;
+    TZrReportUpdateList update;
+    for (const std::string& code : FServices.Store->GetUpdateSecurityList()) {
+        if (!m_RequestList.count(asciiUpper(code)))
+            continue;
+        ZrPtr<data::IRealTimeItem> item = FServices.Store->GetRealTimeItem(code);
+        if (!item)
+            continue;
+        std::vector<std::string>& columns = update[code];
+        for (std::int32_t id : item->GetUpdateIndexList()) {
+            auto it = m_diIndexAndField.find(id);
+            if (it != m_diIndexAndField.end())
+                columns.insert(columns.end(), it->second.begin(), it->second.end());
+        }
+    }
+    TZrReportDataUpdateEvent callback = FOnDataUpdate;
+    callback(update);
+}
+
+}  // namespace quotes::reports

@@ -1,0 +1,249 @@
+#pragma once
+
+// TGPBaseReport: the base of the quote list widgets. It owns the grid and
+// its scroll bars, loads the report definitions of a sector or of a fixed
+// list of codes, merges them with the user's saved columns, widths and sort
+// column, builds the columns, keeps the selection in step with the page's
+// current security (telling the other widgets 100 to 200 ms after the
+// selection settles), moves through the list from the keyboard, scales its
+// fonts with Ctrl and the wheel, lets the user re-order a user sector by
+// dragging rows, and offers the column chooser. Subclasses fill the rows.
+// Main thread only.
+
+#include "quotes/reports/ReportConfigModel.h"
+#include "quotes/reports/ReportServer.h"
+#include "quotes/reports/ZrTimer.h"
+#include "widgets/frame/HQBaseWidget.h"
+#include "widgets/report/UGPReportFlash.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class IZrSector;
+
+namespace widgets {
+class TGraphicsFrameEx;
+class TGPPage;
+}  // namespace widgets
+
+namespace quotes::data::reports {
+class TzrLoadReport;
+class TzrMergeReportInfo;
+}  // namespace quotes::data::reports
+
+namespace quotes::reports {
+
+using data::reports::TzrMergeReportInfo;
+
+// The report grid: the highlighting grid that can also repaint single cells.
+class TGPReportGrid : public ::widgets::TGPHighlightReportControl {
+public:
+    using TGPHighlightReportControl::TGPHighlightReportControl;
+    std::string_view ClassName() const override { return "TGPReportGrid"; }
+    // Redraws exactly these cells (row, column id) where they are visible and
+    // shows only their rectangles.
+    void RepaintCells(const std::vector<std::pair<int, int>>& ACells);
+    // The cell's rectangle in the owner's coordinates; empty when not shown.
+    gfx::Rect CellRect(int ARow, int AColID);
+};
+
+// Windows key codes, as the frame hands them on.
+enum TReportKey : std::uint16_t {
+    kKeyEnter = 0x0D,
+    kKeyPageUp = 0x21,
+    kKeyPageDown = 0x22,
+    kKeyEnd = 0x23,
+    kKeyHome = 0x24,
+    kKeyLeft = 0x25,
+    kKeyUp = 0x26,
+    kKeyRight = 0x27,
+    kKeyDown = 0x28,
+    kKeyInsert = 0x2D,
+    kKeyDelete = 0x2E,
+};
+
+// The font scale a report starts with.
+inline constexpr double kInitialFontSizeRate = 1.00453137126804;
+
+// The display text of a report value by its column's data type: numbers by a
+// pattern with exactly one floating conversion ("%.2f"), any other pattern
+// shows the plain decimal value (logged once per pattern); dates yyyymmdd as
+// "yyyy-mm-dd", anything else "-".
+void FormatCellValue(const std::string& AText, const std::string& AFormat, std::string& AResult, bool ACheckNull,
+                     double ADivisor, data::reports::TzrReportDataType ADataType);
+
+// Widths of auto-fitted columns: every column but the last gets its share of
+// AWidth (at least 5 when its own width is positive), the last the rest plus
+// one. Columns whose widths add up to 0 share the width equally.
+std::vector<int> FitColumnWidths(const std::vector<int>& AUnscaled, int AWidth);
+
+class TGPBaseReport : public ::widgets::THQBaseWidget {
+public:
+    TGPBaseReport();
+    ~TGPBaseReport() override;
+
+    std::string_view ClassName() const override { return "TGPBaseReport"; }
+
+    // ---- widget events ----
+    void OnInitialize() override;
+    void OnSizeChange() override;
+    void OnChangeVisible(bool bFireSource) override;
+    void OnUserConfigChange(std::uint32_t dwType) override;
+    bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnRButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnMouseWheel(bool bUp) override;
+    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+
+    // ---- the report's own virtual operations ----
+    virtual void CreateReportControl();
+    virtual double GetNextFontSizeRate(bool AShrink) const;
+    virtual void BuildColumns();
+    virtual void FillReportRows() {}
+    virtual void RepositionReport();
+    virtual void RepositionControl();
+    virtual void OnEndSelChange();
+    virtual void OnClickedCol(int nCol, ::widgets::PGridColumn pcol);
+    virtual void OnTrackedHeader(::widgets::PGridColumn pcol, int AWidth);
+    virtual void OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::PGridColumn pcol, int nColOrder, int nRow,
+                               ::widgets::PGridItem pItem);
+    virtual void OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col);
+    virtual int CompareNumberCells(const ::widgets::tagGridRow& A, const ::widgets::tagGridRow& B,
+                                   std::uint32_t AColID);
+    virtual std::vector<std::string> GetStockList();
+    virtual void SelFramCurCode(const std::string& AUserZelmCode);
+    virtual void NotifySelectedCode();
+    virtual void SetFramSectorElement(bool AShouldSetFramElement);
+    virtual void RefreshReport(const std::string& AReportName);
+    virtual void SetSectorAndReport(const std::string& ASectorName, const std::string& AReportConfig);
+    virtual void SetStockListAndReport(std::vector<std::string> AStockList, const std::string& AReportConfig);
+
+    // ---- public operations ----
+    void ClearReport();
+    void SetReportSelCode(const std::string& Value) { m_ReportSelCode = Value; }
+    // The index of the first column named so (upper case compared); -1 for none.
+    static int FindColumnByName(const std::string& AName, const data::reports::TZrReportInfo* AInfo);
+    // The smallest integer not below n x the rate.
+    int ScaleSize(int n) const;
+    // Applies a font scale (nothing with auto-fit, without font scaling or
+    // for the same rate).
+    void ApplyFontSizeRate(double ARate);
+    // The chooser's lists for the loaded definition (empty without one) and
+    // the result of a confirmed chooser: saved as "showcolumns", then refreshed.
+    TReportConfigModel ColumnChooserModel() const;
+    void ApplyShowColumns(const std::string& AShowColumns);
+    // The chooser over the loaded definition (only while visible): a
+    // confirmed choice is saved as "showcolumns" and shown.
+    void ShowColumnConfig();
+    void RestoreDefaultColumns();
+    // The user's drop of a dragged row: the rows' order goes to the user
+    // sector ordering service.
+    void SaveUserSectorOrder();
+    void SaveColumnOrder();
+    void SaveColumnWidths();
+
+    // ---- services and state, read by subclasses and tests ----
+    TGPReportGrid* Grid() const { return m_ctlReport; }
+    ::widgets::TGPVertScrollBar* VertBar() const { return m_sbrVert; }
+    ::widgets::TGPHorzScrollBar* HorzBar() const { return m_sbrHorz; }
+    const TzrMergeReportInfo* ReportInfo() const { return FReportInfo.get(); }
+    const data::reports::TZrReportInfo* DefReportInfo() const { return FDefReportInfo; }
+    const std::string& SectorName() const { return FSectorName; }
+    const std::string& FileName() const { return FFileName; }
+    const std::string& ReportSelCode() const { return m_ReportSelCode; }
+    bool IsUserSector() const { return m_bUserSector; }
+    bool IsFixStockList() const { return m_bFixStockList; }
+    double FontSizeRate() const { return m_dFontSizeChangeRate; }
+    int HeaderHeightScaled() const { return m_nHeaderHeight; }
+    int ItemHeightScaled() const { return m_nItemHeight; }
+    TZrTimer& NotifyTimer() { return *m_timerNotifyCode; }
+    // The services in use: set ones, else the process's.
+    const TReportServices& Services() const { return m_services ? *m_services : ReportServices(); }
+    void SetServices(const TReportServices* AServices) { m_services = AServices; }
+    // Whether Ctrl is down (the window layer sets it; none: never).
+    std::function<bool()> CtrlKeyState;
+    // A user selection reaches here as the selected code (for tests and hosts).
+    std::function<void(const std::string&)> OnNotifiedCode;
+
+    // ---- published properties ----
+    bool IsShowHeader = true;
+    bool IsSetFramElement = false;
+    bool IsChangeFramCode = true;
+    bool ShouldClickChangeCode = false;
+    bool NotifyCodeOnFirstShow = false;
+    bool IsColumnAutoFit = false;
+    bool IsTrackSize = true;
+    bool ShowGridVertLine = false;
+    bool ShowGridHorzLine = false;
+    bool CanChangeFontSize = true;
+    bool EnableConfigColumn = false;
+    bool SelCurCodeRow = true;
+    bool HoldReportCode = false;
+    bool SaveColumnWidth = true;
+    bool SaveColumnSort = true;
+    bool EnableGotoPage = true;
+    int HeaderFontHeightDef() const { return FHeaderFontHeightDef; }
+    void SetHeaderFontHeightDef(int v);
+    int ItemFontHeightDef() const { return FItemFontHeightDef; }
+    void SetItemFontHeightDef(int v);
+    int HeaderHeight = 24;
+    int ItemHeight = 24;
+    std::string FontSizeChangeRateText() const;
+    // A text that is no number reads 1.
+    void SetFontSizeChangeRateText(const std::string& v);
+    const std::string& ConfigReportName() const { return FConfigReportName; }
+    void SetConfigReportName(const std::string& v) { FConfigReportName = v; }
+
+protected:
+    ::widgets::TGraphicsFrameEx* FrameEx() const;
+    ::widgets::TGPPage* CurrentPage();
+    data::reports::TzrLoadReport* Loader() const;
+    std::filesystem::path ReportFolder() const;
+    ZrPtr<IZrSecurity> SecurityOf(const std::string& ACode) const;
+    bool SectorIsUserSector(const std::string& AName) const;
+    void DropDefinitions();
+    void LoadDefinitionFile(const std::string& AFile);
+    // The code of a row (the "STOCKCODE" column's data), empty when none.
+    std::string RowCode(int ARow) const;
+    int StockCodeColumn() const;
+    void OnSelectionChanged(bool AByUser);
+    void RestartNotifyTimer();
+    void OnNotifyTimer();
+    void SaveCustom(const std::string& AKind, const std::string& AValue);
+    void ApplyFonts();
+    void FitWidths();
+    static const char* SortStateName(::widgets::TColSortType t);
+
+    std::string FSectorName;
+    std::string FFileName;
+    std::string FConfigReportName;
+    const data::reports::TZrReportInfo* FDefReportInfo = nullptr;
+    std::unique_ptr<TzrMergeReportInfo> FReportInfo;
+    std::vector<std::unique_ptr<data::reports::TZrReportInfo>> m_reportList;
+    TGPReportGrid* m_ctlReport = nullptr;
+    ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
+    ::widgets::TGPHorzScrollBar* m_sbrHorz = nullptr;
+    double m_dFontSizeChangeRate = kInitialFontSizeRate;
+    int m_nHeaderHeight = 24;
+    int m_nItemHeight = 24;
+    int FHeaderFontHeightDef = 20;
+    int FItemFontHeightDef = 20;
+    std::unique_ptr<TZrTimer> m_timerNotifyCode;
+    int m_counterNotifyCode = 0;
+    int m_nStockFieldId = -1;
+    bool m_bShouldSelFirstRow = false;
+    bool m_bFirstShow = false;
+    bool m_bFixStockList = false;
+    std::vector<std::string> m_lstFixStockList;
+    std::string m_ReportSelCode;
+    bool m_bColWidthChanged = false;
+    bool m_bUserSector = false;
+    const TReportServices* m_services = nullptr;
+};
+
+}  // namespace quotes::reports

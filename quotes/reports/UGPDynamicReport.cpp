@@ -1,0 +1,511 @@
+#include "quotes/reports/UGPDynamicReport.h"
+
+#include "core/contracts/ISession.h"
+#include "platform/text/Text.h"
+#include "quotes/data/reports/uZrLoadReport.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/report/GPScrollBar.h"
+#include "widgets/tabs/GPPage.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace quotes::reports {
+
+using platform::text::asciiUpper;
+using ::widgets::PGridColumn;
+using ::widgets::PGridItem;
+using ::widgets::TColSortType;
+
+TGPDynamicReport::TGPDynamicReport() : m_timer(std::make_unique<TZrTimer>(this)) {
+    FConfigReportName = "报价";
+    m_timer->SetEnabled(false);
+    m_timer->SetInterval(50);
+    m_timer->SetOnTimer([this] { OnTimerTick(); });
+}
+
+TGPDynamicReport::~TGPDynamicReport() {
+    m_timer.reset();
+    if (m_iDataServer) {
+        // The server calls back only through these two: cleared first, so
+        // nothing it delivers while it goes reaches a widget half destroyed.
+        m_iDataServer->SetOnDataUpdate(nullptr);
+        m_iDataServer->SetOnListUpdate(nullptr);
+        m_iDataServer.reset();
+    }
+}
+
+void TGPDynamicReport::ShowServerMissing(const std::string& AName) {
+    ::widgets::ShowFrameMessage(ParentFrame(), "指定的数据服务类名不存在" + AName);
+}
+
+void TGPDynamicReport::SetDataServerName(const std::string& v) {
+    if (!ReportServerRegistry().Has(v)) {
+        ShowServerMissing(v);
+        return;
+    }
+    FDataServerName = v;
+    if (m_ctlReport)
+        InitDataServer();
+}
+
+void TGPDynamicReport::InitDataServer() {
+    if (m_iDataServer) {
+        m_iDataServer->SetOnDataUpdate(nullptr);
+        m_iDataServer->SetOnListUpdate(nullptr);
+    }
+    m_iDataServer = ReportServerRegistry().Create(FDataServerName, Services());
+    if (!m_iDataServer) {
+        ShowServerMissing(FDataServerName);
+        return;
+    }
+    m_iDataServer->SetOnDataUpdate([this](const TZrReportUpdateList& l) { OnServerDataUpdate(l); });
+    m_iDataServer->SetOnListUpdate([this](const std::vector<std::string>& l) { OnRefreshList(l); });
+    if (FReportInfo)
+        m_iDataServer->SetReportInfo(FReportInfo.get());
+}
+
+void TGPDynamicReport::OnInitialize() {
+    TGPBaseReport::OnInitialize();
+    InitDataServer();
+}
+
+void TGPDynamicReport::CreateReportControl() {
+    if (m_ctlReport)
+        return;
+    TGPBaseReport::CreateReportControl();
+    m_ctlReport->OnEndVScroll = [this](::widgets::TGPVirtualControl*) { OnEndVScroll(); };
+    ApplyDragDrop();
+    m_ctlReport->OnMouseHover = [this](int nCol, int nRow, PGridItem item) { OnHover(nCol, nRow, item); };
+    // A scroll that moves hides the hint and gives the mouse back to the frame.
+    auto beforeScroll = [this](::widgets::TGPVirtualControl*, ::widgets::eScrollEventType t, int) {
+        using E = ::widgets::eScrollEventType;
+        if (t != E::seNone && t != E::seNoNeedScroll && t != E::seNeedScroll)
+            if (::widgets::TGraphicsFrame* frame = ParentFrame()) {
+                frame->SetShowHint(false);
+                frame->SetScreenCursor(::widgets::TCursor::crDefault);
+                frame->SetChildManagedMouse(false);
+            }
+        return false;
+    };
+    m_ctlReport->OnBeforeHScroll = beforeScroll;
+    m_ctlReport->OnBeforeVScroll = beforeScroll;
+    m_ctlReport->OnClickedItemEvent = [this](int, int, PGridItem) {
+        if (ShouldClickChangeCode)
+            OnSelectionChanged(true);
+    };
+}
+
+void TGPDynamicReport::OnHover(int, int nRow, PGridItem pItem) {
+    ::widgets::TGraphicsFrame* frame = ParentFrame();
+    if (!frame || !m_ctlReport)
+        return;
+    if (nRow < 0) {
+        if (EnableConfigColumn) {
+            frame->SetHintText("按住鼠标左右拖动可更改指标显示顺序");
+            frame->SetShowHint(true);
+        }
+        return;
+    }
+    if (pItem && pItem->dwTextStyle == 5) {
+        frame->SetHintText(pItem->strData);
+        frame->SetShowHint(true);
+        frame->SetScreenCursor(::widgets::TCursor::crHandPoint);
+        frame->SetChildManagedMouse(true);
+        return;
+    }
+    if (m_bUserSector && m_ctlReport->ColSortType() == TColSortType::CsNone) {
+        frame->SetHintText("按住鼠标上下拖动可更改股票显示顺序");
+        frame->SetShowHint(true);
+    }
+}
+
+void TGPDynamicReport::SetIsGetDropData(bool v) {
+    FIsGetDropData = v;
+    ApplyDragDrop();
+}
+
+void TGPDynamicReport::SetIsAcceptDropData(bool v) {
+    FIsAcceptDropData = v;
+    ApplyDragDrop();
+}
+
+void TGPDynamicReport::ApplyDragDrop() {
+    if (!m_ctlReport)
+        return;
+    if (FIsGetDropData)
+        m_ctlReport->OnGetDragData = [this](::widgets::TGPVirtualControl*, int) {
+            ::widgets::recDragData data;
+            data.strType = "SECTORNAME";
+            const int sel = m_ctlReport->CurSel();
+            const std::string code = sel >= 0 ? RowCode(sel) : std::string();
+            data.data = std::string(code.empty() || !Services().IndexSector ? std::string()
+                                                                            : Services().IndexSector(asciiUpper(code)));
+            return data;
+        };
+    else
+        m_ctlReport->OnGetDragData = nullptr;
+    m_ctlReport->AcceptDragTypes.clear();
+    m_ctlReport->OnSetDragData = nullptr;
+    if (FIsAcceptDropData) {
+        m_ctlReport->AcceptDragTypes = {"SECTORNAME"};
+        m_ctlReport->OnSetDragData = [this](::widgets::TGPVirtualControl*, ::widgets::recDragData& data) {
+            const std::string* sector = std::any_cast<std::string>(&data.data);
+            if (sector && !sector->empty() && FNotifyAcceptDropData)
+                FNotifyAcceptDropData(data);
+        };
+    }
+}
+
+std::uint32_t TGPDynamicReport::TextStyleCode(const std::string& ATextStyle) {
+    if (ATextStyle == "IMAGE")
+        return 5;
+    if (ATextStyle == "GRADIENT")
+        return 6;
+    if (ATextStyle == "BLOCK")
+        return 7;
+    return 0;
+}
+
+void TGPDynamicReport::BuildColumns() {
+    if (!FReportInfo || !m_ctlReport)
+        return;
+    if (m_iDataServer)
+        m_iDataServer->SetReportInfo(FReportInfo.get());
+    m_ctlReport->FLockedCol = FReportInfo->Lockcol;
+    m_diFieldAndColId.clear();
+    m_nStockFieldId = -1;
+    for (std::size_t i = 0; i < FReportInfo->FieldInfos.size(); ++i) {
+        const auto& f = *FReportInfo->FieldInfos[i];
+        const int id = static_cast<int>(i);
+        m_diFieldAndColId[f.Name] = id;
+        if (asciiUpper(f.Name) == "STOCKCODE")
+            m_nStockFieldId = id;
+        m_ctlReport->InsertColumn(id, id, f.Caption, 1, f.Width, 0, "", f.IsSort, nullptr, false, true, f.IsLocal);
+    }
+    for (int i = 0; i < m_ctlReport->ColumnCount(); ++i)
+        if (PGridColumn col = m_ctlReport->GetColByID(i))
+            col->nWidth = ScaleSize(FReportInfo->FieldInfos[i]->Width);
+}
+
+void TGPDynamicReport::InitRowCell(const std::string& ACode, int ARowIndex, ::widgets::tagGridItem& AItem,
+                                   const TZrReportFieldInfo& AFieldInfo) {
+    AItem.dwTextAlign = AFieldInfo.Align | 4;
+    AItem.dwTextStyle = TextStyleCode(AFieldInfo.TextStyle);
+    AItem.bOwnerDraw = AFieldInfo.IsOwnerDraw;
+    AItem.lParam = 0;
+    AItem.wParam = 0;
+    if (AFieldInfo.IsLocal && m_iDataServer) {
+        m_iDataServer->FillItemData(ACode, ARowIndex, AFieldInfo, AItem);
+    } else {
+        // A quote cell whose format leaves the colour (a compare value not
+        // in the store) shows in the scheme's text colour.
+        AItem.strText.clear();
+        AItem.strData.clear();
+        AItem.crText = m_ColorMgr ? m_ColorMgr->GetColor("TEXT") : 0;
+    }
+}
+
+void TGPDynamicReport::AppendRowsFor(const std::vector<std::string>& ACodes) {
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, FixRowCount));
+    const std::size_t n = std::min(ACodes.size(), limit);
+    for (std::size_t r = 0; r < n; ++r) {
+        ::widgets::PGridRow row = m_ctlReport->AppendItem();
+        if (!row)
+            break;
+        row->lParam = static_cast<int>(r);
+        for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c)
+            if (::widgets::tagGridItem* cell = row->vctItem.GetItemPtr(static_cast<int>(c)))
+                InitRowCell(ACodes[r], static_cast<int>(r), *cell, *FReportInfo->FieldInfos[c]);
+    }
+}
+
+void TGPDynamicReport::FillReportRows() {
+    if (!FReportInfo || !m_ctlReport)
+        return;
+    AppendRowsFor(GetStockList());
+    ApplySort();
+    RequestVisibleData();
+    m_timer->SetEnabled(false);
+}
+
+std::pair<int, int> TGPDynamicReport::VisibleRows() const {
+    if (!m_ctlReport || !m_sbrVert)
+        return {0, 0};
+    const int count = m_ctlReport->Count();
+    const int first = std::min(m_sbrVert->Pos(), count);
+    const int n = std::min(m_ctlReport->GetPageItemCount() + 1, count - first);
+    return {first, std::max(0, n)};
+}
+
+void TGPDynamicReport::RequestVisibleData() {
+    if (!FReportInfo || !GetVisible() || !m_iDataServer || !m_ctlReport)
+        return;
+    std::vector<std::string> codes;
+    const auto [first, n] = VisibleRows();
+    for (int r = first; r < first + n; ++r)
+        if (PGridItem item = m_ctlReport->GetItem(r, m_nStockFieldId))
+            codes.push_back(item->strData);
+    m_iDataServer->RequestData(codes);
+    FillVisibleCells();
+}
+
+void TGPDynamicReport::FillVisibleCells() {
+    if (!FReportInfo || !m_iDataServer || !m_ctlReport)
+        return;
+    const auto [first, n] = VisibleRows();
+    for (int r = first; r < first + n; ++r) {
+        const std::string code = m_nStockFieldId >= 0 && m_ctlReport->GetItem(r, m_nStockFieldId)
+                                     ? m_ctlReport->GetItem(r, m_nStockFieldId)->strData
+                                     : std::string();
+        for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c) {
+            const auto& f = *FReportInfo->FieldInfos[c];
+            if (f.IsLocal)
+                continue;
+            if (PGridItem item = m_ctlReport->GetItem(r, static_cast<int>(c)))
+                m_iDataServer->FillItemData(code, r, f, *item);
+        }
+    }
+}
+
+void TGPDynamicReport::RestartTimer() {
+    m_counter = 0;
+    m_timer->SetEnabled(true);
+}
+
+void TGPDynamicReport::OnTimerTick() {
+    if (++m_counter < 2)
+        return;
+    m_timer->SetEnabled(false);
+    if (m_sbrVert && m_sbrVert->Page() >= 0)
+        RequestVisibleData();
+}
+
+void TGPDynamicReport::OnEndVScroll() { RestartTimer(); }
+
+void TGPDynamicReport::OnSizeChange() {
+    TGPBaseReport::OnSizeChange();
+    RestartTimer();
+}
+
+void TGPDynamicReport::OnServerDataUpdate(const TZrReportUpdateList& AUpdateList) {
+    // A pending re-subscription has priority: it fills the cells itself.
+    if (!FReportInfo || !GetVisible() || m_timer->Enabled() || !m_ctlReport || !m_iDataServer)
+        return;
+    std::unordered_map<std::string, const std::vector<std::string>*> byCode;
+    for (const auto& [code, columns] : AUpdateList)
+        byCode[asciiUpper(code)] = &columns;
+    // Filling changes no row, so nothing is locked: the grid repaints
+    // exactly the cells filled, and neither its bars nor its other rows.
+    std::vector<std::pair<int, int>> cells;
+    const auto [first, n] = VisibleRows();
+    for (int r = first; r < first + n; ++r) {
+        PGridItem codeCell = m_ctlReport->GetItem(r, m_nStockFieldId);
+        if (!codeCell)
+            continue;
+        auto it = byCode.find(asciiUpper(codeCell->strData));
+        if (it == byCode.end())
+            continue;
+        const std::string code = codeCell->strData;
+        for (const std::string& name : *it->second) {
+            auto col = m_diFieldAndColId.find(name);
+            if (col == m_diFieldAndColId.end())
+                continue;
+            if (PGridItem item = m_ctlReport->GetItem(r, col->second)) {
+                m_iDataServer->FillItemData(code, r, *FReportInfo->FieldInfos[col->second], *item);
+                if (std::find(cells.begin(), cells.end(), std::make_pair(r, col->second)) == cells.end())
+                    cells.emplace_back(r, col->second);
+            }
+        }
+    }
+    m_ctlReport->RepaintCells(cells);
+}
+
+void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeList) {
+    if (!FReportInfo || !m_iDataServer || m_iDataServer->GetRankStatus() != rsOpen || !m_ctlReport)
+        return;
+    m_ctlReport->LockUpdate();
+    m_ctlReport->Clear();
+    if (m_bFixStockList)
+        m_lstFixStockList = AZelmCodeList;
+    AppendRowsFor(AZelmCodeList);
+    SelFramCurCode("");
+    SetFramSectorElement(true);
+    RequestVisibleData();
+    m_ctlReport->UnlockUpdate(true);
+}
+
+void TGPDynamicReport::ApplySort() {
+    if (!FReportInfo || !m_ctlReport)
+        return;
+    const int sortCol = FindColumnByName(FReportInfo->SortcolName, FReportInfo.get());
+    const bool unsortedUserSector = m_bUserSector && m_ctlReport->ColSortType() == TColSortType::CsNone;
+    auto close = [&] {
+        if (m_iDataServer)
+            m_iDataServer->SetRankStatus(rsClose);
+    };
+    if (unsortedUserSector || sortCol < 0) {
+        SelFramCurCode("");
+        SetFramSectorElement(true);
+        close();
+        m_ctlReport->SetLastSortCol(-1);
+        return;
+    }
+    const auto& f = *FReportInfo->FieldInfos[sortCol];
+    if (f.IsLocal) {
+        m_ctlReport->SetLastSortCol(sortCol);
+        close();
+        if (FReportInfo->Sorttype != hqcalc::sdNone) {
+            const bool asc = FReportInfo->Sorttype == hqcalc::sdAsc;
+            m_ctlReport->SetColSortType(asc ? TColSortType::CsAsc : TColSortType::CsDesc);
+            m_ctlReport->SortCol(static_cast<std::uint32_t>(sortCol), asc);
+        }
+        SelFramCurCode("");
+        SetFramSectorElement(true);
+        return;
+    }
+    m_ctlReport->SetLastSortCol(sortCol);
+    m_ctlReport->SetColSortType(FReportInfo->Sorttype == hqcalc::sdAsc    ? TColSortType::CsAsc
+                                : FReportInfo->Sorttype == hqcalc::sdDesc ? TColSortType::CsDesc
+                                                                          : TColSortType::CsNone);
+    if (m_iDataServer) {
+        m_iDataServer->RequestList(ListName(), f, FReportInfo->Sorttype);
+        m_iDataServer->SetRankStatus(rsOpen);
+        if (!GetVisible())
+            m_iDataServer->SetRankStatus(rsSuspend);
+    }
+}
+
+void TGPDynamicReport::OnClickedCol(int nCol, PGridColumn pcol) {
+    if (!FReportInfo || !pcol || !pcol->bSortCol || pcol->dwID >= FReportInfo->FieldInfos.size())
+        return;
+    TGPBaseReport::OnClickedCol(nCol, pcol);
+    const auto& f = *FReportInfo->FieldInfos[pcol->dwID];
+    const TColSortType state = m_ctlReport->ColSortType();
+    if (m_bUserSector && state == TColSortType::CsNone) {
+        m_ctlReport->LockUpdate();
+        m_ctlReport->Clear();
+        FillReportRows();
+        m_ctlReport->UnlockUpdate(true);
+        if (m_iDataServer)
+            m_iDataServer->SetRankStatus(rsClose);
+        return;
+    }
+    if (!m_iDataServer)
+        return;
+    if (f.IsLocal) {
+        m_iDataServer->SetRankStatus(rsClose);
+        SelFramCurCode("");
+        SetFramSectorElement(true);
+        RestartTimer();
+        return;
+    }
+    m_iDataServer->SetRankStatus(rsClose);
+    const TZrSortDirection dir = state == TColSortType::CsAsc    ? hqcalc::sdAsc
+                                 : state == TColSortType::CsDesc ? hqcalc::sdDesc
+                                                                 : hqcalc::sdNone;
+    m_iDataServer->RequestList(ListName(), f, dir);
+    m_iDataServer->SetRankStatus(rsOpen);
+}
+
+bool TGPDynamicReport::IsSameAsSector() {
+    if (!FReportInfo || !m_ctlReport || m_nStockFieldId < 0)
+        return false;
+    std::hash<std::string> hash;
+    std::uint64_t rows = 0, members = 0;
+    for (int r = 0; r < m_ctlReport->Count(); ++r)
+        if (PGridItem item = m_ctlReport->GetItem(r, m_nStockFieldId))
+            rows += hash(item->strData);
+    ::widgets::TGraphicsFrameEx* frame = FrameEx();
+    if (ZrPtr<IZrSector> sector = frame ? frame->GetSectorByName(FSectorName) : nullptr)
+        for (const std::string& code : sector->GetElementAll())
+            members += hash(code);
+    return rows == members;
+}
+
+void TGPDynamicReport::OnChangeVisible(bool bFireSource) {
+    TGPBaseReport::OnChangeVisible(bFireSource);
+    if (GetVisible()) {
+        if (!ParentFrame())
+            return;
+        if (m_bUserSector && m_ctlReport && !IsSameAsSector()) {
+            m_ctlReport->LockUpdate();
+            m_ctlReport->Clear();
+            FillReportRows();
+            m_ctlReport->UnlockUpdate(true);
+        }
+        RestartTimer();
+        if (m_iDataServer)
+            m_iDataServer->RestartRank();
+        return;
+    }
+    m_timer->SetEnabled(false);
+    if (m_iDataServer) {
+        m_iDataServer->TerminateData();
+        m_iDataServer->SetRankStatus(rsSuspend);
+    }
+    if (::widgets::TGraphicsFrame* frame = ParentFrame()) {
+        frame->SetShowHint(false);
+        frame->SetScreenCursor(::widgets::TCursor::crDefault);
+        frame->SetChildManagedMouse(false);
+    }
+}
+
+bool TGPDynamicReport::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+    const bool result = TGPBaseReport::SetCode(Code, ANotifyOnly);
+    if (!ANotifyOnly && (Code.t & 1)) {
+        RequestVisibleData();
+        m_timer->SetEnabled(false);
+    }
+    return result;
+}
+
+bool TGPDynamicReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
+    const bool handled = TGPBaseReport::OnKeyDown(CharCode, KeyData);
+    ::widgets::TGraphicsFrameEx* frame = FrameEx();
+    if (CharCode == kKeyInsert) {
+        if (frame && m_ctlReport && m_ctlReport->CurSel() >= 0)
+            frame->DoHQCommand("ADDTOUSERSECTOR", {ZrVariant(std::string(kMyStocksSector))});
+        return true;
+    }
+    if (CharCode == kKeyDelete) {
+        ::widgets::TGPPage* page = CurrentPage();
+        const std::string code = page ? page->CurrentCode() : std::string();
+        if (frame && m_ctlReport && m_ctlReport->CurSel() >= 0 && m_bUserSector && !code.empty())
+            frame->DoHQCommand("HQCMD_DELFROMUSERSECTOR", {ZrVariant(FSectorName), ZrVariant(code)});
+        return true;
+    }
+    return handled;
+}
+
+void TGPDynamicReport::OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridColumn pcol, int nColOrder, int nRow,
+                                     PGridItem pItem) {
+    if (!pItem)
+        return;
+    if (pItem->dwTextStyle == 0) {
+        TGPBaseReport::OwnerDrawItem(dc, rcItem, pcol, nColOrder, nRow, pItem);
+        return;
+    }
+    if (pItem->dwTextStyle != 6 || !m_ctlReport)
+        return;
+    const gfx::Color header = m_ColorMgr ? m_ColorMgr->GetColor("REPORTHEADERBG") : 0;
+    gfx::Rect rc{rcItem.left + 1, rcItem.top + m_ctlReport->ItemTopFix, rcItem.right - 1,
+                 rcItem.bottom - m_ctlReport->ItemTopFix};
+    dc.fillRect(rcItem, gfx::Brush::solid(header));
+    if (rc.isEmpty())
+        return;
+    // Three stops: 2, 4 and 2 steps of the bar's width.
+    const gfx::Color a = m_ColorMgr ? m_ColorMgr->GetColor("MA2") : 0;
+    const gfx::Color b = m_ColorMgr ? m_ColorMgr->GetColor("MA3") : 0;
+    const gfx::Color c = m_ColorMgr ? m_ColorMgr->GetColor("MA4") : 0;
+    const int w = rc.width();
+    const int x1 = rc.left + w * 2 / 8, x2 = rc.left + w * 6 / 8;
+    dc.gradientFill({rc.left, rc.top, x1, rc.bottom}, a, b, true);
+    dc.gradientFill({x1, rc.top, x2, rc.bottom}, b, b, true);
+    dc.gradientFill({x2, rc.top, rc.right, rc.bottom}, b, c, true);
+}
+
+}  // namespace quotes::reports

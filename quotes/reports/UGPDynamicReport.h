@@ -1,0 +1,98 @@
+#pragma once
+
+// TGPDynamicReport (tag DYNAMICREPORT, widget type 10012): the real-time
+// quote list. Its rows come from a sector or a fixed list; a data server
+// chosen by class name subscribes only the visible rows (again 50 to 100 ms
+// after a scroll, resize or show settles), reports which columns of which
+// codes changed so that only those cells are repainted, and ranks the whole
+// list through the quote data layer when a quote column is sorted. Main
+// thread only.
+
+#include "quotes/reports/UGPBaseReport.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace quotes::reports {
+
+inline constexpr int kWidgetTypeDynamicReport = 10012;
+inline constexpr const char* kMyStocksSector = "我的自选股";
+
+class TGPDynamicReport : public TGPBaseReport {
+public:
+    TGPDynamicReport();
+    ~TGPDynamicReport() override;
+
+    std::string_view ClassName() const override { return "TGPDynamicReport"; }
+    int GetWidgetType() const override { return kWidgetTypeDynamicReport; }
+
+    void OnInitialize() override;
+    void OnSizeChange() override;
+    void OnChangeVisible(bool bFireSource) override;
+    bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
+    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    void CreateReportControl() override;
+    void BuildColumns() override;
+    void FillReportRows() override;
+    void OnClickedCol(int nCol, ::widgets::PGridColumn pcol) override;
+    void OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::PGridColumn pcol, int nColOrder, int nRow,
+                       ::widgets::PGridItem pItem) override;
+
+    // ---- the dynamic report's own operations ----
+    virtual void OnRefreshList(const std::vector<std::string>& AZelmCodeList);
+    virtual void InitRowCell(const std::string& ACode, int ARowIndex, ::widgets::tagGridItem& AItem,
+                             const TZrReportFieldInfo& AFieldInfo);
+    virtual void OnEndVScroll();
+    virtual void InitDataServer();
+    // The grid's hover: the hint of an image cell, of a user sector's rows
+    // and of the header.
+    void OnHover(int nCol, int nRow, ::widgets::PGridItem pItem);
+    void OnTimerTick();
+    void RequestVisibleData();
+    void FillVisibleCells();
+    void OnServerDataUpdate(const TZrReportUpdateList& AUpdateList);
+    void ApplySort();
+    bool IsSameAsSector();
+    static std::uint32_t TextStyleCode(const std::string& ATextStyle);
+
+    IDynamicReportServer* Server() const { return m_iDataServer.get(); }
+    TZrTimer& SubscribeTimer() { return *m_timer; }
+    // The rows visible now: first and count (page + 1, up to the last row).
+    std::pair<int, int> VisibleRows() const;
+
+    // ---- published properties ----
+    const std::string& DataServerName() const { return FDataServerName; }
+    // An unregistered name keeps the old one and says so.
+    void SetDataServerName(const std::string& v);
+    std::string FixStockRankName;
+    int FixRowCount = 99999999;
+    bool IsGetDropData() const { return FIsGetDropData; }
+    void SetIsGetDropData(bool v);
+    bool IsAcceptDropData() const { return FIsAcceptDropData; }
+    void SetIsAcceptDropData(bool v);
+    // A container's receiver of accepted drops (the frame's drag record).
+    using TAcceptDataProc = std::function<void(const ::widgets::recDragData& AData)>;
+    void SetNotifyAcceptDropData(TAcceptDataProc v) { FNotifyAcceptDropData = std::move(v); }
+
+protected:
+    std::string ListName() const { return m_bFixStockList ? FixStockRankName : FSectorName; }
+    void RestartTimer();
+    void ShowServerMissing(const std::string& AName);
+    void AppendRowsFor(const std::vector<std::string>& ACodes);
+
+    std::unique_ptr<TZrTimer> m_timer;
+    int m_counter = 0;
+    std::unique_ptr<IDynamicReportServer> m_iDataServer;
+    std::map<std::string, int> m_diFieldAndColId;
+    std::string FDataServerName = "TZrDynamicReportServer";
+    bool FIsGetDropData = false;
+    bool FIsAcceptDropData = false;
+    TAcceptDataProc FNotifyAcceptDropData;
+
+private:
+    // Dragging a row offers its index's sector; the grid takes dropped sectors.
+    void ApplyDragDrop();
+};
+
+}  // namespace quotes::reports

@@ -1,0 +1,213 @@
+// The base report: cell formatting and fitted widths as pure steps, and on a
+// real page frame its font scale, saved column settings, selection timing,
+// keys and user-sector order.
+
+#include "quotes/reports/tests/BoardKit.h"
+#include "testkit/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace quotes::reports::test {
+namespace {
+
+using data::reports::rpDatetime;
+using data::reports::rpSingle;
+using data::reports::rpString;
+
+TEST(FormatCellValue, PatternsWithOneFloatingConversionOnlyElsePlainValue) {
+    struct Case {
+        const char* text;
+        const char* format;
+        bool checkNull;
+        double divisor;
+        data::reports::TzrReportDataType type;
+        const char* expected;
+    } cases[] = {
+        {"3.14159", "%.2f", false, 1, rpSingle, "3.14"},
+        {"1234.5", "%.0f元", false, 1, rpSingle, "1235元"},
+        {"250", "%.1f", false, 100, rpSingle, "2.5"},
+        {"0", "%.2f", true, 1, rpSingle, "-"},
+        {"3.5", "", false, 1, rpSingle, "3.5"},
+        {"3.5", "%d", false, 1, rpSingle, "3.5"},    // no floating conversion
+        {"3.5", "%s%n", false, 1, rpSingle, "3.5"},  // two conversions
+        {"3.5", "%.2f%%", false, 1, rpSingle, "3.50%"},
+        {"3.5", "%x", false, 1, rpSingle, "3.5"},
+        {"abc", "%.2f", false, 1, rpSingle, "0.00"},
+        {"20240105", "", false, 1, rpDatetime, "2024-01-05"},
+        {"2024", "", false, 1, rpDatetime, "-"},
+        {"2024010x", "", false, 1, rpDatetime, "-"},
+        {"%s text", "%.2f", false, 1, rpString, "%s text"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        FormatCellValue(c.text, c.format, out, c.checkNull, c.divisor, c.type);
+        EXPECT_EQ(out, c.expected) << c.text << " " << c.format;
+    }
+}
+
+TEST(FitColumnWidths, SharesTheWidthAndSurvivesColumnsWithoutWidth) {
+    EXPECT_EQ(FitColumnWidths({100, 100, 200}, 200), (std::vector<int>{50, 50, 101}));
+    EXPECT_EQ(FitColumnWidths({1, 100}, 101), (std::vector<int>{5, 97}));  // at least 5
+    // Widths adding up to 0: equal shares instead of a division by zero.
+    EXPECT_EQ(FitColumnWidths({0, 0, 0}, 90), (std::vector<int>{30, 30, 31}));
+    EXPECT_TRUE(FitColumnWidths({}, 90).empty());
+    EXPECT_TRUE(FitColumnWidths({10}, 0).empty());
+}
+
+TEST(BaseReport, FontScaleStartsJustAboveOneAndShrinksOnlyAboveTwelve) {
+    Board b;
+    EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), kInitialFontSizeRate);
+    EXPECT_EQ(b.report->ScaleSize(24), 25);
+    EXPECT_EQ(b.report->HeaderHeightScaled(), 25);
+    b.report->SetFontSizeChangeRateText("abc");
+    EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), 1.0);
+    EXPECT_EQ(b.report->ScaleSize(24), 24);
+    b.report->SetFontSizeChangeRateText("1.5");
+    EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), 1.5);
+    b.report->SetFontSizeChangeRateText(std::to_string(kInitialFontSizeRate));
+
+    // Scaled fonts of 13 shrink once more; at 12 (and below) no more.
+    b.report->SetItemFontHeightDef(12);
+    b.report->SetHeaderFontHeightDef(12);
+    ASSERT_EQ(b.report->ScaleSize(12), 13);
+    bool ctrl = true;
+    b.report->CtrlKeyState = [&] { return ctrl; };
+    b.report->SetFocused(true);
+    const double before = b.report->FontSizeRate();
+    EXPECT_TRUE(b.report->OnMouseWheel(false));
+    EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), before * 0.9);
+    ASSERT_EQ(b.report->ScaleSize(12), 11);
+    EXPECT_TRUE(b.report->OnMouseWheel(false));
+    EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), before * 0.9);
+    EXPECT_TRUE(b.report->OnMouseWheel(true));  // wheel up grows
+    EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), before * 0.9 * 1.1);
+    ctrl = false;
+    b.report->OnMouseWheel(true);
+    EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), before * 0.9 * 1.1);
+}
+
+std::string SavedSettings(Board& b) {
+    b.frame.ReportLoader()->SaveCustomConfig();
+    std::ifstream in(b.q.dir / "user/ReportColumnConfig.XML");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(BaseReport, WidthsSortAndColumnOrderAreSavedForTheUser) {
+    Board b;
+    b.Show("全部A股");
+    ASSERT_NE(b.report->ReportInfo(), nullptr);
+    auto* grid = b.report->Grid();
+
+    // A tracked header stores its unscaled width.
+    grid->OnTrackedHeader(3, grid->GetColByID(3), 65, 100);
+    b.report->SaveColumnWidths();
+    EXPECT_NE(SavedSettings(b).find(
+                  R"(columnwidths="SerialId:36,StockCode:76,StockName:72,NewPrice:100,Change:64,Volume:80")"),
+              std::string::npos);
+
+    // A first click on a header sorts descending and saves it.
+    const ::widgets::PGridColumn name = grid->GetColByID(2);
+    const gfx::Rect header = grid->GetHeaderRect(2);
+    gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
+    b.frame.WMLButtonDown(1, at);
+    b.frame.WMLButtonUp(0, at);
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(SavedSettings(b).find(R"(sortcolumn="StockName:sdDesc")"), std::string::npos);
+    EXPECT_EQ(b.report->ReportInfo()->SortcolName, "StockName");
+    EXPECT_EQ(grid->CurSel(), 0);  // the first row after a sort
+
+    // A dragged column saves the new display order and rebuilds with it.
+    auto names = [&] {
+        std::string out;
+        for (const auto& f : b.report->ReportInfo()->FieldInfos)
+            out += (out.empty() ? "" : ",") + f->Name;
+        return out;
+    };
+    const std::string before = names();
+    grid->DragColumn(5, 2);
+    const std::string after = names();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(SavedSettings(b).find("showcolumns=\"" + after + "\""), std::string::npos);
+    EXPECT_EQ(grid->ColumnCount(), 6);
+
+    // The chooser's result goes the same way.
+    TReportConfigModel chooser = b.report->ColumnChooserModel();
+    EXPECT_EQ(chooser.GetShowColumns(), after);
+    chooser.DelAll();
+    b.report->ApplyShowColumns(chooser.GetShowColumns());
+    EXPECT_EQ(b.report->ReportInfo()->FieldInfos.size(), 2u);
+    b.report->RestoreDefaultColumns();
+    EXPECT_EQ(b.report->ReportInfo()->FieldInfos.size(), 6u);
+}
+
+TEST(BaseReport, DownKeysTellTheFrameOnceAfterTheSelectionSettles) {
+    Board b;
+    b.Show("全部A股");
+    std::vector<std::string> told;
+    b.report->OnNotifiedCode = [&](const std::string& c) { told.push_back(c); };
+    b.report->OnKeyDown(kKeyDown, 0);
+    b.TickAll();                       // 100 ms: the first tick
+    b.report->OnKeyDown(kKeyDown, 0);  // less than 100 ms later
+    EXPECT_TRUE(told.empty());
+    b.TickAll();
+    EXPECT_TRUE(told.empty());  // counting again from the last press
+    b.TickAll();
+    EXPECT_EQ(told, std::vector<std::string>{b.members[2]});
+    EXPECT_EQ(b.page->CurrentCode(), b.members[2]);
+    b.TickAll();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_FALSE(b.report->NotifyTimer().Enabled());
+}
+
+TEST(BaseReport, PageKeysWrapAtTheEnds) {
+    Board b;
+    b.Show("全部A股");
+    ::widgets::TGPVertScrollBar* bar = b.report->VertBar();
+    ASSERT_EQ(bar->Pos(), 0);
+    b.report->OnKeyDown(kKeyPageUp, 0);  // at the top of a long list: to the end
+    EXPECT_GT(bar->Pos(), 0);
+    const int end = bar->Pos();
+    b.report->OnKeyDown(kKeyPageDown, 0);  // on the last page: to the top
+    EXPECT_EQ(bar->Pos(), 0);
+    b.report->OnKeyDown(kKeyPageDown, 0);
+    EXPECT_GT(bar->Pos(), 0);
+    EXPECT_LE(bar->Pos(), end);
+}
+
+TEST(BaseReport, AUserSectorListsItsStoredOrderAndARowDragStoresTheNewOne) {
+    Board b;
+    b.q.userOrder["我的自选股"] = b.members[2] + "," + b.members[3] + "," + b.members[1];
+    b.Show("我的自选股");
+    EXPECT_TRUE(b.report->IsUserSector());
+    EXPECT_EQ(b.RowCodes(), (std::vector<std::string>{b.members[2], b.members[3], b.members[1]}));
+    b.report->Grid()->DragItem(0, 2);
+    EXPECT_EQ(b.q.userOrder["我的自选股"], b.members[3] + "," + b.members[1] + "," + b.members[2]);
+}
+
+TEST(BaseReport, BadInputLeavesAnEmptyGridOrTheDefaultSector) {
+    Board b;
+    b.Show("我的自选股", "没有这个报表");
+    EXPECT_EQ(b.report->Grid()->Count(), 0);
+    EXPECT_EQ(b.report->ReportInfo(), nullptr);
+
+    quotes::data::CodeData code{};
+    code.Clear();
+    code.t = 2;
+    code.SetSectorName("不存在的板块");
+    b.report->SetCode(code, false);
+    EXPECT_EQ(b.report->SectorName(), "全部A股");
+    EXPECT_EQ(b.report->Grid()->Count(), 100);
+
+    // A sector the frame does not know drops the definitions.
+    b.report->SetSectorAndReport("不存在的板块", "");
+    EXPECT_EQ(b.report->FileName(), "");
+}
+
+}  // namespace
+}  // namespace quotes::reports::test

@@ -1,0 +1,230 @@
+// The quote board end to end on a real page frame over the real quote data
+// layer: what is subscribed, what a push repaints, re-subscription after
+// scrolling, row limits, both kinds of sorting, visibility, the user-sector
+// keys, destruction with deliveries pending, and a picture of the board.
+
+#include "quotes/reports/DynamicReportServer.h"
+#include "quotes/reports/tests/BoardKit.h"
+#include "testkit/Paths.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quotes::reports::test {
+namespace {
+
+const hqcalc::TZrSymbolDataDynArray& Subscribed(Board& b) {
+    auto* server = dynamic_cast<TZrDynamicReportServer*>(b.report->Server());
+    return server->Observer()->GetSymbolList();
+}
+
+std::vector<std::string> SubscribedCodes(Board& b) {
+    std::vector<std::string> out;
+    for (const auto& s : Subscribed(b))
+        out.push_back(s.FZelmCode);
+    return out;
+}
+
+TEST(DynamicReport, OnlyAPagePlusOneRowsAreSubscribedAndFilled) {
+    Board b;
+    b.Show("全部A股");
+    ASSERT_EQ(b.report->Grid()->Count(), 100);
+    const int page = b.report->Grid()->GetPageItemCount();
+    ASSERT_GT(page, 5);
+    const std::vector<std::string> codes = SubscribedCodes(b);
+    ASSERT_EQ(codes.size(), static_cast<std::size_t>(page + 1));
+    EXPECT_EQ(codes.front(), b.members[0]);
+    EXPECT_EQ(codes.back(), b.members[page]);
+    EXPECT_EQ(b.Cell(0, 1), "600000");
+    EXPECT_EQ(b.Cell(0, 2), "股票0");
+}
+
+TEST(DynamicReport, APushRepaintsOnlyItsChangedCells) {
+    Board b;
+    b.Show("全部A股");
+    b.Paint();
+    b.host.repaints.clear();
+    b.q.Push(b.members[1], {{"NewPrice", 10.5}, {"PrevClose", 10}});
+    EXPECT_EQ(b.Cell(1, 3), "10.50");
+    ASSERT_EQ(b.host.repaints.size(), 1u);  // the price cell of row 1 only
+    const gfx::Rect cell = b.report->Grid()->CellRect(1, 3);
+    EXPECT_EQ(b.host.repaints[0], cell);
+    b.host.repaints.clear();
+    b.q.Push(b.members[2], {{"Volume", 1200}, {"ChangeRangeByPercent", 1.25}});
+    EXPECT_EQ(b.host.repaints.size(), 2u);
+    EXPECT_EQ(b.Cell(2, 5), "1200");
+    EXPECT_EQ(b.Cell(2, 4), "1.25");
+    // A code scrolled out of view repaints nothing.
+    b.host.repaints.clear();
+    b.q.Push(b.members[90], {{"Volume", 1}});
+    EXPECT_TRUE(b.host.repaints.empty());
+}
+
+TEST(DynamicReport, AFastScrollSubscribesOnceAfterItStopsAndIgnoresUpdatesMeanwhile) {
+    Board b;
+    b.Show("全部A股");
+    ::widgets::TGPVertScrollBar* bar = b.report->VertBar();
+    const std::vector<std::string> before = SubscribedCodes(b);
+    for (int i = 1; i <= 5; ++i) {  // five scroll steps, each restarting the wait
+        bar->SetPos(i * 3);
+        b.report->Grid()->OnVScroll(bar, ::widgets::eScrollEventType::seLineDown, i * 3);
+        EXPECT_EQ(SubscribedCodes(b), before);
+    }
+    EXPECT_TRUE(b.report->SubscribeTimer().Enabled());
+    // An update while the re-subscription is pending is ignored.
+    b.q.Push(b.members[15], {{"Volume", 77}});
+    EXPECT_EQ(b.Cell(15, 5), "");
+    b.TickAll();  // 50 ms
+    EXPECT_EQ(SubscribedCodes(b), before);
+    b.TickAll();  // 100 ms: once
+    EXPECT_FALSE(b.report->SubscribeTimer().Enabled());
+    const std::vector<std::string> after = SubscribedCodes(b);
+    EXPECT_EQ(after.front(), b.members[15]);
+    EXPECT_EQ(b.Cell(15, 5), "77");  // filled by the re-subscription
+}
+
+TEST(DynamicReport, FixRowCountLimitsTheRows) {
+    Board b(560, 420, false, 500);
+    b.report->FixRowCount = 10;
+    b.Show("全部A股");
+    EXPECT_EQ(b.report->Grid()->Count(), 10);
+}
+
+TEST(DynamicReport, AQuoteColumnShowsTheRankingALocalOneSortsInPlace) {
+    Board b;
+    b.Show("全部A股", "按价格");
+    auto* server = b.report->Server();
+    ASSERT_EQ(server->GetRankStatus(), rsOpen);
+    // The ranking asked for: the sector by NewPrice, descending.
+    const auto cond = dynamic_cast<TZrDynamicReportServer*>(server)->Observer()->GetRankingCondition();
+    EXPECT_STREQ(cond.FSectorName,
+                 "\xC8\xAB\xB2\xBF"
+                 "A\xB9\xC9");  // "全部A股" in the field's code page
+    EXPECT_EQ(cond.FSortItemID, 1);
+    EXPECT_EQ(cond.FSortDirection, hqcalc::sdDesc);
+    std::vector<std::string> ranked;
+    for (int i = 0; i < 50; ++i)
+        ranked.push_back(b.members[(i * 37) % 100]);
+    b.q.Rank(ranked);
+    EXPECT_EQ(b.RowCodes(), ranked);
+    EXPECT_EQ(SubscribedCodes(b).front(), ranked[0]);
+
+    b.Show("全部A股", "按名称");
+    EXPECT_EQ(server->GetRankStatus(), rsClose);
+    std::vector<std::string> rows = b.RowCodes();
+    ASSERT_EQ(rows.size(), 100u);
+    // Names "股票0", "股票1", "股票10" ... sort as texts.
+    EXPECT_EQ(rows[0], b.members[0]);
+    EXPECT_EQ(rows[1], b.members[1]);
+    EXPECT_EQ(rows[2], b.members[10]);
+    b.q.Rank({b.members[5]});  // ranking closed: nothing changes
+    EXPECT_EQ(b.RowCodes().size(), 100u);
+}
+
+TEST(DynamicReport, HidingEndsTheSubscriptionAndSuspendsRankingShowingRestartsThem) {
+    Board b;
+    b.Show("全部A股", "按价格");
+    ASSERT_EQ(b.q.tavro->attached.size(), 1u);
+    b.report->SetVisible(false);
+    b.report->OnChangeVisible(false);
+    EXPECT_TRUE(b.q.tavro->attached.empty());
+    EXPECT_EQ(b.report->Server()->GetRankStatus(), rsSuspend);
+    b.report->SetVisible(true);
+    b.report->OnChangeVisible(false);
+    EXPECT_EQ(b.report->Server()->GetRankStatus(), rsOpen);
+    b.Settle();
+    EXPECT_EQ(b.q.tavro->attached.size(), 1u);
+}
+
+TEST(DynamicReport, InsertAddsTheSelectedCodeToMyStocks) {
+    Board b;
+    b.Show("全部A股");
+    b.report->OnKeyDown(kKeyDown, 0);
+    b.report->OnKeyDown(kKeyDown, 0);
+    ASSERT_EQ(b.page->CurrentCode(), b.members[2]);
+    EXPECT_TRUE(b.report->OnKeyDown(kKeyInsert, 0));
+    EXPECT_TRUE(b.mine->Contains(b.members[2], false));
+    b.report->OnKeyDown(kKeyDown, 0);
+    b.report->OnKeyDown(kKeyInsert, 0);
+    EXPECT_TRUE(b.mine->Contains(b.members[3], false));
+}
+
+TEST(DynamicReport, HintsOverAUserSectorsRowsAndTheHeaderGoWhenScrolling) {
+    Board b;
+    b.report->EnableConfigColumn = true;
+    b.Show("我的自选股");
+    ASSERT_TRUE(b.report->IsUserSector());
+    // No stored order yet: the members as they stand.
+    EXPECT_EQ(b.RowCodes(), (std::vector<std::string>{b.members[3], b.members[1], b.members[2]}));
+    const gfx::Rect row = b.report->Grid()->CellRect(1, 2);
+    b.frame.WMMouseMove(0, {(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+    EXPECT_EQ(b.frame.hint, "按住鼠标上下拖动可更改股票显示顺序");
+    EXPECT_TRUE(b.frame.hintShown);
+    const gfx::Rect header = b.report->Grid()->GetHeaderRect(2);
+    b.frame.WMMouseMove(0, {(header.left + header.right) / 2, (header.top + header.bottom) / 2});
+    EXPECT_EQ(b.frame.hint, "按住鼠标左右拖动可更改指标显示顺序");
+    b.report->Grid()->OnVScroll(b.report->VertBar(), ::widgets::eScrollEventType::seNeedScroll, 0);
+    EXPECT_TRUE(b.frame.hintShown);  // a kind that does not move
+    b.report->Grid()->OnVScroll(b.report->VertBar(), ::widgets::eScrollEventType::seLineDown, 0);
+    EXPECT_FALSE(b.frame.hintShown);
+}
+
+TEST(DynamicReport, ARowDragOffersItsIndexSectorAndADropReachesTheContainer) {
+    Board b;
+    b.q.services.IndexSector = [](const std::string& code) {
+        return code == "600001.SH" ? std::string("成份板块") : std::string();
+    };
+    b.report->SetIsGetDropData(true);
+    b.report->SetIsAcceptDropData(true);
+    std::vector<std::string> dropped;
+    b.report->SetNotifyAcceptDropData(
+        [&](const ::widgets::recDragData& d) { dropped.push_back(std::any_cast<std::string>(d.data)); });
+    b.Show("全部A股");
+    auto* grid = b.report->Grid();
+    grid->SetCurSel(1);
+    ::widgets::recDragData data = grid->OnGetDragData(grid, 1);
+    EXPECT_EQ(data.strType, "SECTORNAME");
+    EXPECT_EQ(std::any_cast<std::string>(data.data), "成份板块");
+    EXPECT_TRUE(grid->CanAcceptThisType("SECTORNAME"));
+    grid->OnSetDragData(grid, data);
+    grid->SetCurSel(2);
+    ::widgets::recDragData none = grid->OnGetDragData(grid, 2);
+    grid->OnSetDragData(grid, none);  // no sector: not passed on
+    EXPECT_EQ(dropped, std::vector<std::string>{"成份板块"});
+}
+
+TEST(DynamicReport, DeliveriesAfterTheWidgetIsGoneReachNothing) {
+    Board b;
+    b.Show("全部A股", "按价格");
+    ASSERT_EQ(b.q.tavro->attached.size(), 1u);
+    b.frame.RemoveAllGraphics();  // frees the page and the report
+    EXPECT_TRUE(b.q.tavro->attached.empty());
+    b.q.Push(b.members[0], {{"NewPrice", 1}});
+    b.q.Rank({b.members[0]});
+}
+
+TEST(DynamicReport, PictureOfABoardOfFortyRowsWithPushedQuotes) {
+    Board b(620, 40 * 25 + 40, false, 60);
+    b.Show("全部A股");
+    ASSERT_GE(b.report->Grid()->GetPageItemCount(), 40);
+    for (int i = 0; i < 41; ++i)
+        b.q.Push(b.members[i], {{"NewPrice", 10 + (i % 7) * 0.13 - 0.4},
+                                {"PrevClose", 10},
+                                {"ChangeRangeByPercent", ((i % 7) * 0.13 - 0.4) * 10},
+                                {"Volume", 1000 + i * 37}});
+    b.Paint();
+    const gfx::Bitmap& s = *b.host.Surface();
+    QImage out(s.width(), s.height(), QImage::Format_RGB32);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            out.setPixel(x, y, s.bits()[y * s.width() + x]);
+    const std::filesystem::path file = testkit::binDir().parent_path() / "quotes_reports_board.png";
+    ASSERT_TRUE(out.save(QString::fromStdString(file.string()), "PNG"));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+}  // namespace
+}  // namespace quotes::reports::test

@@ -1,0 +1,76 @@
+// The column chooser's window, unshown: its buttons drive the model; and a
+// report widget showing the chooser saves a confirmed choice.
+
+#include "quotes/reports/tests/BoardKit.h"
+#include "quotes/reports/ui/ReportConfigDialog.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace quotes::reports::test {
+namespace {
+
+std::shared_ptr<data::reports::TZrReportFieldInfo> Col(const char* name, data::reports::TzrReportShowType state) {
+    auto f = std::make_shared<data::reports::TZrReportFieldInfo>();
+    f->Name = name;
+    f->Caption = std::string("c") + name;
+    f->ShowState = state;
+    return f;
+}
+
+std::vector<std::string> Texts(QListWidget* list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i)
+        out.push_back(list->item(i)->text().toStdString());
+    return out;
+}
+
+TEST(ReportConfigDialog, ButtonsMoveAndOrderTheColumns) {
+    using data::reports::stDefShow;
+    using data::reports::stNoShow;
+    using data::reports::stShow;
+    TFieldList def = {Col("Code", stDefShow), Col("A", stShow), Col("B", stShow), Col("C", stNoShow)};
+    TFieldList cur = {def[0], def[1], def[2]};
+    TReportConfigModel model;
+    model.SetIndexItems(&def, &cur);
+    TfrmReportConfig dialog(model);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "设置指标");
+    EXPECT_EQ(Texts(dialog.lsbIndex), std::vector<std::string>{"cC"});
+    EXPECT_EQ(Texts(dialog.lsbSelIndex), (std::vector<std::string>{"cA", "cB"}));
+
+    dialog.lsbSelIndex->item(1)->setSelected(true);
+    dialog.rzbitbtnUp->click();
+    EXPECT_EQ(Texts(dialog.lsbSelIndex), (std::vector<std::string>{"cB", "cA"}));
+    dialog.rzbitbtnUp->click();  // already at the top: nothing
+    EXPECT_EQ(Texts(dialog.lsbSelIndex), (std::vector<std::string>{"cB", "cA"}));
+    dialog.rzbitbtnSelAll->click();
+    EXPECT_EQ(model.GetShowColumns(), "Code,B,A,C");
+    dialog.btnResumeDefIndex->click();
+    EXPECT_EQ(model.GetShowColumns(), "Code,A,B");
+    dialog.rzbitbtnCancel->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(ReportConfigDialog, AConfirmedChoiceIsSavedAndShown) {
+    Board b;
+    b.Show("全部A股");
+    int shown = 0;
+    b.q.services.ShowColumnChooser = [&](TReportConfigModel& m) {
+        ++shown;
+        m.DelAll();
+        return true;
+    };
+    b.report->ShowColumnConfig();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(b.report->ReportInfo(), nullptr);
+    EXPECT_EQ(b.report->ReportInfo()->FieldInfos.size(), 2u);  // the fixed columns only
+    b.q.services.ShowColumnChooser = [&](TReportConfigModel&) { return false; };
+    b.report->RestoreDefaultColumns();
+    b.report->ShowColumnConfig();  // cancelled: unchanged
+    EXPECT_EQ(b.report->ReportInfo()->FieldInfos.size(), 6u);
+}
+
+}  // namespace
+}  // namespace quotes::reports::test
