@@ -1,5 +1,7 @@
 #include "quotes/widgets/HisHandshake.h"
 
+#include "quotes/widgets/DealSeriesSource.h"
+
 #include <memory>
 
 namespace quotes::widgets {
@@ -16,6 +18,10 @@ void THisHandshake::SaveRequestID(std::int32_t id, const std::string& code, cons
 void THisHandshake::NotifyHisDataReceive(std::int32_t id) {
     if (id > 0 && m_mgr.DelRequestID(id))
         FHasRequestHisData = true;
+}
+
+bool TTickHistoryHandshake::TickHistoryLoaded(bool hasDataObject, IDealSeriesSource* series) const {
+    return hasDataObject && m_handshake.HasRequestHisData() && series && series->Length(kTickTime) > 0;
 }
 
 }  // namespace quotes::widgets

@@ -39,4 +39,24 @@ private:
     bool FHasRequestHisData = false;
 };
 
+class IDealSeriesSource;
+
+// The handshake side of a list that loads the tick history: it keeps the
+// handshake and answers the adapter's and the frame's calls from it.
+class TTickHistoryHandshake : public IHisRequestHandshake {
+public:
+    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) override {
+        m_handshake.SaveRequestID(id, code, values);
+    }
+    void NotifyHisDataReceive(std::int32_t id) override { m_handshake.NotifyHisDataReceive(id); }
+
+protected:
+    ~TTickHistoryHandshake() = default;
+    // Loaded: the list has a data object, an answer it waited for came and
+    // the tick history holds trades.
+    bool TickHistoryLoaded(bool hasDataObject, IDealSeriesSource* series) const;
+
+    THisHandshake m_handshake;
+};
+
 }  // namespace quotes::widgets

@@ -198,8 +198,6 @@ bool TGPDealReportList::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) 
     return ScrollListByKey(*m_sbrVert, CharCode);
 }
 
-bool TGPDealReportList::HadLoadedData() const {
-    return DataObject() && m_handshake.HasRequestHisData() && m_series && m_series->Length(kTickTime) > 0;
-}
+bool TGPDealReportList::HadLoadedData() const { return TickHistoryLoaded(DataObject() != nullptr, m_series); }
 
 }  // namespace quotes::widgets

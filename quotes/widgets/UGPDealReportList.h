@@ -19,7 +19,7 @@ class TGPMultiColReportControl;
 
 namespace quotes::widgets {
 
-class TGPDealReportList : public TDealListWidget<::widgets::TGPMultiColReportControl>, public IHisRequestHandshake {
+class TGPDealReportList : public TDealListWidget<::widgets::TGPMultiColReportControl>, public TTickHistoryHandshake {
 public:
     TGPDealReportList();
     ~TGPDealReportList() override;
@@ -31,17 +31,12 @@ public:
     void OnSizeChange() override;
     void OnChangeCode() override;
     bool HadLoadedData() const override;
-    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) override {
-        m_handshake.SaveRequestID(id, code, values);
-    }
-    void NotifyHisDataReceive(std::int32_t id) override { m_handshake.NotifyHisDataReceive(id); }
     void OnDataUpdate(bool bSelfUpdate) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
 
     virtual void AppendDealItem(const hqcalc::TDealDataItem& item, bool bHighlight);
     virtual void PrepareDealData();
     void RepositionReport();
-    THisHandshake m_handshake;
 };
 
 }  // namespace quotes::widgets

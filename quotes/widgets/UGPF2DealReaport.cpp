@@ -267,8 +267,6 @@ bool TUGPF2DealReaport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) 
     return ScrollListByKey(*m_sbrVert, CharCode);
 }
 
-bool TUGPF2DealReaport::HadLoadedData() const {
-    return DataObject() && m_handshake.HasRequestHisData() && m_series && m_series->Length(kTickTime) > 0;
-}
+bool TUGPF2DealReaport::HadLoadedData() const { return TickHistoryLoaded(DataObject() != nullptr, m_series); }
 
 }  // namespace quotes::widgets

@@ -29,7 +29,7 @@ namespace quotes::widgets {
 class IDealSeriesSource;
 class IDealFormats;
 
-class TUGPF2DealReaport : public ::widgets::THQBaseWidget, public IHisRequestHandshake {
+class TUGPF2DealReaport : public ::widgets::THQBaseWidget, public TTickHistoryHandshake {
 public:
     TUGPF2DealReaport();
     ~TUGPF2DealReaport() override;
@@ -41,10 +41,6 @@ public:
     void OnSizeChange() override;
     void OnChangeCode() override;
     bool HadLoadedData() const override;
-    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) override {
-        m_handshake.SaveRequestID(id, code, values);
-    }
-    void NotifyHisDataReceive(std::int32_t id) override { m_handshake.NotifyHisDataReceive(id); }
     void OnChangeVisible(bool bFireSource) override;
     void OnDataUpdate(bool bSelfUpdate) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
@@ -82,7 +78,6 @@ private:
     IDealSeriesSource* m_series = nullptr;
     IDealFormats* m_formats = nullptr;
     std::unique_ptr<TDealPriceDistribution> m_dist;
-    THisHandshake m_handshake;
 };
 
 }  // namespace quotes::widgets

@@ -28,16 +28,6 @@ constexpr std::uint32_t kAlignRight = 38;
 constexpr std::uint32_t kImageCell = 5;
 constexpr int kHighlightSteps = 3;
 
-void InsertCountColumns(::widgets::TGPReportControl& grid) {
-    grid.LockUpdate();
-    grid.SetShowHeader(false);
-    grid.Reset();
-    static const char* const kCaptions[kColumnCount] = {"时间", "价格", "成交量", "内外盘标记", "笔数"};
-    for (int id = 0; id < kColumnCount; ++id)
-        grid.InsertColumn(id, id, kCaptions[id], kAlignLeft, 10, 0, "", false, nullptr, false, false, true);
-    grid.UnlockUpdate(false);
-}
-
 }  // namespace
 
 // ---- shared --------------------------------------------------------------------
@@ -54,6 +44,38 @@ void TCountedDealList::PrepareDealData() {
 }
 
 void TCountedDealList::FreeRecords() { m_lstDealPriceDataItems.clear(); }
+
+template <class Grid>
+Grid* TCountedDealList::CreateGrid() {
+    auto* grid = new Grid(this);
+    m_ctlReport = grid;
+    grid->ImageListItem = FrameArrows(ParentFrame());
+    StylePlainDealGrid(*grid, 22);
+    grid->m_aHighlight = DealHighlightLevels(m_ColorMgr);
+    return grid;
+}
+
+void TCountedDealList::CreateBarAndColumns() {
+    m_sbrVert = new ::widgets::TGPVertScrollBar(this);
+    m_sbrVert->SetPos(0);
+    RePositionReport();
+    m_ctlReport->AssociateVScroll(m_sbrVert);
+    m_ctlReport->LockUpdate();
+    m_ctlReport->SetShowHeader(false);
+    m_ctlReport->Reset();
+    static const char* const kCaptions[kColumnCount] = {"时间", "价格", "成交量", "内外盘标记", "笔数"};
+    for (int id = 0; id < kColumnCount; ++id)
+        m_ctlReport->InsertColumn(id, id, kCaptions[id], kAlignLeft, 10, 0, "", false, nullptr, false, false, true);
+    m_ctlReport->UnlockUpdate(false);
+}
+
+void TCountedDealList::OnSizeChange() {
+    if (!m_ctlReport)
+        return;
+    RePositionReport();
+    m_ctlReport->RecalcScrollBar();
+    m_sbrVert->GoEnd();
+}
 
 void TCountedDealList::OnChangeCode() {
     THQBaseWidget::OnChangeCode();
@@ -147,6 +169,22 @@ void TCountedDealList::FillRow(tagGridItem* cells, const hqcalc::TDealDataItem& 
         cells[c].bOwnerDraw = true;
 }
 
+void TCountedDealList::AppendRecordRows(
+    bool bAll, std::uint32_t timeAlign,
+    const std::function<void(::widgets::tagGridRow& row, const std::string& timeText)>& finish) {
+    const std::size_t from = bAll ? 0 : m_lstDealPriceDataItems.size() - 1;
+    for (std::size_t i = from; i < m_lstDealPriceDataItems.size(); ++i) {
+        const hqcalc::TDealDataItem& r = m_lstDealPriceDataItems[i];
+        if (r.FlagTime == 0)
+            continue;
+        ::widgets::PGridRow row = m_ctlReport->AppendItem();
+        // The record behind the row: rows skip records without a time.
+        row->lParam = static_cast<int>(i);
+        FillRow(row->vctItem.begin(), r, timeAlign);
+        finish(*row, TimeText(r.FlagTime));
+    }
+}
+
 void TCountedDealList::DrawCellContent(gfx::Canvas& dc, const gfx::Rect& rc, const tagGridItem& item, bool firstCol) {
     gfx::Rect r = rc;
     if (firstCol)
@@ -176,19 +214,11 @@ TMinuteDealReaport::TMinuteDealReaport()
 void TMinuteDealReaport::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
-        auto* grid = new ::widgets::TGPMultiColReportControlEx(this);
-        m_ctlReport = grid;
-        grid->ImageListItem = FrameArrows(ParentFrame());
-        StylePlainDealGrid(*grid, 22);
-        grid->m_aHighlight = DealHighlightLevels(m_ColorMgr);
+        auto* grid = CreateGrid<::widgets::TGPMultiColReportControlEx>();
         grid->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int, int, PGridColumn col) {
             OnDrawItem(dc, rc, item, col ? static_cast<int>(col->dwID) : 0);
         };
-        m_sbrVert = new ::widgets::TGPVertScrollBar(this);
-        m_sbrVert->SetPos(0);
-        RePositionReport();
-        m_ctlReport->AssociateVScroll(m_sbrVert);
-        InsertCountColumns(*m_ctlReport);
+        CreateBarAndColumns();
     }
     RePositionReport();
     FLastDataLen = 0;
@@ -213,14 +243,6 @@ void TMinuteDealReaport::RePositionReport() {
     for (int id = 0; id < kColumnCount; ++id)
         m_ctlReport->GetColByID(id)->nWidth = widths[id];
     m_ctlReport->RecalcColumnsLeft();
-}
-
-void TMinuteDealReaport::OnSizeChange() {
-    if (!m_ctlReport)
-        return;
-    RePositionReport();
-    m_ctlReport->RecalcScrollBar();
-    m_sbrVert->GoEnd();
 }
 
 void TMinuteDealReaport::OnChangeCode() {
@@ -249,24 +271,16 @@ void TMinuteDealReaport::BeforeAppend(std::int32_t n) {
 
 void TMinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
     const bool highlight = !FFirstLoad && FbIsChanged;
-    const std::size_t from = bAll ? 0 : m_lstDealPriceDataItems.size() - 1;
-    for (std::size_t i = from; i < m_lstDealPriceDataItems.size(); ++i) {
-        const hqcalc::TDealDataItem& r = m_lstDealPriceDataItems[i];
-        if (r.FlagTime == 0)
-            continue;
-        ::widgets::PGridRow row = m_ctlReport->AppendItem();
-        row->lParam = static_cast<int>(i);
-        FillRow(row->vctItem.begin(), r, kAlignLeft);
-        const std::string text = TimeText(r.FlagTime);
-        row->vctItem[0].strText = text;
-        for (tagGridItem& cell : row->vctItem)
+    AppendRecordRows(bAll, kAlignLeft, [&](::widgets::tagGridRow& row, const std::string& text) {
+        row.vctItem[0].strText = text;
+        for (tagGridItem& cell : row.vctItem)
             cell.wParam = highlight ? kHighlightSteps : 0;
         const std::string minute = text.substr(0, 5);
         if (minute != m_LastMinute) {
             m_LastMinute = minute;
-            row->bSeparate = true;
+            row.bSeparate = true;
         }
-    }
+    });
     m_ctlReport->SetLastSortCol(0);
     m_ctlReport->SetColSortType(::widgets::TColSortType::CsDesc);
 }
@@ -303,20 +317,12 @@ T24MinuteDealReaport::T24MinuteDealReaport()
 void T24MinuteDealReaport::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
-        auto* grid = new ::widgets::TGPHighlightReportControl(this);
-        m_ctlReport = grid;
-        grid->ImageListItem = FrameArrows(ParentFrame());
-        StylePlainDealGrid(*grid, 22);
-        grid->m_aHighlight = DealHighlightLevels(m_ColorMgr);
+        auto* grid = CreateGrid<::widgets::TGPHighlightReportControl>();
         grid->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int, PGridColumn col) {
             OnDrawItem(dc, rc, item, nRow, col ? static_cast<int>(col->dwID) : 0);
         };
         grid->OnEndSelChange = [this](::widgets::TGPVirtualControl*) { OnSelChange(); };
-        m_sbrVert = new ::widgets::TGPVertScrollBar(this);
-        m_sbrVert->SetPos(0);
-        RePositionReport();
-        m_ctlReport->AssociateVScroll(m_sbrVert);
-        InsertCountColumns(*m_ctlReport);
+        CreateBarAndColumns();
     }
     RePositionReport();
     FLastDataLen = 0;
@@ -339,14 +345,6 @@ void T24MinuteDealReaport::RePositionReport() {
     for (int id = 0; id < kColumnCount; ++id)
         m_ctlReport->GetColByID(id)->nWidth = widths[id];
     m_ctlReport->RecalcColumnsLeft();
-}
-
-void T24MinuteDealReaport::OnSizeChange() {
-    if (!m_ctlReport)
-        return;
-    RePositionReport();
-    m_ctlReport->RecalcScrollBar();
-    m_sbrVert->GoEnd();
 }
 
 void T24MinuteDealReaport::OnChangeCode() {
@@ -381,30 +379,21 @@ void T24MinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
         m_ctlReport->LockUpdate();
         m_ctlReport->Clear();
     }
-    const std::size_t from = bAll ? 0 : m_lstDealPriceDataItems.size() - 1;
-    for (std::size_t i = from; i < m_lstDealPriceDataItems.size(); ++i) {
-        const hqcalc::TDealDataItem& r = m_lstDealPriceDataItems[i];
-        if (r.FlagTime == 0)
-            continue;
-        ::widgets::PGridRow row = m_ctlReport->AppendItem();
-        // The record behind the row: rows skip records without a time.
-        row->lParam = static_cast<int>(i);
-        FillRow(row->vctItem.begin(), r, kAlignRight);
-        const std::string text = TimeText(r.FlagTime);
+    AppendRecordRows(bAll, kAlignRight, [&](::widgets::tagGridRow& row, const std::string& text) {
         const std::string minute = text.substr(0, 5);
-        tagGridItem& time = row->vctItem[0];
+        tagGridItem& time = row.vctItem[0];
         time.strText = minute;
         time.strData = text.substr(5);
         time.lParam = minute != m_LastMinute ? 1 : 0;
         for (int c = 1; c < kColumnCount; ++c)
-            row->vctItem[c].strData = minute;
+            row.vctItem[c].strData = minute;
         if (m_LastMinute.empty()) {
             m_LastMinute = minute;
         } else if (minute != m_LastMinute) {
             m_LastMinute = minute;
-            row->bSeparate = true;
+            row.bSeparate = true;
         }
-    }
+    });
     if (bAll) {
         m_ctlReport->SetCurSelNoRefresh(selected);
         m_ctlReport->UnlockUpdate(true);
@@ -494,8 +483,6 @@ void T24MinuteDealReaport::OnDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, tagGri
     DrawCellContent(dc, rcItem, shown, true);
 }
 
-bool TMinuteDealReaport::HadLoadedData() const {
-    return DataObject() && m_handshake.HasRequestHisData() && m_series && m_series->Length(kTickTime) > 0;
-}
+bool TMinuteDealReaport::HadLoadedData() const { return TickHistoryLoaded(DataObject() != nullptr, m_series); }
 
 }  // namespace quotes::widgets

@@ -13,6 +13,7 @@
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace widgets {
 class TGPReportControl;
 class TGPVertScrollBar;
 struct tagGridItem;
+struct tagGridRow;
 }  // namespace widgets
 
 namespace quotes::widgets {
@@ -42,11 +44,19 @@ public:
     const std::vector<hqcalc::TDealDataItem>& Records() const { return m_lstDealPriceDataItems; }
 
     void OnChangeCode() override;
+    void OnSizeChange() override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
     virtual void PrepareDealData();
+    virtual void RePositionReport() = 0;
 
 protected:
     explicit TCountedDealList(TSeriesIds ids) : m_ids(ids) {}
+    // Makes the grid, of type `Grid`, in the lists' look: the frame's arrows,
+    // plain rows 22 high, the scheme's highlight levels.
+    template <class Grid>
+    Grid* CreateGrid();
+    // Makes the bar the grid scrolls by and the grid's five headless columns.
+    void CreateBarAndColumns();
     // The record's time as "HH:MM:SS".
     static std::string TimeText(std::int32_t time);
     // Reads the records from FLastDataLen on (all again after a
@@ -63,6 +73,11 @@ protected:
     // Fills the cells of a new row for record `index`; `timeAlign` of its
     // time cell.
     void FillRow(::widgets::tagGridItem* cells, const hqcalc::TDealDataItem& r, std::uint32_t timeAlign);
+    // Appends a filled row for each held record with a time, all of them or
+    // the last one, the record's index in the row's lParam; `finish`
+    // completes each row from its record's "HH:MM:SS".
+    void AppendRecordRows(bool bAll, std::uint32_t timeAlign,
+                          const std::function<void(::widgets::tagGridRow& row, const std::string& timeText)>& finish);
     void FreeRecords();
     std::uint32_t SchemeColor(const char* key) const;
     void DrawCellContent(gfx::Canvas& dc, const gfx::Rect& rc, const ::widgets::tagGridItem& item, bool firstCol);
@@ -83,7 +98,7 @@ protected:
     bool m_bUpdating = false;
 };
 
-class TMinuteDealReaport : public TCountedDealList, public IHisRequestHandshake {
+class TMinuteDealReaport : public TCountedDealList, public TTickHistoryHandshake {
 public:
     TMinuteDealReaport();
     std::string_view ClassName() const override { return "TMinuteDealReaport"; }
@@ -91,15 +106,10 @@ public:
 
     void OnInitialize() override;
     void OnFirstShow() override;
-    void OnSizeChange() override;
     void OnChangeCode() override;
     bool HadLoadedData() const override;
-    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) override {
-        m_handshake.SaveRequestID(id, code, values);
-    }
-    void NotifyHisDataReceive(std::int32_t id) override { m_handshake.NotifyHisDataReceive(id); }
     void OnDataUpdate(bool bSelfUpdate) override;
-    void RePositionReport();
+    void RePositionReport() override;
 
     bool ShowBySelDirection() const { return FShowBySelDirection; }
     void SetShowBySelDirection(bool v) { FShowBySelDirection = v; }
@@ -120,7 +130,6 @@ private:
     bool FbIsChanged = false;
     bool FShowBySelDirection = true;
     bool FBVisible = false;
-    THisHandshake m_handshake;
 };
 
 class T24MinuteDealReaport : public TCountedDealList {
@@ -130,11 +139,10 @@ public:
     int GetWidgetType() const override { return 10052; }
 
     void OnInitialize() override;
-    void OnSizeChange() override;
     void OnChangeCode() override;
     void OnDataUpdate(bool bSelfUpdate) override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
-    void RePositionReport();
+    void RePositionReport() override;
     // The grid's end of a selection: a new selected row marks its trades in
     // the associated partial trade lists.
     void OnSelChange();

@@ -4,21 +4,15 @@
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealListRules.h"
 #include "quotes/widgets/DealSeriesSource.h"
-#include "quotes/widgets/ListKeys.h"
 #include "quotes/widgets/WindowSeriesSource.h"
-#include "widgets/UGdiMgr.h"
 #include "widgets/UGraphicsUtil.h"
-#include "widgets/frame/GraphicsFrame.h"
 #include "widgets/report/GPScrollBar.h"
 #include "widgets/report/UGPReportFlash.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace quotes::widgets {
 
-using ::widgets::eScrollEventType;
 using ::widgets::PGridColumn;
 using ::widgets::PGridItem;
 using ::widgets::tagGridItem;
@@ -26,10 +20,8 @@ using ::widgets::tagGridItem;
 namespace {
 
 constexpr int kColumnCount = 4;
-constexpr std::uint32_t kAlignCentre = 37;
 constexpr std::uint32_t kAlignRight = 38;
 constexpr int kHighlightSteps = 3;
-constexpr const char* kPlaceholderTime = "00:00:00";
 
 }  // namespace
 
@@ -62,15 +54,9 @@ TOrderKindText OrderKindText(std::int32_t flag) {
 }
 
 TGPOrderInfo::TGPOrderInfo() = default;
-TGPOrderInfo::~TGPOrderInfo() { StopRequestTimer(); }
+TGPOrderInfo::~TGPOrderInfo() = default;
 
-std::uint32_t TGPOrderInfo::SchemeColor(const char* key) const { return SchemeKeyColor(m_ColorMgr, key); }
-
-std::int32_t TGPOrderInfo::StartIndex() const { return m_sbrVert ? WindowStartIndex(m_sbrVert->Pos()) : 0; }
-
-std::int32_t TGPOrderInfo::EndIndex() const {
-    return m_sbrVert ? WindowEndIndex(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos()) : 0;
-}
+::widgets::TGPReportControl* TGPOrderInfo::ListGrid() const { return m_ctlReport; }
 
 void TGPOrderInfo::OnInitialize() {
     THQBaseWidget::OnInitialize();
@@ -83,26 +69,9 @@ void TGPOrderInfo::OnInitialize() {
         m_ctlReport->OnOwnerDrawHeaderItem = [this](gfx::Canvas& dc, gfx::Rect& rc, ::widgets::tagGridColumn& col) {
             DrawHeader(dc, rc, col);
         };
-        // The bar spans the day's orders, not the grid's rows: the grid is
-        // not bound to it, and each move asks for the rows in view.
-        m_sbrVert = new ::widgets::TGPVertScrollBar(this);
-        m_sbrVert->SetPos(0);
-        m_sbrVert->ScrollEvent = [this](::widgets::TGPVirtualControl*, eScrollEventType t, int) {
-            if (t != eScrollEventType::seNoNeedScroll && t != eScrollEventType::seNeedScroll)
-                StartRequestTimer();
-        };
+        CreateScrollBar();
         RepositionReport();
-        m_ctlReport->LockUpdate();
-        m_ctlReport->SetShowHeader(true);
-        m_ctlReport->Reset();
-        static const char* const kCaptions[kColumnCount] = {"时间", "委托", "价格", "数量"};
-        for (int id = 0; id < kColumnCount; ++id) {
-            m_ctlReport->InsertColumn(id, id, kCaptions[id], kAlignCentre, 30, 0, "", false, nullptr, false, true,
-                                      true);
-            m_ctlReport->GetColByID(id)->bOwnerDraw = true;
-        }
-        m_ctlReport->UnlockUpdate(false);
-        m_sbrVert->SetPage(m_ctlReport->GetPageItemCount());
+        InsertOwnerDrawColumns({{"时间", 30}, {"委托", 30}, {"价格", 30}, {"数量", 30}});
     }
     RepositionReport();
 }
@@ -122,37 +91,14 @@ void TGPOrderInfo::RepositionReport() {
     m_ctlReport->RecalcColumnsLeft();
 }
 
-void TGPOrderInfo::OnSizeChange() {
-    THQBaseWidget::OnSizeChange();
-    if (!m_ctlReport)
-        return;
-    RepositionReport();
-    m_sbrVert->SetPage(m_ctlReport->GetPageItemCount());
-    m_sbrVert->RecalcGeometry(false);
-    m_sbrVert->GoEnd();
-    m_bUpdateInner = true;
-    OnDataUpdate(false);
-}
-
 void TGPOrderInfo::OnChangeCode() {
     THQBaseWidget::OnChangeCode();
     if (m_ctlReport) {
-        m_ctlReport->Clear();
-        m_ctlReport->Refresh();
-        m_sbrVert->SetRange(0);
-        m_sbrVert->RecalcGeometry(false);
+        ClearList();
         m_nOldTime = 0;
     }
     FFirstRequest = true;
     m_bUpdateInner = false;
-}
-
-void TGPOrderInfo::OnChangeVisible(bool bFireSource) {
-    THQBaseWidget::OnChangeVisible(bFireSource);
-    if (GetVisible()) {
-        FFirstRequest = true;
-        StartRequestTimer();
-    }
 }
 
 void TGPOrderInfo::OnDataUpdate(bool bSelfUpdate) {
@@ -167,18 +113,16 @@ void TGPOrderInfo::OnDataUpdate(bool bSelfUpdate) {
     const std::int32_t total = m_source ? m_source->Length(kOrderCount) : 0;
     TRowWindow w;
     if (total > 0) {
-        w = ShownRows(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos(), total);
-        const std::int32_t n = w.last - w.first + 1;
-        const bool complete = m_source->TransactionLength(kOrderCount, w.first, w.last) == n;
-        for (std::int32_t id : {kOrderTime, kOrderSeq, kOrderVolume, kOrderPrice, kOrderKind})
-            m_source->PrepareRange(id, w.first, w.last);
+        const TPreparedWindow p =
+            PrepareWindow(kOrderCount, total, {kOrderTime, kOrderSeq, kOrderVolume, kOrderPrice, kOrderKind});
+        w = p.rows;
         m_ctlReport->Clear();
-        if (complete)
+        if (p.complete)
             m_nOldTime = 0;
-        for (std::int32_t k = 0; k < n; ++k) {
+        for (std::int32_t k = 0; k < p.count; ++k) {
             TOrderItem item;
             const auto time = static_cast<std::int32_t>(std::trunc(m_source->Value(kOrderTime, k) / 100));
-            if (complete || time != 0) {
+            if (p.complete || time != 0) {
                 item.Flag = static_cast<std::int32_t>(std::lround(m_source->Value(kOrderKind, k)));
                 item.FlagTime = time;
                 item.RowID = static_cast<std::int32_t>(std::lround(m_source->Value(kOrderSeq, k)));
@@ -196,24 +140,11 @@ void TGPOrderInfo::OnDataUpdate(bool bSelfUpdate) {
     }
     m_ctlReport->FlushColor();
     m_ctlReport->UnlockUpdate(true);
-    m_sbrVert->SetRange(std::max(total, 0));
-    m_sbrVert->SetPage(m_ctlReport->GetPageItemCount());
-    m_sbrVert->RecalcGeometry(false);
-    if (w.firstFill || (w.atEnd && !m_bUpdateInner))
-        m_sbrVert->GoEnd();
-    m_ctlReport->Refresh();
-    m_bUpdateInner = false;
+    FinishFill(total, w);
 }
 
 void TGPOrderInfo::AppendDealItem(const TOrderItem& orditem, bool bHighlight) {
-    const std::string timeText = FormatDealTime(orditem.FlagTime, true);
-    ::widgets::PGridRow row = m_ctlReport->AppendItem();
-    row->bSeparate = IsNewMinute(timeText, FormatDealTime(m_nOldTime, true));
-    tagGridItem& time = row->vctItem[0];
-    time.bOwnerDraw = true;
-    time.strText = timeText;
-    time.crText = SchemeColor("HQC_TEXT");
-    time.lParam = static_cast<std::uint32_t>(orditem.RowID);
+    ::widgets::PGridRow row = AppendTimeRow(orditem.FlagTime, orditem.RowID);
     const TOrderKindText kind = OrderKindText(orditem.Flag);
     tagGridItem& kindCell = row->vctItem[1];
     kindCell.strText = kind.text;
@@ -243,16 +174,9 @@ void TGPOrderInfo::DrawTimeCell(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem pI
         return;
     dc.fillSolid(rcItem, pItem->crBkgnd ? pItem->crBkgnd : m_ctlReport->m_crDefItemBkgnd);
     gfx::Rect r{rcItem.left + 1, rcItem.top + m_ctlReport->ItemTopFix, rcItem.right - 1, rcItem.bottom - 1};
-    std::string text = pItem->strText;
-    gfx::Color color = pItem->crText;
-    // A repeated second (but on the top row) and a row not loaded yet show
-    // their numbers.
-    if ((pItem->lParam > 1 && nRow != 0) || text == kPlaceholderTime) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(pItem->lParam));
-        text = buf;
-        color = SchemeColor("HQC_VOLUMEVALUE");
-    }
+    std::string text;
+    gfx::Color color = 0;
+    TimeCellText(*pItem, nRow, text, color);
     dc.setFont(m_ctlReport->DefItemFont);
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(color);
@@ -273,60 +197,12 @@ void TGPOrderInfo::DrawHeader(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tag
         dc.lineTo({frame.left, frame.bottom - 1});
         dc.lineTo({frame.left, frame.top});
     }
-    if (const gfx::Font* f = ::widgets::TGdiMgr::GetInstance().GetFont(4))
-        dc.setFont(*f);
-    dc.setBkMode(gfx::BkMode::Transparent);
-    dc.setTextColor(SchemeColor("HQC_TEXT"));
-    ::widgets::DrawAlignedText(dc, col.szText, frame, col.dwTextAlign, true);
+    DrawHeaderCaption(dc, col, frame, 4, "HQC_TEXT");
 }
 
-void TGPOrderInfo::StartRequestTimer() {
-    m_nTimeCounter = 0;
-    ::widgets::TGraphicsFrame* frame = ParentFrame();
-    if (m_timer || !frame)
-        return;
-    m_timer = frame->SetWidgetTimer(this, kRequestTickMs, [this] { OnRequestTimer(); });
-}
-
-void TGPOrderInfo::StopRequestTimer() {
-    if (!m_timer)
-        return;
-    if (::widgets::TGraphicsFrame* frame = ParentFrame())
-        frame->KillWidgetTimer(this, m_timer);
-    m_timer = 0;
-}
-
-void TGPOrderInfo::OnRequestTimer() {
-    ++m_nTimeCounter;
-    m_bUpdateInner = true;
-    OnDataUpdate(false);
-    if (m_nTimeCounter < kRequestTicks)
-        return;
-    if (m_sbrVert && m_sbrVert->Page() > 0)
-        RequestWindow();
-    m_nTimeCounter = 0;
-    StopRequestTimer();
-}
-
-void TGPOrderInfo::RequestWindow() {
-    const TRowWindow w = RequestedRows(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos());
-    const bool missing = !m_source || m_source->TransactionLength(kOrderCount, w.first, w.last) < w.last - w.first + 1;
-    if (missing || FFirstRequest)
+void TGPOrderInfo::RequestRowsInView() {
+    if (RequestedRowsMissing(kOrderCount) || FFirstRequest)
         FireRequest();
-}
-
-bool TGPOrderInfo::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
-    THQBaseWidget::OnKeyDown(CharCode, KeyData);
-    if (!m_sbrVert || !Focused())
-        return false;
-    return ScrollListByKey(*m_sbrVert, CharCode);
-}
-
-bool TGPOrderInfo::OnMouseWheel(bool bUp) {
-    THQBaseWidget::OnMouseWheel(bUp);
-    if (m_sbrVert && Focused())
-        m_sbrVert->LineMove(bUp ? -3 : 3);
-    return false;
 }
 
 }  // namespace quotes::widgets

@@ -4,22 +4,14 @@
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealListRules.h"
 #include "quotes/widgets/DealSeriesSource.h"
-#include "quotes/widgets/ListKeys.h"
 #include "quotes/widgets/WindowSeriesSource.h"
-#include "widgets/UGdiMgr.h"
-#include "widgets/UGraphicsUtil.h"
-#include "widgets/frame/GraphicsFrame.h"
 #include "widgets/report/GPScrollBar.h"
 #include "widgets/report/UGPReport.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <initializer_list>
 
 namespace quotes::widgets {
 
-using ::widgets::eScrollEventType;
 using ::widgets::PGridColumn;
 using ::widgets::PGridItem;
 using ::widgets::tagGridItem;
@@ -29,10 +21,8 @@ namespace {
 constexpr int kColumnCount = 6;
 constexpr int kAskCol = 4;
 constexpr int kBidCol = 5;
-constexpr std::uint32_t kAlignCentre = 37;
 constexpr std::uint32_t kAlignRight = 38;
 constexpr std::uint32_t kImageCell = 5;
-constexpr const char* kPlaceholderTime = "00:00:00";
 
 // A filled triangle pointing right (tip at x) or left.
 void DrawOrderArrow(gfx::Canvas& dc, int tipX, int baseX, int mid) {
@@ -43,15 +33,7 @@ void DrawOrderArrow(gfx::Canvas& dc, int tipX, int baseX, int mid) {
 }  // namespace
 
 TGPSpecificDeal::TGPSpecificDeal() = default;
-TGPSpecificDeal::~TGPSpecificDeal() { StopRequestTimer(); }
-
-std::uint32_t TGPSpecificDeal::SchemeColor(const char* key) const { return SchemeKeyColor(m_ColorMgr, key); }
-
-std::int32_t TGPSpecificDeal::StartIndex() const { return m_sbrVert ? WindowStartIndex(m_sbrVert->Pos()) : 0; }
-
-std::int32_t TGPSpecificDeal::EndIndex() const {
-    return m_sbrVert ? WindowEndIndex(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos()) : 0;
-}
+TGPSpecificDeal::~TGPSpecificDeal() = default;
 
 const std::optional<TSpecificOrderItem>& TGPSpecificDeal::RowOrder(int row, int col) const {
     static const std::optional<TSpecificOrderItem> none;
@@ -76,26 +58,9 @@ void TGPSpecificDeal::OnInitialize() {
         m_ctlReport->OnOwnerDrawHeaderItem = [this](gfx::Canvas& dc, gfx::Rect& rc, ::widgets::tagGridColumn& col) {
             DrawHeader(dc, rc, col);
         };
-        // The bar spans the day's trades; the grid holds the rows in view.
-        m_sbrVert = new ::widgets::TGPVertScrollBar(this);
-        m_sbrVert->SetPos(0);
-        m_sbrVert->ScrollEvent = [this](::widgets::TGPVirtualControl*, eScrollEventType t, int) {
-            if (t != eScrollEventType::seNoNeedScroll && t != eScrollEventType::seNeedScroll)
-                StartRequestTimer();
-        };
+        CreateScrollBar();
         RepositionReport();
-        m_ctlReport->LockUpdate();
-        m_ctlReport->SetShowHeader(true);
-        m_ctlReport->Reset();
-        static const char* const kCaptions[kColumnCount] = {"时间", "价格", "", "成交", "卖单", "买单"};
-        static const int kWidths[kColumnCount] = {30, 35, 35, 40, 45, 45};
-        for (int id = 0; id < kColumnCount; ++id) {
-            m_ctlReport->InsertColumn(id, id, kCaptions[id], kAlignCentre, kWidths[id], 0, "", false, nullptr, false,
-                                      true, true);
-            m_ctlReport->GetColByID(id)->bOwnerDraw = true;
-        }
-        m_ctlReport->UnlockUpdate(false);
-        m_sbrVert->SetPage(m_ctlReport->GetPageItemCount());
+        InsertOwnerDrawColumns({{"时间", 30}, {"价格", 35}, {"", 35}, {"成交", 40}, {"卖单", 45}, {"买单", 45}});
     }
     RepositionReport();
 }
@@ -125,38 +90,15 @@ void TGPSpecificDeal::RepositionReport() {
     m_ctlReport->RecalcColumnsLeft();
 }
 
-void TGPSpecificDeal::OnSizeChange() {
-    THQBaseWidget::OnSizeChange();
-    if (!m_ctlReport)
-        return;
-    RepositionReport();
-    m_sbrVert->SetPage(m_ctlReport->GetPageItemCount());
-    m_sbrVert->RecalcGeometry(false);
-    m_sbrVert->GoEnd();
-    m_bUpdateInner = true;
-    OnDataUpdate(false);
-}
-
 void TGPSpecificDeal::OnChangeCode() {
     THQBaseWidget::OnChangeCode();
     if (m_ctlReport) {
-        m_ctlReport->Clear();
         m_orders.clear();
-        m_ctlReport->Refresh();
-        m_sbrVert->SetRange(0);
-        m_sbrVert->RecalcGeometry(false);
+        ClearList();
         if (GetVisible())
             FFirstRequest = true;
     }
     m_bUpdateInner = false;
-}
-
-void TGPSpecificDeal::OnChangeVisible(bool bFireSource) {
-    THQBaseWidget::OnChangeVisible(bFireSource);
-    if (GetVisible()) {
-        FFirstRequest = true;
-        StartRequestTimer();
-    }
 }
 
 void TGPSpecificDeal::OnDataUpdate(bool bSelfUpdate) {
@@ -173,22 +115,18 @@ void TGPSpecificDeal::OnDataUpdate(bool bSelfUpdate) {
         m_ctlReport->UnlockUpdate(true);
         return;
     }
-    const TRowWindow w = ShownRows(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos(), total);
-    const std::int32_t n = w.last - w.first + 1;
-    const bool complete = m_source->TransactionLength(kPartCount, w.first, w.last) == n;
-    for (std::int32_t id :
-         std::initializer_list<std::int32_t>{kPartTime, kPartSeq, kPartVolume, kPartPrice, kPartMove, kRestoreRecords})
-        m_source->PrepareRange(id, w.first, w.last);
+    const TPreparedWindow p =
+        PrepareWindow(kPartCount, total, {kPartTime, kPartSeq, kPartVolume, kPartPrice, kPartMove, kRestoreRecords});
     m_ctlReport->Clear();
     m_orders.clear();
-    if (complete)
+    if (p.complete)
         m_nOldTime = 0;
-    for (std::int32_t k = 0; k < n; ++k) {
+    for (std::int32_t k = 0; k < p.count; ++k) {
         hqcalc::TDealDataItem item{};
         hqcalc::TZrHQRestoreDataItem restore{};
         item.Flag = -1;
         item.FlagTime = static_cast<std::int32_t>(std::trunc(m_source->Value(kPartTime, k) / 100));
-        if (complete || item.FlagTime != 0) {
+        if (p.complete || item.FlagTime != 0) {
             item.RowID = static_cast<std::int32_t>(std::lround(m_source->Value(kPartSeq, k)));
             item.Price = m_source->Value(kPartPrice, k);
             item.Volume = m_source->Value(kPartVolume, k);
@@ -196,32 +134,19 @@ void TGPSpecificDeal::OnDataUpdate(bool bSelfUpdate) {
             restore = m_source->RestoreData(k);
         } else {
             // Not loaded yet: the row shows its number until it is.
-            item.RowID = w.first + k;
+            item.RowID = p.rows.first + k;
         }
         AppendDealItem(item, restore);
         m_nOldTime = item.FlagTime;
         m_dPrice = item.Price;
     }
     m_ctlReport->UnlockUpdate(true);
-    m_sbrVert->SetRange(total);
-    m_sbrVert->SetPage(m_ctlReport->GetPageItemCount());
-    m_sbrVert->RecalcGeometry(false);
-    if (w.firstFill || (w.atEnd && !m_bUpdateInner))
-        m_sbrVert->GoEnd();
-    m_bUpdateInner = false;
-    m_ctlReport->Refresh();
+    FinishFill(total, p.rows);
 }
 
 void TGPSpecificDeal::AppendDealItem(const hqcalc::TDealDataItem& item, const hqcalc::TZrHQRestoreDataItem& restore) {
-    const std::string timeText = FormatDealTime(item.FlagTime, true);
-    ::widgets::PGridRow row = m_ctlReport->AppendItem();
-    row->bSeparate = IsNewMinute(timeText, FormatDealTime(m_nOldTime, true));
+    ::widgets::PGridRow row = AppendTimeRow(item.FlagTime, item.RowID);
     auto& orders = m_orders.emplace_back();
-    tagGridItem& time = row->vctItem[0];
-    time.bOwnerDraw = true;
-    time.strText = timeText;
-    time.crText = SchemeColor("HQC_TEXT");
-    time.lParam = static_cast<std::uint32_t>(item.RowID);
     tagGridItem& price = row->vctItem[1];
     price.dwTextAlign = kAlignRight;
     price.strText = m_formats ? m_formats->Price(item.Price) : PlainNumber(item.Price, 2);
@@ -272,16 +197,9 @@ void TGPSpecificDeal::DrawDealItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem
         return;
     }
     gfx::Rect r{rcItem.left + 1, rcItem.top + 2, rcItem.right - 1, rcItem.bottom};
-    std::string text = pItem->strText;
-    gfx::Color color = pItem->crText;
-    // A repeated second (not on the first row) and a row not loaded yet show
-    // their numbers.
-    if ((pItem->lParam > 1 && nRow != 0) || text == kPlaceholderTime) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(pItem->lParam));
-        text = buf;
-        color = SchemeColor("HQC_VOLUMEVALUE");
-    }
+    std::string text;
+    gfx::Color color = 0;
+    TimeCellText(*pItem, nRow, text, color);
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(color);
     dc.drawText(text, r, pItem->dwTextAlign & 0x7);
@@ -362,61 +280,13 @@ void TGPSpecificDeal::DrawHeader(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::
             dc.lineTo({rcItem.left, rcItem.bottom});
         }
     }
-    if (const gfx::Font* f = ::widgets::TGdiMgr::GetInstance().GetFont(10))
-        dc.setFont(*f);
-    dc.setBkMode(gfx::BkMode::Transparent);
-    dc.setTextColor(SchemeColor("HQC_REPORTHEADERTEXT"));
-    ::widgets::DrawAlignedText(dc, col.szText, rcItem, col.dwTextAlign, true);
+    DrawHeaderCaption(dc, col, rcItem, 10, "HQC_REPORTHEADERTEXT");
 }
 
-void TGPSpecificDeal::StartRequestTimer() {
-    m_nTimeCounter = 0;
-    ::widgets::TGraphicsFrame* frame = ParentFrame();
-    if (m_timer || !frame)
-        return;
-    m_timer = frame->SetWidgetTimer(this, kRequestTickMs, [this] { OnRequestTimer(); });
-}
-
-void TGPSpecificDeal::StopRequestTimer() {
-    if (!m_timer)
-        return;
-    if (::widgets::TGraphicsFrame* frame = ParentFrame())
-        frame->KillWidgetTimer(this, m_timer);
-    m_timer = 0;
-}
-
-void TGPSpecificDeal::OnRequestTimer() {
-    ++m_nTimeCounter;
-    m_bUpdateInner = true;
-    OnDataUpdate(false);
-    if (m_nTimeCounter < kRequestTicks)
-        return;
-    if (m_sbrVert && m_sbrVert->Page() > 0)
-        RequestVisibleDeals();
-    m_nTimeCounter = 0;
-    StopRequestTimer();
-}
-
-void TGPSpecificDeal::RequestVisibleDeals() {
-    const TRowWindow w = RequestedRows(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos());
-    const std::int32_t n = w.last - w.first + 1;
-    FIsAskDeal = !m_source || m_source->TransactionLength(kPartCount, w.first, w.last) < n;
-    FIsAskRestore = !m_source || m_source->TransactionLength(kRestoreRecords, w.first, w.last) < n;
+void TGPSpecificDeal::RequestRowsInView() {
+    FIsAskDeal = RequestedRowsMissing(kPartCount);
+    FIsAskRestore = RequestedRowsMissing(kRestoreRecords);
     FireRequest();
-}
-
-bool TGPSpecificDeal::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
-    THQBaseWidget::OnKeyDown(CharCode, KeyData);
-    if (!m_sbrVert || !Focused())
-        return false;
-    return ScrollListByKey(*m_sbrVert, CharCode);
-}
-
-bool TGPSpecificDeal::OnMouseWheel(bool bUp) {
-    THQBaseWidget::OnMouseWheel(bUp);
-    if (m_sbrVert && Focused())
-        m_sbrVert->LineMove(bUp ? -3 : 3);
-    return false;
 }
 
 }  // namespace quotes::widgets

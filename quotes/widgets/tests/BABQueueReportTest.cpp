@@ -4,6 +4,7 @@
 
 #include "quotes/widgets/OrderQueueSource.h"
 #include "quotes/widgets/UGPBABQueueReport.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReport.h"
@@ -42,12 +43,7 @@ struct FakeLevels : IOrderQueueSource {
 
 struct Fixture {
     explicit Fixture(int w) : host(w, 300, true) {
-        view->SetID(1);
-        view->SetAlign(::widgets::TAlign::alClient);
-        view->SetVisible(true);
-        frame.AttachHost(&host);
-        frame.AddGraphics(view);
-        frame.WMSize();
+        dealkit::AddToFrame(frame, host, view);
         view->SetSource(&src);
         view->SetQueueFormats([](double v) { return std::to_string(static_cast<long long>(v)); },
                               [](double v) { return std::to_string(static_cast<long long>(v)); },

@@ -5,6 +5,7 @@
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/OrderQueueSource.h"
 #include "quotes/widgets/UGPConsignQueue.h"
+#include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReport.h"
@@ -48,14 +49,9 @@ struct FakeQueue : IOrderQueueSource {
 
 struct Fixture {
     explicit Fixture(bool setBuy = false) : host(300, 260, true) {
-        view->SetID(1);
-        view->SetAlign(::widgets::TAlign::alClient);
-        view->SetVisible(true);
         if (setBuy)
             view->SetbBuy(false);
-        frame.AttachHost(&host);
-        frame.AddGraphics(view);
-        frame.WMSize();
+        dealkit::AddToFrame(frame, host, view);
         view->SetSource(&queue);
         view->SetFormats([](double v) { return std::to_string(static_cast<long long>(v / 100)); },
                          [](double v) { return std::to_string(v / 100).substr(0, 4); },

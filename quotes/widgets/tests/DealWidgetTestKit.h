@@ -31,16 +31,23 @@ struct SchemeFrame : ::widgets::test::TestFrame {
     ::widgets::TColorMgrEx* scheme;
 };
 
-// Makes `view` the frame's client widget in `host`, fed from `series`, and
-// initialises and sizes it the way the frame does.
+// Makes `view` the frame's visible client widget in `host`, sized by the
+// frame.
 template <class W>
-void PlaceOnFrame(SchemeFrame& frame, ::widgets::test::TestHost& host, W* view, IDealSeriesSource& series) {
+void AddToFrame(::widgets::test::TestFrame& frame, ::widgets::test::TestHost& host, W* view) {
     view->SetID(1);
     view->SetAlign(::widgets::TAlign::alClient);
     view->SetVisible(true);
     frame.AttachHost(&host);
     frame.AddGraphics(view);
     frame.WMSize();
+}
+
+// Makes `view` the frame's client widget in `host`, fed from `series`, and
+// initialises and sizes it the way the frame does.
+template <class W>
+void PlaceOnFrame(SchemeFrame& frame, ::widgets::test::TestHost& host, W* view, IDealSeriesSource& series) {
+    AddToFrame(frame, host, view);
     view->SetSeries(&series);
     view->OnInitialize();
     view->OnSizeChange();

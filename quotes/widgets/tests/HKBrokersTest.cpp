@@ -50,12 +50,7 @@ struct Fixture {
         if (withList)
             dir.write("Go.Zelm/HKBrokersList.xml", kBrokerFile);
         list = std::make_unique<quotes::data::TZrHKBrokerList>(dir.path());
-        view->SetID(1);
-        view->SetAlign(::widgets::TAlign::alClient);
-        view->SetVisible(true);
-        frame.AttachHost(&host);
-        frame.AddGraphics(view);
-        frame.WMSize();
+        dealkit::AddToFrame(frame, host, view);
         view->SetSource(&source);
         view->SetBrokerList(list.get());
         view->SetPriceFormat([](double v) { return std::to_string(static_cast<int>(v * 100)); },

@@ -2,107 +2,55 @@
 // placeholders for orders not loaded yet, the request half a second after
 // the last scroll and the kinds of order.
 
-#include "quotes/widgets/HisRequestRules.h"
 #include "quotes/widgets/UGPOrderInfo.h"
 #include "quotes/widgets/WindowSeriesSource.h"
-#include "quotes/widgets/tests/DealWidgetTestKit.h"
-#include "widgets/frame/tests/PageTestKit.h"
+#include "quotes/widgets/tests/VirtualListTestKit.h"
 #include "widgets/report/UGPReportFlash.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace quotes::widgets {
 namespace {
 
+struct Order {
+    int time;
+    double price, volume;
+    int kind, seq;
+    bool loaded;
+};
+
 // The day's orders; the object holds those marked loaded.
-struct Orders : IWindowSeriesSource {
-    struct Order {
-        int time;
-        double price, volume;
-        int kind, seq;
-        bool loaded;
-    };
-    std::vector<Order> day;
-    std::int32_t first = 0, last = -1;
-    std::int32_t Length(std::int32_t) override { return static_cast<std::int32_t>(day.size()); }
-    std::int32_t TransactionLength(std::int32_t, std::int32_t f, std::int32_t l) override {
-        std::int32_t n = 0;
-        for (std::int32_t i = std::max(f, 0); i <= l && i < Length(0); ++i)
-            n += day[i].loaded ? 1 : 0;
-        return n;
-    }
-    void PrepareRange(std::int32_t, std::int32_t f, std::int32_t l) override {
-        first = f;
-        last = l;
-    }
+struct Orders : dealkit::DayRecords<Order> {
     double Value(std::int32_t id, std::int32_t k) override {
-        const std::int32_t i = first + k;
-        if (k < 0 || i > last || i >= Length(0) || !day[i].loaded)
+        const Order* o = At(k);
+        if (!o)
             return 0;
-        const Order& o = day[i];
         switch (id) {
             case kOrderTime:
-                return o.time * 100.0;
+                return o->time * 100.0;
             case kOrderPrice:
-                return o.price;
+                return o->price;
             case kOrderKind:
-                return o.kind;
+                return o->kind;
             case kOrderVolume:
-                return o.volume;
+                return o->volume;
             case kOrderSeq:
-                return o.seq;
+                return o->seq;
         }
         return 0;
     }
 };
 
-class RequestLog : public ::widgets::test::NetAdapterDouble {
-public:
-    void ProcessObjRequest(::widgets::THQBaseWidget* w) override {
-        for (const TWidgetHisRequest& r : WidgetHisRequests(*w))
-            sent.push_back(
-                {static_cast<int>(r.kind), static_cast<int>(r.params.at(0)), static_cast<int>(r.params.at(1))});
-    }
-    std::vector<std::vector<int>> sent;
-};
-
-struct Frame : dealkit::SchemeFrame {
-    using SchemeFrame::SchemeFrame;
-    ::widgets::IHQNetAdapter* GetNetAdapter() const override { return const_cast<RequestLog*>(&net); }
-    RequestLog net;
-};
-
-struct Fixture {
-    explicit Fixture(int orders, bool loaded) {
-        for (int i = 0; i < orders; ++i)
-            source.day.push_back({93000 + i / 2, 10 + i * 0.01, 100.0 + i, 1 + i % 2, 1 + i % 2, loaded});
-        list->SetID(1);
-        list->SetAlign(::widgets::TAlign::alClient);
-        list->SetVisible(true);
-        list->SetRequestHis(true);
-        frame.AttachHost(&host);
-        frame.AddGraphics(list);
-        frame.WMSize();
-        list->SetSource(&source);
-        list->OnInitialize();
-        list->OnSizeChange();
-    }
-    ::widgets::TGPReportControl& grid() { return *list->Report(); }
-    // Steps the request timer `n` ticks.
-    void Tick(int n) {
-        for (int i = 0; i < n && list->RequestTimerID(); ++i)
-            frame.WMTimer(list->RequestTimerID());
-    }
-
-    ::widgets::TColorMgrEx scheme;
-    ::widgets::test::TestHost host{300, 200, true};
-    Frame frame{&scheme};
-    Orders source;
-    TGPOrderInfo* list = new TGPOrderInfo();
+// The day's orders, two a second, alternately buy and sell.
+struct Fixture : dealkit::VirtualListFixture<TGPOrderInfo, Orders> {
+    Fixture(int orders, bool loaded)
+        : VirtualListFixture(300, [&](Orders& source) {
+              for (int i = 0; i < orders; ++i)
+                  source.day.push_back({93000 + i / 2, 10 + i * 0.01, 100.0 + i, 1 + i % 2, 1 + i % 2, loaded});
+          }) {}
 };
 
 TEST(OrderInfo, ShowsThePageInViewWithTheDayOnTheBar) {

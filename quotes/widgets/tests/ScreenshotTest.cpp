@@ -52,12 +52,7 @@ template <class W>
 struct Pane {
     template <class Source>
     Pane(int w, int h, Source* s) : host(w, h, false) {
-        widget->SetID(1);
-        widget->SetAlign(::widgets::TAlign::alClient);
-        widget->SetVisible(true);
-        frame.AttachHost(&host);
-        frame.AddGraphics(widget);
-        frame.WMSize();
+        dealkit::AddToFrame(frame, host, widget);
         if constexpr (requires { widget->SetSeries(s); })
             widget->SetSeries(s);
         else

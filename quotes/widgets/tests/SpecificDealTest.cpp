@@ -3,12 +3,10 @@
 // requests for trades and restore records.
 
 #include "platform/gfx/RecordingCanvas.h"
-#include "quotes/widgets/HisRequestRules.h"
 #include "quotes/widgets/SpecificDealGroups.h"
 #include "quotes/widgets/UGPSpecificDeal.h"
 #include "quotes/widgets/WindowSeriesSource.h"
-#include "quotes/widgets/tests/DealWidgetTestKit.h"
-#include "widgets/frame/tests/PageTestKit.h"
+#include "quotes/widgets/tests/VirtualListTestKit.h"
 #include "widgets/report/UGPReport.h"
 
 #include <gtest/gtest.h>
@@ -63,31 +61,15 @@ TEST(SpecificDealGroups, FramesArrowsAndWholeOrders) {
     }
 }
 
+struct Trade {
+    int time;
+    double price, volume;
+    hqcalc::TZrHQRestoreDataItem restore;
+    bool loaded;
+};
+
 // The day's trades with their restore records; the object holds the loaded.
-struct Trades : IWindowSeriesSource {
-    struct Trade {
-        int time;
-        double price, volume;
-        hqcalc::TZrHQRestoreDataItem restore;
-        bool loaded;
-    };
-    std::vector<Trade> day;
-    std::int32_t first = 0, last = -1;
-    std::int32_t Length(std::int32_t) override { return static_cast<std::int32_t>(day.size()); }
-    std::int32_t TransactionLength(std::int32_t, std::int32_t f, std::int32_t l) override {
-        std::int32_t n = 0;
-        for (std::int32_t i = std::max(f, 0); i <= l && i < Length(0); ++i)
-            n += day[i].loaded ? 1 : 0;
-        return n;
-    }
-    void PrepareRange(std::int32_t, std::int32_t f, std::int32_t l) override {
-        first = f;
-        last = l;
-    }
-    const Trade* At(std::int32_t k) {
-        const std::int32_t i = first + k;
-        return k >= 0 && i <= last && i < Length(0) && day[i].loaded ? &day[i] : nullptr;
-    }
+struct Trades : dealkit::DayRecords<Trade> {
     double Value(std::int32_t id, std::int32_t k) override {
         const Trade* t = At(k);
         if (!t)
@@ -110,47 +92,7 @@ struct Trades : IWindowSeriesSource {
     }
 };
 
-class RequestLog : public ::widgets::test::NetAdapterDouble {
-public:
-    void ProcessObjRequest(::widgets::THQBaseWidget* w) override {
-        for (const TWidgetHisRequest& r : WidgetHisRequests(*w))
-            sent.push_back(
-                {static_cast<int>(r.kind), static_cast<int>(r.params.at(0)), static_cast<int>(r.params.at(1))});
-    }
-    std::vector<std::vector<int>> sent;
-};
-
-struct Frame : dealkit::SchemeFrame {
-    using SchemeFrame::SchemeFrame;
-    ::widgets::IHQNetAdapter* GetNetAdapter() const override { return const_cast<RequestLog*>(&net); }
-    RequestLog net;
-};
-
-struct Fixture {
-    explicit Fixture(int width) : host(width, 200, true) {
-        list->SetID(1);
-        list->SetAlign(::widgets::TAlign::alClient);
-        list->SetVisible(true);
-        list->SetRequestHis(true);
-        frame.AttachHost(&host);
-        frame.AddGraphics(list);
-        frame.WMSize();
-        list->SetSource(&source);
-        list->OnInitialize();
-        list->OnSizeChange();
-    }
-    ::widgets::TGPReportControl& grid() { return *list->Report(); }
-    void Tick(int n) {
-        for (int i = 0; i < n && list->RequestTimerID(); ++i)
-            frame.WMTimer(list->RequestTimerID());
-    }
-
-    ::widgets::TColorMgrEx scheme;
-    ::widgets::test::TestHost host;
-    Frame frame{&scheme};
-    Trades source;
-    TGPSpecificDeal* list = new TGPSpecificDeal();
-};
+using Fixture = dealkit::VirtualListFixture<TGPSpecificDeal, Trades>;
 
 TEST(SpecificDeal, NarrowGridsDropTheOrderColumns) {
     // Grid 300 wide: W' = 232, B = 51; grid 250 wide: B = 40, order columns go.
