@@ -88,6 +88,12 @@ TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) 
     const auto frameConfig = MakeFrameConfigPath(userConfig, AInfo);
     if (!frameConfig)
         return nullptr;
+    // A system view the user has no copy of yet is copied first.
+    if (!IsUsrView(AInfo) && IsSysView(AInfo) && !MakeUsrViews(AInfo)) {
+        m_CompositeWidgetsMgr->SaveUsrViews();
+        core::ZrTrace("[FrameFactory] cannot copy the system view '" + AInfo.ViewName + "'");
+        return nullptr;
+    }
 
     auto frame = std::make_unique<TGraphicsFrameEx>();
     frame->m_LayoutLoader = m_layoutLoaderPool.GetLayoutLoader(AInfo.FrameName + ".xml");
@@ -125,6 +131,18 @@ TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) 
     frame->LoadSerializeConfig();
     m_lstframes.push_back(std::move(frame));
     return m_lstframes.back().get();
+}
+
+bool TGraphicsFrameFactory::IsSysView(const TFreePadInfo& AInfo) const {
+    return m_CompositeWidgetsMgr && m_CompositeWidgetsMgr->HasSysView(AInfo.ViewName);
+}
+
+bool TGraphicsFrameFactory::IsUsrView(const TFreePadInfo& AInfo) const {
+    return m_CompositeWidgetsMgr && m_CompositeWidgetsMgr->HasUsrView(AInfo.ViewName);
+}
+
+bool TGraphicsFrameFactory::MakeUsrViews(const TFreePadInfo& AInfo) {
+    return m_CompositeWidgetsMgr && m_CompositeWidgetsMgr->MakeUsrViews(AInfo);
 }
 
 void TGraphicsFrameFactory::FreeFrame(TGraphicsFrameEx* AFrame) {

@@ -31,6 +31,22 @@ namespace widgets {
 
 class TColorMgrEx;
 
+// The pad manager's view sets as the factory reaches them: the pad sits
+// above the widget framework, so it implements this and hands it in.
+class IFramePadViews {
+public:
+    // A view of that name (GetName, case-sensitive) in the system or the user's set.
+    virtual bool HasSysView(const std::string& AName) = 0;
+    virtual bool HasUsrView(const std::string& AName) = 0;
+    // Copies the link's system view into the user's views folder and adds it
+    // to the user's set; false when it could not.
+    virtual bool MakeUsrViews(const TFreePadInfo& AInfo) = 0;
+    virtual bool SaveUsrViews() = 0;
+
+protected:
+    ~IFramePadViews() = default;
+};
+
 class TGraphicsFrameFactory : public core::rtti::TPublished {
 public:
     // AEtcPath: the installation's etc folder; AUserPath: the user's own
@@ -47,10 +63,18 @@ public:
     static void RegisterPublishedClass();
 
     // A frame for the component, or null (and a log line) when a text of
-    // AInfo is empty or not a plain folder name.
+    // AInfo is empty or not a plain folder name, or its view is only a
+    // system view that cannot be copied to the user's folder.
     TGraphicsFrameEx* CreateFrame(const TFreePadInfo& AInfo);
     // Takes the frame out of the list and frees it.
     void FreeFrame(TGraphicsFrameEx* AFrame);
+
+    // The pad manager; none: frames are made without the pad's view sets.
+    void SetCompositeWidgetsMgr(IFramePadViews* AMgr) { m_CompositeWidgetsMgr = AMgr; }
+    IFramePadViews* CompositeWidgetsMgr() const { return m_CompositeWidgetsMgr; }
+    bool IsSysView(const TFreePadInfo& AInfo) const;
+    bool IsUsrView(const TFreePadInfo& AInfo) const;
+    bool MakeUsrViews(const TFreePadInfo& AInfo);
     const std::vector<std::unique_ptr<TGraphicsFrameEx>>& Frames() const { return m_lstframes; }
 
     // The broadcast of the quote data layer: a security's update to every
@@ -105,6 +129,7 @@ private:
     std::filesystem::path FUserPath;
     TColorMgrEx* m_colorMgr;
     ZrPtr<IZrContext> m_context;
+    IFramePadViews* m_CompositeWidgetsMgr = nullptr;
     quotes::data::TAlertEventManager m_mgrShortSmartInfo;
     TFramePictures m_pictures;
     std::unique_ptr<indicators::TIndexCfgMgr> m_oIndexCfgMgr;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace widgets::test {
 namespace {
 
@@ -74,6 +76,49 @@ TEST_F(Factory, IncompleteOrUnsafeComponentNamesMakeNoFrame) {
     EXPECT_EQ(frame->m_LayoutLoader, second->m_LayoutLoader);
     f->FreeFrame(frame);
     EXPECT_EQ(f->Frames().size(), 1u);
+}
+
+// The pad's view sets as the factory sees them: names in two sets, a copy
+// that may fail, and the saves asked for.
+struct PadViews : IFramePadViews {
+    std::set<std::string> sys, usr;
+    bool copyWorks = true;
+    int copies = 0, saves = 0;
+    bool HasSysView(const std::string& n) override { return sys.count(n) > 0; }
+    bool HasUsrView(const std::string& n) override { return usr.count(n) > 0; }
+    bool MakeUsrViews(const TFreePadInfo& i) override {
+        ++copies;
+        if (copyWorks)
+            usr.insert(i.ViewName);
+        return copyWorks;
+    }
+    bool SaveUsrViews() override { return ++saves, true; }
+};
+
+TEST_F(Factory, ASystemViewIsCopiedForTheUserOnceAndAFailedCopyMakesNoFrame) {
+    auto f = make();
+    PadViews views;
+    views.sys = {"Sys", "Both"};
+    views.usr = {"Both"};
+    f->SetCompositeWidgetsMgr(&views);
+    EXPECT_TRUE(f->IsSysView({"S", "Sys", "P", "Q", "1"}));
+    EXPECT_FALSE(f->IsUsrView({"S", "sys", "P", "Q", "1"}));  // names compare case-sensitively
+    // A user view is used as it is, even when the system has one of that name.
+    ASSERT_NE(f->CreateFrame({"S", "Both", "P", "Q", "1"}), nullptr);
+    EXPECT_EQ(views.copies, 0);
+    ASSERT_NE(f->CreateFrame({"S", "Sys", "P", "Q", "1"}), nullptr);
+    ASSERT_NE(f->CreateFrame({"S", "Sys", "P", "Q", "2"}), nullptr);
+    EXPECT_EQ(views.copies, 1);
+    // Neither set knows it: no copy, a frame all the same.
+    ASSERT_NE(f->CreateFrame({"S", "Mine", "P", "Q", "1"}), nullptr);
+    EXPECT_EQ(views.copies, 1);
+
+    views.sys.insert("Broken");
+    views.copyWorks = false;
+    EXPECT_EQ(f->CreateFrame({"S", "Broken", "P", "Q", "1"}), nullptr);
+    EXPECT_EQ(views.saves, 1);
+    EXPECT_EQ(f->Frames().size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(user / "Config/Views/Broken"));
 }
 
 TEST_F(Factory, FramesLoadTheirPagesFromTheInstallationsLayout) {

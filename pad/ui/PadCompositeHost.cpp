@@ -1,0 +1,63 @@
+#include "pad/ui/PadCompositeHost.h"
+
+namespace pad::ui {
+
+const CompositeRegistration* TPadCompositeHost::FindComponentByName(const std::string& name) {
+    const TCompositeComponentsList* node = FMgr.FindComponentByName(name);
+    if (!node)
+        return nullptr;
+    CompositeRegistration r;
+    r.caption = node->FCaption;
+    r.captionType = node->FCaptionType == ctZelmCode ? CompositeCaptionType::ZelmCode
+                    : node->FCaptionType == ctSector ? CompositeCaptionType::Sector
+                                                     : CompositeCaptionType::Normal;
+    r.acceptSignals = node->m_aAcceptSignals;
+    r.acceptHQConfigCommands = node->m_aAcceptHQConfigCommands;
+    r.signalAction = node->FSignalAction;
+    r.signalParams = node->m_aSignalParams;
+    for (const TCompositeCommand& c : node->m_aCommands) {
+        // F1..F12 as virtual keys (112..123) become Qt's function keys.
+        const int key = c.nShortKey >= 112 && c.nShortKey <= 123 ? Qt::Key_F1 + (c.nShortKey - 112) : 0;
+        r.commands.push_back({c.CommandName, key, c.Params});
+    }
+    // The catalogue does not change while the workspace is open.
+    return &(FRegistrations[name] = std::move(r));
+}
+
+std::unique_ptr<ICompositeFrame> TPadCompositeHost::CreateFrame(QWidget* owner, const PadWindowLink& link) {
+    return MakeFrame ? MakeFrame(owner, link) : nullptr;
+}
+
+bool TPadCompositeHost::HasLayout(const std::string& name, const std::string& guid) {
+    IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr;
+    for (std::int32_t i = 0; page && i < page->GetComponentCount(); ++i) {
+        ZrPtr<IComponentsLayoutInfo> c = page->GetComponentInfoByIndex(i);
+        if (c->GetComponentName() == name && c->GetGUID() == guid)
+            return true;
+    }
+    return false;
+}
+
+void TPadCompositeHost::SetDefComponent(const std::string& name, const std::string& guid) {
+    IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr;
+    if (!page || page->GetDisableSaveDefComponent())
+        return;
+    page->SetDefComponentName(name);
+    page->SetDefComponentID(guid);
+}
+
+void TPadCompositeHost::SetPageDirty() {
+    if (IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr)
+        page->SetSelfIsDirty(true);
+}
+
+std::optional<std::string> TPadCompositeHost::StockName(const std::string& code) {
+    return StockNameOf ? StockNameOf(code) : std::nullopt;
+}
+
+void TPadCompositeHost::WriteAudit(const std::string& key, const std::string&, const std::vector<std::string>& names,
+                                   const std::vector<std::string>& values) {
+    FMgr.WriteAudit(key, names, values);
+}
+
+}  // namespace pad::ui

@@ -1,0 +1,48 @@
+#pragma once
+
+// The component windows' host over the real pad: the manager's catalogue,
+// rights, monitors and audit log, and the page the panel shows. The frames
+// come from a maker the owner hands in (the frame factory's adapter, or
+// none). GUI thread only.
+
+#include "pad/CompositeWidgetsMgr.h"
+#include "pad/ui/FormComposite.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pad::ui {
+
+class TPadCompositeHost : public ICompositeHost {
+public:
+    explicit TPadCompositeHost(TCompositeWidgetsMgr& AMgr) : FMgr(AMgr) {}
+
+    // The page whose windows are shown; none between views.
+    std::function<IFreePadPage*()> CurrentPage;
+    std::function<std::unique_ptr<ICompositeFrame>(QWidget* owner, const PadWindowLink& link)> MakeFrame;
+    std::function<std::optional<std::string>(const std::string& code)> StockNameOf;
+
+    const CompositeRegistration* FindComponentByName(const std::string& name) override;
+    int SupportScreenCount() override { return FMgr.GetSupportScreenCount(); }
+    int ScreenIDFromPoint(gfx::Point p) override { return FMgr.ScreenIDFromPoint(p); }
+    int ScreenIDFromPointPermission(gfx::Point p) override { return FMgr.ScreenIDFromPointPermission(p); }
+    std::unique_ptr<ICompositeFrame> CreateFrame(QWidget* owner, const PadWindowLink& link) override;
+    QWidget* ActiveHQForm() override { return FMgr.ActiveHQForm(); }
+    void SetActiveHQForm(QWidget* form) override { FMgr.SetActiveHQForm(form, nullptr); }
+    bool HasLayout(const std::string& name, const std::string& guid) override;
+    void SetDefComponent(const std::string& name, const std::string& guid) override;
+    void SetPageDirty() override;
+    std::optional<std::string> StockName(const std::string& code) override;
+    std::optional<LinkCommand> CommandForCode(const std::string&) override { return std::nullopt; }
+    std::optional<LinkCommand> ShowSmartInput(gfx::Point, const std::string&) override { return std::nullopt; }
+    void WriteAudit(const std::string& key, const std::string& detail, const std::vector<std::string>& names,
+                    const std::vector<std::string>& values) override;
+
+private:
+    TCompositeWidgetsMgr& FMgr;
+    std::map<std::string, CompositeRegistration> FRegistrations;
+};
+
+}  // namespace pad::ui
