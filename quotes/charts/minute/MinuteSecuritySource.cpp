@@ -1,0 +1,71 @@
+#include "quotes/charts/minute/MinuteSecuritySource.h"
+
+#include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotes/data/uZrHQSecurityNew.h"
+
+namespace quotes::charts {
+
+void TMinuteSecuritySource::Bind(quotes::data::TZrHQNewSecurity* ASecurity) {
+    m_sec = ASecurity;
+    Reset();
+}
+
+std::string TMinuteSecuritySource::SecurityID() { return m_sec ? m_sec->GetSecurityID() : std::string(); }
+
+std::string TMinuteSecuritySource::SecurityName() {
+    const std::string code = SecurityID();
+    const std::string name = NameOf && !code.empty() ? NameOf(code) : std::string();
+    return name.empty() ? code : name;
+}
+
+std::string TMinuteSecuritySource::HQType() { return HQTypeOf ? HQTypeOf(SecurityID()) : std::string(); }
+
+std::string TMinuteSecuritySource::StockTypeVariable(std::string_view AName) {
+    return VariableOf ? VariableOf(SecurityID(), AName) : std::string();
+}
+
+bool TMinuteSecuritySource::OwnSessions(TDateTime& AStart, TDateTime& AEnd) {
+    return SessionsOf && SessionsOf(SecurityID(), AStart, AEnd);
+}
+
+int TMinuteSecuritySource::RealTimeLength() { return m_sec ? m_sec->GetCycleRealTimeLength() : 0; }
+
+void TMinuteSecuritySource::Prepare(std::int32_t AItem, int ADay) {
+    if (!m_sec || ADay < 0)
+        return;
+    // A day travels as its index counted back from the latest day.
+    m_sec->Prepare(AItem, 0, -1, {}, ADay);
+    m_series.erase({AItem, ADay});
+}
+
+std::span<const double> TMinuteSecuritySource::Series(std::int32_t AItem, int ADay) {
+    if (!m_sec || ADay < 0)
+        return {};
+    auto it = m_series.find({AItem, ADay});
+    if (it == m_series.end())
+        it = m_series.emplace(std::pair{AItem, ADay}, m_sec->GetCycleArrayPtr(AItem, ADay)).first;
+    return it->second;
+}
+
+TMinuteDayRecord TMinuteSecuritySource::DayRecord(int ADay) {
+    if (!m_sec || ADay < 0)
+        return {};
+    const hqcalc::TZrRealTimeQuote q = m_sec->GetMultiData(ADay);
+    return {q.PrevClose, q.TodayHigh, q.TodayLow, m_sec->GetMultiDataDate(ADay)};
+}
+
+std::optional<TMinuteGlobalQuote> TMinuteSecuritySource::Global() {
+    ZrPtr<quotes::data::IRealTimeItem> item = m_sec ? m_sec->GetHQGlobalRealTimeItem() : nullptr;
+    if (!item)
+        return std::nullopt;
+    TMinuteGlobalQuote g;
+    g.PrevClose = item->GetDoubleDataByName("PrevClose");
+    g.TodayHigh = item->GetDoubleDataByName("TodayHigh");
+    g.TodayLow = item->GetDoubleDataByName("TodayLow");
+    g.PrevPosition = item->GetDoubleDataByName("PrevPosition");
+    g.SuspensionMinutes = item->GetDoubleSpecialDataByID(1);
+    g.CapitalStock = item->GetDoubleDataByName("CapitalStock");
+    return g;
+}
+
+}  // namespace quotes::charts

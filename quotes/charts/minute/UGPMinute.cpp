@@ -1,0 +1,624 @@
+#include "quotes/charts/minute/UGPMinute.h"
+
+#include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
+#include "quotes/charts/minute/MinuteTimeLabels.h"
+#include "quotes/charts/minute/UGPMinuteMain.h"
+#include "quotes/data/uZrHQUtils.h"
+#include "widgets/UGdiMgr.h"
+#include "widgets/chart/PixelMath.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <algorithm>
+
+namespace quotes::charts {
+
+namespace {
+
+enum : std::uint16_t {
+    kKeyEnter = 13,
+    kKeyEsc = 27,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyInsert = 45,
+};
+
+void Assign(std::vector<double>& AOut, std::span<const double> AIn) { AOut.assign(AIn.begin(), AIn.end()); }
+
+// A date yyyymmdd and an "HH:mm" time as a date-time; 0 when they do not fit.
+TDateTime AreaDateTime(int ADate, const std::string& ATime) {
+    std::string digits;
+    for (char c : ATime)
+        if (c != ':')
+            digits += c;
+    const std::optional<std::int32_t> hhmm = platform::text::parseInt32(digits);
+    return hhmm ? quotes::data::EncodeQuoteDateTime(*hhmm * 100, ADate) : 0;
+}
+
+gfx::Font GdiFont(int AId) {
+    const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(AId);
+    return f ? *f : gfx::Font{};
+}
+
+}  // namespace
+
+TGPMinute::TGPMinute() {
+    m_lockControls.OnRepaint = [this] {
+        ++m_nControlRepaints;
+        SetHasPaintedBkgnd(false);
+        Invalidate(false);
+    };
+}
+TGPMinute::~TGPMinute() = default;
+
+gfx::Color TGPMinute::Scheme(const char* AKey) const {
+    const gfx::Color* slot = m_ColorMgr ? m_ColorMgr->colorSlot(AKey) : nullptr;
+    return slot ? *slot : 0;
+}
+
+bool TGPMinute::IsDataValid() const { return m_src && m_src->RealTimeLength() > 0; }
+
+// ---- code change ---------------------------------------------------------------
+
+void TGPMinute::OnChangeCode() {
+    THQBaseWidget::OnChangeCode();
+    // A type the scale configuration lacks is said once per code, on the frame.
+    const std::string missing = ChangeCode();
+    if (!missing.empty() && ParentFrame())
+        widgets::ShowFrameMessage(ParentFrame(), missing);
+}
+
+std::string TGPMinute::ChangeCode() {
+    m_days.ClearRequested();
+    m_track = {};
+    if (!m_src || m_src->SecurityID().empty())
+        return {};
+    m_bCodeChanged = true;
+    m_bCleanData = true;
+    const TMinuteStockFlags f =
+        ReadStockFlags(m_src->SecurityID(), [this](std::string_view name) { return m_src->StockTypeVariable(name); });
+    FShowVolume = f.ShowVolume;
+    FShowAvgLine = f.ShowAvgLine;
+    FShowLingXian = f.ShowLingXian;
+    FShowPosition = f.ShowPosition;
+    FShowLeadIndexLine = f.ShowLeadIndexLine;
+    InitScaleConfig();
+    ReDrawAllData(true);
+    if (!FScaleInfoList)
+        return "分时刻度配置 MinuteConfig.xml 没有对应的" + m_src->HQType() + "类型";
+    return {};
+}
+
+void TGPMinute::InitScaleConfig() {
+    FScaleInfoList = nullptr;
+    FScaleCount = 0;
+    if (!m_ConfigAnalyzer || !m_src)
+        return;
+    TDateTime start = 0, end = 0;
+    if (m_src->OwnSessions(start, end))
+        FScaleInfoList = m_ConfigAnalyzer->GenerateScaleConfig(m_src->SecurityID(), FScaleCount, start, end);
+    else
+        FScaleInfoList = m_ConfigAnalyzer->GetScaleConfig(m_src->HQType(), FScaleCount);
+}
+
+// ---- data ----------------------------------------------------------------------
+
+void TGPMinute::OnDataUpdate(bool bSelfUpdate) {
+    THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    if (!IsDataValid())
+        return;
+    m_bCleanData = m_src->RealTimeLength() < 1;
+    m_bHadLoadedData = true;
+    ReDrawAllData(true);
+    m_bCodeChanged = false;
+}
+
+void TGPMinute::OnSizeChange() {
+    THQBaseWidget::OnSizeChange();
+    ReDrawAllData(true);
+}
+
+void TGPMinute::ReadDay(int ADay, TMinuteDayData& AOut) {
+    const TMinuteDayRecord rec = m_src->DayRecord(ADay);
+    AOut.PrevClose = rec.PrevClose;
+    AOut.TodayHigh = rec.TodayHigh;
+    AOut.TodayLow = rec.TodayLow;
+    for (std::int32_t item : {kMinPrice, kMinAverage, kMinVolume, kMinAmount})
+        m_src->Prepare(item, ADay);
+    Assign(AOut.Price, m_src->Series(kMinPrice, ADay));
+    Assign(AOut.Average, m_src->Series(kMinAverage, ADay));
+    Assign(AOut.Volume, m_src->Series(kMinVolume, ADay));
+    Assign(AOut.Amount, m_src->Series(kMinAmount, ADay));
+    AOut.LeadIndex.clear();
+    AOut.Position.clear();
+    AOut.Settle.clear();
+    AOut.Strength.clear();
+    if (ADay == 0 && FShowLeadIndexLine) {
+        m_src->Prepare(kMinLeadIndex, ADay);
+        Assign(AOut.LeadIndex, m_src->Series(kMinLeadIndex, ADay));
+    }
+    if (FShowPosition) {
+        m_src->Prepare(kMinPosition, ADay);
+        Assign(AOut.Position, m_src->Series(kMinPosition, ADay));
+    }
+    if (FShowFuturePrice) {
+        m_src->Prepare(kMinSettle, ADay);
+        Assign(AOut.Settle, m_src->Series(kMinSettle, ADay));
+    }
+    if (FShowLingXian) {
+        m_src->Prepare(kMinStrength, ADay);
+        Assign(AOut.Strength, m_src->Series(kMinStrength, ADay));
+    }
+}
+
+void TGPMinute::ReDrawAllData(bool AInvalidate) {
+    if (!IsDataValid() || !FScaleInfoList || FScaleInfoList->empty())
+        return;
+    // Object coordinates: the frame paints every object from its own corner.
+    const gfx::Rect rc{0, 0, Width(), Height()};
+    m_rcGlyph = {rc.left + kLeftIndent, rc.top + kTopIndent, rc.right - kRightIndent,
+                 rc.bottom - m_nMinuteLowestBottomOffset};
+    const int n = m_days.Count();
+    m_dayData.resize(static_cast<std::size_t>(n));
+    for (int d = 0; d < n; ++d)
+        ReadDay(d, m_dayData[static_cast<std::size_t>(d)]);
+
+    TMinuteScaleOptions o;
+    o.ShowVolume = FShowVolume;
+    o.ShowVolumeOrAmount = FShowVolumeOrAmount;
+    o.ShowPosition = FShowPosition;
+    o.ShowLeadIndexLine = FShowLeadIndexLine;
+    o.ShowFuturePrice = FShowFuturePrice;
+    o.ShowLingXian = FShowLingXian;
+    o.ScaleCount = FScaleCount;
+    TDateTime start = 0, end = 0;
+    o.Precision = m_src->OwnSessions(start, end) || !m_ConfigAnalyzer
+                      ? 100
+                      : m_ConfigAnalyzer->GetScalePrecision(m_src->HQType());
+    o.MinIndent = kMinIndent;
+    ScaleMinuteDays(o, m_src->Global(), m_dayData, m_rcGlyph, m_scale);
+
+    for (int d : m_days.TakeCreatedSlots())
+        if (!m_lines[static_cast<std::size_t>(d)])
+            m_lines[static_cast<std::size_t>(d)] = std::make_unique<TMinuteDayLines>(m_ColorMgr);
+    TMinuteLineSwitches sw;
+    sw.ShowAvgLine = FShowAvgLine;
+    sw.ShowVolumeOrAmount = FShowVolumeOrAmount;
+    sw.ShowLingXian = FShowLingXian;
+    sw.ShowPosition = FShowPosition;
+    sw.ShowLeadIndexLine = FShowLeadIndexLine;
+    sw.ShowFuturePrice = FShowFuturePrice;
+    for (int d = 0; d < n; ++d)
+        if (auto& lines = m_lines[static_cast<std::size_t>(d)])
+            lines->Fill(m_scale.Days[static_cast<std::size_t>(d)], sw, gfx::Pen::solid(Scheme("HQC_MINUTEPRICE")));
+    if (m_bJoinIndex && m_indexSrc && !m_scale.Days.empty()) {
+        TMinuteOverlayData index;
+        const TMinuteDayRecord rec = m_indexSrc->DayRecord(0);
+        index.PrevClose = rec.PrevClose;
+        index.TodayHigh = rec.TodayHigh;
+        index.TodayLow = rec.TodayLow;
+        m_indexSrc->Prepare(kMinPrice, 0);
+        Assign(index.Price, m_indexSrc->Series(kMinPrice, 0));
+        ScaleIndexOverlay(index, FScaleCount, m_scale.Days[0].vcMinute, m_vcIndexMinute);
+        const std::size_t n = std::min<std::size_t>(index.Price.size(), widgets::TMinuteLine::kMaxMinutes);
+        std::copy_n(index.Price.begin(), n, m_lineIndexMinute.m_data.begin());
+        m_lineIndexMinute.m_nLength = static_cast<int>(n);
+        m_lineIndexMinute.VC = &m_vcIndexMinute;
+        m_lineIndexMinute.Pen = gfx::Pen::solid(Scheme("HQC_ADDEDINDEXPRICE"));
+    }
+    m_lineIOPVMinute.m_nLength = 0;
+    if (m_bHasIOPV && m_iopvSrc && !m_scale.Days.empty()) {
+        m_iopvSrc->Prepare(kMinPrice, 0);
+        const std::span<const double> iopv = m_iopvSrc->Series(kMinPrice, 0);
+        // About the previous close of the oldest shown day.
+        if (ScaleIOPVOverlay(iopv, m_dayData.back().PrevClose, FScaleCount, m_scale.Days[0].vcMinute, m_vcIOPVMinute)) {
+            const std::size_t n = std::min<std::size_t>(iopv.size(), widgets::TMinuteLine::kMaxMinutes);
+            std::copy_n(iopv.begin(), n, m_lineIOPVMinute.m_data.begin());
+            m_lineIOPVMinute.m_nLength = static_cast<int>(n);
+            m_lineIOPVMinute.VC = &m_vcIOPVMinute;
+            m_lineIOPVMinute.Pen = gfx::Pen::solid(Scheme("HQC_MA6"));
+        }
+    }
+    if (AInvalidate) {
+        SetHasPaintedBkgnd(false);
+        Invalidate(false);
+    }
+}
+
+void TGPMinute::SetHasIOPV(bool v) {
+    if (v == m_bHasIOPV)
+        return;
+    m_bHasIOPV = v;
+    ReDrawAllData(true);
+}
+
+void TGPMinute::SetIsJoinIndex(bool v) {
+    if (v == m_bJoinIndex)
+        return;
+    m_bJoinIndex = v;
+    ReDrawAllData(true);
+}
+
+// ---- test operations -------------------------------------------------------------
+
+int TGPMinute::TestDword(std::uint32_t AArg1, int AArg2) {
+    quotes::data::DebugOutput("AArg1: " + std::to_string(AArg1) + "  AArg2: " + std::to_string(AArg2));
+    return 10;
+}
+
+double TGPMinute::TestDouble(double AArg1, double AArg2, std::uint32_t AArg3) {
+    quotes::data::DebugOutput("AArg1: " + core::format::FormatFixed(AArg1, 2) +
+                              "  AArg2: " + core::format::FormatFixed(AArg2, 2) + "  AArg3: " + std::to_string(AArg3));
+    return 11.2;
+}
+
+std::string TGPMinute::TestString(const std::string& AArg1, double AArg2, std::uint32_t AArg3) {
+    quotes::data::DebugOutput("AArg1: " + AArg1 + "  AArg2: " + core::format::FormatFixed(AArg2, 2) +
+                              "  AArg3: " + std::to_string(AArg3));
+    return "Hello World";
+}
+
+// ---- range statistics ------------------------------------------------------------
+
+bool TGPMinute::SelectArea(TAreaRange ARange) {
+    auto points = [this](int d) {
+        return d >= 0 && d < static_cast<int>(m_dayData.size())
+                   ? static_cast<int>(m_dayData[static_cast<std::size_t>(d)].Price.size())
+                   : 0;
+    };
+    if (!ValidateAreaRange(ARange, IsDataValid(), m_days.Count(), points))
+        return false;
+    m_area = ARange;
+    if (!FIsShowAreaObj) {
+        m_areaStats.reset();
+        return true;
+    }
+    const TMinuteDayData& day = m_dayData[static_cast<std::size_t>(ARange.StartDay)];
+    const TAreaDay area{m_src->DayRecord(ARange.StartDay).Date, day.Price, day.Volume, day.Amount};
+    const std::string startTime = CycleToTimeText(ARange.StartCycle);
+    const std::string endTime = CycleToTimeText(ARange.EndCycle);
+    const std::optional<TMinuteGlobalQuote> global = m_src->Global();
+    m_areaStats = ComputeAreaStatistics(ARange, area, area, startTime, endTime, global ? global->CapitalStock : 0);
+    if (!Fs_OnNotifyAreaTime.empty()) {
+        // The widget travels as its id, which the page hands back to find it
+        // alive or gone, never as an address.
+        std::string result;
+        DoEvent(Fs_OnNotifyAreaTime,
+                {quotes::data::ScriptInteger(ID()), quotes::data::ScriptFloat(AreaDateTime(area.Date, startTime)),
+                 quotes::data::ScriptFloat(AreaDateTime(area.Date, endTime))},
+                result);
+    }
+    return true;
+}
+
+void TGPMinute::OnTrackBoxEnd(const gfx::Rect& rcBoxClient) {
+    THQBaseWidget::OnTrackBoxEnd(rcBoxClient);
+    if (rcBoxClient.width() <= 0 || rcBoxClient.height() <= 0 || !IsDataValid())
+        return;
+    const gfx::Rect& box = rcBoxClient;
+    auto at = [this](gfx::Point p, double shift, int& day, int& cycle) {
+        day = -1;
+        for (std::size_t d = 0; d < m_scale.Days.size(); ++d)
+            if (m_scale.Days[d].Rects.rcDay.contains(p)) {
+                day = static_cast<int>(d);
+                cycle = widgets::pixel::Trunc(m_scale.Days[d].vcMinute.Window2Logic(p).X + shift);
+                return;
+            }
+    };
+    TAreaRange r;
+    at({box.left, box.top}, 0, r.StartDay, r.StartCycle);
+    at({box.right, box.top}, 0.5, r.EndDay, r.EndCycle);
+    SelectArea(r);
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+void TGPMinute::PaintControls(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    if (m_lockControls.Locked()) {
+        m_lockControls.Repaint();
+        return;
+    }
+    THQBaseWidget::PaintControls(dc, rcRect, rcInvalidate);
+}
+
+// ---- days ----------------------------------------------------------------------
+
+void TGPMinute::ApplyDays() {
+    FMultiDays = m_days.Count();
+    FireRequest();
+    ReDrawAllData(true);
+}
+
+bool TGPMinute::AddMultiDayGlyph() {
+    if (!m_days.AddMultiDayGlyph())
+        return false;
+    ApplyDays();
+    return true;
+}
+
+bool TGPMinute::DecMultiDayGlyph() {
+    if (!m_days.DecMultiDayGlyph())
+        return false;
+    ApplyDays();
+    return true;
+}
+
+void TGPMinute::SetMultiDays(int AValue) {
+    if (m_days.SetMultiDays(AValue))
+        ApplyDays();
+}
+
+void TGPMinute::SetShowGraduation(bool v) {
+    FShowGraduation = v;
+    m_nMinuteLowestBottomOffset = v ? 17 : 0;
+}
+
+// ---- keys ----------------------------------------------------------------------
+
+bool TGPMinute::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
+    THQBaseWidget::OnKeyDown(CharCode, KeyData);
+    switch (CharCode) {
+        case kKeyUp:
+            return FShowMultiDay && DecMultiDayGlyph();
+        case kKeyDown:
+            return FShowMultiDay && AddMultiDayGlyph();
+        case kKeyLeft:
+        case kKeyRight: {
+            if (!IsDataValid())
+                return true;
+            TTrackDays days;
+            days.DayCount = m_days.Count();
+            days.ScaleCount = FScaleCount;
+            days.Points = [this](int d) {
+                return d >= 0 && d < static_cast<int>(m_dayData.size())
+                           ? static_cast<int>(m_dayData[static_cast<std::size_t>(d)].Price.size())
+                           : 0;
+            };
+            m_track = MoveTrackByKey(m_track, CharCode == kKeyLeft, days);
+            m_strBottomInfoContent = CycleToTimeText(m_track.Cycle);
+            Invalidate(false);
+            return true;
+        }
+        case kKeyEnter:
+            if (FIsDoF5Action)
+                if (auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()))
+                    frame->PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::DoF5Action), 0, 0);
+            return false;
+        case kKeyInsert:
+            if (auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()))
+                frame->DoHQCommand("ADDTOUSERSECTOR", {ZrVariant(std::string("我的自选股"))});
+            return true;
+        case kKeyEsc:
+            if (!m_track.Shown)
+                return false;
+            m_track = {};
+            Invalidate(false);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- the mouse -----------------------------------------------------------------
+
+void TGPMinute::OnGlyphChange() {
+    THQBaseWidget::OnGlyphChange();
+    m_pContainer = dynamic_cast<TGPMinuteMain*>(Parent());
+}
+
+bool TGPMinute::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptFrame) {
+    THQBaseWidget::OnMouseMove(uFlags, ptFrame);
+    if (!IsDataValid() || !m_pContainer)
+        return true;
+    const gfx::Point ptMouse = WindowPoint2ClientPoint(ptFrame);
+    m_track.Day = m_track.Cycle = -1;
+    std::string left, right;
+    for (std::size_t d = 0; d < m_scale.Days.size(); ++d) {
+        const TMinuteDayGlyph& g = m_scale.Days[d];
+        const bool inPrice = g.Rects.rcPrice.contains(ptMouse);
+        const bool inVolume = g.Rects.rcVolume.contains(ptMouse);
+        if (!inPrice && !inVolume)
+            continue;
+        const widgets::TFPoint logic = (inPrice ? g.vcMinute : g.vcVolume).Window2Logic(ptMouse);
+        const int cycle = widgets::pixel::Trunc(logic.X);
+        m_track.Day = static_cast<int>(d);
+        m_track.Cycle = cycle;
+        m_strBottomInfoContent = CycleToTimeText(cycle);
+        if (!m_bCleanData && inPrice && logic.Y >= 0) {
+            left = core::format::FormatFixed(logic.Y, 2);
+            const double pc = m_dayData[d].PrevClose;
+            if (pc != 0)
+                right = core::format::FormatFixed((logic.Y - pc) / pc * 100, 2) + "%";
+            else
+                left.clear();
+        } else if (!m_bCleanData && inVolume && logic.Y > 0) {
+            left = core::format::FormatFixed(logic.Y, 0);
+            right = FShowPosition ? std::to_string(widgets::pixel::Trunc(g.vcPosition.Window2Logic(ptMouse).Y)) : left;
+        }
+        break;
+    }
+    if (m_track.Day < 0)
+        m_strBottomInfoContent.clear();
+    m_pContainer->SetLeftInfoBoxContent(left);
+    m_pContainer->SetRightInfoBoxContent(right);
+    return true;
+}
+
+bool TGPMinute::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptFrame) {
+    THQBaseWidget::OnLButtonDblClk(uFlags, ptFrame);
+    const gfx::Point pt = WindowPoint2ClientPoint(ptFrame);
+    const gfx::Rect area{m_rcGlyph.left, 3, m_rcGlyph.right, Height() - 1};
+    if (!area.contains(pt) && !(m_pContainer && m_rcGlyph.contains(pt)))
+        return false;
+    auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+    if (!frame || !m_src)
+        return false;
+    switch (MinuteDblClickAction(FOnDbClickSwitchPage, FIsDoF5Action)) {
+        case TDblClickAction::OpenMinutePage:
+            frame->DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(m_src->SecurityID()), ZrVariant(std::string("Minute"))});
+            break;
+        case TDblClickAction::PostDefaultPage:
+            frame->PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::DoF5Action), 0, 0);
+            break;
+        case TDblClickAction::None:
+            break;
+    }
+    return false;
+}
+
+bool TGPMinute::OnMouseWheel(bool bUp) {
+    THQBaseWidget::OnMouseWheel(bUp);
+    if (!FSupportMouseWheel)
+        return true;
+    auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+    if (!frame || !frame->SectorElements)
+        return true;
+    const std::optional<std::vector<std::string>> codes = frame->SectorElements(frame->CurrentSector());
+    if (!codes)
+        return true;
+    if (codes->empty() || !Focused() || !m_src)
+        return false;
+    const auto it = std::find(codes->begin(), codes->end(), m_src->SecurityID());
+    const int index = it == codes->end() ? -1 : static_cast<int>(it - codes->begin());
+    const int next = WheelNextIndex(index, static_cast<int>(codes->size()), bUp);
+    frame->GotoTechAnalyzePage((*codes)[static_cast<std::size_t>(next)], "Minute", "");
+    return true;
+}
+
+// ---- painting ------------------------------------------------------------------
+
+std::vector<TMinuteInfoPiece> TGPMinute::InfoRow(int ADay, int ACycle) {
+    if (!m_src)
+        return {};
+    const int day = ADay < 0 ? 0 : ADay;
+    const bool valid = IsDataValid() && day < static_cast<int>(m_dayData.size());
+    TMinuteInfoValues v;
+    std::string time;
+    if (valid) {
+        const TMinuteDayData& d = m_dayData[static_cast<std::size_t>(day)];
+        const int p = MinuteInfoPoint(ACycle, static_cast<int>(d.Price.size()));
+        auto at = [p](const std::vector<double>& s) {
+            return p >= 0 && static_cast<std::size_t>(p) < s.size() ? s[static_cast<std::size_t>(p)] : 0.0;
+        };
+        auto series = [&](std::int32_t item) {
+            const std::span<const double> s = m_src->Series(item, day);
+            return p >= 0 && static_cast<std::size_t>(p) < s.size() ? s[static_cast<std::size_t>(p)] : 0.0;
+        };
+        time = p < 0 ? std::string() : CycleToTimeText(p);
+        v.Price = at(d.Price);
+        v.Average = at(d.Average);
+        v.Volume = at(d.Volume);
+        v.Amount = at(d.Amount);
+        v.LeadIndex = at(d.LeadIndex);
+        v.Position = at(d.Position);
+        v.Settle = at(d.Settle);
+        v.Change = series(kMinChange);
+        v.ChangePercent = series(kMinChangePercent);
+        v.PositionInc = series(kMinPositionInc);
+    }
+    TMinuteInfoSwitches s;
+    s.ShowAvgLine = FShowAvgLine;
+    s.ShowVolumeOrAmount = FShowVolumeOrAmount;
+    s.ShowVolume = FShowVolume;
+    s.ShowLeadIndexLine = FShowLeadIndexLine;
+    s.ShowPosition = FShowPosition;
+    return BuildMinuteInfoRow(m_src->SecurityID(), m_src->SecurityName(), valid, time, v, s);
+}
+
+void TGPMinute::DrawInfoText(gfx::Canvas& dc) {
+    const int day = m_track.Shown ? m_track.Day : 0;
+    const int cycle = m_track.Shown ? m_track.Cycle : -1;
+    const std::vector<TMinuteInfoPiece> row = InfoRow(day, cycle);
+    gfx::ScopedFont font(dc, GdiFont(4));
+    dc.setBkMode(gfx::BkMode::Transparent);
+    const double prevClose = m_dayData.empty() ? 0 : m_dayData.front().PrevClose;
+    const int top = 4;
+    const int right = m_rcGlyph.right - (MinuteShowsTradeDate(m_src->SecurityID()) ? kLeftIndent : 0);
+    int x = m_rcGlyph.left + 1;
+    for (const TMinuteInfoPiece& p : row) {
+        std::string text = p.Text;
+        gfx::Color colour = Scheme("HQC_MINUTETOPTITLE");
+        if (text.empty()) {
+            text = core::format::FormatFixed(p.Value, 2) + p.Suffix;
+            const double against = p.Colour == TInfoColour::AgainstPrevClose ? prevClose : 0;
+            colour = p.Colour == TInfoColour::FormatDefault ? Scheme("HQC_TEXT")
+                     : p.Value > against + 1e-8             ? Scheme("HQC_PRICEUP")
+                     : p.Value < against - 1e-8             ? Scheme("HQC_PRICEDOWN")
+                                                            : Scheme("HQC_PRICESAME");
+        } else if (p.Colour == TInfoColour::Time) {
+            colour = Scheme("HQC_MA5");
+        } else if (p.Colour == TInfoColour::VolumeValue) {
+            colour = Scheme("HQC_VOLUMEVALUE");
+        } else if (p.Colour == TInfoColour::Pink) {
+            colour = Scheme("HQC_PINK");
+        }
+        const int w = dc.textExtent(text).cx;
+        if (x + w > right)
+            break;
+        dc.setTextColor(colour);
+        dc.textOut(x, top, text);
+        x += w;
+    }
+}
+
+void TGPMinute::DrawGraduation(gfx::Canvas& dc) {
+    const gfx::Rect rc{0, 0, Width(), Height()};
+    const gfx::Rect strip{rc.left - 1, rc.bottom - m_nMinuteLowestBottomOffset, rc.right, rc.bottom + 1};
+    dc.fillRect(strip, gfx::Brush::solid(Scheme("HQC_BACKGD")));
+    gfx::ScopedFont font(dc, GdiFont(7));
+    dc.setTextColor(Scheme("HQC_MINUTECOORMIDDLE"));
+    dc.setBkMode(gfx::BkMode::Transparent);
+    auto width = [&dc](std::string_view t) { return dc.textExtent(t).cx; };
+    std::vector<TTimeLabel> labels;
+    if (m_days.Count() == 1) {
+        labels = LayoutDayTimeLabels(*FScaleInfoList, m_scale.Days[0].vcMinute, width);
+    } else {
+        std::vector<TTimeLabelDay> order;
+        for (int d = m_days.Count() - 1; d >= 0; --d)
+            order.push_back({&m_scale.Days[static_cast<std::size_t>(d)].vcMinute, m_src->DayRecord(d).Date,
+                             m_days.Slot(d).DrawMiddleLine, d == 0});
+        labels = LayoutMultiDayTimeLabels(*FScaleInfoList, order, width);
+    }
+    for (const TTimeLabel& l : labels) {
+        if (l.DateBox)
+            dc.fillRect({l.X, strip.top + 2, l.X + l.Width, strip.bottom - 2},
+                        gfx::Brush::solid(Scheme("HQC_SCALEBKGND")));
+        dc.textOut(l.X, strip.top + 1, l.Text);
+    }
+}
+
+void TGPMinute::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
+    dc.fillRect(rcRect, gfx::Brush::solid(Scheme("HQC_BACKGD")));
+    if (!IsDataValid() || !FScaleInfoList || FScaleInfoList->empty() ||
+        m_scale.Days.size() != static_cast<std::size_t>(m_days.Count()))
+        return;
+    const gfx::CanvasState saved = dc.saveState();
+    TMinutePaintState st;
+    st.ShowPosition = FShowPosition;
+    st.ShowVolume = FShowVolume;
+    st.CleanData = m_bCleanData;
+    st.PrevClose0 = m_dayData.front().PrevClose;
+    st.MinIndent = kMinIndent;
+    std::vector<TMinuteDayLines*> lines;
+    std::vector<TMinuteDaySlot> slots;
+    for (int d = 0; d < m_days.Count(); ++d) {
+        lines.push_back(m_lines[static_cast<std::size_t>(d)].get());
+        slots.push_back(m_days.Slot(d));
+    }
+    PaintMinuteDays(dc, m_ColorMgr, FScaleInfoList, m_scale, lines, slots, st, {});
+    if (m_bJoinIndex && !m_bCleanData && m_lineIndexMinute.m_nLength > 0)
+        m_lineIndexMinute.Draw(dc);
+    if (m_bHasIOPV && !m_bCleanData && m_lineIOPVMinute.m_nLength > 0)
+        m_lineIOPVMinute.Draw(dc);
+    if (!m_bCleanData)
+        DrawInfoText(dc);
+    if (FShowGraduation)
+        DrawGraduation(dc);
+    dc.restoreState(saved);
+}
+
+}  // namespace quotes::charts

@@ -1,0 +1,92 @@
+#pragma once
+
+// TGPMinuteFix: the fixed minute chart ("MINUTEFIX", widget type 10005): a
+// compact, non-interactive intraday chart of one security for one day
+// (today, or a history date): a title row, the price and average lines over
+// a grid symmetric about the previous close, volume or amount bars, side
+// labels and the time labels. TGPMinuteFixHis ("MINUTEFIXHIS") is the same
+// chart for a history date, loaded once its day has minutes. Main thread
+// only.
+
+#include "quotes/charts/minute/MinuteFixLogic.h"
+#include "quotes/charts/minute/UGPMinute.h"
+
+#include <memory>
+#include <string>
+
+namespace quotes::charts {
+
+class TGPMinuteFix : public widgets::THQBaseWidget {
+public:
+    TGPMinuteFix();
+    ~TGPMinuteFix() override;
+
+    std::string_view ClassName() const override { return "TGPMinuteFix"; }
+    int GetWidgetType() const override { return 10005; }
+
+    void SetSource(IMinuteDataSource* ASource) { m_src = ASource; }
+    void SetAnalyzer(ZrPtr<TGPMinuteConfigAnalyzer> AAnalyzer) { m_ConfigAnalyzer = std::move(AAnalyzer); }
+    bool IsDataValid() const override;
+
+    void OnChangeCode() override;
+    void OnDataUpdate(bool bSelfUpdate) override;
+    void OnSizeChange() override;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+
+    // The code change's own steps (switches, scale list, layout).
+    void ChangeCode();
+    // The day shown: today (stored as 0) or a history date; true when it
+    // changed, and then the data counts as not loaded.
+    bool SetMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd);
+    int MinuteHisDate() const { return FMinuteHisDate; }
+    // A double click opens the intraday page: inside the plot and only while
+    // OnDbClickSwitchPage is "minute".
+    bool DblClickOpensMinutePage(gfx::Point APoint) const;
+
+    const TMinuteFixLayout& Layout() const { return m_layout; }
+    bool CleanData() const { return m_bCleanData; }
+    // The title shown: code and name, with price and change when it fits.
+    std::string TitleText() const;
+
+    // ---- layout attributes ----
+    bool ShowTopText = true;
+    bool ShowLeftText = true;
+    bool ShowBottomText = true;
+    bool ShowRightText = false;
+    bool IsBroadLine = true;  // both price pens are the scheme's one-pixel pen here
+    bool IsShowTradeDate = false;
+    bool ShowPosition = false;  // stored only
+    std::string DefaultCode;
+    std::string OnDbClickSwitchPage = "minute";
+
+protected:
+    void SetScheme(widgets::TColorMgrEx* AScheme) { m_ColorMgr = AScheme; }
+    // The day index of the date shown (0 for today); -1 when not held.
+    int ShownDay() const;
+
+    IMinuteDataSource* m_src = nullptr;
+
+private:
+    gfx::Color Scheme(const char* AKey) const;
+
+    ZrPtr<TGPMinuteConfigAnalyzer> m_ConfigAnalyzer;
+    const TScaleInfoList* FScaleInfoList = nullptr;
+    int FScaleCount = 0;
+    int FMinuteHisDate = 0;
+    bool FShowAvgLine = true;
+    bool FShowVolume = true;
+    bool FShowVolumeOrAmount = true;
+    bool m_bCleanData = true;
+    TMinuteFixLayout m_layout;
+    TMinuteDayGlyph m_glyph;
+    std::unique_ptr<TMinuteDayLines> m_lines;
+};
+
+class TGPMinuteFixHis : public TGPMinuteFix {
+public:
+    std::string_view ClassName() const override { return "TGPMinuteFixHis"; }
+    // Loaded when its day holds minutes; the framework asks only until then.
+    bool HadLoadedData() const override;
+};
+
+}  // namespace quotes::charts

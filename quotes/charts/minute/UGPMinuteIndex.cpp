@@ -1,0 +1,273 @@
+#include "quotes/charts/minute/UGPMinuteIndex.h"
+
+#include "core/format/ZrFormat.h"
+#include "quotes/charts/minute/MinuteRender.h"
+#include "widgets/UGdiMgr.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <algorithm>
+
+namespace quotes::charts {
+
+namespace {
+
+constexpr const char* kCustomCaption = "指标  ";
+constexpr const char* kCustomCaptionOn = "指标▲";
+
+}  // namespace
+
+// ---- the pane ------------------------------------------------------------------
+
+TGPMinuteIndex::TGPMinuteIndex() { SetShowCloseButton(true); }
+
+gfx::Color TGPMinuteIndex::Scheme(const char* AKey) const {
+    const gfx::Color* slot = m_ColorMgr ? m_ColorMgr->colorSlot(AKey) : nullptr;
+    return slot ? *slot : 0;
+}
+
+TGPMinute* TGPMinuteIndex::Chart() const {
+    if (m_chart)
+        return m_chart;
+    if (const auto found = GetAssocWidget("TGPMinute"))
+        for (THQBaseWidget* w : *found)
+            if (auto* chart = dynamic_cast<TGPMinute*>(w))
+                return chart;
+    return nullptr;
+}
+
+void TGPMinuteIndex::SetCurIndexType(std::uint32_t AType) {
+    const TMinuteIndexItemDef* item = FindMinuteIndexItem(AType);
+    if (!item || AType == FCurIndexType)
+        return;
+    FCurIndexType = AType;
+    m_values.clear();
+    m_bHaveData = false;
+    m_CurIndexItem = item;
+    UpdateInfoText(0, -1);
+    if (GetVisible()) {
+        LoadData();
+        Layout();
+    }
+}
+
+void TGPMinuteIndex::OnChangeCode() {
+    THQBaseWidget::OnChangeCode();
+    // A type the scale configuration lacks is said once per code, on the frame.
+    const std::string missing = ChangeCode();
+    if (!missing.empty() && ParentFrame())
+        widgets::ShowFrameMessage(ParentFrame(), missing);
+}
+
+std::string TGPMinuteIndex::ChangeCode() {
+    if (!m_src || m_src->SecurityID().empty())
+        return {};
+    std::int32_t count = 0;
+    const TScaleInfoList* list = m_ConfigAnalyzer ? m_ConfigAnalyzer->GetScaleConfig(m_src->HQType(), count) : nullptr;
+    if (!list)
+        return "分时刻度配置 MinuteConfig.xml 没有对应的" + m_src->HQType() + "类型";
+    m_ScaleInfoList = list;
+    m_ScaleCount = count;
+    if (!m_CurIndexItem && FDefIndexType)
+        SetCurIndexType(FDefIndexType);
+    m_values.clear();
+    m_bHaveData = false;
+    if (GetVisible()) {
+        LoadData();
+        Layout();
+    }
+    return {};
+}
+
+void TGPMinuteIndex::OnDataUpdate(bool bSelfUpdate) {
+    THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    LoadData();
+    Layout();
+}
+
+void TGPMinuteIndex::LoadData() {
+    if (!m_src || m_src->RealTimeLength() <= 0 || !m_CurIndexItem)
+        return;
+    m_bHaveData = false;
+    m_values.assign(m_CurIndexItem->Lines.size(), {});
+    for (const TMinuteIndexLineDef& line : m_CurIndexItem->Lines)
+        m_src->Prepare(static_cast<std::int32_t>(line.CycleDataId), 0);
+    for (std::size_t l = 0; l < m_CurIndexItem->Lines.size(); ++l) {
+        const std::span<const double> s =
+            m_src->Series(static_cast<std::int32_t>(m_CurIndexItem->Lines[l].CycleDataId), 0);
+        m_values[l].assign(s.begin(), s.end());
+        m_bHaveData = m_bHaveData || !s.empty();
+    }
+}
+
+void TGPMinuteIndex::OnSizeChange() {
+    THQBaseWidget::OnSizeChange();
+    Layout();
+}
+
+void TGPMinuteIndex::Layout() {
+    TGPMinute* chart = Chart();
+    if (!m_ScaleInfoList || !chart || !m_CurIndexItem)
+        return;
+    // Object coordinates; the chart's columns move over by the two objects'
+    // distance.
+    const int dx = chart->GetControlRect().left - GetControlRect().left;
+    const gfx::Rect plot = chart->GlyphRect().offset(dx, 0);
+    m_rcGlyph = {plot.left, 21, plot.right, Height() - 1};
+    m_range = m_bHaveData ? MinuteIndexValueRange(m_values, m_CurIndexItem->ShowZeroLine) : TMinuteIndexRange{0, 100};
+    const std::size_t days = std::min<std::size_t>(chart->Scale().Days.size(), TMinuteDays::kMaxDays);
+    m_maps.resize(days);
+    for (std::size_t d = 0; d < days; ++d) {
+        widgets::TVirtualCoordinate column = chart->Scale().Days[d].vcMinute;
+        column.SetMapOfWindow(column.WindowXMin() + dx, column.WindowYMax(), column.WindowXMax() - column.WindowXMin(),
+                              column.WindowYMax() - column.WindowYMin());
+        MinuteIndexMap(m_maps[d], column, m_rcGlyph, m_ScaleCount, m_range, false);
+    }
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+void TGPMinuteIndex::UpdateInfoText(int nIndex, int nCycle) {
+    if (!m_CurIndexItem) {
+        m_strTitle.clear();
+        return;
+    }
+    m_strTitle = m_CurIndexItem->Caption;
+    if (nIndex != 0)
+        return;
+    const std::vector<int> minutes = MinuteIndexTitleMinutes(m_values, nCycle);
+    for (std::size_t l = 0; l < minutes.size() && l < m_CurIndexItem->Lines.size(); ++l) {
+        if (minutes[l] < 0)
+            continue;
+        m_strTitle += std::string(" ") + m_CurIndexItem->Lines[l].Caption + " " +
+                      core::format::FormatFixed(m_values[l][static_cast<std::size_t>(minutes[l])], 2);
+    }
+}
+
+void TGPMinuteIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
+    dc.fillRect(rcRect, gfx::Brush::solid(Scheme("HQC_BACKGD")));
+    TGPMinute* chart = Chart();
+    if (!m_src || m_src->RealTimeLength() <= 0 || !m_ScaleInfoList || !m_CurIndexItem || !chart || m_maps.empty())
+        return;
+    const gfx::CanvasState saved = dc.saveState();
+    for (std::size_t d = 0; d < m_maps.size(); ++d) {
+        const TMinuteDaySlot& slot = chart->DaySlot(static_cast<int>(d));
+        TMinuteIndexRender r(m_ColorMgr);
+        r.VC = &m_maps[d];
+        r.ScaleList = m_ScaleInfoList;
+        r.MinIndent = 30;
+        r.SetFontId(7);
+        r.DrawRightText = d == 0 || (m_bHaveData && slot.DrawRightText);
+        r.DrawLeftText = m_bHaveData && slot.DrawLeftText;
+        r.DrawMiddleLine = slot.DrawMiddleLine;
+        r.DrawNormalLine = slot.DrawNormalLine;
+        r.IsSelected = FIsSelected;
+        r.ShowZeroLine = m_CurIndexItem->ShowZeroLine;
+        r.Draw(dc);
+        if (d == 0)
+            for (std::size_t l = 0; l < m_values.size(); ++l)
+                DrawMinuteIndexLine(dc, m_ColorMgr, m_maps[0], m_CurIndexItem->Lines[l], m_values[l]);
+    }
+    const gfx::Font* font = widgets::TGdiMgr::GetInstance().GetFont(4);
+    gfx::ScopedFont scoped(dc, font ? *font : gfx::Font{});
+    dc.setTextColor(Scheme("HQC_MINUTETOPTITLE"));
+    dc.setBkMode(gfx::BkMode::Transparent);
+    gfx::Rect title{m_rcGlyph.left + 1, rcRect.top + 4, m_rcGlyph.right - 1, m_rcGlyph.top - 2};
+    dc.drawText(m_strTitle, title, gfx::DT_LEFT | gfx::DT_SINGLELINE | gfx::DT_NOPREFIX | gfx::DT_END_ELLIPSIS);
+    dc.restoreState(saved);
+}
+
+// ---- the tab strip -------------------------------------------------------------
+
+TGPMinuteIndexContainer::TGPMinuteIndexContainer() = default;
+
+void TGPMinuteIndexContainer::InitTabs() {
+    Clear();
+    m_arrIndexInfos = ParseShowIndexsConfig(FShowIndexsConfig);
+    int order = 0;
+    if (HasCustomTab(m_arrIndexInfos))
+        AddPage(order++, kCustomCaption, kCustomTab);
+    for (const TMinuteIndexTab& tab : m_arrIndexInfos)
+        AddPage(order++, tab.Caption, tab.IndexType, tab.IndexType);
+}
+
+TGPMinuteIndex* TGPMinuteIndexContainer::SelectedPane() const {
+    for (TGPMinuteIndex* p : m_panes)
+        if (p->IsSelected())
+            return p;
+    return nullptr;
+}
+
+void TGPMinuteIndexContainer::FirstShow() {
+    m_arrCustomIndexStatus.clear();
+    for (TGPMinuteIndex* p : m_panes)
+        m_arrCustomIndexStatus.push_back({p->GetVisible(), static_cast<std::int32_t>(p->CurIndexType())});
+    ParseCustomTabStatus(FCustomTabStatus, m_arrCustomIndexStatus);
+    const std::int32_t first = m_arrIndexInfos.empty() ? 0 : static_cast<std::int32_t>(m_arrIndexInfos[0].IndexType);
+    for (TCustomIndexStatus& s : m_arrCustomIndexStatus)
+        if (s.CurIndex == 0)
+            s.CurIndex = first;
+    const TGPMinuteIndex* selected = SelectedPane();
+    SetCurTabIDQuiet(selected ? static_cast<int>(selected->CurIndexType()) : 0);
+    const bool anyVisible = std::any_of(m_panes.begin(), m_panes.end(), [](auto* p) { return p->GetVisible(); });
+    if ((!anyVisible || FIsCustomTabSelected) && GetPageByID(kCustomTab)) {
+        RemovePage(kCustomTab, false);
+        AddPage(0, kCustomCaptionOn, kCustomTab);
+        SetCurTabIDQuiet(static_cast<int>(kCustomTab));
+        FIsCustomTabSelected = true;
+    }
+}
+
+void TGPMinuteIndexContainer::SaveCustomStatus() {
+    m_arrCustomIndexStatus.resize(m_panes.size());
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        m_arrCustomIndexStatus[i] = {m_panes[i]->GetVisible(), static_cast<std::int32_t>(m_panes[i]->CurIndexType())};
+}
+
+void TGPMinuteIndexContainer::OnSelPage(std::uint32_t dwID) {
+    if (dwID != kCustomTab) {
+        if (FIsCustomTabSelected) {
+            RemovePage(kCustomTab, false);
+            AddPage(0, kCustomCaption, kCustomTab);
+            SaveCustomStatus();
+        }
+        FIsCustomTabSelected = false;
+        SetCurTabIDQuiet(static_cast<int>(dwID));
+        NotifyIndexSetCurIndexType(dwID);
+        return;
+    }
+    FIsCustomTabSelected = true;
+    RemovePage(kCustomTab, false);
+    AddPage(0, kCustomCaptionOn, kCustomTab);
+    SetCurTabIDQuiet(static_cast<int>(kCustomTab));
+    for (std::size_t i = 0; i < m_panes.size() && i < m_arrCustomIndexStatus.size(); ++i) {
+        m_panes[i]->SetCurIndexType(static_cast<std::uint32_t>(m_arrCustomIndexStatus[i].CurIndex));
+        m_panes[i]->SetVisible(m_arrCustomIndexStatus[i].IsVisible);
+    }
+    RelayOut(true);
+}
+
+bool TGPMinuteIndexContainer::SwitchIndex(const std::string& ACaption) {
+    const std::optional<std::uint32_t> type = SwitchIndexType(m_arrIndexInfos, ACaption);
+    if (!type)
+        return false;
+    SetCurTabIDQuiet(static_cast<int>(*type));
+    NotifyIndexSetCurIndexType(*type);
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+    return true;
+}
+
+void TGPMinuteIndexContainer::NotifyIndexSetCurIndexType(std::uint32_t AIndexType) {
+    TGPMinuteIndex* selected = SelectedPane();
+    for (TGPMinuteIndex* p : m_panes) {
+        if (p == selected) {
+            p->SetCurIndexType(AIndexType);
+            p->SetVisible(true);
+        } else {
+            p->SetVisible(false);
+        }
+    }
+}
+
+}  // namespace quotes::charts

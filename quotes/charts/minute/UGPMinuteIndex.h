@@ -1,0 +1,143 @@
+#pragma once
+
+// The intraday indicator panes under the intraday chart: TGPMinuteIndex
+// ("MINUTEINDEX", widget type 10006) shows one of the six minute indicator
+// items (fund flow, fund contest, trade counts, bid/ask willingness, volume
+// ratio, buy/sell force) lined up with the chart's days; its title row
+// follows the chart's cross-hair. TGPMinuteIndexContainer
+// ("MINUTEINDEXCONTAINER", widget type 10101) is the tab strip that
+// switches the panes, with a custom tab that keeps each pane's own choice.
+// Main thread only.
+
+#include "quotes/charts/minute/MinuteIndexRules.h"
+#include "quotes/charts/minute/UGPMinute.h"
+#include "widgets/frame/HQBaseWidget.h"
+#include "widgets/tabs/TabContainers.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quotes::charts {
+
+class TGPMinuteIndexContainer;
+
+class TGPMinuteIndex : public widgets::THQBaseWidget {
+public:
+    TGPMinuteIndex();
+
+    std::string_view ClassName() const override { return "TGPMinuteIndex"; }
+    int GetWidgetType() const override { return 10006; }
+
+    void SetSource(IMinuteDataSource* ASource) { m_src = ASource; }
+    // The intraday chart whose days and plot the pane follows (it must
+    // outlive the pane); without one, the layout's associated chart.
+    void SetChart(TGPMinute* AChart) { m_chart = AChart; }
+    TGPMinute* Chart() const;
+    void SetAnalyzer(ZrPtr<TGPMinuteConfigAnalyzer> AAnalyzer) { m_ConfigAnalyzer = std::move(AAnalyzer); }
+
+    void OnChangeCode() override;
+    void OnDataUpdate(bool bSelfUpdate) override;
+    void OnSizeChange() override;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+
+    // The code change's own steps; the message text when the security's type
+    // has no scale list (empty otherwise).
+    std::string ChangeCode();
+    // Reads the current item's series of today.
+    void LoadData();
+    // The plot and the maps of the chart's days.
+    void Layout();
+    // The title row for the chart's day and minute (a minute past a line's
+    // data shows its last).
+    void UpdateInfoText(int nIndex, int nCycle);
+    const std::string& TitleText() const { return m_strTitle; }
+
+    // ---- attributes ----
+    std::uint32_t CurIndexType() const { return FCurIndexType; }
+    // An unknown type leaves the pane as it is.
+    void SetCurIndexType(std::uint32_t AType);
+    std::uint32_t DefIndexType() const { return FDefIndexType; }
+    void SetDefIndexType(std::uint32_t v) { FDefIndexType = v; }
+    bool IsSelected() const { return FIsSelected; }
+    void SetIsSelected(bool v) { FIsSelected = v; }
+    bool IsDoF5Action = true;
+
+    // ---- what the last run computed ----
+    const TMinuteIndexItemDef* CurItem() const { return m_CurIndexItem; }
+    bool HaveData() const { return m_bHaveData; }
+    const TMinuteIndexRange& Range() const { return m_range; }
+    const gfx::Rect& GlyphRect() const { return m_rcGlyph; }
+    const std::vector<std::vector<double>>& Values() const { return m_values; }
+
+protected:
+    void SetScheme(widgets::TColorMgrEx* AScheme) { m_ColorMgr = AScheme; }
+
+private:
+    gfx::Color Scheme(const char* AKey) const;
+
+    IMinuteDataSource* m_src = nullptr;
+    TGPMinute* m_chart = nullptr;
+    ZrPtr<TGPMinuteConfigAnalyzer> m_ConfigAnalyzer;
+    const TScaleInfoList* m_ScaleInfoList = nullptr;
+    int m_ScaleCount = 0;
+    const TMinuteIndexItemDef* m_CurIndexItem = nullptr;
+    std::vector<std::vector<double>> m_values;  // by line of the item
+    std::vector<widgets::TVirtualCoordinate> m_maps;
+    TMinuteIndexRange m_range{0, 100};
+    gfx::Rect m_rcGlyph;
+    bool m_bHaveData = false;
+    std::string m_strTitle;
+    std::uint32_t FCurIndexType = 0;
+    std::uint32_t FDefIndexType = 0;
+    bool FIsSelected = false;
+};
+
+class TGPMinuteIndexContainer : public widgets::TCustomTabContainer {
+public:
+    static constexpr std::uint32_t kCustomTab = 0;
+
+    TGPMinuteIndexContainer();
+
+    std::string_view ClassName() const override { return "TGPMinuteIndexContainer"; }
+    int GetWidgetType() const override { return 10101; }
+
+    // The panes the strip switches (the layout's associated panes).
+    void SetPanes(std::vector<TGPMinuteIndex*> APanes) { m_panes = std::move(APanes); }
+    const std::vector<TGPMinuteIndex*>& Panes() const { return m_panes; }
+
+    // Builds the tabs from ShowIndexsConfig: the custom tab first when there
+    // is more than one.
+    void InitTabs();
+    // The first show: the saved custom state into the panes' statuses and
+    // the current tab.
+    void FirstShow();
+    void OnSelPage(std::uint32_t dwID) override;
+
+    // The tab whose caption is exactly the text; false when none.
+    bool SwitchIndex(const std::string& ACaption);
+    // The selected pane shows the type, every other pane hides.
+    void NotifyIndexSetCurIndexType(std::uint32_t AIndexType);
+
+    const std::string& ShowIndexsConfig() const { return FShowIndexsConfig; }
+    void SetShowIndexsConfig(const std::string& v) { FShowIndexsConfig = NormalizeShowIndexsConfig(v); }
+    // Saved per pane: "visible,type;" (-1 for true).
+    std::string CustomTabStatus() const { return FormatCustomTabStatus(m_arrCustomIndexStatus); }
+    void SetCustomTabStatus(const std::string& v) { FCustomTabStatus = v; }
+    bool IsCustomTabSelected() const { return FIsCustomTabSelected; }
+    void SetIsCustomTabSelected(bool v) { FIsCustomTabSelected = v; }
+    const std::vector<TMinuteIndexTab>& Tabs() const { return m_arrIndexInfos; }
+
+private:
+    TGPMinuteIndex* SelectedPane() const;
+    void SaveCustomStatus();
+
+    std::vector<TGPMinuteIndex*> m_panes;
+    std::vector<TCustomIndexStatus> m_arrCustomIndexStatus;
+    std::vector<TMinuteIndexTab> m_arrIndexInfos;
+    bool FIsCustomTabSelected = false;
+    std::string FCustomTabStatus;
+    std::string FShowIndexsConfig = "MF,MBET,BIG,BR,VOLUMEDIV";
+};
+
+}  // namespace quotes::charts

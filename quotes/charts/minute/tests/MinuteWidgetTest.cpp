@@ -1,0 +1,577 @@
+// The intraday chart widget in a frame over a window surface: the code
+// change with its switches and scale list, a data update over several days,
+// the keys, the layout attributes and a paint.
+
+#include "quotes/charts/minute/MinuteStartup.h"
+#include "quotes/charts/minute/UGPMinute.h"
+#include "quotes/charts/minute/UGPMinuteFix.h"
+#include "quotes/charts/minute/UGPMinuteIndex.h"
+#include "quotes/charts/minute/UGPMinuteMain.h"
+#include "quotes/charts/minute/tests/MinuteScene.h"
+#include "quotes/charts/minute/tests/MinuteWidgetKit.h"
+
+#include "core/rtti/PublishedClass.h"
+#include "quotes/data/uZrHQUtils.h"
+#include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetsStartup.h"
+
+#include "platform/gfx/RecordingCanvas.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace quotes::charts {
+namespace {
+
+using kit::VectorMinuteSource;
+
+class TestMinute : public TGPMinute {
+public:
+    explicit TestMinute(widgets::TColorMgrEx* scheme) {
+        SetScheme(scheme);
+        SetID(1);
+        SetAlign(widgets::TAlign::alClient);
+        SetVisible(true);
+    }
+};
+
+struct Widget : ::testing::Test {
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{800, 500, false};
+    widgets::test::TestFrame frame;
+    TestMinute* chart = new TestMinute(&scheme);
+    VectorMinuteSource src;
+    scene::MinuteScene data{10, 10, 10};
+
+    void SetUp() override {
+        frame.AttachHost(&host);
+        frame.AddGraphics(chart);
+        frame.WMSize();
+        ZrPtr<TGPMinuteConfigAnalyzer> analyzer(new TGPMinuteConfigAnalyzer);
+        analyzer->LoadFromText(R"(<r><SCALECONFIG><G name="A.SH">
+            <M name="09:30" value="09:30" span="120" type="StartScale"/>
+            <M name="13:00" value="13:01" span="120" type="MiddleScale"/>
+            <M name="15:00" value="15:00" span="0" type="EndScale"/></G></SCALECONFIG></r>)");
+        chart->SetAnalyzer(analyzer);
+        src.days = data.data;
+        chart->SetSource(&src);
+    }
+    void Load() {
+        chart->ChangeCode();
+        chart->OnDataUpdate(true);
+    }
+    void Paint() {
+        frame.InvalidateRect(frame.ClientRect(), true);
+        frame.UpdateWindow();
+    }
+};
+
+TEST_F(Widget, ACodeChangeTakesTheTypesScaleAndSwitches) {
+    EXPECT_EQ(chart->ChangeCode(), "");
+    EXPECT_EQ(chart->ScaleCount(), 240);
+    EXPECT_FALSE(chart->ShowLeadIndexLine());
+    src.code = "000001.SH";
+    src.vars["ShowVolume"] = "false";
+    chart->ChangeCode();
+    EXPECT_TRUE(chart->ShowLeadIndexLine());
+    EXPECT_FALSE(chart->ShowVolume());
+    // A type without a configured list: the message, and no time axis.
+    src.type = "X.YY";
+    EXPECT_EQ(chart->ChangeCode(), "分时刻度配置 MinuteConfig.xml 没有对应的X.YY类型");
+    EXPECT_EQ(chart->ScaleList(), nullptr);
+    // Said on the frame by the code change.
+    chart->OnChangeCode();
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back(), "提示|分时刻度配置 MinuteConfig.xml 没有对应的X.YY类型");
+    // Own sessions generate their list.
+    src.own = true;
+    chart->ChangeCode();
+    EXPECT_EQ(chart->ScaleCount(), 120);
+}
+
+TEST_F(Widget, DaysScaleAboutTheOldestPreviousCloseAndPaint) {
+    Load();
+    chart->SetMultiDays(3);
+    ASSERT_EQ(chart->Scale().Days.size(), 3u);
+    EXPECT_DOUBLE_EQ(chart->Scale().Ref, src.days[2].PrevClose);
+    EXPECT_EQ(chart->GlyphRect(), (gfx::Rect{55, 22, 744, 500}));
+    chart->SetShowGraduation(true);
+    chart->OnSizeChange();
+    EXPECT_EQ(chart->GlyphRect().bottom, 483);  // 17 rows of time labels
+    Paint();
+    int price = 0;
+    const gfx::Color white = *scheme.colorSlot("HQC_MINUTEPRICE");
+    const gfx::Rect plot = chart->GlyphRect();
+    for (int y = plot.top; y < plot.bottom; ++y)
+        for (int x = plot.left; x < plot.right; ++x)
+            price += host.Surface()->pixel(x, y) == white;
+    EXPECT_GT(price, 300);
+}
+
+TEST_F(Widget, KeysChangeDaysAndWalkTheCrossHair) {
+    Load();
+    EXPECT_FALSE(chart->OnKeyDown(38, 0));  // Up at one day
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(chart->OnKeyDown(40, 0));
+    EXPECT_FALSE(chart->OnKeyDown(40, 0));  // Down at ten
+    EXPECT_EQ(chart->DayCount(), 10);
+    EXPECT_EQ(chart->MultiDays(), 10);
+    // Left without a cross-hair: day 0's last point.
+    EXPECT_TRUE(chart->OnKeyDown(37, 0));
+    EXPECT_EQ(chart->TrackPoint().Day, 0);
+    EXPECT_EQ(chart->TrackPoint().Cycle, 240);
+    EXPECT_EQ(chart->BottomInfoContent(), "15:00");
+    EXPECT_TRUE(chart->OnKeyDown(37, 0));
+    EXPECT_EQ(chart->TrackPoint().Cycle, 239);
+    EXPECT_TRUE(chart->OnKeyDown(27, 0));
+    EXPECT_FALSE(chart->TrackPoint().Shown);
+    EXPECT_FALSE(chart->OnKeyDown(27, 0));
+}
+
+TEST_F(Widget, MultiDaysAttributeAndRequests) {
+    Load();
+    chart->SetMultiDays(0);
+    EXPECT_EQ(chart->DayCount(), 1);
+    chart->SetMultiDays(25);
+    EXPECT_EQ(chart->DayCount(), 10);
+    chart->ChangeCode();
+    chart->SetMultiDays(5);
+    EXPECT_EQ(chart->TakeDaysToRequest(), (std::vector<int>{0, 1, 2, 3, 4}));
+    chart->SetMultiDays(2);
+    chart->SetMultiDays(5);
+    EXPECT_EQ(chart->TakeDaysToRequest(), (std::vector<int>{0}));
+}
+
+TEST_F(Widget, TheInformationRowShowsThePointsValues) {
+    Load();
+    const std::vector<TMinuteInfoPiece> row = chart->InfoRow(0, 500);  // past the data: the last point
+    ASSERT_GE(row.size(), 4u);
+    EXPECT_EQ(row[0].Text, "600000.SH[浦发银行]");
+    EXPECT_EQ(row[1].Text, "15:00");
+    EXPECT_DOUBLE_EQ(row[3].Value, src.days[0].Price.back());
+}
+
+TEST_F(Widget, LayoutAttributesByName) {
+    core::rtti::TPublishedRegistry reg;
+    widgets::RegisterFrameClasses(reg);
+    RegisterMinutePublishedClasses(reg);
+    Load();
+    using V = core::rtti::TPropValue;
+    EXPECT_TRUE(reg.SetProp(*chart, "multidays", V(std::int64_t(0))));
+    EXPECT_EQ(chart->DayCount(), 1);
+    EXPECT_TRUE(reg.SetProp(*chart, "MultiDays", V(std::int64_t(12))));
+    EXPECT_EQ(chart->DayCount(), 10);
+    const int bottom = chart->GlyphRect().bottom;
+    EXPECT_TRUE(reg.SetProp(*chart, "ShowGraduation", V(std::int64_t(1))));
+    chart->OnSizeChange();
+    EXPECT_EQ(chart->GlyphRect().bottom, bottom - 17);
+    EXPECT_TRUE(reg.SetProp(*chart, "OnDbClickSwitchPage", V(std::string("minute"))));
+    EXPECT_EQ(chart->OnDbClickSwitchPage(), "minute");
+    EXPECT_TRUE(reg.SetProp(*chart, "ShowPosition", V(std::int64_t(1))));
+    EXPECT_TRUE(chart->ShowPosition());
+    // A layout's ShowPosition gives way to the stock type's at a code change.
+    chart->ChangeCode();
+    EXPECT_FALSE(chart->ShowPosition());
+
+    // The test operations answer their fixed results.
+    const core::rtti::TMethodInfo* m = reg.ClassOf(*chart)->FindMethod("TestString");
+    ASSERT_NE(m, nullptr);
+    const V args[] = {V(std::string("x")), V(1.5), V(std::int64_t(3))};
+    EXPECT_EQ(std::get<std::string>(m->Invoke(*chart, args)), "Hello World");
+    EXPECT_EQ(chart->TestDword(1, 2), 10);
+    EXPECT_DOUBLE_EQ(chart->TestDouble(1, 2, 3), 11.2);
+    EXPECT_EQ(std::get<std::string>(*reg.GetProp(*chart, "StringProp")), "TestProp中文支持");
+
+    widgets::TWidgetRegistry widgets;
+    RegisterMinuteWidgetClasses(widgets);
+    for (const char* tag : {"MINUTE", "MINUTEMAIN", "MINUTEFIX", "MINUTEFIXHIS", "MINUTEINDEX", "MINUTEINDEXCONTAINER"})
+        EXPECT_FALSE(widgets.RegisterWidgetClass(tag, [] { return nullptr; })) << tag;
+
+    // The strip's attributes: "all" stands for every indicator.
+    TGPMinuteIndexContainer strip;
+    EXPECT_TRUE(reg.SetProp(strip, "ShowIndexsConfig", V(std::string("All"))));
+    EXPECT_EQ(strip.ShowIndexsConfig(), "MF,MBET,BIG,BR,VOLUMEDIV,INTRADAY");
+}
+
+TEST_F(Widget, RangeStatisticsAndTheirScriptNotice) {
+    Load();
+    chart->SetMultiDays(2);
+    EXPECT_FALSE(chart->SelectArea({0, 100, 0, 50}));  // end before start
+    EXPECT_FALSE(chart->AreaStatistics().has_value());
+    chart->Set_s_OnNotifyAreaTime("s_area");
+    ASSERT_TRUE(chart->SelectArea({0, 30, 0, 60}));
+    EXPECT_EQ(chart->AreaStatistics()->StartDate, "10:00");
+    EXPECT_EQ(chart->AreaStatistics()->EndDate, "10:30");
+    EXPECT_EQ(chart->AreaStatistics()->DayCount, 31);
+    EXPECT_DOUBLE_EQ(chart->AreaStatistics()->Open, src.days[0].Price[30]);
+    EXPECT_DOUBLE_EQ(chart->AreaStatistics()->ChangeHand, 0);  // no capital stock known
+    TMinuteGlobalQuote g;
+    g.CapitalStock = 1e6;
+    src.global = g;
+    ASSERT_TRUE(chart->SelectArea({0, 30, 0, 60}));
+    EXPECT_DOUBLE_EQ(chart->AreaStatistics()->ChangeHand, chart->AreaStatistics()->Volume * 100 / 1e6 * 100);
+    src.global.reset();
+    ASSERT_FALSE(frame.scripts.empty());
+    // The widget's id and the range's date-times, as script literals.
+    const std::string& call = frame.scripts.back();
+    EXPECT_EQ(call,
+              quotes::data::ScriptCall("s_area",
+                                       {quotes::data::ScriptInteger(1),
+                                        quotes::data::ScriptFloat(quotes::data::EncodeQuoteDateTime(100000, 20260105)),
+                                        quotes::data::ScriptFloat(quotes::data::EncodeQuoteDateTime(103000, 20260105))},
+                                       "(context 'F)", ""));
+    ASSERT_TRUE(chart->SelectArea({1, 30, 1, 60}));
+    EXPECT_EQ(chart->AreaStatistics()->StartDate, "26/01/04 10:00");
+    // Across days: refused, the last statistics kept.
+    EXPECT_FALSE(chart->SelectArea({1, 30, 0, 60}));
+    EXPECT_EQ(chart->AreaStatistics()->StartDate, "26/01/04 10:00");
+}
+
+TEST_F(Widget, TheIndexOverlaySharesThePercentRange) {
+    VectorMinuteSource index;
+    index.code = "000001.SH";
+    index.days.resize(1);
+    index.days[0].PrevClose = 3000;
+    index.days[0].TodayHigh = 3090;  // 3 %
+    index.days[0].TodayLow = 2990;
+    index.days[0].Price = {3000, 3050, 3090};
+    Load();
+    chart->SetIndexSource(&index);
+    chart->SetIsJoinIndex(true);
+    const widgets::TVirtualCoordinate& vc = chart->Scale().Days[0].vcMinute;
+    const double cs = (vc.LogicYMax() + vc.LogicYMin()) / 2;
+    const double ci = (chart->IndexMap().LogicYMax() + chart->IndexMap().LogicYMin()) / 2;
+    EXPECT_NEAR((vc.LogicYMax() - cs) / cs, (chart->IndexMap().LogicYMax() - ci) / ci, 1e-12);
+    EXPECT_NEAR(chart->IndexMap().LogicYMax(), 3090, 1e-9);
+}
+
+TEST_F(Widget, AnIOPVFurtherOffWidensDayZero) {
+    Load();
+    const double pc = src.days[0].PrevClose;
+    VectorMinuteSource iopv;
+    iopv.days.resize(1);
+    iopv.days[0].Price = {pc, pc * 1.05};
+    chart->SetIOPVSource(&iopv);
+    chart->SetHasIOPV(true);
+    const widgets::TVirtualCoordinate& vc = chart->Scale().Days[0].vcMinute;
+    EXPECT_NEAR(vc.LogicYMax(), pc * 1.05, 1e-9);
+    EXPECT_NEAR(vc.LogicYMin(), pc * 0.95, 1e-9);
+    EXPECT_NEAR(chart->IOPVMap().LogicYMax(), pc * 1.05, 1e-9);
+    chart->SetHasIOPV(false);
+    EXPECT_LT(chart->Scale().Days[0].vcMinute.LogicYMax(), pc * 1.05);
+}
+
+TEST_F(Widget, TheControlListLockIsCounted) {
+    chart->SetLockVirtualControlList(false);  // a release without a hold: ignored
+    EXPECT_FALSE(chart->ControlsLocked());
+    chart->SetLockVirtualControlList(true);
+    chart->SetLockVirtualControlList(true);
+    frame.InvalidateRect(frame.ClientRect(), true);
+    frame.UpdateWindow();  // the controls' paint waits
+    chart->SetLockVirtualControlList(false);
+    EXPECT_TRUE(chart->ControlsLocked());
+    EXPECT_EQ(chart->DeferredControlRepaints(), 0);
+    chart->SetLockVirtualControlList(false);
+    EXPECT_FALSE(chart->ControlsLocked());
+    EXPECT_EQ(chart->DeferredControlRepaints(), 1);
+}
+
+// A page frame that records the commands and page switches it is asked for.
+class RecordingPageFrame : public widgets::TGraphicsFrameEx {
+public:
+    bool DoHQCommand(const std::string& AName, const std::vector<ZrVariant>& AParams) override {
+        std::string line = AName;
+        for (const ZrVariant& v : AParams)
+            if (const auto* s = std::get_if<std::string>(&v))
+                line += " " + *s;
+        commands.push_back(line);
+        return true;
+    }
+    bool GotoTechAnalyzePage(const std::string& ACode, const std::string& APageType, const std::string&) override {
+        pages.push_back(ACode + " " + APageType);
+        return true;
+    }
+    std::vector<std::string> commands;
+    std::vector<std::string> pages;
+};
+
+TEST(MinuteOnPage, DoubleClickWheelAndInsert) {
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{800, 500, true};
+    RecordingPageFrame frame;
+    frame.m_colorMgr = &scheme;
+    auto* chart = new TestMinute(&scheme);
+    frame.AttachHost(&host);
+    frame.AddGraphics(chart);
+    frame.WMSize();
+    scene::MinuteScene data{10, 10, 1};
+    VectorMinuteSource src;
+    src.days = data.data;
+    ZrPtr<TGPMinuteConfigAnalyzer> analyzer(new TGPMinuteConfigAnalyzer);
+    analyzer->LoadFromText(
+        R"(<r><SCALECONFIG><G name="A.SH"><M name="09:30" value="09:30" span="240" type="StartScale"/>
+        <M name="15:00" value="15:00" span="0" type="EndScale"/></G></SCALECONFIG></r>)");
+    chart->SetAnalyzer(analyzer);
+    chart->SetSource(&src);
+    chart->ChangeCode();
+    chart->OnDataUpdate(true);
+
+    gfx::Point inPlot{300, 200};
+    chart->SetOnDbClickSwitchPage("minute");
+    EXPECT_FALSE(chart->OnLButtonDblClk(0, inPlot));
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], "HQCMD_TECHANALYZE 600000.SH Minute");
+    chart->SetOnDbClickSwitchPage("kline");
+    chart->OnLButtonDblClk(0, inPlot);
+    EXPECT_EQ(frame.commands.size(), 1u);
+    EXPECT_TRUE(chart->OnKeyDown(45, 0));  // Insert
+    EXPECT_EQ(frame.commands.back(), "ADDTOUSERSECTOR 我的自选股");
+
+    // The wheel walks the current sector; up from the first is the last.
+    frame.SectorElements = [](const std::string&) {
+        return std::optional<std::vector<std::string>>({"600000.SH", "600004.SH", "600006.SH"});
+    };
+    EXPECT_FALSE(chart->OnMouseWheel(true));  // not focused
+    frame.SetFocusedControlID(chart->ID());
+    ASSERT_TRUE(chart->Focused());
+    EXPECT_TRUE(chart->OnMouseWheel(true));
+    ASSERT_FALSE(frame.pages.empty());
+    EXPECT_EQ(frame.pages.back(), "600006.SH Minute");
+    EXPECT_TRUE(chart->OnMouseWheel(false));
+    EXPECT_EQ(frame.pages.back(), "600004.SH Minute");
+    chart->SetSupportMouseWheel(false);
+    const std::size_t before = frame.pages.size();
+    EXPECT_TRUE(chart->OnMouseWheel(true));
+    EXPECT_EQ(frame.pages.size(), before);
+    frame.RemoveAllGraphics();
+}
+
+template <class W>
+class Scheme : public W {
+public:
+    explicit Scheme(widgets::TColorMgrEx* scheme) {
+        this->SetScheme(scheme);
+        this->SetID(2);
+        this->SetAlign(widgets::TAlign::alClient);
+        this->SetVisible(true);
+    }
+};
+
+struct FixWidget : ::testing::Test {
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{320, 240, false};
+    widgets::test::TestFrame frame;
+    Scheme<TGPMinuteFix>* fix = new Scheme<TGPMinuteFix>(&scheme);
+    VectorMinuteSource src;
+    scene::MinuteScene data{10, 10, 3};
+
+    void SetUp() override {
+        frame.AttachHost(&host);
+        frame.AddGraphics(fix);
+        frame.WMSize();
+        ZrPtr<TGPMinuteConfigAnalyzer> analyzer(new TGPMinuteConfigAnalyzer);
+        analyzer->LoadFromText(R"(<r><SCALECONFIG><G name="A.SH">
+            <M name="09:30" value="09:30" span="120" type="StartScale"/>
+            <M name="13:00" value="13:01" span="120" type="MiddleScale"/>
+            <M name="15:00" value="15:00" span="0" type="EndScale"/></G></SCALECONFIG></r>)");
+        fix->SetAnalyzer(analyzer);
+        src.days = data.data;
+        fix->SetSource(&src);
+        fix->ChangeCode();
+        fix->OnDataUpdate(true);
+    }
+};
+
+TEST_F(FixWidget, LaysOutPaintsAndTitles) {
+    EXPECT_FALSE(fix->CleanData());
+    EXPECT_EQ(fix->Layout().rcGlyph, (gfx::Rect{50, 18, 302, 222}));
+    EXPECT_NE(fix->TitleText().find('%'), std::string::npos);
+    frame.InvalidateRect(frame.ClientRect(), true);
+    frame.UpdateWindow();
+    int price = 0;
+    const gfx::Color white = *scheme.colorSlot("HQC_MINUTEPRICE");
+    for (int y = 18; y < 222; ++y)
+        for (int x = 50; x < 302; ++x)
+            price += host.Surface()->pixel(x, y) == white;
+    EXPECT_GT(price, 200);
+    EXPECT_TRUE(fix->DblClickOpensMinutePage({100, 100}));
+    EXPECT_FALSE(fix->DblClickOpensMinutePage({10, 100}));
+    fix->OnDbClickSwitchPage = "kline";
+    EXPECT_FALSE(fix->DblClickOpensMinutePage({100, 100}));
+}
+
+TEST_F(FixWidget, TheHistoryDateOfTodayIsKeptAsZero) {
+    EXPECT_FALSE(fix->SetMinuteHisDate(20260105, 20260105));
+    EXPECT_EQ(fix->MinuteHisDate(), 0);
+    EXPECT_TRUE(fix->SetMinuteHisDate(20260103, 20260105));
+    EXPECT_EQ(fix->MinuteHisDate(), 20260103);
+    // The day is held (day 2): it lays out from that day's minutes.
+    fix->OnDataUpdate(true);
+    EXPECT_FALSE(fix->CleanData());
+
+    Scheme<TGPMinuteFixHis> his(&scheme);
+    his.SetSource(&src);
+    his.SetMinuteHisDate(20260104, 20260105);
+    EXPECT_TRUE(his.HadLoadedData());
+    his.SetMinuteHisDate(20250101, 20260105);
+    EXPECT_FALSE(his.HadLoadedData());
+}
+
+struct InContainer : ::testing::Test {
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{800, 600, true};
+    widgets::test::TestFrame frame;
+    TGPMinuteMain* box = new TGPMinuteMain();
+    TestMinute* chart = new TestMinute(&scheme);
+    widgets::test::Probe* pane = new widgets::test::Probe(3, nullptr, widgets::TAlign::alClient);
+    VectorMinuteSource src;
+    scene::MinuteScene data{10, 10, 2};
+
+    void SetUp() override {
+        box->SetID(100);
+        box->SetAlign(widgets::TAlign::alClient);
+        box->SetVisible(true);
+        chart->SetInitHeight(300);
+        pane->SetInitHeight(100);
+        box->AddChild(chart, false);
+        box->AddChild(pane, false);
+        frame.AttachHost(&host);
+        frame.AddGraphics(box);
+        box->OnGlyphChange();
+        chart->OnGlyphChange();
+        frame.WMSize();
+        ZrPtr<TGPMinuteConfigAnalyzer> analyzer(new TGPMinuteConfigAnalyzer);
+        analyzer->LoadFromText(R"(<r><SCALECONFIG><G name="A.SH">
+            <M name="09:30" value="09:30" span="120" type="StartScale"/>
+            <M name="13:00" value="13:01" span="120" type="MiddleScale"/>
+            <M name="15:00" value="15:00" span="0" type="EndScale"/></G></SCALECONFIG></r>)");
+        chart->SetAnalyzer(analyzer);
+        src.days = data.data;
+        chart->SetSource(&src);
+        chart->ChangeCode();
+        chart->OnDataUpdate(true);
+    }
+};
+
+TEST_F(InContainer, TheChartAndPaneShareTheClientAndTheBoxesFollowTheMouse) {
+    ASSERT_EQ(box->Chart(), chart);
+    EXPECT_EQ(chart->Container(), box);
+    EXPECT_EQ(chart->GetControlRect().height(), 3 * pane->GetControlRect().height());
+
+    const TMinuteDayGlyph& day0 = chart->Scale().Days[0];
+    const gfx::Point at = day0.vcMinute.Logic2Window({60.5, src.days[0].PrevClose * 1.01});
+    gfx::Point p = at;
+    chart->OnMouseMove(0, p);
+    EXPECT_EQ(chart->TrackPoint().Day, 0);
+    EXPECT_EQ(chart->BottomInfoContent(), "10:30");
+    EXPECT_EQ(box->OnGetBottomInfoBoxContent(), "10:30");
+    EXPECT_FALSE(box->LeftInfoBoxContent().empty());
+    EXPECT_NE(box->RightInfoBoxContent().find('%'), std::string::npos);
+    // Outside the plot both boxes empty.
+    gfx::Point out{2, 2};
+    chart->OnMouseMove(0, out);
+    EXPECT_TRUE(box->LeftInfoBoxContent().empty());
+    EXPECT_TRUE(chart->BottomInfoContent().empty());
+
+    // Over two days the container's top edge carries their dates.
+    chart->SetMultiDays(2);
+    gfx::RecordingCanvas dc(800, 600);
+    gfx::Rect rc = box->GetControlRect(), inv = rc;
+    box->PaintBkgnd(dc, rc, inv);
+    const std::vector<std::string> texts = dc.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "26-01-04"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "26-01-05"), texts.end());
+}
+
+struct Panes : InContainer {
+    Scheme<TGPMinuteIndex>* mf = new Scheme<TGPMinuteIndex>(&scheme);
+    Scheme<TGPMinuteIndex>* second = new Scheme<TGPMinuteIndex>(&scheme);
+    TGPMinuteIndexContainer strip;
+
+    void SetUp() override {
+        InContainer::SetUp();
+        src.extra[250] = {5, 3, 8};
+        src.extra[251] = {5, 8, 16};
+        src.extra[258] = {0.9, 1.1};
+        for (auto* p : {mf, second}) {
+            p->SetChart(chart);
+            p->SetSource(&src);
+            ZrPtr<TGPMinuteConfigAnalyzer> analyzer(new TGPMinuteConfigAnalyzer);
+            analyzer->LoadFromText(R"(<r><SCALECONFIG><G name="A.SH"><M span="240" type="StartScale"/>
+                <M span="0" type="EndScale"/></G></SCALECONFIG></r>)");
+            p->SetAnalyzer(analyzer);
+            p->SetControlRect({0, 450, 800, 600}, false);
+        }
+        mf->SetDefIndexType(51);
+        mf->SetIsSelected(true);
+        second->SetDefIndexType(52);
+        mf->ChangeCode();
+        second->ChangeCode();
+        strip.SetPanes({mf, second});
+    }
+    void TearDown() override {
+        delete mf;
+        delete second;
+    }
+};
+
+TEST_F(Panes, TheFundFlowPaneKeepsZeroInItsRangeAndTitlesTheLastMinute) {
+    ASSERT_NE(mf->CurItem(), nullptr);
+    EXPECT_EQ(mf->CurIndexType(), 51u);
+    EXPECT_TRUE(mf->HaveData());
+    EXPECT_DOUBLE_EQ(mf->Range().Min, 0);
+    EXPECT_DOUBLE_EQ(mf->Range().Max, 16);
+    EXPECT_EQ(mf->GlyphRect().left, chart->GlyphRect().left);
+    mf->UpdateInfoText(0, 99);
+    EXPECT_EQ(mf->TitleText(), "资金流向 1分钟 8.00 全天累计 16.00");
+    // An unknown type leaves the pane as it is.
+    mf->SetCurIndexType(99);
+    EXPECT_EQ(mf->CurIndexType(), 51u);
+    // No series: 0 .. 100.
+    EXPECT_FALSE(second->HaveData());
+    EXPECT_DOUBLE_EQ(second->Range().Max, 100);
+}
+
+TEST_F(Panes, TheStripSwitchesTheSelectedPane) {
+    strip.SetShowIndexsConfig("MF");
+    strip.InitTabs();
+    EXPECT_EQ(strip.Count(), 1);
+    strip.SetShowIndexsConfig("all");
+    EXPECT_EQ(strip.ShowIndexsConfig(), "MF,MBET,BIG,BR,VOLUMEDIV,INTRADAY");
+    strip.InitTabs();
+    EXPECT_EQ(strip.Count(), 7);
+    ASSERT_NE(strip.GetPageByID(0), nullptr);
+    EXPECT_EQ(strip.GetPageByID(0)->strName, "指标  ");
+
+    EXPECT_TRUE(strip.SwitchIndex("量比"));
+    EXPECT_EQ(mf->CurIndexType(), 55u);
+    EXPECT_TRUE(mf->SelfVisible());
+    EXPECT_FALSE(second->SelfVisible());
+    EXPECT_EQ(strip.CurTabID(), 55);
+    EXPECT_FALSE(strip.SwitchIndex("VOLUMEDIV"));
+    EXPECT_EQ(mf->CurIndexType(), 55u);
+}
+
+TEST_F(Panes, TheCustomTabStatusReadsBack) {
+    strip.SetShowIndexsConfig("all");
+    strip.InitTabs();
+    strip.SetCustomTabStatus("-1,51;0,52;");
+    strip.FirstShow();
+    EXPECT_EQ(strip.CustomTabStatus(), "-1,51;0,52;");
+    strip.SetCustomTabStatus("x,1;-1,53;");  // the malformed entry is skipped
+    strip.FirstShow();
+    EXPECT_EQ(strip.CustomTabStatus(), "-1,51;-1,53;");
+    // Back on the custom tab each pane gets its saved type and visibility.
+    strip.OnSelPage(0);
+    EXPECT_TRUE(strip.IsCustomTabSelected());
+    EXPECT_EQ(strip.GetPageByID(0)->strName, "指标▲");
+    EXPECT_EQ(second->CurIndexType(), 53u);
+}
+
+}  // namespace
+}  // namespace quotes::charts
