@@ -1,5 +1,7 @@
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 
+#include "core/rtti/PublishedClass.h"
+#include "quotes/controls/ControlsStartup.h"
 #include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/UGPConsignQueue.h"
 #include "quotes/widgets/UGPDealReport.h"
@@ -11,11 +13,15 @@
 #include "quotes/widgets/UGPPartDealList.h"
 #include "quotes/widgets/UGPSpecificDeal.h"
 #include "quotes/widgets/UGPTradeSignReport.h"
+#include "quotes/widgets/shortsmart/UGPShortSmart.h"
+#include "quotes/widgets/shortsmart/UGPShortSmartTotal.h"
+#include "quotes/widgets/shortsmart/UGPStatisticShortSmart.h"
 #include "widgets/frame/WidgetRegistry.h"
 
 namespace quotes::widgets {
 
 void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
+    quotes::controls::RegisterControlClasses(reg);
     reg.RegisterWidgetClassWithHisModes("DEALREPORT", "TGPDealReport", [] { return new TGPDealReport(); }, {3});
     reg.RegisterWidgetClassWithHisModes("F2DEALREPORT", "TUGPF2DealReaport", [] { return new TUGPF2DealReaport(); },
                                         {3});
@@ -35,8 +41,32 @@ void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
     reg.RegisterWidgetClassWithHisModes("ORDERINFO", "TGPOrderInfo", [] { return new TGPOrderInfo(); }, {13});
     reg.RegisterWidgetClassWithHisModes("TRADESIGNREPORT", "TGPTradeSignReport",
                                         [] { return new TGPTradeSignReport(); }, {33});
+    reg.RegisterWidgetClassWithHisModes("SHORTSMARTTOTAL", "TGPShortSmartTotal",
+                                        [] { return new shortsmart::TGPShortSmartTotal(); }, {30});
+    reg.RegisterWidgetClass("STATISTICSHORTSMART", [] { return new shortsmart::TGPStatisticShortSmart(); });
+    reg.RegisterWidgetClass("STATISTICSHORTSMARTCONTAINER",
+                            [] { return new shortsmart::TGPStatisticShortSmartContainer(); });
+    reg.RegisterWidgetClassWithHisModes("SHORTSMART", "TGPShortSmart", [] { return new shortsmart::TGPShortSmart(); },
+                                        {30});
 }
 
 }  // namespace quotes::widgets
 
-void registerStartupQuoteWidgets() { quotes::widgets::RegisterQuoteWidgetClasses(::widgets::WidgetRegistry()); }
+namespace quotes::widgets::shortsmart {
+
+void RegisterShortSmartProperties(core::rtti::TPublishedRegistry& reg) {
+    using S = TGPStatisticShortSmart;
+    core::rtti::TClassBuilder<S>(reg.Register("TGPStatisticShortSmart", "THQBaseWidget"))
+        .String("AlertEventIDs", &S::AlertEventIDs, &S::SetAlertEventIDs);
+    using T = TGPShortSmart;
+    core::rtti::TClassBuilder<T>(reg.Register("TGPShortSmart", "THQBaseWidget"))
+        .String("AlertEventIDs", &T::AlertEventIDs, &T::SetAlertIDs);
+}
+
+}  // namespace quotes::widgets::shortsmart
+
+void registerStartupQuoteWidgets() {
+    quotes::controls::RegisterControlProperties(core::rtti::PublishedClasses());
+    quotes::widgets::shortsmart::RegisterShortSmartProperties(core::rtti::PublishedClasses());
+    quotes::widgets::RegisterQuoteWidgetClasses(::widgets::WidgetRegistry());
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// TGPShortSmart ("SHORTSMART", 10120): the one-line ticker of the latest
+// short-term alert. It binds the whole-market alert security, subscribes to
+// its feed with the default filter, shares it with the alert list and the
+// statistics of the floating window, and a press opens or closes that
+// window. Main thread only.
+
+#include "hqcalc/uZrHQDataType.h"
+#include "widgets/frame/HQBaseWidget.h"
+#include "widgets/pageframe/QuoteWidgetIntf.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quotes::data {
+class TAlertEventManager;
+}
+
+namespace quotes::widgets::shortsmart {
+
+class IShortSmartSource;
+
+// The security that carries the alert feed and the data id subscribed.
+inline constexpr const char* kAlertSecurity = "881001.ZL";
+inline constexpr std::int32_t kAlertDataID = 155;
+
+// The floating alert window as the ticker drives it (screen coordinates).
+class IShortSmartPopup {
+public:
+    virtual ~IShortSmartPopup() = default;
+    virtual bool Showing() const = 0;
+    virtual gfx::Point Position() const = 0;
+    virtual int Height() const = 0;
+    virtual void ShowAt(gfx::Point topLeft, bool topMost) = 0;
+    virtual void Close() = 0;
+    virtual void SetTopMost(bool topMost) = 0;
+};
+
+class TGPShortSmart : public ::widgets::THQBaseWidget, public ::widgets::IShortSmart {
+public:
+    TGPShortSmart();
+    ~TGPShortSmart() override;
+
+    std::string_view ClassName() const override { return "TGPShortSmart"; }
+    int GetWidgetType() const override { return ::widgets::kWidgetShortSmart; }
+
+    void OnInitialize() override;
+    void OnDataUpdate(bool bSelfUpdate) override;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonDblClk(std::uint32_t, gfx::Point&) override { return false; }
+
+    // Opens the window just above the ticker the first time, where it was
+    // left afterwards; closes it when it is open.
+    void ShowAll() override;
+    // Top-most while shown, or not (a modal dialog over it).
+    void SetPopModalLevel(bool AIsTop);
+
+    void SetSource(IShortSmartSource* s) { m_source = s; }
+    void SetAlertManager(const quotes::data::TAlertEventManager* m) { FMgrShortSmartInfo = m; }
+    void SetPopForm(IShortSmartPopup* v) { FPopForm = v; }
+    // The short name of a code; empty when unknown (default: the frame's
+    // security look-up).
+    std::function<std::string(const std::string& code)> SecurityName;
+    std::function<void(std::uint32_t flags, gfx::Point& pt)> OnShowShortSmartWindows;
+
+    const std::string& AlertEventIDs() const { return FAlertIDs; }
+    void SetAlertIDs(const std::string& v) { FAlertIDs = v; }
+    bool HaveShortSmartItem() const { return FHaveShortSmartItem; }
+
+private:
+    std::string NameOf(const std::string& code) const;
+
+    hqcalc::TZrShortSmartItem FShortSmartItem;
+    bool FHaveShortSmartItem = false;
+    IShortSmartPopup* FPopForm = nullptr;
+    IShortSmartSource* m_source = nullptr;
+    // The data object's own feed, when no source was handed in.
+    std::unique_ptr<IShortSmartSource> m_ownSource;
+    IShortSmartSource* Source();
+    const quotes::data::TAlertEventManager* FMgrShortSmartInfo = nullptr;
+    std::string FAlertIDs;
+};
+
+}  // namespace quotes::widgets::shortsmart

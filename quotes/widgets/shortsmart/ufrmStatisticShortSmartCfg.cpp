@@ -1,0 +1,115 @@
+#include "quotes/widgets/shortsmart/ufrmStatisticShortSmartCfg.h"
+
+#include "platform/text/Text.h"
+#include "quotes/data/uAlertEventManager.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace quotes::widgets::shortsmart {
+
+TfrmStatisticShortSmartCfg::TfrmStatisticShortSmartCfg(QWidget* owner, const quotes::data::TAlertEventManager* events)
+    : QDialog(owner) {
+    setWindowTitle(QString::fromUtf8("短线精灵统计项设置"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QString::fromUtf8("短信精灵统计项"), this));
+    chklstItems = new QListWidget(this);
+    chklstItems->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(chklstItems, &QListWidget::customContextMenuRequested, [this](const QPoint& p) {
+        QMenu menu(this);
+        QObject::connect(menu.addAction(QString::fromUtf8("全选")), &QAction::triggered, [this] { N1Click(); });
+        QObject::connect(menu.addAction(QString::fromUtf8("清空")), &QAction::triggered, [this] { N2Click(); });
+        QObject::connect(menu.addAction(QString::fromUtf8("反选")), &QAction::triggered, [this] { N3Click(); });
+        menu.exec(chklstItems->viewport()->mapToGlobal(p));
+    });
+    layout->addWidget(chklstItems);
+    layout->addWidget(new QLabel(QString::fromUtf8("*点击右键全选、清空、反选。"), this));
+    auto* buttons = new QHBoxLayout();
+    rzbtbtnOK = new QPushButton(QString::fromUtf8("确定"), this);
+    rzbtbtnCancel = new QPushButton(QString::fromUtf8("取消"), this);
+    QObject::connect(rzbtbtnOK, &QPushButton::clicked, [this] { accept(); });
+    QObject::connect(rzbtbtnCancel, &QPushButton::clicked, [this] { reject(); });
+    buttons->addStretch();
+    buttons->addWidget(rzbtbtnOK);
+    buttons->addWidget(rzbtbtnCancel);
+    layout->addLayout(buttons);
+    LoadAlertEvents(events);
+}
+
+void TfrmStatisticShortSmartCfg::LoadAlertEvents(const quotes::data::TAlertEventManager* events) {
+    chklstItems->clear();
+    if (!events)
+        return;
+    for (std::int32_t i = 0; i < events->GetCount(); ++i) {
+        const quotes::data::TAlertEvent* e = events->GetEventByIndex(i);
+        auto* item = new QListWidgetItem(QString::fromUtf8(e->FInfo.c_str()), chklstItems);
+        item->setData(Qt::UserRole, QString::fromUtf8(e->FInfoId.c_str()));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    CheckSelectedItems();
+}
+
+void TfrmStatisticShortSmartCfg::CheckSelectedItems() {
+    std::set<std::string> wanted;
+    for (const std::string& id : platform::text::splitDelimited(FAlertEventIDs, ','))
+        wanted.insert(std::string(platform::text::trim(id)));
+    for (int i = 0; i < chklstItems->count(); ++i) {
+        QListWidgetItem* item = chklstItems->item(i);
+        const bool on = wanted.count(item->data(Qt::UserRole).toString().toStdString()) > 0;
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+std::string TfrmStatisticShortSmartCfg::AlertEventIDs() const {
+    std::string out;
+    for (int i = 0; i < chklstItems->count(); ++i) {
+        const QListWidgetItem* item = chklstItems->item(i);
+        if (item->checkState() == Qt::Checked)
+            out += (out.empty() ? "" : ",") + item->data(Qt::UserRole).toString().toStdString();
+    }
+    return out;
+}
+
+void TfrmStatisticShortSmartCfg::SetAlertEventIDs(const std::string& ids) {
+    if (platform::text::asciiEqualNoCase(ids, FAlertEventIDs))
+        return;
+    FAlertEventIDs = ids;
+    CheckSelectedItems();
+}
+
+void TfrmStatisticShortSmartCfg::N1Click() {
+    for (int i = 0; i < chklstItems->count(); ++i)
+        chklstItems->item(i)->setCheckState(Qt::Checked);
+}
+
+void TfrmStatisticShortSmartCfg::N2Click() {
+    for (int i = 0; i < chklstItems->count(); ++i)
+        chklstItems->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void TfrmStatisticShortSmartCfg::N3Click() {
+    for (int i = 0; i < chklstItems->count(); ++i) {
+        QListWidgetItem* it = chklstItems->item(i);
+        it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+std::optional<std::string> ShowStatisticShortSmartCfg(QWidget* owner, const std::string& ids,
+                                                      const quotes::data::TAlertEventManager* events) {
+    if (!events)
+        return std::nullopt;
+    TfrmStatisticShortSmartCfg dlg(owner, events);
+    dlg.SetAlertEventIDs(ids);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.AlertEventIDs();
+}
+
+}  // namespace quotes::widgets::shortsmart
