@@ -1,5 +1,6 @@
 #include "screener/SecQuery/QEDataClient.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,14 +124,121 @@ Variant CellOf(const TPelmoValue& AValue, TPelmoDataType AType) {
 
 }  // namespace
 
-TJPDataManager::TJPDataManager(PoolSource APool) : pool_(APool ? std::move(APool) : PoolSource(&ContextPool)) {}
+TJPDataManager::TJPDataManager(PoolSource APool, std::unique_ptr<TZrDataServiceBroker> ABroker)
+    : pool_(APool ? std::move(APool) : PoolSource(&ContextPool)),
+      broker_(ABroker ? std::move(ABroker) : std::make_unique<TZrDataServiceBroker>()) {}
 
-std::shared_ptr<TJPDataManager> TJPDataManager::InitInstance(bool AReCreate, PoolSource APool) {
+void TJPDataManager::SetURL(std::string AURL) {
+    std::lock_guard<std::mutex> g(lock_);
+    broker_->URL = std::move(AURL);
+}
+
+TQEDataTablePtr TJPDataManager::FindCachedTable(const std::string& AKey) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (CleanAllDataRequested.exchange(false)) {
+        keyList_.clear();
+        return nullptr;
+    }
+    for (const auto& [key, table] : keyList_)
+        if (platform::text::asciiEqualNoCase(key, AKey))
+            return table;
+    return nullptr;
+}
+
+TQEDataTablePtr TJPDataManager::RequestFromDataService(std::string_view AFuncID, std::string_view AParamValues) {
+    std::lock_guard<std::mutex> g(lock_);
+    // The broker turns every failure into null (and logs it).
+    if (!zelmCodes_.empty())
+        return broker_->GetData(AFuncID, AParamValues, zelmCodes_);
+    return broker_->GetData(AFuncID, AParamValues);
+}
+
+TQEDataTablePtr TJPDataManager::JPGetData(std::string_view AFuncID, std::string_view AParamValues) {
+    if (BeforeDownData)
+        BeforeDownData();
+    const std::string key = std::string(AFuncID) + "=" + std::string(AParamValues);
+    if (TQEDataTablePtr cached = FindCachedTable(key))
+        return cached;
+    if (TQEDataTablePtr table = RequestFromDataService(AFuncID, AParamValues)) {
+        if (!AFuncID.empty()) {
+            std::lock_guard<std::mutex> g(lock_);
+            keyList_.emplace_back(key, table);
+        }
+        return table;
+    }
+    if (AfterDownData)
+        AfterDownData();
+    return nullptr;
+}
+
+TQEDataTablePtr TJPDataManager::GetData2(std::string_view AFuncID, std::string_view AParamValues, std::string_view) {
+    if (TQEDataTablePtr cached = FindCachedTable(std::string(AFuncID) + "=" + std::string(AParamValues)))
+        return cached;
+    return RequestFromDataService(AFuncID, AParamValues);
+}
+
+void TJPDataManager::LoadData(std::string_view, std::string_view AFuncID, std::string_view AParamValues) {
+    (void)RequestFromDataService(AFuncID, AParamValues);
+}
+
+TQEDataTablePtr TJPDataManager::GetMultiFuncData(const std::vector<std::string>& AFuncStrList) {
+    std::lock_guard<std::mutex> g(lock_);
+    return broker_->GetData(AFuncStrList);
+}
+
+void TJPDataManager::PreloadSystemData(const TQEPlan& APlan) {
+    // Walked from the last condition, so of repeated ids the last one stays.
+    std::vector<std::string> ids;
+    std::vector<const TQECondition*> kept;
+    for (std::int32_t i = APlan.ConditionCount() - 1; i >= 0; --i) {
+        const TQECondition& condition = APlan.Conditions(i);
+        std::string id = GetUniqueID(condition);
+        if (id.empty() || std::find(ids.begin(), ids.end(), id) != ids.end())
+            continue;
+        ids.insert(ids.begin(), std::move(id));
+        kept.insert(kept.begin(), &condition);
+    }
+    if (kept.empty())
+        return;
+    TQEPlan copy;
+    copy.IsGroup = false;
+    copy.SetFunctionManager(APlan.GetFunctionManager());
+    for (const TQECondition* condition : kept)
+        copy.AddCondition().Assign(*condition);
+    std::lock_guard<std::mutex> g(lock_);
+    const std::unique_ptr<TQEDataTable> table = broker_->GetData(copy);
+    if (!table)
+        return;
+    // Split: column 0 holds the codes, column i + 1 condition i's values;
+    // each condition's table keeps the codes and its value column, named by
+    // its function.
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::int32_t column = static_cast<std::int32_t>(i) + 1;
+        if (column >= table->ColCount() || items_.Exists(ids[i]))
+            continue;
+        auto part = std::make_shared<TQEDataTable>();
+        part->Columns().Add(table->Columns().GetColumn(0)->Name, table->Columns().GetColumn(0)->_Type);
+        part->Columns().Add(ids[i].substr(0, ids[i].find(": ")), table->Columns().GetColumn(column)->_Type);
+        for (std::int32_t r = 0; r < table->RowCount(); ++r) {
+            const TQEDataRow& source = *table->Rows().GetRow(r);
+            TQEDataRow& row = part->Rows().Add();
+            row.SetValue(0, source.GetValue(0));
+            row.SetValue(1, source.GetValue(column));
+        }
+        auto item = std::make_unique<TQEDataHashItem>();
+        item->Name = ids[i];
+        item->Data = std::move(part);
+        items_.Add(std::move(item));
+    }
+}
+
+std::shared_ptr<TJPDataManager> TJPDataManager::InitInstance(bool AReCreate, PoolSource APool,
+                                                             std::unique_ptr<TZrDataServiceBroker> ABroker) {
     static std::mutex guard;
     static std::shared_ptr<TJPDataManager> instance;
     std::lock_guard<std::mutex> g(guard);
     if (!instance || AReCreate)
-        instance = std::make_shared<TJPDataManager>(std::move(APool));
+        instance = std::make_shared<TJPDataManager>(std::move(APool), std::move(ABroker));
     return instance;
 }
 

@@ -121,6 +121,12 @@ void TQEEquityLibrary::Init() {
     const TQETypeKind V = tkVariant, I = tkInteger, F = tkFloat, S = tkString, P = tkNone;
 
     // Data functions, a whole table per function and parameters.
+    def("DATAVALUESYS", 2, V, [](void* d, M& m) {
+        const std::string func = text(m, 0), params = text(m, 1);
+        const std::string code = self(d).DataManager->CurrentEquityID();
+        const secquery::TQEDataTablePtr table = secquery::TJPDataManager::InitInstance()->JPGetData(func, params);
+        m.ReturnOutputArg(table ? table->GetValue(code, func) : Variant::Null());
+    });
     def("TWDATAVALUESYS", 2, V, [](void* d, M& m) {
         const std::string func = text(m, 0), params = text(m, 1);
         const std::string code = self(d).DataManager->CurrentEquityID();
