@@ -2,6 +2,7 @@
 
 #include "core/startup/ZrStartup.h"
 #include "quotes/charts/ChartsStartup.h"
+#include "quotes/controls/ControlsStartup.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
@@ -39,7 +40,8 @@ void registerStartupTarsk() {
     registerStartupWidgets();
     registerStartupReportWidgets();
     registerStartupChartWidgets();
-    // The quote widgets' tags.
+    // The quote controls' and the quote widgets' tags.
+    registerStartupQuoteControls();
     registerStartupQuoteWidgets();
     // The report engine's tags and report data-server names.
     registerStartupQuoteReports();

@@ -62,3 +62,8 @@ void RegisterControlClasses(::widgets::TWidgetRegistry& reg) {
 }
 
 }  // namespace quotes::controls
+
+void registerStartupQuoteControls() {
+    quotes::controls::RegisterControlProperties(core::rtti::PublishedClasses());
+    quotes::controls::RegisterControlClasses(::widgets::WidgetRegistry());
+}

@@ -19,3 +19,6 @@ void RegisterControlClasses(::widgets::TWidgetRegistry& reg);
 void RegisterControlProperties(core::rtti::TPublishedRegistry& reg);
 
 }  // namespace quotes::controls
+
+// Registers both in the program's registries (after the widget framework's).
+void registerStartupQuoteControls();

@@ -1,7 +1,6 @@
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 
 #include "core/rtti/PublishedClass.h"
-#include "quotes/controls/ControlsStartup.h"
 #include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/UGPConsignQueue.h"
 #include "quotes/widgets/UGPDealReport.h"
@@ -21,7 +20,6 @@
 namespace quotes::widgets {
 
 void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
-    quotes::controls::RegisterControlClasses(reg);
     reg.RegisterWidgetClassWithHisModes("DEALREPORT", "TGPDealReport", [] { return new TGPDealReport(); }, {3});
     reg.RegisterWidgetClassWithHisModes("F2DEALREPORT", "TUGPF2DealReaport", [] { return new TUGPF2DealReaport(); },
                                         {3});
@@ -66,7 +64,6 @@ void RegisterShortSmartProperties(core::rtti::TPublishedRegistry& reg) {
 }  // namespace quotes::widgets::shortsmart
 
 void registerStartupQuoteWidgets() {
-    quotes::controls::RegisterControlProperties(core::rtti::PublishedClasses());
     quotes::widgets::shortsmart::RegisterShortSmartProperties(core::rtti::PublishedClasses());
     quotes::widgets::RegisterQuoteWidgetClasses(::widgets::WidgetRegistry());
 }
