@@ -329,6 +329,13 @@ std::string quotePushBody(const std::vector<SecurityValues>& securities) {
     return out;
 }
 
+std::string rankListBody(const std::vector<std::string>& codes) {
+    std::string out = packedUInt(0) + packedUInt(static_cast<uint32_t>(codes.size()));
+    for (const auto& c : codes)
+        out += code(c);
+    return out;
+}
+
 std::string historyBody(const HistoryRequest& request, uint32_t periodCode, const std::vector<HistoryColumn>& columns) {
     std::string out = packedUInt(request.form) + code(request.code) + packedUInt(request.kind);
     const size_t echoed = request.form == 2 ? 4 : 2;

@@ -79,6 +79,10 @@ std::string quoteReplyBody(const std::vector<SecurityValues>& securities);
 // 89 to 93, 150, 153, 155) are not encoded here.
 std::string quotePushBody(const std::vector<SecurityValues>& securities);
 
+// Type 34 body: a rank list, the codes in their ranked order (the leading
+// number, unused by the client, is 0). Answer under the request's id.
+std::string rankListBody(const std::vector<std::string>& codes);
+
 // One column of a history table (type 21). Coding 0: numbers, sent as
 // running differences and scaled by `unit` on reading (2: hundredths);
 // coding 2: dates yyyymmdd, sent as the first date and day steps.

@@ -118,6 +118,18 @@ void RegisterReportWidgetClasses(core::rtti::TPublishedRegistry& reg) {
             [](B& b, bool v) {
                 if (v)
                     b.RestoreDefaultColumns();
+            })
+        .Boolean(
+            "UserNews_DSTX", [](const B&) { return false; },
+            [](B& b, bool v) {
+                if (v)
+                    b.UserNewsDSTX();
+            })
+        .Boolean(
+            "SetUserSector", [](const B&) { return false; },
+            [](B& b, bool v) {
+                if (v)
+                    b.SetUserSector();
             });
 
     using T = TGPTop8Container;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class IZrSecurity;
+class TZrParamInfo;
 
 namespace widgets {
 struct tagGridItem;
@@ -82,6 +83,11 @@ struct TReportServices {
     std::function<std::string(const std::string& ACode)> IndexSector;
     std::function<std::vector<std::string>(const std::string& ACode)> BelongSectors;
     std::function<std::vector<std::string>(const std::string& ACode)> RelatedSymbols;
+    // The application's command manager: runs the command of that id with
+    // its parameters (none: null); false when it has no such command.
+    std::function<bool(std::uint32_t AId, TZrParamInfo* AParams)> RunCommand;
+    // The logged-in user's role.
+    std::function<std::string()> UserRole;
     // Shows the column chooser modally over the model; true when confirmed.
     std::function<bool(TReportConfigModel& AModel)> ShowColumnChooser;
     // A repeating main-loop timer: ATick runs every AIntervalMs until the

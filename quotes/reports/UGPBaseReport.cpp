@@ -1,11 +1,13 @@
 #include "quotes/reports/UGPBaseReport.h"
 
+#include "core/commands/ZrCommand.h"
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
 #include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
 #include "quotes/data/reports/uZrLoadReport.h"
 #include "widgets/UGraphicsUtil.h"
+#include "widgets/frame/FrameTypes.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/report/GPScrollBar.h"
@@ -501,6 +503,49 @@ void TGPBaseReport::RestoreDefaultColumns() {
     ApplyShowColumns(value);
 }
 
+void TGPBaseReport::PopupColumnMenu(gfx::Point APoint) {
+    ::widgets::TGraphicsFrame* frame = ParentFrame();
+    ::widgets::IFrameHost* host = frame ? frame->Host() : nullptr;
+    if (!host)
+        return;
+    std::vector<::widgets::TMenuItem> items(2);
+    items[0].Command = kMenuColumnConfig;
+    items[0].Caption = "设置指标";
+    items[1].Command = kMenuDefColumns;
+    items[1].Caption = "恢复默认指标";
+    const int chosen = host->PopupMenu(items, host->ClientToScreen(APoint));
+    if (chosen == kMenuColumnConfig)
+        ShowColumnConfig();
+    else if (chosen == kMenuDefColumns)
+        RestoreDefaultColumns();
+}
+
+bool TGPBaseReport::RunCommand(std::uint32_t AId, TZrParamInfo* AParams) {
+    if (Services().RunCommand)
+        return Services().RunCommand(AId, AParams);
+    ::widgets::TGraphicsFrameEx* frame = FrameEx();
+    return !AParams && frame && frame->AppCommand && frame->AppCommand(AId);
+}
+
+void TGPBaseReport::UserNewsDSTX() {
+    if (Services().UserRole && Services().UserRole() == "Plovan") {
+        RunCommand(kCmdUserNewsDSTX, nullptr);
+        return;
+    }
+    SetFramSectorElement(true);
+    ::widgets::TGraphicsFrame* frame = ParentFrame();
+    if (!frame)
+        return;
+    std::string codes;
+    for (const std::string& code : frame->m_lsCurSectorElement)
+        codes += (codes.empty() ? "" : ",") + code;
+    TZrParamInfo params;
+    params.SetParam("zelmcode", codes);
+    RunCommand(kCmdUserNewsDSTX, &params);
+}
+
+void TGPBaseReport::SetUserSector() { RunCommand(kCmdSetUserSector, nullptr); }
+
 void TGPBaseReport::SetFramSectorElement(bool AShouldSetFramElement) {
     if (AShouldSetFramElement && !IsSetFramElement)
         return;
@@ -806,6 +851,14 @@ bool TGPBaseReport::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
 }
 
 bool TGPBaseReport::OnRButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    if (EnableConfigColumn && IsShowHeader && m_ctlReport && m_ctlReport->GetColumnHeight() > 0) {
+        const gfx::Rect& grid = m_ctlReport->ControlRect();
+        const gfx::Rect header{grid.left, grid.top, grid.right, grid.top + m_ctlReport->GetColumnHeight()};
+        if (header.contains(WindowPoint2ClientPoint(ptMouse))) {
+            PopupColumnMenu(ptMouse);
+            return true;
+        }
+    }
     const bool handled = THQBaseWidget::OnRButtonUp(uFlags, ptMouse);
     if (ShouldClickChangeCode)
         OnSelectionChanged(true);

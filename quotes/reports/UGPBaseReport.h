@@ -66,6 +66,15 @@ enum TReportKey : std::uint16_t {
     kKeyDelete = 0x2E,
 };
 
+// Commands of the application's command manager a report runs.
+enum TReportCommand : std::uint32_t {
+    kCmdSetUserSector = 202,   // the user-sector editor
+    kCmdUserNewsDSTX = 21305,  // the news of the listed codes
+};
+
+// The column menu's entries.
+enum TReportColumnMenu : int { kMenuColumnConfig = 1, kMenuDefColumns = 2 };
+
 // The font scale a report starts with.
 inline constexpr double kInitialFontSizeRate = 1.00453137126804;
 
@@ -141,6 +150,13 @@ public:
     // confirmed choice is saved as "showcolumns" and shown.
     void ShowColumnConfig();
     void RestoreDefaultColumns();
+    // The column menu at a point of the frame's window ("设置指标", "恢复默认指标").
+    void PopupColumnMenu(gfx::Point APoint);
+    // News of the listed codes (command 21305): without parameter for the
+    // "Plovan" role, else with "zelmcode" = the frame's current list, published first.
+    void UserNewsDSTX();
+    // The user-sector editor (command 202).
+    void SetUserSector();
     // The user's drop of a dragged row: the rows' order goes to the user
     // sector ordering service.
     void SaveUserSectorOrder();
@@ -215,6 +231,8 @@ protected:
     void RestartNotifyTimer();
     void OnNotifyTimer();
     void SaveCustom(const std::string& AKind, const std::string& AValue);
+    // Through the services' command manager, else (without parameters) the frame's.
+    bool RunCommand(std::uint32_t AId, TZrParamInfo* AParams);
     void ApplyFonts();
     void FitWidths();
     static const char* SortStateName(::widgets::TColSortType t);

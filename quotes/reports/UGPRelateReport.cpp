@@ -23,6 +23,15 @@ T* Live(std::uint32_t handle) {
     return handle ? dynamic_cast<T*>(::widgets::FrameGlobals().Handles.Find(handle)) : nullptr;
 }
 
+// The framework publishes a widget's item list by field names only; the
+// panel hands its chart item ids, so it writes the list as a subclass may.
+struct ItemListAccess : ::widgets::THQBaseWidget {
+    static void Set(::widgets::THQBaseWidget& AWidget, std::vector<std::int32_t> AIDs) {
+        AWidget.*(&ItemListAccess::m_DataList) = std::move(AIDs);
+        AWidget.ReInitDataListIndex();
+    }
+};
+
 }  // namespace
 
 // ---- the report ----
@@ -121,6 +130,7 @@ void TGPRelateReportContainer::OnGlyphChange() {
             case kWidgetTypeMinuteChart:
                 m_minuteFix = w->Handle();
                 w->SetRequestMaster(true);
+                ItemListAccess::Set(*w, {std::begin(kRelateChartItems), std::end(kRelateChartItems)});
                 break;
             case kWidgetTypeComboBox: {
                 auto* combo = static_cast<::widgets::TGPComBoBox*>(w);

@@ -20,6 +20,8 @@ namespace quotes::reports {
 
 inline constexpr int kWidgetTypeMinuteChart = 10005;
 inline constexpr int kWidgetTypeComboBox = 10023;
+// The quote items the panel's intraday chart asks for.
+inline constexpr std::int32_t kRelateChartItems[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 59, 75, 79, 80, 81, 95, 146};
 
 class TGPRelateReport : public TGPDynamicReport {
 public:

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -45,6 +46,19 @@ std::int32_t toInt(const std::string& text) {
     const auto r = std::from_chars(first, last, v);
     if (text.empty() || r.ec != std::errc() || r.ptr != last)
         throw EConvertError("'" + text + "' is not a valid integer value");
+    return v;
+}
+
+// A saved column width: a non-negative integer as the definitions write one, or nothing.
+std::optional<std::int32_t> toWidth(const std::string& text) {
+    std::int32_t v = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto r = std::from_chars(first, last, v);
+    if (first == last || r.ec != std::errc() || r.ptr != last || v < 0)
+        return std::nullopt;
     return v;
 }
 
@@ -192,9 +206,12 @@ void TzrMergeReportInfo::Merge(const TZrReportInfo& src, const std::vector<std::
     SortcolName.clear();
     FieldInfos.clear();
     auto take = [&](const std::shared_ptr<TZrReportFieldInfo>& column) {
+        // A saved width that is no count of pixels is passed over alone: the column keeps its own and the
+        // other saved choices still apply.
         if (widths)
             if (auto w = widths->find(column->Name); w != widths->end())
-                column->Width = toInt(w->second);
+                if (const std::optional<std::int32_t> width = toWidth(w->second))
+                    column->Width = *width;
         FieldInfos.push_back(column);
         if (sortColumn != "null" && sortColumn == column->Name) {
             SortcolName = column->Name;

@@ -77,7 +77,8 @@ public:
 
 class TzrMergeReportInfo : public TZrReportInfo {
 public:
-    // A null list or dictionary means none; ASortColumn "null" means no choice.
+    // A null list or dictionary means none; ASortColumn "null" means no choice;
+    // a saved width that is no non-negative integer is passed over.
     void Merge(const TZrReportInfo& ASourceObject, const std::vector<std::string>* AShowColumnList,
                const std::map<std::string, std::string>* AColumnWidthList, const std::string& ASortColumn,
                TZrSortDirection ASortDirection);

@@ -2,6 +2,8 @@
 // real page frame its font scale, saved column settings, selection timing,
 // keys and user-sector order.
 
+#include "core/commands/ZrCommand.h"
+#include "core/rtti/PublishedClass.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "testkit/TempDir.h"
 
@@ -207,6 +209,80 @@ TEST(BaseReport, BadInputLeavesAnEmptyGridOrTheDefaultSector) {
     // A sector the frame does not know drops the definitions.
     b.report->SetSectorAndReport("不存在的板块", "");
     EXPECT_EQ(b.report->FileName(), "");
+}
+
+TEST(BaseReport, TheHeadersRightClickOffersTheColumnMenuWhenConfigurable) {
+    Board b;
+    b.Show("全部A股");
+    int chooser = 0;
+    b.q.services.ShowColumnChooser = [&](TReportConfigModel&) { return ++chooser, false; };
+    const gfx::Rect grid = b.report->Grid()->ControlRect();
+    gfx::Point header{grid.left + 40, grid.top + 4};
+    gfx::Point row{grid.left + 40, grid.top + b.report->Grid()->GetColumnHeight() + 30};
+
+    // Off by default: no column menu.
+    b.report->OnRButtonUp(0, header);
+    EXPECT_TRUE(b.host.menus.empty());
+
+    b.report->EnableConfigColumn = true;
+    b.report->OnRButtonUp(0, row);  // over the rows: not the column menu
+    EXPECT_TRUE(b.host.menus.empty());
+    b.host.menuChoice = kMenuColumnConfig;
+    EXPECT_TRUE(b.report->OnRButtonUp(0, header));
+    ASSERT_EQ(b.host.menus.size(), 1u);
+    EXPECT_EQ(b.host.menus[0], (std::vector<std::string>{"设置指标", "恢复默认指标"}));
+    EXPECT_EQ(chooser, 1);
+
+    // Defaults restored: the hidden price column is shown again and saved.
+    b.report->ApplyShowColumns("StockName");
+    ASSERT_EQ(b.report->ReportInfo()->FieldInfos.size(), 3u);  // the two stDefShow columns and the name
+    b.host.menuChoice = kMenuDefColumns;
+    b.report->OnRButtonUp(0, header);
+    EXPECT_EQ(b.report->ReportInfo()->FieldInfos.size(), 6u);
+    EXPECT_EQ(chooser, 1);
+
+    // Without a header there is nowhere to click.
+    b.host.menus.clear();
+    b.report->IsShowHeader = false;
+    b.report->OnRButtonUp(0, header);
+    EXPECT_TRUE(b.host.menus.empty());
+}
+
+TEST(BaseReport, NewsAndUserSectorPropertiesRunTheirCommands) {
+    Board b;
+    b.Show("全部A股");
+    std::vector<std::pair<std::uint32_t, std::string>> run;
+    b.q.services.RunCommand = [&](std::uint32_t id, TZrParamInfo* params) {
+        run.emplace_back(id, params ? params->GetParam("zelmcode") : "<none>");
+        return true;
+    };
+    std::string role;
+    b.q.services.UserRole = [&] { return role; };
+    core::rtti::TPublishedRegistry& reg = core::rtti::PublishedClasses();
+
+    // The rows' codes are published to the frame first, then handed over.
+    b.report->IsSetFramElement = true;
+    ASSERT_TRUE(reg.SetProp(*b.report, "UserNews_DSTX", true));
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_EQ(run[0].first, 21305u);
+    std::string all;
+    for (const auto& c : b.members)
+        all += (all.empty() ? "" : ",") + c;
+    EXPECT_EQ(run[0].second, all);
+
+    role = "Plovan";
+    ASSERT_TRUE(reg.SetProp(*b.report, "UserNews_DSTX", true));
+    ASSERT_TRUE(reg.SetProp(*b.report, "SetUserSector", true));
+    ASSERT_EQ(run.size(), 3u);
+    EXPECT_EQ(run[1], (std::pair<std::uint32_t, std::string>{21305u, "<none>"}));
+    EXPECT_EQ(run[2], (std::pair<std::uint32_t, std::string>{202u, "<none>"}));
+
+    // Without the services' command manager a parameterless command goes to the frame's.
+    b.q.services.RunCommand = nullptr;
+    std::vector<std::uint32_t> frameRun;
+    b.frame.AppCommand = [&](std::uint32_t id) { return frameRun.push_back(id), true; };
+    b.report->SetUserSector();
+    EXPECT_EQ(frameRun, std::vector<std::uint32_t>{202u});
 }
 
 }  // namespace

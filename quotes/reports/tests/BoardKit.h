@@ -81,9 +81,25 @@ public:
     bool hintShown = false;
 };
 
+// The window stand-in; a popped-up menu is recorded (its captions) and
+// answers `menuChoice`.
+class BoardHost : public ::widgets::test::TestHost {
+public:
+    using TestHost::TestHost;
+    int PopupMenu(const std::vector<::widgets::TMenuItem>& items, gfx::Point) override {
+        std::vector<std::string> captions;
+        for (const auto& i : items)
+            captions.push_back(i.Caption);
+        menus.push_back(captions);
+        return menuChoice;
+    }
+    std::vector<std::vector<std::string>> menus;
+    int menuChoice = 0;
+};
+
 struct Board {
-    explicit Board(int width = 560, int height = 420, bool recording = false, int codes = 100)
-        : host(width, height, recording) {
+    explicit Board(int width = 560, int height = 420, bool recording = false, int codes = 100, ITavro* wire = nullptr)
+        : q(wire), host(width, height, recording) {
         registerStartupWidgets();
         registerStartupQuoteReports();
         q.dir.write("sa/ReportFile.XML", kReportFileMap);
@@ -165,7 +181,7 @@ struct Board {
     std::map<std::string, ZrPtr<fakes::Sector>> sectors;
     ZrPtr<fakes::Sector> mine, userRoot;
     ::widgets::TColorMgrEx scheme;
-    ::widgets::test::TestHost host;
+    BoardHost host;
     BoardFrame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;
     TGPDynamicReport* report = new TGPDynamicReport;

@@ -89,6 +89,11 @@ TEST(RelateReport, TheDefaultShowsThreeIndexSectorsAndSelectsTheFirst) {
     ASSERT_EQ(p.panel->Report(), p.report);
     ASSERT_EQ(p.panel->Chart(), p.chart);
     EXPECT_EQ(p.combo->beforeText, "选择相关");
+    // The chart asks for its own quote items, as the request master.
+    EXPECT_TRUE(p.chart->RequestMaster());
+    EXPECT_EQ(p.chart->DataIDs(),
+              (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 59, 75, 79, 80, 81, 95, 146}));
+    EXPECT_TRUE(p.chart->HasDataID(146));
     for (const char* code : {"600000.SH", "000001.SZ"}) {
         p.Code(code);
         EXPECT_EQ(p.Entries(), (std::vector<std::string>{"Zelm中国行业指数", "Zelm概念指数", "上证重点指数"}));

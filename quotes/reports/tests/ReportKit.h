@@ -87,7 +87,8 @@ public:
 };
 
 struct QuoteLayer {
-    QuoteLayer() {
+    // `wire`: the real interface object over a loopback server instead of the recording one.
+    explicit QuoteLayer(ITavro* wire = nullptr) {
         const std::filesystem::path etc = dir / "etc";
         dir.write("etc/HQ/HQDictionary.xml", kDictionary);
         dir.write("etc/HQ/StockTypeMap.xml", kStockTypes);
@@ -99,7 +100,8 @@ struct QuoteLayer {
         formats =
             std::make_unique<data::TZrHQFormatManager>(etc / "HQ/FormatColumns.xml", &colors, types, dict.get(), cache);
         store = zrMake<data::TGlobalRealTimeData>(*dict, nullptr);
-        request = zrMake<data::TZrHQRequestDataImpl>(tavro.get(), store.get(), [](std::function<void()>) {});
+        request =
+            zrMake<data::TZrHQRequestDataImpl>(wire ? wire : tavro.get(), store.get(), [](std::function<void()>) {});
         services.RequestData = request.get();
         services.Store = store.get();
         services.Dictionary = dict.get();

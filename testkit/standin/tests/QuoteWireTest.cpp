@@ -116,6 +116,9 @@ TEST(QuoteWire, EncodesQuotes) {
               B("\x81") + k600000 + B("\x83\x82\x17\x80\x83\x08\x9A\x88\x00\x60\xB9"));
     EXPECT_EQ(q::quoteReplyBody({{"600000.SH", {{3, 1050, {}}, {130, 0, std::string("ab")}}}}),
               B("\x81") + k600000 + B("\x82\x83\x08\x9A\x01\x82\x82\x61\x62"));
+    // A rank list: the unused 0, two codes in their ranked order; none at all.
+    EXPECT_EQ(q::rankListBody({"000001.SH", "600000.SH"}), B("\x80\x82") + k000001 + k600000);
+    EXPECT_EQ(q::rankListBody({}), B("\x80\x80"));
 }
 
 TEST(QuoteWire, EncodesHistoryAndBars) {

@@ -166,9 +166,40 @@ TEST_F(LoadReport, MergesWithTheUsersChoices) {
     std::unique_ptr<TzrMergeReportInfo> plain;
     l->GetMergeReportInfo("other", "abc.xml", def, plain);
     EXPECT_EQ(plain->FieldInfos[0]->Width, 120);
+}
 
-    l->UpdateCustomConfig("ctl", "abc.xml", "R", "columnwidths", "C:wide");
-    EXPECT_THROW(l->GetMergeReportInfo("ctl", "abc.xml", def, m), EConvertError);
+TEST_F(LoadReport, AMalformedSavedSettingIsIgnoredAlone) {
+    // C is 40 px wide by its template; A has no width. Each row: the saved widths and what A and C get;
+    // the shown columns and the sort saved beside them always apply.
+    struct Case {
+        const char* widths;
+        std::int32_t a, c;
+    };
+    const Case cases[] = {
+        {"A:120,C:wide", 120, 40}, {"C:-5,A:7", 7, 40}, {"C:,A:9", 9, 40},        {"C:12px", 0, 40},
+        {"C: 30", 0, 40},          {"A:+3,C:3", 3, 3},  {"C:99999999999", 0, 40}, {"wide,A:5", 5, 40},
+    };
+    install.write("abc.xml", R"(<r><report name="R" sortcolname="C" sorttype="sdDesc">
+        <c name="A" showstate="stShow"/><c name="B" showstate="stNoShow"/><c name="C" showstate="stDefShow"/></report></r>)");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.widths);
+        user.write("ReportColumnConfig.XML",
+                   std::string(R"(<ReprotColumnConfig><ConfigFile controlid="ctl" name="abc.xml">
+            <ConfigColumn report="R" showcolumns="B,A" sortcolumn="A:sdAsc" columnwidths=")") +
+                       k.widths + R"(" /></ConfigFile></ReprotColumnConfig>)");
+        defs.clear();
+        tables = std::make_shared<TzrReportTables>();
+        auto l = loader();
+        l->LoadCustomConfig(user.path(), "ReportColumnConfig.XML", "");
+        l->LoadReportConfig(install.path(), "abc.xml", defs);
+        std::unique_ptr<TzrMergeReportInfo> m;
+        ASSERT_NO_THROW(l->GetMergeReportInfo("ctl", "abc.xml", *defs[0], m));
+        EXPECT_EQ(names(*m), "CBA");
+        EXPECT_EQ(m->SortcolName, "A");
+        EXPECT_EQ(m->Sorttype, hqcalc::sdAsc);
+        EXPECT_EQ(m->FieldInfos[2]->Width, k.a);
+        EXPECT_EQ(m->FieldInfos[0]->Width, k.c);
+    }
 }
 
 TEST_F(LoadReport, UserFileIsWrittenWholeAndReadBack) {

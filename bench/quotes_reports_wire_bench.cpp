@@ -1,0 +1,213 @@
+// The quote board fed over the wire: a loopback quote server pushes 1,000
+// quote changes a second for 10 s (every 10 ms one frame of ten codes, the
+// board's 40 visible rows in turn) through the real market-data libraries
+// and the quote data layer into a 5,000-row, 20-column board with 40 rows
+// visible. Measured: from the push to the new value in its visible cell
+// (p50, p99) and the main thread's CPU time over the wall time. The baseline
+// runs the same stream with the board hidden (nothing subscribed, nothing
+// delivered to it). Each case first checks that the board was fed.
+#include "quotes/reports/tests/BoardKit.h"
+#include "tavroint/include/TavroInt.h"
+#include "testkit/Paths.h"
+#include "testkit/QuoteServer.h"
+#include "testkit/QuoteWire.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace quotes::reports::test;
+namespace q = testkit::quote;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 5000;
+constexpr int kVisible = 40;
+constexpr int kPerFrame = 10;                                // codes per pushed frame
+constexpr auto kFrameEvery = std::chrono::milliseconds(10);  // 1,000 changes a second
+constexpr auto kRun = std::chrono::seconds(10);
+
+void ensureApp() {
+    static std::unique_ptr<QGuiApplication> app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_quotes_reports";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }();
+}
+
+// The host's main loop: the library posts from its threads, the main thread
+// sleeps until something is posted.
+struct HostLoop {
+    std::mutex m;
+    std::condition_variable posted;
+    std::deque<std::pair<void (*)(void*), void*>> queue;
+    static void post(void* context, void (*run)(void*), void* arg) {
+        auto* self = static_cast<HostLoop*>(context);
+        {
+            std::lock_guard lock(self->m);
+            self->queue.emplace_back(run, arg);
+        }
+        self->posted.notify_one();
+    }
+    // Runs what is queued, waiting up to `wait` for the first; false when nothing came.
+    bool pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
+        bool ran = false;
+        for (;;) {
+            std::pair<void (*)(void*), void*> item;
+            {
+                std::unique_lock lock(m);
+                if (!ran)
+                    posted.wait_for(lock, wait, [&] { return !queue.empty(); });
+                if (queue.empty())
+                    return ran;
+                item = queue.front();
+                queue.pop_front();
+            }
+            item.first(item.second);
+            ran = true;
+        }
+    }
+};
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// state.range(0): 1 the board shown, 0 hidden (the baseline).
+void BM_WirePushesToVisibleCells(benchmark::State& state) {
+    ensureApp();
+    const bool shown = state.range(0) == 1;
+    testkit::TempDir home{"wirebench"};
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string oldHome = saved ? saved : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    testkit::QuoteServer server;
+    server.setRecording(false);
+    void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto* createData = lib ? reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData")) : nullptr;
+    auto* setExecutor =
+        lib ? reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor")) : nullptr;
+    if (!createData || !setExecutor) {
+        state.SkipWithError("the market-data interface library did not load");
+        return;
+    }
+    HostLoop loop;
+    setExecutor(&HostLoop::post, &loop);
+    {
+        ZrPtr<ITavro> tavro;
+        createData(tavro.put());
+        tavro->SetAutoReconnect(false);
+        tavro->SetServerAddress(server.address());
+        tavro->SetUserName("tester");
+        tavro->SetMarketRights({1});
+        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kRows, tavro.get());
+        tavro->Connect();
+        const bool connected = testkit::waitFor([&] {
+            loop.pump();
+            return tavro->IsConnected();
+        });
+        b->Show("全部A股", "二十列");
+        if (!shown) {
+            b->report->SetVisible(false);
+            b->report->OnChangeVisible(false);
+        }
+        loop.pump();
+        const int volume = b->report->FindColumnByName("Q2", b->report->ReportInfo());
+        if (!connected || b->report->Grid()->Count() != kRows || b->report->Grid()->ColumnCount() != 20 ||
+            b->report->Grid()->GetPageItemCount() < kVisible || volume < 0) {
+            state.SkipWithError("the board was not built or not connected");
+        } else {
+            for (auto _ : state) {
+                // Push n carries the volume n (in hundredths on the wire) for row n % 40.
+                const int total = static_cast<int>(kRun / kFrameEvery) * kPerFrame;
+                std::vector<std::atomic<std::int64_t>> sentNs(static_cast<std::size_t>(total) + 1);
+                std::atomic<bool> stop{false};
+                std::thread pusher([&] {
+                    auto next = Clock::now();
+                    for (int n = 1; n <= total && !stop;) {
+                        std::vector<q::SecurityValues> frame;
+                        const std::int64_t at = Clock::now().time_since_epoch().count();
+                        for (int k = 0; k < kPerFrame; ++k, ++n) {
+                            sentNs[static_cast<std::size_t>(n)].store(at, std::memory_order_relaxed);
+                            frame.push_back({b->members[static_cast<std::size_t>(n % kVisible)],
+                                             {{4, static_cast<std::int64_t>(n) * 100, {}}}});
+                        }
+                        server.push(q::message(64, q::quotePushBody(frame)));
+                        next += kFrameEvery;
+                        std::this_thread::sleep_until(next);
+                    }
+                });
+                std::vector<std::string> last(kVisible);
+                std::vector<double> latencyMs;
+                latencyMs.reserve(static_cast<std::size_t>(total));
+                const auto start = Clock::now();
+                const double cpu0 = threadCpuSeconds();
+                while (Clock::now() - start < kRun + std::chrono::milliseconds(200)) {
+                    if (!loop.pump(std::chrono::milliseconds(20)) || !shown)
+                        continue;
+                    const std::int64_t now = Clock::now().time_since_epoch().count();
+                    for (int r = 0; r < kVisible; ++r) {
+                        const std::string text = b->Cell(r, volume);
+                        if (text == last[static_cast<std::size_t>(r)] || text.empty())
+                            continue;
+                        last[static_cast<std::size_t>(r)] = text;
+                        const long n = std::strtol(text.c_str(), nullptr, 10);
+                        if (n > 0 && n <= total)
+                            latencyMs.push_back(static_cast<double>(now - sentNs[static_cast<std::size_t>(n)].load()) /
+                                                1e6);
+                    }
+                }
+                const double cpu = threadCpuSeconds() - cpu0;
+                const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+                stop = true;
+                pusher.join();
+                state.counters["main_load_pct"] = 100.0 * cpu / wall;
+                if (shown) {
+                    if (latencyMs.size() < static_cast<std::size_t>(total) / 2) {
+                        state.SkipWithError("the pushed quotes did not reach the cells");
+                        break;
+                    }
+                    std::sort(latencyMs.begin(), latencyMs.end());
+                    state.counters["cells_seen_pct"] = 100.0 * static_cast<double>(latencyMs.size()) / total;
+                    state.counters["p50_ms"] = latencyMs[latencyMs.size() / 2];
+                    state.counters["p99_ms"] = latencyMs[latencyMs.size() * 99 / 100];
+                    state.counters["max_ms"] = latencyMs.back();
+                }
+            }
+        }
+        b.reset();
+        tavro->Disconnect();
+        loop.pump();
+        tavro = nullptr;
+        loop.pump();
+    }
+    setExecutor(nullptr, nullptr);
+    dlclose(lib);
+    if (saved)
+        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+BENCHMARK(BM_WirePushesToVisibleCells)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
