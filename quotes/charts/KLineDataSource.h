@@ -28,6 +28,26 @@ enum TKLineItem : std::int32_t {
     kItemDownloadIndex = 159,
 };
 
+// A secondary security of the data collection (an attached code) as the
+// price pane brings its history up to the view.
+struct TKLineSecondary {
+    std::string SecurityID;
+    // Its local history store: first and last date "YYYYMMDD", empty when none.
+    std::string LocalStartDate, LocalEndDate;
+    std::int32_t BarCount = 0;
+    std::int32_t OldestBarDate = 0;  // yyyymmdd; 0 without bars
+};
+
+// Sends a history request for a secondary security: the frame's network
+// adapter implements it beside widgets::IHQNetAdapter (type 3 day bars, 4
+// minute bars; dates "YYYYMMDD" or "0").
+class IKLineHistoryRequester {
+public:
+    virtual ~IKLineHistoryRequester() = default;
+    virtual void RequestKLineHisData(const std::string& start, const std::string& end, std::uint32_t widgetID,
+                                     const std::string& securityID, std::int32_t type) = 0;
+};
+
 class IKLineDataSource {
 public:
     virtual ~IKLineDataSource() = default;
@@ -53,6 +73,9 @@ public:
     virtual std::string HistoryDataEndDate() = 0;
     virtual bool HisLocalDataNew() = 0;
     virtual bool HisLocalDataOld() = 0;
+
+    // The secondary securities of the data collection, in its order; none by default.
+    virtual std::vector<TKLineSecondary> SecondarySecurities() { return {}; }
 
     std::int32_t BarCount() { return static_cast<std::int32_t>(Series(kItemDateTime).size()); }
 };

@@ -1,5 +1,6 @@
 #include "quotes/charts/UGPKLine.h"
 
+#include "core/contracts/ISession.h"
 #include "hqcalc/QuoteValues.h"
 #include "quotes/charts/IndexPixelData.h"
 #include "quotes/charts/KLineDataSource.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace quotes::charts {
 
@@ -224,8 +226,15 @@ void TGPKLine::BindDataObject() {
     // A source handed in (tests, the data window) wins over the data object.
     if (!sec || (m_src && m_src != m_secSrc.get()))
         return;
-    if (!m_secSrc)
+    if (!m_secSrc) {
         m_secSrc = std::make_unique<TKLineSecuritySource>();
+        // The name is the frame's security's, asked when the info line is
+        // built, so a frame the pane moves to answers.
+        m_secSrc->NameOf = [this](const std::string& code) {
+            const ZrPtr<IZrSecurity> s = ParentFrame() ? ParentFrame()->GetSecurityByCode(code) : nullptr;
+            return s ? s->GetStockName() : std::string();
+        };
+    }
     if (m_secSrc->Bound() != sec)
         m_secSrc->Bind(sec);
     if (m_src != m_secSrc.get()) {
@@ -348,6 +357,26 @@ bool TGPKLine::WantData() {
     if (m_src->BarCount() > 0)
         RequestSecondaryData(DateText(m_src->BarDate(m_vcKLine.StartCycle())));
     return false;
+}
+
+void TGPKLine::RequestSecondaryData(const std::string& AStartDate) {
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    auto* requester = frame ? dynamic_cast<IKLineHistoryRequester*>(frame->GetNetAdapter()) : nullptr;
+    if (!requester || !m_src)
+        return;
+    const std::int32_t type = IsDayCycle() ? 3 : 4;
+    const int from = std::atoi(AStartDate.c_str());
+    for (const TKLineSecondary& s : m_src->SecondarySecurities()) {
+        std::string start;
+        if (m_bFirstRequest)
+            start = s.BarCount > 1 && !s.LocalEndDate.empty() ? s.LocalEndDate : AStartDate;
+        else if (s.LocalStartDate.empty() || std::atoi(s.LocalStartDate.c_str()) > from)
+            start = AStartDate;
+        if (start.empty())
+            break;
+        const std::string end = m_bFirstRequest || s.OldestBarDate <= 0 ? "0" : std::to_string(s.OldestBarDate);
+        requester->RequestKLineHisData(start, end, ID(), s.SecurityID, type);
+    }
 }
 
 void TGPKLine::OnDataUpdate(bool bSelfUpdate) {

@@ -40,6 +40,13 @@ inline constexpr int kRequestMinuteBars = 4;
 
 class TKLineSecuritySource;
 
+// An MA line's polylines, drawn column by column when they hold more points
+// than the pane has columns (see widgets::DrawDensePolyline).
+class TMAPolyline : public widgets::TPointBuffer {
+public:
+    void Draw(gfx::Canvas& dc) override;
+};
+
 class TGPKLine : public TGPKLineBase, public widgets::IKLineChart {
 public:
     TGPKLine();
@@ -99,7 +106,9 @@ public:
     bool WantData();
     bool Requesting() const { return m_bInKLineRequesting; }
     // The secondary securities are the quotes add-in's; none here yet.
-    void RequestSecondaryData(const std::string& AStartDate) { (void)AStartDate; }
+    // Brings the secondary securities' history up to AStartDate ("YYYYMMDD")
+    // through the frame's network adapter.
+    void RequestSecondaryData(const std::string& AStartDate);
 
     // ---- view ----
     // Centres the view on the bar of a date (yyyymmdd); false, the view
@@ -216,7 +225,7 @@ private:
     int m_iHighLow_Arrow_Width = 15;
 
     TMALines m_ma{};
-    std::array<widgets::TPointBuffer, kMALineCount> m_maPoly;
+    std::array<TMAPolyline, kMALineCount> m_maPoly;
     std::vector<TInfoPiece> m_info;
     int m_nInfoCycle = -1;
 

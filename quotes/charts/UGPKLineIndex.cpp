@@ -1,6 +1,8 @@
 #include "quotes/charts/UGPKLineIndex.h"
 
+#include "core/format/ZrFormat.h"
 #include "quotes/charts/IndexPixelData.h"
+#include "quotes/charts/IndexTitle.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
@@ -12,7 +14,6 @@
 #include "widgets/indicators/UIndexMgr.h"
 #include "widgets/uColorMgrEx.h"
 
-#include <cstdio>
 #include <variant>
 
 namespace quotes::charts {
@@ -25,6 +26,9 @@ constexpr std::int32_t kBSTrendKind = 33;
 double ParamValue(const widgets::TIndexParam::TValue& v) {
     return std::visit([](auto x) { return static_cast<double>(x); }, v);
 }
+
+// A parameter as plain decimal text (5, 0.5).
+std::string ParamText(const widgets::TIndexParam& p) { return core::format::FloatToStr(ParamValue(p.Value)); }
 
 std::vector<double> LineParams(const widgets::TIndexKLine& line) {
     std::vector<double> out;
@@ -216,30 +220,49 @@ void TGPKLineIndex::OnChangeCycle(int nCycle) {
 void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
     widgets::TIndexItem* it = Item();
     if (!it || !m_src) {
+        m_title.clear();
         m_strTitle.clear();
         return;
     }
     const int bars = m_src->BarCount();
-    const int bar = nCycle < 0 || nCycle >= bars ? bars - 1 : nCycle;
-    std::string t;
     TGPKLine* price = PricePane();
-    if (FIndexType == kBSTrendKind && price && price->CycleType() != 1120) {
-        m_strTitle.clear();
-        return;
-    }
+    TTitleIn in;
+    in.Kind = FIndexType;
+    in.Cycle = price ? price->CycleType() : 1120;
+    in.Percent = it->m_Percent;
+    // -1 (no bar under the cursor) shows the last bar, as the price pane does.
+    in.Bar = nCycle < 0 || nCycle >= bars ? bars - 1 : nCycle;
+    in.BarCount = bars;
     for (int i = 0; i < it->m_lineMgr.LineCount(); ++i) {
         const widgets::TIndexKLine* l = it->Line(i);
-        if (!l || !l->Visible || !l->m_bShowName)
+        if (!l)
             continue;
-        const Series s = m_src->Series(static_cast<std::int32_t>(l->LineType));
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", it->m_Percent,
-                      bar >= 0 && static_cast<std::size_t>(bar) < s.size() ? s[static_cast<std::size_t>(bar)] : 0.0);
-        if (!t.empty())
-            t += " ";
-        t += l->Name + ":" + buf;
+        TTitleLineIn t;
+        t.Name = l->Name;
+        t.Visible = l->Visible;
+        t.ShowName = l->m_bShowName;
+        t.Tower = l->DrawType == 5;
+        t.Colour = l->LineColor;
+        for (const widgets::TIndexParam& p : l->m_lstParams)
+            if (p.AsShowValue)
+                t.ShownParams.push_back(ParamText(p));
+        t.ParamCount = static_cast<int>(l->m_lstParams.size());
+        if (l->m_lstParams.size() >= 2)
+            t.SecondParam = ParamValue(l->m_lstParams[1].Value);
+        t.Values = m_src->Series(static_cast<std::int32_t>(l->LineType));
+        t.FirstValid = m_src->DataStartCycle(static_cast<std::int32_t>(l->LineType));
+        in.Lines.push_back(std::move(t));
     }
-    m_strTitle = t;
+    in.TowerHigh = m_src->Series(79);
+    in.TowerMid = m_src->Series(80);
+    in.TowerLow = m_src->Series(81);
+    in.TrendState = m_src->Series(93);
+    in.TrendSupport = m_src->Series(96);
+    in.TrendResistance = m_src->Series(95);
+    m_title = IndexTitlePieces(in);
+    m_strTitle.clear();
+    for (const TTitlePiece& piece : m_title)
+        m_strTitle += piece.Text;
     m_bInvalidateInfoText = true;
     if (bInvalidate) {
         SetHasPaintedBkgnd(false);
@@ -293,8 +316,12 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))
         dc.setFont(*f);
     dc.setBkMode(gfx::BkMode::Transparent);
-    dc.setTextColor(Scheme("HQC_TEXT"));
-    dc.textOut(m_rcGlyph.left + 2, m_rcGlyph.top + 2, m_strTitle);
+    int x = m_rcGlyph.left + 2;
+    for (const TTitlePiece& piece : m_title) {
+        dc.setTextColor(piece.Scheme.empty() ? piece.Colour : Scheme(piece.Scheme.c_str()));
+        dc.textOut(x, m_rcGlyph.top + 2, piece.Text);
+        x += dc.textExtent(piece.Text).cx;
+    }
     dc.restoreState(saved);
     m_bInvalidateKLine = m_bInvalidateInfoText = false;
 }

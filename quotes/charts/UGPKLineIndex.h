@@ -7,12 +7,14 @@
 // Main thread only.
 
 #include "quotes/charts/IndexPaneRules.h"
+#include "quotes/charts/IndexTitle.h"
 #include "quotes/charts/UGPKLineBase.h"
 #include "widgets/chart/VirtualCoordinate.h"
 #include "widgets/commands/HQChartIntf.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace widgets {
 class TIndexManager;
@@ -78,7 +80,8 @@ private:
     double m_dHighest = 10, m_dLowest = 0;
     TIndexRequestTracker m_requests;
     std::string m_strAttachCode;
-    std::string m_strTitle;
+    std::vector<TTitlePiece> m_title;
+    std::string m_strTitle;  // the pieces' texts
 };
 
 }  // namespace quotes::charts

@@ -11,6 +11,7 @@
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/chart/PixelMath.h"
+#include "widgets/indicators/DenseLine.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <cmath>
@@ -80,6 +81,24 @@ void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     m_bInvalidateInfoText = false;
     DrawGrad(dc, rcRect);
     DrawHighLowText(dc);
+}
+
+void TMAPolyline::Draw(gfx::Canvas& dc) {
+    const std::span<const int> counts(m_aPointsCount.data(), static_cast<std::size_t>(m_nPolyCount));
+    // As one polyPolyline call: counts that do not fit the points draw nothing.
+    std::size_t total = 0;
+    for (int c : counts) {
+        if (c < 0)
+            return;
+        total += static_cast<std::size_t>(c);
+    }
+    if (total > static_cast<std::size_t>(m_nCurPoint))
+        return;
+    std::size_t at = 0;
+    for (int c : counts) {
+        widgets::DrawDensePolyline(dc, std::span<const gfx::Point>(m_aPoints.data() + at, static_cast<std::size_t>(c)));
+        at += static_cast<std::size_t>(c);
+    }
 }
 
 void TGPKLine::DrawMALines(gfx::Canvas& dc) {

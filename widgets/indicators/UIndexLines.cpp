@@ -1,6 +1,7 @@
 #include "widgets/indicators/UIndexLines.h"
 
 #include "widgets/chart/PixelMath.h"
+#include "widgets/indicators/DenseLine.h"
 
 #include "widgets/UGdiMgr.h"
 #include "widgets/UGraphicsUtil.h"
@@ -28,6 +29,95 @@ gfx::Font CacheFont(int id) {
     return f ? *f : gfx::Font{};
 }
 
+// A one-pixel vertical stroke from (x, from) to (x, to), end pixel left out,
+// in pen `pen` (an index into the caller's pens).
+struct TStroke {
+    int x, from, to, pen;
+};
+
+// Strokes from a shared base drawn in order: where several fall in one pixel
+// column (thousands of bars on a narrow pane) a later stroke hides the rows
+// of earlier ones it covers, so each column is drawn as the parts still
+// showing, most often one or two strokes, with the same pixels as drawing
+// every bar. A column whose strokes do not all touch their base is drawn as
+// it stands.
+class TColumnStrokes {
+public:
+    void Add(const TStroke& s) { m_all.push_back(s); }
+
+    // Draws the visible parts, setting a pen only when it changes.
+    void Draw(gfx::Canvas& dc, const gfx::Pen* pens) {
+        int current = -1;
+        auto stroke = [&](int x, int from, int to, int pen) {
+            if (pen != current) {
+                dc.setPen(pens[pen]);
+                current = pen;
+            }
+            Segment(dc, {x, from}, {x, to});
+        };
+        // Hiding holds only where a stroke replaces what lies under it with
+        // one pixel wide solid ink.
+        auto thin = [](const gfx::Pen& p) { return p.style == gfx::PenStyle::Solid && p.width <= 1; };
+        const bool hides = dc.rop2() == gfx::Rop2::Copy && thin(pens[0]) && thin(pens[1]);
+        for (std::size_t a = 0; a < m_all.size();) {
+            std::size_t b = a + 1;
+            while (b < m_all.size() && m_all[b].x == m_all[a].x)
+                ++b;
+            if (b - a == 1 || !hides || !Reduce(a, b)) {
+                for (std::size_t i = a; i < b; ++i)
+                    stroke(m_all[i].x, m_all[i].from, m_all[i].to, m_all[i].pen);
+            } else {
+                // The parts are what a one-pixel solid pen would set: plain fills.
+                for (const TStroke& s : m_parts) {
+                    const auto [top, bottom] = Rows(s);
+                    FillColumnRun(dc, s.x, top, bottom, pens[s.pen].color);
+                }
+            }
+            a = b;
+        }
+    }
+
+private:
+    // The rows [top, bottom) a stroke covers.
+    static std::pair<int, int> Rows(const TStroke& s) {
+        return s.to < s.from ? std::pair{s.to + 1, s.from + 1} : std::pair{s.from, s.to};
+    }
+    // Walks the column's strokes from the last drawn: what each adds to the
+    // rows already covered shows. False when the covered rows would not be
+    // one run (strokes not sharing a base), so the column is drawn whole.
+    bool Reduce(std::size_t a, std::size_t b) {
+        m_parts.clear();
+        int lo = 0, hi = 0;  // covered rows [lo, hi)
+        bool any = false;
+        for (std::size_t i = b; i-- > a;) {
+            const TStroke& s = m_all[i];
+            const auto [top, bottom] = Rows(s);
+            if (top >= bottom)
+                continue;
+            if (!any) {
+                m_parts.push_back(s);
+                lo = top;
+                hi = bottom;
+                any = true;
+                continue;
+            }
+            if (bottom < lo || top > hi)
+                return false;
+            // Drawn upwards ending above the covered rows, downwards below.
+            if (top < lo)
+                m_parts.push_back({s.x, lo - 1, top - 1, s.pen});
+            if (bottom > hi)
+                m_parts.push_back({s.x, hi, bottom, s.pen});
+            lo = std::min(lo, top);
+            hi = std::max(hi, bottom);
+        }
+        return true;
+    }
+
+    std::vector<TStroke> m_all;
+    std::vector<TStroke> m_parts;
+};
+
 }  // namespace
 
 void TIndexKLine::ResetData() {
@@ -51,7 +141,7 @@ void TIndexNormalLine::Draw(gfx::Canvas& dc) {
     if (pts.empty())
         return;
     gfx::ScopedPen pen(dc, gfx::Pen{Style(), 1, LineColor});
-    dc.polyline(pts);
+    DrawDensePolyline(dc, pts);
     DrawSelMarks(dc, static_cast<int>(pts.size()), [&](int j) { return pts[static_cast<std::size_t>(j)]; });
 }
 
@@ -85,19 +175,27 @@ void TIndexVolumeLine::Draw(gfx::Canvas& dc) {
     const gfx::CanvasState saved = dc.saveState();
     const int half = m_nKLineWidth / 2;
     const int base = m_rcGlyph.bottom;
-    for (int i = 0; i < n; ++i) {
-        const TKLineData& k = Kline(i);
-        if (k.bRise) {
-            dc.setPen(SchemePen("HQC_KLINERISE"));
-            dc.setBrush(SchemeBrush(IsDrawRiseRange ? "HQC_KLINERISE" : "HQC_BACKGD"));
-        } else {
-            dc.setPen(SchemePen("HQC_KLINEDROP"));
-            dc.setBrush(SchemeBrush("HQC_KLINEDROP"));
-        }
-        if (m_nKLineWidth >= 2)
+    // Looked up once: the scheme is the same for every bar of one paint.
+    const gfx::Pen pens[2] = {SchemePen("HQC_KLINEDROP"), SchemePen("HQC_KLINERISE")};
+    if (m_nKLineWidth >= 2) {
+        const gfx::Brush brushes[2] = {SchemeBrush("HQC_KLINEDROP"),
+                                       SchemeBrush(IsDrawRiseRange ? "HQC_KLINERISE" : "HQC_BACKGD")};
+        int current = -1;
+        for (int i = 0; i < n; ++i) {
+            const TKLineData& k = Kline(i);
+            const int rise = k.bRise ? 1 : 0;
+            if (rise != current) {
+                dc.setPen(pens[rise]);
+                dc.setBrush(brushes[rise]);
+                current = rise;
+            }
             dc.rectangle({k.XPos - half, m_data[i], k.XPos - half + m_nKLineWidth - 1, base});
-        else
-            Segment(dc, {k.XPos, base}, {k.XPos, m_data[i]});
+        }
+    } else {
+        TColumnStrokes strokes;
+        for (int i = 0; i < n; ++i)
+            strokes.Add({Kline(i).XPos, base, m_data[i], Kline(i).bRise ? 1 : 0});
+        strokes.Draw(dc, pens);
     }
     dc.restoreState(saved);
     DrawSelMarks(dc, n, [&](int j) { return gfx::Point{Kline(j).XPos, m_data[j]}; });
@@ -171,10 +269,21 @@ void TIndexBarLine::Draw(gfx::Canvas& dc) {
     if (n == 0)
         return;
     const gfx::CanvasState saved = dc.saveState();
-    for (int i = 0; i < n; ++i) {
-        const TMACDBarData& b = m_macdbar[i];
-        dc.setPen(gfx::Pen::solid(BarColor(b.Value), m_nPenWidth));
-        Segment(dc, {b.X, b.YBase}, {b.X, b.YValue});
+    // Looked up once: the scheme is the same for every bar of one paint.
+    const gfx::Pen pens[2] = {gfx::Pen::solid(BarColor(0), m_nPenWidth), gfx::Pen::solid(BarColor(1), m_nPenWidth)};
+    if (m_nPenWidth == 1) {
+        TColumnStrokes strokes;
+        for (int i = 0; i < n; ++i) {
+            const TMACDBarData& b = m_macdbar[i];
+            strokes.Add({b.X, b.YBase, b.YValue, b.Value > 0 ? 1 : 0});
+        }
+        strokes.Draw(dc, pens);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const TMACDBarData& b = m_macdbar[i];
+            dc.setPen(pens[b.Value > 0 ? 1 : 0]);
+            Segment(dc, {b.X, b.YBase}, {b.X, b.YValue});
+        }
     }
     dc.restoreState(saved);
     DrawSelMarks(dc, n, [&](int j) { return gfx::Point{m_macdbar[j].X, m_macdbar[j].YValue}; });

@@ -75,6 +75,7 @@ TEST(KLineSecuritySource, ThePricePaneReadsTheDataObject) {
     g.localEnd = bars.dates.back();
 
     kit::Chart c(1200, 800);
+    c.frame->names["600000.SH"] = "浦发银行";
     ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
     sec->SetSecurityID("600000.SH");
     for (widgets::THQBaseWidget* w : std::vector<widgets::THQBaseWidget*>{c.price, c.vol, c.macd, c.kdj})
@@ -93,6 +94,9 @@ TEST(KLineSecuritySource, ThePricePaneReadsTheDataObject) {
     ASSERT_EQ(c.net->requests.size(), 1u);
     EXPECT_EQ(c.net->requests[0].start, std::to_string(bars.dates.back()));
     EXPECT_NE(std::find(g.prepared.begin(), g.prepared.end(), 10), g.prepared.end());
+    // The info line opens with the frame's name of the security.
+    ASSERT_FALSE(c.price->InfoPieces().empty());
+    EXPECT_EQ(c.price->InfoPieces().front().Text, "浦发银行");
 
     // A switch of cycle reaches the data item.
     c.price->SetCycleType(1121);

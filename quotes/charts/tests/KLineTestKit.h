@@ -6,6 +6,7 @@
 // and a page frame holding a container with a price pane and volume, MACD
 // and KDJ panes.
 
+#include "core/contracts/ISession.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
@@ -85,6 +86,8 @@ struct VectorSource : IKLineDataSource {
         data[kItemValidity].push_back(1);
     }
 
+    std::vector<TKLineSecondary> secondaries;
+    std::vector<TKLineSecondary> SecondarySecurities() override { return secondaries; }
     std::string SecurityID() override { return code; }
     std::string SecurityName() override { return name; }
     void SetCycleType(std::int32_t c) override { cycle = c; }
@@ -192,13 +195,20 @@ struct VectorSource : IKLineDataSource {
 };
 
 // The quotes add-in's answer to a price pane's fired request.
-struct KLineAdapter : widgets::IHQNetAdapter {
+struct KLineAdapter : widgets::IHQNetAdapter, IKLineHistoryRequester {
     struct Request {
         std::string start, end;
         int type = 0;
         std::int32_t id = 0;
+        std::string code;  // the secondary security's; empty for the pane's own
+        std::uint32_t widget = 0;
     };
     std::vector<Request> requests;
+    std::vector<Request> secondary;
+    void RequestKLineHisData(const std::string& start, const std::string& end, std::uint32_t widgetID,
+                             const std::string& securityID, std::int32_t type) override {
+        secondary.push_back({start, end, type, 0, securityID, widgetID});
+    }
     int indexRequests = 0;
     std::int32_t nextId = 0;
 
@@ -247,12 +257,29 @@ inline constexpr const char* kMAParam = R"(<?xml version="1.0" encoding="UTF-8"?
 </configuration>
 )";
 
+// The frame's security look-up: names by code.
+struct NamedSecurity : TZrRefCounted, IZrSecurity {
+    explicit NamedSecurity(std::string n) : name(std::move(n)) {}
+    std::string GetZelmCode() override { return {}; }
+    std::string GetStockCode() override { return {}; }
+    std::string GetStockName() override { return name; }
+    std::string GetStockType() override { return "A"; }
+    std::string name;
+};
+struct NamingFrame : widgets::TGraphicsFrameEx {
+    std::map<std::string, std::string> names;
+    ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& code) const override {
+        const auto it = names.find(code);
+        return it == names.end() ? nullptr : ZrPtr<IZrSecurity>(zrMake<NamedSecurity>(it->second));
+    }
+};
+
 // A page frame over a window surface with a container: the price pane
 // (initial height 300) over volume, MACD and KDJ panes (100 each).
 struct Chart {
     explicit Chart(int w, int h, bool recording = false) : host(w, h, recording) {
         dir.write("sys/MAParam.xml", kMAParam);
-        frame = std::make_unique<widgets::TGraphicsFrameEx>();
+        frame = std::make_unique<NamingFrame>();
         frame->m_colorMgr = &scheme;
         frame->FSysConfigPath = (dir.path() / "sys").string();
         frame->SetFrameConfigPath((dir.path() / "user").string());
@@ -316,7 +343,7 @@ struct Chart {
     widgets::TColorMgrEx scheme;
     widgets::test::TestHost host;
     VectorSource src;
-    std::unique_ptr<widgets::TGraphicsFrameEx> frame;
+    std::unique_ptr<NamingFrame> frame;
     KLineAdapter* net = nullptr;
     TGPKLineContainer* box = nullptr;
     TGPKLine* price = nullptr;

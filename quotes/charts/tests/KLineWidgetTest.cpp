@@ -85,6 +85,44 @@ TEST(KLineWidget, NearTheOldestBarOneBackFillGoesOutUntilItsReply) {
     EXPECT_EQ(c.net->requests[2].end, std::to_string(oldest));
 }
 
+TEST(KLineWidget, SecondarySecuritiesAreBroughtUpToTheView) {
+    Chart c(1200, 800);
+    // First request: a store holding bars starts from its end, an empty one
+    // from the pane's start; both up to the newest bar.
+    c.src.secondaries = {{"HSAHP.HI", "19900102", "19900301", 40, 19900102}, {"000300.SH", "", "", 0, 0}};
+    c.Load(400);
+    ASSERT_GE(c.net->secondary.size(), 2u);
+    const std::string first = c.net->requests.front().start;
+    EXPECT_EQ(c.net->secondary[0].code, "HSAHP.HI");
+    EXPECT_EQ(c.net->secondary[0].start, "19900301");
+    EXPECT_EQ(c.net->secondary[0].end, "0");
+    EXPECT_EQ(c.net->secondary[0].type, 3);
+    EXPECT_EQ(c.net->secondary[0].widget, 101u);
+    EXPECT_EQ(c.net->secondary[1].code, "000300.SH");
+    EXPECT_EQ(c.net->secondary[1].start, first);
+
+    // Later: only a store starting after the first bar in view is asked,
+    // back to that bar and ending at its oldest bar; a store that already
+    // reaches it ends the walk.
+    c.net->secondary.clear();
+    c.src.secondaries = {{"A", "19950103", "19960103", 250, 19950103},
+                         {"B", "19890102", "19960103", 900, 19890102},
+                         {"C", "", "", 0, 0}};
+    c.price->RequestSecondaryData("19920106");
+    ASSERT_EQ(c.net->secondary.size(), 1u);
+    EXPECT_EQ(c.net->secondary[0].code, "A");
+    EXPECT_EQ(c.net->secondary[0].start, "19920106");
+    EXPECT_EQ(c.net->secondary[0].end, "19950103");
+
+    // Minute cycles ask minute bars.
+    c.net->secondary.clear();
+    c.price->SetShowMinuteCycle(true);
+    c.price->SetCycleTypeNoRequest(1125);
+    c.price->RequestSecondaryData("19920106");
+    ASSERT_FALSE(c.net->secondary.empty());
+    EXPECT_EQ(c.net->secondary[0].type, 4);
+}
+
 TEST(KLineWidget, BackFillNeverReachesBefore1800) {
     Chart c(1200, 800);
     c.price->NowDate = [] { return 18000301; };
@@ -326,11 +364,11 @@ TEST(KLineIndex, TrendKindShowsItsCandlesAndValuesOnDayBarsOnly) {
     ASSERT_NE(candles, nullptr);
     EXPECT_TRUE(candles->Visible);
     EXPECT_FALSE(candles->m_candle.empty());
-    EXPECT_FALSE(c.kdj->TitleText().empty());
+    EXPECT_NE(c.kdj->TitleText().find("市场状态"), std::string::npos);
     c.price->SetCycleTypeNoRequest(1121);
     c.kdj->Refresh(false);
     EXPECT_FALSE(candles->Visible);
-    EXPECT_TRUE(c.kdj->TitleText().empty());
+    EXPECT_EQ(c.kdj->TitleText().find("市场状态"), std::string::npos);  // the name stays, no values
 }
 
 TEST(KLineIndex, VolumePaneIsZeroBasedWithRoundReferenceLines) {

@@ -2,6 +2,8 @@
 // and base-line bars, circles, OHLC bars and candles held to their arrays,
 // and the signal letters.
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "widgets/indicators/UIndexLines.h"
 #include "widgets/report/tests/ReportTestKit.h"
@@ -167,6 +169,83 @@ TEST_F(IndexLines, SignalLettersStackByTheirCode) {
     bs.DelIndex(139);
     bs.DelIndex(7);
     EXPECT_EQ(bs.IndexList(), (std::vector<int>{140}));
+}
+
+// Many bars to a pixel column: the volume bars, base-line bars and solid
+// lines leave out what later bars hide and points inside a column, and must
+// leave the same pixels as drawing every bar in turn (the plain way, below).
+TEST_F(IndexLines, CrowdedColumnsLeaveThePixelsOfDrawingEveryBar) {
+    const gfx::Color drop = *fx.scheme.colorSlot("HQC_KLINEDROP"), rise = *fx.scheme.colorSlot("HQC_KLINERISE");
+    const gfx::Color up = *fx.scheme.colorSlot("HQC_PRICEUP");
+    struct Case {
+        int barsPerColumn;
+        gfx::Rop2 rop;
+    } cases[] = {{1, gfx::Rop2::Copy}, {3, gfx::Rop2::Copy}, {7, gfx::Rop2::Copy}, {5, gfx::Rop2::NotXor}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barsPerColumn);
+        const int n = 60 * c.barsPerColumn;
+        KDataArray many(static_cast<std::size_t>(n));
+        std::uint32_t seed = 7;
+        auto next = [&](int m) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(m));
+        };
+        for (int i = 0; i < n; ++i) {
+            many[i].XPos = 10 + i / c.barsPerColumn;
+            many[i].bRise = next(2) == 0;
+        }
+        TIndexVolumeLine vol(fx.owner);
+        TIndexBarLine bars2(fx.owner);
+        TIndexNormalLine line(fx.owner);
+        for (TIndexKLine* l : std::initializer_list<TIndexKLine*>{&vol, &bars2, &line}) {
+            l->VC = &vc;
+            l->m_klinedata = &many;
+            l->CycleCount = n;
+            l->m_rcGlyph = {0, 0, 80, 100};
+            l->LineColor = 0x2080F0;
+        }
+        vol.m_nKLineWidth = 1;
+        vol.m_data.SetLength(n);
+        line.m_data.SetLength(n);
+        for (int i = 0; i < n; ++i) {
+            vol.m_data[i] = next(101);  // 100 is the base: an empty bar
+            line.m_data[i] = next(100);
+            const int v = next(100);
+            bars2.m_macdbar.Add({many[i].XPos, 50, v, double(v < 50 ? 1 : (v > 50 ? -1 : 0))});
+        }
+
+        gfx::Bitmap fast(80, 100, 0xFFFFFF), plain(80, 100, 0xFFFFFF);
+        {
+            gfx::ImageCanvas dc(fast);
+            dc.setRop2(c.rop);
+            vol.Draw(dc);
+            bars2.Draw(dc);
+            line.Draw(dc);
+        }
+        {
+            gfx::ImageCanvas dc(plain);
+            dc.setRop2(c.rop);
+            auto stroke = [&](gfx::Color col, int x, int y0, int y1) {
+                dc.setPen(gfx::Pen::solid(col));
+                dc.moveTo({x, y0});
+                dc.lineTo({x, y1});
+            };
+            for (int i = 0; i < n; ++i)
+                stroke(many[i].bRise ? rise : drop, many[i].XPos, 100, vol.m_data[i]);
+            for (int i = 0; i < n; ++i)
+                stroke(bars2.m_macdbar[i].Value > 0 ? up : drop, bars2.m_macdbar[i].X, 50, bars2.m_macdbar[i].YValue);
+            std::vector<gfx::Point> pts;
+            for (int i = 0; i < n; ++i)
+                pts.push_back({many[i].XPos, line.m_data[i]});
+            dc.setPen(gfx::Pen::solid(0x2080F0));
+            dc.polyline(pts);
+        }
+        int differ = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 80; ++x)
+                differ += fast.pixel(x, y) != plain.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 }  // namespace
