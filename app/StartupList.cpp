@@ -2,6 +2,7 @@
 
 #include "core/startup/ZrStartup.h"
 #include "quotes/charts/ChartsStartup.h"
+#include "quotes/charts/minute/MinuteStartup.h"
 #include "quotes/controls/ControlsStartup.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ui/ReportConfigDialog.h"
@@ -48,4 +49,6 @@ void registerStartupTarsk() {
     registerStartupQuoteReportsUi();
     // The K-line charts' tags and attributes (after the chart containers').
     registerStartupCharts();
+    // The intraday charts' tags and attributes.
+    registerStartupMinuteCharts();
 }

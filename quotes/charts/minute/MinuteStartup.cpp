@@ -161,3 +161,12 @@ void RegisterMinutePublishedClasses(core::rtti::TPublishedRegistry& reg) {
 }
 
 }  // namespace quotes::charts
+
+void registerStartupMinuteCharts() {
+    static const bool once = [] {
+        quotes::charts::RegisterMinutePublishedClasses(core::rtti::PublishedClasses());
+        quotes::charts::RegisterMinuteWidgetClasses(::widgets::WidgetRegistry());
+        return true;
+    }();
+    (void)once;
+}

@@ -23,3 +23,6 @@ void RegisterMinuteWidgetClasses(::widgets::TWidgetRegistry& reg);
 void RegisterMinutePublishedClasses(core::rtti::TPublishedRegistry& reg);
 
 }  // namespace quotes::charts
+
+// Registers both in the program's registries, once (after the K-line's).
+void registerStartupMinuteCharts();
