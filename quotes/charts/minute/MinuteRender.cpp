@@ -147,15 +147,9 @@ void TMinuteRenderBase::RightBoxText(gfx::Canvas& ADC, const gfx::Rect& R, int A
     ADC.drawText(AText, box, gfx::DT_LEFT | gfx::DT_VCENTER | gfx::DT_SINGLELINE | gfx::DT_NOPREFIX);
 }
 
-// ---- the price area --------------------------------------------------------------
-
-TMinuteFixRender::TMinuteFixRender(const widgets::TColorMgrEx* AScheme) : TMinuteRenderBase(AScheme) {
-    m_crRed = SchemeColor("HQC_PRICEUP");
-    m_crWhite = SchemeColor("HQC_PRICESAME");
-    m_crGreen = SchemeColor("HQC_PRICEDOWN");
-}
-
-void TMinuteFixRender::CalcGridSteps(int& ACount, double& AStep) const {
+// An even count of steps, at least two each side of the middle, none
+// narrower than the minimum indent.
+void TMinuteRenderBase::CalcSymmetricGridSteps(int& ACount, double& AStep) const {
     ACount = 0;
     AStep = 0;
     if (!VC)
@@ -169,6 +163,16 @@ void TMinuteFixRender::CalcGridSteps(int& ACount, double& AStep) const {
     }
     ACount = 2 * n;
 }
+
+// ---- the price area --------------------------------------------------------------
+
+TMinuteFixRender::TMinuteFixRender(const widgets::TColorMgrEx* AScheme) : TMinuteRenderBase(AScheme) {
+    m_crRed = SchemeColor("HQC_PRICEUP");
+    m_crWhite = SchemeColor("HQC_PRICESAME");
+    m_crGreen = SchemeColor("HQC_PRICEDOWN");
+}
+
+void TMinuteFixRender::CalcGridSteps(int& ACount, double& AStep) const { CalcSymmetricGridSteps(ACount, AStep); }
 
 void TMinuteFixRender::Draw(gfx::Canvas& ADC) {
     if (!VC)
@@ -259,20 +263,7 @@ void TVolumeFixRender::Draw(gfx::Canvas& ADC) {
 
 // ---- the open-interest area ------------------------------------------------------
 
-void TPositionFixRender::CalcGridSteps(int& ACount, double& AStep) const {
-    ACount = 0;
-    AStep = 0;
-    if (!VC)
-        return;
-    const double m = VC->WindowY2Logic(MinIndent);
-    const double half = VC->YAxisLen() / 2;
-    int n = m == 0 ? 0 : Trunc(half / m);
-    if (n != 0) {
-        n = std::max(n, 2);
-        AStep = half / n;
-    }
-    ACount = 2 * n;
-}
+void TPositionFixRender::CalcGridSteps(int& ACount, double& AStep) const { CalcSymmetricGridSteps(ACount, AStep); }
 
 void TPositionFixRender::Draw(gfx::Canvas& ADC) {
     if (!VC)

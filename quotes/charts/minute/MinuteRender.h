@@ -59,6 +59,8 @@ public:
     const gfx::Pen& PenSolidLine() const { return m_hPenSolidLine; }
 
 protected:
+    // The grid of an axis symmetric about its middle (price, open interest).
+    void CalcSymmetricGridSteps(int& ACount, double& AStep) const;
     gfx::Color SchemeColor(const char* AKey) const;
     // The area R: the map's window rectangle.
     gfx::Rect AreaRect() const;

@@ -1,5 +1,6 @@
 #include "quotes/charts/minute/UGPMinuteMain.h"
 
+#include "quotes/charts/ChartDock.h"
 #include "quotes/charts/minute/MinuteContainerLogic.h"
 #include "quotes/charts/minute/MinuteTimeLabels.h"
 #include "quotes/charts/minute/UGPMinute.h"
@@ -57,39 +58,7 @@ void TGPMinuteMain::ReCalcInfoBoxRect(gfx::Point ptMouse) {
 
 void TGPMinuteMain::RelayOut(bool bFireSizeChange) {
     gfx::Rect r = GetClientRect();
-    std::vector<TGraphicsObject*> client;
-    const auto skipped = [](TGraphicsObject* c) { return !c->GetVisible() || c->GPType() == 2; };
-    for (TGraphicsObject* c : Children()) {
-        if (c->Align() == widgets::TAlign::alClient) {
-            if (c->GPType() != 2)
-                client.push_back(c);
-            continue;
-        }
-        if (skipped(c))
-            continue;
-        if (c->Align() == widgets::TAlign::alTop) {
-            c->SetControlRect({r.left, r.top, r.right, r.top + c->Height()}, false);
-            r.top += c->Height();
-            c->SetLayouted(true);
-        } else if (c->Align() == widgets::TAlign::alBottom) {
-            c->SetControlRect({r.left, r.bottom - c->Height(), r.right, r.bottom}, false);
-            r.bottom -= c->Height();
-            c->SetLayouted(true);
-        }
-    }
-    for (TGraphicsObject* c : Children()) {
-        if (skipped(c))
-            continue;
-        if (c->Align() == widgets::TAlign::alLeft) {
-            c->SetControlRect({r.left, r.top, r.left + c->Width(), r.bottom}, false);
-            r.left += c->Width();
-            c->SetLayouted(true);
-        } else if (c->Align() == widgets::TAlign::alRight) {
-            c->SetControlRect({r.right - c->Width(), r.top, r.right, r.bottom}, false);
-            r.right -= c->Width();
-            c->SetLayouted(true);
-        }
-    }
+    const std::vector<TGraphicsObject*> client = DockEdgeChildren(Children(), r);
     if (!client.empty()) {
         std::vector<TMinuteClientChild> kids;
         for (TGraphicsObject* c : client) {
@@ -110,7 +79,7 @@ void TGPMinuteMain::RelayOut(bool bFireSizeChange) {
         }
     }
     for (TGraphicsObject* c : Children()) {
-        if (skipped(c))
+        if (!c->GetVisible() || c->GPType() == 2)
             continue;
         if (auto* box = dynamic_cast<TContainerObject*>(c); box && c->IsContainer())
             box->RelayOut(bFireSizeChange);
