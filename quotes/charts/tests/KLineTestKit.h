@@ -234,7 +234,7 @@ struct KLineAdapter : widgets::IHQNetAdapter, IKLineHistoryRequester {
         const int type = k->RequestType();
         const std::vector<int> params{type, k->CycleType()};
         if (k->IsNeedRequestHisData(k->Source()->SecurityID(), params)) {
-            requests.push_back({start, end, type, ++nextId});
+            requests.push_back({start, end, type, ++nextId, {}, 0});
             k->SaveRequestID(nextId, k->Source()->SecurityID(), params);
         }
         k->Addins().ForEach([](TKLineAddin& a) { a.FireAddinRequest(); });

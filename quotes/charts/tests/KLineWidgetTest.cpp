@@ -192,8 +192,9 @@ TEST(KLineWidget, UnequalSeriesAreNeverReadPast) {
         c.price->Refresh(false);
         c.Paint();
         EXPECT_EQ(!c.price->KLineData().empty(), k.bars) << k.what;
-        if (k.item == 10)
+        if (k.item == 10) {
             EXPECT_LE(c.price->MAPolyline(0).PointCount(), static_cast<int>(c.price->KLineData().size())) << k.what;
+        }
     }
 }
 
