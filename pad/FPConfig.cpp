@@ -10,6 +10,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/FreePadModel.h"
+#include "pad/PadXml.h"
 #include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
@@ -18,14 +19,8 @@ namespace pad {
 
 namespace {
 
-template <class F>
-void ForEachElement(pugi::xml_node AParent, F&& AVisit) {
-    for (pugi::xml_node n : AParent.children())
-        if (n.type() == pugi::node_element)
-            AVisit(n);
-}
-
-std::string Attr(pugi::xml_node ANode, const char* AName) { return core::GetXmlAttrText(ANode, AName); }
+using xml::Attr;
+using xml::ForEachElement;
 
 // True only for "true" in any letter case.
 bool BoolText(const std::string& AText) { return platform::text::asciiUpper(AText) == "TRUE"; }

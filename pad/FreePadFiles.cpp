@@ -12,6 +12,7 @@
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/FreePadModel.h"
 #include "pad/PadNames.h"
+#include "pad/PadXml.h"
 #include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
@@ -20,12 +21,8 @@ namespace pad {
 
 namespace {
 
-template <class F>
-void ForEachElement(pugi::xml_node AParent, F&& AVisit) {
-    for (pugi::xml_node n : AParent.children())
-        if (n.type() == pugi::node_element)
-            AVisit(n);
-}
+using xml::Attr;
+using xml::ForEachElement;
 
 pugi::xml_node NewDocument(pugi::xml_document& ADoc, const char* ARoot) {
     pugi::xml_node decl = ADoc.append_child(pugi::node_declaration);
@@ -47,8 +44,6 @@ void SetAttr(pugi::xml_node ANode, const char* AName, const std::string& AValue)
 void SetAttr(pugi::xml_node ANode, const char* AName, std::int32_t AValue) {
     ANode.append_attribute(AName) = std::to_string(AValue).c_str();
 }
-
-std::string Attr(pugi::xml_node ANode, const char* AName) { return core::GetXmlAttrText(ANode, AName); }
 
 }  // namespace
 
