@@ -147,9 +147,10 @@ std::string fontKey(const Font& f) {
     return k;
 }
 
-// Fonts are built once per description; the canvas lives on the GUI thread.
+// Fonts are built once per description and thread: canvases over images may
+// paint on worker threads too.
 const QFont& cachedFont(const Font& f) {
-    static std::unordered_map<std::string, QFont> cache;
+    thread_local std::unordered_map<std::string, QFont> cache;
     const std::string key = fontKey(f);
     auto it = cache.find(key);
     if (it != cache.end())
@@ -202,10 +203,27 @@ bool faceAvailable(const std::string& face) {
     return QFontDatabase::hasFamily(QString::fromStdString(face)) || !substituteFace(face, DEFAULT_CHARSET).empty();
 }
 
+// The advance of a text in a font, measured once: grids measure each cell's
+// text to align it before drawing it, and shaping is most of a repaint.
+// Keyed by the font's cache entry, which lives as long as its thread.
+int cachedAdvance(const QFont* font, const QFontMetrics& fm, std::string_view utf8) {
+    thread_local std::unordered_map<std::string, int> widths;
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    key.append(utf8);
+    if (auto it = widths.find(key); it != widths.end())
+        return it->second;
+    if (widths.size() >= 16384)
+        widths.clear();
+    const int w = fm.horizontalAdvance(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    widths.emplace(std::move(key), w);
+    return w;
+}
+
 struct ImageCanvas::Impl {
     QImage image;
     QPainter painter;
     QFont font;
+    const QFont* fontId = nullptr;  // the entry of the font cache in use
     std::unique_ptr<QFontMetrics> metrics;
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
 
@@ -255,9 +273,13 @@ void ImageCanvas::sync(bool shapes) {
         p.setBackgroundMode(state_.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     }
     if (dirty_ & DirtyFont) {
-        d_->font = cachedFont(state_.font);
-        p.setFont(d_->font);
-        d_->metrics = std::make_unique<QFontMetrics>(d_->font);
+        const QFont& f = cachedFont(state_.font);
+        if (&f != d_->fontId) {
+            d_->fontId = &f;
+            d_->font = f;
+            p.setFont(d_->font);
+            d_->metrics = std::make_unique<QFontMetrics>(d_->font);
+        }
     }
     dirty_ &= ~unsigned(DirtyClip | DirtyTransform | DirtyMode | DirtyFont);
     if (shapes) {
@@ -611,7 +633,7 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
         y = 0;
     }
     if (state_.bkMode == BkMode::Opaque)
-        d_->painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), toQColor(state_.bkColor));
+        d_->painter.fillRect(QRect(x, y, cachedAdvance(d_->fontId, fm, utf8), fm.height()), toQColor(state_.bkColor));
     d_->painter.setBackgroundMode(Qt::TransparentMode);
     d_->painter.setPen(toQColor(state_.textColor));
     d_->painter.drawText(QPoint(x, y + fm.ascent()), s);
@@ -622,8 +644,7 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
 
 Size ImageCanvas::textExtent(std::string_view utf8) const {
     const_cast<ImageCanvas*>(this)->sync(false);
-    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    return {d_->metrics->horizontalAdvance(s), d_->metrics->height()};
+    return {cachedAdvance(d_->fontId, *d_->metrics, utf8), d_->metrics->height()};
 }
 
 TextMetrics ImageCanvas::textMetrics() const {
