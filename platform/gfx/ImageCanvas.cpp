@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,7 @@
 #include <QPolygon>
 #include <QRegion>
 #include <QString>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
@@ -217,6 +219,32 @@ int cachedAdvance(const QFont* font, const QFontMetrics& fm, std::string_view ut
     const int w = fm.horizontalAdvance(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     widths.emplace(std::move(key), w);
     return w;
+}
+
+// A text shaped once per font: grids draw the same captions, codes and
+// prices on every repaint, and shaping costs more than drawing the glyphs.
+// The runs land on the very pixels the plain text call gives, except for
+// underlines and strike-outs, which the caller draws through that call.
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;
+};
+
+const ShapedText& cachedShape(const QFont* font, std::string_view utf8) {
+    thread_local std::unordered_map<std::string, ShapedText> shapes;
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    key.append(utf8);
+    if (auto it = shapes.find(key); it != shapes.end())
+        return it->second;
+    if (shapes.size() >= 8192)
+        shapes.clear();
+    QTextLayout layout(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), *font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    ShapedText shaped{layout.glyphRuns(), line.ascent()};
+    return shapes.emplace(std::move(key), std::move(shaped)).first->second;
 }
 
 struct ImageCanvas::Impl {
@@ -620,7 +648,6 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
     if (!d_->painter.isActive() || utf8.empty())
         return;
     sync(false);
-    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     const QFontMetrics& fm = *d_->metrics;
     d_->setMode(QPainter::CompositionMode_SourceOver);
     const int escapement = state_.font.escapement % 3600;
@@ -636,7 +663,16 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
         d_->painter.fillRect(QRect(x, y, cachedAdvance(d_->fontId, fm, utf8), fm.height()), toQColor(state_.bkColor));
     d_->painter.setBackgroundMode(Qt::TransparentMode);
     d_->painter.setPen(toQColor(state_.textColor));
-    d_->painter.drawText(QPoint(x, y + fm.ascent()), s);
+    const bool plain =
+        std::none_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (plain && escapement == 0 && !d_->font.underline() && !d_->font.strikeOut()) {
+        const ShapedText& shaped = cachedShape(d_->fontId, utf8);
+        const QPointF origin(x, y + fm.ascent() - shaped.ascent);
+        for (const QGlyphRun& run : shaped.runs)
+            d_->painter.drawGlyphRun(origin, run);
+    } else {
+        d_->painter.drawText(QPoint(x, y + fm.ascent()), QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    }
     if (escapement != 0)
         d_->painter.restore();
     dirty_ |= DirtyMode;
