@@ -57,13 +57,26 @@ void ISqliteDataBase::ExecSQL(const std::string& sql) {
     }
 }
 
-std::shared_ptr<ISqliteDataSet> ISqliteDataBase::Query(const std::string& sql) {
+std::shared_ptr<ISqliteDataSet> ISqliteDataBase::Query(const std::string& sql) { return Query(sql, {}); }
+
+std::shared_ptr<ISqliteDataSet> ISqliteDataBase::Query(const std::string& sql, std::span<const std::string> params) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
         fail(FDb, "prepare");
     auto set = std::make_shared<ISqliteDataSet>();
     if (!stmt)  // a text of only blanks or comments
         return set;
+    if (!params.empty() && static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt)) {
+        sqlite3_finalize(stmt);
+        throw ESqliteError("sqlite query: " + std::to_string(params.size()) + " values for " +
+                           std::to_string(sqlite3_bind_parameter_count(stmt)) + " parameters");
+    }
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (sqlite3_bind_text(stmt, static_cast<int>(i) + 1, params[i].data(), static_cast<int>(params[i].size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(FDb, "bind " + std::to_string(i + 1));
+        }
     const int cols = sqlite3_column_count(stmt);
     for (int i = 0; i < cols; ++i) {
         const char* name = sqlite3_column_name(stmt, i);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ public:
     // Runs one query; its rows become a data set. Statements that return no
     // rows give an empty one.
     std::shared_ptr<ISqliteDataSet> Query(const std::string& ASQL);
+    // The same with the statement's "$name" (or "?") parameters bound, by
+    // position, to these texts: values never become part of the statement.
+    // Throws ESqliteError when some are given and their count differs from
+    // the statement's.
+    std::shared_ptr<ISqliteDataSet> Query(const std::string& ASQL, std::span<const std::string> AParams);
     // A prepared statement of one SQL text; throws ESqliteError.
     std::unique_ptr<ISqliteStatement> Prepare(const std::string& ASQL);
     // "CREATE INDEX IF NOT EXISTS" on one column of a table; names must be

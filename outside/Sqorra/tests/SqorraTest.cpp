@@ -33,6 +33,18 @@ TEST_F(SqorraFixture, RunsSeveralStatementsAndQueries) {
     EXPECT_THROW(db->CreateIndex("T", "B); DROP TABLE T; --"), ESqliteError);
 }
 
+TEST_F(SqorraFixture, QueryValuesAreBoundNeverPasted) {
+    db->ExecSQL("CREATE TABLE T (NAME TEXT, N TEXT); INSERT INTO T VALUES('O''Neil', '1'), ('x', '2');");
+    const std::string quoted[] = {"O'Neil"};
+    auto set = db->Query("SELECT N FROM T WHERE NAME = $NAME;", quoted);
+    ASSERT_EQ(set->RowCount(), 1);
+    EXPECT_EQ(set->Value(0, 0), "1");
+    const std::string hostile[] = {"x' OR '1'='1"};
+    EXPECT_EQ(db->Query("SELECT N FROM T WHERE NAME = ?;", hostile)->RowCount(), 0);
+    const std::string two[] = {"a", "b"};
+    EXPECT_THROW(db->Query("SELECT N FROM T WHERE NAME = ?;", two), ESqliteError);
+}
+
 TEST_F(SqorraFixture, BatchOfBoundStatementsIsOneTransaction) {
     db->ExecSQL("CREATE TABLE T (A TEXT, B TEXT, PRIMARY KEY(A));");
     {
