@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The boss key of the personal settings: its text ("CTRL+ALT+Z"), the key
+// tables that turn a virtual-key code into a key name and back, and the
+// user's key file Config/CustBossKey.txt. Qt-free.
+namespace quotes::addin::personal {
+
+// The global hot-key service of the home form: it owns the grab of the boss
+// key. Implemented by the shell; GUI thread only.
+class IZrBossKeyService {
+public:
+    // False where no global key can be grabbed (Wayland, no X11 display).
+    virtual bool GlobalKeysAvailable() = 0;
+    // Drops the current grab and grabs the key of the text; false when the
+    // key cannot be grabbed (taken by another program, no such key).
+    virtual bool RegisterBossKey(const std::string& AKeyText) = 0;
+
+protected:
+    ~IZrBossKeyService() = default;
+};
+
+inline constexpr const char* kDefaultBossKey = "ALT+Z";
+// The system's hot-key modifier values.
+inline constexpr std::uint32_t kModAlt = 1, kModControl = 2, kModShift = 4;
+
+// The 116 key names with their virtual-key codes, in table order.
+const std::vector<std::pair<std::string, std::uint8_t>>& BossKeyTable();
+// "5A" -> "Z"; nullopt when the code has no name.
+std::optional<std::string> BossKeyNameOfCode(std::uint8_t ACode);
+// "Z" -> 0x5A (letter case ignored, the first entry wins); nullopt when unknown.
+std::optional<std::uint8_t> BossKeyCodeOfName(const std::string& AName);
+
+// The key text after a key-down of `ACode` with the modifiers held: a named
+// key replaces the key name, an unnamed one keeps the previous text; then
+// each held modifier (SHIFT, ALT, CTRL in that order) moves its prefix to
+// the front.
+std::string BossKeyTextAfterKeyDown(const std::string& APrevious, std::uint16_t ACode, bool AShift, bool AAlt,
+                                    bool ACtrl);
+
+struct TZrBossKeyCode {
+    std::uint32_t Modifiers = 0;  // kModAlt | kModControl | kModShift
+    std::uint8_t Code = 0;        // virtual-key code
+    friend bool operator==(const TZrBossKeyCode&, const TZrBossKeyCode&) = default;
+};
+// The modifiers and key of a key text; nullopt when its key name is unknown.
+std::optional<TZrBossKeyCode> BossKeyOfText(const std::string& AText);
+
+// <user's folder>/Config/CustBossKey.txt.
+std::string BossKeyFilePath(const std::string& AUserID);
+// The first line of the key file; without a file, "ALT+Z", which is then
+// written (folder created). A file that cannot be written leaves the default.
+std::string LoadBossKeyText(const std::string& AUserID);
+// Replaces the key file with the text. Throws std::system_error on failure.
+void SaveBossKeyText(const std::string& AUserID, const std::string& AText);
+
+}  // namespace quotes::addin::personal

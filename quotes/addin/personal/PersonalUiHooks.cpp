@@ -1,0 +1,62 @@
+#include "quotes/addin/personal/PersonalUiHooks.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace quotes::addin::personal {
+namespace {
+
+bool desktopMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind) {
+    const QString text = QString::fromStdString(AText), caption = QString::fromStdString(ACaption);
+    switch (AKind) {
+        case TZrBoxKind::Information:
+            QMessageBox::information(AOwner, caption, text);
+            return true;
+        case TZrBoxKind::Warning:
+            QMessageBox::warning(AOwner, caption, text);
+            return true;
+        case TZrBoxKind::Error:
+            QMessageBox::critical(AOwner, caption, text);
+            return true;
+        case TZrBoxKind::Question:
+            return QMessageBox::question(AOwner, caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+                   QMessageBox::Ok;
+    }
+    return false;
+}
+
+bool desktopOpenUrl(const std::string& AUrl) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(AUrl), QUrl::StrictMode));
+}
+
+std::string desktopChooseProgram(QWidget* AOwner, const std::string& AStart) {
+    return QFileDialog::getOpenFileName(AOwner, QString(), QString::fromStdString(AStart)).toStdString();
+}
+
+}  // namespace
+
+TZrPersonalUiHooks& PersonalUiHooks() {
+    static TZrPersonalUiHooks hooks{desktopMessage, desktopOpenUrl, desktopChooseProgram};
+    return hooks;
+}
+
+void ResetPersonalUiHooks() { PersonalUiHooks() = {desktopMessage, desktopOpenUrl, desktopChooseProgram}; }
+
+bool PersonalMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind) {
+    const auto& hook = PersonalUiHooks().MessageBox;
+    return hook ? hook(AOwner, AText, ACaption, AKind) : false;
+}
+
+bool PersonalOpenUrl(const std::string& AUrl) {
+    // Only web and mail addresses leave the program: never a file or a program.
+    const QUrl url(QString::fromStdString(AUrl), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.isRelative() || (scheme != "http" && scheme != "https" && scheme != "mailto"))
+        return false;
+    const auto& hook = PersonalUiHooks().OpenUrl;
+    return hook ? hook(AUrl) : false;
+}
+
+}  // namespace quotes::addin::personal

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class IZrContext;
+class QLabel;
+class QPlainTextEdit;
+
+// The about dialog (command 509): product, version, contact and web
+// addresses from the maker's information file, the user and the current
+// server. Modal; GUI thread only.
+namespace quotes::addin::personal {
+
+class TfrmZelmNETAbout : public QDialog {
+public:
+    TfrmZelmNETAbout(QWidget* AOwner, IZrContext* AContext);
+
+    // Open the contact address (as mailto:) and the web address.
+    void RzLabel1Click();
+    void RzLabel2Click();
+
+    // "当前服务器：" and the name of a server id ("CTC" 电信 ...).
+    static std::string ServerLine(const std::string& AServerID);
+
+    QLabel* lblProduct;
+    QLabel* lblVersion;
+    QLabel* lblUser;
+    QLabel* lblServer;
+    QLabel* RzLabel1;  // contact address
+    QLabel* RzLabel2;  // web address
+    QLabel* imgLogo;
+    QPlainTextEdit* mmoPrivate;
+
+private:
+    std::string FEMail;
+    std::string FWebAddress;
+};
+
+}  // namespace quotes::addin::personal
