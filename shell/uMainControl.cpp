@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/addin/ZrAddInBase.h"
+#include "core/contracts/IBossKeyService.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/ZrExceptions.h"
@@ -59,6 +60,18 @@
 
 namespace fs = std::filesystem;
 using platform::text::asciiEqualNoCase;
+
+// The home form's hot-key service over the boss key's grab.
+class TZrBossKeyService : public TZrInterfacedObject, public IZrBossKeyService {
+public:
+    explicit TZrBossKeyService(TZrBossKey* AKey) : FKey(AKey) {}
+    void Detach() { FKey = nullptr; }
+    bool GlobalKeysAvailable() override { return FKey && QGuiApplication::platformName() == QLatin1String("xcb"); }
+    bool RegisterBossKey(const std::string& AKeyText) override { return FKey && FKey->Grab(AKeyText); }
+
+private:
+    TZrBossKey* FKey;
+};
 
 namespace {
 
@@ -258,7 +271,7 @@ TZrMainControl::~TZrMainControl() {
         FSysCommandManager->UnRegisterCommands(this);
         FSysCommandManager.reset();
     }
-    FBossKey.reset();
+    DropBossKey();
     // The window stops and joins its search before the index goes.
     FSmartInput.reset();
     FCommandIndex.reset();
@@ -549,6 +562,9 @@ void TZrMainControl::InitApplication() {
     FBaseLog->CommitFile();
     FBossKey = std::make_unique<TZrBossKey>([this] { SwitchHidden(); }, &shell::WriteAppLogLine);
     FBossKey->Grab(shell::BossKeyText(GetUserID()));
+    FBossKeyService = zrMake<TZrBossKeyService>(FBossKey.get());
+    FCache->Cache()->SetObject("IZrBossKeyService",
+                               ZrPtr<IZrUnknown>(static_cast<IZrBossKeyService*>(FBossKeyService.get())));
     if (FOptions.OnRunning)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [this] { FOptions.OnRunning(*this); }, Qt::QueuedConnection);
@@ -645,8 +661,18 @@ void TZrMainControl::QuitMessageLoop() {
         QCoreApplication::instance(), [code = FExitCode] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
-void TZrMainControl::FinalizeApplication() {
+void TZrMainControl::DropBossKey() {
+    if (FBossKeyService) {
+        FBossKeyService->Detach();
+        if (FCache && FCache->Cache())
+            FCache->Cache()->SetObject("IZrBossKeyService", nullptr);
+        FBossKeyService = nullptr;
+    }
     FBossKey.reset();
+}
+
+void TZrMainControl::FinalizeApplication() {
+    DropBossKey();
     FAutoEventAgent->SetEnabled(false);
     if (!FInited)
         return;

@@ -239,6 +239,8 @@ public:
     platform::MsgTarget& MainTarget() const { return *FMainTarget; }
 
 private:
+    // Unregisters the hot-key service and releases the grab.
+    void DropBossKey();
     void LoadRootMenu();
     TMasterForm* CreateMasterForm();
     void CreateMasterPage(int AIndex);
@@ -289,6 +291,9 @@ private:
     std::unique_ptr<TfrmLoadProgress> FProgressForm;
     std::unique_ptr<shell::TZrGuardProgram> FGuard;
     std::unique_ptr<TZrBossKey> FBossKey;
+    // The boss key as the personal settings reach it (cache
+    // "IZrBossKeyService"); detached before the key goes.
+    ZrPtr<class TZrBossKeyService> FBossKeyService;
     std::vector<TMasterForm*> FHiddenByBossKey;
     shell::TZrSystemKeyCommands FSystemKeyCommands;
 

@@ -6,24 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/contracts/IBossKeyService.h"
+
 // The boss key of the personal settings: its text ("CTRL+ALT+Z"), the key
 // tables that turn a virtual-key code into a key name and back, and the
 // user's key file Config/CustBossKey.txt. Qt-free.
 namespace quotes::addin::personal {
-
-// The global hot-key service of the home form: it owns the grab of the boss
-// key. Implemented by the shell; GUI thread only.
-class IZrBossKeyService {
-public:
-    // False where no global key can be grabbed (Wayland, no X11 display).
-    virtual bool GlobalKeysAvailable() = 0;
-    // Drops the current grab and grabs the key of the text; false when the
-    // key cannot be grabbed (taken by another program, no such key).
-    virtual bool RegisterBossKey(const std::string& AKeyText) = 0;
-
-protected:
-    ~IZrBossKeyService() = default;
-};
 
 inline constexpr const char* kDefaultBossKey = "ALT+Z";
 // The system's hot-key modifier values.

@@ -14,9 +14,9 @@ class TColorMgrEx;
 // The personal settings (command 204): the boss key. A key pressed in the
 // box becomes the key text; OK registers it with the home form's hot-key
 // service and writes the user's key file. Modal; GUI thread only.
-namespace quotes::addin::personal {
-
 class IZrBossKeyService;
+
+namespace quotes::addin::personal {
 
 class TfrmCustConfig : public QDialog {
 public:

@@ -21,6 +21,7 @@
 
 #include "core/addin/ZrAddInBase.h"
 #include "core/commands/ZrCommand.h"
+#include "core/contracts/IBossKeyService.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/http/HostPolicy.h"
 #include "core/http/UHttpCommIntf.h"
@@ -363,9 +364,13 @@ TEST_F(MainControlTest, RunsTheApplicationAndShutsDownOverTheBus) {
     writeLayout("u7");
     auto o = options();
     std::vector<QRect> bounds;
+    bool hotKeysFoundWithoutGlobalKeys = false;
     o.OnRunning = [&](TZrMainControl& mc) {
         for (TMasterForm* f : mc.MasterPageObjs())
             bounds.push_back(f->geometry());
+        // The personal settings find the hot-key service; offscreen there are no global keys.
+        ZrPtr<IZrBossKeyService> keys = zrQuery<IZrBossKeyService>(mc.GetCache()->GetObject("IZrBossKeyService"));
+        hotKeysFoundWithoutGlobalKeys = keys && !keys->GlobalKeysAvailable() && !keys->RegisterBossKey("ALT+Z");
         events.push_back("running");
         // The guard runs: tell the instance to shut down as another program would.
         QTimer::singleShot(0, [&] {
@@ -380,6 +385,7 @@ TEST_F(MainControlTest, RunsTheApplicationAndShutsDownOverTheBus) {
     EXPECT_EQ(events, (std::vector<std::string>{"RegisterCommands", "startup event", "command 30001 page=0",
                                                 "command 30001 page=1", "command 30001 page=2", "running",
                                                 "UnRegisterCommands", "finalized"}));
+    EXPECT_TRUE(hotKeysFoundWithoutGlobalKeys);
     ASSERT_EQ(bounds.size(), 3u);
     // Three pages on one monitor: half width and height, slots 0 to 2.
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();

@@ -19,7 +19,7 @@ using namespace quotes::addin::personal;
 namespace {
 
 // The home form's service as the dialog sees it: one grab at a time.
-class HotKeys : public IZrBossKeyService {
+class HotKeys : public TZrRefCounted, public IZrBossKeyService {
 public:
     bool available = true;
     bool grabs = true;  // false: another program holds every key
