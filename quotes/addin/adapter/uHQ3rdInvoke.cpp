@@ -1,0 +1,76 @@
+#include "quotes/addin/adapter/uHQ3rdInvoke.h"
+
+#include <string>
+
+#include "core/contracts/IContext.h"
+#include "platform/text/Text.h"
+#include "quotes/addin/adapter/UHQGlobalCommand.h"
+#include "widgets/pageframe/UGraphicsFrameFactory.h"
+
+namespace quotes::addin {
+
+namespace {
+
+std::string Text(const char16_t* AText) { return AText ? platform::text::utf16ToUtf8(AText) : std::string(); }
+
+}  // namespace
+
+THQ3rdInvoke::THQ3rdInvoke(ZrPtr<IZrContext> AContext, TFactorySource AFactory,
+                           std::shared_ptr<IHQFrameWindows> AWindows)
+    : FContext(std::move(AContext)), FFactory(std::move(AFactory)), FWindows(std::move(AWindows)) {}
+
+THQFrameData THQ3rdInvoke::CreateFrame(void* AParent, const TCFreePadInfo& AInfo) {
+    ::widgets::TGraphicsFrameFactory* factory = FFactory ? FFactory() : nullptr;
+    if (!factory)
+        return {};
+    const ::widgets::TFreePadInfo info{Text(AInfo.LayoutStyle), Text(AInfo.ViewName), Text(AInfo.PageName),
+                                       Text(AInfo.FrameName), Text(AInfo.GUID)};
+    ::widgets::TGraphicsFrameEx* frame = factory->CreateFrame(info);
+    if (!frame)
+        return {};
+    if (FWindows)
+        FWindows->Attach(*frame, AParent);
+    ZrPtr<THQ3rdCommand> command = zrMake<THQ3rdCommand>(FContext);
+    command->SetFrame(frame);
+    return {frame, ZrPtr<IHQGlobalCommand>(command.get())};
+}
+
+void THQ3rdInvoke::FreeFrame(THQFrameData& AFrame) {
+    if (!AFrame.pData)
+        return;
+    ::widgets::TGraphicsFrameEx* frame = AFrame.pData;
+    auto* command = dynamic_cast<THQ3rdCommand*>(AFrame.pDataIntf.get());
+    // A copy of a record already freed still names the frame; its command
+    // no longer does.
+    const bool live = !command || command->Frame() == frame;
+    AFrame.pData = nullptr;
+    // The command may outlive the frame in a caller's hands: it forgets it.
+    if (command)
+        command->SetFrame(nullptr);
+    AFrame.pDataIntf = nullptr;
+    if (!live)
+        return;
+    if (FWindows)
+        FWindows->Detach(*frame);
+    if (::widgets::TGraphicsFrameFactory* factory = FFactory ? FFactory() : nullptr)
+        factory->FreeFrame(frame);
+}
+
+void THQ3rdInvoke::GetCommandIntf(const THQFrameData& AFrame, ZrPtr<IHQGlobalCommand>& AIntf) {
+    AIntf = AFrame.pData ? AFrame.pDataIntf : nullptr;
+}
+
+void THQ3rdInvoke::SetProp(const THQFrameData& AFrame, HQFrameProp AProp, const ZrVariant& AValue) {
+    // The window's handle is its own.
+    if (!AFrame.pData || AProp == HQFrameProp::poHandle || !FWindows)
+        return;
+    FWindows->SetProp(*AFrame.pData, AProp, AValue);
+}
+
+ZrVariant THQ3rdInvoke::GetProp(const THQFrameData& AFrame, HQFrameProp AProp) {
+    if (!AFrame.pData || !FWindows)
+        return {};
+    return FWindows->GetProp(*AFrame.pData, AProp);
+}
+
+}  // namespace quotes::addin
