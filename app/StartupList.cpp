@@ -4,6 +4,8 @@
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/minute/MinuteStartup.h"
 #include "quotes/controls/ControlsStartup.h"
+#include "quotes/navigation/NavigationStartup.h"
+#include "quotes/navigation/ui/NavigationUiStartup.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
@@ -44,6 +46,9 @@ void registerStartupTarsk() {
     // The quote controls' and the quote widgets' tags.
     registerStartupQuoteControls();
     registerStartupQuoteWidgets();
+    // Sector navigation's tags, its tree form and sector dialog.
+    registerStartupQuoteNavigation();
+    registerStartupQuoteNavigationUi();
     // The report engine's tags and report data-server names.
     registerStartupQuoteReports();
     registerStartupQuoteReportsUi();

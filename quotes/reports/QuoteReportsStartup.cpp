@@ -6,6 +6,8 @@
 #include "quotes/reports/UGPDynamicReport.h"
 #include "quotes/reports/UGPPairReports.h"
 #include "quotes/reports/UGPRelateReport.h"
+#include "quotes/reports/UGPReportTabs.h"
+#include "quotes/reports/UGPSectorReports.h"
 #include "quotes/reports/UGPTop8Container.h"
 #include "widgets/frame/WidgetRegistry.h"
 
@@ -30,6 +32,41 @@ void Add(::widgets::TWidgetRegistry& reg, const char* tag) {
 
 }  // namespace
 
+// The sector-linked reports and the report tab containers.
+static void RegisterSectorReportTags(::widgets::TWidgetRegistry& reg) {
+    Add<TGPConfigDynamicReport>(reg, "CONFIGREPORT");
+    Add<TGPSectorReport>(reg, "SECTORREPORT");
+    Add<TGPSectorDynamicReport>(reg, "SECTORDYNAMICREPORT");
+    Add<TGPMFNReportContainer>(reg, "MFNCONTAINER");
+    Add<TGPMFNReportContainerTV>(reg, "MFNCONTAINERTV");
+    Add<TGPFixDynamicReport>(reg, "FIXDYNAMICREPORT");
+    Add<TGPZHPReportTabContainer>(reg, "ZHPREPORTTAB");
+    Add<TGPCustomReportTabContainer>(reg, "CUSTOMREPORTTAB");
+    Add<TGPUserSectorReportTabContainer>(reg, "USERSECTORREPORTTAB");
+    Add<TGPGlobalViewTabContainer>(reg, "GLOBALVIEWTAB");
+}
+
+static void RegisterSectorReportClasses(core::rtti::TPublishedRegistry& reg) {
+    quotes::controls::RegisterConfigReportClass<TGPConfigDynamicReport>(reg, "TGPDynamicReport");
+    reg.Register("TGPSectorReport", "TGPConfigDynamicReport");
+    reg.Register("TGPSectorDynamicReport", "TGPDynamicReport");
+    using M = TGPMFNReportContainer;
+    core::rtti::TClassBuilder<M>(reg.Register("TGPMFNReportContainer", "TTitleBarContainer"))
+        .String("ParamList", &M::ParamList, &M::SetParamList);
+    reg.Register("TGPMFNReportContainerTV", "TGPMFNReportContainer");
+    using F = TGPFixDynamicReport;
+    core::rtti::TClassBuilder<F>(reg.Register("TGPFixDynamicReport", "TGPConfigDynamicReport"))
+        .String("CodeListStr", &F::CodeListStr, &F::SetCodeListStr);
+    reg.Register("TGPZHPReportTabContainer", "TCustomTabContainer");
+    using C = TGPCustomReportTabContainer;
+    core::rtti::TClassBuilder<C>(reg.Register("TGPCustomReportTabContainer", "TGPZHPReportTabContainer"))
+        .String("CustomListString", &C::CustomListString, &C::SetCustomListString)
+        .String("DefConfigName", &C::DefConfigName, &C::SetDefConfigName)
+        .String("DefReportName", &C::DefReportName, &C::SetDefReportName);
+    reg.Register("TGPUserSectorReportTabContainer", "TGPZHPReportTabContainer");
+    reg.Register("TGPGlobalViewTabContainer", "TGPZHPReportTabContainer");
+}
+
 void RegisterReportWidgetTags(::widgets::TWidgetRegistry& reg) {
     // Only named here: the quotes add-in loads it (and the pages work without it).
     reg.RegisterWidgetPluginDll("Quarnix.dll");
@@ -39,6 +76,7 @@ void RegisterReportWidgetTags(::widgets::TWidgetRegistry& reg) {
     Add<TGPAHDynamicReport>(reg, "AHDYNAMICREPORT");
     Add<TGPRelateReportContainer>(reg, "RELATEREPORTCONTAINER");
     Add<TGPRelateReport>(reg, "RELATEREPORT");
+    RegisterSectorReportTags(reg);
 }
 
 static void RegisterPairReportClasses(core::rtti::TPublishedRegistry& reg) {
@@ -154,6 +192,7 @@ void RegisterReportWidgetClasses(core::rtti::TPublishedRegistry& reg) {
             "IsAcceptDropData", [](const D& d) { return d.IsAcceptDropData(); },
             [](D& d, bool v) { d.SetIsAcceptDropData(v); });
     RegisterPairReportClasses(reg);
+    RegisterSectorReportClasses(reg);
 }
 
 void RegisterReportServers(TReportServerRegistry& reg) {
