@@ -425,7 +425,12 @@ gfx::Color TColorMgrEx::GetColor(std::string_view AIndexName) const {
     thread_.check();
     if (AIndexName.empty())
         return 0;
-    const gfx::Color* slot = colorSlot("HQC_" + platform::text::asciiUpper(AIndexName));
+    const std::string name = platform::text::asciiUpper(AIndexName);
+    const gfx::Color* slot = colorSlot("HQC_" + name);
+    // Many widgets name their colours by the whole key ("HQC_TEXT"); those
+    // names would otherwise all read black.
+    if (!slot && name.starts_with("HQC_"))
+        slot = colorSlot(name);
     return slot ? *slot : 0;
 }
 

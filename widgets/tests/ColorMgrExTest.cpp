@@ -16,6 +16,9 @@ TEST(ColorMgrEx, ColoursByNameAndKey) {
     EXPECT_EQ(m.GetColor("TrackInfo_BG"), 0x800000u);  // #000080
     EXPECT_EQ(m.GetColor(""), 0u);
     EXPECT_EQ(m.GetColor("NOSUCH"), 0u);
+    // The whole key names the same colour.
+    EXPECT_EQ(m.GetColor("hqc_PriceUp"), 0x5252FFu);
+    EXPECT_EQ(m.GetColor("HQC_NOSUCH"), 0u);
     EXPECT_EQ(m.colorSlot("hqc_backgd"), nullptr);  // slots are looked up exactly
     ASSERT_NE(m.colorSlot("HQC_GLOBALVIEWSUBTEXT"), nullptr);
     EXPECT_EQ(*m.colorSlot("HQC_GLOBALVIEWSUBTEXT"), 0x000080u);  // #800000, the last key
