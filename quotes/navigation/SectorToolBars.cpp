@@ -181,6 +181,7 @@ void TGPMFToolBarButton::BuildSectorMenu(const std::string& ASectorName) {
         item.Caption = e.Caption;
         item.Enabled = e.Enabled;
         item.Separator = e.kind == K::Separator;
+        item.Break = e.Break;
         Menu().push_back(std::move(item));
     }
     if (!subs.empty())

@@ -82,6 +82,9 @@ struct TMenuItem {
     bool Enabled = true;
     bool Checked = false;
     bool Separator = false;
+    // Starts a new column of the menu (long sector lists); the Qt menu shows
+    // one column and lets it scroll.
+    bool Break = false;
     // The entry's picture (null: none), its pixels of IconMask transparent.
     gfx::Bitmap Icon;
     gfx::Color IconMask = gfx::kInvalidColor;

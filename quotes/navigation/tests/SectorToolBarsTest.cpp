@@ -121,6 +121,8 @@ TEST_F(ToolBars, SectorButtonsGetTheirMenusAndBadNumbersSkipAButton) {
         if (commands[i]->Data.bMenuItemBreak)
             breaks.push_back(i);
     EXPECT_EQ(breaks, (std::vector<std::size_t>{10, 20}));
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        EXPECT_EQ(buttons[0]->Menu()[i].Break, commands[i]->Data.bMenuItemBreak) << i;
     EXPECT_EQ(commands[26]->Data.PropertyName, "ShowSectorTree");
     EXPECT_FALSE(buttons[0]->Menu()[30].Enabled);
     EXPECT_EQ(buttons[0]->CurSector(), "行业0");
