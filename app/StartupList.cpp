@@ -1,6 +1,7 @@
 #include "app/StartupList.h"
 
 #include "core/startup/ZrStartup.h"
+#include "quotes/addin/ui/QuotesAddinUi.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/minute/MinuteStartup.h"
 #include "quotes/controls/ControlsStartup.h"
@@ -56,4 +57,6 @@ void registerStartupTarsk() {
     registerStartupCharts();
     // The intraday charts' tags and attributes.
     registerStartupMinuteCharts();
+    // The quotes add-in joins the compiled-in add-ins ("PlovanHQ.DLL").
+    registerStartupQuotesAddin();
 }

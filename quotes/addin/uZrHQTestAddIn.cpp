@@ -1,0 +1,689 @@
+#include "quotes/addin/uZrHQTestAddIn.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/base/ZrCurrency.h"
+#include "core/base/ZrTrace.h"
+#include "core/contracts/ICommand.h"
+#include "core/contracts/IConfiguration.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/ISession.h"
+#include "core/format/ZrFormat.h"
+#include "core/http/UHttpCommIntf.h"
+#include "core/url/UrlMgr.h"
+#include "outside/tools/Tools.h"
+#include "platform/dynlib/DynLib.h"
+#include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
+#include "quotes/addin/adapter/HQRequestSink.h"
+#include "quotes/addin/adapter/UHQGlobalCommand.h"
+#include "quotes/addin/adapter/UHQNetAdapter.h"
+#include "quotes/addin/adapter/UUserSectorKey.h"
+#include "quotes/addin/adapter/uHQ3rdInvoke.h"
+#include "quotes/addin/adapter/uZrHQDataCollection.h"
+#include "quotes/addin/alerts/uZrInvestAssist.h"
+#include "quotes/addin/personal/ZrSessionLog.h"
+#include "quotes/addin/refdata/F7DataMgr.h"
+#include "quotes/addin/refdata/RefDataServices.h"
+#include "quotes/addin/refdata/StockTypeVariable.h"
+#include "quotes/data/QuoteDataHost.h"
+#include "quotes/data/TavroItemApi.h"
+#include "quotes/data/UGPContentNewLoader.h"
+#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotes/data/cloud/uZrMainContract.h"
+#include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotes/data/uZrHQDictionaryImpl.h"
+#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotes/data/uZrHQStockTypeMapImpl.h"
+#include "quotes/data/uZrHQUtils.h"
+#include "quotes/data/uZrRecommendStock.h"
+#include "shell/uZrFormHandler.h"
+#include "tavroint/include/ITavro.h"
+#include "widgets/UFontMgr.h"
+#include "widgets/commands/UHQCommands.h"
+#include "widgets/frame/FrameGlobals.h"
+#include "widgets/frame/WidgetRegistry.h"
+#include "widgets/layout/LayoutLoader.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/pageframe/UGraphicsFrameFactory.h"
+#include "widgets/tabs/GPPage.h"
+#include "widgets/uColorMgrEx.h"
+
+namespace fs = std::filesystem;
+
+namespace quotes::addin {
+
+namespace {
+
+constexpr const char* kFunctionBase = "F_BASE";
+
+// The quote data layer's boxes go to the add-in's box hook.
+class TBoxBridge : public quotes::data::IQuoteMessageBox {
+public:
+    explicit TBoxBridge(IHQModule& AModule) : FModule(AModule) {}
+    quotes::data::TMsgResult ShowMessageBox(const std::string& AText, const std::string& ACaption,
+                                            quotes::data::TMsgIcon, quotes::data::TMsgButtons) override {
+        ShowBox(FModule, AText, ACaption, THQBoxKind::Warning);
+        return quotes::data::TMsgResult::Ok;
+    }
+
+private:
+    IHQModule& FModule;
+};
+
+fs::path etcPath(const std::string& ARel) {
+    if (auto found = platform::paths::findEtcFile(ARel))
+        return *found;
+    return platform::paths::etcDir() / ARel;
+}
+
+template <class T>
+T* setUp(T* ACommand, const std::string& ADesc, bool APlayback, bool ASmartInput) {
+    ACommand->SetCommandDesc(ADesc);
+    ACommand->SetIsCanPlayback(APlayback);
+    ACommand->SetIsShowInSmartInput(ASmartInput);
+    return ACommand;
+}
+
+}  // namespace
+
+TZrHQTestAddIn::TZrHQTestAddIn(const std::string& ADescription) : TZrUserAddInBase(ADescription) {
+    FUi.ActivePadFrame = [this]() -> ::widgets::TGraphicsFrameEx* {
+        if (!FPadMgr || !FPadMgr->ActiveHQForm())
+            return nullptr;
+        if (auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(FPadMgr->GetActiveHQFrame()))
+            return frame;
+        return FWindows.FrameOf ? FWindows.FrameOf(FPadMgr->ActiveHQForm()) : nullptr;
+    };
+    FUi.FreePadMainOpen = [] { return false; };
+}
+
+TZrHQTestAddIn::~TZrHQTestAddIn() {
+    try {
+        AddinFinalization();
+    } catch (const std::exception& e) {
+        core::ZrTrace(std::string("[PlovanHQ] finalization: ") + e.what());
+    }
+    FExpressions.reset();
+    FDictionary.reset();
+    m_UrlMgr.reset();
+    m_FontMgr.reset();
+    m_ContentLoader.reset();
+    m_ColorMgrEx.reset();
+}
+
+void TZrHQTestAddIn::ReleaseContext() {
+    if (!FContext)
+        return;
+    // The configuration must not keep our table.
+    if (m_curTable)
+        if (ZrPtr<IZrConfiguration> config = FContext->GetConfiguration();
+            config && config->GetCurrencyTable() == m_curTable.get())
+            config->SetCurrencyTable(nullptr);
+    // The plain objects registered by name go with the add-in: nothing may
+    // find them once it is gone.
+    if (ZrPtr<IZrCache> cache = FContext->GetCache())
+        for (const char* key : {"ColorMgrEx", "UrlMgr", "FontMgr", "ContentLoader"})
+            if (auto* ref = dynamic_cast<TZrObjectRefBase*>(cache->GetObject(key).get()); ref && ref->Owner() == this)
+                cache->SetObject(key, nullptr);
+    if (ZrPtr<core::IComm> comm = zrQuery<core::IComm>(m_iComm))
+        comm->CleanUp();
+    m_iComm = nullptr;
+    // What holds the context lets go of it while the application lives.
+    FUserSectorKey = nullptr;
+    SetContext(nullptr);
+}
+
+void TZrHQTestAddIn::CreateOnce(const std::function<void(TZrHQTestAddIn&)>& AInstall) {
+    if (GlobalAddIn())
+        return;
+    ZrPtr<TZrHQTestAddIn> addIn = zrMake<TZrHQTestAddIn>(kAddinDescription);
+    if (AInstall)
+        AInstall(*addIn);
+    GlobalAddIn() = addIn;
+}
+
+TZrHQTestAddIn* TZrHQTestAddIn::Instance() { return dynamic_cast<TZrHQTestAddIn*>(GlobalAddIn().get()); }
+
+void TZrHQTestAddIn::FinalizeModule() {
+    if (TZrHQTestAddIn* addIn = Instance())
+        addIn->AddinFinalization();
+}
+
+void TZrHQTestAddIn::Log(const std::string& ALine) { core::ZrTrace("[PlovanHQ] " + ALine); }
+
+void TZrHQTestAddIn::Gap(const std::string& AKey) {
+    FGaps.push_back(AKey);
+    Log("service not built in, not registered: " + AKey);
+}
+
+void TZrHQTestAddIn::SetObject(const std::string& AKey, ZrPtr<IZrUnknown> AValue) {
+    if (ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr)
+        cache->SetObject(AKey, std::move(AValue));
+}
+
+std::string TZrHQTestAddIn::Role() const {
+    ZrPtr<IZrUser> user = FContext ? FContext->GetUser() : nullptr;
+    return user ? user->GetRole() : std::string();
+}
+
+std::string TZrHQTestAddIn::RoleUpper() const { return platform::text::asciiUpper(Role()); }
+
+std::string TZrHQTestAddIn::UrlOf(const std::string& AName, bool* AFound) const {
+    ZrPtr<core::IURLItem> item = m_UrlMgr ? m_UrlMgr->GetTheUrlItem(AName) : nullptr;
+    if (AFound)
+        *AFound = bool(item);
+    return item ? item->GetTheUrl() : std::string();
+}
+
+// ---- RegisterCommands ----
+
+void TZrHQTestAddIn::RegisterCommands() {
+    if (FRegistered || !FContext)
+        return;
+    m_iComm = nullptr;
+    // The user's configuration folder; without it nothing of the module runs.
+    const fs::path userDir = platform::paths::userIdDir(FContext->GetUserID());
+    const fs::path configDir = userDir / "Config";
+    std::error_code ec;
+    fs::create_directories(configDir, ec);
+    if (!fs::is_directory(configDir)) {
+        ShowBox(*this, "创建用户配置目录失败！", "PlovanHQ", THQBoxKind::Warning);
+        return;
+    }
+    FRegistered = true;
+    FUserConfigPath = configDir.string() + "/";
+    personal::TZrSessionLog::CreateInstance();
+    // The widget plug-in libraries next to the program.
+    ::widgets::WidgetRegistry().LoadWidgetPluginDlls(platform::paths::binDir());
+    ZrPtr<IZrCache> cache = FContext->GetCache();
+    if (cache)
+        m_iComm = cache->GetObject("vasko");
+
+    RegisterPrivateCommands();
+
+    // The fixed commands.
+    AddCommand(setUp(new TZrHKNewsCmd(*this, cidHKNews, "", kFunctionBase), "HKNews", false, true));
+    AddCommand(
+        setUp(new TZrFormHQCommand(*this, cidQuotesPage, "HQCommand", kFunctionBase), "HQCommand", false, false));
+    AddCommand(setUp(new TZrHQCommand(*this, cidKLine, "KLINE", kFunctionBase), "HQCommand", true, false));
+    AddCommand(setUp(new TZrUndoPageCmd(*this, 17, "UNDOPAGE", kFunctionBase), "HQCommand", true, true));
+    AddCommand(setUp(new TZrRedoPageCmd(*this, 16, "REDOPAGE", kFunctionBase), "HQCommand", true, true));
+    AddCommand(setUp(new TZrUserConfig(*this, cidUserConfig, "Customer Config", kFunctionBase), "Customer Config",
+                     false, true));
+    auto* pad = setUp(new TZrFreePad(*this, cidFreePad, "KVX", kFunctionBase), "ZelmPad", false, true);
+    pad->SetCommandAliases({"ZelmPad"});
+    AddCommand(pad);
+    AddCommand(setUp(new TZrShortSmart(*this, 21308, "Error Test", kFunctionBase), "Error", false, true));
+
+    // One command per user sector short-cut key (061 to 069).
+    if (FUserSectorKey)
+        FUserSectorKey->ModifyUserSectorCommandList();
+
+    // The layouts' start-up scripts.
+    if (quotes::data::IQuoteScriptLibrary* scripts = ::widgets::FrameGlobals().ScriptLibrary; scripts && FFrameFactory)
+        for (const char* name : {"script/init", "script/global"})
+            quotes::data::EvalQuoteScriptFile(*scripts,
+                                              quotes::data::ToForwardSlashes(FFrameFactory->LayoutPath() + name));
+
+    RegisterFreePadComposite();
+    // The quotes page's layout is loaded ahead of its first use.
+    if (FFrameFactory)
+        FFrameFactory->LayoutLoaderPool().GetLayoutLoader(std::string(kQuotesFrameName) + ".xml");
+
+    CreateShortSmart();
+    CreateFrameIndexBar();
+    CreateCurrencyTable();
+    CommonInterfaceInit();
+
+    if (FWindows.CreateInvestHint)
+        FWindows.CreateInvestHint(FContext.get());
+
+    RegisterTableCommands();
+
+    // The price-alert manager watches the alert codes.
+    {
+        auto assist = zrMake<alerts::TZrInvestAssistManager>(FContext.get());
+        FInvestAssist = ZrPtr<IZrUnknown>(static_cast<alerts::IZrInvestAssist*>(assist.get()));
+        SetObject(alerts::kInvestAssistKey, FInvestAssist);
+        assist->RequestData();
+        if (FWindows.ConnectInvestHint)
+            FWindows.ConnectInvestHint(FInvestAssist.get());
+    }
+
+    // The master page's chrome compares the role exactly.
+    if (ZrPtr<IZrMasterPage> master = FContext->GetActiveMasterPage()) {
+        const std::string role = Role();
+        if (role == "MUSO")
+            master->SetVisualStates(vsMenu);
+        else if (role == "Plovan")
+            master->SetVisualStates(vsMenu | vsStatusBar);
+    }
+    // The spreadsheet repair for its role.
+    if (RoleUpper() == "VELK")
+        AddCommand(
+            setUp(new TZrRestoreExcel(*this, 125, "修复EXCEL插件", kFunctionBase), "修复EXCEL插件", false, true));
+}
+
+void TZrHQTestAddIn::RegisterPrivateCommands() {
+    ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
+    if (!cache)
+        return;
+    TBoxBridge box(*this);
+    // The field dictionary and its computed fields.
+    if (!FDictionary) {
+        std::shared_ptr<const quotes::data::TEvalorLib> evalor;
+        try {
+            evalor = std::make_shared<const quotes::data::TEvalorLib>();
+        } catch (const std::exception& e) {
+            Log(std::string("expression library: ") + e.what());
+        }
+        FDictionary =
+            std::make_unique<quotes::data::TZrHQDictionaryImpl>(quotes::data::HQDictionaryFile(), evalor, nullptr);
+        FExpressions =
+            std::make_unique<quotes::data::TZrHQExpressionsImpl>(quotes::data::HQExpressionsFile(), *FDictionary);
+    }
+    // The widgets' field lists and sector menus read through the frame globals.
+    quotes::data::TZrHQDictionaryImpl* dictionary = FDictionary.get();
+    ::widgets::FrameGlobals().FieldIDByName = [dictionary](std::string_view AName) {
+        return dictionary->GetIDByName(AName);
+    };
+    IZrContext* context = FContext.get();
+    ::widgets::FrameGlobals().UserSectorNames = [context] {
+        std::vector<std::string> names;
+        ZrPtr<IZrCache> c = context->GetCache();
+        ZrPtr<IZrSector> root = c ? c->GetUserSectorRoot() : nullptr;
+        for (std::int32_t i = 0; root && i < root->GetSubSectorTotal(); ++i)
+            if (ZrPtr<IZrSector> sector = root->GetSubSector(i))
+                names.push_back(sector->GetSectorName());
+        return names;
+    };
+    // The recommended stocks: the cache's when it has them.
+    FRecommendStockMgr = cache->GetObject("IRecommendStockMgr");
+    if (!FRecommendStockMgr) {
+        FRecommendStockMgr = ZrPtr<IZrUnknown>(
+            static_cast<quotes::data::IRecommendStockMgr*>(zrMake<quotes::data::TRecommendStockMgr>().get()));
+        SetObject("IRecommendStockMgr", FRecommendStockMgr);
+    }
+    // The global real-time store.
+    ZrPtr<quotes::data::TGlobalRealTimeData> store =
+        zrMake<quotes::data::TGlobalRealTimeData>(*FDictionary, FExpressions.get());
+    FGlobalRealTimeData = ZrPtr<IZrUnknown>(static_cast<quotes::data::IGlobalRealTimeData*>(store.get()));
+    SetObject("IGlobalRealTimeData", FGlobalRealTimeData);
+    // The request service over the program's market-data connection.
+    ZrPtr<ITavro> tavro = zrQuery<ITavro>(cache->GetObject("ITavro"));
+    auto post = FUi.PostToMain ? FUi.PostToMain : [](std::function<void()> f) { f(); };
+    ZrPtr<quotes::data::TZrHQRequestDataImpl> request =
+        zrMake<quotes::data::TZrHQRequestDataImpl>(tavro.get(), store.get(), post);
+    request->SetUserConfigPath(FUserConfigPath);
+    FRequestData = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(request.get()));
+    SetObject("HQRequestData", FRequestData);
+    // The stock types, their markets and clocks.
+    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> types = zrMake<quotes::data::TZrHQStockTypeManagerImpl>(
+        std::make_shared<quotes::data::TSystemQuoteClock>(FContext.get()), cache);
+    types->LoadStockTypeMap(etcPath("HQ/StockTypeMap.xml"));
+    FStockTypeManager = ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrHQSecurityManager*>(types.get()));
+    SetObject("IZrHQSecurityManager", FStockTypeManager);
+    SetObject("IZrWorldClock", FStockTypeManager);
+    store->SetHQSecurityManager(types.get());
+    // The stock-type variables.
+    auto variables = zrMake<refdata::TStockTypeVariable>();
+    variables->SetHQSecurityManager(ZrPtr<quotes::data::IZrHQSecurityManager>(types.get()));
+    variables->LoadData(tools::ResolveEtcFile("HQ/StockTypeVariables.xml"));
+    FStockTypeVariable = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(variables.get()));
+    SetObject("IZrStockTypeVariable", FStockTypeVariable);
+    // The fund management companies.
+    auto funds = zrMake<refdata::THQFundManagementCompanyImpl>();
+    funds->LoadData(tools::ResolveEtcFile("FundManagementCompany.dat"));
+    FFundCompanies = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(funds.get()));
+    SetObject("IFundManagementCompany", FFundCompanies);
+    // The user sectors' short-cut keys.
+    FUserSectorKey = zrMake<TZrUserSectorKey>(cache->GetUserSectorRoot(), FContext);
+    FUserSectorKey->LoadUserSectorShortCutKeyList();
+    SetObject(kUserSectorKeyKey, ZrPtr<IZrUnknown>(static_cast<IUserSectorKey*>(FUserSectorKey.get())));
+    // The push-news adapter belongs to the news reports, not built here.
+    Gap("IZrNimraNewsDataManage");
+    // The pad workspace may start once every add-in is loaded.
+    if (ZrPtr<IFrameworkEvent> events = zrQuery<IFrameworkEvent>(cache->GetObject("IFrameworkEvent")))
+        events->SetAddinFinishedEvent(TNotifyEvent(*this, [this](void*) { OnAddinFinished(); }));
+    // The HQ command table.
+    try {
+        ::widgets::LoadHQCommandTable(
+            etcPath("HQ/COMMANDS.xml"),
+            [this](::widgets::TZrHQConfigCommand* ACommand, IZrAddIn*) { AddCommand(ACommand); }, this);
+    } catch (const std::exception& e) {
+        Log(std::string("HQ/COMMANDS.xml: ") + e.what());
+    }
+    // The quotes command service.
+    m_iHQGlobalCommand = ZrPtr<IZrUnknown>(static_cast<IHQGlobalCommand*>(zrMake<THQGlobalCommand>(FContext).get()));
+    SetObject(core::kHQGlobalCommandKey, m_iHQGlobalCommand);
+    // The colour styles, with the user's own.
+    m_ColorMgrEx = std::make_unique<::widgets::TColorMgrEx>();
+    m_ColorMgrEx->SetUserConfigPath(FUserConfigPath);
+    SetObject("ColorMgrEx", zrObjectRef(m_ColorMgrEx.get(), this));
+    // The named URL templates.
+    m_UrlMgr = std::make_unique<core::TURLMgr>(
+        etcPath("HQ/UrlFactory.xml"), [this](const std::string& t) { ShowBox(*this, t, "", THQBoxKind::Warning); });
+    SetObject("UrlMgr", zrObjectRef(m_UrlMgr.get(), this));
+    // The cloud store, when the data server can be named.
+    if (cache->GetObject("ICloudDataMgr")) {
+        Log("ICloudDataMgr kept from the cache");
+    } else {
+        try {
+            quotes::data::cloud::TCloudStoreSettings settings;
+            settings.EtcPath = platform::paths::etcDir();
+            settings.UserDataPath = platform::paths::userIdDir(FContext->GetUserID());
+            settings.Comm = zrQuery<core::IComm>(m_iComm);
+            quotes::data::cloud::ReadCloudServer(FContext.get(), m_UrlMgr.get(), settings);
+            FCloudDataMgr = quotes::data::cloud::TCloudDataMgr::Create(settings);
+            if (FUi.HostPost)
+                FCloudDataMgr->SetHostExecutor(FUi.HostPost, FUi.HostContext);
+            SetObject("ICloudDataMgr", zrObjectRef<quotes::data::cloud::ICloudDataMgr>(FCloudDataMgr.get(), this));
+        } catch (const std::exception& e) {
+            Log(std::string("ICloudDataMgr: ") + e.what());
+        }
+    }
+    // The F7 sector data centre.
+    if (!cache->GetObject("IF7DataMgr")) {
+        try {
+            refdata::TF7Services services = refdata::TF7Services::FromContext(FContext.get(), m_UrlMgr.get());
+            services.HostPost = FUi.HostPost;
+            services.HostContext = FUi.HostContext;
+            ZrPtr<refdata::TF7DataMgr> f7 = refdata::TF7DataMgr::Create(services);
+            FF7DataMgr = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(f7.get()));
+            SetObject("IF7DataMgr", FF7DataMgr);
+        } catch (const std::exception& e) {
+            Log(std::string("IF7DataMgr: ") + e.what());
+        }
+    }
+    // The main futures contract, from the cloud store.
+    if (!cache->GetObject("IMainContract") && FCloudDataMgr) {
+        IZrContext* context = FContext.get();
+        FMainContract = std::make_unique<quotes::data::cloud::TMainContract>(FCloudDataMgr.get(), [context] {
+            const TDateTime now = context->GetServerDateTime();
+            return core::format::FormatDateTime("yyyymmdd", now);
+        });
+        SetObject("IMainContract", zrObjectRef<quotes::data::cloud::IMainContract>(FMainContract.get(), this));
+    }
+    // The font cache.
+    m_FontMgr = std::make_unique<::widgets::TFontMgr>([](const std::string&) { return true; });
+    SetObject("FontMgr", zrObjectRef(m_FontMgr.get(), this));
+    // The widgets' content tables and font styles.
+    m_ContentLoader = std::make_unique<quotes::data::TZrContentLoader>(nullptr);
+    m_ContentLoader->LoadContentTable(etcPath("HQ/ContentLayoutNew.xml"));
+    m_ContentLoader->LoadContentFontStyle(etcPath("HQ/ContentFontStyle.xml"));
+    SetObject("ContentLoader", zrObjectRef(m_ContentLoader.get(), this));
+    // The pad manager and the frame factory it hands out.
+    FPadMgr = zrMake<pad::TCompositeWidgetsMgr>(FWindows.Monitors ? FWindows.Monitors() : pad::TMultipleMonitorInfo{});
+    FPadMgr->SetPrincipal(FContext->GetPrincipal().get());
+    FPadMgr->SetDefaultStyle(kLayoutStyle);
+    const fs::path etc = platform::paths::etcDir();
+    FPadMgr->Init((etc / "HQ").string(), FUserConfigPath, (etc / "HQ/Views").string(), FUserConfigPath + "Views");
+    FFrameFactory = std::make_unique<::widgets::TGraphicsFrameFactory>(
+        etc, platform::paths::userIdDir(FContext->GetUserID()), m_ColorMgrEx.get(), FContext->GetUserID());
+    const std::string layoutPath = (etc / "HQ/Frame").string() + "/";
+    FFrameFactory->SetLayoutPath(layoutPath);
+    FFrameFactory->SetContext(FContext);
+    FPadMgr->SetFrameFactory(FFrameFactory.get(), layoutPath);
+    SetObject(::widgets::kPadWorkspaceKey, ZrPtr<IZrUnknown>(static_cast<::widgets::IPadWorkspace*>(FPadMgr.get())));
+    SetObject("TGraphicsFrameFactory", zrObjectRef(FFrameFactory.get(), this));
+    // Every frame asks for its widgets' data through a request adapter.
+    TNetAdapterServices net;
+    net.RequestData = std::make_shared<THQRequestDataSink>(request);
+    net.SecurityManager = ZrPtr<quotes::data::IZrHQSecurityManager>(types.get());
+    net.WorldClock = ZrPtr<quotes::data::IZrWorldClock>(types.get());
+    widgets::TGraphicsFrameFactory* factory = FFrameFactory.get();
+    net.FireCleanData = [factory](const std::string& AGuid) { factory->FireCleanData(AGuid); };
+    InstallNetAdapterFactory(*FFrameFactory, std::move(net));
+    // The frames' data objects come from the data pool's collection factory
+    // over the market-data interface library next to the program.
+    try {
+        FTavroItems = std::make_unique<platform::DynLib>("TavroInt.dll", platform::paths::binDir());
+        FItemApi = std::make_unique<quotes::data::TTavroItemApi>(quotes::data::LoadTavroItemApi(*FTavroItems));
+        FClock = std::make_shared<quotes::data::TSystemQuoteClock>(FContext.get());
+        quotes::data::IQuoteClock* clock = FClock.get();
+        FFrameFactory->DataObjectFactory =
+            MakeDataCollectionFactory(*FItemApi, [request, types, store, clock](quotes::data::TZrHQNewSecurity& AData) {
+                AData.SetHQRequestData(request.get());
+                AData.SetHQSecurityManager(types.get());
+                AData.SetWorldClock(types.get());
+                AData.SetGlobalRealTimeData(store.get());
+                AData.SetClock(clock);
+            });
+    } catch (const std::exception& e) {
+        Gap(std::string("frame data objects (") + e.what() + ")");
+    }
+    if (FWindows.PadManagerCreated)
+        FWindows.PadManagerCreated();
+}
+
+void TZrHQTestAddIn::AddWeb(std::uint32_t AID, const std::string& AName, const std::string& AUrl,
+                            const std::string& ADesc) {
+    AddCommand(setUp(new TZrWebCommand(*this, AID, FContext.get(), AUrl, kFunctionBase, AName), ADesc, false, true));
+}
+
+void TZrHQTestAddIn::AddPlovanWeb(std::uint32_t AID, const std::string& AName, const std::string& AAlias,
+                                  const std::string& AUrl, const std::string& ADesc, bool ASmartInput) {
+    AddCommand(setUp(new TPlovanWebCommand(*this, AID, FContext.get(), AAlias, "INFO", AUrl, kFunctionBase, AName),
+                     ADesc, false, ASmartInput));
+}
+
+void TZrHQTestAddIn::RegisterTableCommands() {
+    const std::string role = RoleUpper();
+    ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
+    const std::string upgrade = session ? session->GetQualifiedServerByAlias("upgradeserver") : std::string();
+    // Price alerts and trading settings.
+    AddCommand(setUp(new TZrModalFormCommand(*this, 203, "到价提示", kFunctionBase), "到价提示配置", false, true));
+    AddCommand(setUp(new TZrModalFormCommand(*this, 23003, "交易设置", kFunctionBase), "交易设置", false, true));
+    // The latest news page by role.
+    if (role == "PLOVAN")
+        AddWeb(19, "最新更新", UrlOf("Help"), "最新更新");
+    else if (role == "DORN")
+        AddWeb(19, "最新更新", upgrade + "/zelmnet/bulletin/news_dorn.htm", "最新更新");
+    else if (role == "VELK")
+        AddWeb(19, "最新更新", upgrade + "/zelmnet/bulletin/news_velk.htm", "最新更新");
+    // F1 opens the latest news for the product line's users.
+    if (role == "PLOVAN") {
+        ZrPtr<IZrCache> cache = FContext->GetCache();
+        ZrPtr<IPlovanUser> user = zrQuery<IPlovanUser>(cache ? cache->GetObject("IPlovanUser") : nullptr);
+        const std::string type = user ? user->GetLoginUserType() : std::string();
+        if (type != "5" && type != "6")
+            FContext->SetSystemKeyCommand(VK_F1, 19, 0);
+    }
+    // The manual of the flexible screens; its address carries no trailing
+    // blank (a blank ends no file name on the server).
+    if (role == "VELK")
+        AddWeb(508, "灵活屏使用手册", upgrade + "/zelmnet/bulletin/page/withelp.htm", "灵活屏使用手册");
+    // The animated tutorials, when their template exists.
+    bool found = false;
+    std::string url = UrlOf("FlashVedio", &found);
+    if (found)
+        AddPlovanWeb(21769, "动画教程", "INFOSERVER", url, "动画教程", true);
+    // The short-key help page of the role's product line.
+    std::string keyName;
+    if (role == "PLOVAN")
+        keyName = "PlovanShortKey";
+    else if (role == "TARSK" || role == "VELK")
+        keyName = "TarskShortKey";
+    else if (role == "KAPLEN" || role == "DORN")
+        keyName = "KaplenShortKey";
+    if (!keyName.empty()) {
+        url = UrlOf(keyName, &found);
+        if (found)
+            AddWeb(21809, "快捷键帮助", platform::paths::etcDir().string() + "/.." + url, "快捷键帮助");
+    }
+    // The research portal pages.
+    AddPlovanWeb(21771, "", "Orvane", UrlOf("OrvaneIndex"), "Orvane首页", false);
+    AddPlovanWeb(5009, "", "Orvane", UrlOf("CartoonTraining"), "动画教程", false);
+    AddPlovanWeb(21520, "", "Orvane", UrlOf("HKAD"), "港股广告", false);
+    // Change of password; the about box for its roles.
+    AddCommand(setUp(new TZrModalFormCommand(*this, 206, "", kFunctionBase), "修改密码", false, false));
+    if (role == "PLOVAN" || role == "MUSO")
+        AddCommand(setUp(new TZrModalFormCommand(*this, 509, "", kFunctionBase), "关于我们", false, false));
+}
+
+void TZrHQTestAddIn::RegisterFreePadComposite() {
+    if (!FPadMgr)
+        return;
+    auto reg = [this](const std::string& AName, const pad::TCompositeFormClass& AClass) {
+        try {
+            FPadMgr->RegisterFreePad(AName, AClass, {});
+        } catch (const std::exception& e) {
+            Log("pad component " + AName + ": " + e.what());
+        }
+    };
+    auto id = [](int n) { return "FP" + std::to_string(n); };
+    reg(kShortSmartFrameName, FWindows.ShortSmartClass);
+    for (int n = 1001; n <= 1024; ++n)
+        reg(id(n), FWindows.CompositeClass);
+    for (int n = 1050; n <= 1065; ++n)
+        reg(id(n), FWindows.CompositeClass);
+    for (int n = 1067; n <= 1071; ++n)
+        reg(id(n), FWindows.CompositeClass);
+    reg("WebTV", FWindows.WebTVClass);
+}
+
+void TZrHQTestAddIn::CreateShortSmart() {
+    if (!FPadMgr || !FWindows.ShortSmartClass)
+        return;
+    FShortSmart = FPadMgr->CreateCompositeForm({kLayoutStyle, kViewMain, kPageMain, kShortSmartFrameName, "10"});
+    if (!FShortSmart)
+        return;
+    if (::widgets::TGraphicsFrameEx* frame = FWindows.FrameOf ? FWindows.FrameOf(FShortSmart) : nullptr) {
+        if (frame->m_LayoutLoader) {
+            std::string code, page;
+            frame->m_LayoutLoader->LoadLayout(frame, kLayoutStyle, "ShortSmart", code, page);
+        }
+        const auto pages = frame->Pages();
+        if (!pages.empty())
+            frame->SetCurPage(pages.front());
+    }
+    const ZrHandle handle = FWindows.PlaceShortSmart ? FWindows.PlaceShortSmart(FShortSmart) : 0;
+    ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
+    if (ZrPtr<IFormHandler> forms = zrQuery<IFormHandler>(cache ? cache->GetObject("IFormHandler") : nullptr))
+        forms->SetHandle("短线精灵", handle);
+}
+
+void TZrHQTestAddIn::CreateFrameIndexBar() {
+    if (!FFrameFactory)
+        return;
+    FIndexBar = FFrameFactory->CreateFrame({kLayoutStyle, kViewMain, kPageMain, kIndexBarFrameName, "2"});
+    if (!FIndexBar)
+        return;
+    try {
+        if (FWindows.ShowIndexBar)
+            FWindows.ShowIndexBar(*FIndexBar, FContext.get());
+    } catch (const std::exception& e) {
+        // Sizing the bar may fail; the frame is loaded all the same.
+        Log(std::string("index bar: ") + e.what());
+    }
+    if (FIndexBar->m_LayoutLoader) {
+        std::string code, page;
+        FIndexBar->m_LayoutLoader->LoadLayout(FIndexBar, kLayoutStyle, "IndexBar", code, page);
+    }
+    const auto pages = FIndexBar->Pages();
+    if (!pages.empty())
+        FIndexBar->SetCurPage(pages.front());
+    FIndexBar->FireRequests(false, false);
+}
+
+void TZrHQTestAddIn::CreateCurrencyTable() {
+    const auto file = platform::paths::findEtcFile("CURRENCY.DAT");
+    if (!file)
+        return;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    // The ratio from code i to code j is rate j / rate i, as the file's
+    // readers have always taken it.
+    m_curTable = TZrCurrencyTable::FromCurrencyFile(text.str());
+    if (ZrPtr<IZrConfiguration> config = FContext ? FContext->GetConfiguration() : nullptr)
+        config->SetCurrencyTable(m_curTable.get());
+}
+
+void TZrHQTestAddIn::CommonInterfaceInit() {
+    ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
+    if (!cache)
+        return;
+    FRefData = std::make_unique<refdata::TCommonRefData>(refdata::RegisterCommonReferenceData(cache.get()));
+    TZrHQTestAddIn* self = this;
+    auto invoke = zrMake<THQ3rdInvoke>(
+        FContext, [self]() { return self->FrameFactory(); }, FWindows.FrameWindows ? FWindows.FrameWindows() : nullptr);
+    m_iHQ3rdInvoke = ZrPtr<IZrUnknown>(static_cast<IHQ3rdInvoke*>(invoke.get()));
+    SetObject(kHQ3rdInvokeKey, m_iHQ3rdInvoke);
+}
+
+void TZrHQTestAddIn::OnAddinFinished() {
+    if (FPadMgr && FPadMgr->AutoStartFreePad)
+        RunCommand(FContext.get(), cidFreePad);
+}
+
+void TZrHQTestAddIn::RegisterAutoEvents() { AddAutoEvent(zrMake<THQExitEvent>().get()); }
+
+void TZrHQTestAddIn::UnRegisterCommands() {
+    TZrUserAddInBase::UnRegisterCommands();
+    if (FUserSectorKey)
+        FUserSectorKey->ClearCommandList();
+    if (FWindows.FreeInvestHint)
+        FWindows.FreeInvestHint();
+}
+
+void TZrHQTestAddIn::AddinFinalization() {
+    if (FWindows.ClosePadMain)
+        FWindows.ClosePadMain();
+    if (FIndexBar && FFrameFactory) {
+        if (FWindows.FreeIndexBar)
+            FWindows.FreeIndexBar(*FIndexBar);
+        FFrameFactory->FreeFrame(FIndexBar);
+    }
+    FIndexBar = nullptr;
+    if (FShortSmart) {
+        if (FWindows.FreeWindow)
+            FWindows.FreeWindow(FShortSmart);
+        FShortSmart = nullptr;
+    }
+    if (FPadMgr) {
+        SetObject(::widgets::kPadWorkspaceKey, nullptr);
+        FPadMgr = nullptr;
+    }
+    if (FFrameFactory) {
+        SetObject("TGraphicsFrameFactory", nullptr);
+        FFrameFactory.reset();
+    }
+    if (FRegistered)
+        ::widgets::WidgetRegistry().FreeWidgetPluginDlls();
+    if (FDictionary) {
+        ::widgets::FrameGlobals().FieldIDByName = nullptr;
+        ::widgets::FrameGlobals().UserSectorNames = nullptr;
+    }
+    // The service holders, in the module's order.
+    if (FMainContract)
+        SetObject("IMainContract", nullptr);
+    FMainContract.reset();
+    if (FCloudDataMgr)
+        SetObject("ICloudDataMgr", nullptr);
+    FCloudDataMgr.reset();
+    FF7DataMgr = nullptr;
+    FRequestData = nullptr;
+    FGlobalRealTimeData = nullptr;
+    FStockTypeManager = nullptr;
+    FStockTypeVariable = nullptr;
+    FFundCompanies = nullptr;
+    FRefData.reset();
+    FInvestAssist = nullptr;
+    FRecommendStockMgr = nullptr;
+    m_iHQ3rdInvoke = nullptr;
+    m_iHQGlobalCommand = nullptr;
+    if (FRegistered)
+        personal::TZrSessionLog::FreeInstance();
+    FRegistered = false;
+    ReleaseContext();
+}
+
+}  // namespace quotes::addin
