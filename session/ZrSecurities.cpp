@@ -5,6 +5,8 @@
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/IPage.h"
 #include "core/contracts/ISessionServices.h"
 #include "core/contracts/ZrExceptions.h"
 #include "platform/paths/Paths.h"
@@ -117,6 +119,21 @@ void TZrSecurityStore::Unpublish() {
             commands->RemoveCommand(c.get());
     FCommands.clear();
     FContext = nullptr;
+}
+
+void TZrSecurityCommand::Execute(TZrParamInfo* AParamInfo) {
+    TZrContextCommand::Execute(AParamInfo);
+    IZrContext* context = Context();
+    if (!context)
+        return;
+    const std::string code = CommandName();
+    if (ZrPtr<IZrPage> pages = context->GetPages())
+        if (ZrPtr<IZrChildPage> page = pages->GetActivePage())
+            if (page->DoSecurityCommand(code))
+                return;
+    context->SetCurrentZelmCode(code);
+    if (ZrPtr<IZrCommand> commands = context->GetCommands())
+        commands->DoCommand("KLINE", nullptr);
 }
 
 }  // namespace session

@@ -44,6 +44,9 @@ public:
           FStockType(std::move(AStockType)) {}
     std::string GetStockType() const override { return FStockType; }
     std::string StockType() const { return FStockType; }
+    // The code goes to the active child page when it takes it; otherwise it
+    // becomes the current security and "KLINE" shows it.
+    void Execute(TZrParamInfo* AParamInfo) override;
 
 private:
     std::string FStockType;

@@ -89,6 +89,23 @@ TEST_F(SecurityTest, LoginFillsTheCacheAndUnInitTakesItBack) {
     EXPECT_FALSE(cache->GetObject("ISecurityInfoManager"));
 }
 
+// A code no page takes becomes the current security and ends in "KLINE".
+TEST_F(SecurityTest, ASecurityCommandNoPageTakesEndsInKLine) {
+    service.codeFileAnswer = kCodeFile;
+    loginReal();
+    struct KLine : TZrCommand {
+        KLine() : TZrCommand(10001, "KLINE", "F_BASE") {}
+        void Execute(TZrParamInfo*) override { ++runs; }
+        int runs = 0;
+    } kline;
+    realCtx.commands.RegisterCommand(&kline);
+    realCtx.principal->rights.push_back("F_BASE");
+    realCtx.commands.DoCommand(std::string("600000.SH"), nullptr);
+    EXPECT_EQ(realCtx.code, "600000.SH");
+    EXPECT_EQ(kline.runs, 1);
+    realCtx.commands.RemoveCommand(&kline);
+}
+
 TEST_F(SecurityTest, AnEditThatCannotBeSavedIsUndoneInTheSectorsTheCacheHolds) {
     loginReal();
     IZrCache* cache = realCtx.real.get();
