@@ -176,6 +176,15 @@ private:
     std::map<std::string, std::string> hostTexts_;
 };
 
+// The window of most quote pad components, and the base of the web video
+// and short-term alert windows: a component window that also names the
+// colour style its frame defaults to.
+class TFormCompositeExt : public TFormComposite {
+public:
+    using TFormComposite::TFormComposite;
+    std::string FDefaultStyle;
+};
+
 // Registers the component window's published host properties (start-up of
 // the pad windows; running it again changes nothing).
 void RegisterFormCompositeProperties(core::rtti::TPublishedRegistry& registry = core::rtti::PublishedClasses());

@@ -21,7 +21,7 @@ void SetWebVideoBrowserFactory(TWebVideoBrowserFactory AFactory) { browserFactor
 
 TfrmCompositeWebTV::TfrmCompositeWebTV(const PadWindowLink& link, ICompositeHost* host, const core::TURLMgr* AUrlMgr,
                                        QWidget* owner)
-    : TFormComposite(link, host, owner), FUrlMgr(AUrlMgr) {
+    : TFormCompositeExt(link, host, owner), FUrlMgr(AUrlMgr) {
     setWindowTitle(QString::fromUtf8("灵活屏电视组件"));
     resize(529, 453);
 }

@@ -37,7 +37,7 @@ using TWebVideoBrowserFactory = std::function<std::unique_ptr<IWebVideoBrowser>(
 // The browser library sets it when it loads; unset, no page is shown.
 void SetWebVideoBrowserFactory(TWebVideoBrowserFactory AFactory);
 
-class TfrmCompositeWebTV : public TFormComposite {
+class TfrmCompositeWebTV : public TFormCompositeExt {
 public:
     TfrmCompositeWebTV(const PadWindowLink& link, ICompositeHost* host, const core::TURLMgr* AUrlMgr,
                        QWidget* owner = nullptr);

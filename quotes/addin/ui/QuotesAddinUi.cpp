@@ -323,12 +323,12 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     w.Monitors = &screens;
     auto composite = [state](const ::widgets::TFreePadInfo& i, ::widgets::TGraphicsFrameFactory*,
                              pad::TCompositeWidgetsMgr*) -> QWidget* {
-        return pad::ui::TfrmSkinBaseForm::Make<TFormComposite>(linkOf(i), state->host.get());
+        return pad::ui::TfrmSkinBaseForm::Make<pad::ui::TFormCompositeExt>(linkOf(i), state->host.get());
     };
     w.CompositeClass = composite;
     w.ShortSmartClass = [state](const ::widgets::TFreePadInfo& i, ::widgets::TGraphicsFrameFactory*,
                                 pad::TCompositeWidgetsMgr*) -> QWidget* {
-        using TShortSmart = quotes::widgets::shortsmart::TfrmShortSmartBase<TFormComposite>;
+        using TShortSmart = quotes::widgets::shortsmart::TfrmShortSmartBase<pad::ui::TFormCompositeExt>;
         return pad::ui::TfrmSkinBaseForm::Make<TShortSmart>(linkOf(i), state->host.get());
     };
     w.WebTVClass = [state, addIn](const ::widgets::TFreePadInfo& i, ::widgets::TGraphicsFrameFactory*,
