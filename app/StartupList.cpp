@@ -3,7 +3,9 @@
 #include "core/startup/ZrStartup.h"
 #include "quotes/addin/ui/QuotesAddinUi.h"
 #include "quotes/charts/ChartsStartup.h"
+#include "quotes/charts/lines/IndexTabContainer.h"
 #include "quotes/charts/minute/MinuteStartup.h"
+#include "quotes/charts/ui/KLineDialogsQt.h"
 #include "quotes/controls/ControlsStartup.h"
 #include "quotes/navigation/NavigationStartup.h"
 #include "quotes/navigation/ui/NavigationUiStartup.h"
@@ -55,6 +57,9 @@ void registerStartupTarsk() {
     registerStartupQuoteReportsUi();
     // The K-line charts' tags and attributes (after the chart containers').
     registerStartupCharts();
+    // The indicator tab container and the user lines, then the chart forms.
+    registerStartupChartsLines();
+    registerStartupChartsUi();
     // The intraday charts' tags and attributes.
     registerStartupMinuteCharts();
     // The quotes add-in joins the compiled-in add-ins ("PlovanHQ.DLL").

@@ -464,8 +464,62 @@ bool ImageCanvas::wideLine(std::span<const Point> pts) {
     return true;
 }
 
+bool ImageCanvas::axisLines(std::span<const Point> pts) {
+    // Rows and columns of solid pixels need no stroker: a segment covers the
+    // pixels from its start up to, not including, its end, as fillRect would
+    // paint them; charts draw thousands of such bars a frame.
+    const Pen& pen = state_.pen;
+    if (pen.style != PenStyle::Solid || pen.width > 1 || state_.rop != Rop2::Copy || state_.antialias ||
+        target_.isNull())
+        return false;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        if ((pts[i].x == pts[i + 1].x) == (pts[i].y == pts[i + 1].y))
+            return false;  // slanted, or of no length
+    thread_.check();
+    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
+    const Rect all = target_.rect();
+    Rect one;
+    std::vector<Rect> many;
+    std::span<const Rect> clips;
+    if (state_.hasClip) {
+        for (const Rect& c : state_.clip.rects()) {
+            Rect k;
+            if (intersectRect(k, c, all))
+                many.push_back(k);
+        }
+        clips = many;
+    } else {
+        one = all;
+        clips = std::span<const Rect>(&one, 1);
+    }
+    const std::uint32_t ink = Bitmap::toNative(pen.color);
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Point a = pts[i], b = pts[i + 1];
+        Rect r;
+        if (a.y == b.y)
+            r = a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1};
+        else
+            r = a.y < b.y ? Rect{a.x, a.y, a.x + 1, b.y} : Rect{a.x, b.y + 1, a.x + 1, a.y + 1};
+        r = r.offset(ox, oy);
+        for (const Rect& c : clips) {
+            Rect k;
+            if (!intersectRect(k, r, c))
+                continue;
+            for (int y = k.top; y < k.bottom; ++y) {
+                std::uint32_t* row = bits + y * stride;
+                std::fill(row + k.left, row + k.right, ink);
+            }
+        }
+    }
+    return true;
+}
+
 void ImageCanvas::polyline(std::span<const Point> pts) {
     if (!d_->painter.isActive() || pts.size() < 2 || state_.pen.isNull())
+        return;
+    if (axisLines(pts))
         return;
     sync(true);
     QPainter& p = d_->painter;

@@ -43,6 +43,10 @@ private:
     // Wide solid lines written straight into the bitmap; false when the pen
     // or the mode needs the general stroker.
     bool wideLine(std::span<const Point> pts);
+    // One-pixel solid lines that are all horizontal or vertical, written
+    // straight into the bitmap in one pass; false when any segment or the
+    // pen or the mode needs the general path.
+    bool axisLines(std::span<const Point> pts);
 
     Bitmap& target_;
     std::unique_ptr<Impl> d_;

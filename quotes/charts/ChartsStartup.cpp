@@ -69,6 +69,7 @@ void RegisterChartPublishedClasses(core::rtti::TPublishedRegistry& reg) {
         .String(
             "CustomizeMA", [](const K&) { return std::string(); },
             [](K& k, const std::string& v) { k.SetCustomizeMAByStr(v); });
+    RegisterKLineLayoutAttributes(reg);
 
     using I = TGPKLineIndex;
     TClassBuilder<I>(reg.Register("TGPKLineIndex", "TGPKLineBase"))

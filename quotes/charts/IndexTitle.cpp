@@ -128,7 +128,8 @@ std::vector<TTitlePiece> IndexTitlePieces(const TTitleIn& in) {
         if (IsVolumeKind(in.Kind) && l.ParamCount == 2)
             t += std::to_string(static_cast<long long>(std::llround(l.SecondParam)));
         if (in.Kind != 33)
-            t += ":" + Fixed(v, in.Percent) + (percent ? "%" : "");
+            t +=
+                ":" + (in.Kind == 34 && in.AmountText ? in.AmountText(v) : Fixed(v, in.Percent)) + (percent ? "%" : "");
         out.push_back({t, "", l.Colour});
         double prev = 0;
         if ((in.Kind == 30 || in.Kind == 37) && bar > l.FirstValid && At(l.Values, bar - 1, prev))

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Objects.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct TTitleIn {
     std::vector<TTitleLineIn> Lines;
     std::span<const double> TowerHigh, TowerMid, TowerLow;              // items 79, 80, 81
     std::span<const double> TrendState, TrendSupport, TrendResistance;  // items 93, 96, 95
+    // Kind 34's values as the market's "Amount" format shows them; none:
+    // the number format.
+    std::function<std::string(double)> AmountText;
 };
 
 std::vector<TTitlePiece> IndexTitlePieces(const TTitleIn& in);

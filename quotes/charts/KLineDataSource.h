@@ -48,6 +48,17 @@ public:
                                      const std::string& securityID, std::int32_t type) = 0;
 };
 
+// The volume-at-price distribution of a run of bars: price levels in
+// hundredths from MinPrice to MaxPrice, Data[level - Base] the volume there.
+struct TKLineChipData {
+    std::int32_t Base = 0;
+    std::int32_t MinPrice = 0;
+    std::int32_t MaxPrice = 0;
+    double MaxValue = 0;
+    std::int32_t Len = 0;
+    std::vector<double> Data;
+};
+
 class IKLineDataSource {
 public:
     virtual ~IKLineDataSource() = default;
@@ -76,6 +87,12 @@ public:
 
     // The secondary securities of the data collection, in its order; none by default.
     virtual std::vector<TKLineSecondary> SecondarySecurities() { return {}; }
+    // The distribution of the bars first..last; none by default.
+    virtual TKLineChipData ChipData(std::int32_t first, std::int32_t last) {
+        (void)first;
+        (void)last;
+        return {};
+    }
 
     std::int32_t BarCount() { return static_cast<std::int32_t>(Series(kItemDateTime).size()); }
 };

@@ -47,8 +47,14 @@ std::span<const double> TKLineSecuritySource::Series(std::int32_t item) {
     if (!m_sec)
         return {};
     auto it = m_series.find(item);
-    if (it == m_series.end())
+    if (it == m_series.end()) {
+        // The validity row is derived from the bars: the data object holds it
+        // only once asked to prepare it, and the pane reads it before
+        // preparing anything (without this the pane never had valid data).
+        if (item == kItemValidity)
+            Prepare(kItemValidity, {});
         it = m_series.emplace(item, m_sec->GetCycleArrayPtr(item, 0)).first;
+    }
     return it->second;
 }
 
@@ -104,5 +110,12 @@ std::string TKLineSecuritySource::HistoryDataEndDate() {
 bool TKLineSecuritySource::HisLocalDataNew() { return m_sec && m_sec->GetHisLocalDataNew(); }
 
 bool TKLineSecuritySource::HisLocalDataOld() { return m_sec && m_sec->GetHisLocalDataOld(); }
+
+TKLineChipData TKLineSecuritySource::ChipData(std::int32_t first, std::int32_t last) {
+    if (!m_sec)
+        return {};
+    quotes::data::TVolumeChip c = m_sec->GetChipData(first, last);
+    return {c.Base, c.Low, c.High, c.MaxValue, c.Count, std::move(c.Data)};
+}
 
 }  // namespace quotes::charts

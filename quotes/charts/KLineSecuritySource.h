@@ -40,6 +40,7 @@ public:
     std::string HistoryDataEndDate() override;
     bool HisLocalDataNew() override;
     bool HisLocalDataOld() override;
+    TKLineChipData ChipData(std::int32_t first, std::int32_t last) override;
 
 private:
     void ReadDates();

@@ -131,6 +131,8 @@ void TGPKLine::SetMAGroup(std::int32_t AGroup) {
 }
 
 void TGPKLine::SetMaxMANumber(int v) {
+    if (v < 0)
+        return;
     FMaxMANumber = v;
     ApplyMASet();
 }
@@ -177,8 +179,11 @@ void TGPKLine::SetCycleType(std::int32_t ACycle) {
         return;
     m_bFirstRequest = true;
     FCycleType = ACycle;
+    HideAreaBand();
     if (m_src)
         m_src->SetCycleType(ACycle);
+    if (m_src && m_ui.UserLines)
+        m_ui.UserLines->Load(m_src->SecurityID(), ACycle);
     ResetData();
     FireRequest();
     Refresh(false);
@@ -249,6 +254,7 @@ void TGPKLine::OnEndChangeCode() {
     TGPKLineBase::OnEndChangeCode();
     BindDataObject();
     m_bFirstRequest = true;
+    HideAreaBand();
     ResetData();
     if (m_src && m_src->BarCount() <= 1) {
         m_dtDownloadedStartDate = ParseDateText(m_src->HistoryDataStartDate(), NowDate());
@@ -258,6 +264,8 @@ void TGPKLine::OnEndChangeCode() {
     if (!m_src || m_src->SecurityID().empty())
         return;
     InitAddinData();
+    if (IKLineUserLineLayer* lines = UserLines())
+        lines->Load(m_src->SecurityID(), FCycleType);
     m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnChangeCode(); });
     m_info = {TInfoPiece{m_src->SecurityName(), TInfoPiece::TColor::SchemeText, -1}};
 }
@@ -268,6 +276,8 @@ void TGPKLine::OnChangeVisible(bool bFireSource) {
     TGPKLineBase::OnChangeVisible(bFireSource);
     if (GetVisible())
         m_bInvalidateKLine = true;
+    else if (m_ui.Picker)
+        m_ui.Picker->SetPickerVisible(false);
 }
 
 int TGPKLine::RequestType() const {
@@ -401,6 +411,8 @@ void TGPKLine::OnDataUpdate(bool bSelfUpdate) {
         m_bInKLineRequesting = false;
         WantData();
     }
+    if (m_ui.AreaStatLoadDate)
+        ApplyAreaRange();
 }
 
 bool TGPKLine::PrepareData() {
@@ -460,6 +472,8 @@ void TGPKLine::RecalcAllDrawData() {
             p.Reset();
     }
     m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.RecalcAllDrawData(); });
+    if (m_ui.UserLines)
+        m_ui.UserLines->Rebind();
 }
 
 void TGPKLine::CalcHighLow() {
@@ -608,18 +622,21 @@ void TGPKLine::PositionKLine(double ADateTime) {
 bool TGPKLine::ZoomIn() {
     if (!m_vcKLine.ZoomIn())
         return false;
+    OnZoomed();
     m_nLastDefaultCycle = m_vcKLine.CycleCount();
     Refresh(true);
     return true;
 }
 
 bool TGPKLine::ZoomOut() {
+    m_ui.ShowTrackRect = false;
     if (!m_vcKLine.ZoomOut()) {
         // Not enough bars: once the back-fill fired now arrives.
         if (WantData())
             ++m_nToZoomOut;
         return false;
     }
+    OnZoomed();
     m_nLastDefaultCycle = m_vcKLine.CycleCount();
     Refresh(true);
     WantData();

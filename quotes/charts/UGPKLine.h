@@ -12,6 +12,7 @@
 #include "quotes/charts/KLineCycleLogic.h"
 #include "quotes/charts/KLineInfoLine.h"
 #include "quotes/charts/KLineRules.h"
+#include "quotes/charts/KLineUIState.h"
 #include "quotes/charts/MALines.h"
 #include "quotes/charts/UGPKLineBase.h"
 #include "widgets/commands/HQChartIntf.h"
@@ -47,7 +48,7 @@ public:
     void Draw(gfx::Canvas& dc) override;
 };
 
-class TGPKLine : public TGPKLineBase, public widgets::IKLineChart {
+class TGPKLine : public TGPKLineBase, public widgets::IKLineChart, public IKLineDrawToolTarget {
 public:
     TGPKLine();
     ~TGPKLine() override;
@@ -165,8 +166,68 @@ public:
     // "Now" as yyyymmdd: the context's clock (server time, UTC+8).
     std::function<int()> NowDate;
 
+    // ---- mouse, keys, zoom and menus (KLineMouse.cpp, KLineMenus.cpp) ----
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnMouseWheel(bool bUp) override;
+    bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
+    bool OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) override;
+    void OnTrackBoxEnd(const gfx::Rect& rcBoxClient) override;
+    gfx::Rect GetValidMouseTrackBoxRange() const override;
+    // Frame coordinates.
+    void ZoomInRect(const gfx::Rect& rcZoomInClient);
+    bool GetCycleRangeByRect(const gfx::Rect& rcRect, int& nBeginScreenCycle, int& nEndScreenCycle, int& nBeginCycle,
+                             int& nEndCycle) const;
+    void MoveTrackCursor(bool bLeft, int n);
+    void HideTrackCursor();
+    // The context menu as it pops up, and the handler of its items by tag.
+    std::vector<widgets::TMenuItem> UpdateRightMenu();
+    void DoRightMenuCommand(int tag, const std::vector<widgets::TMenuItem>& menu);
+    void SetUserDrawType(int nType, bool bNotify) override;
+    int GetUserDrawType() const { return m_ui.UserLineMode; }
+    void DeleteCurrentLine() override;
+    void DeleteAllUserLine() override;
+    void SetUserDraw(bool v) override;
+    // Range statistics through the settings form; the band from bars.
+    void AreaStatDlg();
+    void ShowAreaBand(int nBeginCycle, int nEndCycle);
+    void HideAreaBand();
+    // Layout attributes of the user's side (KLineAttributes.cpp).
+    void IncIndexGlyph();
+    void DecIndexGlyph();
+    bool ShowVolumePane() const;
+    void SetShowVolumePane(bool v);
+    void IndexConfigDlg();
+    void AttachAny();
+    void RemoveAttach();
+    void RefreshHis();
+    void SetIsCustomizeMA(bool v) { FIsCustomizeMA = v; }
+    int Authority() const { return FAuthority; }
+    // The MA type attribute's value (0-3) on every line of the current set.
+    void ApplyMAType(int v);
+    std::string DownloadCount();
+    std::string DownloadEndIndex();
+    // The market type of the pane's security ("A.SH" when unknown).
+    std::string MarketType() const;
+    // User drawing (KLineMouse.cpp): the bar under an x (may lie outside
+    // the bars), the value under a y, the drawing area, the log mapping.
+    int BarAtX(int x) const;
+    double ValueAtY(int y) const;
+    gfx::Rect UserDrawRect() const;
+    const widgets::TLogCoordTransUtil* LogUtil() const { return m_logutil.get(); }
+    IKLineDialogs* Dialogs() const;
+    // The pane's lines (made on first use; null without the line target).
+    IKLineUserLineLayer* UserLines();
+    TKLineUIState& UI() { return m_ui; }
+    const TKLineUIState& UI() const { return m_ui; }
+
 protected:
     // Painting steps (UGPKLinePaint.cpp).
+    // The distribution and the range band under the candles (KLineChip.cpp).
+    void DrawChipAndBand(gfx::Canvas& dc);
     void DrawPriceAxis(gfx::Canvas& dc);
     void DrawInfoText(gfx::Canvas& dc);
     void DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect);
@@ -241,6 +302,20 @@ private:
     std::unique_ptr<widgets::TKLinePercent2CoordinateRender> m_perccoord;
     std::unique_ptr<widgets::TLogCoordTransUtil> m_logutil;
     std::unique_ptr<TKLineSecuritySource> m_secSrc;
+
+    // The user's side (KLineMouse.cpp, KLineMenus.cpp).
+    void TrackCursor(gfx::Point ptClient);
+    void PostPageMessage(std::uint32_t msg);
+    void ApplyAreaRange();
+    void OnZoomed();
+    void ShowAreaPanel();
+    void RepaintChip();
+    // The kept track box, until a zoom or its menu's command.
+    void DrawTrackRect(gfx::Canvas& dc);
+    TKLineUIState m_ui;
 };
+
+// The price pane's attributes of the user's side (KLineAttributes.cpp).
+void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg);
 
 }  // namespace quotes::charts

@@ -6,6 +6,7 @@
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -148,6 +149,7 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
         range.Widen(a.HighestValue());
         range.Widen(a.LowestValue());
     });
+    WidenForSignalLines(view, range);
     if (it.m_bZeroBase) {
         range.Low = 0;
         range.High = VolumeAxisLength(range.High);
@@ -233,6 +235,14 @@ void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
     // -1 (no bar under the cursor) shows the last bar, as the price pane does.
     in.Bar = nCycle < 0 || nCycle >= bars ? bars - 1 : nCycle;
     in.BarCount = bars;
+    if (const quotes::data::TZrHQFormatItem* amount = FIndexType == 34 && FFormats ? FFormats("Amount") : nullptr)
+        in.AmountText = [amount, pct = it->m_Percent](double v) {
+            try {
+                return amount->CalcAndFormat(v);
+            } catch (const std::exception&) {
+                return core::format::FormatFixed(v, pct);  // a malformed format shows the number
+            }
+        };
     for (int i = 0; i < it->m_lineMgr.LineCount(); ++i) {
         const widgets::TIndexKLine* l = it->Line(i);
         if (!l)

@@ -12,8 +12,10 @@
 #include "widgets/chart/VirtualCoordinate.h"
 #include "widgets/commands/HQChartIntf.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace widgets {
@@ -22,7 +24,14 @@ class TIndexItem;
 class TKLineCoordinateRender;
 }  // namespace widgets
 
+namespace quotes::data {
+class TZrHQFormatItem;
+}
+
 namespace quotes::charts {
+
+struct TVisibleBars;
+struct TValueRange;
 
 class TGPKLine;
 
@@ -45,6 +54,11 @@ public:
     void Refresh(bool bNoRecalc) override;
     void UpdateInfoText(int nCycle, bool bInvalidate) override;
     void OnChangeCycle(int nCycle) override;
+    // The format items of the security's market by column name; kind 34's
+    // title values take its "Amount" format.
+    void SetFormats(std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> AFormats) {
+        FFormats = std::move(AFormats);
+    }
 
     double HighestValue() const override { return m_dHighest; }
     double LowestValue() const override { return m_dLowest; }
@@ -72,8 +86,11 @@ public:
 private:
     TGPKLine* PricePane() const;
     void FillLines(TGPKLine& price);
+    // Room for the letters of buy/sell signal lines (KLineSignalRange.cpp).
+    void WidenForSignalLines(const TVisibleBars& view, TValueRange& range);
 
     std::int32_t FIndexType = 1;
+    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
     std::unique_ptr<widgets::TIndexManager> m_indexMgr;
     widgets::TVirtualCoordinate m_vc;
     std::unique_ptr<widgets::TKLineCoordinateRender> m_coord;

@@ -50,6 +50,7 @@ void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     // Bars without a valid value: the chart shows nothing over the background.
     if (!DataValid())
         return;
+    DrawChipAndBand(dc);
     DrawInfoText(dc);
     DrawPriceAxis(dc);
     gfx::Rect inv = rcRect;
@@ -81,6 +82,11 @@ void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     m_bInvalidateInfoText = false;
     DrawGrad(dc, rcRect);
     DrawHighLowText(dc);
+    if (m_ui.UserLines)
+        m_ui.UserLines->Paint(dc);
+    if (m_ui.AreaPanel && m_ui.AreaPanel->Shown())
+        m_ui.AreaPanel->Paint(dc);
+    DrawTrackRect(dc);
 }
 
 void TMAPolyline::Draw(gfx::Canvas& dc) {

@@ -359,6 +359,67 @@ TEST(ImageCanvas, WideLinesMatchTheRoundCappedStroke) {
     EXPECT_EQ(column(b, 5, kWhite), "....##..............");
 }
 
+TEST(ImageCanvas, AxisLinesWrittenDirectlyMatchTheirFills) {
+    // Horizontal and vertical one-pixel lines go straight into the bitmap:
+    // each must cover what a fill of its pixels (start in, end out) covers,
+    // under a viewport origin and a clip of two pieces, reaching past the
+    // image and in either direction. A slanted segment sends the whole line
+    // to the general path, which covers the same axis pixels.
+    struct Case {
+        std::vector<Point> pts;
+        std::vector<Rect> fills;  // logical pixels of the segments
+    };
+    const Case cases[] = {
+        {{{5, 2}, {5, 30}}, {{5, 2, 6, 30}}},
+        {{{7, 30}, {7, 2}}, {{7, 3, 8, 31}}},
+        {{{-10, 9}, {50, 9}}, {{-10, 9, 50, 10}}},
+        {{{50, 11}, {-10, 11}}, {{-9, 11, 51, 12}}},
+        {{{3, 3}, {20, 3}, {20, 25}, {3, 25}}, {{3, 3, 20, 4}, {20, 3, 21, 25}, {4, 25, 21, 26}}},
+        {{{2, 14}, {30, 14}, {30, 14}}, {{2, 14, 30, 15}}},  // a point at its end adds nothing
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        Bitmap lines(32, 32), fills(32, 32);
+        lines.fill(kRed);
+        fills.fill(kRed);
+        auto setUp = [](ImageCanvas& canvas) {
+            canvas.setViewportOrg({1, -1});
+            canvas.intersectClipRect({-1, 0, 16, 40});
+            canvas.excludeClipRect({6, 12, 9, 20});
+        };
+        {
+            ImageCanvas canvas(lines);
+            setUp(canvas);
+            canvas.setPen(Pen{PenStyle::Solid, 1, kBlue});
+            canvas.polyline(c.pts);
+        }
+        {
+            ImageCanvas canvas(fills);
+            setUp(canvas);
+            for (const Rect& r : c.fills)
+                canvas.fillRect(r, Brush::solid(kBlue));
+        }
+        for (int y = 0; y < 32; ++y)
+            EXPECT_EQ(row(lines, y, kBlue), row(fills, y, kBlue)) << "case " << k << " row " << y;
+    }
+    // With a slanted segment the general path draws the axis part the same
+    // (the slanted segment starts on the shared vertex).
+    Bitmap mixed(32, 32), axis(32, 32);
+    mixed.fill(kRed);
+    axis.fill(kRed);
+    {
+        ImageCanvas canvas(mixed);
+        canvas.setPen(Pen{PenStyle::Solid, 1, kBlue});
+        canvas.polyline(std::vector<Point>{{4, 4}, {4, 20}, {10, 26}});
+    }
+    {
+        ImageCanvas canvas(axis);
+        canvas.setPen(Pen{PenStyle::Solid, 1, kBlue});
+        canvas.polyline(std::vector<Point>{{4, 4}, {4, 21}});
+    }
+    EXPECT_EQ(column(mixed, 4, kBlue), column(axis, 4, kBlue));
+}
+
 TEST(ImageCanvas, PolyPolylineAndPolyPolygon) {
     Bitmap b(20, 10);
     ImageCanvas c(b);

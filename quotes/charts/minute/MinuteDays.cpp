@@ -4,6 +4,7 @@
 #include "widgets/chart/PixelMath.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -67,7 +68,9 @@ std::string CycleToTimeText(const TScaleInfoList* AList, int ACycle) {
         if (s < ACycle && ACycle <= s + m.Span) {
             const int base = ClockMinutes(m.Value).value_or(0);
             const long long extra = ACycle - s - (m.ScaleType == MinuteScaleType::MiddleScale ? 1 : 0);
-            return ClockText(base + static_cast<int>(extra));
+            // A configured span may be far longer than a day: only the clock
+            // time of the sum is wanted.
+            return ClockText(static_cast<int>((base + extra) % kMinutesPerDay));
         }
         s += m.Span;
     }
@@ -83,19 +86,21 @@ int TimeTextToCycle(const TScaleInfoList* AList, std::string_view AText) {
     // next day's: in the session or after its close.
     if (clock.back() >= kMinutesPerDay && t < clock.front())
         t += kMinutesPerDay;
-    int s = 0;
+    // Summed wide: configured spans may add up past the range of int.
+    long long s = 0;
+    auto point = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
     for (std::size_t k = 0; k < AList->size(); ++k) {
         const TGPMinuteScaleInfo& m = (*AList)[k];
         if (m.ScaleType == MinuteScaleType::StartScale && clock[k] > t)
-            return s;
+            return point(s);
         if (m.ScaleType == MinuteScaleType::EndScale)
-            return s;
+            return point(s);
         if (k + 1 < AList->size() && t < clock[k + 1])
-            return s + std::clamp(t - clock[k], 0, std::max(m.Span, 0)) +
-                   (m.ScaleType == MinuteScaleType::MiddleScale ? 1 : 0);
+            return point(s + std::clamp(t - clock[k], 0, std::max(m.Span, 0)) +
+                         (m.ScaleType == MinuteScaleType::MiddleScale ? 1 : 0));
         s += m.Span;
     }
-    return s;
+    return point(s);
 }
 
 std::string GetCodeSuffix(std::string_view ACode) {

@@ -216,4 +216,28 @@ void DrawMinuteIndexLine(gfx::Canvas& ADC, const widgets::TColorMgrEx* AScheme, 
     ADC.restoreState(saved);
 }
 
+void AddIndexToPanes(std::span<TMinutePaneState> APanes, std::uint32_t AType) {
+    std::vector<std::uint32_t> types;
+    for (const TMinutePaneState& p : APanes)
+        if (p.Visible)
+            types.push_back(p.Type);
+    types.push_back(AType);
+    if (types.size() > APanes.size()) {
+        if (AType != 0)
+            for (TMinutePaneState& p : APanes)
+                if (p.Selected) {
+                    p.Type = AType;
+                    break;
+                }
+        return;
+    }
+    for (std::size_t i = 0; i < APanes.size(); ++i) {
+        TMinutePaneState& p = APanes[i];
+        p.Visible = i < types.size();
+        if (p.Visible && types[i] != 0)
+            p.Type = types[i];
+        p.Selected = i + 1 == types.size();
+    }
+}
+
 }  // namespace quotes::charts

@@ -66,6 +66,17 @@ struct TCustomIndexStatus {
 // "flag,type;" entries into the first statuses; a malformed entry is
 // skipped (its status kept).
 void ParseCustomTabStatus(std::string_view AText, std::span<TCustomIndexStatus> AStatus);
+
+// What adding an indicator does to the panes: the visible panes' types and
+// the new one are dealt out to the panes in order (shown, type 0 kept), the
+// pane taking the last becomes the selected one and panes left over hide;
+// when every pane is taken, the selected pane switches to the type instead.
+struct TMinutePaneState {
+    bool Visible = false;
+    std::uint32_t Type = 0;
+    bool Selected = false;
+};
+void AddIndexToPanes(std::span<TMinutePaneState> APanes, std::uint32_t AType);
 // Flags as -1 (true) or 0, then the type: "-1,51;0,52;".
 std::string FormatCustomTabStatus(std::span<const TCustomIndexStatus> AStatus);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace quotes::charts {
 
@@ -121,6 +122,33 @@ TAreaStatistics ComputeAreaStatistics(const TAreaRange& ARange, const TAreaDay& 
     s.AveragePrice = volume == 0 ? 0 : s.Amount / volume;
     s.ChangeHand = ACapitalStock == 0 ? 0 : volume / ACapitalStock * 100;
     return s;
+}
+
+TAreaEdge HitAreaEdge(int xs, int xe, int x) {
+    if (std::abs(x - xs) <= 3)
+        return TAreaEdge::Left;
+    if (std::abs(x - xe) <= 3)
+        return TAreaEdge::Right;
+    return TAreaEdge::None;
+}
+
+gfx::Rect DragAreaEdge(gfx::Rect ABox, bool& ALeft, int x) {
+    if (ALeft) {
+        if (x <= ABox.right) {
+            ABox.left = x;
+        } else {
+            ABox.left = ABox.right;
+            ABox.right = x;
+            ALeft = false;
+        }
+    } else if (x >= ABox.left) {
+        ABox.right = x;
+    } else {
+        ABox.right = ABox.left;
+        ABox.left = x;
+        ALeft = true;
+    }
+    return ABox;
 }
 
 }  // namespace quotes::charts

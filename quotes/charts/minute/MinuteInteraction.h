@@ -5,6 +5,8 @@
 // what a double click does, the time range a mouse box selects and its
 // statistics. Main thread only.
 
+#include "platform/gfx/Geometry.h"
+
 #include <functional>
 #include <span>
 #include <string>
@@ -85,5 +87,14 @@ struct TAreaStatistics {
 // points' clock texts.
 TAreaStatistics ComputeAreaStatistics(const TAreaRange& ARange, const TAreaDay& AStartDay, const TAreaDay& AEndDay,
                                       const std::string& AStartTime, const std::string& AEndTime, double ACapitalStock);
+
+// Which edge of a selected range a pixel x grabs: within 3 pixels of the
+// start's pixel xs the left, else within 3 pixels of the end's xe the right.
+enum class TAreaEdge { None, Left, Right };
+TAreaEdge HitAreaEdge(int xs, int xe, int x);
+
+// The range's box after its grabbed edge followed the mouse to x; passing
+// the other edge swaps them, and the other edge is the grabbed one then.
+gfx::Rect DragAreaEdge(gfx::Rect ABox, bool& ALeft, int x);
 
 }  // namespace quotes::charts

@@ -41,6 +41,17 @@ gfx::Color TMinuteRenderBase::SchemeColor(const char* AKey) const {
 
 void TMinuteRenderBase::SetFontId(int AFontId) { m_fntCoordText = GdiFont(AFontId); }
 
+std::string FormatByItem(const quotes::data::TZrHQFormatItem* AItem, std::string_view AFallback, double AValue) {
+    if (AItem) {
+        try {
+            return AItem->CalcAndFormat(AValue);
+        } catch (const std::exception&) {
+            // A malformed format item shows the fallback.
+        }
+    }
+    return core::format::Format(AFallback, {AValue});
+}
+
 std::string TMinuteRenderBase::FormatValue(double AValue) const {
     if (FormatItem) {
         try {

@@ -17,6 +17,7 @@
 #include "widgets/chart/VirtualCoordinate.h"
 
 #include <string>
+#include <string_view>
 
 namespace quotes::data {
 class TZrHQFormatItem;
@@ -27,6 +28,10 @@ class TColorMgrEx;
 }
 
 namespace quotes::charts {
+
+// The value by the format item, else by the fallback (a Format pattern such
+// as "%.2f%%"); a malformed item shows the fallback too.
+std::string FormatByItem(const quotes::data::TZrHQFormatItem* AItem, std::string_view AFallback, double AValue);
 
 class TMinuteRenderBase {
 public:

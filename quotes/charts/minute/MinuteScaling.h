@@ -45,6 +45,7 @@ struct TMinuteGlobalQuote {
     double PrevPosition = 0;
     double SuspensionMinutes = 0;  // special value 1
     double CapitalStock = 0;       // of the range statistics' turnover
+    double TradeDate = 0;          // yyyymmdd, the information row's date
 };
 
 struct TMinuteScaleOptions {

@@ -65,6 +65,7 @@ std::optional<TMinuteGlobalQuote> TMinuteSecuritySource::Global() {
     g.PrevPosition = item->GetDoubleDataByName("PrevPosition");
     g.SuspensionMinutes = item->GetDoubleSpecialDataByID(1);
     g.CapitalStock = item->GetDoubleDataByName("CapitalStock");
+    g.TradeDate = item->GetDoubleDataByID(1);
     return g;
 }
 

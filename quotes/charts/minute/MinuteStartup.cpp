@@ -74,7 +74,9 @@ void RegisterMinutePublishedClasses(core::rtti::TPublishedRegistry& reg) {
             [](M& m, std::int64_t v) {
                 m.IntProp = static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
             })
-        .String("BottomInfoContent", [](const M& m) { return m.BottomInfoContent(); });
+        .String("BottomInfoContent", [](const M& m) { return m.BottomInfoContent(); })
+        .Float("AreaStartTime", [](const M& m) { return m.AreaStartTime(); })
+        .Float("AreaEndTime", [](const M& m) { return m.AreaEndTime(); });
     using core::rtti::TPropValue;
     using core::rtti::TTypeKind;
     using Args = std::span<const TPropValue>;
@@ -98,6 +100,11 @@ void RegisterMinutePublishedClasses(core::rtti::TPublishedRegistry& reg) {
                 [=](M& m, Args a) {
                     return TPropValue(m.TestDouble(a.size() > 0 ? real(a[0]) : 0, a.size() > 1 ? real(a[1]) : 0,
                                                    a.size() > 2 ? std::uint32_t(integer(a[2])) : 0));
+                })
+        .Method("AcceptTime", {TTypeKind::tkFloat, TTypeKind::tkFloat}, TTypeKind::tkUnknown,
+                [=](M& m, Args a) {
+                    m.AcceptTime(a.size() > 0 ? real(a[0]) : 0, a.size() > 1 ? real(a[1]) : 0);
+                    return TPropValue();
                 })
         .Method(
             "TestString", {TTypeKind::tkUString, TTypeKind::tkFloat, TTypeKind::tkInteger}, TTypeKind::tkUString,
@@ -157,7 +164,13 @@ void RegisterMinutePublishedClasses(core::rtti::TPublishedRegistry& reg) {
             [](C& c, const std::string& v) { c.SetCustomTabStatus(v); })
         .Boolean(
             "IsCustomTabSelected", [](const C& c) { return c.IsCustomTabSelected(); },
-            [](C& c, bool v) { c.SetIsCustomTabSelected(v); });
+            [](C& c, bool v) { c.SetIsCustomTabSelected(v); })
+        // Written to add a pane; nothing reads it back.
+        .Integer(
+            "AddIndex", [](const C&) { return std::int64_t{0}; },
+            [](C& c, std::int64_t v) {
+                c.AddIndex(static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)));
+            });
 }
 
 }  // namespace quotes::charts

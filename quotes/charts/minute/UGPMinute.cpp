@@ -2,6 +2,8 @@
 
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "quotes/charts/minute/GPAreaStatObject.h"
+#include "quotes/charts/minute/MinuteRender.h"
 #include "quotes/charts/minute/MinuteTimeLabels.h"
 #include "quotes/charts/minute/UGPMinuteMain.h"
 #include "quotes/data/uZrHQUtils.h"
@@ -26,6 +28,9 @@ enum : std::uint16_t {
     kKeyDown = 40,
     kKeyInsert = 45,
 };
+
+// The cursor over a range's edge: the frame's horizontal split.
+constexpr widgets::TCursor kEdgeCursor = widgets::TCursor::crSizeWE;
 
 void Assign(std::vector<double>& AOut, std::span<const double> AIn) { AOut.assign(AIn.begin(), AIn.end()); }
 
@@ -53,7 +58,17 @@ TGPMinute::TGPMinute() {
         Invalidate(false);
     };
 }
-TGPMinute::~TGPMinute() = default;
+TGPMinute::~TGPMinute() {
+    // The panel is the frame's object, found by id: gone with the frame's
+    // objects or taken out here, never freed twice.
+    if (TGPAreaStatObject* panel = AreaStatObj()) {
+        widgets::TGraphicsFrame* frame = ParentFrame();
+        const bool glyph = frame->DisableOnGlyphChange();
+        frame->SetDisableOnGlyphChange(true);
+        frame->RemoveObject(panel);
+        frame->SetDisableOnGlyphChange(glyph);
+    }
+}
 
 gfx::Color TGPMinute::Scheme(const char* AKey) const {
     const gfx::Color* slot = m_ColorMgr ? m_ColorMgr->colorSlot(AKey) : nullptr;
@@ -75,6 +90,7 @@ void TGPMinute::OnChangeCode() {
 std::string TGPMinute::ChangeCode() {
     m_days.ClearRequested();
     m_track = {};
+    HideAreaStat();
     if (!m_src || m_src->SecurityID().empty())
         return {};
     m_bCodeChanged = true;
@@ -264,7 +280,11 @@ std::string TGPMinute::TestString(const std::string& AArg1, double AArg2, std::u
 
 // ---- range statistics ------------------------------------------------------------
 
-bool TGPMinute::SelectArea(TAreaRange ARange) {
+std::string TGPMinute::Format(std::string_view AColumn, std::string_view AFallback, double AValue) const {
+    return FormatByItem(FFormats ? FFormats(AColumn) : nullptr, AFallback, AValue);
+}
+
+bool TGPMinute::AcceptArea(TAreaRange ARange) {
     auto points = [this](int d) {
         return d >= 0 && d < static_cast<int>(m_dayData.size())
                    ? static_cast<int>(m_dayData[static_cast<std::size_t>(d)].Price.size())
@@ -273,26 +293,203 @@ bool TGPMinute::SelectArea(TAreaRange ARange) {
     if (!ValidateAreaRange(ARange, IsDataValid(), m_days.Count(), points))
         return false;
     m_area = ARange;
-    if (!FIsShowAreaObj) {
+    m_bHasArea = true;
+    if (FIsShowAreaObj)
+        FillAreaStatistics();
+    else
         m_areaStats.reset();
-        return true;
-    }
-    const TMinuteDayData& day = m_dayData[static_cast<std::size_t>(ARange.StartDay)];
-    const TAreaDay area{m_src->DayRecord(ARange.StartDay).Date, day.Price, day.Volume, day.Amount};
-    const std::string startTime = CycleToTimeText(ARange.StartCycle);
-    const std::string endTime = CycleToTimeText(ARange.EndCycle);
+    return true;
+}
+
+bool TGPMinute::SelectArea(TAreaRange ARange) {
+    if (!AcceptArea(ARange))
+        return false;
+    NotifyAreaTime();
+    return true;
+}
+
+void TGPMinute::FillAreaStatistics() {
+    const TMinuteDayData& day = m_dayData[static_cast<std::size_t>(m_area.StartDay)];
+    const TAreaDay area{m_src->DayRecord(m_area.StartDay).Date, day.Price, day.Volume, day.Amount};
     const std::optional<TMinuteGlobalQuote> global = m_src->Global();
-    m_areaStats = ComputeAreaStatistics(ARange, area, area, startTime, endTime, global ? global->CapitalStock : 0);
-    if (!Fs_OnNotifyAreaTime.empty()) {
-        // The widget travels as its id, which the page hands back to find it
-        // alive or gone, never as an address.
-        std::string result;
-        DoEvent(Fs_OnNotifyAreaTime,
-                {quotes::data::ScriptInteger(ID()), quotes::data::ScriptFloat(AreaDateTime(area.Date, startTime)),
-                 quotes::data::ScriptFloat(AreaDateTime(area.Date, endTime))},
-                result);
+    m_areaStats = ComputeAreaStatistics(m_area, area, area, CycleToTimeText(m_area.StartCycle),
+                                        CycleToTimeText(m_area.EndCycle), global ? global->CapitalStock : 0);
+    if (TGPAreaStatObject* panel = AreaStatObj()) {
+        panel->SetItems(MinuteAreaStatItems(*m_areaStats, [this](std::string_view column, double v) {
+            return FFormats && FFormats(column) ? std::optional<std::string>(Format(column, "%.2f", v)) : std::nullopt;
+        }));
+        panel->SetVisible(true);
+        panel->Refresh();
+    }
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+void TGPMinute::NotifyAreaTime() {
+    if (Fs_OnNotifyAreaTime.empty())
+        return;
+    // The widget travels as its id, which the page hands back to find it
+    // alive or gone, never as an address.
+    std::string result;
+    DoEvent(Fs_OnNotifyAreaTime,
+            {quotes::data::ScriptInteger(ID()), quotes::data::ScriptFloat(AreaStartTime()),
+             quotes::data::ScriptFloat(AreaEndTime())},
+            result);
+}
+
+double TGPMinute::AreaTime(int ADay, int ACycle) const {
+    if (!m_src || ADay < 0 || ADay >= m_days.Count())
+        return 0;
+    return AreaDateTime(m_src->DayRecord(ADay).Date, CycleToTimeText(ACycle));
+}
+
+double TGPMinute::AreaStartTime() const { return AreaTime(m_area.StartDay, m_area.StartCycle); }
+double TGPMinute::AreaEndTime() const { return AreaTime(m_area.EndDay, m_area.EndCycle); }
+
+void TGPMinute::AcceptTime(double AStartTime, double AEndTime) {
+    if (widgets::TGraphicsFrame* frame = ParentFrame())
+        frame->StoreLockUpdate(false);
+    if (AStartTime > 0)
+        m_area.StartCycle = TimeTextToCycle(TGPMinuteConfigAnalyzer::TransTimeToStr(AStartTime));
+    if (AEndTime > 0)
+        m_area.EndCycle = TimeTextToCycle(TGPMinuteConfigAnalyzer::TransTimeToStr(AEndTime));
+    AcceptArea(m_area);
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+TGPAreaStatObject* TGPMinute::AreaStatObj() const {
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    return frame && m_nAreaStatID ? dynamic_cast<TGPAreaStatObject*>(frame->GetGraphicsByID(m_nAreaStatID)) : nullptr;
+}
+
+void TGPMinute::HideAreaStat() {
+    TGPAreaStatObject* panel = AreaStatObj();
+    if (!panel || !panel->SelfVisible())
+        return;
+    panel->SetVisible(false);
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+void TGPMinute::OnFirstShow() {
+    THQBaseWidget::OnFirstShow();
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    if (!frame || AreaStatObj())
+        return;
+    // A run-time id: the first free one from the top of the id range, far
+    // from the ids layouts give.
+    std::uint32_t id = 0xFFFFFFF0u;
+    while (frame->GetGraphicsByID(id))
+        --id;
+    auto panel = std::make_unique<TGPAreaStatObject>();
+    panel->SetID(id);
+    panel->SetVisible(false);
+    if (!frame->AddGraphics(panel.get()))
+        return;
+    TGPAreaStatObject* p = panel.release();
+    m_nAreaStatID = id;
+    p->OnInitialize();
+    AddRelateCodeWidget(id);
+    p->SetContainer(m_pContainer);
+    const gfx::Rect rc = m_pContainer ? m_pContainer->GetControlRect() : GetControlRect();
+    p->InitRect({rc.left + widgets::pixel::RoundHalfEven(rc.width() / 2.0),
+                 rc.top + widgets::pixel::RoundHalfEven(rc.height() / 2.0)});
+}
+
+void TGPMinute::OnChangeVisible(bool bFireSource) {
+    THQBaseWidget::OnChangeVisible(bFireSource);
+    if (GetVisible()) {
+        SetHasPaintedBkgnd(false);
+        return;
+    }
+    HideAreaStat();
+    if (widgets::TGraphicsFrame* frame = ParentFrame()) {
+        frame->SetChildManagedMouse(false);
+        if (widgets::IFrameHost* host = frame->Host())
+            host->SetCursor(widgets::TCursor::crDefault);
+    }
+}
+
+bool TGPMinute::AreaEdgePixels(int& xs, int& xe) const {
+    const auto days = static_cast<int>(m_scale.Days.size());
+    if (!m_bHasArea || m_area.StartDay < 0 || m_area.StartDay >= days || m_area.EndDay < 0 || m_area.EndDay >= days)
+        return false;
+    xs = m_scale.Days[static_cast<std::size_t>(m_area.StartDay)].vcMinute.Logic2Window({m_area.StartCycle + 0.5, 0}).x;
+    xe = m_scale.Days[static_cast<std::size_t>(m_area.EndDay)].vcMinute.Logic2Window({m_area.EndCycle + 0.5, 0}).x;
+    return true;
+}
+
+bool TGPMinute::HitAreaStatEdge(gfx::Point ptFrame) {
+    gfx::Rect rc = GetControlRect();
+    rc.bottom -= 2;
+    if (!ShowMouseBox() || !rc.contains(ptFrame))
+        return false;
+    m_bAreaStatSelected = false;
+    int xs = 0, xe = 0;
+    if (!AreaEdgePixels(xs, xe))
+        return false;
+    const TAreaEdge edge = HitAreaEdge(xs, xe, WindowPoint2ClientPoint(ptFrame).x);
+    if (edge == TAreaEdge::None)
+        return false;
+    m_bAreaStatSelected = true;
+    m_bAreaStatSelLeft = edge == TAreaEdge::Left;
+    if (widgets::TGraphicsFrame* frame = ParentFrame()) {
+        frame->SetChildManagedMouse(true);
+        if (widgets::IFrameHost* host = frame->Host())
+            host->SetCursor(kEdgeCursor);
     }
     return true;
+}
+
+void TGPMinute::DragAreaStat(gfx::Point ptFrame) {
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    if (!frame || !AreaStatObj() || !ShowMouseBox())
+        return;
+    const gfx::Point pt = WindowPoint2ClientPoint(ptFrame);
+    if (m_bAreaStatSelected) {
+        OnTrackBoxEnd(DragAreaEdge(m_rcTrackBoxRect, m_bAreaStatSelLeft, pt.x));
+        return;
+    }
+    int xs = 0, xe = 0;
+    const bool near = AreaEdgePixels(xs, xe) && HitAreaEdge(xs, xe, pt.x) != TAreaEdge::None;
+    frame->SetChildManagedMouse(near);
+    if (widgets::IFrameHost* host = frame->Host())
+        host->SetCursor(near ? kEdgeCursor : widgets::TCursor::crDefault);
+}
+
+void TGPMinute::EndAreaStatDrag() {
+    if (!m_bAreaStatSelected)
+        return;
+    m_bAreaStatSelected = false;
+    if (widgets::TGraphicsFrame* frame = ParentFrame())
+        frame->SetChildManagedMouse(false);
+}
+
+void TGPMinute::DrawAreaRange(gfx::Canvas& dc) {
+    if (!m_bHasArea)
+        return;
+    if (FIsShowAreaObj) {
+        const TGPAreaStatObject* panel = AreaStatObj();
+        if (!panel || !panel->SelfVisible())
+            return;
+    }
+    const TAreaRange& r = m_area;
+    if (r.StartDay > r.EndDay || (r.StartDay == r.EndDay && r.StartCycle >= r.EndCycle))
+        return;
+    const auto days = static_cast<int>(m_scale.Days.size());
+    if (r.EndDay < 0 || r.EndDay >= days)
+        return;
+    const int left =
+        r.StartDay < days
+            ? m_scale.Days[static_cast<std::size_t>(r.StartDay)].vcMinute.Logic2Window({double(r.StartCycle), 0}).x
+            : m_scale.Days.back().Rects.rcDay.left;
+    const int right = m_scale.Days[static_cast<std::size_t>(r.EndDay)].vcMinute.Logic2Window({double(r.EndCycle), 0}).x;
+    const gfx::CanvasState saved = dc.saveState();
+    dc.setPen(gfx::Pen::solid(Scheme("HQC_BORDER")));
+    dc.setBrush(gfx::Brush::solid(Scheme("HQC_AREASTATBG")));
+    dc.rectangle({left, m_rcGlyph.top + 1, right, m_rcGlyph.bottom - 1});
+    dc.restoreState(saved);
 }
 
 void TGPMinute::OnTrackBoxEnd(const gfx::Rect& rcBoxClient) {
@@ -309,6 +506,9 @@ void TGPMinute::OnTrackBoxEnd(const gfx::Rect& rcBoxClient) {
                 return;
             }
     };
+    if (widgets::TGraphicsFrame* frame = ParentFrame())
+        frame->StoreLockUpdate(false);
+    m_rcTrackBoxRect = box;
     TAreaRange r;
     at({box.left, box.top}, 0, r.StartDay, r.StartCycle);
     at({box.right, box.top}, 0.5, r.EndDay, r.EndCycle);
@@ -396,6 +596,7 @@ bool TGPMinute::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
             if (!m_track.Shown)
                 return false;
             m_track = {};
+            HideAreaStat();
             Invalidate(false);
             return true;
         default:
@@ -429,23 +630,76 @@ bool TGPMinute::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptFrame) {
         m_track.Cycle = cycle;
         m_strBottomInfoContent = CycleToTimeText(cycle);
         if (!m_bCleanData && inPrice && logic.Y >= 0) {
-            left = core::format::FormatFixed(logic.Y, 2);
+            left = Format("NewPriceScale", "%.2f", logic.Y);
             const double pc = m_dayData[d].PrevClose;
             if (pc != 0)
-                right = core::format::FormatFixed((logic.Y - pc) / pc * 100, 2) + "%";
+                right = core::format::Format("%.2f%%", {(logic.Y - pc) / pc * 100});
             else
                 left.clear();
         } else if (!m_bCleanData && inVolume && logic.Y > 0) {
-            left = core::format::FormatFixed(logic.Y, 0);
+            left = Format(FShowVolume ? "MinuteVolume" : "Amount", "%.0f", logic.Y);
             right = FShowPosition ? std::to_string(widgets::pixel::Trunc(g.vcPosition.Window2Logic(ptMouse).Y)) : left;
         }
         break;
     }
     if (m_track.Day < 0)
         m_strBottomInfoContent.clear();
+    else
+        DragAreaStat(ptFrame);
     m_pContainer->SetLeftInfoBoxContent(left);
     m_pContainer->SetRightInfoBoxContent(right);
     return true;
+}
+
+bool TGPMinute::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptFrame) {
+    const bool result = THQBaseWidget::OnLButtonDown(uFlags, ptFrame);
+    if (HitAreaStatEdge(ptFrame)) {
+        // The press moves the range's edge: the rubber band the base began
+        // ends unseen.
+        if (BeginMouseBox()) {
+            SetBeginMouseBox(false);
+            EndMouseBoxCapture();
+            if (widgets::TGraphicsFrame* frame = ParentFrame())
+                frame->StoreLockUpdate(false);
+        }
+        return result;
+    }
+    if (m_pContainer && GetControlRect().contains(ptFrame) && !m_pContainer->ShowMouseTrackLine()) {
+        m_track.Shown = true;
+        m_pContainer->SetShowMouseTrack(true);
+        m_pContainer->SetShowMouseTrackLine(true);
+        m_pContainer->SetMouseTrackLinePos(ptFrame);
+    }
+    return result;
+}
+
+bool TGPMinute::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptFrame) {
+    const bool result = THQBaseWidget::OnLButtonUp(uFlags, ptFrame);
+    EndAreaStatDrag();
+    return result;
+}
+
+bool TGPMinute::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptFrame) {
+    const bool result = THQBaseWidget::OnRButtonDown(uFlags, ptFrame);
+    if (!m_pContainer)
+        return result;
+    const gfx::Point pt = WindowPoint2ClientPoint(ptFrame);
+    gfx::Rect area = m_rcGlyph;
+    const gfx::Rect box = WindowRect2ClientRect(m_pContainer->GetControlRect());
+    area.top = box.top;
+    area.bottom = box.bottom;
+    if (!area.contains(pt))
+        return result;
+    bool hit = false;
+    for (const TMinuteDayGlyph& g : m_scale.Days)
+        hit = hit || g.Rects.rcDay.contains(pt);
+    if (!hit)
+        return result;
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    widgets::IFrameHost* host = frame ? frame->Host() : nullptr;
+    const gfx::Point screen = host ? host->ClientToScreen(host->CursorPos()) : gfx::Point{};
+    PopupMenu(screen.x, screen.y);
+    return result;
 }
 
 bool TGPMinute::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptFrame) {
@@ -543,7 +797,7 @@ void TGPMinute::DrawInfoText(gfx::Canvas& dc) {
         std::string text = p.Text;
         gfx::Color colour = Scheme("HQC_MINUTETOPTITLE");
         if (text.empty()) {
-            text = core::format::FormatFixed(p.Value, 2) + p.Suffix;
+            text = Format(p.FormatName, "%.2f", p.Value) + p.Suffix;
             const double against = p.Colour == TInfoColour::AgainstPrevClose ? prevClose : 0;
             colour = p.Colour == TInfoColour::FormatDefault ? Scheme("HQC_TEXT")
                      : p.Value > against + 1e-8             ? Scheme("HQC_PRICEUP")
@@ -563,6 +817,17 @@ void TGPMinute::DrawInfoText(gfx::Canvas& dc) {
         dc.textOut(x, top, text);
         x += w;
     }
+    // The trade date in the last 66 pixels before the plot's right edge.
+    if (MinuteShowsTradeDate(m_src->SecurityID()))
+        if (const std::optional<TMinuteGlobalQuote> g = m_src->Global(); g && g->TradeDate > 0) {
+            const int date = static_cast<int>(g->TradeDate);
+            const std::string text = Format("TradeDate", "", g->TradeDate);
+            dc.setTextColor(Scheme("HQC_MINUTETOPTITLE"));
+            dc.textOut(m_rcGlyph.right - 66, top,
+                       !text.empty()
+                           ? text
+                           : core::format::Format("%.4d-%.2d-%.2d", {date / 10000, date / 100 % 100, date % 100}));
+        }
 }
 
 void TGPMinute::DrawGraduation(gfx::Canvas& dc) {
@@ -609,7 +874,9 @@ void TGPMinute::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
         lines.push_back(m_lines[static_cast<std::size_t>(d)].get());
         slots.push_back(m_days.Slot(d));
     }
-    PaintMinuteDays(dc, m_ColorMgr, FScaleInfoList, m_scale, lines, slots, st, {});
+    // The selected range lies under the grid and the lines.
+    DrawAreaRange(dc);
+    PaintMinuteDays(dc, m_ColorMgr, FScaleInfoList, m_scale, lines, slots, st, FFormats);
     if (m_bJoinIndex && !m_bCleanData && m_lineIndexMinute.m_nLength > 0)
         m_lineIndexMinute.Draw(dc);
     if (m_bHasIOPV && !m_bCleanData && m_lineIOPVMinute.m_nLength > 0)

@@ -76,6 +76,8 @@ public:
 };
 
 class TGPMinuteMain;
+class TGPAreaStatObject;
+class TMinuteSecuritySource;
 
 class TGPMinute : public widgets::THQBaseWidget {
 public:
@@ -112,6 +114,15 @@ public:
     // Over the plot inside a container (a frame point): the point's day and
     // minute and the container's info box texts.
     bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // A press on a range's edge grabs it (ending a mouse box the base began);
+    // otherwise a press in a container switches its cross-hair on.
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // Over a day of the plot in a container: the layout's context menu.
+    bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // Creates the range-statistics panel, hidden, centred on the container.
+    void OnFirstShow() override;
+    void OnChangeVisible(bool bFireSource) override;
     void OnGlyphChange() override;
     TGPMinuteMain* Container() const { return m_pContainer; }
     // The end of a mouse box over the plot: the range under it, its
@@ -159,6 +170,23 @@ public:
     // Selects a range by its day slots and points; false (nothing kept)
     // when it is not accepted.
     bool SelectArea(TAreaRange ARange);
+    // Selects the clock times (date-times; 0 keeps that end's point) within
+    // the range's day slots; no script notice.
+    void AcceptTime(double AStartTime, double AEndTime);
+    // The range's start and end as date-times; 0 without data for the day.
+    double AreaStartTime() const;
+    double AreaEndTime() const;
+    // The panel (none before the first show or outside a frame).
+    TGPAreaStatObject* AreaStatObj() const;
+    void HideAreaStat();
+    // The format items of the security's market by column name (the frame's
+    // format manager behind it); a column the market lacks shows by its
+    // fallback pattern.
+    void SetFormats(TFormatLookup AFormats) { FFormats = std::move(AFormats); }
+    // The pixels of the range's start and end in their days; false when
+    // either day is not shown.
+    bool AreaEdgePixels(int& xs, int& xe) const;
+    bool AreaEdgeGrabbed() const { return m_bAreaStatSelected; }
     const std::optional<TAreaStatistics>& AreaStatistics() const { return m_areaStats; }
     const TAreaRange& AreaRange() const { return m_area; }
     const std::string& s_OnNotifyAreaTime() const { return Fs_OnNotifyAreaTime; }
@@ -225,6 +253,16 @@ private:
     gfx::Color Scheme(const char* AKey) const;
     void DrawInfoText(gfx::Canvas& dc);
     void DrawGraduation(gfx::Canvas& dc);
+    void DrawAreaRange(gfx::Canvas& dc);
+    // Validates the range and fills the statistics and panel.
+    bool AcceptArea(TAreaRange ARange);
+    void FillAreaStatistics();
+    void NotifyAreaTime();
+    double AreaTime(int ADay, int ACycle) const;
+    bool HitAreaStatEdge(gfx::Point ptFrame);
+    void DragAreaStat(gfx::Point ptFrame);
+    void EndAreaStatDrag();
+    std::string Format(std::string_view AColumn, std::string_view AFallback, double AValue) const;
 
     IMinuteDataSource* m_src = nullptr;
     IMinuteDataSource* m_indexSrc = nullptr;
@@ -238,6 +276,12 @@ private:
     TAreaRange m_area;
     std::optional<TAreaStatistics> m_areaStats;
     std::string Fs_OnNotifyAreaTime;
+    std::uint32_t m_nAreaStatID = 0;  // the panel's id in the frame, 0 none
+    gfx::Rect m_rcTrackBoxRect;
+    bool m_bHasArea = false;
+    bool m_bAreaStatSelected = false;
+    bool m_bAreaStatSelLeft = false;
+    TFormatLookup FFormats;
     TVirtualControlListLock m_lockControls;
     int m_nControlRepaints = 0;
     TGPMinuteMain* m_pContainer = nullptr;

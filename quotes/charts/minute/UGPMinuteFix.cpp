@@ -4,8 +4,13 @@
 #include "platform/text/Text.h"
 #include "quotes/charts/minute/MinuteRender.h"
 #include "quotes/charts/minute/MinuteTimeLabels.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/tabs/GPPage.h"
 #include "widgets/uColorMgrEx.h"
+
+#include <cstdlib>
 
 namespace quotes::charts {
 
@@ -129,18 +134,75 @@ bool TGPMinuteFix::DblClickOpensMinutePage(gfx::Point APoint) const {
     return OnDbClickSwitchPage == "minute" && m_layout.rcGlyph.contains(APoint);
 }
 
-std::string TGPMinuteFix::TitleText() const {
+std::vector<TGPMinuteFix::TTitlePiece> TGPMinuteFix::TitlePieces() const {
     if (!m_src)
         return {};
-    std::string title = m_src->SecurityID() + "[" + m_src->SecurityName() + "] ";
+    std::vector<TTitlePiece> out;
+    out.push_back({m_src->SecurityID() + "[" + m_src->SecurityName() + "] ", Scheme("HQC_MINUTETOPTITLE")});
     const int day = ShownDay();
     if (!IsDataValid() || day < 0 || !MinuteFixShowsFullTitle(m_layout.rcGlyph.width()))
-        return title;
+        return out;
     const std::span<const double> price = m_src->Series(kMinPrice, day);
     const double p = price.empty() ? 0 : price.back();
     const double c = m_src->DayRecord(day).PrevClose;
-    return title + core::format::FormatFixed(p, 2) + " " + core::format::FormatFixed(MinuteFixChange(p, c) * 100, 2) +
-           "%";
+    auto item = [this](std::string_view column) { return FFormats ? FFormats(column) : nullptr; };
+    // The item's colour of a value against its reference; the scheme's rise,
+    // drop and equal colours without an item.
+    auto colour = [this](const quotes::data::TZrHQFormatItem* AItem, double v, double against) {
+        if (AItem)
+            return static_cast<gfx::Color>(AItem->GetColor(v, against, false));
+        return Scheme(v > against ? "HQC_PRICEUP" : v < against ? "HQC_PRICEDOWN" : "HQC_PRICESAME");
+    };
+    const quotes::data::TZrHQFormatItem* newPrice = item("NewPrice");
+    out.push_back({FormatByItem(newPrice, "%.2f", p), colour(newPrice, p, c)});
+    out.push_back({" ", Scheme("HQC_MINUTETOPTITLE")});
+    const quotes::data::TZrHQFormatItem* range = item("MinuteChangeRange");
+    const std::string change = FormatByItem(range, "%.2f", MinuteFixChange(p, c) * 100);
+    // Coloured by the number the text shows, so a change that rounds to 0 is
+    // equal.
+    const double shown = std::strtod(change.c_str(), nullptr);
+    out.push_back({change + "%", colour(range, shown, 0)});
+    return out;
+}
+
+std::string TGPMinuteFix::TitleText() const {
+    std::string out;
+    for (const TTitlePiece& p : TitlePieces())
+        out += p.Text;
+    return out;
+}
+
+std::string TGPMinuteFix::TradeDateText() const {
+    const int day = ShownDay();
+    if (!IsShowTradeDate || !m_src || day < 0)
+        return {};
+    const int date = m_src->DayRecord(day).Date;
+    if (date <= 0)
+        return {};
+    return core::format::Format("%.4d-%.2d-%.2d", {date / 10000, date / 100 % 100, date % 100});
+}
+
+void TGPMinuteFix::OnInitialize() {
+    THQBaseWidget::OnInitialize();
+    if (DefaultCode.empty())
+        return;
+    quotes::data::CodeData code;
+    code.Clear();
+    code.t = 1;
+    code.SetZelmCode(DefaultCode);
+    FireSetCode(code, false);
+}
+
+bool TGPMinuteFix::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptFrame) {
+    THQBaseWidget::OnLButtonDblClk(uFlags, ptFrame);
+    if (!m_src || !DblClickOpensMinutePage(WindowPoint2ClientPoint(ptFrame)))
+        return false;
+    if (auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame())) {
+        if (widgets::TGPPage* page = frame->CurPage())
+            page->SetCurrentCode(m_src->SecurityID());
+        frame->PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::GotoPageMinute), 0, 0);
+    }
+    return false;
 }
 
 void TGPMinuteFix::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
@@ -164,6 +226,10 @@ void TGPMinuteFix::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
         r->ScaleList = FScaleInfoList;
         r->MinIndent = 20;
     }
+    if (FFormats) {
+        price.FormatItem = FFormats("NewPriceScale");
+        volume.FormatItem = FFormats(FShowVolume ? "MinuteVolume" : "Amount");
+    }
     price.VC = &m_layout.vcMinute;
     volume.VC = &m_layout.vcVolume;
     price.ShowPriceLine = false;
@@ -184,8 +250,16 @@ void TGPMinuteFix::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     if (!m_bCleanData && m_lines)
         m_lines->Draw(dc);
     if (ShowTopText) {
+        int x = m_layout.rcGlyph.left + 1;
+        for (const TTitlePiece& p : TitlePieces()) {
+            dc.setTextColor(p.Colour);
+            dc.textOut(x, rcRect.top + 4, p.Text);
+            x += dc.textExtent(p.Text).cx;
+        }
+    }
+    if (const std::string date = TradeDateText(); !date.empty()) {
         dc.setTextColor(Scheme("HQC_MINUTETOPTITLE"));
-        dc.textOut(m_layout.rcGlyph.left + 1, rcRect.top + 4, TitleText());
+        dc.textOut(m_layout.rcGlyph.right - 66, rcRect.top + 4, date);
     }
     dc.restoreState(saved);
     separator();

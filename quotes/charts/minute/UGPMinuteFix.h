@@ -47,6 +47,26 @@ public:
     bool CleanData() const { return m_bCleanData; }
     // The title shown: code and name, with price and change when it fits.
     std::string TitleText() const;
+    // The title's pieces with their colours: code and name in the title
+    // colour, the price against the previous close and the change against 0
+    // in the colours of their format items (the scheme's rise, drop and
+    // equal colours without one).
+    struct TTitlePiece {
+        std::string Text;
+        gfx::Color Colour = 0;
+    };
+    std::vector<TTitlePiece> TitlePieces() const;
+    // The trade date drawn at the title row's right end ("yyyy-mm-dd");
+    // empty unless IsShowTradeDate.
+    std::string TradeDateText() const;
+    // The format items of the security's market by column name.
+    void SetFormats(TFormatLookup AFormats) { FFormats = std::move(AFormats); }
+
+    // With a DefaultCode the widget starts on that security.
+    void OnInitialize() override;
+    // In the plot with OnDbClickSwitchPage "minute": the current page takes
+    // the code and the frame opens its intraday page. Never handled.
+    bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
 
     // ---- layout attributes ----
     bool ShowTopText = true;
@@ -69,6 +89,7 @@ protected:
 private:
     gfx::Color Scheme(const char* AKey) const;
 
+    TFormatLookup FFormats;
     ZrPtr<TGPMinuteConfigAnalyzer> m_ConfigAnalyzer;
     const TScaleInfoList* FScaleInfoList = nullptr;
     int FScaleCount = 0;

@@ -21,6 +21,13 @@ constexpr const char* kCustomCaptionOn = "指标▲";
 
 TGPMinuteIndex::TGPMinuteIndex() { SetShowCloseButton(true); }
 
+void TGPMinuteIndex::OnClickedCloseButton(widgets::TGPVirtualControl*, gfx::Point) {
+    const bool wasSelected = FIsSelected;
+    SetVisible(false);
+    if (m_strip)
+        m_strip->OnPaneClosed(this, wasSelected);
+}
+
 gfx::Color TGPMinuteIndex::Scheme(const char* AKey) const {
     const gfx::Color* slot = m_ColorMgr ? m_ColorMgr->colorSlot(AKey) : nullptr;
     return slot ? *slot : 0;
@@ -268,6 +275,91 @@ void TGPMinuteIndexContainer::NotifyIndexSetCurIndexType(std::uint32_t AIndexTyp
             p->SetVisible(false);
         }
     }
+}
+
+void TGPMinuteIndexContainer::SetPanes(std::vector<TGPMinuteIndex*> APanes) {
+    m_panes = std::move(APanes);
+    for (TGPMinuteIndex* p : m_panes)
+        p->SetStrip(this);
+}
+
+void TGPMinuteIndexContainer::AddIndex(std::int32_t AType) {
+    std::vector<TMinutePaneState> states;
+    for (const TGPMinuteIndex* p : m_panes)
+        states.push_back({p->GetVisible(), p->CurIndexType(), p->IsSelected()});
+    AddIndexToPanes(states, static_cast<std::uint32_t>(std::max<std::int32_t>(AType, 0)));
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        TGPMinuteIndex* p = m_panes[i];
+        if (states[i].Type != 0)
+            p->SetCurIndexType(states[i].Type);
+        p->SetIsSelected(states[i].Selected);
+        p->SetVisible(states[i].Visible);
+        p->SetHasPaintedBkgnd(false);
+        p->Invalidate(false);
+    }
+    RelayOut(true);
+}
+
+std::vector<widgets::TMenuItem> TGPMinuteIndexContainer::IndexMenu() const {
+    std::vector<widgets::TMenuItem> items;
+    for (const TMinuteIndexTab& tab : m_arrIndexInfos) {
+        widgets::TMenuItem item;
+        item.Caption = tab.Caption;
+        item.Command = static_cast<int>(tab.IndexType);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+bool TGPMinuteIndexContainer::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    const int hit = HitTest(ptMouse);
+    if (hit < 0 || hit != CurTabID())
+        return TCustomTabContainer::OnLButtonDown(uFlags, ptMouse);
+    if (hit == static_cast<int>(kCustomTab) && m_pParentFrame)
+        if (widgets::IFrameHost* host = m_pParentFrame->Host())
+            if (const int chosen = host->PopupMenu(IndexMenu(), host->ClientToScreen(ptMouse)); chosen > 0)
+                AddIndex(chosen);
+    return true;
+}
+
+void TGPMinuteIndexContainer::OnPaneClosed(TGPMinuteIndex* APane, bool AWasSelected) {
+    if (AWasSelected) {
+        APane->SetIsSelected(false);
+        for (TGPMinuteIndex* p : m_panes)
+            if (p->GetVisible()) {
+                p->SetIsSelected(true);
+                p->SetHasPaintedBkgnd(false);
+                p->Invalidate(false);
+                break;
+            }
+    }
+    const bool anyVisible = std::any_of(m_panes.begin(), m_panes.end(), [](auto* p) { return p->GetVisible(); });
+    if (!anyVisible && CurTabID() != static_cast<int>(kCustomTab)) {
+        SetCurTabIDQuiet(-1);
+        SetHasPaintedBkgnd(false);
+        Invalidate(false);
+    }
+}
+
+void TGPMinuteIndexContainer::DrawTabText(gfx::Canvas& dc, const gfx::Rect& rcDraw,
+                                          const widgets::CustomTabData* pData) {
+    static constexpr std::string_view kArrow = "▲";
+    const std::size_t at = pData ? pData->strName.find(kArrow) : std::string::npos;
+    if (at == std::string::npos || !Horizontal()) {
+        TCustomTabContainer::DrawTabText(dc, rcDraw, pData);
+        return;
+    }
+    const std::string before = pData->strName.substr(0, at);
+    const int whole = dc.textExtent(pData->strName).cx;
+    const gfx::Size text = dc.textExtent(before);
+    const int x = rcDraw.left + (rcDraw.width() - whole) / 2;
+    const int y = rcDraw.top + (rcDraw.height() - text.cy) / 2;
+    dc.setBkMode(gfx::BkMode::Transparent);
+    dc.setTextColor(m_crTabHighlight);
+    dc.textOut(x, y, before);
+    const gfx::Color* arrow = ColorMgr() ? ColorMgr()->colorSlot("HQC_SHRINKARROW_COLOR") : nullptr;
+    dc.setTextColor(arrow ? *arrow : m_crTabHighlight);
+    dc.textOut(x + text.cx + 2, y, std::string(kArrow));
 }
 
 }  // namespace quotes::charts

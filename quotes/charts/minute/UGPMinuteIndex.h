@@ -30,6 +30,10 @@ public:
     int GetWidgetType() const override { return 10006; }
 
     void SetSource(IMinuteDataSource* ASource) { m_src = ASource; }
+    // The strip that switches this pane (set by the strip).
+    void SetStrip(TGPMinuteIndexContainer* AStrip) { m_strip = AStrip; }
+    // The close button hides the pane; the strip picks the next selection.
+    void OnClickedCloseButton(widgets::TGPVirtualControl* sender, gfx::Point ptMouse) override;
     // The intraday chart whose days and plot the pane follows (it must
     // outlive the pane); without one, the layout's associated chart.
     void SetChart(TGPMinute* AChart) { m_chart = AChart; }
@@ -78,6 +82,7 @@ private:
 
     IMinuteDataSource* m_src = nullptr;
     TGPMinute* m_chart = nullptr;
+    TGPMinuteIndexContainer* m_strip = nullptr;
     ZrPtr<TGPMinuteConfigAnalyzer> m_ConfigAnalyzer;
     const TScaleInfoList* m_ScaleInfoList = nullptr;
     int m_ScaleCount = 0;
@@ -103,7 +108,7 @@ public:
     int GetWidgetType() const override { return 10101; }
 
     // The panes the strip switches (the layout's associated panes).
-    void SetPanes(std::vector<TGPMinuteIndex*> APanes) { m_panes = std::move(APanes); }
+    void SetPanes(std::vector<TGPMinuteIndex*> APanes);
     const std::vector<TGPMinuteIndex*>& Panes() const { return m_panes; }
 
     // Builds the tabs from ShowIndexsConfig: the custom tab first when there
@@ -127,6 +132,25 @@ public:
     bool IsCustomTabSelected() const { return FIsCustomTabSelected; }
     void SetIsCustomTabSelected(bool v) { FIsCustomTabSelected = v; }
     const std::vector<TMinuteIndexTab>& Tabs() const { return m_arrIndexInfos; }
+
+    // Adds an indicator pane of the type (the layout's write-only AddIndex
+    // and the indicator menu), then lays the panes out again.
+    void AddIndex(std::int32_t AType);
+    // The indicator menu of the custom tab: one entry per configured tab,
+    // its command the indicator's type.
+    std::vector<widgets::TMenuItem> IndexMenu() const;
+    // A click on the current custom tab opens the indicator menu at the
+    // point; a click on another tab selects it.
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // A pane closed by its button: a selected one hands the selection to the
+    // first visible pane; with none visible no tab is current (the custom
+    // tab stays).
+    void OnPaneClosed(TGPMinuteIndex* APane, bool AWasSelected);
+
+protected:
+    // A caption with "▲" on a horizontal strip: the text in the highlight
+    // colour and the arrow in the arrow colour two pixels after it.
+    void DrawTabText(gfx::Canvas& dc, const gfx::Rect& rcDraw, const widgets::CustomTabData* pData) override;
 
 private:
     TGPMinuteIndex* SelectedPane() const;

@@ -81,6 +81,12 @@ void TGPMinuteMain::RelayOut(bool bFireSizeChange) {
     for (TGraphicsObject* c : Children()) {
         if (!c->GetVisible() || c->GPType() == 2)
             continue;
+        // A child placed for the first time is shown (its first show makes
+        // what it keeps over the page, such as the chart's range panel).
+        if (c->VisibleAndNotShow()) {
+            c->SetVisibleAndNotShow(false);
+            c->_OnInnerShow();
+        }
         if (auto* box = dynamic_cast<TContainerObject*>(c); box && c->IsContainer())
             box->RelayOut(bFireSizeChange);
         else if (bFireSizeChange)

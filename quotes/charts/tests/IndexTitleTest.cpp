@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +70,15 @@ TEST(IndexTitle, NamesValuesAndWhatEachKindShows) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Joined(IndexTitlePieces(c.in)), c.text) << c.what;
+
+    // Kind 34 shows its values by the market's amount format; other kinds
+    // keep the number format.
+    TTitleIn amount = in(34, 2, {Line("AMO")});
+    amount.AmountText = [](double v) { return std::to_string(std::llround(v * 1000)) + "万"; };
+    EXPECT_NE(Joined(IndexTitlePieces(amount)).find("AMO:3456万"), std::string::npos);
+    TTitleIn other = in(13, 2, {Line("DIF")});
+    other.AmountText = amount.AmountText;
+    EXPECT_NE(Joined(IndexTitlePieces(other)).find("DIF:3.46"), std::string::npos);
 }
 
 TEST(IndexTitle, TowerTrendAndColours) {

@@ -384,15 +384,21 @@ TEST(KLineIndex, VolumePaneIsZeroBasedWithRoundReferenceLines) {
 
 std::vector<std::string>* g_hooks = nullptr;
 
+// The factories stay registered after the fixture, so later tests that load
+// such add-ins from a layout reach a log that is gone: they log nothing.
 struct LoggingAddin : TKLineAddin {
     explicit LoggingAddin(std::string n) : name(std::move(n)) {}
     std::string Name() const override { return name; }
-    void OnPrepareData() override { g_hooks->push_back(name + ":prepare"); }
+    void OnPrepareData() override { hook(":prepare"); }
     void RecalcAllDrawData() override {
         ++recalcs;
-        g_hooks->push_back(name + ":recalc");
+        hook(":recalc");
     }
-    void PaintBkgnd(gfx::Canvas&, gfx::Rect&, gfx::Rect&) override { g_hooks->push_back(name + ":paint"); }
+    void PaintBkgnd(gfx::Canvas&, gfx::Rect&, gfx::Rect&) override { hook(":paint"); }
+    void hook(const char* what) const {
+        if (g_hooks)
+            g_hooks->push_back(name + what);
+    }
     std::string name;
     int recalcs = 0;
 };

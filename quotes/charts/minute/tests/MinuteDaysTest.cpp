@@ -85,6 +85,20 @@ TEST(MinuteAxis, ANightListCountsOnOneRunningClock) {
     EXPECT_EQ(TimeTextToCycle(&night, "10:30"), 391);
 }
 
+// Spans come from a file: ones summing past the range of int still read as
+// clock times and points (found by the configuration reader's fuzz replay).
+TEST(MinuteAxis, SpansPastTheRangeOfIntReadSafely) {
+    const TScaleInfoList huge = {
+        {1, "09:30", "09:30", 2147483647, S},
+        {2, "10:00", "10:00", 2147483647, M},
+        {3, "15:00", "15:00", 0, E},
+    };
+    // (570 + 2147483647) mod 1440 = 697 minutes: 11:37 on the clock.
+    EXPECT_EQ(CycleToTimeText(&huge, 2147483647), "11:37");
+    EXPECT_EQ(TimeTextToCycle(&huge, "15:00"), 2147483647);
+    EXPECT_EQ(TimeTextToCycle(&huge, "09:45"), 15);
+}
+
 TEST(MinuteDaySlots, DaysStayBetweenOneAndTen) {
     TMinuteDays days;
     EXPECT_EQ(days.Count(), 1);

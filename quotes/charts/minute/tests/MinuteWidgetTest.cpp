@@ -573,5 +573,104 @@ TEST_F(Panes, TheCustomTabStatusReadsBack) {
     EXPECT_EQ(second->CurIndexType(), 53u);
 }
 
+TEST(MinutePanes, AnAddedIndicatorIsDealtOutOrTakesTheSelectedPane) {
+    using P = TMinutePaneState;
+    struct Case {
+        const char* name;
+        std::vector<P> before;
+        std::uint32_t type;
+        std::vector<P> after;
+    };
+    const Case cases[] = {
+        {"a free pane takes it and is selected",
+         {{true, 51, true}, {false, 52, false}, {false, 0, false}},
+         55,
+         {{true, 51, false}, {true, 55, true}, {false, 0, false}}},
+        {"visible types close up in pane order",
+         {{false, 51, false}, {true, 52, true}, {false, 53, false}},
+         54,
+         {{true, 52, false}, {true, 54, true}, {false, 53, false}}},
+        {"every pane taken: the selected one switches",
+         {{true, 51, false}, {true, 52, true}},
+         56,
+         {{true, 51, false}, {true, 56, true}}},
+        {"type 0 on full panes changes nothing",
+         {{true, 51, true}, {true, 52, false}},
+         0,
+         {{true, 51, true}, {true, 52, false}}},
+        {"type 0 shows a pane keeping its type",
+         {{true, 51, true}, {false, 52, false}},
+         0,
+         {{true, 51, false}, {true, 52, true}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<P> panes = c.before;
+        AddIndexToPanes(panes, c.type);
+        ASSERT_EQ(panes.size(), c.after.size()) << c.name;
+        for (std::size_t i = 0; i < panes.size(); ++i) {
+            EXPECT_EQ(panes[i].Visible, c.after[i].Visible) << c.name << " " << i;
+            EXPECT_EQ(panes[i].Type, c.after[i].Type) << c.name << " " << i;
+            EXPECT_EQ(panes[i].Selected, c.after[i].Selected) << c.name << " " << i;
+        }
+    }
+}
+
+TEST_F(Panes, AddIndexAndTheCloseButtonMoveTheSelection) {
+    strip.SetShowIndexsConfig("all");
+    strip.InitTabs();
+    second->SetVisible(false);
+    // Written by the layout by name.
+    core::rtti::TPublishedRegistry reg;
+    widgets::RegisterFrameClasses(reg);
+    RegisterMinutePublishedClasses(reg);
+    ASSERT_TRUE(reg.SetProp(strip, "AddIndex", core::rtti::TPropValue(std::int64_t(55))));
+    EXPECT_TRUE(second->GetVisible());
+    EXPECT_EQ(second->CurIndexType(), 55u);
+    EXPECT_TRUE(second->IsSelected());
+    EXPECT_FALSE(mf->IsSelected());
+    // Both taken: the selected pane switches.
+    strip.AddIndex(53);
+    EXPECT_EQ(second->CurIndexType(), 53u);
+    EXPECT_EQ(mf->CurIndexType(), 51u);
+
+    // Closing the selected pane selects the first visible one.
+    second->OnClickedCloseButton(nullptr, {});
+    EXPECT_FALSE(second->GetVisible());
+    EXPECT_TRUE(mf->IsSelected());
+    strip.SetCurTabIDQuiet(51);
+    mf->OnClickedCloseButton(nullptr, {});
+    EXPECT_EQ(strip.CurTabID(), -1);  // none visible: no tab current
+
+    // The custom tab's menu lists the configured indicators by type.
+    const std::vector<widgets::TMenuItem> menu = strip.IndexMenu();
+    ASSERT_EQ(menu.size(), 6u);
+    EXPECT_EQ(menu[0].Command, 51);
+    EXPECT_EQ(menu[4].Caption, strip.Tabs()[4].Caption);
+}
+
+// The strip's tab text routine, reachable from a test.
+struct StripText : TGPMinuteIndexContainer {
+    using TGPMinuteIndexContainer::DrawTabText;
+    explicit StripText(widgets::TColorMgrEx* scheme) { m_ColorMgr = scheme; }
+};
+
+TEST(MinutePanes, AnArrowCaptionDrawsItsArrowApartInTheArrowColour) {
+    widgets::TColorMgrEx scheme;
+    StripText strip(&scheme);
+    strip.SetTabLayout(widgets::TABLayout::layBottom);
+    gfx::RecordingCanvas dc(200, 40);
+    widgets::CustomTabData tab;
+    tab.strName = "指标▲";
+    strip.DrawTabText(dc, {0, 0, 100, 20}, &tab);
+    const std::vector<std::string> texts = dc.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "指标");
+    EXPECT_EQ(texts[1], "▲");
+    tab.strName = "量比";
+    gfx::RecordingCanvas plain(200, 40);
+    strip.DrawTabText(plain, {0, 0, 100, 20}, &tab);
+    EXPECT_EQ(plain.texts(), std::vector<std::string>{"量比"});
+}
+
 }  // namespace
 }  // namespace quotes::charts

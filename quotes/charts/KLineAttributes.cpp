@@ -1,0 +1,264 @@
+// The price pane's layout attributes of the user's side: actions written by
+// name (add or remove a pane, open a form) and the flags the menus show.
+
+#include "core/rtti/PublishedClass.h"
+#include "quotes/charts/IndexPixelData.h"
+#include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/KLineInfoLine.h"
+#include "quotes/charts/UGPKLine.h"
+#include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/UGPKLineIndex.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace quotes::charts {
+
+namespace {
+
+// The most indicator panes a chart shows.
+constexpr int kMaxIndexPanes = 5;
+
+std::vector<std::string> SplitCodes(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream ss(text);
+    for (std::string s; std::getline(ss, s, ',');)
+        if (!s.empty())
+            out.push_back(s);
+    return out;
+}
+
+}  // namespace
+
+void TGPKLine::IncIndexGlyph() {
+    if (m_bLockIndex || FIndexGlyphCount >= kMaxIndexPanes)
+        return;
+    SetIndexGlyphCount(FIndexGlyphCount + 1);
+    if (m_pContainer)
+        m_pContainer->RelayOut(true);
+    if (DataValid())
+        Refresh(false);
+    else if (m_pContainer)
+        m_pContainer->InvalidateAllKLines();
+}
+
+void TGPKLine::DecIndexGlyph() {
+    if (FIndexGlyphCount <= 0)
+        return;
+    SetIndexGlyphCount(FIndexGlyphCount - 1);
+    if (m_pContainer) {
+        m_pContainer->SetDefKLineIndexFocus();
+        m_pContainer->RelayOut(true);
+    }
+    if (DataValid())
+        Refresh(false);
+    else if (m_pContainer)
+        m_pContainer->InvalidateAllKLines();
+}
+
+bool TGPKLine::ShowVolumePane() const {
+    if (!m_pContainer)
+        return false;
+    for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+        if (IsVolumeKind(p->IndexType()))
+            return p->GetVisible();
+    return false;
+}
+
+void TGPKLine::SetShowVolumePane(bool v) {
+    if (!m_pContainer)
+        return;
+    for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+        if (IsVolumeKind(p->IndexType())) {
+            p->SetVisible(v);
+            break;
+        }
+    m_pContainer->RelayOut(true);
+    m_pContainer->InvalidateAllKLines();
+}
+
+void TGPKLine::IndexConfigDlg() {
+    // The indicator settings form edits the focused pane's indicator; the
+    // panes do not take its previews yet, so no form opens.
+    if (!m_pContainer || !m_pContainer->FocusedIndexPane())
+        return;
+}
+
+void TGPKLine::AttachAny() {
+    IKLineDialogs* d = Dialogs();
+    if (!d)
+        return;
+    std::vector<std::string> codes = SplitCodes(m_strAttachCodes);
+    if (!d->EditStockList(codes))
+        return;
+    std::string text;
+    for (const std::string& c : codes)
+        text += (text.empty() ? "" : ",") + c;
+    m_strAttachCodes = text;
+    Refresh(false);
+}
+
+void TGPKLine::RemoveAttach() {
+    m_strAttachCodes.clear();
+    m_ui.AttachIndex = m_ui.AttachHStock = m_ui.AttachCommodity = false;
+    Refresh(false);
+}
+
+void TGPKLine::RefreshHis() {
+    if (!m_src)
+        return;
+    ResetData();
+    m_bFirstRequest = true;
+    FireRequest();
+}
+
+void TGPKLine::ApplyMAType(int v) {
+    indicators::TMACfgParam set;
+    const indicators::TMACfgMgr* cfg = MACfg();
+    if (FIsCustomizeMA || !cfg || !cfg->GetParam(FMAGroup, set))
+        return;
+    set.MAType = MapMAType(v);
+    quotes::charts::ApplyMASet(m_ma, set, m_bShowMA, FMaxMANumber);
+    Refresh(false);
+}
+
+// Item 159 holds the minute bars' request positions.
+std::string TGPKLine::DownloadCount() {
+    if (!m_bFirstRequest)
+        return "0";
+    const auto v = m_src ? m_src->Series(159) : std::span<const double>{};
+    const long n = v.empty() ? 0 : std::lround(v.back());
+    return n > 0 ? std::to_string(n) : std::string("240");
+}
+
+std::string TGPKLine::DownloadEndIndex() {
+    if (m_bFirstRequest)
+        return "0";
+    const auto v = m_src ? m_src->Series(159) : std::span<const double>{};
+    return v.empty() ? std::string("0") : std::to_string(std::lround(v.front()));
+}
+
+void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
+    using core::rtti::TClassBuilder;
+    using K = TGPKLine;
+    const auto addinEnabled = [](const K& k, const char* name) {
+        const TKLineAddin* a = k.GetAddinByName(name);
+        return a && a->Enabled();
+    };
+    const auto setAddin = [](K& k, const char* name, bool v) {
+        if (TKLineAddin* a = k.GetAddinByName(name); a && a->Enabled() != v) {
+            a->SetEnable(v);
+            k.Refresh(false);
+        }
+    };
+    const auto relatedKind = [](const K& k, int kind) {
+        (void)k;
+        (void)kind;
+        // The frame's related-symbol service is the quotes add-in's; without
+        // it no code has related symbols.
+        return false;
+    };
+    TClassBuilder<K>(reg.Register("TGPKLine", "TGPKLineBase"))
+        .Boolean("IsCustomizeMA", &K::IsCustomizeMA, [](K& k, bool v) { k.SetIsCustomizeMA(v); })
+        .String(
+            "AttachKLine", [](const K& k) { return k.AttachCodes(); },
+            [](K& k, const std::string& v) {
+                k.SetAttachCodes(v);
+                k.Refresh(false);
+            })
+        .Integer(
+            "CoordType", [](const K& k) { return k.KLineCoord(); },
+            [](K& k, std::int64_t v) {
+                k.SetKLineCoord(static_cast<int>(v));
+                k.Refresh(false);
+            })
+        .String("DownloadStartDate", [](const K& k) { return const_cast<K&>(k).DownloadStartDate(); })
+        .String("DownloadEndDate", [](const K& k) { return const_cast<K&>(k).DownloadEndDate(); })
+        .Boolean(
+            "ShowChip", [](const K& k) { return k.UI().ShowChip; },
+            [](K& k, bool v) {
+                k.UI().ShowChip = v;
+                k.Refresh(false);
+            })
+        .Boolean(
+            "HasHStock", [relatedKind](const K& k) { return relatedKind(k, 1); }, [](K&, bool) {})
+        .Boolean(
+            "HasCommodity", [relatedKind](const K& k) { return relatedKind(k, 2); }, [](K&, bool) {})
+        .Integer(
+            "Authority", [](const K& k) { return k.Authority(); },
+            [](K& k, std::int64_t v) {
+                k.SetAuthority(static_cast<int>(v));
+                k.Refresh(false);
+            })
+        .Boolean(
+            "AuthorityHint", [](const K&) { return false; },
+            [](K& k, bool) { k.DoRightMenuCommand(kTagAnyAdjust, {}); })
+        .Boolean(
+            "IndexConfigDlg", [](const K&) { return false; }, [](K& k, bool) { k.IndexConfigDlg(); })
+        .Boolean(
+            "MaConfigDlg", [](const K&) { return false; }, [](K&, bool) {})
+        .String("CycleName", [](const K& k) { return CycleName(const_cast<K&>(k).CycleType()); })
+        .Boolean(
+            "AreaStat", [](const K&) { return false; }, [](K& k, bool) { k.AreaStatDlg(); })
+        .Boolean("ShowVolume", &K::ShowVolumePane, [](K& k, bool v) { k.SetShowVolumePane(v); })
+        .Boolean(
+            "IncIndexGlyph", [](const K&) { return false; }, [](K& k, bool) { k.IncIndexGlyph(); })
+        .Boolean(
+            "DecIndexGlyph", [](const K&) { return false; }, [](K& k, bool) { k.DecIndexGlyph(); })
+        .Integer(
+            "MAType", [](const K& k) { return k.UI().MAType; },
+            [](K& k, std::int64_t v) {
+                // The read gives back the last value written.
+                k.UI().MAType = static_cast<int>(v);
+                k.ApplyMAType(static_cast<int>(v));
+            })
+        .Boolean(
+            "AttachAny", [](const K&) { return false; }, [](K& k, bool) { k.AttachAny(); })
+        .Boolean(
+            "AttachIndex", [](const K& k) { return k.UI().AttachIndex; }, [](K& k, bool v) { k.UI().AttachIndex = v; })
+        .Boolean(
+            "AttachHStock", [](const K& k) { return k.UI().AttachHStock; },
+            [](K& k, bool v) { k.UI().AttachHStock = v; })
+        .Boolean(
+            "AttachCommodity", [](const K& k) { return k.UI().AttachCommodity; },
+            [](K& k, bool v) { k.UI().AttachCommodity = v; })
+        .Boolean(
+            "RemoveAttach", [](const K&) { return false; }, [](K& k, bool) { k.RemoveAttach(); })
+        .Boolean(
+            "HasIndex", [](const K&) { return false; }, [](K&, bool) {})
+        .Boolean(
+            "ShowYBHLD", [addinEnabled](const K& k) { return addinEnabled(k, "KLineOrvaneLightAddin"); },
+            [setAddin](K& k, bool v) { setAddin(k, "KLineOrvaneLightAddin", v); })
+        .Boolean(
+            "ShowTargetPrice", [addinEnabled](const K& k) { return addinEnabled(k, "TKLineOrvaneTargetPriceAddin"); },
+            [setAddin](K& k, bool v) { setAddin(k, "TKLineOrvaneTargetPriceAddin", v); })
+        .Boolean(
+            "ShowTargetPriceAccess", [](const K&) { return false; },
+            [](K& k, bool) { k.DoRightMenuCommand(kTagTargetPriceAccess, {}); })
+        .Boolean(
+            "ShowInfoMine", [addinEnabled](const K& k) { return addinEnabled(k, "TKLineInfoMineAddin"); },
+            [setAddin](K& k, bool v) { setAddin(k, "TKLineInfoMineAddin", v); })
+        .Boolean(
+            "RefreshHis", [](const K&) { return false; }, [](K& k, bool) { k.RefreshHis(); })
+        .Integer(
+            "UserLineMode", [](const K& k) { return k.UI().UserLineMode; },
+            [](K& k, std::int64_t v) { k.UI().UserLineMode = static_cast<int>(v); })
+        .Integer(
+            "UserLineMMMode", [](const K& k) { return k.UI().UserLineMMMode; },
+            [](K& k, std::int64_t v) { k.UI().UserLineMMMode = static_cast<int>(v); })
+        .Boolean(
+            "UserDraw", [](const K& k) { return k.UI().UserDraw; }, [](K& k, bool v) { k.SetUserDraw(v); })
+        .Boolean(
+            "IsFutures", [](const K& k) { return k.UI().IsFutures; }, [](K& k, bool v) { k.UI().IsFutures = v; })
+        .Boolean(
+            "IsDoF5Action", [](const K& k) { return k.UI().IsDoF5Action; },
+            [](K& k, bool v) { k.UI().IsDoF5Action = v; })
+        .String(
+            "NoUse", [](const K& k) { return k.UI().NoUse; }, [](K& k, const std::string& v) { k.UI().NoUse = v; })
+        .String("DownloadEndIndex", [](const K& k) { return const_cast<K&>(k).DownloadEndIndex(); })
+        .String("DownloadCount", [](const K& k) { return const_cast<K&>(k).DownloadCount(); })
+        .Integer("RequestType", [](const K& k) { return k.RequestType(); });
+}
+
+}  // namespace quotes::charts

@@ -1,0 +1,132 @@
+// The price pane's layers under the candles: the volume-at-price
+// distribution and the range band, as geometry from tables and as pixels of
+// the pane.
+
+#include "quotes/charts/KLineChip.h"
+#include "quotes/charts/tests/KLineTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace quotes::charts {
+namespace {
+
+TEST(KLineAreaBand, TheBandKeepsInsideThePlot) {
+    const gfx::Rect plot{50, 20, 650, 420};  // band rows 49 to 408
+    struct Case {
+        int left, right;
+        std::optional<gfx::Rect> band;
+    };
+    const Case cases[] = {
+        {100, 200, gfx::Rect{100, 49, 200, 408}},
+        {20, 200, gfx::Rect{50, 49, 200, 408}},    // starts left of the plot
+        {100, 900, gfx::Rect{100, 49, 650, 408}},  // ends right of it
+        {650, 700, std::nullopt},                  // wholly right of the plot
+        {100, 100, std::nullopt},                  // ends where it starts
+        {10, 40, std::nullopt},                    // wholly left of it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KLineAreaBandRect(plot, c.left, c.right), c.band) << c.left << " " << c.right;
+}
+
+TEST(KLineChipShape, LevelsRunLeftByTheirShareOfHalfTheWidth) {
+    // Levels 10.00 to 10.04 over rows 500 up to 460 (ten rows a level), the
+    // largest volume 10 reaching half of the 100 columns.
+    TKLineChipData chip;
+    chip.Base = 1000;
+    chip.MinPrice = 1000;
+    chip.MaxPrice = 1004;
+    chip.MaxValue = 10;
+    chip.Len = 4;
+    chip.Data = {10, 5, 0, 10, 2};
+    auto row = [](double price) { return static_cast<int>(500 - (price - 10) * 1000 + 0.5); };
+    const TKLineChipShape s = ComputeKLineChip(chip, 0, 100, row);
+    const std::vector<std::pair<gfx::Point, gfx::Point>> lines = {
+        {{50, 500}, {100, 500}}, {{75, 490}, {100, 490}}, {{100, 480}, {100, 480}},
+        {{50, 470}, {100, 470}}, {{90, 460}, {100, 460}},
+    };
+    EXPECT_EQ(s.Lines, lines);
+    // Each level lies ten rows above the last: the gaps are filled from the
+    // lower level's x.
+    const std::vector<gfx::Rect> rects = {
+        {50, 490, 100, 500}, {75, 480, 100, 490}, {100, 470, 100, 480}, {50, 460, 100, 470}};
+    EXPECT_EQ(s.Rects, rects);
+
+    // Data shorter than its prices: the levels it lacks are not read.
+    chip.Data = {10, 5};
+    EXPECT_EQ(ComputeKLineChip(chip, 0, 100, row).Lines.size(), 2u);
+    // No volume, no levels or no data: nothing.
+    TKLineChipData noVolume = chip, noLevels = chip, noData = chip;
+    noVolume.MaxValue = 0;
+    noLevels.Len = 0;
+    noData.Data.clear();
+    for (const TKLineChipData& bad : {noVolume, noLevels, noData})
+        EXPECT_TRUE(ComputeKLineChip(bad, 0, 100, row).Lines.empty());
+}
+
+// The kit's bars with a distribution over the visible ones.
+struct ChipSource : kit::VectorSource {
+    std::vector<std::pair<int, int>> asked;
+    TKLineChipData ChipData(std::int32_t first, std::int32_t last) override {
+        asked.push_back({first, last});
+        TKLineChipData c;
+        const auto close = Series(kItemClose);
+        double lo = 1e9, hi = 0;
+        for (std::int32_t b = std::max(first, 0); b <= last && b < static_cast<std::int32_t>(close.size()); ++b) {
+            lo = std::min(lo, close[static_cast<std::size_t>(b)]);
+            hi = std::max(hi, close[static_cast<std::size_t>(b)]);
+        }
+        c.MinPrice = c.Base = static_cast<std::int32_t>(lo * 100);
+        c.MaxPrice = static_cast<std::int32_t>(hi * 100);
+        c.Len = std::max(c.MaxPrice - c.MinPrice, 1);
+        for (std::int32_t i = c.MinPrice; i <= c.MaxPrice; ++i)
+            c.Data.push_back(1 + (i % 7));
+        c.MaxValue = 7;
+        return c;
+    }
+};
+
+int CountColour(kit::Chart& c, const gfx::Rect& r, gfx::Color colour) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += c.Pixel(x, y) == colour;
+    return n;
+}
+
+TEST(KLineChipLayers, TheDistributionAndTheBandPaintUnderTheCandles) {
+    ChipSource src;  // outlives the chart that reads it
+    src.MakeDays(400);
+    kit::Chart c(1000, 800);
+    c.Load(400);
+    c.box->SetSource(&src);
+    c.price->OnDataUpdate(true);
+    const gfx::Rect plot = c.price->GetControlRect();
+    const gfx::Color chips = *c.scheme.colorSlot("HQC_CHIPS");
+    const gfx::Color band = *c.scheme.colorSlot("HQC_AREASTATBG");
+    c.Paint();
+    EXPECT_EQ(CountColour(c, plot, chips), 0);
+    EXPECT_TRUE(src.asked.empty());
+    const int bandBefore = CountColour(c, plot, band);  // the colour's other uses
+
+    c.price->UI().ShowChip = true;
+    c.price->Refresh(false);
+    c.Paint();
+    ASSERT_FALSE(src.asked.empty());
+    // From the first visible bar to the last.
+    const int first = c.price->GetVCKLine().StartCycle();
+    EXPECT_EQ(src.asked.back(), std::make_pair(first, first + static_cast<int>(c.price->KLineData().size()) - 1));
+    EXPECT_GT(CountColour(c, plot, chips), 100);
+
+    c.price->UI().ShowChip = false;
+    c.price->ShowAreaBand(first + 5, first + 20);
+    c.Paint();
+    EXPECT_EQ(CountColour(c, plot, chips), 0);
+    EXPECT_GT(CountColour(c, plot, band), bandBefore + 100);
+    c.price->HideAreaBand();
+    c.price->Refresh(false);
+    c.Paint();
+    EXPECT_EQ(CountColour(c, plot, band), bandBefore);
+}
+
+}  // namespace
+}  // namespace quotes::charts

@@ -1,0 +1,551 @@
+// The price pane's user side: the pure rules in tables, then the handlers on
+// the page frame (keys, zoom, track box, double click, menus, attributes).
+
+#include "core/rtti/PublishedClass.h"
+#include "hqcalc/QuoteValues.h"
+#include "platform/gfx/ImageList.h"
+#include "quotes/charts/ChartsStartup.h"
+#include "quotes/charts/KLineInteraction.h"
+#include "quotes/charts/tests/KLineTestKit.h"
+#include "widgets/chart/ChartClasses.h"
+#include "widgets/frame/WidgetsStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quotes::charts {
+namespace {
+
+using kit::Chart;
+using widgets::TMenuItem;
+
+TEST(KLineInteraction, CycleDateTexts) {
+    struct Case {
+        int cycle, date, time;
+        const char* text;
+    } cases[] = {
+        {1120, 20240105, 0, "2024-1-5(五)"},
+        {1122, 20240107, 0, "2024-1-7(日)"},
+        {1125, 20240105, 103000, "1-5 10:30(五)"},
+        {1124, 20231230, 93100, "12-30 09:31(六)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KLineCycleDateText(c.cycle, c.date, c.time), c.text) << c.date;
+}
+
+TEST(KLineInteraction, PageSwitchMessagesAndKeySteps) {
+    EXPECT_EQ(DblClickMessage("default"), 2094u);
+    EXPECT_EQ(DblClickMessage("minute"), 2044u);
+    EXPECT_EQ(DblClickMessage("kline"), 2045u);
+    EXPECT_EQ(DblClickMessage("kline2"), 2045u);
+    EXPECT_EQ(DblClickMessage("KLINE"), std::nullopt);
+    EXPECT_EQ(DblClickMessage(""), std::nullopt);
+    EXPECT_EQ(EnterMessage(true), 2094u);
+    EXPECT_EQ(EnterMessage(false), 2047u);
+    EXPECT_EQ(CtrlTrackStep(80), 10);
+    EXPECT_EQ(CtrlTrackStep(84), 11);  // 10.5 rounds up
+    EXPECT_EQ(CtrlTrackStep(3), 0);
+}
+
+TEST(KLineInteraction, BoxSelectsBarsAndAsksForAtLeastTenBars) {
+    // Bars 10 pixels apart from x = 5.
+    const std::vector<int> xs{5, 15, 25, 35, 45, 55, 65};
+    auto box = BarsStrictlyInBox(xs, 15, 50);  // 15 itself is on the edge
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->First, 2);
+    EXPECT_EQ(box->Last, 4);
+    EXPECT_FALSE(BarsStrictlyInBox(xs, 46, 54));
+    // 4 boxed: 6 more must follow.
+    EXPECT_EQ(ZoomBoxCount(4, 6), 10);
+    EXPECT_EQ(ZoomBoxCount(4, 5), std::nullopt);
+    EXPECT_EQ(ZoomBoxCount(12, 0), 12);
+    // x + 3 in [20, 40): bar 2 (28) starts; x - 3 in [20, 40]: 32, 42 go on.
+    auto r = BarsOfRangeRect(xs, 3, 20, 40);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->First, 2);
+    EXPECT_EQ(r->Last, 3);
+}
+
+TEST(KLineInteraction, BandEdgeStopsOneBarShortThenSwaps) {
+    using S = TBandEdges::TSide;
+    struct Case {
+        TBandEdges from;
+        int bar;
+        TBandEdges to;
+    } cases[] = {
+        {{10, 20, S::Right}, 15, {10, 15, S::Right}}, {{10, 20, S::Right}, 10, {10, 11, S::Right}},
+        {{10, 20, S::Right}, 7, {7, 10, S::Left}},    {{10, 20, S::Left}, 20, {19, 20, S::Left}},
+        {{10, 20, S::Left}, 25, {20, 25, S::Right}},  {{10, 20, S::None}, 25, {10, 20, S::None}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DragBandEdge(c.from, c.bar), c.to) << c.bar;
+    EXPECT_EQ(BandEdgeAt(103, 100, 200), S::Left);
+    EXPECT_EQ(BandEdgeAt(197.5, 100, 200), S::Right);
+    EXPECT_EQ(BandEdgeAt(150, 100, 200), S::None);
+}
+
+TEST(KLineInteraction, ContextMenuFollowsTheMarketAndTheState) {
+    TKLineMenuState s;
+    s.UserSectors = {"自选一", "自选二"};
+    s.Authority = 1;
+    s.ShowMA = true;
+    s.MAGroup = 2;
+    s.KLineCoord = 3;
+    s.Cycle = 1121;
+    const std::vector<TMenuItem> a = BuildKLineContextMenu(s);
+    for (int tag : {kTagNoAdjust, kTagAnyAdjust, kTagYBHLD, kTagTargetPrice, kTagInfoMine, kTagSuspension, kTagChip})
+        EXPECT_NE(FindMenuItem(a, tag), nullptr) << tag;
+    EXPECT_TRUE(FindMenuItem(a, kTagBackAdjust)->Checked);
+    EXPECT_FALSE(FindMenuItem(a, kTagNoAdjust)->Checked);
+    EXPECT_EQ(FindMenuItem(a, kTagMAGroups)->Caption, "均线组3");
+    EXPECT_TRUE(FindMenuItem(a, 103)->Checked);
+    EXPECT_TRUE(FindMenuItem(a, 304)->Checked);
+    EXPECT_EQ(FindMenuItem(a, kTagCycle)->Caption, "周线");
+    EXPECT_TRUE(FindMenuItem(a, 1121)->Checked);
+    EXPECT_EQ(FindMenuItem(a, 1124), nullptr);
+    EXPECT_EQ(FindMenuItem(a, kUserSectorCommandBase + 1)->Caption, "自选二");
+
+    s.MarketType = "S.SH";
+    s.ShowMA = false;
+    s.IsCustomizeMA = false;
+    s.ShowMinuteCycle = true;
+    const std::vector<TMenuItem> idx = BuildKLineContextMenu(s);
+    for (int tag : {kTagNoAdjust, kTagAnyAdjust, kTagYBHLD, kTagTargetPrice, kTagInfoMine, kTagSuspension, kTagChip})
+        EXPECT_EQ(FindMenuItem(idx, tag), nullptr) << tag;
+    EXPECT_NE(FindMenuItem(idx, kTagRealtime), nullptr);
+    EXPECT_EQ(FindMenuItem(idx, kTagMAGroups)->Caption, "隐藏均线");
+    EXPECT_TRUE(FindMenuItem(idx, kTagHideMA)->Checked);
+    EXPECT_NE(FindMenuItem(idx, 1128), nullptr);
+
+    s.MarketType = "OF";
+    s.IsCustomizeMA = true;
+    const std::vector<TMenuItem> fund = BuildKLineContextMenu(s);
+    for (int tag : {kTagRealtime, kTagVolume, kTagChip, kTagMAGroups})
+        EXPECT_EQ(FindMenuItem(fund, tag), nullptr) << tag;
+
+    const std::vector<TMenuItem> coord = BuildCoordTypeMenu(4);
+    ASSERT_EQ(coord.size(), 6u);
+    for (const TMenuItem& m : coord)
+        EXPECT_EQ(m.Checked, m.Command == 7) << m.Caption;
+}
+
+// ---- the handlers on the page frame ----
+
+// The frame's window that records the menus it pops up and answers a tag.
+struct MenuHost : widgets::test::TestHost {
+    MenuHost() : TestHost(1200, 800, false) {}
+    std::vector<std::vector<TMenuItem>> menus;
+    std::vector<int> answers;
+    int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point) override {
+        menus.push_back(items);
+        if (answers.empty())
+            return 0;
+        const int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+struct FakePicker : IKLineDrawToolPicker {
+    bool visible = false;
+    int type = 0;
+    void SetPickerVisible(bool v) override { visible = v; }
+    bool PickerVisible() const override { return visible; }
+    void SetLineType(int n) override { type = n; }
+    int LineType() const override { return type; }
+};
+
+// The forms as a record: what was asked and what the user answers.
+struct RecordingDialogs : IKLineDialogs {
+    bool ctrl = false;
+    double start = 0, end = 0;
+    bool ok = true;
+    int rangeAsked = 0, playLog = 0;
+    FakePicker* picker = nullptr;
+    std::vector<std::string> overlay;
+    bool AskAreaStatRange(gfx::Point, double, double& s, double& e) override {
+        ++rangeAsked;
+        s = start;
+        e = end;
+        return ok;
+    }
+    bool AskUserText(gfx::Point, const std::string&, std::string&) override { return false; }
+    bool EditStockList(std::vector<std::string>& codes) override {
+        codes = overlay;
+        return ok;
+    }
+    void ShowPlayLog() override { ++playLog; }
+    bool ControlKeyDown() const override { return ctrl; }
+    std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget&, const gfx::ImageList*) override {
+        auto p = std::make_unique<FakePicker>();
+        picker = p.get();
+        return p;
+    }
+};
+
+// A loaded day chart on a window that records menus, with the recording
+// forms and the posted messages.
+struct Interactive {
+    Interactive() {
+        registerStartupWidgets();
+        registerStartupChartWidgets();
+        registerStartupCharts();
+        c.frame->AttachHost(&host);
+        c.frame->WMSize();
+        c.Load(400);
+        c.price->UI().Dialogs = &dialogs;
+        c.price->UI().OnPostMessage = [this](std::uint32_t m) { posted.push_back(m); };
+    }
+    // A frame point on visible bar d at the plot's middle.
+    gfx::Point BarPoint(int d) const {
+        const auto& data = c.price->KLineData();
+        const gfx::Rect r = c.price->GetControlRect();
+        const gfx::Point p = c.price->ClientPoint2WindowPoint({data[static_cast<std::size_t>(d)].XPos, 0});
+        return {p.x, (r.top + r.bottom) / 2};
+    }
+    int Viewed() const { return static_cast<int>(c.price->KLineData().size()); }
+    bool Set(const char* name, core::rtti::TPropValue v) {
+        return core::rtti::PublishedClasses().SetProp(*c.price, name, v);
+    }
+    core::rtti::TPropValue Get(const char* name) { return *core::rtti::PublishedClasses().GetProp(*c.price, name); }
+
+    Chart c{1200, 800};
+    MenuHost host;
+    RecordingDialogs dialogs;
+    std::vector<std::uint32_t> posted;
+};
+
+TEST(KLineHandlers, TrackBoxOfFourBarsZoomsToTenOnlyWhenSixFollow) {
+    Interactive t;
+    const TKLineCycleLogic& l = t.c.price->GetVCKLine();
+    const int before = l.CycleCount(), start = l.StartCycle(), v = t.Viewed();
+    // The newest four bars: nothing follows them, nothing changes.
+    auto box = [&](int first, int last) {
+        return gfx::Rect{t.BarPoint(first).x - 1, t.BarPoint(first).y - 20, t.BarPoint(last).x + 1,
+                         t.BarPoint(first).y + 20};
+    };
+    t.c.price->ZoomInRect(box(v - 4, v - 1));
+    EXPECT_EQ(l.CycleCount(), before);
+    EXPECT_EQ(l.StartCycle(), start);
+    // Four bars with six after them: ten bars from the first boxed one, by
+    // the track-box menu's "放大(&I)".
+    t.host.answers = {1};
+    t.c.price->OnTrackBoxEnd(box(v - 10, v - 7));
+    ASSERT_EQ(t.host.menus.size(), 1u);
+    EXPECT_EQ(t.host.menus[0][0].Caption, "放大(&I)");
+    EXPECT_EQ(l.CycleCount(), 10);
+    EXPECT_EQ(l.StartCycle(), start + v - 10);
+    EXPECT_FALSE(t.c.price->UI().ShowTrackRect);
+    // An empty box pops no menu.
+    t.c.price->OnTrackBoxEnd({10, 10, 10, 40});
+    EXPECT_EQ(t.host.menus.size(), 1u);
+    // A box whose menu is dismissed stays drawn until a zoom.
+    const gfx::Rect kept{t.BarPoint(2).x, t.BarPoint(2).y - 30, t.BarPoint(6).x, t.BarPoint(2).y + 30};
+    t.c.price->OnTrackBoxEnd(kept);
+    EXPECT_TRUE(t.c.price->UI().ShowTrackRect);
+    EXPECT_EQ(l.CycleCount(), 10);
+    t.c.Paint();
+    const gfx::Color* edge = t.c.scheme.colorSlot("HQC_HIGHTBORDER");
+    ASSERT_NE(edge, nullptr);
+    int dots = 0;
+    for (int x = kept.left; x < kept.right; ++x)
+        dots += t.host.Surface()->pixel(x, kept.top) == *edge ? 1 : 0;
+    EXPECT_GE(dots, (kept.right - kept.left) / 3);
+    t.c.price->ZoomOut();
+    EXPECT_FALSE(t.c.price->UI().ShowTrackRect);
+}
+
+TEST(KLineHandlers, ArrowKeysWalkTheCrossHairAndCtrlStepsAnEighth) {
+    Interactive t;
+    t.c.price->GetVCKLine().SetDefaultCycle(80);
+    t.c.price->Refresh(true);
+    ASSERT_EQ(t.c.price->GetVCKLine().CycleCount(), 80);
+    const int last = t.Viewed() - 1;
+    EXPECT_TRUE(t.c.price->OnKeyDown(37, 0));
+    EXPECT_TRUE(t.c.price->UI().KeyTrack);
+    EXPECT_EQ(t.c.price->UI().LastTrackCycle, last);
+    t.dialogs.ctrl = true;
+    EXPECT_TRUE(t.c.price->OnKeyDown(37, 0));
+    EXPECT_EQ(t.c.price->UI().LastTrackCycle, last - 10);
+    const int bar = t.c.price->GetVCKLine().StartCycle() + last - 10;
+    EXPECT_EQ(t.c.box->BottomBoxContent(), KLineCycleDateText(1120, t.c.src.dates[static_cast<std::size_t>(bar)], 0));
+    // Past the first visible bar the view scrolls towards older bars.
+    const int start = t.c.price->GetVCKLine().StartCycle();
+    for (int i = 0; i < 7; ++i)  // 68, 58 ... 8, then past the first bar
+        t.c.price->OnKeyDown(37, 0);
+    EXPECT_EQ(t.c.price->UI().LastTrackCycle, 0);
+    EXPECT_EQ(t.c.price->GetVCKLine().StartCycle(), start - 10);
+    // Esc hides it; a second Esc is not handled.
+    EXPECT_TRUE(t.c.price->OnKeyDown(27, 0));
+    EXPECT_FALSE(t.c.price->UI().KeyTrack);
+    EXPECT_FALSE(t.c.price->OnKeyDown(27, 0));
+    // Ctrl+Alt+` opens the log switches.
+    t.c.price->OnKeyDown(192, widgets::kKeyDataAlt);
+    EXPECT_EQ(t.dialogs.playLog, 1);
+}
+
+TEST(KLineHandlers, ZoomingOutPastTheOldestBarCompletesWhenTheBackFillArrives) {
+    Interactive t;
+    TKLineCycleLogic& l = t.c.price->GetVCKLine();
+    while (t.c.price->ZoomOut()) {}
+    // Each step asks once more; the fixture's bars are old, so the download
+    // start walks back a span per step until it passes the oldest bar.
+    for (int i = 0; i < 400 && t.c.net->requests.size() < 2; ++i)
+        EXPECT_FALSE(t.c.price->ZoomOut());
+    const int count = l.CycleCount();
+    ASSERT_EQ(t.c.net->requests.size(), 2u);  // the first one and the back-fill
+    EXPECT_TRUE(t.c.price->Requesting());
+    t.c.src.MakeDays(600);
+    t.c.price->NotifyHisDataReceive(t.c.net->requests.back().id);
+    t.c.price->OnDataUpdate(true);
+    EXPECT_GT(l.CycleCount(), count);
+    // The wheel zooms only while the pane has the focus.
+    const int now = l.CycleCount();
+    EXPECT_FALSE(t.c.price->OnMouseWheel(true));
+    EXPECT_EQ(l.CycleCount(), now);
+    t.c.price->SetFocused(true);
+    EXPECT_TRUE(t.c.price->OnMouseWheel(true));
+    EXPECT_LT(l.CycleCount(), now);
+}
+
+TEST(KLineHandlers, DoubleClickAndEnterPostThePageSwitch) {
+    Interactive t;
+    gfx::Point pt = t.BarPoint(t.Viewed() / 2);
+    t.c.price->SetOnDbClickSwitchPage("kline2");
+    EXPECT_TRUE(t.c.price->OnLButtonDblClk(0, pt));
+    EXPECT_EQ(t.posted, (std::vector<std::uint32_t>{2045}));
+    EXPECT_EQ(t.c.frame->Messages().pump(), 1u);
+    t.posted.clear();
+    t.c.price->SetOnDbClickSwitchPage("report");
+    EXPECT_FALSE(t.c.price->OnLButtonDblClk(0, pt));
+    EXPECT_TRUE(t.posted.empty());
+    ASSERT_TRUE(t.Set("IsDoF5Action", std::int64_t{0}));
+    t.c.price->SetOnDbClickSwitchPage("kline2");
+    EXPECT_TRUE(t.c.price->OnLButtonDblClk(0, pt));
+    EXPECT_FALSE(t.c.price->OnKeyDown(13, 0));
+    EXPECT_TRUE(t.posted.empty());
+    ASSERT_TRUE(t.Set("IsDoF5Action", std::int64_t{1}));
+    EXPECT_FALSE(t.c.price->OnKeyDown(13, 0));
+    t.c.frame->FIsFreePad = true;
+    t.c.price->OnKeyDown(13, 0);
+    EXPECT_EQ(t.posted, (std::vector<std::uint32_t>{2047, 2094}));
+    // The right scale is no plot.
+    gfx::Point scale{t.c.price->GetControlRect().right - 10, pt.y};
+    EXPECT_FALSE(t.c.price->OnLButtonDblClk(0, scale));
+}
+
+TEST(KLineHandlers, RightClicksOpenTheCoordinateAndTheContextMenus) {
+    Interactive t;
+    std::string market = "A.SH";
+    t.c.frame->SecurityInfo = [&](const std::string&) {
+        return std::optional<widgets::TFrameSecurityInfo>(widgets::TFrameSecurityInfo{market, "A", ""});
+    };
+    t.c.price->SetKLineCoord(2);
+    const gfx::Rect r = t.c.price->GetControlRect();
+    gfx::Point scale{r.right - 10, (r.top + r.bottom) / 2};
+    t.host.answers = {6};  // "对数坐标(&L)"
+    EXPECT_TRUE(t.c.price->OnRButtonDown(0, scale));
+    ASSERT_EQ(t.host.menus.size(), 1u);
+    for (const TMenuItem& m : t.host.menus[0])
+        EXPECT_EQ(m.Checked, m.Command == 5) << m.Caption;
+    EXPECT_EQ(t.c.price->KLineCoord(), 3);
+
+    gfx::Point chart = t.BarPoint(10);
+    t.host.answers = {1121};
+    t.c.price->OnRButtonDown(0, chart);
+    ASSERT_EQ(t.host.menus.size(), 2u);
+    const std::vector<TMenuItem>& a = t.host.menus[1];
+    for (int tag : {kTagNoAdjust, kTagYBHLD, kTagSuspension, kTagChip})
+        EXPECT_NE(FindMenuItem(a, tag), nullptr) << tag;
+    EXPECT_TRUE(FindMenuItem(a, 304)->Checked);
+    EXPECT_EQ(t.c.price->CycleType(), 1121);
+
+    market = "S.SH";
+    t.c.price->OnRButtonDown(0, chart);
+    const std::vector<TMenuItem>& s = t.host.menus[2];
+    for (int tag : {kTagNoAdjust, kTagYBHLD, kTagSuspension, kTagChip})
+        EXPECT_EQ(FindMenuItem(s, tag), nullptr) << tag;
+    // No menu at all when the layout turns it off.
+    t.c.price->SetShowRButtonMenu(false);
+    t.c.price->OnRButtonDown(0, chart);
+    EXPECT_EQ(t.host.menus.size(), 3u);
+}
+
+TEST(KLineHandlers, ContextMenuItemsActOnThePane) {
+    Interactive t;
+    // The frame's menu pictures: picture i filled with colour i.
+    gfx::ImageList pictures(16, 16, 0xFF00FF);
+    for (int i = 0; i < 50; ++i)
+        pictures.add(gfx::Bitmap(16, 16, static_cast<gfx::Color>(i)));
+    t.c.frame->PictureList = [&](const std::string& name) { return name == "m_imgMenuKLine" ? &pictures : nullptr; };
+    const auto menu = t.c.price->UpdateRightMenu();
+    EXPECT_EQ(FindMenuItem(menu, kTagUserSector)->Icon.pixel(3, 3), 46u);
+    EXPECT_EQ(FindMenuItem(menu, kTagUserDraw)->Icon.pixel(3, 3), 27u);
+    EXPECT_EQ(FindMenuItem(menu, kTagAreaStat)->Icon.width(), 0);
+    t.c.price->DoRightMenuCommand(kTagAnyAdjust, menu);
+    ASSERT_EQ(t.host.boxes.size(), 1u);
+    EXPECT_EQ(t.host.boxes[0].substr(0, t.host.boxes[0].find('|')), kAdjustHelpCaption);
+    t.c.price->DoRightMenuCommand(kTagSuspension, menu);
+    EXPECT_FALSE(t.c.price->Suspention());
+    EXPECT_TRUE(FindMenuItem(menu, kTagVolume)->Checked);
+    t.c.price->DoRightMenuCommand(kTagVolume, menu);
+    EXPECT_FALSE(t.c.vol->GetVisible());
+    t.c.price->DoRightMenuCommand(202, menu);
+    EXPECT_EQ(t.c.price->KLineType(), 1);
+    t.c.price->DoRightMenuCommand(kTagHideMA, menu);  // unchecked: hides
+    EXPECT_FALSE(t.c.price->IsShowMA());
+    t.c.price->DoRightMenuCommand(kTagHideMA, t.c.price->UpdateRightMenu());
+    EXPECT_TRUE(t.c.price->IsShowMA());
+    // Drawing: the picker shows, follows the tool and hides with tool 0.
+    t.c.price->DoRightMenuCommand(kTagUserDraw, menu);
+    ASSERT_NE(t.dialogs.picker, nullptr);
+    EXPECT_TRUE(t.dialogs.picker->visible);
+    t.c.price->SetUserDrawType(5, true);
+    EXPECT_EQ(t.dialogs.picker->type, 5);
+    EXPECT_EQ(std::get<std::int64_t>(t.Get("UserDraw")), 1);
+    ASSERT_TRUE(t.Set("UserDraw", std::int64_t{0}));
+    EXPECT_FALSE(t.dialogs.picker->visible);
+    EXPECT_EQ(t.c.price->GetUserDrawType(), 0);
+    EXPECT_EQ(t.dialogs.picker->type, 0);
+}
+
+TEST(KLineHandlers, MouseMoveFillsTheBottomBoxWithTheBarsDate) {
+    Interactive t;
+    const int d = t.Viewed() - 5;
+    gfx::Point pt = t.BarPoint(d);
+    t.c.price->OnMouseMove(0, pt);
+    const int bar = t.c.price->GetVCKLine().StartCycle() + d;
+    EXPECT_EQ(t.c.box->BottomBoxContent(), KLineCycleDateText(1120, t.c.src.dates[static_cast<std::size_t>(bar)], 0));
+    EXPECT_FALSE(t.c.box->RightBoxContent().empty());
+}
+
+TEST(KLineHandlers, RangeBandEdgeStopsOneBarShortThenSwaps) {
+    Interactive t;
+    const int start = t.c.price->GetVCKLine().StartCycle();
+    t.c.price->ShowAreaBand(start + 20, start + 30);
+    ASSERT_TRUE(t.c.price->UI().BandShown);
+    gfx::Point right = t.BarPoint(30);
+    EXPECT_TRUE(t.c.price->OnLButtonDown(widgets::MK_LBUTTON, right));
+    EXPECT_TRUE(t.c.price->UI().BandDragging);
+    EXPECT_TRUE(t.c.frame->ChildManagedMouse());
+    gfx::Point onLeft = t.BarPoint(20);
+    t.c.price->OnMouseMove(widgets::MK_LBUTTON, onLeft);
+    EXPECT_EQ(t.c.price->UI().Band.Start, start + 20);
+    EXPECT_EQ(t.c.price->UI().Band.End, start + 21);
+    gfx::Point past = t.BarPoint(15);
+    t.c.price->OnMouseMove(widgets::MK_LBUTTON, past);
+    EXPECT_EQ(t.c.price->UI().Band.Start, start + 15);
+    EXPECT_EQ(t.c.price->UI().Band.End, start + 20);
+    EXPECT_EQ(t.c.price->UI().Band.Side, TBandEdges::TSide::Left);
+    t.c.price->OnLButtonUp(0, past);
+    EXPECT_FALSE(t.c.price->UI().BandDragging);
+    EXPECT_FALSE(t.c.frame->ChildManagedMouse());
+    // A cycle change hides it.
+    t.c.price->SetCycleType(1121);
+    EXPECT_FALSE(t.c.price->UI().BandShown);
+}
+
+TEST(KLineHandlers, RangeStatisticsDatesFromTheSettingsForm) {
+    Interactive t;
+    // Start not before the end: the form answers 0 and nothing changes.
+    t.dialogs.start = 0;
+    t.dialogs.end = 0;
+    ASSERT_TRUE(t.Set("AreaStat", std::int64_t{1}));
+    EXPECT_EQ(t.dialogs.rangeAsked, 1);
+    EXPECT_FALSE(t.c.price->UI().BandShown);
+    // Inside the loaded bars: the band covers them.
+    t.dialogs.start = hqcalc::DateIntToDateTime(t.c.src.dates[100]);
+    t.dialogs.end = hqcalc::DateIntToDateTime(t.c.src.dates[150]);
+    t.c.price->AreaStatDlg();
+    EXPECT_TRUE(t.c.price->UI().BandShown);
+    EXPECT_EQ(t.c.price->UI().Band.Start, 100);
+    EXPECT_EQ(t.c.price->UI().Band.End, 150);
+    // Older than the first bar: a back-fill goes out and the range waits.
+    t.dialogs.start = hqcalc::DateIntToDateTime(19890105);
+    const std::size_t requests = t.c.net->requests.size();
+    t.c.price->AreaStatDlg();
+    EXPECT_TRUE(t.c.price->UI().AreaStatLoadDate);
+    EXPECT_EQ(t.c.net->requests.size(), requests + 1);
+    // Once the local store holds all history, the range starts at the
+    // oldest bar instead of waiting for bars that never come.
+    t.c.src.localNew = t.c.src.localOld = true;
+    t.c.price->AreaStatDlg();
+    EXPECT_FALSE(t.c.price->UI().AreaStatLoadDate);
+    EXPECT_TRUE(t.c.price->UI().BandShown);
+    EXPECT_EQ(t.c.price->UI().Band.Start, 0);
+    EXPECT_EQ(t.c.price->UI().Band.End, 150);
+}
+
+TEST(KLineAttributes, EachWorksByName) {
+    Interactive t;
+    auto i64 = [&](const char* name) { return std::get<std::int64_t>(t.Get(name)); };
+    // Out-of-range values are ignored.
+    ASSERT_TRUE(t.Set("KLineCoord", std::int64_t{4}));
+    ASSERT_TRUE(t.Set("KLineCoord", std::int64_t{6}));
+    EXPECT_EQ(i64("KLineCoord"), 4);
+    EXPECT_EQ(i64("CoordType"), 4);
+    ASSERT_TRUE(t.Set("KLineType", std::int64_t{2}));
+    ASSERT_TRUE(t.Set("KLineType", std::int64_t{3}));
+    EXPECT_EQ(i64("KLineType"), 2);
+    ASSERT_TRUE(t.Set("MaxMANumber", std::int64_t{4}));
+    ASSERT_TRUE(t.Set("MaxMANumber", std::int64_t{-1}));
+    EXPECT_EQ(i64("MaxMANumber"), 4);
+    // MAType reads back the last value written.
+    ASSERT_TRUE(t.Set("MAType", std::int64_t{2}));
+    EXPECT_EQ(i64("MAType"), 2);
+    EXPECT_EQ(t.c.price->MALines()[0].MAType, 1132u);
+    EXPECT_EQ(std::get<std::string>(t.Get("CycleName")), "日线");
+    EXPECT_EQ(std::get<std::string>(t.Get("DownloadCount")), "0");
+    EXPECT_EQ(i64("RequestType"), 3);
+    // Actions read false and act.
+    ASSERT_TRUE(t.Set("AuthorityHint", std::int64_t{1}));
+    EXPECT_EQ(t.host.boxes.size(), 1u);
+    EXPECT_EQ(i64("AuthorityHint"), 0);
+    ASSERT_TRUE(t.Set("ShowVolume", std::int64_t{0}));
+    EXPECT_FALSE(t.c.vol->GetVisible());
+    EXPECT_EQ(i64("ShowVolume"), 0);
+    t.dialogs.overlay = {"000001.SH", "399001.SZ"};
+    ASSERT_TRUE(t.Set("AttachAny", std::int64_t{1}));
+    EXPECT_EQ(std::get<std::string>(t.Get("AttachKLine")), "000001.SH,399001.SZ");
+    ASSERT_TRUE(t.Set("AttachIndex", std::int64_t{1}));
+    ASSERT_TRUE(t.Set("RemoveAttach", std::int64_t{1}));
+    EXPECT_EQ(std::get<std::string>(t.Get("AttachKLine")), "");
+    EXPECT_EQ(i64("AttachIndex"), 0);
+    ASSERT_TRUE(t.Set("ShowChip", std::int64_t{1}));
+    EXPECT_EQ(i64("ShowChip"), 1);
+    ASSERT_TRUE(t.Set("NoUse", std::string("x")));
+    EXPECT_EQ(std::get<std::string>(t.Get("NoUse")), "x");
+}
+
+TEST(KLineAttributes, PaneCountsStopAtFiveAndSkipTheVolumePane) {
+    Interactive t;
+    // Three more indicator panes: five that are no volume pane.
+    std::vector<TGPKLineIndex*> more;
+    for (std::uint32_t id : {105u, 106u, 107u}) {
+        auto* p = t.c.AddPane<TGPKLineIndex>(id, 100);
+        p->OnInitialize();
+        p->SetIndexType(static_cast<std::int32_t>(id - 100));
+        more.push_back(p);
+    }
+    t.c.box->OnGlyphChange();
+    ASSERT_TRUE(t.Set("IndexGlyphCount", std::int64_t{2}));
+    EXPECT_TRUE(t.c.vol->GetVisible());
+    EXPECT_TRUE(t.c.macd->GetVisible());
+    EXPECT_TRUE(t.c.kdj->GetVisible());
+    for (auto* p : more)
+        EXPECT_FALSE(p->GetVisible());
+    ASSERT_TRUE(t.Set("IndexGlyphCount", std::int64_t{5}));
+    EXPECT_EQ(t.c.price->IndexGlyphCount(), 5);
+    ASSERT_TRUE(t.Set("IncIndexGlyph", std::int64_t{1}));
+    EXPECT_EQ(t.c.price->IndexGlyphCount(), 5);
+    ASSERT_TRUE(t.Set("DecIndexGlyph", std::int64_t{1}));
+    EXPECT_EQ(t.c.price->IndexGlyphCount(), 4);
+    EXPECT_FALSE(more.back()->GetVisible());
+    ASSERT_TRUE(t.Set("IncIndexGlyph", std::int64_t{1}));
+    EXPECT_TRUE(more.back()->GetVisible());
+}
+
+}  // namespace
+}  // namespace quotes::charts

@@ -1,0 +1,277 @@
+// The K-line end to end: a layout's KLINECONTAINER built by the real page
+// frame, its price pane on the quote layer's data object, the real request
+// service over the real market-data interface library, and the test kit's
+// loopback quote server answering from its stand-in market. The pane shows
+// the market's newest bars and, with the view at the oldest loaded bar,
+// back-fills the older ones.
+
+#include "quotes/charts/ChartsStartup.h"
+#include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/UGPKLine.h"
+#include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/tests/KLineTestKit.h"
+
+#include "core/log/AppLogs.h"
+#include "platform/dynlib/DynLib.h"
+#include "platform/paths/Paths.h"
+#include "quotes/data/TavroItemApi.h"
+#include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotes/data/uZrHQDictionaryImpl.h"
+#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotes/data/uZrHQSecurityNew.h"
+#include "tavroint/include/TavroInt.h"
+#include "tavroint/tests/TavroIntFakes.h"
+#include "testkit/Paths.h"
+#include "testkit/QuoteServer.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+#include "testkit/standin/QuoteMarket.h"
+#include "widgets/chart/ChartClasses.h"
+#include "widgets/frame/WidgetsStartup.h"
+#include "widgets/layout/LayoutLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace quotes::charts {
+namespace {
+
+constexpr const char* kLayout = R"(<Root><Layout name="Std">
+  <Group name="A.SH" defaultpage="2"><PAGE ID="2" type="ptKLine" Align="alClient">
+    <KLINECONTAINER ID="100" Align="alClient" Visible="True">
+      <KLINE ID="101" Align="alClient" Visible="True" InitHeight="300"/>
+      <KLINEINDEX ID="102" Align="alClient" Visible="True" InitHeight="100" IndexType="1"/>
+    </KLINECONTAINER>
+  </PAGE></Group>
+</Layout></Root>)";
+
+constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
+<dictionary>
+  <item id="1" name="TradeDate" type="double"/>
+  <item id="3" name="NewPrice" type="double"/>
+</dictionary>)";
+
+class NoBoxes final : public quotes::data::IQuoteMessageBox {
+public:
+    quotes::data::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotes::data::TMsgIcon,
+                                            quotes::data::TMsgButtons) override {
+        return quotes::data::TMsgResult::Ok;
+    }
+};
+
+// The frame's network adapter for the K-line pane, over the real request
+// service: the pane's history request goes out as a bars request for its
+// dates, and the answer comes back as the frame's 2025 would bring it
+// (history received, then the data update).
+class WireAdapter final : public widgets::IHQNetAdapter,
+                          public IKLineHistoryRequester,
+                          public quotes::data::IHQRequestWidget {
+public:
+    quotes::data::TZrHQRequestDataImpl* service = nullptr;
+    quotes::data::TZrHQNewSecurity* data = nullptr;
+    TGPKLine* pane = nullptr;
+    std::vector<std::pair<std::string, std::string>> sent;  // start and end of each request
+    std::vector<std::int32_t> pending;                      // ids not answered yet
+
+    void ProcessObjRequest(widgets::THQBaseWidget* w) override {
+        auto* k = dynamic_cast<TGPKLine*>(w);
+        if (!k || k != pane || !k->Source() || !service || !data)
+            return;
+        const std::string start = k->DownloadStartDate(), end = k->DownloadEndDate();
+        const std::vector<int> params{k->RequestType(), k->CycleType()};
+        if (!k->IsNeedRequestHisData(k->Source()->SecurityID(), params))
+            return;
+        const std::int32_t id =
+            service->Request_HisData(3, {std::atof(start.c_str()), std::atof(end.c_str())}, 2025, 0, data, this);
+        sent.push_back({start, end});
+        pending.push_back(id);
+        k->SaveRequestID(id, k->Source()->SecurityID(), params);
+        k->SetFirstRequestFlag(false);
+    }
+    void RequestKLineHisData(const std::string&, const std::string&, std::uint32_t, const std::string&,
+                             std::int32_t) override {}
+    void FireRequests(bool, bool) override {}
+    void SubscribeData(widgets::THQBaseWidget*) override {}
+    void SubscribeData(widgets::IZrHQSecurityNew*, const std::vector<std::int32_t>&, std::uint32_t) override {}
+    void UnSubscribeData(widgets::THQBaseWidget*) override {}
+    void UnSubscribeData(widgets::IZrHQSecurityNew*) override {}
+    void ProcessSubObjRequest(widgets::THQBaseWidget*) override {}
+    std::vector<widgets::THQBaseWidget*> GetLastVisibleObjects() override { return {}; }
+    bool Disable() const override { return false; }
+    void SetDisable(bool) override {}
+
+    // The request service's answers, on the main loop: the bars of a
+    // request arrived, as the frame's 2025 says.
+    void StartFireDataUpdate(const quotes::data::THQTypeList&, const quotes::data::THQIdList&) override {
+        if (!pane)
+            return;
+        for (std::int32_t id : std::exchange(pending, {}))
+            pane->NotifyHisDataReceive(id);
+        pane->OnDataUpdate(true);
+        // What the pane held after each answer: bars, oldest and newest date.
+        IKLineDataSource* src = pane->Source();
+        const int n = src ? src->BarCount() : 0;
+        seen.push_back({n, n ? src->BarDate(0) : 0, n ? src->BarDate(n - 1) : 0});
+    }
+    struct Seen {
+        int bars = 0, oldest = 0, newest = 0;
+    };
+    std::vector<Seen> seen;
+    void NotifyHisDataReceive(std::uint32_t) override {}
+    bool GetRequestMaster() override { return false; }
+    void FireCleanData(const std::string&) override {}
+};
+
+TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
+    registerStartupWidgets();
+    registerStartupChartWidgets();
+    registerStartupCharts();
+    testkit::TempDir dir;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> oldXdg = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    platform::paths::setInstallRoot(dir / "install");
+    platform::paths::setUserDir(dir / "user");
+    AppLog::SetFolder(dir / "user/log");
+    dir.write("sys/MAParam.xml", kit::kMAParam);
+
+    // The market: a year of day bars of one share.
+    const std::string code = "600000.SH";
+    testkit::standin::QuoteMarket market({{code, "浦发银行", "SPDB", false, 1000}}, 7,
+                                         std::chrono::system_clock::now());
+    const std::vector<testkit::quote::Bar> days = market.dayBars(code);
+    ASSERT_GT(days.size(), 200u);
+    testkit::QuoteServer server;
+    server.setResponder([&market](const testkit::QuoteFrame& f) { return market.answer(f); });
+
+    void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto* createData = reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData"));
+    auto* setExecutor = reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor"));
+    ASSERT_TRUE(createData && setExecutor);
+    tavroint::test::HostLoop loop;
+    setExecutor(&tavroint::test::HostLoop::post, &loop);
+    {
+        auto items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
+        const quotes::data::TTavroItemApi api = quotes::data::LoadTavroItemApi(*items);
+        NoBoxes boxes;
+        quotes::data::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr,
+                                               &boxes);
+        ZrPtr<quotes::data::TGlobalRealTimeData> store = zrMake<quotes::data::TGlobalRealTimeData>(dict, nullptr);
+        ZrPtr<ITavro> tavro;
+        createData(tavro.put());
+        ASSERT_TRUE(tavro);
+        std::vector<std::function<void()>> posted;
+        auto pump = [&] {
+            loop.pump();
+            for (auto& f : std::exchange(posted, {}))
+                f();
+        };
+        ZrPtr<quotes::data::TZrHQRequestDataImpl> service = zrMake<quotes::data::TZrHQRequestDataImpl>(
+            tavro.get(), store.get(), [&posted](std::function<void()> f) { posted.push_back(std::move(f)); });
+        tavro->SetAutoReconnect(false);
+        tavro->SetServerAddress(server.address());
+        tavro->SetUserName("tester");
+        tavro->SetMarketRights({1});
+        tavro->Connect();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            pump();
+            return tavro->IsConnected();
+        }));
+
+        ZrPtr<quotes::data::TZrHQNewSecurity> data = zrMake<quotes::data::TZrHQNewSecurity>(api);
+        data->SetHQRequestData(service.get());
+        data->SetSecurityID(code);
+        {
+            widgets::TColorMgrEx scheme;
+            widgets::test::TestHost host(1200, 800, false);
+            widgets::TzrLayoutLoaderNewArt loader;
+            loader.LoadConfigText(kLayout);
+            auto frame = std::make_unique<kit::NamingFrame>();
+            frame->names[code] = "浦发银行";
+            frame->m_colorMgr = &scheme;
+            frame->FSysConfigPath = (dir.path() / "sys").string();
+            frame->SetFrameConfigPath((dir.path() / "user").string());
+            frame->FInfo = {"Std", "V", "P", "F", "g1"};
+            frame->m_LayoutLoader = &loader;
+            frame->SecurityInfo = [](const std::string&) {
+                return std::optional<widgets::TFrameSecurityInfo>(widgets::TFrameSecurityInfo{"A.SH", "A", "SHA"});
+            };
+            WireAdapter* net = nullptr;
+            frame->NetAdapterFactory = [&] {
+                auto a = std::make_unique<WireAdapter>();
+                a->service = service.get();
+                a->data = data.get();
+                net = a.get();
+                return a;
+            };
+            frame->AttachHost(&host);
+            frame->SetCode(code);
+            frame->WMSize();
+            auto* box = dynamic_cast<TGPKLineContainer*>(frame->GetGraphicsByID(100));
+            auto* price = dynamic_cast<TGPKLine*>(frame->GetGraphicsByID(101));
+            ASSERT_TRUE(box && price && net);
+            net->pane = price;
+
+            // The pane on the page's data object asks for its newest bars:
+            // from "now", the market's last trading day, up to the newest.
+            price->NowDate = [&days] { return days.back().date; };
+            price->SetDataObject(data.get());
+            price->OnEndChangeCode();
+            ASSERT_NE(price->Source(), nullptr);
+            box->SetSource(price->Source());
+            price->FireRequest();
+            ASSERT_EQ(net->sent.size(), 1u);
+            EXPECT_EQ(net->sent[0], std::make_pair(std::to_string(days.back().date), std::string("0")));
+
+            // The first answer brings the newest bar; the view then stands at
+            // the oldest loaded bar, so the pane back-fills the span before
+            // it, ending at that bar, and the older bars arrive.
+            ASSERT_TRUE(testkit::waitFor([&] {
+                pump();
+                return net->seen.size() >= 2;
+            })) << "answers: "
+                << net->seen.size() << ", requests: " << net->sent.size();
+            const WireAdapter::Seen first = net->seen[0], second = net->seen[1];
+            EXPECT_EQ(first.newest, days.back().date);
+            EXPECT_GE(first.bars, 1);
+            ASSERT_GE(net->sent.size(), 2u);
+            EXPECT_EQ(net->sent[1].second, std::to_string(first.oldest));
+            EXPECT_GT(second.bars, first.bars);
+            EXPECT_LT(second.oldest, first.oldest);
+            EXPECT_EQ(second.newest, days.back().date);  // the newest kept
+            // The pane shows the newest bars: the last record is the newest bar.
+            IKLineDataSource& src = *price->Source();
+            ASSERT_FALSE(price->KLineData().empty());
+            EXPECT_EQ(price->GetVCKLine().StartCycle() + static_cast<int>(price->KLineData().size()), src.BarCount());
+            EXPECT_EQ(src.BarDate(src.BarCount() - 1), days.back().date);
+            EXPECT_GE(server.framesOfType(21).size(), 2u);
+            frame->RemoveAllGraphics();
+        }
+        tavro->Disconnect();
+        pump();
+        data = nullptr;
+        service = nullptr;
+        tavro = nullptr;
+        pump();
+        items.reset();
+    }
+    setExecutor(nullptr, nullptr);
+    // The library stays loaded: its client may still be winding down a
+    // thread of its own, which must not find its code gone.
+    (void)lib;
+    AppLog::SetFolder({});
+    platform::paths::setUserDir({});
+    platform::paths::setInstallRoot({});
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace quotes::charts

@@ -1,0 +1,95 @@
+#include "quotes/charts/ui/KLineDialogsQt.h"
+
+#include "core/log/uZrlog.h"
+#include "core/log/ui/uChangeLogState.h"
+#include "quotes/charts/ui/ChartForms.h"
+#include "quotes/charts/ui/UserDrawForms.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+
+namespace quotes::charts::ui {
+
+namespace {
+
+class TPicker : public IKLineDrawToolPicker {
+public:
+    TPicker(IKLineDrawToolTarget& target, const gfx::ImageList* images) {
+        form_.m_pBase = &target;
+        form_.m_imglist = images;
+        form_.InitFrame();
+    }
+    ~TPicker() override { form_.m_pBase = nullptr; }
+    void SetPickerVisible(bool v) override {
+        form_.setVisible(v);
+        if (v)
+            form_.raise();
+    }
+    bool PickerVisible() const override { return form_.isVisible(); }
+    void SetLineType(int nType) override { form_.SetLineType(nType); }
+    int LineType() const override { return form_.LineType(); }
+
+private:
+    TfrmUserDrawTypeSelect form_;
+};
+
+}  // namespace
+
+bool TKLineDialogsQt::AskAreaStatRange(gfx::Point centre, double ANow, double& AStart, double& AEnd) {
+    TFormAreaStat f(ANow);
+    f.move(centre.x - f.width() / 2, centre.y - f.height() / 2);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    AStart = f.StartDate();
+    AEnd = f.EndDate();
+    return true;
+}
+
+bool TKLineDialogsQt::AskUserText(gfx::Point at, const std::string& AInitial, std::string& AText) {
+    TfrmUserDrawTextInput d;
+    d.SetEditingText(AInitial);
+    d.move(at.x, at.y);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    AText = d.EditingText();
+    return true;
+}
+
+bool TKLineDialogsQt::EditStockList(std::vector<std::string>& ACodes) {
+    TFormUserStock f;
+    f.ParentFrame = SecurityName;
+    f.MasterPage = MasterPage;
+    std::vector<std::string> codes = ACodes;
+    f.SetStockList(&codes);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    ACodes = *f.GetStockList();
+    return true;
+}
+
+void TKLineDialogsQt::ShowPlayLog() {
+    TfrmPlayLog f;
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        f.move(s->geometry().center() - f.rect().center());
+    f.exec();
+}
+
+bool TKLineDialogsQt::ControlKeyDown() const {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+std::unique_ptr<IKLineDrawToolPicker> TKLineDialogsQt::CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,
+                                                                            const gfx::ImageList* AImages) {
+    return std::make_unique<TPicker>(ATarget, AImages);
+}
+
+TKLineDialogsQt& ProgramKLineDialogs() {
+    static TKLineDialogsQt dialogs;
+    return dialogs;
+}
+
+}  // namespace quotes::charts::ui
+
+void registerStartupChartsUi() { quotes::charts::KLineDialogs() = &quotes::charts::ui::ProgramKLineDialogs(); }
