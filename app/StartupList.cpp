@@ -11,6 +11,7 @@
 #include "quotes/navigation/ui/NavigationUiStartup.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ui/ReportConfigDialog.h"
+#include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "screener/libraries/ScreenerLibraries.h"
 #include "widgets/chart/ChartClasses.h"
@@ -55,6 +56,8 @@ void registerStartupTarsk() {
     // The report engine's tags and report data-server names.
     registerStartupQuoteReports();
     registerStartupQuoteReportsUi();
+    // The special report servers get their classes (after the engine names them).
+    registerStartupQuoteSpecial();
     // The K-line charts' tags and attributes (after the chart containers').
     registerStartupCharts();
     // The indicator tab container and the user lines, then the chart forms.

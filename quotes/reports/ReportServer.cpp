@@ -231,6 +231,14 @@ bool TReportServerRegistry::Register(const std::string& AName, TFactory AFactory
     return true;
 }
 
+bool TReportServerRegistry::Bind(const std::string& AName, TFactory AFactory) {
+    auto it = m_classes.find(AName);
+    if (it == m_classes.end() || it->second || !AFactory)
+        return false;
+    it->second = std::move(AFactory);
+    return true;
+}
+
 bool TReportServerRegistry::Has(const std::string& AName) const { return m_classes.count(AName) != 0; }
 
 std::unique_ptr<IDynamicReportServer> TReportServerRegistry::Create(const std::string& AName,

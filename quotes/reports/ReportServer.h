@@ -193,6 +193,9 @@ public:
     using TFactory = std::function<std::unique_ptr<TZrDynamicReportServerBase>()>;
     // False for a name registered before.
     bool Register(const std::string& AName, TFactory AFactory);
+    // Gives a name registered without a class its class (a module above
+    // builds it); false for an unknown name or one that has a class.
+    bool Bind(const std::string& AName, TFactory AFactory);
     bool Has(const std::string& AName) const;
     // A new server for the exact name, initialised; null for a name not
     // registered or registered without a class.

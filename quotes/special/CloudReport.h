@@ -1,0 +1,33 @@
+#pragma once
+
+// TGPCloudReport ("CLOUDREPORT"): a view of the local cloud store as a quote
+// list, fetched on first show and every Interval milliseconds, each list
+// also published as the sector named by the configured SectorName. Number
+// columns sort by the value the server keeps in the cell's data text, the
+// count columns as integers. Main thread only.
+
+#include "quotes/special/RefreshListReports.h"
+#include "widgets/report/UGPReport.h"
+
+namespace quotes::special {
+
+// The compare of a view column's cells (by strData), or none for the
+// grid's default: rpSingle columns as numbers (equal within 1e-8, and all
+// nulls equal), "SAMECOUNT" and "STOCKCOUNT" as integers.
+::widgets::TSortCompare CloudColumnCompare(const reports::TZrReportFieldInfo& AFieldInfo);
+
+class TGPCloudReport : public TGPRefreshListReport {
+public:
+    TGPCloudReport();
+    std::string_view ClassName() const override { return "TGPCloudReport"; }
+
+    void BuildColumns() override;
+    void OnFirstShow() override;
+    void OnRefreshList(const std::vector<std::string>& AZelmCodeList) override;
+
+    std::string ViewName;
+    int Interval = 0;
+    std::string S_GetHintText;
+};
+
+}  // namespace quotes::special

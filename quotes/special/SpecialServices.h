@@ -1,0 +1,126 @@
+#pragma once
+
+// What the special report servers take from the application beyond the
+// report engine's services: the research-view manager, the cloud store, the
+// recommended-stock and F7 managers, the HTTP object, the URL templates,
+// server addresses, named logs and the quote colours. The quotes add-in
+// fills one set at start-up; tests hand their own. Empty members mean the
+// service is missing. Main thread only.
+
+#include "core/contracts/ZrInterface.h"
+#include "core/http/UHttpCommIntf.h"
+#include "quotes/data/IF7DataMgr.h"
+#include "quotes/data/uZrRecommendStock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IZrSector;
+
+namespace core {
+class TURLMgr;
+}
+
+namespace quotes::data::cloud {
+class ICloudDataMgr;
+}
+
+namespace quotes::special {
+
+// One research item of the research view.
+struct TZrReportItem {
+    std::string FRPZelmCode;
+    std::string FRPWriter;
+    std::string FRPTitle;
+    std::string FRPTime;
+    // 1, -1, 0 or 3; -2 when the research server gave no number.
+    std::int32_t FRPAChange = -2;
+};
+
+// The research view's manager ("IOrvaneManager"), the slots used here.
+class IOrvaneManager {
+public:
+    virtual ~IOrvaneManager() = default;
+    // Kind 504: the day's research items of every code (AZelmCode empty) or
+    // of one code; other kinds give nothing.
+    virtual std::vector<TZrReportItem> GetOrvaneListData(std::int32_t AKind, const std::string& AZelmCode) = 0;
+    // Opens the assessment page of a security (date yyyymmdd or 0).
+    virtual void GetStockAssess(const std::string& AZelmCode, std::int32_t AIndexDate, std::int32_t ADataType,
+                                const std::string& AOrganization) = 0;
+};
+
+struct TQuoteColors {
+    std::uint32_t Rise = 0, Fall = 0, Level = 0;
+};
+
+struct TSpecialServices {
+    std::shared_ptr<IOrvaneManager> OrvaneManager;
+    std::shared_ptr<data::cloud::ICloudDataMgr> CloudDataMgr;
+    ZrPtr<data::IRecommendStockMgr> RecommendStockMgr;
+    ZrPtr<data::IF7DataMgr> F7DataMgr;
+    // The frame's asynchronous HTTP object.
+    ZrPtr<core::IComm> Comm;
+    const core::TURLMgr* UrlMgr = nullptr;
+    // "host[:port]" of a server alias of the login; throws for an alias
+    // the login does not know.
+    std::function<std::string(const std::string& AAlias)> ServerAddress;
+    // The context's sector of a name (null when none).
+    std::function<ZrPtr<IZrSector>(const std::string& AName)> ContextSector;
+    // The trading calendar's latest date, yyyymmdd ("ITradeDate"); 0 without one.
+    std::function<std::int32_t()> LatestTradeDate;
+    // Publishes a list as the context's sector of that name, replacing its
+    // members (the sector is made under the F7 sectors' root when missing).
+    std::function<void(const std::string& AName, const std::vector<std::string>& ACodes)> PublishSector;
+    // The whole rectangle of the monitor nearest the frame's window, and a
+    // browser page opened there on an address (the browser library's host).
+    std::function<void(int& ALeft, int& ATop, int& AWidth, int& AHeight)> FrameMonitor;
+    std::function<void(const std::string& AUrl, int ALeft, int ATop, int AWidth, int AHeight)> OpenPage;
+    // Writes a line to the log of that name.
+    std::function<void(const std::string& ALogName, const std::string& AText)> Log;
+    // The framework's global quote colours.
+    std::function<TQuoteColors()> Colors;
+    // Runs a callable on the main thread, in order; callable from any thread.
+    std::function<void(std::function<void()>)> PostToMain;
+};
+
+// The process's services (the quote add-in's, set once); tests replace them.
+TSpecialServices& SpecialServices();
+
+// Writes to the named log when there is one.
+void SpecialLog(const TSpecialServices& AServices, const std::string& ALogName, const std::string& AText);
+TQuoteColors SpecialColors(const TSpecialServices& AServices);
+
+// A value in the shortest general decimal form (12.5, 3, -0.25).
+std::string ShortDecimal(double AValue);
+// printf-style "%.2f" with the house rounding (half away from zero).
+std::string Fixed2(double AValue);
+// A text read as a number; 0 when it is not one.
+double TextToNumber(const std::string& AText);
+
+// A repeating main-loop timer that starts disabled; enabling starts the
+// report engine's timer service, disabling drops it.
+class TSpecialTimer {
+public:
+    TSpecialTimer(std::function<std::shared_ptr<void>(std::uint32_t, std::function<void()>)> AStart,
+                  std::uint32_t AInterval, std::function<void()> ATick);
+    void SetEnabled(bool Value);
+    bool Enabled() const { return m_enabled; }
+    void SetInterval(std::uint32_t Value);
+    std::uint32_t Interval() const { return m_interval; }
+    // Whether a timer runs now (enabled, an interval and the service).
+    bool Running() const { return m_handle != nullptr; }
+
+private:
+    void Update();
+
+    std::function<std::shared_ptr<void>(std::uint32_t, std::function<void()>)> m_start;
+    std::uint32_t m_interval;
+    std::function<void()> m_tick;
+    bool m_enabled = false;
+    std::shared_ptr<void> m_handle;
+};
+
+}  // namespace quotes::special

@@ -1,0 +1,38 @@
+#include "quotes/special/SpecialStartup.h"
+
+#include "quotes/reports/ReportServer.h"
+#include "quotes/special/CelvisReportServer.h"
+#include "quotes/special/CloudReportServer.h"
+#include "quotes/special/F7ReportServer.h"
+#include "quotes/special/RecommendReportServer.h"
+#include "quotes/special/RefreshListReports.h"
+#include "quotes/special/StrongReportServer.h"
+
+namespace quotes::special {
+
+namespace {
+template <class T>
+void Bind(reports::TReportServerRegistry& reg, const char* name) {
+    reg.Bind(name, [] { return std::make_unique<T>(); });
+}
+}  // namespace
+
+void RegisterSpecialReportServers(reports::TReportServerRegistry& reg) {
+    Bind<TZrOrvaneReportServer>(reg, "TZrOrvaneReportServer");
+    Bind<TZrCelvisReportServer>(reg, "TZrCelvisReportServer");
+    Bind<TZrRecommendReportServer>(reg, "TZrRecommendReportServer");
+    Bind<TZrStrongReportServer>(reg, "TZrStrongReportServer");
+    Bind<TZrCloudReportServer>(reg, "TZrCloudReportServer");
+    Bind<TZrF7DynamicReportServer>(reg, "TZrF7DynamicReportServer");
+}
+
+}  // namespace quotes::special
+
+void registerStartupQuoteSpecial() {
+    static const bool once = [] {
+        quotes::special::RegisterSpecialReportServers(quotes::reports::ReportServerRegistry());
+        quotes::special::RegisterRefreshListWidgets();
+        return true;
+    }();
+    (void)once;
+}
