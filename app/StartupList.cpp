@@ -9,6 +9,7 @@
 #include "quotes/controls/ControlsStartup.h"
 #include "quotes/navigation/NavigationStartup.h"
 #include "quotes/navigation/ui/NavigationUiStartup.h"
+#include "quotes/news/NewsStartup.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/special/SpecialStartup.h"
@@ -53,6 +54,8 @@ void registerStartupTarsk() {
     // Sector navigation's tags, its tree form and sector dialog.
     registerStartupQuoteNavigation();
     registerStartupQuoteNavigationUi();
+    // The push-news widgets' tags and properties (the news toolbar extends the switch bar).
+    registerStartupQuoteNews();
     // The report engine's tags and report data-server names.
     registerStartupQuoteReports();
     registerStartupQuoteReportsUi();

@@ -41,6 +41,7 @@
 #include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "quotes/data/uZrHQUtils.h"
 #include "quotes/data/uZrRecommendStock.h"
+#include "quotes/news/uNewsNimraAdapter.h"
 #include "shell/uZrFormHandler.h"
 #include "tavroint/include/ITavro.h"
 #include "widgets/UFontMgr.h"
@@ -345,8 +346,15 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     FUserSectorKey = zrMake<TZrUserSectorKey>(cache->GetUserSectorRoot(), FContext);
     FUserSectorKey->LoadUserSectorShortCutKeyList();
     SetObject(kUserSectorKeyKey, ZrPtr<IZrUnknown>(static_cast<IUserSectorKey*>(FUserSectorKey.get())));
-    // The push-news adapter belongs to the news reports, not built here.
-    Gap("IZrNimraNewsDataManage");
+    // The push-news adapter over the program's messaging client.
+    {
+        ZrPtr<quotes::news::TNewsNimraAdapter> news = zrMake<quotes::news::TNewsNimraAdapter>(
+            zrQuery<IBaseNimraClient>(cache->GetObject("INimraClient")), etcPath("HQ/NimraNewsConfig.xml"));
+        if (FUi.HostPost)
+            news->SetHostExecutor(FUi.HostPost, FUi.HostContext);
+        FNewsAdapter = ZrPtr<IZrUnknown>(static_cast<quotes::news::IZrNimraNewsDataManage*>(news.get()));
+        SetObject(quotes::news::kNimraNewsDataManageKey, FNewsAdapter);
+    }
     // The pad workspace may start once every add-in is loaded.
     if (ZrPtr<IFrameworkEvent> events = zrQuery<IFrameworkEvent>(cache->GetObject("IFrameworkEvent")))
         events->SetAddinFinishedEvent(TNotifyEvent(*this, [this](void*) { OnAddinFinished(); }));
@@ -670,6 +678,9 @@ void TZrHQTestAddIn::AddinFinalization() {
         SetObject("ICloudDataMgr", nullptr);
     FCloudDataMgr.reset();
     FF7DataMgr = nullptr;
+    if (FNewsAdapter)
+        SetObject(quotes::news::kNimraNewsDataManageKey, nullptr);
+    FNewsAdapter = nullptr;
     FRequestData = nullptr;
     FGlobalRealTimeData = nullptr;
     FStockTypeManager = nullptr;

@@ -287,9 +287,10 @@ TEST_F(Addin, ServicesRegisterInTableOrderAndGapsAreNamed) {
     EXPECT_LT(pos(expected.back()), std::ptrdiff_t(order.size()));
     // What is not built into the program is logged by name (this
     // installation has no market-data interface library either).
-    ASSERT_EQ(addIn->Gaps().size(), 2u);
-    EXPECT_EQ(addIn->Gaps()[0], "IZrNimraNewsDataManage");
-    EXPECT_EQ(addIn->Gaps()[1].rfind("frame data objects (", 0), 0u) << addIn->Gaps()[1];
+    ASSERT_EQ(addIn->Gaps().size(), 1u);
+    EXPECT_EQ(addIn->Gaps()[0].rfind("frame data objects (", 0), 0u) << addIn->Gaps()[0];
+    // The push-news adapter is there even without a messaging client.
+    EXPECT_NE(rig->cache().GetObject("IZrNimraNewsDataManage"), nullptr);
     // A service already in the cache stays.
     EXPECT_NE(rig->cache().GetObject("IRecommendStockMgr"), nullptr);
 }
