@@ -2,10 +2,12 @@
 
 #include "core/startup/ZrStartup.h"
 #include "quotes/addin/ui/QuotesAddinUi.h"
+#include "quotes/chartpanels/ChartPanelsStartup.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/lines/IndexTabContainer.h"
 #include "quotes/charts/minute/MinuteStartup.h"
 #include "quotes/charts/ui/KLineDialogsQt.h"
+#include "quotes/content/ContentStartup.h"
 #include "quotes/controls/ControlsStartup.h"
 #include "quotes/navigation/NavigationStartup.h"
 #include "quotes/navigation/ui/NavigationUiStartup.h"
@@ -54,6 +56,8 @@ void registerStartupTarsk() {
     // Sector navigation's tags, its tree form and sector dialog.
     registerStartupQuoteNavigation();
     registerStartupQuoteNavigationUi();
+    // The content panels' tags (world clocks).
+    registerStartupQuoteContent();
     // The push-news widgets' tags and properties (the news toolbar extends the switch bar).
     registerStartupQuoteNews();
     // The report engine's tags and report data-server names.
@@ -68,6 +72,8 @@ void registerStartupTarsk() {
     registerStartupChartsUi();
     // The intraday charts' tags and attributes.
     registerStartupMinuteCharts();
+    // The fixed K-line chart and pane of composite layouts (after the charts').
+    registerStartupChartPanels();
     // The quotes add-in joins the compiled-in add-ins ("PlovanHQ.DLL").
     registerStartupQuotesAddin();
 }

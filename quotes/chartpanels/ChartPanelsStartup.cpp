@@ -1,0 +1,48 @@
+#include "quotes/chartpanels/ChartPanelsStartup.h"
+
+#include "core/rtti/PublishedClass.h"
+#include "quotes/chartpanels/IndexTabStrip.h"
+#include "quotes/chartpanels/KLineFixWidgets.h"
+#include "quotes/chartpanels/MinuteKLineContainer.h"
+#include "quotes/chartpanels/RelativeContainer.h"
+#include "widgets/frame/WidgetRegistry.h"
+
+void registerStartupChartPanels() {
+    static const bool once = [] {
+        using namespace quotes::chartpanels;
+        widgets::TWidgetRegistry& reg = widgets::WidgetRegistry();
+        // The history kinds the network adapter requests for each class.
+        reg.RegisterWidgetClassWithHisModes("KLINEFIX", "TGPKLineFix", [] { return new TGPKLineFix; }, {2});
+        reg.RegisterWidgetClassWithHisModes("KLINEINDEXFIX", "TGPKLineIndexFix", [] { return new TGPKLineIndexFix; },
+                                            {2, 10, 11, 12, 15, 16, 17, 18, 19, 20, 25, 26, 32, 33});
+        core::rtti::TPublishedRegistry& classes = core::rtti::PublishedClasses();
+        using K = TGPKLineFix;
+        core::rtti::TClassBuilder<K>(classes.Register("TGPKLineFix", "TGPKLine"))
+            .Boolean("IsLButtonDown", &K::IsLButtonDown, &K::SetIsLButtonDown)
+            .Boolean("IsRButtonDown", &K::IsRButtonDown, &K::SetIsRButtonDown);
+        using I = TGPKLineIndexFix;
+        core::rtti::TClassBuilder<I>(classes.Register("TGPKLineIndexFix", "TGPKLineIndex"))
+            .Boolean("IsLButtonDown", &I::IsLButtonDown, &I::SetIsLButtonDown)
+            .Boolean("IsRButtonDown", &I::IsRButtonDown, &I::SetIsRButtonDown)
+            .Boolean("IsLButtonDbClk", &I::IsLButtonDbClk, &I::SetIsLButtonDbClk);
+        reg.RegisterWidgetClass("INDEXTABCONTAINER", [] { return new TGPIndexTabContainer; });
+        classes.Register("TGPIndexTabContainer", "TCustomTabContainer");
+        reg.RegisterWidgetClass("MINUTEKLINECONTAINER", [] { return new TGPMinuteKLineContainer; });
+        using M = TGPMinuteKLineContainer;
+        core::rtti::TClassBuilder<M>(classes.Register("TGPMinuteKLineContainer", "TContainerObject"))
+            .Boolean("ShowFocusBorder", &M::ShowFocusBorder, &M::SetShowFocusBorder)
+            .String("DefaultCode", &M::DefaultCode, &M::SetDefaultCode)
+            .Boolean(
+                "Switch", [](const M&) { return false; }, &M::SetSwitch)
+            .Boolean("IsKLineShow", &M::IsKLineShow)
+            .Boolean("IsAHContainer", &M::IsAHContainer, &M::SetIsAHContainer);
+        reg.RegisterWidgetClass("RELATIVECONTAINER", [] { return new TGPRelativeContainer; });
+        using R = TGPRelativeContainer;
+        core::rtti::TClassBuilder<R>(classes.Register("TGPRelativeContainer", "TContainerObject"))
+            .String("DefaultCode", &R::DefaultCode, &R::SetDefaultCode)
+            .String("PrimaryCode", &R::PrimaryCode, &R::SetPrimaryCode)
+            .String("RelativeTypes", &R::RelativeTypes, &R::SetRelativeTypes);
+        return true;
+    }();
+    (void)once;
+}

@@ -1,0 +1,35 @@
+#include "quotes/chartpanels/IndexTabStrip.h"
+
+#include "quotes/chartpanels/ChartPanelRules.h"
+#include "quotes/charts/UGPKLineContainer.h"
+
+namespace quotes::chartpanels {
+
+void TGPIndexTabContainer::OnFirstShow() {
+    TCustomTabContainer::OnFirstShow();
+    int ord = 0;
+    for (const IndexTab& tab : IndexTabs())
+        AddPage(ord++, tab.caption, static_cast<std::uint32_t>(tab.id));
+}
+
+void TGPIndexTabContainer::OnGlyphChange() {
+    TCustomTabContainer::OnGlyphChange();
+    FKLineContainer = nullptr;
+    for (widgets::TGraphicsObject* child : Children())
+        if (auto* box = dynamic_cast<quotes::charts::TGPKLineContainer*>(child)) {
+            FKLineContainer = box;
+            break;
+        }
+}
+
+void TGPIndexTabContainer::OnSelPage(std::uint32_t dwID) {
+    TCustomTabContainer::OnSelPage(dwID);
+    if (!FKLineContainer)
+        return;  // no K-line container: the choice goes nowhere
+    if (widgets::IIndicatorPane* pane = FKLineContainer->FocusedIndexPane()) {
+        pane->SetIndexType(static_cast<std::int32_t>(dwID));
+        Invalidate(false);
+    }
+}
+
+}  // namespace quotes::chartpanels

@@ -1,0 +1,185 @@
+#include "quotes/content/ContentTableWidget.h"
+
+#include "platform/gfx/Canvas.h"
+#include "platform/text/Text.h"
+#include "quotes/content/NameStripWidget.h"
+#include "quotes/data/UGPContentNewLoader.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/IHQNetAdapter.h"
+#include "widgets/uColorMgrEx.h"
+
+#include <pugixml.hpp>
+
+namespace quotes::content {
+
+namespace {
+
+void CollectFontNames(const pugi::xml_node& n, std::vector<std::string>& names) {
+    for (const pugi::xml_attribute& a : n.attributes())
+        if (platform::text::asciiEqualNoCase(a.name(), "fontname") && *a.value())
+            names.emplace_back(a.value());
+    for (const pugi::xml_node& c : n.children())
+        if (c.type() == pugi::node_element)
+            CollectFontNames(c, names);
+}
+
+}  // namespace
+
+TGPContentNew::~TGPContentNew() = default;
+
+void TGPContentNew::SetKey(const std::string& v) {
+    if (v.empty() || v == FKey)
+        return;
+    FKey = v;
+    LoadTable();
+}
+
+std::string TGPContentNew::Keys() const {
+    std::string out;
+    for (const std::string& k : m_keys)
+        out += (out.empty() ? "" : ",") + k;
+    return out;
+}
+
+void TGPContentNew::SetKeys(const std::string& v) {
+    m_keys.clear();
+    if (platform::text::trim(v).empty())
+        return;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = v.find(',', from);
+        m_keys.push_back(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    SetKey(m_keys.front());
+}
+
+void TGPContentNew::LoadTable() {
+    const quotes::data::TZrContentLoader* loader = ContentHost().Loader;
+    if (FKey.empty() || !loader)
+        return;
+    const pugi::xml_node node = loader->GetTableNode(platform::text::asciiUpper(FKey));
+    if (!node)
+        return;  // a key without a table keeps the current one
+    std::vector<std::string> names;
+    CollectFontNames(node, names);
+    TZrFontStyles fonts;
+    for (const std::string& name : names)
+        if (!fonts.Find(name))
+            fonts.Add(loader->GetFontStyleNode(platform::text::asciiUpper(name)), ColorMgr());
+    m_table = TZrContentTable::Build(node, fonts, ColorMgr());
+    OnSizeChange();
+}
+
+void TGPContentNew::OnInitialize() {
+    THQBaseWidget::OnInitialize();
+    LoadTable();
+    if (!FFixZelmCode.empty()) {
+        quotes::data::CodeData code{};
+        code.t = 1;
+        code.SetZelmCode(FFixZelmCode);
+        THQBaseWidget::SetCode(code, false);
+    }
+}
+
+bool TGPContentNew::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+    // A fixed security ignores every other code.
+    if (!FFixZelmCode.empty() && Code.GetZelmCode() != FFixZelmCode)
+        return false;
+    return THQBaseWidget::SetCode(Code, ANotifyOnly);
+}
+
+void TGPContentNew::SetStrCode(const std::string& AStrCode, bool ANotifyOnly) {
+    if (!FFixZelmCode.empty() && AStrCode != FFixZelmCode)
+        return;
+    THQBaseWidget::SetStrCode(AStrCode, ANotifyOnly);
+}
+
+void TGPContentNew::OnChangeCode() {
+    THQBaseWidget::OnChangeCode();
+    OnDataUpdate(false);
+}
+
+void TGPContentNew::OnDataUpdate(bool bSelfUpdate) {
+    THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    const TContentHost& host = ContentHost();
+    if (!m_table || !host.ValuesOf || !(Code().t & 1))
+        return;
+    const std::unique_ptr<IContentValues> sec = host.ValuesOf(Code().GetZelmCode());
+    if (!sec)
+        return;
+    m_table->OnDataUpdate(sec.get());
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+}
+
+void TGPContentNew::OnSizeChange() {
+    THQBaseWidget::OnSizeChange();
+    if (m_table)
+        m_table->SetRect(GetControlRect(), FAutoFontSize, FManualFontSize, FManualFontSizeRate);
+}
+
+bool TGPContentNew::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
+    if (CharCode != 38 && CharCode != 40)
+        return THQBaseWidget::OnKeyDown(CharCode, KeyData);
+    if (m_keys.empty())
+        return true;
+    const std::string next = NextKey(m_keys, FKey, CharCode == 40);
+    SetKey(next);
+    if (m_pParentFrame)
+        if (widgets::IHQNetAdapter* adapter = m_pParentFrame->GetNetAdapter())
+            adapter->FireRequests(false, true);
+    OnDataUpdate(false);
+    return true;
+}
+
+bool TGPContentNew::OnMouseWheel(bool bUp) {
+    if (!FManualFontSize || !CtrlKeyState || !CtrlKeyState())
+        return THQBaseWidget::OnMouseWheel(bUp);
+    FManualFontSizeRate *= bUp ? 1.1 : 0.9;
+    if (m_table)
+        m_table->SetManualFontSizeRate(FManualFontSizeRate, FManualFontSize);
+    SetHasPaintedBkgnd(false);
+    Invalidate(false);
+    return true;
+}
+
+bool TGPContentNew::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    const bool handled = THQBaseWidget::OnMouseMove(uFlags, ptMouse);
+    m_hint = m_table ? m_table->GetParamText(ptMouse, "hint") : std::string();
+    if (m_pParentFrame) {
+        m_pParentFrame->SetShowHint(false);
+        if (!m_hint.empty()) {
+            m_pParentFrame->SetHintText(m_hint);
+            m_pParentFrame->SetShowHint(true);
+        }
+    }
+    return handled;
+}
+
+void TGPContentNew::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    (void)rcInvalidate;
+    widgets::TColorMgrEx* cm = ColorMgr();
+    dc.fillRect(rcRect, gfx::Brush::solid(cm ? cm->GetColor("BACKGD") : 0));
+    if (m_table)
+        m_table->Paint(dc, cm);
+    const gfx::Pen previous = dc.setPen(gfx::Pen::solid(cm ? cm->GetColor("BORDER") : 0));
+    const auto line = [&](gfx::Point a, gfx::Point b) {
+        dc.moveTo(a);
+        dc.lineTo(b);
+    };
+    const gfx::Rect& r = rcRect;
+    if (m_borderType & 1)
+        line({r.left, r.top}, {r.left, r.bottom});
+    if (m_borderType & 2)
+        line({r.right - 1, r.top}, {r.right - 1, r.bottom});
+    if (m_borderType & 4)
+        line({r.left, r.top}, {r.right, r.top});
+    if (m_borderType & 8)
+        line({r.left, r.bottom - 1}, {r.right, r.bottom - 1});
+    dc.setPen(previous);
+}
+
+}  // namespace quotes::content

@@ -1,0 +1,134 @@
+// The content table widget on a test frame with the real content loader:
+// keys, the fixed code, Ctrl+wheel and the parameter hint.
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCanvas.h"
+#include "quotes/content/ContentStartup.h"
+#include "quotes/content/ContentTableWidget.h"
+#include "quotes/content/NameStripWidget.h"
+#include "quotes/data/UGPContentNewLoader.h"
+#include "testkit/TempDir.h"
+#include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetsStartup.h"
+#include "widgets/frame/tests/FrameTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace quotes::content {
+namespace {
+
+struct Quote : IContentValues {
+    double price = 12;
+    std::string StockCode() const override { return "600000"; }
+    std::string StockName() const override { return "浦发银行"; }
+    bool HasItem() const override { return true; }
+    bool HasIntraday() const override { return true; }
+    double Number(const std::string& n) const override { return n == "Ratio" ? 0.5 : price; }
+    std::optional<std::string> ColumnFormat(const std::string&, double) const override { return std::nullopt; }
+    std::string FundCompany(int) const override { return {}; }
+    int CurrentYear() const override { return 2025; }
+};
+
+struct TableWidget : ::testing::Test {
+    widgets::test::TestHost host{300, 200, true};
+    widgets::test::TestFrame frame;
+    testkit::TempDir dir;
+    quotes::data::TZrContentLoader loader{nullptr};
+    Quote quote;
+    void SetUp() override {
+        registerStartupWidgets();
+        registerStartupQuoteContent();
+        frame.AttachHost(&host);
+        std::ofstream(dir.path() / "ContentLayoutNew.xml") << R"(<tables>
+          <t key="one" celltype="ctRows" disremain="1"><PA fontname="big"><pa celltype="ctGuid">{$NewPrice}</pa>
+             <pa celltype="ctBlock"><hint celltype="ctGuid" caption="hint">价 {$NewPrice}</hint>{$Ratio}</pa></PA></t>
+          <t key="two" celltype="ctRows"><PA><pa celltype="ctGuid">{$StockName}</pa></PA></t></tables>)";
+        std::ofstream(dir.path() / "ContentFontStyle.xml") << R"(<f><s key="big" height="20" bold="true"/></f>)";
+        loader.LoadContentTable(dir.path() / "ContentLayoutNew.xml");
+        loader.LoadContentFontStyle(dir.path() / "ContentFontStyle.xml");
+        ContentHost().Loader = &loader;
+        ContentHost().ValuesOf = [this](const std::string&) { return std::make_unique<Quote>(quote); };
+    }
+    void TearDown() override { ContentHost() = {}; }
+    TGPContentNew* place(const std::string& fixed = {}) {
+        auto* w = new TGPContentNew;
+        w->SetID(1);
+        w->SetVisible(true);
+        w->SetFixZelmCode(fixed);
+        frame.AddGraphics(w);
+        w->SetControlRect({0, 0, 200, 40}, false);
+        w->SetKeys("one,two");
+        w->OnInitialize();
+        return w;
+    }
+    static void SetCode(TGPContentNew* w, const char* code) {
+        quotes::data::CodeData c{};
+        c.t = 1;
+        c.SetZelmCode(code);
+        w->SetCode(c, false);
+        w->OnChangeCode();
+    }
+};
+
+TEST_F(TableWidget, KeysCycleAndTheTableFollowsTheData) {
+    TGPContentNew* w = place();
+    ASSERT_NE(w->Table(), nullptr);
+    SetCode(w, "600000.SH");
+    auto cells = w->Table()->DataCells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0]->FText, "12");
+    EXPECT_EQ(cells[0]->FFontStyle.FHeight, 20);  // the named font style
+    EXPECT_TRUE(cells[0]->FFontStyle.FBold);
+    gfx::Point on{150, 20};
+    w->OnMouseMove(0, on);
+    EXPECT_EQ(w->HintText(), "价 12");
+
+    EXPECT_TRUE(w->OnKeyDown(40, 0));
+    EXPECT_EQ(w->Key(), "two");
+    EXPECT_EQ(w->Table()->DataCells()[0]->FText, "浦发银行");
+    EXPECT_TRUE(w->OnKeyDown(40, 0));
+    EXPECT_EQ(w->Key(), "one");
+    EXPECT_TRUE(w->OnKeyDown(38, 0));
+    EXPECT_EQ(w->Key(), "two");
+    w->SetKey("missing");  // no table: the current one stays
+    EXPECT_EQ(w->Table()->DataCells()[0]->FText, "浦发银行");
+
+    // Ctrl+wheel scales the fonts; without Ctrl the wheel is not handled.
+    w->SetKey("one");
+    SetCode(w, "600000.SH");
+    const int before = w->Table()->DataCells()[0]->m_nFontHeight;
+    EXPECT_FALSE(w->OnMouseWheel(true));
+    bool ctrl = true;
+    w->CtrlKeyState = [&] { return ctrl; };
+    EXPECT_TRUE(w->OnMouseWheel(true));
+    EXPECT_DOUBLE_EQ(w->ManualFontSizeRate(), 1.1);
+    EXPECT_GT(w->Table()->DataCells()[0]->m_nFontHeight, before);
+
+    gfx::Bitmap bmp(200, 40, 0);
+    gfx::ImageCanvas dc(bmp);
+    gfx::Rect rc{0, 0, 200, 40}, inv = rc;
+    w->PaintBkgnd(dc, rc, inv);
+    // The block of 0.5: its right half inside the paddings is in the font colour.
+    const gfx::Color bar = w->Table()->DataCells()[2]->FFontStyle.FColor;
+    EXPECT_EQ(bmp.pixel(190, 20), bar);
+}
+
+TEST_F(TableWidget, AFixedCodeIgnoresOthers) {
+    TGPContentNew* w = place("000001.SH");
+    EXPECT_EQ(w->Code().GetZelmCode(), "000001.SH");
+    w->SetStrCode("600000.SH", false);
+    EXPECT_EQ(w->Code().GetZelmCode(), "000001.SH");
+    quotes::data::CodeData other{};
+    other.t = 1;
+    other.SetZelmCode("600000.SH");
+    EXPECT_FALSE(w->SetCode(other, false));
+    EXPECT_EQ(w->Code().GetZelmCode(), "000001.SH");
+    std::unique_ptr<widgets::THQBaseWidget> byTag(widgets::WidgetRegistry().CreateWidgetByTag("CONTENTNEW"));
+    EXPECT_NE(dynamic_cast<TGPContentNew*>(byTag.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace quotes::content
