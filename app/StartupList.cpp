@@ -17,6 +17,7 @@
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "screener/libraries/ScreenerLibraries.h"
+#include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/report/ReportClasses.h"
@@ -56,7 +57,7 @@ void registerStartupTarsk() {
     // Sector navigation's tags, its tree form and sector dialog.
     registerStartupQuoteNavigation();
     registerStartupQuoteNavigationUi();
-    // The content panels' tags (world clocks).
+    // The content panels' tags: clocks, strip, content table, ticker, flow line, cross rates.
     registerStartupQuoteContent();
     // The push-news widgets' tags and properties (the news toolbar extends the switch bar).
     registerStartupQuoteNews();
@@ -76,4 +77,6 @@ void registerStartupTarsk() {
     registerStartupChartPanels();
     // The quotes add-in joins the compiled-in add-ins ("PlovanHQ.DLL").
     registerStartupQuotesAddin();
+    // The screener's stand-in for the data-cube add-in ("Q1105.DLL"): commands 1602 and 2209.
+    registerStartupScreener();
 }

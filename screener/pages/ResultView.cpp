@@ -1,0 +1,80 @@
+#include "screener/pages/ResultView.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
+#include "screener/engine/Variant.h"
+
+namespace screener::pages {
+
+std::string ResultHintText(int AMatches, int ATotal) {
+    // No scope gives no ratio rather than a division by zero.
+    const double ratio = ATotal > 0 ? 100.0 * AMatches / ATotal : 0.0;
+    return core::format::Format("选中数量：%d，总数：%d，选中比例：%.2f％", {AMatches, ATotal, ratio});
+}
+
+int TextUnits(const std::string& AText) {
+    int units = 0;
+    for (char16_t c : platform::text::utf8ToUtf16(AText))
+        if (c < 0xDC00 || c > 0xDFFF)  // a surrogate pair is one character
+            units += c < 0x100 ? 1 : 2;
+    return units;
+}
+
+THeaderSize MeasureHeader(const std::string& ACaption, bool AParamsShown, int AA, int AH, int ATreeColumn) {
+    std::vector<std::string> lines{std::string()};
+    for (char c : ACaption) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += c;
+    }
+    THeaderSize size;
+    if (AParamsShown) {
+        int widest = 0;
+        for (const std::string& line : lines)
+            widest = std::max(widest, TextUnits(line));
+        size.Height = static_cast<int>(lines.size()) * (AH + 2) + 2;
+        size.Width = widest * (AA + 1);
+    } else {
+        size.Height = AH + 6;
+        size.Width = TextUnits(ACaption) * (AA + 1);
+    }
+    size.Height = std::max(size.Height, kHeaderDefaultHeight);
+    size.Width =
+        (ATreeColumn == 1 || ATreeColumn == 2) ? kCodeNameColumnWidth : std::max(size.Width, kHeaderDefaultMinWidth);
+    return size;
+}
+
+int CompareResultCells(const std::string* AText1, const std::string* AText2, int AColumn, bool ARightAligned) {
+    if (AColumn == 0 || !AText1 || !AText2)
+        return 0;
+    if (ARightAligned) {
+        const std::string_view t1 = platform::text::trim(*AText1);
+        const std::string_view t2 = platform::text::trim(*AText2);
+        if (t1.empty() || t2.empty())
+            return (t1.empty() ? 0 : 1) - (t2.empty() ? 0 : 1);
+        try {
+            const double v1 = engine::ToDouble(engine::Variant::FromUtf8(t1));
+            const double v2 = engine::ToDouble(engine::Variant::FromUtf8(t2));
+            return v1 < v2 ? -1 : v1 > v2 ? 1 : 0;
+        } catch (const std::exception&) {
+            // A text that is no number compares as text.
+        }
+    }
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Chinese, QLocale::China)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(QString::fromUtf8(AText1->data(), static_cast<int>(AText1->size())),
+                            QString::fromUtf8(AText2->data(), static_cast<int>(AText2->size())));
+}
+
+}  // namespace screener::pages

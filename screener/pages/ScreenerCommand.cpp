@@ -1,0 +1,90 @@
+#include "screener/pages/ScreenerCommand.h"
+
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/IPage.h"
+#include "screener/SecQuery/QEShared.h"
+#include "screener/pages/ScreenerPage.h"
+#include "shell/uZrLoadStaticAddIns.h"
+
+namespace screener::pages {
+
+namespace {
+
+ZrPtr<TScreenerAddIn>& StandInAddIn() {
+    static ZrPtr<TScreenerAddIn> addIn;
+    return addIn;
+}
+
+}  // namespace
+
+TScreenerFormCommand::TScreenerFormCommand(TZrUserAddInBase& AAddIn, std::uint32_t ACommandID,
+                                           const std::string& ACommandName, const std::string& AFunctionID)
+    : TZrCommand(ACommandID, ACommandName, AFunctionID), FAddIn(AAddIn) {}
+
+void TScreenerFormCommand::Execute(TZrParamInfo*) {
+    IZrContext* context = FAddIn.Context();
+    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+    if (!cache)
+        return;
+    auto* page = dynamic_cast<TFrmPageEquityQuery2*>(zrQuery<IZrChildPage>(cache->GetObject(kScreenerPageKey)).get());
+    if (!page) {
+        // Hosted in the master page's window, filling it without a frame.
+        auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+        page = new TFrmPageEquityQuery2(host);
+        page->setWindowFlag(Qt::FramelessWindowHint);
+        if (host) {
+            page->setGeometry(host->rect());
+            page->show();
+        } else {
+            page->showMaximized();
+        }
+        cache->SetObject(kScreenerPageKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(page)));
+    }
+    const ZrPtr<IZrPage> pages = context->GetPages();
+    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
+    if (pages && (!active || active->GetPageHandle() != page->GetPageHandle()))
+        pages->SetActivePage(page);
+    page->SetFuncDisplay(CommandID() == kEquityScreenerCommand ? 0 : 1);
+    page->actNewExecute();
+}
+
+TScreenerAddIn::TScreenerAddIn() : TZrUserAddInBase("Date Cube") {}
+
+TScreenerAddIn::~TScreenerAddIn() {
+    if (secquery::GetDataCubeAddIn().get() == this)
+        secquery::SetDataCubeAddIn(nullptr);
+}
+
+void TScreenerAddIn::SetContext(IZrContext* Value) {
+    TZrUserAddInBase::SetContext(Value);
+    secquery::SetDataCubeAddIn(Value ? this : nullptr);
+}
+
+void TScreenerAddIn::RegisterCommands() {
+    auto* equity = new TScreenerFormCommand(*this, kEquityScreenerCommand, "EquityScreener", "F_BASE");
+    equity->SetCommandAliases({"条件选股"});
+    AddCommand(equity);
+    auto* fund = new TScreenerFormCommand(*this, kFundScreenerCommand, "FundScreener", "F_FUNDFILTER");
+    fund->SetCommandAliases({"基金筛选"});
+    AddCommand(fund);
+}
+
+}  // namespace screener::pages
+
+void registerStartupScreener() {
+    using screener::pages::StandInAddIn;
+    using screener::pages::TScreenerAddIn;
+    shell::TZrCompiledInProcs procs;
+    procs.Create = [] {
+        if (!StandInAddIn())
+            StandInAddIn() = ZrPtr<TScreenerAddIn>(new TScreenerAddIn);
+    };
+    procs.GetAddIn = []() -> ZrPtr<IZrAddIn> { return ZrPtr<IZrAddIn>(StandInAddIn().get()); };
+    procs.Finalize = [] {
+        if (StandInAddIn())
+            StandInAddIn()->SetContext(nullptr);
+        StandInAddIn() = nullptr;
+    };
+    shell::CompiledInAddIns().Register("Q1105.DLL", std::move(procs));
+}
