@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +45,22 @@ void TakeScreenshotAndQuit(TZrMainControl& AMainControl, const std::string& APat
     AMainControl.Shutdown();
 }
 
+// The wait before the picture from $TARSK_SCREENSHOT_DELAY_MS: 0 when
+// unset or no count of milliseconds.
+int ScreenshotDelayMs(const char* AText) {
+    // Long enough for the first answers of the quote server to be painted,
+    // bounded so that a run without a display always ends.
+    constexpr int kMaxDelayMs = 60000;
+    if (!AText || !*AText)
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(AText, &end, 10);
+    if (errno != 0 || !end || *end || v < 0)
+        return 0;
+    return static_cast<int>(std::min<long>(v, kMaxDelayMs));
+}
+
 }  // namespace
 
 int RunMainBlock(TZrMainControlOptions AOptions) {
@@ -54,8 +72,9 @@ int RunMainBlock(TZrMainControlOptions AOptions) {
         QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
     if (const char* shot = std::getenv("TARSK_SCREENSHOT"); shot && *shot) {
         const std::string path = shot;
-        AOptions.OnRunning = [path](TZrMainControl& AMainControl) {
-            QTimer::singleShot(0, [&AMainControl, path] { TakeScreenshotAndQuit(AMainControl, path); });
+        const int delay = ScreenshotDelayMs(std::getenv("TARSK_SCREENSHOT_DELAY_MS"));
+        AOptions.OnRunning = [path, delay](TZrMainControl& AMainControl) {
+            QTimer::singleShot(delay, [&AMainControl, path] { TakeScreenshotAndQuit(AMainControl, path); });
         };
     }
 

@@ -183,6 +183,25 @@ void CStoreSeries::MergeRow(int64_t key, const std::map<uint16_t, double>& value
     }
 }
 
+void CStoreSeries::MergeIntradayRow(int64_t key, const std::map<uint16_t, double>& values) {
+    const size_t row = RowFor(key);
+    const auto dayOf = [](int64_t k) { return static_cast<uint64_t>(k) >> 32; };
+    for (size_t i = 0; i < fieldIds_.size(); ++i) {
+        auto it = values.find(fieldIds_[i]);
+        if (it == values.end())
+            continue;
+        double v = it->second;
+        if (fieldIds_[i] == 8 || fieldIds_[i] == 59) {
+            double others = 0;
+            for (size_t r = 0; r < keys_.size(); ++r)
+                if (r != row && dayOf(keys_[r]) == dayOf(key))
+                    others += columns_[i][r];
+            v = std::max(0.0, v - others);
+        }
+        columns_[i][row] = v;
+    }
+}
+
 void CStoreSeries::Delete() {
     fieldIds_.clear();
     keys_.clear();
@@ -387,7 +406,11 @@ bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& p
     for (int32_t i = 0; i < pairs.count; ++i) {
         CStoreSeries& s = store->series_[SeriesKey{pairs.items[i].kind, pairs.items[i].value}];
         // Bars without a time column are keyed by the date alone.
-        s.MergeRow(DateTimeKey(date, s.HasField(2) ? time : 0), values);
+        const int64_t key = DateTimeKey(date, s.HasField(2) ? time : 0);
+        if (pairs.items[i].kind == 1 || pairs.items[i].kind == 7)
+            s.MergeIntradayRow(key, values);
+        else
+            s.MergeRow(key, values);
     }
     store->changeTime_ = clock_.nowMs();
     return true;

@@ -52,6 +52,10 @@ public:
     void MergeTable(const CDataTable& table);
     // One row: the values of the series' fields found in `values`; the key's (last) row is updated.
     void MergeRow(int64_t key, const std::map<uint16_t, double>& values);
+    // The same for an intraday series: the day's running volume and amount
+    // (8, 59) become what the day added beyond the key's other rows, so the
+    // rows of a day add up to its totals.
+    void MergeIntradayRow(int64_t key, const std::map<uint16_t, double>& values);
     bool HasField(uint16_t fieldId) const;
     void Delete();
 

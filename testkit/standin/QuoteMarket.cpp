@@ -384,9 +384,11 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
         return q::historyBody(r, 0, {});
     switch (r.kind) {
         case 1: {  // the day's minutes
+            // Dated, so the client files them under today, not under day 0.
             std::vector<q::HistoryColumn> columns = {
-                intColumn(2, 0, s->today, &q::Bar::time), column(3, 2, s->today, &q::Bar::close),
-                column(8, 0, s->today, &q::Bar::volume), column(59, 0, s->today, &q::Bar::amount)};
+                intColumn(1, 2, s->today, &q::Bar::date), intColumn(2, 0, s->today, &q::Bar::time),
+                column(3, 2, s->today, &q::Bar::close), column(8, 0, s->today, &q::Bar::volume),
+                column(59, 0, s->today, &q::Bar::amount)};
             if (!s->security.index) {
                 q::HistoryColumn average{79, 0, 3, {}};
                 int64_t volume = 0, amount = 0;

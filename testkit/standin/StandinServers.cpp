@@ -1,5 +1,6 @@
 #include "testkit/standin/StandinServers.h"
 
+#include "core/layout/ZrMacroHelper.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "testkit/HttpServer.h"
@@ -32,6 +33,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kAuditPath = "/CustomerServiceWeb/IUserAction.ashx";
+// The terminal's "KLINE" (the quotes page on the current security) and
+// the HQ command table's "F5" (the page between intraday and K-line view).
+constexpr uint32_t kQuotesCommand = 10001;
+constexpr uint32_t kSwitchViewCommand = 3005;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 
@@ -178,7 +183,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     };
     loginHttp_->start();
 
-    writeUserFiles(token, key.publicPem);
+    writeUserFiles(token, key.publicPem, options.view);
     ticker_ = std::thread([this] { runTicker(); });
 }
 
@@ -201,7 +206,7 @@ StandinServers::~StandinServers() {
     messaging_.reset();
 }
 
-void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem) {
+void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view) {
     // The authority the session library trusts for the login service.
     const fs::path caFile = folder_ / "etc" / "StandinCA.pem";
     writeFile(caFile, ca_->caPem());
@@ -227,6 +232,23 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
     connect.writeString("ConnectInfo", "Address", "127.0.0.1");
     connect.writeString("ConnectInfo", "Port", std::to_string(quotes_->port()));
     connect.save();
+
+    // The layout: one master page that opens the quotes page on the current
+    // security at start, in the view asked for. A folder used before keeps
+    // the layout it has.
+    const fs::path layoutFile = userFolder / "init.dat";
+    if (!fs::exists(layoutFile)) {
+        std::unique_ptr<TZrLayoutInfo> layout = TZrLayoutInfoReader::DefaultLayout(1);
+        std::vector<uint32_t> commands = {kQuotesCommand};
+        if (view == StartView::KLine)
+            commands.push_back(kSwitchViewCommand);
+        for (uint32_t id : commands) {
+            auto item = std::make_unique<TZrCmdItem>();
+            item->FID = id;
+            layout->GetMPItem(0)->AddCmdItem(std::move(item));
+        }
+        writeFile(layoutFile, TZrLayoutInfoWriter::LayoutBytes(*layout));
+    }
 }
 
 void StandinServers::runTicker() {

@@ -34,9 +34,13 @@ inline constexpr const char* kPassword = "standin";
 inline constexpr const char* kUserId = "U10001";
 inline constexpr uint32_t kMessagingUserId = 10001;
 
+// What the user's first master page shows at start.
+enum class StartView { Minute, KLine };
+
 struct Options {
     std::filesystem::path userFolder;
     uint64_t seed = 1;
+    StartView view = StartView::Minute;
 };
 
 class StandinServers {
@@ -57,7 +61,7 @@ public:
     int auditPosts() const;
 
 private:
-    void writeUserFiles(const std::string& token, const std::string& serverKeyPem);
+    void writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view);
     void runTicker();
 
     std::filesystem::path folder_;

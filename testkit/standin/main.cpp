@@ -1,6 +1,6 @@
 // standin-servers: loopback stand-ins of the terminal's servers.
 //
-//   standin-servers [--seed N] <user folder>
+//   standin-servers [--seed N] [--view minute|kline] <user folder>
 //
 // Starts the servers on 127.0.0.1, writes into <user folder> what points the
 // terminal at them, prints one line per server and then "ready", and runs
@@ -19,10 +19,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: standin-servers [--seed N] <user folder>\n"
+    "usage: standin-servers [--seed N] [--view minute|kline] <user folder>\n"
     "Starts loopback stand-ins of the login, online, quote and messaging servers and\n"
     "writes into the user folder (a new or empty one, or one it used before) the files\n"
-    "that point the terminal at them. Runs until SIGTERM or SIGINT.\n";
+    "that point the terminal at them, and a layout whose first master page shows\n"
+    "the quotes page in the intraday (default) or the K-line view. Runs until\n"
+    "SIGTERM or SIGINT.\n";
 
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
@@ -44,6 +46,16 @@ int main(int argc, char** argv) {
             options.seed = std::strtoull(argv[++i], &end, 10);
             if (!end || *end) {
                 std::fprintf(stderr, "standin-servers: the seed is no number: %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--view" && i + 1 < argc) {
+            const std::string_view view = argv[++i];
+            if (view == "minute") {
+                options.view = testkit::standin::StartView::Minute;
+            } else if (view == "kline") {
+                options.view = testkit::standin::StartView::KLine;
+            } else {
+                std::fprintf(stderr, "standin-servers: the view is minute or kline: %s\n", argv[i]);
                 return 2;
             }
         } else if (!arg.empty() && arg[0] != '-' && options.userFolder.empty()) {

@@ -1,11 +1,17 @@
 #include "quotes/charts/minute/UGPMinute.h"
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 #include "quotes/charts/minute/GPAreaStatObject.h"
 #include "quotes/charts/minute/MinuteRender.h"
+#include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "quotes/charts/minute/MinuteTimeLabels.h"
 #include "quotes/charts/minute/UGPMinuteMain.h"
+#include "quotes/data/IReferenceData.h"
+#include "quotes/data/uZrHQSecurityNew.h"
 #include "quotes/data/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/PixelMath.h"
@@ -33,6 +39,13 @@ enum : std::uint16_t {
 constexpr widgets::TCursor kEdgeCursor = widgets::TCursor::crSizeWE;
 
 void Assign(std::vector<double>& AOut, std::span<const double> AIn) { AOut.assign(AIn.begin(), AIn.end()); }
+
+// The program's shared cache (none in a chart without an add-in).
+ZrPtr<IZrCache> AppCache() {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
+    return context ? context->GetCache() : nullptr;
+}
 
 // A date yyyymmdd and an "HH:mm" time as a date-time; 0 when they do not fit.
 TDateTime AreaDateTime(int ADate, const std::string& ATime) {
@@ -79,8 +92,38 @@ bool TGPMinute::IsDataValid() const { return m_src && m_src->RealTimeLength() > 
 
 // ---- code change ---------------------------------------------------------------
 
+void TGPMinute::BindDataObject() {
+    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(m_iData);
+    // A source handed in (tests) wins over the data object.
+    if (!sec || (m_src && m_src != m_secSrc.get()))
+        return;
+    if (!m_secSrc) {
+        m_secSrc = std::make_unique<TMinuteSecuritySource>();
+        // Asked of the frame the chart is in when they are needed.
+        m_secSrc->NameOf = [this](const std::string& code) {
+            const ZrPtr<IZrSecurity> s = ParentFrame() ? ParentFrame()->GetSecurityByCode(code) : nullptr;
+            return s ? s->GetStockName() : std::string();
+        };
+        m_secSrc->HQTypeOf = [this](const std::string& code) {
+            return ParentFrame() ? ParentFrame()->GetHQTypeOfCode(code) : std::string();
+        };
+        m_secSrc->VariableOf = [](const std::string& code, std::string_view name) {
+            const ZrPtr<quotes::data::IZrStockTypeVariable> v =
+                zrCacheGet<quotes::data::IZrStockTypeVariable>(AppCache().get(), "IZrStockTypeVariable");
+            return v ? v->GetVaiableByStockType(code, std::string(name)) : std::string();
+        };
+    }
+    if (m_secSrc->Bound() != sec)
+        m_secSrc->Bind(sec);
+    m_src = m_secSrc.get();
+    if (!m_ConfigAnalyzer)
+        if (const ZrPtr<IZrCache> cache = AppCache())
+            m_ConfigAnalyzer = TGPMinuteConfigAnalyzer::InitInstance(cache.get());
+}
+
 void TGPMinute::OnChangeCode() {
     THQBaseWidget::OnChangeCode();
+    BindDataObject();
     // A type the scale configuration lacks is said once per code, on the frame.
     const std::string missing = ChangeCode();
     if (!missing.empty() && ParentFrame())
@@ -125,6 +168,11 @@ void TGPMinute::InitScaleConfig() {
 
 void TGPMinute::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    if (!m_src) {
+        BindDataObject();
+        if (m_src)
+            ChangeCode();
+    }
     if (!IsDataValid())
         return;
     m_bCleanData = m_src->RealTimeLength() < 1;

@@ -264,7 +264,11 @@ private:
     void EndAreaStatDrag();
     std::string Format(std::string_view AColumn, std::string_view AFallback, double AValue) const;
 
+    // The frame's data object as a source, unless a source was handed in.
+    void BindDataObject();
+
     IMinuteDataSource* m_src = nullptr;
+    std::unique_ptr<TMinuteSecuritySource> m_secSrc;
     IMinuteDataSource* m_indexSrc = nullptr;
     bool m_bJoinIndex = false;
     widgets::TVirtualCoordinate m_vcIndexMinute;

@@ -173,6 +173,37 @@ TEST_F(LocalStoreTest, MergeRealTimeUpdatesTheNamedSeries) {
     store.RemoveSeries("NOPE.SH", 2, 10);  // nothing to do
 }
 
+TEST_F(LocalStoreTest, PushesAddToTheDaysMinutesWhatTheDayTraded) {
+    // The day's minutes hold 100 and 50 shares; the pushes carry the day's
+    // running totals, 180 and then 200 shares (1800 and 2000 of money).
+    CDecodedPacket minutes;
+    AddTable(minutes, "600000.SH", 1, 0, {1, 2, 3, 8, 59},
+             {{20261202, 93000, 10.0, 100, 1000}, {20261202, 93100, 10.1, 50, 500}});
+    store.StoreMessage(&minutes, 21);
+    CPairList pairs = Pairs({{1, 0}});
+    PairListGuard g{pairs};
+    const struct {
+        int time;
+        double volume, amount, rowVolume, rowAmount;
+    } pushes[] = {{93115, 180, 1800, 30, 300}, {93130, 200, 2000, 20, 200}};
+    for (const auto& p : pushes) {
+        CDecodedPacket quote;
+        AddQuote(quote, "600000.SH", {{1, 20261202}, {2, p.time}, {3, 10.2}, {8, p.volume}, {59, p.amount}});
+        store.StoreMessage(&quote, 64);
+        ASSERT_TRUE(store.MergeRealTime("600000.SH", pairs, true));
+        CStoreSeries minute;
+        ASSERT_TRUE(store.Find("600000.SH")->CopySeries({1, 0}, minute));
+        EXPECT_EQ(minute.GetLastKey(), DateTimeKey(20261202, p.time));
+        EXPECT_DOUBLE_EQ(minute.Column(8)->back(), p.rowVolume) << p.time;
+        EXPECT_DOUBLE_EQ(minute.Column(59)->back(), p.rowAmount) << p.time;
+        // The rows add up to the day's totals, not to a total per push.
+        double sum = 0;
+        for (double v : *minute.Column(8))
+            sum += v;
+        EXPECT_DOUBLE_EQ(sum, p.volume);
+    }
+}
+
 TEST_F(LocalStoreTest, TrimDeletesOnlyIdleUnsubscribedStoresAtTheLimit) {
     auto add = [&](const char* code) {
         CDecodedPacket p;

@@ -268,6 +268,11 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
         ASSERT_EQ(prices.size(), c.rows);
         const q::Bar last = std::string(c.info.code) == "600000.SH" ? today.back() : market.dayBars(c.info.code).back();
         EXPECT_DOUBLE_EQ(prices.back(), last.close / 100.0) << c.type;
+        if (c.kind == 1 && c.type == 21) {  // the day's minutes in a table are dated today
+            const auto dates = columnOf(p, 1);
+            ASSERT_EQ(dates.size(), c.rows);
+            EXPECT_EQ(dates.back(), market.today());
+        }
         if (c.kind == 2 && c.period == 10) {
             EXPECT_EQ(columnOf(p, 1).front(), today.front().date);
             // Lots and thousands on the short form.

@@ -4,6 +4,7 @@
 #include "core/addin/tests/ShellDouble.h"
 #include "core/auth/ZrAuthImpl.h"
 #include "core/contracts/ISession.h"
+#include "core/layout/ZrMacroHelper.h"
 #include "core/nimra/uIBaseNimraClient.h"
 #include "platform/http/Http.h"
 #include "platform/ini/IniFile.h"
@@ -245,6 +246,11 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     // folder names and receives quotes, pushes and bars.
     platform::IniFile connect(platform::paths::userIdDir(userId) / "Config" / "TavroConnectionInfo.Ini");
     EXPECT_EQ("127.0.0.1:" + connect.readString("ConnectInfo", "Port"), printed["quote"]);
+    // The terminal's first master page opens the quotes page ("KLINE").
+    const std::unique_ptr<TZrLayoutInfo> layout = TZrLayoutInfoReader::ReadLayoutInfo(userId, 1);
+    ASSERT_EQ(layout->MPCount(), 1);
+    ASSERT_EQ(layout->GetMPItem(0)->CmdCount(), 1);
+    EXPECT_EQ(layout->GetMPItem(0)->GetCmdItem(0)->ID(), 10001u);
     void* tavroLib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(tavroLib, nullptr) << dlerror();
     auto* createData = symbol<decltype(::CreateTavroData)>(tavroLib, "CreateTavroData");

@@ -1,9 +1,9 @@
 // The quotes add-in inside the real shell, offscreen: the application object
 // loads it as the compiled-in "PlovanHQ.DLL", a code ends in "KLINE" on the
 // master page, the quotes page becomes the active page with its frame on
-// the code's intraday view, and the program ends through the add-in's
-// unregistration and AddinFinalization. The master form's picture goes to
-// the build folder.
+// the code's intraday view, whose chart takes the code, "F5" switches to
+// its K-line view, and the program ends through the add-in's unregistration
+// and AddinFinalization. The master form's picture goes to the build folder.
 
 #include <gtest/gtest.h>
 
@@ -78,10 +78,11 @@ struct InShell : ::testing::Test {
         lib.user->id = "u9";
         lib.principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_BASE"});
         lib.session = zrMake<zrfakes::Session>("S-1");
-        for (const char* d : {"inst/bin", "inst/etc/HQ/Frame", "user", "run"})
+        for (const char* d : {"inst/bin", "inst/etc", "user", "run"})
             fs::create_directories(tmp / d);
         ::chmod((tmp / "run").c_str(), 0700);
-        fs::copy_file(testkit::sourceDir() / "etc/HQ/Frame/FP0001.hqc", tmp / "inst/etc/HQ/Frame/FP0001.hqc");
+        // The quote configuration the installation ships.
+        fs::copy(testkit::sourceDir() / "etc/HQ", tmp / "inst/etc/HQ", fs::copy_options::recursive);
         setenv("XDG_RUNTIME_DIR", (tmp / "run").c_str(), 1);
         platform::paths::setInstallRoot(tmp / "inst");
         platform::paths::setUserDir(tmp / "user");
@@ -122,8 +123,8 @@ struct InShell : ::testing::Test {
 TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
     shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
     auto o = options();
-    bool registered = false, active = false, framed = false;
-    std::string viewCode, currentCode;
+    bool registered = false, active = false, framed = false, switched = false;
+    std::string viewCode, currentCode, chartCode, chartType, klineCode;
     ::widgets::PageTypes viewType = ::widgets::PageTypes::ptNone;
     o.OnRunning = [&](TZrMainControl& mc) {
         QTimer::singleShot(0, [&] {
@@ -144,6 +145,12 @@ TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
                     viewCode = p->CurrentCode();
                     viewType = p->PageType();
                 }
+                // The page hands the code to its intraday chart; the code's
+                // quote type picks the page group and the chart's time axis.
+                if (auto* minute = framed ? page->GetFrameEx()->FindWidget(11) : nullptr)
+                    chartCode = minute->Code().GetZelmCode();
+                if (framed)
+                    chartType = page->GetFrameEx()->GetHQTypeOfCode("600000.SH");
             }
             currentCode = mc.GetCurrentZelmCode();
             if (!mc.MasterPageObjs().empty()) {
@@ -152,11 +159,14 @@ TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
                 QApplication::processEvents();
                 form->grab().toImage().save(
                     QString::fromStdString((testkit::binDir().parent_path() / "quotes-in-shell.png").string()));
-                // The same code's K-line view on the page.
+                // "F5" of the command table: the same code's K-line view.
                 if (page && page->GetFrameEx()) {
-                    page->GetFrameEx()->DoHQCommand(
-                        "HQCMD_TECHANALYZE", {ZrVariant(std::string("600000.SH")), ZrVariant(std::string("KLine"))});
+                    mc.GetCommands()->DoCommand(3005u, &none);
                     QApplication::processEvents();
+                    ::widgets::TGPPage* p = page->GetFrameEx()->CurPage();
+                    switched = p && p->PageType() == ::widgets::PageTypes::ptKLine;
+                    if (auto* kline = page->GetFrameEx()->FindWidget(21))
+                        klineCode = kline->Code().GetZelmCode();
                     form->grab().toImage().save(QString::fromStdString(
                         (testkit::binDir().parent_path() / "quotes-in-shell-kline.png").string()));
                 }
@@ -174,6 +184,10 @@ TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
     EXPECT_EQ(viewCode, "600000.SH");
     EXPECT_EQ(viewType, ::widgets::PageTypes::ptMinute);
     EXPECT_EQ(currentCode, "600000.SH");
+    EXPECT_EQ(chartCode, "600000.SH");
+    EXPECT_EQ(chartType, "A.SH");
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(klineCode, "600000.SH");
     // AddinFinalization let the add-in go.
     EXPECT_EQ(TZrHQTestAddIn::Instance(), nullptr);
 }

@@ -118,5 +118,29 @@ TEST(MinuteSecuritySource, TheChartReadsTheDataObject) {
     frame.RemoveAllGraphics();
 }
 
+TEST(MinuteSecuritySource, AChartWithoutASourceReadsItsDataObject) {
+    // The page frame gives its charts data objects only: a chart left
+    // without a source drew no data at all.
+    g = {};
+    g.series[{201, 0}] = {10.0, 10.1};
+    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    sec->SetSecurityID("600000.SH");
+    widgets::TColorMgrEx scheme;
+    Chart chart(&scheme);
+    chart.SetDataObject(sec.get());
+    chart.OnChangeCode();
+    ASSERT_NE(chart.Source(), nullptr);
+    EXPECT_EQ(chart.Source()->SecurityID(), "600000.SH");
+    EXPECT_EQ(chart.Source()->RealTimeLength(), 2);
+
+    // A source handed in is kept.
+    TMinuteSecuritySource own;
+    Chart handed(&scheme);
+    handed.SetSource(&own);
+    handed.SetDataObject(sec.get());
+    handed.OnChangeCode();
+    EXPECT_EQ(handed.Source(), &own);
+}
+
 }  // namespace
 }  // namespace quotes::charts
