@@ -22,7 +22,7 @@ class TZrSingletonRepository {
 public:
     template <class T>
     T* CreateInstance() {
-        std::lock_guard<std::mutex> g(FLock);
+        std::lock_guard<std::recursive_mutex> g(FLock);
         ZrPtr<TZrBaseSingleton>& slot = FSingletons[std::type_index(typeid(T))];
         if (!slot)
             slot = ZrPtr<TZrBaseSingleton>(new T());
@@ -31,7 +31,8 @@ public:
     std::size_t Count() const { return FSingletons.size(); }
 
 private:
-    std::mutex FLock;
+    // Recursive: a singleton's constructor may ask for another one.
+    std::recursive_mutex FLock;
     std::map<std::type_index, ZrPtr<TZrBaseSingleton>> FSingletons;
 };
 

@@ -62,6 +62,17 @@ TEST(Singletons, OneInstancePerExactClass) {
     EXPECT_EQ(TZrSingletonFactory::CreateInstance<One>(), TZrSingletonFactory::CreateInstance<One>());
 }
 
+// A singleton whose constructor asks for another one (it hung).
+struct Needs : TZrBaseSingleton {
+    Needs() : one(TZrSingletonFactory::CreateInstance<One>()) {}
+    One* one;
+};
+
+TEST(Singletons, AConstructorMayAskForAnotherSingleton) {
+    Needs* n = TZrSingletonFactory::CreateInstance<Needs>();
+    EXPECT_EQ(n->one, TZrSingletonFactory::CreateInstance<One>());
+}
+
 TEST(Singletons, InitializeOnceRetriesAfterAFailure) {
     int calls = 0;
     bool first = InitializeOnce([&] {
