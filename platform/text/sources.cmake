@@ -1,2 +1,2 @@
-target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Text.cpp)
-list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TextTest.cpp)
+target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Text.cpp ${CMAKE_CURRENT_LIST_DIR}/Base64.cpp)
+list(APPEND PLATFORM_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TextTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/Base64Test.cpp)

@@ -4,6 +4,7 @@
 #include "core/functions/uZrFunctions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/url/UrlMgr.h"
+#include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 #include "quotes/data/uZrRecommendStock.h"
 #include "widgets/report/UGPReport.h"
@@ -19,62 +20,17 @@ namespace {
 
 constexpr const char* kLogName = "RecommandConfig";
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-// Strict Base64; blanks and line breaks between characters are ignored.
-bool DecodeBase64(const std::string& AText, std::string& AOut) {
-    std::string clean;
-    for (char c : AText)
-        if (c != '\r' && c != '\n' && c != ' ' && c != '\t')
-            clean += c;
-    if (clean.empty() || clean.size() % 4 != 0)
-        return false;
-    AOut.clear();
-    for (std::size_t i = 0; i < clean.size(); i += 4) {
-        const bool last = i + 4 == clean.size();
-        std::uint32_t n = 0;
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = clean[i + static_cast<std::size_t>(k)];
-            int v = 0;
-            if (c == '=' && last && k >= 2)
-                ++pad;
-            else if (pad > 0 || (v = Base64Value(c)) < 0)
-                return false;
-            n = (n << 6) | static_cast<std::uint32_t>(v);
-        }
-        AOut += static_cast<char>((n >> 16) & 0xFF);
-        if (pad < 2)
-            AOut += static_cast<char>((n >> 8) & 0xFF);
-        if (pad < 1)
-            AOut += static_cast<char>(n & 0xFF);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ParseRecommendReply(const std::string& ABody, std::vector<TRecommendEntry>& AEntries, std::string& ADecoded,
                          std::string& AError) {
     AEntries.clear();
-    std::string bytes;
-    if (!DecodeBase64(ABody, bytes)) {
+    const std::optional<std::string> bytes = platform::text::base64DecodeStrict(ABody);
+    if (!bytes) {
         AError = "the reply is not Base64";
         return false;
     }
-    ADecoded = platform::text::cp936ToUtf8(bytes);
+    ADecoded = platform::text::cp936ToUtf8(*bytes);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(ADecoded.data(), ADecoded.size(), pugi::parse_default, pugi::encoding_utf8);

@@ -14,6 +14,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "outside/Sqorra/Sqorra.h"
 #include "outside/tools/Tools.h"
+#include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 #include "quotes/data/uZrHQUtils.h"
 
@@ -145,57 +146,6 @@ std::string ChildText(pugi::xml_node AItem, const std::string& AName) {
     return AName.empty() ? std::string() : std::string(AItem.child(AName.c_str()).child_value());
 }
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-// Strict Base64: the alphabet, padding only at the end, line breaks and
-// blanks between groups ignored.
-bool DecodeBase64(std::string_view AText, std::string& AOut) {
-    std::string clean;
-    clean.reserve(AText.size());
-    for (char c : AText)
-        if (c != '\r' && c != '\n' && c != ' ' && c != '\t')
-            clean += c;
-    if (clean.empty() || clean.size() % 4 != 0)
-        return false;
-    AOut.clear();
-    AOut.reserve(clean.size() / 4 * 3);
-    for (std::size_t i = 0; i < clean.size(); i += 4) {
-        const bool last = i + 4 == clean.size();
-        int v[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = clean[i + static_cast<std::size_t>(k)];
-            if (c == '=' && last && k >= 2) {
-                ++pad;
-                v[k] = 0;
-                continue;
-            }
-            if (pad > 0 || (v[k] = Base64Value(c)) < 0)
-                return false;
-        }
-        const std::uint32_t n = (static_cast<std::uint32_t>(v[0]) << 18) | (static_cast<std::uint32_t>(v[1]) << 12) |
-                                (static_cast<std::uint32_t>(v[2]) << 6) | static_cast<std::uint32_t>(v[3]);
-        AOut += static_cast<char>((n >> 16) & 0xFF);
-        if (pad < 2)
-            AOut += static_cast<char>((n >> 8) & 0xFF);
-        if (pad < 1)
-            AOut += static_cast<char>(n & 0xFF);
-    }
-    return true;
-}
-
 template <class F>
 void ForEachChildNamed(pugi::xml_node AParent, std::string_view ALowerName, F&& AVisit) {
     for (pugi::xml_node n : AParent.children())
@@ -232,10 +182,12 @@ TF7SectorConfig LoadF7SectorConfig(const std::filesystem::path& AFile, const TRe
 }
 
 bool DecodeF7Answer(const std::string& ABody, std::string& AText, pugi::xml_document& ADoc, std::string& AError) {
-    if (!DecodeBase64(ABody, AText)) {
+    std::optional<std::string> bytes = platform::text::base64DecodeStrict(ABody);
+    if (!bytes) {
         AError = "the answer is no Base64";
         return false;
     }
+    AText = std::move(*bytes);
     // The server writes UTF-8 whatever the declaration says.
     const pugi::xml_parse_result r =
         ADoc.load_buffer(AText.data(), AText.size(), pugi::parse_default, pugi::encoding_utf8);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// Strict Base64 (the standard alphabet): blanks and line breaks between
+// characters are ignored, "=" pads only the last group, anything else makes
+// the whole text no Base64. The bytes, or nullopt; an empty text is no
+// Base64 either.
+std::optional<std::string> base64DecodeStrict(std::string_view text);
+
+}  // namespace platform::text

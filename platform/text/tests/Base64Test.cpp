@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/Base64.h"
+
+namespace platform::text {
+namespace {
+
+TEST(Base64, StrictDecoding) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"TWFu", "Man"},
+        {"TWE=", "Ma"},
+        {"TQ==", "M"},
+        {"TW\r\nFu TQ==", "ManM"},  // breaks and blanks between characters
+        {"", std::nullopt},
+        {"TWF", std::nullopt},       // not whole groups
+        {"TQ==TWFu", std::nullopt},  // padding before the end
+        {"T===", std::nullopt},      // padding too early in the group
+        {"TW*u", std::nullopt},      // outside the alphabet
+        {"TWE=\n", "Ma"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(base64DecodeStrict(c.text), c.bytes) << c.text;
+    const std::string binary = *base64DecodeStrict("AP8A");
+    EXPECT_EQ(binary, std::string("\x00\xff\x00", 3));
+}
+
+}  // namespace
+}  // namespace platform::text
