@@ -44,15 +44,8 @@ int SectorMapBand(double v) {
     return 8;
 }
 
-std::string SqlLiteral(const std::string& AText) {
-    std::string out = "'";
-    for (char c : AText) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
+// The values a query binds, in the order of its parameters.
+std::vector<std::string> Values(std::initializer_list<std::string> AValues) { return AValues; }
 
 // ---- analysis ----
 
@@ -65,11 +58,12 @@ void TSectorMapAnalysis::SetData(const std::string& AData) {
     if (m_lstZelmCode.empty() || !m_store)
         return;
     m_lstPrevEMA.clear();
-    m_store->PrepareData("select * from SECTORMAP_VIEW where STOCKCODE=" + SqlLiteral(m_lstZelmCode[0]));
+    m_store->PrepareData("select * from SECTORMAP_VIEW where STOCKCODE=$CODE", Values({m_lstZelmCode[0]}));
     if (m_store->GetRowCounts() <= 0)
         return;
     for (const std::string& code : m_lstZelmCode) {
-        m_store->PrepareData("select STOCKCODE,max(DATE),EMA from SECTORMAP_VIEW where STOCKCODE=" + SqlLiteral(code));
+        m_store->PrepareData("select STOCKCODE,max(DATE),EMA from SECTORMAP_VIEW where STOCKCODE=$CODE",
+                             Values({code}));
         if (m_store->GetRowCounts() != 1)
             break;
         m_lstPrevEMA.push_back(m_store->ValueAsDouble("EMA", 0));
@@ -151,12 +145,12 @@ std::string TSectorMapRequest::LastStoredDate(const std::string& ACode) {
     std::string date = FFirstTradeDate;
     if (!m_ICloudDataItem)
         return date;
-    m_ICloudDataItem->PrepareData("SELECT STOCKCODE, DATE, EMA FROM SECTORMAP_VIEW WHERE STOCKCODE=" +
-                                  SqlLiteral(ACode));
+    m_ICloudDataItem->PrepareData("SELECT STOCKCODE, DATE, EMA FROM SECTORMAP_VIEW WHERE STOCKCODE=$CODE",
+                                  Values({ACode}));
     if (m_ICloudDataItem->GetRowCounts() <= 0)
         return date;
-    m_ICloudDataItem->PrepareData("SELECT STOCKCODE, max(DATE), EMA FROM SECTORMAP_VIEW WHERE STOCKCODE=" +
-                                  SqlLiteral(ACode));
+    m_ICloudDataItem->PrepareData("SELECT STOCKCODE, max(DATE), EMA FROM SECTORMAP_VIEW WHERE STOCKCODE=$CODE",
+                                  Values({ACode}));
     if (m_ICloudDataItem->GetRowCounts() == 1)
         date = m_ICloudDataItem->ValueAsString("max(DATE)", 0);
     return date;
@@ -214,9 +208,9 @@ void TSectorMapDataItem::PrepareData(const std::string& ACode, const std::string
                                      const std::string& AEndDate) {
     if (!m_ICloudDataItem)
         return;
-    m_ICloudDataItem->PrepareData("SELECT * FROM SECTORMAP_VIEW WHERE (STOCKCODE=" + SqlLiteral(ACode) +
-                                  ") AND (DATE>=" + SqlLiteral(AStartDate) + ") AND (DATE<=" + SqlLiteral(AEndDate) +
-                                  ") ORDER BY DATE ASC");
+    m_ICloudDataItem->PrepareData(
+        "SELECT * FROM SECTORMAP_VIEW WHERE (STOCKCODE=$CODE) AND (DATE>=$START) AND (DATE<=$END) ORDER BY DATE ASC",
+        Values({ACode, AStartDate, AEndDate}));
 }
 
 std::int32_t TSectorMapDataItem::GetCount() { return m_ICloudDataItem ? m_ICloudDataItem->GetRowCounts() : 0; }
@@ -239,8 +233,8 @@ double TSectorMapDataItem::LastChange(const std::string& ACode) {
         return it->second;
     if (!m_ICloudDataItem)
         return 0;
-    m_ICloudDataItem->PrepareData(
-        "select max(DATE),INCREASERATION from SECTORMAP WHERE (STOCKCODE=" + SqlLiteral(ACode) + ")");
+    m_ICloudDataItem->PrepareData("select max(DATE),INCREASERATION from SECTORMAP WHERE (STOCKCODE=$CODE)",
+                                  Values({ACode}));
     if (m_ICloudDataItem->GetRowCounts() != 1)
         return 0;
     const double v = m_ICloudDataItem->ValueAsDouble("INCREASERATION", 0);

@@ -29,8 +29,6 @@ inline constexpr const char* kSectorMapFirstDate = "20100101";
 int SectorMapBand(double AValue);
 // The EMA after a new value.
 inline double SectorMapEma(double APrevious, double AValue) { return (9 * APrevious + 2 * AValue) / 11; }
-// A text as an SQL string literal (quotes doubled).
-std::string SqlLiteral(const std::string& AText);
 
 // One download: the report's column 0 is the date, columns 1.. the members
 // in the order of SetData; rows are (member, date, value, EMA) per member

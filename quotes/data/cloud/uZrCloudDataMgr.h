@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,9 @@ public:
     virtual ~ICloudDataItem() = default;
     virtual void PrepareData() = 0;
     virtual void PrepareData(const std::string& AQuery) = 0;
+    // The same with the query's "$name" parameters bound, by position, to
+    // these texts: values never become part of the statement.
+    virtual void PrepareData(const std::string& AQuery, std::span<const std::string> AValues) = 0;
     virtual const std::vector<std::string>& ExecuteSQL(const std::string& AQuery) = 0;
     virtual std::int32_t GetRowCounts() = 0;
     virtual std::int32_t GetColCounts() = 0;

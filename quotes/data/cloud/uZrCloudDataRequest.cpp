@@ -228,10 +228,12 @@ void TCloudDataItem::Log(const std::string& text) const {
 
 void TCloudDataItem::PrepareData() { PrepareData("SELECT * FROM " + FViewName); }
 
-void TCloudDataItem::PrepareData(const std::string& query) {
+void TCloudDataItem::PrepareData(const std::string& query) { PrepareData(query, {}); }
+
+void TCloudDataItem::PrepareData(const std::string& query, std::span<const std::string> values) {
     FIDataSet.reset();
     try {
-        FIDataSet = m_iDataBase->Query(query);
+        FIDataSet = m_iDataBase->Query(query, values);
     } catch (const std::exception& e) {
         Log(core::format::Format("PrepareData error: %s", {std::string(e.what())}));
     }

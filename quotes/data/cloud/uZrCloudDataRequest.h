@@ -116,6 +116,7 @@ public:
 
     void PrepareData() override;
     void PrepareData(const std::string& AQuery) override;
+    void PrepareData(const std::string& AQuery, std::span<const std::string> AValues) override;
     const std::vector<std::string>& ExecuteSQL(const std::string& AQuery) override;
     std::int32_t GetRowCounts() override;
     std::int32_t GetColCounts() override;

@@ -22,7 +22,6 @@ TEST(SectorMapBandTest, ThresholdsAreInclusive) {
     for (const Case& c : cases)
         EXPECT_EQ(SectorMapBand(c.v), c.band) << c.v;
     EXPECT_DOUBLE_EQ(SectorMapEma(0.2, 0.5), (9 * 0.2 + 2 * 0.5) / 11);
-    EXPECT_EQ(SqlLiteral("a'b"), "'a''b'");
 }
 
 const char* kCloudFile = R"xml(<?xml version="1.0" encoding="utf-8"?>
@@ -138,12 +137,15 @@ TEST_F(SectorMapStore, DownloadsFromTheFirstDayStoresEmaAndAnswersTheSameDayAtOn
     EXPECT_NEAR(std::stod(item.ValueAsString("EMA", 0)), (9 * ema2 + 2 * 0.1) / 11, 1e-9);
 }
 
-TEST_F(SectorMapStore, QuotedCodeReadsOnlyItsOwnRows) {
+// Codes and dates reach the store as bound values, never as statement text.
+TEST_F(SectorMapStore, ACodeIsABoundValueAndReadsOnlyItsOwnRows) {
     setAnswer(reportAnswer(
         encodeTextReport({"DATE", "600000.SH", "600001.SH", "600002.SH"}, {{"20240105", "0.2", "1", "0"}})));
     request->RequestHis("板块", 1);
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
     TSectorMapDataItem item(nullptr, services);
+    item.PrepareData("600000.SH", "20100101", "20991231");
+    EXPECT_EQ(item.GetCount(), 1);
     for (const char* code : {"X' OR '1'='1", "600000.SH' OR STOCKCODE<>'"}) {
         item.PrepareData(code, "20100101", "20991231");
         EXPECT_EQ(item.GetCount(), 0) << code;

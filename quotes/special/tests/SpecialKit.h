@@ -28,6 +28,10 @@ class FakeCloudItem : public cloud::ICloudDataItem {
 public:
     void PrepareData() override { ++prepared; }
     void PrepareData(const std::string&) override { ++prepared; }
+    void PrepareData(const std::string&, std::span<const std::string> values) override {
+        ++prepared;
+        bound.assign(values.begin(), values.end());
+    }
     const std::vector<std::string>& ExecuteSQL(const std::string&) override { return none; }
     std::int32_t GetRowCounts() override { return static_cast<std::int32_t>(rows.size()); }
     std::int32_t GetColCounts() override { return 0; }
@@ -51,6 +55,7 @@ public:
     }
     std::vector<std::map<std::string, std::string>> rows;
     int prepared = 0;
+    std::vector<std::string> bound;  // the last query's values
     std::vector<std::string> none;
 };
 
