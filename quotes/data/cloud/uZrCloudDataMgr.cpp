@@ -241,8 +241,10 @@ bool RunCloudImport(const std::filesystem::path& dbFile, const TCloudRequestItem
         } else {
             rows = report.RecCount();
         }
-        // Columns past the table's are left out; missing ones stay NULL.
-        const int bound = std::min(n, params);
+        // Columns past the table's are left out; missing ones stay NULL. An
+        // analysis reshapes the report into the table's columns, so it
+        // gives every one of them whatever the report's width.
+        const int bound = analysis ? params : std::min(n, params);
         st->BatchStart();
         for (int row = 0; row < rows; ++row) {
             st->Reset();

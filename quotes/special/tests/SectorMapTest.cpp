@@ -55,7 +55,7 @@ protected:
             auto it = sectors.find(name);
             return it == sectors.end() ? nullptr : it->second;
         };
-        // Three members: the store binds no more columns than the report holds (date + members).
+        sectors["单股"] = zrMake<Members>("单股", TStringList{"600000.SH"});
         sectors["板块"] = zrMake<Members>("板块", TStringList{"600000.SH", "600001.SH", "600002.SH"});
         request = std::make_unique<TSectorMapRequest>(nullptr, services);
         request->SetOnUpdateHis([this](bool ok, std::uint32_t data, const std::string& error) {
@@ -135,6 +135,19 @@ TEST_F(SectorMapStore, DownloadsFromTheFirstDayStoresEmaAndAnswersTheSameDayAtOn
     ASSERT_EQ(item.GetCount(), 1);
     const double ema2 = (9 * 0.2 + 2 * 0.5) / 11;
     EXPECT_NEAR(std::stod(item.ValueAsString("EMA", 0)), (9 * ema2 + 2 * 0.1) / 11, 1e-9);
+}
+
+// A one-member sector's report has two columns, its table four: the EMA
+// is stored all the same.
+TEST_F(SectorMapStore, AOneMemberSectorStoresItsEma) {
+    setAnswer(reportAnswer(encodeTextReport({"DATE", "600000.SH"}, {{"20240105", "0.5"}})));
+    request->RequestHis("单股", 1);
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+    ASSERT_TRUE(events[0].ok) << events[0].error;
+    TSectorMapDataItem item(nullptr, services);
+    item.PrepareData("600000.SH", "20240101", "20240131");
+    ASSERT_EQ(item.GetCount(), 1);
+    EXPECT_FALSE(item.ValueAsString("EMA", 0).empty());
 }
 
 // Codes and dates reach the store as bound values, never as statement text.
