@@ -35,6 +35,7 @@ public:
     }
     void PrepareData() override {}
     void PrepareData(const std::string&) override {}
+    void PrepareData(const std::string&, std::span<const std::string>) override {}
     const std::vector<std::string>& ExecuteSQL(const std::string&) override { return codes; }
     std::int32_t GetRowCounts() override { return kRows; }
     std::int32_t GetColCounts() override { return 2; }

@@ -42,7 +42,13 @@ constexpr std::int32_t kPreparedItems[] = {1, 2, 3, 4, 7, 107, 108, 105, 106, 5,
 
 }  // namespace
 
-TGPKLine::TGPKLine() : NowDate(ServerToday) { m_logutil = std::make_unique<widgets::TLogCoordTransUtil>(); }
+TGPKLine::TGPKLine() : NowDate(ServerToday) {
+    m_logutil = std::make_unique<widgets::TLogCoordTransUtil>();
+    FFormats = [this](std::string_view AName) -> const quotes::data::TZrHQFormatItem* {
+        auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+        return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
+    };
+}
 
 TGPKLine::~TGPKLine() = default;
 

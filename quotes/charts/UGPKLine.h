@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+namespace quotes::data {
+class TZrHQFormatItem;
+}
+
 namespace widgets {
 class TKLine;
 class TKLineCoordinateRender;
@@ -67,6 +71,11 @@ public:
     void OnDataUpdate(bool bSelfUpdate) override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
     bool IsDataValid() const override;
+    // The number formats by column name; by default the frame's for the
+    // market of the shown security.
+    void SetFormats(std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> AFormats) {
+        FFormats = std::move(AFormats);
+    }
 
     // ---- the panes' contract ----
     void InitAddinData() override;
@@ -153,6 +162,8 @@ public:
     int KLineType() const { return FKLineType; }
     void SetKLineType(int v);
     int KLineCoord() const { return static_cast<int>(FCoordType); }
+    // The renderer of the normal, percent and rounded price axes.
+    const widgets::TKLineCoordinateRender& PriceCoord() const { return *m_coord; }
     void SetKLineCoord(int v);
     bool ShowGraduation() const { return FShowGraduation; }
     void SetShowGraduation(bool v);
@@ -254,6 +265,7 @@ private:
 
     int FCycleType = 1120;
     eCoordType FCoordType = eCoordType::ctNormal;
+    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
     int FKLineType = 0;
     int FMAGroup = 0;
     bool FSuspention = true;

@@ -160,6 +160,9 @@ void TGPKLine::DrawPriceAxis(gfx::Canvas& dc) {
             widgets::TKLineCoordinateRender& r = *m_coord;
             prepare(r);
             r.PercentCoord = kind == eCoordType::ctPercent;
+            // Prices keep two decimals when the market has no price format.
+            r.FormatItem = FFormats ? FFormats("NewPrice") : nullptr;
+            r.Percent = 2;
             r.PercentZeroRef = kind == eCoordType::ctPercent && !close.empty() ? close.back() : 0;
             r.m_refLine.clear();
             if (kind == eCoordType::ctNormal || kind == eCoordType::ctPercent) {

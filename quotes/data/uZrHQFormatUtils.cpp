@@ -379,6 +379,11 @@ TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByName(std::int32_t AMarket
     return ItemOf(GroupOf(FHQSecInfo->GetHQTypeByID(AMarketType)), AIndexName);
 }
 
+TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByHQType(std::string_view AHQType,
+                                                              std::string_view AIndexName) const {
+    return ItemOf(GroupOf(AHQType), AIndexName);
+}
+
 TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByID(std::int32_t AMarketType, std::int32_t AIndexID) const {
     const TZrHQDictionaryItem* field = FDictionary ? FDictionary->GetDictionaryItem(AIndexID) : nullptr;
     TGroup* group = FHQSecInfo ? GroupOf(FHQSecInfo->GetHQTypeByID(AMarketType)) : nullptr;

@@ -90,6 +90,9 @@ public:
     // The item of the field in the group of the market type's name; null when
     // no group lists the name or the group has no such field.
     TZrHQFormatItem* GetDataFormatObjByName(std::int32_t AMarketType, std::string_view AIndexName) const;
+    // The same by the market type's name (the HQType of the stock-type map),
+    // for callers that hold the name rather than the id.
+    TZrHQFormatItem* GetDataFormatObjByHQType(std::string_view AHQType, std::string_view AIndexName) const;
     // The item of the field of the id in the market's group, or in the "A.SH"
     // group; the group's "NewPrice" item when it has none for the field.
     TZrHQFormatItem* GetDataFormatObjByID(std::int32_t AMarketType, std::int32_t AIndexID) const;

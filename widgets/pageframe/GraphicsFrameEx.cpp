@@ -6,6 +6,7 @@
 #include "platform/msgwin/MsgTarget.h"
 #include "quotes/data/HQUserHistoryRecord.h"
 #include "quotes/data/reports/uZrLoadReport.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "quotes/indicators/uMACfgMgr.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/commands/HQKLineCommands.h"
@@ -150,6 +151,13 @@ std::string TGraphicsFrameEx::GetHQTypeOfCode(const std::string& code) const {
         return {};
     auto info = SecurityInfo(code);
     return info ? info->HQType : std::string();
+}
+
+const quotes::data::TZrHQFormatItem* TGraphicsFrameEx::GetFormatItem(const std::string& ACode,
+                                                                     std::string_view AName) const {
+    if (!m_oFormatManager || ACode.empty())
+        return nullptr;
+    return m_oFormatManager->GetDataFormatObjByHQType(GetHQTypeOfCode(ACode), AName);
 }
 
 // ---- pages ----

@@ -36,6 +36,8 @@
 namespace quotes::data {
 class IZrHQUserHistoryRecord;
 class TAlertEventManager;
+class TZrHQFormatItem;
+class TZrHQFormatManager;
 }  // namespace quotes::data
 
 namespace widgets {
@@ -124,6 +126,9 @@ public:
     const indicators::TIndexCfgMgr* m_oIndexCfgMgr = nullptr;
     // The colour scheme (shared).
     TColorMgrEx* m_colorMgr = nullptr;
+    // The quote column formats (shared, the factory's); none: widgets use
+    // their fallback formats.
+    const quotes::data::TZrHQFormatManager* m_oFormatManager = nullptr;
     // The short-term alert events (shared, the factory's).
     const quotes::data::TAlertEventManager* m_mgrShortSmartInfo = nullptr;
     // The page-script engine of ScriptData.dat; none: nothing is saved.
@@ -163,6 +168,9 @@ public:
     TColorMgrEx* GetColorMgr() const override { return m_colorMgr; }
     TGraphicsObject* GetCurPage() const override { return FCurPage; }
     std::string GetHQTypeOfCode(const std::string& code) const override;
+    // The number format of the field for the market of the code; null
+    // without a format manager or when that market has no such column.
+    const quotes::data::TZrHQFormatItem* GetFormatItem(const std::string& ACode, std::string_view AName) const;
     void ChangeCodeSector(const std::string& code) override;
     void RemoveGraphics(std::uint32_t nID) override;
     void OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) override;

@@ -3,6 +3,7 @@
 #include "core/base/ZrTrace.h"
 #include "core/contracts/IContext.h"
 #include "quotes/data/IZrHQSecurityNew.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "quotes/indicators/UIndexCfgMgr.h"
 #include "widgets/pageframe/FrameContextServices.h"
 #include "widgets/uColorMgrEx.h"
@@ -12,6 +13,16 @@
 namespace widgets {
 
 namespace fs = std::filesystem;
+
+// The format items resolve their colour keys through the frames' colour scheme.
+class TFormatColors : public quotes::data::IQuoteColorManager {
+public:
+    explicit TFormatColors(TColorMgrEx* AColors) : FColors(AColors) {}
+    std::uint32_t GetColor(const std::string& AKey) override { return FColors ? FColors->GetColor(AKey) : 0u; }
+
+private:
+    TColorMgrEx* FColors;
+};
 
 void TGraphicsFrameFactory::RegisterPublishedClass() {
     static const bool once = [] {
@@ -43,6 +54,12 @@ TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPa
         // The events before the bad one stay.
         core::ZrTrace(std::string("[FrameFactory] AlertEvent.xml: ") + e.what());
     }
+    // No security manager or cache here: frames look formats up by the
+    // market type's name, and a missing file leaves every widget on its
+    // fallback format.
+    m_formatColors = std::make_unique<TFormatColors>(m_colorMgr);
+    m_oFormatManager = std::make_unique<quotes::data::TZrHQFormatManager>(
+        FEtcPath / "HQ" / "FormatColumns.xml", m_formatColors.get(), nullptr, nullptr, nullptr);
     const fs::path userFolder = FUserPath / "Config" / "Frame";
     std::error_code ec;
     fs::create_directories(userFolder, ec);
@@ -72,6 +89,8 @@ std::string TGraphicsFrameFactory::ColorStyle() const { return m_colorMgr ? m_co
 void TGraphicsFrameFactory::SetColorStyle(const std::string& AStyle) {
     if (m_colorMgr)
         m_colorMgr->SetCurStyleName(AStyle);
+    if (m_oFormatManager)
+        m_oFormatManager->ReLoadColor();
 }
 
 void TGraphicsFrameFactory::SetLayoutPath(const std::string& APath) {
@@ -105,6 +124,7 @@ TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) 
     frame->ToolBarPictureList = [this](const std::string& n) { return m_pictures.GetToolBarImageList(n); };
     frame->DataObjectFactory = DataObjectFactory;
     frame->m_mgrShortSmartInfo = &m_mgrShortSmartInfo;
+    frame->m_oFormatManager = m_oFormatManager.get();
     WireContextServices(*frame, m_context);
     if (OnFrameCreated)
         OnFrameCreated(*frame);

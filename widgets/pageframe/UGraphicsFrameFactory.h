@@ -25,11 +25,13 @@ class IZrContext;
 
 namespace quotes::data {
 class IQuoteScriptLibrary;
-}
+class TZrHQFormatManager;
+}  // namespace quotes::data
 
 namespace widgets {
 
 class TColorMgrEx;
+class TFormatColors;
 
 // The pad manager's view sets as the factory reaches them: the pad sits
 // above the widget framework, so it implements this and hands it in.
@@ -113,6 +115,9 @@ public:
     std::function<std::shared_ptr<IZrHQSecurityNew>()> DataObjectFactory;
     // The short-term alert events of the installation (HQ/AlertEvent.xml).
     const quotes::data::TAlertEventManager& AlertEvents() const { return m_mgrShortSmartInfo; }
+    // The quote column formats of the installation (HQ/FormatColumns.xml),
+    // shared by every frame.
+    const quotes::data::TZrHQFormatManager* FormatManager() const { return m_oFormatManager.get(); }
     // The shared picture lists.
     const TFramePictures& Pictures() const { return m_pictures; }
     void AddToolBarImageList(const std::string& ARes, int AWidth, int AHeight) {
@@ -133,6 +138,8 @@ private:
     quotes::data::TAlertEventManager m_mgrShortSmartInfo;
     TFramePictures m_pictures;
     std::unique_ptr<indicators::TIndexCfgMgr> m_oIndexCfgMgr;
+    std::unique_ptr<TFormatColors> m_formatColors;
+    std::unique_ptr<quotes::data::TZrHQFormatManager> m_oFormatManager;
     std::string FLayoutPath;
     TzrlayoutloaderPool m_layoutLoaderPool;
     TGPSerialize m_serialize;

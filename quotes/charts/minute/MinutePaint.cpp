@@ -216,6 +216,7 @@ std::vector<TMinuteInfoPiece> BuildMinuteInfoRow(std::string_view ACode, std::st
     value("Change", v.Change, TInfoColour::AgainstZero);
     row.push_back({"(", {}, 0, TInfoColour::AgainstZero, {}});
     value("MinuteChangeRange", v.ChangePercent, TInfoColour::AgainstZero, "%)");
+    row.back().FallbackScale = 100;  // the change is a fraction
     if (ASwitches.ShowAvgLine) {
         label(cfe ? " 均 " : " 均价 ");
         value("AveragePrice", v.Average, TInfoColour::AgainstPrevClose);

@@ -100,6 +100,9 @@ struct TMinuteInfoPiece {
     double Value = 0;
     TInfoColour Colour = TInfoColour::Title;
     std::string Suffix;  // written after the value
+    // The value's multiplier when the market has no such format (the
+    // formats turn fractions into percentages themselves).
+    double FallbackScale = 1;
 };
 
 struct TMinuteInfoValues {

@@ -65,6 +65,12 @@ gfx::Font GdiFont(int AId) {
 }  // namespace
 
 TGPMinute::TGPMinute() {
+    // The frame's formats for the market of the shown security, until a
+    // caller hands in its own.
+    FFormats = [this](std::string_view AName) -> const quotes::data::TZrHQFormatItem* {
+        auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+        return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
+    };
     m_lockControls.OnRepaint = [this] {
         ++m_nControlRepaints;
         SetHasPaintedBkgnd(false);
@@ -845,7 +851,8 @@ void TGPMinute::DrawInfoText(gfx::Canvas& dc) {
         std::string text = p.Text;
         gfx::Color colour = Scheme("HQC_MINUTETOPTITLE");
         if (text.empty()) {
-            text = Format(p.FormatName, "%.2f", p.Value) + p.Suffix;
+            const bool formatted = FFormats && FFormats(p.FormatName);
+            text = Format(p.FormatName, "%.2f", formatted ? p.Value : p.Value * p.FallbackScale) + p.Suffix;
             const double against = p.Colour == TInfoColour::AgainstPrevClose ? prevClose : 0;
             colour = p.Colour == TInfoColour::FormatDefault ? Scheme("HQC_TEXT")
                      : p.Value > against + 1e-8             ? Scheme("HQC_PRICEUP")

@@ -23,7 +23,14 @@ gfx::Font GdiFont(int AId) {
 
 }  // namespace
 
-TGPMinuteFix::TGPMinuteFix() = default;
+TGPMinuteFix::TGPMinuteFix() {
+    // The frame's formats for the market of the shown security, until a
+    // caller hands in its own.
+    FFormats = [this](std::string_view AName) -> const quotes::data::TZrHQFormatItem* {
+        auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+        return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
+    };
+}
 TGPMinuteFix::~TGPMinuteFix() = default;
 
 gfx::Color TGPMinuteFix::Scheme(const char* AKey) const {
@@ -157,7 +164,11 @@ std::vector<TGPMinuteFix::TTitlePiece> TGPMinuteFix::TitlePieces() const {
     out.push_back({FormatByItem(newPrice, "%.2f", p), colour(newPrice, p, c)});
     out.push_back({" ", Scheme("HQC_MINUTETOPTITLE")});
     const quotes::data::TZrHQFormatItem* range = item("MinuteChangeRange");
-    const std::string change = FormatByItem(range, "%.2f", MinuteFixChange(p, c) * 100);
+    // The market's format turns the fraction into its percentage; the
+    // fallback shows the percentage itself.
+    const double fraction = MinuteFixChange(p, c);
+    const std::string change =
+        range ? FormatByItem(range, "%.2f", fraction) : FormatByItem(nullptr, "%.2f", fraction * 100);
     // Coloured by the number the text shows, so a change that rounds to 0 is
     // equal.
     const double shown = std::strtod(change.c_str(), nullptr);

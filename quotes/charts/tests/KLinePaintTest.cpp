@@ -3,7 +3,9 @@
 // a picture of a whole chart in the build folder.
 
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "testkit/Paths.h"
+#include "widgets/chart/CoordinateRender.h"
 
 #include <QImage>
 
@@ -123,6 +125,28 @@ TEST(KLinePaint, EveryPriceAxisKindLabelsTheAxisStrip) {
     // A kind the axis does not have changes nothing.
     c.price->SetKLineCoord(9);
     EXPECT_EQ(c.price->KLineCoord(), 5);
+}
+
+TEST(KLinePaint, PriceAxisLabelsTakeTheFramesPriceFormatElseTwoDecimals) {
+    {
+        Chart c(1200, 800);
+        c.Load(400);
+        c.Paint();
+        EXPECT_EQ(c.price->PriceCoord().FormatValue(7), "7.00");  // was "7" before prices had decimals
+    }
+    Chart c(1200, 800);
+    c.dir.write("etc/HQ/FormatColumns.xml",
+                R"(<f><group name="A.SH"><column name="NewPrice" format="0.000"/></group></f>)");
+    quotes::data::TZrHQFormatManager formats(c.dir.path() / "etc/HQ/FormatColumns.xml", nullptr, nullptr, nullptr,
+                                             nullptr);
+    c.frame->m_oFormatManager = &formats;
+    c.frame->SecurityInfo = [](const std::string&) {
+        return std::optional<widgets::TFrameSecurityInfo>(widgets::TFrameSecurityInfo{"A.SH", "A", {}});
+    };
+    c.Load(400);
+    c.Paint();
+    EXPECT_EQ(c.price->PriceCoord().FormatValue(7), "7.000");
+    c.frame->m_oFormatManager = nullptr;  // the manager goes first
 }
 
 TEST(KLinePaint, AnIndicatorOutsideTheCatalogueAndInvalidDataPaintTheBackground) {

@@ -198,6 +198,12 @@ TEST_F(FormatManagerTest, GroupsByMarketTypeAndFieldName) {
     EXPECT_EQ(formats.GetDataFormatObjByID(1, 9)->GetIndexName(), "NewPrice");
     EXPECT_EQ(formats.GetDataFormatObjByID(1, 500)->GetIndexName(), "NewPrice");
 
+    // By the market type's name, as a frame knows it from the security.
+    EXPECT_EQ(formats.GetDataFormatObjByHQType("b.sh", "NEWPRICE"), price);
+    EXPECT_EQ(formats.GetDataFormatObjByHQType("HSI", "NewPrice")->CalcAndFormat(10), "10.000");
+    EXPECT_EQ(formats.GetDataFormatObjByHQType("FX", "NewPrice"), nullptr);
+    EXPECT_EQ(formats.GetDataFormatObjByHQType("", "NewPrice"), nullptr);
+
     // A new scheme shows at the next look.
     colors.scheme["UP"] = 0x123456;
     EXPECT_EQ(formats.ReLoadColor(), 0);

@@ -7,7 +7,9 @@
 #include "outside/Skrivo/Skrivo.h"
 #include "quotes/data/QuoteDataHost.h"
 #include "quotes/data/uAlertEventManager.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "quotes/indicators/uMACfgMgr.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
@@ -251,6 +253,78 @@ TEST_F(Factory, FramesShareThePicturesTheSchemesColoursAndTheContext) {
     EXPECT_EQ(frame->ContextCurrentCode(), "600000.SH");
     frame->SetContextCurrentCode("000001.SZ");
     EXPECT_EQ(ctx->current, "000001.SZ");
+}
+
+TEST_F(Factory, FramesFormatFieldsByTheMarketOfTheCode) {
+    etc.write("HQ/FormatColumns.xml", R"(<formats><group name="A.SH,A.SZ">
+        <column name="NewPrice" format="0.00" gtcolor="PRICEUP"/>
+        <column name="MinuteChangeRange" format="[CALCUNIT:100:2:3:3]"/></group></formats>)");
+    auto f = make();
+    TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_oFormatManager, f->FormatManager());
+    frame->SecurityInfo = [](const std::string& code) -> std::optional<TFrameSecurityInfo> {
+        if (code == "600000.SH")
+            return TFrameSecurityInfo{"A.SH", "A", {}};
+        if (code == "HSI.HK")
+            return TFrameSecurityInfo{"HSI", "S", {}};
+        return std::nullopt;
+    };
+    const quotes::data::TZrHQFormatItem* price = frame->GetFormatItem("600000.SH", "newprice");
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->CalcAndFormat(7.1), "7.10");
+    EXPECT_EQ(price->FHtColor, colors.GetColor("PRICEUP"));
+    // A fraction of the day's change shows as its percentage.
+    EXPECT_EQ(frame->GetFormatItem("600000.SH", "MinuteChangeRange")->CalcAndFormat(0.0198), "1.98");
+    EXPECT_EQ(frame->GetFormatItem("HSI.HK", "NewPrice"), nullptr);  // no group for that market
+    EXPECT_EQ(frame->GetFormatItem("unknown", "NewPrice"), nullptr);
+    EXPECT_EQ(frame->GetFormatItem("", "NewPrice"), nullptr);
+}
+
+TEST_F(Factory, WithoutAFormatFileFramesHaveNoFormats) {
+    auto f = make();
+    TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+    ASSERT_NE(frame, nullptr);
+    frame->SecurityInfo = [](const std::string&) {
+        return std::optional<TFrameSecurityInfo>(TFrameSecurityInfo{"A.SH", "A", {}});
+    };
+    EXPECT_EQ(frame->GetFormatItem("600000.SH", "NewPrice"), nullptr);
+}
+
+// What the installation ships: prices with two decimals, ratios that arrive
+// as fractions shown as percentages, volumes in ten thousands so the side
+// strip of the intraday chart holds them, and moving averages to draw.
+TEST_F(Factory, TheShippedFormatsAndMovingAveragesFitTheCharts) {
+    TGraphicsFrameFactory f(testkit::sourceDir() / "etc", user.path(), &colors);
+    TGraphicsFrameEx* frame = f.CreateFrame({"Std", "V", "P", "Quote", "a"});
+    ASSERT_NE(frame, nullptr);
+    frame->SecurityInfo = [](const std::string&) {
+        return std::optional<TFrameSecurityInfo>(TFrameSecurityInfo{"A.SH", "A", {}});
+    };
+    struct Case {
+        const char* column;
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{"NewPrice", 7.1, "7.10"}, Case{"NewPriceScale", 6.984, "6.98"},
+                          Case{"MinuteChangeRange", 0.0198, "1.98"}, Case{"MinuteVolume", 204771.43, "20.48万"},
+                          Case{"Amount", 123456789, "1.23亿"}}) {
+        const quotes::data::TZrHQFormatItem* item = frame->GetFormatItem("600000.SH", c.column);
+        ASSERT_NE(item, nullptr) << c.column;
+        EXPECT_EQ(item->CalcAndFormat(c.value), c.text) << c.column;
+    }
+    EXPECT_EQ(frame->GetFormatItem("600000.SH", "NewPrice")->FHtColor, colors.GetColor("PRICEUP"));
+
+    indicators::TMACfgMgr ma;
+    ma.SetUserPath(user / "ma");
+    ma.SetUserFileName("MAParam.xml");
+    ma.SetFileDef(testkit::sourceDir() / "etc/HQ/MAParam.xml");
+    ma.LoadParamSet();
+    indicators::TMACfgParam set;
+    ASSERT_TRUE(ma.GetParam(0, set));
+    EXPECT_EQ(set.Data[0].Value, 5);
+    EXPECT_TRUE(set.Data[2].Visible);
+    EXPECT_EQ(set.Data[2].Value, 20);
 }
 
 TEST_F(Factory, VisitedSectorsAreKeptInTheComponentsFolder) {

@@ -22,6 +22,7 @@ public:
     bool broken = false;
     void PrepareData() override {}
     void PrepareData(const std::string&) override {}
+    void PrepareData(const std::string&, std::span<const std::string>) override {}
     const std::vector<std::string>& ExecuteSQL(const std::string& AQuery) override {
         if (broken)
             throw std::runtime_error("no such table: FUNDSTORE");

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/RecordingCanvas.h"
 #include "quotes/data/uZrHQFormatUtils.h"
+#include "testkit/TempDir.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/tabs/GPPage.h"
@@ -107,6 +108,32 @@ TEST_F(FixOnPage, TheTitleColoursPriceAndChangeAndTakesTheMarketsFormats) {
     title = fix->TitlePieces();
     EXPECT_EQ(title[1].Text, core::format::FormatFixed(c + 0.5, 3));
     EXPECT_EQ(title[1].Colour, 0x0000FFu);
+}
+
+TEST_F(FixOnPage, WithoutItsOwnFormatsTheChartTakesTheFramesForTheMarketOfItsCode) {
+    testkit::TempDir dir("formats");
+    dir.write("HQ/FormatColumns.xml", R"(<f><group name="A.SH"><column name="NewPrice" format="0.000"/>
+        <column name="MinuteChangeRange" format="[CALCUNIT:100:2:3:3]"/></group></f>)");
+    quotes::data::TZrHQFormatManager formats(dir / "HQ/FormatColumns.xml", nullptr, nullptr, nullptr, nullptr);
+    const double c = src.days[0].PrevClose;
+    src.days[0].Price.back() = c + 0.5;
+    EXPECT_EQ(fix->TitlePieces()[1].Text, core::format::FormatFixed(c + 0.5, 2));  // no manager: the fallback
+    const std::string percent = fix->TitlePieces()[3].Text;
+
+    frame.m_oFormatManager = &formats;
+    std::string market = "A.SH";
+    frame.SecurityInfo = [&market](const std::string& code) -> std::optional<widgets::TFrameSecurityInfo> {
+        if (code != "600000.SH")
+            return std::nullopt;
+        return widgets::TFrameSecurityInfo{market, "A", {}};
+    };
+    EXPECT_EQ(fix->TitlePieces()[1].Text, core::format::FormatFixed(c + 0.5, 3));
+    // The change is a fraction that the market's format shows as a percentage.
+    EXPECT_EQ(fix->TitlePieces()[3].Text, core::format::FormatFixed((c + 0.5 - c) / c * 100, 2) + "%");
+    market = "I.SH";  // a market the file has no group for
+    EXPECT_EQ(fix->TitlePieces()[1].Text, core::format::FormatFixed(c + 0.5, 2));
+    EXPECT_EQ(fix->TitlePieces()[3].Text, percent);
+    frame.m_oFormatManager = nullptr;
 }
 
 TEST_F(FixOnPage, TheTradeDateShowsOnlyWhenAsked) {

@@ -64,6 +64,10 @@ TEST(MinuteInfoRow, PiecesByCodeAndSwitches) {
                                         "=Position", " 增 ", "0", " 估结算 ", "=EstimateSettle"}));
     EXPECT_FALSE(MinuteShowsTradeDate("IF2506.cfe"));
     EXPECT_TRUE(MinuteShowsTradeDate("600000.SH"));
+    // The change ratio is a fraction: without the market's format it shows
+    // multiplied by 100 (0.0198 as 1.98%), everything else as it is.
+    for (const TMinuteInfoPiece& p : BuildMinuteInfoRow("600000.SH", "X", true, "10:00", v, s))
+        EXPECT_EQ(p.FallbackScale, p.FormatName == "MinuteChangeRange" ? 100 : 1) << p.FormatName;
     // Without data only the name.
     EXPECT_EQ(BuildMinuteInfoRow("600000.SH", "X", false, "", v, s).size(), 1u);
     // The point shown: the last one before or past the data.
