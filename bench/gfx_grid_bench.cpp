@@ -1,6 +1,7 @@
 // Painting the data grid offscreen: a 50-column grid of 100,000 rows with 40
 // rows on screen, a whole frame and a scroll by one row. Frames per second
 // are the items per second.
+#include "bench/BenchApp.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "widgets/grid/uZrF9DataGrid.h"
 
@@ -14,15 +15,7 @@
 
 namespace {
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_gfx";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 struct Fixture {
     widgets::TZrF9DataGrid grid;

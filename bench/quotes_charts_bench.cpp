@@ -3,6 +3,7 @@
 // bars in view and at the default pitch, and a one-bar scroll. Each case
 // first checks that its work was done. The same-run baseline is a bare
 // repaint of the frame without recalculation.
+#include "bench/BenchApp.h"
 #include "quotes/charts/tests/KLineTestKit.h"
 
 #include <QGuiApplication>
@@ -16,15 +17,7 @@ namespace {
 
 using quotes::charts::kit::Chart;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_charts";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 std::unique_ptr<Chart> MakeChart(bool allBars) {
     ensureApp();

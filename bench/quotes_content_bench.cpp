@@ -2,6 +2,7 @@
 // out and painted, the name and price strip painted and the flow line laid
 // out, against a same-run baseline of the bare background fill; and one
 // 30 ms step of a ticker of 40 groups. Each case first checks its work.
+#include "bench/BenchApp.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "quotes/content/ContentTable.h"
@@ -23,15 +24,7 @@ namespace {
 
 using namespace quotes::content;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_content";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 struct Values : IContentValues {
     double price = 10;

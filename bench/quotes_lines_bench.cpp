@@ -4,6 +4,7 @@
 // and one cross-hair move over 10,000 bars of the data window (its pieces
 // rebuilt and painted). Each case first checks that its work was done; the
 // same-run baselines repaint without the fit or without the rebuild.
+#include "bench/BenchApp.h"
 #include "core/format/ZrFormat.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -30,15 +31,7 @@ namespace {
 using namespace quotes::charts;
 using namespace quotes::charts::lines;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_lines";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 std::vector<double> Walk(int n) {
     std::mt19937 gen(29);

@@ -4,6 +4,7 @@
 // of chart and panes) and one cross-hair move; the same-run baseline is a
 // repaint alone. Each case first checks that its work was done. The pure
 // steps alone (scene) are measured too.
+#include "bench/BenchApp.h"
 #include "quotes/charts/minute/UGPMinuteIndex.h"
 #include "quotes/charts/minute/UGPMinuteMain.h"
 #include "quotes/charts/minute/tests/MinuteScene.h"
@@ -24,15 +25,7 @@ namespace {
 
 using namespace quotes::charts;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_minute";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 template <class W>
 class Schemed : public W {

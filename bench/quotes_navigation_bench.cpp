@@ -3,6 +3,7 @@
 // rows and paints the visible ones from quotes already in the store. The
 // baseline paints the board again without switching. Each case first checks
 // that its work was done.
+#include "bench/BenchApp.h"
 #include "quotes/reports/tests/ReportPageKit.h"
 
 #include <QGuiApplication>
@@ -17,15 +18,7 @@ namespace {
 using namespace quotes::reports;
 using namespace quotes::reports::test;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_navigation";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 constexpr int kMembers = 5000;
 

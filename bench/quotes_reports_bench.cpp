@@ -4,6 +4,7 @@
 // quote of a visible code from the store to its repainted cells; the
 // baseline copies the 5,000 codes the ranking hands over. Each case first
 // checks that its work was done.
+#include "bench/BenchApp.h"
 #include "quotes/reports/DynamicReportServer.h"
 #include "quotes/reports/tests/BoardKit.h"
 
@@ -21,15 +22,7 @@ namespace {
 using namespace quotes::reports;
 using namespace quotes::reports::test;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_reports";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 constexpr int kRows = 5000;
 

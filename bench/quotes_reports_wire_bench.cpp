@@ -6,6 +6,7 @@
 // (p50, p99) and the main thread's CPU time over the wall time. The baseline
 // runs the same stream with the board hidden (nothing subscribed, nothing
 // delivered to it). Each case first checks that the board was fed.
+#include "bench/BenchApp.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "tavroint/include/TavroInt.h"
 #include "testkit/Paths.h"
@@ -43,15 +44,7 @@ constexpr int kPerFrame = 10;                                // codes per pushed
 constexpr auto kFrameEvery = std::chrono::milliseconds(10);  // 1,000 changes a second
 constexpr auto kRun = std::chrono::seconds(10);
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_reports";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 // The host's main loop: the library posts from its threads, the main thread
 // sleeps until something is posted.

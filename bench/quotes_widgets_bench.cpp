@@ -2,6 +2,7 @@
 // list, one pushed trade merged, highlighted and repainted, and the order
 // queues of both sides laid out with 50 orders each. Each case first checks
 // that its work was done.
+#include "bench/BenchApp.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/OrderQueueLayout.h"
 #include "quotes/widgets/UGPDealReport.h"
@@ -22,15 +23,7 @@ namespace {
 
 using namespace quotes::widgets;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_quotes_widgets";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 struct Series : IDealSeriesSource {
     std::map<std::int32_t, std::vector<double>> data;

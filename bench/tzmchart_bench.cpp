@@ -2,6 +2,7 @@
 // series of 5,000 points, 10,000 bars, a 2,000-knot spline, and a repaint
 // with the range zoomed to 1,000 points. Baseline: one fill of the bitmap.
 #include "Components/tzmchart/uZrZMChart.h"
+#include "bench/BenchApp.h"
 #include "platform/gfx/ImageCanvas.h"
 
 #include <QGuiApplication>
@@ -17,15 +18,7 @@ namespace {
 
 using namespace tzmchart;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_tzmchart";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 std::unique_ptr<TZMChartCore> makeChart(TSeriesStyle style, int series, int points) {
     auto c = std::make_unique<TZMChartCore>();

@@ -3,6 +3,7 @@
 // baseline: the same repaint without the step), one rubber-band move,
 // and a whole horizontal-bar chart of 2,000 categories and 3 series.
 #include "Components/tzmchart/uZrZMChart.h"
+#include "bench/BenchApp.h"
 #include "platform/gfx/ImageCanvas.h"
 
 #include <QGuiApplication>
@@ -18,15 +19,7 @@ namespace {
 
 using namespace tzmchart;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_tzmchart_tools";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 struct Chart {
     gfx::Bitmap chartLayer{1000, 600, 0xFFFFFF}, toolLayer{1000, 600, 0xFFFFFF};

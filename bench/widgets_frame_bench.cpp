@@ -9,6 +9,7 @@
 // centre after a repaint, and every widget hears each routed move. A failed
 // check stops the program with an error.
 
+#include "bench/BenchApp.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/HQBaseWidget.h"
@@ -29,15 +30,7 @@ constexpr int kHeight = 1080;
 constexpr int kColumns = 15;
 constexpr int kRows = 20;  // 300 widgets of 128 x 54
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_widgets_frame";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "bench_widgets_frame: %s\n", what);

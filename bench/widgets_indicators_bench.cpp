@@ -4,6 +4,7 @@
 // pane. Before any timing the work is checked: each line's colour shows on
 // the bitmap. A failed check stops the program with an error.
 
+#include "bench/BenchApp.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "widgets/indicators/UIndexLines.h"
 
@@ -22,15 +23,7 @@ constexpr int kBars = 2000;
 constexpr int kWidth = 2000;
 constexpr int kHeight = 400;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_widgets_indicators";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "bench_widgets_indicators: %s\n", what);

@@ -9,6 +9,7 @@
 // selection moves, and a cell's background shows on the surface. A failed
 // check stops the program with an error.
 
+#include "bench/BenchApp.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/HQBaseWidget.h"
@@ -34,15 +35,7 @@ constexpr int kColWidth = 70;
 constexpr int kWidth = kCols * kColWidth + 16;
 constexpr int kHeight = 21 + kVisible * 25;
 
-void ensureApp() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_widgets_report";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
+void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "bench_widgets_report: %s\n", what);
