@@ -93,23 +93,33 @@ struct Fixture {
 
 constexpr int kAlerts = 20000;
 
-void BM_AlertListAppendOneAndRepaint(benchmark::State& state) {
+// One alert appended and the window brought up to date: the list paints
+// what changed itself, and the frame's paint paints whatever the append
+// left invalid (as in the running program). With `wholeWindow` the frame is
+// also invalidated whole, as an expose of the window would.
+void AlertListAppendOne(benchmark::State& state, bool wholeWindow) {
     ensureApp();
     Fixture fx;
     int n = 0;
     for (; n < kAlerts; ++n)
         fx.source.Push(n);
     fx.list->OnDataUpdate(true);
+    fx.frame.UpdateWindow();
     for (auto _ : state) {
         fx.source.Push(n++);
         fx.list->OnDataUpdate(true);
-        fx.frame.InvalidateRect(fx.frame.ClientRect(), true);
+        if (wholeWindow)
+            fx.frame.InvalidateRect(fx.frame.ClientRect(), true);
         fx.frame.UpdateWindow();
     }
-    if (fx.list->Report()->Count() != n || fx.list->Report()->GetRow(n - 1)->vctItem[3].strText.empty())
-        state.SkipWithError("the new alert was not appended");
+    if (fx.list->Report()->Count() != n || fx.list->Report()->GetRow(n - 1)->vctItem[3].strText.empty() ||
+        fx.list->Report()->CurSel() != n - 1)
+        state.SkipWithError("the new alert was not appended and selected");
 }
+void BM_AlertListAppendOneAndRepaint(benchmark::State& state) { AlertListAppendOne(state, false); }
+void BM_AlertListAppendOneAndRepaintWholeWindow(benchmark::State& state) { AlertListAppendOne(state, true); }
 BENCHMARK(BM_AlertListAppendOneAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlertListAppendOneAndRepaintWholeWindow)->Unit(benchmark::kMicrosecond);
 
 // Baseline: a bare row appended to the same grid and the window repainted.
 void BM_AlertGridAppendBaseline(benchmark::State& state) {

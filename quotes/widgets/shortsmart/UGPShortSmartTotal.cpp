@@ -112,12 +112,21 @@ void TGPShortSmartTotal::OnDataUpdate(bool bSelfUpdate) {
         FCtrlReport->Clear();
         atEnd = true;
     }
-    for (std::int32_t i = FCtrlReport->Count(); i < n; ++i)
+    const std::int32_t before = FCtrlReport->Count();
+    for (std::int32_t i = before; i < n; ++i)
         AppendDealItem(m_source->Item(i), false);
     // One repaint for the whole update: jumping to the end redraws the grid
     // and its bar; otherwise the widget repaints at the frame's next paint.
     FCtrlReport->UnlockUpdate(false);
-    if (atEnd) {
+    const std::int32_t appended = FCtrlReport->Count() - before;
+    if (atEnd && before > 0 && appended > 0) {
+        // A few alerts more at the end of a list that showed its end: the
+        // shown rows move up by pixel copy, and only the new rows and the
+        // one that loses the selection are painted.
+        const int oldSel = FCtrlReport->CurSel();
+        FCtrlReport->SetCurSelNoRefresh(FCtrlReport->Count() - 1);
+        FCtrlReport->FollowAppendedRows(appended, -1, {oldSel});
+    } else if (atEnd) {
         FCtrlReport->SetCurSelNoRefresh(FCtrlReport->Count() - 1);
         FSbrVert->GoEnd();
     } else {

@@ -121,6 +121,40 @@ TEST_F(AlertList, NewAlertKeepsTheEndOnlyWhenItWasThere) {
     EXPECT_EQ(bar->Pos(), 0);
 }
 
+// New alerts at the end move the shown rows by pixel copy and paint only
+// the new rows and the one losing the selection: the picture must equal a
+// full repaint, for one alert, several, and more than a page.
+TEST_F(AlertList, AppendingByPixelCopyMatchesAFullRepaint) {
+    for (const int more : {1, 3, 40}) {
+        ::widgets::TColorMgrEx scheme;
+        ::widgets::test::TestHost pageHost(274, 200, false);
+        dealkit::SchemeFrame page(&scheme);
+        auto* shown = new TGPShortSmartTotal();
+        dealkit::AddToFrame(page, pageHost, shown);
+        SourceDouble alerts;
+        shown->SetSource(&alerts);
+        shown->SetAlertManager(&events);
+        shown->SecurityName = [](const std::string&) { return std::string("浦发银行"); };
+        shown->OnInitialize();
+        shown->OnSizeChange();
+        for (int i = 0; i < 30; ++i)
+            alerts.items.push_back(alert(93000 + i, i % 2 ? 16 : 15, "600000.SH", 0.01 * i));
+        shown->OnDataUpdate(true);
+        page.UpdateWindow();
+        for (int i = 0; i < more; ++i)
+            alerts.items.push_back(alert(94000 + i, i % 2 ? 15 : 16, "600000.SH", 0.02 * i));
+        shown->OnDataUpdate(true);
+        page.UpdateWindow();
+        const gfx::Bitmap& surface = *pageHost.Surface();
+        const std::vector<std::uint32_t> partial(surface.bits(), surface.bits() + 274 * 200);
+        shown->Report()->Refresh();
+        page.UpdateWindow();
+        EXPECT_EQ(partial, std::vector<std::uint32_t>(surface.bits(), surface.bits() + 274 * 200))
+            << more << " new alerts";
+        EXPECT_EQ(shown->Report()->CurSel(), 29 + more);
+    }
+}
+
 TEST_F(AlertList, FilterChangeRefillsAndAShorterSeriesRebuilds) {
     fill(5);
     list->OnDataUpdate(true);
