@@ -7,6 +7,7 @@
 #include "pad/ui/PadDialogs.h"
 #include "pad/ui/PadPanelRules.h"
 #include "pad/ui/PadWindowHost.h"
+#include "pad/ui/ShortKeyDialogs.h"
 #include "pad/ui/SkinControls.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/text/Text.h"
@@ -480,7 +481,7 @@ void TfrmFreePadMain::ReorderPages() {
     for (const PadPageShortKey& p : PageShortKeys())
         names.push_back(p.name);
     TfrmFreePadReArrange dlg(names, this);
-    if (dlg.exec() == QDialog::Accepted)
+    if (RunDialog(dlg) == QDialog::Accepted)
         SetPageOrder(names);
 }
 
@@ -597,12 +598,74 @@ void TfrmFreePadMain::MenuCommandClick(int tag) {
             if (FCurrentPage)
                 FPageFiles.ExportPage(FCurrentPage.get());
             break;
+        case 5:
+            ShowSettings();
+            break;
+        case 6:
+            ShowShortKeyView();
+            break;
         case 21:
             OpenStartView(true);
+            break;
+        case 22:
+            RenameCurrentView();
+            break;
+        case 46:
+            if (RunCommand)
+                RunCommand(102);
             break;
         default:
             break;
     }
+}
+
+int TfrmFreePadMain::RunDialog(QDialog& dlg) {
+    if (ExecModal)
+        return ExecModal(dlg);
+    // A topmost panel would cover its own dialog: it leaves the top while
+    // the dialog is shown and comes back afterwards.
+    const bool topmost = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (topmost)
+        SetStaysOnTop(false);
+    const int result = dlg.exec();
+    if (topmost)
+        SetStaysOnTop(true);
+    return result;
+}
+
+void TfrmFreePadMain::SetStaysOnTop(bool on) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing a window flag hides a shown window.
+    if (shown)
+        show();
+}
+
+void TfrmFreePadMain::ShowSettings() {
+    PadOptions options;
+    options.LinkWindow = FMgr.LinkWindow;
+    options.MoveWithFreePadMain = FMgr.MoveWithFreePadMain;
+    options.HideCaption = FMgr.HideCaption;
+    options.MouseDirect = FMgr.MouseDirect;
+    options.AutoStartFreePad = FMgr.AutoStartFreePad;
+    TfrmFreePadSetting dlg(
+        options, [this] { return FHideFreePadTitleBar; }, this);
+    if (RunDialog(dlg) != QDialog::Accepted)
+        return;
+    FMgr.MoveWithFreePadMain = options.MoveWithFreePadMain;
+    FMgr.LinkWindow = options.LinkWindow;
+    FMgr.HideCaption = options.HideCaption;
+    FMgr.MouseDirect = options.MouseDirect;
+    FMgr.AutoStartFreePad = options.AutoStartFreePad;
+    MoveFreePadWithMainForm = FMgr.MoveWithFreePadMain;
+    SetHideFreePadTitleBar(FMgr.HideCaption);
+}
+
+void TfrmFreePadMain::ShowShortKeyView() {
+    if (!FCurrentView)
+        return;
+    TfrmShortKeyView dlg(int(FMgr.MonitorInfo().size()), this);
+    RunDialog(dlg);
 }
 
 void TfrmFreePadMain::ComponentMenuClick(const std::string& name) { CreateComponent(name); }
@@ -698,7 +761,7 @@ void TfrmFreePadMain::DotTyped() {
     } else {
         TfrmZelmPadKeyInput box(this);
         box.InitText = ".";
-        if (box.exec() == QDialog::Accepted)
+        if (RunDialog(box) == QDialog::Accepted)
             text = box.ResultText;
     }
     if (text)

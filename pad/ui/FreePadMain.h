@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class QDialog;
+
 namespace platform::ipc {
 class NamedMutex;
 }
@@ -89,6 +91,15 @@ public:
     std::optional<gfx::Point> CursorPosOverride;
     // The terminal's master page (message 1135).
     std::function<void()> FocusTerminal;
+    // Runs a terminal command by id ("关于" runs 102); set by the quotes add-in.
+    std::function<void(int)> RunCommand;
+    // Shows a dialog of the panel modally; by default the panel leaves the
+    // top while it is shown, so the dialog is not hidden under it. Tests
+    // answer in its place.
+    std::function<int(QDialog&)> ExecModal;
+    // The page menu's "系统设置" and "查看快捷键".
+    void ShowSettings();
+    void ShowShortKeyView();
 
     // A drag of the panel: records the page's windows, then moves them by
     // the panel's displacement.
@@ -153,6 +164,8 @@ public:
     int MenuButtonAt(gfx::Point window) const;
 
 private:
+    int RunDialog(QDialog& dlg);
+    void SetStaysOnTop(bool on);
     TFormComposite* OpenComponentWindow(IComponentsLayoutInfo& AInfo, const TCompositeComponentsList& ANode);
     void AttachWindow(TFormComposite& AWindow, IComponentsLayoutInfo& AInfo, const TCompositeComponentsList& ANode);
     // A window of the node on the current page with the lowest free id, at

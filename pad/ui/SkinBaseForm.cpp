@@ -1,7 +1,9 @@
 #include "pad/ui/SkinBaseForm.h"
 
+#include "platform/gfx/IconImages.h"
 #include "widgets/UGdiMgr.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFont>
@@ -307,6 +309,7 @@ void TfrmSkinBaseForm::PaintFrame(gfx::Canvas& c, const gfx::Rect& w) {
     {
         gfx::ScopedClip clip(c, title);
         PaintTitleBar(c, title);
+        gfx::iconImageList(QApplication::windowIcon(), 16).draw(c, 0, w.left + 5, w.top + 4);
         PaintCaptionText(c, w);
         if (ShowGroupButton && !FBtnList.empty())
             FBtnList.back().GroupID = FGroupID;

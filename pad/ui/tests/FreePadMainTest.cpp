@@ -9,7 +9,9 @@
 #include "pad/ui/FormComposite.h"
 #include "pad/ui/FreePadMain.h"
 #include "pad/ui/PadCompositeHost.h"
+#include "pad/ui/PadDialogs.h"
 #include "pad/ui/PadPanelRules.h"
+#include "pad/ui/ShortKeyDialogs.h"
 #include "pad/ui/SkinControls.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ipc/Ipc.h"
@@ -18,6 +20,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -390,6 +395,59 @@ TEST_F(Panel, DotCommandsOpenPagesAndDeletingTheCurrentPageOpensTheLast) {
     EXPECT_EQ(panel->CurrentPage()->GetName(), "页1");
     EXPECT_EQ(panel->PageButtons().size(), 2u);
     EXPECT_FALSE(fs::exists(inst.userViews() / "V/A"));
+}
+
+// The page and services menus: the settings dialog writes the manager and
+// the panel takes its options again; the short-key view lists one entry per
+// monitor; "关于" runs command 102. Each dialog runs while the panel is
+// off the top, and the panel is on top again afterwards.
+TEST_F(Panel, MenuDialogsRunBelowThePanelsTopAndTheirAnswersReachTheManager) {
+    auto triggerTag = [](QMenu* menu, int tag) {
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->menu() && a->data().toInt() == tag)
+                return a->trigger(), true;
+        return false;
+    };
+    std::vector<std::string> shown;
+    panel->ExecModal = [&](QDialog& dlg) {
+        shown.push_back(dlg.windowTitle().toStdString());
+        if (auto* settings = dynamic_cast<TfrmFreePadSetting*>(&dlg)) {
+            settings->yes[0]->setChecked(true);  // LinkWindow
+            settings->yes[2]->setChecked(true);  // HideCaption
+            settings->btnOKClick();
+            return int(QDialog::Accepted);
+        }
+        if (auto* view = dynamic_cast<TfrmShortKeyView*>(&dlg)) {
+            // "系统": nine fixed entries and one per monitor of the two.
+            EXPECT_EQ(view->tvShortKeyList->topLevelItem(0)->childCount(), 9 + 2);
+        }
+        return int(QDialog::Rejected);
+    };
+    std::vector<int> ran;
+    panel->RunCommand = [&](int id) { ran.push_back(id); };
+    mgr->LinkWindow = false;
+    ASSERT_TRUE(triggerTag(panel->BuildPageMenu(), 5));
+    EXPECT_TRUE(mgr->LinkWindow);
+    EXPECT_TRUE(mgr->HideCaption);
+    EXPECT_TRUE(panel->HideFreePadTitleBar());
+    ASSERT_TRUE(triggerTag(panel->BuildPageMenu(), 6));
+    ASSERT_TRUE(triggerTag(panel->BuildServicesMenu(), 46));
+    EXPECT_EQ(ran, (std::vector<int>{102}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"设置", "快捷键查看"}));
+
+    // Without the test's answer the dialog runs modally while the panel is
+    // not on top; it is on top again afterwards.
+    panel->ExecModal = nullptr;
+    bool topmostWhileShown = true;
+    QTimer::singleShot(0, [&] {
+        topmostWhileShown = panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (QWidget* d = QApplication::activeModalWidget())
+            static_cast<QDialog*>(d)->reject();
+    });
+    panel->ShowShortKeyView();
+    EXPECT_FALSE(topmostWhileShown);
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(Panel, PagesAreReorderedOnlyByAPermutation) {

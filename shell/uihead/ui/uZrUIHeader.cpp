@@ -2,6 +2,7 @@
 
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/IconImages.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/text/Text.h"
 #include "shell/uihead/ui/uZrDM.h"
@@ -351,21 +352,7 @@ void TZrCaption::paintEvent(QPaintEvent*) {
                 text = QApplication::applicationDisplayName().toStdString();
             gfx::ScopedFont font(c, HeaderFont(12, true));
             const int x0 = (width() - (c.textExtent(text).cx + 20)) / 2;
-            const QIcon icon = QApplication::windowIcon();
-            if (!icon.isNull()) {
-                const QImage image =
-                    icon.pixmap(32, 32).toImage().scaled(18, 18).convertToFormat(QImage::Format_ARGB32);
-                gfx::ImageList list(18, 18, gfx::rgb(255, 0, 255));
-                gfx::Bitmap bmp(18, 18);
-                for (int y = 0; y < 18; ++y)
-                    for (int xx = 0; xx < 18; ++xx) {
-                        const QRgb p = image.pixel(xx, y);
-                        bmp.setPixel(xx, y,
-                                     qAlpha(p) < 128 ? gfx::rgb(255, 0, 255) : gfx::rgb(qRed(p), qGreen(p), qBlue(p)));
-                    }
-                list.add(bmp);
-                list.draw(c, 0, x0, 8);
-            }
+            gfx::iconImageList(QApplication::windowIcon(), 18).draw(c, 0, x0, 8);
             c.setTextColor(gfx::rgb(205, 205, 205));
             c.setBkMode(gfx::BkMode::Transparent);
             c.textOut(x0 + 20, 10, text);
