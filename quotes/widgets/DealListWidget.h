@@ -6,6 +6,7 @@
 
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealListRules.h"
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
@@ -46,6 +47,12 @@ protected:
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IDealSeriesSource* m_series = nullptr;
     IDealFormats* m_formats = nullptr;
+    // The data object's series and the frame's formats, unless handed in.
+    void BindSources() {
+        m_series = m_bound.Resolve(*this, m_series);
+        m_formats = m_bound.ResolveFormats(*this, m_formats);
+    }
+    TSecuritySourceBinding m_bound;
     // The last merged trade's time and the numbers of repeated seconds.
     std::int32_t m_nOldTime = 0;
     TSameSecondCounter m_nTradeNumber;

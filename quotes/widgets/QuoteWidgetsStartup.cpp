@@ -59,6 +59,10 @@ void RegisterShortSmartProperties(core::rtti::TPublishedRegistry& reg) {
     using T = TGPShortSmart;
     core::rtti::TClassBuilder<T>(reg.Register("TGPShortSmart", "THQBaseWidget"))
         .String("AlertEventIDs", &T::AlertEventIDs, &T::SetAlertIDs);
+    // The alert window's list and statistics container take the layout
+    // attributes of their bases (ID, Align, Visible ...).
+    reg.Register("TGPShortSmartTotal", "THQBaseWidget");
+    reg.Register("TGPStatisticShortSmartContainer", "TContainerObject");
 }
 
 }  // namespace quotes::widgets::shortsmart

@@ -67,6 +67,7 @@ void TGPBABQueueReport::SetQueueFormats(TNumberText volume, TNumberText minimum,
 
 void TGPBABQueueReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     auto makeGrid = [this](TRowTexts& texts) {
         auto* grid = new TGPReportControl(this);
         grid->SetItemHeight(20);
@@ -164,6 +165,7 @@ void TGPBABQueueReport::UpdateBABData() {
 
 void TGPBABQueueReport::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_rptBuy || !m_rptBring || (m_sbrMain && m_sbrMain->CaptureTrack()))
         return;
     UpdateBABData();

@@ -7,6 +7,7 @@
 // update. Main thread only.
 
 #include "quotes/widgets/OrderQueueLayout.h"
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/report/GPScrollBar.h"
 
@@ -84,6 +85,11 @@ private:
     std::array<double, 10> m_aryVolBuy{}, m_aryVolBring{};
     IOrderQueueSource* m_source = nullptr;
     IDealFormats* m_formats = nullptr;
+    void BindSources() {
+        m_source = m_bound.Resolve(*this, m_source);
+        m_formats = m_bound.ResolveFormats(*this, m_formats);
+    }
+    TSecuritySourceBinding m_bound;
     TNumberText m_formatTemp, m_formaterMin, m_formatVol;
     TRowTexts m_textsBuy, m_textsBring;
 };

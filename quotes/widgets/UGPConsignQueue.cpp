@@ -49,6 +49,7 @@ void TGPConsignQueue::SetFormats(TNumberText volume, TNumberText minimum, TNumbe
 
 void TGPConsignQueue::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_rptControl) {
         m_rptControl = new TGPReportControl(this);
         m_rptControl->ShowGridVertLine = false;
@@ -97,6 +98,7 @@ void TGPConsignQueue::ReadTopLevel() {
 
 void TGPConsignQueue::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_rptControl)
         return;
     ReadTopLevel();

@@ -5,6 +5,7 @@
 // the side, the number of orders and the average size. Main thread only.
 
 #include "quotes/widgets/OrderQueueLayout.h"
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
@@ -68,6 +69,8 @@ private:
     double m_dVolume = 0;
     ::widgets::TGPReportControl* m_rptControl = nullptr;
     IOrderQueueSource* m_source = nullptr;
+    void BindSources() { m_source = m_bound.Resolve(*this, m_source); }
+    TSecuritySourceBinding m_bound;
     TNumberText m_formatTemp, m_formaterMin, m_formatVol;
     // One per grid row; the grid's cell points at it by row.
     std::vector<std::unique_ptr<::widgets::TEnhanceMultiText>> m_texts;

@@ -37,6 +37,7 @@ TGPDealReport::~TGPDealReport() = default;
 
 void TGPDealReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_ctlReport) {
         m_ctlReport = new TGPHighlightReportControl(this);
         m_ctlReport->ImageListItem = FrameArrows(ParentFrame());
@@ -126,6 +127,7 @@ void TGPDealReport::PrepareDealData() {
 
 void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     // A drag of the bar defers the whole update to the next one.
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;

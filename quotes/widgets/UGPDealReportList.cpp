@@ -36,6 +36,7 @@ TGPDealReportList::~TGPDealReportList() = default;
 
 void TGPDealReportList::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_ctlReport) {
         m_ctlReport = new TGPMultiColReportControl(this);
         m_ctlReport->ImageListItem = FrameArrows(ParentFrame());
@@ -126,6 +127,7 @@ void TGPDealReportList::PrepareDealData() {
 
 void TGPDealReportList::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;
     PrepareDealData();

@@ -53,6 +53,7 @@ std::string TUGPF2DealReaport::PriceText(double v) const {
 
 void TUGPF2DealReaport::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_ctlReport) {
         m_ctlReport = new TGPHighlightReportControl(this);
         m_ctlReport->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int, int, PGridColumn) {
@@ -208,6 +209,7 @@ int TUGPF2DealReaport::SortProcBySingle(const ::widgets::tagGridRow& Left, const
 
 void TUGPF2DealReaport::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;
     m_ctlReport->LockUpdate();

@@ -9,6 +9,7 @@
 #include "quotes/widgets/DealPriceDistribution.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/HisHandshake.h"
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
@@ -77,6 +78,11 @@ private:
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IDealSeriesSource* m_series = nullptr;
     IDealFormats* m_formats = nullptr;
+    void BindSources() {
+        m_series = m_bound.Resolve(*this, m_series);
+        m_formats = m_bound.ResolveFormats(*this, m_formats);
+    }
+    TSecuritySourceBinding m_bound;
     std::unique_ptr<TDealPriceDistribution> m_dist;
 };
 

@@ -48,6 +48,7 @@ void TGPHKBrokers::SetPriceFormat(TNumberText text, std::function<std::uint32_t(
 
 void TGPHKBrokers::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     m_Title_BKGND = SchemeKeyColor(m_ColorMgr, "HQC_HKBROKERSTITLE_BKGND");
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPReportControl(this);
@@ -112,6 +113,7 @@ const THKBrokersItem* TGPHKBrokers::LevelItem(int row, int col) const {
 
 void TGPHKBrokers::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_ctlReport || m_sbrVert->CaptureTrack())
         return;
     if (m_source) {

@@ -6,6 +6,7 @@
 // name. Main thread only.
 
 #include "quotes/widgets/OrderQueueLayout.h"
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
@@ -71,6 +72,8 @@ private:
     ::widgets::TGPReportControl* m_ctlReport = nullptr;
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IBrokerQueueSource* m_source = nullptr;
+    void BindSources() { m_source = m_bound.Resolve(*this, m_source); }
+    TSecuritySourceBinding m_bound;
     const quotes::data::TZrHKBrokerList* FBrokerList = nullptr;
     TNumberText m_formaterPrice;
     std::function<std::uint32_t(double)> m_priceColor;

@@ -213,6 +213,7 @@ TMinuteDealReaport::TMinuteDealReaport()
 
 void TMinuteDealReaport::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_ctlReport) {
         auto* grid = CreateGrid<::widgets::TGPMultiColReportControlEx>();
         grid->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int, int, PGridColumn col) {
@@ -287,6 +288,7 @@ void TMinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
 
 void TMinuteDealReaport::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;
     PrepareDealData();
@@ -316,6 +318,7 @@ T24MinuteDealReaport::T24MinuteDealReaport()
 
 void T24MinuteDealReaport::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_ctlReport) {
         auto* grid = CreateGrid<::widgets::TGPHighlightReportControl>();
         grid->OnOwnerDrawItem = [this](gfx::Canvas& dc, gfx::Rect& rc, PGridItem item, int nRow, int, PGridColumn col) {
@@ -404,6 +407,7 @@ void T24MinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
 
 void T24MinuteDealReaport::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;
     PrepareDealData();

@@ -10,6 +10,7 @@
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/HisHandshake.h"
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
@@ -87,6 +88,11 @@ protected:
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IDealSeriesSource* m_series = nullptr;
     IDealFormats* m_formats = nullptr;
+    void BindSources() {
+        m_series = m_bound.Resolve(*this, m_series);
+        m_formats = m_bound.ResolveFormats(*this, m_formats);
+    }
+    TSecuritySourceBinding m_bound;
     std::vector<hqcalc::TDealDataItem> m_lstDealPriceDataItems;
     std::int32_t FLastDataLen = 0;
     double m_dCompare = 0;

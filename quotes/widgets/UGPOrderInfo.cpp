@@ -60,6 +60,7 @@ TGPOrderInfo::~TGPOrderInfo() = default;
 
 void TGPOrderInfo::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPHighlightReportControl(this);
         StylePlainDealGrid(*m_ctlReport, 20);
@@ -103,6 +104,7 @@ void TGPOrderInfo::OnChangeCode() {
 
 void TGPOrderInfo::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_sbrVert || !m_ctlReport)
         return;
     if (m_sbrVert->Page() == 0) {

@@ -42,6 +42,7 @@ TGPPartDealList::TSeriesIds TGPPartDealList::Series() const {
 
 void TGPPartDealList::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     CreateControls(true);
 }
 
@@ -174,6 +175,7 @@ void TGPPartDealList::AppendTrades(int from, int to) {
 
 void TGPPartDealList::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (m_bLock || !m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;
     PrepareDealData();
@@ -342,6 +344,7 @@ void TGPPartDeal::OnInitializeShow() {
 
 void TGPPartDeal::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (m_bLock || !m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
         return;
     PrepareDealData();

@@ -8,6 +8,7 @@
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/PartDealSelection.h"
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
@@ -76,6 +77,11 @@ protected:
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IDealSeriesSource* m_series = nullptr;
     IDealFormats* m_formats = nullptr;
+    void BindSources() {
+        m_series = m_bound.Resolve(*this, m_series);
+        m_formats = m_bound.ResolveFormats(*this, m_formats);
+    }
+    TSecuritySourceBinding m_bound;
     std::int32_t m_nOldTime = 0;
     bool m_bLock = false;
     bool m_bEnd = true;

@@ -44,6 +44,7 @@ const std::optional<TSpecificOrderItem>& TGPSpecificDeal::RowOrder(int row, int 
 
 void TGPSpecificDeal::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPReportControl(this);
         m_ctlReport->ImageListItem = FrameArrows(ParentFrame());
@@ -103,6 +104,7 @@ void TGPSpecificDeal::OnChangeCode() {
 
 void TGPSpecificDeal::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_sbrVert || !m_ctlReport || m_sbrVert->Page() == 0) {
         m_bUpdateInner = false;
         return;

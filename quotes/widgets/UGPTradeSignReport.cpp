@@ -47,6 +47,7 @@ TGPTradeSignReport::~TGPTradeSignReport() = default;
 
 void TGPTradeSignReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    BindSources();
     FCrHeader = SchemeKeyColor(m_ColorMgr, "HQC_TEXT");
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPHighlightReportControl(this);
@@ -112,6 +113,7 @@ void TGPTradeSignReport::ClearRows() {
 
 void TGPTradeSignReport::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    BindSources();
     if (!m_ctlReport || m_sbrVert->CaptureTrack())
         return;
     const std::int32_t n = m_series ? [this] {

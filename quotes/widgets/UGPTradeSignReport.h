@@ -5,6 +5,7 @@
 // main contract; a click on a signal centres the associated K-line chart on
 // its bar. Main thread only.
 
+#include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <cstdint>
@@ -85,6 +86,8 @@ private:
     ::widgets::TGPHighlightReportControl* m_ctlReport = nullptr;
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IDealSeriesSource* m_series = nullptr;
+    void BindSources() { m_series = m_bound.Resolve(*this, m_series); }
+    TSecuritySourceBinding m_bound;
     std::function<std::string()> m_mainContract;
     // One per row, in row order.
     std::vector<TSingalDataItem> m_items;

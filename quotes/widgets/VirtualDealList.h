@@ -6,6 +6,7 @@
 // and, once the bar has rested for half a second, asks the history service
 // for the rows around the view. Main thread only.
 
+#include "quotes/widgets/SecuritySources.h"
 #include "quotes/widgets/WindowSeriesSource.h"
 #include "widgets/frame/HQBaseWidget.h"
 
@@ -106,6 +107,8 @@ protected:
     bool FFirstRequest = true;
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IWindowSeriesSource* m_source = nullptr;
+    void BindSources() { m_source = m_bound.Resolve(*this, m_source); }
+    TSecuritySourceBinding m_bound;
     IDealFormats* m_formats = nullptr;
     std::int32_t m_nOldTime = 0;
     double m_dPrice = 0;
