@@ -3,6 +3,7 @@
 #include "core/rtti/PublishedClass.h"
 #include "quotes/controls/DatePicker.h"
 #include "quotes/controls/GPToolBar.h"
+#include "quotes/controls/TimeControlBar.h"
 #include "widgets/frame/WidgetRegistry.h"
 
 namespace quotes::controls {
@@ -53,12 +54,14 @@ void RegisterDatePickerClass(core::rtti::TPublishedRegistry& reg) {
 void RegisterControlProperties(core::rtti::TPublishedRegistry& reg) {
     RegisterToolBarClasses(reg);
     RegisterDatePickerClass(reg);
+    reg.Register("TGPTimeControlBar", "THQBaseWidget");
 }
 
 void RegisterControlClasses(::widgets::TWidgetRegistry& reg) {
     reg.RegisterWidgetClass("DATETIMEPICKER", [] { return new TDatePicker(); });
     reg.RegisterWidgetClass("TOOLBAR", [] { return new TGPToolBar(); });
     reg.RegisterWidgetClass("REPORTTOOLBAR", [] { return new TGPReportToolBar(); });
+    reg.RegisterWidgetClass("TIMECONTROLBAR", [] { return new TGPTimeControlBar(); });
 }
 
 }  // namespace quotes::controls

@@ -5,9 +5,13 @@
 #include "quotes/controls/DatePicker.h"
 #include "quotes/controls/GPMenuButton.h"
 #include "quotes/controls/GPToolBar.h"
+#include "quotes/controls/TimeControlBar.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
 #include "widgets/framewin/FrameWindow.h"
+#include "widgets/report/UGPComboBox.h"
+#include "widgets/reporttabs/ReportTabContainers.h"
+#include "widgets/tabs/GPPage.h"
 
 #include <QDateTimeEdit>
 #include <QTest>
@@ -194,6 +198,89 @@ TEST(ConfigReport, SectorChangesReloadOnlyWhenTheNameDiffers) {
     r.OnFirstShow();
     EXPECT_FALSE(grid.AllowDrag);
     EXPECT_EQ(r.log, (std::vector<std::string>{"set:Sector B/cfg", "refresh:rep"}));
+}
+
+// ---- time control bar ------------------------------------------------------------------
+
+// A configured report as the bar sees it: its names by property, the
+// report interface for the sector.
+class ReportProbe : public widgets::THQBaseWidget, public widgets::IReportWidget {
+public:
+    std::string_view ClassName() const override { return "TGPConfigDynamicReport"; }
+    void ClearReport() override {}
+    void SetReportSelCode(const quotes::data::CodeData*) override {}
+    void SetSectorAndReport(const std::string& s, const std::string& c) override { log.push_back(s + "/" + c); }
+    void RefreshReport(const std::string& r) override { log.push_back("refresh:" + r); }
+    std::string reportName, configName;
+    std::vector<std::string> log;
+};
+
+struct TimeBar : ::testing::Test {
+    TestHost host{600, 300, true};
+    widgets::test::PageFrame frame;
+    widgets::TGPPage* page = new widgets::TGPPage;
+    TGPTimeControlBar* bar = new TGPTimeControlBar;
+    widgets::test::CodeProbe* chart = new widgets::test::CodeProbe(3);
+    ReportProbe* named = new ReportProbe;
+    ReportProbe* unnamed = new ReportProbe;
+
+    void SetUp() override {
+        ::registerStartupWidgets();
+        core::rtti::TClassBuilder<ReportProbe>(
+            core::rtti::PublishedClasses().Register("TGPConfigDynamicReport", "THQBaseWidget"))
+            .String("ReportName", &ReportProbe::reportName)
+            .String("ConfigName", &ReportProbe::configName);
+        frame.AttachHost(&host);
+        page->SetID(1);
+        chart->className = "TGPMinute";
+        int id = 2;
+        for (widgets::THQBaseWidget* w :
+             {static_cast<widgets::THQBaseWidget*>(bar), static_cast<widgets::THQBaseWidget*>(chart),
+              static_cast<widgets::THQBaseWidget*>(named), static_cast<widgets::THQBaseWidget*>(unnamed)}) {
+            w->SetID(id++);
+            page->AddChild(w, false);
+        }
+        frame.AddGraphics(page);
+        named->reportName = "rep";
+        named->configName = "cfg";
+        bar->SetAssocWidgetList("TGPMinute,TGPConfigDynamicReport");
+        bar->SetControlRect({0, 0, 600, 24}, false);
+        bar->OnInitialize();
+    }
+};
+
+TEST_F(TimeBar, AnIndexGoesToTheChartsAndItsNameToTheReports) {
+    // The controls sit where the bar's layout puts them.
+    EXPECT_EQ(bar->SectorSel()->ControlRect(), (gfx::Rect{5, 2, 65, 22}));
+    EXPECT_EQ(bar->TimePickerStart()->ControlRect(), (gfx::Rect{440, 2, 500, 22}));
+    bar->OnFirstShow();
+    EXPECT_EQ(chart->Code().GetZelmCode(), "000300.SH");
+    EXPECT_EQ(frame.net.log, (std::vector<std::string>{"fire:10"}));
+
+    // "上证180" from the drop-down control.
+    ASSERT_EQ(bar->SectorSel()->Items().size(), 4u);
+    bar->SectorSel()->OnInnerSelItem(2);
+    EXPECT_EQ(chart->Code().GetZelmCode(), "000016.SH");
+    EXPECT_EQ(bar->SectorName(), "上证180");
+    EXPECT_EQ(bar->SectorSel()->Caption(), "上证180");
+    EXPECT_EQ(named->log, (std::vector<std::string>{"上证180/cfg", "refresh:rep"}));
+    // A report without names takes the last ones the bar has seen.
+    EXPECT_EQ(unnamed->log, (std::vector<std::string>{"上证180/cfg", "refresh:rep"}));
+
+    // The grouped menu numbers its entries in menu order: "沪深300" there is
+    // entry 4 and gives the fourth index's code; "中小板100" (6) does nothing.
+    bar->MenuButton()->OnMenuCommand(4);
+    EXPECT_EQ(chart->Code().GetZelmCode(), "399005.SZ");
+    EXPECT_EQ(bar->SectorName(), "沪深300");
+    bar->MenuButton()->OnMenuCommand(6);
+    EXPECT_EQ(bar->SectorCur(), 4);
+}
+
+TEST_F(TimeBar, TheTimesChangeOnlyThroughTheChart) {
+    bar->SetChangeTime(9.5 / 24, 15.0 / 24);
+    EXPECT_NEAR(bar->TimePickerStart()->Time(), 9.5 / 24, 1e-6);
+    EXPECT_NEAR(bar->TimePickerEnd()->Time(), 15.0 / 24, 1e-6);
+    EXPECT_EQ(bar->TimePickerStart()->Format(), "HH:mm");
 }
 
 }  // namespace
