@@ -4,6 +4,7 @@
 #include "quotes/chartpanels/IndexTabStrip.h"
 #include "quotes/chartpanels/KLineFixWidgets.h"
 #include "quotes/chartpanels/MinuteKLineContainer.h"
+#include "quotes/chartpanels/MultiChartGrids.h"
 #include "quotes/chartpanels/RelativeContainer.h"
 #include "widgets/frame/WidgetRegistry.h"
 
@@ -35,6 +36,9 @@ void registerStartupChartPanels() {
             .Boolean(
                 "Switch", [](const M&) { return false; }, &M::SetSwitch)
             .Boolean("IsKLineShow", &M::IsKLineShow)
+            .Integer("Authority", &M::Authority, &M::SetAuthority)
+            .Boolean(
+                "UserSetCode", [](const M&) { return false; }, &M::SetUserSetCode)
             .Boolean("IsAHContainer", &M::IsAHContainer, &M::SetIsAHContainer);
         reg.RegisterWidgetClass("RELATIVECONTAINER", [] { return new TGPRelativeContainer; });
         using R = TGPRelativeContainer;
@@ -42,6 +46,10 @@ void registerStartupChartPanels() {
             .String("DefaultCode", &R::DefaultCode, &R::SetDefaultCode)
             .String("PrimaryCode", &R::PrimaryCode, &R::SetPrimaryCode)
             .String("RelativeTypes", &R::RelativeTypes, &R::SetRelativeTypes);
+        reg.RegisterWidgetClass("MULTIKLINE", [] { return new TGPMultiKLineContainer; });
+        classes.Register("TGPMultiKLineContainer", "TContainerObject");
+        reg.RegisterWidgetClass("MULTICYCLE", [] { return new TGPMultiCycleContainer; });
+        classes.Register("TGPMultiCycleContainer", "TContainerObject");
         return true;
     }();
     (void)once;

@@ -8,6 +8,9 @@
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineIndex.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace quotes::chartpanels {
 
 class TGPKLineFix : public quotes::charts::TGPKLine {
@@ -21,6 +24,8 @@ public:
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
     // The cycle cannot be switched from the embedded chart.
     void SwitchCycleType() override {}
+    // The fields a grid cell's chart asks for, by item id.
+    void SetDataIDs(std::vector<std::int32_t> ids) { m_DataList = std::move(ids); }
 
     FixMouseFlags Flags;
     bool IsLButtonDown() const { return Flags.IsLButtonDown; }

@@ -3,9 +3,12 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
+#include "quotes/chartpanels/ChartPanelInput.h"
 #include "quotes/chartpanels/ChartPanelRules.h"
+#include "quotes/charts/UGPKLine.h"
 #include "quotes/content/ContentTableWidget.h"
 #include "quotes/data/IReferenceData.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -27,6 +30,48 @@ std::string TGPMinuteKLineContainer::StockTypeVariable(const std::string& code, 
     const ZrPtr<IZrCache> cache = context->GetCache();
     const auto vars = zrCacheGet<quotes::data::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
     return vars ? vars->GetVaiableByStockType(code, name) : std::string();
+}
+
+std::string TGPMinuteKLineContainer::SmartInput(gfx::Point screen, std::uint16_t key) {
+    return ShowContextSmartInput(screen, key, false);
+}
+
+std::string TGPMinuteKLineContainer::InputCode(std::uint16_t key) {
+    const std::string chosen = SmartInput(ScreenBottomRight(*this), key);
+    if (chosen.empty() || !m_pParentFrame)
+        return {};
+    const ZrPtr<IZrSecurity> security = m_pParentFrame->GetSecurityByCode(chosen);
+    return security ? security->GetZelmCode() : std::string();
+}
+
+bool TGPMinuteKLineContainer::ChooseCode(std::uint16_t key) {
+    const std::string code = InputCode(key);
+    if (code.empty())
+        return false;
+    ApplyChosenCode(*this, code);
+    return true;
+}
+
+int TGPMinuteKLineContainer::Authority() const {
+    const auto* kline = dynamic_cast<const quotes::charts::TGPKLine*>(m_gpKLine);
+    return kline ? kline->Authority() : 0;
+}
+
+void TGPMinuteKLineContainer::SetAuthority(int v) {
+    if (auto* kline = dynamic_cast<quotes::charts::TGPKLine*>(m_gpKLine)) {
+        kline->SetAuthority(v);
+        FAuthority = v;
+    }
+}
+
+bool TGPMinuteKLineContainer::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    const bool handled = TContainerObject::OnRButtonDown(uFlags, ptMouse);
+    if (GetControlRect().contains(ptMouse) && m_pParentFrame && m_pParentFrame->Host()) {
+        const widgets::IFrameHost* host = m_pParentFrame->Host();
+        const gfx::Point screen = host->ClientToScreen(host->CursorPos());
+        PopupMenu(screen.x, screen.y);
+    }
+    return handled;
 }
 
 bool TGPMinuteKLineContainer::IsKLineShow() const { return m_gpKLine && m_gpKLine->Visible(); }
@@ -102,6 +147,8 @@ bool TGPMinuteKLineContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t Key
             result = m_gpMinute->OnKeyDown(CharCode, KeyData);
         return result;
     }
+    if (CharCode == 13 && !FIsAHContainer)
+        return ChooseCode(CharCode);
     return false;
 }
 

@@ -25,6 +25,7 @@ public:
     void OnGlyphChange() override;
     void OnChangeCode() override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
+    bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     void OnGetFocus() override;
     void OnKillFocus() override;
     void PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
@@ -41,6 +42,11 @@ public:
     bool IsKLineShow() const;
     // Writing any value switches once, as Space does.
     void SetSwitch(bool) { SwitchCharts(); }
+    // The K-line's adjustment mode (0 without a K-line).
+    int Authority() const;
+    void SetAuthority(int v);
+    // Writing any value opens the smart input, as Enter does.
+    void SetUserSetCode(bool) { ChooseCode(0); }
     bool HaveMinuteData() const { return FHaveMinuteData; }
     const std::string& ContentKey() const { return FContentKey; }
     TGPMinuteKLineContainer* Partner() const { return m_gpAHContainer; }
@@ -49,11 +55,16 @@ protected:
     // A variable of the code's quote type ("IZrStockTypeVariable" of the
     // context's cache); empty when there is none.
     virtual std::string StockTypeVariable(const std::string& code, const std::string& name) const;
+    // The smart input at a screen point: the chosen code, empty for none.
+    virtual std::string SmartInput(gfx::Point screen, std::uint16_t key);
 
 private:
     bool SwitchCharts();
     void ToggleChildren();
     void FindCharts(widgets::TContainerObject& c);
+    // The smart input's security, when it names one the frame knows.
+    std::string InputCode(std::uint16_t key);
+    bool ChooseCode(std::uint16_t key);
 
     TGPMinuteKLineContainer* m_gpAHContainer = nullptr;
     widgets::THQBaseWidget* m_gpMinute = nullptr;
@@ -62,6 +73,7 @@ private:
     std::string FContentKey;
     bool FHaveMinuteData = true;
     std::string FDefaultCode;
+    int FAuthority = 0;
     bool FIsAHContainer = false;
     bool FShowFocusBorder = true;
 };

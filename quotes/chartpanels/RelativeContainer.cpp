@@ -3,6 +3,8 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
+#include "quotes/chartpanels/ChartPanelInput.h"
 #include "quotes/data/IReferenceData.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/IHQNetAdapter.h"
@@ -35,6 +37,10 @@ std::string TGPRelativeContainer::StockTypeVariable(const std::string& code, con
     const ZrPtr<IZrCache> cache = ContextCache();
     const auto vars = zrCacheGet<quotes::data::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
     return vars ? vars->GetVaiableByStockType(code, name) : std::string();
+}
+
+std::string TGPRelativeContainer::SmartInput(gfx::Point screen, std::uint16_t key) {
+    return ShowContextSmartInput(screen, key, true);
 }
 
 void TGPRelativeContainer::SetRelativeTypes(const std::string& v) {
@@ -161,6 +167,14 @@ bool TGPRelativeContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyDat
         if (m_minute && m_minute->Visible())
             result = m_minute->OnKeyDown(CharCode, KeyData);
         return result;
+    }
+    if (CharCode == 13) {
+        // Another security from the smart input; the key stays unhandled.
+        const std::string chosen = SmartInput(ScreenBottomRight(*this), CharCode);
+        const ZrPtr<IZrSecurity> security =
+            chosen.empty() || !m_pParentFrame ? nullptr : m_pParentFrame->GetSecurityByCode(chosen);
+        if (security)
+            ApplyChosenCode(*this, security->GetZelmCode());
     }
     return false;
 }

@@ -44,6 +44,8 @@ protected:
     // The related codes of a type ("IRelatedSymbol" of the context's cache).
     virtual std::vector<std::string> RelatedSymbols(const std::string& primary, int type) const;
     virtual std::string StockTypeVariable(const std::string& code, const std::string& name) const;
+    // The smart input at a screen point: the chosen code, empty for none.
+    virtual std::string SmartInput(gfx::Point screen, std::uint16_t key);
     // The charts associated with the container under "TGPMinute" and "TGPKLineFix".
     virtual void FindCharts();
     widgets::THQBaseWidget* m_minute = nullptr;

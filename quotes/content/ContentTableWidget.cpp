@@ -1,14 +1,24 @@
 #include "quotes/content/ContentTableWidget.h"
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/IPage.h"
+#include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
 #include "quotes/content/NameStripWidget.h"
 #include "quotes/data/UGPContentNewLoader.h"
+#include "widgets/commands/HQCommandHosts.h"
+#include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace quotes::content {
 
@@ -71,6 +81,35 @@ void TGPContentNew::LoadTable() {
             fonts.Add(loader->GetFontStyleNode(platform::text::asciiUpper(name)), ColorMgr());
     m_table = TZrContentTable::Build(node, fonts, ColorMgr());
     OnSizeChange();
+    const TContentHost& host = ContentHost();
+    const std::unique_ptr<IContentValues> sec =
+        host.ValuesOf && (Code().t & 1) ? host.ValuesOf(Code().GetZelmCode()) : nullptr;
+    PrepareRequest(sec.get());
+}
+
+void TGPContentNew::PrepareRequest(const IContentValues* sec) {
+    m_DataList.clear();
+    m_requestType.reset();
+    if (!m_table || !sec)
+        return;
+    m_requestType = sec->StockType();
+    const auto add = [this](std::int32_t id) {
+        if (id != 0 && std::find(m_DataList.begin(), m_DataList.end(), id) == m_DataList.end())
+            m_DataList.push_back(id);
+    };
+    const auto& fieldID = widgets::FrameGlobals().FieldIDByName;
+    for (const TZrContentCell* cell : m_table->DataCells())
+        for (const std::string& name : cell->FGuidList) {
+            if (fieldID)
+                add(fieldID(name));
+            for (const std::int32_t id : sec->ItemIDs(name))
+                add(id);
+        }
+    add(1);
+    ReInitDataListIndex();
+    // A widget that follows another widget's code leaves the requests to it.
+    if (!BeRelated())
+        SetRequestMaster(true);
 }
 
 void TGPContentNew::OnInitialize() {
@@ -99,7 +138,60 @@ void TGPContentNew::SetStrCode(const std::string& AStrCode, bool ANotifyOnly) {
 
 void TGPContentNew::OnChangeCode() {
     THQBaseWidget::OnChangeCode();
+    const TContentHost& host = ContentHost();
+    const std::unique_ptr<IContentValues> sec =
+        host.ValuesOf && (Code().t & 1) ? host.ValuesOf(Code().GetZelmCode()) : nullptr;
+    // Another quote type may name other items.
+    if (sec && (!m_requestType || *m_requestType != sec->StockType()))
+        PrepareRequest(sec.get());
     OnDataUpdate(false);
+}
+
+bool TGPContentNew::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    m_ptDown = ptMouse;
+    return THQBaseWidget::OnLButtonDown(uFlags, ptMouse);
+}
+
+bool TGPContentNew::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    const bool handled = THQBaseWidget::OnLButtonUp(uFlags, ptMouse);
+    const bool isClick = std::abs(ptMouse.x - m_ptDown.x) <= 2 && std::abs(ptMouse.y - m_ptDown.y) <= 2;
+    if (!GetControlRect().contains(ptMouse) || !isClick)
+        return handled;
+    const std::string test = m_table ? m_table->GetParamText(ptMouse, "test") : std::string();
+    if (!test.empty()) {
+        if (m_pParentFrame)
+            m_pParentFrame->MessageBox(test, "测试显示参数的值", 0);
+        return handled;
+    }
+    if (!FFixZelmCode.empty() && FGotoPageOnClicked && GotoIntradayPage(FFixZelmCode))
+        return true;
+    return handled;
+}
+
+bool TGPContentNew::GotoIntradayPage(const std::string& code) {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
+    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+    if (!cache)
+        return false;
+    auto form = zrCacheGet<widgets::IQuotesForm>(cache.get(), widgets::kQuotesFormKey);
+    if (!form) {
+        const auto command = zrCacheGet<IHQGlobalCommand>(cache.get(), core::kHQGlobalCommandKey);
+        if (!command)
+            return false;
+        command->CreateHQForm();
+        form = zrCacheGet<widgets::IQuotesForm>(cache.get(), widgets::kQuotesFormKey);
+        if (!form)
+            return false;
+    }
+    const ZrPtr<IZrPage> pages = context->GetPages();
+    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
+    if (pages && (!active || active->GetPageHandle() != form->GetFormHandle()))
+        if (const ZrPtr<IZrChildPage> page = zrQuery<IZrChildPage>(form))
+            pages->SetActivePage(page.get());
+    if (widgets::IHQCommandFrame* frame = form->GetFrame())
+        frame->DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(code), ZrVariant(std::string("Minute"))});
+    return true;
 }
 
 void TGPContentNew::OnDataUpdate(bool bSelfUpdate) {

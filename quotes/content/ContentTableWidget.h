@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
     bool OnMouseWheel(bool bUp) override;
     bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
     void SetStrCode(const std::string& AStrCode, bool ANotifyOnly) override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
@@ -51,8 +54,15 @@ public:
     const std::string& HintText() const { return m_hint; }
     std::function<bool()> CtrlKeyState;
 
+protected:
+    // The quotes page shows the code's intraday chart (made when it is not
+    // there yet); false when there is no quotes page to show.
+    virtual bool GotoIntradayPage(const std::string& code);
+
 private:
     void LoadTable();
+    // The quote items the data cells' macros need, and the widget's request role.
+    void PrepareRequest(const IContentValues* sec);
     std::string FKey;
     std::vector<std::string> m_keys;
     std::string FFixZelmCode;
@@ -63,6 +73,9 @@ private:
     double FManualFontSizeRate = 1.0;
     std::unique_ptr<TZrContentTable> m_table;
     std::string m_hint;
+    gfx::Point m_ptDown;
+    // The quote type the request list was prepared for.
+    std::optional<std::string> m_requestType;
 };
 
 }  // namespace quotes::content

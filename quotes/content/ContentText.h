@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Objects.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,13 @@ public:
     // The column format's colour for v against a given value.
     virtual std::optional<gfx::Color> ColumnColorAgainst(const std::string&, double, double) const {
         return std::nullopt;
+    }
+    // The item ids a field or expression name needs beyond its dictionary
+    // id: an expression's items for the security's quote type, and the
+    // compared field of its column format. None by default.
+    virtual std::vector<std::int32_t> ItemIDs(const std::string& name) const {
+        (void)name;
+        return {};
     }
     // The fund company of an id ("MANAGEMENTCOMPANY").
     virtual std::string FundCompany(int id) const = 0;

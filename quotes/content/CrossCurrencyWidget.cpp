@@ -1,15 +1,112 @@
 #include "quotes/content/CrossCurrencyWidget.h"
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
 #include "core/format/ZrFormat.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "quotes/content/FlagIcons.h"
 #include "quotes/content/NameStripWidget.h"
+#include "quotes/data/uZrHQQuoteOBServer.h"
+#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "widgets/UGraphicsUtil.h"
+#include "widgets/report/GPScrollBar.h"
+#include "widgets/report/UGPComboBox.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace quotes::content {
+
+TGPCrossCurrency::TGPCrossCurrency()
+    : FCtlCombox(new widgets::TGPComboBoxControl(this)),
+      FVertScrollBar(new widgets::TGPVertScrollBar(this)),
+      FHorScrollBar(new widgets::TGPHorzScrollBar(this)),
+      FImglstIcons(kFlagWidth, kFlagHeight, kFlagMask),
+      FHQObserver(zrMake<quotes::data::TZrHQQuoteOBServer>()) {
+    FHQObserver->SetNeedRanking(false);
+    FHQObserver->OnDataUpdate = [this] { OnDataUpdate(true); };
+    for (const int tag : {3, 11, 21})
+        FCtlCombox->AppendItem(PriceKindOfTag(tag)->caption, static_cast<std::uint32_t>(tag), {});
+    FCtlCombox->SetCaption(m_priceCaption);
+    FCtlCombox->IsTopAlign = true;
+    FCtlCombox->OnSelItem = [this](const widgets::TComboMenuItem& item) {
+        SelectPriceKind(static_cast<int>(item.Tag));
+    };
+    const auto repaint = [this](widgets::TGPVirtualControl*, widgets::eScrollEventType, int) {
+        SetHasPaintedBkgnd(false);
+        Invalidate(false);
+    };
+    FVertScrollBar->ScrollEvent = repaint;
+    FHorScrollBar->ScrollEvent = repaint;
+}
+
+TGPCrossCurrency::~TGPCrossCurrency() {
+    // Unbound first, so nothing the quote layer still delivers reaches us.
+    FHQObserver->OnDataUpdate = nullptr;
+    if (FHQRequestData)
+        FHQRequestData->TerminateSectorRequest(FHQObserver.get());
+}
+
+void TGPCrossCurrency::OnFirstShow() {
+    THQBaseWidget::OnFirstShow();
+    SubscribeCodes();
+    FDefFont = GetFont("CrossCurrency", "宋体", 14, 0, {});
+}
+
+void TGPCrossCurrency::SubscribeCodes() {
+    hqcalc::TZrSymbolDataDynArray list;
+    for (const std::string& code : FLstRequestCodes)
+        list.push_back({code, {3, 4, 21, 11}});
+    RequestSectorData(list);
+}
+
+void TGPCrossCurrency::RequestSectorData(const hqcalc::TZrSymbolDataDynArray& list) {
+    if (!FHQRequestData) {
+        const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+        IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
+        const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+        FHQRequestData = zrCacheGet<quotes::data::TZrHQRequestDataImpl>(cache.get(), "HQRequestData");
+    }
+    if (FHQRequestData)
+        FHQRequestData->Request_SectorData(FHQObserver.get(), list);
+}
+
+void TGPCrossCurrency::LoadCountryIcons() {
+    FImglstIcons.clear();
+    m_iconIndex.clear();
+    for (const TCrossCurrency& c : FLstCountries) {
+        const gfx::Bitmap flag = LoadFlagIcon(m_folder / "flags", c.IconName);
+        m_iconIndex.push_back(flag.isNull() ? -1 : FImglstIcons.add(flag));
+    }
+}
+
+void TGPCrossCurrency::OnSizeChange() {
+    THQBaseWidget::OnSizeChange();
+    FFirstDrawHeader = true;
+    LayoutTable();
+}
+
+void TGPCrossCurrency::LayoutTable() {
+    const gfx::Rect c = GetControlRect();
+    const gfx::Rect r{0, 0, c.width(), c.height()};
+    const int rows = static_cast<int>(FLstCountries.size());
+    FHorScrollBar->SetRect({r.left, r.bottom - 12, r.right - 12, r.bottom - 1});
+    FVertScrollBar->SetRect({r.right - 12, r.top, r.right, r.bottom});
+    // The columns share the grid's width, so only the rows may scroll.
+    FHorScrollBar->SetRange(rows + 1);
+    FHorScrollBar->SetPage(rows + 1);
+    FVertScrollBar->SetRange(rows);
+    FVertScrollBar->SetPage(std::max(0, (GridRect().height() - kHeaderHeight) / kRowHeight));
+    FHorScrollBar->RecalcScroll(false);
+    FVertScrollBar->RecalcScroll(false);
+}
+
+int TGPCrossCurrency::FirstRow() const { return FVertScrollBar->Pos(); }
 
 void TGPCrossCurrency::OnInitialize() {
     THQBaseWidget::OnInitialize();
@@ -31,6 +128,8 @@ void TGPCrossCurrency::OnInitialize() {
     const std::size_t n = FLstCountries.size();
     m_cells.assign(n, std::vector<RateCell>(n + 1));
     m_colors.assign(n, std::vector<gfx::Color>(n + 1, ColorMgr() ? ColorMgr()->GetColor("TEXT") : 0xFFFFFF));
+    LoadCountryIcons();
+    LayoutTable();
 }
 
 void TGPCrossCurrency::SelectPriceKind(int tag) {
@@ -38,6 +137,7 @@ void TGPCrossCurrency::SelectPriceKind(int tag) {
     if (!kind)
         return;
     m_priceCaption = kind->caption;
+    FCtlCombox->SetCaption(m_priceCaption);
     FCurIndex = kind->field;
     OnDataUpdate(true);
 }
@@ -91,7 +191,7 @@ bool TGPCrossCurrency::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) 
     const int width = CrossColumnWidth(g.width(), static_cast<int>(FLstCountries.size()));
     FSelRow = FSelCol = -1;
     if (g.contains(ptMouse) && width > 0 && ptMouse.y >= g.top + kHeaderHeight) {
-        const int row = (ptMouse.y - g.top - kHeaderHeight) / kRowHeight;
+        const int row = FirstRow() + (ptMouse.y - g.top - kHeaderHeight) / kRowHeight;
         const int col = (ptMouse.x - g.left) / width;
         if (row < static_cast<int>(FLstCountries.size()) && col <= static_cast<int>(FLstCountries.size())) {
             FSelRow = row;
@@ -114,6 +214,7 @@ void TGPCrossCurrency::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&
     const int n = static_cast<int>(FLstCountries.size());
     const int width = CrossColumnWidth(g.width(), n);
     dc.setBkMode(gfx::BkMode::Transparent);
+    const gfx::Font previousFont = FDefFont ? dc.setFont(*FDefFont) : gfx::Font();
     const gfx::Pen previousPen = dc.setPen(gfx::Pen::solid(border));
     const auto bottomLine = [&](const gfx::Rect& cell) {
         dc.moveTo({cell.left, cell.bottom - 1});
@@ -125,14 +226,37 @@ void TGPCrossCurrency::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&
     };
     for (int k = 0; k <= n; ++k) {
         const gfx::Rect cell{g.left + k * width, g.top, g.left + (k + 1) * width, g.top + kHeaderHeight};
+        if (k == 0) {
+            // The price drop-down sits in the corner cell, placed once per size.
+            dc.fillRect(cell, gfx::Brush::solid(background));
+            if (FFirstDrawHeader) {
+                const int top = cell.top + widgets::RoundEven(kHeaderHeight / 4.0);
+                const int right = cell.width() < 105 ? cell.right - 2 : cell.left + 1 + 100;
+                FCtlCombox->SetRect({cell.left + 1, top, right, top + widgets::RoundEven(kHeaderHeight / 2.0)});
+                FFirstDrawHeader = false;
+            }
+            bottomLine(cell);
+            continue;
+        }
         dc.fillRect(cell, gfx::Brush::solid(background));
-        centred(k == 0 ? m_priceCaption : FLstCountries[static_cast<std::size_t>(k - 1)].Name, cell, text);
+        const int icon = IconIndex(static_cast<std::size_t>(k - 1));
+        FImglstIcons.draw(dc, icon, cell.left + (cell.width() - kFlagWidth) / 2, cell.top + 1);
+        centred(FLstCountries[static_cast<std::size_t>(k - 1)].Name,
+                {cell.left, cell.top + 1 + kFlagHeight, cell.right, cell.bottom - 1}, text);
         bottomLine(cell);
+        if (k == n) {
+            dc.moveTo({cell.right - 1, cell.top});
+            dc.lineTo({cell.right - 1, cell.bottom});
+        }
     }
-    for (int r = 0; r < n; ++r)
+    const int first = std::min(FirstRow(), n);
+    for (int r = first; r < n; ++r)
         for (int k = 0; k <= n; ++k) {
-            const gfx::Rect cell{g.left + k * width, g.top + kHeaderHeight + r * kRowHeight, g.left + (k + 1) * width,
-                                 g.top + kHeaderHeight + (r + 1) * kRowHeight};
+            const int shown = r - first;
+            const gfx::Rect cell{g.left + k * width, g.top + kHeaderHeight + shown * kRowHeight,
+                                 g.left + (k + 1) * width, g.top + kHeaderHeight + (shown + 1) * kRowHeight};
+            if (cell.top >= g.bottom)
+                break;
             RateCell& rc = m_cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)];
             gfx::Color fill = background;
             if (r == FSelRow && k == FSelCol)
@@ -147,6 +271,8 @@ void TGPCrossCurrency::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&
             bottomLine(cell);
         }
     dc.setPen(previousPen);
+    if (FDefFont)
+        dc.setFont(previousFont);
 }
 
 }  // namespace quotes::content

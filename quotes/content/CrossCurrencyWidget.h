@@ -5,13 +5,28 @@
 // currency by the pair's rule, from the latest, bid or ask price; changed
 // cells flash. Self-drawn. Main thread only.
 
+#include "core/contracts/ZrInterface.h"
+#include "hqcalc/uZrTavroTypes.h"
+#include "platform/gfx/ImageList.h"
 #include "quotes/content/CrossRates.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace quotes::data {
+class TZrHQQuoteOBServer;
+class TZrHQRequestDataImpl;
+}  // namespace quotes::data
+
+namespace widgets {
+class TGPComboBoxControl;
+class TGPVertScrollBar;
+class TGPHorzScrollBar;
+}  // namespace widgets
 
 namespace quotes::content {
 
@@ -20,13 +35,19 @@ public:
     static constexpr int kRowHeight = 18;
     static constexpr int kHeaderHeight = 40;
 
+    TGPCrossCurrency();
+    // Ends the quote subscription.
+    ~TGPCrossCurrency() override;
     std::string_view ClassName() const override { return "TGPCrossCurrency"; }
     void OnInitialize() override;
+    void OnFirstShow() override;
     void OnDataUpdate(bool bSelfUpdate) override;
     bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    void OnSizeChange() override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
 
-    // The folder of the two files (the installation's etc/HQ unless set).
+    // The folder of the two files (the installation's etc/HQ unless set);
+    // the flags are PNG files in its "flags" folder.
     void SetFolder(const std::filesystem::path& dir) { m_folder = dir; }
     // The drop-down's choice: 3 "中间价", 11 "买价", 21 "卖价".
     void SelectPriceKind(int tag);
@@ -41,9 +62,27 @@ public:
     int SelCol() const { return FSelCol; }
     // The grid inside the client: 1 off the top, 12 off the right, 11 off the bottom.
     gfx::Rect GridRect() const;
+    // The flag of a currency (-1 when it has none) in the 21 x 14 list.
+    int IconIndex(std::size_t currency) const { return currency < m_iconIndex.size() ? m_iconIndex[currency] : -1; }
+    widgets::TGPComboBoxControl* PriceBox() const { return FCtlCombox; }
+    widgets::TGPVertScrollBar* VertScrollBar() const { return FVertScrollBar; }
+    widgets::TGPHorzScrollBar* HorzScrollBar() const { return FHorScrollBar; }
+    // The observer whose updates recompute the rates.
+    quotes::data::TZrHQQuoteOBServer* Observer() const { return FHQObserver.get(); }
+
+protected:
+    // One sector request for the codes through "HQRequestData" of the
+    // context's cache (nothing without it).
+    virtual void RequestSectorData(const hqcalc::TZrSymbolDataDynArray& list);
 
 private:
+    // The latest, bid, ask and previous-close prices of every code used.
+    void SubscribeCodes();
     void CalcCrossRate(std::size_t row, std::size_t col);
+    void LoadCountryIcons();
+    // Places the scroll bars (object coordinates) and sets their ranges.
+    void LayoutTable();
+    int FirstRow() const;
     std::filesystem::path m_folder;
     std::vector<TCrossCurrency> FLstCountries;
     std::map<std::string, TDicCurrentcy> FDicCurrencies;
@@ -54,6 +93,16 @@ private:
     std::vector<std::vector<RateCell>> m_cells;
     std::vector<std::vector<gfx::Color>> m_colors;
     int FSelRow = -1, FSelCol = -1;
+    // Owned by the widget's control list.
+    widgets::TGPComboBoxControl* FCtlCombox;
+    widgets::TGPVertScrollBar* FVertScrollBar;
+    widgets::TGPHorzScrollBar* FHorScrollBar;
+    bool FFirstDrawHeader = true;
+    gfx::ImageList FImglstIcons;
+    std::vector<int> m_iconIndex;
+    std::optional<gfx::Font> FDefFont;
+    ZrPtr<quotes::data::TZrHQRequestDataImpl> FHQRequestData;
+    ZrPtr<quotes::data::TZrHQQuoteOBServer> FHQObserver;
 };
 
 }  // namespace quotes::content

@@ -6,6 +6,7 @@
 #include "quotes/chartpanels/IndexTabStrip.h"
 #include "quotes/chartpanels/KLineFixWidgets.h"
 #include "quotes/charts/ChartsStartup.h"
+#include "quotes/charts/UGPKLineContainer.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -58,6 +59,24 @@ TEST(IndexTabStrip, ThirtyTwoTabsAndNoContainerIgnoresAChoice) {
     strip->OnGlyphChange();
     EXPECT_EQ(strip->KLineContainer(), nullptr);
     strip->OnSelPage(13);  // "MACD": nothing to switch, nothing happens
+}
+
+TEST(IndexTabStrip, ATabSwitchesTheFocusedPaneOfItsKLineContainer) {
+    RegisterAll();
+    TGPIndexTabContainer strip;
+    auto* box = new quotes::charts::TGPKLineContainer;
+    box->SetID(2);
+    auto* pane = new TGPKLineIndexFix;
+    pane->SetID(3);
+    pane->SetVisible(true);
+    box->AddChild(pane, false);
+    strip.AddChild(box, false);
+    strip.OnFirstShow();
+    strip.OnGlyphChange();
+    ASSERT_EQ(strip.KLineContainer(), box);
+    box->SetFocusedKLineIndexID(3);
+    strip.OnSelPage(13);  // "MACD"
+    EXPECT_EQ(pane->IndexType(), 13);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The intraday/K-line switching container on a test frame: Space in an A/H
 // pair, securities without intraday data and the arrow keys.
 
+#include "core/sector/tests/SectorFakes.h"
+#include "outside/Bindoka/Bindoka.h"
 #include "quotes/chartpanels/MinuteKLineContainer.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/menus/GPContextMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +33,42 @@ private:
 class Container : public TGPMinuteKLineContainer {
 public:
     std::map<std::string, std::string> vars;
+    std::string chosen;
+    int inputs = 0;
 
 protected:
+    std::string SmartInput(gfx::Point, std::uint16_t) override {
+        ++inputs;
+        return chosen;
+    }
     std::string StockTypeVariable(const std::string& code, const std::string& name) const override {
         const auto it = vars.find(code + "/" + name);
         return it == vars.end() ? std::string() : it->second;
     }
 };
 
+// Knows one security.
+class Frame : public widgets::test::TestFrame {
+public:
+    ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& code) const override {
+        return code == "600036.SH" ? zrMake<fakes::Security>(code, "招商银行", "A") : nullptr;
+    }
+};
+
+// Counts the menus it shows.
+class MenuHost : public widgets::test::TestHost {
+public:
+    using TestHost::TestHost;
+    int PopupMenu(const std::vector<widgets::TMenuItem>&, gfx::Point) override {
+        ++menus;
+        return 0;
+    }
+    int menus = 0;
+};
+
 struct Switching : ::testing::Test {
-    widgets::test::TestHost host{400, 200, true};
-    widgets::test::TestFrame frame;
+    MenuHost host{400, 200, true};
+    Frame frame;
     widgets::TContainerObject* page = nullptr;
     std::uint32_t nextId = 1;
     void SetUp() override {
@@ -124,6 +152,40 @@ TEST_F(Switching, ASecurityWithoutIntradayDataShowsTheKLine) {
     EXPECT_TRUE(p.c->HaveMinuteData());
     EXPECT_TRUE(p.c->OnKeyDown(' ', 0));
     EXPECT_FALSE(p.c->IsKLineShow());
+}
+
+TEST_F(Switching, EnterChoosesASecurityExceptInAnAHPair) {
+    Pair p = Make(false), a = Make(true);
+    p.c->OnGlyphChange();
+    a.c->OnGlyphChange();
+    p.c->chosen = a.c->chosen = "600036.SH";
+    EXPECT_FALSE(a.c->OnKeyDown(13, 0));  // a pair member keeps its code
+    EXPECT_EQ(a.c->inputs, 0);
+    EXPECT_TRUE(p.c->OnKeyDown(13, 0));
+    EXPECT_EQ(p.c->Code().GetZelmCode(), "600036.SH");
+    p.c->chosen = "unknown";
+    EXPECT_FALSE(p.c->OnKeyDown(13, 0));
+    EXPECT_EQ(p.c->Code().GetZelmCode(), "600036.SH");
+    // Writing UserSetCode opens the smart input as Enter does.
+    p.c->SetUserSetCode(true);
+    EXPECT_EQ(p.c->inputs, 3);
+    // Without a K-line chart of its class the adjustment mode reads 0.
+    p.c->SetAuthority(2);
+    EXPECT_EQ(p.c->Authority(), 0);
+}
+
+TEST_F(Switching, ARightClickInsideOpensTheContextMenu) {
+    Pair p = Make(false);
+    bindoka::TBinDocument doc;
+    ASSERT_TRUE(doc.LoadText(R"(<ContextMenu><MenuItem caption="a"/></ContextMenu>)"));
+    p.c->NewContextMenu().ParserMenu(doc.Root());
+    p.c->OnInitialize();
+    p.c->SetControlRect({0, 0, 200, 100}, false);
+    gfx::Point inside{50, 50}, outside{300, 150};
+    p.c->OnRButtonDown(0, outside);
+    EXPECT_EQ(host.menus, 0);
+    p.c->OnRButtonDown(0, inside);
+    EXPECT_EQ(host.menus, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The relative container: relation kinds, the menu of related codes, the
 // chosen code into the chart shown and the intraday switch.
 
+#include "core/sector/tests/SectorFakes.h"
 #include "quotes/chartpanels/RelativeContainer.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
@@ -19,8 +20,14 @@ public:
     widgets::THQBaseWidget* kline = nullptr;
     std::map<int, std::vector<std::string>> related;
     std::string haveMinute;
+    std::string chosen;
+    std::vector<std::pair<gfx::Point, std::uint16_t>> inputs;
 
 protected:
+    std::string SmartInput(gfx::Point screen, std::uint16_t key) override {
+        inputs.emplace_back(screen, key);
+        return chosen;
+    }
     std::vector<std::string> RelatedSymbols(const std::string& primary, int type) const override {
         const auto it = related.find(type);
         return primary == "600028.SH" && it != related.end() ? it->second : std::vector<std::string>{};
@@ -32,9 +39,17 @@ protected:
     }
 };
 
+// Knows one security.
+class Frame : public widgets::test::TestFrame {
+public:
+    ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& code) const override {
+        return code == "600036.SH" ? zrMake<fakes::Security>(code, "招商银行", "A") : nullptr;
+    }
+};
+
 struct RelativeBox : ::testing::Test {
     widgets::test::TestHost host{400, 200, true};
-    widgets::test::TestFrame frame;
+    Frame frame;
     std::uint32_t nextId = 1;
     Relative* c = nullptr;
     widgets::TGPComBoBox* combo = nullptr;
@@ -104,6 +119,20 @@ TEST_F(RelativeBox, SpaceSwapsOnlyWithIntradayData) {
     EXPECT_FALSE(c->HaveMinuteData());
     EXPECT_TRUE(klineBox->SelfVisible());
     EXPECT_FALSE(c->OnKeyDown(' ', 0));
+}
+
+TEST_F(RelativeBox, EnterTakesAKnownSecurityFromTheSmartInputAndStaysUnhandled) {
+    c->SetControlRect({10, 20, 110, 70}, false);
+    c->chosen = "999999.SH";  // unknown to the frame: nothing changes
+    EXPECT_FALSE(c->OnKeyDown(13, 0));
+    EXPECT_EQ(c->Code().GetZelmCode(), "");
+    c->chosen = "600036.SH";
+    EXPECT_FALSE(c->OnKeyDown(13, 0));
+    EXPECT_EQ(c->Code().GetZelmCode(), "600036.SH");
+    ASSERT_EQ(c->inputs.size(), 2u);
+    // The bottom-right corner on the screen (the test host adds 1000).
+    EXPECT_EQ(c->inputs[0].first, (gfx::Point{1110, 1070}));
+    EXPECT_EQ(c->inputs[0].second, 13);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "quotes/content/NameStripWidget.h"
 #include "quotes/data/UGPContentNewLoader.h"
 #include "testkit/TempDir.h"
+#include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
@@ -22,6 +23,13 @@ namespace {
 
 struct Quote : IContentValues {
     double price = 12;
+    std::string type = "A";
+    std::map<std::string, std::vector<std::int32_t>> items;
+    std::string StockType() const override { return type; }
+    std::vector<std::int32_t> ItemIDs(const std::string& name) const override {
+        const auto it = items.find(name);
+        return it == items.end() ? std::vector<std::int32_t>{} : it->second;
+    }
     std::string StockCode() const override { return "600000"; }
     std::string StockName() const override { return "浦发银行"; }
     bool HasItem() const override { return true; }
@@ -30,6 +38,18 @@ struct Quote : IContentValues {
     std::optional<std::string> ColumnFormat(const std::string&, double) const override { return std::nullopt; }
     std::string FundCompany(int) const override { return {}; }
     int CurrentYear() const override { return 2025; }
+};
+
+// Records the intraday pages it would open.
+class Clickable : public TGPContentNew {
+public:
+    std::vector<std::string> pages;
+
+protected:
+    bool GotoIntradayPage(const std::string& code) override {
+        pages.push_back(code);
+        return true;
+    }
 };
 
 struct TableWidget : ::testing::Test {
@@ -45,16 +65,21 @@ struct TableWidget : ::testing::Test {
         std::ofstream(dir.path() / "ContentLayoutNew.xml") << R"(<tables>
           <t key="one" celltype="ctRows" disremain="1"><PA fontname="big"><pa celltype="ctGuid">{$NewPrice}</pa>
              <pa celltype="ctBlock"><hint celltype="ctGuid" caption="hint">价 {$NewPrice}</hint>{$Ratio}</pa></PA></t>
-          <t key="two" celltype="ctRows"><PA><pa celltype="ctGuid">{$StockName}</pa></PA></t></tables>)";
+          <t key="two" celltype="ctRows"><PA><pa celltype="ctGuid">{$StockName}</pa></PA></t>
+          <t key="three" celltype="ctRows"><PA><pa celltype="ctGuid"><x caption="test" celltype="ctGuid">T{$NewPrice}</x>{$StockCode}</pa></PA></t>
+          </tables>)";
         std::ofstream(dir.path() / "ContentFontStyle.xml") << R"(<f><s key="big" height="20" bold="true"/></f>)";
         loader.LoadContentTable(dir.path() / "ContentLayoutNew.xml");
         loader.LoadContentFontStyle(dir.path() / "ContentFontStyle.xml");
         ContentHost().Loader = &loader;
         ContentHost().ValuesOf = [this](const std::string&) { return std::make_unique<Quote>(quote); };
     }
-    void TearDown() override { ContentHost() = {}; }
-    TGPContentNew* place(const std::string& fixed = {}) {
-        auto* w = new TGPContentNew;
+    void TearDown() override {
+        ContentHost() = {};
+        widgets::FrameGlobals().FieldIDByName = nullptr;
+    }
+    Clickable* place(const std::string& fixed = {}) {
+        auto* w = new Clickable;
         w->SetID(1);
         w->SetVisible(true);
         w->SetFixZelmCode(fixed);
@@ -128,6 +153,42 @@ TEST_F(TableWidget, AFixedCodeIgnoresOthers) {
     EXPECT_EQ(w->Code().GetZelmCode(), "000001.SH");
     std::unique_ptr<widgets::THQBaseWidget> byTag(widgets::WidgetRegistry().CreateWidgetByTag("CONTENTNEW"));
     EXPECT_NE(dynamic_cast<TGPContentNew*>(byTag.get()), nullptr);
+}
+
+TEST_F(TableWidget, TheRequestListNamesTheMacrosItemsOncePerQuoteType) {
+    widgets::FrameGlobals().FieldIDByName = [](std::string_view name) { return name == "NewPrice" ? 3 : 0; };
+    quote.items["NewPrice"] = {4};    // its compared field
+    quote.items["Ratio"] = {40, 41};  // an expression's items
+    TGPContentNew* w = place();
+    SetCode(w, "600000.SH");
+    // NewPrice twice (the cell and the hint) is asked once; item 1 always.
+    EXPECT_EQ(w->DataIDs(), (std::vector<std::int32_t>{3, 4, 40, 41, 1}));
+    EXPECT_TRUE(w->RequestMaster());
+    quote.items["Ratio"] = {50};
+    SetCode(w, "600004.SH");  // the same quote type keeps the list
+    EXPECT_EQ(w->DataIDs().size(), 5u);
+    quote.type = "B";
+    SetCode(w, "900901.SH");
+    EXPECT_EQ(w->DataIDs(), (std::vector<std::int32_t>{3, 4, 50, 1}));
+}
+
+TEST_F(TableWidget, AClickShowsTheTestParameterOrOpensTheFixedCodesIntradayPage) {
+    Clickable* w = place("000001.SH");
+    w->SetGotoPageOnClicked(true);
+    gfx::Point down{50, 20}, up{52, 18}, far{56, 20};
+    w->OnLButtonDown(0, down);
+    EXPECT_TRUE(w->OnLButtonUp(0, up));
+    EXPECT_EQ(w->pages, (std::vector<std::string>{"000001.SH"}));
+    w->OnLButtonDown(0, down);
+    w->OnLButtonUp(0, far);  // a drag, no click
+    EXPECT_EQ(w->pages.size(), 1u);
+
+    w->SetKey("three");
+    w->OnDataUpdate(false);
+    w->OnLButtonDown(0, down);
+    w->OnLButtonUp(0, up);
+    EXPECT_EQ(host.boxes, (std::vector<std::string>{"测试显示参数的值|T12"}));
+    EXPECT_EQ(w->pages.size(), 1u);
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
 // The cross-rate table on a test frame: rates by rule and unit, flashing
 // only on change, the price kinds and the selection.
 
+#include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "quotes/content/ContentStartup.h"
 #include "quotes/content/CrossCurrencyWidget.h"
+#include "quotes/content/FlagIcons.h"
 #include "quotes/content/NameStripWidget.h"
+#include "quotes/data/uZrHQQuoteOBServer.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/GPScrollBar.h"
+#include "widgets/report/UGPComboBox.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -40,14 +49,36 @@ struct Rate : IContentValues {
     int CurrentYear() const override { return 2025; }
 };
 
+// Picks the menu entry of a caption.
+class MenuHost : public widgets::test::TestHost {
+public:
+    using TestHost::TestHost;
+    int PopupMenu(const std::vector<widgets::TMenuItem>& items, gfx::Point) override {
+        for (const widgets::TMenuItem& item : items)
+            if (item.Caption == choose)
+                return item.Command;
+        return 0;
+    }
+    std::string choose;
+};
+
+// Keeps the subscription it would send.
+class Recorded : public TGPCrossCurrency {
+public:
+    hqcalc::TZrSymbolDataDynArray requested;
+
+protected:
+    void RequestSectorData(const hqcalc::TZrSymbolDataDynArray& list) override { requested = list; }
+};
+
 struct Cross : ::testing::Test {
-    widgets::test::TestHost host{400, 200, true};
+    MenuHost host{400, 200, true};
     widgets::test::TestFrame frame;
     testkit::TempDir dir;
     std::map<std::string, std::map<std::string, double>> quotes{
         {"USDCNY.FX", {{"NewPrice", 6.83}, {"PrevClose", 6.8}, {"BidPrice1", 6.82}}},
         {"EURUSD.FX", {{"NewPrice", 1.08}, {"PrevClose", 1.1}, {"BidPrice1", 1.07}}}};
-    TGPCrossCurrency* w = nullptr;
+    Recorded* w = nullptr;
     void SetUp() override {
         registerStartupWidgets();
         registerStartupQuoteContent();
@@ -62,7 +93,13 @@ struct Cross : ::testing::Test {
             r->numbers = quotes[code];
             return r;
         };
-        w = new TGPCrossCurrency;
+        // One flag: red with a magenta (transparent) corner; the other currency has none.
+        std::filesystem::create_directories(dir.path() / "flags");
+        QImage flag(kFlagWidth, kFlagHeight, QImage::Format_RGB32);
+        flag.fill(QColor(255, 0, 0));
+        flag.setPixel(0, 0, qRgb(255, 0, 255));
+        flag.save(QString::fromStdString((dir.path() / "flags" / "cny.png").string()));
+        w = new Recorded;
         w->SetID(1);
         w->SetVisible(true);
         w->SetFolder(dir.path());
@@ -102,6 +139,52 @@ TEST_F(Cross, RatesFlashOnlyWhenTheyChange) {
     w->OnLButtonDown(0, p);
     EXPECT_EQ(w->SelRow(), 1);
     EXPECT_EQ(w->SelCol(), 2);
+}
+
+TEST_F(Cross, FlagsThePriceDropDownAndScrolledRows) {
+    EXPECT_EQ(w->IconIndex(0), 0);   // "CNY" found ignoring case
+    EXPECT_EQ(w->IconIndex(1), -1);  // "EUR" has no picture: no icon
+    // An icon name from the file never leaves the flags folder.
+    EXPECT_TRUE(LoadFlagIcon(dir.path() / "flags" / "sub", "../cny").isNull());
+    EXPECT_FALSE(LoadFlagIcon(dir.path() / "flags", "CNY").isNull());
+    gfx::Bitmap bmp(313, 200, 0x123456);
+    gfx::ImageCanvas dc(bmp);
+    gfx::Rect rc{0, 0, 313, 200}, inv = rc;
+    w->PaintBkgnd(dc, rc, inv);
+    // Column 1 spans 101..201: the flag centred at 140, one pixel below the top.
+    EXPECT_EQ(bmp.pixel(145, 5), gfx::rgb(255, 0, 0));
+    EXPECT_NE(bmp.pixel(140, 2), gfx::rgb(255, 0, 255));  // the mask stays unpainted
+    EXPECT_NE(bmp.pixel(245, 5), gfx::rgb(255, 0, 0));
+
+    // The drop-down in the 100-pixel corner cell: a quarter down, half the header high.
+    EXPECT_EQ(w->PriceBox()->ControlRect(), (gfx::Rect{2, 11, 99, 31}));
+    host.choose = "卖价";
+    gfx::Point on{20, 20};
+    w->OnLButtonDown(0, on);
+    w->OnLButtonUp(0, on);
+    EXPECT_EQ(w->CurIndex(), "AskPrice1");
+    EXPECT_EQ(w->PriceBox()->Caption(), "卖价");
+
+    // 80 pixels high: one row shows, the vertical bar scrolls to the second.
+    w->SetControlRect({0, 0, 313, 80}, false);
+    w->OnSizeChange();
+    EXPECT_EQ(w->VertScrollBar()->Page(), 1);
+    EXPECT_EQ(w->VertScrollBar()->ControlRect(), (gfx::Rect{301, 0, 313, 80}));
+    EXPECT_TRUE(w->VertScrollBar()->LineMove(1));
+    EXPECT_FALSE(w->VertScrollBar()->LineMove(1));  // the last row is shown
+    gfx::Point firstShown{1 + 150, 1 + 40 + 5};
+    w->OnLButtonDown(0, firstShown);
+    EXPECT_EQ(w->SelRow(), 1);
+}
+
+TEST_F(Cross, TheFirstShowSubscribesEveryCodeAndTheObserverRecomputes) {
+    w->OnFirstShow();
+    ASSERT_EQ(w->requested.size(), 2u);
+    EXPECT_EQ(w->requested[0].FZelmCode, "EURUSD.FX");
+    EXPECT_EQ(w->requested[1].FItemArray, (std::vector<std::int32_t>{3, 4, 21, 11}));
+    quotes["USDCNY.FX"]["NewPrice"] = 7.2;
+    w->Observer()->OnDataUpdate();  // 100 * 1.08 / 7.2
+    EXPECT_EQ(w->Cell(0, 2).text, "15.00");
 }
 
 }  // namespace
