@@ -1,6 +1,9 @@
 #include "app/StartupList.h"
 
+#include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
+#include "core/url/UrlMgr.h"
+#include "quotes/addin/HQAddinHost.h"
 #include "quotes/addin/ui/QuotesAddinUi.h"
 #include "quotes/chartpanels/ChartPanelsStartup.h"
 #include "quotes/charts/ChartsStartup.h"
@@ -12,6 +15,8 @@
 #include "quotes/navigation/NavigationStartup.h"
 #include "quotes/navigation/ui/NavigationUiStartup.h"
 #include "quotes/news/NewsStartup.h"
+#include "quotes/news/NewsWidgetServices.h"
+#include "quotes/news/UNimraHQBaseWidget.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/special/SpecialStartup.h"
@@ -61,6 +66,12 @@ void registerStartupTarsk() {
     registerStartupQuoteContent();
     // The push-news widgets' tags and properties (the news toolbar extends the switch bar).
     registerStartupQuoteNews();
+    // The HTTP news widgets and page panels take their URL templates from the quotes add-in's manager.
+    quotes::news::NewsWidgetServices().UrlItem = [](const std::string& name) -> ZrPtr<core::IURLItem> {
+        ZrPtr<IZrContext> context = quotes::news::TNimraHQBaseWidget::AppContext();
+        core::TURLMgr* urls = quotes::addin::zrCacheObject<core::TURLMgr>(context.get(), "UrlMgr");
+        return urls ? urls->GetTheUrlItem(name) : nullptr;
+    };
     // The report engine's tags and report data-server names.
     registerStartupQuoteReports();
     registerStartupQuoteReportsUi();

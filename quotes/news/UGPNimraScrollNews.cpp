@@ -40,7 +40,7 @@ std::string TodayDateStr() {
     using namespace std::chrono;
     const auto days = floor<std::chrono::days>(system_clock::now() + hours(8));
     const year_month_day ymd{days};
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u 00-00-00", static_cast<int>(ymd.year()),
                   static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
     return FormatNewsTime(text, true);

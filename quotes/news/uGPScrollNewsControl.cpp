@@ -9,6 +9,8 @@
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/functions/uZrFunctions.h"
+#include "core/url/UrlMgr.h"
+#include "quotes/news/NewsWidgetServices.h"
 #include "quotes/news/UNimraHQBaseWidget.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/GPButton.h"
@@ -98,6 +100,7 @@ void TGPScrollNewsControl::OnInitialize() {
         FBtnDown->Clicked = [this](::widgets::TGPVirtualControl*, gfx::Point) { OnBtnDownClick(); };
     }
     if (FNewsFromHttp) {
+        m_IUrlItem = NewsUrlItem("ScrollNews");
         const TZrServerItem* home = session ? session->GetServerByAlias("CustHome") : nullptr;
         if (home && !home->FServerAddress.empty()) {
             core::TZrFunctions::SplitServerPort(home->FServerAddress, FHost, FPort);
@@ -195,14 +198,18 @@ void TGPScrollNewsControl::OnPublishNews(const TGPScrollNewsList& ADataList, con
         m_items.Add(item, kTickerPushItems);
 }
 
-bool TGPScrollNewsControl::OnRequest(std::string& strHost, std::int32_t& nPort, std::string& strUrl, std::string&,
-                                     std::int32_t& nTimeOut, void*&) {
+bool TGPScrollNewsControl::OnRequest(std::string& strHost, std::int32_t& nPort, std::string& strUrl,
+                                     std::string& strPost, std::int32_t& nTimeOut, void*&) {
     if (!FNewsFromHttp || FHost.empty())
         return false;
     strHost = FHost;
     nPort = FPort;
     strUrl = "/pellorhome/realnewshandler.ashx?op=getrealnews";
     nTimeOut = 60;
+    if (m_IUrlItem) {
+        strPost = m_IUrlItem->GetPostContent();
+        m_IUrlItem->setValues({"10000000", "000001.sh", "6"});
+    }
     return true;
 }
 

@@ -17,6 +17,10 @@
 #include "quotes/news/NewsTickerModel.h"
 #include "widgets/http/UHttpHQBaseWidget.h"
 
+namespace core {
+class IURLItem;
+}
+
 namespace widgets {
 class TGPButtonText;
 }
@@ -104,6 +108,7 @@ private:
     TNewsTickerItems m_items;
     std::unique_ptr<TNewsTickerAnimation> m_anim;
     ZrPtr<IZrNimraNewsDataManage> FAdapter;
+    ZrPtr<core::IURLItem> m_IUrlItem;  // "ScrollNews": the HTTP request's body
 };
 
 }  // namespace quotes::news
