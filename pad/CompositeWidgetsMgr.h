@@ -144,6 +144,12 @@ public:
 
     // IPadWorkspace: the frame of the pad window last activated.
     widgets::IHQCommandFrame* GetActiveHQFrame() override { return FActiveHQFrame; }
+    int MonitorIndexAt(gfx::Point p) override { return ScreenIDFromPoint(p); }
+    std::optional<gfx::Rect> MonitorWorkArea(int index) override {
+        if (index < 0 || index >= static_cast<int>(FMonitorInfo.size()))
+            return std::nullopt;
+        return FMonitorInfo[static_cast<std::size_t>(index)].rcWork;
+    }
 
     // Properties.
     QWidget* ActiveHQForm() const { return FActiveHQForm; }

@@ -5,11 +5,13 @@
 // the page frame that runs the commands. The quotes add-in and the pad
 // implement them; tests use doubles.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
+#include "platform/gfx/Geometry.h"
 
 namespace widgets {
 
@@ -43,6 +45,10 @@ class ZR_INTERFACE IPadWorkspace : public virtual IZrUnknown {
 public:
     // The frame of the active pad quotes component; null when there is none.
     virtual IHQCommandFrame* GetActiveHQFrame() = 0;
+    // The index of the monitor holding a desktop point; -1 when none.
+    virtual int MonitorIndexAt(gfx::Point) { return -1; }
+    // The work area of a monitor by index; nullopt out of range.
+    virtual std::optional<gfx::Rect> MonitorWorkArea(int) { return std::nullopt; }
 };
 
 inline constexpr const char* kQuotesFormKey = "TFormHQ";

@@ -4,9 +4,13 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/IPagr.h"
 #include "core/contracts/ISessionServices.h"
 #include "core/http/UHttpCommIntf.h"
+#include "quotes/data/IReferenceData.h"
 #include "quotes/data/IZrHQSecurityManager.h"
+#include "widgets/commands/HQCommandHosts.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 namespace widgets {
@@ -26,8 +30,36 @@ void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& ACon
         commands->DoCommand(id, nullptr);
         return true;
     };
+    // The information page: a free-standing browser page on the monitor of
+    // the frame's top-left corner.
+    AFrame.OpenInfoPage = [AContext, frame = &AFrame](const std::string& url) {
+        const ZrPtr<IZrPagr> pagr = AContext->GetPagr();
+        const ZrPtr<IZrSession> session = AContext->GetSession();
+        const ZrPtr<IZrMasterPage> master = AContext->GetActiveMasterPage();
+        const ZrPtr<IZrPagrPage> page = pagr ? pagr->GetPagrPage(session.get(), master.get()) : nullptr;
+        if (!page) {
+            core::ZrTrace("[PageFrame] the information page is not available: no browser page");
+            return;
+        }
+        page->SetPageCaption(AContext->GetCaption());
+        const ZrPtr<IZrCache> appCache = AContext->GetCache();
+        const auto pad = appCache ? zrCacheGet<IPadWorkspace>(appCache.get(), kPadWorkspaceKey) : nullptr;
+        if (pad && frame->Host())
+            if (const auto area = pad->MonitorWorkArea(pad->MonitorIndexAt(frame->Host()->ClientToScreen({0, 0})))) {
+                page->SetPageLeft(area->left);
+                page->SetPageTop(area->top);
+                page->SetPageWidth(area->width());
+                page->SetPageHeight(area->height());
+            }
+        page->Show();
+        page->Navigate(url);
+    };
     if (!cache)
         return;
+    AFrame.StockTypeVariable = [cache](const std::string& code, const std::string& name) {
+        const auto variables = zrCacheGet<quotes::data::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
+        return variables ? variables->GetVaiableByStockType(code, name) : std::string();
+    };
     AFrame.m_icomm = zrCacheGet<core::IComm>(cache.get(), "vasko");
     // Looked up at each use: the session registers some of these after the
     // frames exist.

@@ -11,10 +11,12 @@
 #include "outside/Skrivo/Skrivo.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
+#include "quotes/data/IReferenceData.h"
 #include "quotes/data/IZrHQSecurityManager.h"
 #include "quotes/data/QuoteDataHost.h"
 #include "testkit/TempDir.h"
 #include "widgets/commands/HQChartIntf.h"
+#include "widgets/commands/HQCommandHosts.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
@@ -476,6 +478,65 @@ TEST_F(FrameServices, TheContextGivesTheCurrentSecuritySectorsAndCommands) {
     EXPECT_EQ(frame->CurPage()->CurrentCode(), "000001.SZ");
     EXPECT_EQ(frame->CurrentSector(), "全部A股");
     EXPECT_EQ(frame->m_lsCurSectorElement, (std::vector<std::string>{"600000.SH", "600001.SH"}));
+}
+
+// The stock-type variables: one F10 template for every code.
+class Variables : public TZrRefCounted, public quotes::data::IZrStockTypeVariable {
+public:
+    std::string GetVaiableByStockType(const std::string&, const std::string& name) override {
+        return name == "F10_URL" ? "https://f10.example/[CODE]" : "";
+    }
+    ZrPtr<quotes::data::IZrHQSecurityManager> GetHQSecurityManager() override { return nullptr; }
+    void SetHQSecurityManager(ZrPtr<quotes::data::IZrHQSecurityManager>) override {}
+};
+
+// Two monitors side by side; the second holds every point right of 1920.
+class Monitors : public TZrRefCounted, public IPadWorkspace {
+public:
+    IHQCommandFrame* GetActiveHQFrame() override { return nullptr; }
+    int MonitorIndexAt(gfx::Point p) override {
+        asked.push_back(p);
+        return p.x >= 1920 ? 1 : 0;
+    }
+    std::optional<gfx::Rect> MonitorWorkArea(int i) override {
+        if (i == 0)
+            return gfx::Rect{0, 0, 1920, 1040};
+        if (i == 1)
+            return gfx::Rect{1920, 0, 3840, 1040};
+        return std::nullopt;
+    }
+    std::vector<gfx::Point> asked;
+};
+
+TEST_F(FrameServices, TheInformationPageOfTheContextOpensOnTheMonitorOfTheFrame) {
+    auto ctx = zrMake<Context>();
+    ctx->cache = zrMake<cachelib::TZrCache>();
+    auto pagr = zrMake<zrfakes::Pagr>();
+    ctx->pagr = pagr;
+    ctx->caption = "Tarsk";
+    frame->SetCode("600000.SH");
+    WireContextServices(*frame, ctx);
+    // Without the stock-type variables the default address opens, where the
+    // browser factory put the page.
+    EXPECT_TRUE(frame->DoHQCommand("HQCMD_F10", {}));
+    ASSERT_EQ(pagr->pages.size(), 1u);
+    EXPECT_EQ(pagr->pages[0]->navigated, (std::vector<std::string>{frame->DefaultInfoUrl}));
+    EXPECT_EQ(pagr->pages[0]->w, 0);
+
+    ctx->cache->SetObject(
+        "IZrStockTypeVariable",
+        ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrStockTypeVariable*>(zrMake<Variables>().get())));
+    auto monitors = zrMake<Monitors>();
+    ctx->cache->SetObject(kPadWorkspaceKey, ZrPtr<IZrUnknown>(static_cast<IPadWorkspace*>(monitors.get())));
+    EXPECT_TRUE(frame->DoHQCommand("HQCMD_F10", {}));
+    ASSERT_EQ(pagr->pages.size(), 2u);
+    const zrfakes::PagrPage& page = *pagr->pages[1];
+    EXPECT_TRUE(page.shown);
+    EXPECT_EQ(page.caption, "Tarsk");
+    EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://f10.example/600000.SH"}));
+    // The frame's top-left corner on the desktop picks the monitor.
+    EXPECT_EQ(monitors->asked, (std::vector<gfx::Point>{{1000, 1000}}));
+    EXPECT_EQ((std::vector<int>{page.l, page.t, page.w, page.h}), (std::vector<int>{0, 0, 1920, 1040}));
 }
 
 }  // namespace
