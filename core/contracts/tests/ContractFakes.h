@@ -204,15 +204,16 @@ public:
     }
 };
 
-// A browser page that records where it is put and what it is shown.
+// A browser page that records where it is put, what it is shown and told.
 class PagrPage : public TZrRefCounted, public IZrPagrPage {
 public:
     std::vector<std::string> navigated;
-    TZrBeforeUserNavigate before;
-    TZrNavigateInNewPagrPage newPage;
-    bool shown = false;
-    std::int32_t l = 0, t = 0, w = 0, h = 0;
+    std::string url;  // the page's address as the handler sees it
+    bool shown = false, addressBar = false;
     std::string caption;
+    int left = 0, top = 0, width = 0, height = 0;
+    TZrBeforeUserNavigate before;
+    TZrNavigateInNewPagrPage inNew;
     void Show() override { shown = true; }
     void Hide() override {}
     void BringToFront() override {}
@@ -220,16 +221,16 @@ public:
     ZrHandle GetPageHandle() override { return 0; }
     std::string GetPageCaption() override { return caption; }
     void SetPageCaption(const std::string& v) override { caption = v; }
-    std::int32_t GetPageLeft() override { return l; }
-    void SetPageLeft(std::int32_t v) override { l = v; }
-    std::int32_t GetPageTop() override { return t; }
-    void SetPageTop(std::int32_t v) override { t = v; }
-    std::int32_t GetPageWidth() override { return w; }
-    void SetPageWidth(std::int32_t v) override { w = v; }
-    std::int32_t GetPageHeight() override { return h; }
-    void SetPageHeight(std::int32_t v) override { h = v; }
+    std::int32_t GetPageLeft() override { return left; }
+    void SetPageLeft(std::int32_t v) override { left = v; }
+    std::int32_t GetPageTop() override { return top; }
+    void SetPageTop(std::int32_t v) override { top = v; }
+    std::int32_t GetPageWidth() override { return width; }
+    void SetPageWidth(std::int32_t v) override { width = v; }
+    std::int32_t GetPageHeight() override { return height; }
+    void SetPageHeight(std::int32_t v) override { height = v; }
     void SwitchLanguage() override {}
-    std::string GetURL() override { return navigated.empty() ? std::string() : navigated.back(); }
+    std::string GetURL() override { return url; }
     std::string GetSessionID() override { return {}; }
     void SetSessionID(const std::string&) override {}
     ZrPtr<IZrMasterPage> GetMasterPage() override { return nullptr; }
@@ -243,8 +244,8 @@ public:
     void SetIsBindInputEvents(bool) override {}
     TZrBeforeUserNavigate GetOnBeforeUserNavigate() override { return before; }
     void SetOnBeforeUserNavigate(TZrBeforeUserNavigate v) override { before = std::move(v); }
-    TZrNavigateInNewPagrPage GetOnNavigateInNewPagrPage() override { return newPage; }
-    void SetOnNavigateInNewPagrPage(TZrNavigateInNewPagrPage v) override { newPage = std::move(v); }
+    TZrNavigateInNewPagrPage GetOnNavigateInNewPagrPage() override { return inNew; }
+    void SetOnNavigateInNewPagrPage(TZrNavigateInNewPagrPage v) override { inNew = std::move(v); }
     TZrNavigateComplete2 GetOnNavigateComplete2() override { return {}; }
     void SetOnNavigateComplete2(TZrNavigateComplete2) override {}
     TZrKeyDownEvent GetOnKeyDown() override { return {}; }
@@ -253,9 +254,12 @@ public:
     void SetOnPageCloseQuery(TZrCloseQueryEvent) override {}
     std::int32_t ShowModal() override { return 0; }
     void* GetOleObject() override { return nullptr; }
-    bool GetAddressBarVisible() override { return false; }
-    void SetAddressBarVisible(bool) override {}
-    void Navigate(const std::string& u) override { navigated.push_back(u); }
+    bool GetAddressBarVisible() override { return addressBar; }
+    void SetAddressBarVisible(bool v) override { addressBar = v; }
+    void Navigate(const std::string& u) override {
+        navigated.push_back(u);
+        url = u;
+    }
     void Next() override {}
     void Back() override {}
     void Home() override {}
@@ -263,6 +267,19 @@ public:
     bool GetBackEnable() override { return false; }
     TZrNotifyEvent GetCommandStateChanged() override { return {}; }
     void SetCommandStateChanged(TZrNotifyEvent) override {}
+
+    // Runs the page's before-navigate handler as the browser would.
+    struct Outcome {
+        bool cancel = false;
+        bool session = true;
+    };
+    Outcome navigate(const std::string& to) {
+        Outcome o;
+        std::string u = to, module, code, headers;
+        if (before)
+            before(this, u, module, code, headers, o.cancel, o.session);
+        return o;
+    }
 };
 
 // Hands out a new recording page each time.

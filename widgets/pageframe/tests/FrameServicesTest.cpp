@@ -521,7 +521,7 @@ TEST_F(FrameServices, TheInformationPageOfTheContextOpensOnTheMonitorOfTheFrame)
     EXPECT_TRUE(frame->DoHQCommand("HQCMD_F10", {}));
     ASSERT_EQ(pagr->pages.size(), 1u);
     EXPECT_EQ(pagr->pages[0]->navigated, (std::vector<std::string>{frame->DefaultInfoUrl}));
-    EXPECT_EQ(pagr->pages[0]->w, 0);
+    EXPECT_EQ(pagr->pages[0]->width, 0);
 
     ctx->cache->SetObject(
         "IZrStockTypeVariable",
@@ -536,7 +536,7 @@ TEST_F(FrameServices, TheInformationPageOfTheContextOpensOnTheMonitorOfTheFrame)
     EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://f10.example/600000.SH"}));
     // The frame's top-left corner on the desktop picks the monitor.
     EXPECT_EQ(monitors->asked, (std::vector<gfx::Point>{{1000, 1000}}));
-    EXPECT_EQ((std::vector<int>{page.l, page.t, page.w, page.h}), (std::vector<int>{0, 0, 1920, 1040}));
+    EXPECT_EQ((std::vector<int>{page.left, page.top, page.width, page.height}), (std::vector<int>{0, 0, 1920, 1040}));
 }
 
 }  // namespace
