@@ -73,6 +73,10 @@ public:
     // The current layout page's reference: the first associated market and
     // the page's id; both empty when it has no associated market.
     virtual quotes::data::PageData PageRef() = 0;
+    // A copy of another window starts with what that window's frame shows
+    // now; called before the frame loads its first layout page. Frames that
+    // keep no page settings ignore it.
+    virtual void TakeLiveLayoutOf(ICompositeFrame& source) { (void)source; }
 };
 
 class ICompositeHost {

@@ -116,6 +116,10 @@ TFormComposite* TfrmFreePadMain::CreateComponentWith(const TCompositeComponentsL
     }
     info->SetComposite(w);
     AttachWindow(*w, *info, ANode);
+    // The copy's first page shows the source as it is now, not as it was
+    // last saved.
+    if (ACopyFrom && ACopyFrom->Frame() && w->Frame())
+        w->Frame()->TakeLiveLayoutOf(*ACopyFrom->Frame());
     info->SetCode(ACode);
     info->SetPage(APage);
     RunInitAction(*w, ANode, ACode, APage);

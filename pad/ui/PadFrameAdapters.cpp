@@ -75,6 +75,10 @@ public:
             frame_.SetFrameConfigPath(*path);
         }
     }
+    void TakeLiveLayoutOf(ICompositeFrame& source) override {
+        if (auto* other = dynamic_cast<PadFrame*>(&source))
+            other->frame_.CopyLiveLayoutTo(frame_);
+    }
     quotes::data::PageData PageRef() override {
         widgets::TGPPage* page = frame_.CurPage();
         if (!page || page->AssocMarkets().empty())

@@ -220,6 +220,17 @@ void TGraphicsFrameEx::FrameUnSerializePage(TGPPage* APage) {
         m_serialize.UnSerializePage(APage);
 }
 
+void TGraphicsFrameEx::CopyLiveLayoutTo(TGraphicsFrameEx& ATarget) {
+    if (&ATarget == this)
+        return;
+    if (FCurPage) {
+        const bool restored = FCurPage->UnSerialized();
+        FrameSerializePage(FCurPage);
+        FCurPage->SetUnSerialized(restored);
+    }
+    m_serialize.CopySerializeProp(ATarget.m_serialize);
+}
+
 void TGraphicsFrameEx::SetFrameConfigPath(const std::string& APath) {
     FFrameConfigPath = APath;
     m_serialize.UserFileName = std::filesystem::path(APath) / "SerializeProp.xml";

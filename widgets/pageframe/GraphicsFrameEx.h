@@ -217,6 +217,11 @@ public:
     void UnsubscribePageDataIDs(TGraphicsObject* obj);
     void FrameSerializePage(TGPPage* APage);
     void FrameUnSerializePage(TGPPage* APage);
+    // Gives another frame this frame's widget settings as its current page
+    // shows them now (a copied pad window starts as its source looks); the
+    // current page stays marked as restored. Call before the other frame
+    // restores its first page.
+    void CopyLiveLayoutTo(TGraphicsFrameEx& ATarget);
     // Widgets of the tree rooted at obj of that type (-1: all), children
     // before their container.
     static void GetPageWidget(TGraphicsObject* obj, int nWidgetType, std::vector<THQBaseWidget*>& lstObjs);

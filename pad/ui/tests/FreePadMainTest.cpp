@@ -65,6 +65,8 @@ public:
     void LoadLayoutMonitor(int) override {}
     void SetFrameConfigPath(const std::string&, const std::string&) override {}
     quotes::data::PageData PageRef() override { return {}; }
+    void TakeLiveLayoutOf(ICompositeFrame& source) override { tookLayoutOf = &source; }
+    ICompositeFrame* tookLayoutOf = nullptr;
 
 private:
     class Table : public QWidget {
@@ -327,9 +329,12 @@ TEST_F(Panel, ACopiedComponentTakesTheSourcesSettingsAndSize) {
     panel->CopyComponent(source);
     ASSERT_EQ(ids(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(inst.tmp.read("user/Config/Views/V/B/FP0003_2/SerializeProp.xml"), "<mine/>");
-    const gfx::Rect copy = dynamic_cast<TFormComposite*>(panel->PageWindows()[1])->WindowRect();
+    auto* copied = dynamic_cast<TFormComposite*>(panel->PageWindows()[1]);
+    const gfx::Rect copy = copied->WindowRect();
     EXPECT_EQ(copy.width(), 333);
     EXPECT_EQ(copy.height(), 222);
+    // The copy's frame starts from what the source's frame shows now.
+    EXPECT_EQ(dynamic_cast<QuoteFrame*>(copied->Frame())->tookLayoutOf, source->Frame());
     // A window that is not a component of the catalogue is not copied.
     panel->CopyComponent(panel);
     EXPECT_EQ(dialogs.texts().back(), "复制组件发生异常：组件不存在！");

@@ -539,5 +539,46 @@ TEST_F(FrameServices, TheInformationPageOfTheContextOpensOnTheMonitorOfTheFrame)
     EXPECT_EQ((std::vector<int>{page.left, page.top, page.width, page.height}), (std::vector<int>{0, 0, 1920, 1040}));
 }
 
+// An intraday chart as the frame's settings keep it: its days per market.
+class MinuteProbe : public CodeProbe {
+public:
+    MinuteProbe() : CodeProbe(5) { className = "TGPMinute"; }
+    std::int64_t days = 1;
+};
+
+// A copied pad window's frame starts with what its source shows now, not
+// with what the source last stored; the source's page stays restored.
+TEST(FrameLayoutCopy, ACopiedFrameStartsWithItsSourcesLiveSettings) {
+    registerTags();
+    core::rtti::TClassBuilder<MinuteProbe>(core::rtti::PublishedClasses().Register("TGPMinute", "THQBaseWidget"))
+        .Integer(
+            "MultiDays", [](const MinuteProbe& m) { return m.days; },
+            [](MinuteProbe& m, std::int64_t v) { m.days = v; });
+    const auto makePage = [] {
+        auto* page = new TGPPage;
+        page->SetID(1);
+        page->SetMarkets("SH");
+        auto* minute = new MinuteProbe;
+        page->AddChild(minute, false);
+        return std::pair{page, minute};
+    };
+    TestHost sourceHost{400, 300, true}, copyHost{400, 300, true};
+    TGraphicsFrameEx source, copy;
+    source.AttachHost(&sourceHost);
+    copy.AttachHost(&copyHost);
+    const auto [sourcePage, sourceMinute] = makePage();
+    source.AddGraphics(sourcePage);
+    source.SetCurPage(sourcePage);
+    ASSERT_TRUE(sourcePage->UnSerialized());
+    sourceMinute->days = 4;
+
+    source.CopyLiveLayoutTo(copy);
+    EXPECT_TRUE(sourcePage->UnSerialized());
+    const auto [copyPage, copyMinute] = makePage();
+    copy.AddGraphics(copyPage);
+    copy.SetCurPage(copyPage);
+    EXPECT_EQ(copyMinute->days, 4);
+}
+
 }  // namespace
 }  // namespace widgets::test
