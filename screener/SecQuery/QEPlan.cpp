@@ -481,6 +481,14 @@ void TQEPlan::Clear() {
     isParsered_ = false;
 }
 
+bool TQEPlan::Remove(const TQEPlan* AChild) {
+    const auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& c) { return c.get() == AChild; });
+    if (it == items_.end())
+        return false;
+    items_.erase(it);
+    return true;
+}
+
 TQEPlan* TQEPlan::FindPlan(std::string_view AName) const {
     for (const auto& child : items_) {
         if (asciiEqualNoCase(child->Name, AName))

@@ -124,6 +124,8 @@ public:
     TQEPlan& Items(std::int32_t AIndex) const { return *items_[static_cast<std::size_t>(AIndex)]; }
     TQEPlan* Parent() const { return parent_; }
     void Clear();
+    // Frees a direct child; false (and nothing freed) when AChild is not one.
+    bool Remove(const TQEPlan* AChild);
     TQEPlan* FindPlan(std::string_view AName) const;
     void AssignTo(TQEPlan& ADest) const;
 

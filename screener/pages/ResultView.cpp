@@ -77,4 +77,65 @@ int CompareResultCells(const std::string* AText1, const std::string* AText2, int
                             QString::fromUtf8(AText2->data(), static_cast<int>(AText2->size())));
 }
 
+TCellLook ResultCellLook(int ARow, int AColumn, bool ASelected, bool ATreeFocused, bool ARightAligned,
+                         const std::string& AText) {
+    TCellLook look;
+    look.Bold = AColumn <= 2;
+    if (ASelected)
+        look.Background = ATreeFocused ? TCellBackground::SelectedFocused : TCellBackground::SelectedUnfocused;
+    else if (AColumn == 0)
+        look.Background = TCellBackground::ButtonFace;
+    else
+        look.Background = ARow % 2 == 1 ? TCellBackground::TextArea : TCellBackground::EvenRow;
+    if (ARightAligned) {
+        const std::string_view t = platform::text::trim(AText);
+        if (!t.empty()) {
+            try {
+                look.Red = engine::ToDouble(engine::Variant::FromUtf8(t)) < 0;
+            } catch (const std::exception&) {
+                // A text that is no number keeps the plain colour.
+            }
+        }
+    }
+    return look;
+}
+
+TTriangle HeaderTriangle(int ARight, int ATop, int AHeight, bool AUp) {
+    constexpr int kBox = 15, kSize = 6;
+    const int boxLeft = ARight - 5 - kBox;
+    const int left = boxLeft + (kBox - kSize) / 2;
+    const int top = ATop + (AHeight - kSize) / 2;
+    if (AUp)
+        return {{left, left + kSize / 2, left + kSize}, {top + kSize, top, top + kSize}};
+    return {{left, left + kSize / 2, left + kSize}, {top, top + kSize, top}};
+}
+
+std::string ResultCellHint(const std::string& AText) {
+    std::string out;
+    int total = 0, line = 0;
+    std::size_t i = 0;
+    while (i < AText.size()) {
+        // One UTF-8 character at a time.
+        std::size_t len = 1;
+        const unsigned char lead = static_cast<unsigned char>(AText[i]);
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
+        const std::string ch = AText.substr(i, len);
+        i += len;
+        const int units = TextUnits(ch);
+        total += units;
+        line += units;
+        out += ch;
+        if ((total % 40 == 0 || total % 40 == 1) && line > 38) {
+            out += "\r\n";
+            line = 0;
+        }
+    }
+    return std::string(platform::text::trim(out));
+}
+
 }  // namespace screener::pages

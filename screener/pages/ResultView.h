@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The result view's text and size rules: the hint panel's counts, the width
@@ -29,5 +30,33 @@ THeaderSize MeasureHeader(const std::string& ACaption, bool AParamsShown, int AA
 // numbers, empty texts first; other texts compare without case in the
 // Chinese collation.
 int CompareResultCells(const std::string* AText1, const std::string* AText2, int AColumn, bool ARightAligned);
+
+// How a result cell is painted. Colours by slot; the fixed ones are
+// 0x00BBGGRR values.
+inline constexpr std::uint32_t kEvenRowColor = 0xFFF1EA;
+inline constexpr std::uint32_t kSelectionFocusedColor = 0x00CCFF;
+inline constexpr std::uint32_t kSelectionUnfocusedColor = 0xC0C0C0;
+inline constexpr std::uint32_t kTriangleColor = 0x808080;
+enum class TCellBackground : std::uint8_t { TextArea, EvenRow, ButtonFace, SelectedFocused, SelectedUnfocused };
+struct TCellLook {
+    TCellBackground Background = TCellBackground::TextArea;
+    bool Bold = false;
+    bool Red = false;
+};
+// ARow is the row's position from 0 (rows 0, 2, ... are the "even" ones).
+TCellLook ResultCellLook(int ARow, int AColumn, bool ASelected, bool ATreeFocused, bool ARightAligned,
+                         const std::string& AText);
+
+// The sort triangle of a header cell whose right edge is ARight and whose
+// rows run from ATop over AHeight: a 6 x 6 triangle centred in a 15-pixel
+// box 5 pixels in from the right edge.
+struct TTriangle {
+    int X[3];
+    int Y[3];
+};
+TTriangle HeaderTriangle(int ARight, int ATop, int AHeight, bool AUp);
+
+// A cell's hint: the text broken into lines of about 40 width units.
+std::string ResultCellHint(const std::string& AText);
 
 }  // namespace screener::pages

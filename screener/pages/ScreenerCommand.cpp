@@ -46,6 +46,7 @@ void TScreenerFormCommand::Execute(TZrParamInfo*) {
     if (pages && (!active || active->GetPageHandle() != page->GetPageHandle()))
         pages->SetActivePage(page);
     page->SetFuncDisplay(CommandID() == kEquityScreenerCommand ? 0 : 1);
+    page->actStopQueryExecute();
     page->actNewExecute();
 }
 

@@ -20,16 +20,19 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Text.h"
 #include "screener/SecQuery/QEFunctionManager.h"
 #include "screener/SecQuery/QELookupTables.h"
 #include "screener/SecQuery/QEPlan.h"
+#include "screener/SecQuery/QEScriptExecutor.h"
 #include "screener/SecQuery/QEShared.h"
 #include "screener/dialogs/InputBoox.h"
 #include "screener/pages/ConditionGridView.h"
 #include "screener/pages/FuncUsage.h"
 #include "screener/pages/PlanParamsEditor.h"
+#include "screener/pages/ResultExport.h"
 #include "screener/pages/ScreenerKeyCapture.h"
 #include "screener/pages/SearchFunction.h"
 
@@ -180,11 +183,37 @@ TFrmPageEquityQuery2::TFrmPageEquityQuery2(QWidget* AOwner, TQEFunctionManager* 
     font.setPixelSize(12);
     setFont(font);
 
-    auto* root = new QHBoxLayout(this);
+    auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    pnlToolBar = new QWidget(this);
+    pnlToolBar->setObjectName("pnlToolBar");
+    auto* tools = new QHBoxLayout(pnlToolBar);
+    tools->setContentsMargins(2, 2, 2, 2);
+    const auto tool = [&](const char* ACaption, const char* AHint, std::function<void()> ARun) {
+        auto* button = new QPushButton(QString::fromUtf8(ACaption), pnlToolBar);
+        button->setFlat(true);
+        if (AHint)
+            button->setToolTip(QString::fromUtf8(AHint));
+        connect(button, &QPushButton::clicked, this, [this, ARun = std::move(ARun)] {
+            core::Guarded(this, [&] {
+                SetKeyCapture();
+                ARun();
+            });
+        });
+        tools->addWidget(button);
+    };
+    tool("新建筛选", nullptr, [this] { actNewExecute(); });
+    tool("重置选择范围", nullptr, [this] { actResetScopeExecute(); });
+    tool("编辑条件参数", "编辑选中的条件", [this] { actConditionEditParamExecute(); });
+    tool("删除条件", "删除选中的条件", [this] { actConditionGridDeleteExecute(); });
+    tool("使用帮助", nullptr, [this] { actHelpExecute(); });
+    tools->addStretch(1);
+    root->addWidget(pnlToolBar);
     auto* split = new QSplitter(Qt::Horizontal, this);
-    root->addWidget(split);
+    root->addWidget(split, 1);
     auto* left = new QSplitter(Qt::Vertical, split);
+    pnlLeft = left;
     RzPageControl_Func = new QTabWidget(left);
     RzPageControl_Func->setObjectName("RzPageControl_Func");
     auto* funcPage = new QWidget;
@@ -214,7 +243,8 @@ TFrmPageEquityQuery2::TFrmPageEquityQuery2(QWidget* AOwner, TQEFunctionManager* 
     pageSector->addTab(sectorPage, QString::fromUtf8("待选范围"));
     left->setSizes({334, 246});
 
-    auto* right = new QWidget(split);
+    auto* rightSplit = new QSplitter(Qt::Vertical, split);
+    auto* right = new QWidget(rightSplit);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     auto* conditionPages = new QTabWidget(right);
@@ -230,8 +260,8 @@ TFrmPageEquityQuery2::TFrmPageEquityQuery2(QWidget* AOwner, TQEFunctionManager* 
         "<关系>可以是and或or，\n括号决定优先关系，如: #1 or (#2 and #3)"));
     expressionRow->addWidget(edExpression, 1);
     rightColumn->addLayout(expressionRow);
-    pnlHint = new QLabel(QString::fromUtf8(kEmptyHint), right);
-    rightColumn->addWidget(pnlHint);
+    BuildRunControls(rightSplit);
+    rightSplit->setSizes({200, 380});
     split->setSizes({233, 777});
 
     connect(pnlSearch, &QPushButton::clicked, this, [this] { ShowSearch(); });
@@ -253,10 +283,15 @@ TFrmPageEquityQuery2::TFrmPageEquityQuery2(QWidget* AOwner, TQEFunctionManager* 
     FPlanTree->OnExpressionChanged = [this] { edExpression->setText(q(FGrid.ExpressionText)); };
     FPlanTree->OnEditParams = [this](int) { actConditionEditParamExecute(); };
     BuildMenus();
+    BuildResultMenu();
     UpdateSectorCount();
 }
 
 TFrmPageEquityQuery2::~TFrmPageEquityQuery2() {
+    // No worker event reaches a page that is going: the handle first, then
+    // the worker is told to stop and joined.
+    FWeak.invalidate();
+    ReleaseRun();
     // The shared cache never keeps a page that is gone.
     const ZrPtr<IZrContext> context = PageContext();
     if (const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr)
@@ -289,7 +324,7 @@ void TFrmPageEquityQuery2::BuildMenus() {
     add(FPlanTree, "下移", [this] { actConditionMoveDownExecute(); });
     separator(FPlanTree);
     add(FPlanTree, "编辑条件参数", [this] { actConditionEditParamExecute(); });
-    add(FPlanTree, "指标帮助", [this] {
+    FFunctionHelpAction = add(FPlanTree, "指标帮助", [this] {
         const int row = FPlanTree->FocusedRow();
         if (row >= 0 && row < FPlanManager->TempPlan().ConditionCount())
             if (const TQEFunctionDefine* define = FPlanManager->TempPlan().Conditions(row).GetFunctionDefine(false);
@@ -303,6 +338,7 @@ void TFrmPageEquityQuery2::BuildMenus() {
             ShowFunctionUsage(*define);
     });
     add(rzSectors, "重置选股范围", [this] { actResetScopeExecute(); });
+    add(tvUserPlans, "删除", [this] { actDeletePlanExecute(); });
     add(tvUserPlans, "更名", [this] { actRenamePlanExecute(); });
     add(tvSystemPlans, "方案说明", [this] {
         if (const TQEPlan* plan = ItemPointer<TQEPlan>(tvSystemPlans->currentItem(), kPlanRole); plan && !plan->IsGroup)
@@ -619,14 +655,15 @@ bool TFrmPageEquityQuery2::AskName(const std::string& ACaption, const std::strin
     return dialogs::RunInputBoox(ACaption, APrompt, AValue);
 }
 
-bool TFrmPageEquityQuery2::Tell(const std::string& AText, TPageMessageIcon AIcon, bool AYesNo) {
+bool TFrmPageEquityQuery2::Tell(const std::string& AText, TPageMessageIcon AIcon, bool AYesNo,
+                                const std::string& ACaption) {
     if (Dialogs.Message)
-        return Dialogs.Message(AText, "提示", AIcon, AYesNo);
+        return Dialogs.Message(AText, ACaption, AIcon, AYesNo);
     const QMessageBox::Icon icon = AIcon == TPageMessageIcon::Warning       ? QMessageBox::Warning
                                    : AIcon == TPageMessageIcon::Information ? QMessageBox::Information
+                                   : AIcon == TPageMessageIcon::Error       ? QMessageBox::Critical
                                                                             : QMessageBox::Question;
-    QMessageBox box(icon, QString::fromUtf8("提示"), q(AText),
-                    AYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    QMessageBox box(icon, q(ACaption), q(AText), AYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -683,6 +720,22 @@ void TFrmPageEquityQuery2::actRenamePlanExecute() {
         Tell("方案已存在!", TPageMessageIcon::Question);
     else
         plan->Name = newName;
+    FPlanManager->SaveUserPlan();
+    BuildPlanTree(tvUserPlans, users);
+    tvUserPlans->expandAll();
+}
+
+void TFrmPageEquityQuery2::actDeletePlanExecute() {
+    SetKeyCapture();
+    TQEPlan& users = FPlanManager->UserPlan();
+    if (const QTreeWidgetItem* item = tvUserPlans->currentItem()) {
+        TQEPlan* plan = users.FindPlan(s(item->text(0)));
+        if (plan && !plan->IsGroup && plan->Parent()) {
+            plan->Parent()->Remove(plan);
+            FPlanManager->TempPlan().Clear();
+        }
+    }
+    // Saved, and the tree rebuilt, also when nothing was deleted.
     FPlanManager->SaveUserPlan();
     BuildPlanTree(tvUserPlans, users);
     tvUserPlans->expandAll();

@@ -378,3 +378,18 @@ TEST_F(Plans, ManagerLoadsTheThreeTrees) {
     EXPECT_EQ(manager.UserPlan().Items(0).Name, "mine");
     EXPECT_THROW(TQEPlanManager({dir / "absent.xml", {}, {}}, catalogue.get()), Exception);
 }
+
+TEST_F(Plans, RemovingAChildFreesOnlyThatChild) {
+    TQEPlan root;
+    for (const char* name : {"a", "b", "c"})
+        root.Add().Name = name;
+    TQEPlan& nested = root.Items(1).Add();
+    nested.Name = "b1";
+    EXPECT_FALSE(root.Remove(&nested));  // a grandchild is not the root's to free
+    EXPECT_FALSE(root.Remove(nullptr));
+    ASSERT_TRUE(root.Remove(&root.Items(1)));
+    ASSERT_EQ(root.Count(), 2);
+    EXPECT_EQ(root.Items(0).Name, "a");
+    EXPECT_EQ(root.Items(1).Name, "c");
+    EXPECT_EQ(root.FindPlan("b1"), nullptr);
+}

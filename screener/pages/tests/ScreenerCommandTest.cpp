@@ -2,6 +2,7 @@
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/sector/tests/SectorFakes.h"
+#include "screener/SecQuery/QEScriptExecutor.h"
 #include "screener/SecQuery/QEShared.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "screener/pages/ScreenerPage.h"
@@ -33,10 +34,13 @@ TEST(ScreenerCommand, OpensOnePageAndSetsItsIndicatorSet) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FuncDisplay(), qeStock);
     EXPECT_EQ(page->RebuildCount(), 1);
-    // Again: the same page, nothing rebuilt, a new screening.
+    // Again: the same page, nothing rebuilt, any run stopped, a new screening.
     page->ConditionGrid().AddFunction(
         page->ConditionGrid().Plan().GetFunctionManager()->GetFunctionDefine("ISST", true), false);
+    ScreeningStopped = false;
     equity->Execute(nullptr);
+    EXPECT_TRUE(ScreeningStopped.load());
+    ScreeningStopped = false;
     EXPECT_EQ(zrQuery<IZrChildPage>(cache->GetObject(kScreenerPageKey)).get(), page);
     EXPECT_EQ(page->RebuildCount(), 1);
     EXPECT_EQ(page->ConditionGrid().Plan().ConditionCount(), 0);

@@ -366,7 +366,7 @@ TEST_F(Page, PopupMenusOfferTheirCommands) {
     EXPECT_EQ(captions(p.PlanTree()),
               (std::vector<std::string>{"删除条件", "全部清除", "-", "上移", "下移", "-", "编辑条件参数", "指标帮助"}));
     EXPECT_EQ(captions(p.SystemFunctions()), std::vector<std::string>{"指标帮助"});
-    EXPECT_EQ(captions(p.UserPlans()), std::vector<std::string>{"更名"});
+    EXPECT_EQ(captions(p.UserPlans()), (std::vector<std::string>{"删除", "更名"}));
     EXPECT_EQ(captions(p.SystemPlans()), std::vector<std::string>{"方案说明"});
     // The scope menu resets the scope.
     p.SetFuncDisplay(0);

@@ -9,6 +9,7 @@
 #include "screener/SecQuery/QELookupTables.h"
 #include "screener/SecQuery/QEPlan.h"
 #include "screener/SecQuery/QEShared.h"
+#include "screener/libraries/EquityLibrary.h"
 #include "testkit/TempDir.h"
 
 // One installation for the whole binary: the lookup tables and the sector
@@ -68,6 +69,9 @@ struct Installation {
 
     Installation() {
         using namespace screener::secquery;
+        // The program registers the script libraries at start-up, before any
+        // scripter (the shared result browser's included) is made.
+        registerStartupEquityLibrary();
         const auto cp = [](const char* AText) { return platform::text::utf8ToCp936(AText); };
         dir.write("etc/EquityQuery/LookUpTables.xml", cp(kTables));
         dir.write("etc/EquityQuery/SectorDefine.xml", cp(kSectors));
