@@ -39,12 +39,8 @@ std::string AttentionWord(double AValue) {
 }
 
 TZrCelvisReportServer::~TZrCelvisReportServer() {
-    *m_alive = false;
     m_tTimer.reset();
-    if (m_ICloudDataRequest) {
-        m_ICloudDataRequest->SetOnCloudDataUpdate(nullptr);
-        m_ICloudDataRequest->SetOnProgressEvent(nullptr);
-    }
+    m_view.Unbind();
 }
 
 void TZrCelvisReportServer::InitInstance(const TReportServices& AServices) {
@@ -57,25 +53,14 @@ void TZrCelvisReportServer::InitInstance(const TReportServices& AServices) {
     } catch (const std::exception&) {
         throw Exception("找不到Celvis页面服务器!");
     }
-    if (FSpecial.CloudDataMgr) {
-        m_ICloudDataItem = FSpecial.CloudDataMgr->GetCloudDataItem(kViewName);
-        m_ICloudDataRequest = FSpecial.CloudDataMgr->GetCloudDataRequest(kViewName);
-    }
-    if (m_ICloudDataRequest) {
-        std::weak_ptr<bool> alive = m_alive;
-        m_ICloudDataRequest->SetOnCloudDataUpdate([this, alive](bool ARet, std::uint32_t, const std::string& AError) {
-            if (auto a = alive.lock(); a && *a)
-                OnCloudDataUpdate(ARet, AError);
-        });
-    }
+    m_view.Bind(FSpecial.CloudDataMgr.get(), kViewName,
+                [this](bool ARet, const std::string& AError) { OnCloudDataUpdate(ARet, AError); });
     m_tTimer = std::make_unique<TSpecialTimer>(FServices.StartTimer, kRefreshMs, [this] { DoRequest(); });
 }
 
 void TZrCelvisReportServer::DoRequest() {
-    if (FRankStatus != reports::rsOpen || !m_ICloudDataRequest)
+    if (FRankStatus != reports::rsOpen || !m_view.Fire())
         return;
-    if (auto item = m_ICloudDataRequest->GetRequestItem())
-        item->FireRequest(0);
     SpecialLog(FSpecial, kLogName, "Fire Requested!");
 }
 
@@ -87,39 +72,20 @@ void TZrCelvisReportServer::RestartRank() {
 
 void TZrCelvisReportServer::OnCloudDataUpdate(bool, const std::string&) {
     // A failed download still re-reads the local view.
-    if (!FOnListUpdate || !m_ICloudDataItem)
+    if (!FOnListUpdate || !m_view.Item())
         return;
-    m_ICloudDataItem->PrepareData();
     FRankStatus = reports::rsOpen;
-    m_dicCodeOfRow.clear();
-    std::vector<std::string> list;
-    std::string comma;
-    const std::int32_t rows = m_ICloudDataItem->GetRowCounts();
-    for (std::int32_t row = 0; row < rows; ++row) {
-        const std::string code = m_ICloudDataItem->ValueAsString("STOCKCODE", row);
-        if (!FServices.SecurityByCode || !FServices.SecurityByCode(code))
-            continue;
-        list.push_back(code);
-        m_dicCodeOfRow.emplace(code, row);
-        comma += (comma.empty() ? "" : ",") + code;
-    }
+    const std::vector<std::string> list = m_view.ReadList(FServices.SecurityByCode);
     FOnListUpdate(list);
-    SpecialLog(FSpecial, kLogName, comma);
-}
-
-int TZrCelvisReportServer::RowOf(const std::string& ACode, int ARowIndex) const {
-    if (ACode.empty())
-        return ARowIndex;
-    auto it = m_dicCodeOfRow.find(ACode);
-    return it == m_dicCodeOfRow.end() ? ARowIndex : it->second;
+    SpecialLog(FSpecial, kLogName, CommaText(list));
 }
 
 double TZrCelvisReportServer::Number(const char* AName, int ARow) const {
-    return m_ICloudDataItem->ValueAsDouble(AName, ARow);
+    return m_view.Item()->ValueAsDouble(AName, ARow);
 }
 
 std::string TZrCelvisReportServer::Text(const std::string& AName, int ARow) const {
-    return m_ICloudDataItem->ValueAsString(AName, ARow);
+    return m_view.Item()->ValueAsString(AName, ARow);
 }
 
 TZrCelvisReportServer::TDirection TZrCelvisReportServer::PriceDirection(int ARow) const {
@@ -153,9 +119,9 @@ bool TZrCelvisReportServer::DealSpecialField(const std::string& AStockCode, int 
                                              const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
     if (TZrDynamicReportServer::DealSpecialField(AStockCode, ARowIndex, AFieldInfo, AItem))
         return true;
-    if (!m_ICloudDataItem)
+    if (!m_view.Item())
         return false;
-    const int row = RowOf(AStockCode, ARowIndex);
+    const int row = m_view.RowOf(AStockCode, ARowIndex);
     const std::string name = asciiUpper(AFieldInfo.Name);
     const TQuoteColors colors = SpecialColors(FSpecial);
     auto arrow = [&](TDirection d, std::string& text) {
@@ -245,18 +211,18 @@ std::string TZrCelvisReportServer::HintOf(const std::string& ACode, int ARow) co
 
 reports::TZrReportValue TZrCelvisReportServer::GetDataVale(const std::string& AStockCode, const std::string& AIndexName,
                                                            std::int32_t, int ARowIndex, int AColIndex) {
-    if (!m_ICloudDataItem)
+    if (!m_view.Item())
         return {};
-    const int row = RowOf(AStockCode, ARowIndex);
+    const int row = m_view.RowOf(AStockCode, ARowIndex);
     if (AIndexName == "HINT")
         return HintOf(AStockCode, row);
     switch (AColIndex) {
         case 0:
-            return m_ICloudDataItem->ValueAsDouble(AIndexName, row);
+            return m_view.Item()->ValueAsDouble(AIndexName, row);
         case 1:
-            return m_ICloudDataItem->ValueAsString(AIndexName, row);
+            return m_view.Item()->ValueAsString(AIndexName, row);
         case 2:
-            return static_cast<double>(m_ICloudDataItem->ValueAsInt(AIndexName, row));
+            return static_cast<double>(m_view.Item()->ValueAsInt(AIndexName, row));
         default:
             return {};
     }

@@ -6,14 +6,8 @@
 // minutes; each row also gets a long hint. Main thread only.
 
 #include "quotes/reports/DynamicReportServer.h"
+#include "quotes/special/CloudViewList.h"
 #include "quotes/special/SpecialServices.h"
-
-#include <map>
-
-namespace quotes::data::cloud {
-class ICloudDataItem;
-class ICloudDataRequest;
-}  // namespace quotes::data::cloud
 
 namespace quotes::special {
 
@@ -48,7 +42,6 @@ protected:
 private:
     enum class TDirection { None, Raised, Lowered };
     void DoRequest();
-    int RowOf(const std::string& ACode, int ARowIndex) const;
     double Number(const char* AName, int ARow) const;
     std::string Text(const std::string& AName, int ARow) const;
     TDirection PriceDirection(int ARow) const;
@@ -57,11 +50,8 @@ private:
     std::string HintOf(const std::string& ACode, int ARow) const;
 
     TSpecialServices FSpecial;
-    std::shared_ptr<data::cloud::ICloudDataItem> m_ICloudDataItem;
-    std::shared_ptr<data::cloud::ICloudDataRequest> m_ICloudDataRequest;
+    TCloudViewList m_view;
     std::unique_ptr<TSpecialTimer> m_tTimer;
-    std::map<std::string, int> m_dicCodeOfRow;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace quotes::special

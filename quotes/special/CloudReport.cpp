@@ -1,6 +1,10 @@
 #include "quotes/special/CloudReport.h"
 
 #include "quotes/special/CloudReportServer.h"
+#include "quotes/special/SpecialListWidgets.h"
+#include "widgets/frame/GraphicsFrame.h"
+
+#include <variant>
 
 #include <charconv>
 #include <cmath>
@@ -42,6 +46,38 @@ std::int64_t CountOf(const std::string& AText) {
 }
 
 TGPCloudReport::TGPCloudReport() { FDataServerName = "TZrCloudReportServer"; }
+
+void TGPCloudReport::OnInitialize() {
+    TGPRefreshListReport::OnInitialize();
+    if (auto* server = Server())
+        server->SetRankStatus(reports::rsClose);
+}
+
+void TGPCloudReport::CreateReportControl() {
+    if (m_ctlReport)
+        return;
+    TGPRefreshListReport::CreateReportControl();
+    if (m_ctlReport)
+        m_ctlReport->OnMouseHover = [this](int nCol, int nRow, ::widgets::PGridItem pItem) {
+            OnCloudHover(nCol, nRow, pItem);
+        };
+}
+
+void TGPCloudReport::OnCloudHover(int nColOrder, int nRow, ::widgets::PGridItem pItem) {
+    ::widgets::TGraphicsFrame* frame = ParentFrame();
+    if (!frame || !ReportInfo() || !pItem || nRow < 0 || !Server())
+        return;
+    const std::string name = ReportColumnName(*this, nColOrder);
+    if (name != "STRONGHOLDER" && !(name == "CELVIS" && ViewName == "VALUEDISCOVERY")) {
+        frame->SetShowHint(false);
+        return;
+    }
+    const ::widgets::PGridRow row = m_ctlReport->GetRow(nRow);
+    const reports::TZrReportValue hint = Server()->GetDataVale(RowCode(nRow), "HINT", 0, row ? row->lParam : nRow, 1);
+    const auto* text = std::get_if<std::string>(&hint);
+    frame->SetHintText(text ? *text : std::string());
+    frame->SetShowHint(true);
+}
 
 void TGPCloudReport::BuildColumns() {
     TGPRefreshListReport::BuildColumns();

@@ -21,9 +21,14 @@ public:
     TGPCloudReport();
     std::string_view ClassName() const override { return "TGPCloudReport"; }
 
+    void OnInitialize() override;
     void BuildColumns() override;
+    void CreateReportControl() override;
     void OnFirstShow() override;
     void OnRefreshList(const std::vector<std::string>& AZelmCodeList) override;
+    // The frame's hint shows the server's text over "STRONGHOLDER", and over
+    // "CELVIS" in the view "VALUEDISCOVERY"; elsewhere it is hidden.
+    void OnCloudHover(int nColOrder, int nRow, ::widgets::PGridItem pItem);
 
     std::string ViewName;
     int Interval = 0;

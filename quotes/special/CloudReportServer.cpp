@@ -22,16 +22,6 @@ bool IsPercentColumn(const std::string& AName) {
     return false;
 }
 
-std::string CommaText(const std::vector<std::string>& AList) {
-    std::string s;
-    for (const std::string& c : AList) {
-        if (!s.empty())
-            s += ',';
-        s += c;
-    }
-    return s;
-}
-
 }  // namespace
 
 std::string HolderLines(const std::string& AText) {
@@ -71,45 +61,31 @@ std::string CloudDateText(double AValue) {
 }
 
 TZrCloudReportServer::~TZrCloudReportServer() {
-    *m_alive = false;
-    if (m_ICloudDataRequest) {
-        m_ICloudDataRequest->SetOnCloudDataUpdate(nullptr);
-        m_ICloudDataRequest->SetOnProgressEvent(nullptr);
-    }
+    m_tTimer.reset();
+    m_view.Unbind();
 }
 
 void TZrCloudReportServer::InitInstance(const TReportServices& AServices) {
     TZrOrvaneReportServer::InitInstance(AServices);
-    m_dicCodeOfRow.clear();
+    m_view.ClearRows();
 }
 
 void TZrCloudReportServer::InitCloudInfo(const std::string& AViewName, std::uint32_t AInterval) {
     SetViewName(AViewName);
     SetReqInterval(AInterval);
-    if (FSpecial.CloudDataMgr) {
-        m_ICloudDataItem = FSpecial.CloudDataMgr->GetCloudDataItem(FViewName);
-        m_ICloudDataRequest = FSpecial.CloudDataMgr->GetCloudDataRequest(FViewName);
-    }
-    if (m_ICloudDataRequest) {
-        std::weak_ptr<bool> alive = m_alive;
-        m_ICloudDataRequest->SetOnCloudDataUpdate([this, alive](bool ARet, std::uint32_t, const std::string& AError) {
-            if (auto a = alive.lock(); a && *a)
-                OnCloudDataUpdate(ARet, AError);
-        });
-    }
+    m_view.Bind(FSpecial.CloudDataMgr.get(), FViewName,
+                [this](bool ARet, const std::string& AError) { OnCloudDataUpdate(ARet, AError); });
     m_tTimer = std::make_unique<TSpecialTimer>(FServices.StartTimer, kDefaultIntervalMs, [this] { DoRequest(); });
 }
 
 void TZrCloudReportServer::DoRequest() {
-    if (FRankStatus != reports::rsOpen || !m_ICloudDataRequest)
+    if (FRankStatus != reports::rsOpen || !m_view.Fire())
         return;
-    if (auto item = m_ICloudDataRequest->GetRequestItem())
-        item->FireRequest(0);
     SpecialLog(FSpecial, kLogName, FViewName + ": Data Request Sended!!");
 }
 
 void TZrCloudReportServer::RestartRank() {
-    if (FRankStatus == reports::rsOpen && m_ICloudDataRequest) {
+    if (FRankStatus == reports::rsOpen && m_view.HasRequest()) {
         DoRequest();
         if (m_tTimer) {
             m_tTimer->SetInterval(FReqInterval);
@@ -123,36 +99,21 @@ void TZrCloudReportServer::RestartRank() {
 void TZrCloudReportServer::OnCloudDataUpdate(bool ARet, const std::string& AErrorInfo) {
     if (!ARet)
         SpecialLog(FSpecial, kLogName, FViewName + ": Data DownLoad Failed!!, Error Info: " + AErrorInfo);
-    if (!FOnListUpdate || !m_ICloudDataItem)
+    if (!FOnListUpdate || !m_view.Item())
         return;
-    m_ICloudDataItem->PrepareData();
     FRankStatus = reports::rsOpen;
-    m_dicCodeOfRow.clear();
-    std::vector<std::string> list;
-    const std::int32_t rows = m_ICloudDataItem->GetRowCounts();
-    for (std::int32_t row = 0; row < rows; ++row) {
-        const std::string code = m_ICloudDataItem->ValueAsString("STOCKCODE", row);
-        if (!FServices.SecurityByCode || !FServices.SecurityByCode(code))
-            continue;
-        list.push_back(code);
-        m_dicCodeOfRow.emplace(code, row);
-    }
+    const std::vector<std::string> list = m_view.ReadList(FServices.SecurityByCode);
     SpecialLog(FSpecial, kLogName, FViewName + ": " + CommaText(list));
     FOnListUpdate(list);
-}
-
-int TZrCloudReportServer::RowOf(const std::string& ACode, int ARowIndex) const {
-    auto it = m_dicCodeOfRow.find(ACode);
-    return it == m_dicCodeOfRow.end() ? ARowIndex : it->second;
 }
 
 bool TZrCloudReportServer::DealSpecialField(const std::string& AStockCode, int ARowIndex,
                                             const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
     if (TZrOrvaneReportServer::DealSpecialField(AStockCode, ARowIndex, AFieldInfo, AItem))
         return true;
-    if (!m_ICloudDataItem)
+    if (!m_view.Item())
         return false;
-    const int row = RowOf(AStockCode, ARowIndex);
+    const int row = m_view.RowOf(AStockCode, ARowIndex);
     const std::string map = asciiUpper(AFieldInfo.MapName);
     if (map.size() <= 6 || map.compare(0, 6, "CLOUD:") != 0)
         return false;
@@ -160,7 +121,7 @@ bool TZrCloudReportServer::DealSpecialField(const std::string& AStockCode, int A
     const std::string name = asciiUpper(AFieldInfo.Name);
     std::string shown, data;
     if (IsPercentColumn(name)) {
-        const double v = m_ICloudDataItem->ValueAsDouble(column, row);
+        const double v = m_view.Item()->ValueAsDouble(column, row);
         const TQuoteColors colors = SpecialColors(FSpecial);
         if (std::fabs(v) <= kCloudZero) {
             shown = "0.00%";
@@ -175,14 +136,14 @@ bool TZrCloudReportServer::DealSpecialField(const std::string& AStockCode, int A
             AItem.crText = v > 0 ? colors.Rise : colors.Fall;
         }
     } else if (name == "UPDATEDATE") {
-        const std::string text = m_ICloudDataItem->ValueAsString(column, row);
+        const std::string text = m_view.Item()->ValueAsString(column, row);
         shown = CloudDateText(TextToNumber(text));
         data = shown;
     } else if (AFieldInfo.DataType == data::reports::rpSingle) {
-        const double v = m_ICloudDataItem->ValueAsDouble(column, row);
+        const double v = m_view.Item()->ValueAsDouble(column, row);
         shown = data = std::fabs(v) >= kCloudNull ? std::string("-") : Fixed2(v);
     } else {
-        shown = data = m_ICloudDataItem->ValueAsString(column, row);
+        shown = data = m_view.Item()->ValueAsString(column, row);
     }
     AItem.strText = shown;
     AItem.strData = data;
@@ -191,16 +152,15 @@ bool TZrCloudReportServer::DealSpecialField(const std::string& AStockCode, int A
 
 reports::TZrReportValue TZrCloudReportServer::GetDataVale(const std::string& AStockCode, const std::string& AIndexName,
                                                           std::int32_t, int ARowIndex, int) {
-    if (!m_ICloudDataItem || AIndexName != "HINT")
+    if (!m_view.Item() || AIndexName != "HINT")
         return {};
-    const int row = RowOf(AStockCode, ARowIndex);
+    const int row = m_view.RowOf(AStockCode, ARowIndex);
     if (FViewName == "VALUEDISCOVERY")
-        return m_ICloudDataItem->ValueAsString("ORGANIZATION", row) + "  " +
-               m_ICloudDataItem->ValueAsString("RESEARCHER", row) + "  " +
-               m_ICloudDataItem->ValueAsString("CELVIS", row);
+        return m_view.Item()->ValueAsString("ORGANIZATION", row) + "  " +
+               m_view.Item()->ValueAsString("RESEARCHER", row) + "  " + m_view.Item()->ValueAsString("CELVIS", row);
     if (FViewName == "STRONGHOLDER")
-        return "【" + m_ICloudDataItem->ValueAsString("STRONGHOLDER", row) + "】\n" +
-               HolderLines(m_ICloudDataItem->ValueAsString("HINT", row));
+        return "【" + m_view.Item()->ValueAsString("STRONGHOLDER", row) + "】\n" +
+               HolderLines(m_view.Item()->ValueAsString("HINT", row));
     return {};
 }
 

@@ -6,14 +6,8 @@
 // row. The view is fetched at each ranking restart and every ReqInterval
 // milliseconds (0: once). Main thread only.
 
+#include "quotes/special/CloudViewList.h"
 #include "quotes/special/OrvaneReportServer.h"
-
-#include <map>
-
-namespace quotes::data::cloud {
-class ICloudDataItem;
-class ICloudDataRequest;
-}  // namespace quotes::data::cloud
 
 namespace quotes::special {
 
@@ -56,15 +50,11 @@ protected:
 
 private:
     void DoRequest();
-    int RowOf(const std::string& ACode, int ARowIndex) const;
 
     std::string FViewName;
     std::uint32_t FReqInterval = 0;
-    std::shared_ptr<data::cloud::ICloudDataItem> m_ICloudDataItem;
-    std::shared_ptr<data::cloud::ICloudDataRequest> m_ICloudDataRequest;
+    TCloudViewList m_view;
     std::unique_ptr<TSpecialTimer> m_tTimer;
-    std::map<std::string, int> m_dicCodeOfRow;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace quotes::special

@@ -72,4 +72,31 @@ int ColorGridVisibleRows(int AHeight, int AItemHeight, int ARows) {
     return std::clamp(room / AItemHeight, 0, std::max(ARows, 0));
 }
 
+TGaugeLayout HotGaugeLayout(int ALeft, int ATop, int ARight, int ABottom, double AValue) {
+    TGaugeLayout g;
+    g.LabelLeft = ALeft + 6;
+    g.LabelTop = ATop + 3;
+    g.LabelBottom = ABottom - 3;
+    const int w = std::clamp(static_cast<int>(std::trunc((ARight - ALeft - 20) * 0.3)), 80, 120);
+    g.LabelRight = g.LabelLeft + w - 1;
+    g.BarLeft = g.LabelRight + 11;
+    g.BarRight = ARight - 6;
+    int x = g.BarLeft + static_cast<int>(std::trunc((g.BarRight - g.BarLeft) * AValue));
+    if (x < g.BarLeft + 7)
+        x = g.BarLeft;
+    if (x > g.BarRight - 7)
+        x = g.BarRight - 14;
+    g.MarkerX = x;
+    return g;
+}
+
+void HotGaugeRects(int AClientLeft, int AClientRight, bool AVertBar, int& AFirstRight, int& ASecondLeft,
+                   int& ASecondRight) {
+    const int s = AVertBar ? 11 : 0;
+    const int h = (AClientRight - AClientLeft - s - 60) / 2;
+    AFirstRight = h;
+    ASecondLeft = h + 61;
+    ASecondRight = AClientRight - s - 1;
+}
+
 }  // namespace quotes::special

@@ -54,4 +54,18 @@ std::string ColorGridLabel(int ACycleType, int AColumnId);
 // to bottom - 12), at most ARows.
 int ColorGridVisibleRows(int AHeight, int AItemHeight, int ARows);
 
+// A hot-monitor gauge in (l, t, r, b): the label box (left l + 6, 80..120
+// wide), the bar from the label's right + 11 to r - 6, and the left x of
+// the 14-pixel marker of a value 0..1 (kept 7 pixels inside the bar's ends).
+struct TGaugeLayout {
+    int LabelLeft = 0, LabelTop = 0, LabelRight = 0, LabelBottom = 0;
+    int BarLeft = 0, BarRight = 0;
+    int MarkerX = 0;
+};
+TGaugeLayout HotGaugeLayout(int ALeft, int ATop, int ARight, int ABottom, double AValue);
+// The two gauges' rectangles (left, right) in a client width: the strip
+// from top + 6 to top + 30, with 60 pixels between them.
+void HotGaugeRects(int AClientLeft, int AClientRight, bool AVertBar, int& AFirstRight, int& ASecondLeft,
+                   int& ASecondRight);
+
 }  // namespace quotes::special

@@ -3,8 +3,8 @@
 // The sector rotation map's history: which days of a sector's members to
 // download into the cloud store's "SECTORMAP" table, turning a download into
 // rows with a smoothed value (EMA) per member and day, and reading the rows
-// back as colour bands. Member codes reach the store's statements only as
-// quoted literals, so a code holding a quote reads only its own rows.
+// back as colour bands. Member codes and dates reach the store's statements
+// only as bound values, so a code holding a quote reads only its own rows.
 // Main thread, except the analysis, which the store drives while importing.
 
 #include "quotes/data/cloud/uZrCloudDataMgr.h"

@@ -96,13 +96,14 @@ bool TArrangeThrottle::TryArrange(std::int64_t ANowMs) {
     return true;
 }
 
-std::string GotoTechAnalyzeScript(std::int64_t AFrameId, const std::string& ACode) {
-    using data::ScriptCall;
+std::vector<std::string> GotoTechAnalyzeArgs(std::int64_t AFrameId, const std::string& ACode) {
     using data::ScriptString;
-    return ScriptCall("MAIN:goto-techanalyze-page",
-                      {std::to_string(AFrameId), "(MAIN:utf8toucs2 " + ScriptString("KLine") + ")",
-                       "(MAIN:utf8toucs2 " + ScriptString(ACode) + ")"},
-                      "", "");
+    return {std::to_string(AFrameId), "(MAIN:utf8toucs2 " + ScriptString("KLine") + ")",
+            "(MAIN:utf8toucs2 " + ScriptString(ACode) + ")"};
+}
+
+std::string GotoTechAnalyzeScript(std::int64_t AFrameId, const std::string& ACode) {
+    return data::ScriptCall(kGotoTechAnalyze, GotoTechAnalyzeArgs(AFrameId, ACode), "", "");
 }
 
 }  // namespace quotes::special

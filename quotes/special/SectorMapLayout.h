@@ -66,5 +66,8 @@ private:
 // The script that opens a member's K-line page in the frame; the code is a
 // script string literal, so no code can change what the script does.
 std::string GotoTechAnalyzeScript(std::int64_t AFrameId, const std::string& ACode);
+// The same call's arguments, each already a script value.
+std::vector<std::string> GotoTechAnalyzeArgs(std::int64_t AFrameId, const std::string& ACode);
+inline constexpr const char* kGotoTechAnalyze = "MAIN:goto-techanalyze-page";
 
 }  // namespace quotes::special
