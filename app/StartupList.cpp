@@ -12,6 +12,8 @@
 #include "quotes/charts/ui/KLineDialogsQt.h"
 #include "quotes/content/ContentStartup.h"
 #include "quotes/controls/ControlsStartup.h"
+#include "quotes/filedata/FileDataServices.h"
+#include "quotes/filedata/ui/FileDataUi.h"
 #include "quotes/navigation/NavigationStartup.h"
 #include "quotes/navigation/ui/NavigationUiStartup.h"
 #include "quotes/news/NewsStartup.h"
@@ -72,11 +74,20 @@ void registerStartupTarsk() {
         core::TURLMgr* urls = quotes::addin::zrCacheObject<core::TURLMgr>(context.get(), "UrlMgr");
         return urls ? urls->GetTheUrlItem(name) : nullptr;
     };
+    // The file-data and subject widgets take the quotes add-in's URL templates and the application context.
+    quotes::filedata::FileDataServices().Context = [] { return quotes::news::TNimraHQBaseWidget::AppContext(); };
+    quotes::filedata::FileDataServices().UrlItem = [](const std::string& name) -> ZrPtr<core::IURLItem> {
+        ZrPtr<IZrContext> context = quotes::news::TNimraHQBaseWidget::AppContext();
+        core::TURLMgr* urls = quotes::addin::zrCacheObject<core::TURLMgr>(context.get(), "UrlMgr");
+        return urls ? urls->GetTheUrlItem(name) : nullptr;
+    };
     // The report engine's tags and report data-server names.
     registerStartupQuoteReports();
     registerStartupQuoteReportsUi();
     // The special report servers get their classes (after the engine names them).
     registerStartupQuoteSpecial();
+    // The file-data and subject widgets' tags (after the report engine's), the progress window and hints.
+    registerStartupQuoteFileData();
     // The K-line charts' tags and attributes (after the chart containers').
     registerStartupCharts();
     // The indicator tab container and the user lines, then the chart forms.
