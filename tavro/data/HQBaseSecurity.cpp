@@ -3,6 +3,7 @@
 #include "hqcalc/CycleDataCalc.h"
 #include "hqcalc/IntradayQueues.h"
 #include "hqcalc/LocalQuoteFiles.h"
+#include "hqcalc/PackageValues.h"
 #include "hqcalc/QuoteValues.h"
 #include "hqcalc/SessionMinutes.h"
 #include "hqcalc/TradingPeriods.h"
@@ -124,32 +125,29 @@ bool CHQBaseSecurity::SeriesOfKind(int32_t kind, CStoreSeries& out) const {
     return false;
 }
 
-bool CHQBaseSecurity::BarSeries(CStoreSeries& out) const {
-    int32_t period;
+std::optional<int32_t> CHQBaseSecurity::BarPeriod() const {
     switch (cycleType_) {
         case 1120:
-            period = 10;
-            break;
+            return 10;
         case 1124:
-            period = 2;
-            break;
+            return 2;
         case 1125:
-            period = 3;
-            break;
+            return 3;
         case 1126:
-            period = 5;
-            break;
+            return 5;
         case 1127:
-            period = 6;
-            break;
+            return 6;
         case 1128:
-            period = 7;
-            break;
+            return 7;
         default:
-            return false;  // week, month and year bars are built from day bars
+            return std::nullopt;  // week, month and year bars are built from day bars
     }
-    auto store = Store();
-    return store && store->CopySeries(SeriesKey{2, period}, out);
+}
+
+bool CHQBaseSecurity::BarSeries(CStoreSeries& out) const {
+    const std::optional<int32_t> period = BarPeriod();
+    auto store = period ? Store() : nullptr;
+    return store && store->CopySeries(SeriesKey{2, *period}, out);
 }
 
 const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId) {
@@ -328,8 +326,10 @@ int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_
     if (IsDerivedRow(seriesId)) {
         hqcalc::TCycleDataCalc& c = Cycle();
         hqcalc::TCycleParams values;
+        // The host hands parameters over in hundredths (it multiplies each by 100 so that
+        // two decimals survive the integer list); the rows take them as given.
         for (int32_t i = 0; params && i < paramCount && i < 16; ++i)
-            values.emplace_back(params[i]);
+            values.emplace_back(hqcalc::RoundToInt(params[i] / 100.0));
         c.Prepare(seriesId, 0, c.Length() - 1, values);
         return c.GetCycleLength(seriesId);
     }
@@ -430,7 +430,26 @@ uint8_t CHQBaseSecurity::GetHisLocalDataOld() {
     return first != 0 && stockType_.listingDate > 0 && first <= stockType_.listingDate ? 1 : 0;
 }
 
-void CHQBaseSecurity::ClearLocalData(uint8_t) { rows_.clear(); }
+// With the flag the local history starts over: the code's K-line cache file
+// goes (made writable first), and with it the store's bars of the cycle and
+// the bars computed from them, so the next request fetches them afresh.
+void CHQBaseSecurity::ClearLocalData(uint8_t flag) {
+    rows_.clear();
+    if (!flag || code_.empty())
+        return;
+    const std::filesystem::path file = hqcalc::FindDayHistoryQuoteFile(platform::paths::dataDir(), code_);
+    if (!file.empty()) {
+        std::error_code ec;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove(file, ec);
+    }
+    kline_ = {};
+    if (const std::optional<int32_t> period = BarPeriod(); period && storeManager_)
+        storeManager_->RemoveSeries(code_, 2, *period);
+    if (cycle_)
+        cycle_->ClearHisData();
+    cycleSignature_.clear();
+}
 
 uint8_t CHQBaseSecurity::IsSuspention() { return suspended_ ? 1 : 0; }
 void CHQBaseSecurity::SetSuspention(uint8_t flag) {

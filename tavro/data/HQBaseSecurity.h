@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ public:
 
 private:
     // A copy of the stored series of the current bar cycle (false: none or derived).
+    // The store's bar series of the cycle (its period); none for week, month and year.
+    std::optional<int32_t> BarPeriod() const;
     bool BarSeries(CStoreSeries& out) const;
     bool SeriesOfKind(int32_t kind, CStoreSeries& out) const;
     // Fills the cache for a series id; the values' array (nullptr: no data).

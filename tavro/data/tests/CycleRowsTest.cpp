@@ -102,7 +102,11 @@ TEST_F(CycleRowsTest, DataItemRowsEqualTheSharedComputationOnTheSamePackages) {
         reference.SetData(AsPackage(bars), 0);
         hqcalc::TCycleParams ps(c.params.begin(), c.params.end());
         reference.Prepare(c.row, 0, reference.Length() - 1, ps);
-        const int32_t n = api.Prepare(h, c.row, 0, 0, c.params.data(), static_cast<int32_t>(c.params.size()), 0);
+        // The host hands parameters over in hundredths.
+        std::vector<int32_t> hundredths;
+        for (const int32_t p : c.params)
+            hundredths.push_back(p * 100);
+        const int32_t n = api.Prepare(h, c.row, 0, 0, hundredths.data(), static_cast<int32_t>(hundredths.size()), 0);
         const auto& want = reference.GetCyclearrayPtr(c.row);
         ASSERT_EQ(n, static_cast<int32_t>(want.size())) << c.cycle << "/" << c.row;
         ASSERT_GT(n, 0);

@@ -8,6 +8,9 @@
 #include "platform/time/Clock.h"
 #include "testkit/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "tavro/CodeRules.h"
@@ -177,6 +180,31 @@ TEST_F(DataItemTest, SessionsPassMidnightAndGiveMinuteCycles) {
         EXPECT_EQ(item->MinuteCycle(46000 + c.time), c.cycle) << c.periods.count << " " << c.time;
         EXPECT_EQ(item->overnight(), c.overnight);
     }
+}
+
+// Clearing the local data with the flag starts the history over: the
+// cache file goes even when read-only, and so do the store's bars of the
+// cycle, so the chart asks for them again; without the flag only the
+// computed rows go.
+TEST_F(DataItemTest, ClearingTheLocalDataRemovesTheCacheFileAndTheStoredBars) {
+    int32_t h = MakeItem("600000.SH");
+    CDecodedPacket p;
+    AddTable(p, "600000.SH", 2, 10, {1, 7, 6, 3, 5, 8, 59},
+             {{20261201, 9.0, 11.0, 10.0, 9.5, 100, 1000}, {20261202, 9.8, 10.9, 10.2, 10.0, 200, 2000}});
+    Store(p, 21);
+    const std::filesystem::path cache = platform::paths::dataDir() / "HQ" / "stock" / hqcalc::CycleFolderName(1120) /
+                                        hqcalc::CodeToFileName("600000.SH");
+    std::filesystem::create_directories(cache.parent_path());
+    std::ofstream(cache) << "bars";
+    std::filesystem::permissions(cache, std::filesystem::perms::owner_read);
+    ASSERT_EQ(api.GetCycleLength(h, 2, 0), 2);
+
+    api.ClearLocalData(h, 0);
+    EXPECT_TRUE(std::filesystem::exists(cache));
+    EXPECT_EQ(api.GetCycleLength(h, 2, 0), 2);
+    api.ClearLocalData(h, 1);
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    EXPECT_EQ(api.GetCycleLength(h, 2, 0), 0);
 }
 
 TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
