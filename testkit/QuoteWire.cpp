@@ -106,7 +106,9 @@ bool readSymbolSet(std::string_view body, size_t& pos, std::vector<SymbolRecord>
 }
 
 void putValue(std::string& out, const FieldValue& v) {
-    if (v.text)
+    if (v.raw)
+        out += *v.raw;
+    else if (v.text)
         out += text(*v.text);
     else
         out += packedInt64(v.number);
@@ -300,6 +302,10 @@ std::string quotePushBody(const std::vector<SecurityValues>& securities) {
         out += code(s.code) + packedUInt(static_cast<uint32_t>(s.values.size()));
         for (const auto& v : s.values) {
             out += packedUInt(v.id);
+            if (v.raw) {
+                out += *v.raw;
+                continue;
+            }
             switch (v.id) {
                 case 2:
                 case 127:
@@ -416,6 +422,205 @@ std::string intradayBody(std::string_view securityCode, bool index, const std::v
         }
     }
     return out + packedUInt(0);  // no ticks
+}
+
+namespace {
+
+// A column as the embedded tables and tick tables read most numbers: the
+// first unsigned, then signed running differences.
+void putUnsignedFirst(std::string& out, const std::vector<int64_t>& values) {
+    for (size_t i = 0; i < values.size(); ++i)
+        out += i == 0 ? packedUInt(static_cast<uint32_t>(values[0])) : packedInt64(values[i] - values[i - 1]);
+}
+
+template <class Row, class Field>
+std::vector<int64_t> valuesOf(const std::vector<Row>& rows, Field field) {
+    std::vector<int64_t> out;
+    for (const Row& r : rows)
+        out.push_back(static_cast<int64_t>(field(r)));
+    return out;
+}
+
+template <class Row, class Field>
+HistoryColumn numbers(uint32_t id, uint32_t unit, const std::vector<Row>& rows, Field field) {
+    return {id, 0, unit, valuesOf(rows, field)};
+}
+
+std::vector<int64_t> restoreField(const std::vector<Restore>& records, int column) {
+    return valuesOf(records, [column](const Restore& r) -> int64_t {
+        switch (column) {
+            case 0:
+                return r.index;
+            case 1:
+                return r.side;
+            case 2:
+                return r.price;
+            case 3:
+                return r.volume;
+            case 4:
+                return r.bidIndex;
+            case 5:
+                return r.bidVolume;
+            case 6:
+                return r.offerIndex;
+            case 7:
+                return r.offerVolume;
+            case 8:
+                return r.buyFlag;
+            default:
+                return r.sellFlag;
+        }
+    });
+}
+
+// The restore record fields in the order of their columns.
+constexpr uint32_t kRestoreIds[10] = {342, 334, 332, 333, 335, 336, 337, 338, 339, 348};
+
+void putQueueLevels(std::string& out, const std::vector<QueueLevel>& levels) {
+    for (const QueueLevel& l : levels) {
+        out += packedUInt(static_cast<uint32_t>(l.price)) + packedUInt(static_cast<uint32_t>(l.orders)) +
+               packedUInt(static_cast<uint32_t>(l.sizes.size()));
+        for (int64_t size : l.sizes)
+            out += packedUInt(static_cast<uint32_t>(size));
+    }
+}
+
+// One side of a kind-11 answer (its code is the answer's): stamp, side and
+// image status 1 signed, three unused numbers, the level count signed, then
+// the levels.
+void putHistoryQueue(std::string& out, int32_t stamp, int32_t side, const std::vector<QueueLevel>& levels) {
+    out += packedInt64(stamp) + packedInt64(side) + packedInt64(1) + packedUInt(0) + packedUInt(0) + packedUInt(0);
+    out += packedInt64(static_cast<int64_t>(levels.size()));
+    for (const QueueLevel& l : levels) {
+        out += packedInt64(l.price) + packedInt64(l.orders) + packedUInt(static_cast<uint32_t>(l.sizes.size()));
+        out += packedUInt(0) + packedUInt(0) + packedUInt(0);
+        for (size_t k = 0; k < l.sizes.size(); ++k)
+            out += packedInt64(k == 0 ? l.sizes[k] : l.sizes[k] / 100);
+    }
+}
+
+}  // namespace
+
+std::string ticksBody(std::string_view securityCode, const std::vector<Trade>& trades, uint32_t count) {
+    std::string out = packedUInt(1) + code(securityCode) + packedUInt(static_cast<uint32_t>(trades.size()));
+    if (trades.empty())
+        return out;
+    for (size_t i = 0; i < trades.size(); ++i)
+        out += i == 0 ? packedUInt(static_cast<uint32_t>(trades[0].time))
+                      : packedInt64(secondsOfDay(trades[i].time) - secondsOfDay(trades[i - 1].time));
+    putUnsignedFirst(out, valuesOf(trades, [](const Trade& t) { return t.price; }));
+    putDeltas(out, valuesOf(trades, [](const Trade& t) { return t.volume; }));
+    // One bit per trade, high bit first; a clear bit reads as 1 (seller-initiated).
+    std::string bits((trades.size() + 7) / 8, '\0');
+    for (size_t i = 0; i < trades.size(); ++i)
+        if (trades[i].side == 0)
+            bits[i / 8] = static_cast<char>(bits[i / 8] | (0x80 >> (i % 8)));
+    out += bits + packedUInt(count) + packedUInt(0);
+    if (count > 0) {
+        // The running trade number of each row, the last being the day's count.
+        std::vector<int64_t> numbers;
+        for (size_t i = 0; i < trades.size(); ++i)
+            numbers.push_back(int64_t(count) - int64_t(trades.size()) + int64_t(i) + 1);
+        putUnsignedFirst(out, numbers);
+    }
+    return out;
+}
+
+std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades) {
+    return {{1, 2, 0, std::vector<int64_t>(trades.size(), date)},
+            numbers(2, 0, trades, [](const Trade& t) { return t.time; }),
+            numbers(3, 2, trades, [](const Trade& t) { return t.price; }),
+            numbers(10, 0, trades, [](const Trade& t) { return t.volume; }),
+            numbers(56, 0, trades, [](const Trade& t) { return t.side; })};
+}
+
+std::vector<HistoryColumn> orderTradeColumns(int32_t date, const std::vector<OrderTrade>& trades) {
+    return {numbers(330, 0, trades, [date](const OrderTrade&) { return date; }),
+            numbers(102, 0, trades, [](const OrderTrade& t) { return t.time; }),
+            numbers(331, 0, trades, [](const OrderTrade& t) { return t.number; }),
+            numbers(332, 3, trades, [](const OrderTrade& t) { return t.price; }),
+            numbers(333, 0, trades, [](const OrderTrade& t) { return t.volume; }),
+            numbers(334, 0, trades, [](const OrderTrade& t) { return t.flag; })};
+}
+
+std::vector<HistoryColumn> orderColumns(const std::vector<OrderTrade>& orders) {
+    return {numbers(102, 0, orders, [](const OrderTrade& t) { return t.time; }),
+            numbers(331, 0, orders, [](const OrderTrade& t) { return t.number; }),
+            numbers(332, 3, orders, [](const OrderTrade& t) { return t.price; }),
+            numbers(333, 0, orders, [](const OrderTrade& t) { return t.volume; }),
+            numbers(345, 0, orders, [](const OrderTrade& t) { return t.flag; })};
+}
+
+std::vector<HistoryColumn> restoreColumns(const std::vector<Restore>& records) {
+    std::vector<HistoryColumn> out;
+    for (int c = 0; c < 10; ++c)
+        out.push_back({kRestoreIds[c], 0, 0, restoreField(records, c)});
+    return out;
+}
+
+std::vector<HistoryColumn> signalColumns(const std::vector<Signal>& signals) {
+    return {{1, 2, 0, valuesOf(signals, [](const Signal& s) { return s.date; })},
+            numbers(2, 0, signals, [](const Signal& s) { return s.time; }),
+            numbers(3, 2, signals, [](const Signal& s) { return s.price; }),
+            numbers(155, 0, signals, [](const Signal& s) { return s.kind; })};
+}
+
+std::string orderQueueHistoryBody(const HistoryRequest& request, int32_t stamp, const std::vector<QueueLevel>& bids,
+                                  const std::vector<QueueLevel>& asks) {
+    std::string out = packedUInt(request.form) + code(request.code) + packedUInt(11);
+    const size_t echoed = request.form == 2 ? 4 : 2;
+    for (size_t i = 0; i < echoed; ++i)
+        out += packedUInt(i < request.args.size() ? request.args[i] : 0);
+    // Rows, unit and columns: a row count of 0 would read as an empty table.
+    out += packedUInt(1) + packedUInt(0) + packedUInt(0);
+    putHistoryQueue(out, stamp, 1, bids);
+    putHistoryQueue(out, stamp, 2, asks);
+    return out + packedUInt(0);  // no extra values
+}
+
+std::string orderQueueValue(int32_t stamp, int32_t side, const std::vector<QueueLevel>& levels) {
+    std::string out = packedUInt(static_cast<uint32_t>(stamp)) + packedUInt(static_cast<uint32_t>(side)) +
+                      packedUInt(1) + packedUInt(static_cast<uint32_t>(levels.size()));
+    putQueueLevels(out, levels);
+    return out;
+}
+
+std::string brokerValue(const std::vector<int32_t>& brokers) {
+    std::string out = packedUInt(static_cast<uint32_t>(brokers.size()));
+    for (int32_t b : brokers)
+        out += packedUInt(static_cast<uint32_t>(b));
+    return out;
+}
+
+std::string orderTradesValue(int32_t date, const std::vector<OrderTrade>& trades, uint32_t count) {
+    std::string out = packedUInt(static_cast<uint32_t>(trades.size()));
+    if (!trades.empty())
+        for (const HistoryColumn& c : orderTradeColumns(date, trades))
+            if (c.id != 334)  // the push carries no side
+                putUnsignedFirst(out, c.values);
+    return out + packedUInt(count) + packedInt64(0);
+}
+
+std::string ordersValue(int32_t date, const std::vector<OrderTrade>& orders, uint32_t count) {
+    std::string out = packedUInt(static_cast<uint32_t>(orders.size()));
+    if (!orders.empty()) {
+        // 331 number, 330 date, 332 price, 333 volume, 102 time, 345 kind.
+        putUnsignedFirst(out, valuesOf(orders, [](const OrderTrade& o) { return o.number; }));
+        putUnsignedFirst(out, std::vector<int64_t>(orders.size(), date));
+        putUnsignedFirst(out, valuesOf(orders, [](const OrderTrade& o) { return o.price; }));
+        putUnsignedFirst(out, valuesOf(orders, [](const OrderTrade& o) { return o.volume; }));
+        putUnsignedFirst(out, valuesOf(orders, [](const OrderTrade& o) { return o.time; }));
+        putUnsignedFirst(out, valuesOf(orders, [](const OrderTrade& o) { return o.flag; }));
+    }
+    return out + packedUInt(count);
+}
+
+std::string restoreValue(const std::vector<Restore>& records, uint32_t count) {
+    std::string out = packedUInt(static_cast<uint32_t>(records.size()));
+    if (!records.empty())
+        for (int c = 0; c < 10; ++c)
+            putUnsignedFirst(out, restoreField(records, c));
+    return out + packedUInt(count);
 }
 
 int64_t daysBetween(int32_t from, int32_t to) { return (dayOf(to) - dayOf(from)).count(); }

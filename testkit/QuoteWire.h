@@ -61,6 +61,9 @@ struct FieldValue {
     uint32_t id = 0;
     int64_t number = 0;
     std::optional<std::string> text;
+    // The value's bytes as they stand (a field that carries a table: see
+    // the push encoders below); wins over number and text.
+    std::optional<std::string> raw = std::nullopt;
 };
 struct SecurityValues {
     std::string code;
@@ -75,8 +78,8 @@ std::string subscribedBody(const std::vector<uint32_t>& ids, const std::vector<S
 std::string quoteReplyBody(const std::vector<SecurityValues>& securities);
 // Type 64 body: per security its changed (id, value) pairs in the push
 // encoding (the time of day in two bytes, other ids up to 128 unsigned
-// except the volumes and amounts). Ids whose push form is a table (57, 58,
-// 89 to 93, 150, 153, 155) are not encoded here.
+// except the volumes and amounts). A field whose push form is a table (57,
+// 58, 89 to 93, 150, 153, 155) goes as its raw bytes.
 std::string quotePushBody(const std::vector<SecurityValues>& securities);
 
 // Type 34 body: a rank list, the codes in their ranked order (the leading
@@ -124,6 +127,83 @@ struct Minute {
 // Type 17 body: the day's minutes of a share (time, price, volume, average)
 // or of an index (time, price, volume, amount), and no ticks.
 std::string intradayBody(std::string_view code, bool index, const std::vector<Minute>& minutes);
+
+// --- Trades, queues, orders, brokers and signals ---------------------------
+
+// A trade of the day; its price raw at the security's decimals (hundredths).
+struct Trade {
+    int32_t time = 0;  // hhmmss
+    int64_t price = 0;
+    int64_t volume = 0;  // shares
+    int32_t side = 0;    // 0 buyer-initiated, 1 seller-initiated
+};
+// Type 18 body: a share's trades as its tick table (time, price, volume,
+// side bits), then `count`, the day's trade count (0: none follows).
+std::string ticksBody(std::string_view code, const std::vector<Trade>& trades, uint32_t count = 0);
+// The tick history of kind 3 (history type of the client's tick request):
+// date (`date`, day steps), time, price in hundredths, volume, side flag.
+std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades);
+
+// A level-2 trade of one order book, or an order; prices in thousandths.
+struct OrderTrade {
+    int32_t time = 0;    // hhmmss
+    int32_t number = 0;  // the exchange's sequence number
+    int64_t price = 0;
+    int64_t volume = 0;
+    int32_t flag = 0;  // trades: the initiating side; orders: their kind
+};
+// Per-order trades of kind 10: date, time, number, price, volume, side.
+std::vector<HistoryColumn> orderTradeColumns(int32_t date, const std::vector<OrderTrade>& trades);
+// Orders of kind 13: time, number, price, volume, kind.
+std::vector<HistoryColumn> orderColumns(const std::vector<OrderTrade>& orders);
+
+// Which bid and offer order one trade matched.
+struct Restore {
+    int32_t index = 0;  // the trade's number
+    int32_t side = 0;   // 0 none, 1 buyer-initiated, 2 seller-initiated
+    int64_t price = 0;  // thousandths
+    int64_t volume = 0;
+    int32_t bidIndex = 0, bidVolume = 0, offerIndex = 0, offerVolume = 0;
+    int32_t buyFlag = 0, sellFlag = 0;  // 1 the order's first trade, 2 its last
+};
+// Restore records of kind 12 (the trade index keys the rows).
+std::vector<HistoryColumn> restoreColumns(const std::vector<Restore>& records);
+
+// A futures trading signal: date, time, price in hundredths and its kind
+// (1 open long, 2 open short, 3 and 4 close). Nothing on the wire names its
+// fields; they travel as 1 date, 2 time, 3 price and 155 kind.
+struct Signal {
+    int32_t date = 0, time = 0;
+    int64_t price = 0;
+    int32_t kind = 0;
+};
+std::vector<HistoryColumn> signalColumns(const std::vector<Signal>& signals);
+
+// One price level of a level-2 order queue: its price in thousandths, the
+// level's order count and the queued orders' sizes.
+struct QueueLevel {
+    int64_t price = 0;
+    int32_t orders = 0;
+    std::vector<int64_t> sizes;
+};
+// Type 21 body of kind 11 answering `request`: the bid queue (side 1) and
+// the ask queue (side 2) at `stamp` (hhmmss), each a whole image. The
+// sizes of the second and later orders of a level travel in hundreds.
+std::string orderQueueHistoryBody(const HistoryRequest& request, int32_t stamp, const std::vector<QueueLevel>& bids,
+                                  const std::vector<QueueLevel>& asks);
+
+// Values of the fields that carry a table in a push (type 64), to put in
+// FieldValue::raw:
+// 91: a level-2 queue of one side (1 bid, 2 ask) in the first image form.
+std::string orderQueueValue(int32_t stamp, int32_t side, const std::vector<QueueLevel>& levels);
+// 57 (ask) and 58 (bid) of a Hong Kong security: its broker numbers, the
+// levels' separators included (negative numbers travel as 32-bit values).
+std::string brokerValue(const std::vector<int32_t>& numbers);
+// 90: the day's newest per-order trades and the day's count; 93 the
+// newest orders and their count; 89 the newest restore records and theirs.
+std::string orderTradesValue(int32_t date, const std::vector<OrderTrade>& trades, uint32_t count);
+std::string ordersValue(int32_t date, const std::vector<OrderTrade>& orders, uint32_t count);
+std::string restoreValue(const std::vector<Restore>& records, uint32_t count);
 
 // Days from yyyymmdd `from` to yyyymmdd `to`.
 int64_t daysBetween(int32_t from, int32_t to);

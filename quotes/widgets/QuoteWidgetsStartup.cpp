@@ -48,6 +48,59 @@ void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
                                         {30});
 }
 
+// The layout attributes of the trade and queue widgets, over those of their
+// base (ID, Align, Visible, RequestHis ...), so that a layout places them.
+void RegisterQuoteWidgetProperties(core::rtti::TPublishedRegistry& reg) {
+    using core::rtti::TClassBuilder;
+    using D = TGPDealReport;
+    TClassBuilder<D>(reg.Register("TGPDealReport", "THQBaseWidget"))
+        .Boolean("ShowBySelDirection", &D::ShowBySelDirection, &D::SetShowBySelDirection)
+        .Boolean("ShowVolume", &D::ShowVolume, &D::SetShowVolume)
+        .Boolean("ShowSecond", &D::ShowSecond, &D::SetShowSecond)
+        .Boolean("ShowPositionChange", &D::ShowPositionChange, &D::SetShowPositionChange)
+        .Boolean("ShowPrice", &D::ShowPrice, &D::SetShowPrice)
+        .Boolean("ShowHeader", &D::ShowHeader, &D::SetShowHeader);
+    using F = TUGPF2DealReaport;
+    TClassBuilder<F>(reg.Register("TUGPF2DealReaport", "THQBaseWidget"))
+        .Boolean("ShowBySelDirection", &F::ShowBySelDirection, &F::SetShowBySelDirection)
+        .Boolean("BVisible", &F::BVisible, &F::SetBVisible);
+    using L = TGPDealReportList;
+    TClassBuilder<L>(reg.Register("TGPDealReportList", "THQBaseWidget"))
+        .Boolean("ShowBySelDirection", &L::ShowBySelDirection, &L::SetShowBySelDirection)
+        .Boolean("ShowSecond", &L::ShowSecond, &L::SetShowSecond)
+        .Boolean("ShowPositionChange", &L::ShowPositionChange, &L::SetShowPositionChange);
+    using P = TGPPartDealList;
+    TClassBuilder<P>(reg.Register("TGPPartDealList", "THQBaseWidget"))
+        .Boolean("HeadVisible", &P::HeadVisible, &P::SetHeadVisible);
+    reg.Register("TGPPartDeal", "TGPPartDealList");
+    reg.Register("TGPBABQueueReport", "THQBaseWidget");
+    using C = TGPConsignQueue;
+    TClassBuilder<C>(reg.Register("TGPConsignQueue", "THQBaseWidget"))
+        .Boolean("bBuy", &C::bBuy, &C::SetbBuy)
+        .Boolean("bUp", &C::bUp, &C::SetbUp);
+    using S = TGPSpecificDeal;
+    TClassBuilder<S>(reg.Register("TGPSpecificDeal", "THQBaseWidget"))
+        .Integer("StartIndex", &S::StartIndex)
+        .Integer("EndIndex", &S::EndIndex)
+        .Boolean("IsFirstRequest", &S::IsFirstRequest, &S::SetIsFirstRequest)
+        .Boolean("IsAskDeal", &S::IsAskDeal)
+        .Boolean("IsAskRestore", &S::IsAskRestore);
+    using O = TGPOrderInfo;
+    TClassBuilder<O>(reg.Register("TGPOrderInfo", "THQBaseWidget"))
+        .Integer("StartIndex", &O::StartIndex)
+        .Integer("EndIndex", &O::EndIndex)
+        .Boolean("IsFirstRequest", &O::IsFirstRequest, &O::SetIsFirstRequest);
+    reg.Register("TGPHKBrokers", "THQBaseWidget");
+    using M = TMinuteDealReaport;
+    TClassBuilder<M>(reg.Register("TMinuteDealReaport", "THQBaseWidget"))
+        .Boolean("ShowBySelDirection", &M::ShowBySelDirection, &M::SetShowBySelDirection)
+        .Boolean("BVisible", &M::BVisible, &M::SetBVisible);
+    reg.Register("T24MinuteDealReaport", "THQBaseWidget");
+    using T = TGPTradeSignReport;
+    TClassBuilder<T>(reg.Register("TGPTradeSignReport", "THQBaseWidget"))
+        .Boolean("ShowHeader", &T::ShowHeader, &T::SetShowHeader);
+}
+
 }  // namespace quotes::widgets
 
 namespace quotes::widgets::shortsmart {
@@ -68,6 +121,7 @@ void RegisterShortSmartProperties(core::rtti::TPublishedRegistry& reg) {
 }  // namespace quotes::widgets::shortsmart
 
 void registerStartupQuoteWidgets() {
+    quotes::widgets::RegisterQuoteWidgetProperties(core::rtti::PublishedClasses());
     quotes::widgets::shortsmart::RegisterShortSmartProperties(core::rtti::PublishedClasses());
     quotes::widgets::RegisterQuoteWidgetClasses(::widgets::WidgetRegistry());
 }

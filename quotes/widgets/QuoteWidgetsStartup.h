@@ -6,12 +6,17 @@
 namespace widgets {
 class TWidgetRegistry;
 }
+namespace core::rtti {
+class TPublishedRegistry;
+}
 
 namespace quotes::widgets {
 
 void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg);
+// Their layout attributes, so that a layout places and sets them up.
+void RegisterQuoteWidgetProperties(core::rtti::TPublishedRegistry& reg);
 
 }  // namespace quotes::widgets
 
-// Registers them in the program's registry.
+// Registers both in the program's registries.
 void registerStartupQuoteWidgets();

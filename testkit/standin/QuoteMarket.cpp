@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace testkit::standin {
 
@@ -34,6 +35,15 @@ const std::vector<int32_t>& sessionMinutes() {
 }
 
 int64_t scaled(int64_t price, double factor) { return std::max<int64_t>(1, std::llround(price * factor)); }
+
+// The trades a share keeps for the tick answers: the day's latest.
+constexpr size_t kKeptTrades = 2000;
+
+// A number drawn from a text and small numbers, the same every time.
+uint64_t drawn(const std::string& code, int64_t a, int64_t b) {
+    Rng r(mix(static_cast<uint64_t>(a) * 1000003u + static_cast<uint64_t>(b), code));
+    return r.next();
+}
 
 // Bars that fall together under `key` become one.
 template <class Key>
@@ -105,9 +115,54 @@ struct QuoteMarket::State {
     int64_t dayVolume = 0;  // a typical day's
     double limit = 0.1;     // the day's largest move either way
     bool lastChanged = false, highChanged = false, lowChanged = false;
+    std::deque<q::Trade> trades;  // the day's latest, oldest first
     Rng rng{0};
 
     int64_t open() const { return today.empty() ? last : today.front().open; }
+
+    // The order book of a share: ten levels a side a cent apart around the
+    // last trade (a buyer-initiated trade took the best offer), volumes drawn
+    // per level and minute; the best levels' volumes are their queues.
+    int64_t levelPrice(int side, int level) const {  // side 1 bid, 2 ask
+        const bool lifted = !trades.empty() && trades.back().side == 0;
+        const int64_t bid1 = lifted ? last - 1 : last;
+        return side == 1 ? std::max<int64_t>(0, bid1 - level) : bid1 + 1 + level;
+    }
+    std::vector<int64_t> queue(int side, int32_t time) const {
+        const auto n = static_cast<int>(3 + drawn(security.code, side, time / 100) % 45);
+        std::vector<int64_t> sizes;
+        for (int k = 0; k < n; ++k) {
+            const uint64_t d = drawn(security.code, side * 100 + k, time / 100);
+            // Now and then a large order among the small ones.
+            sizes.push_back(100 * static_cast<int64_t>(d % 23 == 0 ? 1000 + d % 5000 : 1 + d % 60));
+        }
+        return sizes;
+    }
+    int64_t levelVolume(int side, int level, int32_t time) const {
+        if (level == 0) {
+            int64_t sum = 0;
+            for (int64_t v : queue(side, time))
+                sum += v;
+            return sum;
+        }
+        return 100 * static_cast<int64_t>(1 + drawn(security.code, side * 10 + level, time / 100) % 800);
+    }
+    std::vector<q::QueueLevel> book(int side, int32_t time) const {
+        std::vector<q::QueueLevel> levels;
+        for (int l = 0; l < 10; ++l) {
+            const int64_t price = levelPrice(side, l);
+            if (price <= 0)
+                break;
+            const int64_t volume = levelVolume(side, l, time);
+            q::QueueLevel level{price * 10, static_cast<int32_t>(1 + volume / 1500), {}};
+            if (l == 0) {
+                level.sizes = queue(side, time);
+                level.orders = static_cast<int32_t>(level.sizes.size());
+            }
+            levels.push_back(std::move(level));
+        }
+        return levels;
+    }
     int64_t average() const { return volume > 0 ? amount * 1000 / volume : last * 10; }
     q::Bar dayBar(int32_t date) const { return {date, 150000, open(), high, low, last, volume, amount}; }
     // The year's bars and today's.
@@ -116,7 +171,13 @@ struct QuoteMarket::State {
         bars.push_back(dayBar(date));
         return bars;
     }
-    void trade(int64_t price, int64_t shares) {
+    void trade(int32_t time, int64_t price, int64_t shares) {
+        // A rise lifts the offer (buyer-initiated), a fall hits the bid; an
+        // unchanged price keeps the last side.
+        const int32_t side = price > last ? 0 : price < last ? 1 : trades.empty() ? 0 : trades.back().side;
+        trades.push_back({time, price, shares, side});
+        if (trades.size() > kKeptTrades)
+            trades.pop_front();
         const int64_t money = shares * price / 100;
         lastChanged = price != last;
         highChanged = price > high;
@@ -175,7 +236,7 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
             s.today.push_back({clock_.date, minute, s.last, s.last, s.last, s.last, 0, 0});
             const int64_t lower = std::max<int64_t>(1, std::llround(s.prevClose * (1 - s.limit)));
             const int64_t upper = std::llround(s.prevClose * (1 + s.limit));
-            s.trade(std::clamp(scaled(s.last, 1 + 0.0012 * r.normal()), lower, upper),
+            s.trade(minute, std::clamp(scaled(s.last, 1 + 0.0012 * r.normal()), lower, upper),
                     s.dayVolume / 242 * r.between(30, 170) / 100 / 100 * 100);
             s.deals += r.between(10, 400);
         }
@@ -254,6 +315,12 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 v = s.deals;
                 break;
             default:
+                // Ten bid and ask prices, then their volumes, for shares.
+                if (id >= 11 && id <= 50 && !s.security.index) {
+                    const int side = (id - 11) / 10 % 2 == 0 ? 1 : 2, level = static_cast<int>((id - 11) % 10);
+                    v = id <= 30 ? s.levelPrice(side, level) : s.levelVolume(side, level, tradingTime(clock_.time));
+                    break;
+                }
                 continue;  // a field the stand-in does not serve
         }
         out.push_back({id, v, std::nullopt});
@@ -341,6 +408,8 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
     const auto arg = [&](size_t i) { return i < r.args.size() ? r.args[i] : 0u; };
     switch (r.type) {
         case 21:
+            if (r.kind == 11)  // the level-2 queues of the best bid and offer
+                return queues(r, requestId);
             return q::message(21, table(r), requestId);
         case 3: {
             std::vector<q::Bar> bars;
@@ -371,8 +440,11 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
             return q::message(17, q::intradayBody(r.code, s->security.index, minutes), requestId);
         }
         case 18:
-            return q::message(18, s ? q::packedUInt(1) + q::code(r.code) + q::packedUInt(0) : q::packedUInt(0),
-                              requestId);
+            return q::message(
+                18,
+                s ? q::ticksBody(r.code, {s->trades.begin(), s->trades.end()}, static_cast<uint32_t>(s->deals))
+                  : q::packedUInt(0),
+                requestId);
         default:
             return q::message(r.type, q::packedUInt(0), requestId);
     }
@@ -437,20 +509,29 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             columns.push_back(column(59, 0, bars, &q::Bar::amount));
             return q::historyBody(r, 0, columns);
         }
-        case 3: {  // ticks: one a minute
-            std::vector<q::HistoryColumn> columns = {intColumn(2, 0, s->today, &q::Bar::time),
-                                                     column(3, 2, s->today, &q::Bar::close),
-                                                     column(10, 0, s->today, &q::Bar::volume),
-                                                     q::HistoryColumn{56, 0, 0, {}}, q::HistoryColumn{92, 0, 0, {}}};
-            for (const q::Bar& b : s->today) {
-                columns[3].values.push_back(b.close >= b.open ? 0 : 1);
-                columns[4].values.push_back(b.volume / 1000 + 1);
+        case 3:  // the day's latest trades
+            return q::historyBody(r, 5, q::tradeColumns(clock_.date, {s->trades.begin(), s->trades.end()}));
+        case 10: {  // the latest trades as level-2 trades, numbered up to the day's count
+            const size_t n = std::min<size_t>(s->trades.size(), 200);
+            std::vector<q::OrderTrade> trades;
+            for (size_t i = s->trades.size() - n; i < s->trades.size(); ++i) {
+                const q::Trade& t = s->trades[i];
+                trades.push_back({t.time, static_cast<int32_t>(s->deals - int64_t(s->trades.size() - i) + 1),
+                                  t.price * 10, t.volume, t.side + 1});
             }
-            return q::historyBody(r, 5, columns);
+            return q::historyBody(r, 0, q::orderTradeColumns(clock_.date, trades));
         }
         default:
             return q::historyBody(r, 0, {});
     }
+}
+
+std::string QuoteMarket::queues(const q::HistoryRequest& r, uint32_t requestId) const {
+    const State* s = find(r.code);
+    const int32_t time = tradingTime(clock_.time);
+    if (!s || s->security.index)
+        return q::message(21, q::historyBody(r, 0, {}), requestId);
+    return q::message(21, q::orderQueueHistoryBody(r, time, s->book(1, time), s->book(2, time)), requestId);
 }
 
 void QuoteMarket::rollOver(const ServerClock& clock) {
@@ -463,6 +544,7 @@ void QuoteMarket::rollOver(const ServerClock& clock) {
         s.high = s.low = s.last;
         s.volume = s.amount = s.deals = 0;
         s.today.clear();
+        s.trades.clear();
     }
 }
 
@@ -482,7 +564,7 @@ void QuoteMarket::move(State& s) {
     const int64_t perSecond = std::max<int64_t>(1, s.dayVolume / (242 * 60));
     const int64_t shares = s.security.index ? perSecond * r.between(50, 150) / 100
                                             : std::max<int64_t>(1, perSecond * r.between(20, 180) / 10000) * 100;
-    s.trade(price, shares);
+    s.trade(tradingTime(clock_.time), price, shares);
     s.deals += r.between(1, 8);
 }
 
@@ -506,7 +588,9 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
             std::vector<uint32_t> changed;
             for (uint32_t id : ids) {
                 const bool moved = id == 3 ? s->lastChanged : id == 6 ? s->highChanged : id == 7 ? s->lowChanged : true;
-                if (moved && (id == 2 || id == 3 || id == 6 || id == 7 || id == 8 || id == 59 || id == 79 || id == 92))
+                const bool served = id == 2 || id == 3 || id == 6 || id == 7 || id == 8 || id == 59 || id == 79 ||
+                                    id == 92 || (id >= 11 && id <= 50);
+                if (moved && served)
                     changed.push_back(id);
             }
             if (!changed.empty())

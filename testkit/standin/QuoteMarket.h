@@ -20,7 +20,9 @@ struct QuoteFrame;
 
 // The market behind the stand-in quote server: a year of day bars and the
 // day's minutes for every security of the universe, a price that moves every
-// second, and what each connection subscribed. It answers the client's
+// second with a trade, the day's latest trades, an order book of ten levels
+// a side for shares with the queues of its best levels, and what each
+// connection subscribed. It answers the client's
 // requests (QuoteServer's responder) and makes the pushes of each second.
 // Dates and times are the servers' clock (UTC+8) of the moments it is given.
 // Thread-safe: requests arrive on the connections' threads, ticks on another.
@@ -60,6 +62,7 @@ private:
     std::vector<std::string> subscribe(size_t connection, const QuoteFrame& frame);
     std::string history(const quote::HistoryRequest& r, uint32_t requestId) const;
     std::string table(const quote::HistoryRequest& r) const;
+    std::string queues(const quote::HistoryRequest& r, uint32_t requestId) const;
     void rollOver(const ServerClock& clock);
     void fillMinutes(State& s);
     void move(State& s);

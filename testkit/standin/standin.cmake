@@ -19,9 +19,11 @@ set_target_properties(standin-servers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 tarsk_test(standin
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteMarketTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
-  LIBS testkit_standin tavro_wire Q1101 core platform
+  LIBS testkit_standin tavro_wire Q1101 core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
 add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient)

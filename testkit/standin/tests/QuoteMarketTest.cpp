@@ -244,7 +244,7 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
         {history("600000.SH", 2, 1, 10), 21, 2, 10, today.size(), 3},  // day bars
         {history("600000.SH", 2, 1, 3), 21, 2, 3, fiveMinuteBars, 3},  // five-minute bars
         {history("600000.SH", 1, 0, 0), 21, 1, 2, 46, 3},              // the day's minutes
-        {history("600000.SH", 3, 2, 0), 21, 3, 0, 46, 3},              // ticks
+        {history("600000.SH", 3, 2, 0), 21, 3, 0, 48, 3},              // a trade a minute, then a second
         {history("600000.SH", 2, 100, 10), 3, 2, 10, today.size(), 3},
         {history("600000.SH", 2, 100, 3), 5, 2, 3, fiveMinuteBars, 3},
         {history("600000.SH", 1, 100, 0), 17, 1, 2, 46, 3},
@@ -280,6 +280,63 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
             EXPECT_DOUBLE_EQ(columnOf(p, 5).front(), today.front().open / 100.0);
         }
     }
+}
+
+TEST(StandinMarket, TradesTheOrderBookAndItsQueues) {
+    QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
+    for (int i = 1; i <= 3; ++i)
+        market.tick(kNow + seconds(i));
+    const double last = market.minutes("600000.SH").back().close / 100.0;
+
+    // Ten levels a side a cent apart around the last trade, with volumes.
+    std::vector<uint16_t> ids;
+    for (uint16_t id = 11; id <= 50; ++id)
+        ids.push_back(id);
+    const auto sub = symbol("600000.SH", ids);
+    auto answer = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0))));
+    ASSERT_TRUE(answer);
+    auto book = valuesOf(*answer->as<tavro::CDecodedPacket>());
+    ASSERT_EQ(book.size(), 40u);
+    EXPECT_NEAR(book[21] - book[11], 0.01, 1e-9);
+    EXPECT_TRUE(book[11] == last || book[21] == last) << book[11] << " " << book[21] << " " << last;
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_NEAR(book[11 + i], book[11] - 0.01 * i, 1e-9);
+        EXPECT_NEAR(book[21 + i], book[21] + 0.01 * i, 1e-9);
+        EXPECT_GT(book[31 + i], 0);
+        EXPECT_GT(book[41 + i], 0);
+    }
+
+    // The queues of the best levels: their orders add up to the level's volume.
+    auto queues = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("600000.SH", 11, 0, 0)))));
+    ASSERT_TRUE(queues);
+    const auto& qp = *queues->as<tavro::CDecodedPacket>();
+    ASSERT_EQ(qp.queues.count, 2);
+    for (const tavro::CL2OrderQueue* side = qp.queues.first; side; side = side->next) {
+        ASSERT_EQ(side->levelCount, 10u);
+        const tavro::CL2PriceLevel& best = side->levels[0];
+        EXPECT_NEAR(best.price, book[side->side == 1 ? 11 : 21], 1e-9);
+        int64_t sum = 0;
+        for (int32_t k = 0; k < best.orderCount; ++k)
+            sum += best.orders[k].main;
+        EXPECT_GT(best.orderCount, 2);
+        EXPECT_EQ(best.levelValue, best.orderCount);
+        EXPECT_EQ(sum, static_cast<int64_t>(book[side->side == 1 ? 31 : 41])) << side->side;
+    }
+
+    // The day's trades: a table of ticks, the last at the last price, and
+    // the latest as level-2 trades numbered up to the day's count.
+    auto ticks = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("600000.SH", 3, 100, 0)))));
+    ASSERT_TRUE(ticks);
+    const auto& tp = *ticks->as<tavro::CDecodedPacket>();
+    ASSERT_TRUE(tp.tables.first);
+    EXPECT_EQ(tp.tables.first->rowCount, 49);
+    EXPECT_DOUBLE_EQ(columnOf(tp, 3).back(), last);
+    EXPECT_EQ(tp.valueLists.first ? tp.valueLists.first->values[0].id : 0, 71);
+    auto level2 = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("600000.SH", 10, 0, 0)))));
+    ASSERT_TRUE(level2);
+    const auto numbers = columnOf(*level2->as<tavro::CDecodedPacket>(), 331);
+    ASSERT_EQ(numbers.size(), 49u);
+    EXPECT_EQ(numbers.back() - numbers.front(), 48);
 }
 
 }  // namespace
