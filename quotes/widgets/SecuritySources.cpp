@@ -140,6 +140,13 @@ double TSecurityDealFormats::CompareValue() {
     return item ? item->GetDoubleDataByName(f->GetCompareString()) : 0;
 }
 
+std::function<std::string(double)> FrameNumberText(const ::widgets::THQBaseWidget& widget, std::string name) {
+    return [formats = FrameFormatsOf(widget), name = std::move(name)](double v) {
+        const quotes::data::TZrHQFormatItem* f = formats(name);
+        return f ? f->CalcAndFormat(v) : core::format::FloatToStr(v);
+    };
+}
+
 // ---- binding ---------------------------------------------------------------------
 
 void TSecuritySourceBinding::Bind(const ::widgets::THQBaseWidget& widget) {

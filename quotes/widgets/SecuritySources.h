@@ -65,6 +65,9 @@ private:
 using TFormatLookup = std::function<const quotes::data::TZrHQFormatItem*(std::string_view name)>;
 // The formats of the widget's frame for the market of the widget's security.
 TFormatLookup FrameFormatsOf(const ::widgets::THQBaseWidget& widget);
+// A number as the frame's format `name` for the widget's security shows it
+// (looked up at each call), as a plain number without one.
+std::function<std::string(double)> FrameNumberText(const ::widgets::THQBaseWidget& widget, std::string name);
 
 // The formats "NewPrice", "ReportVolume" and "Amount" of the security's
 // market; a value without a format shows as a plain number.

@@ -68,6 +68,14 @@ void TGPBABQueueReport::SetQueueFormats(TNumberText volume, TNumberText minimum,
 void TGPBABQueueReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
     BindSources();
+    // Order sizes and averages in the frame's queue formats unless a caller
+    // set others.
+    if (!m_formatTemp)
+        m_formatTemp = FrameNumberText(*this, "WeiTuoDuiLieVolume");
+    if (!m_formaterMin)
+        m_formaterMin = FrameNumberText(*this, "WeiTuoDuiLieMin");
+    if (!m_formatVol)
+        m_formatVol = FrameNumberText(*this, "WeiTuoDuiLieTotal");
     auto makeGrid = [this](TRowTexts& texts) {
         auto* grid = new TGPReportControl(this);
         grid->SetItemHeight(20);

@@ -50,6 +50,14 @@ void TGPConsignQueue::SetFormats(TNumberText volume, TNumberText minimum, TNumbe
 void TGPConsignQueue::OnInitialize() {
     THQBaseWidget::OnInitialize();
     BindSources();
+    // Order sizes and averages in the frame's queue formats unless a caller
+    // set others.
+    if (!m_formatTemp)
+        m_formatTemp = FrameNumberText(*this, "WeiTuoDuiLieVolume");
+    if (!m_formaterMin)
+        m_formaterMin = FrameNumberText(*this, "WeiTuoDuiLieMin");
+    if (!m_formatVol)
+        m_formatVol = FrameNumberText(*this, "WeiTuoDuiLieTotal");
     if (!m_rptControl) {
         m_rptControl = new TGPReportControl(this);
         m_rptControl->ShowGridVertLine = false;
