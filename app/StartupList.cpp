@@ -7,9 +7,11 @@
 #include "quotes/addin/ui/QuotesAddinUi.h"
 #include "quotes/chartpanels/ChartPanelsStartup.h"
 #include "quotes/charts/ChartsStartup.h"
+#include "quotes/charts/addins/AddinsStartup.h"
 #include "quotes/charts/lines/IndexTabContainer.h"
 #include "quotes/charts/minute/MinuteStartup.h"
 #include "quotes/charts/ui/KLineDialogsQt.h"
+#include "quotes/charts/ui/UfrmInfoMine.h"
 #include "quotes/content/ContentStartup.h"
 #include "quotes/controls/ControlsStartup.h"
 #include "quotes/filedata/FileDataServices.h"
@@ -95,6 +97,9 @@ void registerStartupTarsk() {
     registerStartupChartsUi();
     // The intraday charts' tags and attributes.
     registerStartupMinuteCharts();
+    // The chart add-ins, the intraday markers and the info-mine window.
+    registerStartupChartAddins();
+    quotes::charts::ui::registerStartupInfoMineWindow();
     // The fixed K-line chart and pane of composite layouts (after the charts').
     registerStartupChartPanels();
     // The quotes add-in joins the compiled-in add-ins ("PlovanHQ.DLL").

@@ -16,6 +16,10 @@ std::string IndexAttachCode(int kind, const std::string& current);
 // A locked pane closes only while it shows the volume kind 1.
 bool CanCloseIndexPane(bool locked, int kind);
 
+// The short name of an indicator kind (1 to 45), which names its user
+// lines' file; empty for another number.
+std::string IndexShortName(int kind);
+
 // History requests of a pane: one when bars before any seen come into view,
 // or when the bar count changed since the last request.
 class TIndexRequestTracker {

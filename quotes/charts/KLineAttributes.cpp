@@ -79,28 +79,34 @@ void TGPKLine::SetShowVolumePane(bool v) {
 }
 
 void TGPKLine::IndexConfigDlg() {
-    // The indicator settings form edits the focused pane's indicator; the
-    // panes do not take its previews yet, so no form opens.
-    if (!m_pContainer || !m_pContainer->FocusedIndexPane())
+    // The indicator settings form edits the focused pane's indicator (the
+    // pane takes its previews) and writes the frame's indicator settings.
+    auto* pane = m_pContainer ? dynamic_cast<TGPKLineIndex*>(m_pContainer->FocusedIndexPane()) : nullptr;
+    auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+    indicators::TIndexCfgMgr* cfg = frame ? frame->IndexCfgMgrEdit() : nullptr;
+    IKLineDialogs* dialogs = Dialogs();
+    if (!pane || !cfg || !dialogs)
         return;
+    dialogs->ShowIndicaSettings(*cfg, *pane, pane->IndexType());
+    frame->SetMyFocus();
 }
 
 void TGPKLine::AttachAny() {
     IKLineDialogs* d = Dialogs();
     if (!d)
         return;
-    std::vector<std::string> codes = SplitCodes(m_strAttachCodes);
+    std::vector<std::string> codes = SplitCodes(AttachCodes());
     if (!d->EditStockList(codes))
         return;
     std::string text;
     for (const std::string& c : codes)
         text += (text.empty() ? "" : ",") + c;
-    m_strAttachCodes = text;
+    SetAttachCodes(text);
     Refresh(false);
 }
 
 void TGPKLine::RemoveAttach() {
-    m_strAttachCodes.clear();
+    SetAttachCodes({});
     m_ui.AttachIndex = m_ui.AttachHStock = m_ui.AttachCommodity = false;
     Refresh(false);
 }
@@ -108,6 +114,7 @@ void TGPKLine::RemoveAttach() {
 void TGPKLine::RefreshHis() {
     if (!m_src)
         return;
+    m_src->ClearLocalData();
     ResetData();
     m_bFirstRequest = true;
     FireRequest();
@@ -152,13 +159,7 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
             k.Refresh(false);
         }
     };
-    const auto relatedKind = [](const K& k, int kind) {
-        (void)k;
-        (void)kind;
-        // The frame's related-symbol service is the quotes add-in's; without
-        // it no code has related symbols.
-        return false;
-    };
+    const auto relatedKind = [](const K& k, int kind) { return !k.RelatedCodes(kind).empty(); };
     TClassBuilder<K>(reg.Register("TGPKLine", "TGPKLineBase"))
         .Boolean("IsCustomizeMA", &K::IsCustomizeMA, [](K& k, bool v) { k.SetIsCustomizeMA(v); })
         .String(
@@ -197,7 +198,7 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
         .Boolean(
             "IndexConfigDlg", [](const K&) { return false; }, [](K& k, bool) { k.IndexConfigDlg(); })
         .Boolean(
-            "MaConfigDlg", [](const K&) { return false; }, [](K&, bool) {})
+            "MaConfigDlg", [](const K&) { return false; }, [](K& k, bool) { k.MaConfigDlg(); })
         .String("CycleName", [](const K& k) { return CycleName(const_cast<K&>(k).CycleType()); })
         .Boolean(
             "AreaStat", [](const K&) { return false; }, [](K& k, bool) { k.AreaStatDlg(); })
@@ -218,11 +219,10 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
         .Boolean(
             "AttachIndex", [](const K& k) { return k.UI().AttachIndex; }, [](K& k, bool v) { k.UI().AttachIndex = v; })
         .Boolean(
-            "AttachHStock", [](const K& k) { return k.UI().AttachHStock; },
-            [](K& k, bool v) { k.UI().AttachHStock = v; })
+            "AttachHStock", [](const K& k) { return k.UI().AttachHStock; }, [](K& k, bool v) { k.AttachRelated(1, v); })
         .Boolean(
             "AttachCommodity", [](const K& k) { return k.UI().AttachCommodity; },
-            [](K& k, bool v) { k.UI().AttachCommodity = v; })
+            [](K& k, bool v) { k.AttachRelated(2, v); })
         .Boolean(
             "RemoveAttach", [](const K&) { return false; }, [](K& k, bool) { k.RemoveAttach(); })
         .Boolean(

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace quotes::data {
+class IZrHQSecurityNew;
+}
+
 namespace quotes::charts {
 
 // History items of the bars.
@@ -46,6 +50,14 @@ public:
     virtual ~IKLineHistoryRequester() = default;
     virtual void RequestKLineHisData(const std::string& start, const std::string& end, std::uint32_t widgetID,
                                      const std::string& securityID, std::int32_t type) = 0;
+    // The same for a data object held outside the pane's collection (an
+    // attached security); by default found by its code.
+    virtual void RequestAttachedHisData(const std::string& start, const std::string& end, std::uint32_t widgetID,
+                                        quotes::data::IZrHQSecurityNew* data, const std::string& securityID,
+                                        std::int32_t type) {
+        (void)data;
+        RequestKLineHisData(start, end, widgetID, securityID, type);
+    }
 };
 
 // The volume-at-price distribution of a run of bars: price levels in
@@ -93,6 +105,27 @@ public:
         (void)last;
         return {};
     }
+
+    // The data object's ex-rights adjustment (mode 1136 none, 1137 forward,
+    // 1138 backward; automatic, or from a yyyymmdd date) and its display of
+    // suspended days; a source without them ignores both.
+    virtual void SetHQAFInfo(bool bIsAuto, std::int32_t mode, double date) {
+        (void)bIsAuto;
+        (void)mode;
+        (void)date;
+    }
+    virtual bool IsSuspention() { return false; }
+    virtual void SetIsSuspention(bool value) { (void)value; }
+    // The text of an item's entry (item 9: the ex-rights event of a date).
+    virtual std::string TextByCycle(std::int32_t item, double key) {
+        (void)item;
+        (void)key;
+        return {};
+    }
+
+    // Drops the locally stored history of the current cycle, so that the
+    // next request fetches it whole; a source without a store ignores it.
+    virtual void ClearLocalData() {}
 
     std::int32_t BarCount() { return static_cast<std::int32_t>(Series(kItemDateTime).size()); }
 };

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@
 namespace gfx {
 class ImageList;
 }
+namespace indicators {
+class TIndexCfgMgr;
+class TMACfgMgr;
+}  // namespace indicators
+namespace widgets {
+class IIndicatorPreview;
+class IMAPreview;
+}  // namespace widgets
 
 namespace quotes::charts {
 
@@ -58,6 +67,14 @@ public:
     virtual void ShowPlayLog() = 0;
     // Whether a Ctrl key is down now (the keys' step widths read it).
     virtual bool ControlKeyDown() const = 0;
+    // The moving-average settings ("均线设置"), modal: the preview shows each
+    // edit on the chart, and only "确定" writes the settings. AIsVol: opened
+    // from a volume pane (its groups are not previewed).
+    virtual void ShowMASettings(indicators::TMACfgMgr& AMgr, widgets::IMAPreview& APreview, bool AIsVol) = 0;
+    // The indicator settings ("指标参数设置"), modal: the pane of kind
+    // APaneIndexType previews each edit, and only saving writes the settings.
+    virtual void ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
+                                    std::int32_t APaneIndexType) = 0;
     // The picker bound to a pane, its buttons' pictures from the frame's
     // menu pictures (none: plain buttons).
     virtual std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,

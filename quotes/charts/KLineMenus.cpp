@@ -7,6 +7,7 @@
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/UGPKLineIndex.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <utility>
@@ -34,7 +35,7 @@ std::vector<widgets::TMenuItem> TGPKLine::UpdateRightMenu() {
     s.MarketType = MarketType();
     s.IsCustomizeMA = FIsCustomizeMA;
     s.ShowMinuteCycle = FShowMinuteCycle;
-    s.Authority = FAuthority;
+    s.Authority = Authority();
     s.Suspention = FSuspention;
     s.ShowVolume = ShowVolumePane();
     s.ShowChip = m_ui.ShowChip;
@@ -260,14 +261,27 @@ void TGPKLine::SetUserDraw(bool v) {
 }
 
 void TGPKLine::DeleteCurrentLine() {
-    if (m_ui.UserLines)
-        m_ui.UserLines->DeleteCurrent();
+    // The price pane's selected line, else that of the first indicator pane holding one.
+    bool done = m_ui.UserLines && m_ui.UserLines->DeleteCurrent();
+    if (!done && m_pContainer)
+        for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+            if (IKLineUserLineLayer* lines = p->UserLines(); lines && lines->DeleteCurrent()) {
+                p->ShareUserLinesWithTwins();
+                p->Refresh(true);
+                break;
+            }
     Refresh(true);
 }
 
 void TGPKLine::DeleteAllUserLine() {
     if (m_ui.UserLines)
         m_ui.UserLines->DeleteAll();
+    if (m_pContainer)
+        for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+            if (IKLineUserLineLayer* lines = p->UserLines()) {
+                lines->DeleteAll();
+                p->Refresh(true);
+            }
     Refresh(true);
 }
 

@@ -4,8 +4,10 @@
 
 #include "hqcalc/QuoteValues.h"
 #include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/MinuteHisDateTarget.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/UGPKLineIndex.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -35,6 +37,19 @@ enum TKey : std::uint16_t {
 constexpr int kPlotTopIndent = 26;
 // How near an edge of the range band a press grabs it.
 constexpr int kBandGrip = 3;
+
+// The history minute charts associated with the pane show the day under its
+// cross-hair (nothing before the cross-hair has met a bar).
+void HandDateToMinuteFixHis(const widgets::THQBaseWidget& pane, int date, int today) {
+    if (date == 0)
+        return;
+    const auto charts = pane.GetAssocWidget("TGPMinuteFixHis");
+    if (!charts)
+        return;
+    for (widgets::THQBaseWidget* w : *charts)
+        if (auto* target = dynamic_cast<IMinuteHisDateTarget*>(w))
+            target->ShowMinuteHisDate(date, today);
+}
 
 }  // namespace
 
@@ -297,6 +312,7 @@ bool TGPKLine::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
         }
         Refresh(true);
     }
+    HandDateToMinuteFixHis(*this, m_ui.LastDate, NowDate());
     return r;
 }
 
@@ -391,12 +407,18 @@ bool TGPKLine::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
             SetKLineType((FKLineType + 1) % 3);
             Refresh(true);
             return true;
-        case kKeyDelete:
-            if (!m_ui.UserLines || m_ui.UserLines->LineCount() == 0)
+        case kKeyDelete: {
+            // Lines of the price pane or of an indicator pane.
+            bool any = m_ui.UserLines && m_ui.UserLines->LineCount() > 0;
+            if (m_pContainer)
+                for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
+                    any = any || (p->UserLines() && p->UserLines()->LineCount() > 0);
+            if (!any)
                 return false;
             DeleteCurrentLine();
             Refresh(true);
             return true;
+        }
         case kKeyEnter:
             if (m_ui.IsDoF5Action)
                 PostPageMessage(EnterMessage(ParentFrame() && ParentFrame()->IsFreePad()));
@@ -412,6 +434,8 @@ bool TGPKLine::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
 
 bool TGPKLine::OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) {
     TGPKLineBase::OnKeyUp(CharCode, KeyData);
+    if (CharCode == kKeyLeft || CharCode == kKeyRight)
+        HandDateToMinuteFixHis(*this, m_ui.LastDate, NowDate());
     return false;
 }
 

@@ -28,6 +28,12 @@ std::string TKLineSecuritySource::SecurityName() {
     return name.empty() ? code : name;
 }
 
+void TKLineSecuritySource::ClearLocalData() {
+    if (m_sec)
+        m_sec->ClearLocalData(true);
+    Reset();
+}
+
 void TKLineSecuritySource::SetCycleType(std::int32_t cycle) {
     if (m_sec)
         m_sec->SetCycleType(cycle);
@@ -116,6 +122,26 @@ TKLineChipData TKLineSecuritySource::ChipData(std::int32_t first, std::int32_t l
         return {};
     quotes::data::TVolumeChip c = m_sec->GetChipData(first, last);
     return {c.Base, c.Low, c.High, c.MaxValue, c.Count, std::move(c.Data)};
+}
+
+void TKLineSecuritySource::SetHQAFInfo(bool bIsAuto, std::int32_t mode, double date) {
+    if (!m_sec)
+        return;
+    m_sec->SetHQAFInfo(bIsAuto, mode, date);
+    Reset();
+}
+
+bool TKLineSecuritySource::IsSuspention() { return m_sec && m_sec->GetIsSuspention(); }
+
+void TKLineSecuritySource::SetIsSuspention(bool value) {
+    if (!m_sec)
+        return;
+    m_sec->SetIsSuspention(value);
+    Reset();
+}
+
+std::string TKLineSecuritySource::TextByCycle(std::int32_t item, double key) {
+    return m_sec ? m_sec->GetTextByCycle(item, key) : std::string();
 }
 
 }  // namespace quotes::charts

@@ -40,7 +40,12 @@ public:
     std::string HistoryDataEndDate() override;
     bool HisLocalDataNew() override;
     bool HisLocalDataOld() override;
+    void ClearLocalData() override;
     TKLineChipData ChipData(std::int32_t first, std::int32_t last) override;
+    void SetHQAFInfo(bool bIsAuto, std::int32_t mode, double date) override;
+    bool IsSuspention() override;
+    void SetIsSuspention(bool value) override;
+    std::string TextByCycle(std::int32_t item, double key) override;
 
 private:
     void ReadDates();

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the price pane asks of its user drawing lines. The lines live in the
-// line target above the chart, which implements this and hands the chart a
-// factory at start-up; without one the pane draws no lines. Points are in
-// the pane's object coordinates. Main thread only.
+// What the price and indicator panes ask of their user drawing lines. The
+// lines live in the line target above the chart, which implements this and
+// hands the chart factories at start-up; without them the panes draw no
+// lines. Points are in the pane's object coordinates. Main thread only.
 
 #include "platform/gfx/Geometry.h"
 
@@ -18,6 +18,7 @@ class Canvas;
 namespace quotes::charts {
 
 class TGPKLine;
+class TGPKLineIndex;
 
 class IKLineUserLineLayer {
 public:
@@ -65,8 +66,11 @@ public:
 
 using TKLineUserLineFactory = std::function<std::unique_ptr<IKLineUserLineLayer>(TGPKLine&)>;
 using TKLineAreaPanelFactory = std::function<std::unique_ptr<IKLineAreaPanel>(TGPKLine&)>;
+using TKLineIndexUserLineFactory = std::function<std::unique_ptr<IKLineUserLineLayer>(TGPKLineIndex&)>;
 // The program's factory (empty: no user lines).
 TKLineUserLineFactory& KLineUserLineFactory();
+// The same for the indicator panes: lines filed under the pane's kind.
+TKLineIndexUserLineFactory& KLineIndexUserLineFactory();
 TKLineAreaPanelFactory& KLineAreaPanelFactory();
 
 }  // namespace quotes::charts

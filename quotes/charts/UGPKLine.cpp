@@ -659,16 +659,17 @@ void TGPKLine::UpdateInfoText(int nCycle, bool bInvalidate) {
     TInfoLineInput in;
     in.SecurityName = m_src->SecurityName();
     in.Cycle = FCycleType;
-    in.Authority = FAuthority;
+    in.Authority = Authority();
     in.Lines = &m_ma;
     for (int i = 0; i < kMALineCount; ++i)
         if (m_ma[static_cast<std::size_t>(i)].Visible && m_src->DataStartCycle(kMAFirstItem + i) - 1 <= bar)
             in.Values[static_cast<std::size_t>(i)] = m_src->Series(kMAFirstItem + i);
     m_info = BuildKLineInfoPieces(in, bar);
     m_nInfoCycle = nCycle;
+    // Every other shown pane follows: the indicator titles and the data window.
     if (m_pContainer)
-        for (TGPKLineIndex* p : m_pContainer->IndexPaneList())
-            if (p->GetVisible())
+        for (auto* c : m_pContainer->Children())
+            if (auto* p = dynamic_cast<TGPKLineBase*>(c); p && p != this && p->GetVisible())
                 p->UpdateInfoText(nCycle, bInvalidate);
     SetHasPaintedBkgnd(false);
     m_bInvalidateInfoText = true;

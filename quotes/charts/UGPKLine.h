@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     void SetFormats(std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> AFormats) {
         FFormats = std::move(AFormats);
     }
+    // A value in the named column's format of the security's market; none
+    // when the market has no such column.
+    std::optional<std::string> FormatColumn(std::string_view AColumn, double AValue) const;
 
     // ---- the panes' contract ----
     void InitAddinData() override;
@@ -144,15 +148,25 @@ public:
     // "type,period;type,period...": custom lines, then message 2048.
     void SetCustomizeMAByStr(const std::string& text);
     void SetCustomizeMA(const std::vector<CustomizeMAInfo>& infos);
-    // Securities attached to the chart (the attach add-in fills this).
-    const std::string& AttachCodes() const { return m_strAttachCodes; }
-    void SetAttachCodes(const std::string& v) { m_strAttachCodes = v; }
-    bool HasAttached() const { return !m_strAttachCodes.empty(); }
+    // Securities attached to the chart: the attach add-in's list when the
+    // pane has one (KLineAddinHooks.cpp).
+    const std::string& AttachCodes() const;
+    void SetAttachCodes(const std::string& v);
+    bool HasAttached() const { return !AttachCodes().empty(); }
+    // The related codes of the shown security of a kind (1 A/H partner, 2
+    // commodity), by default the quotes add-in's "IRelatedSymbol" service
+    // in the shared cache; none without it.
+    std::function<std::vector<std::string>(const std::string& code, int kind)> RelatedSymbols;
+    std::vector<std::string> RelatedCodes(int kind) const;
+    // Attaches (or detaches) every related code of a kind; the kind's flag
+    // follows only when there is such a code.
+    void AttachRelated(int kind, bool v);
 
     // ---- info line ----
     const std::vector<TInfoPiece>& InfoPieces() const { return m_info; }
-    // Adjustment mode shown in the info line: 1 backward, 2 forward.
-    void SetAuthority(int v) { FAuthority = v; }
+    // Adjustment mode: 1 backward, 2 forward; the ex-rights add-in's when
+    // the pane has one (KLineAddinHooks.cpp).
+    void SetAuthority(int v);
 
     // ---- layout attributes ----
     bool ShowMinuteCycle() const { return FShowMinuteCycle; }
@@ -212,11 +226,17 @@ public:
     bool ShowVolumePane() const;
     void SetShowVolumePane(bool v);
     void IndexConfigDlg();
+    // The MA settings form on this pane (KLinePreviews.cpp); AIsVol from a
+    // volume pane.
+    void MaConfigDlg(bool AIsVol = false);
+    // The form's preview of a group: the lines take its type, periods and
+    // visibility (all hidden while the MA lines are), then 2048.
+    void AfterParamEdited(const indicators::TMACfgParam& AParam);
     void AttachAny();
     void RemoveAttach();
     void RefreshHis();
     void SetIsCustomizeMA(bool v) { FIsCustomizeMA = v; }
-    int Authority() const { return FAuthority; }
+    int Authority() const;
     // The MA type attribute's value (0-3) on every line of the current set.
     void ApplyMAType(int v);
     std::string DownloadCount();
@@ -236,6 +256,17 @@ public:
     const TKLineUIState& UI() const { return m_ui; }
 
 protected:
+    // For the variants of the class: the info line emptied, the layout's
+    // offsets and text widths, the remembered default bar count.
+    void ClearInfoPieces() { m_info.clear(); }
+    void SetTextLayout(int topOffset, int bottomOffset, int maxTextWidth, int minTextWidth, int arrowWidth) {
+        m_iKLineHighestTopOffest = topOffset;
+        m_iKLineLowestBottomOffest = bottomOffset;
+        m_iKLine_DrawText_MaxWidth = maxTextWidth;
+        m_iKLine_DrawText_MinWidth = minTextWidth;
+        m_iHighLow_Arrow_Width = arrowWidth;
+    }
+    void SetLastDefaultCycle(int n) { m_nLastDefaultCycle = n; }
     // Painting steps (UGPKLinePaint.cpp).
     // The distribution and the range band under the candles (KLineChip.cpp).
     void DrawChipAndBand(gfx::Canvas& dc);

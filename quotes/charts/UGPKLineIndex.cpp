@@ -4,6 +4,7 @@
 #include "quotes/charts/IndexPixelData.h"
 #include "quotes/charts/IndexTitle.h"
 #include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/data/uZrHQFormatUtils.h"
@@ -61,6 +62,7 @@ void TGPKLineIndex::InitAddinData() {
         a.SetHasData(m_src != nullptr);
         a.SetVCKLine(price ? &price->GetVCKLine() : nullptr);
     });
+    HandAttachCodeToAddins();
 }
 
 void TGPKLineIndex::OnChangeCode() {
@@ -68,6 +70,23 @@ void TGPKLineIndex::OnChangeCode() {
     m_requests.Reset();
     InitAddinData();
     m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnChangeCode(); });
+}
+
+void TGPKLineIndex::BindUserLines(TGPKLine& price) {
+    // The price pane's bars across (its columns moved over to this pane's
+    // object), this pane's values up.
+    const TKLineCycleLogic& x = price.GetVCKLine();
+    const int dx = price.ClientPoint2WindowPoint({0, 0}).x - ClientPoint2WindowPoint({0, 0}).x;
+    m_vcLines.SetMapOfWindow(x.WindowXMin() + dx, m_vc.WindowYMax(), x.WindowXMax() - x.WindowXMin(),
+                             m_vc.WindowYMax() - m_vc.WindowYMin());
+    m_vcLines.SetAxisInfo(x.XAxisLen(), m_vc.YAxisLen(), x.LogicXMin(), m_vc.LogicYMin());
+    IKLineUserLineLayer* lines = UserLines();
+    if (!lines)
+        return;
+    const std::string code = m_src ? m_src->SecurityID() : std::string();
+    if (code != m_strLinesCode || price.CycleType() != m_nLinesCycle || FIndexType != m_nLinesKind)
+        LoadUserLine();
+    lines->Rebind();
 }
 
 TGPKLine* TGPKLineIndex::PricePane() const { return m_pContainer ? m_pContainer->PricePane() : nullptr; }
@@ -87,6 +106,7 @@ void TGPKLineIndex::SetIndexType(std::int32_t AType) {
         return;
     FIndexType = AType;
     m_strAttachCode = IndexAttachCode(AType, m_strAttachCode);
+    HandAttachCodeToAddins();
     m_requests.Reset();
     if (widgets::TIndexItem* it = Item())
         for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
@@ -126,6 +146,7 @@ void TGPKLineIndex::RecalcAllDrawData() {
         if (m_requests.NeedRequest(logic.StartCycle(), logic.TotalCycle(), logic.GetViewedKLineCount()))
             FireRequest();
         FillLines(*price);
+        BindUserLines(*price);
     }
     m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.RecalcAllDrawData(); });
 }
@@ -321,6 +342,8 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
         if (widgets::TIndexKLine* l = it->Line(i); l && l->Visible)
             l->Draw(dc);
+    if (m_userLines)
+        m_userLines->Paint(dc);
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.PaintBkgnd(dc, rcRect, rcInvalidate); });
     // The title line.
     if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))

@@ -11,6 +11,7 @@
 #include "quotes/charts/UGPKLineBase.h"
 #include "widgets/chart/VirtualCoordinate.h"
 #include "widgets/commands/HQChartIntf.h"
+#include "widgets/dialogs/SettingsModels.h"
 
 #include <functional>
 #include <memory>
@@ -34,8 +35,9 @@ struct TVisibleBars;
 struct TValueRange;
 
 class TGPKLine;
+class IKLineUserLineLayer;
 
-class TGPKLineIndex : public TGPKLineBase, public widgets::IIndicatorPane {
+class TGPKLineIndex : public TGPKLineBase, public widgets::IIndicatorPane, public widgets::IIndicatorPreview {
 public:
     TGPKLineIndex();
     ~TGPKLineIndex() override;
@@ -67,8 +69,44 @@ public:
     // ---- IIndicatorPane ----
     std::int32_t IndexType() override { return FIndexType; }
     void SetIndexType(std::int32_t AType) override;
-    void OnModifyParam() override {}
+    // Volume kinds open the MA settings for their averages.
+    void OnModifyParam() override;
     bool PaneVisible() override { return GetVisible(); }
+
+    // ---- the settings forms' previews (KLinePreviews.cpp) ----
+    // Every pane of the container showing kind AIndexId: the first line of
+    // the kind takes parameter AParamIndex = AValue and a shown pane redraws.
+    void AfterParamEdited(std::int32_t AIndexId, std::int32_t AParamIndex, std::int32_t AValue) override;
+    // The same on line ALine, which is then shown or hidden.
+    void AfterParamEdited(std::int32_t AIndexId, std::int32_t ALine, std::int32_t AParamIndex, std::int32_t AValue,
+                          bool AVisible);
+    // Switches this pane to the kind (not while locked), keeping its lines.
+    void ChangeIndexType(std::int32_t AIndexId) override;
+
+    // ---- user drawing lines (KLineIndexLines.cpp) ----
+    // While the price pane's drawing mode is on, presses, moves and releases
+    // in the line area place and drag this pane's lines with the price
+    // pane's tool; a double click edits a text mark, a right click offers
+    // the line's menu.
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // The lines' area: the pane less its title rows and the right strip.
+    gfx::Rect UserLineRect() const;
+    // The bar under a column (the price pane's columns) and the value of a row.
+    int BarAtX(int x) const;
+    double ValueAtY(int y) const;
+    // The lines' coordinates: the price pane's bars across, this pane's
+    // values up.
+    widgets::TVirtualCoordinate& UserLineVC() { return m_vcLines; }
+    // The lines of this pane's kind (null without the line target).
+    IKLineUserLineLayer* UserLines();
+    // The lines of the security, cycle and kind from their file.
+    void LoadUserLine();
+    // The other panes of this kind take the lines this pane changed.
+    void ShareUserLinesWithTwins();
 
     std::int32_t IndexType() const { return FIndexType; }
     bool LockIndex() const { return m_bLockIndex; }
@@ -77,6 +115,8 @@ public:
     bool ClosePane();
     // The security the kind compares with ("HSAHP.HI" for kind 35).
     const std::string& AttachCode() const { return m_strAttachCode; }
+    // The overlay add-ins of the pane take the attached code (KLineAddinHooks.cpp).
+    void HandAttachCodeToAddins();
     // The catalogue item shown; null for a kind outside 1 to 45.
     widgets::TIndexItem* Item() const;
     const widgets::TVirtualCoordinate& VC() const { return m_vc; }
@@ -86,6 +126,9 @@ public:
 private:
     TGPKLine* PricePane() const;
     void FillLines(TGPKLine& price);
+    // The lines' coordinates after a recalculation, their file when the
+    // security, cycle or kind changed, and their bars.
+    void BindUserLines(TGPKLine& price);
     // Room for the letters of buy/sell signal lines (KLineSignalRange.cpp).
     void WidenForSignalLines(const TVisibleBars& view, TValueRange& range);
 
@@ -93,6 +136,12 @@ private:
     std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
     std::unique_ptr<widgets::TIndexManager> m_indexMgr;
     widgets::TVirtualCoordinate m_vc;
+    widgets::TVirtualCoordinate m_vcLines;
+    std::unique_ptr<IKLineUserLineLayer> m_userLines;
+    // The security, cycle and kind the lines were loaded for.
+    std::string m_strLinesCode;
+    int m_nLinesCycle = 0;
+    std::int32_t m_nLinesKind = 0;
     std::unique_ptr<widgets::TKLineCoordinateRender> m_coord;
     double m_dHighest = 10, m_dLowest = 0;
     TIndexRequestTracker m_requests;

@@ -7,6 +7,7 @@
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/PriceAxis.h"
 #include "quotes/charts/UGPKLine.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/CoordinateRender.h"
@@ -34,6 +35,13 @@ std::string TGPKLine::FormatPrice(double v) const {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
+}
+
+std::optional<std::string> TGPKLine::FormatColumn(std::string_view AColumn, double AValue) const {
+    const quotes::data::TZrHQFormatItem* item = FFormats ? FFormats(AColumn) : nullptr;
+    if (!item)
+        return std::nullopt;
+    return item->CalcAndFormat(AValue);
 }
 
 void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {

@@ -123,7 +123,7 @@ public:
     // The HTTP communication object (shared).
     ZrPtr<core::IComm> m_icomm;
     // The indicator settings (shared, the factory's).
-    const indicators::TIndexCfgMgr* m_oIndexCfgMgr = nullptr;
+    indicators::TIndexCfgMgr* m_oIndexCfgMgr = nullptr;
     // The colour scheme (shared).
     TColorMgrEx* m_colorMgr = nullptr;
     // The quote column formats (shared, the factory's); none: widgets use
@@ -203,6 +203,8 @@ public:
     const indicators::TIndexCfgMgr* IndexCfgMgr() const override { return m_oIndexCfgMgr; }
     const indicators::TMACfgMgr* MACfgMgr() const override { return m_oMACfgMgr.get(); }
     indicators::TMACfgMgr* MACfgMgrEdit() { return m_oMACfgMgr.get(); }
+    // The factory's indicator settings, lent for the settings form to write.
+    indicators::TIndexCfgMgr* IndexCfgMgrEdit() { return m_oIndexCfgMgr; }
 
     // ---- pages ----
     IHQNetAdapter* CreateHQNetAdapter();

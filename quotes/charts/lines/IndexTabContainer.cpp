@@ -5,6 +5,7 @@
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/charts/lines/KLineAreaPanel.h"
+#include "quotes/charts/lines/KLineInfoObject.h"
 #include "quotes/charts/lines/KLineUserLines.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/WidgetRegistry.h"
@@ -185,7 +186,11 @@ void RegisterIndexTabContainer(widgets::TWidgetRegistry& widgets, core::rtti::TP
 void registerStartupChartsLines() {
     static const bool once = [] {
         quotes::charts::lines::RegisterIndexTabContainer(::widgets::WidgetRegistry(), core::rtti::PublishedClasses());
+        quotes::charts::lines::RegisterKLineInfoObject(::widgets::WidgetRegistry(), core::rtti::PublishedClasses());
         quotes::charts::KLineUserLineFactory() = [](quotes::charts::TGPKLine& pane) {
+            return std::make_unique<quotes::charts::lines::TKLineUserLines>(pane);
+        };
+        quotes::charts::KLineIndexUserLineFactory() = [](quotes::charts::TGPKLineIndex& pane) {
             return std::make_unique<quotes::charts::lines::TKLineUserLines>(pane);
         };
         quotes::charts::KLineAreaPanelFactory() = [](quotes::charts::TGPKLine& pane) {

@@ -35,7 +35,11 @@ gfx::Rect TKLineAreaPanel::Rect() const {
 
 bool TKLineAreaPanel::Show(int cycle, int startDate, int endDate) {
     IKLineDataSource* src = m_pane.Source();
-    m_bShown = src && m_stat.SetArea(*src, startDate, endDate, cycle);
+    // Values in the formats of the security's market, the plain ones where it has none.
+    const TColumnFormatter format = [this](std::string_view column, double v) {
+        return m_pane.FormatColumn(column, v);
+    };
+    m_bShown = src && m_stat.SetArea(*src, startDate, endDate, cycle, format);
     return m_bShown;
 }
 

@@ -75,8 +75,13 @@ bool TKLineInfoItems::UpdateInfoText(IKLineDataSource& src, IKLineInfoFormats& f
 
     if (Shows("zelmcode")) {
         const std::string code = src.SecurityID();
-        if (!code.empty())
-            valueKey("股票标题", code + "[" + src.SecurityName() + "] ", "HQC_TEXT");
+        std::optional<std::string> title;
+        if (SecurityTitle)
+            title = SecurityTitle(code);
+        else if (!code.empty())
+            title = code + "[" + src.SecurityName() + "] ";
+        if (title)
+            valueKey("股票标题", std::move(*title), "HQC_TEXT");
     }
     if (Shows("date")) {
         valueKey("日期", core::format::Format("%.8d", {src.BarDate(n)}), "HQC_TEXT");

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // item holds no value for it yet.
     bool UpdateInfoText(IKLineDataSource& src, IKLineInfoFormats& fmt, std::int32_t nCycleType, int nCycle);
     void Clear() { m_TextList.clear(); }
+    // The "zelmcode" piece's text for a code ("600000[name] "), none to leave
+    // it out; unset, the source's code and name.
+    std::function<std::optional<std::string>(const std::string& code)> SecurityTitle;
     const std::vector<TInfoPiece>& Pieces() const { return m_TextList; }
 
 private:

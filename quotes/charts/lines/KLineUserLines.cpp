@@ -1,8 +1,11 @@
 #include "quotes/charts/lines/KLineUserLines.h"
 
 #include "hqcalc/QuoteValues.h"
+#include "quotes/charts/IndexPaneRules.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
+#include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/charts/lines/RegressionLine.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -15,25 +18,84 @@ namespace {
 // A parallel line's third point starts this far below the first.
 constexpr int kParallelOffset = 24;
 
+// The price pane: its own bar logic, log axis and regression fits.
+class TPriceHost final : public IUserLineHost {
+public:
+    explicit TPriceHost(TGPKLine& pane) : m_pane(pane) {}
+    widgets::TGraphicsObject& Owner() const override { return m_pane; }
+    IKLineDataSource* Source() const override { return m_pane.Source(); }
+    int BarAtX(int x) const override { return m_pane.BarAtX(x); }
+    double ValueAtY(int y) const override { return m_pane.ValueAtY(y); }
+    widgets::TVirtualCoordinate* LineVC() const override { return &m_pane.GetVCKLine(); }
+    int CoordType() const override { return m_pane.KLineCoord(); }
+    const widgets::TLogCoordTransUtil* LogUtil() const override { return m_pane.LogUtil(); }
+    gfx::Rect DrawRect() const override { return m_pane.UserDrawRect(); }
+    IKLineDialogs* Dialogs() const override { return m_pane.Dialogs(); }
+    void SetTool(int nType, bool bNotify) override { m_pane.SetUserDrawType(nType, bNotify); }
+    int PaneType() const override { return kPricePaneLines; }
+    std::string IndexName() const override { return {}; }
+    bool FitsRegressions() const override { return true; }
+
+private:
+    TGPKLine& m_pane;
+};
+
+// An indicator pane: the price pane's bars, the pane's linear values, the
+// price pane's tool and forms; filed under the pane's kind.
+class TIndexHost final : public IUserLineHost {
+public:
+    explicit TIndexHost(TGPKLineIndex& pane) : m_pane(pane) {}
+    widgets::TGraphicsObject& Owner() const override { return m_pane; }
+    IKLineDataSource* Source() const override { return m_pane.Source(); }
+    int BarAtX(int x) const override { return m_pane.BarAtX(x); }
+    double ValueAtY(int y) const override { return m_pane.ValueAtY(y); }
+    widgets::TVirtualCoordinate* LineVC() const override { return &m_pane.UserLineVC(); }
+    int CoordType() const override { return 0; }
+    const widgets::TLogCoordTransUtil* LogUtil() const override { return nullptr; }
+    gfx::Rect DrawRect() const override { return m_pane.UserLineRect(); }
+    IKLineDialogs* Dialogs() const override {
+        TGPKLine* price = Price();
+        return price ? price->Dialogs() : nullptr;
+    }
+    void SetTool(int nType, bool bNotify) override {
+        if (TGPKLine* price = Price())
+            price->SetUserDrawType(nType, bNotify);
+    }
+    int PaneType() const override { return m_pane.IndexType(); }
+    std::string IndexName() const override { return IndexShortName(m_pane.IndexType()); }
+    bool FitsRegressions() const override { return false; }
+
+private:
+    TGPKLine* Price() const { return m_pane.Container() ? m_pane.Container()->PricePane() : nullptr; }
+    TGPKLineIndex& m_pane;
+};
+
 }  // namespace
 
-TKLineUserLines::TKLineUserLines(TGPKLine& pane) : m_pane(pane), m_store(&pane) {}
+TKLineUserLines::TKLineUserLines(std::unique_ptr<IUserLineHost> host)
+    : m_host(std::move(host)), m_store(&m_host->Owner()) {}
+
+TKLineUserLines::TKLineUserLines(TGPKLine& pane) : TKLineUserLines(std::make_unique<TPriceHost>(pane)) {}
+
+TKLineUserLines::TKLineUserLines(TGPKLineIndex& pane) : TKLineUserLines(std::make_unique<TIndexHost>(pane)) {}
+
+TKLineUserLines::~TKLineUserLines() = default;
 
 TUserLine* TKLineUserLines::Line(int i) const { return dynamic_cast<TUserLine*>(m_mgr.GetLineByOrder(i)); }
 
 TUserLine* TKLineUserLines::Current() const { return m_current; }
 
 double TKLineUserLines::DateOf(int bar) const {
-    IKLineDataSource* src = m_pane.Source();
+    IKLineDataSource* src = m_host->Source();
     return src ? hqcalc::IntDateTimeToDateTime(src->BarDate(bar), src->BarTime(bar)) : 0;
 }
 
 bool TKLineUserLines::PointAt(gfx::Point pt, int& bar, double& value) const {
-    IKLineDataSource* src = m_pane.Source();
-    bar = m_pane.BarAtX(pt.x);
+    IKLineDataSource* src = m_host->Source();
+    bar = m_host->BarAtX(pt.x);
     if (!src || bar < 0 || bar >= src->BarCount())
         return false;
-    value = m_pane.ValueAtY(pt.y);
+    value = m_host->ValueAtY(pt.y);
     return true;
 }
 
@@ -43,13 +105,13 @@ void TKLineUserLines::SetPoint(TUserLine& l, int i, int bar, double value) const
 }
 
 void TKLineUserLines::Bind(TUserLine& l) const {
-    l.VC = &m_pane.GetVCKLine();
-    l.m_colorMgr = m_pane.ColorMgr();
-    l.m_nCoodType = m_pane.KLineCoord();
-    l.m_logutil = m_pane.LogUtil();
-    l.m_rcRect = m_pane.UserDrawRect();
+    l.VC = m_host->LineVC();
+    l.m_colorMgr = m_host->Owner().ColorMgr();
+    l.m_nCoodType = m_host->CoordType();
+    l.m_logutil = m_host->LogUtil();
+    l.m_rcRect = m_host->DrawRect();
     l.m_bValid = true;
-    IKLineDataSource* src = m_pane.Source();
+    IKLineDataSource* src = m_host->Source();
     if (!src || src->BarCount() == 0)
         return;
     // A bar still carrying its point's date keeps it; otherwise the date is
@@ -66,9 +128,9 @@ void TKLineUserLines::Bind(TUserLine& l) const {
 }
 
 void TKLineUserLines::Refit(TUserLine& l) const {
-    if (l.m_nUserLineType < ulTropicLine || l.m_nUserLineType > ulTropicAlley)
+    if (!m_host->FitsRegressions() || l.m_nUserLineType < ulTropicLine || l.m_nUserLineType > ulTropicAlley)
         return;
-    IKLineDataSource* src = m_pane.Source();
+    IKLineDataSource* src = m_host->Source();
     if (!src)
         return;
     const int n = src->BarCount();
@@ -102,7 +164,7 @@ bool TKLineUserLines::ButtonDown(gfx::Point pt, int tool, gfx::Point screen) {
         m_current = l;
         m_nPart = l->m_nStatus;
         m_bDrawing = true;
-        m_pane.SetUserDrawType(l->m_nUserLineType, false);
+        m_host->SetTool(l->m_nUserLineType, false);
         if (m_nPart == kStatusBody && !PointAt(pt, m_nStartBar, m_dStartValue))
             m_bDrawing = false;
         return true;
@@ -113,12 +175,12 @@ bool TKLineUserLines::ButtonDown(gfx::Point pt, int tool, gfx::Point screen) {
     double value = 0;
     if (tool == 0 || !PointAt(pt, bar, value))
         return false;
-    std::unique_ptr<TUserLine> line = CreateUserLine(tool, &m_pane);
+    std::unique_ptr<TUserLine> line = CreateUserLine(tool, &m_host->Owner());
     if (!line)
         return false;
     SetPoint(*line, 0, bar, value);
     if (tool == ulParallel)
-        SetPoint(*line, 2, bar, m_pane.ValueAtY(pt.y + kParallelOffset));
+        SetPoint(*line, 2, bar, m_host->ValueAtY(pt.y + kParallelOffset));
     line->m_nStatus = kStatusCreating;
     line->m_nLineId = m_store.Add();
     Bind(*line);
@@ -132,7 +194,7 @@ bool TKLineUserLines::ButtonDown(gfx::Point pt, int tool, gfx::Point screen) {
         // The text comes at once; without it the mark goes.
         m_bDrawing = false;
         std::string text;
-        IKLineDialogs* d = m_pane.Dialogs();
+        IKLineDialogs* d = m_host->Dialogs();
         if (d && d->AskUserText(screen, {}, text)) {
             l->SetText(text);
             l->m_nStatus = kStatusComplete;
@@ -140,7 +202,7 @@ bool TKLineUserLines::ButtonDown(gfx::Point pt, int tool, gfx::Point screen) {
         } else {
             Remove(l);
         }
-        m_pane.SetUserDrawType(0, true);
+        m_host->SetTool(0, true);
     }
     return true;
 }
@@ -161,11 +223,12 @@ void TKLineUserLines::MouseMove(gfx::Point pt) {
     } else if (m_nPart >= 1 && m_nPart <= 3) {
         SetPoint(*l, m_nPart - 1, bar, value);
     } else if (m_nPart == kStatusBody) {
-        IKLineDataSource* src = m_pane.Source();
+        IKLineDataSource* src = m_host->Source();
         const int db = bar - m_nStartBar;
-        const bool log = m_pane.KLineCoord() == 3 && m_pane.LogUtil();
-        const auto map = [&](double v) { return log ? m_pane.LogUtil()->GetLogByValue(v) : v; };
-        const auto unmap = [&](double v) { return log ? m_pane.LogUtil()->GetValueByLog(v) : v; };
+        const widgets::TLogCoordTransUtil* logutil = m_host->LogUtil();
+        const bool log = m_host->CoordType() == 3 && logutil;
+        const auto map = [&](double v) { return log ? logutil->GetLogByValue(v) : v; };
+        const auto unmap = [&](double v) { return log ? logutil->GetValueByLog(v) : v; };
         const double dv = map(value) - map(m_dStartValue);
         // Only when every point stays on a bar.
         for (int i = 0; i < l->m_nPointCount; ++i) {
@@ -204,7 +267,7 @@ bool TKLineUserLines::EditTextAt(gfx::Point pt, gfx::Point screen) {
         if (!l || l->m_nUserLineType != ulText || !l->InSelectRange(pt))
             continue;
         std::string text;
-        IKLineDialogs* d = m_pane.Dialogs();
+        IKLineDialogs* d = m_host->Dialogs();
         if (d && d->AskUserText(screen, l->Text(), text)) {
             l->SetText(text);
             l->m_nStatus = kStatusComplete;
@@ -250,19 +313,20 @@ void TKLineUserLines::Load(const std::string& code, int cycle) {
     m_mgr.Clear();
     m_code = code;
     m_nCycle = cycle;
-    m_store.SetParentFrame(dynamic_cast<widgets::TGraphicsFrameEx*>(m_pane.ParentFrame()));
+    m_store.SetParentFrame(dynamic_cast<widgets::TGraphicsFrameEx*>(m_host->Owner().ParentFrame()));
+    m_store.SetIndexName(m_host->IndexName());
     m_store.Clear();
     if (code.empty())
         return;
     m_store.Load(code);
-    m_store.LoadLines(cycle, kPricePaneLines, m_mgr);
+    m_store.LoadLines(cycle, m_host->PaneType(), m_mgr);
     Rebind();
 }
 
 void TKLineUserLines::Save() {
     if (m_code.empty())
         return;
-    m_store.SaveLines(m_nCycle, kPricePaneLines, m_mgr);
+    m_store.SaveLines(m_nCycle, m_host->PaneType(), m_mgr);
     m_store.Save(m_code);
 }
 

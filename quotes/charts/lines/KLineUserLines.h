@@ -1,27 +1,66 @@
 #pragma once
 
-// The user drawing lines of a K-line price pane: placing a new line by press,
-// move and release, dragging a point or the whole line, text marks through
-// the text box, regression objects refitted at every move, deletion, and the
-// lines of the security and cycle kept in its line file. Points are (date,
-// value); bars follow the dates after every recalculation. Main thread only.
+// The user drawing lines of a K-line price or indicator pane: placing a new
+// line by press, move and release, dragging a point or the whole line, text
+// marks through the text box, regression objects refitted at every move
+// (price pane), deletion, and the lines of the security, cycle and pane kept
+// in its line file. Points are (date, value); bars follow the dates after
+// every recalculation. Main thread only.
 
 #include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/lines/UUserLineSerialize.h"
 #include "widgets/chart/ChartLines.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace widgets {
+class TLogCoordTransUtil;
+class TVirtualCoordinate;
+}  // namespace widgets
+
+namespace quotes::charts {
+class IKLineDataSource;
+class IKLineDialogs;
+}  // namespace quotes::charts
 
 namespace quotes::charts::lines {
 
 // The pane type the price pane's lines are filed under.
 inline constexpr int kPricePaneLines = 1001;
 
+// The pane a set of lines lives on: its bars, coordinates and forms.
+class IUserLineHost {
+public:
+    virtual ~IUserLineHost() = default;
+    virtual widgets::TGraphicsObject& Owner() const = 0;
+    virtual IKLineDataSource* Source() const = 0;
+    // The bar under a column (negative off the bars) and the value of a row.
+    virtual int BarAtX(int x) const = 0;
+    virtual double ValueAtY(int y) const = 0;
+    virtual widgets::TVirtualCoordinate* LineVC() const = 0;
+    virtual int CoordType() const = 0;
+    virtual const widgets::TLogCoordTransUtil* LogUtil() const = 0;
+    virtual gfx::Rect DrawRect() const = 0;
+    virtual IKLineDialogs* Dialogs() const = 0;
+    // The price pane's drawing tool.
+    virtual void SetTool(int nType, bool bNotify) = 0;
+    // The pane type the lines are filed under, and the file name's suffix.
+    virtual int PaneType() const = 0;
+    virtual std::string IndexName() const = 0;
+    // Regression objects fit the closes (the price pane's lines only).
+    virtual bool FitsRegressions() const = 0;
+};
+
 class TKLineUserLines : public IKLineUserLineLayer {
 public:
     explicit TKLineUserLines(TGPKLine& pane);
+    // An indicator pane's lines, filed under its kind.
+    explicit TKLineUserLines(TGPKLineIndex& pane);
+    explicit TKLineUserLines(std::unique_ptr<IUserLineHost> host);
+    ~TKLineUserLines() override;
 
     bool Drawing() const override { return m_bDrawing; }
     bool ButtonDown(gfx::Point pt, int tool, gfx::Point screen) override;
@@ -51,7 +90,7 @@ private:
     void SelectOnly(TUserLine* l);
     void Remove(TUserLine* l);
 
-    TGPKLine& m_pane;
+    std::unique_ptr<IUserLineHost> m_host;
     TUserLineSerialize m_store;
     widgets::TLineMgr m_mgr;
     TUserLine* m_current = nullptr;

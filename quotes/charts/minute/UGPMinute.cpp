@@ -1,4 +1,5 @@
 #include "quotes/charts/minute/UGPMinute.h"
+#include "quotes/charts/minute/MinuteMarkersHook.h"
 
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
@@ -134,6 +135,10 @@ void TGPMinute::OnChangeCode() {
     const std::string missing = ChangeCode();
     if (!missing.empty() && ParentFrame())
         widgets::ShowFrameMessage(ParentFrame(), missing);
+    if (!m_markers && MinuteMarkersFactory())
+        m_markers = MinuteMarkersFactory()(*this);
+    if (m_markers)
+        m_markers->OnChangeCode();
 }
 
 std::string TGPMinute::ChangeCode() {
@@ -185,6 +190,8 @@ void TGPMinute::OnDataUpdate(bool bSelfUpdate) {
     m_bHadLoadedData = true;
     ReDrawAllData(true);
     m_bCodeChanged = false;
+    if (m_markers)
+        m_markers->OnDataUpdate();
 }
 
 void TGPMinute::OnSizeChange() {
@@ -940,6 +947,8 @@ void TGPMinute::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
         DrawInfoText(dc);
     if (FShowGraduation)
         DrawGraduation(dc);
+    if (m_markers && !m_bCleanData)
+        m_markers->Paint(dc);
     dc.restoreState(saved);
 }
 

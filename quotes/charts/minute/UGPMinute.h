@@ -75,6 +75,7 @@ public:
     virtual std::optional<TMinuteGlobalQuote> Global() = 0;
 };
 
+class IMinuteMarkers;
 class TGPMinuteMain;
 class TGPAreaStatObject;
 class TMinuteSecuritySource;
@@ -203,6 +204,8 @@ public:
 
     // ---- what the last run computed ----
     const TMinuteScaleResult& Scale() const { return m_scale; }
+    // The info-mine and research markers (none without their module).
+    IMinuteMarkers* Markers() const { return m_markers.get(); }
     // The plot in object coordinates.
     const gfx::Rect& GlyphRect() const { return m_rcGlyph; }
     const TTrackPoint& TrackPoint() const { return m_track; }
@@ -317,6 +320,7 @@ private:
     bool FIsShowAreaObj = true;
     bool FSupportMouseWheel = true;
     std::string FOnDbClickSwitchPage;
+    std::unique_ptr<IMinuteMarkers> m_markers;
 };
 
 }  // namespace quotes::charts

@@ -137,6 +137,11 @@ bool TGPMinuteFix::SetMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd) {
     return changed;
 }
 
+void TGPMinuteFix::ShowMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd) {
+    if (SetMinuteHisDate(AYyyymmdd, ATodayYyyymmdd) && Visible())
+        FireRequest();
+}
+
 bool TGPMinuteFix::DblClickOpensMinutePage(gfx::Point APoint) const {
     return OnDbClickSwitchPage == "minute" && m_layout.rcGlyph.contains(APoint);
 }

@@ -8,6 +8,7 @@
 // chart for a history date, loaded once its day has minutes. Main thread
 // only.
 
+#include "quotes/charts/MinuteHisDateTarget.h"
 #include "quotes/charts/minute/MinuteFixLogic.h"
 #include "quotes/charts/minute/UGPMinute.h"
 
@@ -16,7 +17,7 @@
 
 namespace quotes::charts {
 
-class TGPMinuteFix : public widgets::THQBaseWidget {
+class TGPMinuteFix : public widgets::THQBaseWidget, public IMinuteHisDateTarget {
 public:
     TGPMinuteFix();
     ~TGPMinuteFix() override;
@@ -39,6 +40,9 @@ public:
     // changed, and then the data counts as not loaded.
     bool SetMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd);
     int MinuteHisDate() const { return FMinuteHisDate; }
+    // The day under a K-line cross-hair: SetMinuteHisDate, and a request when
+    // it changed while the chart is visible.
+    void ShowMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd) override;
     // A double click opens the intraday page: inside the plot and only while
     // OnDbClickSwitchPage is "minute".
     bool DblClickOpensMinutePage(gfx::Point APoint) const;

@@ -1,9 +1,13 @@
 #include "quotes/charts/minute/UGPMinuteIndex.h"
 
 #include "core/format/ZrFormat.h"
+#include "quotes/charts/minute/MinuteDialogs.h"
 #include "quotes/charts/minute/MinuteRender.h"
+#include "quotes/indicators/UIndexCfgMgr.h"
 #include "widgets/UGdiMgr.h"
+#include "widgets/frame/GPButton.h"
 #include "widgets/frame/GraphicsFrame.h"
+#include "widgets/indicators/IIndicatorSettingsSource.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
@@ -26,6 +30,65 @@ void TGPMinuteIndex::OnClickedCloseButton(widgets::TGPVirtualControl*, gfx::Poin
     SetVisible(false);
     if (m_strip)
         m_strip->OnPaneClosed(this, wasSelected);
+}
+
+IMinuteDialogs*& MinuteDialogs() {
+    static IMinuteDialogs* dialogs = nullptr;
+    return dialogs;
+}
+
+namespace {
+
+// The explanation's name of a minute indicator.
+std::string MinuteIndicaName(std::uint32_t AType) {
+    switch (AType) {
+        case 51:
+            return "资金流向";
+        case 52:
+            return "资金博弈";
+        case 53:
+            return "成交单数";
+        case 54:
+            return "多空意愿";
+        case 55:
+            return "量比";
+        case 56:
+            return "买卖力道";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+gfx::Rect TGPMinuteIndex::InfoButtonRect() const { return {Width() - 68, 2, Width() - 58, 12}; }
+
+void TGPMinuteIndex::OnFirstShow() {
+    THQBaseWidget::OnFirstShow();
+    if (!ShowCloseButton() || m_btnInfo)
+        return;
+    m_btnInfo = new widgets::TUGPBitmapButton(this);
+    m_btnInfo->SetRect(InfoButtonRect());
+    m_btnInfo->SetShowHandCursor(true);
+    if (widgets::TGraphicsFrame* frame = ParentFrame())
+        m_btnInfo->Images = frame->GetImageList("m_imgIndexHelp");
+    m_btnInfo->OnButtonClicked = [this] { OnClickedIndicaInfoButton(m_btnInfo, {}); };
+}
+
+void TGPMinuteIndex::OnClickedIndicaInfoButton(widgets::TGPVirtualControl* sender, gfx::Point ptMouse) {
+    THQBaseWidget::OnClickedIndicaInfoButton(sender, ptMouse);
+    IMinuteDialogs* dialogs = MinuteDialogs();
+    if (!dialogs || !m_CurIndexItem)
+        return;
+    // The help texts are the frame's indicator settings' for the type.
+    const auto* settings = dynamic_cast<const widgets::IIndicatorSettingsSource*>(ParentFrame());
+    const indicators::TIndexCfgMgr* cfg = settings ? settings->IndexCfgMgr() : nullptr;
+    const indicators::TIndexCfgParam* help =
+        cfg ? cfg->GetItem(static_cast<std::int32_t>(m_CurIndexItem->IndexType)) : nullptr;
+    dialogs->ShowIndicaInfo(MinuteIndicaName(m_CurIndexItem->IndexType), help ? help->InfoSummary : std::string(),
+                            help ? help->InfoFunction : std::string(), help ? help->InfoRule : std::string());
+    if (widgets::TGraphicsFrame* frame = ParentFrame())
+        frame->SetMyFocus();
 }
 
 gfx::Color TGPMinuteIndex::Scheme(const char* AKey) const {
@@ -109,6 +172,8 @@ void TGPMinuteIndex::LoadData() {
 
 void TGPMinuteIndex::OnSizeChange() {
     THQBaseWidget::OnSizeChange();
+    if (m_btnInfo)
+        m_btnInfo->SetRect(InfoButtonRect());
     Layout();
 }
 

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace widgets {
+class TUGPBitmapButton;
+}
+
 namespace quotes::charts {
 
 class TGPMinuteIndexContainer;
@@ -34,6 +38,15 @@ public:
     void SetStrip(TGPMinuteIndexContainer* AStrip) { m_strip = AStrip; }
     // The close button hides the pane; the strip picks the next selection.
     void OnClickedCloseButton(widgets::TGPVirtualControl* sender, gfx::Point ptMouse) override;
+    // With the close button shown, the first show adds the info button; a
+    // click on it explains the current indicator.
+    void OnFirstShow() override;
+    void OnClickedIndicaInfoButton(widgets::TGPVirtualControl* sender, gfx::Point ptMouse) override;
+    // The info button's 10 x 10 box left of the close box (object
+    // coordinates).
+    gfx::Rect InfoButtonRect() const;
+    // Null before the first show or without a close button.
+    widgets::TUGPBitmapButton* InfoButton() const { return m_btnInfo; }
     // The intraday chart whose days and plot the pane follows (it must
     // outlive the pane); without one, the layout's associated chart.
     void SetChart(TGPMinute* AChart) { m_chart = AChart; }
@@ -83,6 +96,7 @@ private:
     IMinuteDataSource* m_src = nullptr;
     TGPMinute* m_chart = nullptr;
     TGPMinuteIndexContainer* m_strip = nullptr;
+    widgets::TUGPBitmapButton* m_btnInfo = nullptr;  // a control of the pane, freed with it
     ZrPtr<TGPMinuteConfigAnalyzer> m_ConfigAnalyzer;
     const TScaleInfoList* m_ScaleInfoList = nullptr;
     int m_ScaleCount = 0;

@@ -6,13 +6,21 @@
 #include "platform/gfx/ImageList.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineInteraction.h"
+#include "quotes/charts/MinuteHisDateTarget.h"
+#include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "quotes/indicators/UIndexCfgMgr.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
+#include "widgets/indicators/UIndexLines.h"
+#include "widgets/indicators/UIndexMgr.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace quotes::charts {
@@ -178,6 +186,21 @@ struct RecordingDialogs : IKLineDialogs {
     }
     void ShowPlayLog() override { ++playLog; }
     bool ControlKeyDown() const override { return ctrl; }
+    // The MA settings as the user works them: `maEdits` runs on the preview.
+    std::function<void(indicators::TMACfgMgr&, widgets::IMAPreview&, bool)> maEdits;
+    int maAsked = 0;
+    bool maForVolume = false;
+    void ShowMASettings(indicators::TMACfgMgr& mgr, widgets::IMAPreview& preview, bool isVol) override {
+        ++maAsked;
+        maForVolume = isVol;
+        if (maEdits)
+            maEdits(mgr, preview, isVol);
+    }
+    // The indicator settings: the kinds of the panes they were opened for.
+    std::vector<std::int32_t> indicaAsked;
+    void ShowIndicaSettings(indicators::TIndexCfgMgr&, widgets::IIndicatorPreview&, std::int32_t type) override {
+        indicaAsked.push_back(type);
+    }
     std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget&, const gfx::ImageList*) override {
         auto p = std::make_unique<FakePicker>();
         picker = p.get();
@@ -188,7 +211,7 @@ struct RecordingDialogs : IKLineDialogs {
 // A loaded day chart on a window that records menus, with the recording
 // forms and the posted messages.
 struct Interactive {
-    Interactive() {
+    explicit Interactive(bool inPage = false) : c(1200, 800, false, inPage) {
         registerStartupWidgets();
         registerStartupChartWidgets();
         registerStartupCharts();
@@ -211,7 +234,7 @@ struct Interactive {
     }
     core::rtti::TPropValue Get(const char* name) { return *core::rtti::PublishedClasses().GetProp(*c.price, name); }
 
-    Chart c{1200, 800};
+    Chart c;
     MenuHost host;
     RecordingDialogs dialogs;
     std::vector<std::uint32_t> posted;
@@ -419,6 +442,135 @@ TEST(KLineHandlers, MouseMoveFillsTheBottomBoxWithTheBarsDate) {
     const int bar = t.c.price->GetVCKLine().StartCycle() + d;
     EXPECT_EQ(t.c.box->BottomBoxContent(), KLineCycleDateText(1120, t.c.src.dates[static_cast<std::size_t>(bar)], 0));
     EXPECT_FALSE(t.c.box->RightBoxContent().empty());
+}
+
+// A history minute chart as the price pane finds it by class name.
+struct HisMinuteProbe : widgets::THQBaseWidget, IMinuteHisDateTarget {
+    std::string_view ClassName() const override { return "TGPMinuteFixHis"; }
+    void ShowMinuteHisDate(int date, int today) override { shown.push_back({date, today}); }
+    std::vector<std::pair<int, int>> shown;
+};
+
+TEST(KLineHandlers, TheDayUnderTheCrossHairReachesTheAssociatedHistoryMinuteCharts) {
+    Interactive t(true);
+    auto* his = new HisMinuteProbe();
+    his->SetID(300);
+    t.c.page->AddChild(his, false);
+    t.c.price->SetAssocWidgetList("TGPMinuteFixHis");
+    t.c.price->OnGlyphChange();
+    t.c.price->NowDate = [] { return 20300101; };
+    // Before the cross-hair met a bar nothing is handed on.
+    gfx::Point outside{0, 0};
+    t.c.price->OnLButtonUp(0, outside);
+    EXPECT_TRUE(his->shown.empty());
+    // The button's release hands on the bar under the mouse.
+    const int d = t.Viewed() - 5;
+    gfx::Point pt = t.BarPoint(d);
+    t.c.price->OnMouseMove(0, pt);
+    t.c.price->OnLButtonUp(0, pt);
+    const auto dateOf = [&](int viewed) {
+        return t.c.src.dates[static_cast<std::size_t>(t.c.price->GetVCKLine().StartCycle() + viewed)];
+    };
+    ASSERT_EQ(his->shown.size(), 1u);
+    EXPECT_EQ(his->shown[0], std::make_pair(dateOf(d), 20300101));
+    // Left and Right hand on the keyboard cross-hair's bar when released; other keys do not.
+    t.c.price->OnKeyDown(37, 0);
+    t.c.price->OnKeyUp(37, 0);
+    ASSERT_EQ(his->shown.size(), 2u);
+    EXPECT_EQ(his->shown[1].first, dateOf(t.c.price->UI().LastTrackCycle));
+    t.c.price->OnKeyUp(38, 0);
+    EXPECT_EQ(his->shown.size(), 2u);
+}
+
+double ParamOf(const widgets::TIndexKLine& l, std::size_t i) {
+    return std::visit([](auto v) { return static_cast<double>(v); }, l.m_lstParams[i].Value);
+}
+
+TEST(KLineSettings, TheMAFormPreviewsOnThePanesWithoutChangingTheSettings) {
+    Interactive t;
+    auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(t.c.price->ParentFrame());
+    ASSERT_TRUE(frame && frame->MACfgMgrEdit());
+    widgets::TIndexKLine* vma = t.c.vol->Item()->Line(2);  // the second volume average
+    ASSERT_TRUE(vma && vma->m_lstParams.size() == 2);
+    t.dialogs.maEdits = [](indicators::TMACfgMgr& mgr, widgets::IMAPreview& preview, bool) {
+        indicators::TMACfgParam p;
+        ASSERT_TRUE(mgr.GetParam(0, p));
+        p.MAType = 1131;
+        p.Data[0].Value = 7;
+        p.Data[1].Visible = false;
+        preview.AfterParamEdited(p);
+        preview.AfterLineEdited(1, 2, 1, 12, false);
+    };
+    t.c.price->MaConfigDlg();
+    EXPECT_EQ(t.dialogs.maAsked, 1);
+    EXPECT_FALSE(t.dialogs.maForVolume);
+    const TMALines& ma = t.c.price->MALines();
+    EXPECT_EQ(ma[0].MAType, 1131u);
+    EXPECT_EQ(ma[0].Period, 7);
+    EXPECT_FALSE(ma[1].Visible);
+    EXPECT_TRUE(ma[2].Visible);
+    EXPECT_EQ(ParamOf(*vma, 1), 12);
+    EXPECT_EQ(ParamOf(*vma, 0), 1134);  // the hidden source code stays
+    EXPECT_FALSE(t.c.vol->Item()->m_lineMgr.IsLineVisibleByID(vma->ID));
+    // Only the form's "确定" writes the settings.
+    indicators::TMACfgParam saved;
+    ASSERT_TRUE(frame->MACfgMgrEdit()->GetParam(0, saved));
+    EXPECT_EQ(saved.MAType, 1130u);
+    EXPECT_EQ(saved.Data[0].Value, 5);
+    // A volume pane opens the same form for its averages; other kinds open none.
+    t.dialogs.maEdits = nullptr;
+    t.c.vol->OnModifyParam();
+    EXPECT_EQ(t.dialogs.maAsked, 2);
+    EXPECT_TRUE(t.dialogs.maForVolume);
+    t.c.macd->OnModifyParam();
+    EXPECT_EQ(t.dialogs.maAsked, 2);
+    // The attribute opens it as the menu item does.
+    ASSERT_TRUE(t.Set("MaConfigDlg", true));
+    EXPECT_EQ(t.dialogs.maAsked, 3);
+}
+
+// The indicator form opens for the focused pane once the frame lends its
+// indicator settings.
+TEST(KLineSettings, TheIndicatorFormOpensForTheFocusedPaneWithTheFramesSettings) {
+    Interactive t;
+    auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(t.c.price->ParentFrame());
+    ASSERT_NE(frame, nullptr);
+    t.c.price->IndexConfigDlg();  // no settings lent: no form
+    EXPECT_TRUE(t.dialogs.indicaAsked.empty());
+    indicators::TIndexCfgMgr settings("u1");
+    frame->m_oIndexCfgMgr = &settings;
+    t.c.price->IndexConfigDlg();
+    frame->m_oIndexCfgMgr = nullptr;
+    ASSERT_EQ(t.dialogs.indicaAsked.size(), 1u);
+    widgets::IIndicatorPane* focused = t.c.box->FocusedIndexPane();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(t.dialogs.indicaAsked[0], focused->IndexType());
+}
+
+TEST(KLineSettings, TheIndicatorPreviewReachesEveryPaneOfTheKindAndSwitchesOnlyUnlockedOnes) {
+    Interactive t;
+    t.c.kdj->SetIndexType(13);  // two MACD panes
+    widgets::TIndexKLine* a = t.c.macd->Item()->Line(0);
+    widgets::TIndexKLine* b = t.c.kdj->Item()->Line(0);
+    ASSERT_TRUE(a && b);
+    // The frame here has no indicator settings: the first line gets the
+    // parameter the settings would give it.
+    for (widgets::TIndexKLine* l : {a, b})
+        if (l->m_lstParams.empty())
+            l->m_lstParams.push_back({"SHORT", 1, std::int32_t(12), true});
+    widgets::IIndicatorPreview& preview = *t.c.macd;
+    preview.AfterParamEdited(13, 0, 10);
+    EXPECT_EQ(ParamOf(*a, 0), 10);
+    EXPECT_EQ(ParamOf(*b, 0), 10);
+    // Out-of-range parameters and other kinds change nothing.
+    preview.AfterParamEdited(13, 99, 3);
+    preview.AfterParamEdited(12, 0, 3);
+    EXPECT_EQ(ParamOf(*a, 0), 10);
+    preview.ChangeIndexType(20);
+    EXPECT_EQ(t.c.macd->IndexType(), 20);
+    t.c.macd->SetLockIndex(true);
+    preview.ChangeIndexType(12);
+    EXPECT_EQ(t.c.macd->IndexType(), 20);
 }
 
 TEST(KLineHandlers, RangeBandEdgeStopsOneBarShortThenSwaps) {

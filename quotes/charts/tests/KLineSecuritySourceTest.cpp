@@ -23,6 +23,7 @@ struct Item {
     std::vector<std::int32_t> prepared;
     std::int32_t cycle = 0;
     std::int32_t localStart = 0, localEnd = 0;
+    std::vector<std::uint8_t> cleared;  // the flags of ClearLocalData
 };
 Item g;
 
@@ -59,6 +60,7 @@ quotes::data::TTavroItemApi FakeApi() {
     api.GetDataStartCycleC = [](int32_t, int32_t) { return 0; };
     api.GetLocalKLineDateC = [](int32_t, uint8_t which) { return which == 0 ? g.localEnd : g.localStart; };
     api.GetLocalKLineStatusC = [](int32_t, uint8_t) -> uint8_t { return 0; };
+    api.ClearLocalDataC = [](int32_t, uint8_t flag) { g.cleared.push_back(flag); };
     return api;
 }
 
@@ -101,6 +103,14 @@ TEST(KLineSecuritySource, ThePricePaneReadsTheDataObject) {
     // A switch of cycle reaches the data item.
     c.price->SetCycleType(1121);
     EXPECT_EQ(g.cycle, 1121);
+
+    // RefreshHis clears the data item's local store and asks for the bars
+    // again (once the pending request was answered).
+    c.price->NotifyHisDataReceive(c.net->requests.back().id);
+    const std::size_t asked = c.net->requests.size();
+    c.price->RefreshHis();
+    EXPECT_EQ(g.cleared, std::vector<std::uint8_t>{1});
+    EXPECT_GT(c.net->requests.size(), asked);
     c.frame->RemoveAllGraphics();
 }
 

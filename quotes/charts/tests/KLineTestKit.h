@@ -12,6 +12,7 @@
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "testkit/TempDir.h"
+#include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -274,10 +275,16 @@ struct NamingFrame : widgets::TGraphicsFrameEx {
     }
 };
 
+// A page of the frame: the widgets on it find their associated widgets.
+struct PageObject : widgets::TContainerObject {
+    int GetWidgetType() const override { return widgets::kWidgetTypePage; }
+};
+
 // A page frame over a window surface with a container: the price pane
-// (initial height 300) over volume, MACD and KDJ panes (100 each).
+// (initial height 300) over volume, MACD and KDJ panes (100 each); inPage
+// puts the container on a page.
 struct Chart {
-    explicit Chart(int w, int h, bool recording = false) : host(w, h, recording) {
+    explicit Chart(int w, int h, bool recording = false, bool inPage = false) : host(w, h, recording) {
         dir.write("sys/MAParam.xml", kMAParam);
         frame = std::make_unique<NamingFrame>();
         frame->m_colorMgr = &scheme;
@@ -298,7 +305,16 @@ struct Chart {
         macd = AddPane<TGPKLineIndex>(103, 100);
         kdj = AddPane<TGPKLineIndex>(104, 100);
         frame->AttachHost(&host);
-        frame->AddGraphics(box);
+        if (inPage) {
+            page = new PageObject();
+            page->SetID(99);
+            page->SetAlign(widgets::TAlign::alClient);
+            page->SetVisible(true);
+            page->AddChild(box, false);
+            frame->AddGraphics(page);
+        } else {
+            frame->AddGraphics(box);
+        }
         for (auto* o : std::vector<widgets::THQBaseWidget*>{box, price, vol, macd, kdj})
             o->OnInitialize();
         vol->SetIndexType(1);
@@ -345,6 +361,7 @@ struct Chart {
     VectorSource src;
     std::unique_ptr<NamingFrame> frame;
     KLineAdapter* net = nullptr;
+    PageObject* page = nullptr;
     TGPKLineContainer* box = nullptr;
     TGPKLine* price = nullptr;
     TGPKLineIndex* vol = nullptr;

@@ -250,6 +250,18 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             EXPECT_EQ(price->GetVCKLine().StartCycle() + static_cast<int>(price->KLineData().size()), src.BarCount());
             EXPECT_EQ(src.BarDate(src.BarCount() - 1), days.back().date);
             EXPECT_GE(server.framesOfType(21).size(), 2u);
+            // A 5-bar simple MA through the data object and the real library: the host hands
+            // its parameters over in hundredths, the library takes them back, so the line
+            // holds the mean of the last five closes (it stayed empty while only one side scaled).
+            src.Prepare(10, {1130, 5});
+            const std::span<const double> ma = src.Series(10), close = src.Series(kItemClose);
+            ASSERT_EQ(ma.size(), close.size());
+            ASSERT_GE(close.size(), 5u);
+            double sum = 0;
+            for (std::size_t i = close.size() - 5; i < close.size(); ++i)
+                sum += close[i];
+            EXPECT_NEAR(ma.back(), sum / 5, 1e-9);
+            EXPECT_GT(ma.back(), 0);
             frame->RemoveAllGraphics();
         }
         tavro->Disconnect();

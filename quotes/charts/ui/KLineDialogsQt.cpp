@@ -3,8 +3,11 @@
 #include "core/log/uZrlog.h"
 #include "core/log/ui/uChangeLogState.h"
 #include "quotes/charts/ui/ChartForms.h"
+#include "quotes/charts/ui/MinuteDialogsQt.h"
 #include "quotes/charts/ui/UserDrawForms.h"
+#include "widgets/dialogs/UfrmMASettings.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -80,6 +83,17 @@ bool TKLineDialogsQt::ControlKeyDown() const {
     return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
+void TKLineDialogsQt::ShowMASettings(indicators::TMACfgMgr& AMgr, widgets::IMAPreview& APreview, bool AIsVol) {
+    widgets::TfrmMASettings f(AMgr, APreview, AIsVol, QApplication::activeWindow());
+    f.exec();
+}
+
+void TKLineDialogsQt::ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
+                                         std::int32_t APaneIndexType) {
+    widgets::TfrmIndicaSettings f(AMgr, APreview, APaneIndexType, QApplication::activeWindow());
+    f.exec();
+}
+
 std::unique_ptr<IKLineDrawToolPicker> TKLineDialogsQt::CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,
                                                                             const gfx::ImageList* AImages) {
     return std::make_unique<TPicker>(ATarget, AImages);
@@ -92,4 +106,7 @@ TKLineDialogsQt& ProgramKLineDialogs() {
 
 }  // namespace quotes::charts::ui
 
-void registerStartupChartsUi() { quotes::charts::KLineDialogs() = &quotes::charts::ui::ProgramKLineDialogs(); }
+void registerStartupChartsUi() {
+    quotes::charts::KLineDialogs() = &quotes::charts::ui::ProgramKLineDialogs();
+    quotes::charts::MinuteDialogs() = &quotes::charts::ui::ProgramMinuteDialogs();
+}

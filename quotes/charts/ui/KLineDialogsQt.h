@@ -26,6 +26,9 @@ public:
     bool EditStockList(std::vector<std::string>& ACodes) override;
     void ShowPlayLog() override;
     bool ControlKeyDown() const override;
+    void ShowMASettings(indicators::TMACfgMgr& AMgr, widgets::IMAPreview& APreview, bool AIsVol) override;
+    void ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
+                            std::int32_t APaneIndexType) override;
     std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,
                                                                const gfx::ImageList* AImages) override;
 };

@@ -12,9 +12,11 @@
 #include "quotes/charts/lines/KLineUserLines.h"
 #include "quotes/charts/lines/URegression.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "quotes/data/uZrHQFormatUtils.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
+#include "widgets/indicators/UIndexMgr.h"
 
 #include <QImage>
 #include <QString>
@@ -46,6 +48,8 @@ struct TextDialogs : IKLineDialogs {
     bool EditStockList(std::vector<std::string>&) override { return false; }
     void ShowPlayLog() override {}
     bool ControlKeyDown() const override { return false; }
+    void ShowMASettings(indicators::TMACfgMgr&, widgets::IMAPreview&, bool) override {}
+    void ShowIndicaSettings(indicators::TIndexCfgMgr&, widgets::IIndicatorPreview&, std::int32_t) override {}
     std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget&, const gfx::ImageList*) override {
         return nullptr;
     }
@@ -134,6 +138,95 @@ TEST(KLineUserLines, ASegmentIsPlacedByDragAndComesBackFromItsFile) {
         EXPECT_EQ(lines->Line(0)->m_anCycle[0], bars[0]);
         EXPECT_EQ(lines->Line(0)->m_anCycle[1], bars[1]);
     }
+}
+
+// A row of the pane's line area at visible bar d where no indicator line
+// is hit (a press there would select that line instead).
+int FreeRow(TGPKLineIndex& pane, int d) {
+    const int x = pane.KLineData()[static_cast<std::size_t>(d)].XPos;
+    const gfx::Rect r = pane.UserLineRect();
+    widgets::TIndexItem* it = pane.Item();
+    for (int y = r.top + 4; y < r.bottom - 4; ++y) {
+        bool hit = false;
+        for (int i = 0; it && i < it->m_lineMgr.LineCount(); ++i)
+            hit = hit || it->m_lineMgr.GetLineByOrder(i)->InSelectRange({x, y});
+        if (!hit)
+            return y;
+    }
+    return r.top + 4;
+}
+
+TEST(KLineUserLines, AnIndicatorPaneDrawsItsOwnLinesFiledUnderItsKind) {
+    Drawing t;
+    t.c.price->SetUserDraw(true);
+    TGPKLineIndex& macd = *t.c.macd;
+    auto* lines = dynamic_cast<TKLineUserLines*>(macd.UserLines());
+    ASSERT_NE(lines, nullptr);
+    // A frame point of visible bar d at a row of the pane.
+    const auto at = [&](int d, int y) {
+        return macd.ClientPoint2WindowPoint({t.c.price->KLineData()[static_cast<std::size_t>(d)].XPos, y});
+    };
+    const gfx::Rect r = macd.UserLineRect();
+    const int y0 = FreeRow(macd, 20), y1 = r.bottom - 20;
+    const auto drag = [&](TGPKLineIndex& pane, int tool, gfx::Point from, gfx::Point to) {
+        t.c.price->SetUserDrawType(tool, false);
+        pane.OnLButtonDown(widgets::MK_LBUTTON, from);
+        pane.OnMouseMove(widgets::MK_LBUTTON, to);
+        pane.OnLButtonUp(0, to);
+    };
+    drag(macd, ulBeeLine, at(20, y0), at(60, y1));
+    ASSERT_EQ(lines->LineCount(), 1);
+    EXPECT_EQ(t.Lines().LineCount(), 0);  // the price pane holds none
+    EXPECT_EQ(t.c.price->GetUserDrawType(), 0);
+    const TUserLine& l = *lines->Line(0);
+    EXPECT_EQ(l.m_anCycle[0], t.Bar(20));
+    EXPECT_EQ(l.m_anCycle[1], t.Bar(60));
+    EXPECT_DOUBLE_EQ(l.m_aptSelect[0].Y, macd.ValueAtY(y0));
+    EXPECT_DOUBLE_EQ(l.m_aptSelect[1].Y, macd.ValueAtY(y1));
+    // Drawn where it was placed: the bar's middle, the value's row.
+    EXPECT_NEAR(l.PointToPixel(0).x, macd.WindowPoint2ClientPoint(at(20, y0)).x, 1);
+    EXPECT_NEAR(l.PointToPixel(1).y, y1, 1);
+    // The regression tools belong to the price pane.
+    drag(macd, ulTropicLine, at(70, y0), at(90, y1));
+    EXPECT_EQ(lines->LineCount(), 1);
+    EXPECT_EQ(t.c.price->GetUserDrawType(), 0);
+    // Filed under the kind's short name.
+    const std::filesystem::path file = lines->Store().FileOf("600000.SH");
+    EXPECT_EQ(file.filename(), "600000.SHMACD.lne");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(t.File()));
+    // The KDJ pane has none until it shows MACD too.
+    TGPKLineIndex& kdj = *t.c.kdj;
+    auto* other = dynamic_cast<TKLineUserLines*>(kdj.UserLines());
+    ASSERT_NE(other, nullptr);
+    kdj.Refresh(false);
+    EXPECT_EQ(other->LineCount(), 0);
+    kdj.SetIndexType(13);
+    EXPECT_EQ(other->LineCount(), 1);
+    // A line drawn on one of two MACD panes reaches the other.
+    drag(macd, ulBeeLine, at(30, FreeRow(macd, 30)), at(40, y1));
+    EXPECT_EQ(lines->LineCount(), 2);
+    EXPECT_EQ(other->LineCount(), 2);
+    // Without the drawing mode the pane leaves its lines alone.
+    t.c.price->SetUserDraw(false);
+    drag(macd, ulBeeLine, at(50, y0), at(55, y1));
+    EXPECT_EQ(lines->LineCount(), 2);
+    // Delete on the chart removes the selected line of an indicator pane
+    // when the price pane has none selected.
+    t.c.price->SetUserDraw(true);
+    gfx::Point grab = at(20, y0);
+    t.c.price->SetUserDrawType(0, false);
+    macd.OnLButtonDown(widgets::MK_LBUTTON, grab);
+    macd.OnLButtonUp(0, grab);
+    ASSERT_NE(lines->Current(), nullptr);
+    EXPECT_TRUE(t.c.price->OnKeyDown(46, 0));
+    EXPECT_EQ(lines->LineCount(), 1);
+    EXPECT_EQ(other->LineCount(), 1);
+    // Deleting every line empties every pane and removes the file.
+    t.c.price->DeleteAllUserLine();
+    EXPECT_EQ(lines->LineCount(), 0);
+    EXPECT_EQ(other->LineCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(KLineUserLines, TheBodyDragMovesEveryPointAndDeletingTheLastRemovesTheFile) {
@@ -273,6 +366,18 @@ TEST(KLineUserLines, ThePanelShowsTheBandsStatisticsAndItsCloseBoxHidesBoth) {
     // Eleven bars: items 122 + 123.
     EXPECT_NE(panel->Stat().Title().find("(11日)"), std::string::npos) << panel->Stat().Title();
     EXPECT_EQ(panel->Stat().Item("daycount")->Value, "11");
+    // Prices in the plain format while the market has none; in the market's
+    // own once the frame has it.
+    const std::string close = core::format::Format("%.2f", {s.data[kItemClose][static_cast<std::size_t>(start + 30)]});
+    EXPECT_EQ(panel->Stat().Item("close")->Value, close);
+    const quotes::data::TZrHQFormatItem price("NewPrice", "0.000", "PrevClose", "", "", "", "", nullptr);
+    t.c.price->SetFormats([&price](std::string_view column) { return column == "NewPrice" ? &price : nullptr; });
+    t.c.price->ShowAreaBand(start + 20, start + 30);
+    EXPECT_EQ(panel->Stat().Item("close")->Value,
+              price.CalcAndFormat(s.data[kItemClose][static_cast<std::size_t>(start + 30)]));
+    EXPECT_NE(panel->Stat().Item("close")->Value, close);
+    EXPECT_EQ(panel->Stat().Item("open")->Value,
+              core::format::Format("%.2f", {s.data[kItemOpen][static_cast<std::size_t>(start + 20)]}));
     // The close box needs the press and the release inside it.
     const gfx::Rect r = panel->Rect();
     gfx::Point box = t.c.price->ClientPoint2WindowPoint({r.right - 5, r.top + 5});

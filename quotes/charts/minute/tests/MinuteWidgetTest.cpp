@@ -2,6 +2,7 @@
 // change with its switches and scale list, a data update over several days,
 // the keys, the layout attributes and a paint.
 
+#include "quotes/charts/minute/MinuteDialogs.h"
 #include "quotes/charts/minute/MinuteStartup.h"
 #include "quotes/charts/minute/UGPMinute.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"
@@ -12,11 +13,15 @@
 
 #include "core/rtti/PublishedClass.h"
 #include "quotes/data/uZrHQUtils.h"
+#include "quotes/indicators/UIndexCfgMgr.h"
+#include "testkit/TempDir.h"
+#include "widgets/frame/GPButton.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 
 #include "platform/gfx/RecordingCanvas.h"
 #include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/frame/tests/PageTestKit.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/uColorMgrEx.h"
 
@@ -24,6 +29,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace quotes::charts {
 namespace {
@@ -422,6 +428,29 @@ TEST_F(FixWidget, TheHistoryDateOfTodayIsKeptAsZero) {
     EXPECT_FALSE(his.HadLoadedData());
 }
 
+TEST(FixHisWidget, ADayFromTheKLineAsksForItsDataOnlyWhenItChangedWhileShown) {
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{320, 240, false};
+    widgets::test::PageFrame frame;
+    auto* his = new Scheme<TGPMinuteFixHis>(&scheme);
+    frame.AttachHost(&host);
+    frame.AddGraphics(his);
+    frame.WMSize();
+    IMinuteHisDateTarget& target = *his;
+    target.ShowMinuteHisDate(20260103, 20260105);
+    EXPECT_EQ(his->MinuteHisDate(), 20260103);
+    EXPECT_EQ(frame.net.log, std::vector<std::string>{"req:2"});
+    target.ShowMinuteHisDate(20260103, 20260105);  // unchanged
+    EXPECT_EQ(frame.net.log.size(), 1u);
+    target.ShowMinuteHisDate(20260105, 20260105);  // today is the live day
+    EXPECT_EQ(his->MinuteHisDate(), 0);
+    EXPECT_EQ(frame.net.log.size(), 2u);
+    his->SetVisible(false);
+    target.ShowMinuteHisDate(20260102, 20260105);
+    EXPECT_EQ(his->MinuteHisDate(), 20260102);
+    EXPECT_EQ(frame.net.log.size(), 2u);
+}
+
 struct InContainer : ::testing::Test {
     widgets::TColorMgrEx scheme;
     widgets::test::TestHost host{800, 600, true};
@@ -646,6 +675,64 @@ TEST_F(Panes, AddIndexAndTheCloseButtonMoveTheSelection) {
     ASSERT_EQ(menu.size(), 6u);
     EXPECT_EQ(menu[0].Command, 51);
     EXPECT_EQ(menu[4].Caption, strip.Tabs()[4].Caption);
+}
+
+// The explanations the panes asked for: name, summary, function, rule.
+struct RecordingMinuteDialogs : IMinuteDialogs {
+    std::vector<std::vector<std::string>> shown;
+    void ShowIndicaInfo(const std::string& n, const std::string& s, const std::string& f,
+                        const std::string& r) override {
+        shown.push_back({n, s, f, r});
+    }
+};
+
+TEST(MinutePanes, TheInfoButtonExplainsTheCurrentIndicatorWithTheFramesTexts) {
+    testkit::TempDir dir;
+    dir.write("etc/IndexParams.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<configuration><defaultParams><param id="51"><items/>
+  <infos><infosummary>主力资金</infosummary><infofunction>逐笔累计</infofunction><inforule>红增绿减</inforule></infos>
+</param></defaultParams></configuration>)");
+    indicators::TIndexCfgMgr cfg("u");
+    cfg.SetUserPath(dir / "user");
+    cfg.SetUserFileName("IndexParams.xml");
+    cfg.SetFileDef(dir / "etc/IndexParams.xml");
+    cfg.LoadCfg();
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{800, 200, false};
+    widgets::TGraphicsFrameEx frame;
+    frame.m_colorMgr = &scheme;
+    frame.m_oIndexCfgMgr = &cfg;
+    frame.AttachHost(&host);
+    auto* pane = new Scheme<TGPMinuteIndex>(&scheme);
+    frame.AddGraphics(pane);
+    frame.WMSize();
+    pane->SetCurIndexType(51);
+    pane->SetDefIndexType(51);
+    RecordingMinuteDialogs rec;
+    IMinuteDialogs* const saved = std::exchange(MinuteDialogs(), &rec);
+
+    pane->OnFirstShow();
+    ASSERT_NE(pane->InfoButton(), nullptr);
+    const gfx::Rect r = pane->InfoButtonRect();
+    EXPECT_EQ(r, (gfx::Rect{pane->Width() - 68, 2, pane->Width() - 58, 12}));
+    EXPECT_EQ(pane->InfoButton()->ControlRect(), r);
+    gfx::Point at{r.left + 5, r.top + 5};
+    pane->InfoButton()->OnLButtonDown(widgets::MK_LBUTTON, at);
+    pane->InfoButton()->OnLButtonUp(0, at);
+    ASSERT_EQ(rec.shown.size(), 1u);
+    EXPECT_EQ(rec.shown[0], (std::vector<std::string>{"资金流向", "主力资金", "逐笔累计", "红增绿减"}));
+    // Without the frame's texts the name still shows.
+    pane->SetCurIndexType(55);
+    pane->OnClickedIndicaInfoButton(nullptr, {});
+    ASSERT_EQ(rec.shown.size(), 2u);
+    EXPECT_EQ(rec.shown[1], (std::vector<std::string>{"量比", "", "", ""}));
+    // A pane without its close button gets no info button.
+    Scheme<TGPMinuteIndex> plain(&scheme);
+    plain.SetShowCloseButton(false);
+    plain.OnFirstShow();
+    EXPECT_EQ(plain.InfoButton(), nullptr);
+    MinuteDialogs() = saved;
+    frame.RemoveAllGraphics();
 }
 
 // The strip's tab text routine, reachable from a test.

@@ -8,7 +8,10 @@
 #include "quotes/charts/KLineDialogs.h"
 #include "quotes/charts/ui/ChartForms.h"
 #include "quotes/charts/ui/KLineDialogsQt.h"
+#include "quotes/charts/ui/MinuteDialogsQt.h"
 #include "quotes/charts/ui/UserDrawForms.h"
+#include "quotes/indicators/uMACfgMgr.h"
+#include "widgets/dialogs/SettingsModels.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +253,43 @@ TEST(KLineDialogsQt, PickerFollowsThePaneAndTheFormsAnswerThroughOneInterface) {
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(d.AskAreaStatRange({300, 300}, 45443.5, s, e));
     EXPECT_EQ(s, 1);
+}
+
+// The MA form's preview as the chart takes it.
+struct MAPreview : widgets::IMAPreview {
+    std::vector<indicators::TMACfgParam> groups;
+    void AfterParamEdited(const indicators::TMACfgParam& p) override { groups.push_back(p); }
+    void SetMAGroup(std::int32_t) override {}
+    void AfterLineEdited(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool) override {}
+};
+
+TEST(KLineDialogsQt, TheSettingsAndTheExplanationOpenModallyWithTheirCaptions) {
+    TKLineDialogsQt d;
+    indicators::TMACfgMgr mgr;
+    MAPreview preview;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        caption = w->windowTitle();
+        w->close();
+    });
+    d.ShowMASettings(mgr, preview, false);
+    EXPECT_EQ(caption, QStringLiteral("均线设置"));
+
+    TMinuteDialogsQt minute;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        caption = w->windowTitle();
+        if (auto* edit = w->findChild<QPlainTextEdit*>())
+            text = edit->toPlainText();
+        w->close();
+    });
+    minute.ShowIndicaInfo("量比", "比较", "今日", "放大");
+    EXPECT_TRUE(caption.contains(QStringLiteral("量比"))) << caption.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("比较"))) << text.toStdString();
 }
 
 }  // namespace

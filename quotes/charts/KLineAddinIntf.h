@@ -1,0 +1,35 @@
+#pragma once
+
+// What the panes read from the add-ins they host, found by the add-ins'
+// registration names: the attached securities ("TKLineAttachAddin") and the
+// ex-rights adjustment mode ("KLineFQuanAddin") of the price pane, the
+// attached code of an indicator pane's overlays. Main thread only.
+
+#include <string>
+
+namespace quotes::charts {
+
+// The comma list of attached securities.
+class IKLineAttachAddin {
+public:
+    virtual const std::string& AttachKLine() const = 0;
+    virtual void SetAttachKLine(const std::string& value) = 0;
+
+protected:
+    ~IKLineAttachAddin() = default;
+};
+
+// The chart-wide adjustment: 0 none, 1 backward, 2 forward.
+class IKLineAuthorityAddin {
+public:
+    virtual int Authority() const = 0;
+    virtual void SetAuthority(int value) = 0;
+
+protected:
+    ~IKLineAuthorityAddin() = default;
+};
+
+inline constexpr const char* kAttachAddinName = "TKLineAttachAddin";
+inline constexpr const char* kFQuanAddinName = "KLineFQuanAddin";
+
+}  // namespace quotes::charts

@@ -1,0 +1,86 @@
+#pragma once
+
+// The markers of the intraday chart's latest day: info-mine stars under the
+// price area at the times of the security's real-time mines (a click opens
+// the info-mine window on the list, content included), and research
+// pictures at the bottom of the price area at the times of the day's
+// analyst reports. The download is read on its worker and posted, owned, to
+// the markers' weak handle. Main thread only.
+
+#include "platform/gfx/Geometry.h"
+#include "platform/msgwin/WeakRef.h"
+#include "quotes/charts/addins/OrvaneIntf.h"
+#include "quotes/charts/addins/UKLineInfoMineAddin.h"
+#include "quotes/charts/minute/MinuteMarkersHook.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quotes::charts::addins {
+
+// The picture of a report's change type; -1 (none) for a type without one.
+int OrvaneTypeToFlag(int change);
+// Two reports at one point: 0 takes the new picture, 1 with 2 gives 4.
+int MergeOrvaneFlag(int current, int added);
+
+// One research marker.
+struct TZrOrvaneInfo {
+    int FFlag = 0;
+    gfx::Rect FRect;
+    int FCycle = 0;
+    std::string FTip;
+};
+// The markers of the day's reports, merged per point of the minute axis.
+std::vector<TZrOrvaneInfo> BuildOrvaneMarkers(const std::vector<TZrOrvaneReportItem>& reports,
+                                              const std::function<int(const std::string&)>& timeTextToCycle);
+
+// Whether data ending at `lastMinute` (minute of the hour) asks again: a
+// multiple of five after the last one that asked. Updates `lastAsked`.
+bool InfoMineRefreshDue(int& lastAsked, int lastMinute);
+
+class TMinuteMarkers : public IMinuteMarkers {
+public:
+    explicit TMinuteMarkers(TGPMinute& chart);
+    ~TMinuteMarkers() override;
+
+    void OnChangeCode() override;
+    void OnDataUpdate() override;
+    void Paint(gfx::Canvas& dc) override;
+
+    void RequestInfoMine();
+    void RefreshOrvaneData();
+    void OnInfoMineDownloaded(std::uint64_t token, bool ok, TInfoMineAnswer answer);
+    void RepositionButtons();
+
+    void SetMineServer(const TMineServer& s) { m_server = s; }
+    void SetOrvaneManager(std::shared_ptr<IOrvaneManager> m) { m_orvane = std::move(m); }
+    const std::vector<TGPInfoMineButton*>& Stars() const { return m_lstBtns; }
+    const std::vector<tagInfoMine>& Mines() const { return m_lstInfoMine; }
+    const std::vector<TZrOrvaneInfo>& Orvanes() const { return m_orvanes; }
+    bool Downloading() const { return m_job.Job != 0; }
+    int LastInfoMineUpdateTime() const { return m_nLastInfoMineUpdateTime; }
+
+private:
+    void ClearInfoMineButtons();
+    void AbortDownload();
+    int CycleX(int cycle) const;
+
+    TGPMinute& m_chart;
+    std::optional<TMineServer> m_server;
+    std::shared_ptr<IOrvaneManager> m_orvane;
+    TInfoMineSettings m_settings;
+    ZrPtr<core::IComm> m_comm;
+    TInfoMineJob m_job;
+    int m_nLastInfoMineUpdateTime = -1;
+    std::vector<TGPInfoMineButton*> m_lstBtns;
+    std::vector<tagInfoMine> m_lstInfoMine;
+    std::vector<TZrOrvaneInfo> m_orvanes;
+    platform::WeakFactory<TMinuteMarkers> m_weak{this};
+};
+
+// Makes every intraday chart carry these markers.
+void registerMinuteMarkers();
+
+}  // namespace quotes::charts::addins

@@ -1,0 +1,67 @@
+#pragma once
+
+// TGPKLineInfoObject ("KLINEINFO"): the one-line data window of a
+// candlestick chart. A pane of the chart's container that shows, for the bar
+// under the cross-hair (or the newest bar), the values its "ShowItemConfig"
+// asks for in the market's quote formats and colours; the price pane fills
+// it whenever it rebuilds its own info line. Main thread only.
+
+#include "quotes/charts/UGPKLineBase.h"
+#include "quotes/charts/lines/KLineInfoItems.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core::rtti {
+class TPublishedRegistry;
+}
+
+namespace quotes::data {
+class TZrHQFormatItem;
+}
+
+namespace widgets {
+class TWidgetRegistry;
+}
+
+namespace quotes::charts::lines {
+
+inline constexpr std::uint32_t kWidgetKLineInfo = 10004;
+
+class TGPKLineInfoObject : public TGPKLineBase {
+public:
+    TGPKLineInfoObject();
+
+    std::string_view ClassName() const override { return "TGPKLineInfoObject"; }
+    int GetWidgetType() const override { return static_cast<int>(kWidgetKLineInfo); }
+
+    void OnInitialize() override;
+    void OnChangeCode() override;
+    // Rebuilds the pieces for bar nCycle of the price pane's data (-1 or past
+    // the end: the newest bar); the old pieces stay when that bar has no
+    // value yet in one of the basic items.
+    void UpdateInfoText(int nCycle, bool bInvalidate) override;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+
+    const std::string& ShowItemConfig() const { return m_items.ShowItemConfig(); }
+    void SetShowItemConfig(const std::string& v) { m_items.SetShowItemConfig(v); }
+    const std::vector<TInfoPiece>& Pieces() const { return m_items.Pieces(); }
+
+protected:
+    virtual void InitFonts();
+
+    TKLineInfoItems m_items;
+    const gfx::Font* m_fnt10 = nullptr;
+
+private:
+    // The frame's number formats of the shown security's market, by column.
+    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
+};
+
+// "KLINEINFO" and the published "ShowItemConfig".
+void RegisterKLineInfoObject(::widgets::TWidgetRegistry& widgets, core::rtti::TPublishedRegistry& published);
+
+}  // namespace quotes::charts::lines

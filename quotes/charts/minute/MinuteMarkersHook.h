@@ -1,0 +1,31 @@
+#pragma once
+
+// The markers an intraday chart carries on its latest day (info-mine stars,
+// research pictures) come from a module above this one: it registers a
+// factory here, and the chart calls the markers at its code changes, data
+// updates and paints. Main thread only.
+
+#include <functional>
+#include <memory>
+
+namespace gfx {
+class Canvas;
+}
+
+namespace quotes::charts {
+
+class TGPMinute;
+
+class IMinuteMarkers {
+public:
+    virtual ~IMinuteMarkers() = default;
+    virtual void OnChangeCode() = 0;
+    virtual void OnDataUpdate() = 0;
+    // Over the chart's own drawing.
+    virtual void Paint(gfx::Canvas& dc) = 0;
+};
+
+// None: the chart shows no markers.
+std::function<std::unique_ptr<IMinuteMarkers>(TGPMinute&)>& MinuteMarkersFactory();
+
+}  // namespace quotes::charts

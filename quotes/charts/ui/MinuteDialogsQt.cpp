@@ -1,0 +1,21 @@
+#include "quotes/charts/ui/MinuteDialogsQt.h"
+
+#include "widgets/dialogs/UFrmMessage.h"
+
+#include <QApplication>
+
+namespace quotes::charts::ui {
+
+void TMinuteDialogsQt::ShowIndicaInfo(const std::string& AName, const std::string& ASummary,
+                                      const std::string& AFunction, const std::string& ARule) {
+    widgets::TfrmMessage f(QApplication::activeWindow());
+    f.ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
+    f.exec();
+}
+
+TMinuteDialogsQt& ProgramMinuteDialogs() {
+    static TMinuteDialogsQt dialogs;
+    return dialogs;
+}
+
+}  // namespace quotes::charts::ui
