@@ -6,9 +6,13 @@
 #include "quotes/chartpanels/MinuteKLineContainer.h"
 #include "quotes/chartpanels/MultiChartGrids.h"
 #include "quotes/chartpanels/RelativeContainer.h"
+#include "quotes/chartpanels/UGPMultiContainer.h"
+#include "quotes/charts/minute/MinuteStartup.h"
 #include "widgets/frame/WidgetRegistry.h"
 
 void registerStartupChartPanels() {
+    // The fixed minute chart's published class is the base of ours (once only).
+    registerStartupMinuteCharts();
     static const bool once = [] {
         using namespace quotes::chartpanels;
         widgets::TWidgetRegistry& reg = widgets::WidgetRegistry();
@@ -50,6 +54,14 @@ void registerStartupChartPanels() {
         classes.Register("TGPMultiKLineContainer", "TContainerObject");
         reg.RegisterWidgetClass("MULTICYCLE", [] { return new TGPMultiCycleContainer; });
         classes.Register("TGPMultiCycleContainer", "TContainerObject");
+        reg.RegisterWidgetClassWithHisModes("MINUTEFINOREQUEST", "TGPMinuteFixNoRequest",
+                                            [] { return new TGPMinuteFixNoRequest; }, {1});
+        classes.Register("TGPMinuteFixNoRequest", "TGPMinuteFix");
+        reg.RegisterWidgetClass("MULTICONTAINER", [] { return new TGPMultiContainer; });
+        using MC = TGPMultiContainer;
+        core::rtti::TClassBuilder<MC>(classes.Register("TGPMultiContainer", "TContainerObject"))
+            .Integer("RowCount", &MC::RowCount, &MC::SetRowCount)
+            .Integer("ColumnCount", &MC::ColumnCount, &MC::SetColumnCount);
         return true;
     }();
     (void)once;

@@ -3,6 +3,7 @@
 #include "core/contracts/ISession.h"
 #include "platform/gfx/Canvas.h"
 #include "quotes/chartpanels/KLineFixWidgets.h"
+#include "quotes/chartpanels/UGPMultiContainer.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"
 #include "widgets/UGraphicsUtil.h"
@@ -39,25 +40,212 @@ gfx::Rect Grown(gfx::Rect r) {
 
 }  // namespace
 
-// ---- the shared grid --------------------------------------------------------------------------------
+// ---- what the grids share ----------------------------------------------------------------------
+
+template <class Base>
+widgets::IHQNetAdapter* TMultiChartGridBase<Base>::Adapter() const {
+    return this->m_pParentFrame ? this->m_pParentFrame->GetNetAdapter() : nullptr;
+}
+
+template <class Base>
+void TMultiChartGridBase<Base>::PostToFrame(std::uint32_t msg) {
+    if (auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(this->m_pParentFrame))
+        frame->PostFrameMessage(msg, 0, 0);
+}
+
+template <class Base>
+bool TMultiChartGridBase<Base>::EnterOnFocused(bool focusedShown, std::uint32_t msg, bool post) {
+    if (FFocusIndex < 0)
+        return true;
+    if (!focusedShown)
+        return false;
+    if (post)
+        PostToFrame(msg);
+    return true;
+}
+
+template <class Base>
+void TMultiChartGridBase<Base>::OnChangeVisible(bool bFireSource) {
+    Base::OnChangeVisible(bFireSource);
+    if (this->Visible()) {
+        BeforeShownUpdate();
+        UpdateCells();
+    }
+}
+
+template <class Base>
+std::vector<widgets::TMenuItem> TMultiChartGridBase<Base>::GridMenuItems() const {
+    std::vector<widgets::TMenuItem> items;
+    for (const GridMenuItem& g : GridMenu()) {
+        widgets::TMenuItem item;
+        item.Command = g.tag;
+        item.Caption = g.caption;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+template <class Base>
+void TMultiChartGridBase<Base>::GridMenuClick(int tag) {
+    const GridSize g = GridOfMenuTag(tag);
+    FRowCount = g.rows;
+    FColCount = g.cols;
+    UpdateCells();
+    this->Invalidate(false);
+}
+
+template <class Base>
+bool TMultiChartGridBase<Base>::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    const bool handled = Base::OnRButtonDown(uFlags, ptMouse);
+    widgets::TGraphicsFrame* frame = this->m_pParentFrame;
+    if (!this->GetControlRect().contains(ptMouse) || !frame || !frame->Host())
+        return handled;
+    widgets::IFrameHost* host = frame->Host();
+    if (const int tag = host->PopupMenu(GridMenuItems(), host->ClientToScreen(ptMouse)))
+        GridMenuClick(tag);
+    return true;
+}
+
+template <class Base>
+bool TMultiChartGridBase<Base>::OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) {
+    Base::OnKeyUp(CharCode, KeyData);
+    std::optional<GridSize> size;
+    std::optional<int> start;
+    switch (CharCode) {
+        case kUp:
+            size = GridUp(Grid());
+            break;
+        case kDown:
+            size = GridDown(Grid(), FMaxRowCount);
+            break;
+        case kPageUp:
+            start = PageUp(FStartIndex, Grid());
+            break;
+        case kPageDown:
+            start = NextPage();
+            break;
+        default:
+            return false;
+    }
+    if (!size && !start)
+        return true;  // at an end: nothing changes
+    if (size) {
+        FRowCount = size->rows;
+        FColCount = size->cols;
+    }
+    if (start)
+        FStartIndex = *start;
+    UpdateCells();
+    if (start)
+        AfterPageChange();
+    this->Invalidate(false);
+    return false;
+}
+
+template <class Base>
+gfx::Rect TMultiChartGridBase<Base>::ToObject(const gfx::Rect& r) const {
+    const gfx::Rect c = this->GetControlRect();
+    return r.offset(-c.left, -c.top);
+}
+
+template <class Base>
+void TMultiChartGridBase<Base>::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    Base::PaintGP(dc, rcRect, rcInvalidate);
+    widgets::TColorMgrEx* cm = this->ColorMgr();
+    const gfx::Pen oldPen = dc.setPen(gfx::Pen::solid(cm ? cm->GetColor("BORDER") : 0));
+    const gfx::Brush oldBrush = dc.setBrush(gfx::Brush::solid(cm ? cm->GetColor("BACKGD") : 0));
+    for (const gfx::Rect& r : EmptyBoxes())
+        dc.rectangle(Grown(ToObject(r)));
+    const gfx::Rect focus = FocusedRect();
+    if (!focus.isEmpty()) {
+        const gfx::Rect f = ToObject(focus);
+        dc.setPen(gfx::Pen::solid(cm ? cm->GetColor("HIGHTBORDER") : 0));
+        const gfx::Point pts[] = {{f.left + 1, f.top + 1},
+                                  {f.right - 1, f.top + 1},
+                                  {f.right - 1, f.bottom - 1},
+                                  {f.left + 1, f.bottom - 1},
+                                  {f.left + 1, f.top + 1}};
+        dc.polyline(pts);
+    }
+    dc.setBrush(oldBrush);
+    dc.setPen(oldPen);
+}
+
+template <class Base>
+void TMultiChartGridBase<Base>::PlaceSlots(const gfx::Rect& r) {
+    const GridSize g = Grid();
+    for (int p = 0; p < g.rows * g.cols; ++p)
+        if (widgets::TGraphicsObject* o = SlotObject(p)) {
+            o->SetControlRect(GridCell(r, g, p / g.cols, p % g.cols), false);
+            o->SetLayouted(true);  // placed here: a chart sizes itself by its cell
+        }
+}
+
+template <class Base>
+bool TMultiChartGridBase<Base>::SlotShown(int i) const {
+    const widgets::TGraphicsObject* o = i >= 0 ? SlotObject(i) : nullptr;
+    return o && o->SelfVisible();
+}
+
+template <class Base>
+int TMultiChartGridBase<Base>::HitSlot(gfx::Point p) const {
+    for (int i = 0; SlotShown(i); ++i)
+        if (Grown(SlotObject(i)->GetControlRect()).contains(p))
+            return i;
+    return -1;
+}
+
+template <class Base>
+std::vector<gfx::Rect> TMultiChartGridBase<Base>::HiddenSlots() const {
+    std::vector<gfx::Rect> boxes;
+    const GridSize g = Grid();
+    for (int p = 0; p < g.rows * g.cols; ++p)
+        if (const widgets::TGraphicsObject* o = SlotObject(p); o && !o->SelfVisible())
+            boxes.push_back(o->GetControlRect());
+    return boxes;
+}
+
+template <class Base>
+gfx::Rect TMultiChartGridBase<Base>::FocusedSlot() const {
+    return SlotShown(FFocusIndex) ? SlotObject(FFocusIndex)->GetControlRect() : gfx::Rect{};
+}
+
+template <class Base>
+std::vector<std::string> TMultiChartGridBase<Base>::SortedCodes(std::vector<std::string> codes) {
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+template <class Base>
+void TMultiChartGridBase<Base>::FreeOwned(const std::vector<widgets::TGraphicsObject*>& objects) {
+    for (widgets::TGraphicsObject* o : objects)
+        if (this->m_pParentFrame)
+            this->m_pParentFrame->RemoveGraphics(o->ID());  // nothing when the frame let it go already
+    for (widgets::TGraphicsObject* o : objects)
+        if (auto* parent = dynamic_cast<widgets::TContainerObject*>(o->Parent()))
+            parent->TakeChild(o);
+    for (widgets::TGraphicsObject* o : objects)
+        delete o;
+}
+
+template class TMultiChartGridBase<widgets::TContainerObject>;
+template class TMultiChartGridBase<widgets::TGPReportSectorContainer>;
+
+// ---- the K-line cells -----------------------------------------------------------------------------
 
 TMultiChartGrid::TMultiChartGrid() = default;
 
 TMultiChartGrid::~TMultiChartGrid() {
-    // The cells' subscriptions end with the grid; the cells go with the children.
+    // The cells' subscriptions end with the grid, then the cells go.
     if (widgets::IHQNetAdapter* adapter = Adapter())
         for (TCell& cell : m_cells)
             if (cell.box->SelfVisible())
                 adapter->UnSubscribeData(cell.kline);
-}
-
-widgets::IHQNetAdapter* TMultiChartGrid::Adapter() const {
-    return m_pParentFrame ? m_pParentFrame->GetNetAdapter() : nullptr;
-}
-
-void TMultiChartGrid::PostToFrame(std::uint32_t msg) {
-    if (auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(m_pParentFrame))
-        frame->PostFrameMessage(msg, 0, 0);
+    std::vector<widgets::TGraphicsObject*> owned;
+    for (TCell& cell : m_cells)
+        owned.insert(owned.end(), {cell.box, cell.kline, cell.pane});
+    FreeOwned(owned);
 }
 
 void TMultiChartGrid::CreateCells(int first, int count) {
@@ -99,8 +287,12 @@ void TMultiChartGrid::CreateCells(int first, int count) {
 
         box->AddChild(kline, false);
         box->AddChild(pane, false);
+        // The grid frees its cells (after ending their subscriptions), not
+        // the frame that removes it.
+        for (widgets::TGraphicsObject* o : std::initializer_list<widgets::TGraphicsObject*>{box, kline, pane})
+            o->SetAutoDestroy(false);
         if (!AddChild(box, true)) {
-            delete box;  // its children with it
+            FreeOwned({box, kline, pane});
             continue;
         }
         box->OnInitialize();
@@ -120,76 +312,6 @@ void TMultiChartGrid::OnInitialize() { TContainerObject::OnInitialize(); }
 void TMultiChartGrid::OnFirstShow() {
     TContainerObject::OnFirstShow();
     UpdateCells();
-}
-
-void TMultiChartGrid::OnChangeVisible(bool bFireSource) {
-    TContainerObject::OnChangeVisible(bFireSource);
-    if (Visible())
-        UpdateCells();
-}
-
-std::vector<widgets::TMenuItem> TMultiChartGrid::GridMenuItems() const {
-    std::vector<widgets::TMenuItem> items;
-    for (const GridMenuItem& g : GridMenu()) {
-        widgets::TMenuItem item;
-        item.Command = g.tag;
-        item.Caption = g.caption;
-        items.push_back(std::move(item));
-    }
-    return items;
-}
-
-void TMultiChartGrid::GridMenuClick(int tag) {
-    const GridSize g = GridOfMenuTag(tag);
-    FRowCount = g.rows;
-    FColCount = g.cols;
-    UpdateCells();
-    Invalidate(false);
-}
-
-bool TMultiChartGrid::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
-    const bool handled = TContainerObject::OnRButtonDown(uFlags, ptMouse);
-    if (!GetControlRect().contains(ptMouse) || !m_pParentFrame || !m_pParentFrame->Host())
-        return handled;
-    widgets::IFrameHost* host = m_pParentFrame->Host();
-    if (const int tag = host->PopupMenu(GridMenuItems(), host->ClientToScreen(ptMouse)))
-        GridMenuClick(tag);
-    return true;
-}
-
-bool TMultiChartGrid::OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) {
-    TContainerObject::OnKeyUp(CharCode, KeyData);
-    std::optional<GridSize> size;
-    std::optional<int> start;
-    switch (CharCode) {
-        case kUp:
-            size = GridUp(Grid());
-            break;
-        case kDown:
-            size = GridDown(Grid(), FMaxRowCount);
-            break;
-        case kPageUp:
-            start = PageUp(FStartIndex, Grid());
-            break;
-        case kPageDown:
-            start = NextPage();
-            break;
-        default:
-            return false;
-    }
-    if (!size && !start)
-        return true;  // at an end: nothing changes
-    if (size) {
-        FRowCount = size->rows;
-        FColCount = size->cols;
-    }
-    if (start)
-        FStartIndex = *start;
-    UpdateCells();
-    if (start)
-        AfterPageChange();
-    Invalidate(false);
-    return false;
 }
 
 void TMultiChartGrid::ShowKLineCode(TCell& cell, const std::string& code, int cycle) {
@@ -216,33 +338,6 @@ void TMultiChartGrid::HideCell(TCell& cell) {
     cell.box->SetVisible(false);
 }
 
-gfx::Rect TMultiChartGrid::ToObject(const gfx::Rect& r) const {
-    const gfx::Rect c = GetControlRect();
-    return r.offset(-c.left, -c.top);
-}
-
-void TMultiChartGrid::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
-    TContainerObject::PaintGP(dc, rcRect, rcInvalidate);
-    widgets::TColorMgrEx* cm = ColorMgr();
-    const gfx::Pen oldPen = dc.setPen(gfx::Pen::solid(cm ? cm->GetColor("BORDER") : 0));
-    const gfx::Brush oldBrush = dc.setBrush(gfx::Brush::solid(cm ? cm->GetColor("BACKGD") : 0));
-    for (const gfx::Rect& r : EmptyBoxes())
-        dc.rectangle(Grown(ToObject(r)));
-    const gfx::Rect focus = FocusedRect();
-    if (!focus.isEmpty()) {
-        const gfx::Rect f = ToObject(focus);
-        dc.setPen(gfx::Pen::solid(cm ? cm->GetColor("HIGHTBORDER") : 0));
-        const gfx::Point pts[] = {{f.left + 1, f.top + 1},
-                                  {f.right - 1, f.top + 1},
-                                  {f.right - 1, f.bottom - 1},
-                                  {f.left + 1, f.bottom - 1},
-                                  {f.left + 1, f.top + 1}};
-        dc.polyline(pts);
-    }
-    dc.setBrush(oldBrush);
-    dc.setPen(oldPen);
-}
-
 // ---- one day K-line per security ----------------------------------------------------------------
 
 void TGPMultiKLineContainer::OnInitialize() {
@@ -259,10 +354,12 @@ std::vector<std::string> TGPMultiKLineContainer::SectorCodes(const std::string& 
 
 void TGPMultiKLineContainer::SetSector(const std::string& name) { SetCodes(SectorCodes(name)); }
 
+widgets::TGraphicsObject* TGPMultiKLineContainer::SlotObject(int i) const {
+    return i < static_cast<int>(m_cells.size()) ? m_cells[i].box : nullptr;
+}
+
 void TGPMultiKLineContainer::SetCodes(std::vector<std::string> codes) {
-    std::sort(codes.begin(), codes.end());
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    FLstCode = std::move(codes);
+    FLstCode = SortedCodes(std::move(codes));
     FStartIndex = 0;
     UpdateCells();
 }
@@ -286,41 +383,15 @@ void TGPMultiKLineContainer::UpdateCells() {
 void TGPMultiKLineContainer::RelayOut(bool bFireSizeChange) {
     if (m_cells.empty())
         return;
-    const gfx::Rect r = GetClientRect();
-    const GridSize g = Grid();
-    for (int p = 0; p < g.rows * g.cols && p < static_cast<int>(m_cells.size()); ++p)
-        m_cells[p].box->SetControlRect(GridCell(r, g, p / g.cols, p % g.cols), false);
+    PlaceSlots(GetClientRect());
     TContainerObject::RelayOut(bFireSizeChange);
-}
-
-std::vector<gfx::Rect> TGPMultiKLineContainer::EmptyBoxes() const {
-    std::vector<gfx::Rect> boxes;
-    const GridSize g = Grid();
-    for (int p = 0; p < g.rows * g.cols && p < static_cast<int>(m_cells.size()); ++p)
-        if (!m_cells[p].box->SelfVisible())
-            boxes.push_back(GridCell(GetClientRect(), g, p / g.cols, p % g.cols));
-    return boxes;
-}
-
-gfx::Rect TGPMultiKLineContainer::FocusedRect() const {
-    if (FFocusIndex < 0 || FFocusIndex >= static_cast<int>(m_cells.size()) || !m_cells[FFocusIndex].box->SelfVisible())
-        return {};
-    return m_cells[FFocusIndex].box->GetControlRect();
 }
 
 bool TGPMultiKLineContainer::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
     const bool handled = TMultiChartGrid::OnLButtonDown(uFlags, ptMouse);
     if (!GetControlRect().contains(ptMouse))
         return handled;
-    FFocusIndex = -1;
-    for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        if (!m_cells[i].box->SelfVisible())
-            break;
-        if (Grown(m_cells[i].box->GetControlRect()).contains(ptMouse)) {
-            FFocusIndex = static_cast<int>(i);
-            break;
-        }
-    }
+    FFocusIndex = HitSlot(ptMouse);
     SelectFocusedCode();
     Invalidate(false);
     return handled;
@@ -338,13 +409,8 @@ bool TGPMultiKLineContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyD
     TMultiChartGrid::OnKeyDown(CharCode, KeyData);
     if (CharCode != kEnter)
         return false;
-    if (FFocusIndex < 0)
-        return true;
-    if (FFocusIndex < static_cast<int>(m_cells.size()) && m_cells[FFocusIndex].box->SelfVisible()) {
-        PostToFrame(static_cast<std::uint32_t>(widgets::TPageFrameMessage::GotoPageKLine));
-        return true;
-    }
-    return false;
+    return EnterOnFocused(SlotShown(FFocusIndex),
+                          static_cast<std::uint32_t>(widgets::TPageFrameMessage::GotoPageKLine));
 }
 
 // ---- one security in ten views ------------------------------------------------------------------
@@ -352,15 +418,18 @@ bool TGPMultiKLineContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyD
 TGPMultiCycleContainer::TGPMultiCycleContainer() { StoreCode(SecurityCode("600000.SH")); }
 
 TGPMultiCycleContainer::~TGPMultiCycleContainer() {
-    if (FMinuteObj && FMinuteObj->SelfVisible())
+    if (!FMinuteObj)
+        return;
+    if (FMinuteObj->SelfVisible())
         if (widgets::IHQNetAdapter* adapter = Adapter())
             adapter->UnSubscribeData(FMinuteObj);
+    FreeOwned({FMinuteObj});
 }
 
 void TGPMultiCycleContainer::OnInitialize() {
     TMultiChartGrid::OnInitialize();
     if (!FMinuteObj) {
-        auto* minute = new quotes::charts::TGPMinuteFix;
+        auto* minute = new TGPMinuteFixNoRequest;
         minute->SetID(widgets::NewGraphicsObjectID());
         minute->SetCaption("caption:0");
         minute->SetRequestHis(true);
@@ -369,6 +438,7 @@ void TGPMultiCycleContainer::OnInitialize() {
         minute->SetRequestMaster(true);
         minute->SetDisableAutoRequest(true);
         minute->SetVisible(false);
+        minute->SetAutoDestroy(false);  // freed by the grid, after its subscription ends
         if (AddChild(minute, true)) {
             minute->OnInitialize();
             FMinuteObj = minute;
@@ -453,8 +523,10 @@ void TGPMultiCycleContainer::RelayOut(bool bFireSizeChange) {
         const int view = FStartIndex + p;
         if (view >= kMultiCycleViews)
             break;
-        if (widgets::TGraphicsObject* o = ViewObject(view))
+        if (widgets::TGraphicsObject* o = ViewObject(view)) {
             o->SetControlRect(GridCell(r, g, p / g.cols, p % g.cols), false);
+            o->SetLayouted(true);  // placed here: the intraday chart sizes itself by its cell
+        }
     }
     TContainerObject::RelayOut(bFireSizeChange);
 }
@@ -501,14 +573,10 @@ bool TGPMultiCycleContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyD
     TMultiChartGrid::OnKeyDown(CharCode, KeyData);
     if (CharCode != kEnter)
         return false;
-    if (FFocusIndex < 0)
-        return true;
-    const widgets::TGraphicsObject* o = ViewObject(FFocusIndex);
-    if (!o || !o->SelfVisible())
-        return false;
-    PostToFrame(static_cast<std::uint32_t>(FFocusIndex == 0 ? widgets::TPageFrameMessage::GotoPageMinute
-                                                            : widgets::TPageFrameMessage::GotoPageKLine));
-    return true;
+    const widgets::TGraphicsObject* o = FFocusIndex >= 0 ? ViewObject(FFocusIndex) : nullptr;
+    return EnterOnFocused(o && o->SelfVisible(),
+                          static_cast<std::uint32_t>(FFocusIndex == 0 ? widgets::TPageFrameMessage::GotoPageMinute
+                                                                      : widgets::TPageFrameMessage::GotoPageKLine));
 }
 
 }  // namespace quotes::chartpanels

@@ -4,13 +4,15 @@
 // sector (TGPMultiKLineContainer), or one security in ten views, its
 // intraday chart and its K-line in nine cycles (TGPMultiCycleContainer).
 // The arrow keys change the grid size, Page Up/Down page through it, a
-// right click offers the sizes, Enter opens the focused chart's page.
+// right click offers the sizes, Enter opens the focused chart's page. The
+// sector grid of intraday charts (UGPMultiContainer.h) shares their base.
 // Main thread only.
 
 #include "quotes/chartpanels/ChartPanelRules.h"
 #include "widgets/frame/ContainerObject.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +29,13 @@ namespace quotes::chartpanels {
 class TGPKLineFix;
 class TGPKLineIndexFix;
 
-// What both grids share: the cells, the grid size and start, the keys, the
-// menu and the painting.
-class TMultiChartGrid : public widgets::TContainerObject {
+// What the grids share: the grid size and start, the keys, the menu, the
+// focus, Enter and the painting of empty boxes and the focus frame. A
+// template over its base, since the sector grid of intraday charts derives
+// from the sector container (instantiated for both in the .cpp).
+template <class Base>
+class TMultiChartGridBase : public Base {
 public:
-    ~TMultiChartGrid() override;
-
-    void OnInitialize() override;
-    void OnFirstShow() override;
     void OnChangeVisible(bool bFireSource) override;
     bool OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) override;
     bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
@@ -49,6 +50,66 @@ public:
     GridSize Grid() const { return {FRowCount, FColCount}; }
     int StartIndex() const { return FStartIndex; }
     int FocusIndex() const { return FFocusIndex; }
+
+protected:
+    // A frame message (2044 the intraday page, 2045 the K-line page) to the
+    // page frame; the page frame's queue in a real frame.
+    virtual void PostToFrame(std::uint32_t msg);
+    widgets::IHQNetAdapter* Adapter() const;
+    // Enter: nothing focused is taken, a hidden focused chart is not, else
+    // `msg` goes to the frame unless `post` is false.
+    bool EnterOnFocused(bool focusedShown, std::uint32_t msg, bool post = true);
+    // What a page key may reach: the number of codes, or the last view.
+    virtual std::optional<int> NextPage() const = 0;
+    virtual void AfterPageChange() {}
+    // Runs when the grid shows again, before its cells are updated.
+    virtual void BeforeShownUpdate() {}
+    // Rectangles the grid paints as empty boxes (object coordinates).
+    virtual std::vector<gfx::Rect> EmptyBoxes() const = 0;
+    // The focused chart's rectangle; empty when it is not shown.
+    virtual gfx::Rect FocusedRect() const = 0;
+    gfx::Rect ToObject(const gfx::Rect& r) const;
+
+    // Grids whose slot i holds one object (a K-line cell, an intraday
+    // chart), the shown ones first: the object, null past the last.
+    virtual widgets::TGraphicsObject* SlotObject(int i) const {
+        (void)i;
+        return nullptr;
+    }
+    // Places the grid's slots in `r`; the slots keep the size given.
+    void PlaceSlots(const gfx::Rect& r);
+    bool SlotShown(int i) const;
+    // The shown slot whose rectangle, right and bottom edges included,
+    // holds the point; -1 for none.
+    int HitSlot(gfx::Point p) const;
+    // The hidden slots of the grid, and the focused slot (empty when hidden).
+    std::vector<gfx::Rect> HiddenSlots() const;
+    gfx::Rect FocusedSlot() const;
+    // Frees objects the grid made with AutoDestroy off: the frame that
+    // removes the grid leaves them alive, so the grid can end their
+    // subscriptions first. The frame forgets each, then it goes.
+    void FreeOwned(const std::vector<widgets::TGraphicsObject*>& objects);
+    // A sector's codes as the grids show them: sorted, once each.
+    static std::vector<std::string> SortedCodes(std::vector<std::string> codes);
+
+    int FMaxRowCount = 4;
+    int FMaxColCount = 4;
+    int FRowCount = 3;
+    int FColCount = 3;
+    int FStartIndex = 0;
+    int FFocusIndex = -1;
+};
+
+extern template class TMultiChartGridBase<widgets::TContainerObject>;
+
+// The K-line grids: cells of a K-line and its indicator pane.
+class TMultiChartGrid : public TMultiChartGridBase<widgets::TContainerObject> {
+public:
+    ~TMultiChartGrid() override;
+
+    void OnInitialize() override;
+    void OnFirstShow() override;
+
     struct TCell {
         quotes::charts::TGPKLineContainer* box = nullptr;
         TGPKLineFix* kline = nullptr;
@@ -60,29 +121,11 @@ protected:
     TMultiChartGrid();
     // The cell containers of the numbers first..first+count-1.
     void CreateCells(int first, int count);
-    // A frame message (2044 the intraday page, 2045 the K-line page) to the
-    // page frame; the page frame's queue in a real frame.
-    virtual void PostToFrame(std::uint32_t msg);
-    widgets::IHQNetAdapter* Adapter() const;
     // The K-line takes the code (a request master), subscribes and asks for
     // its history.
     void ShowKLineCode(TCell& cell, const std::string& code, int cycle);
     void HideCell(TCell& cell);
-    // What a page key may reach: the number of codes, or the last view.
-    virtual std::optional<int> NextPage() const = 0;
-    virtual void AfterPageChange() {}
-    // Rectangles the grid paints as empty boxes (object coordinates).
-    virtual std::vector<gfx::Rect> EmptyBoxes() const = 0;
-    // The focused chart's rectangle; empty when it is not shown.
-    virtual gfx::Rect FocusedRect() const = 0;
-    gfx::Rect ToObject(const gfx::Rect& r) const;
 
-    int FMaxRowCount = 4;
-    int FMaxColCount = 4;
-    int FRowCount = 3;
-    int FColCount = 3;
-    int FStartIndex = 0;
-    int FFocusIndex = -1;
     std::vector<TCell> m_cells;
 };
 
@@ -111,8 +154,9 @@ protected:
     virtual std::vector<std::string> SectorCodes(const std::string& name) const;
     std::optional<int> NextPage() const override;
     void AfterPageChange() override { SelectFocusedCode(); }
-    std::vector<gfx::Rect> EmptyBoxes() const override;
-    gfx::Rect FocusedRect() const override;
+    std::vector<gfx::Rect> EmptyBoxes() const override { return HiddenSlots(); }
+    gfx::Rect FocusedRect() const override { return FocusedSlot(); }
+    widgets::TGraphicsObject* SlotObject(int i) const override;
 
 private:
     std::vector<std::string> FLstCode;
