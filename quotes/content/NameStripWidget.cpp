@@ -11,6 +11,11 @@ TContentHost& ContentHost() {
     return host;
 }
 
+TShortNameCodeCtl::~TShortNameCodeCtl() {
+    if (m_pParentFrame)
+        m_pParentFrame->CloseHintOf(this);
+}
+
 std::unique_ptr<IContentValues> TShortNameCodeCtl::Values() const {
     const TContentHost& host = ContentHost();
     if (!host.ValuesOf || !(Code().t & 1))
@@ -75,18 +80,23 @@ bool TShortNameCodeCtl::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
     const bool handled = THQBaseWidget::OnMouseMove(uFlags, ptMouse);
     const gfx::Rect r = GetControlRect();
     const gfx::Point client{ptMouse.x - r.left, ptMouse.y - r.top};
-    const bool wasShown = !m_shownHint.text.empty();
+    const std::string before = m_shownHint.text;
     if (!m_PreNameRect.isEmpty() && m_PreNameRect.contains(client))
         m_shownHint = GetHintText(m_texts.markers, m_StockType, m_LstHints);
     else
         m_shownHint = {};
-    if (m_pParentFrame) {
-        if (!m_shownHint.text.empty()) {
-            m_pParentFrame->SetHintText(m_shownHint.text);
-            m_pParentFrame->SetShowHint(true);
-        } else if (wasShown) {
-            m_pParentFrame->SetShowHint(false);
-        }
+    if (!m_pParentFrame)
+        return handled;
+    if (m_shownHint.text.empty()) {
+        m_pParentFrame->CloseHintOf(this);
+        return handled;
+    }
+    // The frame's hint window hangs below the strip's left edge; a move
+    // inside the markers leaves it as it is.
+    widgets::IFrameHint* hint = m_pParentFrame->FrameHint();
+    if (hint && (!m_pParentFrame->HintShownBy(this) || before != m_shownHint.text)) {
+        const gfx::Point at = m_pParentFrame->Host()->ClientToScreen({r.left, r.bottom});
+        hint->ShowAt({at.x, at.y, at.x + kHintWidth, at.y + m_shownHint.height}, m_shownHint.text, this);
     }
     return handled;
 }

@@ -35,6 +35,8 @@ TContentHost& ContentHost();
 
 class TShortNameCodeCtl : public widgets::THQBaseWidget {
 public:
+    // The hint this strip showed goes with it.
+    ~TShortNameCodeCtl() override;
     std::string_view ClassName() const override { return "TShortNameCodeCtl"; }
     int GetWidgetType() const override { return 1008; }
     void OnFirstShow() override;
@@ -51,7 +53,8 @@ public:
     const StripTexts& Texts() const { return m_texts; }
     const StripColors& Colors() const { return m_colors; }
     const gfx::Rect& PreNameRect() const { return m_PreNameRect; }
-    // The hint shown while the mouse is on the markers (empty text when none).
+    // The hint shown in the frame's hint window while the mouse is on the
+    // markers (empty text when none).
     const MarkerHint& ShownHint() const { return m_shownHint; }
     static constexpr int kHintWidth = 250;
 

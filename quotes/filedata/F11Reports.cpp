@@ -7,6 +7,7 @@
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "core/rtti/PublishedClass.h"
 #include "quotes/filedata/FileDataServices.h"
+#include "quotes/filedata/WidgetHint.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -76,10 +77,7 @@ constexpr int kCodeColumn = 2;
 
 TGPF11BaseReport::TGPF11BaseReport(TF11Kind AKind) : m_kind(AKind) {}
 
-TGPF11BaseReport::~TGPF11BaseReport() {
-    if (FHintForm)
-        FHintForm->Close();
-}
+TGPF11BaseReport::~TGPF11BaseReport() { CloseWidgetHint(*this); }
 
 std::uint32_t TGPF11BaseReport::Scheme(const char* AKey) const {
     const gfx::Color* slot = m_ColorMgr ? m_ColorMgr->colorSlot(AKey) : nullptr;
@@ -94,8 +92,6 @@ void TGPF11BaseReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (!m_iStockRatingData)
         m_iStockRatingData = SharedStockRatingManager();
-    if (!FHintForm)
-        FHintForm = MakeFileDataHint();
 }
 
 void TGPF11BaseReport::OnFirstShow() {
@@ -163,10 +159,7 @@ void TGPF11BaseReport::OnFrameHide() {
     CloseHint();
 }
 
-void TGPF11BaseReport::CloseHint() {
-    if (FHintForm && FHintForm->Visible())
-        FHintForm->Close();
-}
+void TGPF11BaseReport::CloseHint() { CloseWidgetHint(*this); }
 
 void TGPF11BaseReport::RefreshReport() {
     if (!m_ctlReport)
@@ -364,22 +357,9 @@ void TGPF11BaseReport::OnClickedItem(int nCol, int nRow, PGridItem pItem) {
     if (TGPF11ReportContainer* c = Container())
         c->SetSel(this);
     const int colId = m_ctlReport ? m_ctlReport->ColumnIDAt(nCol) : -1;
-    if (nRow >= 0 && pItem && colId != kCodeColumn && !pItem->strData.empty() && FHintForm) {
-        ::widgets::TGraphicsFrame* frame = ParentFrame();
-        ::widgets::IFrameHost* host = frame ? frame->Host() : nullptr;
-        if (host) {
-            const gfx::Point cursor = host->CursorPos();
-            const gfx::Rect r = GetControlRect();
-            int left = cursor.x, top = cursor.y;
-            if (r.right - cursor.x < kHintWidth - 50)
-                left -= kHintWidth;
-            if (r.bottom - cursor.y < kHintHeight - 50)
-                top -= kHintHeight;
-            const gfx::Point at = host->ClientToScreen({left, top});
-            FHintForm->ShowText({at.x, at.y, at.x + kHintWidth, at.y + kHintHeight}, pItem->strData);
-            return;
-        }
-    }
+    if (nRow >= 0 && pItem && colId != kCodeColumn && !pItem->strData.empty() &&
+        ShowHintAtCursor(*this, kHintWidth, kHintHeight, THintKind::Text, pItem->strData))
+        return;
     CloseHint();
     Invalidate(true);
 }
@@ -466,10 +446,8 @@ void TGPF11BaseReport::RunMenuCommand(int ACommand) {
 }
 
 bool TGPF11BaseReport::OnMouseWheel(bool bUp) {
-    if (FHintForm && FHintForm->Visible()) {
-        FHintForm->Close();
+    if (CloseWidgetHint(*this))
         return true;
-    }
     return THQBaseWidget::OnMouseWheel(bUp);
 }
 

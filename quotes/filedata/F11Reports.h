@@ -25,7 +25,6 @@ struct tagGridColumn;
 
 namespace quotes::filedata {
 
-class IFileDataHint;
 class TGPF11ReportContainer;
 
 class TGPF11BaseReport : public ::widgets::THQBaseWidget {
@@ -73,7 +72,6 @@ public:
     const std::vector<TF11Row>& Rows() const { return m_rows; }
     const std::vector<std::string>& SysStockList() const { return FSysStockList; }
     const std::vector<std::string>& UserStockList() const { return FUserStockList; }
-    IFileDataHint* Hint() const { return FHintForm.get(); }
     // The rating manager in use (the shared one unless set).
     void SetRatingManager(ZrPtr<IStockRatingManager> AManager);
     int m_nSelBack = 0;
@@ -95,7 +93,6 @@ private:
     std::vector<std::string> FSysStockList;
     std::vector<std::string> FUserStockList;
     std::vector<TF11Row> m_rows;
-    std::unique_ptr<IFileDataHint> FHintForm;
 };
 
 class TGPF11LongReport : public TGPF11BaseReport {

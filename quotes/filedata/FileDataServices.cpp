@@ -50,9 +50,4 @@ ZrPtr<IStockRatingManager> SharedStockRatingManager() {
                                                FileServerSettingsOf(context.get(), FileDataServices().JobRunner));
 }
 
-std::unique_ptr<IFileDataHint> MakeFileDataHint() {
-    const auto& factory = FileDataServices().HintFactory;
-    return factory ? factory() : nullptr;
-}
-
 }  // namespace quotes::filedata

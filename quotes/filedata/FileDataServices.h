@@ -2,7 +2,8 @@
 
 // What the file-data and subject widgets reach outside the widget
 // framework: the application context, the URL templates, the progress
-// window, the hint window, the subject detail form and the stock chooser.
+// window, the subject detail form and the stock chooser. Hints go through
+// the frame's own hint window (WidgetHint.h).
 // The program's start-up sets them (the Qt parts and the quotes add-in sit
 // above these widgets); tests set their own. Main thread only.
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
-#include "platform/gfx/Geometry.h"
 #include "quotes/filedata/ZrDownLoader.h"
 
 class IZrContext;
@@ -26,16 +26,6 @@ namespace quotes::filedata {
 
 class IStaticDataManager;
 class IStockRatingManager;
-
-// The frame's hint window as the widgets use it; positions are screen pixels.
-class IFileDataHint {
-public:
-    virtual ~IFileDataHint() = default;
-    virtual void ShowText(const gfx::Rect& ABounds, const std::string& AText) = 0;
-    virtual void ShowUrl(const gfx::Rect& ABounds, const std::string& AUrl) = 0;
-    virtual void Close() = 0;
-    virtual bool Visible() const = 0;
-};
 
 // The detail form's arguments (a subject, or one tracking comment).
 struct TSubjectDetailRequest {
@@ -53,8 +43,6 @@ struct TFileDataServices {
     std::function<ZrPtr<core::IURLItem>(const std::string&)> UrlItem;
     // Runs a download job (the modal progress window); null: pumped headless.
     TJobRunner JobRunner;
-    // Makes the hint window; null: no hints are shown.
-    std::function<std::unique_ptr<IFileDataHint>()> HintFactory;
     // Shows the subject detail form modally.
     std::function<void(const TSubjectDetailRequest&)> OpenSubjectDetail;
     // The stock chooser ("选择品种") with the current codes; the chosen
@@ -70,6 +58,5 @@ ZrPtr<core::IURLItem> FileDataUrlItem(const std::string& AName);
 // The shared cache's managers, made there by the first widget.
 ZrPtr<IStaticDataManager> SharedStaticDataManager();
 ZrPtr<IStockRatingManager> SharedStockRatingManager();
-std::unique_ptr<IFileDataHint> MakeFileDataHint();
 
 }  // namespace quotes::filedata

@@ -85,19 +85,6 @@ void SortByDefinition(reports::TGPBaseReport& AReport) {
     grid->SortCol(static_cast<std::uint32_t>(col), info->Sorttype == hqcalc::sdAsc);
 }
 
-gfx::Point CursorInFrame(const ::widgets::TGraphicsObject& AObject) {
-    ::widgets::TGraphicsFrame* frame = AObject.ParentFrame();
-    return frame && frame->Host() ? frame->Host()->CursorPos() : gfx::Point{};
-}
-
-gfx::Rect ToScreen(const ::widgets::TGraphicsObject& AObject, const gfx::Rect& r) {
-    ::widgets::TGraphicsFrame* frame = AObject.ParentFrame();
-    if (!frame || !frame->Host())
-        return r;
-    const gfx::Point p = frame->Host()->ClientToScreen({r.left, r.top});
-    return {p.x, p.y, p.x + r.width(), p.y + r.height()};
-}
-
 }  // namespace
 
 // ---- pure steps ----
@@ -234,15 +221,6 @@ std::string ShortStockName(std::string AName) {
     return AName;
 }
 
-gfx::Rect HintBounds(gfx::Point ACursor, const gfx::Rect& AWidget, int AWidth, int AHeight, int AMargin) {
-    int left = ACursor.x, top = ACursor.y;
-    if (AWidget.right - ACursor.x < AWidth - AMargin)
-        left -= AWidth;
-    if (AWidget.bottom - ACursor.y < AHeight - AMargin)
-        top -= AHeight;
-    return {left, top, left + AWidth, top + AHeight};
-}
-
 namespace {
 
 // Fills the grid from the pure step's cells.
@@ -271,10 +249,7 @@ void AppendCells(reports::TGPBaseReport& AReport, const Cells& ACells) {
 
 TGPStaticReport::TGPStaticReport() { SetConfigReportName("近期表现"); }
 
-TGPStaticReport::~TGPStaticReport() {
-    if (FHintForm)
-        FHintForm->Close();
-}
+TGPStaticReport::~TGPStaticReport() { CloseWidgetHint(*this); }
 
 void TGPStaticReport::SetStaticDataManager(ZrPtr<IStaticDataManager> AManager) { m_iStaticData = std::move(AManager); }
 
@@ -285,16 +260,13 @@ void TGPStaticReport::OnInitialize() {
     if (FInfoServer.empty())
         if (auto address = FileDataServerAddress(kInfoServerAlias))
             FInfoServer = "http://" + *address;
-    if (!FHintForm)
-        FHintForm = MakeFileDataHint();
 }
 
 void TGPStaticReport::BindHandlers() {
     auto* grid = Grid();
     grid->OnClickedItemEvent = [this](int col, int row, PGridItem item) { OnCellClicked(col, row, item); };
     auto close = [this](::widgets::TGPVirtualControl*, ::widgets::eScrollEventType, int) {
-        if (FHintForm && FHintForm->Visible()) {
-            CloseHint();
+        if (CloseWidgetHint(*this)) {
             Invalidate(true);
             return true;
         }
@@ -365,19 +337,13 @@ void TGPStaticReport::OnCellClicked(int, int nRow, PGridItem pItem) {
     const TZrStaticHintInfo* hint = nullptr;
     if (pItem && nRow >= 0 && pItem->lParam > 0 && pItem->lParam <= m_hints.size())
         hint = m_hints[pItem->lParam - 1].get();
-    if (hint && FHintForm) {
-        const gfx::Rect r = HintBounds(CursorInFrame(*this), GetControlRect(), hint->HintWidth, hint->HintHeight, 50);
-        FHintForm->ShowUrl(ToScreen(*this, r), hint->HintUrl);
+    if (hint && ShowHintAtCursor(*this, hint->HintWidth, hint->HintHeight, THintKind::Page, hint->HintUrl))
         return;
-    }
     CloseHint();
     Invalidate(true);
 }
 
-void TGPStaticReport::CloseHint() {
-    if (FHintForm && FHintForm->Visible())
-        FHintForm->Close();
-}
+void TGPStaticReport::CloseHint() { CloseWidgetHint(*this); }
 
 void TGPStaticReport::OnSizeChange() {
     CloseHint();
@@ -391,10 +357,8 @@ void TGPStaticReport::OnChangeVisible(bool bFireSource) {
 }
 
 bool TGPStaticReport::OnMouseWheel(bool bUp) {
-    if (FHintForm && FHintForm->Visible()) {
-        FHintForm->Close();
+    if (CloseWidgetHint(*this))
         return true;
-    }
     return TGPBaseReport::OnMouseWheel(bUp);
 }
 
@@ -412,10 +376,7 @@ void TGPStaticReport::OnFrameHide() {
 
 TGPStockRatingReport::TGPStockRatingReport() { SetConfigReportName("机构推荐"); }
 
-TGPStockRatingReport::~TGPStockRatingReport() {
-    if (FHintForm)
-        FHintForm->Close();
-}
+TGPStockRatingReport::~TGPStockRatingReport() { CloseWidgetHint(*this); }
 
 void TGPStockRatingReport::SetRatingManager(ZrPtr<IStockRatingManager> AManager) {
     m_iStockRatingData = std::move(AManager);
@@ -425,8 +386,6 @@ void TGPStockRatingReport::OnInitialize() {
     TGPBaseReport::OnInitialize();
     if (!m_iStockRatingData)
         m_iStockRatingData = SharedStockRatingManager();
-    if (!FHintForm)
-        FHintForm = MakeFileDataHint();
 }
 
 void TGPStockRatingReport::FillReportRows() {
@@ -436,11 +395,7 @@ void TGPStockRatingReport::FillReportRows() {
         return;
     grid->OnClickedItemEvent = [this](int col, int row, PGridItem item) { OnCellClicked(col, row, item); };
     auto close = [this](::widgets::TGPVirtualControl*, ::widgets::eScrollEventType, int) {
-        if (FHintForm && FHintForm->Visible()) {
-            CloseHint();
-            return true;
-        }
-        return false;
+        return CloseWidgetHint(*this);
     };
     grid->OnBeforeVScroll = close;
     grid->OnBeforeHScroll = close;
@@ -495,19 +450,14 @@ void TGPStockRatingReport::OnCellClicked(int nCol, int nRow, PGridItem pItem) {
     const int colId = Grid() ? Grid()->ColumnIDAt(nCol) : -1;
     const bool codeColumn = info && colId >= 0 && static_cast<std::size_t>(colId) < info->FieldInfos.size() &&
                             Upper(info->FieldInfos[static_cast<std::size_t>(colId)]->MapName) == "STOCKCODE";
-    if (nRow >= 0 && pItem && !pItem->strData.empty() && !codeColumn && FHintForm) {
-        const gfx::Rect r = HintBounds(CursorInFrame(*this), GetControlRect(), kRatingHintWidth, kRatingHintHeight, 50);
-        FHintForm->ShowText(ToScreen(*this, r), pItem->strData);
+    if (nRow >= 0 && pItem && !pItem->strData.empty() && !codeColumn &&
+        ShowHintAtCursor(*this, kRatingHintWidth, kRatingHintHeight, THintKind::Text, pItem->strData))
         return;
-    }
     CloseHint();
     Invalidate(true);
 }
 
-void TGPStockRatingReport::CloseHint() {
-    if (FHintForm && FHintForm->Visible())
-        FHintForm->Close();
-}
+void TGPStockRatingReport::CloseHint() { CloseWidgetHint(*this); }
 
 void TGPStockRatingReport::OnSizeChange() {
     CloseHint();
@@ -521,10 +471,8 @@ void TGPStockRatingReport::OnChangeVisible(bool bFireSource) {
 }
 
 bool TGPStockRatingReport::OnMouseWheel(bool bUp) {
-    if (FHintForm && FHintForm->Visible()) {
-        FHintForm->Close();
+    if (CloseWidgetHint(*this))
         return true;
-    }
     return TGPBaseReport::OnMouseWheel(bUp);
 }
 

@@ -14,13 +14,13 @@
 #include "core/contracts/ZrInterface.h"
 #include "quotes/data/reports/uZrLoadReport.h"
 #include "quotes/filedata/StockRatingManager.h"
+#include "quotes/filedata/WidgetHint.h"
 #include "quotes/reports/UGPBaseReport.h"
 #include "quotes/reports/UGPDynamicReport.h"
 #include "quotes/reports/UGPSectorReports.h"
 
 namespace quotes::filedata {
 
-class IFileDataHint;
 class IStaticDataManager;
 class TQEDataRow;
 class TQEDataTable;
@@ -68,8 +68,6 @@ std::vector<TReportCell> BuildRatingRow(const std::vector<std::shared_ptr<TZrRep
 double RatingSortValue(const std::string& AText);
 // The large-screen short name: the first "指数", then the first "(证监会)" go.
 std::string ShortStockName(std::string AName);
-// Where the hint window goes for a click at the cursor inside the widget.
-gfx::Rect HintBounds(gfx::Point ACursor, const gfx::Rect& AWidget, int AWidth, int AHeight, int AMargin);
 
 class TGPStaticReport : public reports::TGPBaseReport {
 public:
@@ -92,7 +90,6 @@ public:
     const TZrStaticHintInfo* HintOf(int ARow, int AColID) const;
     void SetStaticDataManager(ZrPtr<IStaticDataManager> AManager);
     std::string FInfoServer;
-    IFileDataHint* Hint() const { return FHintForm.get(); }
 
 private:
     void BindHandlers();
@@ -100,7 +97,6 @@ private:
     void CloseHint();
     std::vector<std::shared_ptr<TZrStaticHintInfo>> m_hints;  // a hint cell's lParam is its number
     ZrPtr<IStaticDataManager> m_iStaticData;
-    std::unique_ptr<IFileDataHint> FHintForm;
 };
 
 class TGPStockRatingReport : public reports::TGPBaseReport {
@@ -122,13 +118,11 @@ public:
     bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     void OnFrameHide() override;
     void SetRatingManager(ZrPtr<IStockRatingManager> AManager);
-    IFileDataHint* Hint() const { return FHintForm.get(); }
 
 private:
     void OnCellClicked(int nCol, int nRow, ::widgets::PGridItem pItem);
     void CloseHint();
     ZrPtr<IStockRatingManager> m_iStockRatingData;
-    std::unique_ptr<IFileDataHint> FHintForm;
 };
 
 // ---- large-screen variants ----

@@ -98,6 +98,21 @@ public:
     virtual void UpdateNewsData() = 0;
 };
 
+// The frame's one hint window: a borderless pop-up that shows a text (lines
+// cut at ";") or a web page at a screen rectangle, reused by every widget of
+// the frame. The owner names who showed the hint, so that a widget closes
+// only its own hint and leaves another widget's up.
+class IFrameHint {
+public:
+    virtual ~IFrameHint() = default;
+    virtual void ShowAt(const gfx::Rect& screen, const std::string& message, const void* owner) = 0;
+    virtual void ShowPageAt(const gfx::Rect& screen, const std::string& url, const void* owner) = 0;
+    virtual void Close() = 0;
+    virtual bool IsShown() const = 0;
+    // Who showed the hint last; null once it is closed.
+    virtual const void* Owner() const = 0;
+};
+
 // What the frame's window does for the Qt-free frame. Points are in the
 // frame's client coordinates unless named screen points.
 class IFrameHost {
@@ -132,6 +147,14 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, int buttons) = 0;
     // Modal; answers the chosen entry's command, 0 when none was chosen.
     virtual int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point screen) = 0;
+    // The frame's hint window, which the window owns; null when it has none.
+    virtual IFrameHint* FrameHint() { return nullptr; }
+    // The window's own hint, the tool tip that widgets set through the frame
+    // (SetHintText, SetShowHint): shown at the mouse, or hidden.
+    virtual void ShowWindowHint(const std::string& text, bool show) {
+        (void)text;
+        (void)show;
+    }
 };
 
 // The events a hosted form hears of its object; all empty here.

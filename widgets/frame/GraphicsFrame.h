@@ -84,13 +84,39 @@ public:
     virtual void OnTimer(std::uint32_t id);
 
     // Services of the page frame that the widgets read (overridden there):
-    // colour and font managers, the frame name (the widgets' script
-    // context) and the hint display.
+    // colour and font managers and the frame name (the widgets' script
+    // context).
     virtual TColorMgrEx* GetColorMgr() const { return nullptr; }
     virtual TFontMgr* GetFontMgr() const { return nullptr; }
     virtual std::string GetFrameName() const { return {}; }
-    virtual void SetHintText(const std::string& text) { (void)text; }
-    virtual void SetShowHint(bool show) { (void)show; }
+    // The frame window's own hint: its text, and whether it shows (at the
+    // mouse, through the window).
+    virtual void SetHintText(const std::string& text) {
+        m_strHint = text;
+        if (m_bShowHint && m_host)
+            m_host->ShowWindowHint(m_strHint, true);
+    }
+    virtual void SetShowHint(bool show) {
+        m_bShowHint = show;
+        if (m_host)
+            m_host->ShowWindowHint(m_strHint, show);
+    }
+    // The frame's one hint window (its window's); null without a window.
+    // Ask for it at each use: it goes with the window.
+    IFrameHint* FrameHint() const { return m_host ? m_host->FrameHint() : nullptr; }
+    // Whether the hint window is up with the hint that `owner` showed.
+    bool HintShownBy(const void* owner) const {
+        const IFrameHint* hint = FrameHint();
+        return owner && hint && hint->IsShown() && hint->Owner() == owner;
+    }
+    // Closes the hint window when it shows the hint `owner` showed; answers
+    // whether it did.
+    bool CloseHintOf(const void* owner) {
+        if (!HintShownBy(owner))
+            return false;
+        FrameHint()->Close();
+        return true;
+    }
     // Evaluates a page-script text and answers the engine's text; an error
     // answer begins with "ERR: ".
     virtual std::string EvalScriptText(const std::string& text);
@@ -313,6 +339,8 @@ private:
     void EraseFromLists(TGraphicsObject* obj);
 
     IFrameHost* m_host = nullptr;
+    std::string m_strHint;
+    bool m_bShowHint = false;
     struct TWidgetTimer {
         TGraphicsObject* owner;
         std::function<void()> onTick;

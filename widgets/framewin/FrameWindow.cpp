@@ -3,6 +3,7 @@
 #include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "widgets/frame/GraphicsFrame.h"
+#include "widgets/framewin/FrameHint.h"
 
 #include <QAction>
 #include <QCursor>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -86,7 +88,12 @@ void addItems(QMenu& menu, const std::vector<TMenuItem>& items) {
 }  // namespace
 
 TFrameWindow::TFrameWindow(TGraphicsFrame& frame, QWidget* parent, const platform::Clock& clock)
-    : QWidget(parent), frame_(frame), clock_(clock), surface_(this), tick_(new QTimer(this)) {
+    : QWidget(parent),
+      frame_(frame),
+      clock_(clock),
+      surface_(this),
+      tick_(new QTimer(this)),
+      hint_(std::make_unique<TFrameHint>()) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -99,6 +106,16 @@ TFrameWindow::TFrameWindow(TGraphicsFrame& frame, QWidget* parent, const platfor
 TFrameWindow::~TFrameWindow() {
     frame_.Messages().setHostExecutor(nullptr, nullptr);
     frame_.AttachHost(nullptr);
+}
+
+IFrameHint* TFrameWindow::FrameHint() { return hint_.get(); }
+
+void TFrameWindow::ShowWindowHint(const std::string& text, bool show) {
+    if (!show || text.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(mapToGlobal(QPoint(lastPos_.x, lastPos_.y)), QString::fromUtf8(text), this);
 }
 
 TFrameWindow* TFrameWindow::Of(TGraphicsFrame& frame) { return dynamic_cast<TFrameWindow*>(frame.Host()); }

@@ -6,7 +6,8 @@
 // coordinates, keys as virtual-key codes) and paints by copying the surface.
 // It serves the frame capture, cursors, screen conversion, timers on an
 // injectable clock, the drain of the frame's posted messages on the Qt loop,
-// message boxes and popup menus; tests replace the last two with hooks.
+// message boxes and popup menus (tests replace these two with hooks), and
+// the frame's one hint window, made and freed with the window.
 // Every handler, timer and posted message is a catch boundary: what it
 // throws goes to the application's exception handler.
 //
@@ -26,6 +27,8 @@
 class QTimer;
 
 namespace widgets {
+
+class TFrameHint;
 
 class TFrameWindow : public QWidget, public IFrameHost {
 public:
@@ -56,6 +59,8 @@ public:
     void KillTimer(std::uint32_t id) override;
     int MessageBox(const std::string& text, const std::string& caption, int buttons) override;
     int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point screen) override;
+    IFrameHint* FrameHint() override;
+    void ShowWindowHint(const std::string& text, bool show) override;
 
     // Runs the timers due on the clock (the window's own tick calls it).
     void PumpTimers();
@@ -104,6 +109,7 @@ private:
     std::optional<gfx::Rect> clip_;
     std::map<std::uint32_t, Timer> timers_;
     QTimer* tick_;
+    std::unique_ptr<TFrameHint> hint_;
 };
 
 }  // namespace widgets

@@ -52,6 +52,8 @@ TFormHint::TFormHint() : FForm(std::make_unique<QWidget>(nullptr, Qt::Tool | Qt:
     FForm->setObjectName(QStringLiteral("FormHint"));
     FForm->setWindowTitle(QString::fromUtf8("提示"));
     FForm->resize(631, 459);
+    // A hint shows beside what the user works in and never takes the focus.
+    FForm->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(FForm.get());
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -87,7 +89,11 @@ void TFormHint::SetShowMessage(const std::string& AMessage) {
     QStringList lines;
     for (const std::string& l : HintLines(AMessage))
         lines << QString::fromUtf8(l);
-    FRichedit->setPlainText(lines.join(QLatin1Char('\n')));
+    // A carriage return inside a line breaks it, as in a rich edit.
+    QString text = lines.join(QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    FRichedit->setPlainText(text);
     FRichedit->moveCursor(QTextCursor::Start);
 }
 

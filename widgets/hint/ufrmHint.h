@@ -18,7 +18,8 @@ class QWidget;
 namespace widgets {
 
 // The hint's text cut into lines at ";": empty pieces are dropped, a
-// trailing separator leaves one empty last line.
+// trailing separator leaves one empty last line. The form shows a carriage
+// return inside a line as a line break.
 std::vector<std::string> HintLines(const std::string& AMessage);
 
 // The restricted browser's rules, as its view applies them.

@@ -11,10 +11,16 @@
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/framewin/FrameHint.h"
+#include "widgets/framewin/FrameWindow.h"
+#include "widgets/hint/ufrmHint.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QWidget>
 #include <pugixml.hpp>
 
 #include <cstdlib>
@@ -135,6 +141,46 @@ TEST_F(Strip, ShowsSignedValuesAndHintsTheMarkers) {
 
     std::unique_ptr<widgets::THQBaseWidget> byTag(widgets::WidgetRegistry().CreateWidgetByTag("SHORTNAMECTRL"));
     EXPECT_NE(dynamic_cast<TShortNameCodeCtl*>(byTag.get()), nullptr);
+}
+
+TEST_F(Strip, MarkersHintInTheFramesHintWindowBelowTheStrip) {
+    frame.AttachHost(nullptr);
+    widgets::TFrameWindow window(frame);
+    window.resize(600, 200);
+    window.move(40, 30);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_NE(window.Surface(), nullptr);
+    TShortNameCodeCtl* w = place();
+    frame.InvalidateRect(frame.ClientRect(), true);
+    frame.UpdateWindow();
+    ASSERT_FALSE(w->PreNameRect().isEmpty());
+    auto& hint = static_cast<widgets::TFrameHint&>(*frame.FrameHint());
+    QWidget* form = hint.Form().Form();
+
+    gfx::Point on{w->PreNameRect().left + 2, w->PreNameRect().top + 2};
+    w->OnMouseMove(0, on);
+    ASSERT_TRUE(form->isVisible());
+    // At the strip's bottom-left corner on the screen, 250 wide and 90 high
+    // for one line; the carriage returns break the lines.
+    const gfx::Point corner = window.ClientToScreen({0, 48});
+    EXPECT_EQ(form->geometry(), QRect(corner.x, corner.y, 250, 90));
+    EXPECT_EQ(hint.Form().RichEdit()->toPlainText(), QString::fromUtf8("交易所信息提示:\n[N] : 新股\n"));
+    EXPECT_TRUE(frame.HintShownBy(w));
+    // Off the markers the strip closes what it showed.
+    gfx::Point off{1, 1};
+    w->OnMouseMove(0, off);
+    EXPECT_FALSE(form->isVisible());
+    // Another widget's hint stays up while the mouse moves over the strip.
+    const int other = 0;
+    hint.ShowAt({0, 0, 100, 50}, "x", &other);
+    w->OnMouseMove(0, off);
+    EXPECT_TRUE(form->isVisible());
+    // The strip's hint goes with the strip.
+    w->OnMouseMove(0, on);
+    EXPECT_TRUE(frame.HintShownBy(w));
+    frame.RemoveAllGraphics();
+    EXPECT_FALSE(form->isVisible());
 }
 
 // A picture of a security page's panels (strip, content table and flow

@@ -122,9 +122,13 @@ TEST_F(F11Board, HintsShowTheBreakdownAndClose) {
     grid->OnClickedItemEvent(2, 0, grid->GetItem(0, 2));
     EXPECT_EQ(hints.shown.size(), 1u);
     EXPECT_FALSE(hints.visible);
-    // A note of the short list, then a wheel turn only closes it.
+    // A note of the short list, then a wheel turn only closes it. The frame
+    // has one hint window: the other list leaves the short list's hint up.
     shortList->Grid()->OnClickedItemEvent(7, 0, shortList->Grid()->GetItem(0, 7));
     EXPECT_EQ(hints.shown.back(), ";五日内两家上调");
+    EXPECT_EQ(hints.owner, static_cast<const ::widgets::TGraphicsObject*>(shortList));
+    longList->OnSizeChange();
+    EXPECT_TRUE(hints.visible);
     EXPECT_TRUE(shortList->OnMouseWheel(true));
     EXPECT_FALSE(hints.visible);
 }

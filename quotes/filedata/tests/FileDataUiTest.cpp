@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "platform/msgwin/MsgTarget.h"
 #include "quotes/filedata/FileDataServices.h"
 #include "quotes/filedata/ProgressJob.h"
+#include "quotes/filedata/WidgetHint.h"
 #include "quotes/filedata/tests/FileServerKit.h"
 #include "quotes/filedata/ui/FileDataUi.h"
 #include "quotes/filedata/ui/ShowProgress.h"
@@ -23,9 +25,13 @@
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/GraphicsObject.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
+#include "widgets/framewin/FrameHint.h"
+#include "widgets/framewin/FrameWindow.h"
 #include "widgets/hint/ufrmHint.h"
 
 namespace quotes::filedata::test {
@@ -152,7 +158,7 @@ TEST_F(UiBoard, DetailSectionsStayEmptyOnBadOrFailedAnswers) {
     EXPECT_FALSE(track.isVisible());
 }
 
-TEST_F(UiBoard, HintWindowShowsTextsAndPagesThroughTheFrameHint) {
+TEST_F(UiBoard, WidgetsHintThroughTheFramesHintWindow) {
     // The browser library's stand-in: a plain widget that records addresses.
     struct View : ::widgets::IRestrictedBrowserView {
         explicit View(QWidget* parent, std::vector<std::string>& log) : w(new QWidget(parent)), log_(log) {}
@@ -176,15 +182,43 @@ TEST_F(UiBoard, HintWindowShowsTextsAndPagesThroughTheFrameHint) {
         std::unique_ptr<::widgets::THQBaseWidget> w(::widgets::WidgetRegistry().CreateWidgetByTag(tag));
         EXPECT_TRUE(w) << tag;
     }
-    std::unique_ptr<IFileDataHint> hint = MakeFileDataHint();
-    ASSERT_TRUE(hint);
-    hint->ShowText({10, 20, 230, 120}, ";买入　　　　3家");
-    EXPECT_TRUE(hint->Visible());
-    hint->ShowUrl({10, 20, 310, 220}, "http://info.example/fund.aspx?&code=600000.SH");
-    EXPECT_EQ(navigated, (std::vector<std::string>{"http://info.example/fund.aspx?&code=600000.SH"}));
-    hint->Close();
-    EXPECT_FALSE(hint->Visible());
-    hint.reset();
+
+    // Two widgets in a real frame window share its one hint window.
+    ::widgets::TGraphicsFrame frame;
+    ::widgets::TGraphicsObject* a = new ::widgets::TGraphicsObject;
+    ::widgets::TGraphicsObject* b = new ::widgets::TGraphicsObject;
+    a->SetID(1);
+    b->SetID(2);
+    frame.AddGraphics(a);
+    frame.AddGraphics(b);
+    a->SetControlRect({0, 0, 400, 300}, false);
+    EXPECT_FALSE(ShowHintAtCursor(*a, 220, 100, THintKind::Text, "x"));  // no window, no hint
+    {
+        ::widgets::TFrameWindow window(frame);
+        window.resize(400, 300);
+        window.show();
+        QApplication::processEvents();
+        // The cursor near the right bottom corner: the hint goes left of and above it.
+        QMouseEvent move(QEvent::MouseMove, QPointF(390, 290), QPointF(390, 290), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&window, &move);
+        ASSERT_TRUE(ShowHintAtCursor(*a, 220, 100, THintKind::Text, ";买入　　　　3家"));
+        auto& hint = static_cast<::widgets::TFrameHint&>(*frame.FrameHint());
+        QWidget* form = hint.Form().Form();
+        const gfx::Point at = window.ClientToScreen({390 - 220, 290 - 100});
+        EXPECT_EQ(form->geometry(), QRect(at.x, at.y, 220, 100));
+        EXPECT_EQ(hint.Form().RichEdit()->toPlainText(), QString::fromUtf8("买入　　　　3家"));
+        EXPECT_TRUE(WidgetHintShown(*a));
+        EXPECT_FALSE(CloseWidgetHint(*b));
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_TRUE(ShowHintAtCursor(*b, 300, 200, THintKind::Page, "http://info.example/fund.aspx?&code=600000.SH"));
+        EXPECT_EQ(navigated, (std::vector<std::string>{"http://info.example/fund.aspx?&code=600000.SH"}));
+        EXPECT_FALSE(WidgetHintShown(*a));
+        EXPECT_FALSE(CloseWidgetHint(*a));
+        EXPECT_TRUE(CloseWidgetHint(*b));
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_FALSE(WidgetHintShown(*b));
     ::widgets::SetRestrictedBrowserFactory(nullptr);
 }
 

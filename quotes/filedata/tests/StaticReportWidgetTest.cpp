@@ -92,6 +92,7 @@ TEST_F(ReportBoard, StaticReportShowsTheFilesValuesAndHints) {
     report->Grid()->OnClickedItemEvent(3, 2, report->Grid()->GetItem(2, 3));
     ASSERT_EQ(hints.shown.size(), 1u);
     EXPECT_EQ(hints.shown[0], hint->HintUrl);
+    EXPECT_TRUE(hints.pages[0]);
     EXPECT_EQ(hints.bounds[0].width(), 300);
     report->Grid()->OnClickedItemEvent(1, 2, report->Grid()->GetItem(2, 1));
     EXPECT_FALSE(hints.visible);

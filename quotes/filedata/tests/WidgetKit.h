@@ -3,7 +3,8 @@
 // What the file-data widgets' tests share: a page frame over a real window
 // surface with the scheme's colours, securities in a shared cache, a
 // context whose session names the subject server, URL templates read by the
-// real URL manager, a recording hint window, and writing the surface as PNG.
+// real URL manager, a frame window whose hint window records what it shows,
+// and writing the surface as PNG.
 
 #include <gtest/gtest.h>
 
@@ -43,27 +44,42 @@ inline constexpr const char* kUrlTemplates = R"(<?xml version="1.0" encoding="UT
   <UrlItem name="SubjectAffectCause"><url>/Subject/Cause.aspx</url><PARAMS><p name="t"/><p name="id"/><p name="code"/></PARAMS></UrlItem>
 </Root>)";
 
-// The hint window as the widgets see it: records what it shows.
-struct HintLog {
+// The frame's hint window as the widgets see it: records what it shows.
+struct HintLog : ::widgets::IFrameHint {
     std::vector<std::string> shown;
     std::vector<gfx::Rect> bounds;
+    std::vector<bool> pages;  // a page, or a text
     bool visible = false;
-};
-class RecordingHint : public IFileDataHint {
-public:
-    explicit RecordingHint(HintLog& ALog) : log_(ALog) {}
-    void ShowText(const gfx::Rect& r, const std::string& t) override { show(r, t); }
-    void ShowUrl(const gfx::Rect& r, const std::string& u) override { show(r, u); }
-    void Close() override { log_.visible = false; }
-    bool Visible() const override { return log_.visible; }
+    const void* owner = nullptr;
+
+    void ShowAt(const gfx::Rect& r, const std::string& t, const void* o) override {
+        pages.push_back(false);
+        show(r, t, o);
+    }
+    void ShowPageAt(const gfx::Rect& r, const std::string& u, const void* o) override {
+        pages.push_back(true);
+        show(r, u, o);
+    }
+    void Close() override { visible = false; }
+    bool IsShown() const override { return visible; }
+    const void* Owner() const override { return visible ? owner : nullptr; }
 
 private:
-    void show(const gfx::Rect& r, const std::string& t) {
-        log_.shown.push_back(t);
-        log_.bounds.push_back(r);
-        log_.visible = true;
+    void show(const gfx::Rect& r, const std::string& t, const void* o) {
+        shown.push_back(t);
+        bounds.push_back(r);
+        visible = true;
+        owner = o;
     }
-    HintLog& log_;
+};
+// A window surface whose frame has that hint window.
+class HintHost : public ::widgets::test::TestHost {
+public:
+    HintHost(int width, int height, HintLog& hint) : TestHost(width, height, false), hint_(hint) {}
+    ::widgets::IFrameHint* FrameHint() override { return &hint_; }
+
+private:
+    HintLog& hint_;
 };
 
 class Frame : public ::widgets::TGraphicsFrameEx {
@@ -91,7 +107,7 @@ struct WidgetBoard : ::testing::Test {
     ZrPtr<zrfakes::Session> session = zrMake<zrfakes::Session>();
     std::unique_ptr<core::TURLMgr> urls;
     ::widgets::TColorMgrEx scheme;
-    std::unique_ptr<::widgets::test::TestHost> host;
+    std::unique_ptr<HintHost> host;
     Frame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;
     HintLog hints;
@@ -105,7 +121,6 @@ struct WidgetBoard : ::testing::Test {
         TFileDataServices& s = FileDataServices();
         s.Context = [this] { return ZrPtr<IZrContext>(context.get()); };
         s.UrlItem = [this](const std::string& n) { return urls->GetTheUrlItem(n); };
-        s.HintFactory = [this] { return std::unique_ptr<IFileDataHint>(new RecordingHint(hints)); };
         s.OpenSubjectDetail = [this](const TSubjectDetailRequest& r) { details.push_back(r); };
         frame.cache = cache.get();
         frame.m_colorMgr = &scheme;
@@ -117,7 +132,7 @@ struct WidgetBoard : ::testing::Test {
     }
     // The frame on a window surface of that size, with the page filling it.
     void Place(int width, int height) {
-        host = std::make_unique<::widgets::test::TestHost>(width, height, false);
+        host = std::make_unique<HintHost>(width, height, hints);
         frame.AttachHost(host.get());
         page->SetID(1);
         page->SetAlign(::widgets::TAlign::alClient);

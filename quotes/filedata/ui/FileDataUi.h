@@ -1,8 +1,8 @@
 #pragma once
 
 // The Qt parts of the file-data widgets: the progress window runs every
-// download job, the hint window shows hints, the detail form opens for a
-// subject, and the tags of the widgets are registered.
+// download job, the detail form opens for a subject, and the tags of the
+// widgets are registered.
 
 namespace quotes::filedata {
 // Into the widget registry and the widgets' services, once.

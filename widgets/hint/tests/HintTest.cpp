@@ -58,6 +58,9 @@ TEST(FormHint, TextThenPageShowsTheLastFilled) {
     EXPECT_EQ(hint.RichEdit()->toPlainText(), "a\nb\n");
     EXPECT_EQ(hint.RichEdit()->document()->blockCount(), 3);
     EXPECT_EQ(hint.RichEdit()->textCursor().position(), 0);
+    // Carriage returns inside a line break it too.
+    hint.SetShowMessage("交易所信息提示:\r[N] : 新股\r");
+    EXPECT_EQ(hint.RichEdit()->toPlainText(), QString::fromUtf8("交易所信息提示:\n[N] : 新股\n"));
 
     SetRestrictedBrowserFactory([&](QWidget* parent) { return std::make_unique<FakeView>(parent, log); });
     hint.Form()->show();
