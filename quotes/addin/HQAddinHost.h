@@ -138,6 +138,9 @@ struct THQAddinUi {
     std::function<THQRect()> WorkArea;
     // Posts a callable to the main loop (the request service's answers).
     std::function<void(std::function<void()>)> PostToMain;
+    // A repeating main-loop timer: ATick runs every AIntervalMs until the
+    // handle goes (the report engine's live rankings).
+    std::function<std::shared_ptr<void>(std::uint32_t AIntervalMs, std::function<void()> ATick)> StartTimer;
     // The main loop as the Qt-free libraries' host executor.
     platform::HostPostFn HostPost = nullptr;
     void* HostContext = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "quotes/addin/HQModuleServices.h"
 #include "quotes/addin/adapter/HQRequestSink.h"
 #include "quotes/addin/adapter/UHQGlobalCommand.h"
 #include "quotes/addin/adapter/UHQNetAdapter.h"
@@ -467,6 +468,41 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     }
     if (FWindows.PadManagerCreated)
         FWindows.PadManagerCreated();
+    // The quote modules below read the same objects.
+    THQModuleParts parts;
+    parts.Context = FContext.get();
+    parts.RequestData = request.get();
+    parts.Store = store.get();
+    parts.Dictionary = FDictionary.get();
+    parts.Expressions = FExpressions.get();
+    parts.Formats = FFrameFactory->FormatManager();
+    parts.SecurityManager = types.get();
+    parts.WorldClock = types.get();
+    parts.ContentLoader = m_ContentLoader.get();
+    parts.Colors = m_ColorMgrEx.get();
+    parts.UrlMgr = m_UrlMgr.get();
+    parts.CloudDataMgr = FCloudDataMgr;
+    parts.RecommendStockMgr = zrQuery<quotes::data::IRecommendStockMgr>(FRecommendStockMgr);
+    ZrPtr<IZrUnknown> f7 = cache->GetObject("IF7DataMgr");
+    parts.F7DataMgr = zrQuery<quotes::data::IF7DataMgr>(f7);
+    if (auto* mgr = dynamic_cast<refdata::TF7DataMgr*>(parts.F7DataMgr.get()))
+        parts.F7Root = mgr->F7Root();
+    parts.Comm = zrQuery<core::IComm>(m_iComm);
+    parts.StartTimer = FUi.StartTimer;
+    parts.PostToMain = FUi.PostToMain;
+    // Pages of the report servers open in the desktop's browser, web
+    // addresses only.
+    parts.OpenUrl = [this](const std::string& AUrl) {
+        const std::string lower = platform::text::asciiLower(AUrl);
+        if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+            Log("not opened (not a web address): " + AUrl);
+            return;
+        }
+        if (FUi.OpenUrl)
+            FUi.OpenUrl(AUrl);
+    };
+    InstallModuleServices(parts, this);
+    FServicesInstalled = true;
 }
 
 void TZrHQTestAddIn::AddWeb(std::uint32_t AID, const std::string& AName, const std::string& AUrl,
@@ -660,6 +696,11 @@ void TZrHQTestAddIn::AddinFinalization() {
         SetObject(::widgets::kPadWorkspaceKey, nullptr);
         FPadMgr = nullptr;
     }
+    // The frames are gone; the services they read go before what they are
+    // made of (the factory's formats, the store, the request service).
+    if (FServicesInstalled)
+        ClearModuleServices(this);
+    FServicesInstalled = false;
     if (FFrameFactory) {
         SetObject("TGraphicsFrameFactory", nullptr);
         FFrameFactory.reset();

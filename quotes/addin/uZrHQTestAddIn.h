@@ -166,6 +166,7 @@ private:
     THQAddinUi FUi;
     THQAddinWindows FWindows;
     bool FRegistered = false;
+    bool FServicesInstalled = false;
     std::string FUserConfigPath;
     std::vector<std::string> FGaps;
 

@@ -99,6 +99,14 @@ public:
                              const std::string& ASecurityID, std::int32_t AType) override;
     void RequestKLineHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
                              quotes::data::IZrHQSecurityNew* AData, std::int32_t AType);
+    void RequestAttachedHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
+                                quotes::data::IZrHQSecurityNew* AData, const std::string& ASecurityID,
+                                std::int32_t AType) override {
+        if (AData)
+            RequestKLineHisData(AStart, AEnd, AWidgetID, AData, AType);
+        else
+            RequestKLineHisData(AStart, AEnd, AWidgetID, ASecurityID, AType);
+    }
 
     // The visible widgets that qualify; without bWithNoChangeCode only those
     // whose code changed since the last round (their mark is cleared).

@@ -9,12 +9,24 @@
 #include <set>
 
 #include "core/base/ZrCurrency.h"
+#include "core/functions/uZrFunctions.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/sector/tests/SectorFakes.h"
 #include "quotes/addin/HQAddinCommands.h"
 #include "quotes/addin/tests/AddinFakes.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
+#include "quotes/content/NameStripWidget.h"
+#include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotes/navigation/PageContainers.h"
+#include "quotes/reports/ReportServer.h"
+#include "quotes/special/SpecialServices.h"
 #include "shell/uZrFormHandler.h"
+#include "testkit/Paths.h"
+#include "testkit/TempDir.h"
 #include "widgets/commands/UHQCommands.h"
+#include "widgets/pageframe/UGraphicsFrameFactory.h"
+#include "widgets/uColorMgrEx.h"
 
 namespace quotes::addin::test {
 namespace {
@@ -71,8 +83,13 @@ struct Addin : ::testing::Test {
     int padOpened = 0;
     ZrPtr<Page> page;
 
+    // Runs on the new installation before the add-in registers.
+    std::function<void(AddinRig&)> prepare;
+
     void make(const std::string& role, std::vector<std::string> sectors = {}) {
         rig = std::make_unique<AddinRig>(role);
+        if (prepare)
+            prepare(*rig);
         rig->etc("HQ/UrlFactory.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <Root>
   <UrlItem name="Help"><url>http://help.example/latest.htm</url></UrlItem>
@@ -425,6 +442,130 @@ TEST_F(Addin, FinalizationTakesBackWhatTheContextHeldOfIt) {
     // The counted services stay in the cache for their other users.
     EXPECT_NE(rig->cache().GetObject("IGlobalRealTimeData"), nullptr);
     addIn = nullptr;
+}
+
+// ---- what the quote modules below read ----
+
+TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
+    prepare = [](AddinRig& r) {
+        r.etc("HQ/StockTypeMap.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<map><StockTypeMap>
+  <type id="1" StockType="A" Suffix=".SH" IndexCode="000001.SH" MarketTimeSep="930,1130,1300,1500">A.SH</type>
+</StockTypeMap></map>)");
+        r.etc("HQ/HQDictionary.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<HQDictionary>
+  <item id="3" name="NewPrice" type="double"/>
+  <item id="4" name="PrevClose" type="double"/>
+  <item id="9" name="TheEnd" type="double"/>
+</HQDictionary>)");
+        r.etc("HQ/FormatColumns.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<formats><group name="A.SH">
+  <column name="NewPrice" format="0.00" compareto="PrevClose" gtcolor="PRICEUP" ltcolor="PRICEDOWN" eqcolor="PRICESAME"/>
+  <column name="SecurityPreName" format="0.000"/>
+</group></formats>)");
+        r.cache().securities["600000.SH"] = zrMake<fakes::Security>("600000.SH", "浦发银行", "A");
+    };
+    make("S");
+    quotes::reports::ReportServices().ShowColumnChooser = [](quotes::reports::TReportConfigModel&) { return true; };
+    // A quote in the add-in's global store: 10.5 against a close of 10.
+    ZrPtr<quotes::data::IGlobalRealTimeData> store =
+        zrQuery<quotes::data::IGlobalRealTimeData>(rig->cache().GetObject("IGlobalRealTimeData"));
+    ASSERT_NE(store, nullptr);
+    ZrPtr<quotes::data::IRealTimeItem> item = store->CreateRealTimeItem();
+    item->SetSecurityID("600000.SH");
+    item->SetDoubleDataByName("NewPrice", 10.5);
+    item->SetDoubleDataByName("PrevClose", 10);
+    store->AddRealTimeItem(item.get());
+    const gfx::Color up = addIn->ColorMgr()->GetColor("PRICEUP");
+
+    // The content panels: the cache's name, the store's values, the market's formats.
+    const quotes::content::TContentHost& host = quotes::content::ContentHost();
+    ASSERT_TRUE(host.ValuesOf);
+    EXPECT_NE(host.Loader, nullptr);
+    std::unique_ptr<quotes::content::IContentValues> v = host.ValuesOf("600000.sh");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->StockName(), "浦发银行");
+    EXPECT_TRUE(v->HasItem());
+    EXPECT_TRUE(v->HasIntraday());
+    EXPECT_DOUBLE_EQ(v->Number("NewPrice"), 10.5);
+    EXPECT_EQ(v->ColumnFormat("NewPrice", 10.5), "10.50");
+    EXPECT_EQ(v->ColumnFormat("Volume", 1), std::nullopt);
+    EXPECT_EQ(v->ColumnColor("NewPrice", 10.5), up);
+    EXPECT_EQ(host.MarkerText(*v, 1.25), "1.250");
+    // A coloured field also asks for the field it is compared with.
+    EXPECT_EQ(v->ItemIDs("NewPrice"), std::vector<std::int32_t>{4});
+    EXPECT_TRUE(v->ItemIDs("SecurityPreName").empty());
+    std::unique_ptr<quotes::content::IContentValues> none = host.ValuesOf("688999.SH");
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->HasItem());
+    EXPECT_EQ(none->StockName(), "");
+    EXPECT_DOUBLE_EQ(none->Number("NewPrice"), 0);
+
+    // The report engine: the same request service, store and formats.
+    const quotes::reports::TReportServices& reports = quotes::reports::ReportServices();
+    EXPECT_EQ(reports.Store, store.get());
+    EXPECT_EQ(static_cast<void*>(reports.RequestData),
+              static_cast<void*>(
+                  dynamic_cast<quotes::data::TZrHQRequestDataImpl*>(rig->cache().GetObject("HQRequestData").get())));
+    EXPECT_EQ(reports.Formats, addIn->FrameFactory()->FormatManager());
+    EXPECT_EQ(reports.SecurityByCode("600000.SH"), rig->cache().securities["600000.SH"]);
+    EXPECT_EQ(reports.UserRole(), "S");
+    EXPECT_TRUE(reports.RunCommand(1003, nullptr));
+    EXPECT_FALSE(reports.RunCommand(424242, nullptr));
+
+    // The special report servers: login addresses without the scheme, an
+    // unknown alias refused, the quote colours by name.
+    const quotes::special::TSpecialServices& special = quotes::special::SpecialServices();
+    EXPECT_EQ(special.ServerAddress("upgradeserver"), "up.example:8080");
+    EXPECT_THROW(special.ServerAddress("nosuch"), std::exception);
+    EXPECT_EQ(special.Colors().Rise, up);
+    EXPECT_EQ(special.UrlMgr, addIn->UrlMgr());
+    special.OpenPage("file:///etc/passwd", 0, 0, 10, 10);
+    special.OpenPage("https://orvane.example/a.htm", 0, 0, 10, 10);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://orvane.example/a.htm"});
+
+    // An index cell opens the quotes page on the index's intraday view.
+    quotes::navigation::TIndexItemContainer cell;
+    cell.SetIndexName("000001.SH");
+    cell.SetControlRect({0, 0, 80, 20}, false);
+    gfx::Point at{5, 5};
+    cell.OnLButtonDown(0, at);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(rig->context->pages->active.get(), static_cast<IZrChildPage*>(page.get()));
+    ASSERT_FALSE(page->frame.ran.empty());
+    EXPECT_EQ(page->frame.ran.back(),
+              (std::pair<std::string, std::vector<std::string>>{"HQCMD_TECHANALYZE", {"000001.SH", "Minute"}}));
+
+    // Finalization withdraws everything it lent; what others set stays.
+    addIn->UnRegisterCommands();
+    addIn->AddinFinalization();
+    EXPECT_FALSE(host.ValuesOf);
+    EXPECT_EQ(host.Loader, nullptr);
+    EXPECT_EQ(reports.Store, nullptr);
+    EXPECT_FALSE(reports.SecurityByCode);
+    EXPECT_FALSE(special.ServerAddress);
+    EXPECT_TRUE(reports.ShowColumnChooser);
+    quotes::reports::ReportServices().ShowColumnChooser = nullptr;
+    const std::size_t ran = page->frame.ran.size();
+    cell.OnLButtonDown(0, at);
+    EXPECT_EQ(page->frame.ran.size(), ran);
+}
+
+TEST(ShippedFiles, TheHintStyleSheetListsTheDaysAlertsWithTheirLinks) {
+    testkit::TempDir dir{"hintxsl"};
+    dir.write("2026-12-17.tmp", R"(<?xml version="1.0" encoding="UTF-8"?>
+<events><event><time>10:00:00</time><symbol>600000.SH</symbol><desc>浦发银行 价格上涨到 10.50</desc></event>
+<event><time>10:05:00</time><symbol>000001.SZ</symbol><desc>平安银行 今日跌幅 3.00%</desc></event></events>)");
+    const std::string html =
+        core::TZrFunctions::DoTransform(dir / "2026-12-17.tmp", testkit::sourceDir() / "etc/XSL/Hint/Hint.xsl");
+    ASSERT_FALSE(html.empty());
+    // The page is written in the code page its header declares.
+    const std::string page = platform::text::cp936ToUtf8(dir.read("2026-12-17.html"));
+    EXPECT_NE(page.find("GB2312"), std::string::npos);
+    // Each alert's security opens its intraday chart through the terminal's page link.
+    for (const char* piece :
+         {"!PAGE(Minute,600000.SH)", "!PAGE(Minute,000001.SZ)", "10:05:00", "平安银行 今日跌幅 3.00%"})
+        EXPECT_NE(page.find(piece), std::string::npos) << piece;
 }
 
 // ---- commands ----

@@ -15,6 +15,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "quotes/addin/HQAddinCommands.h"
+#include "quotes/addin/HQModuleServices.h"
 #include "quotes/addin/adapter/UUserSectorKey.h"
 #include "widgets/frame/GraphicsObject.h"
 #include "widgets/frame/HQBaseWidget.h"
@@ -308,26 +309,7 @@ void TFrmChangeMarket::lvMarketListSelectItem(QListWidgetItem* AItem) {
 }
 
 void TFrmChangeMarket::ChangeMarketCode(const std::string& ACode, const std::string& AView) {
-    if (!FContext)
-        return;
-    if (!FindQuotesPage(FContext.get())) {
-        ZrPtr<IZrCache> cache = FContext->GetCache();
-        if (ZrPtr<IHQGlobalCommand> global = zrCacheGet<IHQGlobalCommand>(cache.get(), core::kHQGlobalCommandKey))
-            global->CreateHQForm();
-        else
-            RunCommand(FContext.get(), cidQuotesPage);
-    }
-    ZrPtr<IHQFormPage> page = FindQuotesPage(FContext.get());
-    if (!page)
-        return;
-    ZrPtr<IZrPage> pages = FContext->GetPages();
-    ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
-    if (!active || active->GetPageHandle() != page->GetFormHandle())
-        if (ZrPtr<IZrChildPage> child = zrQuery<IZrChildPage>(page); child && pages)
-            pages->SetActivePage(child.get());
-    // The frame's technical-analysis page of the code in the view.
-    if (::widgets::IHQCommandFrame* frame = page->GetFrame())
-        frame->DoHQCommand(kTechAnalyze, {ZrVariant(ACode), ZrVariant(AView)});
+    GotoQuotesPage(FContext.get(), ACode, AView);
 }
 
 }  // namespace quotes::addin::ui

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -285,6 +286,17 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app, [f = std::move(f)] { core::Guarded(nullptr, f); }, Qt::QueuedConnection);
+    };
+    // The timer ticks inside the Qt boundary while its handle lives; a handle
+    // dropped in the timer's own tick stops it at once and frees it later.
+    ui.StartTimer = [](std::uint32_t AIntervalMs, std::function<void()> ATick) -> std::shared_ptr<void> {
+        std::shared_ptr<QTimer> timer(new QTimer, [](QTimer* t) {
+            t->stop();
+            t->deleteLater();
+        });
+        QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(ATick)] { core::Guarded(nullptr, tick); });
+        timer->start(int(AIntervalMs));
+        return timer;
     };
     ui.CreateHQForm = [addIn](IZrContext* AContext, ZrHandle AParent) -> std::unique_ptr<TZrCommandForm> {
         auto* page = new TFormHQ(AContext, addIn->PadManager(), asWidget(AParent));

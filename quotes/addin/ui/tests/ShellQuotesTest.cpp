@@ -29,6 +29,13 @@
 #include "quotes/addin/ui/QuotesAddinUi.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/minute/MinuteStartup.h"
+#include "quotes/content/ContentStartup.h"
+#include "quotes/content/ContentTableWidget.h"
+#include "quotes/controls/ControlsStartup.h"
+#include "quotes/navigation/NavigationStartup.h"
+#include "quotes/navigation/PageContainers.h"
+#include "quotes/reports/ReportServer.h"
+#include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "shell/uMainControl.h"
 #include "shell/ui/uEventManager.h"
 #include "shell/ui/uMasterForm.h"
@@ -38,6 +45,7 @@
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/report/ReportClasses.h"
 #include "widgets/tabs/GPPage.h"
 
 namespace quotes::addin::test {
@@ -73,6 +81,11 @@ struct InShell : ::testing::Test {
         registerStartupChartWidgets();
         registerStartupCharts();
         registerStartupMinuteCharts();
+        registerStartupReportWidgets();
+        registerStartupQuoteControls();
+        registerStartupQuoteWidgets();
+        registerStartupQuoteNavigation();
+        registerStartupQuoteContent();
         gLib = &lib;
         lib.user = zrMake<zrfakes::User>("S");
         lib.user->id = "u9";
@@ -190,6 +203,82 @@ TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
     EXPECT_EQ(klineCode, "600000.SH");
     // AddinFinalization let the add-in go.
     EXPECT_EQ(TZrHQTestAddIn::Instance(), nullptr);
+}
+
+TEST_F(InShell, TheIndexBarAndTheAlertWindowComeFromTheShippedLayouts) {
+    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
+    auto o = options();
+    std::string shownIndexes, cellCode;
+    bool cellTable = false, listShown = false, statHidden = false, ticked = false, stopped = false;
+    o.OnRunning = [&](TZrMainControl& mc) {
+        QTimer::singleShot(0, [&] {
+            TZrHQTestAddIn* addIn = TZrHQTestAddIn::Instance();
+            // The index bar: the visible cells of its layout, in order, each
+            // a content table fixed on its index.
+            if (::widgets::TGraphicsFrameEx* bar = addIn ? addIn->IndexBar() : nullptr) {
+                if (auto* cells = dynamic_cast<navigation::TIndexBarContainer*>(bar->FindWidget(10)))
+                    shownIndexes = cells->IndexList();
+                if (auto* cell = dynamic_cast<content::TGPContentNew*>(bar->FindWidget(111))) {
+                    cellCode = cell->FixZelmCode();
+                    cellTable = cell->Table() != nullptr;
+                }
+            }
+            // The alert window: the list first, the statistics behind it.
+            QWidget* window = addIn ? addIn->ShortSmartWindow() : nullptr;
+            ::widgets::TGraphicsFrameEx* frame =
+                window && addIn->Windows().FrameOf ? addIn->Windows().FrameOf(window) : nullptr;
+            if (frame && frame->CurPage()) {
+                ::widgets::TGraphicsObject* list = frame->FindWidget(11);
+                ::widgets::TGraphicsObject* stat = frame->FindWidget(12);
+                listShown = list && list->Visible();
+                statHidden = stat && !stat->Visible();
+            }
+            // The report engine's live rankings tick on the main loop while
+            // their handle lives.
+            if (const auto& start = reports::ReportServices().StartTimer) {
+                int ticks = 0;
+                std::shared_ptr<void> timer = start(5, [&ticks] { ++ticks; });
+                ticked = testkit::waitFor([&] {
+                    QApplication::processEvents();
+                    return ticks >= 2;
+                });
+                timer.reset();
+                const int seen = ticks;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+                while (std::chrono::steady_clock::now() < until)
+                    QApplication::processEvents();
+                stopped = ticks == seen;
+                // A handle dropped by its own tick ends the timer there.
+                int once = 0;
+                std::shared_ptr<void> self;
+                self = start(5, [&] {
+                    ++once;
+                    self.reset();
+                });
+                testkit::waitFor([&] {
+                    QApplication::processEvents();
+                    return once >= 1;
+                });
+                const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+                while (std::chrono::steady_clock::now() < later)
+                    QApplication::processEvents();
+                stopped = stopped && once == 1;
+            }
+            TZrParamInfo none;
+            mc.GetCommands()->DoCommand(101u, &none);  // EXIT
+        });
+    };
+    auto dog = std::make_unique<QObject>();
+    QTimer::singleShot(std::chrono::seconds(20), dog.get(), [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
+    shell::SetCloseQuestion({});
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(shownIndexes, "000001.SH,399001.SZ,000300.SH,399006.SZ");
+    EXPECT_EQ(cellCode, "000001.SH");
+    EXPECT_TRUE(cellTable);
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(statHidden);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+// The services the quotes add-in lends to the quote modules below it: the
+// content panels' quote values, the report engine's and the special report
+// servers' services, and the index bar's cell opener. They are filled from
+// the add-in's own objects once its services exist and withdrawn before
+// those objects go, so no module reads a freed service. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/contracts/IContext.h"
+#include "core/contracts/ZrInterface.h"
+#include "quotes/content/ContentText.h"
+
+class IZrSector;
+
+namespace core {
+class TURLMgr;
+class IComm;
+}  // namespace core
+namespace widgets {
+class TColorMgrEx;
+}
+namespace quotes::data {
+class TZrHQRequestDataImpl;
+class IGlobalRealTimeData;
+class TZrHQDictionaryImpl;
+class TZrHQExpressionsImpl;
+class TZrHQFormatManager;
+class IZrHQSecurityManager;
+class IZrWorldClock;
+class TZrContentLoader;
+class IRecommendStockMgr;
+class IF7DataMgr;
+}  // namespace quotes::data
+namespace quotes::data::cloud {
+class ICloudDataMgr;
+}
+
+namespace quotes::addin {
+
+// The add-in's objects the services are made of; none is owned here. The
+// reference services (related symbols, index sectors, trade dates, fund
+// companies, the session's sector services) are looked up in the context's
+// cache when asked, so they may be registered after the install.
+struct THQModuleParts {
+    IZrContext* Context = nullptr;
+    data::TZrHQRequestDataImpl* RequestData = nullptr;
+    data::IGlobalRealTimeData* Store = nullptr;
+    const data::TZrHQDictionaryImpl* Dictionary = nullptr;
+    const data::TZrHQExpressionsImpl* Expressions = nullptr;
+    const data::TZrHQFormatManager* Formats = nullptr;
+    data::IZrHQSecurityManager* SecurityManager = nullptr;
+    data::IZrWorldClock* WorldClock = nullptr;
+    const data::TZrContentLoader* ContentLoader = nullptr;
+    ::widgets::TColorMgrEx* Colors = nullptr;
+    const core::TURLMgr* UrlMgr = nullptr;
+    std::shared_ptr<data::cloud::ICloudDataMgr> CloudDataMgr;
+    ZrPtr<data::IRecommendStockMgr> RecommendStockMgr;
+    ZrPtr<data::IF7DataMgr> F7DataMgr;
+    // The sector the F7 lists are published under (null: none).
+    ZrPtr<IZrSector> F7Root;
+    ZrPtr<core::IComm> Comm;
+    // A repeating main-loop timer (null: lists are ranked once).
+    std::function<std::shared_ptr<void>(std::uint32_t, std::function<void()>)> StartTimer;
+    // Runs a callable on the main thread (null: at once).
+    std::function<void(std::function<void()>)> PostToMain;
+    // Opens an http(s) address in a browser page (null: nothing).
+    std::function<void(const std::string&)> OpenUrl;
+};
+
+// A security's quote fields as the content panels read them: its real-time
+// item in the global store, the column formats of its market and the
+// reference services. Null when the parts have no store.
+std::unique_ptr<content::IContentValues> MakeContentValues(const THQModuleParts& AParts, const std::string& ACode);
+
+// Makes the quotes page active on the code's technical-analysis page in the
+// view ("Minute", "KLine"), creating the page first when there is none.
+void GotoQuotesPage(IZrContext* AContext, const std::string& ACode, const std::string& AView);
+
+// Fills the content host, the report and special services and the index
+// cell opener for AOwner; members another module filled (the column
+// chooser) stay. A later install replaces an earlier one.
+void InstallModuleServices(const THQModuleParts& AParts, const void* AOwner);
+// Withdraws what AOwner installed; nothing when another owner's are in place.
+void ClearModuleServices(const void* AOwner);
+
+}  // namespace quotes::addin
