@@ -13,7 +13,9 @@
 #include "tavro/CodeRules.h"
 #include "tavro/Support.h"
 #include "tavro/TavroLog.h"
+#include "tavro/data/BrokerQueues.h"
 #include "tavro/data/DataGlobals.h"
+#include "tavro/data/DealRows.h"
 
 #include <sys/stat.h>
 
@@ -58,6 +60,14 @@ uint16_t BarField(int32_t seriesId) {
     }
 }
 
+// Rows read again from the store only when prepared: the trades, the
+// per-order trades and orders by window and the trade signals (the counts
+// 240 and 259 and the broker rows, read by value, are always fresh).
+bool IsStableRow(int32_t seriesId) {
+    return (DealRowHead(seriesId) != 0 && !IsDealCountRow(seriesId)) || Level2RowHead(seriesId) != 0 ||
+           IsSignalRow(seriesId);
+}
+
 // The intraday rows served through the shared intraday computation.
 bool IsMinuteRow(int32_t seriesId) { return seriesId >= 201 && seriesId <= 207; }
 
@@ -84,7 +94,7 @@ double KeyDateTime(int64_t key) {
     return EncodeDateTime(static_cast<int32_t>(u >> 32), static_cast<int32_t>(u & 0xFFFFFFFFu));
 }
 
-int32_t KeyDate(int64_t key) { return static_cast<int32_t>(static_cast<uint64_t>(key) >> 32); }
+int32_t KeyDate(int64_t key) { return DateOfKey(key); }
 
 int32_t ToInt(double v) {
     if (!(v > -2147483648.0 && v < 2147483648.0))
@@ -116,13 +126,10 @@ std::shared_ptr<CLocalStore> CHQBaseSecurity::Store() const {
 }
 
 bool CHQBaseSecurity::SeriesOfKind(int32_t kind, CStoreSeries& out) const {
+    // An answer and the tables pushed since are stored apart (their periods
+    // differ): the item reads them as one.
     auto store = Store();
-    if (!store)
-        return false;
-    for (const SeriesKey& k : store->SeriesKeys())
-        if (k.kind == kind && store->CopySeries(k, out))
-            return true;
-    return false;
+    return store && store->CopyMergedSeries(kind, out);
 }
 
 std::optional<int32_t> CHQBaseSecurity::BarPeriod() const {
@@ -150,13 +157,22 @@ bool CHQBaseSecurity::BarSeries(CStoreSeries& out) const {
     return store && store->CopySeries(SeriesKey{2, *period}, out);
 }
 
-const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId) {
+const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId, double dateTime, bool prepare) {
     if (seriesId < 0 || seriesId > 4096)
         return nullptr;
     auto index = static_cast<size_t>(seriesId);
     if (rows_.size() <= index)
         rows_.resize(index + 1);
+    if (loaded_.size() < rows_.size())
+        loaded_.resize(rows_.size(), false);
     std::vector<double>& row = rows_[index];
+    // The trade, level-2 and signal rows change as pushes arrive: they are
+    // read again only by Prepare, so that a length and a pointer handed out
+    // stay valid together until the reader prepares the row again.
+    const bool stable = IsStableRow(seriesId);
+    if (stable && loaded_[index] && !prepare)
+        return row.empty() ? nullptr : &row;
+    loaded_[index] = stable;
     CStoreSeries series;
     bool found = false;
     if (seriesId == 0) {
@@ -173,6 +189,14 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId) {
         }
     } else if (IsMinuteRow(seriesId)) {
         found = MinuteRow(seriesId, row);
+    } else if (DealRowHead(seriesId) != 0 && !IsDealCountRow(seriesId)) {
+        found = DealRow(seriesId, row);
+    } else if (Level2RowHead(seriesId) != 0 || seriesId == 240 || seriesId == 259) {
+        found = Level2Row(seriesId, row);
+    } else if (IsBrokerRow(seriesId)) {
+        found = BrokerRow(seriesId, ToInt(dateTime), row);
+    } else if (IsSignalRow(seriesId)) {
+        found = SignalRow(seriesId, row);
     } else if (int32_t kind = RecordKind(seriesId)) {
         // Record series: one entry per record, its row key.
         if ((found = SeriesOfKind(kind, series))) {
@@ -189,6 +213,7 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId) {
 void CHQBaseSecurity::SetCycleType(int32_t cycleType) {
     cycleType_ = cycleType;
     rows_.clear();
+    loaded_.clear();
     cycleSignature_.clear();
 }
 
@@ -201,6 +226,9 @@ void CHQBaseSecurity::SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double d
 
 bool CHQBaseSecurity::IsDerivedRow(int32_t seriesId) const {
     if (seriesId < 0 || seriesId > hqcalc::TCycleDataCalc::kLastRow)
+        return false;
+    // The trade signals of a futures contract come with their own answer.
+    if (IsSignalRow(seriesId) && HasSignalSeries())
         return false;
     const auto cycle = static_cast<uint32_t>(cycleType_);
     const bool grouped = cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear;
@@ -322,7 +350,8 @@ TZrChipData* CHQBaseSecurity::GetChipData(int32_t startCycle, int32_t endCycle) 
     return &chip_;
 }
 
-int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_t* params, int32_t paramCount, double) {
+int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double value, int32_t flag, const int32_t* params,
+                                 int32_t paramCount, double) {
     if (IsDerivedRow(seriesId)) {
         hqcalc::TCycleDataCalc& c = Cycle();
         hqcalc::TCycleParams values;
@@ -333,16 +362,32 @@ int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double, int32_t, const int32_
         c.Prepare(seriesId, 0, c.Length() - 1, values);
         return c.GetCycleLength(seriesId);
     }
-    const auto* row = Load(seriesId);
+    if (IsDealCountRow(seriesId))  // a count only: the trades' time row
+        seriesId = DealRowHead(seriesId);
+    if (seriesId == 234)  // the summary's count
+        seriesId = 229;
+    // The per-order trades and orders come by record window: from the
+    // value and flag arguments.
+    const double first = value;
+    if (Level2RowHead(seriesId) == 235 || Level2RowHead(seriesId) == 260) {
+        int32_t* window = Level2RowHead(seriesId) == 235 ? tradeWindow_ : orderWindow_;
+        window[0] = ToInt(first);
+        window[1] = flag;
+    }
+    const auto* row = Load(seriesId, 0, true);
     return row ? static_cast<int32_t>(row->size()) : 0;
 }
 
-int32_t CHQBaseSecurity::GetCycleLength(int32_t seriesId, double) {
+int32_t CHQBaseSecurity::GetCycleLength(int32_t seriesId, double dateTime) {
     if (seriesId == 200)  // the number of intraday bars
         seriesId = 201;
+    if (IsDealCountRow(seriesId))  // the number of trades
+        seriesId = DealRowHead(seriesId);
+    if (seriesId == 234)
+        seriesId = 229;
     if (IsDerivedRow(seriesId))
         return cycle_ ? cycle_->GetCycleLength(seriesId) : 0;
-    const auto* row = Load(seriesId);
+    const auto* row = Load(seriesId, dateTime);
     return row ? static_cast<int32_t>(row->size()) : 0;
 }
 
@@ -365,7 +410,7 @@ int32_t CHQBaseSecurity::GetDataStartCycle(int32_t seriesId) {
     return IsDerivedRow(seriesId) && cycle_ ? cycle_->GetDataStartCycle(seriesId) : 0;
 }
 
-void CHQBaseSecurity::GetCycleData(int32_t seriesId, int32_t cycle, double* value, double) {
+void CHQBaseSecurity::GetCycleData(int32_t seriesId, int32_t cycle, double* value, double dateTime) {
     if (!value)
         return;
     *value = 0;
@@ -374,7 +419,7 @@ void CHQBaseSecurity::GetCycleData(int32_t seriesId, int32_t cycle, double* valu
             *value = cycle_->GetCycleData(seriesId, cycle);
         return;
     }
-    const auto* row = Load(seriesId);
+    const auto* row = Load(seriesId, dateTime);
     if (row && cycle >= 0 && static_cast<size_t>(cycle) < row->size())
         *value = (*row)[static_cast<size_t>(cycle)];
 }
@@ -386,14 +431,14 @@ const char* CHQBaseSecurity::GetTextByCycle(int32_t seriesId, double dateTime) {
     return cycleText_.c_str();
 }
 
-const double* CHQBaseSecurity::GetCycleArrayPtr(int32_t seriesId, double) {
+const double* CHQBaseSecurity::GetCycleArrayPtr(int32_t seriesId, double dateTime) {
     if (IsDerivedRow(seriesId)) {
         if (!cycle_)
             return nullptr;
         const auto& r = cycle_->GetCyclearrayPtr(seriesId);
         return r.empty() ? nullptr : r.data();
     }
-    const auto* row = Load(seriesId);
+    const auto* row = Load(seriesId, dateTime);
     return row ? row->data() : nullptr;
 }
 
@@ -435,6 +480,7 @@ uint8_t CHQBaseSecurity::GetHisLocalDataOld() {
 // the bars computed from them, so the next request fetches them afresh.
 void CHQBaseSecurity::ClearLocalData(uint8_t flag) {
     rows_.clear();
+    loaded_.clear();
     if (!flag || code_.empty())
         return;
     const std::filesystem::path file = hqcalc::FindDayHistoryQuoteFile(platform::paths::dataDir(), code_);
@@ -611,6 +657,7 @@ int32_t CHQBaseSecurity::MinuteCycle(double dateTime) const {
 void CHQBaseSecurity::SetZelmCode(const char* code) {
     code_ = code ? std::string(code, strnlen(code, 64)) : std::string();
     rows_.clear();
+    loaded_.clear();
     if (code_.empty() || !periods_)
         return;
     TMarketTimeSep periods{};
@@ -809,10 +856,15 @@ int32_t CHQBaseSecurity::GetLocalKLineEndDate() {
 int32_t CHQBaseSecurity::GetTransactionLength(int32_t seriesId, int32_t start, int32_t end) {
     int32_t kind = RecordKind(seriesId);
     CStoreSeries s;
-    if (!kind || !SeriesOfKind(kind, s) || s.rowCount() == 0)
+    int64_t count = 0;
+    if (seriesId == 240 || seriesId == 259)
+        count = static_cast<int64_t>(Level2List(seriesId == 240).size());
+    else if (kind && SeriesOfKind(kind, s))
+        count = s.rowCount();
+    if (count == 0)
         return 0;
     int64_t first = std::max(start, 0);
-    int64_t last = std::min<int64_t>(end, s.rowCount() - 1);
+    int64_t last = std::min<int64_t>(end, count - 1);
     return last >= first ? static_cast<int32_t>(last - first + 1) : 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hqcalc/uZrHQDataType.h"
 #include "tavro/data/IZrHQSecurity.h"
 #include "tavro/data/LocalStore.h"
 
@@ -96,11 +97,28 @@ private:
     bool BarSeries(CStoreSeries& out) const;
     bool SeriesOfKind(int32_t kind, CStoreSeries& out) const;
     // Fills the cache for a series id; the values' array (nullptr: no data).
-    const std::vector<double>* Load(int32_t seriesId);
+    // (dateTime carries the level of the broker rows 294 and 295.)
+    // `prepare`: the row is read again even where it is kept between preparations.
+    const std::vector<double>* Load(int32_t seriesId, double dateTime = 0, bool prepare = false);
     // The stored level-2 order queue levels of one side, as the shared counts read them.
     hqcalc::TZrConsignPrice ConsignSide(int32_t side) const;
     // An intraday row (201-207) of the stored minutes; false when there are none.
     bool MinuteRow(int32_t seriesId, std::vector<double>& row) const;
+    // A trade row (214-218, 220, 265; 222-226, 228, 266) of the stored trades; false when there are none.
+    bool DealRow(int32_t seriesId, std::vector<double>& row) const;
+    // The stored trade series with the most rows (the day's tick answer and the trades pushed since).
+    bool TradeSeries(CStoreSeries& out) const;
+    // Every stored series of a history kind.
+    std::vector<CStoreSeries> AllSeriesOfKind(int32_t kind) const;
+    // The level-2 trades or orders of every stored series of their kind.
+    const hqcalc::TDealData& Level2List(bool deals) const;
+    // A per-order trade or order row (229-239, 259-264); false when there are none.
+    bool Level2Row(int32_t seriesId, std::vector<double>& row) const;
+    // A broker-queue row (290-295; the level for 294 and 295); false when the side has no list.
+    bool BrokerRow(int32_t seriesId, int32_t level, std::vector<double>& row) const;
+    // Whether a trade-signal answer is stored, and its rows 151-155.
+    bool HasSignalSeries() const;
+    bool SignalRow(int32_t seriesId, std::vector<double>& row) const;
     std::vector<TZrShortSmartItem> FilteredSignals() const;
     std::shared_ptr<CLocalStore> Store() const;
     // The date (yyyymmdd) of the trading day under way, from the latest
@@ -149,6 +167,7 @@ private:
 
     // Answers handed out by pointer; valid until the next call of their kind.
     std::vector<std::vector<double>> rows_;
+    std::vector<bool> loaded_;  // per row: loaded and kept until the next Prepare
     std::vector<TZrShortSmartItem> signalsView_;
     TZrShortSmartItem signalItem_{};
     TZrConsignCountItem consignItem_{};
@@ -161,6 +180,20 @@ private:
     TZrChipData chip_{};
     std::vector<double> chipValues_;
     bool suspentionSet_ = false;
+    // The record windows (first, last) of the last range preparation of the
+    // per-order trades (235) and of the orders (260).
+    int32_t tradeWindow_[2] = {0, -1};
+    int32_t orderWindow_[2] = {0, -1};
+    // The trade lists built from the store, kept until it changes (the
+    // trades, the per-order trades, the orders).
+    struct ListCache {
+        std::shared_ptr<CLocalStore> store;
+        uint64_t version = 0;
+        bool built = false;
+        hqcalc::TDealData list;
+    };
+    mutable ListCache tradeCache_, orderTradeCache_, orderCache_;
+    const hqcalc::TDealData& Cached(ListCache& cache, const std::function<hqcalc::TDealData()>& build) const;
 };
 
 // Date-time (days since 1899-12-30 with the time as fraction) of yyyymmdd

@@ -183,6 +183,27 @@ void CStoreSeries::MergeRow(int64_t key, const std::map<uint16_t, double>& value
     }
 }
 
+void CStoreSeries::MergeSeries(const CStoreSeries& other) {
+    std::vector<size_t> target;
+    for (uint16_t id : other.fieldIds_)
+        target.push_back(static_cast<size_t>(AddField(id)));
+    for (size_t r = 0; r < other.keys_.size(); ++r) {
+        const size_t row = RowFor(other.keys_[r]);
+        for (size_t f = 0; f < target.size(); ++f)
+            columns_[target[f]][row] = other.columns_[f][r];
+    }
+}
+
+void CStoreSeries::AppendRow(int64_t key, const std::map<uint16_t, double>& values) {
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), key);
+    const auto at = it - keys_.begin();
+    keys_.insert(it, key);
+    for (size_t i = 0; i < fieldIds_.size(); ++i) {
+        auto v = values.find(fieldIds_[i]);
+        columns_[i].insert(columns_[i].begin() + at, v == values.end() ? 0.0 : v->second);
+    }
+}
+
 void CStoreSeries::MergeIntradayRow(int64_t key, const std::map<uint16_t, double>& values) {
     const size_t row = RowFor(key);
     const auto dayOf = [](int64_t k) { return static_cast<uint64_t>(k) >> 32; };
@@ -225,6 +246,11 @@ void CLocalStore::Touch(int64_t nowMs) {
     changeTime_ = nowMs;
 }
 
+uint64_t CLocalStore::Version() const {
+    std::lock_guard lock(mutex_);
+    return version_;
+}
+
 int64_t CLocalStore::GetChangeTime() const {
     std::lock_guard lock(mutex_);
     return changeTime_;
@@ -237,6 +263,21 @@ bool CLocalStore::CopySeries(SeriesKey key, CStoreSeries& out) const {
         return false;
     out = it->second;
     return true;
+}
+
+bool CLocalStore::CopyMergedSeries(int32_t kind, CStoreSeries& out) const {
+    std::lock_guard lock(mutex_);
+    bool found = false;
+    for (const auto& [k, s] : series_) {
+        if (k.kind != kind)
+            continue;
+        if (!found)
+            out = s;
+        else
+            out.MergeSeries(s);
+        found = true;
+    }
+    return found;
 }
 
 std::vector<SeriesKey> CLocalStore::SeriesKeys() const {
@@ -304,7 +345,7 @@ void CLocalStoreManager::StoreValueLists(const CDecodedPacket& packet) {
             if (ValueNumber(list->values[i], v))
                 store->realTime_[list->values[i].id] = v;
         }
-        store->changeTime_ = clock_.nowMs();
+        store->MarkChanged(clock_.nowMs());
     }
 }
 
@@ -317,39 +358,13 @@ void CLocalStoreManager::StoreTables(const CDecodedPacket& packet) {
         auto store = Obtain(code);
         std::lock_guard lock(store->mutex_);
         store->series_[TableSeriesKey(*t)].MergeTable(*t);
-        store->changeTime_ = clock_.nowMs();
+        store->MarkChanged(clock_.nowMs());
     }
 }
 
-void CLocalStoreManager::StoreMessage(const CDecodedPacket* packet, int32_t type) {
-    if (!packet)
-        return;
-    switch (type) {
-        case 3:
-        case 5:
-        case 17:
-        case 18:
-        case 24:
-        case 25:
-        case 32:
-        case 33:
-        case 64:
-            StoreValueLists(*packet);
-            return;
-        case 6:
-            if (packet->tables.count > 0 && packet->valueLists.count > 0) {
-                StoreTables(*packet);
-                StoreValueLists(*packet);
-            }
-            return;
-        case 21:
-            break;
-        default:
-            return;
-    }
-    StoreTables(*packet);
+void CLocalStoreManager::StoreQueues(const CDecodedPacket& packet) {
     int32_t guard = 0;
-    for (const CL2OrderQueue* q = packet->queues.first; q && guard < packet->queues.count; q = q->next, ++guard) {
+    for (const CL2OrderQueue* q = packet.queues.first; q && guard < packet.queues.count; q = q->next, ++guard) {
         std::string code(q->code, strnlen(q->code, sizeof q->code));
         if (code.empty())
             continue;
@@ -369,10 +384,13 @@ void CLocalStoreManager::StoreMessage(const CDecodedPacket* packet, int32_t type
                     level.orders.push_back({src.orders[k].kind, src.orders[k].second, src.orders[k].main});
             store->queues_.push_back(std::move(level));
         }
-        store->changeTime_ = clock_.nowMs();
+        store->MarkChanged(clock_.nowMs());
     }
-    guard = 0;
-    for (const SignalRecord* s = packet->signals.first; s && guard < packet->signals.count; s = s->next, ++guard) {
+}
+
+void CLocalStoreManager::StoreSignals(const CDecodedPacket& packet) {
+    int32_t guard = 0;
+    for (const SignalRecord* s = packet.signals.first; s && guard < packet.signals.count; s = s->next, ++guard) {
         std::string code(s->code, strnlen(s->code, sizeof s->code));
         if (code.empty())
             continue;
@@ -387,11 +405,50 @@ void CLocalStoreManager::StoreMessage(const CDecodedPacket* packet, int32_t type
         store->signals_.push_back(item);
         if (store->signals_.size() > settings_.maxSignals)
             store->signals_.erase(store->signals_.begin());
-        store->changeTime_ = clock_.nowMs();
+        store->MarkChanged(clock_.nowMs());
     }
 }
 
-bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& pairs, bool /*volumeFlag*/) {
+void CLocalStoreManager::StoreMessage(const CDecodedPacket* packet, int32_t type) {
+    if (!packet)
+        return;
+    switch (type) {
+        case 3:
+        case 5:
+        case 17:
+        case 18:
+        case 24:
+        case 25:
+        case 32:
+        case 33:
+            StoreValueLists(*packet);
+            return;
+        case 64:
+            // Pushed changes carry, inside their value lists, the new
+            // per-order trades, orders, restore records and broker lists as
+            // tables, a side's order queue and signal records.
+            StoreValueLists(*packet);
+            StoreTables(*packet);
+            StoreQueues(*packet);
+            StoreSignals(*packet);
+            return;
+        case 6:
+            if (packet->tables.count > 0 && packet->valueLists.count > 0) {
+                StoreTables(*packet);
+                StoreValueLists(*packet);
+            }
+            return;
+        case 21:
+            StoreTables(*packet);
+            StoreQueues(*packet);
+            StoreSignals(*packet);
+            return;
+        default:
+            return;
+    }
+}
+
+bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& pairs, bool volumeFlag) {
     auto store = Find(code);
     if (!store || pairs.count <= 0 || !pairs.items)
         return false;
@@ -403,7 +460,23 @@ bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& p
     };
     auto date = static_cast<int64_t>(std::llround(number(1)));
     auto time = static_cast<int64_t>(std::llround(number(2)));
+    bool traded = false;
     for (int32_t i = 0; i < pairs.count; ++i) {
+        if (pairs.items[i].kind == 3) {
+            // A trade is a row of its own, also in a second that had one; a
+            // change without new volume is no trade. It joins the day's tick
+            // history (the stored trades with the most rows, whatever period
+            // they were answered under) once, and only after it came: the
+            // history names the trades' fields.
+            CStoreSeries* ticks = nullptr;
+            for (auto& [k, series] : store->series_)
+                if (k.kind == 3 && !series.fieldIds().empty() && (!ticks || series.rowCount() > ticks->rowCount()))
+                    ticks = &series;
+            if (volumeFlag && ticks && !traded)
+                ticks->AppendRow(DateTimeKey(date, time), values);
+            traded = true;
+            continue;
+        }
         CStoreSeries& s = store->series_[SeriesKey{pairs.items[i].kind, pairs.items[i].value}];
         // Bars without a time column are keyed by the date alone.
         const int64_t key = DateTimeKey(date, s.HasField(2) ? time : 0);
@@ -412,7 +485,7 @@ bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& p
         else
             s.MergeRow(key, values);
     }
-    store->changeTime_ = clock_.nowMs();
+    store->MarkChanged(clock_.nowMs());
     return true;
 }
 
@@ -422,7 +495,7 @@ void CLocalStoreManager::RemoveSeries(std::string_view code, int32_t kind, int32
         return;
     std::lock_guard lock(store->mutex_);
     store->series_.erase(SeriesKey{kind, value});
-    store->changeTime_ = clock_.nowMs();
+    store->MarkChanged(clock_.nowMs());
 }
 
 void CLocalStoreManager::MarkSubscribed(const std::set<std::string>& codes) {

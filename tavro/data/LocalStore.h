@@ -56,6 +56,11 @@ public:
     // (8, 59) become what the day added beyond the key's other rows, so the
     // rows of a day add up to its totals.
     void MergeIntradayRow(int64_t key, const std::map<uint16_t, double>& values);
+    // The other series' rows: a key this series holds takes the other's
+    // values in its last row, a new key a row of its own.
+    void MergeSeries(const CStoreSeries& other);
+    // A new row after the key's rows (a trade: several may share a second).
+    void AppendRow(int64_t key, const std::map<uint16_t, double>& values);
     bool HasField(uint16_t fieldId) const;
     void Delete();
 
@@ -91,9 +96,16 @@ public:
     bool IsModified() const;
     void Touch(int64_t nowMs);
     int64_t GetChangeTime() const;
+    // Counts the changes of the stored data, so readers can keep what they
+    // computed from it until it changes.
+    uint64_t Version() const;
 
     // Copies for the readers (taken under the store's lock).
     bool CopySeries(SeriesKey key, CStoreSeries& out) const;
+    // Every series of a history kind (an answer and the tables pushed
+    // since, say) merged into one, in the order of their keys; false when
+    // there is none.
+    bool CopyMergedSeries(int32_t kind, CStoreSeries& out) const;
     std::vector<SeriesKey> SeriesKeys() const;
     std::map<uint16_t, double> RealTime() const;
     std::vector<StoredQueueLevel> Queues() const;
@@ -101,6 +113,11 @@ public:
 
 private:
     friend class CLocalStoreManager;
+    // Under the lock.
+    void MarkChanged(int64_t nowMs) {
+        changeTime_ = nowMs;
+        ++version_;
+    }
 
     const std::string code_;
     mutable std::mutex mutex_;
@@ -110,6 +127,7 @@ private:
     std::vector<TZrShortSmartItem> signals_;
     bool modified_ = false;
     int64_t changeTime_ = 0;
+    uint64_t version_ = 0;
 };
 
 struct LocalStoreSettings {
@@ -133,8 +151,9 @@ public:
     void StoreMessage(const CDecodedPacket* packet, int32_t type);
     // Merges the latest real-time values of the code into the named series;
     // false when the code has no store or no pairs are given. The flag (a
-    // type-64 message carrying item 8 or 9) is taken for the callers; the
-    // merge takes every value the store holds either way.
+    // type-64 message carrying item 8 or 9) marks a trade: only then does
+    // the trade series gain a row, one per push; other series take every
+    // value the store holds either way.
     bool MergeRealTime(std::string_view code, const CPairList& pairs, bool volumeFlag);
     void RemoveSeries(std::string_view code, int32_t kind, int32_t value);
     // Flags exactly the stores of these codes as in use.
@@ -149,6 +168,8 @@ private:
     std::shared_ptr<CLocalStore> Obtain(std::string_view code);
     void StoreValueLists(const CDecodedPacket& packet);
     void StoreTables(const CDecodedPacket& packet);
+    void StoreQueues(const CDecodedPacket& packet);
+    void StoreSignals(const CDecodedPacket& packet);
 
     const platform::Clock& clock_;
     const LocalStoreSettings settings_;
@@ -167,5 +188,7 @@ void FilterItemPairs(const CIntArray& ids, const CPairList& pairs, CPairList& ou
 // The 64-bit key of a real-time value set or table row: date in the high
 // half, time in the low half.
 int64_t DateTimeKey(int64_t date, int64_t time);
+// The date (high half) of such a key.
+inline int32_t DateOfKey(int64_t key) { return static_cast<int32_t>(static_cast<uint64_t>(key) >> 32); }
 
 }  // namespace tavro

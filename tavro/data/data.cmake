@@ -2,10 +2,13 @@
 # handle table, the local store of decoded messages and the process-wide
 # indicator objects. Qt-free; the Tavro shared library links it.
 add_library(tavro_data STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/BrokerQueues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataItemApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataItemManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DealRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HQBaseSecurity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HQBaseSecurityRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalStore.cpp
 )
 target_link_libraries(tavro_data PUBLIC tavro_wire hqcalc platform)
@@ -21,5 +24,6 @@ tarsk_test(tavro_data
     ${CMAKE_CURRENT_LIST_DIR}/tests/CycleRowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ExportsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/DealRowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/LocalStoreTest.cpp
   LIBS tavro_data_exports tavro_data testkit)

@@ -137,8 +137,10 @@ struct FixtureDay {
             asks.push_back({10500 + 10 * i, 20 + i, {}});
         }
         for (int i = 0; i < 12; ++i) {
-            orderTrades.push_back({93000 + i, 1001 + i, 10490 + 10 * (i % 2), 100 * (1 + i % 4), 1 + i % 2});
-            orders.push_back({92500 + i * 10, 501 + i, 10480 + 10 * (i % 3), 100 * (2 + i % 5), i % 3 == 2 ? 4 : 1});
+            // Level-2 times come in hundredths of a second (HHMMSSxx).
+            orderTrades.push_back({(93000 + i) * 100, 1001 + i, 10490 + 10 * (i % 2), 100 * (1 + i % 4), 1 + i % 2});
+            orders.push_back(
+                {(92500 + i * 10) * 100, 501 + i, 10480 + 10 * (i % 3), 100 * (2 + i % 5), i % 3 == 2 ? 4 : 1});
             restores.push_back({1001 + i, 1 + i % 2, 10490 + 10 * (i % 2), 100 * (1 + i % 4), 501 + i / 3,
                                 100 * (1 + i % 4), 520 + i / 4, 900, i % 3 == 0 ? 1 : 0, i % 4 == 3 ? 2 : 0});
         }
@@ -495,6 +497,85 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                 return specific->Report()->Count() == 12 && orders->Report()->Count() == 12;
             })) << specific->Report()->Count()
                 << " " << orders->Report()->Count();
+            // Their rows are loaded: trades from 09:30:00 at 10.49 and 10.50
+            // by turns, orders from 09:25:00 at 10.48 and 10.49, every third
+            // a market order (kind 4).
+            EXPECT_TRUE(testkit::waitFor([&] {
+                pump();
+                const ::widgets::PGridItem t = specific->Report()->GetItem(1, 0);
+                const ::widgets::PGridItem o = orders->Report()->GetItem(2, 0);
+                return t && o && t->strText == "09:30:01" && o->strText == "09:25:20";
+            }));
+            const struct {
+                ::widgets::TGPReportControl* grid;
+                int row, priceCol;
+                const char *time, *price;
+            } detailRows[] = {
+                {specific->Report(), 0, 1, "09:30:00", "10.49"},  {specific->Report(), 1, 1, "09:30:01", "10.50"},
+                {specific->Report(), 11, 1, "09:30:11", "10.50"}, {orders->Report(), 0, 2, "09:25:00", "10.48"},
+                {orders->Report(), 1, 2, "09:25:10", "10.49"},    {orders->Report(), 2, 2, "09:25:20", "市价"}};
+            for (const auto& r : detailRows) {
+                const ::widgets::PGridItem time = r.grid->GetItem(r.row, 0);
+                const ::widgets::PGridItem price = r.grid->GetItem(r.row, r.priceCol);
+                ASSERT_TRUE(time && price) << r.row;
+                EXPECT_EQ(time->strText, r.time) << r.row;
+                EXPECT_EQ(price->strText, r.price) << r.row;
+            }
+
+            // The tick list holds the day's thirty trades in their order:
+            // two in 09:30:00 (the second numbered 2), one in 09:30:01;
+            // prices against the previous close, volumes in lots; the first
+            // four buyer-initiated (arrow 0), the next four seller-initiated.
+            ASSERT_TRUE(testkit::waitFor([&] {
+                pump();
+                return ticks->Report()->Count() == 30;
+            })) << ticks->Report()->Count();
+            const struct {
+                int row;
+                const char* time;
+                std::uint32_t number;
+                const char* price;
+                const char* volume;
+                int arrow;
+            } tickRows[] = {
+                // price 1049 + (7i mod 5) - 2 cents, volume 100 (1 + 37i mod 40) shares
+                {0, "09:30:00", 1, "10.47", "1", 0},   {1, "09:30:00", 2, "10.49", "38", 0},
+                {2, "09:30:01", 1, "10.51", "35", 0},  {4, "09:30:02", 2, "10.50", "29", 1},
+                {29, "09:30:19", 1, "10.50", "34", 1},
+            };
+            for (const auto& r : tickRows) {
+                const ::widgets::PGridItem time = ticks->Report()->GetItem(r.row, 0);
+                ASSERT_NE(time, nullptr) << r.row;
+                EXPECT_EQ(time->strText, r.time) << r.row;
+                EXPECT_EQ(time->lParam, r.number) << r.row;
+                EXPECT_EQ(ticks->Report()->GetItem(r.row, 1)->strText, r.price) << r.row;
+                EXPECT_EQ(ticks->Report()->GetItem(r.row, 2)->strText, r.volume) << r.row;
+                EXPECT_EQ(ticks->Report()->GetItem(r.row, 4)->nImg, r.arrow) << r.row;
+            }
+            // The distribution holds a row per traded price.
+            EXPECT_TRUE(testkit::waitFor([&] {
+                pump();
+                return dist->Report()->Count() == 5;
+            })) << dist->Report()->Count();
+
+            // The contract's three signals in time order, the last one
+            // highlighted by the first fill.
+            ASSERT_TRUE(testkit::waitFor([&] {
+                pump();
+                return signals->Report()->Count() == 3;
+            })) << signals->Report()->Count();
+            const struct {
+                int row;
+                const char *time, *price, *kind, *position;
+            } signalRows[] = {{0, "2026-03-03 14:05", "3860.0", "多开", "1"},
+                              {1, "2026-03-04 09:35", "3872.5", "平仓", "0"},
+                              {2, "2026-03-04 10:10", "3868.0", "空开", "-1"}};
+            for (const auto& r : signalRows) {
+                const std::vector<std::string> cells = {
+                    signals->Report()->GetItem(r.row, 0)->strText, signals->Report()->GetItem(r.row, 1)->strText,
+                    signals->Report()->GetItem(r.row, 2)->strText, signals->Report()->GetItem(r.row, 3)->strText};
+                EXPECT_EQ(cells, (std::vector<std::string>{r.time, r.price, r.kind, r.position})) << r.row;
+            }
 
             // The picture of the tick list, the distribution and the queue.
             frame->InvalidateRect(frame->ClientRect(), true);
