@@ -157,7 +157,7 @@ bool TGPContentNew::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
     const bool isClick = std::abs(ptMouse.x - m_ptDown.x) <= 2 && std::abs(ptMouse.y - m_ptDown.y) <= 2;
     if (!GetControlRect().contains(ptMouse) || !isClick)
         return handled;
-    const std::string test = m_table ? m_table->GetParamText(ptMouse, "test") : std::string();
+    const std::string test = m_table ? m_table->GetParamText(TablePoint(ptMouse), "test") : std::string();
     if (!test.empty()) {
         if (m_pParentFrame)
             m_pParentFrame->MessageBox(test, "测试显示参数的值", 0);
@@ -207,10 +207,18 @@ void TGPContentNew::OnDataUpdate(bool bSelfUpdate) {
     Invalidate(false);
 }
 
+gfx::Point TGPContentNew::TablePoint(gfx::Point AFramePoint) const {
+    const gfx::Rect r = GetControlRect();
+    return {AFramePoint.x - r.left, AFramePoint.y - r.top};
+}
+
 void TGPContentNew::OnSizeChange() {
     THQBaseWidget::OnSizeChange();
+    // The frame paints a widget from (0, 0) of its own rectangle: the table
+    // is laid out there, and frame points are moved into it.
+    const gfx::Rect r = GetControlRect();
     if (m_table)
-        m_table->SetRect(GetControlRect(), FAutoFontSize, FManualFontSize, FManualFontSizeRate);
+        m_table->SetRect({0, 0, r.width(), r.height()}, FAutoFontSize, FManualFontSize, FManualFontSizeRate);
 }
 
 bool TGPContentNew::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
@@ -240,7 +248,7 @@ bool TGPContentNew::OnMouseWheel(bool bUp) {
 
 bool TGPContentNew::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
     const bool handled = THQBaseWidget::OnMouseMove(uFlags, ptMouse);
-    m_hint = m_table ? m_table->GetParamText(ptMouse, "hint") : std::string();
+    m_hint = m_table ? m_table->GetParamText(TablePoint(ptMouse), "hint") : std::string();
     if (m_pParentFrame) {
         m_pParentFrame->SetShowHint(false);
         if (!m_hint.empty()) {

@@ -61,6 +61,8 @@ protected:
 
 private:
     void LoadTable();
+    // A frame point in the table's own coordinates.
+    gfx::Point TablePoint(gfx::Point AFramePoint) const;
     // The quote items the data cells' macros need, and the widget's request role.
     void PrepareRequest(const IContentValues* sec);
     std::string FKey;

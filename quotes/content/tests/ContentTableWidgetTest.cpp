@@ -141,6 +141,24 @@ TEST_F(TableWidget, KeysCycleAndTheTableFollowsTheData) {
     EXPECT_EQ(bmp.pixel(190, 20), bar);
 }
 
+// A table that does not stand at the frame's top-left corner (the index
+// bar's second cell) paints inside its own rectangle, which the frame hands
+// it from (0, 0), and its hints answer the frame's points.
+TEST_F(TableWidget, ATableAwayFromTheFramesCornerPaintsInItsOwnRectangle) {
+    TGPContentNew* w = place();
+    w->SetControlRect({100, 60, 300, 100}, false);
+    w->OnSizeChange();
+    SetCode(w, "600000.SH");
+    gfx::Bitmap bmp(200, 40, 0);
+    gfx::ImageCanvas dc(bmp);
+    gfx::Rect rc{0, 0, 200, 40}, inv = rc;
+    w->PaintBkgnd(dc, rc, inv);
+    EXPECT_EQ(bmp.pixel(190, 20), w->Table()->DataCells()[2]->FFontStyle.FColor);
+    gfx::Point on{250, 80};
+    w->OnMouseMove(0, on);
+    EXPECT_EQ(w->HintText(), "价 12");
+}
+
 TEST_F(TableWidget, AFixedCodeIgnoresOthers) {
     TGPContentNew* w = place("000001.SH");
     EXPECT_EQ(w->Code().GetZelmCode(), "000001.SH");
