@@ -16,6 +16,8 @@
 #include "core/base/ZrTrace.h"
 #include "core/contracts/IBossKeyService.h"
 #include "core/contracts/ICache.h"
+#include "core/contracts/ICommand.h"
+#include "core/contracts/IContext.h"
 #include "core/contracts/ILog.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
@@ -313,6 +315,11 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
         state->padMain = panel;
         if (state->host)
             state->host->CurrentPage = [state] { return state->padMain ? state->padMain->CurrentPage() : nullptr; };
+        // "关于" of the panel's services menu runs the terminal's command.
+        panel->RunCommand = [context = ZrPtr<IZrContext>(AContext)](int id) {
+            if (const ZrPtr<IZrCommand> commands = context ? context->GetCommands() : nullptr)
+                commands->DoCommand(static_cast<std::uint32_t>(id), nullptr);
+        };
         panel->OnCloseEvent = [state](pad::ui::TfrmFreePadMain* p) {
             if (state->padMain == p) {
                 state->padMain = nullptr;
