@@ -17,6 +17,7 @@
 #include "core/url/UrlMgr.h"
 #include "quotes/news/NimraScrollNewsModel.h"
 #include "quotes/news/UNimraHQBaseWidget.h"
+#include "widgets/report/UGPReport.h"
 
 namespace quotes::news {
 
@@ -124,6 +125,47 @@ gfx::Bitmap LoadPictureFile(const std::string& APath) {
                 x, y, gfx::rgb(std::uint8_t(qRed(row[x])), std::uint8_t(qGreen(row[x])), std::uint8_t(qBlue(row[x]))));
     }
     return out;
+}
+
+namespace {
+
+enum : std::uint16_t {
+    VK_RETURN = 13,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40
+};
+
+}  // namespace
+
+void NewsListKey(::widgets::TGPReportControl& AGrid, std::uint16_t AKey, const std::function<void(int row)>& AOpen) {
+    switch (AKey) {
+        case VK_RETURN:
+            if (AGrid.CurSel() >= 0 && AOpen)
+                AOpen(AGrid.CurSel());
+            break;
+        case VK_HOME:
+            if (AGrid.Count() > 0)
+                AGrid.SetCurSel(0);
+            break;
+        case VK_END:
+            if (AGrid.Count() > 0)
+                AGrid.SetCurSel(AGrid.Count() - 1);
+            break;
+        case VK_LEFT:
+        case VK_UP:
+            AGrid.MovePrevious();
+            break;
+        case VK_RIGHT:
+        case VK_DOWN:
+            AGrid.MoveNext();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace quotes::news

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +21,15 @@ class IURLItem;
 // framework: the quotes add-in's URL templates (handed in by the program's
 // start-up, since the add-in sits above these widgets), the session's
 // servers, the user, browser pages, the screen and picture files. Main thread.
+namespace widgets {
+class TGPReportControl;
+}
+
 namespace quotes::news {
+
+// The keys of the news lists: Enter opens the selected row, Home and End
+// select the first and the last, Left/Up and Right/Down step.
+void NewsListKey(::widgets::TGPReportControl& AGrid, std::uint16_t AKey, const std::function<void(int row)>& AOpen);
 
 struct TNewsWidgetServices {
     // A fresh item of the URL template; null when there is none.

@@ -10,6 +10,7 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
+#include "quotes/news/NewsWidgetServices.h"
 #include "quotes/news/NimraScrollNewsModel.h"
 #include "widgets/report/GPScrollBar.h"
 #include "widgets/report/UGPReport.h"
@@ -25,16 +26,6 @@ using ::widgets::TGPVertScrollBar;
 namespace {
 
 constexpr int kScrollBarWidth = 16;
-enum : std::uint16_t {
-    VK_RETURN = 13,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_LEFT = 37,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40
-};
-
 // Today in the servers' clock (UTC+8) as " yyyy-mm-dd".
 std::string TodayDateStr() {
     using namespace std::chrono;
@@ -222,30 +213,7 @@ bool TGPNimraScrollNews::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData)
     TNimraHQBaseWidget::OnKeyDown(CharCode, KeyData);
     if (!m_ctlReport)
         return false;
-    switch (CharCode) {
-        case VK_RETURN:
-            if (m_ctlReport->CurSel() >= 0)
-                OpenNews(m_ctlReport->CurSel());
-            break;
-        case VK_HOME:
-            if (m_ctlReport->Count() > 0)
-                m_ctlReport->SetCurSel(0);
-            break;
-        case VK_END:
-            if (m_ctlReport->Count() > 0)
-                m_ctlReport->SetCurSel(m_ctlReport->Count() - 1);
-            break;
-        case VK_LEFT:
-        case VK_UP:
-            m_ctlReport->MovePrevious();
-            break;
-        case VK_RIGHT:
-        case VK_DOWN:
-            m_ctlReport->MoveNext();
-            break;
-        default:
-            break;
-    }
+    NewsListKey(*m_ctlReport, CharCode, [this](int row) { OpenNews(row); });
     return false;
 }
 

@@ -29,16 +29,6 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-enum : std::uint16_t {
-    VK_RETURN = 13,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_LEFT = 37,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40
-};
-
 // Marks the request so that its answer is known as the list's.
 void* const kRequestTag = reinterpret_cast<void*>(static_cast<std::intptr_t>(123));
 
@@ -306,30 +296,7 @@ bool TGPScrollNews::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     THttpHQBaseWidget::OnKeyDown(CharCode, KeyData);
     if (!m_ctlReport)
         return false;
-    switch (CharCode) {
-        case VK_RETURN:
-            if (m_ctlReport->CurSel() >= 0)
-                OpenNews(m_ctlReport->CurSel());
-            break;
-        case VK_HOME:
-            if (m_ctlReport->Count() > 0)
-                m_ctlReport->SetCurSel(0);
-            break;
-        case VK_END:
-            if (m_ctlReport->Count() > 0)
-                m_ctlReport->SetCurSel(m_ctlReport->Count() - 1);
-            break;
-        case VK_LEFT:
-        case VK_UP:
-            m_ctlReport->MovePrevious();
-            break;
-        case VK_RIGHT:
-        case VK_DOWN:
-            m_ctlReport->MoveNext();
-            break;
-        default:
-            break;
-    }
+    NewsListKey(*m_ctlReport, CharCode, [this](int row) { OpenNews(row); });
     return false;
 }
 

@@ -20,16 +20,6 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-enum : std::uint16_t {
-    VK_RETURN = 13,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_LEFT = 37,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40
-};
-
 void* const kRequestTag = reinterpret_cast<void*>(static_cast<std::intptr_t>(123));
 constexpr const char* kDefaultCode = "600000.SH";
 
@@ -213,30 +203,7 @@ bool TGPStockNewsReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData)
     THttpHQBaseWidget::OnKeyDown(CharCode, KeyData);
     if (!FCtrlReport)
         return false;
-    switch (CharCode) {
-        case VK_RETURN:
-            if (FCtrlReport->CurSel() >= 0)
-                OpenNews(FCtrlReport->CurSel());
-            break;
-        case VK_HOME:
-            if (FCtrlReport->Count() > 0)
-                FCtrlReport->SetCurSel(0);
-            break;
-        case VK_END:
-            if (FCtrlReport->Count() > 0)
-                FCtrlReport->SetCurSel(FCtrlReport->Count() - 1);
-            break;
-        case VK_LEFT:
-        case VK_UP:
-            FCtrlReport->MovePrevious();
-            break;
-        case VK_RIGHT:
-        case VK_DOWN:
-            FCtrlReport->MoveNext();
-            break;
-        default:
-            break;
-    }
+    NewsListKey(*FCtrlReport, CharCode, [this](int row) { OpenNews(row); });
     return false;
 }
 
