@@ -292,7 +292,9 @@ TEST_F(NewsAdapterTest, PullRequestFillsTheStoreAndServesLaterWidgetsAtOnce) {
     EXPECT_EQ(w1.calls[0].items[0].ID, 2);
     EXPECT_EQ(w1.calls[0].items[1].Title, "first");
     EXPECT_EQ(w1.calls[0].items[1].Column, "新闻");
-    EXPECT_EQ(adapter->PendingAnswerCount(), 0u);
+    // The answer's serial number is freed once the answer is handled, which
+    // may end just after the widget heard it.
+    EXPECT_TRUE(pumpUntil([&] { return adapter->PendingAnswerCount() == 0u; }));
 
     // A second widget gets the store in one call, without a new request.
     EXPECT_TRUE(adapter->Subscibe("A", id2));
