@@ -2,6 +2,7 @@
 // percent cell filled by the cloud server and the rows sorted by that
 // column's compare, against a same-run baseline of the same rows filled with
 // fixed texts and sorted by plain text. Each case first checks its work.
+#include "bench/CloudDoubles.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "quotes/data/cloud/uZrCloudDataMgr.h"
 #include "quotes/special/CloudReport.h"
@@ -49,24 +50,7 @@ public:
     std::vector<double> holds;
 };
 
-class Request : public cloud::ICloudDataRequest {
-public:
-    cloud::TOnCloudDataUpdate GetOnCloudDataUpdate() override { return on; }
-    void SetOnCloudDataUpdate(cloud::TOnCloudDataUpdate v) override { on = std::move(v); }
-    cloud::TOnProgressEvent GetOnProgressEvent() override { return {}; }
-    void SetOnProgressEvent(cloud::TOnProgressEvent) override {}
-    std::shared_ptr<cloud::IRequestItem> GetRequestItem() override { return nullptr; }
-    cloud::TOnCloudDataUpdate on;
-};
-
-class Mgr : public cloud::ICloudDataMgr {
-public:
-    std::shared_ptr<cloud::ICloudReportItem> GetCloudReportItem(const std::string&) override { return nullptr; }
-    std::shared_ptr<cloud::ICloudDataRequest> GetCloudDataRequest(const std::string&) override { return request; }
-    std::shared_ptr<cloud::ICloudDataItem> GetCloudDataItem(const std::string&) override { return item; }
-    std::shared_ptr<Item> item = std::make_shared<Item>();
-    std::shared_ptr<Request> request = std::make_shared<Request>();
-};
+using Mgr = bench::CloudMgr<Item>;
 
 struct Rig {
     Rig() {

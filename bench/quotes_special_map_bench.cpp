@@ -3,6 +3,7 @@
 // tracked day, against same-run baselines (the same cells filled straight
 // onto a canvas; a plain sort of 100 bands). Each case first checks its work.
 #include "bench/BenchApp.h"
+#include "bench/CloudDoubles.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "quotes/data/cloud/uZrCloudDataMgr.h"
@@ -82,35 +83,7 @@ private:
     std::vector<std::string> none_;
 };
 
-class RequestItem : public cloud::IRequestItem {
-public:
-    void SetRequestParam(const std::string&, const std::string&) override {}
-    std::int32_t Abort() override { return 0; }
-    void FireRequest(std::uint32_t) override {}
-    bool IsBlock() override { return false; }
-    std::shared_ptr<cloud::ICloudReportAnalysis> GetReportAnalysis() override { return nullptr; }
-    void SetReportAnalysis(std::shared_ptr<cloud::ICloudReportAnalysis>) override {}
-};
-
-class Request : public cloud::ICloudDataRequest {
-public:
-    cloud::TOnCloudDataUpdate GetOnCloudDataUpdate() override { return on; }
-    void SetOnCloudDataUpdate(cloud::TOnCloudDataUpdate v) override { on = std::move(v); }
-    cloud::TOnProgressEvent GetOnProgressEvent() override { return {}; }
-    void SetOnProgressEvent(cloud::TOnProgressEvent) override {}
-    std::shared_ptr<cloud::IRequestItem> GetRequestItem() override { return item; }
-    cloud::TOnCloudDataUpdate on;
-    std::shared_ptr<RequestItem> item = std::make_shared<RequestItem>();
-};
-
-class Mgr : public cloud::ICloudDataMgr {
-public:
-    std::shared_ptr<cloud::ICloudReportItem> GetCloudReportItem(const std::string&) override { return nullptr; }
-    std::shared_ptr<cloud::ICloudDataRequest> GetCloudDataRequest(const std::string&) override { return request; }
-    std::shared_ptr<cloud::ICloudDataItem> GetCloudDataItem(const std::string&) override { return store; }
-    std::shared_ptr<Store> store = std::make_shared<Store>();
-    std::shared_ptr<Request> request = std::make_shared<Request>();
-};
+using Mgr = bench::CloudMgr<Store>;
 
 class Frame : public widgets::TGraphicsFrameEx {
 public:
@@ -150,7 +123,7 @@ struct Rig {
         dates = Dates();
         for (int i = 0; i < kMembers; ++i)
             for (int k = 0; k < kDays; ++k)
-                mgr->store->byCode[members[std::size_t(i)]].push_back(
+                mgr->item->byCode[members[std::size_t(i)]].push_back(
                     {dates[std::size_t(k)], 0.8 * std::sin(0.05 * k + 0.4 * i)});
         sector = ZrPtr<fakes::Sector>(new fakes::Sector("板块", members));
         TSpecialServices& s = SpecialServices();

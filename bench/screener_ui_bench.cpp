@@ -75,6 +75,13 @@ void Columns(screener::pages::TResultModel& AModel) {
     AModel.SetColumns({{"序号"}, {"代码"}, {"名称"}, {"收益", true}, {"比率", true}});
 }
 
+// A shown result tree with the run's columns.
+void ShowTree(screener::pages::TResultTreeView& AView) {
+    AView.resize(800, 600);
+    AView.show();
+    Columns(AView.Model());
+}
+
 }  // namespace
 
 // 5,000 hits found on a worker thread, handed to the UI thread and appended
@@ -86,9 +93,7 @@ static void BM_PostAndAppend5000Hits(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         screener::pages::TResultTreeView view;
-        view.resize(800, 600);
-        view.show();
-        Columns(view.Model());
+        ShowTree(view);
         screener::pages::TResultRowQueue queue;
         state.ResumeTiming();
         std::thread worker([&] {
@@ -120,9 +125,7 @@ static void BM_Append5000RowsDirectBaseline(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         screener::pages::TResultTreeView view;
-        view.resize(800, 600);
-        view.show();
-        Columns(view.Model());
+        ShowTree(view);
         state.ResumeTiming();
         view.Model().AppendRows(hits);
         view.viewport()->repaint();
