@@ -37,6 +37,7 @@
 #include "quotes/data/uZrHQQuoteOBServer.h"
 #include "quotes/data/uZrHQRequestDataImpl.h"
 #include "tavroint/include/TavroInt.h"
+#include "testkit/HostLoop.h"
 #include "testkit/Paths.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TempDir.h"
@@ -65,29 +66,7 @@ std::string Code(int i) {
     return text;
 }
 
-// The main loop the interface library posts into.
-struct HostLoop {
-    std::mutex m;
-    std::deque<std::pair<void (*)(void*), void*>> queue;
-    static void post(void* context, void (*run)(void*), void* arg) {
-        auto* self = static_cast<HostLoop*>(context);
-        std::lock_guard lock(self->m);
-        self->queue.emplace_back(run, arg);
-    }
-    void pump() {
-        for (;;) {
-            std::pair<void (*)(void*), void*> item;
-            {
-                std::lock_guard lock(m);
-                if (queue.empty())
-                    return;
-                item = queue.front();
-                queue.pop_front();
-            }
-            item.first(item.second);
-        }
-    }
-};
+using testkit::HostLoop;
 
 // A code of 600000.SH to 601999.SH as the wire's class and number: classes
 // 60-69 hold 600000-600999 and 40-49 601000-601999, a hundred each.

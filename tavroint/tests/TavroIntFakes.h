@@ -4,6 +4,7 @@
 // loop, its callback, observers and top-eight receivers, each recording
 // what the library calls with the thread it called on.
 #include "tavroint/include/ITavro.h"
+#include "testkit/HostLoop.h"
 
 #include <cstdint>
 #include <deque>
@@ -18,31 +19,7 @@
 
 namespace tavroint::test {
 
-// The host's main loop: the library posts into it from any thread; the test
-// drains it on its own thread.
-struct HostLoop {
-    std::mutex m;
-    std::deque<std::pair<void (*)(void*), void*>> queue;
-
-    static void post(void* context, void (*run)(void*), void* arg) {
-        auto* self = static_cast<HostLoop*>(context);
-        std::lock_guard lock(self->m);
-        self->queue.emplace_back(run, arg);
-    }
-    void pump() {
-        for (;;) {
-            std::pair<void (*)(void*), void*> item;
-            {
-                std::lock_guard lock(m);
-                if (queue.empty())
-                    return;
-                item = queue.front();
-                queue.pop_front();
-            }
-            item.first(item.second);
-        }
-    }
-};
+using HostLoop = testkit::HostLoop;
 
 struct LedLog {
     std::vector<int> statuses;

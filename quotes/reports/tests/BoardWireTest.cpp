@@ -6,6 +6,7 @@
 #include "quotes/reports/DynamicReportServer.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "tavroint/include/TavroInt.h"
+#include "testkit/HostLoop.h"
 #include "testkit/Paths.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/QuoteWire.h"
@@ -28,29 +29,7 @@ namespace {
 
 namespace q = testkit::quote;
 
-// The host's main loop the interface library posts into; the test drains it.
-struct HostLoop {
-    std::mutex m;
-    std::deque<std::pair<void (*)(void*), void*>> queue;
-    static void post(void* context, void (*run)(void*), void* arg) {
-        auto* self = static_cast<HostLoop*>(context);
-        std::lock_guard lock(self->m);
-        self->queue.emplace_back(run, arg);
-    }
-    void pump() {
-        for (;;) {
-            std::pair<void (*)(void*), void*> item;
-            {
-                std::lock_guard lock(m);
-                if (queue.empty())
-                    return;
-                item = queue.front();
-                queue.pop_front();
-            }
-            item.first(item.second);
-        }
-    }
-};
+using testkit::HostLoop;
 
 // The codes the client holds subscribed, replayed from every subscription
 // change the server received.
