@@ -64,6 +64,8 @@ public:
     // Builds the drop-down menu from the button element (the dynamic
     // entries as the user's sectors are now).
     void BuildMenu();
+    // The element BuildMenu reads, for toolbars that read their own buttons.
+    void SetNode(const bindoka::TBinNode& node) { m_node = node; }
 
     TToolBarCommand& Command() { return FCommand; }
     const std::vector<widgets::TMenuItem>& Menu() const { return m_menu; }

@@ -307,6 +307,10 @@ void TGPMFReportToolBar::AddButtonFromNode(const bindoka::TBinNode& node) {
     if (!b)
         return;
     b->SetPermission(Attr(node, "permission"));
+    if (HasMenu(b->ButtonType())) {
+        b->SetNode(node);
+        b->BuildMenu();
+    }
     AddButton(b);
     b->SetDefaultSector(Attr(node, "defaultsector"));
 }
@@ -564,6 +568,13 @@ void TGPSwitchLayout::AddButtonFromNode(const bindoka::TBinNode& node) {
     b->SetFitWidth(width);
     b->Command().Data = cmd;
     b->Clicked = [this, b](widgets::TGPVirtualControl*, gfx::Point) { OnButtonClicked(b); };
+    if (HasMenu(type)) {
+        b->SetNode(node);
+        b->BuildMenu();
+        // Only a dynamic menu reads its element again, at every click.
+        if (!b->DynamicMenu())
+            b->SetNode({});
+    }
     if (type == TBButtonType::btNormal)
         ++FNormalBtnCount;
     // The LockItem-th normal button and what follows it up to the next one.

@@ -86,6 +86,12 @@ struct TReportServices {
     // The application's command manager: runs the command of that id with
     // its parameters (none: null); false when it has no such command.
     std::function<bool(std::uint32_t AId, TZrParamInfo* AParams)> RunCommand;
+    // The research view's assessment page of a code ("IOrvaneManager.
+    // GetStockAssess": code, date yyyymmdd or 0, data type, organisation
+    // text); empty while there is no research view.
+    std::function<void(const std::string& ACode, std::int32_t ADate, std::int32_t ADataType,
+                       const std::string& AOrganization)>
+        StockAssess;
     // The logged-in user's role.
     std::function<std::string()> UserRole;
     // Shows the column chooser modally over the model; true when confirmed.

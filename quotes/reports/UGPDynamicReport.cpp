@@ -93,10 +93,19 @@ void TGPDynamicReport::CreateReportControl() {
     };
     m_ctlReport->OnBeforeHScroll = beforeScroll;
     m_ctlReport->OnBeforeVScroll = beforeScroll;
-    m_ctlReport->OnClickedItemEvent = [this](int, int, PGridItem) {
-        if (ShouldClickChangeCode)
-            OnSelectionChanged(true);
-    };
+    m_ctlReport->OnClickedItemEvent = [this](int nCol, int nRow, PGridItem pItem) { OnClickedItem(nCol, nRow, pItem); };
+}
+
+void TGPDynamicReport::OnClickedItem(int, int, PGridItem pItem) {
+    if (ShouldClickChangeCode)
+        OnSelectionChanged(true);
+    // An image cell holds a code: the click opens its assessment page.
+    if (!pItem || pItem->dwTextStyle != 5)
+        return;
+    if (::widgets::TGraphicsFrame* frame = ParentFrame())
+        frame->SetShowHint(false);
+    if (!pItem->strText.empty() && Services().StockAssess)
+        Services().StockAssess(pItem->strText, 0, 0, std::string());
 }
 
 void TGPDynamicReport::OnHover(int, int nRow, PGridItem pItem) {

@@ -45,6 +45,9 @@ public:
                              const TZrReportFieldInfo& AFieldInfo);
     virtual void OnEndVScroll();
     virtual void InitDataServer();
+    // A click on a cell: a user selection when only clicks change the code;
+    // an image cell opens its code's assessment page.
+    void OnClickedItem(int nCol, int nRow, ::widgets::PGridItem pItem);
     // The grid's hover: the hint of an image cell, of a user sector's rows
     // and of the header.
     void OnHover(int nCol, int nRow, ::widgets::PGridItem pItem);

@@ -1,6 +1,6 @@
 // The sector-list toolbars read from layout elements: sub-sector menus and
 // their columns, the overflow menu, default sectors, user-sector mode, the
-// switch layout's selected button; and the report select container and
+// switch layout's selected button and drop-down menus; and the report select container and
 // switch page.
 
 #include "quotes/navigation/NavigationStartup.h"
@@ -19,6 +19,8 @@ namespace quotes::navigation::test {
 namespace {
 
 using K = TSectorMenuEntry::Kind;
+using quotes::controls::TGPToolBarButton;
+using widgets::TMenuItem;
 
 TEST(SectorMenu, TwentyFiveSubSectorsInColumnsOfTen) {
     std::vector<std::string> subs;
@@ -170,6 +172,25 @@ TEST_F(ToolBars, MoreInASubSectorMenuOnlyShowsTheTree) {
     EXPECT_EQ(frame.stockLists.back(), "行业12");
 }
 
+TEST_F(ToolBars, ADropListButtonReadsItsMenuFromItsElementAndStartsOnItsDefaultSector) {
+    auto* b = bar(R"(<T><Button type="droplist" caption="地域" defaultsector="上海">
+        <Command caption="北京" bindid="1" propertyname="StockListBySector" propertyvalue="北京" propertytype="string"/>
+        <Command caption="上海" bindid="1" propertyname="StockListBySector" propertyvalue="上海" propertytype="string"/>
+      </Button></T>)");
+    ASSERT_EQ(b->MFButtons().size(), 1u);
+    TGPMFToolBarButton* area = b->MFButtons()[0];
+    ASSERT_EQ(area->Menu().size(), 2u);
+    EXPECT_EQ(area->Menu()[0].Caption, "北京");
+    EXPECT_EQ(area->CurSector(), "上海");
+    EXPECT_EQ(area->Caption(), "上海");
+    EXPECT_TRUE(area->Menu()[1].Checked);
+    // Choosing the other entry shows that sector through the bound property.
+    area->OnMenuItemClick(area->Menu()[0].Command);
+    EXPECT_EQ(area->CurSector(), "北京");
+    ASSERT_FALSE(frame.stockLists.empty());
+    EXPECT_EQ(frame.stockLists.back(), "北京");
+}
+
 TEST_F(ToolBars, HiddenButtonsFillTheOverflowMenu) {
     auto* b = bar(kThree, 200);
     const auto buttons = b->MFButtons();
@@ -249,8 +270,27 @@ public:
     std::string cls_;
 };
 
+// The window stand-in whose menus answer the entry captioned `choose`.
+class MenuHost : public widgets::test::TestHost {
+public:
+    using TestHost::TestHost;
+    int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point at) override {
+        shown.push_back({});
+        for (const TMenuItem& i : items)
+            shown.back().push_back(i.Caption);
+        poppedAt = at;
+        for (const TMenuItem& i : items)
+            if (i.Caption == choose)
+                return i.Command;
+        return 0;
+    }
+    std::vector<std::vector<std::string>> shown;
+    gfx::Point poppedAt;
+    std::string choose;
+};
+
 struct Select : ::testing::Test {
-    widgets::test::TestHost host{600, 300, true};
+    MenuHost host{600, 300, true};
     NavFrame frame;
     TGPReportSwitchPage* page = nullptr;
     TGPReportSelectContainer* select = nullptr;
@@ -322,6 +362,56 @@ TEST_F(Select, WithoutAMultiStockContainerItsViewIsIgnored) {
     EXPECT_TRUE(list->SelfVisible());
     EXPECT_TRUE(top8->SelfVisible());
     EXPECT_EQ(select->ShowControlName(), kViewList);
+}
+
+TEST_F(Select, TheSwitchLayoutsDropDownListsItsCommandsAndChoosingOneSwitchesTheView) {
+    Build(true);
+    registerStartupQuoteControls();
+    registerStartupQuoteNavigation();  // the published view name the commands bind
+    bindoka::TBinDocument doc;
+    ASSERT_TRUE(doc.LoadText(R"(<ToolBar>
+      <Button caption="报价" width="50" bindid="2" propertyname="ShowControlName" propertyvalue="列表报价"
+          propertytype="string" toggle="true"/>
+      <Button type="droplist" caption="视图" width="80" caption_with_childsel="true">
+        <Command caption="多股同列" bindid="2" propertyname="ShowControlName" propertyvalue="多股同列" propertytype="string"/>
+        <Command caption=""/>
+        <Command caption="综合排名" bindid="2" propertyname="ShowControlName" propertyvalue="综合排名" propertytype="string"/>
+      </Button></ToolBar>)"));
+    auto* bar = new TGPSwitchLayout;
+    bar->SetID(7);
+    page->AddChild(bar, true);
+    bar->SetControlRect({0, 0, 300, 24}, false);
+    bar->LoadConfig(doc.Root());
+    bar->OnInitialize();
+    ASSERT_EQ(bar->Buttons().size(), 2u);
+    TGPToolBarButton* views = bar->Buttons()[1];
+    std::vector<std::pair<std::string, bool>> entries;
+    for (const TMenuItem& i : views->Menu())
+        entries.emplace_back(i.Caption, i.Enabled);
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<std::string, bool>>{{"多股同列", true}, {"", false}, {"综合排名", true}}));
+
+    host.choose = "综合排名";
+    views->OnClicked(views, {60, 5});
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.poppedAt, (gfx::Point{1000 + 50, 1000 + 24}));  // the button's lower-left corner
+    EXPECT_EQ(select->ShowControlName(), kViewRanking);
+    EXPECT_TRUE(top8->SelfVisible());
+    EXPECT_FALSE(list->SelfVisible());
+    // The toolbars show the new state: the chosen entry checked and captioned, the list button up.
+    EXPECT_TRUE(views->Menu()[2].Checked);
+    EXPECT_FALSE(views->Menu()[0].Checked);
+    EXPECT_EQ(views->Caption(), "综合排名");
+    EXPECT_FALSE(bar->Buttons()[0]->Toggle());
+
+    // Nothing chosen changes nothing; the normal button switches back.
+    host.choose.clear();
+    views->OnClicked(views, {60, 5});
+    EXPECT_EQ(select->ShowControlName(), kViewRanking);
+    bar->Buttons()[0]->OnClicked(bar->Buttons()[0], {5, 5});
+    EXPECT_EQ(select->ShowControlName(), kViewList);
+    EXPECT_TRUE(list->SelfVisible());
+    EXPECT_TRUE(bar->Buttons()[0]->Toggle());
 }
 
 TEST_F(Select, TabIsHandledWithoutToolbarsAndSectorCodesPickTheToolbars) {

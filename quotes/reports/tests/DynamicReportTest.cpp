@@ -172,6 +172,46 @@ TEST(DynamicReport, HintsOverAUserSectorsRowsAndTheHeaderGoWhenScrolling) {
     EXPECT_FALSE(b.frame.hintShown);
 }
 
+TEST(DynamicReport, AClickOnAnImageCellOpensItsCodesAssessmentAndHidesTheHint) {
+    Board b;
+    struct Assess {
+        std::string code;
+        std::int32_t date, type;
+        std::string organization;
+    };
+    std::vector<Assess> opened;
+    b.q.services.StockAssess = [&](const std::string& c, std::int32_t d, std::int32_t t, const std::string& o) {
+        opened.push_back({c, d, t, o});
+    };
+    // The code column drawn as an image (its text the code, its data the hint).
+    b.q.dir.write("sa/Quote.xml", R"(<reports><report name="图" caption="图">
+        <col name="StockCode" caption="评级" mapname="STOCKCODE" textstyle="image" islocal="true" width="60"/>
+        <col name="StockName" caption="名称" islocal="true" width="72"/></report></reports>)");
+    b.Show("全部A股", "图");
+    auto* grid = b.report->Grid();
+    ASSERT_EQ(grid->GetItem(1, 0)->dwTextStyle, 5u);
+    auto click = [&](int row, int col) {
+        const gfx::Rect cell = grid->CellRect(row, col);
+        const gfx::Point at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        b.frame.WMMouseMove(0, at);
+        b.frame.WMLButtonDown(1, at);
+        b.frame.WMLButtonUp(0, at);
+    };
+    click(1, 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].code, grid->GetItem(1, 0)->strText);
+    EXPECT_EQ(opened[0].code, "600001");
+    EXPECT_EQ(std::make_tuple(opened[0].date, opened[0].type, opened[0].organization), std::make_tuple(0, 0, ""));
+    EXPECT_FALSE(b.frame.hintShown);  // the hover had shown the cell's hint
+    EXPECT_EQ(b.frame.hint, "600001.SH");
+    // Other cells open nothing; without a research view an image click does nothing.
+    click(2, 1);
+    EXPECT_EQ(opened.size(), 1u);
+    b.q.services.StockAssess = nullptr;
+    click(2, 0);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST(DynamicReport, ARowDragOffersItsIndexSectorAndADropReachesTheContainer) {
     Board b;
     b.q.services.IndexSector = [](const std::string& code) {
