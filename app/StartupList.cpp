@@ -29,6 +29,9 @@
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
+#include "widgets/framewin/FrameWindow.h"
+#include "widgets/hint/PagrRestrictedBrowser.h"
+#include "widgets/pageframe/FrameContextServices.h"
 #include "widgets/report/ReportClasses.h"
 
 void registerStartupTarsk() {
@@ -58,6 +61,10 @@ void registerStartupTarsk() {
     // The widget framework's remaining step, its published classes, which the
     // layout loader's tag registry reads; the steps above are not run again.
     registerStartupWidgets();
+    // Hint windows show their pages in the browser library's restricted view;
+    // page frames reach the application's main window through the window layer.
+    widgets::registerStartupRestrictedBrowser();
+    widgets::SetWindowActivator(&widgets::ActivateTopLevelWindow);
     registerStartupReportWidgets();
     registerStartupChartWidgets();
     // The quote controls' and the quote widgets' tags.
@@ -70,19 +77,17 @@ void registerStartupTarsk() {
     registerStartupQuoteContent();
     // The push-news widgets' tags and properties (the news toolbar extends the switch bar).
     registerStartupQuoteNews();
-    // The HTTP news widgets and page panels take their URL templates from the quotes add-in's manager.
-    quotes::news::NewsWidgetServices().UrlItem = [](const std::string& name) -> ZrPtr<core::IURLItem> {
+    // The HTTP news widgets, page panels, file-data and subject widgets take their URL templates from the
+    // quotes add-in's manager.
+    const auto urlItem = [](const std::string& name) -> ZrPtr<core::IURLItem> {
         ZrPtr<IZrContext> context = quotes::news::TNimraHQBaseWidget::AppContext();
         core::TURLMgr* urls = quotes::addin::zrCacheObject<core::TURLMgr>(context.get(), "UrlMgr");
         return urls ? urls->GetTheUrlItem(name) : nullptr;
     };
-    // The file-data and subject widgets take the quotes add-in's URL templates and the application context.
+    quotes::news::NewsWidgetServices().UrlItem = urlItem;
+    // The file-data and subject widgets also take the application context.
     quotes::filedata::FileDataServices().Context = [] { return quotes::news::TNimraHQBaseWidget::AppContext(); };
-    quotes::filedata::FileDataServices().UrlItem = [](const std::string& name) -> ZrPtr<core::IURLItem> {
-        ZrPtr<IZrContext> context = quotes::news::TNimraHQBaseWidget::AppContext();
-        core::TURLMgr* urls = quotes::addin::zrCacheObject<core::TURLMgr>(context.get(), "UrlMgr");
-        return urls ? urls->GetTheUrlItem(name) : nullptr;
-    };
+    quotes::filedata::FileDataServices().UrlItem = urlItem;
     // The report engine's tags and report data-server names.
     registerStartupQuoteReports();
     registerStartupQuoteReportsUi();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/base/ZrTrace.h"
+#include "core/context/ZrPagrPage.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
@@ -278,29 +279,19 @@ void TZrShortSmart::Execute(TZrParamInfo*) {
 
 ZrPtr<IZrPagrPage> OpenBrowserPage(IHQModule& AModule, const TZrBeforeUserNavigate& ABeforeNavigate,
                                    const TZrNavigateInNewPagrPage& ANewPage) {
-    IZrContext* context = AModule.ModuleContext();
-    ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-    if (!pagr)
-        return nullptr;
-    ZrPtr<IZrSession> session = context->GetSession();
-    ZrPtr<IZrMasterPage> master = context->GetActiveMasterPage();
-    ZrPtr<IZrPagrPage> page = pagr->GetPagrPage(session.get(), master.get());
-    if (!page)
-        return nullptr;
-    page->SetPageCaption(context->GetCaption());
+    core::TZrPagrPageOptions options;
     if (AModule.Ui().WorkArea) {
         const THQRect r = AModule.Ui().WorkArea();
-        page->SetPageLeft(r.Left);
-        page->SetPageTop(r.Top);
-        page->SetPageWidth(r.Width);
-        page->SetPageHeight(r.Height);
+        options.Bounds = core::TZrPagrPageBounds{r.Left, r.Top, r.Width, r.Height};
     }
-    if (ABeforeNavigate)
-        page->SetOnBeforeUserNavigate(ABeforeNavigate);
-    if (ANewPage)
-        page->SetOnNavigateInNewPagrPage(ANewPage);
-    page->Show();
-    return page;
+    options.Prepare = [&](IZrPagrPage& page) {
+        if (ABeforeNavigate)
+            page.SetOnBeforeUserNavigate(ABeforeNavigate);
+        if (ANewPage)
+            page.SetOnNavigateInNewPagrPage(ANewPage);
+    };
+    // The callers navigate the shown page themselves.
+    return core::OpenPagrPageOf(AModule.ModuleContext(), "", options);
 }
 
 TPlovanWebCommand::TPlovanWebCommand(IHQModule& AModule, std::uint32_t ACommandID, IZrContext* AContext,

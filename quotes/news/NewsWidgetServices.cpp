@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "core/base/ZrTrace.h"
+#include "core/context/ZrPagrPage.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
-#include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/url/UrlMgr.h"
@@ -68,27 +68,19 @@ ZrPtr<IZrPagrPage> OpenNewsPage(const std::string& AURL, const gfx::Rect& ABound
             core::ZrTrace("page not opened (not a web address): " + AURL);
         return nullptr;
     }
-    ZrPtr<IZrContext> context = TNimraHQBaseWidget::AppContext();
-    ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-    if (!pagr)
-        return nullptr;
-    ZrPtr<IZrSession> session = context->GetSession();
-    ZrPtr<IZrMasterPage> master = context->GetActiveMasterPage();
-    ZrPtr<IZrPagrPage> page = pagr->GetPagrPage(session.get(), master.get());
-    if (!page)
-        return nullptr;
-    if (AAddressBar)
-        page->SetAddressBarVisible(true);
-    page->SetPageCaption(context->GetCaption());
-    page->SetPageLeft(ABounds.left);
-    page->SetPageTop(ABounds.top);
-    page->SetPageWidth(ABounds.width());
-    page->SetPageHeight(ABounds.height());
+    core::TZrPagrPageOptions options;
+    options.Bounds = core::TZrPagrPageBounds{ABounds.left, ABounds.top, ABounds.width(), ABounds.height()};
+    options.AddressBar = AAddressBar;
     if (APrepare)
-        APrepare(page.get());
-    page->Show();
-    page->Navigate(AURL);
-    return page;
+        options.Prepare = [&APrepare](IZrPagrPage& page) { APrepare(&page); };
+    return core::OpenPagrPageOf(TNimraHQBaseWidget::AppContext().get(), AURL, options);
+}
+
+ZrPtr<IZrPagrPage> OpenNewsItemPage(const std::string& AAddress) {
+    core::TZrPagrPageOptions options;
+    options.Bounds = core::TZrPagrPageBounds{150, 150, 770, 550};
+    options.AddressBar = true;
+    return core::OpenPagrPageOf(TNimraHQBaseWidget::AppContext().get(), AAddress, options);
 }
 
 gfx::Rect NewsWorkArea() {

@@ -54,6 +54,10 @@ std::optional<std::string> NewsServerAddress(const std::string& AAlias);
 ZrPtr<IZrPagrPage> OpenNewsPage(const std::string& AURL, const gfx::Rect& ABounds, bool AAddressBar,
                                 const std::function<void(IZrPagrPage*)>& APrepare = {});
 
+// The page of a news list's item: an address the list already checked,
+// opened with an address bar at 150, 150, 770 by 550. Null when none opened.
+ZrPtr<IZrPagrPage> OpenNewsItemPage(const std::string& AAddress);
+
 // The work area of the screen nearest to the mouse cursor, and that
 // screen's top-left (the services' hooks first, else the screens of the
 // application, else a 1024 x 768 screen at the origin).

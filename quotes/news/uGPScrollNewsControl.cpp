@@ -5,7 +5,6 @@
 #include "core/base/ZrTrace.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
-#include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/functions/uZrFunctions.h"
@@ -271,23 +270,8 @@ std::optional<std::string> TGPScrollNewsControl::GoUrl(const std::string& AUrl) 
                 core::ZrTrace("news page not opened (not a web address): " + AUrl);
             return std::nullopt;
         }
-        ZrPtr<IZrContext> context = TNimraHQBaseWidget::AppContext();
-        ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-        if (!pagr)
+        if (!OpenNewsItemPage(*address))
             return std::nullopt;
-        ZrPtr<IZrSession> session = context->GetSession();
-        ZrPtr<IZrMasterPage> master = context->GetActiveMasterPage();
-        ZrPtr<IZrPagrPage> page = pagr->GetPagrPage(session.get(), master.get());
-        if (!page)
-            return std::nullopt;
-        page->SetAddressBarVisible(true);
-        page->SetPageCaption(context->GetCaption());
-        page->SetPageLeft(150);
-        page->SetPageTop(150);
-        page->SetPageWidth(770);
-        page->SetPageHeight(550);
-        page->Show();
-        page->Navigate(*address);
         return address;
     } catch (const std::exception&) {
         core::ZrTrace("显示新闻网页发生异常！");

@@ -6,6 +6,7 @@
 #include "widgets/framewin/FrameHint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
@@ -351,6 +352,21 @@ int TFrameWindow::PopupMenu(const std::vector<TMenuItem>& items, gfx::Point scre
     addItems(menu, items);
     const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
     return chosen ? chosen->data().toInt() : 0;
+}
+
+bool ActivateTopLevelWindow(std::intptr_t AHandle) {
+    if (!AHandle)
+        return false;
+    // Only a widget still alive is touched: a stale handle is no window.
+    const QWidgetList widgets = QApplication::allWidgets();
+    const auto it = std::find_if(widgets.begin(), widgets.end(),
+                                 [AHandle](QWidget* w) { return reinterpret_cast<std::intptr_t>(w) == AHandle; });
+    if (it == widgets.end())
+        return false;
+    QWidget* top = (*it)->window();
+    top->raise();
+    top->activateWindow();
+    return true;
 }
 
 }  // namespace widgets

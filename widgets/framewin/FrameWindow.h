@@ -19,6 +19,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,5 +112,11 @@ private:
     QTimer* tick_;
     std::unique_ptr<TFrameHint> hint_;
 };
+
+// The top-level window above a window handle (a widget's address, as window
+// handles are here) takes the focus and comes to the front; false when the
+// handle names no live widget. Frames reach the application's main window
+// through it.
+bool ActivateTopLevelWindow(std::intptr_t AHandle);
 
 }  // namespace widgets

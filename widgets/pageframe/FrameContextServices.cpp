@@ -1,11 +1,10 @@
 #include "widgets/pageframe/FrameContextServices.h"
 
 #include "core/base/ZrTrace.h"
+#include "core/context/ZrPagrPage.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IContext.h"
-#include "core/contracts/IMasterPage.h"
-#include "core/contracts/IPagr.h"
 #include "core/contracts/ISessionServices.h"
 #include "core/http/UHttpCommIntf.h"
 #include "quotes/data/IReferenceData.h"
@@ -15,6 +14,37 @@
 
 namespace widgets {
 
+namespace {
+
+TWindowActivator& WindowActivator() {
+    static TWindowActivator activator;
+    return activator;
+}
+
+// The cache keeps the system sectors by name but names no root of them: the
+// root above a known top system sector is it (a user sector of that name
+// leads to a user root, which is not taken).
+ZrPtr<IZrSector> SystemSectorRoot(IZrCache& ACache) {
+    const ZrPtr<IZrSector> userRoots[] = {ACache.GetUserSectorRoot(), ACache.GetSecondUserSectorRoot()};
+    for (const char* name : {"股票", "沪深股票", "指数", "基金", "债券", "港股", "香港股票"}) {
+        const ZrPtr<IZrSector> top = ACache.GetSector(name);
+        ZrPtr<IZrSector> root = top ? top->GetParent() : nullptr;
+        for (int depth = 0; root && depth < 64; ++depth) {
+            ZrPtr<IZrSector> parent = root->GetParent();
+            if (!parent)
+                break;
+            root = std::move(parent);
+        }
+        if (root && root != userRoots[0] && root != userRoots[1])
+            return root;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SetWindowActivator(TWindowActivator AActivator) { WindowActivator() = std::move(AActivator); }
+
 void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& AContext) {
     if (!AContext)
         return;
@@ -23,6 +53,17 @@ void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& ACon
     AFrame.OnContextCurrentCode = [AContext](const std::string& c) { AContext->SetCurrentZelmCode(c); };
     AFrame.ContextCurrentCode = [AContext] { return AContext->GetCurrentZelmCode(); };
     AFrame.OnContextSectorName = [AContext](const std::string& s) { AContext->SetCurrentSectorName(s); };
+    // The master page's top-level window takes the focus and comes to the front.
+    AFrame.ActivateMainWindow = [AContext] {
+        const ZrHandle handle = AContext->GetMasterPageHandle();
+        if (!handle || !WindowActivator() || !WindowActivator()(handle))
+            core::ZrTrace("[PageFrame] the main window is not available");
+    };
+    AFrame.ServerAddress = [AContext](const std::string& alias) {
+        const ZrPtr<IZrSession> session = AContext->GetSession();
+        const TZrServerItem* server = session ? session->GetServerByAlias(alias) : nullptr;
+        return server ? server->FServerAddress : std::string();
+    };
     AFrame.AppCommand = [AContext](std::uint32_t id) {
         const ZrPtr<IZrCommand> commands = AContext->GetCommands();
         if (!commands || !commands->GetCommandByID(id))
@@ -33,26 +74,14 @@ void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& ACon
     // The information page: a free-standing browser page on the monitor of
     // the frame's top-left corner.
     AFrame.OpenInfoPage = [AContext, frame = &AFrame](const std::string& url) {
-        const ZrPtr<IZrPagr> pagr = AContext->GetPagr();
-        const ZrPtr<IZrSession> session = AContext->GetSession();
-        const ZrPtr<IZrMasterPage> master = AContext->GetActiveMasterPage();
-        const ZrPtr<IZrPagrPage> page = pagr ? pagr->GetPagrPage(session.get(), master.get()) : nullptr;
-        if (!page) {
-            core::ZrTrace("[PageFrame] the information page is not available: no browser page");
-            return;
-        }
-        page->SetPageCaption(AContext->GetCaption());
+        core::TZrPagrPageOptions options;
         const ZrPtr<IZrCache> appCache = AContext->GetCache();
         const auto pad = appCache ? zrCacheGet<IPadWorkspace>(appCache.get(), kPadWorkspaceKey) : nullptr;
         if (pad && frame->Host())
-            if (const auto area = pad->MonitorWorkArea(pad->MonitorIndexAt(frame->Host()->ClientToScreen({0, 0})))) {
-                page->SetPageLeft(area->left);
-                page->SetPageTop(area->top);
-                page->SetPageWidth(area->width());
-                page->SetPageHeight(area->height());
-            }
-        page->Show();
-        page->Navigate(url);
+            if (const auto area = pad->MonitorWorkArea(pad->MonitorIndexAt(frame->Host()->ClientToScreen({0, 0}))))
+                options.Bounds = core::TZrPagrPageBounds{area->left, area->top, area->width(), area->height()};
+        if (!core::OpenPagrPageOf(AContext.get(), url, options))
+            core::ZrTrace("[PageFrame] the information page is not available: no browser page");
     };
     if (!cache)
         return;
@@ -80,6 +109,8 @@ void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& ACon
         return sector->GetElementAll();
     };
     AFrame.UserSectorRoot = [cache] { return cache->GetUserSectorRoot(); };
+    AFrame.SysSectorRoot = [cache] { return SystemSectorRoot(*cache); };
+    AFrame.SecurityByCode = [cache](const std::string& code) { return cache->GetSecurity(code); };
     AFrame.OnLocateUserSectorMember = [cache](const std::string& sector, const std::string& code, bool add) {
         const auto sort = zrCacheGet<IUserSectorSort>(cache.get(), "IUserSectorSort");
         if (!sort)

@@ -97,6 +97,12 @@ public:
     std::function<std::string()> ContextCurrentCode;
     // The application's user sector root.
     std::function<ZrPtr<IZrSector>()> UserSectorRoot;
+    // The application's system sector root; null when the cache has none.
+    std::function<ZrPtr<IZrSector>()> SysSectorRoot;
+    // The application cache's security of a code; null when unknown.
+    std::function<ZrPtr<IZrSecurity>(const std::string&)> SecurityByCode;
+    // The address of the session's server of an alias; empty when unknown.
+    std::function<std::string(const std::string&)> ServerAddress;
     // The session's located member of a user sector ("IUserSectorSort").
     std::function<void(const std::string& sector, const std::string& code, bool add)> OnLocateUserSectorMember;
     // A per-stock-type variable of a code ("F10_URL").
@@ -274,6 +280,14 @@ public:
     void WMReloadFrameLayout();
 
     // ---- security and sector ----
+    // The look-ups of the application cache and session: null or empty
+    // when they know nothing (or the frame was given no context).
+    ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& ACode) const override;
+    ZrPtr<IZrSector> GetUserSector() const;
+    ZrPtr<IZrSector> GetSysSector() const;
+    // The sector of that ID among the system and the user's sectors.
+    ZrPtr<IZrSector> GetSectorByID(const std::string& ASectorID) const;
+    std::string GetServerAddress(const std::string& AName) const;
     void SetCode(const std::string& strCode);
     void ChangeCodeList(const std::string& strCode);
     const std::string& CurrentSector() const { return FCurrentSector; }

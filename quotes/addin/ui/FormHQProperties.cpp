@@ -5,9 +5,8 @@
 #include <QMessageBox>
 
 #include "core/commands/ZrCommand.h"
+#include "core/context/ZrPagrPage.h"
 #include "core/contracts/ICache.h"
-#include "core/contracts/IMasterPage.h"
-#include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "platform/paths/Paths.h"
@@ -59,16 +58,7 @@ void TFormHQ::ShowRating(bool ATargetPrice) {
 }
 
 void TFormHQ::OpenF11Rule() {
-    ZrPtr<IZrPagr> pagr = FContext ? FContext->GetPagr() : nullptr;
-    if (!pagr)
-        return;
-    ZrPtr<IZrSession> session = FContext->GetSession();
-    ZrPtr<IZrMasterPage> master = FContext->GetActiveMasterPage();
-    if (ZrPtr<IZrPagrPage> page = pagr->GetPagrPage(session.get(), master.get())) {
-        page->SetPageCaption(FContext->GetCaption());
-        page->Show();
-        page->Navigate((platform::paths::etcDir() / "f11sortrule.htm").string());
-    }
+    core::OpenPagrPageOf(FContext.get(), (platform::paths::etcDir() / "f11sortrule.htm").string());
 }
 
 void TFormHQ::ShowTavroStatus() {

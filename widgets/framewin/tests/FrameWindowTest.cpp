@@ -4,6 +4,7 @@
 
 #include "outside/Skrivo/Skrivo.h"
 #include "platform/time/Clock.h"
+#include "testkit/WaitFor.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/framewin/FrameWindow.h"
 #include "widgets/framewin/GPForm.h"
@@ -320,6 +321,35 @@ TEST_F(Window, AMenuEntrysPictureShowsWithItsMaskColourClear) {
     EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
     EXPECT_EQ(shown.pixel(8, 8), qRgb(255, 0, 0));
     EXPECT_FALSE(second);
+}
+
+TEST(WindowServices, AWindowHandleBringsItsTopLevelWindowForward) {
+    // The main window with a panel inside (the master page's handle), and
+    // another window that has the focus.
+    QWidget main;
+    auto* panel = new QWidget(&main);
+    QWidget other;
+    for (QWidget* w : {&main, &other}) {
+        w->resize(200, 100);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    other.activateWindow();
+    auto activeIs = [](QWidget* w) {
+        return testkit::waitFor([w] {
+            QApplication::processEvents();
+            return QApplication::activeWindow() == w;
+        });
+    };
+    ASSERT_TRUE(activeIs(&other));
+    EXPECT_TRUE(ActivateTopLevelWindow(reinterpret_cast<std::intptr_t>(panel)));
+    EXPECT_TRUE(activeIs(&main));
+    // A handle that names no live widget is refused, not followed.
+    auto* gone = new QWidget(&other);
+    const auto goneHandle = reinterpret_cast<std::intptr_t>(gone);
+    delete gone;
+    EXPECT_FALSE(ActivateTopLevelWindow(goneHandle));
+    EXPECT_FALSE(ActivateTopLevelWindow(0));
 }
 
 }  // namespace

@@ -580,5 +580,88 @@ TEST(FrameLayoutCopy, ACopiedFrameStartsWithItsSourcesLiveSettings) {
     EXPECT_EQ(copyMinute->days, 4);
 }
 
+// A sector of a tree with its own ID and parent, as the session's sectors are.
+class TreeSector : public fakes::Sector {
+public:
+    TreeSector(std::string name, std::string id, IZrSector* parent)
+        : fakes::Sector(std::move(name)), id_(std::move(id)), parent_(parent) {}
+    std::string GetSectorID() override { return id_; }
+    ZrPtr<IZrSector> GetParent() override { return parent_; }
+
+private:
+    std::string id_;
+    IZrSector* parent_;
+};
+
+TEST_F(FrameServices, TheLookUpsReachTheApplicationCacheAndSession) {
+    // Before the frame has a context nothing is known.
+    EXPECT_EQ(frame->GetSysSector(), nullptr);
+    EXPECT_EQ(frame->GetSectorByID("S11"), nullptr);
+    EXPECT_EQ(frame->GetServerAddress("hq"), "");
+    auto ctx = zrMake<Context>();
+    ctx->cache = zrMake<cachelib::TZrCache>();
+    auto session = zrMake<zrfakes::Session>();
+    session->servers.emplace_back("hq", "10.0.0.1");
+    ctx->session = session;
+    // System: root > 股票 (S1) > 上证A股 (S11); the user's: root > 自选 (U1).
+    auto sysRoot = zrMake<TreeSector>("", "S0", nullptr);
+    auto stocks = zrMake<TreeSector>("股票", "S1", sysRoot.get());
+    auto sha = zrMake<TreeSector>("上证A股", "S11", stocks.get());
+    sysRoot->add(stocks);
+    stocks->add(sha);
+    ctx->cache->AddSector(stocks);
+    auto userRoot = zrMake<TreeSector>("", "U0", nullptr);
+    auto mine = zrMake<TreeSector>("自选", "U1", userRoot.get());
+    userRoot->add(mine);
+    ctx->cache->SetUserSectorRoot(userRoot);
+    ctx->cache->AddSecurity(zrMake<fakes::Security>("600000.SH", "浦发银行", "A"));
+    WireContextServices(*frame, ctx);
+
+    ASSERT_NE(frame->GetSecurityByCode("600000.SH"), nullptr);
+    EXPECT_EQ(frame->GetSecurityByCode("600000.SH")->GetStockName(), "浦发银行");
+    EXPECT_EQ(frame->GetSecurityByCode("NOPE"), nullptr);
+    EXPECT_EQ(frame->GetSysSector().get(), static_cast<IZrSector*>(sysRoot.get()));
+    EXPECT_EQ(frame->GetUserSector().get(), static_cast<IZrSector*>(userRoot.get()));
+    EXPECT_EQ(frame->GetSectorByID("S11").get(), static_cast<IZrSector*>(sha.get()));
+    EXPECT_EQ(frame->GetSectorByID("U1").get(), static_cast<IZrSector*>(mine.get()));
+    EXPECT_EQ(frame->GetSectorByID("S9"), nullptr);
+    EXPECT_EQ(frame->GetSectorByID(""), nullptr);
+    EXPECT_EQ(frame->GetServerAddress("HQ"), "10.0.0.1");
+    EXPECT_EQ(frame->GetServerAddress("news"), "");
+    // A user sector named as a system one leads to no system root.
+    ctx->cache->SetUserSectorRoot(sysRoot);
+    EXPECT_EQ(frame->GetSysSector(), nullptr);
+}
+
+// A context whose master page lives in a window.
+class WindowContext : public Context {
+public:
+    ZrHandle GetMasterPageHandle() override { return handle; }
+    ZrHandle handle = 0;
+};
+
+TEST_F(FrameServices, F9WithActivateBringsTheMasterPagesWindowForward) {
+    std::vector<ZrHandle> activated;
+    bool alive = true;
+    SetWindowActivator([&](ZrHandle h) {
+        activated.push_back(h);
+        return alive;
+    });
+    auto ctx = zrMake<WindowContext>();
+    WireContextServices(*frame, ctx);
+    frame->DoHQCommand("HQCMD_F9", {ZrVariant(std::string("activate"))});
+    EXPECT_TRUE(activated.empty());  // no master page window: nothing to reach
+    ctx->handle = 0x1234;
+    frame->DoHQCommand("HQCMD_F9", {ZrVariant(std::string("activate"))});
+    frame->DoHQCommand("HQCMD_F9", {});  // without "activate" the window stays
+    EXPECT_EQ(activated, (std::vector<ZrHandle>{0x1234}));
+    alive = false;  // a window gone is only logged
+    frame->ActiveMainApp();
+    EXPECT_EQ(activated.size(), 2u);
+    SetWindowActivator(nullptr);
+    frame->ActiveMainApp();
+    EXPECT_EQ(activated.size(), 2u);
+}
+
 }  // namespace
 }  // namespace widgets::test

@@ -181,6 +181,21 @@ TEST_F(FrameEx, SwitchingMinuteAndKLineOfOneGroupRunsWithTheAdapterOff) {
     EXPECT_FALSE(net->Disable());
 }
 
+TEST_F(FrameEx, SerialisationProceduresReplaceTheFramesOwnStore) {
+    std::vector<std::string> calls;
+    TGraphicsFrameEx* self = frame.get();
+    frame->SerializeProc = [&calls, self](TGraphicsFrameEx& f, TGPPage* p) {
+        EXPECT_EQ(&f, self);
+        calls.push_back("save:" + std::to_string(p->ID()));
+    };
+    frame->UnSerializeProc = [&](TGraphicsFrameEx&, TGPPage* p) { calls.push_back("load:" + std::to_string(p->ID())); };
+    frame->GotoTechAnalyzePage("600000.SH", "Minute", "");
+    frame->GotoTechAnalyzePage("600000.SH", "KLine", "");
+    EXPECT_EQ(calls, (std::vector<std::string>{"load:1", "save:1", "load:2"}));
+    frame->SerializeProc = nullptr;  // the frame's end serialises its pages again
+    frame->UnSerializeProc = nullptr;
+}
+
 TEST_F(FrameEx, BackAtTheEndRecordsTheCurrentPageSoForwardReturns) {
     frame->GotoTechAnalyzePage("600000.SH", "Minute", "");
     frame->GotoTechAnalyzePage("000001.SZ", "Minute", "");

@@ -1,0 +1,24 @@
+#pragma once
+
+// The hint window's browser view over the browser host library: an inner
+// instance of the library inside the hint's form, with its standard menu
+// left to selections and editable text, F5 swallowed anywhere inside it, no
+// drops, and no host object for the page's scripts (the library offers
+// none). GUI thread only.
+
+#include "widgets/hint/ufrmHint.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace widgets {
+
+// A view inside the parent; null when no widget application runs or the
+// library has no browser engine.
+std::unique_ptr<IRestrictedBrowserView> MakePagrRestrictedBrowserView(QWidget* AParent);
+
+// Start-up: hint windows show their pages through the browser library.
+void registerStartupRestrictedBrowser();
+
+}  // namespace widgets
