@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bench/BenchFolder.h"
@@ -19,6 +21,8 @@ pad::TMultipleMonitorInfo Monitors() {
 
 // A user set with one view "V" of 9 pages x 12 components, saved once into
 // a folder of its own (the harness calls each benchmark more than once).
+// Each component's folder holds the settings its frame writes (a layout
+// and the visited sectors), which every backup of the view carries.
 std::string MakeViews(pad::TCompositeWidgetsMgr& AMgr) {
     static int made = 0;
     const std::string dir = (bench::RunFolder("tarsk-bench-pad") / ("Views" + std::to_string(++made))).string();
@@ -51,7 +55,20 @@ std::string MakeViews(pad::TCompositeWidgetsMgr& AMgr) {
     }
     set->AddView(view.get());
     set->Save();
+    for (int p = 1; p <= kPages; ++p)
+        for (int c = 1; c <= kComponents; ++c) {
+            const std::filesystem::path folder = std::filesystem::path(dir) / "V" / ("P" + std::to_string(p)) /
+                                                 ("FP000" + std::to_string(c % 9 + 1) + "_" + std::to_string(c));
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "Layout.xml") << std::string(1500, 'L');
+            std::ofstream(folder / "HistorySectors.dat") << std::string(200, 'H');
+        }
     return dir;
+}
+
+std::string Read(const std::string& AFile) {
+    std::ifstream in(AFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int CountComponents(pad::IFreePadViews& ASet) {
@@ -90,15 +107,24 @@ void BM_SaveView9x12(benchmark::State& state) {
         return;
     }
     ZrPtr<pad::IFreePadView> view = set->GetViewByIndex(0);
+    int saves = 0;
     for (auto _ : state) {
+        // Every page really changes (one window moves), as does the view's
+        // description: each of the view's XML files is written and differs
+        // from its backup; the frames' settings stay as they were.
         state.PauseTiming();
+        ++saves;
+        view->SetDesc(std::to_string(saves));
         view->SetSelfIsDirty(true);
-        for (int p = 0; p < view->GetPageCount(); ++p)
+        for (int p = 0; p < view->GetPageCount(); ++p) {
+            view->GetPageByIndex(p)->GetComponentInfoByIndex(0)->SetRelateX(100000 + saves);
             view->GetPageByIndex(p)->SetSelfIsDirty(true);
-        std::filesystem::remove(dir + "/V/P9/PageConfig.xml");
+        }
+        const std::string moved = "relatex=\"" + std::to_string(100000 + saves) + "\"";
         state.ResumeTiming();
-        if (!set->Save() || !std::filesystem::exists(dir + "/V/P9/PageConfig.xml")) {
-            state.SkipWithError("the view was not saved");
+        if (!set->Save() || Read(dir + "/V/P9/PageConfig.xml").find(moved) == std::string::npos ||
+            Read(dir + "/V_bak/P9/PageConfig.xml").find(moved) == std::string::npos) {
+            state.SkipWithError("the view or its backup was not saved");
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/FreePadModel.h"
+#include "pad/PadFileWrites.h"
 #include "pad/PadNames.h"
 #include "pad/PadXml.h"
 #include "platform/text/Text.h"
@@ -31,10 +32,19 @@ pugi::xml_node NewDocument(pugi::xml_document& ADoc, const char* ARoot) {
     return ADoc.append_child(ARoot);
 }
 
+struct StringWriter : pugi::xml_writer {
+    std::string bytes;
+    void write(const void* data, std::size_t size) override { bytes.append(static_cast<const char*>(data), size); }
+};
+
+// The file is replaced whole: a save that fails on the way leaves the one
+// saved before.
 bool SaveDocument(const pugi::xml_document& ADoc, const std::string& AFolder, const char* AFile) {
     std::error_code ec;
     fs::create_directories(AFolder, ec);
-    return ADoc.save_file((fs::path(AFolder) / AFile).c_str(), "  ", pugi::format_default, pugi::encoding_utf8);
+    StringWriter out;
+    ADoc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return WriteFileReplacing(fs::path(AFolder) / AFile, out.bytes);
 }
 
 void SetAttr(pugi::xml_node ANode, const char* AName, const std::string& AValue) {

@@ -5,6 +5,7 @@
 
 #include "core/log/AppLogs.h"
 #include "pad/CompositeWidgetsMgr.h"
+#include "pad/PadFileWrites.h"
 #include "pad/PadNames.h"
 #include "platform/text/Text.h"
 #include "quotes/data/QuoteDataHost.h"
@@ -416,6 +417,11 @@ bool TFreePadView::MakeBak() {
     if (FDir.empty())
         return false;
     const std::string bak = FDir + kBakSuffix;
+    // The backup is brought up to date: after a save, most of a view's files
+    // (the frames' settings above all) are already equal to their copies.
+    if (IsPlainFolderPath(FDir) && IsPlainFolderPath(bak) && MirrorFolder(FDir, bak))
+        return true;
+    // Otherwise it is made anew, with the retry prompt of the shell copy.
     if (FolderExists(bak) && !DeleteFolder(FMgr, bak))
         return false;
     if (!PadFolderOp(FMgr, FDir, bak, quotes::data::FO_COPY, true)) {

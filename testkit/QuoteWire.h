@@ -146,7 +146,7 @@ std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& 
 
 // A level-2 trade of one order book, or an order; prices in thousandths.
 struct OrderTrade {
-    int32_t time = 0;    // hhmmss
+    int32_t time = 0;    // HHMMSSxx: hhmmss x 100, in hundredths of a second
     int32_t number = 0;  // the exchange's sequence number
     int64_t price = 0;
     int64_t volume = 0;

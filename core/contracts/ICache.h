@@ -19,6 +19,16 @@ public:
     virtual ZrPtr<IZrSector> GetUserSectorRoot() = 0;
     // The root of the second user sector tree; null when there is none.
     virtual ZrPtr<IZrSector> GetSecondUserSectorRoot() = 0;
+    // The two below answer null unless overridden: only the application's
+    // cache keeps sector trees, and the many hosts and doubles that keep none
+    // need not repeat the empty answer.
+    // The root of the system sectors; null when there is none.
+    virtual ZrPtr<IZrSector> GetSystemSectorRoot() { return nullptr; }
+    // The sector of an ID (as GetSectorID gives it); null when unknown.
+    virtual ZrPtr<IZrSector> GetSectorByID(const std::string& AID) {
+        (void)AID;
+        return nullptr;
+    }
 };
 
 // A text kept in the cache (the key fixes the kind: "OEMType" holds one).

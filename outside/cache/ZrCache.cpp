@@ -1,5 +1,7 @@
 #include "outside/cache/ZrCache.h"
 
+#include "outside/cache/ZrCacheSector.h"
+
 #include "platform/text/Text.h"
 
 #include <unordered_set>
@@ -48,16 +50,18 @@ ZrPtr<IZrSecurity> TZrCache::FindSecurity(const std::string& AText) {
 
 namespace {
 
-ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const std::string& AName, int ADepth) {
+// The first sector below the parent (depth first) that the test accepts.
+template <class Test>
+ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const Test& AAccept, int ADepth) {
     if (!AParent || ADepth > 64)
         return nullptr;  // a cycle never hangs the look-up
     for (std::int32_t i = 0, n = AParent->GetSubSectorTotal(); i < n; ++i) {
         ZrPtr<IZrSector> s = AParent->GetSubSector(i);
         if (!s)
             continue;
-        if (asciiEqualNoCase(s->GetSectorName(), AName))
+        if (AAccept(*s))
             return s;
-        if (ZrPtr<IZrSector> found = findSectorBelow(s.get(), AName, ADepth + 1))
+        if (ZrPtr<IZrSector> found = findSectorBelow(s.get(), AAccept, ADepth + 1))
             return found;
     }
     return nullptr;
@@ -65,21 +69,61 @@ ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const std::string& AName, i
 
 }  // namespace
 
+TZrCache::TZrCache() : FSystemSectorRoot(zrMake<TZrCacheSector>("", "", 0)) {}
+
+TZrCache::~TZrCache() = default;
+
+std::array<ZrPtr<IZrSector>, 3> TZrCache::SectorRoots() {
+    std::lock_guard<std::mutex> g(FLock);
+    return {FSystemSectorRoot, FUserSectorRoot, FSecondUserSectorRoot};
+}
+
 ZrPtr<IZrSector> TZrCache::GetSector(const std::string& AName) {
-    ZrPtr<IZrSector> roots[2];
     {
         std::lock_guard<std::mutex> g(FLock);
         auto it = FSectors.find(asciiUpper(AName));
         if (it != FSectors.end())
             return it->second;
-        roots[0] = FUserSectorRoot;
-        roots[1] = FSecondUserSectorRoot;
     }
     // The sectors are asked outside the lock: they may call back into the cache.
-    for (const auto& root : roots)
-        if (ZrPtr<IZrSector> found = findSectorBelow(root.get(), AName, 0))
+    const auto byName = [&AName](IZrSector& s) { return asciiEqualNoCase(s.GetSectorName(), AName); };
+    for (const auto& root : SectorRoots())
+        if (ZrPtr<IZrSector> found = findSectorBelow(root.get(), byName, 0))
             return found;
     return nullptr;
+}
+
+ZrPtr<IZrSector> TZrCache::GetSectorByID(const std::string& AID) {
+    if (AID.empty())
+        return nullptr;
+    const auto byID = [&AID](IZrSector& s) { return s.GetSectorID() == AID; };
+    for (const auto& root : SectorRoots())
+        if (ZrPtr<IZrSector> found = findSectorBelow(root.get(), byID, 0))
+            return found;
+    std::vector<ZrPtr<IZrSector>> named;
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        for (const auto& [name, sector] : FSectors)
+            named.push_back(sector);
+    }
+    for (const auto& s : named) {
+        if (byID(*s))
+            return s;
+        if (ZrPtr<IZrSector> found = findSectorBelow(s.get(), byID, 0))
+            return found;
+    }
+    return nullptr;
+}
+
+ZrPtr<IZrSector> TZrCache::GetSystemSectorRoot() {
+    std::lock_guard<std::mutex> g(FLock);
+    return FSystemSectorRoot;
+}
+
+void TZrCache::SetSystemSectorRoot(ZrPtr<IZrSector> ARoot) {
+    ZrPtr<IZrSector> old;  // released outside the lock
+    std::lock_guard<std::mutex> g(FLock);
+    old = std::exchange(FSystemSectorRoot, std::move(ARoot));
 }
 
 ZrPtr<IZrSector> TZrCache::GetUserSectorRoot() {
@@ -149,7 +193,7 @@ void TZrCache::Clear() {
     std::map<std::string, ZrPtr<IZrSecurity>> securities;
     std::vector<ZrPtr<IZrSecurity>> order;
     std::map<std::string, ZrPtr<IZrSector>> sectors;
-    ZrPtr<IZrSector> root, secondRoot;
+    ZrPtr<IZrSector> root, secondRoot, systemRoot;
     {
         std::lock_guard<std::mutex> g(FLock);
         objects.swap(FObjects);
@@ -158,6 +202,7 @@ void TZrCache::Clear() {
         sectors.swap(FSectors);
         root.swap(FUserSectorRoot);
         secondRoot.swap(FSecondUserSectorRoot);
+        systemRoot.swap(FSystemSectorRoot);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/FreePadModel.h"
 #include "pad/tests/PadTestKit.h"
+#include "platform/file/tests/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -319,6 +320,24 @@ TEST_F(Model, SavingRenamesAndTheBlankView) {
     blank->SetNewName("Mine");
     ASSERT_TRUE(blank->Save());
     EXPECT_TRUE(fs::exists(inst.userViews() / "Mine/ViewConfig.xml"));
+}
+
+TEST_F(Model, ASaveThatFailsOnTheWayKeepsThePreviousFileAndTheDirtyMark) {
+    WriteSampleView();
+    const std::string before = inst.tmp.read("user/Config/Views/V/P1/PageConfig.xml");
+    ZrPtr<TFreePadViews> set = LoadUsers();
+    ZrPtr<IFreePadView> view = set->GetViewByIndex(0);
+    view->GetPageByIndex(0)->SetDesc("changed");
+    view->GetPageByIndex(0)->SetSelfIsDirty(true);
+    {
+        // The disk fills up in the middle of the page's file.
+        platform::file::test::FileSizeLimit limit(100);
+        EXPECT_FALSE(view->Save());
+    }
+    EXPECT_EQ(inst.tmp.read("user/Config/Views/V/P1/PageConfig.xml"), before);
+    EXPECT_TRUE(view->GetIsDirty());
+    ASSERT_TRUE(view->Save());
+    EXPECT_NE(inst.tmp.read("user/Config/Views/V_bak/P1/PageConfig.xml").find(R"(desc="changed")"), std::string::npos);
 }
 
 TEST_F(Model, RestoreAndUnsavedViews) {

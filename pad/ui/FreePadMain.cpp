@@ -63,6 +63,7 @@ TfrmFreePadMain::TfrmFreePadMain(TCompositeWidgetsMgr& AMgr, std::string AUserCo
     } catch (const platform::ipc::IpcError& e) {
         core::ZrTrace(std::string("[FreePadMain] MT_ZELMPAD: ") + e.what());
     }
+    FMenuHook = std::make_unique<TSkinMenuHook>();
 }
 
 TfrmFreePadMain::~TfrmFreePadMain() {
@@ -82,6 +83,7 @@ TfrmFreePadMain::~TfrmFreePadMain() {
                 }
         }
     CloseViewNow(false);
+    FMenuHook.reset();
 }
 
 void TfrmFreePadMain::SkinFormCreate() {

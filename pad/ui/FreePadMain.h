@@ -28,6 +28,7 @@ namespace pad::ui {
 
 class TFormComposite;
 class TSkinButton;
+class TSkinMenuHook;
 
 struct TCompPosInfo {
     QWidget* hHandle = nullptr;
@@ -203,6 +204,8 @@ private:
     bool m_bStarted = false;
     // "MT_ZELMPAD", held while the panel exists.
     std::unique_ptr<platform::ipc::NamedMutex> FMutex;
+    // Gives the program's other menus the skinned frame during skinned popups.
+    std::unique_ptr<TSkinMenuHook> FMenuHook;
 };
 
 }  // namespace pad::ui

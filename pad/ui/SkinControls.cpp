@@ -3,11 +3,15 @@
 #include "platform/gfx/ImageCanvas.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
+
+#include <map>
 
 namespace pad::ui {
 
@@ -31,15 +35,25 @@ gfx::Font menuFont() {
     return f;
 }
 
-// Sizes of a skinned menu: no panel frame or margins (the menu draws its own
-// one-pixel frame), and every item 15 pixels wider than the style's.
-class SkinMenuStyle : public QProxyStyle {
+// The skinned menu frame: no panel frame or margins (a skinned menu draws
+// its own one-pixel frame).
+class SkinMenuFrameStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
         if (m == PM_MenuPanelWidth || m == PM_MenuHMargin || m == PM_MenuVMargin)
             return 0;
         return QProxyStyle::pixelMetric(m, o, w);
     }
+    void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        if (e != PE_FrameMenu)
+            QProxyStyle::drawPrimitive(e, o, p, w);
+    }
+};
+
+// Sizes of a skinned menu: its frame, and every item 15 pixels wider than
+// the style's.
+class SkinMenuStyle : public SkinMenuFrameStyle {
+public:
     QSize sizeFromContents(ContentsType t, const QStyleOption* o, const QSize& s, const QWidget* w) const override {
         QSize size = QProxyStyle::sizeFromContents(t, o, s, w);
         if (t == CT_MenuItem)
@@ -48,7 +62,58 @@ public:
     }
 };
 
+// Watches every menu of the program as it is shown. A menu's own style is
+// remembered while it wears the frame style, and given back when it is next
+// shown outside a skinned popup or when the hook goes.
+class SkinMenuHookFilter : public QObject {
+public:
+    SkinMenuHookFilter() { FFrameStyle->setParent(this); }
+    ~SkinMenuHookFilter() override {
+        for (auto& [menu, own] : FOwnStyles)
+            Restore(menu, own);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu || dynamic_cast<TSkinPopupMenu*>(menu))  // a skinned menu wears its frame always
+            return false;
+        const bool skinned = FOwnStyles.count(menu) != 0;
+        if (TfrmSkinMgr::Instance().LHPMenuShow && !skinned) {
+            FOwnStyles[menu] = menu->testAttribute(Qt::WA_SetStyle) ? menu->style() : nullptr;
+            QObject::connect(menu, &QObject::destroyed, this, [this, menu] { FOwnStyles.erase(menu); });
+            menu->setStyle(FFrameStyle);
+            // The menu was sized with its old frame: it shrinks by it, as the
+            // system's menu window did while being positioned.
+            menu->resize(menu->sizeHint());
+        } else if (!TfrmSkinMgr::Instance().LHPMenuShow && skinned) {
+            const auto it = FOwnStyles.find(menu);
+            Restore(menu, it->second);
+            QObject::disconnect(menu, &QObject::destroyed, this, nullptr);
+            FOwnStyles.erase(it);
+            menu->resize(menu->sizeHint());
+        }
+        return false;
+    }
+
+private:
+    static void Restore(QMenu* menu, const QPointer<QStyle>& own) { menu->setStyle(own.data()); }
+
+    QStyle* FFrameStyle = new SkinMenuFrameStyle;
+    std::map<QMenu*, QPointer<QStyle>> FOwnStyles;
+};
+
 }  // namespace
+
+TSkinMenuHook::TSkinMenuHook() : FFilter(std::make_unique<SkinMenuHookFilter>()) {
+    QCoreApplication::instance()->installEventFilter(FFilter.get());
+}
+
+TSkinMenuHook::~TSkinMenuHook() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(FFilter.get());
+}
 
 TSkinButton::TSkinButton(QWidget* owner) : QPushButton(owner) {}
 

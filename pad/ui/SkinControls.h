@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 
@@ -66,6 +67,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+};
+
+// The menu-window hook: while one exists (the pad main panel holds one), a
+// menu of the program shown during a skinned menu's Popup (its sub-menus)
+// takes the skinned menu frame, without panel frame or margins; a menu
+// shown at any other time keeps its own frame, or gets it back. Removing the
+// hook gives every menu it changed its own frame again. GUI thread only.
+class TSkinMenuHook {
+public:
+    TSkinMenuHook();
+    ~TSkinMenuHook();
+    TSkinMenuHook(const TSkinMenuHook&) = delete;
+    TSkinMenuHook& operator=(const TSkinMenuHook&) = delete;
+
+private:
+    std::unique_ptr<QObject> FFilter;
 };
 
 // Places the page buttons of a strip as its layout says (shown in their

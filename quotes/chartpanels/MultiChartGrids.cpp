@@ -5,6 +5,7 @@
 #include "quotes/chartpanels/KLineFixWidgets.h"
 #include "quotes/chartpanels/UGPMultiContainer.h"
 #include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/lines/KLineInfoObject.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -244,7 +245,7 @@ TMultiChartGrid::~TMultiChartGrid() {
                 adapter->UnSubscribeData(cell.kline);
     std::vector<widgets::TGraphicsObject*> owned;
     for (TCell& cell : m_cells)
-        owned.insert(owned.end(), {cell.box, cell.kline, cell.pane});
+        owned.insert(owned.end(), {cell.box, cell.info, cell.kline, cell.pane});
     FreeOwned(owned);
 }
 
@@ -259,6 +260,15 @@ void TMultiChartGrid::CreateCells(int first, int count) {
         box->SetShowMouseTrack(false);
         box->SetShowMouseTrackLine(false);
         box->BottomTrackBarDragEnable = false;
+
+        // The price pane fills it whenever it rebuilds its own info line.
+        auto* info = new quotes::charts::lines::TGPKLineInfoObject;
+        info->SetID(widgets::NewGraphicsObjectID());
+        info->SetShowItemConfig("date,close,change");
+        info->SetAlign(widgets::TAlign::alTop);
+        info->SetHeight(20);
+        info->SetVisible(true);
+        info->SetCanResize(false);
 
         auto* kline = new TGPKLineFix;
         kline->SetID(widgets::NewGraphicsObjectID());
@@ -285,25 +295,28 @@ void TMultiChartGrid::CreateCells(int first, int count) {
         pane->SetIndexType(1);
         pane->SetShowCloseButton(false);
 
+        box->AddChild(info, false);
         box->AddChild(kline, false);
         box->AddChild(pane, false);
         // The grid frees its cells (after ending their subscriptions), not
         // the frame that removes it.
-        for (widgets::TGraphicsObject* o : std::initializer_list<widgets::TGraphicsObject*>{box, kline, pane})
+        for (widgets::TGraphicsObject* o : std::initializer_list<widgets::TGraphicsObject*>{box, info, kline, pane})
             o->SetAutoDestroy(false);
         if (!AddChild(box, true)) {
-            FreeOwned({box, kline, pane});
+            FreeOwned({box, info, kline, pane});
             continue;
         }
         box->OnInitialize();
+        info->OnInitialize();
         kline->OnInitialize();
         pane->OnInitialize();
-        // The pane and the cell follow the K-line's code.
+        // The data line, the pane and the cell follow the K-line's code.
         kline->AddRelateCodeWidget(pane->ID());
+        kline->AddRelateCodeWidget(info->ID());
         kline->AddRelateCodeWidget(box->ID());
         kline->SetDataIDs({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         box->OnGlyphChange();  // the cell finds its K-line
-        m_cells.push_back({box, kline, pane});
+        m_cells.push_back({box, info, kline, pane});
     }
 }
 

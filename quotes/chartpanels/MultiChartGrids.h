@@ -20,6 +20,10 @@ namespace quotes::charts {
 class TGPKLineContainer;
 }
 
+namespace quotes::charts::lines {
+class TGPKLineInfoObject;
+}
+
 namespace widgets {
 class IHQNetAdapter;
 }
@@ -102,7 +106,7 @@ protected:
 
 extern template class TMultiChartGridBase<widgets::TContainerObject>;
 
-// The K-line grids: cells of a K-line and its indicator pane.
+// The K-line grids: cells of a data line, a K-line and its indicator pane.
 class TMultiChartGrid : public TMultiChartGridBase<widgets::TContainerObject> {
 public:
     ~TMultiChartGrid() override;
@@ -110,8 +114,10 @@ public:
     void OnInitialize() override;
     void OnFirstShow() override;
 
+    // A cell: its data line (date, close, change) over the K-line and its pane.
     struct TCell {
         quotes::charts::TGPKLineContainer* box = nullptr;
+        quotes::charts::lines::TGPKLineInfoObject* info = nullptr;
         TGPKLineFix* kline = nullptr;
         TGPKLineIndexFix* pane = nullptr;
     };

@@ -15,6 +15,7 @@
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/report/UGPReport.h"
+#include "widgets/reporttabs/ReportTabContainers.h"
 #include "widgets/uColorMgrEx.h"
 
 namespace quotes::filedata {
@@ -557,6 +558,8 @@ void RegisterStaticReportWidgets() {
     reg.RegisterWidgetClass("FIXDYNAMICREPORTTV", [] { return new TGPFixDynamicReportTV; });
     reg.RegisterWidgetClass("CONFIGREPORTTV", [] { return new TGPConfigDynamicReportTV; });
     reg.RegisterWidgetClass("SECTORREPORTTV", [] { return new TGPSectorReportTV; });
+    reg.RegisterWidgetClass("REPORTTABTV", [] { return new ::widgets::TGPReportTabContainerTV; });
+    reg.RegisterWidgetClass("TITLEBARCONTAINERTV", [] { return new TTitleBarContainerTV; });
     core::rtti::TPublishedRegistry& classes = core::rtti::PublishedClasses();
     classes.Register("TGPStaticReport", "TGPBaseReport");
     classes.Register("TGPStockRatingReport", "TGPBaseReport");
@@ -566,6 +569,9 @@ void RegisterStaticReportWidgets() {
     classes.Register("TGPFixDynamicReportTV", "TGPFixDynamicReport");
     classes.Register("TGPConfigDynamicReportTV", "TGPConfigDynamicReport");
     classes.Register("TGPSectorReportTV", "TGPSectorReport");
+    classes.Register("TGPReportTabContainer", "TCustomTabContainer");
+    classes.Register("TGPReportTabContainerTV", "TGPReportTabContainer");
+    classes.Register("TTitleBarContainerTV", "TTitleBarContainer");
 }
 
 }  // namespace quotes::filedata

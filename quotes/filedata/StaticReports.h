@@ -4,7 +4,9 @@
 // sector-analysis file (one row per security, columns mapped onto the
 // file's columns, web hints on cells), TGPStockRatingReport the
 // institutions' ratings; and the large-screen variants of these and of the
-// quote reports (larger fonts, taller rows, shorter names). Main thread.
+// quote reports (larger fonts, taller rows, shorter names) and of the title
+// bar. The large-screen report tab container, which shows these reports, is
+// the widget framework's; its tag is registered here with theirs. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "quotes/reports/UGPBaseReport.h"
 #include "quotes/reports/UGPDynamicReport.h"
 #include "quotes/reports/UGPSectorReports.h"
+#include "widgets/tabs/TabContainers.h"
 
 namespace quotes::filedata {
 
@@ -175,6 +178,14 @@ public:
     void OnFirstShow() override;
     void InitRowCell(const std::string& ACode, int ARowIndex, ::widgets::tagGridItem& AItem,
                      const TZrReportFieldInfo& AFieldInfo) override;
+};
+
+class TTitleBarContainerTV : public ::widgets::TTitleBarContainer {
+public:
+    std::string_view ClassName() const override { return "TTitleBarContainerTV"; }
+
+protected:
+    int TitleFontID() const override { return 108; }
 };
 
 void RegisterStaticReportWidgets();

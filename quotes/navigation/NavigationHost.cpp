@@ -25,11 +25,11 @@ ZrPtr<IZrContext> AppContext() {
 ZrPtr<IZrSector> SystemSectorRoot(widgets::TGraphicsFrame* AFrame) {
     if (INavigationHost* h = HostOf(AFrame))
         return h->NavSystemSectorRoot();
-    // The page frame has no system root of its own; the parent of a known
-    // top sector is one.
-    if (ZrPtr<IZrSector> top = SectorByName(AFrame, "股票"))
-        return top->GetParent();
-    return nullptr;
+    if (widgets::TGraphicsFrameEx* f = PageFrameOf(AFrame); f && f->SysSectorRoot)
+        return f->SysSectorRoot();
+    const ZrPtr<IZrContext> context = AppContext();
+    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+    return cache ? cache->GetSystemSectorRoot() : nullptr;
 }
 
 ZrPtr<IZrSector> UserSectorRoot(widgets::TGraphicsFrame* AFrame) {

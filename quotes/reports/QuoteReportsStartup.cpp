@@ -10,6 +10,7 @@
 #include "quotes/reports/UGPSectorReports.h"
 #include "quotes/reports/UGPTop8Container.h"
 #include "widgets/frame/WidgetRegistry.h"
+#include "widgets/reporttabs/ReportTabContainers.h"
 
 #include <cassert>
 
@@ -40,6 +41,7 @@ static void RegisterSectorReportTags(::widgets::TWidgetRegistry& reg) {
     Add<TGPMFNReportContainer>(reg, "MFNCONTAINER");
     Add<TGPMFNReportContainerTV>(reg, "MFNCONTAINERTV");
     Add<TGPFixDynamicReport>(reg, "FIXDYNAMICREPORT");
+    Add<::widgets::TGPReportTabContainer>(reg, "REPORTTAB");
     Add<TGPZHPReportTabContainer>(reg, "ZHPREPORTTAB");
     Add<TGPCustomReportTabContainer>(reg, "CUSTOMREPORTTAB");
     Add<TGPUserSectorReportTabContainer>(reg, "USERSECTORREPORTTAB");

@@ -196,6 +196,10 @@ void TGPBaseReport::ClearReport() {
     Invalidate(false);
 }
 
+void TGPBaseReport::SetReportSelCode(const quotes::data::CodeData* ACode) {
+    m_ReportSelCode = ACode ? ACode->GetZelmCode() : std::string();
+}
+
 void TGPBaseReport::DropDefinitions() {
     FReportInfo.reset();
     FDefReportInfo = nullptr;

@@ -15,6 +15,7 @@
 #include "quotes/reports/ZrTimer.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/report/UGPReportFlash.h"
+#include "widgets/reporttabs/ReportTabContainers.h"
 
 #include <filesystem>
 #include <functional>
@@ -90,7 +91,8 @@ void FormatCellValue(const std::string& AText, const std::string& AFormat, std::
 // one. Columns whose widths add up to 0 share the width equally.
 std::vector<int> FitColumnWidths(const std::vector<int>& AUnscaled, int AWidth);
 
-class TGPBaseReport : public ::widgets::THQBaseWidget {
+// Report tab containers reach every report through IReportWidget.
+class TGPBaseReport : public ::widgets::THQBaseWidget, public ::widgets::IReportWidget {
 public:
     TGPBaseReport();
     ~TGPBaseReport() override;
@@ -128,13 +130,14 @@ public:
     virtual void SelFramCurCode(const std::string& AUserZelmCode);
     virtual void NotifySelectedCode();
     virtual void SetFramSectorElement(bool AShouldSetFramElement);
-    virtual void RefreshReport(const std::string& AReportName);
-    virtual void SetSectorAndReport(const std::string& ASectorName, const std::string& AReportConfig);
+    void RefreshReport(const std::string& AReportName) override;
+    void SetSectorAndReport(const std::string& ASectorName, const std::string& AReportConfig) override;
     virtual void SetStockListAndReport(std::vector<std::string> AStockList, const std::string& AReportConfig);
 
     // ---- public operations ----
-    void ClearReport();
-    void SetReportSelCode(const std::string& Value) { m_ReportSelCode = Value; }
+    void ClearReport() override;
+    // The code the report is to select; null clears it.
+    void SetReportSelCode(const quotes::data::CodeData* ACode) override;
     // The index of the first column named so (upper case compared); -1 for none.
     static int FindColumnByName(const std::string& AName, const data::reports::TZrReportInfo* AInfo);
     // The smallest integer not below n x the rate.

@@ -4,6 +4,7 @@
 #include "widgets/report/UGPReport.h"
 #include "widgets/uColorMgrEx.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,32 @@ std::string PlainNumber(double v, int decimals) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
+TFitTextFont::TFitTextFont(gfx::Canvas& dc, std::string_view text, int width) : m_dc(dc) {
+    int extent = dc.textExtent(text).cx;
+    if (width <= 0 || extent <= width)
+        return;
+    const int average = dc.textMetrics().aveCharWidth;
+    if (average <= 1)
+        return;
+    m_old = dc.font();
+    gfx::Font narrow = *m_old;
+    // The average width scaled by the overshoot, then a pixel less at a time
+    // while hinting still leaves the text too wide.
+    narrow.width = std::max(1, average * width / extent);
+    for (int step = 0; step < 4; ++step) {
+        dc.setFont(narrow);
+        extent = dc.textExtent(text).cx;
+        if (extent <= width || narrow.width <= 1)
+            break;
+        --narrow.width;
+    }
+}
+
+TFitTextFont::~TFitTextFont() {
+    if (m_old)
+        m_dc.setFont(*m_old);
+}
+
 void DrawDealTimeCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridItem& item, int nRow,
                       int topRow, gfx::Color background, gfx::Color numberColor) {
     dc.fillSolid(rcItem, item.crBkgnd ? item.crBkgnd : background);
@@ -79,6 +106,7 @@ void DrawDealTimeCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets:
     }
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(color);
+    const TFitTextFont fit(dc, text, r.width());
     dc.drawText(text, r, item.dwTextAlign & 0x7);
 }
 

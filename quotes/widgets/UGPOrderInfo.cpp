@@ -182,6 +182,7 @@ void TGPOrderInfo::DrawTimeCell(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem pI
     dc.setFont(m_ctlReport->DefItemFont);
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(color);
+    const TFitTextFont fit(dc, text, r.width());
     if (pItem->dwTextAlign & 0x7)
         ::widgets::DrawAlignedText(dc, text, r, pItem->dwTextAlign, true);
     else

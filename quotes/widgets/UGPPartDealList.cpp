@@ -37,7 +37,7 @@ TGPPartDealList::~TGPPartDealList() = default;
 std::uint32_t TGPPartDealList::SchemeColor(const char* key) const { return SchemeKeyColor(m_ColorMgr, key); }
 
 TGPPartDealList::TSeriesIds TGPPartDealList::Series() const {
-    return {kPartTime, kPartSeq, kPartPrice, kPartMove, kPartVolume, kPartCount, 1};
+    return {kPartTime, kPartSeq, kPartPrice, kPartMove, kPartVolume, kPartCount, false};
 }
 
 void TGPPartDealList::OnInitialize() {
@@ -147,8 +147,9 @@ void TGPPartDealList::PrepareDealData() {
 
 std::int32_t TGPPartDealList::TimeAt(int i) const {
     const TSeriesIds ids = Series();
-    const double v = m_series->Value(ids.time, i);
-    return ids.timeDivisor > 1 ? static_cast<std::int32_t>(std::trunc(v / ids.timeDivisor)) : RoundToInt(v);
+    // Level-2 times come in hundredths of a second (HHMMSSxx), in the list's
+    // series as in the summary's.
+    return static_cast<std::int32_t>(std::trunc(m_series->Value(ids.time, i) / 100));
 }
 
 hqcalc::TDealDataItem TGPPartDealList::ReadTrade(int i) const {
@@ -156,7 +157,7 @@ hqcalc::TDealDataItem TGPPartDealList::ReadTrade(int i) const {
     hqcalc::TDealDataItem item{};
     item.FlagTime = TimeAt(i);
     const double seq = m_series->Value(ids.seq, i);
-    item.RowID = ids.timeDivisor > 1 ? RoundToInt(seq) : static_cast<std::int32_t>(std::trunc(seq));
+    item.RowID = ids.roundSeq ? RoundToInt(seq) : static_cast<std::int32_t>(std::trunc(seq));
     item.Price = m_series->Value(ids.price, i);
     item.ChangePriceFlag = RoundToInt(m_series->Value(ids.move, i));
     item.Volume = m_series->Value(ids.volume, i);
@@ -302,7 +303,7 @@ TGPPartDealList::TSeriesIds TGPPartDeal::Series() const {
             kPartSummaryMove,
             kPartSummaryVolume,
             kPartSummaryCount,
-            100};
+            true};
 }
 
 void TGPPartDeal::OnInitialize() {

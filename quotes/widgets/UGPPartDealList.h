@@ -61,7 +61,7 @@ public:
 protected:
     struct TSeriesIds {
         std::int32_t time, seq, price, move, volume, count;
-        int timeDivisor;  // the summary's times are HHMMSS x 100
+        bool roundSeq;  // the summary's sequence numbers are rounded, the list's truncated
     };
     virtual TSeriesIds Series() const;
     void ClearList();

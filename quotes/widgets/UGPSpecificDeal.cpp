@@ -204,6 +204,7 @@ void TGPSpecificDeal::DrawDealItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem
     TimeCellText(*pItem, nRow, text, color);
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(color);
+    const TFitTextFont fit(dc, text, r.width());
     dc.drawText(text, r, pItem->dwTextAlign & 0x7);
 }
 

@@ -305,6 +305,12 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
             case 8:
                 v = s.volume;
                 break;
+            case 10:  // the last trade's volume and its side
+                v = s.trades.empty() ? 0 : s.trades.back().volume;
+                break;
+            case 56:
+                v = s.trades.empty() ? 0 : s.trades.back().side;
+                break;
             case 59:
                 v = s.amount;
                 break;
@@ -516,7 +522,8 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             std::vector<q::OrderTrade> trades;
             for (size_t i = s->trades.size() - n; i < s->trades.size(); ++i) {
                 const q::Trade& t = s->trades[i];
-                trades.push_back({t.time, static_cast<int32_t>(s->deals - int64_t(s->trades.size() - i) + 1),
+                // Level-2 times are in hundredths of a second (HHMMSSxx).
+                trades.push_back({t.time * 100, static_cast<int32_t>(s->deals - int64_t(s->trades.size() - i) + 1),
                                   t.price * 10, t.volume, t.side + 1});
             }
             return q::historyBody(r, 0, q::orderTradeColumns(clock_.date, trades));
@@ -593,6 +600,10 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
                 if (moved && served)
                     changed.push_back(id);
             }
+            // A share's trade travels with its own volume and side, which the
+            // client needs to add it to the day's ticks, whatever it listed.
+            if (!s->security.index && !s->trades.empty() && ids.count(8))
+                changed.insert(changed.end(), {10, 56});
             if (!changed.empty())
                 list.push_back({code, values(*s, changed)});
         }

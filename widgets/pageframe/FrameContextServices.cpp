@@ -21,26 +21,6 @@ TWindowActivator& WindowActivator() {
     return activator;
 }
 
-// The cache keeps the system sectors by name but names no root of them: the
-// root above a known top system sector is it (a user sector of that name
-// leads to a user root, which is not taken).
-ZrPtr<IZrSector> SystemSectorRoot(IZrCache& ACache) {
-    const ZrPtr<IZrSector> userRoots[] = {ACache.GetUserSectorRoot(), ACache.GetSecondUserSectorRoot()};
-    for (const char* name : {"股票", "沪深股票", "指数", "基金", "债券", "港股", "香港股票"}) {
-        const ZrPtr<IZrSector> top = ACache.GetSector(name);
-        ZrPtr<IZrSector> root = top ? top->GetParent() : nullptr;
-        for (int depth = 0; root && depth < 64; ++depth) {
-            ZrPtr<IZrSector> parent = root->GetParent();
-            if (!parent)
-                break;
-            root = std::move(parent);
-        }
-        if (root && root != userRoots[0] && root != userRoots[1])
-            return root;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void SetWindowActivator(TWindowActivator AActivator) { WindowActivator() = std::move(AActivator); }
@@ -109,7 +89,8 @@ void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& ACon
         return sector->GetElementAll();
     };
     AFrame.UserSectorRoot = [cache] { return cache->GetUserSectorRoot(); };
-    AFrame.SysSectorRoot = [cache] { return SystemSectorRoot(*cache); };
+    AFrame.SysSectorRoot = [cache] { return cache->GetSystemSectorRoot(); };
+    AFrame.SectorByID = [cache](const std::string& id) { return cache->GetSectorByID(id); };
     AFrame.SecurityByCode = [cache](const std::string& code) { return cache->GetSecurity(code); };
     AFrame.OnLocateUserSectorMember = [cache](const std::string& sector, const std::string& code, bool add) {
         const auto sort = zrCacheGet<IUserSectorSort>(cache.get(), "IUserSectorSort");

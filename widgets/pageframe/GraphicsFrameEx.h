@@ -99,6 +99,8 @@ public:
     std::function<ZrPtr<IZrSector>()> UserSectorRoot;
     // The application's system sector root; null when the cache has none.
     std::function<ZrPtr<IZrSector>()> SysSectorRoot;
+    // The application cache's sector of an ID; null when unknown.
+    std::function<ZrPtr<IZrSector>(const std::string&)> SectorByID;
     // The application cache's security of a code; null when unknown.
     std::function<ZrPtr<IZrSecurity>(const std::string&)> SecurityByCode;
     // The address of the session's server of an alias; empty when unknown.

@@ -254,26 +254,6 @@ void TGraphicsFrameEx::WMReloadFrameLayout() {
 
 // ---- the application's securities, sectors and servers ----
 
-namespace {
-
-// Depth-first below the root; the depth bound keeps a cyclic tree from hanging.
-ZrPtr<IZrSector> FindSectorByID(IZrSector* ARoot, const std::string& AID, int ADepth) {
-    if (!ARoot || ADepth > 64)
-        return nullptr;
-    for (std::int32_t i = 0, n = ARoot->GetSubSectorTotal(); i < n; ++i) {
-        ZrPtr<IZrSector> s = ARoot->GetSubSector(i);
-        if (!s)
-            continue;
-        if (s->GetSectorID() == AID)
-            return s;
-        if (ZrPtr<IZrSector> found = FindSectorByID(s.get(), AID, ADepth + 1))
-            return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 ZrPtr<IZrSecurity> TGraphicsFrameEx::GetSecurityByCode(const std::string& ACode) const {
     return SecurityByCode ? SecurityByCode(ACode) : TGraphicsFrame::GetSecurityByCode(ACode);
 }
@@ -283,12 +263,7 @@ ZrPtr<IZrSector> TGraphicsFrameEx::GetUserSector() const { return UserSectorRoot
 ZrPtr<IZrSector> TGraphicsFrameEx::GetSysSector() const { return SysSectorRoot ? SysSectorRoot() : nullptr; }
 
 ZrPtr<IZrSector> TGraphicsFrameEx::GetSectorByID(const std::string& ASectorID) const {
-    if (ASectorID.empty())
-        return nullptr;
-    for (const ZrPtr<IZrSector>& root : {GetSysSector(), GetUserSector()})
-        if (ZrPtr<IZrSector> found = FindSectorByID(root.get(), ASectorID, 0))
-            return found;
-    return nullptr;
+    return SectorByID && !ASectorID.empty() ? SectorByID(ASectorID) : nullptr;
 }
 
 std::string TGraphicsFrameEx::GetServerAddress(const std::string& AName) const {

@@ -120,8 +120,10 @@ THQBaseWidget* TGPReportTabContainer::GetAssocPage(const std::string& name) cons
 void TGPReportTabContainer::OnGlyphChange() {
     THQBaseWidget::OnGlyphChange();
     for (int k = 0; k < rkCount; ++k)
-        m_widgets[k] = GetAssocPage(kAssocNames[k]);
+        m_widgets[k] = GetAssocPage(PageClassName(static_cast<TReportKind>(k)));
 }
+
+const char* TGPReportTabContainer::PageClassName(TReportKind AKind) const { return kAssocNames[AKind]; }
 
 TGPReportTabContainer::TReportKind TGPReportTabContainer::KindOfReport(const std::string& AReportName) {
     if (AReportName == "机构推荐")
@@ -284,6 +286,25 @@ void TGPReportTabContainer::OnChangeVisible(bool) {
         return;
     if (THQBaseWidget* w = m_widgets[KindOfReport(tab->strData)])
         w->SetFocused(true);
+}
+
+// ---- large-screen tab container ----
+
+bool TGPReportTabContainerTV::AcceptReportInfo(const reports::TZrReportInfo* info) const {
+    return info && (info->ContainerTypes & (1u << reports::ctCCTV)) != 0;
+}
+
+const char* TGPReportTabContainerTV::PageClassName(TReportKind AKind) const {
+    switch (AKind) {
+        case rkStatic:
+            return "TGPStaticReportTV";
+        case rkDynamic:
+            return "TGPDynamicReportTV";
+        case rkRating:
+            return "TGPStockRatingReportTV";
+        default:
+            return TGPReportTabContainer::PageClassName(AKind);
+    }
 }
 
 }  // namespace widgets

@@ -97,6 +97,10 @@ public:
     const std::string& FileName() const { return FFileName; }
     const std::string& SectorName() const { return FSectorName; }
 
+protected:
+    // The class name under which a page of the kind is associated.
+    virtual const char* PageClassName(TReportKind AKind) const;
+
 private:
     IReportFrameServices* Services() const;
     IReportWidget* Report(TReportKind k) const;
@@ -107,6 +111,18 @@ private:
     std::string FFileName;
     std::string FSectorName;
     THQBaseWidget* m_widgets[rkCount] = {};
+};
+
+// The large-screen tab container: its static, dynamic and rating pages are
+// the large-screen reports, and it offers the definitions meant for the
+// large screen.
+class TGPReportTabContainerTV : public TGPReportTabContainer {
+public:
+    std::string_view ClassName() const override { return "TGPReportTabContainerTV"; }
+    bool AcceptReportInfo(const quotes::data::reports::TZrReportInfo* info) const override;
+
+protected:
+    const char* PageClassName(TReportKind AKind) const override;
 };
 
 }  // namespace widgets

@@ -633,7 +633,7 @@ void TTitleBarContainer::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rec
             dc.setBrush(*b);
         dc.setTextColor(cm->GetColor("HQC_TEXT"));
     }
-    if (const gfx::Font* f = TGdiMgr::GetInstance().GetFont(4))
+    if (const gfx::Font* f = TGdiMgr::GetInstance().GetFont(TitleFontID()))
         dc.setFont(*f);
     dc.rectangle({rcRect.left, rcRect.top, rcRect.right + 1, rcRect.bottom + 1});
     gfx::Rect r{rcRect.left + FLInterval, rcRect.top, rcRect.right - FRInterval, rcRect.bottom};

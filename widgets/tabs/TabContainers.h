@@ -222,6 +222,10 @@ public:
     // Null outside 0..count-1.
     TGPVirtualControl* GetButtonByIndex(int AIndex) const;
 
+protected:
+    // The GDI manager's font of the caption.
+    virtual int TitleFontID() const { return 4; }
+
 private:
     TextAlignTypes FTextAlign = TextAlignTypes::taCenter;
     int FTitleHeight = 0;

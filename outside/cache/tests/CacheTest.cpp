@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "outside/cache/ZrCache.h"
+#include "outside/cache/ZrCacheSector.h"
 
 #include <vector>
 
@@ -27,14 +28,15 @@ struct Service : TZrRefCounted {
 // A sector with sub-sectors only; the cache asks nothing else of it.
 class Sector : public TZrRefCounted, public IZrSector {
 public:
-    explicit Sector(std::string name, std::vector<ZrPtr<IZrSector>> subs = {})
-        : name_(std::move(name)), subs_(std::move(subs)) {}
+    explicit Sector(std::string name, std::vector<ZrPtr<IZrSector>> subs = {}, std::string id = {})
+        : name_(std::move(name)), id_(id.empty() ? name_ : std::move(id)), subs_(std::move(subs)) {}
+    void add(ZrPtr<IZrSector> sub) { subs_.push_back(std::move(sub)); }
     std::string GetSectorName() override { return name_; }
     std::int32_t GetSubSectorTotal() override { return static_cast<std::int32_t>(subs_.size()); }
     ZrPtr<IZrSector> GetSubSector(std::int32_t i) override {
         return i >= 0 && i < GetSubSectorTotal() ? subs_[static_cast<std::size_t>(i)] : nullptr;
     }
-    std::string GetSectorID() override { return name_; }
+    std::string GetSectorID() override { return id_; }
     std::int32_t GetSectorType() override { return 0; }
     std::int32_t GetLevel() override { return 0; }
     ZrPtr<IZrSector> GetParent() override { return nullptr; }
@@ -52,10 +54,14 @@ public:
     bool RemoveElement(const std::string&) override { return false; }
     bool AddSubSector(const std::string&, ZrPtr<IZrSector>&) override { return false; }
     bool AddSubSector(const std::string&, std::int32_t, ZrPtr<IZrSector>&) override { return false; }
-    bool RemoveAllSubSectors() override { return false; }
+    bool RemoveAllSubSectors() override {
+        subs_.clear();
+        return true;
+    }
 
 private:
     std::string name_;
+    std::string id_;
     std::vector<ZrPtr<IZrSector>> subs_;
 };
 
@@ -120,6 +126,81 @@ TEST(Cache, SectorsAreFoundByNameThenUnderBothUserRoots) {
     cache->Clear();
     EXPECT_FALSE(cache->GetSecondUserSectorRoot());
     EXPECT_FALSE(cache->GetSector("deep"));
+}
+
+TEST(Cache, TheSystemRootStartsEmptyAndTakesTheSectorsHungBelowIt) {
+    auto cache = zrMake<TZrCache>();
+    ZrPtr<IZrSector> root = cache->GetSystemSectorRoot();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetSubSectorTotal(), 0);
+    EXPECT_EQ(root->GetParent(), nullptr);
+    // A service adds its sector below the root, as the F7 manager does.
+    ZrPtr<IZrSector> f7;
+    ASSERT_TRUE(root->AddSubSector("F7_SECTOR", f7));
+    ZrPtr<IZrSector> board;
+    ASSERT_TRUE(f7->AddSubSector("Board", 7, board));
+    EXPECT_EQ(cache->GetSectorByID("F7_SECTOR"), f7);
+    EXPECT_EQ(cache->GetSector("board"), board);  // found by name below the system root too
+    EXPECT_EQ(board->GetSectorType(), 7);
+    EXPECT_EQ(board->GetLevel(), 2);
+    EXPECT_EQ(board->GetParent(), f7);
+    EXPECT_EQ(root->GetSubSectorTotalCount(), 2);
+    // Members: no duplicates; sub-sectors count on request.
+    board->AddElements({"600000.SH", "600000.SH", "000001.SZ"});
+    EXPECT_EQ(board->GetElementAll(), (TStringList{"600000.SH", "000001.SZ"}));
+    EXPECT_FALSE(f7->Contains("000001.SZ", false));
+    EXPECT_TRUE(f7->Contains("000001.SZ", true));
+    board->RemoveElement("600000.SH");
+    EXPECT_EQ(board->GetElement(0), "000001.SZ");
+    EXPECT_EQ(board->GetElement(1), "");
+    // A sector still held outlives its removal from the tree, as a root.
+    f7->RemoveAllSubSectors();
+    EXPECT_EQ(board->GetParent(), nullptr);
+    EXPECT_EQ(board->GetLevel(), 0);
+    EXPECT_EQ(cache->GetSector("board"), nullptr);
+
+    cache->SetSystemSectorRoot(nullptr);
+    EXPECT_FALSE(cache->GetSystemSectorRoot());
+    EXPECT_FALSE(cache->GetSectorByID("F7_SECTOR"));
+    cache->SetSystemSectorRoot(root);
+    EXPECT_EQ(cache->GetSystemSectorRoot(), root);
+    cache->Clear();
+    EXPECT_FALSE(cache->GetSystemSectorRoot());
+}
+
+TEST(Cache, SectorsAreFoundByIDBelowTheSystemRootThenTheUserRootsThenByName) {
+    auto cache = zrMake<TZrCache>();
+    auto sysTop = zrMake<Sector>("股票", std::vector<ZrPtr<IZrSector>>{}, "S1");
+    auto sysDeep = zrMake<Sector>("上证A股", std::vector<ZrPtr<IZrSector>>{}, "S11");
+    sysTop->add(sysDeep);
+    auto sysDup = zrMake<Sector>("Dup", std::vector<ZrPtr<IZrSector>>{}, "X");
+    cache->SetSystemSectorRoot(zrMake<Sector>("", std::vector<ZrPtr<IZrSector>>{sysTop, sysDup}, "S0"));
+    auto mine = zrMake<Sector>("Mine", std::vector<ZrPtr<IZrSector>>{}, "U1");
+    auto userDup = zrMake<Sector>("Dup", std::vector<ZrPtr<IZrSector>>{}, "X");
+    cache->SetUserSectorRoot(zrMake<Sector>("", std::vector<ZrPtr<IZrSector>>{mine, userDup}, "U0"));
+    auto other = zrMake<Sector>("Other", std::vector<ZrPtr<IZrSector>>{}, "V1");
+    cache->SetSecondUserSectorRoot(zrMake<Sector>("", std::vector<ZrPtr<IZrSector>>{other}, "V0"));
+    auto namedChild = zrMake<Sector>("Child", std::vector<ZrPtr<IZrSector>>{}, "N2");
+    auto named = zrMake<Sector>("Named", std::vector<ZrPtr<IZrSector>>{namedChild}, "N1");
+    cache->AddSector(named);
+    // A cycle below a root never hangs the look-up.
+    auto loop = zrMake<Sector>("Loop", std::vector<ZrPtr<IZrSector>>{}, "L");
+    loop->add(loop);
+    mine->add(loop);
+
+    struct Case {
+        const char* id;
+        IZrSector* expected;
+    } cases[] = {
+        {"S11", sysDeep.get()},   {"X", sysDup.get()},  // the system tree wins
+        {"U1", mine.get()},       {"V1", other.get()}, {"N1", named.get()},
+        {"N2", namedChild.get()}, {"s11", nullptr},  // IDs compare exactly
+        {"S0", nullptr},          {"", nullptr},       {"none", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cache->GetSectorByID(c.id).get(), c.expected) << c.id;
+    EXPECT_EQ(cache->GetSector("dup"), ZrPtr<IZrSector>(sysDup));  // by name the system tree wins as well
+    loop->RemoveAllSubSectors();
 }
 
 }  // namespace

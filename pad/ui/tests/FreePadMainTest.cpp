@@ -18,9 +18,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -551,6 +554,47 @@ TEST_F(Panel, WindowsOfTheCurrentPageMoveWithThePanelAndTheMenuButtonsOpenMenusN
     gfx::Rect r = panel->WindowRect().offset(30, 12);
     panel->PanelMovedTo(r.topLeft());
     EXPECT_EQ(w->pos(), before + QPoint(30, 12));
+}
+
+TEST_F(Panel, MenusShownDuringASkinnedPopupWearTheSkinnedFrameOnlyWhileThePanelLives) {
+    // A menu with a style of its own that gives it a 3-pixel frame.
+    struct FramedStyle : QProxyStyle {
+        int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+            return m == PM_MenuPanelWidth ? 3 : QProxyStyle::pixelMetric(m, o, w);
+        }
+    } framed;
+    QMenu menu;
+    menu.setStyle(&framed);
+    menu.addAction(QStringLiteral("一"));
+    menu.addAction(QStringLiteral("二二"));
+    TfrmSkinMgr& skin = TfrmSkinMgr::Instance();
+    // Shows the menu as a skinned popup's sub-menu or as a plain menu; the
+    // size it shows at and its panel frame.
+    const auto show = [&](bool duringSkinnedPopup) {
+        skin.LHPMenuShow = duringSkinnedPopup;
+        menu.popup(QPoint(300, 300));
+        const std::pair<QSize, int> shown{menu.size(),
+                                          menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu)};
+        menu.hide();
+        skin.LHPMenuShow = false;
+        return shown;
+    };
+    const auto [plainSize, plainFrame] = show(false);
+    ASSERT_EQ(plainFrame, 3);
+    const auto [skinnedSize, skinnedFrame] = show(true);
+    EXPECT_EQ(skinnedFrame, 0);
+    EXPECT_LT(skinnedSize.width(), plainSize.width());
+    EXPECT_LT(skinnedSize.height(), plainSize.height());
+    // The same menu shown plainly again has its own frame back.
+    EXPECT_EQ(show(false), std::make_pair(plainSize, plainFrame));
+
+    // A menu still wearing the frame gets its own back when the panel goes,
+    // and none takes the frame after.
+    show(true);
+    delete panel;
+    panel = nullptr;
+    EXPECT_EQ(menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu), plainFrame);
+    EXPECT_EQ(show(true), std::make_pair(plainSize, plainFrame));
 }
 
 // The panel with two component windows, composed as they lie on the

@@ -532,6 +532,7 @@ TF7Services TF7Services::FromContext(IZrContext* AContext, const core::TURLMgr* 
     ZrPtr<IZrCache> cache = AContext->GetCache();
     s.Cache = cache.get();
     s.Session = AContext->GetSession();
+    s.SystemSectorRoot = cache ? cache->GetSystemSectorRoot() : nullptr;
     return s;
 }
 

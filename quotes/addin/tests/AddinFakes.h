@@ -173,77 +173,9 @@ public:
     }
 };
 
-class PagrPage : public TZrRefCounted, public IZrPagrPage {
-public:
-    std::vector<std::string> navigated;
-    TZrBeforeUserNavigate before;
-    TZrNavigateInNewPagrPage newPage;
-    bool shown = false;
-    std::int32_t l = 0, t = 0, w = 0, h = 0;
-    std::string caption;
-    void Show() override { shown = true; }
-    void Hide() override {}
-    void BringToFront() override {}
-    void Close() override {}
-    ZrHandle GetPageHandle() override { return 0; }
-    std::string GetPageCaption() override { return caption; }
-    void SetPageCaption(const std::string& v) override { caption = v; }
-    std::int32_t GetPageLeft() override { return l; }
-    void SetPageLeft(std::int32_t v) override { l = v; }
-    std::int32_t GetPageTop() override { return t; }
-    void SetPageTop(std::int32_t v) override { t = v; }
-    std::int32_t GetPageWidth() override { return w; }
-    void SetPageWidth(std::int32_t v) override { w = v; }
-    std::int32_t GetPageHeight() override { return h; }
-    void SetPageHeight(std::int32_t v) override { h = v; }
-    void SwitchLanguage() override {}
-    std::string GetURL() override { return navigated.empty() ? std::string() : navigated.back(); }
-    std::string GetSessionID() override { return {}; }
-    void SetSessionID(const std::string&) override {}
-    ZrPtr<IZrMasterPage> GetMasterPage() override { return nullptr; }
-    std::string GetModule() override { return {}; }
-    void SetModule(const std::string&) override {}
-    std::string GetZelmCode() override { return {}; }
-    void SetZelmCode(const std::string&) override {}
-    bool GetDisableRightButton() override { return false; }
-    void SetDisableRightButton(bool) override {}
-    bool GetIsBindInputEvents() override { return false; }
-    void SetIsBindInputEvents(bool) override {}
-    TZrBeforeUserNavigate GetOnBeforeUserNavigate() override { return before; }
-    void SetOnBeforeUserNavigate(TZrBeforeUserNavigate v) override { before = std::move(v); }
-    TZrNavigateInNewPagrPage GetOnNavigateInNewPagrPage() override { return newPage; }
-    void SetOnNavigateInNewPagrPage(TZrNavigateInNewPagrPage v) override { newPage = std::move(v); }
-    TZrNavigateComplete2 GetOnNavigateComplete2() override { return {}; }
-    void SetOnNavigateComplete2(TZrNavigateComplete2) override {}
-    TZrKeyDownEvent GetOnKeyDown() override { return {}; }
-    void SetOnKeyDown(TZrKeyDownEvent) override {}
-    TZrCloseQueryEvent GetOnPageCloseQuery() override { return {}; }
-    void SetOnPageCloseQuery(TZrCloseQueryEvent) override {}
-    std::int32_t ShowModal() override { return 0; }
-    void* GetOleObject() override { return nullptr; }
-    bool GetAddressBarVisible() override { return false; }
-    void SetAddressBarVisible(bool) override {}
-    void Navigate(const std::string& u) override { navigated.push_back(u); }
-    void Next() override {}
-    void Back() override {}
-    void Home() override {}
-    bool GetNextEnable() override { return false; }
-    bool GetBackEnable() override { return false; }
-    TZrNotifyEvent GetCommandStateChanged() override { return {}; }
-    void SetCommandStateChanged(TZrNotifyEvent) override {}
-};
-
-class Pagr : public TZrRefCounted, public IZrPagr {
-public:
-    std::vector<ZrPtr<PagrPage>> pages;
-    ZrHandle GetApplicationHandle() override { return 0; }
-    void SetApplicationHandle(ZrHandle) override {}
-    ZrPtr<IZrPagrPage> GetPagrPage(IZrSession*, IZrMasterPage*) override {
-        pages.push_back(zrMake<PagrPage>());
-        return pages.back();
-    }
-    ZrPtr<IZrPagrPage> GetPagrPageEmbedded(IZrSession*, IZrMasterPage*, ZrHandle) override { return nullptr; }
-};
+// Browser pages record what they are told; the factory hands out a new one each time.
+using PagrPage = zrfakes::PagrPage;
+using Pagr = zrfakes::Pagr;
 
 // A child page with neutral answers; tests override what they watch.
 class ChildPageStub : public IZrChildPage {

@@ -676,7 +676,7 @@ TEST_F(Addin, PageLinksInBrowserPagesOpenTheQuotesPage) {
     EXPECT_EQ(page->frame.ran.back().second, (std::vector<std::string>{"600000.SH", "KLINE"}));
     // A page opened from it gets the same handler.
     ZrPtr<PagrPage> child = zrMake<PagrPage>();
-    browser.newPage(&browser, child.get());
+    browser.inNew(&browser, child.get());
     EXPECT_TRUE(child->before);
 }
 

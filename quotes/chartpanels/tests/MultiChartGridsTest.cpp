@@ -1,6 +1,6 @@
 // The multi-chart grids on a test frame with a recording request adapter:
 // paging a sector, the size keys and menu, focus and Enter, the multi-cycle
-// views and the empty boxes they paint.
+// views and the empty boxes they paint, and the cells' data lines.
 
 #include "core/sector/tests/SectorFakes.h"
 #include "quotes/chartpanels/ChartPanelsStartup.h"
@@ -8,6 +8,8 @@
 #include "quotes/chartpanels/MultiChartGrids.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/UGPKLineContainer.h"
+#include "quotes/charts/lines/KLineInfoObject.h"
+#include "quotes/charts/tests/KLineTestKit.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/frame/WidgetRegistry.h"
@@ -243,6 +245,39 @@ TEST_F(Grids, ASectorFillsTheGridSortedAndAnUnknownOneEmptiesIt) {
     EXPECT_TRUE(g->Codes().empty());
     EXPECT_TRUE(ShownCodes(*g).empty());
     EXPECT_EQ(EmptyBoxes(*g), 9);
+}
+
+TEST_F(Grids, ACellsDataLineSitsOnTopAndShowsTheNewestBar) {
+    auto* g = Make<TGPMultiKLineContainer>();
+    g->SetCodes({"600000.SH"});
+    frame.FireOnGlyphChange();  // the frame's pass after a layout: the panes find their container
+    const TMultiChartGrid::TCell& cell = g->Cells().front();
+    ASSERT_NE(cell.info, nullptr);
+    const gfx::Rect box = cell.box->GetControlRect(), line = cell.info->GetControlRect();
+    EXPECT_EQ(line.top, box.top);
+    EXPECT_EQ(line.height(), 20);
+    EXPECT_GE(cell.kline->GetControlRect().top, line.bottom);
+
+    // The price pane fills the line: date, close and change of its newest bar only.
+    charts::kit::VectorSource src;
+    src.MakeDays(30);
+    for (double c : src.data[charts::kItemClose]) {
+        src.data[102].push_back(c - 20);
+        src.data[133].push_back(1.5);
+        src.data[103].push_back(2);
+        src.data[104].push_back(3);
+    }
+    cell.box->SetSource(&src);
+    cell.kline->OnDataUpdate(true);
+    std::vector<std::string> names, values;
+    for (const auto& p : cell.info->Pieces()) {
+        names.push_back(p.Name);
+        values.push_back(p.Value);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"日期", "收盘价标题", "收盘价值", "涨跌和涨跌幅标题", "涨跌和涨跌幅的值"}));
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front(), std::to_string(src.dates.back()));
 }
 
 TEST_F(Grids, RegisteredByTag) {

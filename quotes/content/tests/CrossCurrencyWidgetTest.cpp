@@ -8,6 +8,7 @@
 #include "quotes/content/FlagIcons.h"
 #include "quotes/content/NameStripWidget.h"
 #include "quotes/data/uZrHQQuoteOBServer.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
@@ -185,6 +186,17 @@ TEST_F(Cross, TheFirstShowSubscribesEveryCodeAndTheObserverRecomputes) {
     quotes["USDCNY.FX"]["NewPrice"] = 7.2;
     w->Observer()->OnDataUpdate();  // 100 * 1.08 / 7.2
     EXPECT_EQ(w->Cell(0, 2).text, "15.00");
+}
+
+TEST(CrossCurrencyFiles, TheShippedCurrenciesLoadEachWithItsFlag) {
+    const std::filesystem::path folder = testkit::sourceDir() / "etc" / "HQ";
+    const std::vector<TCrossCurrency> list = LoadCountries(folder / "CrossCurrencyReport.xml");
+    ASSERT_EQ(list.size(), 9u);
+    EXPECT_EQ(list.front().Name, "人民币");
+    for (const TCrossCurrency& c : list) {
+        EXPECT_FALSE(c.Name.empty());
+        EXPECT_FALSE(LoadFlagIcon(folder / "flags", c.IconName).isNull()) << c.IconName;
+    }
 }
 
 }  // namespace

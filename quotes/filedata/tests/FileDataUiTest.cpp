@@ -12,6 +12,7 @@
 
 #include "core/http/HostPolicy.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/rtti/PublishedClass.h"
 #include "core/url/UrlMgr.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "quotes/filedata/FileDataServices.h"
@@ -181,6 +182,13 @@ TEST_F(UiBoard, WidgetsHintThroughTheFramesHintWindow) {
           "STOCKRATINGREPORT", "STATICREPORTTV", "DYNAMICREPORTTV"}) {
         std::unique_ptr<::widgets::THQBaseWidget> w(::widgets::WidgetRegistry().CreateWidgetByTag(tag));
         EXPECT_TRUE(w) << tag;
+    }
+    for (const auto& [tag, cls] : {std::pair<const char*, const char*>{"REPORTTABTV", "TGPReportTabContainerTV"},
+                                   {"TITLEBARCONTAINERTV", "TTitleBarContainerTV"}}) {
+        std::unique_ptr<::widgets::THQBaseWidget> w(::widgets::WidgetRegistry().CreateWidgetByTag(tag));
+        ASSERT_TRUE(w) << tag;
+        EXPECT_EQ(w->ClassName(), cls);
+        EXPECT_TRUE(core::rtti::PublishedClasses().Find(cls)) << cls;
     }
 
     // Two widgets in a real frame window share its one hint window.

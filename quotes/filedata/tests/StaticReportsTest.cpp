@@ -1,11 +1,13 @@
 // The static and rating reports' pure steps: column binding, cells, hint
-// addresses, sorting values and the large-screen names.
+// addresses, sorting values, the large-screen names and title font.
 
 #include "quotes/filedata/StaticReports.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/gfx/RecordingCanvas.h"
 #include "quotes/filedata/QEDataTable.h"
+#include "widgets/UGdiMgr.h"
 
 namespace quotes::filedata {
 namespace {
@@ -97,6 +99,22 @@ TEST(StaticReport, HintWindowStaysInsideTheWidget) {
     EXPECT_EQ(HintBounds({10, 10}, widget, 220, 100, 50), (gfx::Rect{10, 10, 230, 110}));
     // Less than 170 right of the cursor and 50 below: moved left and up.
     EXPECT_EQ(HintBounds({300, 280}, widget, 220, 100, 50), (gfx::Rect{80, 180, 300, 280}));
+}
+
+TEST(LargeScreen, TheTitleBarWritesItsCaptionInTheLargeTitleFont) {
+    const ::widgets::TGdiMgr& gdi = ::widgets::TGdiMgr::GetInstance();
+    ASSERT_NE(*gdi.GetFont(108), *gdi.GetFont(4));
+    ::widgets::TTitleBarContainer plain;
+    TTitleBarContainerTV large;
+    for (const auto& [bar, font] : {std::pair<::widgets::TTitleBarContainer*, int>{&plain, 4}, {&large, 108}}) {
+        bar->SetCaption("资金流向");
+        gfx::RecordingCanvas dc(200, 20);
+        gfx::Rect rc{0, 0, 200, 20}, inv = rc;
+        bar->PaintBkgnd(dc, rc, inv);
+        const std::vector<gfx::RecordedOp> texts = dc.opsOf(gfx::OpKind::DrawText);
+        ASSERT_EQ(texts.size(), 1u) << font;
+        EXPECT_EQ(texts[0].state.font, *gdi.GetFont(font)) << font;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "quotes/navigation/SectorTree.h"
 
 #include "quotes/navigation/tests/NavKit.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,17 @@ TEST_F(Tree, TheSelectionDialogListsEachUserSectorOnce) {
     m.FormShow(frame.User(), byName);
     EXPECT_EQ(m.Nodes.Roots.size(), 3u);
     EXPECT_EQ(m.CountText(), "总数[0]");
+}
+
+TEST(NavigationHost, ThePageFrameAnswersWithTheApplicationsSectorRoots) {
+    widgets::TGraphicsFrameEx frame;
+    EXPECT_EQ(SystemSectorRoot(&frame), nullptr);
+    auto system = sector("", 0, 0);
+    auto user = sector("", 0, 0);
+    frame.SysSectorRoot = [&] { return ZrPtr<IZrSector>(system.get()); };
+    frame.UserSectorRoot = [&] { return ZrPtr<IZrSector>(user.get()); };
+    EXPECT_EQ(SystemSectorRoot(&frame).get(), static_cast<IZrSector*>(system.get()));
+    EXPECT_EQ(UserSectorRoot(&frame).get(), static_cast<IZrSector*>(user.get()));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "quotes/reports/tests/ReportPageKit.h"
 
 #include "testkit/Paths.h"
+#include "widgets/frame/WidgetRegistry.h"
+#include "widgets/reporttabs/ReportTabContainers.h"
 
 #include <QImage>
 
@@ -26,6 +28,45 @@ TEST(ReportPage, AToolbarClickShowsItsSectorOnTheBoard) {
     EXPECT_EQ(b.report->SectorName(), "银行");
     EXPECT_EQ(b.report->Grid()->Count(), 30);
     EXPECT_TRUE(bank->Toggle());
+}
+
+// The report tab container that layouts name "REPORTTAB" over the board's
+// real report: a sector code reaches the report, which loads the sector's
+// definitions and lists its members; the same sector again only clears the
+// report's selected code; an unknown one falls back to "全部A股".
+TEST(ReportPage, AReportTabHandsItsSectorToTheRealReport) {
+    Board b(560, 420, false, 20);
+    b.sectors["银行"] = ZrPtr<fakes::Sector>(new fakes::Sector("银行", {b.members[4], b.members[5]}));
+    auto* tabs =
+        dynamic_cast<::widgets::TGPReportTabContainer*>(::widgets::WidgetRegistry().CreateWidgetByTag("REPORTTAB"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetID(5);
+    tabs->SetVisible(true);
+    tabs->SetAssocWidgetList("TGPDynamicReport");
+    b.page->AddChild(tabs, false);
+    tabs->OnInitialize();
+    tabs->OnGlyphChange();
+    ASSERT_EQ(tabs->GetAssocPage("TGPDynamicReport"), b.report);
+
+    tabs->SetCode(ReportPage::Sector("银行"), false);
+    b.Settle();
+    EXPECT_EQ(b.report->SectorName(), "银行");
+    EXPECT_FALSE(b.report->FileName().empty());
+    ASSERT_GT(tabs->Count(), 0);
+    EXPECT_EQ(b.RowCodes(), (std::vector<std::string>{b.members[4], b.members[5]}));
+
+    quotes::data::CodeData code;
+    code.Clear();
+    code.SetZelmCode(b.members[5]);
+    b.report->SetReportSelCode(&code);
+    EXPECT_EQ(b.report->ReportSelCode(), b.members[5]);
+    tabs->SetCode(ReportPage::Sector("银行"), false);
+    EXPECT_EQ(b.report->ReportSelCode(), "");
+
+    tabs->SetCode(ReportPage::Sector("无此板块"), false);
+    b.Settle();
+    EXPECT_EQ(b.report->SectorName(), "全部A股");
+    EXPECT_EQ(b.report->Grid()->Count(), 20);
 }
 
 TEST(ReportPage, PictureOfAReportPage) {

@@ -2,8 +2,11 @@
 // numbers and minute separators, the highlight steps on the frame's timer,
 // the scroll-follow rule and the column layout.
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "quotes/widgets/UGPDealReport.h"
@@ -270,6 +273,62 @@ TEST(DealReport, FuturesColumnsAndTheKindOfTrade) {
     EXPECT_EQ(g.GetItem(2, 5)->strText, "-2");
     EXPECT_EQ(g.GetItem(2, 5)->crText, *fx.scheme.colorSlot("HQC_PRICEDOWN"));
     EXPECT_EQ(g.GetItem(2, 6)->strText, " 空平");
+}
+
+// The time column keeps its 58 pixels at the grid's font; where the face
+// that draws that font here is wider than the one the width was chosen for,
+// the time is condensed to the column, never cut. The painted ink is held
+// against the whole text drawn alone at the same font.
+TEST(DealReport, TheWholeTimeFitsItsColumnAtTheGridsFont) {
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host(313, 80, false);
+    SchemeFrame frame{&scheme};
+    FakeSeries series;
+    auto* list = new TGPDealReport();
+    PlaceOnFrame(frame, host, list, series);
+    series.Push(143500, 10, 100, 0);
+    series.Push(235959, 10, 100, 1);
+    list->OnDataUpdate(false);
+    frame.UpdateWindow();
+    auto& g = *list->Report();
+    const ::widgets::tagGridColumn& col = *g.GetColByID(0);
+    ASSERT_EQ(col.nWidth, 58);
+    // The columns of a box holding pixels other than its background.
+    auto ink = [](const gfx::Bitmap& b, const gfx::Rect& box) {
+        const gfx::Color bg = b.pixel(box.left, box.top);
+        int first = -1, last = -1;
+        for (int x = box.left; x < box.right; ++x)
+            for (int y = box.top; y < box.bottom; ++y)
+                if (b.pixel(x, y) != bg) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    for (int row = 0; row < 2; ++row) {
+        const ::widgets::tagGridItem& item = *g.GetItem(row, 0);
+        const int top = g.ControlRect().top + row * g.ItemHeight();
+        const gfx::Rect text{col.nLeft + 1, top + 2, col.nLeft + col.nWidth - 1, top + g.ItemHeight()};
+        // Below the line that separates minutes.
+        const auto [first, last] = ink(*host.Surface(), {col.nLeft, top + 1, col.nLeft + col.nWidth, text.bottom});
+
+        gfx::Bitmap alone(300, g.ItemHeight(), g.m_crDefItemBkgnd);
+        gfx::ImageCanvas dc(alone);
+        dc.setFont(g.DefItemFont);
+        const TFitTextFont fit(dc, item.strText, text.width());
+        EXPECT_LE(dc.textExtent(item.strText).cx, text.width()) << item.strText;
+        dc.setBkMode(gfx::BkMode::Transparent);
+        dc.setTextColor(item.crText);
+        gfx::Rect at{100, 2, 100 + text.width(), g.ItemHeight()};
+        dc.drawText(item.strText, at, item.dwTextAlign & 0x7);
+        const auto [aloneFirst, aloneLast] = ink(alone, alone.rect());
+
+        ASSERT_GE(first, 0) << item.strText;
+        EXPECT_GE(first, text.left) << item.strText;
+        EXPECT_LT(last, text.right) << item.strText;
+        EXPECT_EQ(last - first, aloneLast - aloneFirst) << item.strText;
+    }
 }
 
 TEST(DealReport, TradeListsRegisteredUnderTheirTagsWithTheirHistoryMode) {

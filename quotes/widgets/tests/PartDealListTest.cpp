@@ -17,10 +17,11 @@
 namespace quotes::widgets {
 namespace {
 
+// Level-2 times arrive in hundredths of a second (HHMMSSxx), in both lists.
 struct FakeSeries : dealkit::VectorSeries {
-    void Push(double time, double volume, bool summary = false) {
+    void Push(double time, double volume, bool summary = false, int hundredths = 0) {
         const std::int32_t base = summary ? kPartSummaryTime : kPartTime;
-        data[base].push_back(summary ? time * 100 : time);
+        data[base].push_back(time * 100 + hundredths);
         data[base + 1].push_back(static_cast<double>(data[base + 1].size() + 1));
         data[base + 2].push_back(10.0);
         data[base + 3].push_back(1);
@@ -79,7 +80,7 @@ TEST(PartDealList, MergesAndWaitsForTimes) {
     fx.view->OnDataUpdate(false);
     EXPECT_EQ(fx.view->Report()->Count(), 2);
     // Its time arrives; an earlier time later refills the list.
-    fx.series.data[kPartTime][2] = 93002;
+    fx.series.data[kPartTime][2] = 9300200;
     fx.view->OnDataUpdate(false);
     EXPECT_EQ(fx.view->Report()->Count(), 3);
     // A new record earlier than the last shown one: the list refills.
@@ -108,6 +109,28 @@ TEST(PartDealList, SelectsRunsIncludingRowZero) {
     fx.view->SelectPartDeal(92959, 8, 2, 0);
     EXPECT_TRUE(fx.Selected().empty());
     EXPECT_EQ(fx.view->SelectedRow(), -1);
+}
+
+// Both lists show the second of a time given in hundredths; the list's
+// sequence numbers are truncated, the summary's rounded.
+TEST(PartDealList, TimesInHundredthsShowTheirSecond) {
+    Fixture<TGPPartDealList> list;
+    Fixture<TGPPartDeal> summary;
+    for (bool isSummary : {false, true}) {
+        FakeSeries& series = isSummary ? summary.series : list.series;
+        series.Push(93005, 5, isSummary, 12);
+        series.Push(143500, 3, isSummary, 99);
+        series.data[(isSummary ? kPartSummaryTime : kPartTime) + 1][1] = 7.6;
+    }
+    list.view->OnDataUpdate(false);
+    summary.view->OnDataUpdate(false);
+    for (auto* g : {list.view->Report(), summary.view->Report()}) {
+        ASSERT_EQ(g->Count(), 2);
+        EXPECT_EQ(g->GetItem(0, 0)->strText, "09:30:05");
+        EXPECT_EQ(g->GetItem(1, 0)->strText, "14:35:00");
+    }
+    EXPECT_EQ(list.view->Report()->GetItem(1, 0)->lParam, 7u);
+    EXPECT_EQ(summary.view->Report()->GetItem(1, 0)->lParam, 8u);
 }
 
 TEST(PartDealList, SummaryRefillsWhenItsTradesChange) {

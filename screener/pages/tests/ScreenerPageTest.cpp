@@ -377,62 +377,8 @@ TEST_F(Page, PopupMenusOfferTheirCommands) {
 
 namespace {
 
-// A browser page that records where it is sent; the rest does nothing.
-class PagrPage : public TZrRefCounted, public IZrPagrPage {
-public:
-    std::vector<std::string> navigated;
-    bool shown = false;
-    void Show() override { shown = true; }
-    void Hide() override {}
-    void BringToFront() override {}
-    void Close() override {}
-    ZrHandle GetPageHandle() override { return 0; }
-    std::string GetPageCaption() override { return {}; }
-    void SetPageCaption(const std::string&) override {}
-    std::int32_t GetPageLeft() override { return 0; }
-    void SetPageLeft(std::int32_t) override {}
-    std::int32_t GetPageTop() override { return 0; }
-    void SetPageTop(std::int32_t) override {}
-    std::int32_t GetPageWidth() override { return 0; }
-    void SetPageWidth(std::int32_t) override {}
-    std::int32_t GetPageHeight() override { return 0; }
-    void SetPageHeight(std::int32_t) override {}
-    void SwitchLanguage() override {}
-    std::string GetURL() override { return navigated.empty() ? std::string() : navigated.back(); }
-    std::string GetSessionID() override { return {}; }
-    void SetSessionID(const std::string&) override {}
-    ZrPtr<IZrMasterPage> GetMasterPage() override { return nullptr; }
-    std::string GetModule() override { return {}; }
-    void SetModule(const std::string&) override {}
-    std::string GetZelmCode() override { return {}; }
-    void SetZelmCode(const std::string&) override {}
-    bool GetDisableRightButton() override { return false; }
-    void SetDisableRightButton(bool) override {}
-    bool GetIsBindInputEvents() override { return false; }
-    void SetIsBindInputEvents(bool) override {}
-    TZrBeforeUserNavigate GetOnBeforeUserNavigate() override { return {}; }
-    void SetOnBeforeUserNavigate(TZrBeforeUserNavigate) override {}
-    TZrNavigateInNewPagrPage GetOnNavigateInNewPagrPage() override { return {}; }
-    void SetOnNavigateInNewPagrPage(TZrNavigateInNewPagrPage) override {}
-    TZrNavigateComplete2 GetOnNavigateComplete2() override { return {}; }
-    void SetOnNavigateComplete2(TZrNavigateComplete2) override {}
-    TZrKeyDownEvent GetOnKeyDown() override { return {}; }
-    void SetOnKeyDown(TZrKeyDownEvent) override {}
-    TZrCloseQueryEvent GetOnPageCloseQuery() override { return {}; }
-    void SetOnPageCloseQuery(TZrCloseQueryEvent) override {}
-    std::int32_t ShowModal() override { return 0; }
-    void* GetOleObject() override { return nullptr; }
-    bool GetAddressBarVisible() override { return false; }
-    void SetAddressBarVisible(bool) override {}
-    void Navigate(const std::string& u) override { navigated.push_back(u); }
-    void Next() override {}
-    void Back() override {}
-    void Home() override {}
-    bool GetNextEnable() override { return false; }
-    bool GetBackEnable() override { return false; }
-    TZrNotifyEvent GetCommandStateChanged() override { return {}; }
-    void SetCommandStateChanged(TZrNotifyEvent) override {}
-};
+// A browser page that records where it is sent.
+using PagrPage = zrfakes::PagrPage;
 
 class Pagr : public TZrRefCounted, public IZrPagr {
 public:

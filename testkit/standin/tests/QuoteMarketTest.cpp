@@ -217,8 +217,12 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
     const auto pushed = valuesOf(*push->as<tavro::CDecodedPacket>());
     EXPECT_EQ(pushed.at(2), 101531);
     EXPECT_GT(pushed.at(8), values[8]);
+    // The second's trade comes with its own volume (the day's rise) and
+    // side, unasked, so that the client can add it to the day's ticks.
+    EXPECT_EQ(pushed.at(10), pushed.at(8) - values[8]);
+    EXPECT_TRUE(pushed.at(56) == 0 || pushed.at(56) == 1) << pushed.at(56);
     for (const auto& [id, v] : pushed)
-        EXPECT_TRUE(id == 2 || id == 3 || id == 8 || id == 79 || id == 92) << id;
+        EXPECT_TRUE(id == 2 || id == 3 || id == 8 || id == 10 || id == 56 || id == 79 || id == 92) << id;
     const double now = market.minutes("600000.SH").back().close / 100.0;
     EXPECT_DOUBLE_EQ(pushed.count(3) ? pushed.at(3) : values[3], now);
     // Another connection subscribed nothing; a closed one gets nothing more.
@@ -337,6 +341,11 @@ TEST(StandinMarket, TradesTheOrderBookAndItsQueues) {
     const auto numbers = columnOf(*level2->as<tavro::CDecodedPacket>(), 331);
     ASSERT_EQ(numbers.size(), 49u);
     EXPECT_EQ(numbers.back() - numbers.front(), 48);
+    // Level-2 times are the ticks' times in hundredths of a second.
+    const auto tickTimes = columnOf(tp, 2), level2Times = columnOf(*level2->as<tavro::CDecodedPacket>(), 102);
+    ASSERT_EQ(level2Times.size(), tickTimes.size());
+    for (size_t i = 0; i < tickTimes.size(); ++i)
+        EXPECT_EQ(level2Times[i], tickTimes[i] * 100) << i;
 }
 
 }  // namespace

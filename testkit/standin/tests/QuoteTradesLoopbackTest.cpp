@@ -128,7 +128,7 @@ TEST(QuoteTradesLoopback, TheLibrarysHostReadsThePushedTradesQueuesBrokersAndCou
     server.push(q::message(
         64, q::quotePushBody(
                 {{"0005.HK", {{58, 0, {}, q::brokerValue({1234, -1, 4321})}, {57, 0, {}, q::brokerValue({8765})}}}})));
-    const std::vector<q::OrderTrade> trades = {{93000, 11, 10500, 300, 1}, {93001, 12, 10510, 200, 2}};
+    const std::vector<q::OrderTrade> trades = {{9300000, 11, 10500, 300, 1}, {9300150, 12, 10510, 200, 2}};
     server.push(q::message(
         64, q::quotePushBody({{"600000.SH",
                                {{90, 0, {}, q::orderTradesValue(20260304, trades, 812)},
@@ -140,8 +140,8 @@ TEST(QuoteTradesLoopback, TheLibrarysHostReadsThePushedTradesQueuesBrokersAndCou
     EXPECT_EQ(seen[1], "64 queue 1: 10.49x2[300,500] 10.48x4[]");
     EXPECT_EQ(seen[2], "64 table 4: 58=1234,-1,4321 table 4: 57=8765");
     EXPECT_EQ(seen[3],
-              "64 table 10: 330=20260304,20260304 102=93000,93001 331=11,12 332=10.5,10.51 333=300,200"
-              " table 13: 331=11,12 330=20260304,20260304 332=10.5,10.51 333=300,200 102=93000,93001 345=1,2"
+              "64 table 10: 330=20260304,20260304 102=9300000,9300150 331=11,12 332=10.5,10.51 333=300,200"
+              " table 13: 331=11,12 330=20260304,20260304 332=10.5,10.51 333=300,200 102=9300000,9300150 345=1,2"
               " table 12: 342=11 334=1 332=10.5 333=300 335=5 336=300 337=6 338=900 339=1 348=1");
     EXPECT_EQ(disconnect(), 0);
     // Unloaded, as a host does at its end: the library's single client goes

@@ -106,7 +106,7 @@ TEST(QuoteTradesWire, TheClientReadsTicksAndTheTickHistory) {
 }
 
 TEST(QuoteTradesWire, TheClientReadsOrderTradesOrdersRestoresAndSignals) {
-    const std::vector<q::OrderTrade> trades = {{93000, 11, 10500, 300, 1}, {93001, 12, 10510, 200, 2}};
+    const std::vector<q::OrderTrade> trades = {{9300000, 11, 10500, 300, 1}, {9300150, 12, 10510, 200, 2}};
     const std::vector<q::Restore> restores = {{11, 1, 10500, 300, 5, 300, 6, 900, 1, 1},
                                               {12, 2, 10510, 200, 7, 200, 6, 900, 2, 0}};
     const std::vector<q::Signal> signals = {{20260303, 140500, 386000, 1}, {20260304, 93500, 387250, 4}};
@@ -118,14 +118,14 @@ TEST(QuoteTradesWire, TheClientReadsOrderTradesOrdersRestoresAndSignals) {
         {10,
          q::orderTradeColumns(20260304, trades),
          {{330, {20260304, 20260304}},
-          {102, {93000, 93001}},
+          {102, {9300000, 9300150}},
           {331, {11, 12}},
           {332, {10.5, 10.51}},
           {333, {300, 200}},
           {334, {1, 2}}}},
         {13,
          q::orderColumns(trades),
-         {{102, {93000, 93001}}, {331, {11, 12}}, {332, {10.5, 10.51}}, {333, {300, 200}}, {345, {1, 2}}}},
+         {{102, {9300000, 9300150}}, {331, {11, 12}}, {332, {10.5, 10.51}}, {333, {300, 200}}, {345, {1, 2}}}},
         {12,
          q::restoreColumns(restores),
          {{342, {11, 12}},
@@ -207,7 +207,7 @@ TEST(QuoteTradesWire, TheClientReadsPushedBrokersAndCountedTables) {
     // The counted tables: per-order trades (90), orders (93) and restore
     // records (89), each followed by the day's count, which the client adds
     // as values 327 (and 350), 329 and 328.
-    const std::vector<q::OrderTrade> trades = {{93000, 11, 10500, 300, 1}, {93001, 12, 10510, 200, 2}};
+    const std::vector<q::OrderTrade> trades = {{9300000, 11, 10500, 300, 1}, {9300150, 12, 10510, 200, 2}};
     const std::vector<q::Restore> restores = {{11, 1, 10500, 300, 5, 300, 6, 900, 1, 1}};
     auto d = decode(q::message(64, q::quotePushBody({{"600000.SH",
                                                       {{90, 0, {}, q::orderTradesValue(20260304, trades, 812)},
@@ -218,7 +218,7 @@ TEST(QuoteTradesWire, TheClientReadsPushedBrokersAndCountedTables) {
     const tavro::CDataTable* t = p->tables.first;
     EXPECT_EQ(t->kind, 10);
     auto c = columns(t);
-    EXPECT_EQ(c[102], (Column{93000, 93001}));
+    EXPECT_EQ(c[102], (Column{9300000, 9300150}));
     EXPECT_EQ(c[332], (Column{10.5, 10.51}));
     t = t->next;
     EXPECT_EQ(t->kind, 13);

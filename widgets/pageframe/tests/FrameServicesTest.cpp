@@ -609,7 +609,7 @@ TEST_F(FrameServices, TheLookUpsReachTheApplicationCacheAndSession) {
     auto sha = zrMake<TreeSector>("上证A股", "S11", stocks.get());
     sysRoot->add(stocks);
     stocks->add(sha);
-    ctx->cache->AddSector(stocks);
+    ctx->cache->SetSystemSectorRoot(sysRoot);
     auto userRoot = zrMake<TreeSector>("", "U0", nullptr);
     auto mine = zrMake<TreeSector>("自选", "U1", userRoot.get());
     userRoot->add(mine);
@@ -628,9 +628,10 @@ TEST_F(FrameServices, TheLookUpsReachTheApplicationCacheAndSession) {
     EXPECT_EQ(frame->GetSectorByID(""), nullptr);
     EXPECT_EQ(frame->GetServerAddress("HQ"), "10.0.0.1");
     EXPECT_EQ(frame->GetServerAddress("news"), "");
-    // A user sector named as a system one leads to no system root.
-    ctx->cache->SetUserSectorRoot(sysRoot);
+    // Asked at each use: a root the cache takes later is the frame's.
+    ctx->cache->SetSystemSectorRoot(nullptr);
     EXPECT_EQ(frame->GetSysSector(), nullptr);
+    EXPECT_EQ(frame->GetSectorByID("S11"), nullptr);
 }
 
 // A context whose master page lives in a window.

@@ -4,6 +4,7 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/context/tests/ContextFakes.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/contracts/tests/ContractFakes.h"
 
 #include <QToolButton>
 
@@ -12,67 +13,22 @@
 namespace widgets {
 namespace {
 
-// Records what the container asks of its browser page.
-class PagrPage : public TZrRefCounted, public IZrPagrPage {
+// The contract fakes' browser page, recording as well what the container
+// asks of it.
+class PagrPage : public zrfakes::PagrPage {
 public:
+    PagrPage() { left = top = -1; }  // so that a placement at 0, 0 shows
     std::vector<std::string> calls;
-    std::int32_t left = -1, top = -1, width = 0, height = 0;
-    std::string caption;
+    bool failBack = false;
     void Show() override { calls.push_back("Show"); }
-    void Hide() override {}
     void BringToFront() override { calls.push_back("BringToFront"); }
-    void Close() override {}
-    ZrHandle GetPageHandle() override { return 0; }
-    std::string GetPageCaption() override { return caption; }
-    void SetPageCaption(const std::string& v) override { caption = v; }
-    std::int32_t GetPageLeft() override { return left; }
-    void SetPageLeft(std::int32_t v) override { left = v; }
-    std::int32_t GetPageTop() override { return top; }
-    void SetPageTop(std::int32_t v) override { top = v; }
-    std::int32_t GetPageWidth() override { return width; }
-    void SetPageWidth(std::int32_t v) override { width = v; }
-    std::int32_t GetPageHeight() override { return height; }
-    void SetPageHeight(std::int32_t v) override { height = v; }
-    void SwitchLanguage() override {}
-    std::string GetURL() override { return {}; }
-    std::string GetSessionID() override { return {}; }
-    void SetSessionID(const std::string&) override {}
-    ZrPtr<IZrMasterPage> GetMasterPage() override { return nullptr; }
-    std::string GetModule() override { return {}; }
-    void SetModule(const std::string&) override {}
-    std::string GetZelmCode() override { return {}; }
-    void SetZelmCode(const std::string&) override {}
-    bool GetDisableRightButton() override { return false; }
-    void SetDisableRightButton(bool) override {}
-    bool GetIsBindInputEvents() override { return false; }
-    void SetIsBindInputEvents(bool) override {}
-    TZrBeforeUserNavigate GetOnBeforeUserNavigate() override { return nullptr; }
-    void SetOnBeforeUserNavigate(TZrBeforeUserNavigate) override {}
-    TZrNavigateInNewPagrPage GetOnNavigateInNewPagrPage() override { return nullptr; }
-    void SetOnNavigateInNewPagrPage(TZrNavigateInNewPagrPage) override {}
-    TZrNavigateComplete2 GetOnNavigateComplete2() override { return nullptr; }
-    void SetOnNavigateComplete2(TZrNavigateComplete2) override {}
-    TZrKeyDownEvent GetOnKeyDown() override { return nullptr; }
-    void SetOnKeyDown(TZrKeyDownEvent) override {}
-    TZrCloseQueryEvent GetOnPageCloseQuery() override { return nullptr; }
-    void SetOnPageCloseQuery(TZrCloseQueryEvent) override {}
-    std::int32_t ShowModal() override { return 0; }
-    void* GetOleObject() override { return nullptr; }
-    bool GetAddressBarVisible() override { return false; }
-    void SetAddressBarVisible(bool) override {}
-    void Navigate(const std::string&) override {}
     void Next() override { calls.push_back("Next"); }
     void Back() override {
         calls.push_back("Back");
         if (failBack)
             throw EConfigurationError("no history");
     }
-    bool failBack = false;
     void Home() override { calls.push_back("Home"); }
-    bool GetNextEnable() override { return true; }
-    bool GetBackEnable() override { return true; }
-    TZrNotifyEvent GetCommandStateChanged() override { return nullptr; }
-    void SetCommandStateChanged(TZrNotifyEvent) override {}
 };
 
 class Pagr : public TZrRefCounted, public IZrPagr {

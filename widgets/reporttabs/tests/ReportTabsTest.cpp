@@ -91,17 +91,23 @@ public:
 };
 
 struct ReportTabs : ::testing::Test {
+    // The large-screen container finds the large-screen reports.
+    explicit ReportTabs(bool large = false) : tv(large) {}
+    const bool tv;
+    std::string Cls(const std::string& name) const { return tv ? name + "TV" : name; }
     testkit::TempDir dir{"reporttabs"};
     std::shared_ptr<reports::TzrReportTables> tables = std::make_shared<reports::TzrReportTables>();
     std::unique_ptr<reports::TzrLoadReport> loader;
     TestHost host{400, 300, true};
     ReportFrame frame;
     TContainerObject* page = new ReportPage;
-    TGPReportTabContainer* tabs = new TGPReportTabContainer;
-    ReportDouble* stat = new ReportDouble(11, "TGPStaticReport");
-    ReportDouble* dyn = new ReportDouble(12, "TGPDynamicReport");
-    ReportDouble* rating = new ReportDouble(13, "TGPStockRatingReport");
+    TGPReportTabContainer* tabs = tv ? new TGPReportTabContainerTV : new TGPReportTabContainer;
+    ReportDouble* stat = new ReportDouble(11, Cls("TGPStaticReport"));
+    ReportDouble* dyn = new ReportDouble(12, Cls("TGPDynamicReport"));
+    ReportDouble* rating = new ReportDouble(13, Cls("TGPStockRatingReport"));
     SectorBox* multi = new SectorBox;
+    // On the large screen's page also a plain dynamic report, which its container leaves alone.
+    ReportDouble* plain = tv ? new ReportDouble(15, "TGPDynamicReport") : nullptr;
 
     void SetUp() override {
         dir.write("SA/ReportFile.XML", kFileMap);
@@ -119,8 +125,11 @@ struct ReportTabs : ::testing::Test {
         page->SetID(1);
         tabs->SetID(10);
         multi->SetID(14);
-        tabs->SetAssocWidgetList("TGPStaticReport,TGPDynamicReport,TGPStockRatingReport,TGPMultiContainer");
-        for (TGraphicsObject* o : std::initializer_list<TGraphicsObject*>{tabs, stat, dyn, rating, multi}) {
+        tabs->SetAssocWidgetList(Cls("TGPStaticReport") + "," + Cls("TGPDynamicReport") + "," +
+                                 Cls("TGPStockRatingReport") + ",TGPMultiContainer" + (tv ? ",TGPDynamicReport" : ""));
+        for (TGraphicsObject* o : std::initializer_list<TGraphicsObject*>{tabs, stat, dyn, rating, multi, plain}) {
+            if (!o)
+                continue;
             o->SetVisible(true);
             page->AddChild(o, false);
         }
@@ -234,6 +243,25 @@ TEST_F(ReportTabs, SectorContainerShowsItsCaptionBoxWithoutItsReport) {
     multi->SetSector("none");
     EXPECT_FALSE(multi->ShowData());
     EXPECT_EQ(multi->m_strFileName, "");
+}
+
+struct ReportTabsTV : ReportTabs {
+    ReportTabsTV() : ReportTabs(true) {}
+};
+
+TEST_F(ReportTabsTV, TheLargeScreenContainerShowsItsOwnPagesAndDefinitions) {
+    tabs->SetSector("银行");
+    // Definitions meant for the large screen: "CCTV" only there, the others (no types given) on both.
+    EXPECT_EQ(captions(), (std::vector<std::string>{"行情", "央视", "排名", "评级"}));
+    EXPECT_TRUE(dyn->Visible());
+    EXPECT_EQ(dyn->calls.back(), "refresh 报价");
+    tabs->SelPageByName("评级");
+    EXPECT_TRUE(rating->Visible());
+    EXPECT_EQ(rating->calls.back(), "refresh 机构推荐");
+    tabs->SelPageByName("央视");
+    EXPECT_TRUE(stat->Visible());
+    EXPECT_EQ(stat->calls.back(), "refresh CCTV");
+    EXPECT_TRUE(plain->calls.empty());
 }
 
 TEST(ReportKinds, ByReportName) {

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/url/UrlMgr.h"
 #include "outside/Sqorra/Sqorra.h"
@@ -462,6 +463,29 @@ TEST_F(F7Test, MembersNeverReachAUserSectorOfTheSameName) {
     }));
     EXPECT_EQ(system->Subs[0]->GetSubSectorByName("能源")->GetElements(), TStringList{"600002.SH"});
     EXPECT_EQ(mine->GetElements(), TStringList{"600001.SH"});
+}
+
+// From the application context the manager hangs its sectors below the
+// cache's system root, where the cache finds them by ID and by name.
+TEST_F(F7Test, TheContextsCacheHoldsTheF7SectorsBelowItsSystemRoot) {
+    auto context = zrMake<zrfakes::Context>();
+    context->cache = ZrPtr<IZrCache>(cache.get());
+    context->session = ZrPtr<IZrSession>(session.get());
+    TF7Services s = TF7Services::FromContext(context.get(), urls.get());
+    EXPECT_EQ(s.SystemSectorRoot, cache->GetSystemSectorRoot());
+    const TF7Services test = Services();
+    s.Comm = test.Comm;
+    s.ConfigFile = test.ConfigFile;
+    s.Log = test.Log;
+    s.HostPost = test.HostPost;
+    s.HostContext = test.HostContext;
+    mgr = TF7DataMgr::Create(s);
+    ASSERT_TRUE(mgr->F7Root());
+    EXPECT_EQ(cache->GetSectorByID("F7_SECTOR"), mgr->F7Root());
+    SetList(Item("能源", "101", "7"));
+    FetchList(mgr->GetSectorListRequest());
+    ASSERT_TRUE(cache->GetSector("能源"));
+    EXPECT_EQ(cache->GetSector("能源")->GetParent(), mgr->F7Root());
 }
 
 TEST_F(F7Test, ARequestFreedBeforeItsAnswerHearsNothing) {

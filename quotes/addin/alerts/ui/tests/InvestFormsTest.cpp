@@ -78,64 +78,7 @@ public:
 };
 
 // A browser page that records what it is told.
-class PagrPage final : public TZrRefCounted, public IZrPagrPage {
-public:
-    std::vector<std::string> navigated;
-    bool shown = false;
-    std::string caption;
-    QRect place;
-    TZrBeforeUserNavigate beforeNavigate;
-    void Show() override { shown = true; }
-    void Hide() override {}
-    void BringToFront() override {}
-    void Close() override {}
-    ZrHandle GetPageHandle() override { return 0; }
-    std::string GetPageCaption() override { return caption; }
-    void SetPageCaption(const std::string& v) override { caption = v; }
-    std::int32_t GetPageLeft() override { return place.left(); }
-    void SetPageLeft(std::int32_t v) override { place.moveLeft(v); }
-    std::int32_t GetPageTop() override { return place.top(); }
-    void SetPageTop(std::int32_t v) override { place.moveTop(v); }
-    std::int32_t GetPageWidth() override { return place.width(); }
-    void SetPageWidth(std::int32_t v) override { place.setWidth(v); }
-    std::int32_t GetPageHeight() override { return place.height(); }
-    void SetPageHeight(std::int32_t v) override { place.setHeight(v); }
-    void SwitchLanguage() override {}
-    std::string GetURL() override { return navigated.empty() ? std::string() : navigated.back(); }
-    std::string GetSessionID() override { return {}; }
-    void SetSessionID(const std::string&) override {}
-    ZrPtr<IZrMasterPage> GetMasterPage() override { return nullptr; }
-    std::string GetModule() override { return {}; }
-    void SetModule(const std::string&) override {}
-    std::string GetZelmCode() override { return {}; }
-    void SetZelmCode(const std::string&) override {}
-    bool GetDisableRightButton() override { return false; }
-    void SetDisableRightButton(bool) override {}
-    bool GetIsBindInputEvents() override { return false; }
-    void SetIsBindInputEvents(bool) override {}
-    TZrBeforeUserNavigate GetOnBeforeUserNavigate() override { return beforeNavigate; }
-    void SetOnBeforeUserNavigate(TZrBeforeUserNavigate v) override { beforeNavigate = std::move(v); }
-    TZrNavigateInNewPagrPage GetOnNavigateInNewPagrPage() override { return {}; }
-    void SetOnNavigateInNewPagrPage(TZrNavigateInNewPagrPage) override {}
-    TZrNavigateComplete2 GetOnNavigateComplete2() override { return {}; }
-    void SetOnNavigateComplete2(TZrNavigateComplete2) override {}
-    TZrKeyDownEvent GetOnKeyDown() override { return {}; }
-    void SetOnKeyDown(TZrKeyDownEvent) override {}
-    TZrCloseQueryEvent GetOnPageCloseQuery() override { return {}; }
-    void SetOnPageCloseQuery(TZrCloseQueryEvent) override {}
-    std::int32_t ShowModal() override { return 0; }
-    void* GetOleObject() override { return nullptr; }
-    bool GetAddressBarVisible() override { return false; }
-    void SetAddressBarVisible(bool) override {}
-    void Navigate(const std::string& u) override { navigated.push_back(u); }
-    void Next() override {}
-    void Back() override {}
-    void Home() override {}
-    bool GetNextEnable() override { return false; }
-    bool GetBackEnable() override { return false; }
-    TZrNotifyEvent GetCommandStateChanged() override { return {}; }
-    void SetCommandStateChanged(TZrNotifyEvent) override {}
-};
+using PagrPage = zrfakes::PagrPage;
 
 // Hands out embedded pages and keeps them.
 class Pagr final : public TZrRefCounted, public IZrPagr {
@@ -451,15 +394,16 @@ TEST_F(InvestFormsTest, SoundSwitchAndTodaysAlerts) {
     PagrPage& page = *pagr->pages[0];
     EXPECT_TRUE(page.shown);
     EXPECT_EQ(page.caption, "Tarsk");
-    EXPECT_FALSE(page.place.isEmpty());
+    EXPECT_GT(page.width, 0);
+    EXPECT_GT(page.height, 0);
     ASSERT_EQ(page.navigated.size(), 1u);
     const QString html = QUrl(QString::fromStdString(page.navigated[0])).toLocalFile();
     EXPECT_EQ(html.toStdString(), (dir / "user/tmp/2026-12-17.html").string());
     EXPECT_NE(dir.read("user/tmp/2026-12-17.html").find("x!PAGE(KLINE,600000.SH)"), std::string::npos);
-    ASSERT_TRUE(page.beforeNavigate);
+    ASSERT_TRUE(page.before);
     std::string url = "file:///x!PAGE(KLINE,600000.SH)", module, code, headers;
     bool cancelled = false, session = false;
-    page.beforeNavigate(&page, url, module, code, headers, cancelled, session);
+    page.before(&page, url, module, code, headers, cancelled, session);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(global->run, std::vector<std::string>{"HQCMD_TECHANALYZE 600000.SH KLINE"});
     global->run.clear();
