@@ -1,5 +1,7 @@
 #include "pad/PadFileWrites.h"
 
+#include "platform/file/AtomicFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,18 +22,6 @@ namespace {
 
 // Larger files are no pad settings: the mirror gives up on them.
 constexpr std::size_t kMaxMirroredFile = std::size_t{64} << 20;
-
-bool WriteAll(int AFd, std::string_view ABytes) {
-    while (!ABytes.empty()) {
-        const ssize_t n = ::write(AFd, ABytes.data(), ABytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        ABytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // Closes a descriptor when it goes.
 struct Fd {
@@ -148,24 +138,16 @@ bool MirrorAt(int AFrom, int ATo, const fs::path& ACopy) {
 
 }  // namespace
 
-// Unlike platform::file::writeFileAtomic this does not flush each file to the
-// disk before the rename: a view's save writes a dozen files and more for its
-// backup, a flush each costs a disk round trip (a view of 9 pages took 90-110
-// ms so), and the rename alone already keeps every file whole.
+// A view's save writes a dozen files and more for its backup: a flush to the
+// disk each would cost a round trip (a view of 9 pages took 90-110 ms so),
+// and the rename alone already keeps every file whole.
 bool WriteFileReplacing(const fs::path& ATarget, std::string_view ABytes) {
-    const fs::path dir = ATarget.has_parent_path() ? ATarget.parent_path() : fs::path(".");
-    std::string temp = (dir / ("." + ATarget.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const mode_t mode = ::lstat(ATarget.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
-    const bool written = WriteAll(fd, ABytes) && ::fchmod(fd, mode) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), ATarget.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    try {
+        platform::file::writeFileAtomic(ATarget, {ABytes}, platform::file::Flush::Lazily);
+        return true;
+    } catch (const std::system_error&) {
         return false;
     }
-    return true;
 }
 
 bool MirrorFolder(const fs::path& AFolder, const fs::path& ACopy) {

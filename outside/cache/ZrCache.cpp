@@ -1,6 +1,6 @@
 #include "outside/cache/ZrCache.h"
 
-#include "outside/cache/ZrCacheSector.h"
+#include "core/sector/ZrMemorySector.h"
 
 #include "platform/text/Text.h"
 
@@ -69,7 +69,7 @@ ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const Test& AAccept, int AD
 
 }  // namespace
 
-TZrCache::TZrCache() : FSystemSectorRoot(zrMake<TZrCacheSector>("", "", 0)) {}
+TZrCache::TZrCache() : FSystemSectorRoot(zrMake<core::TZrMemorySector>("", "", 0)) {}
 
 TZrCache::~TZrCache() = default;
 

@@ -34,7 +34,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void writeFileAtomic(const fs::path& target, std::initializer_list<std::string_view> parts) {
+void writeFileAtomic(const fs::path& target, std::initializer_list<std::string_view> parts, Flush flush) {
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // A hidden name in the same folder, so the rename stays on one file system.
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -51,7 +51,7 @@ void writeFileAtomic(const fs::path& target, std::initializer_list<std::string_v
             abandon(errno);
     struct stat st {};
     const mode_t mode = ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    if (::fchmod(fd, mode) != 0 || (flush == Flush::ToDisk && ::fsync(fd) != 0))
         abandon(errno);
     if (::close(fd) != 0) {
         const int err = errno;

@@ -13,12 +13,19 @@
 // a part, and a write that fails leaves the old file whole.
 namespace platform::file {
 
+// Whether a write waits until its bytes are on the disk before the rename
+// (a power cut then finds the new file whole) or leaves that to the system
+// (still never a part after a crash of the program; much faster for many
+// small files written together).
+enum class Flush { ToDisk, Lazily };
+
 // Writes the parts one after another as the new content of `target`. The
 // folder must exist. The file keeps the permission bits of the one it
 // replaces (0644 for a new one); a link at the target is replaced, never
 // followed. Throws std::system_error naming the target when any step fails;
 // the temporary file is then removed and the target left as it was.
-void writeFileAtomic(const std::filesystem::path& target, std::initializer_list<std::string_view> parts);
+void writeFileAtomic(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
+                     Flush flush = Flush::ToDisk);
 
 // The whole content of a regular file; nullopt when it is missing, is not a
 // regular file, cannot be read or is larger than maxBytes.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/sector/ZrMemorySector.h"
 #include "outside/cache/ZrCache.h"
-#include "outside/cache/ZrCacheSector.h"
 
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include "core/download/ZrHttpDownLoader.h"
 #include "core/functions/uZrFunctions.h"
 #include "core/log/uZrlog.h"
+#include "core/sector/ZrMemorySector.h"
 #include "core/url/UrlMgr.h"
 #include "core/xml/XmlHelpers.h"
 #include "outside/Sqorra/Sqorra.h"
@@ -28,87 +29,6 @@ using quotes::data::IF7SectorRequest;
 namespace {
 
 constexpr const char* kSectorTable = "F7_SECTOR";
-
-// An F7 sector kept by the manager itself when the host has no system
-// sector tree to hang them on: names, a type, members and sub-sectors.
-class TF7Sector : public TZrRefCounted, public IZrSector {
-public:
-    TF7Sector(std::string AName, std::int32_t AType, TF7Sector* AParent)
-        : FName(std::move(AName)), FType(AType), FParent(AParent) {}
-    // A sub-sector someone still holds outlives its parent as a root.
-    ~TF7Sector() override { RemoveAllSubSectors(); }
-
-    std::string GetSectorName() override { return FName; }
-    std::string GetSectorID() override { return FName; }
-    std::int32_t GetSectorType() override { return FType; }
-    std::int32_t GetLevel() override { return FParent ? FParent->GetLevel() + 1 : 0; }
-    ZrPtr<IZrSector> GetParent() override { return FParent; }
-    bool GetIsReadOnly() override { return true; }
-    std::int32_t GetSubSectorTotal() override { return static_cast<std::int32_t>(FSubs.size()); }
-    std::int32_t GetSubSectorTotalCount() override {
-        std::int32_t n = GetSubSectorTotal();
-        for (auto& s : FSubs)
-            n += s->GetSubSectorTotalCount();
-        return n;
-    }
-    ZrPtr<IZrSector> GetSubSector(std::int32_t AIndex) override {
-        return AIndex >= 0 && AIndex < GetSubSectorTotal() ? FSubs[static_cast<std::size_t>(AIndex)] : nullptr;
-    }
-    ZrPtr<IZrSector> GetSubSectorByName(const std::string& AName) override {
-        for (auto& s : FSubs)
-            if (s->FName == AName)
-                return s;
-        return nullptr;
-    }
-    std::int32_t GetElementTotal() override { return static_cast<std::int32_t>(FElements.size()); }
-    std::int32_t GetElementCount() override { return GetElementTotal(); }
-    std::string GetElement(std::int32_t AIndex) override {
-        return AIndex >= 0 && AIndex < GetElementTotal() ? FElements[static_cast<std::size_t>(AIndex)] : std::string();
-    }
-    TStringList GetElements() override { return FElements; }
-    TStringList GetElementAll() override { return FElements; }
-    bool Contains(const std::string& ACode, bool AIsIncludeSubSectors) override {
-        if (std::find(FElements.begin(), FElements.end(), ACode) != FElements.end())
-            return true;
-        if (AIsIncludeSubSectors)
-            for (auto& s : FSubs)
-                if (s->Contains(ACode, true))
-                    return true;
-        return false;
-    }
-    bool AddElements(const TStringList& ACodes) override {
-        FElements.insert(FElements.end(), ACodes.begin(), ACodes.end());
-        return true;
-    }
-    bool RemoveElements(const TStringList& ACodes) override {
-        std::erase_if(FElements,
-                      [&](const std::string& c) { return std::find(ACodes.begin(), ACodes.end(), c) != ACodes.end(); });
-        return true;
-    }
-    bool RemoveElement(const std::string& ACode) override { return RemoveElements({ACode}); }
-    bool AddSubSector(const std::string& AName, ZrPtr<IZrSector>& ASector) override {
-        return AddSubSector(AName, 0, ASector);
-    }
-    bool AddSubSector(const std::string& AName, std::int32_t ASectorType, ZrPtr<IZrSector>& ASector) override {
-        ZrPtr<TF7Sector> s(new TF7Sector(AName, ASectorType, this));
-        FSubs.push_back(s);
-        ASector = s;
-        return true;
-    }
-    bool RemoveAllSubSectors() override {
-        for (auto& s : FSubs)
-            s->FParent = nullptr;
-        FSubs.clear();
-        return true;
-    }
-
-private:
-    std::string FName;
-    std::int32_t FType;
-    TF7Sector* FParent;  // holds this sector; cleared when it lets go
-    std::vector<ZrPtr<TF7Sector>> FSubs;
-    TStringList FElements;
-};
 
 // Identifiers are quoted, so no configured or stored name can end the
 // statement early.
@@ -574,7 +494,7 @@ ZrPtr<TF7DataMgr> TF7DataMgr::Create(const TF7Services& AServices) {
             AServices.SystemSectorRoot->AddSubSector(kSectorTable, store->F7Root);
     }
     if (!store->F7Root)
-        store->F7Root = ZrPtr<IZrSector>(new TF7Sector(kSectorTable, 0, nullptr));
+        store->F7Root = zrMake<core::TZrMemorySector>(kSectorTable, kSectorTable, 0);
 
     store->Config = LoadF7SectorConfig(
         AServices.ConfigFile.empty() ? tools::ResolveEtcFile("HQ/F7SectorConfig.xml") : AServices.ConfigFile,

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "quotes/data/tests/QuoteFixture.h"
 #include "quotes/data/uZrHQDictionaryImpl.h"
@@ -173,6 +179,34 @@ TEST_F(DictionaryTest, WithoutTheExpressionLibraryNothingCompiles) {
     EXPECT_EQ(dict.GetIDByName("NewPrice"), 1);
     TZrHQExpressionsImpl none(dir / "install/etc/HQ/none.xml", dict);
     EXPECT_EQ(none.GetMarketExpressions("A.SH"), nullptr);
+}
+
+// The change in percent is not a field of the feed: the shipped expressions
+// compute it, in percent, for the shipped "...ByPercent" formats to show.
+TEST_F(DictionaryTest, TheShippedExpressionsGiveTheChangeRangeInPercent) {
+    const std::filesystem::path etc = testkit::sourceDir() / "etc/HQ";
+    TZrHQDictionaryImpl dict(etc / "HQDictionary.xml", evalor, &box);
+    TZrHQExpressionsImpl table(etc / "HQExpressions.xml", dict);
+    const std::map<std::string, double> quote = {
+        {"NewPrice", 10.50}, {"PrevClose", 10.38}, {"TodayHigh", 10.60}, {"TodayLow", 10.29}};
+    // Evaluates a shipped expression, its inputs from the quote or from
+    // another shipped expression.
+    std::function<double(const std::string&)> value = [&](const std::string& name) -> double {
+        if (auto it = quote.find(name); it != quote.end())
+            return it->second;
+        TZrHQExpDictionaryItem* item = table.GetExpItemByMarket("A.SH", name);
+        if (!item || !item->FIsValid || !item->FExp)
+            return std::nan("");
+        std::vector<double> inputs;
+        for (std::int32_t v = 1; v < item->FExp->GetVarCount(); ++v)
+            inputs.push_back(value(item->FExp->GetVarName(v)));
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            item->FExp->SetVariable(static_cast<std::int32_t>(i + 1), inputs[i]);
+        return item->FExp->Exec() ? item->FExp->m_dResult : std::nan("");
+    };
+    EXPECT_NEAR(value("Change"), 0.12, 1e-9);
+    EXPECT_NEAR(value("ChangeRangeByPercent"), 1.156069, 1e-6);
+    EXPECT_NEAR(value("FluctuationByPercent"), 2.986512, 1e-6);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "quotes/data/uZrHQDictionaryImpl.h"
 #include "quotes/data/uZrHQFormatUtils.h"
 #include "quotes/data/uZrHQStockTypeMapImpl.h"
+#include "testkit/Paths.h"
 
 namespace quotes::data::test {
 namespace {
@@ -212,6 +214,30 @@ TEST_F(FormatManagerTest, GroupsByMarketTypeAndFieldName) {
     TZrHQFormatManager none(dir / "install/etc/HQ/missing.xml", &colors, types, &dict, cache);
     EXPECT_EQ(none.GetDataFormatObjByName(1, "NewPrice"), nullptr);
     EXPECT_EQ(none.GetDataFormatObjByID(1, 1), nullptr);
+}
+
+// Fields named "...ByPercent" arrive in percent, other ratios as fractions;
+// volumes in lists take the volume colour.
+TEST_F(FormatManagerTest, TheShippedColumnsShowPercentsAndFractionsAlike) {
+    const std::filesystem::path etc = testkit::sourceDir() / "etc/HQ";
+    ZrPtr<cachelib::TZrCache> cache(new cachelib::TZrCache);
+    ZrPtr<TZrHQStockTypeManagerImpl> types(
+        new TZrHQStockTypeManagerImpl(std::make_shared<ManualQuoteClock>(40000, 8), cache));
+    types->LoadStockTypeMap(etc / "StockTypeMap.xml");
+    TZrHQDictionaryImpl dict(etc / "HQDictionary.xml", nullptr, nullptr);
+    FakeColors colors;
+    colors.scheme["VOLUMEVALUE"] = 0x15BFFF;
+    TZrHQFormatManager formats(etc / "FormatColumns.xml", &colors, types, &dict, cache);
+    const auto text = [&](const char* column, double v) {
+        TZrHQFormatItem* item = formats.GetDataFormatObjByHQType("A.SH", column);
+        return item ? item->CalcAndFormat(v) : std::string("(none)");
+    };
+    EXPECT_EQ(text("ChangeRangeByPercent", 1.156), "1.16%");
+    EXPECT_EQ(text("ChangeRangeByPercent", -0.5), "-0.50%");
+    EXPECT_EQ(text("FluctuationByPercent", 2.9865), "2.99%");
+    EXPECT_EQ(text("MinuteChangeRange", 0.0116), "1.16");
+    ASSERT_NE(formats.GetDataFormatObjByHQType("A.SH", "ReportVolume"), nullptr);
+    EXPECT_EQ(formats.GetDataFormatObjByHQType("A.SH", "ReportVolume")->FDefColor, 0x15BFFFu);
 }
 
 }  // namespace
