@@ -1,2 +1,2 @@
 tarsk_bench(bench_quotes_charts SOURCES ${CMAKE_CURRENT_LIST_DIR}/quotes_charts_bench.cpp
-  LIBS charts gfx_qt testkit Qt6::Gui)
+  LIBS charts charts_lines gfx_qt testkit Qt6::Gui)

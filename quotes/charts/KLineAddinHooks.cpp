@@ -5,12 +5,12 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
-#include "platform/text/Text.h"
 #include "quotes/charts/KLineAddinIntf.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/data/IReferenceData.h"
+#include "quotes/data/IZrHQSecurityManager.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <algorithm>
@@ -25,6 +25,24 @@ IKLineAttachAddin* AttachAddin(const TGPKLine& k) {
 
 IKLineAuthorityAddin* AuthorityAddin(const TGPKLine& k) {
     return dynamic_cast<IKLineAuthorityAddin*>(k.GetAddinByName(kFQuanAddinName));
+}
+
+// The shared cache of the add-in context; null outside a running program.
+ZrPtr<IZrCache> SharedCache() {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
+    return context ? context->GetCache() : nullptr;
+}
+
+// Appends (v) or removes (!v) each of `which` in `codes`.
+void AddOrRemove(std::vector<std::string>& codes, const std::vector<std::string>& which, bool v) {
+    for (const std::string& r : which) {
+        const auto it = std::find(codes.begin(), codes.end(), r);
+        if (v && it == codes.end())
+            codes.push_back(r);
+        else if (!v && it != codes.end())
+            codes.erase(it);
+    }
 }
 
 }  // namespace
@@ -86,14 +104,15 @@ void TGPKLineIndex::HandAttachCodeToAddins() {
 }
 
 std::vector<std::string> TGPKLine::RelatedCodes(int kind) const {
-    const std::string code = m_src ? m_src->SecurityID() : std::string();
+    return RelatedCodesOf(m_src ? m_src->SecurityID() : std::string(), kind);
+}
+
+std::vector<std::string> TGPKLine::RelatedCodesOf(const std::string& code, int kind) const {
     if (code.empty())
         return {};
     if (RelatedSymbols)
         return RelatedSymbols(code, kind);
-    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
-    IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
-    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+    const ZrPtr<IZrCache> cache = SharedCache();
     const auto service = zrCacheGet<quotes::data::IRelatedSymbol>(cache.get(), "IRelatedSymbol");
     std::vector<std::string> codes;
     if (service)
@@ -101,29 +120,76 @@ std::vector<std::string> TGPKLine::RelatedCodes(int kind) const {
     return codes;
 }
 
+std::string TGPKLine::IndexCode() const { return IndexCodeOf(m_src ? m_src->SecurityID() : std::string()); }
+
+std::string TGPKLine::IndexCodeOf(const std::string& code) const {
+    if (code.empty())
+        return {};
+    if (SecurityIndexCode)
+        return SecurityIndexCode(code);
+    const ZrPtr<IZrCache> cache = SharedCache();
+    const auto securities = zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
+    const ZrPtr<quotes::data::IZrHQSecurityInfo> info = securities ? securities->GetSecurityInfo(code) : nullptr;
+    return info ? info->GetIndexCode() : std::string();
+}
+
+std::vector<std::string> TGPKLine::AutoAttachCodes(const std::string& code) const {
+    std::vector<std::string> out;
+    if (m_ui.AttachHStock)
+        out = RelatedCodesOf(code, 1);
+    if (m_ui.AttachCommodity)
+        for (std::string& c : RelatedCodesOf(code, 2))
+            out.push_back(std::move(c));
+    if (m_ui.AttachIndex)
+        if (std::string index = IndexCodeOf(code); !index.empty())
+            out.push_back(std::move(index));
+    return out;
+}
+
 void TGPKLine::AttachRelated(int kind, bool v) {
     const std::vector<std::string> related = RelatedCodes(kind);
     if (related.empty())
         return;
-    std::vector<std::string> codes;
-    for (std::string c : platform::text::splitDelimited(AttachCodes())) {
-        c.erase(0, c.find_first_not_of(' '));
-        if (!c.empty())
-            codes.push_back(c);
-    }
-    for (const std::string& r : related) {
-        const auto it = std::find(codes.begin(), codes.end(), r);
-        if (v && it == codes.end())
-            codes.push_back(r);
-        else if (!v && it != codes.end())
-            codes.erase(it);
-    }
+    std::vector<std::string> codes = SplitAttachCodes(AttachCodes());
+    AddOrRemove(codes, related, v);
     (kind == 1 ? m_ui.AttachHStock : m_ui.AttachCommodity) = v;
-    std::string text;
-    for (const std::string& c : codes)
-        text += (text.empty() ? "" : ",") + c;
-    SetAttachCodes(text);
+    SetAttachCodes(JoinAttachCodes(codes));
     Refresh(false);
+}
+
+void TGPKLine::SetAttachIndex(bool v) {
+    const std::string index = IndexCode();
+    if (index.empty())
+        return;
+    std::vector<std::string> codes = SplitAttachCodes(AttachCodes());
+    AddOrRemove(codes, {index}, v);
+    m_ui.AttachIndex = v;
+    SetAttachCodes(JoinAttachCodes(codes));
+    Refresh(false);
+}
+
+// A code change swaps the automatic codes: the old security's go before the
+// data object takes the new code, the new one's come once it has.
+void TGPKLine::OnBeforeChangeCode() {
+    TGPKLineBase::OnBeforeChangeCode();
+    m_attachKept.reset();
+    if (!m_ui.AttachIndex && !m_ui.AttachHStock && !m_ui.AttachCommodity)
+        return;
+    const std::string old = !m_strShownCode.empty() ? m_strShownCode : m_src ? m_src->SecurityID() : std::string();
+    std::vector<std::string> codes = SplitAttachCodes(AttachCodes());
+    AddOrRemove(codes, AutoAttachCodes(old), false);
+    m_attachKept = std::move(codes);
+}
+
+void TGPKLine::AttachAutoCodesOfNewSecurity() {
+    m_strShownCode = m_src ? m_src->SecurityID() : std::string();
+    if (!m_attachKept)
+        return;
+    std::vector<std::string> codes = std::move(*m_attachKept);
+    m_attachKept.reset();
+    AddOrRemove(codes, AutoAttachCodes(m_strShownCode), true);
+    if (const std::string text = JoinAttachCodes(codes); text != AttachCodes())
+        SetAttachCodes(text);
 }
 
 }  // namespace quotes::charts

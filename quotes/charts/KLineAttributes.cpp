@@ -10,8 +10,8 @@
 #include "quotes/charts/UGPKLineIndex.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace quotes::charts {
 
@@ -19,15 +19,6 @@ namespace {
 
 // The most indicator panes a chart shows.
 constexpr int kMaxIndexPanes = 5;
-
-std::vector<std::string> SplitCodes(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string s; std::getline(ss, s, ',');)
-        if (!s.empty())
-            out.push_back(s);
-    return out;
-}
 
 }  // namespace
 
@@ -95,13 +86,22 @@ void TGPKLine::AttachAny() {
     IKLineDialogs* d = Dialogs();
     if (!d)
         return;
-    std::vector<std::string> codes = SplitCodes(AttachCodes());
+    std::vector<std::string> codes = SplitAttachCodes(AttachCodes());
     if (!d->EditStockList(codes))
         return;
-    std::string text;
-    for (const std::string& c : codes)
-        text += (text.empty() ? "" : ",") + c;
-    SetAttachCodes(text);
+    SetAttachCodes(JoinAttachCodes(codes));
+    // An automatic kind whose codes the user took out is no longer attached
+    // automatically.
+    const auto listed = [&codes](const std::string& c) {
+        return std::find(codes.begin(), codes.end(), c) != codes.end();
+    };
+    if (const std::string index = IndexCode(); m_ui.AttachIndex && !index.empty() && !listed(index))
+        m_ui.AttachIndex = false;
+    if (const std::vector<std::string> h = RelatedCodes(1); m_ui.AttachHStock && !h.empty() && !listed(h.front()))
+        m_ui.AttachHStock = false;
+    if (const std::vector<std::string> c = RelatedCodes(2);
+        m_ui.AttachCommodity && !std::all_of(c.begin(), c.end(), listed))
+        m_ui.AttachCommodity = false;
     Refresh(false);
 }
 
@@ -217,7 +217,7 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
         .Boolean(
             "AttachAny", [](const K&) { return false; }, [](K& k, bool) { k.AttachAny(); })
         .Boolean(
-            "AttachIndex", [](const K& k) { return k.UI().AttachIndex; }, [](K& k, bool v) { k.UI().AttachIndex = v; })
+            "AttachIndex", [](const K& k) { return k.UI().AttachIndex; }, [](K& k, bool v) { k.SetAttachIndex(v); })
         .Boolean(
             "AttachHStock", [](const K& k) { return k.UI().AttachHStock; }, [](K& k, bool v) { k.AttachRelated(1, v); })
         .Boolean(
@@ -226,7 +226,7 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
         .Boolean(
             "RemoveAttach", [](const K&) { return false; }, [](K& k, bool) { k.RemoveAttach(); })
         .Boolean(
-            "HasIndex", [](const K&) { return false; }, [](K&, bool) {})
+            "HasIndex", [](const K& k) { return !k.IndexCode().empty(); }, [](K&, bool) {})
         .Boolean(
             "ShowYBHLD", [addinEnabled](const K& k) { return addinEnabled(k, "KLineOrvaneLightAddin"); },
             [setAddin](K& k, bool v) { setAddin(k, "KLineOrvaneLightAddin", v); })

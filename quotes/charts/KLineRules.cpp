@@ -112,4 +112,24 @@ TPriceRange CalcHighLow(std::span<const double> high, std::span<const double> lo
 
 int PriceAxisLineCount(int height) { return std::max(3, widgets::pixel::RoundHalfEven(height / 120.0)); }
 
+std::vector<std::string> SplitAttachCodes(std::string_view text) {
+    std::vector<std::string> out;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        std::string_view code = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        code.remove_prefix(std::min(code.find_first_not_of(' '), code.size()));
+        if (!code.empty())
+            out.emplace_back(code);
+    }
+    return out;
+}
+
+std::string JoinAttachCodes(const std::vector<std::string>& codes) {
+    std::string out;
+    for (const std::string& c : codes)
+        out += (out.empty() ? "" : ",") + c;
+    return out;
+}
+
 }  // namespace quotes::charts

@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quotes::charts {
 
@@ -37,6 +39,11 @@ struct TPriceRange {
 // a flat range is made 10 high.
 TPriceRange CalcHighLow(std::span<const double> high, std::span<const double> low, int start, int viewed);
 void EnsureMinimumSpan(TPriceRange& r);
+
+// The codes of an attach list ("A,B"): split at commas, leading blanks
+// dropped, empty entries skipped; and joined back with commas.
+std::vector<std::string> SplitAttachCodes(std::string_view text);
+std::string JoinAttachCodes(const std::vector<std::string>& codes);
 
 // Graduations of the fixed-count price axis on a plot `height` pixels high.
 int PriceAxisLineCount(int height);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace quotes::charts {
 
@@ -61,6 +62,17 @@ void TGPKLine::OnInitialize() {
     m_logcoord = std::make_unique<widgets::TKLineLogCoordinateRender>(this);
     m_perccoord = std::make_unique<widgets::TKLinePercent2CoordinateRender>(this);
     InitAddinData();
+    InitFonts();
+    InitPens();
+}
+
+void TGPKLine::SetCoordStyle(int labelFont, const char* gridKey) {
+    for (widgets::TCoordinateRenderBase* r :
+         std::initializer_list<widgets::TCoordinateRenderBase*>{m_coord.get(), m_logcoord.get(), m_perccoord.get()})
+        if (r) {
+            r->SetAxisFont(labelFont);
+            r->GridColorKey = gridKey;
+        }
 }
 
 void TGPKLine::InitLayoutMetrics() {
@@ -262,6 +274,7 @@ void TGPKLine::OnEndChangeCode() {
     m_bFirstRequest = true;
     HideAreaBand();
     ResetData();
+    AttachAutoCodesOfNewSecurity();
     if (m_src && m_src->BarCount() <= 1) {
         m_dtDownloadedStartDate = ParseDateText(m_src->HistoryDataStartDate(), NowDate());
         m_bHadLoadedData = true;

@@ -68,6 +68,7 @@ public:
     void OnFirstShow() override;
     void OnSizeChange() override;
     void OnChangeVisible(bool bFireSource) override;
+    void OnBeforeChangeCode() override;
     void OnEndChangeCode() override;
     void OnDataUpdate(bool bSelfUpdate) override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
@@ -161,6 +162,14 @@ public:
     // Attaches (or detaches) every related code of a kind; the kind's flag
     // follows only when there is such a code.
     void AttachRelated(int kind, bool v);
+    // The index code of a security's information (its market's index), by
+    // default the security manager's in the shared cache; empty when none.
+    std::function<std::string(const std::string& code)> SecurityIndexCode;
+    // The shown security's.
+    std::string IndexCode() const;
+    // Attaches (or detaches) the security's index code and sets the flag;
+    // without an index code nothing changes.
+    void SetAttachIndex(bool v);
 
     // ---- info line ----
     const std::vector<TInfoPiece>& InfoPieces() const { return m_info; }
@@ -267,6 +276,15 @@ protected:
         m_iHighLow_Arrow_Width = arrowWidth;
     }
     void SetLastDefaultCycle(int n) { m_nLastDefaultCycle = n; }
+    // The variants' fonts and pens, set after the base's initialisation.
+    virtual void InitFonts() {}
+    virtual void InitPens() {}
+    // The label font (GDI manager id) and grid colour key of the price axes.
+    void SetCoordStyle(int labelFont, const char* gridKey);
+    std::string m_strMAGroup = "MA";
+    std::string m_strArrowKey = "HQC_ARROW";
+    int m_nArrowWidth = 1;
+    int m_nSmallFont = 7;
     // Painting steps (UGPKLinePaint.cpp).
     // The distribution and the range band under the candles (KLineChip.cpp).
     void DrawChipAndBand(gfx::Canvas& dc);
@@ -293,6 +311,14 @@ private:
     const indicators::TMACfgMgr* MACfg() const;
     std::vector<TAxisBar> AxisBars() const;
     std::string FormatPrice(double v) const;
+    std::vector<std::string> RelatedCodesOf(const std::string& code, int kind) const;
+    std::string IndexCodeOf(const std::string& code) const;
+    // The codes of the kinds chosen for automatic attachment (kind-1 and
+    // kind-2 related symbols, the index) of a security.
+    std::vector<std::string> AutoAttachCodes(const std::string& code) const;
+    // Ends a code change: the kept list with the new security's automatic
+    // codes becomes the attach list.
+    void AttachAutoCodesOfNewSecurity();
 
     int FCycleType = 1120;
     eCoordType FCoordType = eCoordType::ctNormal;
@@ -322,6 +348,12 @@ private:
     int m_dtDownloadedStartDate = 0;
     int m_dtDownloadedStartDateFixed = 0;
     std::string m_strAttachCodes;
+    // The attach list without the old security's automatic codes, from the
+    // start of a code change to its end.
+    std::optional<std::vector<std::string>> m_attachKept;
+    // The security of the last code change: a data object shared with a
+    // widget the change reached first already holds the next one.
+    std::string m_strShownCode;
     int m_iKLineHighestTopOffest = 28;
     int m_iKLineLowestBottomOffest = 12;
     int m_iKLine_DrawText_MaxWidth = 80;

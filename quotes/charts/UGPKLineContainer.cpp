@@ -90,7 +90,7 @@ gfx::Rect TGPKLineContainer::GetMouseTrackRange() const {
 
 void TGPKLineContainer::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     const gfx::CanvasState saved = dc.saveState();
-    dc.setPen(gfx::Pen::solid(SchemeColor(ColorMgr(), "HQC_BORDER")));
+    dc.setPen(gfx::Pen::solid(SchemeColor(ColorMgr(), "HQC_BORDER"), m_nBorderWidth));
     dc.setBrush(gfx::Brush::solid(SchemeColor(ColorMgr(), "HQC_SHRINKARROW_COLOR")));
     dc.rectangle({rcRect.left - 1, rcRect.top, rcRect.right, rcRect.bottom + 1});
     dc.setTextColor(SchemeColor(ColorMgr(), "HQC_KLINE_GRADUATION_TEXT"));
@@ -99,7 +99,7 @@ void TGPKLineContainer::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect
         dc.restoreState(saved);
         return;
     }
-    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(7))
+    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(m_nTextFont))
         dc.setFont(*f);
     dc.setBkMode(gfx::BkMode::Transparent);
     // The pane's columns in this container's painting coordinates.

@@ -79,6 +79,17 @@ public:
     const std::string& BottomBoxContent() const { return FBottomBoxContent; }
     void SetBottomBoxContent(const std::string& v) { FBottomBoxContent = v; }
 
+protected:
+    // The variants' date-strip font (GDI manager id), border pen width and
+    // cross-hair text metrics.
+    int m_nTextFont = 7;
+    int m_nBorderWidth = 1;
+    void SetTextMetrics(int indexTopOffset, int maxTextWidth, int minTextWidth) {
+        m_nKLineIndexHighestTopOffest = indexTopOffset;
+        m_iKLine_DrawText_MaxWidth = maxTextWidth;
+        m_iKLine_DrawText_MinWidth = minTextWidth;
+    }
+
 private:
     std::string FBottomBoxContent;
     std::string FRightBoxContent;

@@ -54,6 +54,15 @@ void TGPKLineIndex::OnInitialize() {
     InitAddinData();
 }
 
+std::vector<double> TGPKLineIndex::SetVolumeRefLines(double L) const { return VolumeRefLines(L); }
+
+void TGPKLineIndex::SetCoordStyle(int labelFont, const char* gridKey) {
+    if (!m_coord)
+        return;
+    m_coord->SetAxisFont(labelFont);
+    m_coord->GridColorKey = gridKey;
+}
+
 void TGPKLineIndex::InitAddinData() {
     TGPKLine* price = PricePane();
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) {
@@ -179,7 +188,8 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
     m_dHighest = range.High;
     m_dLowest = range.Low;
 
-    const int top = m_rcGlyph.top + it.HighestTopOffest, bottom = m_rcGlyph.bottom - it.LowestBottomOffest;
+    const int top = m_rcGlyph.top + (m_nTopOffset >= 0 ? m_nTopOffset : it.HighestTopOffest);
+    const int bottom = m_rcGlyph.bottom - (m_nBottomOffset >= 0 ? m_nBottomOffset : it.LowestBottomOffest);
     m_vc.SetMapOfWindow(m_rcGlyph.left, bottom, m_rcGlyph.width(), bottom - top);
     m_vc.SetAxisInfo(view.CycleCount, m_dHighest - m_dLowest, 0, m_dLowest);
 
@@ -191,6 +201,8 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
         TVisibleBars v = view;
         v.FirstValid = m_src->DataStartCycle(type);
         l->m_colorMgr = ColorMgr();
+        if (m_bDrawRiseRange)
+            l->IsDrawRiseRange = true;
         l->VC = &m_vc;
         l->StartCycle = view.StartCycle;
         l->CycleCount = view.CycleCount;
@@ -318,7 +330,7 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     // The value axis.
     m_coord->SetVC(&m_vc);
     m_coord->SetrcDraw(m_rcGlyph);
-    m_coord->SetOffset(it->HighestTopOffest);
+    m_coord->SetOffset(m_nTopOffset >= 0 ? m_nTopOffset : it->HighestTopOffest);
     m_coord->m_nVLIneCount = 0;
     m_coord->Percent = it->m_Percent;
     m_coord->DivValue = it->m_DivValue;
@@ -326,7 +338,7 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     m_coord->m_refLine.clear();
     if (IsVolumeKind(FIndexType)) {
         m_coord->IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
-        m_coord->m_refLine = VolumeRefLines(m_dHighest);
+        m_coord->m_refLine = SetVolumeRefLines(m_dHighest);
     } else if (it->GraduationType == widgets::eIndexGraduationType::eFixGraduation) {
         m_coord->IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
         m_coord->m_refLine = it->m_refLine;
@@ -346,7 +358,7 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
         m_userLines->Paint(dc);
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.PaintBkgnd(dc, rcRect, rcInvalidate); });
     // The title line.
-    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))
+    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(m_nTitleFont))
         dc.setFont(*f);
     dc.setBkMode(gfx::BkMode::Transparent);
     int x = m_rcGlyph.left + 2;

@@ -123,6 +123,22 @@ public:
     // The title: the kind's name and each line's value at the bar.
     const std::string& TitleText() const { return m_strTitle; }
 
+protected:
+    // The variants' hooks: the volume axis's reference lines for a top
+    // value, and the fonts, offsets and line style they set up.
+    virtual std::vector<double> SetVolumeRefLines(double L) const;
+    // The label font (GDI manager id) and grid colour key of the value axis.
+    void SetCoordStyle(int labelFont, const char* gridKey);
+    int m_nTitleFont = 4;
+    // Plot offsets over the indicator's own (-1: the indicator's).
+    int m_nTopOffset = -1;
+    int m_nBottomOffset = -1;
+    bool m_bDrawRiseRange = false;
+    void ClearTitle() {
+        m_title.clear();
+        m_strTitle.clear();
+    }
+
 private:
     TGPKLine* PricePane() const;
     void FillLines(TGPKLine& price);

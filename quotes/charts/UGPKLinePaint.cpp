@@ -119,7 +119,7 @@ void TGPKLine::DrawMALines(gfx::Canvas& dc) {
     const gfx::CanvasState saved = dc.saveState();
     dc.intersectClipRect(m_rcMAClip);
     bool found = false;
-    const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup("MA", found) : nullptr;
+    const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup(m_strMAGroup, found) : nullptr;
     for (int i = 0; i < kMALineCount; ++i) {
         if (!m_ma[static_cast<std::size_t>(i)].Visible)
             continue;
@@ -217,7 +217,7 @@ void TGPKLine::DrawInfoText(gfx::Canvas& dc) {
     const int y = m_rcGlyph.top + 1;
     const int right = m_rcGlyph.right - 1;
     bool found = false;
-    const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup("MA", found) : nullptr;
+    const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup(m_strMAGroup, found) : nullptr;
     for (const TInfoPiece& p : m_info) {
         if (x >= right)
             break;
@@ -247,7 +247,7 @@ void TGPKLine::DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect) {
     dc.rectangle(strip);
     dc.setTextColor(Scheme("HQC_KLINE_GRADUATION_TEXT"));
     if (!m_data.empty()) {
-        dc.setFont(GdiFont(7));
+        dc.setFont(GdiFont(m_nSmallFont));
         dc.setBkMode(gfx::BkMode::Transparent);
         std::vector<TAxisMark> marks;
         if (IsDayCycle())
@@ -282,7 +282,7 @@ void TGPKLine::DrawHighLowText(gfx::Canvas& dc) {
     const gfx::CanvasState saved = dc.saveState();
     dc.setFont(GdiFont(4));
     dc.setBkMode(gfx::BkMode::Transparent);
-    dc.setPen(gfx::Pen::solid(Scheme("HQC_ARROW")));
+    dc.setPen(gfx::Pen::solid(Scheme(m_strArrowKey.c_str()), m_nArrowWidth));
     const int a = m_iHighLow_Arrow_Width;
     {
         const std::string t = FormatPrice(high[static_cast<std::size_t>(start) + hiAt]);

@@ -52,6 +52,21 @@ BkStyles bkStyleOf(const std::string& s) {
 
 bool hasMenu(TBButtonType t) { return t == TBButtonType::btDropList || t == TBButtonType::btDropButton; }
 
+// Copies of an image side by side from the rectangle's left edge, each at
+// most as wide and as high as the rectangle; only copies that end before its
+// right edge are drawn, so a gap narrower than one copy may stay.
+void tileImage(gfx::Canvas& dc, const gfx::ImageList* list, int index, const gfx::Rect& r) {
+    if (!list || !list->image(index) || list->width() <= 0)
+        return;
+    const int w = std::min(list->width(), r.width()), h = std::min(list->height(), r.height());
+    if (w <= 0 || h <= 0)
+        return;
+    for (int x = r.left; x + w < r.right; x += w) {
+        gfx::ScopedClip clip(dc, {x, r.top, x + w, r.top + h});
+        list->draw(dc, index, x, r.top);
+    }
+}
+
 // The command fields a button or menu element carries.
 TGPButtonCommand readCommand(const bindoka::TBinNode& node) {
     TGPButtonCommand c;
@@ -115,6 +130,14 @@ void TGPToolBarButton::SetTextColorName(const std::string& v) {
     FTextColor = v;
     if (m_ColorMgr)
         m_crText = m_ColorMgr->GetColor(v);
+}
+
+void TGPToolBarButton::SetImageName(const std::string& v) {
+    FImageName = v;
+    if (v.empty())
+        return;
+    if (auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(Frame()))
+        FToolBarNewImage = frame->GetToolBarImageList(v);
 }
 
 void TGPToolBarButton::AddCommand(const std::string& Caption, std::int32_t CommandID, const std::string& PropertyName,
@@ -251,26 +274,42 @@ void TGPToolBarButton::Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) {
     const gfx::Rect r = FControlRect;
     const bool up = !m_bLButtonDown && !FToggle;
     TGPToolBar* bar = ToolBar();
-    const gfx::Pen border = m_ColorMgr ? gfx::Pen::solid(m_ColorMgr->GetColor("HQC_BORDER")) : gfx::Pen::solid(0);
-    {
+    if (bar && bar->BkStyle() == BkStyles::bsBitmap) {
+        tileImage(dc, bar->BkgndImages(!up), 0, r);
+    } else {
+        const gfx::Pen border = m_ColorMgr ? gfx::Pen::solid(m_ColorMgr->GetColor("HQC_BORDER")) : gfx::Pen::solid(0);
         gfx::ScopedPen pen(dc, border);
         gfx::ScopedBrush brush(dc, gfx::Brush::solid(FColor1));
         dc.rectangle(r);
     }
     gfx::Rect text = r;
-    if (FImageID >= 0 && bar && bar->Images()) {
+    if (FImageID < 0 && FToolBarNewImage) {
+        FToolBarNewImage->draw(dc, up ? (m_bMouseHover ? 1 : 0) : 2, r.left, r.top);
+        text.left += FToolBarNewImage->width();
+    } else if (FImageID >= 0 && bar && bar->Images()) {
         const int shift = m_bLButtonDown ? 1 : 0;
         bar->Images()->draw(dc, FImageID, r.left + 2 + shift, r.top + 2 + shift);
         text.left += 20;
     }
+    if (const gfx::ImageList* sep = bar ? bar->SeparateImages() : nullptr; sep && !FHideSeparate) {
+        sep->draw(dc, 0, r.right - sep->width(), r.top);
+        text.right -= sep->width();
+    }
     if (hasMenu(FButtonType)) {
-        // The drop arrow: a small triangle 3 pixels in from the right end.
-        const int cx = text.right - 3 - 4, cy = r.top + r.height() / 2;
-        const gfx::Point tri[] = {{cx - 3, cy - 1}, {cx + 4, cy - 1}, {cx, cy + 3}};
-        gfx::ScopedPen pen(dc, gfx::Pen::solid(up ? m_crText : m_crTextHighlight));
-        gfx::ScopedBrush brush(dc, gfx::Brush::solid(up ? m_crText : m_crTextHighlight));
-        dc.polygon(tri);
-        text.right -= 12;
+        if (const gfx::ImageList* drop = bar ? bar->DropDownImages() : nullptr) {
+            const int x = text.right - 3 - drop->width();
+            drop->draw(dc, up ? FDropDownImageID : FDropDownImageID + 2, x, r.top);
+            text.right = x;
+        } else {
+            // Without the frame's arrows: a small triangle 3 pixels in from
+            // the right end.
+            const int cx = text.right - 3 - 4, cy = r.top + r.height() / 2;
+            const gfx::Point tri[] = {{cx - 3, cy - 1}, {cx + 4, cy - 1}, {cx, cy + 3}};
+            gfx::ScopedPen pen(dc, gfx::Pen::solid(up ? m_crText : m_crTextHighlight));
+            gfx::ScopedBrush brush(dc, gfx::Brush::solid(up ? m_crText : m_crTextHighlight));
+            dc.polygon(tri);
+            text.right -= 12;
+        }
     }
     if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))
         dc.setFont(*f);
@@ -327,8 +366,13 @@ void TGPToolBar::OnInitialize() {
     THQBaseWidget::OnInitialize();
     SetColorGrad1(FColorGrad1);
     SetColorGrad2(FColorGrad2);
-    if (widgets::TGraphicsFrame* frame = ParentFrame())
+    if (widgets::TGraphicsFrame* frame = ParentFrame()) {
         m_imlImages = frame->GetImageList("m_imgMenuKLine");
+        m_imlToolBarBkgnd1 = frame->GetImageList("m_imlToolBarBkgnd1");
+        m_imlToolBarBkgnd2 = frame->GetImageList("m_imlToolBarBkgnd2");
+        m_imlToolBarSeparate = frame->GetImageList("m_imlToolBarSeparate");
+        m_imlToolBarDropDown = frame->GetImageList("m_imlToolBarDropDown");
+    }
     if (m_binNode)
         LoadToolBar(m_binNode);
 }
@@ -400,6 +444,8 @@ void TGPToolBar::AddButtonFromNode(const bindoka::TBinNode& node) {
 void TGPToolBar::AddButton(TGPToolBarButton* btn) {
     m_arrToolBarBtn.push_back(btn);
     btn->SetParent(this);
+    // Its named pictures are the frame's, known now that it has one.
+    btn->SetImageName(btn->ImageName());
     ArrangeButtons();
 }
 
@@ -442,6 +488,8 @@ void TGPToolBar::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInv
     if (FBkStyle == BkStyles::bsGradual) {
         const gfx::Rect r{rcRect.left + 1, rcRect.top + 1, rcRect.right, rcRect.bottom};
         dc.gradientFill(r, FColor1, FColor2, false);
+    } else if (FBkStyle == BkStyles::bsBitmap) {
+        tileImage(dc, m_imlToolBarBkgnd1, 0, {rcRect.left, rcRect.top, rcRect.right + 1, rcRect.bottom + 1});
     }
 }
 

@@ -94,7 +94,11 @@ public:
     const std::string& TextColorName() const { return FTextColor; }
     void SetTextColorName(const std::string& v);
     const std::string& ImageName() const { return FImageName; }
-    void SetImageName(const std::string& v) { FImageName = v; }
+    // Stores the name and takes the frame's toolbar picture list of that
+    // name (images 0 up, 1 up and hovered, 2 pressed) once the button is in
+    // a frame; the image index then goes unused.
+    void SetImageName(const std::string& v);
+    const gfx::ImageList* NamedImages() const { return FToolBarNewImage; }
     const std::string& Permission() const { return FPermission; }
     void SetPermission(const std::string& v) { FPermission = v; }
     const std::string& S_doCommand() const { return FS_doCommand; }
@@ -117,6 +121,7 @@ private:
     BkStyles FBkStyle = BkStyles::bsTransparent;
     std::string FFillColor2, FFillColor1, FTextColor;
     std::string FImageName;
+    const gfx::ImageList* FToolBarNewImage = nullptr;
     bool FHideSeparate = false;
     int FDropDownImageID = 0;
     std::string FPermission;
@@ -180,6 +185,13 @@ public:
     TButtonAlign ButtonAlign() const { return FButtonAlign; }
     void SetButtonAlign(TButtonAlign v) { FButtonAlign = v; }
     const gfx::ImageList* Images() const { return m_imlImages; }
+    // The frame's background tiles (normal, pressed), separator and drop
+    // arrow pictures; null without them.
+    const gfx::ImageList* BkgndImages(bool APressed) const {
+        return APressed ? m_imlToolBarBkgnd2 : m_imlToolBarBkgnd1;
+    }
+    const gfx::ImageList* SeparateImages() const { return m_imlToolBarSeparate; }
+    const gfx::ImageList* DropDownImages() const { return m_imlToolBarDropDown; }
 
 protected:
     void ReadChildren(const bindoka::TBinNode& node);
@@ -194,6 +206,10 @@ protected:
     TButtonAlign FButtonAlign = TButtonAlign::baLeft;
     int m_nButtonLeft = 0, m_nButtonRight = 0;
     const gfx::ImageList* m_imlImages = nullptr;
+    const gfx::ImageList* m_imlToolBarBkgnd1 = nullptr;
+    const gfx::ImageList* m_imlToolBarBkgnd2 = nullptr;
+    const gfx::ImageList* m_imlToolBarSeparate = nullptr;
+    const gfx::ImageList* m_imlToolBarDropDown = nullptr;
     bindoka::TBinNode m_binNode;
 };
 

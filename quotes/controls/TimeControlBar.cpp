@@ -22,10 +22,10 @@ const TTimeBarIndex* IndexByNumber(int number) {
     return nullptr;
 }
 
-// The grouped menu of the button: the entries are numbered in menu order and
-// the click reads that number as the index number, so "沪深300" there (4)
-// gives the fourth index's code and "中小板100" (6) nothing, as the bar has
-// always done.
+// The grouped menu of the button: its leaves carry the index numbers, so
+// "沪深300" there gives the first index as in the drop-down menu (numbered in
+// menu order it gave the fourth index's code, and "中小板100" nothing); the
+// market groups carry none.
 std::vector<widgets::TMenuItem> GroupedMenu() {
     auto entry = [](int command, const char* caption) {
         widgets::TMenuItem m;
@@ -33,11 +33,11 @@ std::vector<widgets::TMenuItem> GroupedMenu() {
         m.Caption = caption;
         return m;
     };
-    widgets::TMenuItem shanghai = entry(1, "沪市");
+    widgets::TMenuItem shanghai = entry(0, "沪市");
     shanghai.Items = {entry(2, "上证50"), entry(3, "上证180")};
-    widgets::TMenuItem shenzhen = entry(5, "深市");
-    shenzhen.Items = {entry(6, "中小板100")};
-    return {shanghai, entry(4, "沪深300"), shenzhen};
+    widgets::TMenuItem shenzhen = entry(0, "深市");
+    shenzhen.Items = {entry(4, "中小板100")};
+    return {shanghai, entry(1, "沪深300"), shenzhen};
 }
 
 std::string CaptionOf(const std::vector<widgets::TMenuItem>& items, int command) {

@@ -8,6 +8,7 @@
 // associated configured dynamic reports. The intraday chart writes the times
 // through SetChangeTime. Main thread only.
 
+#include "widgets/commands/HQChartIntf.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <string>
@@ -34,7 +35,7 @@ inline constexpr TTimeBarIndex kTimeBarIndexes[] = {
     {4, "中小板100", "399005.SZ"},
 };
 
-class TGPTimeControlBar : public widgets::THQBaseWidget {
+class TGPTimeControlBar : public widgets::THQBaseWidget, public widgets::ITimeControlBar {
 public:
     std::string_view ClassName() const override { return "TGPTimeControlBar"; }
 
@@ -44,7 +45,7 @@ public:
     void OnChangeVisible(bool bFireSource) override;
 
     // The start and end pickers show these times (days since 1899-12-30).
-    void SetChangeTime(double ADTStart, double ADTEnd);
+    void SetChangeTime(double ADTStart, double ADTEnd) override;
     // A menu entry was chosen: tags other than 1 to 4 change nothing.
     void OnIndexMenuClick(int tag, const std::string& caption);
 

@@ -131,6 +131,13 @@ int TKLine::End() const {
     return std::max(First(), std::min(m_nBegin + m_nLen, static_cast<int>(m_pdata->size())));
 }
 
+gfx::Pen TKLine::CandlePen(const char* key) const {
+    gfx::Pen p = SchemePen(key);
+    if (CandlePenWidth > 0)
+        p.width = CandlePenWidth;
+    return p;
+}
+
 void TKLine::Draw(gfx::Canvas& dc) {
     if (!m_pdata)
         return;
@@ -163,12 +170,12 @@ void TKLine::DrawCandles(gfx::Canvas& dc) {
             (d.bRed ? riseBodies : dropBodies).AddRect({left, d.nBottom, left + m_nKLineWidth - 1, d.nTop});
         }
     }
-    gfx::ScopedPen pen(dc, SchemePen("HQC_KLINERISE"));
+    gfx::ScopedPen pen(dc, CandlePen("HQC_KLINERISE"));
     gfx::ScopedBrush brush(dc, IsDrawRiseRange ? SchemeBrush("HQC_KLINERISE") : SchemeBrush("HQC_BACKGD"));
     riseWicks.Draw(dc);
     if (riseBodies.PolyCount() > 0)
         riseBodies.Draw(dc);
-    dc.setPen(SchemePen("HQC_KLINEDROP"));
+    dc.setPen(CandlePen("HQC_KLINEDROP"));
     dc.setBrush(SchemeBrush("HQC_KLINEDROP"));
     if (dropBodies.PolyCount() > 0)
         dropBodies.Draw(dc);
@@ -239,16 +246,16 @@ void TKLine::DrawCandlesFast(gfx::Canvas& dc) {
             continue;
         lastX = d.XPos;
         if (d.bRed) {
-            dc.setPen(SchemePen("HQC_KLINERISE"));
+            dc.setPen(CandlePen("HQC_KLINERISE"));
             dc.setBrush(IsDrawRiseRange ? SchemeBrush("HQC_KLINERISE") : SchemeBrush("HQC_BACKGD"));
         } else {
-            dc.setPen(SchemePen("HQC_KLINEDROP"));
+            dc.setPen(CandlePen("HQC_KLINEDROP"));
             dc.setBrush(SchemeBrush("HQC_KLINEDROP"));
         }
         if (d.nRectStyle == 1)
-            dc.setPen(SchemePen("HQC_KLINERISE"));
+            dc.setPen(CandlePen("HQC_KLINERISE"));
         else if (d.nRectStyle == 2)
-            dc.setPen(SchemePen("HQC_KLINEDROP"));
+            dc.setPen(CandlePen("HQC_KLINEDROP"));
         Segment(dc, {d.XPos, d.nHigh}, {d.XPos, d.nLow});
         if (m_nKLineWidth >= 2) {
             const int left = d.XPos - half;

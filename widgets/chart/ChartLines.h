@@ -162,6 +162,8 @@ public:
     bool InSelectRange(gfx::Point ptMouse) const override;
 
     bool IsDrawRiseRange = false;
+    // The candles' rise and drop pen width over the scheme's (0: the scheme's).
+    int CandlePenWidth = 0;
     KLineTypes m_lineType = KLineTypes::ktCandle;
     const KDataArray* m_pdata = nullptr;
     int m_nBegin = 0;
@@ -179,6 +181,7 @@ private:
     void DrawAmericanFast(gfx::Canvas& dc);
     bool HitTestBars(gfx::Point pt) const;
     bool HitTestCloseLine(gfx::Point pt) const;
+    gfx::Pen CandlePen(const char* key) const;
 };
 
 class TNormalKLine : public TLine {

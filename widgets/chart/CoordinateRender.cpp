@@ -41,7 +41,7 @@ gfx::Pen TCoordinateRenderBase::BorderPen() const {
     return h ? *h : gfx::Pen::solid(Color("HQC_BORDER"));
 }
 
-gfx::Pen TCoordinateRenderBase::GridPen() const { return gfx::Pen::solid(Color("HQC_DOTLINE")); }
+gfx::Pen TCoordinateRenderBase::GridPen() const { return gfx::Pen::solid(Color(GridColorKey.c_str())); }
 
 gfx::Font TCoordinateRenderBase::CacheFont(int id) const {
     const gfx::Font* f = TGdiMgr::GetInstance().GetFont(id);

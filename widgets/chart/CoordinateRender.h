@@ -49,6 +49,11 @@ public:
 
     void DrawVGraduation(gfx::Canvas& dc);
 
+    // The labels' font (GDI manager id) and the scheme key of the grid pen;
+    // a grid in the background's colour hides the grid.
+    void SetAxisFont(int id) { m_axisFont = id; }
+    std::string GridColorKey = "HQC_DOTLINE";
+
 protected:
     gfx::Pen BorderPen() const;
     gfx::Pen GridPen() const;

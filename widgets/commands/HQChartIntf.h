@@ -92,4 +92,15 @@ protected:
     ~IMinuteIndicatorContainer() = default;
 };
 
+// The time control bar ("TGPTimeControlBar"): an intraday chart hands it the
+// market's opening and closing times after a code change.
+class ITimeControlBar {
+public:
+    // The start and end pickers show these times of day (fractions of a day).
+    virtual void SetChangeTime(double ADTStart, double ADTEnd) = 0;
+
+protected:
+    ~ITimeControlBar() = default;
+};
+
 }  // namespace widgets

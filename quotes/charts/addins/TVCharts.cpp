@@ -4,30 +4,63 @@
 #include "core/rtti/PublishedClass.h"
 #include "platform/text/Text.h"
 #include "quotes/charts/KLineDialogs.h"
+#include "quotes/charts/addins/UKLineAttachAddin.h"
+#include "widgets/chart/ChartLines.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
+#include "widgets/uColorMgrEx.h"
 
 namespace quotes::charts::addins {
 
 namespace {
 
-constexpr std::uint16_t kKey1 = '1', kKey2 = '2', kKey3 = '3', kKey4 = '4';
-
-bool DialogsCtrl() {
-    IKLineDialogs* d = KLineDialogs();
-    return d && d->ControlKeyDown();
-}
+constexpr std::uint16_t kKey1 = '1', kKey2 = '2', kKey3 = '3';
 
 }  // namespace
 
 // ---- K-line ----
 
+std::string TVSecurityName(std::string_view name) {
+    std::string out(name);
+    for (std::string_view cut : {std::string_view("指数"), std::string_view("(证监会)")})
+        if (const auto at = out.find(cut); at != std::string::npos)
+            out.erase(at, cut.size());
+    return out;
+}
+
 TGPKLineTV::TGPKLineTV() { SetLastDefaultCycle(15); }
+
+void TGPKLineTV::OnInitialize() {
+    TGPKLine::OnInitialize();
+    if (widgets::TKLine* candles = CandleLine())
+        candles->IsDrawRiseRange = true;
+    // No research markers on air.
+    core::rtti::TPublishedRegistry& pub = core::rtti::PublishedClasses();
+    pub.SetProp(*this, "ShowTargetPrice", std::int64_t{0});
+    pub.SetProp(*this, "ShowYBHLD", std::int64_t{0});
+}
 
 void TGPKLineTV::InitLayoutMetrics() {
     TGPKLine::InitLayoutMetrics();
     m_nGpKLine_Right_Indent = 120;
     SetTextLayout(36, 12, 120, 200, 75);
+}
+
+void TGPKLineTV::InitFonts() {
+    SetCoordStyle(kTVTextFont, kTVGridKey);
+    m_nSmallFont = kTVTextFont;
+    if (auto* attach = dynamic_cast<TKLineAttachAddin*>(GetAddinByName("TKLineAttachAddin")))
+        attach->FontId = kTVAttachFont;
+}
+
+void TGPKLineTV::InitPens() {
+    if (widgets::TKLine* candles = CandleLine())
+        candles->CandlePenWidth = 2;
+    // The on-air arrow colour; a scheme without it keeps the usual one.
+    if (ColorMgr() && ColorMgr()->colorSlot("HQC_ARROWTV"))
+        m_strArrowKey = "HQC_ARROWTV";
+    m_nArrowWidth = 3;
+    m_strMAGroup = "CCTV_MA";
 }
 
 void TGPKLineTV::UpdateInfoText(int nCycle, bool bInvalidate) {
@@ -50,108 +83,93 @@ bool TGPKLineTV::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     return false;
 }
 
-// ---- intraday ----
-
-std::string TGPMinuteTV::StockType() const {
-    IMinuteDataSource* src = Source();
-    widgets::TGraphicsFrame* f = ParentFrame();
-    const ZrPtr<IZrSecurity> sec = src && f ? f->GetSecurityByCode(src->SecurityID()) : nullptr;
-    return sec ? platform::text::asciiUpper(sec->GetStockType()) : std::string();
+gfx::Rect TGPKLineTV::GetValidMouseTrackBoxRange() const {
+    if (!m_pContainer)
+        return ClientRect2WindowRect(m_rcGlyph);
+    gfx::Rect r = m_pContainer->GetClientRect();
+    r.right -= 120;
+    return r;
 }
 
-bool TGPMinuteTV::IsFuturesCode() const {
-    IMinuteDataSource* src = Source();
-    const std::string code = src ? src->SecurityID() : std::string();
-    const auto dot = code.find('.');
-    return dot != std::string::npos && platform::text::asciiCompareNoCase(code.substr(dot + 1), "CFE") == 0;
+TGPKLineContainerTV::TGPKLineContainerTV() {
+    m_nTextFont = kTVTextFont;
+    m_nBorderWidth = 2;
+    SetTextMetrics(36, 120, 200);
 }
 
-void TGPMinuteTV::JoinIndex(bool& flag, bool v, const char* code) {
-    if (v) {
-        if (OnIndexCode)
-            OnIndexCode(code);
-        FIsJoinIndex300 = FIsJoinIndexSH = FIsJoinIndexSZ = false;
-        flag = true;
-        SetIsJoinIndex(true);
-    } else {
-        flag = false;
-        SetIsJoinIndex(false);
-    }
+gfx::Rect TGPKLineContainerTV::GetClientRect() const {
+    gfx::Rect r = GetControlRect();
+    if (ShowBottomTrackBar)
+        r.bottom -= kTVTrackBarHeight;
+    return r;
 }
 
-void TGPMinuteTV::SetIsJoinIndex300InCFE(bool v) {
-    if (v == FIsJoinIndex300InCFE)
-        return;
-    FIsJoinIndex300InCFE = v;
-    if (OnFuturesIndex)
-        OnFuturesIndex(v);
-    Invalidate(false);
+void TGPKLineContainerTV::ReCalcInfoBoxRect(gfx::Point ptMouse) {
+    TGPKLine* price = PricePane();
+    const bool graduation = price && price->ShowGraduation();
+    const gfx::Rect chart = price ? WindowRect2ClientRect(price->GetControlRect()) : gfx::Rect{};
+    const TMinuteInfoBoxes b = charts::ReCalcInfoBoxRect(TrackLocal(), ptMouse, graduation, chart, kKLineTVBoxes);
+    m_rcLeftInfo = b.Left;
+    m_rcRightInfo = b.Right;
+    m_rcBottomInfo = b.Bottom;
 }
 
-void TGPMinuteTV::OnChangeCode() {
-    TGPMinute::OnChangeCode();
-    // The futures index line belongs to futures codes only.
-    if (FIsJoinIndex300InCFE && !IsFuturesCode())
-        SetIsJoinIndex300InCFE(false);
+TGPKLineIndexTV::TGPKLineIndexTV() {
+    m_nTitleFont = kTVTextFont;
+    m_nTopOffset = 24;
+    m_nBottomOffset = 6;
+    m_bDrawRiseRange = true;
 }
 
-bool TGPMinuteTV::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
-    TGPMinute::OnKeyDown(CharCode, KeyData);
-    if (!Source())
-        return false;
-    const bool ctrl = ControlDown ? ControlDown() : DialogsCtrl();
-    auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
-    const std::string type = StockType();
-    if (type == "A" || type == "B") {
-        if (!ctrl)
-            return false;
-        if (CharCode == kKey1)
-            SetIsJoinIndex300(!FIsJoinIndex300);
-        else if (CharCode == kKey2)
-            SetIsJoinIndexSH(!FIsJoinIndexSH);
-        else if (CharCode == kKey3)
-            SetIsJoinIndexSZ(!FIsJoinIndexSZ);
-        else if (CharCode == kKey4) {
-            FIsJoinIndex300 = FIsJoinIndexSH = FIsJoinIndexSZ = false;
-            SetIsJoinIndex(false);
-        } else
-            return false;
-    } else if (IsFuturesCode() && !ctrl) {
-        if (CharCode == kKey1)
-            SetIsJoinIndex300InCFE(!FIsJoinIndex300InCFE);
-        else if (CharCode == kKey4)
-            SetIsJoinIndex300InCFE(false);
-        else
-            return false;
-    } else {
-        return false;
-    }
-    if (frame)
-        frame->UpdateToolBarStatus();
-    return false;
+void TGPKLineIndexTV::OnInitialize() {
+    TGPKLineIndex::OnInitialize();
+    SetCoordStyle(kTVTextFont, kTVGridKey);
+}
+
+void TGPKLineIndexTV::InitLayoutMetrics() {
+    TGPKLineIndex::InitLayoutMetrics();
+    m_nGpKLine_Right_Indent = 120;
+}
+
+void TGPKLineIndexTV::UpdateInfoText(int nCycle, bool bInvalidate) {
+    (void)nCycle;
+    (void)bInvalidate;
+    ClearTitle();
 }
 
 void RegisterTVChartClasses() {
     using core::rtti::TClassBuilder;
-    static const bool once = [] {
-        widgets::TWidgetRegistry& reg = widgets::WidgetRegistry();
-        reg.RegisterWidgetClassWithHisModes("KLINETV", "TGPKLineTV", [] { return new TGPKLineTV(); }, {2});
-        reg.RegisterWidgetClassWithHisModes("MINUTETV", "TGPMinuteTV", [] { return new TGPMinuteTV(); }, {1, 22});
-        // The attributes join their bases' (registered before this step in
-        // the program; a test without them makes the widgets only).
-        core::rtti::TPublishedRegistry& pub = core::rtti::PublishedClasses();
-        if (!pub.Find("TGPKLine") || !pub.Find("TGPMinute"))
-            return true;
-        pub.Register("TGPKLineTV", "TGPKLine");
-        using M = TGPMinuteTV;
-        TClassBuilder<M>(pub.Register("TGPMinuteTV", "TGPMinute"))
-            .Boolean("IsJoinIndex300", &M::IsJoinIndex300, [](M& m, bool v) { m.SetIsJoinIndex300(v); })
-            .Boolean("IsJoinIndexSH", &M::IsJoinIndexSH, [](M& m, bool v) { m.SetIsJoinIndexSH(v); })
-            .Boolean("IsJoinIndexSZ", &M::IsJoinIndexSZ, [](M& m, bool v) { m.SetIsJoinIndexSZ(v); })
-            .Boolean("IsJoinIndex300InCFE", &M::IsJoinIndex300InCFE, [](M& m, bool v) { m.SetIsJoinIndex300InCFE(v); });
-        return true;
-    }();
-    (void)once;
+    // Every step is idempotent: a later call adds the attributes of bases
+    // registered meanwhile.
+    widgets::TWidgetRegistry& reg = widgets::WidgetRegistry();
+    reg.RegisterWidgetClassWithHisModes("KLINETV", "TGPKLineTV", [] { return new TGPKLineTV(); }, {2});
+    reg.RegisterWidgetClassWithHisModes("KLINECONTAINERTV", "TGPKLineContainerTV",
+                                        [] { return new TGPKLineContainerTV(); }, {2});
+    reg.RegisterWidgetClassWithHisModes("KLINEINDEXTV", "TGPKLineIndexTV", [] { return new TGPKLineIndexTV(); },
+                                        {10, 11, 12, 15, 16, 17, 18, 19, 20, 25, 26});
+    reg.RegisterWidgetClass("KLINEINFOTV", [] { return new TGPKLineInfoObjectTV(); });
+    reg.RegisterWidgetClassWithHisModes("MINUTETV", "TGPMinuteTV", [] { return new TGPMinuteTV(); }, {1, 22});
+    reg.RegisterWidgetClass("MINUTEMAINTV", [] { return new TGPMinuteMainTV(); });
+    // The attributes join their bases' (registered before this step in the
+    // program; a test without them makes the widgets only).
+    core::rtti::TPublishedRegistry& pub = core::rtti::PublishedClasses();
+    const auto under = [&pub](const char* name, const char* base) {
+        if (pub.Find(base) && !pub.Find(name))
+            pub.Register(name, base);
+    };
+    under("TGPKLineTV", "TGPKLine");
+    under("TGPKLineContainerTV", "TGPKLineContainer");
+    under("TGPKLineIndexTV", "TGPKLineIndex");
+    under("TGPKLineInfoObjectTV", "TGPKLineInfoObject");
+    under("TGPMinuteMainTV", "TGPMinuteMain");
+    if (!pub.Find("TGPMinute") || pub.Find("TGPMinuteTV"))
+        return;
+    using M = TGPMinuteTV;
+    TClassBuilder<M>(pub.Register("TGPMinuteTV", "TGPMinute"))
+        .Boolean("IsJoinIndex300", &M::IsJoinIndex300, [](M& m, bool v) { m.SetIsJoinIndex300(v); })
+        .Boolean("IsJoinIndexSH", &M::IsJoinIndexSH, [](M& m, bool v) { m.SetIsJoinIndexSH(v); })
+        .Boolean("IsJoinIndexSZ", &M::IsJoinIndexSZ, [](M& m, bool v) { m.SetIsJoinIndexSZ(v); })
+        .Boolean("IsJoinIndex300InCFE", &M::IsJoinIndex300InCFE, [](M& m, bool v) { m.SetIsJoinIndex300InCFE(v); });
 }
 
 }  // namespace quotes::charts::addins

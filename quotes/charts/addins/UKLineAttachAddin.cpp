@@ -294,7 +294,7 @@ void TKLineAttachCore::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&
         // Thousands of bars in view: drawn column by column.
         widgets::DrawDensePolyline(dc, l.Points);
     }
-    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))
+    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(FontId))
         dc.setFont(*f);
     const int h = dc.textExtent("A").cy;
     TGPKLine* k = PricePane();

@@ -74,6 +74,8 @@ public:
     double LowValue() const { return m_dLowValue; }
     // Where attached data comes from; by default the frame's data pool.
     TAttachedDataFactory CreateAttachedData;
+    // The legend's font (GDI manager id).
+    int FontId = 4;
 
 protected:
     explicit TKLineAttachCore(bool onIndexPane) : m_bIndexPane(onIndexPane) {}

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quotes::charts {
@@ -55,6 +56,8 @@ public:
     // item holds no value for it yet.
     bool UpdateInfoText(IKLineDataSource& src, IKLineInfoFormats& fmt, std::int32_t nCycleType, int nCycle);
     void Clear() { m_TextList.clear(); }
+    // A list built elsewhere (a variant's own item list).
+    void SetPieces(std::vector<TInfoPiece> v) { m_TextList = std::move(v); }
     // The "zelmcode" piece's text for a code ("600000[name] "), none to leave
     // it out; unset, the source's code and name.
     std::function<std::optional<std::string>(const std::string& code)> SecurityTitle;

@@ -25,9 +25,8 @@ namespace {
 // the value: as a plain number in the text colour.
 class TColumnFormats final : public IKLineInfoFormats {
 public:
-    TColumnFormats(const std::function<const quotes::data::TZrHQFormatItem*(std::string_view)>& AFormats,
-                   gfx::Color APlain)
-        : FFormats(AFormats), FPlain(APlain) {}
+    TColumnFormats(std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> AFormats, gfx::Color APlain)
+        : FFormats(std::move(AFormats)), FPlain(APlain) {}
 
     std::string Format(std::string_view column, double value) override {
         if (const quotes::data::TZrHQFormatItem* item = Item(column)) {
@@ -50,7 +49,7 @@ private:
     const quotes::data::TZrHQFormatItem* Item(std::string_view column) const {
         return FFormats ? FFormats(column) : nullptr;
     }
-    const std::function<const quotes::data::TZrHQFormatItem*(std::string_view)>& FFormats;
+    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
     gfx::Color FPlain;
 };
 
@@ -90,11 +89,15 @@ void TGPKLineInfoObject::UpdateInfoText(int nCycle, bool bInvalidate) {
     TGPKLine* price = m_pContainer ? m_pContainer->PricePane() : nullptr;
     if (!m_src || !price)
         return;
-    TColumnFormats formats(FFormats, Scheme("HQC_TEXT"));
-    if (!m_items.UpdateInfoText(*m_src, formats, price->CycleType(), nCycle))
+    const std::unique_ptr<IKLineInfoFormats> formats = ColumnFormats();
+    if (!m_items.UpdateInfoText(*m_src, *formats, price->CycleType(), nCycle))
         return;
     SetHasPaintedBkgnd(false);
     Invalidate(false);
+}
+
+std::unique_ptr<IKLineInfoFormats> TGPKLineInfoObject::ColumnFormats() const {
+    return std::make_unique<TColumnFormats>(FFormats, Scheme("HQC_TEXT"));
 }
 
 void TGPKLineInfoObject::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {

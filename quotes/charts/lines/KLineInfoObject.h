@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ public:
 
 protected:
     virtual void InitFonts();
+    // The market's column formats of the shown security; a value without
+    // one shows as a plain number in the text colour.
+    std::unique_ptr<IKLineInfoFormats> ColumnFormats() const;
 
     TKLineInfoItems m_items;
     const gfx::Font* m_fnt10 = nullptr;

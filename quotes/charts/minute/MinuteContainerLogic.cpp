@@ -59,18 +59,18 @@ void LayOutMinuteMainClient(const gfx::Rect& AClient, std::span<TMinuteClientChi
 }
 
 TMinuteInfoBoxes ReCalcInfoBoxRect(const gfx::Rect& ATrack, gfx::Point AMouse, bool AShowGraduation,
-                                   const gfx::Rect& AChartRect) {
+                                   const gfx::Rect& AChartRect, const TInfoBoxMetrics& AMetrics) {
     TMinuteInfoBoxes b;
-    int top = AMouse.y - 18;
+    int top = AMouse.y - AMetrics.SideRise;
     int bottom = AMouse.y + 1;
     if (top < ATrack.top) {
         bottom += ATrack.top - top;
         top = ATrack.top;
     }
-    b.Left = {ATrack.left, top, ATrack.left + 56, bottom};
-    b.Right = {ATrack.right - 56, top, ATrack.right, bottom};
-    const int y = AShowGraduation ? AChartRect.bottom - 18 : ATrack.bottom;
-    b.Bottom = {AMouse.x, y, AMouse.x + 104, y + 18};
+    b.Left = {ATrack.left, top, ATrack.left + AMetrics.LeftWidth, bottom};
+    b.Right = {ATrack.right - AMetrics.RightWidth, top, ATrack.right, bottom};
+    const int y = AShowGraduation ? AChartRect.bottom - AMetrics.BottomHeight : ATrack.bottom;
+    b.Bottom = {AMouse.x, y, AMouse.x + AMetrics.BottomWidth, y + AMetrics.BottomHeight};
     if (b.Bottom.right > ATrack.right + 1) {
         const int shift = b.Bottom.right - (ATrack.right + 1);
         b.Bottom.left -= shift;

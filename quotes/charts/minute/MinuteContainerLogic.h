@@ -34,9 +34,19 @@ struct TMinuteInfoBoxes {
     gfx::Rect Bottom;
 };
 
+// The boxes' sizes: the side boxes span the mouse row's y - SideRise to
+// y + 1.
+struct TInfoBoxMetrics {
+    int LeftWidth = 56;
+    int RightWidth = 56;
+    int SideRise = 18;
+    int BottomWidth = 104;
+    int BottomHeight = 18;
+};
+
 // ATrack: the track rectangle; AChartRect: the chart's rectangle, whose last
-// 18 rows hold the bottom box when the chart shows its time labels.
+// BottomHeight rows hold the bottom box when the chart shows its time labels.
 TMinuteInfoBoxes ReCalcInfoBoxRect(const gfx::Rect& ATrack, gfx::Point AMouse, bool AShowGraduation,
-                                   const gfx::Rect& AChartRect);
+                                   const gfx::Rect& AChartRect, const TInfoBoxMetrics& AMetrics = {});
 
 }  // namespace quotes::charts

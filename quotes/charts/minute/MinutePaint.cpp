@@ -60,8 +60,8 @@ TMinuteDayLines::TMinuteDayLines(const widgets::TColorMgrEx* AScheme) : m_scheme
 
 void TMinuteDayLines::Fill(TMinuteDayGlyph& AGlyph, const TMinuteLineSwitches& ASwitches, const gfx::Pen& APricePen) {
     Volume.Pen = gfx::Pen::solid(SchemeColor(m_scheme, "HQC_VOLUMEVALUE"));
-    Average.Pen = gfx::Pen::solid(SchemeColor(m_scheme, "HQC_MINUTEAVEPRICE"));
-    LeadIndex.Pen = Average.Pen;
+    LeadIndex.Pen = gfx::Pen::solid(SchemeColor(m_scheme, "HQC_MINUTEAVEPRICE"));
+    Average.Pen = gfx::Pen::solid(SchemeColor(m_scheme, "HQC_MINUTEAVEPRICE"), ASwitches.AveragePenWidth);
     Price.Pen = APricePen;
     Position.Pen = gfx::Pen::solid(SchemeColor(m_scheme, "HQC_MA1"));
     Settle.Pen = gfx::Pen::solid(SchemeColor(m_scheme, "HQC_PINK"));
@@ -153,6 +153,10 @@ void PaintMinuteDays(gfx::Canvas& ADC, const widgets::TColorMgrEx* AScheme, cons
             r->MinIndent = AState.MinIndent;
             r->ScaleList = AList;
             r->SetFontId(AState.FontId);
+            if (AState.GridPen)
+                r->SetGridPen(*AState.GridPen);
+            if (AState.BorderPen)
+                r->SetBorderPen(*AState.BorderPen);
         }
         price.DrawLeftText = f.PriceLeft;
         price.DrawRightText = f.PriceRight;

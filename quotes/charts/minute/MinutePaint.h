@@ -13,6 +13,7 @@
 #include "widgets/indicators/UIndexLines.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ struct TMinuteLineSwitches {
     bool ShowPosition = false;
     bool ShowLeadIndexLine = false;
     bool ShowFuturePrice = false;
+    int AveragePenWidth = 1;
 };
 
 // The seven lines of one day, in their drawing order 8, 5, 2, 11, 1, 9, 10.
@@ -81,6 +83,9 @@ struct TMinutePaintState {
     double NewPrice = 0;
     int FontId = 7;
     int MinIndent = 30;
+    // The grid's and the outline's pens over the scheme's (variants).
+    std::optional<gfx::Pen> GridPen;
+    std::optional<gfx::Pen> BorderPen;
 };
 
 // Grid, side texts, suspension mark and lines of every shown day.

@@ -62,6 +62,9 @@ public:
     // The GDI manager's font of that id for the labels.
     void SetFontId(int AFontId);
     const gfx::Pen& PenSolidLine() const { return m_hPenSolidLine; }
+    // One pen for every grid line; the outline's pen.
+    void SetGridPen(const gfx::Pen& APen) { m_hPenSolidLine = m_hPenDotLine = m_hPenWideDotLine = APen; }
+    void SetBorderPen(const gfx::Pen& APen) { m_hPenBorder = APen; }
 
 protected:
     // The grid of an axis symmetric about its middle (price, open interest).

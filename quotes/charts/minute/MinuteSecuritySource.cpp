@@ -1,7 +1,13 @@
 #include "quotes/charts/minute/MinuteSecuritySource.h"
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
+#include "quotes/data/IReferenceData.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "quotes/data/uZrHQSecurityNew.h"
+#include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/HQBaseWidget.h"
 
 namespace quotes::charts {
 
@@ -67,6 +73,38 @@ std::optional<TMinuteGlobalQuote> TMinuteSecuritySource::Global() {
     g.CapitalStock = item->GetDoubleDataByName("CapitalStock");
     g.TradeDate = item->GetDoubleDataByID(1);
     return g;
+}
+
+ZrPtr<IZrCache> MinuteAppCache() {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
+    return context ? context->GetCache() : nullptr;
+}
+
+bool BindFrameSecuritySource(widgets::THQBaseWidget& AWidget, std::unique_ptr<TMinuteSecuritySource>& ASource) {
+    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(AWidget.DataObject());
+    if (!sec)
+        return false;
+    if (!ASource) {
+        ASource = std::make_unique<TMinuteSecuritySource>();
+        widgets::THQBaseWidget* w = &AWidget;
+        // Asked of the frame the widget is in when they are needed.
+        ASource->NameOf = [w](const std::string& code) {
+            const ZrPtr<IZrSecurity> s = w->ParentFrame() ? w->ParentFrame()->GetSecurityByCode(code) : nullptr;
+            return s ? s->GetStockName() : std::string();
+        };
+        ASource->HQTypeOf = [w](const std::string& code) {
+            return w->ParentFrame() ? w->ParentFrame()->GetHQTypeOfCode(code) : std::string();
+        };
+        ASource->VariableOf = [](const std::string& code, std::string_view name) {
+            const ZrPtr<quotes::data::IZrStockTypeVariable> v =
+                zrCacheGet<quotes::data::IZrStockTypeVariable>(MinuteAppCache().get(), "IZrStockTypeVariable");
+            return v ? v->GetVaiableByStockType(code, std::string(name)) : std::string();
+        };
+    }
+    if (ASource->Bound() != sec)
+        ASource->Bind(sec);
+    return true;
 }
 
 }  // namespace quotes::charts

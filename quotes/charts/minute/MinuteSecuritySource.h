@@ -10,12 +10,19 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class IZrCache;
+
 namespace quotes::data {
 class TZrHQNewSecurity;
+}
+
+namespace widgets {
+class THQBaseWidget;
 }
 
 namespace quotes::charts {
@@ -50,5 +57,14 @@ private:
     quotes::data::TZrHQNewSecurity* m_sec = nullptr;
     std::map<std::pair<std::int32_t, int>, std::vector<double>> m_series;
 };
+
+// The program's shared cache; none in a chart without an add-in.
+ZrPtr<IZrCache> MinuteAppCache();
+
+// Binds the widget's own source to the widget's data object (the frame's
+// data pool's), its look-ups asking the frame the widget is in and the
+// shared cache. Nothing when the widget has no quote data object. True when
+// the source is bound.
+bool BindFrameSecuritySource(widgets::THQBaseWidget& AWidget, std::unique_ptr<TMinuteSecuritySource>& ASource);
 
 }  // namespace quotes::charts

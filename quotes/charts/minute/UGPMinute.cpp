@@ -1,9 +1,7 @@
 #include "quotes/charts/minute/UGPMinute.h"
 #include "quotes/charts/minute/MinuteMarkersHook.h"
 
-#include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
-#include "core/contracts/IContext.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 #include "quotes/charts/minute/GPAreaStatObject.h"
@@ -12,10 +10,12 @@
 #include "quotes/charts/minute/MinuteTimeLabels.h"
 #include "quotes/charts/minute/UGPMinuteMain.h"
 #include "quotes/data/IReferenceData.h"
+#include "quotes/data/IZrHQSecurityManager.h"
 #include "quotes/data/uZrHQSecurityNew.h"
 #include "quotes/data/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/PixelMath.h"
+#include "widgets/commands/HQChartIntf.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/uColorMgrEx.h"
@@ -41,11 +41,13 @@ constexpr widgets::TCursor kEdgeCursor = widgets::TCursor::crSizeWE;
 
 void Assign(std::vector<double>& AOut, std::span<const double> AIn) { AOut.assign(AIn.begin(), AIn.end()); }
 
-// The program's shared cache (none in a chart without an add-in).
-ZrPtr<IZrCache> AppCache() {
-    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
-    const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
-    return context ? context->GetCache() : nullptr;
+ZrPtr<IZrCache> AppCache() { return MinuteAppCache(); }
+
+// A market time HHMM as a time of day; none when it is no time.
+std::optional<TDateTime> MarketTimeOfDay(std::int32_t AHHMM) {
+    if (AHHMM < 0 || AHHMM / 100 > 23 || AHHMM % 100 > 59)
+        return std::nullopt;
+    return core::format::EncodeTime(AHHMM / 100, AHHMM % 100, 0, 0);
 }
 
 // A date yyyymmdd and an "HH:mm" time as a date-time; 0 when they do not fit.
@@ -100,28 +102,11 @@ bool TGPMinute::IsDataValid() const { return m_src && m_src->RealTimeLength() > 
 // ---- code change ---------------------------------------------------------------
 
 void TGPMinute::BindDataObject() {
-    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(m_iData);
     // A source handed in (tests) wins over the data object.
-    if (!sec || (m_src && m_src != m_secSrc.get()))
+    if (m_src && m_src != m_secSrc.get())
         return;
-    if (!m_secSrc) {
-        m_secSrc = std::make_unique<TMinuteSecuritySource>();
-        // Asked of the frame the chart is in when they are needed.
-        m_secSrc->NameOf = [this](const std::string& code) {
-            const ZrPtr<IZrSecurity> s = ParentFrame() ? ParentFrame()->GetSecurityByCode(code) : nullptr;
-            return s ? s->GetStockName() : std::string();
-        };
-        m_secSrc->HQTypeOf = [this](const std::string& code) {
-            return ParentFrame() ? ParentFrame()->GetHQTypeOfCode(code) : std::string();
-        };
-        m_secSrc->VariableOf = [](const std::string& code, std::string_view name) {
-            const ZrPtr<quotes::data::IZrStockTypeVariable> v =
-                zrCacheGet<quotes::data::IZrStockTypeVariable>(AppCache().get(), "IZrStockTypeVariable");
-            return v ? v->GetVaiableByStockType(code, std::string(name)) : std::string();
-        };
-    }
-    if (m_secSrc->Bound() != sec)
-        m_secSrc->Bind(sec);
+    if (!BindFrameSecuritySource(*this, m_secSrc))
+        return;
     m_src = m_secSrc.get();
     if (!m_ConfigAnalyzer)
         if (const ZrPtr<IZrCache> cache = AppCache())
@@ -139,6 +124,36 @@ void TGPMinute::OnChangeCode() {
         m_markers = MinuteMarkersFactory()(*this);
     if (m_markers)
         m_markers->OnChangeCode();
+    NotifyTimeControlBars();
+}
+
+void TGPMinute::NotifyTimeControlBars() {
+    const auto bars = GetAssocWidget("TGPTimeControlBar");
+    if (!bars || bars->empty() || !m_src || m_src->SecurityID().empty())
+        return;
+    const auto manager = zrCacheGet<quotes::data::IZrHQSecurityManager>(AppCache().get(), "IZrHQSecurityManager");
+    const ZrPtr<quotes::data::IZrHQSecurityInfo> info =
+        manager ? manager->GetSecurityInfo(m_src->SecurityID()) : nullptr;
+    if (!info)
+        return;
+    std::int32_t openHHMM = info->GetMarketOpen(), closeHHMM = info->GetMarketClose();
+    // The stock-type map leaves both at 0; the security's sessions then give
+    // the first and last trading times, so the bar does not show 00:00 twice.
+    if (openHHMM == 0 && closeHHMM == 0) {
+        const hqcalc::TArrayMarketTimeSep sessions = info->GetMarketTimeSep();
+        if (sessions.empty())
+            return;
+        openHHMM = sessions.front();
+        closeHHMM = sessions.back();
+    }
+    // A market whose times are no times of day leaves the bars as they were.
+    const std::optional<TDateTime> open = MarketTimeOfDay(openHHMM);
+    const std::optional<TDateTime> close = MarketTimeOfDay(closeHHMM);
+    if (!open || !close)
+        return;
+    for (widgets::THQBaseWidget* w : *bars)
+        if (auto* bar = dynamic_cast<widgets::ITimeControlBar*>(w))
+            bar->SetChangeTime(*open, *close);
 }
 
 std::string TGPMinute::ChangeCode() {
@@ -237,7 +252,7 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
         return;
     // Object coordinates: the frame paints every object from its own corner.
     const gfx::Rect rc{0, 0, Width(), Height()};
-    m_rcGlyph = {rc.left + kLeftIndent, rc.top + kTopIndent, rc.right - kRightIndent,
+    m_rcGlyph = {rc.left + m_nLeftIndent, rc.top + m_nTopIndent, rc.right - m_nRightIndent,
                  rc.bottom - m_nMinuteLowestBottomOffset};
     const int n = m_days.Count();
     m_dayData.resize(static_cast<std::size_t>(n));
@@ -256,7 +271,8 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
     o.Precision = m_src->OwnSessions(start, end) || !m_ConfigAnalyzer
                       ? 100
                       : m_ConfigAnalyzer->GetScalePrecision(m_src->HQType());
-    o.MinIndent = kMinIndent;
+    o.MinIndent = m_nMinIndent;
+    o.AdjustPriceRange = [this](double& AHigh, double& ALow) { AdjustPriceRange(AHigh, ALow); };
     ScaleMinuteDays(o, m_src->Global(), m_dayData, m_rcGlyph, m_scale);
 
     for (int d : m_days.TakeCreatedSlots())
@@ -269,9 +285,11 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
     sw.ShowPosition = FShowPosition;
     sw.ShowLeadIndexLine = FShowLeadIndexLine;
     sw.ShowFuturePrice = FShowFuturePrice;
+    sw.AveragePenWidth = m_nAveragePenWidth;
     for (int d = 0; d < n; ++d)
         if (auto& lines = m_lines[static_cast<std::size_t>(d)])
-            lines->Fill(m_scale.Days[static_cast<std::size_t>(d)], sw, gfx::Pen::solid(Scheme("HQC_MINUTEPRICE")));
+            lines->Fill(m_scale.Days[static_cast<std::size_t>(d)], sw,
+                        gfx::Pen::solid(Scheme("HQC_MINUTEPRICE"), m_nPricePenWidth));
     if (m_bJoinIndex && m_indexSrc && !m_scale.Days.empty()) {
         TMinuteOverlayData index;
         const TMinuteDayRecord rec = m_indexSrc->DayRecord(0);
@@ -285,7 +303,7 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
         std::copy_n(index.Price.begin(), n, m_lineIndexMinute.m_data.begin());
         m_lineIndexMinute.m_nLength = static_cast<int>(n);
         m_lineIndexMinute.VC = &m_vcIndexMinute;
-        m_lineIndexMinute.Pen = gfx::Pen::solid(Scheme("HQC_ADDEDINDEXPRICE"));
+        m_lineIndexMinute.Pen = m_penIndex ? *m_penIndex : gfx::Pen::solid(Scheme("HQC_ADDEDINDEXPRICE"));
     }
     m_lineIOPVMinute.m_nLength = 0;
     if (m_bHasIOPV && m_iopvSrc && !m_scale.Days.empty()) {
@@ -615,7 +633,7 @@ void TGPMinute::SetMultiDays(int AValue) {
 
 void TGPMinute::SetShowGraduation(bool v) {
     FShowGraduation = v;
-    m_nMinuteLowestBottomOffset = v ? 17 : 0;
+    UpdateBottomOffset();
 }
 
 // ---- keys ----------------------------------------------------------------------
@@ -918,6 +936,13 @@ void TGPMinute::DrawGraduation(gfx::Canvas& dc) {
     }
 }
 
+void TGPMinute::DrawOverlayLines(gfx::Canvas& dc) {
+    if (m_bJoinIndex && !m_bCleanData && m_lineIndexMinute.m_nLength > 0)
+        m_lineIndexMinute.Draw(dc);
+    if (m_bHasIOPV && !m_bCleanData && m_lineIOPVMinute.m_nLength > 0)
+        m_lineIOPVMinute.Draw(dc);
+}
+
 void TGPMinute::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     dc.fillRect(rcRect, gfx::Brush::solid(Scheme("HQC_BACKGD")));
     if (!IsDataValid() || !FScaleInfoList || FScaleInfoList->empty() ||
@@ -929,7 +954,8 @@ void TGPMinute::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     st.ShowVolume = FShowVolume;
     st.CleanData = m_bCleanData;
     st.PrevClose0 = m_dayData.front().PrevClose;
-    st.MinIndent = kMinIndent;
+    st.MinIndent = m_nMinIndent;
+    ConfigRender(st);
     std::vector<TMinuteDayLines*> lines;
     std::vector<TMinuteDaySlot> slots;
     for (int d = 0; d < m_days.Count(); ++d) {
@@ -939,10 +965,7 @@ void TGPMinute::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     // The selected range lies under the grid and the lines.
     DrawAreaRange(dc);
     PaintMinuteDays(dc, m_ColorMgr, FScaleInfoList, m_scale, lines, slots, st, FFormats);
-    if (m_bJoinIndex && !m_bCleanData && m_lineIndexMinute.m_nLength > 0)
-        m_lineIndexMinute.Draw(dc);
-    if (m_bHasIOPV && !m_bCleanData && m_lineIOPVMinute.m_nLength > 0)
-        m_lineIOPVMinute.Draw(dc);
+    DrawOverlayLines(dc);
     if (!m_bCleanData)
         DrawInfoText(dc);
     if (FShowGraduation)

@@ -248,13 +248,37 @@ public:
 protected:
     // The scheme for widgets made without a frame (tests).
     void SetScheme(widgets::TColorMgrEx* AScheme) { m_ColorMgr = AScheme; }
+    // ---- the variants' hooks ----
+    // The information row above the plot.
+    virtual void DrawInfoText(gfx::Canvas& dc);
+    // The index and IOPV lines over the days.
+    virtual void DrawOverlayLines(gfx::Canvas& dc);
+    // Widens the days' price range before the price scale is set.
+    virtual void AdjustPriceRange(double& AHigh, double& ALow) {
+        (void)AHigh;
+        (void)ALow;
+    }
+    // The bottom strip's height for the time labels.
+    virtual void UpdateBottomOffset() { m_nMinuteLowestBottomOffset = FShowGraduation ? 17 : 0; }
+    // The renderers' fonts and pens before the days are painted.
+    virtual void ConfigRender(TMinutePaintState& AState) { (void)AState; }
+    gfx::Color ColorOf(const char* AKey) const { return Scheme(AKey); }
+    int m_nLeftIndent = kLeftIndent;
+    int m_nRightIndent = kRightIndent;
+    int m_nTopIndent = kTopIndent;
+    int m_nMinIndent = kMinIndent;
+    int m_nMinuteLowestBottomOffset = 0;
+    int m_nPricePenWidth = 1;
+    int m_nAveragePenWidth = 1;
+    // The ordinary index line and the pen a variant gives it.
+    widgets::TMinuteLine m_lineIndexMinute{nullptr};
+    std::optional<gfx::Pen> m_penIndex;
 
 private:
     void InitScaleConfig();
     void ApplyDays();
     void ReadDay(int ADay, TMinuteDayData& AOut);
     gfx::Color Scheme(const char* AKey) const;
-    void DrawInfoText(gfx::Canvas& dc);
     void DrawGraduation(gfx::Canvas& dc);
     void DrawAreaRange(gfx::Canvas& dc);
     // Validates the range and fills the statistics and panel.
@@ -269,13 +293,15 @@ private:
 
     // The frame's data object as a source, unless a source was handed in.
     void BindDataObject();
+    // The associated time control bars ("TGPTimeControlBar") show the
+    // market's opening and closing times of the security.
+    void NotifyTimeControlBars();
 
     IMinuteDataSource* m_src = nullptr;
     std::unique_ptr<TMinuteSecuritySource> m_secSrc;
     IMinuteDataSource* m_indexSrc = nullptr;
     bool m_bJoinIndex = false;
     widgets::TVirtualCoordinate m_vcIndexMinute;
-    widgets::TMinuteLine m_lineIndexMinute{nullptr};
     IMinuteDataSource* m_iopvSrc = nullptr;
     bool m_bHasIOPV = false;
     widgets::TVirtualCoordinate m_vcIOPVMinute;
@@ -302,7 +328,6 @@ private:
     gfx::Rect m_rcGlyph;
     TTrackPoint m_track;
     std::string m_strBottomInfoContent;
-    int m_nMinuteLowestBottomOffset = 0;
     bool m_bCleanData = true;
     bool m_bCodeChanged = true;
 

@@ -1,8 +1,10 @@
 #include "quotes/charts/minute/UGPMinuteFix.h"
 
+#include "core/contracts/ICache.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 #include "quotes/charts/minute/MinuteRender.h"
+#include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "quotes/charts/minute/MinuteTimeLabels.h"
 #include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
@@ -51,8 +53,22 @@ int TGPMinuteFix::ShownDay() const {
     return -1;
 }
 
+void TGPMinuteFix::BindDataObject() {
+    if (m_src && m_src != m_secSrc.get())
+        return;
+    if (!BindFrameSecuritySource(*this, m_secSrc))
+        return;
+    // A new code on the same object: nothing read before still holds.
+    m_secSrc->Reset();
+    m_src = m_secSrc.get();
+    if (!m_ConfigAnalyzer)
+        if (const ZrPtr<IZrCache> cache = MinuteAppCache())
+            m_ConfigAnalyzer = TGPMinuteConfigAnalyzer::InitInstance(cache.get());
+}
+
 void TGPMinuteFix::OnChangeCode() {
     THQBaseWidget::OnChangeCode();
+    BindDataObject();
     ChangeCode();
 }
 
@@ -80,6 +96,10 @@ void TGPMinuteFix::ChangeCode() {
 
 void TGPMinuteFix::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
+    if (!m_src) {
+        BindDataObject();
+        ChangeCode();
+    }
     if (!IsDataValid())
         return;
     const int day = ShownDay();

@@ -17,6 +17,8 @@
 
 namespace quotes::charts {
 
+class TMinuteSecuritySource;
+
 class TGPMinuteFix : public widgets::THQBaseWidget, public IMinuteHisDateTarget {
 public:
     TGPMinuteFix();
@@ -25,7 +27,10 @@ public:
     std::string_view ClassName() const override { return "TGPMinuteFix"; }
     int GetWidgetType() const override { return 10005; }
 
+    // A source handed in (tests); without one the chart reads its data
+    // object, the frame's data pool's.
     void SetSource(IMinuteDataSource* ASource) { m_src = ASource; }
+    IMinuteDataSource* Source() const { return m_src; }
     void SetAnalyzer(ZrPtr<TGPMinuteConfigAnalyzer> AAnalyzer) { m_ConfigAnalyzer = std::move(AAnalyzer); }
     bool IsDataValid() const override;
 
@@ -92,6 +97,8 @@ protected:
 
 private:
     gfx::Color Scheme(const char* AKey) const;
+    // The data object as the source, unless a source was handed in.
+    void BindDataObject();
 
     TFormatLookup FFormats;
     ZrPtr<TGPMinuteConfigAnalyzer> m_ConfigAnalyzer;
@@ -105,6 +112,7 @@ private:
     TMinuteFixLayout m_layout;
     TMinuteDayGlyph m_glyph;
     std::unique_ptr<TMinuteDayLines> m_lines;
+    std::unique_ptr<TMinuteSecuritySource> m_secSrc;
 };
 
 class TGPMinuteFixHis : public TGPMinuteFix {

@@ -39,7 +39,7 @@ void TGPMinuteMain::OnGlyphChange() {
 
 gfx::Rect TGPMinuteMain::GetMouseTrackRange() const {
     gfx::Rect r = TMouseTrackContainer::GetMouseTrackRange();
-    r.top += kTopIndent;
+    r.top += m_nTopIndent;
     return r;
 }
 
@@ -105,7 +105,7 @@ void TGPMinuteMain::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     if (!m_gpMinute || !m_gpMinute->ScaleList() || m_gpMinute->Scale().Days.empty())
         return;
     const TScaleInfoList& list = *m_gpMinute->ScaleList();
-    const gfx::Font* font = widgets::TGdiMgr::GetInstance().GetFont(7);
+    const gfx::Font* font = widgets::TGdiMgr::GetInstance().GetFont(m_nTextFont);
     gfx::ScopedFont scoped(dc, font ? *font : gfx::Font{});
     dc.setTextColor(Scheme("HQC_TEXT"));
     dc.setBkMode(gfx::BkMode::Transparent);

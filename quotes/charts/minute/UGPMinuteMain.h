@@ -38,6 +38,11 @@ public:
     const std::string& RightInfoBoxContent() const { return FRightInfoBoxContent; }
     void SetRightInfoBoxContent(const std::string& v) { FRightInfoBoxContent = v; }
 
+protected:
+    // The variants' time-label font (GDI manager id) and top indent.
+    int m_nTextFont = 7;
+    int m_nTopIndent = kTopIndent;
+
 private:
     gfx::Color Scheme(const char* AKey) const;
 

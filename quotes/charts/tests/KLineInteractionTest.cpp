@@ -1,15 +1,20 @@
 // The price pane's user side: the pure rules in tables, then the handlers on
 // the page frame (keys, zoom, track box, double click, menus, attributes).
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "core/rtti/PublishedClass.h"
 #include "hqcalc/QuoteValues.h"
+#include "outside/cache/ZrCache.h"
 #include "platform/gfx/ImageList.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineInteraction.h"
 #include "quotes/charts/MinuteHisDateTarget.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "quotes/indicators/UIndexCfgMgr.h"
+#include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/indicators/UIndexLines.h"
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -697,6 +703,120 @@ TEST(KLineAttributes, PaneCountsStopAtFiveAndSkipTheVolumePane) {
     EXPECT_FALSE(more.back()->GetVisible());
     ASSERT_TRUE(t.Set("IncIndexGlyph", std::int64_t{1}));
     EXPECT_TRUE(more.back()->GetVisible());
+}
+
+// The shared cache of a running program for the automatic attachments: the
+// listed securities and the security manager over the shipped stock-type map
+// (whose markets name their index codes).
+struct ListedSecurity : TZrRefCounted, IZrSecurity {
+    explicit ListedSecurity(std::string c) : code(std::move(c)) {}
+    std::string GetZelmCode() override { return code; }
+    std::string GetStockCode() override { return code.substr(0, code.find('.')); }
+    std::string GetStockName() override { return {}; }
+    std::string GetStockType() override { return "A"; }
+    std::string code;
+};
+struct FixedClock : quotes::data::IQuoteClock {
+    TDateTime Now() override { return 46000; }
+    std::int32_t StandardOffsetHours() override { return 8; }
+};
+struct ChartsAddIn : TZrUserAddInBase {
+    ChartsAddIn() : TZrUserAddInBase("ChartsTest") {}
+    void RegisterCommands() override {}
+    void RegisterAutoEvents() override {}
+};
+struct SharedSecurities {
+    SharedSecurities() {
+        for (const char* code : {"600000.SH", "000001.SZ"})
+            cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<ListedSecurity>(code)));
+        types->LoadStockTypeMap(testkit::sourceDir() / "etc/HQ/StockTypeMap.xml");
+        cache->SetObject("IZrHQSecurityManager",
+                         ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrHQSecurityManager*>(types.get())));
+        context->cache = cache;
+        GlobalAddIn() = zrMake<ChartsAddIn>();
+        GlobalAddIn()->SetContext(context.get());
+    }
+    ~SharedSecurities() { GlobalAddIn() = nullptr; }
+    ZrPtr<cachelib::TZrCache> cache = zrMake<cachelib::TZrCache>();
+    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> types{
+        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), cache)};
+    ZrPtr<zrfakes::BasicContext<cachelib::TZrCache>> context = zrMake<zrfakes::BasicContext<cachelib::TZrCache>>();
+};
+
+TEST(KLineAttributes, TheAutomaticCodesFollowTheSecurity) {
+    SharedSecurities shared;
+    Interactive t;
+    const std::map<std::pair<std::string, int>, std::vector<std::string>> related = {
+        {{"600000.SH", 1}, {"00001.HK"}}, {{"000001.SZ", 2}, {"CU.SHF", "AL.SHF"}}};
+    t.c.price->RelatedSymbols = [&related](const std::string& code, int kind) {
+        const auto it = related.find({code, kind});
+        return it == related.end() ? std::vector<std::string>{} : it->second;
+    };
+    // A code change as the frame makes it: the pane hears of it before its
+    // data object takes the new code and again after; a data object shared
+    // with a widget the change reached first has it already.
+    auto change = [&t](const char* code, bool sharedFirst) {
+        return [&t, code, sharedFirst] {
+            if (sharedFirst)
+                t.c.src.code = code;
+            t.c.price->OnBeforeChangeCode();
+            t.c.src.code = code;
+            t.c.price->OnEndChangeCode();
+        };
+    };
+    auto changeTo = [&change](const char* code) { return change(code, false); };
+    auto set = [&t](const char* name, core::rtti::TPropValue v) {
+        return [&t, name, v] { ASSERT_TRUE(t.Set(name, v)); };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* list;
+        bool index, hstock, commodity;
+    };
+    const Step steps[] = {
+        {"the user's code", set("AttachKLine", std::string("USER.SH")), "USER.SH", false, false, false},
+        {"the market's index", set("AttachIndex", std::int64_t{1}), "USER.SH,000001.SH", true, false, false},
+        {"the kind-1 symbols", set("AttachHStock", std::int64_t{1}), "USER.SH,000001.SH,00001.HK", true, true, false},
+        {"no kind-2 symbol: no flag", set("AttachCommodity", std::int64_t{1}), "USER.SH,000001.SH,00001.HK", true, true,
+         false},
+        {"to a security of another market", changeTo("000001.SZ"), "USER.SH,399001.SZ", true, true, false},
+        {"its kind-2 symbols", set("AttachCommodity", std::int64_t{1}), "USER.SH,399001.SZ,CU.SHF,AL.SHF", true, true,
+         true},
+        {"back, the data object shared", change("600000.SH", true), "USER.SH,00001.HK,000001.SH", true, true, true},
+        {"the index taken off", set("AttachIndex", std::int64_t{0}), "USER.SH,00001.HK", false, true, true},
+        {"the index put back", set("AttachIndex", std::int64_t{1}), "USER.SH,00001.HK,000001.SH", true, true, true},
+        {"all off", set("RemoveAttach", std::int64_t{1}), "", false, false, false},
+        {"a list of the user's only", set("AttachKLine", std::string("000001.SH")), "000001.SH", false, false, false},
+        {"without automatic kinds a change keeps it", changeTo("000001.SZ"), "000001.SH", false, false, false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(std::get<std::string>(t.Get("AttachKLine")), s.list) << s.what;
+        EXPECT_EQ(std::get<std::int64_t>(t.Get("AttachIndex")) != 0, s.index) << s.what;
+        EXPECT_EQ(std::get<std::int64_t>(t.Get("AttachHStock")) != 0, s.hstock) << s.what;
+        EXPECT_EQ(std::get<std::int64_t>(t.Get("AttachCommodity")) != 0, s.commodity) << s.what;
+    }
+    EXPECT_EQ(std::get<std::int64_t>(t.Get("HasIndex")), 1);
+
+    // The overlay list: a kind whose codes the user took out is no longer
+    // attached automatically; a kind still listed stays.
+    changeTo("600000.SH")();
+    for (const char* kind : {"AttachIndex", "AttachHStock"})
+        ASSERT_TRUE(t.Set(kind, std::int64_t{1}));
+    ASSERT_EQ(std::get<std::string>(t.Get("AttachKLine")), "000001.SH,00001.HK");
+    t.dialogs.overlay = {"00001.HK", "399001.SZ"};
+    ASSERT_TRUE(t.Set("AttachAny", std::int64_t{1}));
+    EXPECT_EQ(std::get<std::string>(t.Get("AttachKLine")), "00001.HK,399001.SZ");
+    EXPECT_EQ(std::get<std::int64_t>(t.Get("AttachIndex")), 0);
+    EXPECT_EQ(std::get<std::int64_t>(t.Get("AttachHStock")), 1);
+
+    // A security whose information names no index: nothing to attach.
+    t.c.price->SecurityIndexCode = [](const std::string&) { return std::string(); };
+    EXPECT_EQ(std::get<std::int64_t>(t.Get("HasIndex")), 0);
+    ASSERT_TRUE(t.Set("AttachIndex", std::int64_t{1}));
+    EXPECT_EQ(std::get<std::string>(t.Get("AttachKLine")), "00001.HK,399001.SZ");
+    EXPECT_EQ(std::get<std::int64_t>(t.Get("AttachIndex")), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quotes::charts {
@@ -75,6 +76,14 @@ TEST(KLineRules, PriceAxisGraduations) {
     } cases[] = {{200, 3}, {600, 5}, {0, 3}, {1080, 9}};
     for (const Case& c : cases)
         EXPECT_EQ(PriceAxisLineCount(c.height), c.lines) << c.height;
+}
+
+TEST(KLineRules, AttachListsDropBlanksBeforeCodesAndEmptyEntries) {
+    const std::vector<std::string> codes = SplitAttachCodes(" 600000.SH,,  000001.SZ ,");
+    EXPECT_EQ(codes, (std::vector<std::string>{"600000.SH", "000001.SZ "}));
+    EXPECT_EQ(JoinAttachCodes(codes), "600000.SH,000001.SZ ");
+    EXPECT_TRUE(SplitAttachCodes("").empty());
+    EXPECT_EQ(JoinAttachCodes({}), "");
 }
 
 }  // namespace

@@ -336,12 +336,16 @@ struct Chart {
         box->AddChild(p, false);
         return p;
     }
-    // Binds the data, lets the first request go out and the data arrive.
-    void Load(int bars = 400) {
-        src.MakeDays(bars);
-        src.localStart = std::to_string(src.dates.front());
-        src.localEnd = std::to_string(src.dates.back());
-        box->SetSource(&src);
+    // Binds the data (`bars` of the kit's own, or the bars of a source the
+    // caller made that outlives the chart), lets the first request go out
+    // and the data arrive.
+    void Load(int bars = 400, VectorSource* source = nullptr) {
+        if (!source) {
+            src.MakeDays(bars);
+            src.localStart = std::to_string(src.dates.front());
+            src.localEnd = std::to_string(src.dates.back());
+        }
+        box->SetSource(source ? source : &src);
         price->OnEndChangeCode();
         price->FireRequest();
         if (net && !net->requests.empty())

@@ -267,17 +267,32 @@ TEST_F(TimeBar, AnIndexGoesToTheChartsAndItsNameToTheReports) {
     // A report without names takes the last ones the bar has seen.
     EXPECT_EQ(unnamed->log, (std::vector<std::string>{"上证180/cfg", "refresh:rep"}));
 
-    // The grouped menu numbers its entries in menu order: "沪深300" there is
-    // entry 4 and gives the fourth index's code; "中小板100" (6) does nothing.
-    bar->MenuButton()->OnMenuCommand(4);
-    EXPECT_EQ(chart->Code().GetZelmCode(), "399005.SZ");
-    EXPECT_EQ(bar->SectorName(), "沪深300");
-    bar->MenuButton()->OnMenuCommand(6);
-    EXPECT_EQ(bar->SectorCur(), 4);
+    // The grouped menu's leaves act as the drop-down entries of the same
+    // name (numbered in menu order, "沪深300" gave "399005.SZ" and
+    // "中小板100" nothing); its market groups choose nothing.
+    const std::vector<widgets::TMenuItem>& grouped = bar->MenuButton()->PopupMenu();
+    ASSERT_EQ(grouped.size(), 3u);
+    const struct {
+        const widgets::TMenuItem& leaf;
+        const char* code;
+    } leaves[] = {{grouped[1], "000300.SH"},
+                  {grouped[0].Items.at(0), "000010.SH"},
+                  {grouped[0].Items.at(1), "000016.SH"},
+                  {grouped[2].Items.at(0), "399005.SZ"}};
+    for (const auto& l : leaves) {
+        SCOPED_TRACE(l.leaf.Caption);
+        bar->MenuButton()->OnMenuCommand(l.leaf.Command);
+        EXPECT_EQ(chart->Code().GetZelmCode(), l.code);
+        EXPECT_EQ(bar->SectorName(), l.leaf.Caption);
+    }
+    EXPECT_EQ(grouped[0].Command, 0);
+    EXPECT_EQ(grouped[2].Command, 0);
 }
 
 TEST_F(TimeBar, TheTimesChangeOnlyThroughTheChart) {
-    bar->SetChangeTime(9.5 / 24, 15.0 / 24);
+    // As the intraday chart reaches it.
+    widgets::ITimeControlBar& asChartSees = *bar;
+    asChartSees.SetChangeTime(9.5 / 24, 15.0 / 24);
     EXPECT_NEAR(bar->TimePickerStart()->Time(), 9.5 / 24, 1e-6);
     EXPECT_NEAR(bar->TimePickerEnd()->Time(), 15.0 / 24, 1e-6);
     EXPECT_EQ(bar->TimePickerStart()->Format(), "HH:mm");

@@ -14,8 +14,11 @@
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <QImage>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,94 @@ TEST(ToolBarPicture, GradualBarWithButtonsPaintsToAPng) {
     ASSERT_TRUE(out.save(QString::fromStdString(file.string()), "PNG"));
     // Past the buttons the gradient shows: lighter at the top than below.
     EXPECT_GT(out.pixelColor(250, 2).red(), out.pixelColor(250, 21).red());
+}
+
+// Solid pictures of one colour each, so every pixel says which was drawn.
+gfx::ImageList solidList(int w, int h, std::initializer_list<gfx::Color> colours) {
+    gfx::ImageList list(w, h);
+    for (gfx::Color c : colours)
+        list.add(gfx::Bitmap(w, h, c));
+    return list;
+}
+
+TEST(ToolBarPicture, BitmapStyleTilesTheFramesPicturesAndNamedListsFollowTheButton) {
+    ::registerStartupWidgets();
+    const gfx::Color tile = gfx::rgb(200, 0, 0), tilePressed = gfx::rgb(0, 0, 200), sep = gfx::rgb(0, 200, 0);
+    const gfx::Color up = gfx::rgb(10, 10, 10), hover = gfx::rgb(20, 20, 20), down = gfx::rgb(30, 30, 30);
+    const gfx::Color arrowUp = gfx::rgb(1, 2, 3), arrowDown = gfx::rgb(4, 5, 6);
+    const gfx::ImageList bk1 = solidList(4, 30, {tile}), bk2 = solidList(4, 30, {tilePressed});
+    const gfx::ImageList separators = solidList(2, 24, {sep});
+    const gfx::ImageList arrows = solidList(10, 24, {arrowUp, 0, arrowDown, 0});
+    const gfx::ImageList named = solidList(16, 16, {up, hover, down});
+    std::map<std::string, const gfx::ImageList*> lists{{"m_imlToolBarBkgnd1", &bk1},
+                                                       {"m_imlToolBarBkgnd2", &bk2},
+                                                       {"m_imlToolBarSeparate", &separators},
+                                                       {"m_imlToolBarDropDown", &arrows}};
+    TestHost host(300, 24, false);
+    widgets::TGraphicsFrameEx frame;
+    frame.PictureList = [&](const std::string& name) -> const gfx::ImageList* {
+        const auto it = lists.find(name);
+        return it == lists.end() ? nullptr : it->second;
+    };
+    frame.ToolBarPictureList = [&](const std::string& res) { return res == "IDB_NAMED" ? &named : nullptr; };
+    frame.AttachHost(&host);
+    bindoka::TBinDocument doc;
+    ASSERT_TRUE(doc.LoadText(R"(<ToolBar BkStyle="bsBitmap"><Button imagename="IDB_NAMED" width="60"/>
+        <Button type="droplist" HideSeparate="true" width="60"><Command caption="x"/></Button></ToolBar>)"));
+    auto* tb = new TGPToolBar();
+    tb->SetID(1);
+    tb->SetVisible(true);
+    frame.AddGraphics(tb);
+    tb->SetControlRect({0, 0, 150, 24}, false);
+    tb->SetBkStyle(BkStyles::bsBitmap);
+    tb->LoadConfig(doc.Root());
+    tb->OnInitialize();
+    ASSERT_EQ(tb->Buttons().size(), 2u);
+    TGPToolBarButton* pic = tb->Buttons()[0];
+    TGPToolBarButton* drop = tb->Buttons()[1];
+    EXPECT_EQ(pic->NamedImages(), &named);
+
+    gfx::Canvas& dc = *host.WindowDC();
+    const gfx::Bitmap& px = *host.Surface();
+    auto paint = [&] {
+        gfx::Rect r{0, 0, 150, 24};
+        tb->PaintBkgnd(dc, r, r);
+        for (TGPToolBarButton* b : tb->Buttons()) {
+            gfx::Rect br = b->ControlRect();
+            b->Draw(dc, br, br);
+        }
+    };
+    paint();
+    // The bar: 4-pixel copies from the left while they end before its
+    // right edge (one past the rectangle): the last at 144, none at 148.
+    EXPECT_EQ(px.pixel(130, 20), tile);
+    EXPECT_EQ(px.pixel(147, 20), tile);
+    EXPECT_NE(px.pixel(148, 20), tile);
+    // Without an image index the named list's first picture; the background
+    // is the tile, the separator sits at the right edge.
+    EXPECT_EQ(px.pixel(0, 0), up);
+    EXPECT_EQ(px.pixel(15, 15), up);
+    EXPECT_EQ(px.pixel(30, 20), tile);
+    EXPECT_EQ(px.pixel(58, 5), sep);
+    // The drop button: no separator, the arrow 3 pixels in from its right.
+    EXPECT_EQ(px.pixel(119, 5), tile);
+    EXPECT_EQ(px.pixel(107, 5), arrowUp);
+    EXPECT_EQ(px.pixel(116, 5), arrowUp);
+
+    // The base button takes the hover with its hand cursor.
+    pic->SetShowHandCursor(true);
+    gfx::Point over{pic->ControlRect().left + 1, 1};
+    pic->OnMouseMove(0, over);
+    ASSERT_TRUE(pic->MouseHover());
+    paint();
+    EXPECT_EQ(px.pixel(5, 5), hover);
+    // Toggled on: the pressed picture and tile; the arrow's third picture.
+    pic->SetToggle(true);
+    drop->SetToggle(true);
+    paint();
+    EXPECT_EQ(px.pixel(5, 5), down);
+    EXPECT_EQ(px.pixel(30, 20), tilePressed);
+    EXPECT_EQ(px.pixel(110, 5), arrowDown);
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 // task-bar entry) with a dark caption strip of our own: the caption text and
 // three buttons (close, settings, statistics/detail), hints on them, a
 // strip that moves the window and a double click that does nothing. It goes
-// and comes back with the application. Main thread only.
+// and comes back with the application. While it lives it is the program's
+// alert window that the tickers open and whose page they feed. Main thread
+// only.
 //
 // Include it only where the window is instantiated: it needs Qt's classes.
 
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
+#include "quotes/widgets/shortsmart/UGPShortSmart.h"
+#include "widgets/framewin/FrameWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,7 +31,7 @@
 namespace quotes::widgets::shortsmart {
 
 template <class Base>
-class TfrmShortSmartBase : public Base {
+class TfrmShortSmartBase : public Base, public IShortSmartPopup {
 public:
     static constexpr int kHintMs = 3000;
 
@@ -39,6 +43,29 @@ public:
         m_hintTimer.setSingleShot(true);
         m_hintTimer.setInterval(kHintMs);
         QObject::connect(&m_hintTimer, &QTimer::timeout, [this] { OnHintTimer(); });
+        ShortSmartWindow() = this;
+    }
+    ~TfrmShortSmartBase() override {
+        if (ShortSmartWindow() == this)
+            ShortSmartWindow() = nullptr;
+    }
+
+    // IShortSmartPopup: the window in screen coordinates, its page frame.
+    bool Showing() const override { return this->isVisible(); }
+    gfx::Point Position() const override { return {this->x(), this->y()}; }
+    int Height() const override { return this->height(); }
+    void ShowAt(gfx::Point topLeft, bool topMost) override {
+        this->move(topLeft.x, topLeft.y);
+        SetTopMost(topMost);
+        this->show();
+        this->raise();
+    }
+    void Close() override { this->close(); }
+    ::widgets::TGraphicsFrame* PageFrame() const override {
+        for (QWidget* child : this->template findChildren<QWidget*>())
+            if (auto* window = dynamic_cast<::widgets::TFrameWindow*>(child))
+                return &window->Frame();
+        return nullptr;
     }
 
     // The frame command the buttons run ("HQCMD_SWITCHALERT" with "Alert" or
@@ -54,7 +81,7 @@ public:
     int HitTest(QPoint p) const { return CaptionHitTest({p.x(), p.y()}, this->width(), Borders(), FFlag); }
 
     // Top-most or not, where it is.
-    void SetTopMost(bool top) {
+    void SetTopMost(bool top) override {
         const bool shown = this->isVisible();
         this->setWindowFlag(Qt::WindowStaysOnTopHint, top);
         if (shown)

@@ -6,14 +6,97 @@
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
+#include "quotes/widgets/shortsmart/UGPShortSmartTotal.h"
+#include "quotes/widgets/shortsmart/UGPStatisticShortSmart.h"
 #include "widgets/UGdiMgr.h"
+#include "widgets/frame/ContainerObject.h"
+#include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/IHQNetAdapter.h"
 
 namespace quotes::widgets::shortsmart {
 
+IShortSmartPopup*& ShortSmartWindow() {
+    static IShortSmartPopup* window = nullptr;
+    return window;
+}
+
+namespace {
+
+// The first widget of a type on a page, depth first in child order.
+::widgets::THQBaseWidget* FirstOfType(::widgets::TGraphicsObject* o, int type) {
+    if (auto* w = dynamic_cast<::widgets::THQBaseWidget*>(o); w && w->GetWidgetType() == type)
+        return w;
+    if (auto* c = dynamic_cast<::widgets::TContainerObject*>(o))
+        for (::widgets::TGraphicsObject* child : c->Children())
+            if (::widgets::THQBaseWidget* found = FirstOfType(child, type))
+                return found;
+    return nullptr;
+}
+
+::widgets::THQBaseWidget* Live(std::uint32_t handle) {
+    return handle ? dynamic_cast<::widgets::THQBaseWidget*>(::widgets::FrameGlobals().Handles.Find(handle)) : nullptr;
+}
+
+}  // namespace
+
 TGPShortSmart::TGPShortSmart() = default;
-TGPShortSmart::~TGPShortSmart() = default;
+TGPShortSmart::~TGPShortSmart() { Unlink(); }
+
+::widgets::THQBaseWidget* TGPShortSmart::SmartTotal() const { return Live(FSmartTotal.handle); }
+::widgets::THQBaseWidget* TGPShortSmart::Statistic() const { return Live(FStatistic.handle); }
+
+void TGPShortSmart::Unlink() {
+    // Only what still shares this ticker's object gets its own back: another
+    // ticker may have linked the window since.
+    if (auto* list = dynamic_cast<TGPShortSmartTotal*>(SmartTotal()); list && list->DataObject() == DataObject())
+        list->SetSharedData(FSmartTotal.own);
+    if (auto* stat = dynamic_cast<TGPStatisticShortSmart*>(Statistic())) {
+        if (stat->DataObject() == DataObject())
+            stat->SetSharedData(FStatistic.own);
+        if (stat->MainWidget() == this)
+            stat->SetMainWidget(nullptr);
+    }
+    FSmartTotal = {};
+    FStatistic = {};
+}
+
+void TGPShortSmart::SetPopForm(IShortSmartPopup* v) {
+    Unlink();
+    FPopForm = v;
+    m_bPopFromRegistry = false;
+    ::widgets::TGraphicsFrame* frame = v ? v->PageFrame() : nullptr;
+    ::widgets::TGraphicsObject* page = frame ? frame->GetCurPage() : nullptr;
+    if (!page)
+        return;
+    if (auto* list = dynamic_cast<TGPShortSmartTotal*>(FirstOfType(page, ::widgets::kWidgetShortSmartTotal))) {
+        FSmartTotal = {list->Handle(), list->DataObject()};
+        list->SetSharedData(DataObject());
+    }
+    if (auto* stat = dynamic_cast<TGPStatisticShortSmart*>(FirstOfType(page, ::widgets::kWidgetStatisticShortSmart))) {
+        FStatistic = {stat->Handle(), stat->DataObject()};
+        stat->SetSharedData(DataObject());
+        // No ids of the ticker's own: the statistics keeps its list, and the
+        // shared filter is not emptied.
+        if (!FAlertIDs.empty())
+            stat->SetAlertEventIDs(FAlertIDs);
+        stat->SetMainWidget(this);
+    }
+}
+
+IShortSmartPopup* TGPShortSmart::PopForm() {
+    // The program's window is used only while it is still there.
+    if (m_bPopFromRegistry && FPopForm != ShortSmartWindow()) {
+        Unlink();
+        FPopForm = nullptr;
+        m_bPopFromRegistry = false;
+    }
+    if (!FPopForm && ShortSmartWindow()) {
+        SetPopForm(ShortSmartWindow());
+        m_bPopFromRegistry = true;
+    }
+    return FPopForm;
+}
 
 void TGPShortSmart::OnInitialize() {
     THQBaseWidget::OnInitialize();
@@ -27,6 +110,7 @@ void TGPShortSmart::OnInitialize() {
     }
     if (IShortSmartSource* source = Source())
         source->SetFilter(kDefaultAlertFilter);
+    PopForm();
 }
 
 void TGPShortSmart::OnDataUpdate(bool bSelfUpdate) {
@@ -38,6 +122,10 @@ void TGPShortSmart::OnDataUpdate(bool bSelfUpdate) {
         if (FHaveShortSmartItem)
             FShortSmartItem = source->Item(n - 1);
     }
+    if (::widgets::THQBaseWidget* list = SmartTotal())
+        list->OnDataUpdate(true);
+    if (::widgets::THQBaseWidget* stat = Statistic())
+        stat->OnDataUpdate(true);
     Invalidate(true);
 }
 
@@ -83,10 +171,11 @@ bool TGPShortSmart::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
 }
 
 void TGPShortSmart::ShowAll() {
-    if (!FPopForm)
+    IShortSmartPopup* window = PopForm();
+    if (!window)
         return;
-    if (FPopForm->Showing()) {
-        FPopForm->Close();
+    if (window->Showing()) {
+        window->Close();
         return;
     }
     const gfx::Rect rc = GetControlRect();
@@ -94,12 +183,12 @@ void TGPShortSmart::ShowAll() {
     if (::widgets::TGraphicsFrame* f = ParentFrame(); f && f->Host())
         corner = f->Host()->ClientToScreen(corner);
     const gfx::Rect screen{corner.x, corner.y, corner.x + rc.width(), corner.y + rc.height()};
-    FPopForm->ShowAt(PopupPlace(FPopForm->Position(), FPopForm->Height(), screen), true);
+    window->ShowAt(PopupPlace(window->Position(), window->Height(), screen), true);
 }
 
 void TGPShortSmart::SetPopModalLevel(bool AIsTop) {
-    if (FPopForm && FPopForm->Showing())
-        FPopForm->SetTopMost(AIsTop);
+    if (IShortSmartPopup* window = PopForm(); window && window->Showing())
+        window->SetTopMost(AIsTop);
 }
 
 IShortSmartSource* TGPShortSmart::Source() {

@@ -17,6 +17,11 @@
 
 namespace quotes::data {
 class TAlertEventManager;
+class IZrHQSecurityNew;
+}  // namespace quotes::data
+
+namespace widgets {
+class TGraphicsFrame;
 }
 
 namespace quotes::widgets::shortsmart {
@@ -37,7 +42,14 @@ public:
     virtual void ShowAt(gfx::Point topLeft, bool topMost) = 0;
     virtual void Close() = 0;
     virtual void SetTopMost(bool topMost) = 0;
+    // The window's page frame, whose current page holds the alert list and
+    // the statistics; none while it has no frame.
+    virtual ::widgets::TGraphicsFrame* PageFrame() const { return nullptr; }
 };
+
+// The program's floating alert window: the window registers itself here
+// while it lives (one for the program's life); none until it is made.
+IShortSmartPopup*& ShortSmartWindow();
 
 class TGPShortSmart : public ::widgets::THQBaseWidget, public ::widgets::IShortSmart {
 public:
@@ -61,7 +73,11 @@ public:
 
     void SetSource(IShortSmartSource* s) { m_source = s; }
     void SetAlertManager(const quotes::data::TAlertEventManager* m) { FMgrShortSmartInfo = m; }
-    void SetPopForm(IShortSmartPopup* v) { FPopForm = v; }
+    // Links the window: the first alert list and statistics widget of its
+    // page frame's current page share this ticker's data object (their own
+    // comes back when the ticker goes); the statistics takes the event ids
+    // and this ticker as its main widget.
+    void SetPopForm(IShortSmartPopup* v);
     // The short name of a code; empty when unknown (default: the frame's
     // security look-up).
     std::function<std::string(const std::string& code)> SecurityName;
@@ -71,12 +87,27 @@ public:
     void SetAlertIDs(const std::string& v) { FAlertIDs = v; }
     bool HaveShortSmartItem() const { return FHaveShortSmartItem; }
 
+    // The linked alert list and statistics widget (none when gone).
+    ::widgets::THQBaseWidget* SmartTotal() const;
+    ::widgets::THQBaseWidget* Statistic() const;
+
 private:
     std::string NameOf(const std::string& code) const;
+    // The window handed in, else the program's while it is there.
+    IShortSmartPopup* PopForm();
+    // Gives the linked widgets their own data objects back.
+    void Unlink();
 
     hqcalc::TZrShortSmartItem FShortSmartItem;
     bool FHaveShortSmartItem = false;
     IShortSmartPopup* FPopForm = nullptr;
+    bool m_bPopFromRegistry = false;
+    // A linked widget by its live-object handle, with the data object it had.
+    struct TLinked {
+        std::uint32_t handle = 0;
+        quotes::data::IZrHQSecurityNew* own = nullptr;
+    };
+    TLinked FSmartTotal, FStatistic;
     IShortSmartSource* m_source = nullptr;
     // The data object's own feed, when no source was handed in.
     std::unique_ptr<IShortSmartSource> m_ownSource;

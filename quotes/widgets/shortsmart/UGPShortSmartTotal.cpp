@@ -194,6 +194,13 @@ bool TGPShortSmartTotal::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData)
     return false;
 }
 
+void TGPShortSmartTotal::SetSharedData(quotes::data::IZrHQSecurityNew* AData) {
+    SetDataObject(AData);
+    if (m_source && m_source == m_ownSource.get())
+        m_source = nullptr;
+    m_ownSource.reset();
+}
+
 IShortSmartSource* TGPShortSmartTotal::Source() {
     if (!m_source && !m_ownSource) {
         m_ownSource = SecurityShortSmartSource(DataObject());

@@ -15,7 +15,8 @@
 
 namespace quotes::data {
 class TAlertEventManager;
-}
+class IZrHQSecurityNew;
+}  // namespace quotes::data
 
 namespace widgets {
 class TGPVertScrollBar;
@@ -42,6 +43,9 @@ public:
     virtual void ResetShortSmartFilter();
 
     void SetSource(IShortSmartSource* s) { m_source = s; }
+    // Reads another widget's data object (the ticker's) from now on; a
+    // source handed in stays.
+    void SetSharedData(quotes::data::IZrHQSecurityNew* AData);
     void SetAlertManager(const quotes::data::TAlertEventManager* m) { FAlertManager = m; }
     // The short name of a code; empty when unknown (default: the frame's
     // security look-up).

@@ -96,8 +96,9 @@ std::string TGPStatisticShortSmart::AlertEventIDs() const {
 
 void TGPStatisticShortSmart::SetAlertEventIDs(const std::string& Value) {
     FAlertEventIDs = Value;
-    if (m_source)
-        m_source->SetFilter(Value);
+    // The data object's feed, made here when nothing read it yet.
+    if (IShortSmartSource* source = Source())
+        source->SetFilter(Value);
     RefreshStatistic(FAlertEventIDs, true);
 }
 
@@ -256,6 +257,13 @@ void TGPStatisticShortSmart::CfgStatistcAlertEvents() {
     // Cancelled or not, the window is top-most again.
     if (FMainWidget)
         FMainWidget->SetPopModalLevel(true);
+}
+
+void TGPStatisticShortSmart::SetSharedData(quotes::data::IZrHQSecurityNew* AData) {
+    SetDataObject(AData);
+    if (m_source && m_source == m_ownSource.get())
+        m_source = nullptr;
+    m_ownSource.reset();
 }
 
 IShortSmartSource* TGPStatisticShortSmart::Source() {

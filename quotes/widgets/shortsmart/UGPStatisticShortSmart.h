@@ -20,6 +20,7 @@
 
 namespace quotes::data {
 class TAlertEventManager;
+class IZrHQSecurityNew;
 struct TAlertEvent;
 }  // namespace quotes::data
 
@@ -62,7 +63,11 @@ public:
     std::string AlertEventIDs() const;
     void SetAlertEventIDs(const std::string& Value);
     void SetMainWidget(TGPShortSmart* w) { FMainWidget = w; }
+    TGPShortSmart* MainWidget() const { return FMainWidget; }
     void SetSource(IShortSmartSource* s) { m_source = s; }
+    // Reads another widget's data object (the ticker's) from now on; a
+    // source handed in stays.
+    void SetSharedData(quotes::data::IZrHQSecurityNew* AData);
     void SetAlertManager(const quotes::data::TAlertEventManager* m) { FAlertManager = m; }
     // The settings dialog: answers the new ids, none when cancelled.
     std::function<std::optional<std::string>(const std::string& ids)> ShowStatisticShortSmartCfg;

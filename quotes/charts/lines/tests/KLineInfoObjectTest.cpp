@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -116,10 +118,10 @@ struct InfoSource : kit::VectorSource {
 };
 
 struct Page {
-    Page() {
+    explicit Page(const std::string& AFormats = kFormats) {
         RegisterOnce();
         dir.write("sys/MAParam.xml", kit::kMAParam);
-        dir.write("etc/FormatColumns.xml", kFormats);
+        dir.write("etc/FormatColumns.xml", AFormats);
         formats = std::make_unique<quotes::data::TZrHQFormatManager>(dir.path() / "etc/FormatColumns.xml", &colors,
                                                                      nullptr, nullptr, nullptr);
         loader.LoadConfigText(kLayout);
@@ -311,6 +313,51 @@ TEST(KLineInfoObject, ABarStillWithoutItsTurnoverKeepsTheOldPiecesAndACodeChange
 
     t.info->OnChangeCode();
     EXPECT_TRUE(t.info->Pieces().empty());
+}
+
+// The installation's own column formats: volumes in units of ten thousand,
+// ratios (which the data object holds as fractions) as percentages, changes
+// in the rise, fall and equal colours.
+TEST(KLineInfoObject, TheShippedFormatsShowUnitsPercentagesAndColours) {
+    std::ifstream in(testkit::sourceDir() / "etc/HQ/FormatColumns.xml");
+    ASSERT_TRUE(in) << "no shipped column formats";
+    Page t(std::string(std::istreambuf_iterator<char>(in), {}));
+    t.src.Make();
+    auto& d = t.src.data;
+    d[133].back() = 0.025;
+    d[103].back() = 0.07;
+    d[104].back() = 0.0123;
+    d[105].assign(d[kItemClose].size(), 1234567);
+    d[106].assign(d[kItemClose].size(), -3000);
+    t.box->SetSource(&t.src);
+    t.price->OnEndChangeCode();
+    t.info->SetShowItemConfig("close,change,volume,position,positioninc,changehand,fluc,amount");
+    t.price->UpdateInfoText(-1, false);
+    struct Want {
+        const char* name;
+        const char* value;
+        const char* color;
+    };
+    for (const Want& w :
+         {Want{"收盘价值", "10.25", "HQC_PRICEUP"}, Want{"涨跌和涨跌幅的值", "2.50%(+0.25)", "HQC_PRICEUP"},
+          Want{"成交量的值", "12.35万", "HQC_TEXT"}, Want{"持仓量", "123.46万", "HQC_TEXT"},
+          Want{"增仓量", "-3000", "HQC_PRICEDOWN"}, Want{"换手率的值", "1.23%", "HQC_TEXT"},
+          Want{"振幅的值", "7.00%", "HQC_TEXT"}, Want{"成交额的值", "126.54万", "HQC_TEXT"}}) {
+        // The position's label and value share a name: the value is the last.
+        const TInfoPiece* p = nullptr;
+        for (const TInfoPiece& q : t.info->Pieces())
+            if (q.Name == w.name)
+                p = &q;
+        ASSERT_NE(p, nullptr) << w.name;
+        EXPECT_EQ(p->Value, w.value) << w.name;
+        EXPECT_EQ(t.ColorOf(*p), t.Scheme(w.color)) << w.name;
+    }
+    // No change of the open interest: "0" in the equal colour.
+    d[106].back() = 0;
+    t.price->UpdateInfoText(-1, false);
+    ASSERT_NE(t.Piece("增仓量"), nullptr);
+    EXPECT_EQ(t.Piece("增仓量")->Value, "0");
+    EXPECT_EQ(t.ColorOf(*t.Piece("增仓量")), t.Scheme("HQC_PRICESAME"));
 }
 
 // The strip over the chart: filled, with the close in the rise colour; the

@@ -1,17 +1,29 @@
-// The intraday chart over the quote data layer's data object: a data item of
-// the client library as a table of plain functions serving minute series by
-// day, read through the object into the chart.
+// The intraday charts over the quote data layer's data object: a data item
+// of the client library as a table of plain functions serving minute series
+// by day, read through the object into the chart; the market's times handed
+// to the time control bar from the real stock-type map.
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "hqcalc/QuoteValues.h"
+#include "outside/cache/ZrCache.h"
 #include "quotes/charts/minute/MinuteSecuritySource.h"
+#include "quotes/charts/minute/UGPMinuteFix.h"
+#include "quotes/data/QuoteDataHost.h"
 #include "quotes/data/TavroItemApi.h"
 #include "quotes/data/uZrHQSecurityNew.h"
+#include "quotes/data/uZrHQStockTypeMapImpl.h"
+#include "testkit/TempDir.h"
+#include "widgets/commands/HQChartIntf.h"
 #include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/frame/tests/PageTestKit.h"
+#include "widgets/tabs/GPPage.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <utility>
 #include <vector>
@@ -140,6 +152,175 @@ TEST(MinuteSecuritySource, AChartWithoutASourceReadsItsDataObject) {
     handed.SetDataObject(sec.get());
     handed.OnChangeCode();
     EXPECT_EQ(handed.Source(), &own);
+}
+
+// Every code is of the type the scale list knows.
+class TypedFrame : public widgets::test::TestFrame {
+public:
+    std::string GetHQTypeOfCode(const std::string&) const override { return "A.SH"; }
+};
+
+class FixChart : public TGPMinuteFix {
+public:
+    explicit FixChart(widgets::TColorMgrEx* scheme) {
+        SetScheme(scheme);
+        SetID(2);
+        SetAlign(widgets::TAlign::alClient);
+        SetVisible(true);
+    }
+};
+
+TEST(MinuteSecuritySource, AFixedChartWithoutASourceReadsItsDataObject) {
+    // The grids of small charts give their charts data objects only: a chart
+    // that read only a handed-in source showed its background.
+    g = {};
+    for (int i = 0; i < 120; ++i) {
+        g.series[{201, 0}].push_back(10 + 0.002 * i);
+        g.series[{204, 0}].push_back(10.1);
+        g.series[{203, 0}].push_back(100 + i);
+    }
+    g.record.PrevClose = 10;
+    g.record.TodayHigh = 10.3;
+    g.record.TodayLow = 9.9;
+    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    sec->SetSecurityID("600000.SH");
+
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{320, 240, false};
+    TypedFrame frame;
+    auto* fix = new FixChart(&scheme);
+    frame.AttachHost(&host);
+    frame.AddGraphics(fix);
+    frame.WMSize();
+    ZrPtr<TGPMinuteConfigAnalyzer> analyzer(new TGPMinuteConfigAnalyzer);
+    analyzer->LoadFromText(
+        R"(<r><SCALECONFIG><G name="A.SH"><M name="09:30" value="09:30" span="240" type="StartScale"/>
+        <M name="15:00" value="15:00" span="0" type="EndScale"/></G></SCALECONFIG></r>)");
+    fix->SetAnalyzer(analyzer);
+    fix->SetDataObject(sec.get());
+    fix->OnChangeCode();
+    fix->OnDataUpdate(true);
+    ASSERT_NE(fix->Source(), nullptr);
+    EXPECT_EQ(fix->Source()->SecurityID(), "600000.SH");
+    EXPECT_FALSE(fix->CleanData());
+    EXPECT_EQ(fix->Layout().rcGlyph, (gfx::Rect{50, 18, 302, 222}));
+    // The price line is drawn from the object's minutes.
+    frame.InvalidateRect(frame.ClientRect(), true);
+    frame.UpdateWindow();
+    const gfx::Color line = *scheme.colorSlot("HQC_MINUTEPRICE");
+    int drawn = 0;
+    for (int y = 18; y < 222; ++y)
+        for (int x = 50; x < 302; ++x)
+            drawn += host.Surface()->pixel(x, y) == line;
+    EXPECT_GT(drawn, 100);
+
+    // Another code on the same object: the old day's minutes are not kept.
+    g.series[{201, 0}].clear();
+    sec->SetSecurityID("600004.SH");
+    fix->OnChangeCode();
+    fix->OnDataUpdate(true);
+    EXPECT_EQ(fix->Source()->SecurityID(), "600004.SH");
+    EXPECT_FALSE(fix->IsDataValid());
+
+    // A source handed in is kept.
+    TMinuteSecuritySource own;
+    FixChart handed(&scheme);
+    handed.SetSource(&own);
+    handed.SetDataObject(sec.get());
+    handed.OnChangeCode();
+    EXPECT_EQ(handed.Source(), &own);
+    frame.RemoveAllGraphics();
+}
+
+// The time control bar as the chart sees it.
+class BarProbe : public widgets::THQBaseWidget, public widgets::ITimeControlBar {
+public:
+    std::string_view ClassName() const override { return "TGPTimeControlBar"; }
+    void SetChangeTime(double AStart, double AEnd) override { times.push_back({AStart, AEnd}); }
+    std::vector<std::pair<double, double>> times;
+};
+
+class FixedClock : public quotes::data::IQuoteClock {
+public:
+    TDateTime Now() override { return 46000; }
+    std::int32_t StandardOffsetHours() override { return 8; }
+};
+
+class TestAddIn : public TZrUserAddInBase {
+public:
+    TestAddIn() : TZrUserAddInBase("MinuteTest") {}
+    void RegisterCommands() override {}
+    void RegisterAutoEvents() override {}
+};
+
+TEST(MinuteTimeBar, ACodeChangeHandsTheMarketsTimesToTheAssociatedBars) {
+    // The stock-type map leaves a security's open and close at 0; its
+    // sessions give the times then.
+    testkit::TempDir dir;
+    std::ofstream(dir.path() / "StockTypeMap.xml") << R"(<map><globalindex>
+        <i code="600000.SH" MarketTimeSep="930,1130,1300,1500"/>
+        <i code="CL.NYM" MarketTimeSep="2100,0430"/>
+        <i code="BAD.SH" MarketTimeSep="930,2575"/>
+        </globalindex></map>)";
+    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> types(
+        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr));
+    types->LoadStockTypeMap(dir.path() / "StockTypeMap.xml");
+    auto context = zrMake<zrfakes::BasicContext<cachelib::TZrCache>>();
+    context->cache = zrMake<cachelib::TZrCache>();
+    context->cache->SetObject("IZrHQSecurityManager",
+                              ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrHQSecurityManager*>(types.get())));
+    GlobalAddIn() = zrMake<TestAddIn>();
+    GlobalAddIn()->SetContext(context.get());
+
+    g = {};
+    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{800, 500, true};
+    widgets::test::PageFrame frame;
+    auto* page = new widgets::TGPPage;
+    auto* chart = new Chart(&scheme);
+    auto* bar = new BarProbe;
+    auto* other = new BarProbe;  // on another data object: not associated
+    page->SetID(10);
+    bar->SetID(11);
+    other->SetID(12);
+    page->AddChild(chart, false);
+    page->AddChild(bar, false);
+    page->AddChild(other, false);
+    frame.AttachHost(&host);
+    frame.AddGraphics(page);
+    ZrPtr<quotes::data::TZrHQNewSecurity> elsewhere = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    chart->SetDataObject(sec.get());
+    bar->SetDataObject(sec.get());
+    other->SetDataObject(elsewhere.get());
+    chart->SetAssocWidgetList("TGPTimeControlBar");
+    chart->OnGlyphChange();
+
+    const struct {
+        const char* code;
+        bool told;
+        double open, close;  // hours
+    } cases[] = {
+        {"600000.SH", true, 9.5, 15},
+        {"CL.NYM", true, 21, 4.5},
+        {"BAD.SH", false, 0, 0},  // no time of day: the bar keeps its times
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        bar->times.clear();
+        sec->SetSecurityID(c.code);
+        chart->OnChangeCode();
+        if (!c.told) {
+            EXPECT_TRUE(bar->times.empty());
+            continue;
+        }
+        ASSERT_EQ(bar->times.size(), 1u);
+        EXPECT_NEAR(bar->times[0].first, c.open / 24, 1e-9);
+        EXPECT_NEAR(bar->times[0].second, c.close / 24, 1e-9);
+    }
+    EXPECT_TRUE(other->times.empty());
+    frame.RemoveAllGraphics();
+    GlobalAddIn() = nullptr;
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace quotes::widgets::shortsmart {
@@ -115,6 +119,24 @@ TEST_F(AlertWindow, ScreenshotOfTheCaption) {
 }
 
 // ---- rules ---------------------------------------------------------------------------
+
+TEST(ShortSmartRules, TheShippedEventsDefineEveryIdOfTheDefaultFilter) {
+    quotes::data::TAlertEventManager events;
+    events.AnalysisInfo(testkit::sourceDir() / "etc/HQ/AlertEvent.xml");
+    std::vector<std::string> ids;
+    std::stringstream list(kDefaultAlertFilter);
+    for (std::string id; std::getline(list, id, ',');)
+        ids.push_back(id);
+    ASSERT_EQ(events.GetCount(), static_cast<std::int32_t>(ids.size()));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        const quotes::data::TAlertEvent* e = events.GetEventByID(std::stoi(ids[i]));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(events.GetEventByIndex(static_cast<std::int32_t>(i)), e);  // in the filter's order
+        EXPECT_FALSE(e->FInfo.empty());
+        EXPECT_FALSE(SignGlyph(e->FSignID).empty());
+    }
+}
 
 TEST(ShortSmartRules, AlertTimeText) {
     struct Case {

@@ -1,14 +1,19 @@
 // The alert ticker: binding the alert security, the default filter, the
-// painted line (nothing without an alert, black for an unknown event), and
-// opening and closing the floating window.
+// painted line (nothing without an alert, black for an unknown event),
+// opening and closing the floating window, and sharing its data object with
+// the window's alert list and statistics.
 
 #include "quotes/data/uAlertEventManager.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
+#include "quotes/widgets/shortsmart/ShortSmartWindow.h"
 #include "quotes/widgets/shortsmart/UGPShortSmart.h"
+#include "quotes/widgets/shortsmart/UGPShortSmartTotal.h"
+#include "quotes/widgets/shortsmart/UGPStatisticShortSmart.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
+#include "widgets/tabs/GPPage.h"
 
 #include <algorithm>
 #include <fstream>
@@ -140,6 +145,113 @@ TEST_F(Ticker, FirstPressOpensAboveTheTickerThenWhereLeftAndASecondCloses) {
     EXPECT_FALSE(popup.topMost);
     ticker->SetPopModalLevel(true);
     EXPECT_TRUE(popup.topMost);
+}
+
+// The list counts the updates the ticker hands on.
+class CountingList : public TGPShortSmartTotal {
+public:
+    void OnDataUpdate(bool bSelfUpdate) override {
+        ++updates;
+        TGPShortSmartTotal::OnDataUpdate(bSelfUpdate);
+    }
+    int updates = 0;
+};
+
+// The window's page frame: its current page holds the list and, inside the
+// statistics container, the statistics widget.
+class WindowFrame : public ::widgets::test::PageFrame {
+public:
+    ::widgets::TGraphicsObject* GetCurPage() const override { return page; }
+    ::widgets::TGraphicsObject* page = nullptr;
+};
+
+class WindowPopup : public PopupDouble {
+public:
+    ::widgets::TGraphicsFrame* PageFrame() const override { return frame; }
+    ::widgets::TGraphicsFrame* frame = nullptr;
+};
+
+TEST(TickerWindow, TheWindowsListAndStatisticsShareTheTickersObjectWhileItLives) {
+    ::registerStartupWidgets();
+    ::widgets::test::TestHost windowHost{280, 453, true};
+    WindowFrame window;
+    window.AttachHost(&windowHost);
+    auto* page = new ::widgets::TGPPage;
+    auto* list = new CountingList;
+    auto* box = new TGPStatisticShortSmartContainer;
+    auto* stat = new TGPStatisticShortSmart;
+    page->SetID(1);
+    list->SetID(2);
+    box->SetID(3);
+    stat->SetID(4);
+    page->AddChild(list, false);
+    page->AddChild(box, false);
+    box->AddChild(stat, false);
+    window.AddGraphics(page);
+    window.page = page;
+    ::widgets::test::DataObjectDouble listOwn, statOwn, tickerData;
+    list->SetDataObject(&listOwn);
+    stat->SetDataObject(&statOwn);
+    WindowPopup popup;
+    popup.frame = &window;
+
+    ::widgets::test::TestHost host{600, 600, true};
+    ::widgets::test::PageFrame frame;
+    frame.AttachHost(&host);
+    auto* ticker = new TGPShortSmart();
+    ticker->SetID(9);
+    frame.AddGraphics(ticker);
+    ticker->SetDataObject(&tickerData);
+    ticker->SetAlertIDs("15,16");
+    // The program's window, found by a ticker that was handed none.
+    ShortSmartWindow() = &popup;
+    ticker->OnInitialize();
+    EXPECT_EQ(ticker->SmartTotal(), list);
+    EXPECT_EQ(ticker->Statistic(), stat);
+    EXPECT_EQ(list->DataObject(), &tickerData);
+    EXPECT_EQ(stat->DataObject(), &tickerData);
+    EXPECT_EQ(stat->MainWidget(), ticker);
+    ticker->OnDataUpdate(true);
+    EXPECT_EQ(list->updates, 1);
+
+    // The window gone: the ticker opens nothing and hands nothing on.
+    ShortSmartWindow() = nullptr;
+    gfx::Point p{1, 1};
+    ticker->SetControlRect({0, 0, 100, 20}, false);
+    ticker->OnLButtonDown(0, p);
+    EXPECT_FALSE(popup.showing);
+    EXPECT_EQ(ticker->SmartTotal(), nullptr);
+    EXPECT_EQ(list->DataObject(), &listOwn);
+
+    // Linked again, then the ticker goes: the widgets get their own objects
+    // back and no main widget.
+    ShortSmartWindow() = &popup;
+    ticker->OnLButtonDown(0, p);
+    EXPECT_TRUE(popup.showing);
+    EXPECT_EQ(stat->DataObject(), &tickerData);
+    frame.RemoveAllGraphics();
+    EXPECT_EQ(list->DataObject(), &listOwn);
+    EXPECT_EQ(stat->DataObject(), &statOwn);
+    EXPECT_EQ(stat->MainWidget(), nullptr);
+    ShortSmartWindow() = nullptr;
+    window.RemoveAllGraphics();
+}
+
+TEST(TickerWindow, TheAlertWindowIsTheProgramsWhileItLivesAndFindsItsPageFrame) {
+    ::widgets::test::TestFrame frame;
+    {
+        TfrmShortSmartBase<QWidget> w;
+        EXPECT_EQ(ShortSmartWindow(), &w);
+        EXPECT_EQ(w.PageFrame(), nullptr);
+        auto* inner = new ::widgets::TFrameWindow(frame, &w);
+        EXPECT_EQ(w.PageFrame(), &inner->Frame());
+        IShortSmartPopup& popup = w;
+        popup.ShowAt({40, 50}, true);
+        EXPECT_TRUE(popup.Showing());
+        popup.Close();
+        EXPECT_FALSE(popup.Showing());
+    }
+    EXPECT_EQ(ShortSmartWindow(), nullptr);
 }
 
 }  // namespace
