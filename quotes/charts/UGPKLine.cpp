@@ -684,10 +684,7 @@ void TGPKLine::UpdateInfoText(int nCycle, bool bInvalidate) {
         for (auto* c : m_pContainer->Children())
             if (auto* p = dynamic_cast<TGPKLineBase*>(c); p && p != this && p->GetVisible())
                 p->UpdateInfoText(nCycle, bInvalidate);
-    SetHasPaintedBkgnd(false);
-    m_bInvalidateInfoText = true;
-    if (bInvalidate)
-        InvalidateControlRect({m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right, m_rcGlyph.top + 14}, false);
+    InvalidateInfoStrip(bInvalidate);
 }
 
 std::vector<TAxisBar> TGPKLine::AxisBars() const {

@@ -286,6 +286,11 @@ protected:
     int m_nArrowWidth = 1;
     int m_nSmallFont = 7;
     // Painting steps (UGPKLinePaint.cpp).
+    // Everything the info line and what follows it lie on.
+    void PaintBkgndBelowInfoLine(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate);
+    gfx::Rect InfoStripRect() const override;
+    void DrawInfoStrip(gfx::Canvas& dc) override;
+    bool NoBarsToPaint() const;
     // The distribution and the range band under the candles (KLineChip.cpp).
     void DrawChipAndBand(gfx::Canvas& dc);
     void DrawPriceAxis(gfx::Canvas& dc);

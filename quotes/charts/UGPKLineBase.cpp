@@ -2,6 +2,7 @@
 
 #include "outside/Ctulo/Ctulo.h"
 #include "quotes/charts/UGPKLineContainer.h"
+#include "widgets/UGPImageMemDC.h"
 #include "widgets/chart/MouseTrackContainer.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -28,6 +29,65 @@ TGPKLineBase::TGPKLineBase() {
 TGPKLineBase::~TGPKLineBase() {
     if (m_Graduation)
         grad_free(m_Graduation);
+}
+
+void TGPKLineBase::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    widgets::TImageMemDC* image = BkgndImage();
+    // Panes without a strip keep no pixels and are left alone.
+    if (m_bInvalidateInfoText && !m_infoStrip.StripRect().isEmpty() && HasPaintedBkgnd() && PaintsBkgnd() &&
+        GetVisible() && image && image->DC()) {
+        if (m_infoStrip.Restore(*image)) {
+            gfx::Canvas& c = *image->DC();
+            const gfx::CanvasState saved = c.saveState();
+            c.setViewportOrg({-image->Bounds().left, -image->Bounds().top});
+            c.intersectClipRect(m_infoStrip.StripRect());
+            DrawInfoStrip(c);
+            // The controls go on last, as in the full paint.
+            gfx::Rect bounds = image->Bounds();
+            gfx::Rect strip = m_infoStrip.StripRect();
+            PaintControls(c, bounds, strip);
+            c.restoreState(saved);
+            m_bInvalidateInfoText = false;
+        } else {
+            SetHasPaintedBkgnd(false);
+        }
+    }
+    if (!dc.hasClip() || dc.clipRegion().rects().size() <= 1) {
+        THQBaseWidget::PaintGP(dc, rcRect, rcInvalidate);
+        return;
+    }
+    // A cross-hair step leaves a clip of many rectangles (its lines, boxes and
+    // strips). Under such a clip the painter clips the copy of the kept
+    // background row by row and hands the rows to its worker threads; one
+    // rectangle at a time the copy is a plain one. The background, when it
+    // must be painted, is painted once, with the first.
+    const gfx::Region clip = dc.clipRegion();
+    const gfx::Point org = dc.viewportOrg();
+    for (const gfx::Rect& r : clip.rects()) {
+        gfx::Rect part;
+        if (!gfx::intersectRect(part, r.offset(-org.x, -org.y), rcInvalidate))
+            continue;
+        dc.setClipRegion(gfx::Region(r));
+        THQBaseWidget::PaintGP(dc, rcRect, rcInvalidate);
+    }
+    dc.setClipRegion(clip);
+}
+
+void TGPKLineBase::FinishBkgndWithInfoStrip(gfx::Canvas& dc) {
+    // Painted elsewhere (a picture of the pane), the kept background stays.
+    widgets::TImageMemDC* image = BkgndImage();
+    const bool kept = image && image->DC() == &dc;
+    if (kept)
+        m_infoStrip.Keep(*image, InfoStripRect());
+    DrawInfoStrip(dc);
+    if (kept)
+        m_bInvalidateInfoText = false;
+}
+
+void TGPKLineBase::InvalidateInfoStrip(bool bInvalidate) {
+    m_bInvalidateInfoText = true;
+    if (bInvalidate)
+        InvalidateControlRect(InfoStripRect(), false);
 }
 
 TCtuloGrad* TGPKLineBase::Graduation() {

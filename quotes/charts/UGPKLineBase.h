@@ -8,6 +8,7 @@
 // overrides. Main thread only.
 
 #include "quotes/charts/KLineAddin.h"
+#include "widgets/chart/BkgndStrip.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/frame/HQBaseWidget.h"
 
@@ -101,11 +102,26 @@ public:
     // Counts child-control repaints the lock deferred (tests and the frame).
     int DeferredControlRepaints() const { return m_nControlRepaints; }
 
+    // A marked info strip is redrawn in the cached background before it is
+    // shown, the rest of the background untouched; under a clip of many
+    // rectangles the background reaches the window one rectangle at a time.
+    void PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
+
 protected:
     // Background fill of the whole object.
     void FillBackground(gfx::Canvas& dc, const gfx::Rect& rc) const;
     gfx::Color Scheme(const char* key) const;
     TCtuloGrad* Graduation();
+
+    // The info line or title strip (object coordinates), which follows the
+    // cross-hair, and what is drawn from it upwards: the strip's content
+    // stays inside the strip, what lies over it may reach beyond.
+    virtual gfx::Rect InfoStripRect() const { return {}; }
+    virtual void DrawInfoStrip(gfx::Canvas& dc) { (void)dc; }
+    // Ends PaintBkgnd: keeps the pixels under the strip, then draws it.
+    void FinishBkgndWithInfoStrip(gfx::Canvas& dc);
+    // Marks the strip for repaint and, with bInvalidate, invalidates it.
+    void InvalidateInfoStrip(bool bInvalidate);
 
     IKLineDataSource* m_src = nullptr;
     int m_nGpKLine_Right_Indent = 56;
@@ -129,6 +145,7 @@ private:
     bool FClickShowDialog = true;
     std::string FOnDbClickSwitchPage = "default";
     TCtuloGrad* m_Graduation = nullptr;
+    widgets::TBkgndStrip m_infoStrip;
 };
 
 // The published attributes of the chart classes ("TGPKLineBase" and below).

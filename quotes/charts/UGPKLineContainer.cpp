@@ -221,4 +221,20 @@ void TGPKLineContainer::InvalidateAllKLines() {
     Invalidate(false);
 }
 
+void TGPKLineContainer::SetRightBoxContent(const std::string& v) {
+    if (v == FRightBoxContent)
+        return;
+    FRightBoxContent = v;
+    if (RightInfoRect().left != -1)
+        InvalidateControlRect(RightInfoRect(), false);
+}
+
+void TGPKLineContainer::SetBottomBoxContent(const std::string& v) {
+    if (v == FBottomBoxContent)
+        return;
+    FBottomBoxContent = v;
+    if (BottomInfoRect().left != -1)
+        InvalidateControlRect(BottomInfoRect(), false);
+}
+
 }  // namespace quotes::charts

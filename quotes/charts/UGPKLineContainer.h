@@ -75,9 +75,11 @@ public:
     const std::vector<TPaneLine>& AllChildLines() const { return m_AllchildLines; }
 
     const std::string& RightBoxContent() const { return FRightBoxContent; }
-    void SetRightBoxContent(const std::string& v) { FRightBoxContent = v; }
+    // A changed text repaints its box where it is shown: a mouse move draws
+    // the boxes before the panes set their texts.
+    void SetRightBoxContent(const std::string& v);
     const std::string& BottomBoxContent() const { return FBottomBoxContent; }
-    void SetBottomBoxContent(const std::string& v) { FBottomBoxContent = v; }
+    void SetBottomBoxContent(const std::string& v);
 
 protected:
     // The variants' date-strip font (GDI manager id), border pen width and

@@ -16,6 +16,7 @@
 #include "widgets/indicators/UIndexMgr.h"
 #include "widgets/uColorMgrEx.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace quotes::charts {
@@ -306,11 +307,7 @@ void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
     m_strTitle.clear();
     for (const TTitlePiece& piece : m_title)
         m_strTitle += piece.Text;
-    m_bInvalidateInfoText = true;
-    if (bInvalidate) {
-        SetHasPaintedBkgnd(false);
-        Invalidate(false);
-    }
+    InvalidateInfoStrip(bInvalidate);
 }
 
 void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
@@ -325,6 +322,7 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     TGPKLine* price = PricePane();
     if (!it || !price || price->KLineData().empty() || !m_src) {
         dc.restoreState(saved);
+        FinishBkgndWithInfoStrip(dc);
         return;
     }
     // The value axis.
@@ -357,7 +355,24 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     if (m_userLines)
         m_userLines->Paint(dc);
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.PaintBkgnd(dc, rcRect, rcInvalidate); });
-    // The title line.
+    dc.restoreState(saved);
+    m_bInvalidateKLine = false;
+    FinishBkgndWithInfoStrip(dc);
+}
+
+gfx::Rect TGPKLineIndex::InfoStripRect() const {
+    const widgets::TIndexItem* it = Item();
+    const int rows = m_nTopOffset >= 0 ? m_nTopOffset : it ? it->HighestTopOffest : 0;
+    // At least the title font's rows below its two-pixel margin.
+    return {m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right, m_rcGlyph.top + std::max(rows, 16)};
+}
+
+void TGPKLineIndex::DrawInfoStrip(gfx::Canvas& dc) {
+    TGPKLine* price = PricePane();
+    if (!Item() || !price || price->KLineData().empty() || !m_src)
+        return;
+    const gfx::CanvasState saved = dc.saveState();
+    dc.intersectClipRect(InfoStripRect());
     if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(m_nTitleFont))
         dc.setFont(*f);
     dc.setBkMode(gfx::BkMode::Transparent);
@@ -368,7 +383,6 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
         x += dc.textExtent(piece.Text).cx;
     }
     dc.restoreState(saved);
-    m_bInvalidateKLine = m_bInvalidateInfoText = false;
 }
 
 }  // namespace quotes::charts

@@ -129,6 +129,9 @@ protected:
     virtual std::vector<double> SetVolumeRefLines(double L) const;
     // The label font (GDI manager id) and grid colour key of the value axis.
     void SetCoordStyle(int labelFont, const char* gridKey);
+    // The title line: its rows of the plot, drawn over the lines.
+    gfx::Rect InfoStripRect() const override;
+    void DrawInfoStrip(gfx::Canvas& dc) override;
     int m_nTitleFont = 4;
     // Plot offsets over the indicator's own (-1: the indicator's).
     int m_nTopOffset = -1;

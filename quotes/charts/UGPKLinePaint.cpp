@@ -15,6 +15,7 @@
 #include "widgets/indicators/DenseLine.h"
 #include "widgets/uColorMgrEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,22 +45,54 @@ std::optional<std::string> TGPKLine::FormatColumn(std::string_view AColumn, doub
     return item->CalcAndFormat(AValue);
 }
 
-void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
+void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    PaintBkgndBelowInfoLine(dc, rcRect, rcInvalidate);
+    FinishBkgndWithInfoStrip(dc);
+}
+
+bool TGPKLine::NoBarsToPaint() const { return m_src->BarCount() == 0 || m_src->BarCount() < m_vcKLine.StartCycle(); }
+
+gfx::Rect TGPKLine::InfoStripRect() const {
+    const gfx::Rect rows{m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right,
+                         m_rcGlyph.top + std::max(m_iKLineHighestTopOffest - 2, 16)};
+    gfx::Rect strip;
+    gfx::intersectRect(strip, rows, m_rcGlyphClip);
+    return strip;
+}
+
+// The info line goes over the axis and the candles (it lies above the bars);
+// the labels, user lines, range panel and track box go over it.
+void TGPKLine::DrawInfoStrip(gfx::Canvas& dc) {
+    if (!m_src || m_src->SecurityID().empty())
+        return;
+    const bool noBars = NoBarsToPaint();
+    if (!noBars && !DataValid())
+        return;
+    DrawInfoText(dc);
+    if (noBars)
+        return;
+    DrawHighLowText(dc);
+    if (m_ui.UserLines)
+        m_ui.UserLines->Paint(dc);
+    if (m_ui.AreaPanel && m_ui.AreaPanel->Shown())
+        m_ui.AreaPanel->Paint(dc);
+    DrawTrackRect(dc);
+}
+
+void TGPKLine::PaintBkgndBelowInfoLine(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     FillBackground(dc, rcRect);
     if (!m_src || m_src->SecurityID().empty())
         return;
-    if (m_src->BarCount() == 0 || m_src->BarCount() < m_vcKLine.StartCycle()) {
+    if (NoBarsToPaint()) {
         gfx::ScopedPen pen(dc, gfx::Pen::solid(Scheme("HQC_BORDER")));
         dc.moveTo({rcRect.right - m_nGpKLine_Right_Indent, rcRect.top});
         dc.lineTo({rcRect.right - m_nGpKLine_Right_Indent, rcRect.bottom});
-        DrawInfoText(dc);
         return;
     }
     // Bars without a valid value: the chart shows nothing over the background.
     if (!DataValid())
         return;
     DrawChipAndBand(dc);
-    DrawInfoText(dc);
     DrawPriceAxis(dc);
     gfx::Rect inv = rcRect;
     if (FCoordType == eCoordType::ctLog && !AttachedOnDayCycle() && !m_data.empty()) {
@@ -87,14 +120,7 @@ void TGPKLine::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
         DrawMALines(dc);
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.PaintBkgnd(dc, rcRect, inv); });
     m_bInvalidateKLine = false;
-    m_bInvalidateInfoText = false;
     DrawGrad(dc, rcRect);
-    DrawHighLowText(dc);
-    if (m_ui.UserLines)
-        m_ui.UserLines->Paint(dc);
-    if (m_ui.AreaPanel && m_ui.AreaPanel->Shown())
-        m_ui.AreaPanel->Paint(dc);
-    DrawTrackRect(dc);
 }
 
 void TMAPolyline::Draw(gfx::Canvas& dc) {
@@ -210,7 +236,7 @@ void TGPKLine::DrawInfoText(gfx::Canvas& dc) {
     if (m_info.empty())
         return;
     const gfx::CanvasState saved = dc.saveState();
-    dc.intersectClipRect(m_rcGlyphClip);
+    dc.intersectClipRect(InfoStripRect());
     dc.setFont(GdiFont(4));
     dc.setBkMode(gfx::BkMode::Transparent);
     int x = m_rcGlyph.left + 1;

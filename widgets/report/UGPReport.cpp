@@ -400,10 +400,11 @@ void TGPReportControl::OnVScroll(TGPVirtualControl* Sender, eScrollEventType Eve
 
 void TGPReportControl::MoveBodyPixels(gfx::Rect rcSrc, int dy) {
     ScrollScreenBuf(rcSrc, 0, dy);
-    // The widget's buffer moves too, so that it keeps matching the window.
+    // The widget's buffer moves too, so that it keeps matching the window:
+    // later partial paints copy rows from it. The buffer is in the widget's
+    // coordinates less its bounds' corner (the window's are the frame's).
     if (TImageMemDC* image = FParent ? FParent->BkgndImage() : nullptr; image && image->GetImageObject()) {
-        const gfx::Rect owner = FParent->GetControlRect();
-        const gfx::Rect src = rcSrc.offset(owner.left - image->Bounds().left, owner.top - image->Bounds().top);
+        const gfx::Rect src = rcSrc.offset(-image->Bounds().left, -image->Bounds().top);
         gfx::Bitmap* bmp = image->GetImageObject();
         bmp->blit(src.left, src.top + dy, src.width(), src.height(), *bmp, src.left, src.top);
     }

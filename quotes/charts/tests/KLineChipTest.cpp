@@ -1,11 +1,15 @@
 // The price pane's layers under the candles: the volume-at-price
 // distribution and the range band, as geometry from tables and as pixels of
-// the pane.
+// the pane; and what a cross-hair step leaves on the window.
 
 #include "quotes/charts/KLineChip.h"
 #include "quotes/charts/tests/KLineTestKit.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace quotes::charts {
 namespace {
@@ -126,6 +130,75 @@ TEST(KLineChipLayers, TheDistributionAndTheBandPaintUnderTheCandles) {
     c.price->Refresh(false);
     c.Paint();
     EXPECT_EQ(CountColour(c, plot, band), bandBefore);
+}
+
+// A cross-hair step redraws only the info line and the indicator titles in
+// the panes' kept backgrounds (the whole price pane when the distribution
+// follows the cross-hair); the window must then show what a repaint of
+// every pane from scratch shows, the value boxes included (a mouse move
+// draws them before the panes set their texts).
+TEST(KLineCrossHairRepaint, EachStepShowsWhatAFullRepaintShows) {
+    ChipSource src;  // outlives the chart that reads it
+    src.MakeDays(400);
+    kit::Chart c(1000, 700);
+    c.Load(400);
+    c.box->SetSource(&src);
+    c.price->OnDataUpdate(true);
+    std::vector<widgets::TGraphicsObject*> panes{c.box, c.price, c.vol, c.macd, c.kdj};
+    const auto surface = [&] {
+        return std::vector<std::uint32_t>(
+            c.host.Surface()->bits(),
+            c.host.Surface()->bits() + c.host.Surface()->width() * c.host.Surface()->height());
+    };
+    const auto mouseAt = [&](int viewed, widgets::TGraphicsObject* pane) {
+        const gfx::Rect r = pane->GetControlRect();
+        gfx::Point pt =
+            c.price->ClientPoint2WindowPoint({c.price->KLineData()[static_cast<std::size_t>(viewed)].XPos, 0});
+        pt.y = (r.top + r.bottom) / 2;
+        c.frame->WMMouseMove(0, pt);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps{
+        {"the first arrow key puts it on the newest bar", [&] { c.price->MoveTrackCursor(true, 1); }},
+        {"one bar left", [&] { c.price->MoveTrackCursor(true, 1); }},
+        {"ten bars left", [&] { c.price->MoveTrackCursor(true, 10); }},
+        {"three bars right", [&] { c.price->MoveTrackCursor(false, 3); }},
+        {"the mouse over the price pane", [&] { mouseAt(40, c.price); }},
+        {"the mouse over the MACD pane", [&] { mouseAt(7, c.macd); }},
+        {"the mouse leaves the chart",
+         [&] {
+             gfx::Point out{c.box->GetControlRect().left + 2, c.box->GetControlRect().top + 2};
+             c.frame->WMMouseMove(0, out);
+         }},
+    };
+    for (const bool chip : {false, true}) {
+        c.price->UI().ShowChip = chip;
+        c.price->HideTrackCursor();
+        c.price->Refresh(false);
+        c.Paint();
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(s.name) + (chip ? ", with the distribution" : ""));
+            s.act();
+            // Only the strips are marked: the kept backgrounds stay.
+            EXPECT_TRUE(c.macd->HasPaintedBkgnd());
+            // (The distribution repaints the price pane.)
+            if (!chip)
+                EXPECT_TRUE(c.price->HasPaintedBkgnd());
+            c.frame->UpdateWindow();
+            const std::vector<std::uint32_t> stepped = surface();
+            for (widgets::TGraphicsObject* p : panes)
+                p->SetHasPaintedBkgnd(false);
+            c.Paint();
+            const std::vector<std::uint32_t> full = surface();
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < full.size(); ++i)
+                differ += stepped[i] != full[i];
+            EXPECT_EQ(differ, 0u);
+        }
+    }
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 // the first level's queue in cells, the titles with count and average, and
 // the two halves padded to one length and scrolled together.
 
+#include "quotes/widgets/DealCells.h"
+#include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/OrderQueueSource.h"
 #include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReport.h"
+#include "widgets/uColorMgrEx.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -133,6 +137,68 @@ TEST(BABQueueReport, HalvesScrollTogether) {
     // Need/no-need notices move nothing.
     fx.view->OnVScroll(fx.view->MainScrollBar(), ::widgets::eScrollEventType::seNeedScroll, 50);
     EXPECT_EQ(fx.view->HideScrollBar()->Pos(), 7);
+}
+
+// Level volumes in units of ten thousand, as the program shows them.
+struct WanFormats : IDealFormats {
+    std::string Price(double v) override { return PlainNumber(v, 2); }
+    std::uint32_t PriceColor(double) override { return 0x00FF00; }
+    std::string Volume(double v) override { return PlainNumber(v / 10000, 2) + "万"; }
+    std::uint32_t VolumeColor() override { return 0; }
+    std::string Amount(double v) override { return PlainNumber(v, 0); }
+    std::uint32_t AmountColor() override { return 0; }
+    double CompareValue() override { return 0; }
+};
+
+// A level row's pieces are 50 px each at the grids' font; a volume such as
+// "225.28万" is wider in the face standing in for it here. It is drawn
+// condensed inside its piece: nothing of it reaches the order count after
+// it, nor the strip beside the scroll bar.
+TEST(BABQueueReport, ALongLevelVolumeStaysInsideItsPiece) {
+    for (const int width : {380, 600}) {
+        SCOPED_TRACE(width);
+        ::widgets::TColorMgrEx scheme;
+        ::widgets::test::TestHost host(width, 300, false);
+        dealkit::SchemeFrame frame{&scheme};
+        auto* view = new TGPBABQueueReport();
+        dealkit::AddToFrame(frame, host, view);
+        FakeLevels src;
+        src.Levels();
+        src.item[31] = 2252800;  // "225.28万"
+        src.item[41] = 1393700;  // "139.37万"
+        for (const int side : {1, 2}) {
+            src.queue[side].assign(26, TQueueOrder{100, 0, 0});
+            src.total[side] = 26;
+        }
+        WanFormats formats;
+        view->SetSource(&src);
+        view->SetFormats(&formats);
+        view->OnInitialize();
+        view->OnSizeChange();
+        view->OnDataUpdate(false);
+        frame.InvalidateRect(frame.ClientRect(), true);
+        frame.UpdateWindow();
+        ASSERT_EQ(view->RowText(true, 0)->Items()[2].strText, "225.28万");
+
+        const gfx::Bitmap& shot = *host.Surface();
+        const gfx::Color volume = *scheme.colorSlot("HQC_VOLUMEVALUE");
+        for (::widgets::TGPReportControl* grid : {view->BringReport(), view->BuyReport()}) {
+            const gfx::Rect rc = grid->ControlRect();
+            // The first level row; its volume piece spans left + 100 .. left + 150.
+            const auto countIn = [&](int x0, int x1) {
+                int n = 0;
+                for (int y = rc.top; y < rc.top + grid->ItemHeight(); ++y)
+                    for (int x = x0; x < x1; ++x)
+                        n += shot.pixel(x, y) == volume;
+                return n;
+            };
+            EXPECT_GT(countIn(rc.left + 100, rc.left + 150), 0);
+            // The count piece is in the text colour; past the grid, the gap
+            // and the bar show no text at all.
+            EXPECT_EQ(countIn(rc.left + 150, std::min(rc.left + 200, width)), 0);
+            EXPECT_EQ(countIn(rc.right, grid == view->BuyReport() ? width : rc.right + 21), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -266,5 +266,70 @@ TEST_F(GridPixels, WithoutRowsTheBodyIsTheBackground) {
     EXPECT_EQ(s.pixel(250, 150), bg);
 }
 
+// Rows appended at the end are shown by moving the painted rows up and
+// drawing only the new ones; the picture must equal a full repaint wherever
+// the widget sits on its frame and the grid in its widget.
+TEST(GridAppend, FollowingAppendedRowsMatchesAFullRepaintAtAnyPlace) {
+    struct Case {
+        gfx::Point owner;  // the widget's corner on the frame
+        gfx::Point grid;   // the grid's corner in the widget
+        int appended;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, 1},    {{0, 0}, {0, 0}, 3},     {{0, 100}, {0, 0}, 1}, {{0, 100}, {0, 0}, 3},
+        {{30, 100}, {0, 0}, 3}, {{0, 100}, {10, 24}, 1}, {{0, 0}, {10, 24}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "widget at " << c.owner.x << "," << c.owner.y << ", grid at " << c.grid.x
+                                          << "," << c.grid.y << ", " << c.appended << " appended");
+        TColorMgrEx scheme;
+        TestHost host(360, 320, false);
+        TestFrame frame;
+        frame.AttachHost(&host);
+        auto* owner = new GridOwner(&scheme);
+        owner->SetAlign(TAlign::alNone);
+        frame.AddGraphics(owner);
+        frame.WMSize();
+        owner->SetControlRect({c.owner.x, c.owner.y, c.owner.x + 326, c.owner.y + 200}, false);
+        auto* grid = new TGPReportControl(owner);
+        auto* bar = new TGPVertScrollBar(owner);
+        const int left = c.grid.x, top = c.grid.y;
+        grid->SetRect({left, top, left + 300, top + 160});
+        bar->SetRect({left + 300, top, left + 316, top + 160});
+        grid->AssociateVScroll(bar);
+        for (int col = 0; col < 3; ++col)
+            ASSERT_TRUE(grid->InsertColumn(col, col, "C" + std::to_string(col), 0, 90, 0, "", true, nullptr, false,
+                                           false, true));
+        auto append = [&](int n) {
+            grid->LockUpdate();
+            for (int k = 0; k < n; ++k) {
+                const int r = grid->Count();
+                grid->AppendItem();
+                for (int col = 0; col < 3; ++col)
+                    grid->GetItem(r, col)->strText = "r" + std::to_string(r) + "c" + std::to_string(col);
+                grid->GetItem(r, 1)->crBkgnd = 0x0000C0 + r;
+            }
+            grid->UnlockUpdate(false);
+        };
+        append(20);
+        bar->GoEnd();
+        frame.InvalidateRect(frame.ClientRect(), true);
+        frame.UpdateWindow();
+
+        append(c.appended);
+        // The new top row is painted too: the rows between it and the new
+        // ones come from the moved pixels of the widget's buffer.
+        const int newTop = bar->Range() - bar->Page();
+        grid->FollowAppendedRows(c.appended, -1, {newTop});
+        frame.UpdateWindow();
+        const gfx::Bitmap followed = *host.Surface();
+        EXPECT_EQ(bar->Pos(), bar->Range() - bar->Page());
+        grid->Refresh();
+        frame.InvalidateRect(frame.ClientRect(), true);
+        frame.UpdateWindow();
+        EXPECT_TRUE(SamePixels(followed, *host.Surface()));
+    }
+}
+
 }  // namespace
 }  // namespace widgets::test
