@@ -355,10 +355,17 @@ void THQNetAdapter::ProcessSubObjRequest(THQBaseWidget* AWidget) {
     if (FDisable || !minute)
         return;
     quotes::data::IZrHQSecurityNew* data = minute->DataObject();
+    // The overlays' minutes come with the chart's own secondary requests.
+    if (minute->IsJoinIndex() && minute->IndexData())
+        Send(1, {}, minute, minute->IndexData(), kMsgQuoteData);
+    for (quotes::data::IZrHQSecurityNew* extra : minute->ExtraOverlayData())
+        Send(1, {}, minute, extra, kMsgQuoteData);
     if (minute->ShowLeadIndexLine())
         Send(24, {}, minute, data, kMsgQuoteData);
     if (minute->ShowPosition())
         Send(22, {}, minute, data, kMsgQuoteData);
+    if (minute->HasIOPV() && minute->IOPVData())
+        Send(1, {}, minute, minute->IOPVData(), kMsgQuoteData);
 }
 
 void THQNetAdapter::RequestKLine(quotes::charts::TGPKLine& AKLine) {

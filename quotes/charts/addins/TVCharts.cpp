@@ -74,7 +74,7 @@ bool TGPKLineTV::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     IKLineDialogs* d = Dialogs();
     if (d && d->ControlKeyDown()) {
         if (CharCode == kKey1)
-            UI().AttachIndex = !UI().AttachIndex;
+            SetAttachIndex(!UI().AttachIndex);
         else if (CharCode == kKey2)
             AttachAny();
         else if (CharCode == kKey3)

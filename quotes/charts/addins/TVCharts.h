@@ -108,6 +108,12 @@ public:
     bool IsJoinIndexSH() const { return FIsJoinIndexSH; }
     bool IsJoinIndexSZ() const { return FIsJoinIndexSZ; }
     bool IsJoinIndex300InCFE() const { return FIsJoinIndex300InCFE; }
+    // The futures index line's data while it is shown.
+    std::vector<quotes::data::IZrHQSecurityNew*> ExtraOverlayData() const override {
+        if (FIsJoinIndex300InCFE && m_iIndex300Data)
+            return {m_iIndex300Data.get()};
+        return {};
+    }
     void SetIsJoinIndex300(bool v) { JoinIndex(FIsJoinIndex300, v, "000300.SH"); }
     void SetIsJoinIndexSH(bool v) { JoinIndex(FIsJoinIndexSH, v, "000001.SH"); }
     void SetIsJoinIndexSZ(bool v) { JoinIndex(FIsJoinIndexSZ, v, "399001.SZ"); }

@@ -101,6 +101,8 @@ void TGPMinuteTV::JoinIndex(bool& flag, bool v, const char* code) {
     if (v) {
         if (OnIndexCode)
             OnIndexCode(code);
+        else
+            SetIndexCode(code);
         FIsJoinIndex300 = FIsJoinIndexSH = FIsJoinIndexSZ = false;
         flag = true;
         SetIsJoinIndex(true);

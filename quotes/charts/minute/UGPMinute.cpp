@@ -81,6 +81,9 @@ TGPMinute::TGPMinute() {
     };
 }
 TGPMinute::~TGPMinute() {
+    // Removed without PreDestroy (a widget outside a page): the adapter must
+    // not keep the overlays' data objects that go with this chart.
+    ReleaseOverlays();
     // The panel is the frame's object, found by id: gone with the frame's
     // objects or taken out here, never freed twice.
     if (TGPAreaStatObject* panel = AreaStatObj()) {
@@ -160,6 +163,11 @@ std::string TGPMinute::ChangeCode() {
     m_days.ClearRequested();
     m_track = {};
     HideAreaStat();
+    m_bHasIOPV = HasIOPVSymbol();
+    if (m_bIOPVSubscribed) {
+        SubscribeOverlay(m_iIOPVData.get(), {}, false);
+        m_bIOPVSubscribed = false;
+    }
     if (!m_src || m_src->SecurityID().empty())
         return {};
     m_bCodeChanged = true;
@@ -181,7 +189,11 @@ std::string TGPMinute::ChangeCode() {
 void TGPMinute::InitScaleConfig() {
     FScaleInfoList = nullptr;
     FScaleCount = 0;
-    if (!m_ConfigAnalyzer || !m_src)
+    if (!m_src)
+        return;
+    // Before the new list: the overlays' switching recomputes nothing yet.
+    BindOverlayCodes();
+    if (!m_ConfigAnalyzer)
         return;
     TDateTime start = 0, end = 0;
     if (m_src->OwnSessions(start, end))
@@ -290,14 +302,15 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
         if (auto& lines = m_lines[static_cast<std::size_t>(d)])
             lines->Fill(m_scale.Days[static_cast<std::size_t>(d)], sw,
                         gfx::Pen::solid(Scheme("HQC_MINUTEPRICE"), m_nPricePenWidth));
-    if (m_bJoinIndex && m_indexSrc && !m_scale.Days.empty()) {
+    m_lineIndexMinute.m_nLength = 0;
+    if (IMinuteDataSource* indexSrc = IndexSource(); m_bJoinIndex && indexSrc && !m_scale.Days.empty()) {
         TMinuteOverlayData index;
-        const TMinuteDayRecord rec = m_indexSrc->DayRecord(0);
+        const TMinuteDayRecord rec = indexSrc->DayRecord(0);
         index.PrevClose = rec.PrevClose;
         index.TodayHigh = rec.TodayHigh;
         index.TodayLow = rec.TodayLow;
-        m_indexSrc->Prepare(kMinPrice, 0);
-        Assign(index.Price, m_indexSrc->Series(kMinPrice, 0));
+        indexSrc->Prepare(kMinPrice, 0);
+        Assign(index.Price, indexSrc->Series(kMinPrice, 0));
         ScaleIndexOverlay(index, FScaleCount, m_scale.Days[0].vcMinute, m_vcIndexMinute);
         const std::size_t n = std::min<std::size_t>(index.Price.size(), widgets::TMinuteLine::kMaxMinutes);
         std::copy_n(index.Price.begin(), n, m_lineIndexMinute.m_data.begin());
@@ -306,9 +319,9 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
         m_lineIndexMinute.Pen = m_penIndex ? *m_penIndex : gfx::Pen::solid(Scheme("HQC_ADDEDINDEXPRICE"));
     }
     m_lineIOPVMinute.m_nLength = 0;
-    if (m_bHasIOPV && m_iopvSrc && !m_scale.Days.empty()) {
-        m_iopvSrc->Prepare(kMinPrice, 0);
-        const std::span<const double> iopv = m_iopvSrc->Series(kMinPrice, 0);
+    if (IMinuteDataSource* iopvSrc = IOPVSource(); m_bHasIOPV && iopvSrc && !m_scale.Days.empty()) {
+        iopvSrc->Prepare(kMinPrice, 0);
+        const std::span<const double> iopv = iopvSrc->Series(kMinPrice, 0);
         // About the previous close of the oldest shown day.
         if (ScaleIOPVOverlay(iopv, m_dayData.back().PrevClose, FScaleCount, m_scale.Days[0].vcMinute, m_vcIOPVMinute)) {
             const std::size_t n = std::min<std::size_t>(iopv.size(), widgets::TMinuteLine::kMaxMinutes);
@@ -322,20 +335,6 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
         SetHasPaintedBkgnd(false);
         Invalidate(false);
     }
-}
-
-void TGPMinute::SetHasIOPV(bool v) {
-    if (v == m_bHasIOPV)
-        return;
-    m_bHasIOPV = v;
-    ReDrawAllData(true);
-}
-
-void TGPMinute::SetIsJoinIndex(bool v) {
-    if (v == m_bJoinIndex)
-        return;
-    m_bJoinIndex = v;
-    ReDrawAllData(true);
 }
 
 // ---- test operations -------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -101,6 +102,10 @@ public:
     bool IsDataValid() const override;
 
     // ---- the widget base ----
+    // Takes the index and IOPV data objects from the frame's data pool.
+    void OnInitialize() override;
+    // Leaving the page: a joined index and a subscribed IOPV are let go.
+    void PreDestroy() override;
     void OnChangeCode() override;
     void OnDataUpdate(bool bSelfUpdate) override;
     void OnSizeChange() override;
@@ -156,9 +161,33 @@ public:
 
     // ---- overlays ----
     // The market index's data (its day 0); drawn while IsJoinIndex is set.
+    // Without one handed in, the chart's own index data object is read.
     void SetIndexSource(IMinuteDataSource* ASource) { m_indexSrc = ASource; }
     bool IsJoinIndex() const { return m_bJoinIndex; }
+    // On subscribes the index data object (once it has a code), even while
+    // the page's requests are held; off unsubscribes it.
     void SetIsJoinIndex(bool v);
+    // The overlays' data objects of the frame's data pool (none outside a
+    // page frame or before OnInitialize).
+    quotes::data::IZrHQSecurityNew* IndexData() const { return m_iIndexData.get(); }
+    quotes::data::IZrHQSecurityNew* IOPVData() const { return m_iIOPVData.get(); }
+    // Data objects of the overlays a variant draws besides these, whose
+    // minutes the secondary request asks for too; none here.
+    virtual std::vector<quotes::data::IZrHQSecurityNew*> ExtraOverlayData() const { return {}; }
+    // The overlay lines as the last recomputation filled them.
+    const widgets::TMinuteLine& IndexLine() const { return m_lineIndexMinute; }
+    const widgets::TMinuteLine& IOPVLine() const { return m_lineIOPVMinute; }
+    // Points the index data object at a code and, when the overlay is on,
+    // subscribes that code instead.
+    void SetIndexCode(const std::string& ACode);
+    // The index code of a security (its market's index), by default the
+    // security manager's in the shared cache; empty when none.
+    std::function<std::string(const std::string& code)> SecurityIndexCode;
+    // The IOPV symbols of a security (related symbols of type 10), by
+    // default the shared cache's related-symbol service.
+    std::function<std::vector<std::string>(const std::string& code)> IOPVSymbols;
+    bool HasIOPVSymbol() const { return !GetIOPVCode().empty(); }
+    std::string GetIOPVCode() const;
     const widgets::TVirtualCoordinate& IndexMap() const { return m_vcIndexMinute; }
     // The fund's IOPV symbol's data (its day 0); drawn while the security
     // has one (the page frame's related symbols tell).
@@ -297,8 +326,25 @@ private:
     // market's opening and closing times of the security.
     void NotifyTimeControlBars();
 
+    // The overlays' sources: handed in, else the own data objects'.
+    IMinuteDataSource* IndexSource() const;
+    IMinuteDataSource* IOPVSource() const;
+    // Subscribes (or drops) an overlay's data object through the frame's
+    // adapter; true when it was subscribed.
+    bool SubscribeOverlay(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AItems, bool AOn);
+    void ReleaseOverlays();
+    // The code change's overlay steps: the index object takes the security's
+    // index code, the IOPV object its first IOPV symbol.
+    void BindOverlayCodes();
+
     IMinuteDataSource* m_src = nullptr;
     std::unique_ptr<TMinuteSecuritySource> m_secSrc;
+    std::shared_ptr<quotes::data::IZrHQSecurityNew> m_iIndexData;
+    std::shared_ptr<quotes::data::IZrHQSecurityNew> m_iIOPVData;
+    std::unique_ptr<TMinuteSecuritySource> m_ownIndexSrc;
+    std::unique_ptr<TMinuteSecuritySource> m_ownIOPVSrc;
+    bool m_bIndexSubscribed = false;
+    bool m_bIOPVSubscribed = false;
     IMinuteDataSource* m_indexSrc = nullptr;
     bool m_bJoinIndex = false;
     widgets::TVirtualCoordinate m_vcIndexMinute;

@@ -249,6 +249,32 @@ TEST_F(NetAdapterTest, AnIntradayChartAsksForEachEarlierDayOnce) {
     EXPECT_EQ(sink->Take(), (std::vector<std::string>{"his 24 [] @1 2024 600000.SH", "his 22 [] @1 2024 600000.SH"}));
 }
 
+// A variant's own overlay (the television chart's futures index line) has
+// its minutes asked for with the chart's secondary requests, before its
+// lead-index line.
+TEST_F(NetAdapterTest, AnIntradayChartsOverlaysComeWithItsSecondaryRequests) {
+    struct WithOverlay : quotes::charts::TGPMinute {
+        Data* overlay = nullptr;
+        std::vector<quotes::data::IZrHQSecurityNew*> ExtraOverlayData() const override {
+            if (overlay)
+                return {overlay};
+            return {};
+        }
+    };
+    Data index("000300.SH");
+    auto* minute = new WithOverlay;
+    minute->SetID(1);
+    minute->SetDataObject(&data);
+    ASSERT_TRUE(frame.AddGraphics(minute));
+    minute->SetShowLeadIndexLine(true);
+    sink->Take();
+    adapter->ProcessSubObjRequest(minute);
+    EXPECT_EQ(sink->Take(), std::vector<std::string>{"his 24 [] @1 2024 600000.SH"});
+    minute->overlay = &index;
+    adapter->ProcessSubObjRequest(minute);
+    EXPECT_EQ(sink->Take(), (std::vector<std::string>{"his 1 [] @1 2024 000300.SH", "his 24 [] @1 2024 600000.SH"}));
+}
+
 // A page of visible and hidden widgets: a round subscribes the request
 // masters and asks for the history of the visible widgets only.
 TEST_F(NetAdapterTest, ARoundServesVisibleWidgetsAndOnlyChangedOnesUnlessForced) {
