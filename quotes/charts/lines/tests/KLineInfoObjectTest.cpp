@@ -94,28 +94,7 @@ struct Frame : widgets::TGraphicsFrameEx {
     }
 };
 
-// 300 days of the kit's wave with the items the data window reads besides
-// the bars, and a hand-made newest bar: open 10, high 10.5, low 9.8, close
-// 10.25 over a previous close of 10 and a previous settlement of 10.4,
-// volume 123456 (amount 123456 x 10.25 = 1265424).
-struct InfoSource : kit::VectorSource {
-    void Make() {
-        MakeDays(300);
-        AddBar(kit::Weekdays(300, 1).front(), 0, 10, 10.5, 9.8, 10.25, 123456);
-        data[kItemPrevClose].back() = 10;
-        const auto &c = data[kItemClose], &pc = data[kItemPrevClose], &h = data[kItemHigh], &l = data[kItemLow];
-        for (std::size_t b = 0; b < c.size(); ++b) {
-            data[kItemAverage].push_back((h[b] + l[b]) / 2);
-            data[102].push_back(c[b] - pc[b]);
-            data[133].push_back((c[b] - pc[b]) / pc[b] * 100);
-            data[103].push_back((h[b] - l[b]) / pc[b] * 100);
-            data[104].push_back(1.23);
-            data[108].push_back(10.4);
-        }
-        localStart = std::to_string(dates.front());
-        localEnd = std::to_string(dates.back());
-    }
-};
+using InfoSource = kit::InfoWindowSource;
 
 struct Page {
     explicit Page(const std::string& AFormats = kFormats) {
