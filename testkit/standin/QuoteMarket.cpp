@@ -36,6 +36,27 @@ const std::vector<int32_t>& sessionMinutes() {
 
 int64_t scaled(int64_t price, double factor) { return std::max<int64_t>(1, std::llround(price * factor)); }
 
+// The factor a price kept in hundredths takes where a message states no unit
+// of its own (quotes, pushes, the intraday and tick answers): funds, B shares
+// and warrants are quoted in thousandths of a yuan, and the client reads
+// their prices so.
+int64_t priceFactor(const std::string& code) {
+    const size_t dot = code.find('.');
+    if (dot == std::string::npos || dot == 0 || (code.compare(dot, 3, ".SH") != 0 && code.compare(dot, 3, ".SZ") != 0))
+        return 1;
+    int64_t v = 0;
+    for (size_t i = 0; i < dot; ++i) {
+        if (code[i] < '0' || code[i] > '9')
+            return 1;
+        v = v * 10 + (code[i] - '0');
+    }
+    const auto in = [v](int64_t lo, int64_t hi) { return v >= lo && v <= hi; };
+    const bool fund =
+        in(150001, 150999) || in(159001, 169999) || in(184600, 184799) || in(500001, 500099) || in(510001, 510999);
+    const bool other = in(200001, 200999) || in(900901, 900999) || in(30001, 39999) || in(580001, 580999);
+    return fund || other ? 10 : 1;
+}
+
 // The trades a share keeps for the tick answers: the day's latest.
 constexpr size_t kKeptTrades = 2000;
 
@@ -107,6 +128,7 @@ q::HistoryColumn intColumn(uint32_t id, uint32_t coding, const std::vector<q::Ba
 
 struct QuoteMarket::State {
     Security security;
+    int64_t priceFactor = 1;    // see priceFactor()
     std::vector<q::Bar> days;   // before today, oldest first
     std::vector<q::Bar> today;  // the day's minutes so far
     int64_t prevClose = 0;
@@ -227,6 +249,7 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
         }
         s.prevClose = price;
         s.last = s.high = s.low = scaled(price, 1 + 0.003 * r.normal());
+        s.priceFactor = priceFactor(security.code);
         s.security = std::move(security);
         // The day so far, minute by minute.
         const int32_t label = tradingTime(clock_.time) / 100 * 100;
@@ -329,7 +352,8 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 }
                 continue;  // a field the stand-in does not serve
         }
-        out.push_back({id, v, std::nullopt});
+        const bool price = (id >= 3 && id <= 7) || id == 79 || (id >= 11 && id <= 30);
+        out.push_back({id, price ? v * s.priceFactor : v, std::nullopt});
     }
     return out;
 }
@@ -440,17 +464,20 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
             for (const q::Bar& b : s->today) {
                 volume += b.volume;
                 amount += b.amount;
-                minutes.push_back(
-                    {b.time, b.close, volume ? amount * 1000 / volume : b.close * 10, b.volume, b.amount});
+                minutes.push_back({b.time, b.close * s->priceFactor,
+                                   (volume ? amount * 1000 / volume : b.close * 10) * s->priceFactor, b.volume,
+                                   b.amount});
             }
             return q::message(17, q::intradayBody(r.code, s->security.index, minutes), requestId);
         }
-        case 18:
-            return q::message(
-                18,
-                s ? q::ticksBody(r.code, {s->trades.begin(), s->trades.end()}, static_cast<uint32_t>(s->deals))
-                  : q::packedUInt(0),
-                requestId);
+        case 18: {
+            if (!s)
+                return q::message(18, q::packedUInt(0), requestId);
+            std::vector<q::Trade> trades(s->trades.begin(), s->trades.end());
+            for (q::Trade& t : trades)
+                t.price *= s->priceFactor;
+            return q::message(18, q::ticksBody(r.code, trades, static_cast<uint32_t>(s->deals)), requestId);
+        }
         default:
             return q::message(r.type, q::packedUInt(0), requestId);
     }

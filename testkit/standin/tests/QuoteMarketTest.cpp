@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -284,6 +285,63 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
             EXPECT_DOUBLE_EQ(columnOf(p, 5).front(), today.front().open / 100.0);
         }
     }
+}
+
+// Funds are quoted in thousandths: wherever a message states no unit the
+// client scales a price by the code's own decimals, so every answer and push
+// must read the same price as the minute table, which states its unit.
+TEST(StandinMarket, PricesReadTheSameInEveryMessageWhateverTheCodesDecimals) {
+    const std::vector<testkit::standin::Security> universe = {{"600036.SH", "招商银行", "CMB", false, 3000},
+                                                              {"510050.SH", "50ETF", "SSE50ETF", false, 280},
+                                                              {"510051.SH", "50ETF净值", "SSE50IOPV", false, 141},
+                                                              {"159901.SZ", "深100ETF", "SZ100ETF", false, 350}};
+    QuoteMarket market(universe, 1, kNow);
+    const std::vector<uint16_t> ids = {3, 4, 6, 7, 11, 21, 79};
+    for (const auto& security : universe) {
+        const char* code = security.code.c_str();
+        SCOPED_TRACE(security.code);
+        EXPECT_EQ(tavro::GetCodeDecimals(code), security.code == "600036.SH" ? 2 : 3);
+        const auto sub = symbol(code, ids);
+        auto answer = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0))));
+        ASSERT_TRUE(answer);
+        const auto values = valuesOf(*answer->as<tavro::CDecodedPacket>());
+        const auto days = market.dayBars(code);
+        const double last = market.minutes(code).back().close / 100.0;
+        EXPECT_DOUBLE_EQ(values.at(3), last);
+        EXPECT_DOUBLE_EQ(values.at(4), days[days.size() - 2].close / 100.0);
+        EXPECT_DOUBLE_EQ(values.at(6), days.back().high / 100.0);
+        EXPECT_DOUBLE_EQ(values.at(7), days.back().low / 100.0);
+        EXPECT_NEAR(values.at(21) - values.at(11), 0.01, 1e-9);  // a cent either side of the last trade
+        EXPECT_NEAR(std::min(std::abs(values.at(11) - last), std::abs(values.at(21) - last)), 0, 1e-9);
+        EXPECT_NEAR(values.at(79), last, last * 0.2);
+
+        // The minutes as a table (a unit of their own), as the intraday
+        // answer and the last trade all end at the last price.
+        for (const auto& info : {history(code, 1, 0, 0), history(code, 1, 100, 0), history(code, 3, 100, 0)}) {
+            answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(info))));
+            ASSERT_TRUE(answer);
+            const auto prices = columnOf(*answer->as<tavro::CDecodedPacket>(), 3);
+            ASSERT_FALSE(prices.empty()) << answer->type();
+            EXPECT_DOUBLE_EQ(prices.back(), last) << answer->type();
+        }
+    }
+    // A second of trading pushes the new prices at the same scale.
+    int pushed = 0;
+    for (int i = 1; i <= 5; ++i)
+        for (const auto& [connection, frame] : market.tick(kNow + seconds(i))) {
+            auto push = decodeOnly({frame});
+            ASSERT_TRUE(push);
+            for (const tavro::CValueList* l = push->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next) {
+                const auto minutes = market.minutes(l->code);
+                for (int32_t k = 0; k < l->count; ++k) {
+                    if (l->values[k].id != 3)
+                        continue;
+                    ++pushed;
+                    EXPECT_DOUBLE_EQ(number(l->values[k]), minutes.back().close / 100.0) << l->code;
+                }
+            }
+        }
+    EXPECT_GT(pushed, 0);
 }
 
 TEST(StandinMarket, TradesTheOrderBookAndItsQueues) {

@@ -360,14 +360,16 @@ protected:
         }));
     }
 
-    // Waits for the day's minutes of a code on an overlay line (its last
-    // point follows the subscribed real-time price, so the first is compared).
+    // Waits for the day's minutes of a code on an overlay line, its first
+    // point and its last (where the subscribed real-time price lands; the
+    // market does not trade here, so it is the last minute's close).
     bool LineShows(const widgets::TMinuteLine& line, const std::string& code) {
         const std::vector<testkit::quote::Bar> minutes = market.minutes(code);
         return testkit::waitFor([&] {
             pump();
             return !minutes.empty() && line.m_nLength == static_cast<int>(minutes.size()) &&
-                   std::abs(line.m_data[0] - minutes.front().close / 100.0) < 1e-6;
+                   std::abs(line.m_data[0] - minutes.front().close / 100.0) < 1e-6 &&
+                   std::abs(line.m_data[line.m_nLength - 1] - minutes.back().close / 100.0) < 1e-6;
         });
     }
 
