@@ -38,12 +38,6 @@ struct AddinSource : kit::VectorSource {
         const auto it = eventTexts.find(static_cast<long>(key));
         return it == eventTexts.end() ? std::string() : it->second;
     }
-    // The bars' date-times as the mapping reads them.
-    void DatesAsDateTimes() {
-        auto& dt = data[kItemDateTime];
-        for (std::size_t i = 0; i < dates.size(); ++i)
-            dt[i] = EncodeDateTime(dates[i], times[i]);
-    }
 };
 
 struct AddinChart : kit::Chart {
