@@ -213,6 +213,7 @@ void TZrModalFormCommand::Execute(TZrParamInfo*) {
         case 203:
         case 206:
         case 509:
+        case 21310:
         case 23003:
             showDialog(FModule, CommandID());
             break;

@@ -523,6 +523,8 @@ void TZrHQTestAddIn::RegisterTableCommands() {
     // Price alerts and trading settings.
     AddCommand(setUp(new TZrModalFormCommand(*this, 203, "到价提示", kFunctionBase), "到价提示配置", false, true));
     AddCommand(setUp(new TZrModalFormCommand(*this, 23003, "交易设置", kFunctionBase), "交易设置", false, true));
+    // The market chooser: the quotes page on a sample security of each market.
+    AddCommand(setUp(new TZrModalFormCommand(*this, 21310, "选择市场", kFunctionBase), "选择市场", false, true));
     // The latest news page by role.
     if (role == "PLOVAN")
         AddWeb(19, "最新更新", UrlOf("Help"), "最新更新");

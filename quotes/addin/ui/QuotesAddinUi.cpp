@@ -209,6 +209,16 @@ void installDialogs(TZrHQTestAddIn& AAddIn) {
         personal::TfrmOnlineTradingManager f(owner(), a.Context);
         f.exec();
     };
+    d[21310] = [owner](const THQDialogArgs& a) {
+        // A small tool window that stays open while the user tries markets.
+        auto* f = new TFrmChangeMarket(a.Context, owner());
+        f->setWindowFlag(Qt::Tool);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->setWindowTitle(QString::fromUtf8("选择市场"));
+        f->resize(260, 420);
+        f->show();
+        f->raise();
+    };
     d[21516] = [owner, addIn](const THQDialogArgs& a) {
         personal::TfrmHKNews f(owner());
         ::widgets::TGraphicsFrameFactory* factory = addIn->FrameFactory();
