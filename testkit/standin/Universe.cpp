@@ -764,10 +764,9 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
         std::snprintf(code, sizeof code, "%04lld.HK", static_cast<long long>(number));
         const int64_t draw3 = rng.between(0, 9);
         const Board board = draw3 < 2 ? Board::HShare : draw3 < 3 ? Board::RedChip : Board::HKMain;
-        if (board == Board::HShare)
+        // A mainland company's shares are "...股份" where the name is free.
+        if (board == Board::HShare && names.insert(name.substr(0, 6) + "股份").second)
             name = name.substr(0, 6) + "股份";
-        if (board == Board::HShare && !names.insert(name).second)
-            continue;
         others.push_back(make(code, name, english, Kind::HKShare,
                               std::clamp<int64_t>(std::llround(800 * std::exp(1.0 * rng.normal())), 10, 60000), board,
                               floatOf(rng)));
@@ -836,6 +835,8 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
     sector("深证B股", t::kBShares, [&](const Security& s) { return kindOf(s) == Kind::BShare && suffix(s) == "SZ"; });
 
     auto sectorIndex = [&](const Security& s) {
+        if (kindOf(s) != Kind::Index)
+            return false;
         for (const auto& [from, to] : kSectorIndexRanges)
             if (s.code >= from && s.code <= to)
                 return true;

@@ -223,6 +223,9 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
     EXPECT_EQ(kinds("股指期货"), std::set<Kind>{Kind::IndexFuture});
     EXPECT_EQ(kinds("港股主板"), std::set<Kind>{Kind::HKShare});
     EXPECT_EQ(kinds("港股指数"), std::set<Kind>{Kind::HKIndex});
+    EXPECT_EQ(kinds("行业指数"), std::set<Kind>{Kind::Index});
+    EXPECT_EQ(byName.at("行业指数")->codes.size(), 20u);
+    EXPECT_GT(byName.at("H股")->codes.size(), 20u);
     // The stock-type map's default sectors are sectors.
     for (const char* name : {"上证A股", "深证A股", "上证指数", "深证指数"})
         EXPECT_TRUE(byName.count(name)) << name;
