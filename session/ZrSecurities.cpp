@@ -41,23 +41,23 @@ TZrSecurityStore::~TZrSecurityStore() { Unpublish(); }
 
 std::filesystem::path TZrSecurityStore::LocalFile() const { return platform::paths::userDir() / "CodeFile.txt"; }
 
-std::string TZrSecurityStore::Load() {
-    FRecords.clear();
-    if (!FServerAddress.empty()) {
+std::string LoadServiceFile(const std::string& AServer, const std::string& AFile, const TZrSessionSettings& ASettings,
+                            const std::string& ASessionHeader, const std::filesystem::path& ALocal,
+                            const std::function<void(const std::string&)>& APayload) {
+    if (!AServer.empty()) {
         std::string answer, error;
-        const std::string script = std::string(kCodeFileAction) + "file=securities";
-        if (GetFrom(FServerAddress, script, FSettings, FSessionHeader, answer, error)) {
+        const std::string script = std::string(kCodeFileAction) + "file=" + PercentEncode(AFile);
+        if (GetFrom(AServer, script, ASettings, ASessionHeader, answer, error)) {
             try {
                 const std::optional<std::string> payload = ReadMarkedAnswer(answer);
                 if (!payload)
-                    throw EReadError("code file: not a marked answer");
-                FRecords = ParseCodeFile(*payload);
+                    throw EReadError(AFile + ": not a marked answer");
+                APayload(*payload);
                 // The local copy serves when the service cannot; a copy that
                 // cannot be written only costs that fallback.
                 try {
-                    const auto path = LocalFile();
-                    std::filesystem::create_directories(path.parent_path());
-                    const auto tmp = path.string() + ".tmp";
+                    std::filesystem::create_directories(ALocal.parent_path());
+                    const auto tmp = ALocal.string() + ".tmp";
                     {
                         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
                         out << *payload;
@@ -65,25 +65,29 @@ std::string TZrSecurityStore::Load() {
                         if (!out)
                             throw EWriteError("cannot write " + tmp);
                     }
-                    std::filesystem::rename(tmp, path);
+                    std::filesystem::rename(tmp, ALocal);
                 } catch (const std::exception&) {}
                 return "server";
             } catch (const EReadError&) {
-                FRecords.clear();  // a bad answer: the local copy below
+                // A bad answer: the local copy below.
             }
         }
     }
-    std::ifstream in(LocalFile(), std::ios::binary);
+    std::ifstream in(ALocal, std::ios::binary);
     if (in) {
         const std::string local((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         try {
-            FRecords = ParseCodeFile(local);
+            APayload(local);
             return "local";
-        } catch (const EReadError&) {
-            FRecords.clear();
-        }
+        } catch (const EReadError&) {}
     }
     return "none";
+}
+
+std::string TZrSecurityStore::Load() {
+    FRecords.clear();
+    return LoadServiceFile(FServerAddress, "securities", FSettings, FSessionHeader, LocalFile(),
+                           [this](const std::string& APayload) { FRecords = ParseCodeFile(APayload); });
 }
 
 void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AInfo) {

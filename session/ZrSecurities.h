@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,17 @@ public:
 private:
     std::string FStockType;
 };
+
+// One file of the code-file service (PROTOCOL.md, "Code file" and "System
+// sectors"): `GET <AServer>/AuthServer/CodeFile.aspx?file=<AFile>` with the
+// session header, within the session's bounds. APayload reads a payload and
+// throws EReadError when it rejects it. The last payload it took is kept as
+// ALocal (a temporary file renamed into place) and serves when the service
+// fails or sends a rejected payload. Returns "server", "local" or "none" (no
+// payload it took: APayload never returned).
+std::string LoadServiceFile(const std::string& AServer, const std::string& AFile, const TZrSessionSettings& ASettings,
+                            const std::string& ASessionHeader, const std::filesystem::path& ALocal,
+                            const std::function<void(const std::string&)>& APayload);
 
 // The payload of a code-file answer -> its records. Throws
 // EReadError for a bad text, a flag other than 1, or a row

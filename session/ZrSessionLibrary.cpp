@@ -8,6 +8,7 @@
 #include "session/ZrSector.h"
 #include "session/ZrSecurities.h"
 #include "session/ZrSessionServices.h"
+#include "session/ZrSystemSectors.h"
 #include "session/ZrUserConfig.h"
 
 namespace session {
@@ -135,6 +136,9 @@ void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRe
     FSecurities =
         std::make_unique<TZrSecurityStore>(r.UserID, settings, codeServer, core::SessionHeaderLine(r.SessionID));
     FSecurities->Load();
+    // The system sectors come from the same service as the code file.
+    FSystemSectors = std::make_unique<TZrSystemSectorStore>(settings, codeServer, core::SessionHeaderLine(r.SessionID));
+    FSystemSectors->Load();
 
     RegisterServices(AOutcome);
 }
@@ -159,6 +163,8 @@ void TZrSessionLibrary::RegisterServices(const TZrLoginOutcome& AOutcome) {
     cache->SetObject("ISecurityInfoManager", FSecurityInfo);
     if (FSecurities)
         FSecurities->Publish(FContext.get(), FSecurityInfo.get());
+    if (FSystemSectors)
+        FSystemSectors->Publish(FContext.get());
     // The user's sectors ("我的自选股" among them) through the cache's root.
     if (auto data = zrQuery<IZrCacheSessionData>(cache); data && FSectors)
         data->SetUserSectorRoot(ZrPtr<IZrSector>(FSectors->Root().get()));
@@ -167,6 +173,8 @@ void TZrSessionLibrary::RegisterServices(const TZrLoginOutcome& AOutcome) {
 void TZrSessionLibrary::UnregisterServices() {
     if (FSecurities)
         FSecurities->Unpublish();
+    if (FSystemSectors)
+        FSystemSectors->Unpublish();
     FSecurityInfo->Clear();
     if (!FContext)
         return;
@@ -205,6 +213,7 @@ void TZrSessionLibrary::UnInit() {
         FSectors->SaveToServer();
     UnregisterServices();
     FSecurities.reset();
+    FSystemSectors.reset();
     FSectors.reset();
     FPrincipal = nullptr;
     FUser = nullptr;

@@ -16,6 +16,7 @@ namespace session {
 class TZrUserSectorStore;
 class TZrSecurityStore;
 class TZrSecurityInfoManager;
+class TZrSystemSectorStore;
 
 // Asks the user for the login and runs it until it succeeds or the user
 // gives up (the login form). `attempt` runs one login; the prompter shows
@@ -53,6 +54,7 @@ public:
     // The securities' information ("ISecurityInfoManager"), filled from the code files.
     TZrSecurityInfoManager* SecurityInfo() const { return FSecurityInfo.get(); }
     TZrSecurityStore* Securities() const { return FSecurities.get(); }
+    TZrSystemSectorStore* SystemSectors() const { return FSystemSectors.get(); }
 
     TZrSessionSettings& Settings() { return FSettings; }
     void SetPrompter(std::unique_ptr<ILoginPrompter> APrompter) { FPrompter = std::move(APrompter); }
@@ -74,6 +76,7 @@ private:
     ZrPtr<IZrSession> FSession;
     std::unique_ptr<TZrUserSectorStore> FSectors;
     std::unique_ptr<TZrSecurityStore> FSecurities;
+    std::unique_ptr<TZrSystemSectorStore> FSystemSectors;
     ZrPtr<TZrSecurityInfoManager> FSecurityInfo;
     std::string FLoginServer;
     std::string FMinVersion;

@@ -203,11 +203,17 @@ testkit::HttpAnswer LoginService::sector(const testkit::HttpRequest& req) {
 
 testkit::HttpAnswer LoginService::codeFile(const testkit::HttpRequest& req) {
     std::lock_guard lock(mutex_);
-    if (!sessions_.count(req.header("zelm.sessionid")) || form(queryOf(req.target))["file"] != "securities")
+    if (!sessions_.count(req.header("zelm.sessionid")))
         return ok("flag=0&error=no%20session");
-    if (codeFileAnswer.empty())
+    const std::string file = form(queryOf(req.target))["file"];
+    const std::string* answer = file == "securities" ? &codeFileAnswer
+                                : file == "sectors"  ? &sectorFileAnswer
+                                                     : nullptr;
+    if (!answer)
+        return ok("flag=0&error=no%20such%20file");
+    if (answer->empty())
         return {.status = 404, .body = "none"};
-    return {.status = 200, .body = codeFileAnswer};
+    return {.status = 200, .body = *answer};
 }
 
 }  // namespace testkit

@@ -41,8 +41,10 @@ public:
     // clock on the servers' clock (UTC+8) at each login.
     std::string serverTime = "20260115093000";
     std::string minVersion;
-    // The whole answer body of the code file (literal bytes); a 404 when empty.
+    // The whole answer bodies of the code file (file=securities) and of the
+    // system sectors (file=sectors), literal bytes; a 404 when empty.
     std::string codeFileAnswer;
+    std::string sectorFileAnswer;
     // Told of every successful login (user id, session id), outside the
     // service's lock; set it before the server starts.
     std::function<void(const std::string& userId, const std::string& sessionId)> onLogin;

@@ -233,6 +233,50 @@ std::optional<std::vector<SymbolRecord>> readQuoteRequest(std::string_view frame
     return out;
 }
 
+std::optional<SectorRequest> readSectorRequest(std::string_view frame) {
+    size_t pos = 0;
+    auto body = bodyOf(frame, {9, 34}, pos);
+    SectorRequest r;
+    r.type = static_cast<uint32_t>(frameType(frame));
+    int64_t observer = 0;
+    uint32_t one = 0, flag = 0, length = 0;
+    // The body ends with the request id (a marker and four bytes) and the checksum.
+    if (!body || !readPackedInt64(*body, pos, observer) || !readPackedUInt(*body, pos, one) ||
+        !readPackedUInt(*body, pos, flag) || !readPackedUInt(*body, pos, length) || length > body->size() - pos)
+        return std::nullopt;
+    r.sector.assign(body->substr(pos, length));
+    pos += length;
+    // The flag's low bits tell the member mode: 0 read-only, 3 (or 1 in the
+    // last row of flags) sent members, else none.
+    const uint32_t low = flag & 15;
+    r.memberMode = low == 0 ? 1 : (low == 3 || (flag >> 4 == 3 && low == 1)) ? 2 : 0;
+    if (r.memberMode != 1 || r.type == 9) {
+        if (!readPackedUInt(*body, pos, length) || length > body->size() - pos)
+            return std::nullopt;
+        r.userId.assign(body->substr(pos, length));
+        pos += length;
+    }
+    if (r.memberMode == 2) {
+        uint32_t n = 0;
+        if (!readPackedUInt(*body, pos, n) || n > (body->size() - pos) / 2)
+            return std::nullopt;
+        r.members.resize(n);
+        for (auto& code : r.members)
+            if (!readCode(*body, pos, code))
+                return std::nullopt;
+    }
+    if (r.type == 34) {
+        if (!readPackedUInt(*body, pos, r.sortId))
+            return std::nullopt;
+        // A direction stands before the request id's marker when sent.
+        uint32_t direction = 0;
+        size_t at = pos;
+        if (body->size() - pos > 5 && readPackedUInt(*body, at, direction))
+            r.direction = static_cast<int32_t>(direction);
+    }
+    return r;
+}
+
 std::optional<HistoryRequest> readHistoryRequest(std::string_view frame) {
     size_t pos = 0;
     auto body = bodyOf(frame, {3, 5, 6, 17, 18, 21}, pos);
@@ -342,6 +386,21 @@ std::string rankListBody(const std::vector<std::string>& codes) {
     return out;
 }
 
+std::string top8Body(const std::vector<Top8Group>& groups) {
+    const size_t rows = groups.empty() ? 0 : groups.front().rows.size();
+    std::string out = packedUInt(0) + text("") + packedUInt(static_cast<uint32_t>(rows));
+    if (rows == 0)
+        return out;
+    for (const Top8Group& g : groups) {
+        out += packedUInt(g.fieldId);
+        for (size_t i = 0; i < rows; ++i) {
+            const Top8Row row = i < g.rows.size() ? g.rows[i] : Top8Row{};
+            out += code(row.code) + packedInt64(row.price) + packedInt64(row.change) + packedInt64(row.value);
+        }
+    }
+    return out;
+}
+
 std::string historyBody(const HistoryRequest& request, uint32_t periodCode, const std::vector<HistoryColumn>& columns) {
     std::string out = packedUInt(request.form) + code(request.code) + packedUInt(request.kind);
     const size_t echoed = request.form == 2 ? 4 : 2;
@@ -398,30 +457,43 @@ std::string minuteBarsBody(std::string_view securityCode, uint32_t periodCode, i
     return out;
 }
 
-std::string intradayBody(std::string_view securityCode, bool index, const std::vector<Minute>& minutes) {
+std::string intradayBody(std::string_view securityCode, IntradayForm form, const std::vector<Minute>& minutes) {
     std::string out = packedUInt(1) + code(securityCode) + packedUInt(static_cast<uint32_t>(minutes.size()));
-    if (!minutes.empty()) {
-        out += packedUInt(static_cast<uint32_t>(minutes.front().time));
-        for (size_t i = 1; i < minutes.size(); ++i)
-            out += packedInt64(secondsOfDay(minutes[i].time) - secondsOfDay(minutes[i - 1].time));
-        out += packedUInt(static_cast<uint32_t>(minutes.front().price));
-        for (size_t i = 1; i < minutes.size(); ++i)
-            out += packedInt64(minutes[i].price - minutes[i - 1].price);
-        std::vector<int64_t> volumes, last;
-        for (const auto& m : minutes) {
-            volumes.push_back(m.volume);
-            last.push_back(index ? m.amount : m.average);
-        }
-        putDeltas(out, volumes);
-        if (index) {
-            putDeltas(out, last);
-        } else {
-            out += packedUInt(static_cast<uint32_t>(last.front()));
-            for (size_t i = 1; i < last.size(); ++i)
-                out += packedInt64(last[i] - last[i - 1]);
-        }
+    if (minutes.empty())
+        return out + packedUInt(0) + (form == IntradayForm::Average ? packedUInt(0) : std::string());
+    out += packedUInt(static_cast<uint32_t>(minutes.front().time));
+    for (size_t i = 1; i < minutes.size(); ++i)
+        out += packedInt64(secondsOfDay(minutes[i].time) - secondsOfDay(minutes[i - 1].time));
+    out += packedUInt(static_cast<uint32_t>(minutes.front().price));
+    for (size_t i = 1; i < minutes.size(); ++i)
+        out += packedInt64(minutes[i].price - minutes[i - 1].price);
+    std::vector<int64_t> volumes, amounts, averages;
+    for (const auto& m : minutes) {
+        volumes.push_back(m.volume);
+        amounts.push_back(m.amount);
+        averages.push_back(m.average);
     }
-    return out + packedUInt(0);  // no ticks
+    putDeltas(out, volumes);
+    // The average: the first unsigned, then running differences.
+    const auto putAverages = [&] {
+        out += packedUInt(static_cast<uint32_t>(averages.front()));
+        for (size_t i = 1; i < averages.size(); ++i)
+            out += packedInt64(averages[i] - averages[i - 1]);
+    };
+    switch (form) {
+        case IntradayForm::Index:
+            putDeltas(out, amounts);
+            return out + packedUInt(0);  // no ticks
+        case IntradayForm::Share:
+            putAverages();
+            return out + packedUInt(0);  // no ticks
+        case IntradayForm::Average:
+            out += packedUInt(0);  // no ticks
+            out += packedUInt(static_cast<uint32_t>(averages.size()));
+            putAverages();
+            return out;
+    }
+    return out;
 }
 
 namespace {
@@ -501,7 +573,7 @@ void putHistoryQueue(std::string& out, int32_t stamp, int32_t side, const std::v
 
 }  // namespace
 
-std::string ticksBody(std::string_view securityCode, const std::vector<Trade>& trades, uint32_t count) {
+std::string ticksBody(std::string_view securityCode, const std::vector<Trade>& trades, uint32_t count, bool futures) {
     std::string out = packedUInt(1) + code(securityCode) + packedUInt(static_cast<uint32_t>(trades.size()));
     if (trades.empty())
         return out;
@@ -510,6 +582,9 @@ std::string ticksBody(std::string_view securityCode, const std::vector<Trade>& t
                       : packedInt64(secondsOfDay(trades[i].time) - secondsOfDay(trades[i - 1].time));
     putUnsignedFirst(out, valuesOf(trades, [](const Trade& t) { return t.price; }));
     putDeltas(out, valuesOf(trades, [](const Trade& t) { return t.volume; }));
+    if (futures)  // the open interest after each trade, whole numbers
+        for (const Trade& t : trades)
+            out += packedInt64(t.openInterest);
     // One bit per trade, high bit first; a clear bit reads as 1 (seller-initiated).
     std::string bits((trades.size() + 7) / 8, '\0');
     for (size_t i = 0; i < trades.size(); ++i)

@@ -43,6 +43,19 @@ std::optional<Subscription> readSubscription(std::string_view frame);
 // A quote request (type 33): codes with the field ids wanted.
 std::optional<std::vector<SymbolRecord>> readQuoteRequest(std::string_view frame);
 
+// A sector ranking request: the rank list (type 34) and the composite
+// ranking (type 9). The sector name stays in the client's code page 936.
+struct SectorRequest {
+    uint32_t type = 0;
+    int32_t memberMode = 0;  // 1 a read-only (system) sector, 2 a user sector sent with its members, 0 other
+    std::string sector;      // code page 936
+    std::string userId;
+    std::vector<std::string> members;  // member mode 2
+    uint32_t sortId = 0;               // type 34: the field ranked by
+    int32_t direction = -1;            // type 34: 2 ascending, 1 descending, 0 none; -1 not sent
+};
+std::optional<SectorRequest> readSectorRequest(std::string_view frame);
+
 // A history request in any of its forms (types 3, 5, 6, 17, 18 and 21).
 struct HistoryRequest {
     uint32_t type = 0;
@@ -86,6 +99,23 @@ std::string quotePushBody(const std::vector<SecurityValues>& securities);
 // number, unused by the client, is 0). Answer under the request's id.
 std::string rankListBody(const std::vector<std::string>& codes);
 
+// Type 9 body: the composite ranking of a sector, nine groups of the same
+// number of rows (fewer than 30). A row carries its price raw at the code's
+// decimals, its change (price less the previous close, same unit) and the
+// group's value raw at the group field's scale (100 for 81, 82, 187, 189 and
+// 190, 10000 for 188, else 1).
+struct Top8Row {
+    std::string code;
+    int64_t price = 0;
+    int64_t change = 0;
+    int64_t value = 0;
+};
+struct Top8Group {
+    uint32_t fieldId = 0;
+    std::vector<Top8Row> rows;
+};
+std::string top8Body(const std::vector<Top8Group>& groups);
+
 // One column of a history table (type 21). Coding 0: numbers, sent as
 // running differences and scaled by `unit` on reading (2: hundredths);
 // coding 2: dates yyyymmdd, sent as the first date and day steps.
@@ -124,9 +154,14 @@ struct Minute {
     int64_t volume = 0;
     int64_t amount = 0;
 };
-// Type 17 body: the day's minutes of a share (time, price, volume, average)
-// or of an index (time, price, volume, amount), and no ticks.
-std::string intradayBody(std::string_view code, bool index, const std::vector<Minute>& minutes);
+// The columns of a type-17 answer, which the client picks by the code.
+enum class IntradayForm {
+    Share,    // shares, B shares, warrants, funds, repos: time, price, volume, average
+    Index,    // indices and bonds: time, price, volume, amount
+    Average,  // Hong Kong shares and futures: time, price, volume, then (after the ticks) the average
+};
+// Type 17 body: the day's minutes in the form given, and no ticks.
+std::string intradayBody(std::string_view code, IntradayForm form, const std::vector<Minute>& minutes);
 
 // --- Trades, queues, orders, brokers and signals ---------------------------
 
@@ -134,12 +169,15 @@ std::string intradayBody(std::string_view code, bool index, const std::vector<Mi
 struct Trade {
     int32_t time = 0;  // hhmmss
     int64_t price = 0;
-    int64_t volume = 0;  // shares
-    int32_t side = 0;    // 0 buyer-initiated, 1 seller-initiated
+    int64_t volume = 0;        // shares
+    int32_t side = 0;          // 0 buyer-initiated, 1 seller-initiated
+    int64_t openInterest = 0;  // futures: the contracts open after it
 };
 // Type 18 body: a share's trades as its tick table (time, price, volume,
-// side bits), then `count`, the day's trade count (0: none follows).
-std::string ticksBody(std::string_view code, const std::vector<Trade>& trades, uint32_t count = 0);
+// side bits), then `count`, the day's trade count (0: none follows). A
+// future's table has its open interest after the volumes (`futures`).
+std::string ticksBody(std::string_view code, const std::vector<Trade>& trades, uint32_t count = 0,
+                      bool futures = false);
 // The tick history of kind 3 (history type of the client's tick request):
 // date (`date`, day steps), time, price in hundredths, volume, side flag.
 std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades);

@@ -56,7 +56,8 @@ public:
 };
 
 // What the session library fills in the shared cache after login and takes
-// back at UnInit: the securities of the code file and the user-sector root.
+// back at UnInit: the securities of the code file, the system sectors of the
+// sector file and the user-sector root.
 // The cache implements it beside IZrCache.
 class ZR_INTERFACE IZrCacheSessionData : public virtual IZrUnknown {
 public:
@@ -67,4 +68,8 @@ public:
     virtual void RemoveSecurities(const std::vector<ZrPtr<IZrSecurity>>& ASecurities) = 0;
     // The root whose sub-sectors are the user's sectors; null removes it.
     virtual void SetUserSectorRoot(ZrPtr<IZrSector> ARoot) = 0;
+    // The sub-sectors of ARoot become the first sectors of the system tree,
+    // before those the program hangs below the system root itself (the F7
+    // sectors), which stay; null removes them.
+    virtual void SetSystemSectors(ZrPtr<IZrSector> ARoot) = 0;
 };

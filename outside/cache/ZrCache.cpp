@@ -69,7 +69,77 @@ ZrPtr<IZrSector> findSectorBelow(IZrSector* AParent, const Test& AAccept, int AD
 
 }  // namespace
 
-TZrCache::TZrCache() : FSystemSectorRoot(zrMake<core::TZrMemorySector>("", "", 0)) {}
+// The system root: the session's sectors (the sub-sectors of the root it
+// hands over), then the sectors the program hangs below the root itself.
+// Read-only like every system sector; main thread, as every sector tree,
+// but the session's root is swapped under a lock of its own.
+class TZrSystemSectorRoot : public TZrRefCounted, public IZrSector {
+public:
+    void SetListed(ZrPtr<IZrSector> ARoot) {
+        ZrPtr<IZrSector> old;  // released outside the lock
+        std::lock_guard<std::mutex> g(FLock);
+        old = std::exchange(FListed, std::move(ARoot));
+    }
+
+    std::string GetSectorName() override { return {}; }
+    std::string GetSectorID() override { return {}; }
+    std::int32_t GetSectorType() override { return 0; }
+    std::int32_t GetLevel() override { return 0; }
+    ZrPtr<IZrSector> GetParent() override { return nullptr; }
+    bool GetIsReadOnly() override { return true; }
+    std::int32_t GetSubSectorTotal() override {
+        ZrPtr<IZrSector> listed = Listed();
+        return (listed ? listed->GetSubSectorTotal() : 0) + FOwn->GetSubSectorTotal();
+    }
+    std::int32_t GetSubSectorTotalCount() override {
+        ZrPtr<IZrSector> listed = Listed();
+        return (listed ? listed->GetSubSectorTotalCount() : 0) + FOwn->GetSubSectorTotalCount();
+    }
+    ZrPtr<IZrSector> GetSubSector(std::int32_t AIndex) override {
+        ZrPtr<IZrSector> listed = Listed();
+        const std::int32_t n = listed ? listed->GetSubSectorTotal() : 0;
+        return AIndex < n ? (AIndex < 0 ? nullptr : listed->GetSubSector(AIndex)) : FOwn->GetSubSector(AIndex - n);
+    }
+    ZrPtr<IZrSector> GetSubSectorByName(const std::string& AName) override {
+        ZrPtr<IZrSector> listed = Listed();
+        ZrPtr<IZrSector> found = listed ? listed->GetSubSectorByName(AName) : nullptr;
+        return found ? found : FOwn->GetSubSectorByName(AName);
+    }
+    std::int32_t GetElementTotal() override { return 0; }
+    std::int32_t GetElementCount() override { return 0; }
+    std::string GetElement(std::int32_t) override { return {}; }
+    TStringList GetElements() override { return {}; }
+    TStringList GetElementAll() override { return {}; }
+    bool Contains(const std::string& ACode, bool AIsIncludeSubSectors) override {
+        if (!AIsIncludeSubSectors)
+            return false;
+        ZrPtr<IZrSector> listed = Listed();
+        return (listed && listed->Contains(ACode, true)) || FOwn->Contains(ACode, true);
+    }
+    bool AddElements(const TStringList&) override { return false; }
+    bool RemoveElements(const TStringList&) override { return false; }
+    bool RemoveElement(const std::string&) override { return false; }
+    bool AddSubSector(const std::string& AName, ZrPtr<IZrSector>& ASector) override {
+        return FOwn->AddSubSector(AName, ASector);
+    }
+    bool AddSubSector(const std::string& AName, std::int32_t ASectorType, ZrPtr<IZrSector>& ASector) override {
+        return FOwn->AddSubSector(AName, ASectorType, ASector);
+    }
+    // The session's sectors are the session's to take back.
+    bool RemoveAllSubSectors() override { return FOwn->RemoveAllSubSectors(); }
+
+private:
+    ZrPtr<IZrSector> Listed() {
+        std::lock_guard<std::mutex> g(FLock);
+        return FListed;
+    }
+
+    std::mutex FLock;
+    ZrPtr<IZrSector> FListed;
+    ZrPtr<core::TZrMemorySector> FOwn = zrMake<core::TZrMemorySector>("", "", 0);
+};
+
+TZrCache::TZrCache() : FSystemTree(zrMake<TZrSystemSectorRoot>()) { FSystemSectorRoot = FSystemTree; }
 
 TZrCache::~TZrCache() = default;
 
@@ -124,6 +194,16 @@ void TZrCache::SetSystemSectorRoot(ZrPtr<IZrSector> ARoot) {
     ZrPtr<IZrSector> old;  // released outside the lock
     std::lock_guard<std::mutex> g(FLock);
     old = std::exchange(FSystemSectorRoot, std::move(ARoot));
+}
+
+void TZrCache::SetSystemSectors(ZrPtr<IZrSector> ARoot) {
+    ZrPtr<TZrSystemSectorRoot> tree;
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        tree = FSystemTree;
+    }
+    if (tree)
+        tree->SetListed(std::move(ARoot));
 }
 
 ZrPtr<IZrSector> TZrCache::GetUserSectorRoot() {
@@ -194,6 +274,7 @@ void TZrCache::Clear() {
     std::vector<ZrPtr<IZrSecurity>> order;
     std::map<std::string, ZrPtr<IZrSector>> sectors;
     ZrPtr<IZrSector> root, secondRoot, systemRoot;
+    ZrPtr<TZrSystemSectorRoot> tree;
     {
         std::lock_guard<std::mutex> g(FLock);
         objects.swap(FObjects);
@@ -203,7 +284,10 @@ void TZrCache::Clear() {
         root.swap(FUserSectorRoot);
         secondRoot.swap(FSecondUserSectorRoot);
         systemRoot.swap(FSystemSectorRoot);
+        tree.swap(FSystemTree);
     }
+    if (tree)
+        tree->SetListed(nullptr);
 }
 
 }  // namespace cachelib

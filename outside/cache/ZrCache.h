@@ -11,6 +11,8 @@
 
 namespace cachelib {
 
+class TZrSystemSectorRoot;
+
 // Stand-in for the outside cache library: the keyed registry of services and
 // reference data that every module reaches through the context. Keys are
 // compared ignoring case; values are held by counted references. Safe to use
@@ -31,8 +33,9 @@ public:
     ZrPtr<IZrSector> GetSector(const std::string& AName) override;
     ZrPtr<IZrSector> GetUserSectorRoot() override;
     ZrPtr<IZrSector> GetSecondUserSectorRoot() override;
-    // An empty root from the start, so services can hang their sectors below
-    // it before any system sector arrives.
+    // A root from the start, so services can hang their sectors below it
+    // before any system sector arrives: the session's system sectors first,
+    // then those hung below the root itself.
     ZrPtr<IZrSector> GetSystemSectorRoot() override;
     // The first sector of that ID (exactly) below the system root, then below
     // the user roots, then among the sectors added by name; null for an empty ID.
@@ -44,7 +47,10 @@ public:
     void AddSector(ZrPtr<IZrSector> ASector);
     void SetUserSectorRoot(ZrPtr<IZrSector> ARoot) override;
     void SetSecondUserSectorRoot(ZrPtr<IZrSector> ARoot);
-    // Replaces the system sector tree; null leaves none.
+    // The session's sectors in the root made at the start (a root that
+    // SetSystemSectorRoot put in its place does not show them).
+    void SetSystemSectors(ZrPtr<IZrSector> ARoot) override;
+    // Replaces the whole system sector tree; null leaves none.
     void SetSystemSectorRoot(ZrPtr<IZrSector> ARoot);
     // Drops everything (at exit, before the services go).
     void Clear();
@@ -61,6 +67,7 @@ private:
     ZrPtr<IZrSector> FUserSectorRoot;
     ZrPtr<IZrSector> FSecondUserSectorRoot;
     ZrPtr<IZrSector> FSystemSectorRoot;
+    ZrPtr<TZrSystemSectorRoot> FSystemTree;  // the root made at the start
 };
 
 }  // namespace cachelib

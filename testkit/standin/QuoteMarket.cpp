@@ -1,5 +1,6 @@
 #include "testkit/standin/QuoteMarket.h"
 
+#include "platform/text/Text.h"
 #include "testkit/QuoteServer.h"
 
 #include <algorithm>
@@ -10,55 +11,129 @@ namespace testkit::standin {
 
 namespace q = testkit::quote;
 
-int32_t tradingTime(int32_t time) {
-    if (time < 93000)
-        return 93000;
-    if (time > 150000)
+int32_t tradingTime(const std::vector<std::pair<int32_t, int32_t>>& periods, int32_t time) {
+    if (periods.empty())
         return 150000;
-    if (time > 113000 && time < 130000)
-        return 113000;
-    return time;
+    if (time < periods.front().first * 100)
+        return periods.front().first * 100;
+    for (size_t i = 0; i < periods.size(); ++i) {
+        if (time <= periods[i].second * 100)
+            return i > 0 && time < periods[i].first * 100 ? periods[i - 1].second * 100 : time;
+    }
+    return periods.back().second * 100;
 }
+
+int32_t tradingTime(int32_t time) { return tradingTime(tradingPeriods(Kind::Share), time); }
 
 namespace {
 
-// The minutes of a trading day by their start: 09:30 to 11:30, 13:00 to 15:00.
-const std::vector<int32_t>& sessionMinutes() {
-    static const std::vector<int32_t> minutes = [] {
+// The minutes of a trading day by their start: every minute of each period,
+// both ends included (242 for shares: 09:30 to 11:30, 13:00 to 15:00).
+const std::vector<int32_t>& sessionMinutes(Kind kind) {
+    static const auto make = [](Kind k) {
         std::vector<int32_t> m;
-        for (int t = 9 * 60 + 30; t <= 15 * 60; ++t)
-            if (t <= 11 * 60 + 30 || t >= 13 * 60)
+        for (const auto& [from, to] : tradingPeriods(k))
+            for (int t = from / 100 * 60 + from % 100; t <= to / 100 * 60 + to % 100; ++t)
                 m.push_back(t / 60 * 10000 + t % 60 * 100);
         return m;
-    }();
-    return minutes;
+    };
+    static const std::vector<int32_t> exchange = make(Kind::Share), hongKong = make(Kind::HKShare),
+                                      commodity = make(Kind::CommodityFuture), none;
+    const auto& periods = tradingPeriods(kind);
+    return &periods == &tradingPeriods(Kind::HKShare)           ? hongKong
+           : &periods == &tradingPeriods(Kind::CommodityFuture) ? commodity
+           : periods.empty()                                    ? none
+                                                                : exchange;
 }
 
 int64_t scaled(int64_t price, double factor) { return std::max<int64_t>(1, std::llround(price * factor)); }
 
 // The factor a price kept in hundredths takes where a message states no unit
-// of its own (quotes, pushes, the intraday and tick answers): funds, B shares
-// and warrants are quoted in thousandths of a yuan, and the client reads
-// their prices so.
+// of its own (quotes, pushes, the intraday and tick answers, rankings): the
+// client reads such a price at its code's decimals (three for funds, B
+// shares, warrants, bonds and Hong Kong shares, four for open-end funds).
 int64_t priceFactor(const std::string& code) {
-    const size_t dot = code.find('.');
-    if (dot == std::string::npos || dot == 0 || (code.compare(dot, 3, ".SH") != 0 && code.compare(dot, 3, ".SZ") != 0))
-        return 1;
-    int64_t v = 0;
-    for (size_t i = 0; i < dot; ++i) {
-        if (code[i] < '0' || code[i] > '9')
-            return 1;
-        v = v * 10 + (code[i] - '0');
-    }
-    const auto in = [v](int64_t lo, int64_t hi) { return v >= lo && v <= hi; };
-    const bool fund =
-        in(150001, 150999) || in(159001, 169999) || in(184600, 184799) || in(500001, 500099) || in(510001, 510999);
-    const bool other = in(200001, 200999) || in(900901, 900999) || in(30001, 39999) || in(580001, 580999);
-    return fund || other ? 10 : 1;
+    int64_t f = 1;
+    for (int d = priceDecimals(code); d > 2; --d)
+        f *= 10;
+    return f;
 }
 
-// The trades a share keeps for the tick answers: the day's latest.
-constexpr size_t kKeptTrades = 2000;
+// The trades a security keeps for the tick answers: the day's latest (of a
+// share more, for its level-2 pages).
+constexpr size_t kKeptTrades = 1200, kKeptOtherTrades = 300;
+
+// How a kind trades: its daily limit either way, the deviation of a day's
+// move, the price step (hundredths; 0: one) and whether its book has level-2
+// queues and per-order trades.
+struct Traits {
+    double limit = 0.1;
+    double deviation = 0.02;
+    bool level2 = false;
+};
+
+Traits traitsOf(Kind kind, Board board) {
+    switch (kind) {
+        case Kind::Share:
+            return {board == Board::Star || board == Board::ChiNext ? 0.2 : 0.1, 0.022, true};
+        case Kind::Index:
+        case Kind::HKIndex:
+            return {0.06, 0.012, false};
+        case Kind::BShare:
+            return {0.1, 0.018, false};
+        case Kind::Fund:
+            return {0.1, 0.013, false};
+        case Kind::OpenFund:
+            return {0.1, 0.008, false};
+        case Kind::Bond:
+            return {0.1, 0.002, false};
+        case Kind::Convertible:
+            return {0.2, 0.015, false};
+        case Kind::Repo:
+            return {0.9, 0.06, false};
+        case Kind::Warrant:
+            return {0.5, 0.05, false};
+        case Kind::IndexFuture:
+            return {0.1, 0.013, false};
+        case Kind::CommodityFuture:
+            return {0.07, 0.014, false};
+        case Kind::HKShare:
+            return {0.5, 0.02, false};
+        default:
+            return {};
+    }
+}
+
+// A typical day's volume: shares from their float, others by kind.
+int64_t dayVolumeOf(Kind kind, int64_t floatShares, Rng& r) {
+    const auto turnover = [&](int64_t lo, int64_t hi) {  // in ten-thousandths of the float a day
+        return std::max<int64_t>(100, floatShares / 10000 * r.between(lo, hi) / 100 * 100);
+    };
+    switch (kind) {
+        case Kind::Share:
+            return floatShares > 0 ? turnover(20, 600) : r.between(20'000, 800'000) * 100;
+        case Kind::HKShare:
+            return floatShares > 0 ? turnover(5, 100) : r.between(20'000, 800'000) * 100;
+        case Kind::Index:
+        case Kind::HKIndex:
+            return r.between(2'000'000'000, 30'000'000'000);
+        case Kind::BShare:
+            return r.between(2'000, 50'000) * 100;
+        case Kind::Fund:
+        case Kind::Warrant:
+            return r.between(10'000, 2'000'000) * 100;
+        case Kind::Bond:
+            return r.between(10'000, 1'000'000);
+        case Kind::Convertible:
+        case Kind::Repo:
+            return r.between(100'000, 10'000'000);
+        case Kind::IndexFuture:
+        case Kind::CommodityFuture:
+            return r.between(10'000, 300'000);
+        default:
+            return 0;
+    }
+}
 
 // A number drawn from a text and small numbers, the same every time.
 uint64_t drawn(const std::string& code, int64_t a, int64_t b) {
@@ -124,31 +199,125 @@ q::HistoryColumn intColumn(uint32_t id, uint32_t coding, const std::vector<q::Ba
     return c;
 }
 
+// One minute of the day, small (the market keeps a day of them for every
+// security); its time is its place in the session's minutes, its prices in
+// hundredths.
+struct Minute {
+    int32_t open = 0, high = 0, low = 0, close = 0;
+    int64_t volume = 0, amount = 0;
+
+    static Minute at(int64_t price) {
+        const auto p = static_cast<int32_t>(price);
+        return {p, p, p, p, 0, 0};
+    }
+};
+
 }  // namespace
 
 struct QuoteMarket::State {
     Security security;
-    int64_t priceFactor = 1;    // see priceFactor()
-    std::vector<q::Bar> days;   // before today, oldest first
-    std::vector<q::Bar> today;  // the day's minutes so far
+    Kind kind = Kind::Share;
+    Traits traits;
+    const std::vector<std::pair<int32_t, int32_t>>* periods = nullptr;
+    const std::vector<int32_t>* sessionMinutes = nullptr;
+    int64_t priceFactor = 1;   // see priceFactor()
+    int64_t tick = 1;          // the price step, hundredths
+    int64_t volumeFactor = 1;  // futures: the client reads volumes in hundredths
+    int64_t amountFactor = 1;  // and amounts in tenths
+    // The year before the market started is drawn when asked, backwards
+    // from the close before its first day (see drawnDays); the days since
+    // are kept.
+    const std::vector<int32_t>* startDays = nullptr;  // the weekdays of that year
+    int64_t startClose = 0;
+    uint64_t historySeed = 0;
+    std::vector<q::Bar> laterDays;
+    std::vector<Minute> today;  // the day's minutes so far, one per session minute
+    size_t builtMinutes = 0;    // the first minutes, traded once each before the first step
     int64_t prevClose = 0;
     int64_t last = 0, high = 0, low = 0;
     int64_t volume = 0, amount = 0, deals = 0;
-    int64_t dayVolume = 0;  // a typical day's
-    double limit = 0.1;     // the day's largest move either way
+    int64_t lastVolume = 0;  // of the last trade
+    int32_t lastSide = 0;    // of the last trade: 0 buyer-, 1 seller-initiated
+    int64_t dayVolume = 0;   // a typical day's
+    int64_t fiveDays = 0;    // the volume of the last five days
     bool lastChanged = false, highChanged = false, lowChanged = false;
-    std::deque<q::Trade> trades;  // the day's latest, oldest first
+    bool moved = false;           // traded in this step
+    std::deque<q::Trade> trades;  // the steps' latest trades, oldest first
     Rng rng{0};
 
+    int32_t tradingTime(int32_t time) const { return standin::tradingTime(*periods, time); }
+    bool futures() const { return kind == Kind::IndexFuture || kind == Kind::CommodityFuture; }
     int64_t open() const { return today.empty() ? last : today.front().open; }
+    size_t keptTrades() const { return traits.level2 ? kKeptTrades : kKeptOtherTrades; }
 
-    // The order book of a share: ten levels a side a cent apart around the
-    // last trade (a buyer-initiated trade took the best offer), volumes drawn
-    // per level and minute; the best levels' volumes are their queues.
+    // The day's minutes as bars of `date`, labelled by their start.
+    std::vector<q::Bar> minuteBars(int32_t date) const {
+        std::vector<q::Bar> bars;
+        bars.reserve(today.size());
+        for (size_t i = 0; i < today.size(); ++i) {
+            const Minute& m = today[i];
+            bars.push_back({date, (*sessionMinutes)[i], m.open, m.high, m.low, m.close, m.volume, m.amount});
+        }
+        return bars;
+    }
+    // The day's latest trades: one a minute before the first step, then the steps'.
+    std::vector<q::Trade> dayTrades() const {
+        std::vector<q::Trade> out;
+        const size_t kept = keptTrades();
+        const size_t built = trades.size() >= kept ? 0 : std::min(builtMinutes, kept - trades.size());
+        out.reserve(built + trades.size());
+        for (size_t i = builtMinutes - built; i < builtMinutes; ++i) {
+            const int64_t before = i == 0 ? prevClose : today[i - 1].close;
+            out.push_back({(*sessionMinutes)[i], today[i].close, today[i].volume, today[i].close < before ? 1 : 0});
+        }
+        out.insert(out.end(), trades.begin(), trades.end());
+        return out;
+    }
+    // A volume drawn for a day of the year before the start.
+    int64_t drawnVolume(int32_t date) const {
+        return dayVolume * static_cast<int64_t>(60 + drawn(security.code, date, 7) % 81) / 100 / 100 * 100;
+    }
+    // The year before the start, drawn the same every time: each day's
+    // close from the next day's, backwards from the start's close.
+    std::vector<q::Bar> drawnDays() const {
+        std::vector<q::Bar> bars(startDays->size());
+        Rng r(historySeed);
+        const double d = traits.deviation;
+        int64_t close = startClose;
+        for (size_t k = bars.size(); k-- > 0;) {
+            q::Bar& b = bars[k];
+            b.date = (*startDays)[k];
+            b.time = 150000;
+            b.close = close;
+            const int64_t before =
+                onStep(scaled(close, 1 / (1 + std::clamp(d * r.normal(), -traits.limit, traits.limit))));
+            b.open = onStep(scaled(before, 1 + 0.15 * d * r.normal()));
+            b.high =
+                std::max(std::max(b.open, b.close), onStep(scaled(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
+            b.low =
+                std::min(std::min(b.open, b.close), onStep(scaled(std::min(b.open, b.close), 1 - 0.6 * d * r.unit())));
+            b.volume = drawnVolume(b.date);
+            b.amount = (b.volume * (b.open + b.high + b.low + b.close) / 400 + 500) / 1000 * 1000;
+            close = before;
+        }
+        return bars;
+    }
+    // The days before today within a year of it, oldest first.
+    std::vector<q::Bar> pastDays(int32_t date) const {
+        std::vector<q::Bar> bars = drawnDays();
+        bars.insert(bars.end(), laterDays.begin(), laterDays.end());
+        const int32_t oldest = dateOf(dayOf(date) - std::chrono::days(365));
+        std::erase_if(bars, [&](const q::Bar& b) { return b.date < oldest || b.date >= date; });
+        return bars;
+    }
+
+    // The order book: ten levels a side a step apart around the last trade
+    // (a buyer-initiated trade took the best offer), volumes drawn per level
+    // and minute; the best levels' volumes are their queues.
     int64_t levelPrice(int side, int level) const {  // side 1 bid, 2 ask
-        const bool lifted = !trades.empty() && trades.back().side == 0;
-        const int64_t bid1 = lifted ? last - 1 : last;
-        return side == 1 ? std::max<int64_t>(0, bid1 - level) : bid1 + 1 + level;
+        const bool lifted = lastVolume > 0 && lastSide == 0;
+        const int64_t bid1 = lifted ? last - tick : last;
+        return side == 1 ? std::max<int64_t>(0, bid1 - level * tick) : bid1 + (1 + level) * tick;
     }
     std::vector<int64_t> queue(int side, int32_t time) const {
         const auto n = static_cast<int>(3 + drawn(security.code, side, time / 100) % 45);
@@ -189,17 +358,22 @@ struct QuoteMarket::State {
     q::Bar dayBar(int32_t date) const { return {date, 150000, open(), high, low, last, volume, amount}; }
     // The year's bars and today's.
     std::vector<q::Bar> allDays(int32_t date) const {
-        std::vector<q::Bar> bars = days;
+        std::vector<q::Bar> bars = pastDays(date);
         bars.push_back(dayBar(date));
         return bars;
     }
-    void trade(int32_t time, int64_t price, int64_t shares) {
+    // A trade; kept among the latest trades unless made before the first step.
+    void trade(int32_t time, int64_t price, int64_t shares, bool kept = true) {
         // A rise lifts the offer (buyer-initiated), a fall hits the bid; an
         // unchanged price keeps the last side.
-        const int32_t side = price > last ? 0 : price < last ? 1 : trades.empty() ? 0 : trades.back().side;
-        trades.push_back({time, price, shares, side});
-        if (trades.size() > kKeptTrades)
-            trades.pop_front();
+        const int32_t side = price > last ? 0 : price < last ? 1 : lastSide;
+        if (kept) {
+            trades.push_back({time, price, shares, side});
+            if (trades.size() > keptTrades())
+                trades.pop_front();
+        }
+        lastSide = side;
+        lastVolume = shares;
         const int64_t money = shares * price / 100;
         lastChanged = price != last;
         highChanged = price > high;
@@ -209,12 +383,42 @@ struct QuoteMarket::State {
         low = std::min(low, price);
         volume += shares;
         amount += money;
-        q::Bar& m = today.back();
-        m.close = price;
-        m.high = std::max(m.high, price);
-        m.low = std::min(m.low, price);
+        Minute& m = today.back();
+        m.close = static_cast<int32_t>(price);
+        m.high = std::max(m.high, m.close);
+        m.low = std::min(m.low, m.close);
         m.volume += shares;
         m.amount += money;
+    }
+    int64_t onStep(int64_t price) const { return std::max(tick, (price + tick / 2) / tick * tick); }
+
+    // What the rankings sort by, in percent where the name says so.
+    double changePercent() const { return prevClose > 0 ? 100.0 * double(last - prevClose) / double(prevClose) : 0; }
+    double fiveMinutePercent() const {
+        const int64_t before = today.size() > 5 ? today[today.size() - 6].close : open();
+        return before > 0 ? 100.0 * double(last - before) / double(before) : 0;
+    }
+    double turnoverPercent() const {
+        return security.floatShares > 0 ? 100.0 * double(volume) / double(security.floatShares) : 0;
+    }
+    double amplitudePercent() const { return prevClose > 0 ? 100.0 * double(high - low) / double(prevClose) : 0; }
+    double volumeRatio() const {
+        if (today.empty() || fiveDays <= 0 || sessionMinutes->empty())
+            return 0;
+        const double perMinute = double(volume) / double(today.size());
+        const double usual = double(fiveDays) / 5.0 / double(sessionMinutes->size());
+        return perMinute / usual;
+    }
+    // Bids less offers over the best five levels, of their sum.
+    double orderImbalancePercent(int32_t time) const {
+        if (security.index)
+            return 0;
+        int64_t bids = 0, asks = 0;
+        for (int l = 0; l < 5; ++l) {
+            bids += levelVolume(1, l, time);
+            asks += levelVolume(2, l, time);
+        }
+        return bids + asks > 0 ? 100.0 * double(bids - asks) / double(bids + asks) : 0;
     }
 };
 
@@ -222,53 +426,72 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
     : clock_(serverClockOf(now)) {
     states_.reserve(universe.size());
     const std::chrono::sys_days today = dayOf(clock_.date);
+    // The weekdays of the year before today.
+    for (auto d = today - std::chrono::days(365); d < today; d += std::chrono::days(1)) {
+        const unsigned weekday = std::chrono::weekday{d}.c_encoding();
+        if (weekday != 0 && weekday != 6)
+            startDays_.push_back(dateOf(d));
+    }
+    const std::vector<SectorRow> sectors = makeSectors(universe);
     for (Security& security : universe) {
         State s;
         s.rng = Rng(mix(seed, security.code));
         Rng& r = s.rng;
-        s.limit = security.index ? 0.06 : 0.095;
-        s.dayVolume = security.index ? r.between(2'000'000'000, 30'000'000'000) : r.between(20'000, 800'000) * 100;
-        int64_t price = security.basePrice * r.between(85, 115) / 100;
-        const double spread = security.index ? 0.012 : 0.02;
-        // A year of weekdays before today.
-        for (auto d = today - std::chrono::days(365); d < today; d += std::chrono::days(1)) {
-            const unsigned weekday = std::chrono::weekday{d}.c_encoding();
-            if (weekday == 0 || weekday == 6)
-                continue;
-            q::Bar b;
-            b.date = dateOf(d);
-            b.time = 150000;
-            b.open = scaled(price, 1 + 0.003 * r.normal());
-            b.close = scaled(price, 1 + std::clamp(spread * r.normal(), -s.limit, s.limit));
-            b.high = scaled(std::max(b.open, b.close), 1 + 0.012 * r.unit());
-            b.low = scaled(std::min(b.open, b.close), 1 - 0.012 * r.unit());
-            b.volume = s.dayVolume * r.between(60, 140) / 100 / 100 * 100;
-            b.amount = (b.volume * (b.open + b.high + b.low + b.close) / 400 + 500) / 1000 * 1000;
-            s.days.push_back(b);
-            price = b.close;
+        s.kind = kindOf(security);
+        s.traits = traitsOf(s.kind, security.board);
+        s.periods = &tradingPeriods(s.kind);
+        s.sessionMinutes = &sessionMinutes(s.kind);
+        s.dayVolume = dayVolumeOf(s.kind, security.floatShares, r);
+        if (s.futures()) {
+            s.volumeFactor = 100;
+            s.amountFactor = 10;
+            // Index futures move in fifths of a point, commodities by a step
+            // of about a ten-thousandth of their price.
+            int64_t step = 1;
+            while (step * 10000 <= security.basePrice)
+                step *= 10;
+            s.tick = s.kind == Kind::IndexFuture ? 20 : step;
         }
-        s.prevClose = price;
-        s.last = s.high = s.low = scaled(price, 1 + 0.003 * r.normal());
-        s.priceFactor = priceFactor(security.code);
+        s.startDays = &startDays_;
+        s.historySeed = mix(seed ^ 0x5DEECE66Dull, security.code);
+        s.prevClose = s.startClose = s.onStep(security.basePrice * r.between(85, 115) / 100);
         s.security = std::move(security);
-        // The day so far, minute by minute.
-        const int32_t label = tradingTime(clock_.time) / 100 * 100;
-        for (int32_t minute : sessionMinutes()) {
+        for (size_t i = startDays_.size() >= 5 ? startDays_.size() - 5 : 0; i < startDays_.size(); ++i)
+            s.fiveDays += s.drawnVolume(startDays_[i]);
+        const double spread = s.traits.deviation;
+        s.last = s.high = s.low =
+            s.sessionMinutes->empty() ? s.prevClose : s.onStep(scaled(s.prevClose, 1 + 0.15 * spread * r.normal()));
+        s.priceFactor = priceFactor(s.security.code);
+        // The day so far, minute by minute, one trade each.
+        const int32_t label = s.tradingTime(clock_.time) / 100 * 100;
+        const int64_t lower = std::max<int64_t>(s.tick, std::llround(s.prevClose * (1 - s.traits.limit)));
+        const int64_t upper = std::llround(s.prevClose * (1 + s.traits.limit));
+        const int64_t perMinute = s.dayVolume / std::max<int64_t>(1, int64_t(s.sessionMinutes->size()));
+        for (int32_t minute : *s.sessionMinutes) {
             if (minute > label)
                 break;
-            s.today.push_back({clock_.date, minute, s.last, s.last, s.last, s.last, 0, 0});
-            const int64_t lower = std::max<int64_t>(1, std::llround(s.prevClose * (1 - s.limit)));
-            const int64_t upper = std::llround(s.prevClose * (1 + s.limit));
-            s.trade(minute, std::clamp(scaled(s.last, 1 + 0.0012 * r.normal()), lower, upper),
-                    s.dayVolume / 242 * r.between(30, 170) / 100 / 100 * 100);
+            if (s.today.empty())
+                s.today.reserve(s.sessionMinutes->size());
+            s.today.push_back(Minute::at(s.last));
+            s.trade(minute, std::clamp(s.onStep(scaled(s.last, 1 + 0.06 * spread * r.normal())), lower, upper),
+                    std::max<int64_t>(1, perMinute * r.between(30, 170) / 100 / 100) * 100, false);
             s.deals += r.between(10, 400);
         }
+        s.builtMinutes = s.today.size();
         byCode_[s.security.code] = states_.size();
         states_.push_back(std::move(s));
+    }
+    for (const SectorRow& row : sectors) {
+        auto& members = sectors_[row.name];
+        for (const std::string& code : row.codes)
+            if (auto it = byCode_.find(code); it != byCode_.end())
+                members.push_back(it->second);
     }
 }
 
 QuoteMarket::~QuoteMarket() = default;
+
+size_t QuoteMarket::size() const { return states_.size(); }
 
 QuoteMarket::State* QuoteMarket::find(const std::string& code) {
     auto it = byCode_.find(code);
@@ -296,7 +519,16 @@ std::vector<q::Bar> QuoteMarket::dayBars(const std::string& code) const {
 std::vector<q::Bar> QuoteMarket::minutes(const std::string& code) const {
     std::lock_guard lock(mutex_);
     const State* s = find(code);
-    return s ? s->today : std::vector<q::Bar>{};
+    return s ? s->minuteBars(clock_.date) : std::vector<q::Bar>{};
+}
+
+std::vector<std::string> QuoteMarket::sectorMembers(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    if (auto it = sectors_.find(name); it != sectors_.end())
+        for (size_t i : it->second)
+            out.push_back(states_[i].security.code);
+    return out;
 }
 
 std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector<uint32_t>& ids) const {
@@ -308,7 +540,7 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 v = clock_.date;
                 break;
             case 2:
-                v = tradingTime(clock_.time);
+                v = s.tradingTime(clock_.time);
                 break;
             case 3:
                 v = s.last;
@@ -326,16 +558,16 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 v = s.low;
                 break;
             case 8:
-                v = s.volume;
+                v = s.volume * s.volumeFactor;
                 break;
             case 10:  // the last trade's volume and its side
-                v = s.trades.empty() ? 0 : s.trades.back().volume;
+                v = s.lastVolume * s.volumeFactor;
                 break;
             case 56:
-                v = s.trades.empty() ? 0 : s.trades.back().side;
+                v = s.lastSide;
                 break;
             case 59:
-                v = s.amount;
+                v = s.amount * s.amountFactor;
                 break;
             case 79:
                 v = s.average();
@@ -344,10 +576,11 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 v = s.deals;
                 break;
             default:
-                // Ten bid and ask prices, then their volumes, for shares.
+                // Ten bid and ask prices, then their volumes, for all but indices.
                 if (id >= 11 && id <= 50 && !s.security.index) {
                     const int side = (id - 11) / 10 % 2 == 0 ? 1 : 2, level = static_cast<int>((id - 11) % 10);
-                    v = id <= 30 ? s.levelPrice(side, level) : s.levelVolume(side, level, tradingTime(clock_.time));
+                    v = id <= 30 ? s.levelPrice(side, level)
+                                 : s.levelVolume(side, level, s.tradingTime(clock_.time)) * s.volumeFactor;
                     break;
                 }
                 continue;  // a field the stand-in does not serve
@@ -377,6 +610,14 @@ std::vector<std::string> QuoteMarket::answer(const QuoteFrame& frame) {
                 return {};
             return {q::message(33, q::quoteReplyBody(list), id)};
         }
+        case 9:
+        case 34: {
+            const auto request = q::readSectorRequest(frame.bytes);
+            if (!request)
+                return {};
+            std::lock_guard lock(mutex_);
+            return {frame.type == 9 ? top8(*request, id) : rankList(*request, id)};
+        }
         case 3:
         case 5:
         case 6:
@@ -403,7 +644,8 @@ std::vector<std::string> QuoteMarket::subscribe(size_t connection, const QuoteFr
     if (frame.type == 25)
         mine.clear();  // the whole list again
     for (const auto& r : change->removed) {
-        auto it = mine.find(r.code);
+        auto known = byCode_.find(r.code);
+        auto it = known == byCode_.end() ? mine.end() : mine.find(known->second);
         if (it == mine.end())
             continue;
         for (uint32_t fieldId : r.ids)
@@ -414,12 +656,13 @@ std::vector<std::string> QuoteMarket::subscribe(size_t connection, const QuoteFr
     std::set<uint32_t> listed;
     std::vector<q::SecurityValues> list;
     for (const auto& r : change->added) {
-        const State* s = find(r.code);
-        if (!s || r.ids.empty())
+        auto known = byCode_.find(r.code);
+        if (known == byCode_.end() || r.ids.empty())
             continue;
-        mine[s->security.code].insert(r.ids.begin(), r.ids.end());
+        const State& s = states_[known->second];
+        mine[known->second].insert(r.ids.begin(), r.ids.end());
         listed.insert(r.ids.begin(), r.ids.end());
-        list.push_back({s->security.code, values(*s, r.ids)});
+        list.push_back({s.security.code, values(s, r.ids)});
     }
     if (list.empty())
         return {};
@@ -446,37 +689,55 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
             if (s) {
                 bars = s->allDays(clock_.date);
                 keepDates(bars, static_cast<int32_t>(arg(0)), static_cast<int32_t>(arg(1)));
+                for (q::Bar& b : bars) {
+                    b.volume *= s->volumeFactor;
+                    b.amount *= s->amountFactor;
+                }
             }
             return q::message(3, q::dailyBarsBody(r.code, 2, bars), requestId);
         }
         case 5: {
             static const size_t kGroup[] = {1, 5, 10, 15, 30, 60};
             const uint32_t code = std::min<uint32_t>(arg(0), 5);
-            return q::message(
-                5, q::minuteBarsBody(r.code, code, 2, s ? minuteGroups(s->today, kGroup[code]) : std::vector<q::Bar>{}),
-                requestId);
+            std::vector<q::Bar> bars =
+                s ? minuteGroups(s->minuteBars(clock_.date), kGroup[code]) : std::vector<q::Bar>{};
+            for (q::Bar& b : bars) {
+                b.volume *= s->volumeFactor;
+                b.amount *= s->amountFactor;
+            }
+            return q::message(5, q::minuteBarsBody(r.code, code, 2, bars), requestId);
         }
         case 17: {
             if (!s)
                 return q::message(17, q::packedUInt(0), requestId);
             std::vector<q::Minute> minutes;
             int64_t volume = 0, amount = 0;
-            for (const q::Bar& b : s->today) {
+            for (const q::Bar& b : s->minuteBars(clock_.date)) {
                 volume += b.volume;
                 amount += b.amount;
                 minutes.push_back({b.time, b.close * s->priceFactor,
-                                   (volume ? amount * 1000 / volume : b.close * 10) * s->priceFactor, b.volume,
-                                   b.amount});
+                                   (volume ? amount * 1000 / volume : b.close * 10) * s->priceFactor,
+                                   b.volume * s->volumeFactor, b.amount * s->amountFactor});
             }
-            return q::message(17, q::intradayBody(r.code, s->security.index, minutes), requestId);
+            // The client reads indices and bonds with their amounts, Hong
+            // Kong shares and futures with the average after the ticks.
+            const q::IntradayForm form = s->kind == Kind::Index || s->kind == Kind::HKIndex || s->kind == Kind::Bond ||
+                                                 s->kind == Kind::Convertible
+                                             ? q::IntradayForm::Index
+                                         : s->kind == Kind::HKShare || s->futures() ? q::IntradayForm::Average
+                                                                                    : q::IntradayForm::Share;
+            return q::message(17, q::intradayBody(r.code, form, minutes), requestId);
         }
         case 18: {
             if (!s)
                 return q::message(18, q::packedUInt(0), requestId);
-            std::vector<q::Trade> trades(s->trades.begin(), s->trades.end());
-            for (q::Trade& t : trades)
+            std::vector<q::Trade> trades = s->dayTrades();
+            for (q::Trade& t : trades) {
                 t.price *= s->priceFactor;
-            return q::message(18, q::ticksBody(r.code, trades, static_cast<uint32_t>(s->deals)), requestId);
+                t.volume *= s->volumeFactor;
+            }
+            return q::message(18, q::ticksBody(r.code, trades, static_cast<uint32_t>(s->deals), s->futures()),
+                              requestId);
         }
         default:
             return q::message(r.type, q::packedUInt(0), requestId);
@@ -487,17 +748,23 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
     const State* s = find(r.code);
     if (!s)
         return q::historyBody(r, 0, {});
+    const auto volumes = [s](q::HistoryColumn c) {
+        for (int64_t& v : c.values)
+            v *= c.id == 59 ? s->amountFactor : s->volumeFactor;
+        return c;
+    };
     switch (r.kind) {
         case 1: {  // the day's minutes
             // Dated, so the client files them under today, not under day 0.
+            const std::vector<q::Bar> today = s->minuteBars(clock_.date);
             std::vector<q::HistoryColumn> columns = {
-                intColumn(1, 2, s->today, &q::Bar::date), intColumn(2, 0, s->today, &q::Bar::time),
-                column(3, 2, s->today, &q::Bar::close), column(8, 0, s->today, &q::Bar::volume),
-                column(59, 0, s->today, &q::Bar::amount)};
+                intColumn(1, 2, today, &q::Bar::date), intColumn(2, 0, today, &q::Bar::time),
+                column(3, 2, today, &q::Bar::close), volumes(column(8, 0, today, &q::Bar::volume)),
+                volumes(column(59, 0, today, &q::Bar::amount))};
             if (!s->security.index) {
                 q::HistoryColumn average{79, 0, 3, {}};
                 int64_t volume = 0, amount = 0;
-                for (const q::Bar& b : s->today) {
+                for (const q::Bar& b : today) {
                     volume += b.volume;
                     amount += b.amount;
                     average.values.push_back(volume ? amount * 1000 / volume : b.close * 10);
@@ -516,7 +783,7 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             std::vector<q::Bar> bars;
             const bool minutes = span >= 4;
             if (minutes) {
-                bars = minuteGroups(s->today, minutesOfPeriod(span - 2));
+                bars = minuteGroups(s->minuteBars(clock_.date), minutesOfPeriod(span - 2));
             } else {
                 bars = s->allDays(clock_.date);
                 if (span == 1)  // weeks, Monday to Sunday
@@ -538,19 +805,27 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             for (auto [id, field] : {std::pair{5u, &q::Bar::open}, std::pair{6u, &q::Bar::high},
                                      std::pair{7u, &q::Bar::low}, std::pair{3u, &q::Bar::close}})
                 columns.push_back(column(id, 2, bars, field));
-            columns.push_back(column(8, 0, bars, &q::Bar::volume));
-            columns.push_back(column(59, 0, bars, &q::Bar::amount));
+            columns.push_back(volumes(column(8, 0, bars, &q::Bar::volume)));
+            columns.push_back(volumes(column(59, 0, bars, &q::Bar::amount)));
             return q::historyBody(r, 0, columns);
         }
-        case 3:  // the day's latest trades
-            return q::historyBody(r, 5, q::tradeColumns(clock_.date, {s->trades.begin(), s->trades.end()}));
+        case 3: {  // the day's latest trades
+            std::vector<q::HistoryColumn> columns = q::tradeColumns(clock_.date, s->dayTrades());
+            for (q::HistoryColumn& c : columns)
+                if (c.id == 10)
+                    c = volumes(std::move(c));
+            return q::historyBody(r, 5, columns);
+        }
         case 10: {  // the latest trades as level-2 trades, numbered up to the day's count
-            const size_t n = std::min<size_t>(s->trades.size(), 200);
+            if (!s->traits.level2)
+                return q::historyBody(r, 0, {});
+            const std::vector<q::Trade> day = s->dayTrades();
+            const size_t n = std::min<size_t>(day.size(), 200);
             std::vector<q::OrderTrade> trades;
-            for (size_t i = s->trades.size() - n; i < s->trades.size(); ++i) {
-                const q::Trade& t = s->trades[i];
+            for (size_t i = day.size() - n; i < day.size(); ++i) {
+                const q::Trade& t = day[i];
                 // Level-2 times are in hundredths of a second (HHMMSSxx).
-                trades.push_back({t.time * 100, static_cast<int32_t>(s->deals - int64_t(s->trades.size() - i) + 1),
+                trades.push_back({t.time * 100, static_cast<int32_t>(s->deals - int64_t(day.size() - i) + 1),
                                   t.price * 10, t.volume, t.side + 1});
             }
             return q::historyBody(r, 0, q::orderTradeColumns(clock_.date, trades));
@@ -562,81 +837,221 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
 
 std::string QuoteMarket::queues(const q::HistoryRequest& r, uint32_t requestId) const {
     const State* s = find(r.code);
-    const int32_t time = tradingTime(clock_.time);
-    if (!s || s->security.index)
+    if (!s || !s->traits.level2)
         return q::message(21, q::historyBody(r, 0, {}), requestId);
+    const int32_t time = s->tradingTime(clock_.time);
     return q::message(21, q::orderQueueHistoryBody(r, time, s->book(1, time), s->book(2, time)), requestId);
 }
 
+std::vector<size_t> QuoteMarket::members(const q::SectorRequest& r) const {
+    std::vector<size_t> out;
+    if (r.memberMode == 2) {
+        for (const std::string& code : r.members)
+            if (auto it = byCode_.find(code); it != byCode_.end())
+                out.push_back(it->second);
+        return out;
+    }
+    if (auto it = sectors_.find(platform::text::cp936ToUtf8(r.sector)); it != sectors_.end())
+        out = it->second;
+    return out;
+}
+
+double QuoteMarket::rankValue(const State& s, uint32_t id) const {
+    switch (id) {
+        case 3:
+            return double(s.last);
+        case 4:
+            return double(s.prevClose);
+        case 5:
+            return double(s.open());
+        case 6:
+            return double(s.high);
+        case 7:
+            return double(s.low);
+        case 8:
+            return double(s.volume);
+        case 59:
+            return double(s.amount);
+        case 79:
+            return double(s.average());
+        case 92:
+            return double(s.deals);
+        case 80:
+            return double(s.last - s.prevClose) / 100.0;
+        case 81:
+            return s.changePercent();
+        case 82:
+            return s.turnoverPercent();
+        case 187:
+            return s.fiveMinutePercent();
+        case 188:
+            return s.volumeRatio();
+        case 189:
+            return s.orderImbalancePercent(s.tradingTime(clock_.time));
+        case 190:
+            return s.amplitudePercent();
+        default:
+            return 0;
+    }
+}
+
+std::string QuoteMarket::rankList(const q::SectorRequest& r, uint32_t requestId) const {
+    std::vector<size_t> order = members(r);
+    // Direction code 2 ascending, 1 descending; anything else keeps the
+    // sector's order. Equal values keep it too.
+    if (r.direction == 1 || r.direction == 2) {
+        std::vector<std::pair<double, size_t>> keyed;
+        keyed.reserve(order.size());
+        for (size_t i : order)
+            keyed.emplace_back(rankValue(states_[i], r.sortId), i);
+        std::stable_sort(keyed.begin(), keyed.end(), [up = r.direction == 2](const auto& a, const auto& b) {
+            return up ? a.first < b.first : a.first > b.first;
+        });
+        for (size_t k = 0; k < keyed.size(); ++k)
+            order[k] = keyed[k].second;
+    }
+    std::vector<std::string> codes;
+    codes.reserve(order.size());
+    for (size_t i : order)
+        codes.push_back(states_[i].security.code);
+    return q::message(34, q::rankListBody(codes), requestId);
+}
+
+std::string QuoteMarket::top8(const q::SectorRequest& r, uint32_t requestId) const {
+    // The sector's traded members; none gives no rows.
+    std::vector<const State*> pool;
+    for (size_t i : members(r))
+        if (!states_[i].sessionMinutes->empty())
+            pool.push_back(&states_[i]);
+    const size_t rows = std::min<size_t>(pool.size(), 8);
+    // The nine lists in the order the composite ranking reads them, each by
+    // its field, direction and the scale its value travels at.
+    const struct {
+        uint32_t field;
+        bool descending;
+        double scale;
+    } lists[] = {{81, true, 100}, {81, false, 100}, {187, true, 100}, {187, false, 100}, {82, true, 100},
+                 {59, true, 1},   {190, true, 100}, {189, true, 100}, {188, true, 10000}};
+    std::vector<q::Top8Group> groups;
+    for (const auto& l : lists) {
+        std::vector<std::pair<double, const State*>> keyed;
+        for (const State* s : pool)
+            keyed.emplace_back(rankValue(*s, l.field), s);
+        std::partial_sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(rows), keyed.end(),
+                          [&](const auto& a, const auto& b) {
+                              if (a.first != b.first)
+                                  return l.descending ? a.first > b.first : a.first < b.first;
+                              return a.second->security.code < b.second->security.code;
+                          });
+        q::Top8Group group{l.field, {}};
+        for (size_t k = 0; k < rows; ++k) {
+            const State& s = *keyed[k].second;
+            group.rows.push_back({s.security.code, s.last * s.priceFactor, (s.last - s.prevClose) * s.priceFactor,
+                                  std::llround(keyed[k].first * l.scale)});
+        }
+        groups.push_back(std::move(group));
+    }
+    return q::message(9, q::top8Body(rows ? groups : std::vector<q::Top8Group>{}), requestId);
+}
+
 void QuoteMarket::rollOver(const ServerClock& clock) {
+    const int32_t oldest = dateOf(dayOf(clock.date) - std::chrono::days(365));
     for (State& s : states_) {
-        if (!s.today.empty())
-            s.days.push_back(s.dayBar(clock_.date));
-        const int32_t oldest = dateOf(dayOf(clock.date) - std::chrono::days(365));
-        std::erase_if(s.days, [&](const q::Bar& b) { return b.date < oldest; });
+        if (!s.today.empty() || s.sessionMinutes->empty()) {
+            s.laterDays.push_back(s.dayBar(clock_.date));
+            s.fiveDays = 0;
+            const std::vector<q::Bar> past = s.pastDays(clock.date);
+            for (size_t i = past.size() >= 5 ? past.size() - 5 : 0; i < past.size(); ++i)
+                s.fiveDays += past[i].volume;
+        }
+        std::erase_if(s.laterDays, [&](const q::Bar& b) { return b.date < oldest; });
+        if (s.sessionMinutes->empty())  // a net value a day
+            s.last = s.onStep(scaled(s.last, 1 + s.traits.deviation * s.rng.normal()));
         s.prevClose = s.last;
         s.high = s.low = s.last;
-        s.volume = s.amount = s.deals = 0;
+        s.volume = s.amount = s.deals = s.lastVolume = 0;
         s.today.clear();
+        s.builtMinutes = 0;
         s.trades.clear();
     }
 }
 
 void QuoteMarket::fillMinutes(State& s) {
-    const int32_t label = tradingTime(clock_.time) / 100 * 100;
-    const auto& all = sessionMinutes();
+    const int32_t label = s.tradingTime(clock_.time) / 100 * 100;
+    const auto& all = *s.sessionMinutes;
     for (size_t i = s.today.size(); i < all.size() && all[i] <= label; ++i)
-        s.today.push_back({clock_.date, all[i], s.last, s.last, s.last, s.last, 0, 0});
+        s.today.push_back(Minute::at(s.last));
 }
 
 void QuoteMarket::move(State& s) {
+    if (s.sessionMinutes->empty())
+        return;  // no trading: a net value a day
+    fillMinutes(s);
     Rng& r = s.rng;
-    const int64_t step = std::max<int64_t>(1, s.last / 2000);
-    const int64_t lower = std::max<int64_t>(1, std::llround(s.prevClose * (1 - s.limit)));
-    const int64_t upper = std::llround(s.prevClose * (1 + s.limit));
+    const int64_t step = std::max(s.tick, s.onStep(s.last / 2000));
+    const int64_t lower = std::max<int64_t>(s.tick, std::llround(s.prevClose * (1 - s.traits.limit)));
+    const int64_t upper = std::llround(s.prevClose * (1 + s.traits.limit));
     const int64_t price = std::clamp(s.last + r.between(-2, 2) * step, lower, upper);
-    const int64_t perSecond = std::max<int64_t>(1, s.dayVolume / (242 * 60));
-    const int64_t shares = s.security.index ? perSecond * r.between(50, 150) / 100
-                                            : std::max<int64_t>(1, perSecond * r.between(20, 180) / 10000) * 100;
-    s.trade(tradingTime(clock_.time), price, shares);
+    const int64_t perSecond = std::max<int64_t>(1, s.dayVolume / (int64_t(s.sessionMinutes->size()) * 60));
+    const bool lots = s.kind == Kind::Share || s.kind == Kind::BShare || s.kind == Kind::Fund ||
+                      s.kind == Kind::Warrant || s.kind == Kind::HKShare;
+    const int64_t shares = lots ? std::max<int64_t>(1, perSecond * r.between(20, 180) / 10000) * 100
+                                : std::max<int64_t>(1, perSecond * r.between(50, 150) / 100);
+    s.trade(s.tradingTime(clock_.time), price, shares);
     s.deals += r.between(1, 8);
+    s.moved = true;
 }
 
-std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point now) {
+std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point now, size_t count) {
     std::lock_guard lock(mutex_);
     const ServerClock clock = serverClockOf(now);
     if (clock.date != clock_.date)
         rollOver(clock);
     clock_ = clock;
-    for (State& s : states_) {
-        fillMinutes(s);
+    std::vector<size_t> moved;
+    const size_t n = count == 0 ? states_.size() : count;
+    moved.reserve(std::min(n, states_.size()));
+    for (size_t k = 0; k < n && !states_.empty(); ++k) {
+        const size_t i = count == 0 ? k : next_++ % states_.size();
+        State& s = states_[i];
+        if (s.moved)
+            continue;  // more steps asked than securities: each once
         move(s);
+        if (s.moved)
+            moved.push_back(i);
     }
     std::vector<std::pair<size_t, std::string>> pushes;
-    for (const auto& [connection, codes] : subscriptions_) {
+    for (const auto& [connection, subscribed] : subscriptions_) {
         std::vector<q::SecurityValues> list;
-        for (const auto& [code, ids] : codes) {
-            const State* s = find(code);
-            if (!s)
+        for (size_t i : moved) {
+            auto it = subscribed.find(i);
+            if (it == subscribed.end())
                 continue;
+            const State& s = states_[i];
+            const std::set<uint32_t>& ids = it->second;
             std::vector<uint32_t> changed;
             for (uint32_t id : ids) {
-                const bool moved = id == 3 ? s->lastChanged : id == 6 ? s->highChanged : id == 7 ? s->lowChanged : true;
+                const bool changedNow = id == 3   ? s.lastChanged
+                                        : id == 6 ? s.highChanged
+                                        : id == 7 ? s.lowChanged
+                                                  : true;
                 const bool served = id == 2 || id == 3 || id == 6 || id == 7 || id == 8 || id == 59 || id == 79 ||
                                     id == 92 || (id >= 11 && id <= 50);
-                if (moved && served)
+                if (changedNow && served)
                     changed.push_back(id);
             }
-            // A share's trade travels with its own volume and side, which the
-            // client needs to add it to the day's ticks, whatever it listed.
-            if (!s->security.index && !s->trades.empty() && ids.count(8))
+            // A trade travels with its own volume and side, which the client
+            // needs to add it to the day's ticks, whatever it listed.
+            if (!s.security.index && s.lastVolume > 0 && ids.count(8))
                 changed.insert(changed.end(), {10, 56});
             if (!changed.empty())
-                list.push_back({code, values(*s, changed)});
+                list.push_back({s.security.code, values(s, changed)});
         }
         if (!list.empty())
             pushes.emplace_back(connection, q::message(64, q::quotePushBody(list)));
     }
+    for (size_t i : moved)
+        states_[i].moved = false;
     return pushes;
 }
 

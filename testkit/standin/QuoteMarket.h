@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,19 +20,22 @@ struct QuoteFrame;
 }
 
 // The market behind the stand-in quote server: a year of day bars and the
-// day's minutes for every security of the universe, a price that moves every
-// second with a trade, the day's latest trades, an order book of ten levels
-// a side for shares with the queues of its best levels, and what each
-// connection subscribed. It answers the client's
-// requests (QuoteServer's responder) and makes the pushes of each second.
+// day's minutes for every security of the universe, a price that moves with
+// a trade at every step, the day's latest trades, an order book of ten levels
+// a side with the queues of its best levels for shares, the rankings of its
+// sectors, and what each connection subscribed. It answers the client's
+// requests (QuoteServer's responder) and makes the pushes of each step.
+// Each security trades in the hours of its kind (see tradingPeriods).
 // Dates and times are the servers' clock (UTC+8) of the moments it is given.
 // Thread-safe: requests arrive on the connections' threads, ticks on another.
 namespace testkit::standin {
 
-// The time the market trades at, at `time` of day: the trading sessions are
-// 09:30-11:30 and 13:00-15:00; before the opening it is 09:30, in the break
-// 11:30 and after the close 15:00.
+// The time the market trades at, at `time` of day, for the trading periods
+// of shares (09:30-11:30 and 13:00-15:00): before the opening it is 09:30,
+// in the break 11:30 and after the close 15:00.
 int32_t tradingTime(int32_t time);
+// The same for any trading periods (hhmm, both ends included); 15:00 for none.
+int32_t tradingTime(const std::vector<std::pair<int32_t, int32_t>>& periods, int32_t time);
 
 class QuoteMarket {
 public:
@@ -44,14 +48,21 @@ public:
     std::vector<std::string> answer(const QuoteFrame& frame);
     // A connection ended: its subscriptions go.
     void closed(size_t connection);
-    // One second of trading at `now`: every price moves and every connection
-    // gets one push with the fields it subscribed that changed.
-    std::vector<std::pair<size_t, std::string>> tick(Clock::time_point now);
+    // One step of trading at `now`: the next `count` securities (every one
+    // when 0), taken in turn, trade once, and every connection gets one push
+    // with the fields it subscribed of those that changed. A second of the
+    // market is one step of every security.
+    std::vector<std::pair<size_t, std::string>> tick(Clock::time_point now, size_t count = 0);
+    size_t size() const;
 
-    // What it holds of a code (empty when it does not know the code).
+    // What it holds of a code (empty when it does not know the code); prices
+    // in hundredths.
     std::vector<quote::Bar> dayBars(const std::string& code) const;  // with today's last
     std::vector<quote::Bar> minutes(const std::string& code) const;
     int32_t today() const;
+    // The members of a system sector, in sector order (empty for a name it
+    // does not know).
+    std::vector<std::string> sectorMembers(const std::string& name) const;
 
 private:
     struct State;
@@ -63,6 +74,10 @@ private:
     std::string history(const quote::HistoryRequest& r, uint32_t requestId) const;
     std::string table(const quote::HistoryRequest& r) const;
     std::string queues(const quote::HistoryRequest& r, uint32_t requestId) const;
+    std::vector<size_t> members(const quote::SectorRequest& r) const;
+    std::string rankList(const quote::SectorRequest& r, uint32_t requestId) const;
+    std::string top8(const quote::SectorRequest& r, uint32_t requestId) const;
+    double rankValue(const State& s, uint32_t id) const;
     void rollOver(const ServerClock& clock);
     void fillMinutes(State& s);
     void move(State& s);
@@ -70,8 +85,11 @@ private:
     mutable std::mutex mutex_;
     std::vector<State> states_;
     std::map<std::string, size_t> byCode_;
-    // connection -> code -> subscribed field ids
-    std::map<size_t, std::map<std::string, std::set<uint32_t>>> subscriptions_;
+    std::map<std::string, std::vector<size_t>> sectors_;  // system sector name -> members
+    // connection -> security -> subscribed field ids
+    std::map<size_t, std::unordered_map<size_t, std::set<uint32_t>>> subscriptions_;
+    size_t next_ = 0;                 // the security that trades first at the next partial step
+    std::vector<int32_t> startDays_;  // the weekdays of the year before the start
     ServerClock clock_;
 };
 

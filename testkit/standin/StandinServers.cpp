@@ -117,8 +117,20 @@ std::string codeFile(const std::vector<Security>& universe) {
     std::string payload = "flag=1";
     for (const Security& s : universe) {
         payload += '&';
-        payload += LoginService::item(
-            "security", {s.code, s.code.substr(0, s.code.find('.')), s.name, s.index ? "S" : "A", s.english});
+        payload += LoginService::item("security",
+                                      {s.code, s.code.substr(0, s.code.find('.')), s.name, stockTypeOf(s), s.english});
+    }
+    return LoginService::marked(payload);
+}
+
+// The sector file of the login service: the universe's system sectors.
+std::string sectorFile(const std::vector<Security>& universe) {
+    std::string payload = "flag=1";
+    for (const SectorRow& row : makeSectors(universe)) {
+        std::vector<std::string> fields = {row.id, row.parent, row.name, std::to_string(row.type)};
+        fields.insert(fields.end(), row.codes.begin(), row.codes.end());
+        payload += '&';
+        payload += LoginService::item("sector", fields);
     }
     return LoginService::marked(payload);
 }
@@ -138,9 +150,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // service has given a session.
     messaging_->addUser(kUserId, randomHex(16), kMessagingUserId);
 
-    std::vector<Security> universe = makeUniverse(options.seed);
-    const std::string codes = codeFile(universe);
-    market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, std::chrono::system_clock::now());
+    const auto now = std::chrono::system_clock::now();
+    std::vector<Security> universe = makeUniverse(options.seed, serverClockOf(now).date / 100);
+    const std::string codes = codeFile(universe), sectors = sectorFile(universe);
+    market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
     quotes_->setResponder([market = market_.get()](const QuoteFrame& f) { return market->answer(f); });
@@ -178,13 +191,14 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock
     login_->codeFileAnswer = codes;
+    login_->sectorFileAnswer = sectors;
     login_->onLogin = [messaging = messaging_.get()](const std::string& userId, const std::string& sessionId) {
         messaging->addUser(userId, sessionId, kMessagingUserId);
     };
     loginHttp_->start();
 
     writeUserFiles(token, key.publicPem, options.view);
-    ticker_ = std::thread([this] { runTicker(); });
+    ticker_ = std::thread([this, rate = options.updatesPerSecond] { runTicker(rate); });
 }
 
 StandinServers::~StandinServers() {
@@ -251,16 +265,32 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
     }
 }
 
-void StandinServers::runTicker() {
+void StandinServers::runTicker(size_t updatesPerSecond) {
+    // At the default pace every security trades once at each second; at a
+    // rate of its own the market takes twenty steps a second, each trading
+    // its share of the securities in turn.
+    const int steps = updatesPerSecond == 0 ? 1 : 20;
+    const auto period = std::chrono::nanoseconds(std::chrono::seconds(1)) / steps;
     std::unique_lock lock(mutex_);
     auto next = std::chrono::steady_clock::now();
+    size_t done = 0;  // updates made in this second
+    int step = 0;
     while (!stopping_) {
-        next += std::chrono::seconds(1);
+        next += period;
         if (wake_.wait_until(lock, next, [this] { return stopping_; }))
             break;
         lock.unlock();
-        for (auto& [connection, frame] : market_->tick(std::chrono::system_clock::now()))
-            quotes_->push(connection, frame);
+        size_t count = 0;
+        if (updatesPerSecond > 0) {
+            const size_t due = updatesPerSecond * static_cast<size_t>(step + 1) / steps;
+            count = due - done;
+            done = due;
+            if (++step == steps)
+                step = 0, done = 0;
+        }
+        if (updatesPerSecond == 0 || count > 0)
+            for (auto& [connection, frame] : market_->tick(std::chrono::system_clock::now(), count))
+                quotes_->push(connection, frame);
         lock.lock();
     }
 }
@@ -268,6 +298,7 @@ void StandinServers::runTicker() {
 std::vector<std::string> StandinServers::describe() const {
     return {
         "user-folder " + folder_.string(),
+        "securities " + std::to_string(market_->size()),
         "login " + loginHttp_->url(""),
         "online http://127.0.0.1:" + std::to_string(online_->port()),
         "quote " + quotes_->address(),

@@ -41,6 +41,9 @@ struct Options {
     std::filesystem::path userFolder;
     uint64_t seed = 1;
     StartView view = StartView::Minute;
+    // Quote updates a second across the universe, spread over twenty steps
+    // a second; 0: every security once a second, in one step.
+    size_t updatesPerSecond = 0;
 };
 
 class StandinServers {
@@ -62,7 +65,7 @@ public:
 
 private:
     void writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view);
-    void runTicker();
+    void runTicker(size_t updatesPerSecond);
 
     std::filesystem::path folder_;
     std::filesystem::path own_;  // folder_/standin

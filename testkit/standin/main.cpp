@@ -1,6 +1,6 @@
 // standin-servers: loopback stand-ins of the terminal's servers.
 //
-//   standin-servers [--seed N] [--view minute|kline] <user folder>
+//   standin-servers [--seed N] [--view minute|kline] [--rate N] <user folder>
 //
 // Starts the servers on 127.0.0.1, writes into <user folder> what points the
 // terminal at them, prints one line per server and then "ready", and runs
@@ -19,12 +19,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: standin-servers [--seed N] [--view minute|kline] <user folder>\n"
+    "usage: standin-servers [--seed N] [--view minute|kline] [--rate N] <user folder>\n"
     "Starts loopback stand-ins of the login, online, quote and messaging servers and\n"
     "writes into the user folder (a new or empty one, or one it used before) the files\n"
     "that point the terminal at them, and a layout whose first master page shows\n"
-    "the quotes page in the intraday (default) or the K-line view. Runs until\n"
-    "SIGTERM or SIGINT.\n";
+    "the quotes page in the intraday (default) or the K-line view. --rate N makes\n"
+    "N quote updates a second across the market, spread over twenty steps a\n"
+    "second (default: every security once a second). Runs until SIGTERM or SIGINT.\n";
 
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
@@ -48,6 +49,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "standin-servers: the seed is no number: %s\n", argv[i]);
                 return 2;
             }
+        } else if (arg == "--rate" && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long long rate = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end || argv[i][0] == '-' || rate > 10'000'000) {
+                std::fprintf(stderr, "standin-servers: the rate is a number of updates a second: %s\n", argv[i]);
+                return 2;
+            }
+            options.updatesPerSecond = static_cast<size_t>(rate);
         } else if (arg == "--view" && i + 1 < argc) {
             const std::string_view view = argv[++i];
             if (view == "minute") {

@@ -168,6 +168,50 @@ TEST(Cache, TheSystemRootStartsEmptyAndTakesTheSectorsHungBelowIt) {
     EXPECT_FALSE(cache->GetSystemSectorRoot());
 }
 
+// The session's system sectors come first in the root, the sectors hung
+// below the root itself after them, whichever arrived first; replacing or
+// taking the session's back leaves those.
+TEST(Cache, TheSessionsSystemSectorsStandBeforeTheProgramsOwnInTheSameRoot) {
+    auto cache = zrMake<TZrCache>();
+    ZrPtr<IZrCacheSessionData> data = zrQuery<IZrCacheSessionData>(ZrPtr<IZrCache>(cache.get()));
+    ASSERT_TRUE(data);
+    ZrPtr<IZrSector> root = cache->GetSystemSectorRoot();
+    ZrPtr<IZrSector> f7;
+    ASSERT_TRUE(root->AddSubSector("F7_SECTOR", f7));
+    auto shares = zrMake<Sector>(
+        "沪深股票", std::vector<ZrPtr<IZrSector>>{zrMake<Sector>("上证A股", std::vector<ZrPtr<IZrSector>>{}, "1001")},
+        "1000");
+    auto bonds = zrMake<Sector>("债券", std::vector<ZrPtr<IZrSector>>{}, "2000");
+    data->SetSystemSectors(zrMake<Sector>("", std::vector<ZrPtr<IZrSector>>{shares, bonds}, "0"));
+    EXPECT_EQ(cache->GetSystemSectorRoot(), root);
+    ASSERT_EQ(root->GetSubSectorTotal(), 3);
+    EXPECT_EQ(root->GetSubSector(0), ZrPtr<IZrSector>(shares));
+    EXPECT_EQ(root->GetSubSector(1), ZrPtr<IZrSector>(bonds));
+    EXPECT_EQ(root->GetSubSector(2), f7);
+    EXPECT_FALSE(root->GetSubSector(3));
+    EXPECT_FALSE(root->GetSubSector(-1));
+    EXPECT_EQ(root->GetSubSectorByName("F7_SECTOR"), f7);
+    EXPECT_EQ(cache->GetSectorByID("1001")->GetSectorName(), "上证A股");
+    EXPECT_EQ(cache->GetSector("上证A股")->GetSectorID(), "1001");
+    EXPECT_EQ(cache->GetSectorByID("F7_SECTOR"), f7);
+    // The root takes no members and stays read-only.
+    EXPECT_TRUE(root->GetIsReadOnly());
+    EXPECT_FALSE(root->AddElements({"600000.SH"}));
+    EXPECT_EQ(root->GetElementTotal(), 0);
+    // A sector hung after the session's arrived goes after them too.
+    ZrPtr<IZrSector> later;
+    ASSERT_TRUE(root->AddSubSector("Later", later));
+    EXPECT_EQ(root->GetSubSector(3), later);
+
+    data->SetSystemSectors(zrMake<Sector>("", std::vector<ZrPtr<IZrSector>>{bonds}, "0"));
+    ASSERT_EQ(root->GetSubSectorTotal(), 3);
+    EXPECT_FALSE(cache->GetSector("上证A股"));
+    data->SetSystemSectors(nullptr);
+    ASSERT_EQ(root->GetSubSectorTotal(), 2);
+    EXPECT_EQ(root->GetSubSector(0), f7);
+    EXPECT_FALSE(cache->GetSectorByID("2000"));
+}
+
 TEST(Cache, SectorsAreFoundByIDBelowTheSystemRootThenTheUserRootsThenByName) {
     auto cache = zrMake<TZrCache>();
     auto sysTop = zrMake<Sector>("股票", std::vector<ZrPtr<IZrSector>>{}, "S1");

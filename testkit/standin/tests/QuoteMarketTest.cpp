@@ -7,6 +7,7 @@
 #include "tavro/HisDataInfo.h"
 #include "tavro/MessageDecoder.h"
 #include "tavro/RequestBuilders.h"
+#include "tavro/ServiceRecords.h"
 #include "testkit/QuoteServer.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -88,40 +92,153 @@ tavro::SymbolRecord symbol(const char* code, std::vector<uint16_t> ids) {
     return r;
 }
 
-TEST(StandinUniverse, SeededSharesAndIndicesTheClientReadsAsSuch) {
-    const auto universe = testkit::standin::makeUniverse(1);
-    EXPECT_EQ(universe.size(), 300u);
-    std::set<std::string> codes;
-    size_t indices = 0;
+// Every kind the quote pages show, each read by the client's own code rules
+// as that kind and at its decimals, and each code the client can write.
+TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
+    using testkit::standin::Kind;
+    const auto universe = testkit::standin::makeUniverse(1, 202603);
+    EXPECT_GT(universe.size(), 4800u);
+    EXPECT_LT(universe.size(), 5400u);
+    struct Expect {
+        std::set<std::string> types;
+        int decimals;
+        std::string stockType;
+        size_t least;
+    };
+    const std::map<Kind, Expect> expect = {
+        {Kind::Share, {{"stock_a"}, 2, "A", 3500}},
+        {Kind::Index, {{"index_sh", "index_sz"}, 2, "S", 50}},
+        {Kind::BShare, {{"stock_b"}, 3, "B", 80}},
+        {Kind::Fund, {{"etf", "lof", "close_fund"}, 3, "J", 250}},
+        {Kind::OpenFund, {{"open_fund"}, 4, "J", 100}},
+        {Kind::Bond, {{"bond_sh", "bond_sz"}, 3, "", 150}},
+        {Kind::Convertible, {{"bond_sh", "bond_sz"}, 3, "K", 100}},
+        {Kind::Repo, {{"bond_r"}, 3, "Z", 18}},
+        {Kind::Warrant, {{"warrant"}, 3, "QZ", 40}},
+        {Kind::IndexFuture, {{"futures"}, 2, "FU", 20}},
+        {Kind::CommodityFuture, {{"futures"}, 2, "FU", 70}},
+        {Kind::HKShare, {{"HK"}, 3, "X", 180}},
+        {Kind::HKIndex, {{"HI"}, 2, "S", 4}},
+    };
+    std::map<Kind, size_t> counts;
+    std::set<std::string> codes, names;
     for (const auto& s : universe) {
-        EXPECT_TRUE(codes.insert(s.code).second) << s.code;
+        SCOPED_TRACE(s.code);
+        EXPECT_TRUE(codes.insert(s.code).second);
+        if (!s.code.ends_with(".HK"))  // a company listed in both markets has one name
+            EXPECT_TRUE(names.insert(s.name).second) << s.name;
+        const Kind kind = testkit::standin::kindOf(s);
+        ASSERT_TRUE(expect.count(kind));
+        const Expect& e = expect.at(kind);
+        ++counts[kind];
         // The decoders pick columns and decimals by the code alone.
-        const std::string type = tavro::GetSecurityTypeName(s.code);
-        if (s.index) {
-            ++indices;
-            EXPECT_TRUE(type == "index_sh" || type == "index_sz") << s.code << " " << type;
+        EXPECT_TRUE(e.types.count(tavro::GetSecurityTypeName(s.code))) << tavro::GetSecurityTypeName(s.code);
+        EXPECT_EQ(tavro::GetCodeDecimals(s.code), e.decimals);
+        EXPECT_EQ(testkit::standin::priceDecimals(s.code), e.decimals);
+        const std::string type = testkit::standin::stockTypeOf(s);
+        if (!e.stockType.empty()) {
+            EXPECT_EQ(type, e.stockType);
         } else {
-            EXPECT_EQ(type, "stock_a") << s.code;
+            EXPECT_TRUE(type == "Z" || type == "Q") << type;
         }
-        EXPECT_EQ(tavro::GetCodeDecimals(s.code), 2) << s.code;
+        EXPECT_EQ(s.index, kind == Kind::Index || kind == Kind::HKIndex);
         EXPECT_FALSE(s.name.empty());
         EXPECT_GT(s.basePrice, 0);
+        // A code the client writes in a form of its own reads back the same.
+        const auto sub = symbol(s.code.c_str(), {3});
+        const auto frame = request(tavro::BuildQuoteRequest(&sub, 1));
+        const auto read = q::readQuoteRequest(frame.bytes);
+        ASSERT_TRUE(read && read->size() == 1);
+        EXPECT_EQ(read->front().code, s.code);
     }
-    EXPECT_EQ(indices, 10u);
-    EXPECT_TRUE(codes.count("600000.SH") && codes.count("000001.SZ") && codes.count("000001.SH") &&
-                codes.count("399001.SZ"));
+    for (const auto& [kind, e] : expect)
+        EXPECT_GE(counts[kind], e.least) << static_cast<int>(kind);
+    for (const char* code : {"600000.SH", "000001.SZ", "000001.SH", "399001.SZ", "300750.SZ", "688981.SH", "0700.HK",
+                             "HSI.HI", "IF00.CFE", "IF2603.CFE", "CU00.SHF", "SR00.CZC", "204001.SH"})
+        EXPECT_TRUE(codes.count(code)) << code;
     EXPECT_EQ(universe[0].name, "上证指数");
 
-    const auto again = testkit::standin::makeUniverse(1);
-    const auto other = testkit::standin::makeUniverse(2);
+    const auto again = testkit::standin::makeUniverse(1, 202603);
+    const auto other = testkit::standin::makeUniverse(2, 202603);
+    ASSERT_EQ(again.size(), universe.size());
     size_t same = 0, differs = 0;
     for (size_t i = 0; i < universe.size(); ++i) {
         same += universe[i].code == again[i].code && universe[i].name == again[i].name &&
                 universe[i].basePrice == again[i].basePrice;
-        differs += universe[i].code != other[i].code || universe[i].basePrice != other[i].basePrice;
+        differs +=
+            i >= other.size() || universe[i].code != other[i].code || universe[i].basePrice != other[i].basePrice;
     }
     EXPECT_EQ(same, universe.size());
-    EXPECT_GT(differs, 100u);
+    EXPECT_GT(differs, 1000u);
+}
+
+// The sector tree: top-level groups with their sectors, members of the
+// right kinds, parents before children.
+TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
+    using testkit::standin::Kind;
+    const auto universe = testkit::standin::makeUniverse(1, 202603);
+    std::map<std::string, const testkit::standin::Security*> byCode;
+    for (const auto& s : universe)
+        byCode[s.code] = &s;
+    const auto rows = testkit::standin::makeSectors(universe);
+    std::map<std::string, const testkit::standin::SectorRow*> byName;
+    std::set<std::string> ids{"0"};
+    std::vector<std::string> top;
+    for (const auto& r : rows) {
+        EXPECT_TRUE(ids.count(r.parent)) << r.name;
+        EXPECT_TRUE(ids.insert(r.id).second) << r.id;
+        EXPECT_TRUE(byName.emplace(r.name, &r).second) << r.name;
+        if (r.parent == "0") {
+            top.push_back(r.name);
+            EXPECT_TRUE(r.codes.empty()) << r.name;
+        } else {
+            EXPECT_FALSE(r.codes.empty()) << r.name;
+        }
+        for (const auto& code : r.codes)
+            EXPECT_TRUE(byCode.count(code)) << r.name << " " << code;
+    }
+    EXPECT_EQ(top, (std::vector<std::string>{"沪深股票", "指数", "基金", "债券", "权证", "期货", "港股"}));
+    const auto kinds = [&](const char* name) {
+        std::set<Kind> out;
+        for (const auto& code : byName.at(name)->codes)
+            out.insert(testkit::standin::kindOf(*byCode.at(code)));
+        return out;
+    };
+    EXPECT_EQ(kinds("全部A股"), std::set<Kind>{Kind::Share});
+    EXPECT_EQ(byName.at("全部A股")->codes.size(),
+              byName.at("上证A股")->codes.size() + byName.at("深证A股")->codes.size());
+    EXPECT_EQ(byName.at("沪深300")->codes.size(), 300u);
+    EXPECT_EQ(byName.at("上证50")->codes.size(), 50u);
+    for (const auto& code : byName.at("创业板")->codes)
+        EXPECT_TRUE(code.starts_with("30") && code.ends_with(".SZ")) << code;
+    for (const auto& code : byName.at("科创板")->codes)
+        EXPECT_TRUE(code.starts_with("688") || code.starts_with("689")) << code;
+    for (const auto& code : byName.at("中小企业板")->codes)
+        EXPECT_TRUE(code.starts_with("002")) << code;
+    EXPECT_EQ(kinds("沪深B股"), std::set<Kind>{Kind::BShare});
+    EXPECT_EQ(kinds("沪深指数"), std::set<Kind>{Kind::Index});
+    EXPECT_EQ(kinds("开放式基金"), std::set<Kind>{Kind::OpenFund});
+    EXPECT_EQ(kinds("可转债"), std::set<Kind>{Kind::Convertible});
+    EXPECT_EQ(kinds("国债回购"), std::set<Kind>{Kind::Repo});
+    EXPECT_EQ(kinds("股指期货"), std::set<Kind>{Kind::IndexFuture});
+    EXPECT_EQ(kinds("港股主板"), std::set<Kind>{Kind::HKShare});
+    EXPECT_EQ(kinds("港股指数"), std::set<Kind>{Kind::HKIndex});
+    EXPECT_EQ(kinds("行业指数"), std::set<Kind>{Kind::Index});
+    EXPECT_EQ(byName.at("行业指数")->codes.size(), 20u);
+    EXPECT_GT(byName.at("H股")->codes.size(), 20u);
+    // The stock-type map's default sectors are sectors.
+    for (const char* name : {"上证A股", "深证A股", "上证指数", "深证指数"})
+        EXPECT_TRUE(byName.count(name)) << name;
+    // The sector types the report pages key their definitions by.
+    EXPECT_EQ(byName.at("全部A股")->type, 0);
+    EXPECT_EQ(byName.at("沪深B股")->type, 1);
+    EXPECT_EQ(byName.at("开放式基金")->type, 6);
+    EXPECT_EQ(byName.at("封闭式基金")->type, 7);
+    EXPECT_EQ(byName.at("国债")->type, 10);
+    EXPECT_EQ(byName.at("企业债")->type, 11);
+    EXPECT_EQ(byName.at("可转债")->type, 12);
+    EXPECT_EQ(byName.at("港股主板")->type, 15);
+    EXPECT_EQ(byName.at("上证权证")->type, 21);
 }
 
 TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
@@ -145,10 +262,17 @@ TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
                 EXPECT_TRUE(day != Saturday && day != Sunday) << b.date;
             }
         }
-        // 09:30 to 10:15 at 10:15:30.
+        // 09:30 to 10:15 at 10:15:30; commodities from 09:00; open-end
+        // funds do not trade.
         const auto minutes = market.minutes(s.code);
-        ASSERT_EQ(minutes.size(), 46u);
-        EXPECT_EQ(minutes.front().time, 93000);
+        const auto kind = testkit::standin::kindOf(s);
+        if (kind == testkit::standin::Kind::OpenFund) {
+            EXPECT_TRUE(minutes.empty());
+            continue;
+        }
+        const bool commodity = kind == testkit::standin::Kind::CommodityFuture;
+        ASSERT_EQ(minutes.size(), commodity ? 76u : 46u) << s.code;
+        EXPECT_EQ(minutes.front().time, commodity ? 90000 : 93000);
         EXPECT_EQ(minutes.back().time, 101500);
         EXPECT_EQ(minutes.back().close, bars.back().close);
     }
@@ -162,10 +286,22 @@ TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
                  {13, 0, 122, 130000}, {15, 0, 242, 150000}, {16, 40, 242, 150000}};
     for (const auto& c : cases) {
         const auto at = serverTime(2026, 3, 4, c.hh, c.mm, 0);
-        QuoteMarket m(testkit::standin::makeUniverse(1), 1, at);
+        QuoteMarket m({{"600000.SH", "浦发银行", "SPD Bank", false, 1000}}, 1, at);
         EXPECT_EQ(m.minutes("600000.SH").size(), c.minutes) << c.hh << ":" << c.mm;
         EXPECT_EQ(testkit::standin::tradingTime(testkit::serverClockOf(at).time), c.trading);
     }
+    // Hong Kong trades 09:30-12:00 and 13:00-16:00, commodities 09:00-10:15,
+    // 10:30-11:30 and 13:30-15:00.
+    using testkit::standin::Kind;
+    using testkit::standin::tradingPeriods;
+    for (const auto& [kind, time, trading] : {std::tuple{Kind::HKShare, 121500, 120000},
+                                              {Kind::HKShare, 153000, 153000},
+                                              {Kind::HKShare, 170000, 160000},
+                                              {Kind::CommodityFuture, 85000, 90000},
+                                              {Kind::CommodityFuture, 102000, 101500},
+                                              {Kind::CommodityFuture, 131000, 113000},
+                                              {Kind::OpenFund, 100000, 150000}})
+        EXPECT_EQ(testkit::standin::tradingTime(tradingPeriods(kind), time), trading) << time;
     // 20:00 UTC is already tomorrow in Shanghai.
     const auto late = testkit::serverClockOf(sys_days{year{2026} / 3 / 4} + hours(20));
     EXPECT_EQ(late.date, 20260305);
@@ -287,33 +423,55 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
     }
 }
 
-// Funds are quoted in thousandths: wherever a message states no unit the
-// client scales a price by the code's own decimals, so every answer and push
-// must read the same price as the minute table, which states its unit.
-TEST(StandinMarket, PricesReadTheSameInEveryMessageWhateverTheCodesDecimals) {
-    const std::vector<testkit::standin::Security> universe = {{"600036.SH", "招商银行", "CMB", false, 3000},
-                                                              {"510050.SH", "50ETF", "SSE50ETF", false, 280},
-                                                              {"510051.SH", "50ETF净值", "SSE50IOPV", false, 141},
-                                                              {"159901.SZ", "深100ETF", "SZ100ETF", false, 350}};
+// Funds, B shares, warrants, bonds and Hong Kong shares are quoted in
+// thousandths: wherever a message states no unit the client scales a price
+// by the code's own decimals, so every answer and push must read the same
+// price as the minute table, which states its unit. Futures volumes and
+// amounts travel at units of their own, which the client takes back.
+TEST(StandinMarket, PricesAndVolumesReadTheSameInEveryMessageWhateverTheKind) {
+    const std::vector<testkit::standin::Security> universe = {
+        {"600036.SH", "招商银行", "CMB", false, 3000},
+        {"510050.SH", "50ETF", "SSE50ETF", false, 280},
+        {"510051.SH", "50ETF净值", "SSE50IOPV", false, 141},
+        {"159901.SZ", "深100ETF", "SZ100ETF", false, 350},
+        {"900901.SH", "云赛B股", "Yunsai B", false, 40},
+        {"580010.SH", "长江CWB1", "Warrant", false, 150},
+        {"122001.SH", "19华夏01", "Bond", false, 10000},
+        {"110030.SH", "华夏转债", "Convertible", false, 12000},
+        {"204001.SH", "GC001", "Repo", false, 200},
+        {"0700.HK", "腾讯控股", "Tencent", false, 42000},
+        {"IF2603.CFE", "沪深300期指2603", "IF", false, 380000},
+        {"CU2605.SHF", "沪铜2605", "Copper", false, 7800000},
+    };
     QuoteMarket market(universe, 1, kNow);
-    const std::vector<uint16_t> ids = {3, 4, 6, 7, 11, 21, 79};
+    const std::vector<uint16_t> ids = {3, 4, 6, 7, 8, 11, 21, 59, 79};
     for (const auto& security : universe) {
         const char* code = security.code.c_str();
         SCOPED_TRACE(security.code);
-        EXPECT_EQ(tavro::GetCodeDecimals(code), security.code == "600036.SH" ? 2 : 3);
+        EXPECT_EQ(tavro::GetCodeDecimals(code), testkit::standin::priceDecimals(code));
         const auto sub = symbol(code, ids);
         auto answer = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0))));
         ASSERT_TRUE(answer);
         const auto values = valuesOf(*answer->as<tavro::CDecodedPacket>());
         const auto days = market.dayBars(code);
-        const double last = market.minutes(code).back().close / 100.0;
+        const auto minutes = market.minutes(code);
+        const double last = minutes.back().close / 100.0;
         EXPECT_DOUBLE_EQ(values.at(3), last);
         EXPECT_DOUBLE_EQ(values.at(4), days[days.size() - 2].close / 100.0);
         EXPECT_DOUBLE_EQ(values.at(6), days.back().high / 100.0);
         EXPECT_DOUBLE_EQ(values.at(7), days.back().low / 100.0);
-        EXPECT_NEAR(values.at(21) - values.at(11), 0.01, 1e-9);  // a cent either side of the last trade
+        // A step either side of the last trade: a cent, a fifth of a point
+        // for index futures, ten yuan for copper.
+        const double step = security.code == "IF2603.CFE" ? 0.2 : security.code == "CU2605.SHF" ? 10 : 0.01;
+        EXPECT_NEAR(values.at(21) - values.at(11), step, 1e-9);
         EXPECT_NEAR(std::min(std::abs(values.at(11) - last), std::abs(values.at(21) - last)), 0, 1e-9);
         EXPECT_NEAR(values.at(79), last, last * 0.2);
+        int64_t volume = 0;
+        for (const auto& m : minutes)
+            volume += m.volume;
+        EXPECT_EQ(values.at(8), volume);
+        EXPECT_EQ(days.back().volume, volume);
+        EXPECT_NEAR(values.at(59), days.back().amount, 1);
 
         // The minutes as a table (a unit of their own), as the intraday
         // answer and the last trade all end at the last price.
@@ -324,6 +482,17 @@ TEST(StandinMarket, PricesReadTheSameInEveryMessageWhateverTheCodesDecimals) {
             ASSERT_FALSE(prices.empty()) << answer->type();
             EXPECT_DOUBLE_EQ(prices.back(), last) << answer->type();
         }
+        // The day's minutes and the day bars read the market's volumes.
+        answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history(code, 1, 0, 0)))));
+        ASSERT_TRUE(answer);
+        const auto minuteVolumes = columnOf(*answer->as<tavro::CDecodedPacket>(), 8);
+        ASSERT_EQ(minuteVolumes.size(), minutes.size());
+        EXPECT_EQ(minuteVolumes.back(), minutes.back().volume);
+        answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history(code, 2, 1, 10)))));
+        ASSERT_TRUE(answer);
+        const auto dayVolumes = columnOf(*answer->as<tavro::CDecodedPacket>(), 8);
+        ASSERT_EQ(dayVolumes.size(), days.size());
+        EXPECT_EQ(dayVolumes.front(), days.front().volume);
     }
     // A second of trading pushes the new prices at the same scale.
     int pushed = 0;
@@ -333,15 +502,37 @@ TEST(StandinMarket, PricesReadTheSameInEveryMessageWhateverTheCodesDecimals) {
             ASSERT_TRUE(push);
             for (const tavro::CValueList* l = push->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next) {
                 const auto minutes = market.minutes(l->code);
+                int64_t volume = 0;
+                for (const auto& m : minutes)
+                    volume += m.volume;
                 for (int32_t k = 0; k < l->count; ++k) {
-                    if (l->values[k].id != 3)
-                        continue;
-                    ++pushed;
-                    EXPECT_DOUBLE_EQ(number(l->values[k]), minutes.back().close / 100.0) << l->code;
+                    if (l->values[k].id == 3) {
+                        ++pushed;
+                        EXPECT_DOUBLE_EQ(number(l->values[k]), minutes.back().close / 100.0) << l->code;
+                    }
+                    if (l->values[k].id == 8)
+                        EXPECT_EQ(number(l->values[k]), volume) << l->code;
                 }
             }
         }
     EXPECT_GT(pushed, 0);
+}
+
+// An open-end fund does not trade: a net value of four decimals a day.
+TEST(StandinMarket, AnOpenEndFundHasANetValueADay) {
+    QuoteMarket market({{"000011.OF", "华夏成长混合", "Huaxia Growth", false, 152}}, 1, kNow);
+    EXPECT_TRUE(market.minutes("000011.OF").empty());
+    const auto days = market.dayBars("000011.OF");
+    ASSERT_GE(days.size(), 259u);
+    const auto sub = symbol("000011.OF", {3, 4, 8});
+    auto answer = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0))));
+    ASSERT_TRUE(answer);
+    const auto values = valuesOf(*answer->as<tavro::CDecodedPacket>());
+    EXPECT_DOUBLE_EQ(values.at(3), days.back().close / 100.0);
+    EXPECT_DOUBLE_EQ(values.at(4), days[days.size() - 2].close / 100.0);
+    EXPECT_EQ(values.at(8), 0);
+    EXPECT_TRUE(market.tick(kNow + seconds(1)).empty());
+    EXPECT_TRUE(market.minutes("000011.OF").empty());
 }
 
 TEST(StandinMarket, TradesTheOrderBookAndItsQueues) {
@@ -404,6 +595,176 @@ TEST(StandinMarket, TradesTheOrderBookAndItsQueues) {
     ASSERT_EQ(level2Times.size(), tickTimes.size());
     for (size_t i = 0; i < tickTimes.size(); ++i)
         EXPECT_EQ(level2Times[i], tickTimes[i] * 100) << i;
+}
+
+// The rank lists over a whole sector of the universe, sorted by the field
+// the client asks, each direction; a user sector ranks the members it sends.
+TEST(StandinMarket, RankListsSortWholeSectorsByTheFieldAsked) {
+    QuoteMarket market(testkit::standin::makeUniverse(1, 202603), 1, kNow);
+    market.tick(kNow + seconds(1));
+    const auto all = market.sectorMembers("全部A股");
+    ASSERT_GT(all.size(), 3500u);
+    std::map<std::string, std::map<int, double>> quotes;  // code -> field -> value, as the client reads it
+    {
+        std::vector<tavro::SymbolRecord> records;
+        for (const auto& code : all)
+            records.push_back(symbol(code.c_str(), {3, 4, 8, 59}));
+        auto answer =
+            decodeOnly(market.answer(request(tavro::BuildQuoteRequest(records.data(), int32_t(records.size())))));
+        ASSERT_TRUE(answer);
+        for (const tavro::CValueList* l = answer->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next)
+            for (int32_t k = 0; k < l->count; ++k)
+                quotes[l->code][l->values[k].id] = number(l->values[k]);
+    }
+    ASSERT_EQ(quotes.size(), all.size());
+    const auto change = [&](const std::string& code) { return (quotes[code][3] - quotes[code][4]) / quotes[code][4]; };
+    const struct {
+        int sortId, direction;  // direction 0 ascending, 1 descending (the client's)
+        std::function<double(const std::string&)> key;
+    } cases[] = {
+        {3, 1, [&](const std::string& c) { return -quotes[c][3]; }},
+        {3, 0, [&](const std::string& c) { return quotes[c][3]; }},
+        {8, 1, [&](const std::string& c) { return -quotes[c][8]; }},
+        {59, 1, [&](const std::string& c) { return -quotes[c][59]; }},
+        {81, 1, [&](const std::string& c) { return -change(c); }},
+        {81, 0, [&](const std::string& c) { return change(c); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sortId) + " " + std::to_string(c.direction));
+        tavro::RankListRequest r;
+        r.observer = 7;
+        r.text = "全部A股";
+        r.memberMode = 1;
+        r.sortItemId = c.sortId;
+        r.sortDirection = c.direction;
+        const auto frame = request(tavro::BuildRankListRequest(r));
+        auto answer = decodeOnly(market.answer(frame));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->type(), 34);
+        EXPECT_EQ(answer->requestId(), q::requestId(frame.bytes));
+        const auto* list = answer->as<tavro::CRankList>();
+        ASSERT_EQ(static_cast<size_t>(list->count), all.size());
+        std::set<std::string> seen;
+        for (int32_t i = 0; i < list->count; ++i) {
+            seen.insert(list->codes[i].text);
+            if (i > 0) {
+                EXPECT_LE(c.key(list->codes[i - 1].text), c.key(list->codes[i].text) + 1e-9) << i;
+            }
+        }
+        EXPECT_EQ(seen.size(), all.size());
+    }
+    // Unsorted: the sector's order. A user sector: the members it sends.
+    tavro::RankListRequest r;
+    r.text = "全部A股";
+    r.memberMode = 1;
+    r.sortItemId = 3;
+    r.sortDirection = 2;
+    auto answer = decodeOnly(market.answer(request(tavro::BuildRankListRequest(r))));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->as<tavro::CRankList>()->count, int32_t(all.size()));
+    EXPECT_EQ(std::string(answer->as<tavro::CRankList>()->codes[0].text), all[0]);
+    r.text = "我的自选股";
+    r.memberMode = 2;
+    r.userId = "U10001";
+    r.members = {"600000.SH", "0700.HK", "600519.SH", "999999.SH"};
+    r.sortDirection = 1;
+    answer = decodeOnly(market.answer(request(tavro::BuildRankListRequest(r))));
+    ASSERT_TRUE(answer);
+    const auto* mine = answer->as<tavro::CRankList>();
+    ASSERT_EQ(mine->count, 3);
+    EXPECT_STREQ(mine->codes[0].text, "600519.SH");
+    // A sector it does not know ranks nothing.
+    r.text = "没有的板块";
+    r.memberMode = 1;
+    answer = decodeOnly(market.answer(request(tavro::BuildRankListRequest(r))));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->as<tavro::CRankList>()->count, 0);
+}
+
+// The composite ranking: nine lists of the sector's top eight, each sorted
+// by its own measure, read by the client's decoder with the right decimals.
+TEST(StandinMarket, TheCompositeRankingListsTheTopEightOfEachMeasure) {
+    QuoteMarket market(testkit::standin::makeUniverse(1, 202603), 1, kNow);
+    for (const char* sector : {"全部A股", "可转债", "港股主板"}) {
+        SCOPED_TRACE(sector);
+        tavro::Top8Request r;
+        r.hostObject = 3;
+        r.sectorName = sector;
+        r.userId = "U10001";
+        r.memberMode = 1;
+        const auto frame = request(tavro::BuildTop8Request(r));
+        auto answer = decodeOnly(market.answer(frame));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->type(), 9);
+        EXPECT_EQ(answer->requestId(), q::requestId(frame.bytes));
+        const auto* top = answer->as<tavro::CSectorTop8>();
+        const std::vector<std::string> members = market.sectorMembers(sector);
+        const std::set<std::string> inSector(members.begin(), members.end());
+        const int fields[] = {81, 81, 187, 187, 82, 59, 190, 189, 188};
+        for (int g = 0; g < tavro::kTop8Groups; ++g) {
+            const tavro::CTop8Group& group = top->groups[g];
+            EXPECT_EQ(group.fieldId, fields[g]);
+            ASSERT_EQ(group.rowCount, 8);
+            for (int32_t i = 0; i < group.rowCount; ++i) {
+                const tavro::Top8Row& row = group.rows[i];
+                EXPECT_TRUE(inSector.count(row.code)) << row.code;
+                const auto minutes = market.minutes(row.code);
+                const auto days = market.dayBars(row.code);
+                EXPECT_DOUBLE_EQ(row.price, minutes.back().close / 100.0) << row.code;
+                EXPECT_DOUBLE_EQ(row.second, days[days.size() - 2].close / 100.0) << row.code;  // the previous close
+                if (i > 0) {
+                    // The falls ascending, every other list descending.
+                    if (g == 1 || g == 3) {
+                        EXPECT_LE(group.rows[i - 1].groupValue, row.groupValue);
+                    } else {
+                        EXPECT_GE(group.rows[i - 1].groupValue, row.groupValue);
+                    }
+                }
+            }
+            if (g == 0) {  // the rise in percent
+                const tavro::Top8Row& first = group.rows[0];
+                EXPECT_NEAR(first.groupValue, 100 * (first.price - first.second) / first.second, 0.01);
+            }
+        }
+        EXPECT_GE(top->groups[0].rows[0].groupValue, top->groups[1].rows[0].groupValue);
+    }
+}
+
+// At a rate of its own the market trades a share of the securities at each
+// step, in turn, and pushes only those.
+TEST(StandinMarket, AStepTradesTheNextSecuritiesInTurnAndPushesThoseSubscribed) {
+    const auto universe = testkit::standin::makeUniverse(1, 202603);
+    QuoteMarket market(universe, 1, kNow);
+    std::vector<tavro::SymbolRecord> records;
+    for (const auto& s : universe)
+        records.push_back(symbol(s.code.c_str(), {3, 8}));
+    ASSERT_TRUE(decodeOnly(
+        market.answer(request(tavro::BuildSubscribeMessage(records.data(), int32_t(records.size()), nullptr, 0)))));
+    std::set<std::string> pushedCodes;
+    size_t updates = 0;
+    const size_t perStep = 250;
+    const size_t traded = static_cast<size_t>(std::count_if(universe.begin(), universe.end(), [](const auto& s) {
+        return testkit::standin::kindOf(s) != testkit::standin::Kind::OpenFund;  // they do not trade
+    }));
+    for (size_t step = 0; step * perStep < universe.size(); ++step) {
+        const size_t count = std::min(perStep, universe.size() - step * perStep);
+        const auto pushes = market.tick(kNow + milliseconds(50 * static_cast<int>(step + 1)), count);
+        ASSERT_LE(pushes.size(), 1u);
+        if (pushes.empty())
+            continue;
+        auto push = decodeOnly({pushes[0].second});
+        ASSERT_TRUE(push);
+        size_t inStep = 0;
+        for (const tavro::CValueList* l = push->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next) {
+            EXPECT_TRUE(pushedCodes.insert(l->code).second) << l->code;
+            ++inStep;
+        }
+        EXPECT_LE(inStep, perStep);
+        updates += inStep;
+    }
+    // Every security that trades was pushed once in a turn of steps.
+    EXPECT_EQ(updates, traded);
+    EXPECT_EQ(updates, pushedCodes.size());
 }
 
 }  // namespace

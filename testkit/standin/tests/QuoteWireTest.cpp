@@ -150,9 +150,9 @@ TEST(QuoteWire, EncodesHistoryAndBars) {
     // 09:30 then 60 seconds on; prices 1000, +3; volumes 500, -200; the
     // share's average 10005, +5 (one decimal more); the index's amounts 5000, -1991; no ticks.
     const std::vector<q::Minute> minutes = {{93000, 1000, 10005, 500, 5000}, {93100, 1003, 10010, 300, 3009}};
-    EXPECT_EQ(q::intradayBody("600000.SH", false, minutes),
+    EXPECT_EQ(q::intradayBody("600000.SH", q::IntradayForm::Share, minutes),
               B("\x81") + k600000 + B("\x82\x05\x56\xC8\xBC\x07\xE8\x83\x03\xF4\x7E\xB8\x4E\x95\x85\x80"));
-    EXPECT_EQ(q::intradayBody("000001.SH", true, minutes),
+    EXPECT_EQ(q::intradayBody("000001.SH", q::IntradayForm::Index, minutes),
               B("\x81") + k000001 + B("\x82\x05\x56\xC8\xBC\x07\xE8\x83\x03\xF4\x7E\xB8\x27\x88\x70\xB9\x80"));
     EXPECT_EQ(q::daysBetween(20231231, 20240301), 61);
 }

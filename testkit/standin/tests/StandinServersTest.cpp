@@ -232,6 +232,10 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     // The code file came with the names (浦发银行, percent-encoded UTF-8).
     EXPECT_NE(readFile(folder / "CodeFile.txt").find("600000.SH%2C600000%2C%E6%B5%A6%E5%8F%91%E9%93%B6%E8%A1%8C"),
               std::string::npos);
+    // And the system sectors: 全部A股 (type 0) under its group.
+    EXPECT_NE(readFile(folder / "SectorFile.txt").find("sector=1001%2C1000%2C%E5%85%A8%E9%83%A8A%E8%82%A1%2C0%2C"),
+              std::string::npos);
+    EXPECT_GT(std::stoi(printed["securities"]), 4800);
 
     // The online service keeps what the audit log posts.
     const std::string online = "http://" + session->GetServerByAlias("OnlineService")->FServerAddress;
