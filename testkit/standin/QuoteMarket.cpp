@@ -575,6 +575,29 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
             case 92:
                 v = s.deals;
                 break;
+            case 80:  // the change, at the price's decimals
+                v = s.last - s.prevClose;
+                break;
+            // The measures boards rank by, in percent (the volume ratio as a
+            // plain ratio), at four decimals on the wire.
+            case 81:
+                v = std::llround(s.changePercent() * 10000);
+                break;
+            case 82:
+                v = std::llround(s.turnoverPercent() * 10000);
+                break;
+            case 187:
+                v = std::llround(s.fiveMinutePercent() * 10000);
+                break;
+            case 188:
+                v = std::llround(s.volumeRatio() * 10000);
+                break;
+            case 189:
+                v = std::llround(s.orderImbalancePercent(s.tradingTime(clock_.time)) * 10000);
+                break;
+            case 190:
+                v = std::llround(s.amplitudePercent() * 10000);
+                break;
             default:
                 // Ten bid and ask prices, then their volumes, for all but indices.
                 if (id >= 11 && id <= 50 && !s.security.index) {
@@ -1036,7 +1059,8 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
                                         : id == 7 ? s.lowChanged
                                                   : true;
                 const bool served = id == 2 || id == 3 || id == 6 || id == 7 || id == 8 || id == 59 || id == 79 ||
-                                    id == 92 || (id >= 11 && id <= 50);
+                                    id == 92 || (id >= 11 && id <= 50) || (id >= 80 && id <= 82) ||
+                                    (id >= 187 && id <= 190);
                 if (changedNow && served)
                     changed.push_back(id);
             }

@@ -61,8 +61,8 @@ TEST(StandinUniverse, EverySecurityFindsItsEntryOfTheShippedStockTypeMap) {
         EXPECT_EQ(std::vector<int32_t>(shipped.begin(), shipped.end()), periods);
     }
     EXPECT_EQ(hqTypes,
-              (std::set<std::string>{"A.SH", "A.SZ", "B.SH", "B.SZ", "F.CFE", "F.DCE", "F.CZC", "F.OF", "F.SH", "F.SHF",
-                                     "F.SZ", "H.HK", "I.HI", "I.SH", "I.SZ", "Q.SH", "Q.SZ", "Z.SH", "Z.SZ"}));
+              (std::set<std::string>{"A.SH", "A.SZ", "B.SH", "B.SZ", "F.CFE", "F.DCE", "F.CZC", "F.SH", "F.SHF", "F.SZ",
+                                     "OF", "Q.SH", "Q.SZ", "S.HI", "S.SH", "S.SZ", "X", "Z.SH", "Z.SZ"}));
 }
 
 }  // namespace
