@@ -36,7 +36,8 @@
 
 void registerStartupTarsk() {
     using namespace core::startup;
-    // The order of the original's units; modules not built yet have no step.
+    // The units in start-up order: a unit may use what the units before it
+    // set up. Modules not built yet have no step.
     // Modules with a registration of their own run it in their place.
     // clang-format off
     static const StartupStep first[] = {

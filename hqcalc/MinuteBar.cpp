@@ -14,8 +14,8 @@ struct Stamp {
     int32_t minute;  // minute of the day, seconds ignored
 };
 
-// A date-time rounded to the millisecond, as the platform's time stamps
-// read it, so that 09:35 stored a hair below still reads as 09:35.
+// A date-time rounded to the millisecond, so that 09:35 stored a hair below
+// still reads as 09:35.
 Stamp stampOf(double t) {
     const double ms = std::round(t * static_cast<double>(kMsPerDay));
     const int64_t total = std::isfinite(ms) && std::fabs(ms) < 9e18 ? static_cast<int64_t>(ms) : 0;

@@ -92,8 +92,8 @@ int CZelmUpdateApp::RunDownloadPhase() {
             return false;
         log_.LogMessage(LOG_INFO, kRunLogTag, "-- Produce Del File List");
         BuildDeleteList();
-        // Nothing is registered here: the original's library registration has
-        // no counterpart.
+        // Nothing to register: libraries are loaded by path from the
+        // program's folder.
         log_.LogMessage(LOG_INFO, kRunLogTag, "-- Produce Actions");
         log_.LogMessage(LOG_INFO, kRunLogTag, "Produce shortcuts");
         ResolveShortcuts();

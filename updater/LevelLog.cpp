@@ -29,7 +29,7 @@ std::string vformat(const char* format, va_list args) {
     return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
 
-// Lines end in CR LF, as the original's text-mode files did.
+// Lines end in CR LF, as in every log file of the installation.
 std::string withCrLf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);

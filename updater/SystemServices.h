@@ -22,8 +22,8 @@ int GetOsVersionName(int code, std::string& name);
 
 // Starts argv[0] with the arguments, no shell, inheriting the environment and
 // the current folder; the caller never waits for it. False (errno set) when the process
-// could not be started, a missing program included. The show state of the
-// original is not used.
+// could not be started, a missing program included. `showWindow` is taken
+// and not used: a started program shows its own windows.
 bool RunProgram(const std::vector<std::string>& argv, std::int16_t showWindow = 5);
 // 1 when a running process's program file name, upper-cased, equals `name`
 // (callers give it in upper case: "TARSK"); 0 when none; -1 when the

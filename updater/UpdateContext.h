@@ -16,7 +16,7 @@ namespace updater {
 
 // The proxy block handed whole to the downloader. Texts are UTF-8 here and
 // code page 936 on the wire; each is cut (never inside a character) so that
-// its code page 936 form fits the original's fixed field: 31 bytes for the
+// its code page 936 form fits the block's fixed widths: 31 bytes for the
 // host, 51 for the others.
 struct ProxySettings {
     static constexpr std::size_t kHostBytes = 31;

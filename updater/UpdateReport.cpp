@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace updater {
 namespace {
 
-// Failure codes of UpdateLog, in the form of the original's HRESULTs.
+// Failure codes of UpdateLog, printed in the run log ("code: %d"): the
+// standard result codes E_FAIL, DISP_E_EXCEPTION and E_UNEXPECTED, so that a
+// reader of the log tells a lost connection from a fault or a bad answer.
 constexpr int kReportTransportFailed = static_cast<int>(0x80004005u);  // E_FAIL
 constexpr int kReportFault = static_cast<int>(0x80020009u);            // DISP_E_EXCEPTION
 constexpr int kReportBadAnswer = static_cast<int>(0x8000FFFFu);        // E_UNEXPECTED

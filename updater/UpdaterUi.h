@@ -15,7 +15,7 @@ namespace updater {
 
 class LevelLog;
 
-// The progress message's two kinds (the original's window message 4567).
+// The progress message's two kinds (its wParam).
 inline constexpr int kProgressStep = 0;
 inline constexpr int kProgressClose = 1;
 

@@ -68,7 +68,7 @@ std::int32_t ProfileInt(std::string_view value, std::int32_t def) {
     bool negative = false;
     if (value[i] == '+' || value[i] == '-')
         negative = value[i++] == '-';
-    std::uint32_t v = 0;  // wraps as the 32-bit original does
+    std::uint32_t v = 0;  // an overlong number wraps modulo 2^32
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
         v = v * 10u + static_cast<std::uint32_t>(value[i] - '0');
     if (negative)

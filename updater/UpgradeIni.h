@@ -10,8 +10,8 @@
 
 // The upgrade request file userDir()/upgrade/upgrade.ini: what the session
 // library asks of the updater, and the updater's own progress in
-// [UpgradeRecordInfo]. Values are read as Windows private profiles read them
-// (strings cut to 259 UTF-16 units, numbers by their leading decimal digits);
+// [UpgradeRecordInfo]. Values are read by profile rules (strings cut to 259
+// UTF-16 units, numbers by their leading decimal digits);
 // every write reloads the file, sets one key and saves it, so keys that
 // another program wrote meanwhile survive.
 namespace updater {

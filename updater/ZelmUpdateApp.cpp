@@ -227,7 +227,8 @@ int CZelmUpdateApp::RunStatusMachine() {
         ui_.ShowProductOld(chinese, (chinese ? kAddressCn : kAddressEn) + ctx_.productWww);
     }
     if (ctx_.Status == 1) {
-        // The original raised its priority here; that needs rights we do not gain.
+        // The copy runs at normal priority: raising it needs rights the
+        // updater does not take.
         log_.LogMessage(LOG_INFO, kRunLogTag, "---- Copy status!");
         return RunCopyPhase();
     }

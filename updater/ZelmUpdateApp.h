@@ -45,7 +45,7 @@ class IUpdaterUi;
 class LevelLog;
 struct TaskProgress;
 
-// The state of one run (the original's CUpdateProcess).
+// The state of one run.
 struct CUpdateProcess {
     std::unique_ptr<platform::ipc::NamedMutex> hMutex;
     std::int32_t ownerId = -1;

@@ -29,8 +29,8 @@ std::string JoinCommaText(const std::vector<std::string>& items) {
 
 namespace {
 
-// An item without its blanks and a leading "+", as the class library's
-// number conversions read it.
+// An item without its blanks and a leading "+", neither of which
+// std::from_chars takes.
 std::string_view numberText(const std::string& s) {
     std::string_view t = platform::text::trim(s, " ");
     if (!t.empty() && t.front() == '+')

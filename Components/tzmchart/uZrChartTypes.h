@@ -67,7 +67,7 @@ enum class TTool : std::uint8_t {
     ImgSize,
     Rule
 };
-// TBrushStyle of the class library: solid, clear and the six hatches.
+// Brush styles: solid, clear and the six hatches.
 enum class TBrushStyle : std::uint8_t {
     bsSolid,
     bsClear,
@@ -78,7 +78,7 @@ enum class TBrushStyle : std::uint8_t {
     bsCross,
     bsDiagCross
 };
-// TPenStyle of the class library.
+// Pen styles: solid, dashed, dotted and their mixes, or none.
 enum class TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 
 // A font as the chart's properties describe it: face, size in points,

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(StartupList, RunsTheUnitsOnceInTheOriginalsOrder) {
+TEST(StartupList, RunsTheUnitsOnceInStartUpOrder) {
     registerStartupTarsk();
     registerStartupTarsk();
     const std::vector<std::string> ran = core::startup::ranUnits();

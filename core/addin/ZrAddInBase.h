@@ -57,9 +57,9 @@ protected:
     ZrPtr<IZrContext> FContext;
 };
 
-// The module's application as the class library kept it: its window handle,
-// and where its unhandled exceptions go. One per module (each library that
-// links the core library has its own).
+// The module's application: its window handle, and where its unhandled
+// exceptions go. One per module (each library that links the core library
+// has its own).
 namespace ZrModuleApplication {
 ZrHandle Handle();
 void SetHandle(ZrHandle AHandle);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// A growable in-memory byte stream with a position (the class library's
-// memory stream). Reading past the end raises EReadError and moves nothing.
+// A growable in-memory byte stream with a position. Reading past the end
+// raises EReadError and moves nothing.
 class TZrMemoryStream {
 public:
     TZrMemoryStream() = default;

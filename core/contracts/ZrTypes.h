@@ -13,7 +13,7 @@ using TDateTime = double;
 // A native window handle (0 for none).
 using ZrHandle = std::intptr_t;
 
-// A list of texts (the class library's string list).
+// A list of texts.
 using TStringList = std::vector<std::string>;
 
 struct TPoint {

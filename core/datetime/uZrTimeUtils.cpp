@@ -30,7 +30,7 @@ std::string twoDigits(int v) {
     return b;
 }
 
-// The scanner of the class library's date-and-time parser.
+// The scanner of the date-and-time parser.
 class Scanner {
 public:
     Scanner(std::string_view s, const TZrFormatSettings& fs) : s_(s), fs_(fs) {}

@@ -13,7 +13,7 @@
 // Date-times are days since 1899-12-30 with the time of day as the fraction;
 // nothing here reads the machine's local zone.
 
-// The unit's own copy of the class library's format settings.
+// The unit's own copy of the format settings.
 struct TZrFormatSettings {
     std::uint8_t CurrencyFormat = 0;
     std::uint8_t NegCurrFormat = 0;

@@ -19,8 +19,8 @@
 //   separator '-' and the time separator ':'.
 namespace core::format {
 
-// A number by a pattern of the class library's FormatFloat: up to three
-// sections "positive;negative;zero", digit placeholders '0' (always shown)
+// A number by a FormatFloat pattern: up to three sections
+// "positive;negative;zero", digit placeholders '0' (always shown)
 // and '#' (shown when significant), '.' the decimal point, ',' anywhere in
 // the integer part for thousands separators, "E+00"/"E-00" for a scientific
 // form, quoted text ("..." or '...') and other characters as they stand.
@@ -52,7 +52,7 @@ private:
     std::variant<std::int64_t, double, std::string> v_;
 };
 
-// The class library's Format: "%" [index ":"] ["-"] [width] ["." precision]
+// Format's specifiers: "%" [index ":"] ["-"] [width] ["." precision]
 // type, types d u e f g n m p s x, "%%" for a percent sign. Throws
 // EConvertError on a bad specifier or a missing or mistyped argument.
 std::string Format(std::string_view AFormat, std::initializer_list<FormatArg> AArgs);
@@ -69,7 +69,7 @@ void DecodeDate(TDateTime ADate, int& AYear, int& AMonth, int& ADay);
 void DecodeTime(TDateTime ATime, int& AHour, int& AMinute, int& ASecond, int& AMilliSecond);
 bool IsValidDate(int AYear, int AMonth, int ADay);
 
-// A date-time by a pattern of the class library's FormatDateTime: y yy yyyy,
+// A date-time by a FormatDateTime pattern: y yy yyyy,
 // m mm mmm mmmm (minutes right after h or hh), d dd ddd dddd, h hh, n nn,
 // s ss, z zzz, am/pm a/p ampm, c, ddddd, t tt, '/' the date separator '-',
 // ':' the time separator, quoted text as it stands.

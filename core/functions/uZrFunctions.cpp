@@ -27,10 +27,10 @@ extern char** environ;
 namespace core {
 namespace {
 
-// The class library's Trim.
+// Without control characters and blanks at either end.
 std::string_view trimmed(std::string_view s) { return platform::text::trimControlsAndBlanks(s); }
 
-// The class library's StrToInt: a 32-bit integer text, or EConvertError.
+// StrToInt: a 32-bit integer text, or EConvertError.
 std::int32_t strToInt(std::string_view s) {
     s = trimmed(s);
     if (const std::optional<std::int32_t> v = platform::text::parseInt32(s))

@@ -18,7 +18,7 @@ class Canvas;
 
 namespace core {
 
-// A whole number from 0 to range - 1, as the class library's Random(range).
+// A whole number from 0 to range - 1.
 using TZrRandom = std::function<int(int range)>;
 // The default source: a generator per thread, seeded from the system.
 int ZrRandom(int range);

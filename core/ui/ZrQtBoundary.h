@@ -3,8 +3,8 @@
 // Qt calls event handlers, slots and timer callbacks from its event loop,
 // which must never see an exception: each such handler runs its body through
 // Guarded, and what the body throws goes to the application's exception
-// handler (ZrModuleApplication::HandleException) as the class library did
-// for every message. The handler returns normally and the widget lives on.
+// handler (ZrModuleApplication::HandleException). The handler returns
+// normally and the widget lives on.
 
 #include <exception>
 #include <utility>

@@ -168,8 +168,8 @@ private:
     int FSheetIndex = -1;
 };
 
-// Where the original drove the spreadsheet application and left the
-// workbook open in it: the same workbook model, saved to the caller's file
+// The export that ends with the workbook open in the spreadsheet
+// application: the same workbook model, saved to the caller's file
 // or, without one, to a file named after the sheet in the user's tmp/
 // folder, then opened through the host. The format's column limit applies.
 class TOleExcel : public TFileExcel {

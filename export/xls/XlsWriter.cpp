@@ -661,7 +661,7 @@ void TXLSWriter::WriteSheet(int AIndex) {
         Begin(rtColInfo);
         W16(static_cast<std::uint16_t>(c.Index()));
         W16(static_cast<std::uint16_t>(c.Index()));
-        // Halves go to even, as the original rounded.
+        // In 1/256 of a character; halves go to even.
         W16(static_cast<std::uint16_t>(std::nearbyint((w * c.Width() + 5) / w * 256)));
         W16(static_cast<std::uint16_t>(kDefaultXFCount + c.XFTableIndex()));
         W16(static_cast<std::uint16_t>(c.OutlineLevel() << 8));

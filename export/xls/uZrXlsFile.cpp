@@ -60,8 +60,8 @@ void TCell::SetValue(const TVariant& AValue) {
     if (std::holds_alternative<std::monostate>(AValue) || std::holds_alternative<TXlsNull>(AValue))
         throw EXLSError(EXLS_BADCELLVALUE);
     if (const auto* text = std::get_if<std::string>(&AValue)) {
-        // The byte limit is the original's; the file counts a text's
-        // characters in 16 bits too.
+        // At most 65535 bytes in code page 936, and as many UTF-16 units:
+        // the file counts a text's characters in 16 bits.
         if (platform::text::cp936Length(*text) > kMaxTextBytes || platform::text::utf16Length(*text) > kMaxTextBytes)
             throw EXLSError(EXLS_BADCELLVALUE);
     }

@@ -205,8 +205,8 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool def)
     const Line* l = keyLine(section, key);
     if (!l)
         return def;
-    // As the class library's ini files read it: an integer, whatever else
-    // the text says ("True" included) gives the default.
+    // Only an integer counts: any other text ("True" included) gives the
+    // default.
     if (const std::optional<int32_t> n = text::parseInt32(l->value))
         return *n != 0;
     return def;

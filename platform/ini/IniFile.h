@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// An ini file as Windows private profiles read and write it: section and key
-// names ignore ASCII case, the first of duplicate sections or keys counts,
+// An ini file, read and written by the installation's ini rules: section and
+// key names ignore ASCII case, the first of duplicate sections or keys counts,
 // values lose surrounding blanks and one pair of matching quotes. Writing
 // keeps the order of the file, its comments, blank and unknown lines, its
 // line endings (CRLF for a new file) and its encoding: code page 936 on disk,

@@ -1,11 +1,11 @@
 #pragma once
 
 // The message bus between the running programs of one installation and one
-// user: what the original broadcast to every top-level window as registered
-// window messages ("WM_KRM_APP_EXIT" ...) or posted as private numbered
-// messages (2022, 2023). Each message is a named event signal (Ipc.h) whose
-// payload is one encoded BusMessage, so only peers of the same user are
-// heard. A message carries its text itself, never an address.
+// user. A message is known by a registered name ("WM_KRM_APP_EXIT" ...) or a
+// private number (2022, 2023), the names and numbers by which the programs of
+// an installation address each other. Each message is a named event signal
+// (Ipc.h) whose payload is one encoded BusMessage, so only peers of the same
+// user are heard. A message carries its text itself, never an address.
 
 #include <cstdint>
 #include <filesystem>

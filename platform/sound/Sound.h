@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <functional>
 
-// Sound files played without waiting for them to end, in place of the
-// asynchronous wave playing of the original platform. Thread-safe.
+// Sound files played without waiting for them to end, so that an alert
+// never holds up its caller. Thread-safe.
 namespace platform::sound {
 
 // Starts playing a WAV file and returns at once; a missing file plays

@@ -37,8 +37,7 @@ std::string_view untilNul(std::string_view field);
 // The text without the given characters (blanks and line breaks unless
 // told otherwise) at either end.
 std::string_view trim(std::string_view s, std::string_view chars = " \t\r\n");
-// The class library's Trim: every byte up to the blank (0x00-0x20) goes at
-// either end.
+// Trim: every byte up to the blank (0x00-0x20) goes at either end.
 std::string_view trimControlsAndBlanks(std::string_view s);
 
 // ASCII-only case handling for code-page texts: bytes >= 0x80 (multi-byte
@@ -50,8 +49,8 @@ std::string asciiLower(std::string_view s);
 int asciiCompareNoCase(std::string_view a, std::string_view b);
 bool asciiEqualNoCase(std::string_view a, std::string_view b);
 
-// A list of texts in one line, as the class library's string lists read and
-// write their delimited text (comma text: the defaults ',' and '"').
+// A list of texts in one line as delimited text (comma text: the defaults
+// ',' and '"').
 // Scanning is character-wise, so no byte inside a UTF-8 character is taken
 // for the delimiter or the quote.
 //
@@ -78,14 +77,14 @@ constexpr int hexDigitValue(char c) {
     return -1;
 }
 
-// Integer text as the class library reads it: blanks and tabs around, an
+// Integer text: blanks and tabs around, an
 // optional sign, then decimal digits, or hexadecimal ones after "$" or "0x".
 // Hexadecimal names the type's bit pattern ("$FFFFFFFF" is -1 as 32 bits).
 // nullopt for any other text or a value out of range.
 std::optional<std::int64_t> parseInt64(std::string_view s);
 std::optional<std::int32_t> parseInt32(std::string_view s);
 
-// The class library's Boolean text: a decimal number ("0", "-2", "0.0",
+// Boolean text: a decimal number ("0", "-2", "0.0",
 // "1e3"; blanks around allowed) is false exactly when it is zero, and the
 // words "true" and "false" count in any letter case; nullopt otherwise.
 // (An ini file's Boolean is an integer only: see IniFile::readBool.)

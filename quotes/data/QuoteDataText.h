@@ -6,8 +6,8 @@
 
 namespace quotes::data {
 
-// Orders keys as the class library's sorted string lists do: ignoring ASCII
-// letter case. Transparent, so look-ups take string views.
+// Orders keys ignoring ASCII letter case. Transparent, so look-ups take
+// string views.
 struct TNoCaseLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const {

@@ -40,7 +40,7 @@ std::string StripCodeSuffix(std::string_view ACode);
 std::string ExtractVariableName(std::string_view AText);
 std::string ToForwardSlashes(std::string_view APath);
 std::u16string Utf8ToStr(std::string_view AUtf8);
-// The class library's StrToInt and StrToFloat ("." the decimal point, blanks
+// StrToInt and StrToFloat ("." the decimal point, blanks
 // around allowed); throw EConvertError for any other text.
 std::int32_t StrToInt(std::string_view AText);
 double StrToFloat(std::string_view AText);

@@ -383,7 +383,6 @@ void TGPMFReportToolBar::RebuildMoreMenu(const std::vector<TGPMFToolBarButton*>&
         }
         m_morePopupMenu.push_back(std::move(item));
     }
-    // The menu-styling step of the original has nothing to redo here.
 }
 
 void TGPMFReportToolBar::OnMoreMenuChoice(int ACommand) {

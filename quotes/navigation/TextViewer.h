@@ -3,8 +3,8 @@
 // Two light controls other widgets embed: TGPTextViewer shows a long text
 // wrapped to its owner's width as the rows of a one-column grid, and
 // TGPProgressBarCtrl keeps a progress position but draws only a waiting
-// message. Wrapping is a pure step over a text measure. Main thread only:
-// the viewer asserts it where the original took a lock.
+// message. Wrapping is a pure step over a text measure. Main thread only
+// (the viewer asserts it and takes no lock).
 
 #include "platform/thread/ThreadAffinity.h"
 #include "widgets/report/UGPReport.h"

@@ -137,7 +137,7 @@ public:
     std::string ReverseFormat(std::string_view ABody) const;
     static std::string ReformatText(std::string_view AText);
     std::string UsageText() const;
-    // Copies the define (and its subtree) as the class library's Assign does.
+    // Copies the define and its subtree.
     void Assign(const TQEFunctionDefine& ASource);
 
     bool Enabled = true;
@@ -183,9 +183,9 @@ private:
     TQEFunctionDefine* parent_ = nullptr;
 };
 
-// The binary cache: the class library's property stream of a define and
-// its subtree. Reading checks every length against the bytes and fails with
-// EReadError on a short or malformed stream or an unknown property.
+// The binary cache: a define and its subtree as a property stream. Reading
+// checks every length against the bytes and fails with EReadError on a short
+// or malformed stream or an unknown property.
 class TQEFunctionDefineWriter {
 public:
     std::string WriteFunctionDefine(const TQEFunctionDefine& ADefine);

@@ -40,7 +40,7 @@ const char* const kFuncTypeIdents[] = {
 const char* const kDaySetIdents[] = {"mdYear", "mdHalfYear", "mdQuarter", "mdMonth", "mdWeek", "mdDay"};
 const char* const kScriptTypeIdents[] = {"stScript", "stPlan"};
 
-// 80-bit extended reals, as the class library stores floating variants.
+// 80-bit extended reals, the form the binary cache stores floating values in.
 void DoubleToExtended(double AValue, unsigned char AOut[10]) {
     std::memset(AOut, 0, 10);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(AValue);

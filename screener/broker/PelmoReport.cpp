@@ -16,7 +16,8 @@ namespace screener::broker {
 
 namespace {
 
-// The largest double as the original texts round it, in extended precision.
+// The null markers of report streams: the largest double and single in
+// their 15-digit forms, taken in extended precision.
 constexpr long double kMaxDouble = 1.79769313486232e308L;
 constexpr long double kMaxSingle = 3.40282346638529e38L;
 // The date-time range the date formatter takes: 0001-01-01 to 9999-12-31.

@@ -207,7 +207,7 @@ namespace {
 // Thrown when a check passes its depth or effort bound.
 struct LimitReached {};
 
-// The class library's Copy: 1-based index (below 1 taken as 1), count <= 0 empty.
+// A substring by 1-based index (below 1 taken as 1) and count (<= 0: empty).
 std::u16string copyOf(const std::u16string& s, long long AIndex, long long ACount) {
     if (AIndex < 1)
         AIndex = 1;

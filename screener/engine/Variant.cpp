@@ -643,7 +643,7 @@ double ScriptTextToFloat(std::u16string_view AText) {
     double v = 0;
     const auto r = std::from_chars(s.data() + start, s.data() + end, v);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too large becomes infinite, too small zero, like the platform's reader.
+        // Too large becomes infinite, too small zero.
         const std::size_t e = s.find_first_of("eE", start);
         v = (e != std::string::npos && e < end && s.find('-', e) < end) ? 0.0 : HUGE_VAL;
     }

@@ -17,7 +17,7 @@
 // share their elements until one of them is changed (copy on write).
 namespace screener::engine {
 
-// The kinds, numbered as the platform's variant type codes.
+// The kinds, numbered by the automation variant type codes.
 enum class VarType : std::uint16_t {
     Empty = 0,
     Null = 1,
@@ -165,7 +165,7 @@ private:
 };
 
 // --- Standard conversions of the value model ----------------------------------
-// They follow the platform's variant rules: Boolean true counts -1, Empty is 0
+// The variant rules: Boolean true counts -1, Empty is 0
 // or the empty text, Null and objects cannot be converted to numbers, and a
 // text converts when it is a whole decimal number ('.' the decimal point).
 // A value that cannot be converted raises EConvertError.

@@ -26,7 +26,7 @@ Relationship MachineCompare(const Variant& L, const Variant& R);
 // Arithmetic of the machine; never raises: Null when the operation fails.
 // Numbers combine numerically (division by zero gives Null); text plus number
 // and text plus text concatenate; other mixed pairs give Null unless one side
-// is Empty or Null, which take the platform's rules (Empty acts as zero or the
+// is Empty or Null, which follow the variant rules (Empty acts as zero or the
 // empty text, Null gives Null).
 Variant MachineArith(ArithOp AOp, const Variant& L, const Variant& R);
 

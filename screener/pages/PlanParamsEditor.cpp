@@ -173,7 +173,7 @@ void TdlgPlanParamsEditor::ClearEditors() {
 }
 
 void TdlgPlanParamsEditor::SetCondition(const TQECondition& ACondition, bool AOperate) {
-    // The copy reads its function through the same catalogue as the original.
+    // The copy reads its function through its source's catalogue.
     if (dynamic_cast<const TQESectorCondition*>(&ACondition))
         FCondition = std::make_unique<TQESectorCondition>(ACondition.Owner());
     else

@@ -15,8 +15,8 @@ std::unique_ptr<TZrUIHeaderCfg>& Instance() {
     return instance;
 }
 
-// Booleans are written as the class library wrote them ("True"/"False") or
-// as numbers; anything else keeps the default.
+// Booleans are written as "True"/"False" or as numbers; anything else
+// keeps the default.
 bool ReadBoolText(const platform::IniFile& AIni, std::string_view AKey, bool ADefault) {
     std::string text = AIni.readString("config", AKey, "");
     std::string lower;

@@ -205,8 +205,9 @@ TEST_F(Program, AFailedCopyRestoresWhatWasReplacedAndCountsTheDay) {
     // The third target became a folder with something in it: no file goes there.
     fs::remove(rig.Path("bin/f3"));
     rig.Write("bin/f3/inner", "inner");
-    // An interrupted copy run left the backup of f2: it holds the original,
-    // so it is never overwritten, and it is what the rollback restores.
+    // An interrupted copy run left the backup of f2: it holds f2 as it was
+    // before the update, so it is never overwritten, and it is what the
+    // rollback restores.
     rig.Write("bin/f2.bak.zelm", "original 2");
 
     run({"/STARTFROMRUNKEY"});

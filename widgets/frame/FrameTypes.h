@@ -29,7 +29,8 @@ enum class TAlign { alNone = 0, alTop = 1, alBottom = 2, alLeft = 3, alRight = 4
 inline constexpr int kGPFloat = 2;
 inline constexpr int kGPContainer = 4;
 
-// The standard cursors, with the class library's numbers.
+// The standard cursors by number; callers may pass other numbers (-22: the
+// four-way arrow).
 enum class TCursor : int {
     crDefault = 0,
     crArrow = -2,

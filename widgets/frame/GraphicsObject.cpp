@@ -483,7 +483,8 @@ bool TGraphicsObject::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
             }
         }
     } catch (...) {
-        // A control's failure ends the dispatch here, as the original did.
+        // A control that fails ends the dispatch; the failure goes no
+        // further than this handler.
     }
     return result;
 }

@@ -46,7 +46,7 @@ public:
     // The object's number in the table of live objects (never 0).
     std::uint32_t Handle() const { return m_nHandle; }
 
-    // ---- virtual operations, in the original's slot order ----
+    // ---- virtual operations, in slot order ----
     virtual gfx::Rect GetControlRect() const;
     // Stores the rectangle (Layouted is not touched); invalidates it on request.
     virtual void SetControlRect(const gfx::Rect& rcNew, bool bInvalidate);

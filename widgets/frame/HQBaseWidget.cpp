@@ -402,7 +402,7 @@ void THQBaseWidget::InitAssocWidgets() {
 
 void THQBaseWidget::SetShortKeyHex(const std::string& v) {
     if (!v.empty()) {
-        // Read as the class library reads "$" and hexadecimal digits.
+        // The key is written in hexadecimal digits without a prefix.
         const auto key = platform::text::parseInt32("$" + v);
         if (!key)
             throw EConvertError("'" + v + "' is not a valid hexadecimal short key");

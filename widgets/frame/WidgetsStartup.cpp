@@ -130,8 +130,6 @@ void startupGdiMgr() { TGdiMgr::GetInstance(); }
 void startupGraphicsFrame() { RegisterFrameClasses(core::rtti::PublishedClasses()); }
 
 std::span<const core::startup::StartupStep> widgetsStartupSteps() {
-    // The shared image drawing context of the original has nothing to clear
-    // here: every image owns its canvas.
     static const core::startup::StartupStep steps[] = {
         {"UGraphicsUtil", &startupGraphicsUtil},
         {"uZrHQSingleton", &startupHQSingleton},

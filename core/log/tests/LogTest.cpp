@@ -176,8 +176,8 @@ TEST_F(LogTest, ManagerWithoutConfigurationKeepsMasterOnAndLogsOff) {
     EXPECT_TRUE(fs::exists(logDir() / "2010-03-07/.._escape.Log"));
 }
 
-// An installation's configuration written by the original program is
-// declared GB2312; its log names are read as the texts they are.
+// An installed configuration may be declared GB2312; its log names are read
+// as the texts they are.
 TEST_F(LogTest, ManagerReadsAConfigurationDeclaredGb2312) {
     tmp_.write("inst/etc/HQ/LogConfig.xml",
                platform::text::utf8ToCp936("<?xml version=\"1.0\" encoding=\"gb2312\"?><Groups IsOpen=\"1\">"

@@ -70,8 +70,8 @@ TEST(IniFile, TypedReadsFallBackToTheirDefaults) {
     EXPECT_EQ(ini.readInt("s", "empty", 7), 7);
     EXPECT_TRUE(ini.readBool("s", "yes", false));
     EXPECT_FALSE(ini.readBool("s", "no", true));
-    // An ini Boolean is an integer: words give the default, as the class
-    // library's ini files read them ("REMIND=false" keeps the default true).
+    // An ini Boolean is an integer: words give the default ("REMIND=false"
+    // keeps the default true).
     EXPECT_FALSE(ini.readBool("s", "word", false));
     EXPECT_TRUE(ini.readBool("s", "wordf", true));
     EXPECT_TRUE(ini.readBool("s", "maybe", true));

@@ -135,7 +135,8 @@ TEST_F(Events, ScriptsBindReadAndClearEventProperties) {
         run(std::string("Button.OnClick := ") + value);
         EXPECT_FALSE(button.OnClick.Assigned()) << value;
     }
-    // The original handler back: every binding of the property comes off.
+    // The host's own handler back (euOriginalEvent): every binding of the
+    // property comes off.
     button.OnClick = hostHandler();
     s.EventUnsetMode = euOriginalEvent;
     run("Button.OnClick := 'A'; Button.OnClick := 'A'; Button.OnClick := 0");

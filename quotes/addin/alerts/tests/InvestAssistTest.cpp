@@ -142,7 +142,7 @@ TEST_F(InvestAssistTest, FileHoldsTheItemsOnOneLineAndReadsBack) {
     EXPECT_EQ(m->GetHintCount(), 0);
 }
 
-TEST_F(InvestAssistTest, LenientTextsReadAsTheOriginalReadThem) {
+TEST_F(InvestAssistTest, LenientTextsInAStoredFileAreRead) {
     dir.write("user/Users/u1/investassist/ia.xml",
               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><!-- mine --><InvestAssist><!-- c -->"
               "<Other type=\"X\"><Beep>YES</Beep><ConditionValues>1;2;3;4;junk</ConditionValues>"
