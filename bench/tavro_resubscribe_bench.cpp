@@ -238,7 +238,6 @@ void BM_ResubscribeAfterDroppedLink(benchmark::State& state) {
                 pages.clear();
                 pages.shrink_to_fit();
                 // The steady level: what is alive, with freed memory given back.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 malloc_trim(0);
                 steadyMB = statusMB("VmRSS");
                 std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from here
