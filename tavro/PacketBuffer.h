@@ -10,6 +10,9 @@ namespace tavro {
 
 // No message may grow beyond 100 MiB.
 constexpr int32_t kMaxMessageSize = 104857600;
+// The longest frame a peer that frames the stream as this client does (in a
+// buffer of this size) can receive whole: the most one request may take.
+constexpr int32_t kMaxFrameSize = 327680;
 
 struct CPacketBuffer {
     int32_t length = 0;

@@ -42,8 +42,8 @@ bool writeSymbolSet(CPacketBuffer& b, const SymbolRecord* recs, int32_t n) {
             all.push_back(recs[i].ids[k]);
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
-    if (all.size() > 256)
-        return false;  // the id list holds at most 256 ids
+    if (all.size() > static_cast<size_t>(kMaxSubscriptionIds))
+        return false;  // the id list holds no more
     const int32_t j = static_cast<int32_t>(all.size());
     if (!WritePackedInt(b, static_cast<uint32_t>(j)))
         return false;

@@ -19,6 +19,15 @@ struct SymbolRecord;
 constexpr uint32_t kProtocolVersion = 3;
 constexpr int kMaxRightIds = 80;
 constexpr size_t kMaxUserNameBytes = 31;
+// One part of a subscription message lists at most this many distinct ids.
+constexpr int kMaxSubscriptionIds = 256;
+// Records of one subscription message that always fit a frame the peer can
+// take whole: a record takes at most 67 bytes (a code of 31 characters, 35
+// bytes on the wire without a market suffix, and a bitmap of 32 bytes); the
+// rest of the message at most 800 (type, empty part, 256 ids of 3 bytes,
+// counts, request id, prefix and checksum).
+constexpr int32_t kMaxSubscriptionRecords = 4096;
+static_assert(kMaxSubscriptionRecords * 67 + 800 <= kMaxFrameSize);
 
 PacketPtr BuildLoginMessage(uint32_t version, uint32_t clientType, const int32_t* ids, int32_t idCount,
                             const char* userName);

@@ -2,27 +2,48 @@
 
 #include "platform/text/Text.h"
 #include "tavro/DecodedPacket.h"
+#include "tavro/RequestBuilders.h"
+
+#include <bitset>
+#include <iterator>
 
 namespace tavro {
 
-std::unique_ptr<CSymbolArray> GroupByCode(const PairSet& pairs) {
-    std::map<std::string, std::vector<uint16_t>> grouped;
-    for (const auto& [code, id] : pairs)
-        grouped[code].push_back(id);  // the set's order keeps ids ascending
+namespace {
+
+using PairMap = std::map<SubscriptionPair, std::set<intptr_t>>;
+
+const SubscriptionPair& pairOf(const SubscriptionPair& p) { return p; }
+const SubscriptionPair& pairOf(const PairMap::value_type& entry) { return entry.first; }
+
+// One record per code of [first, last), a range ordered by code then id, so
+// a code's ids come together and ascending: no copy of the range is made.
+template <class It>
+std::unique_ptr<CSymbolArray> groupRange(It first, It last) {
     auto array = std::make_unique<CSymbolArray>();
-    if (grouped.empty())
+    int32_t codes = 0;
+    for (It it = first; it != last; ++it)
+        codes += it == first || pairOf(*it).first != pairOf(*std::prev(it)).first ? 1 : 0;
+    if (codes == 0)
         return array;
-    if (!array->SetCount(static_cast<int32_t>(grouped.size())))
+    if (!array->SetCount(codes))
         throw std::bad_alloc();
-    int32_t i = 0;
-    for (const auto& [code, ids] : grouped) {
-        SymbolRecord* r = array->GetItem(i++);
+    std::vector<uint16_t> ids;
+    for (SymbolRecord* r = array->records; first != last; ++r) {
+        const std::string& code = pairOf(*first).first;
+        ids.clear();
+        for (; first != last && pairOf(*first).first == code; ++first)
+            ids.push_back(pairOf(*first).second);
         CopyField(r->code, sizeof r->code, code.c_str());
         if (!r->SetIds(ids.data(), static_cast<int32_t>(ids.size())))
             throw std::bad_alloc();
     }
     return array;
 }
+
+}  // namespace
+
+std::unique_ptr<CSymbolArray> GroupByCode(const PairSet& pairs) { return groupRange(pairs.begin(), pairs.end()); }
 
 std::string UpperCode(const std::string& code) { return platform::text::asciiUpper(code); }
 
@@ -40,8 +61,10 @@ SubscriptionChange SubscriptionRegistry::Unregister(intptr_t observer) {
     return change;
 }
 
-SubscriptionChange SubscriptionRegistry::Change(intptr_t observer, const std::vector<SubscriptionPair>& items,
-                                                int32_t mode) {
+SubscriptionChange SubscriptionRegistry::Change(intptr_t observer, std::vector<SubscriptionPair> items, int32_t mode) {
+    for (auto& [code, id] : items)
+        for (char& c : code)
+            c = platform::text::asciiUpper(c);
     std::lock_guard lock(mutex_);
     return changeLocked(observer, items, mode);
 }
@@ -110,12 +133,53 @@ std::unique_ptr<CSymbolArray> SubscriptionRegistry::ObserverList(intptr_t observ
     return GroupByCode(it == observers_.end() ? PairSet{} : it->second.subscriptions);
 }
 
-PairSet SubscriptionRegistry::AllPairs() const {
+std::unique_ptr<CSymbolArray> SubscriptionRegistry::MergedList() const {
     std::lock_guard lock(mutex_);
-    PairSet all;
-    for (const auto& [pair, holders] : pairs_)
-        all.insert(pair);
-    return all;
+    return groupRange(pairs_.begin(), pairs_.end());
+}
+
+std::unique_ptr<CSymbolArray> SubscriptionRegistry::NextChunk(std::optional<SubscriptionPair>& after,
+                                                              int32_t maxCodes) const {
+    std::lock_guard lock(mutex_);
+    const auto first = after ? pairs_.upper_bound(*after) : pairs_.begin();
+    // The chunk ends before the code that would pass either bound.
+    std::bitset<65536> listed;
+    size_t distinct = 0;
+    int32_t codes = 0;
+    auto end = first;
+    while (end != pairs_.end() && codes < maxCodes) {
+        const std::string& code = end->first.first;
+        size_t added = 0;
+        auto next = end;
+        for (; next != pairs_.end() && next->first.first == code; ++next)
+            added += listed[next->first.second] ? 0 : 1;
+        if (distinct + added > static_cast<size_t>(kMaxSubscriptionIds)) {
+            if (codes > 0)
+                break;
+            // Alone it holds more ids than a part lists: the first of them now.
+            next = std::next(end, kMaxSubscriptionIds);
+        }
+        for (; end != next; ++end)
+            if (!listed[end->first.second]) {
+                listed[end->first.second] = true;
+                ++distinct;
+            }
+        ++codes;
+    }
+    if (end != first)
+        after = std::prev(end)->first;
+    return groupRange(first, end);
+}
+
+bool SubscriptionRegistry::IsSubscribed(std::string_view upperCode) const {
+    std::lock_guard lock(mutex_);
+    auto it = pairs_.lower_bound(SubscriptionPair{std::string(upperCode), 0});
+    return it != pairs_.end() && it->first.first == upperCode;
+}
+
+bool SubscriptionRegistry::Empty() const {
+    std::lock_guard lock(mutex_);
+    return pairs_.empty();
 }
 
 bool SubscriptionRegistry::IsRegistered(intptr_t observer) const {

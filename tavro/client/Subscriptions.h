@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,8 @@ namespace tavro {
 
 struct CSymbolArray;
 
-using SubscriptionPair = std::pair<std::string, uint16_t>;  // code, item id
+// Code (upper case: the wire knows no letter case), item id.
+using SubscriptionPair = std::pair<std::string, uint16_t>;
 using PairSet = std::set<SubscriptionPair>;
 
 enum WatchMode : int32_t { kWatchAdd = 16, kWatchRemove = 32 };
@@ -37,17 +40,29 @@ struct SubscriptionChange {
 // Groups pairs by code, ids ascending, into a new array.
 std::unique_ptr<CSymbolArray> GroupByCode(const PairSet& pairs);
 
-// Thread-safe: every operation takes the registry lock.
+// Thread-safe: every operation takes the registry lock, and none calls out
+// while it holds it.
 class SubscriptionRegistry {
 public:
     // False when the observer is registered already (it keeps its parameter).
     bool Register(intptr_t observer, intptr_t parameter);
     // The change of replacing its pairs by none; the entry is removed.
     SubscriptionChange Unregister(intptr_t observer);
-    SubscriptionChange Change(intptr_t observer, const std::vector<SubscriptionPair>& items, int32_t mode);
+    // The items' codes are upper-cased here, once: two spellings of a code
+    // are one subscription, as they are one code on the wire.
+    SubscriptionChange Change(intptr_t observer, std::vector<SubscriptionPair> items, int32_t mode);
 
     std::unique_ptr<CSymbolArray> ObserverList(intptr_t observer) const;
-    PairSet AllPairs() const;
+    // Every subscribed code with its ids, grouped in place.
+    std::unique_ptr<CSymbolArray> MergedList() const;
+    // The next piece of the subscribed set after the pair `after` (from the
+    // start when there is none), read in place: at most maxCodes codes, each
+    // with all its ids, and no more distinct ids than one message part lists
+    // (a code holding more alone is split over pieces). `after` moves to the
+    // last pair taken; an empty array once nothing follows.
+    std::unique_ptr<CSymbolArray> NextChunk(std::optional<SubscriptionPair>& after, int32_t maxCodes) const;
+    bool IsSubscribed(std::string_view upperCode) const;
+    bool Empty() const;
     bool IsRegistered(intptr_t observer) const;
 
 private:
@@ -55,7 +70,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<intptr_t, ObserverEntry> observers_;
-    std::map<SubscriptionPair, std::set<intptr_t>> pairs_;
+    std::map<SubscriptionPair, std::set<intptr_t>> pairs_;  // pair -> the observers holding it
 };
 
 // Code (upper case) -> (kind, value) series of the local store. Dispatch

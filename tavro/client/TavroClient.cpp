@@ -191,6 +191,12 @@ void CTavroClient::onTransport(TransportEvent event, int slot, int64_t length) {
                 raise(TAVRO_EV_LINK_LOST, nullptr, nullptr);
             });
             break;
+        case TransportEvent::Drained:
+            postWork([this] {
+                if (!resubscription_.scheduled)
+                    continueResubscribe();
+            });
+            break;
     }
 }
 
@@ -314,7 +320,7 @@ void CTavroClient::applyChange(intptr_t observer, const SubscriptionChange& chan
             chosen.insert({picked.items[k].kind, picked.items[k].value});
             if (picked.items[k].kind == 3 || picked.items[k].kind == 10)
                 if (auto* store = GetLocalStoreManager())
-                    store->RemoveSeries(UpperCode(r.code), picked.items[k].kind, picked.items[k].value);
+                    store->RemoveSeries(r.code, picked.items[k].kind, picked.items[k].value);
         }
         picked.Free();
         ids.Clear();
@@ -332,23 +338,63 @@ void CTavroClient::applyChange(intptr_t observer, const SubscriptionChange& chan
 int CTavroClient::Resubscribe() {
     if (!connected())
         return TAVRO_NOT_READY;
-    auto all = GroupByCode(subscriptions_.AllPairs());
-    if (all->count == 0)
+    if (subscriptions_.Empty())
         return 0;
-    if (auto msg = BuildResubscribeMessage(all->records, all->count))
-        send(msg.get());
-    std::set<std::string> codes;
-    for (int32_t i = 0; i < all->count; ++i)
-        codes.insert(UpperCode(all->records[i].code));
+    // The local store keeps exactly the stores of the subscribed codes.
     if (auto* store = GetLocalStoreManager())
-        store->MarkSubscribed(codes);
+        store->MarkSubscribed([this](std::string_view code) { return subscriptions_.IsSubscribed(code); });
+    // From the start again: one under way (on this link or a lost one) is
+    // replaced, its continuation serving this one.
+    Resubscription& r = resubscription_;
+    r.active = true;
+    r.opened = false;
+    r.link = socket_->linkNumber();
+    r.after.reset();
+    continueResubscribe();
     return 0;
+}
+
+void CTavroClient::continueResubscribe() {
+    Resubscription& r = resubscription_;
+    if (!r.active)
+        return;
+    if (!connected() || socket_->linkNumber() != r.link) {
+        r.active = false;  // a new link re-subscribes from the start
+        return;
+    }
+    if (socket_->QueuedBytes() > 0)
+        return;  // the socket holds bytes back: its drain resumes here
+    const auto chunk =
+        subscriptions_.NextChunk(r.after, std::clamp(options_.resubscribeChunk, 1, kMaxSubscriptionRecords));
+    if (chunk->count == 0) {
+        r.active = false;
+        return;
+    }
+    // Message 25 tells the server to drop what it had; the rest are added.
+    PacketPtr msg = r.opened ? BuildSubscribeMessage(chunk->records, chunk->count, nullptr, 0)
+                             : BuildResubscribeMessage(chunk->records, chunk->count);
+    if (!msg) {
+        // Memory ran out: these codes wait for the next re-subscription.
+        LogLine("re-subscription: a message of " + std::to_string(chunk->count) + " codes could not be built");
+    } else if (send(msg.get()) != msg->GetLength()) {
+        r.active = false;  // the link is lost: its reconnect re-subscribes
+        return;
+    } else {
+        r.opened = true;
+    }
+    // Other work runs between chunks; a socket that holds bytes back
+    // reports its drain instead.
+    if (!r.scheduled && socket_->QueuedBytes() == 0)
+        r.scheduled = postWork([this] {
+            resubscription_.scheduled = false;
+            continueResubscribe();
+        });
 }
 
 CSymbolArray* CTavroClient::buildMergedList() {
     std::lock_guard lock(listMutex_);
     if (mergedStale_.exchange(false) || !mergedList_)
-        mergedList_ = GroupByCode(subscriptions_.AllPairs());
+        mergedList_ = subscriptions_.MergedList();
     return mergedList_.get();
 }
 
@@ -767,7 +813,9 @@ int CTavroClient::GetStatus(int32_t code, void* inout) {
             return static_cast<int32_t>(msg->GetRequestId());
         }
         case TAVRO_STATUS_RESUBSCRIBE:
-            Resubscribe();
+            // On the dispatch thread, which owns the re-subscription, after
+            // the changes asked before.
+            postWork([this] { Resubscribe(); });
             return 0;
         case TAVRO_STATUS_WATCH_LIST: {
             if (!connected())

@@ -2,6 +2,7 @@
 
 #include "tavro/MessageDecoder.h"
 #include "tavro/PacketBuffer.h"
+#include "tavro/RequestBuilders.h"
 #include "tavro/client/ClientTimerQueue.h"
 #include "tavro/client/Subscriptions.h"
 #include "tavro/include/Tavro.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,6 +32,8 @@ namespace tavro {
 struct ClientOptions {
     ClientIntervals intervals;
     TransportOptions transport;
+    // Codes per message of a re-subscription (1 to kMaxSubscriptionRecords).
+    int32_t resubscribeChunk = kMaxSubscriptionRecords;
 };
 
 // The version text of status 801.
@@ -81,6 +85,7 @@ private:
     int reconnectNow();
     void disconnectNow();
     int Resubscribe();
+    void continueResubscribe();
     void applyChange(intptr_t observer, const SubscriptionChange& change);
     void handleFrame(int slot, int64_t length);
     void handleDecoded(void* object, int32_t type, uint32_t requestId, DecodeStatus status, bool callerThread);
@@ -128,6 +133,19 @@ private:
 
     SubscriptionRegistry subscriptions_;  // changed on the dispatch thread under listMutex_
     HistoryRegistry history_;             // dispatch thread only
+
+    // The re-subscription under way, on the dispatch thread: it reads the
+    // registry in place, a chunk at a time, and writes the next chunk only
+    // once the socket has taken everything before it, so neither the whole
+    // set nor its message is ever held. Changes made meanwhile go out as
+    // usual; the chunks still to come read them from the registry.
+    struct Resubscription {
+        bool active = false;
+        bool opened = false;                    // its first chunk went out (as message 25)
+        bool scheduled = false;                 // a continuation waits in the work queue
+        uint64_t link = 0;                      // the link it belongs to
+        std::optional<SubscriptionPair> after;  // the last pair sent
+    } resubscription_;
 
     FrameRing ring_;
     std::unique_ptr<CClientTimerQueue> timers_;

@@ -498,13 +498,10 @@ void CLocalStoreManager::RemoveSeries(std::string_view code, int32_t kind, int32
     store->MarkChanged(clock_.nowMs());
 }
 
-void CLocalStoreManager::MarkSubscribed(const std::set<std::string>& codes) {
-    std::set<std::string> upper;
-    for (const auto& c : codes)
-        upper.insert(platform::text::asciiUpper(c));
+void CLocalStoreManager::MarkSubscribed(const std::function<bool(std::string_view code)>& subscribed) {
     std::lock_guard lock(mutex_);
     for (auto& [code, store] : stores_)
-        store->SetModified(upper.count(code) > 0);
+        store->SetModified(subscribed(code));
 }
 
 void CLocalStoreManager::Trim() {

@@ -4,10 +4,10 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,8 +156,10 @@ public:
     // value the store holds either way.
     bool MergeRealTime(std::string_view code, const CPairList& pairs, bool volumeFlag);
     void RemoveSeries(std::string_view code, int32_t kind, int32_t value);
-    // Flags exactly the stores of these codes as in use.
-    void MarkSubscribed(const std::set<std::string>& codes);
+    // Flags exactly the stores whose codes (upper case) `subscribed` holds
+    // as in use. It is asked under the manager's lock, so it must not call
+    // back into the manager.
+    void MarkSubscribed(const std::function<bool(std::string_view code)>& subscribed);
     void Trim();
 
     // The store of a code (letter case ignored); nullptr when none.

@@ -32,6 +32,13 @@ using HisDataInfo = tavro::HisDataInfo;
 // The host event callback: code, p1, p2 (valid only during the call). Once
 // the library starts to unload, it calls no more (the host's code may be
 // gone); unloading ends every thread the library started.
+//
+// Unloading waits for a callback that is already running to return: the
+// thread that runs it is joined. So a host must not hold, across the unload
+// (dlclose, or the end of the process that unloads it), anything its callback
+// waits for: a lock the callback takes, or a reply the callback expects from
+// the unloading thread. The callback would wait for the unload and the unload
+// for the callback, for ever.
 typedef void (*TavroEventCallback)(int32_t code, void* p1, void* p2);
 
 // Result codes of the exports.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/PacketBuffer.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -53,7 +55,7 @@ private:
 //   wrapping after slot 4999.
 class FrameAssembler {
 public:
-    static constexpr size_t kBufferSize = 327680;
+    static constexpr size_t kBufferSize = kMaxFrameSize;
 
     struct Sink {
         std::function<void()> heartbeat;

@@ -255,6 +255,7 @@ int CHQSocket::Open() {
     receiveThread_ = std::thread(&CHQSocket::receiveLoop, this, currentSocket(), post_, ring_);
     sendLogin();
     connectTime_ = platform::systemClock().nowMs();
+    ++linkNumber_;
     connected_ = true;
     return kTransportOk;
 }
@@ -379,8 +380,14 @@ void CHQSocket::sendLoop(std::shared_ptr<TcpSocket> socket) {
             if (m.sent == m.bytes.size())
                 outbox_.pop_front();
         }
-        if (outbox_.empty())
+        if (outbox_.empty()) {
+            PostFn post = linkPost_;
+            lock.unlock();
+            if (post)
+                post(TransportEvent::Drained, 0, 0);
+            lock.lock();
             continue;
+        }
         const auto now = std::chrono::steady_clock::now();
         const auto deadline = outbox_.front().deadline;
         if (broken || now >= deadline) {
@@ -418,6 +425,11 @@ void CHQSocket::reportLoss() {
 }
 
 int CHQSocket::SendHeartbeat() { return SendData(kHeartbeat, sizeof kHeartbeat); }
+
+size_t CHQSocket::QueuedBytes() {
+    std::lock_guard lock(sendMutex_);
+    return outboxBytes_;
+}
 
 void CHQSocket::receiveLoop(std::shared_ptr<TcpSocket> socket, PostFn post, FrameRing* ring) {
     FrameAssembler& framing = *framing_;

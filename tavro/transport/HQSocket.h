@@ -37,6 +37,7 @@ enum class TransportEvent : uint8_t {
     Heartbeat,  // a heartbeat frame arrived
     LinkLost,   // the link is lost and auto-reconnect is off
     Frame,      // a frame waits in ring slot `slot`, `length` bytes long
+    Drained,    // what waited for a slow peer has all gone out
 };
 
 // Result codes of the transport.
@@ -106,10 +107,15 @@ public:
     // threads call.
     int SendData(const void* bytes, int32_t count);
     int SendHeartbeat();
+    // Bytes sent but not yet taken by the socket (they wait for the send
+    // thread); Drained is reported when they have all gone out.
+    size_t QueuedBytes();
     // Ranks the servers by the line-quality test when it is due.
     void RunLineTest();
 
     bool connected() const { return connected_; }
+    // Counts the links made: a new number for each successful Open.
+    uint64_t linkNumber() const { return linkNumber_; }
     std::string targetText() const;
     int32_t serverCount() const { return settings_.serverCount; }
     uint64_t bytesSent() const { return bytesSent_; }
@@ -171,6 +177,7 @@ private:
     std::atomic<bool> lossReported_{false};
 
     std::atomic<bool> connected_{false};
+    std::atomic<uint64_t> linkNumber_{0};
     std::atomic<uint64_t> bytesSent_{0};
     std::atomic<uint64_t> bytesReceived_{0};
     std::atomic<int64_t> connectTime_{0};

@@ -7,6 +7,7 @@
 
 #include "platform/paths/Paths.h"
 #include "testkit/QuoteServer.h"
+#include "testkit/QuoteWire.h"
 #include "testkit/SocksProxy.h"
 #include "testkit/TempDir.h"
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +34,64 @@ std::string quotePush() { return Wire().u(1).raw("\xBC\x80").u(2).u(2).time(9, 3
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A subscription request (24 or 25) as the server read it.
+struct Request {
+    size_t connection = 0;
+    int type = 0;
+    std::string added;  // "CODE:ids;" of each code it adds
+    size_t codes = 0;
+    size_t ids = 0;  // distinct ids it lists
+};
+
+std::vector<Request> subscriptionRequests(const testkit::QuoteServer& server, size_t from = 0) {
+    std::vector<Request> out;
+    const auto frames = server.frames();
+    for (size_t i = from; i < frames.size(); ++i) {
+        if (frames[i].type != 24 && frames[i].type != 25)
+            continue;
+        Request r;
+        r.connection = frames[i].connection;
+        r.type = frames[i].type;
+        std::set<uint32_t> ids;
+        if (const auto s = q::readSubscription(frames[i].bytes))
+            for (const auto& record : s->added) {
+                r.added += record.code + ":";
+                for (size_t k = 0; k < record.ids.size(); ++k) {
+                    if (k)
+                        r.added += ',';
+                    r.added += std::to_string(record.ids[k]);
+                }
+                r.added += ";";
+                ids.insert(record.ids.begin(), record.ids.end());
+                ++r.codes;
+            }
+        r.ids = ids.size();
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+size_t codesAdded(const std::vector<Request>& requests, size_t connection = 0) {
+    size_t n = 0;
+    for (const auto& r : requests)
+        n += connection == 0 || r.connection == connection ? r.codes : 0;
+    return n;
+}
+
+// Codes 600000.SH, 600001.SH ... each with the ids 3 and 10 + its number;
+// `expected` gets them as the server reads them.
+std::vector<WatchItem> numberedCodes(int n, std::string* expected = nullptr) {
+    std::vector<WatchItem> items;
+    for (int i = 0; i < n; ++i) {
+        const std::string code = std::to_string(600000 + i) + ".SH";
+        items.push_back(watchItem(code.c_str(), 3));
+        items.push_back(watchItem(code.c_str(), static_cast<uint16_t>(10 + i)));
+        if (expected)
+            *expected += code + ":3," + std::to_string(10 + i) + ";";
+    }
+    return items;
 }
 
 HisDataInfo dailyRequest() {
@@ -279,6 +339,179 @@ TEST_F(ClientTest, SilenceBeyondTheWatchdogReconnectsAndResubscribes) {
     // The whole subscription again, on the new connection.
     ASSERT_TRUE(server_.waitForType(25, 1));
     EXPECT_GE(server_.framesOfType(25)[0].connection, 2u);
+}
+
+// A re-subscription goes out in chunks (here of 3 codes): the first as
+// message 25, the rest as 24s, each code once with all its ids, however the
+// set divides, and nothing after the last.
+TEST_F(ClientTest, ResubscriptionGoesOutInChunksThatAddUpToTheSet) {
+    ClientOptions o = options();
+    o.resubscribeChunk = 3;
+    client_ = std::make_unique<CTavroClient>(o);
+    connect();
+    const WatchItem marker = watchItem("999999.SZ", 1);
+    for (int n : {6, 7, 1, 3}) {
+        std::string expected;
+        const auto items = numberedCodes(n, &expected);
+        const size_t changes = server_.countOfType(24);
+        ASSERT_EQ(client().SetWatchList(1, items.data(), static_cast<int32_t>(items.size()), 0), 0);
+        ASSERT_TRUE(server_.waitForType(24, changes + 1));
+        const size_t from = server_.frames().size();
+        ASSERT_EQ(client().GetStatus(TAVRO_STATUS_RESUBSCRIBE, nullptr), 0);
+        ASSERT_TRUE(testkit::waitFor([&] { return codesAdded(subscriptionRequests(server_, from)) >= size_t(n); }));
+        // Asked now, the marker goes after anything the re-subscription
+        // still had to send.
+        ASSERT_EQ(client().SetWatchList(2, &marker, 1, kWatchAdd), 0);
+        ASSERT_TRUE(testkit::waitFor([&] {
+            const auto r = subscriptionRequests(server_, from);
+            return r.back().added == "999999.SZ:1;";
+        }));
+        auto requests = subscriptionRequests(server_, from);
+        requests.pop_back();
+        ASSERT_EQ(requests.size(), size_t(n + 2) / 3) << n;
+        std::string joined;
+        for (size_t k = 0; k < requests.size(); ++k) {
+            EXPECT_EQ(requests[k].type, k == 0 ? 25 : 24) << n;
+            EXPECT_LE(requests[k].codes, 3u) << n;
+            joined += requests[k].added;
+        }
+        EXPECT_EQ(joined, expected) << n;
+        const size_t withMarker = server_.countOfType(24);
+        ASSERT_EQ(client().SetWatchList(2, &marker, 1, kWatchRemove), 0);
+        ASSERT_TRUE(server_.waitForType(24, withMarker + 1));
+    }
+}
+
+// A link lost while a re-subscription is under way: the next link gets the
+// whole set from the start, each code once, beginning with a 25. The host's
+// callback of event 504 holds the dispatch thread after the first chunk.
+TEST_F(ClientTest, ALinkLostInTheMiddleOfAResubscriptionGetsTheNextLinkTheWholeSet) {
+    static std::atomic<bool> hold{false}, held{false}, release{false};
+    hold = true;
+    held = false;
+    release = false;
+    TavroEventCallback callback = [](int32_t code, void* p1, void* p2) {
+        EventLog::callback(code, p1, p2);
+        if (code == TAVRO_EV_RECONNECTED && hold.exchange(false)) {
+            held = true;
+            testkit::waitFor([] { return release.load(); });
+        }
+    };
+    ClientOptions o = options();
+    o.resubscribeChunk = 2;
+    o.intervals.watchdogMs = 10000;
+    client_ = std::make_unique<CTavroClient>(o);
+    ConnectInfo info = connectInfo(server_.address());
+    ASSERT_EQ(client().Initialize(callback, nullptr), 0);
+    ASSERT_EQ(client().Connect(&info), 0);
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_CONNECTED));
+    ASSERT_TRUE(server_.waitForType(80, 1));
+    std::string expected;
+    const auto items = numberedCodes(20, &expected);
+    ASSERT_EQ(client().SetWatchList(1, items.data(), static_cast<int32_t>(items.size()), kWatchAdd), 0);
+    ASSERT_TRUE(server_.waitForType(24, 1));
+
+    server_.dropAll();
+    ASSERT_TRUE(testkit::waitFor([] { return held.load(); }));
+    ASSERT_TRUE(server_.waitForType(25, 1));
+    auto second = subscriptionRequests(server_);
+    ASSERT_EQ(second.back().connection, 2u);
+    EXPECT_EQ(codesAdded(second, 2), 2u);  // one chunk of ten went out
+    server_.dropAll();
+    ASSERT_TRUE(testkit::waitFor([&] { return server_.openConnections() == 0; }));
+    release = true;
+
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_RECONNECTED, 2));
+    ASSERT_TRUE(testkit::waitFor([&] { return codesAdded(subscriptionRequests(server_), 3) >= 20; }));
+    std::string joined;
+    bool first = true;
+    for (const auto& r : subscriptionRequests(server_)) {
+        if (r.connection != 3)
+            continue;
+        EXPECT_EQ(r.type, first ? 25 : 24);
+        first = false;
+        joined += r.added;
+    }
+    EXPECT_EQ(joined, expected);
+}
+
+// A peer slow to take what it is sent: the re-subscription writes nothing
+// while earlier bytes wait for the socket, and goes on once they drained.
+TEST_F(ClientTest, AResubscriptionWaitsForASlowPeerAndGoesOnWhenItHasTakenAll) {
+    ClientOptions o = options();
+    o.resubscribeChunk = 2;
+    o.intervals.watchdogMs = 10000;
+    o.transport.sendBoundMs = 10000;
+    client_ = std::make_unique<CTavroClient>(o);
+    connect();
+    std::string expected;
+    const auto items = numberedCodes(10, &expected);
+    ASSERT_EQ(client().SetWatchList(1, items.data(), static_cast<int32_t>(items.size()), kWatchAdd), 0);
+    ASSERT_TRUE(server_.waitForType(24, 1));
+
+    // More than the socket's buffers hold while the peer takes nothing.
+    server_.setStalled(true);
+    const std::string raw = q::frame(q::type(48) + std::string(256 * 1024, 'x'));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(client().SendRawData(raw.data(), static_cast<int32_t>(raw.size()), 1), static_cast<int>(raw.size()));
+    ASSERT_EQ(client().GetStatus(TAVRO_STATUS_RESUBSCRIBE, nullptr), 0);
+    server_.setStalled(false);
+
+    // The first subscription, then a 25 and four 24s of two codes each.
+    ASSERT_TRUE(server_.waitForType(25, 1));
+    ASSERT_TRUE(server_.waitForType(24, 5));
+    std::string joined;
+    for (const auto& r : subscriptionRequests(server_))
+        if (r.type == 25 || !joined.empty())
+            joined += r.added;
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(server_.countOfType(48), 40u);
+    EXPECT_EQ(log().count(TAVRO_EV_RECONNECTED), 0u);
+}
+
+// Spellings of one code are one subscription (the wire knows no letter
+// case): a second observer's spelling is already flowing, one observer's
+// removal leaves the other's data flowing, and a re-subscription lists the
+// code once.
+TEST_F(ClientTest, CodesSubscribedInMixedCaseAreOneSubscription) {
+    connect();
+    const WatchItem lower = watchItem("600000.sh", 3), upper = watchItem("600000.SH", 3),
+                    mixed = watchItem("600000.Sh", 3);
+    ASSERT_EQ(client().SetWatchList(1, &lower, 1, kWatchAdd), 0);
+    ASSERT_TRUE(server_.waitForType(24, 1));
+    ASSERT_EQ(client().SetWatchList(2, &upper, 1, kWatchAdd), 0);
+    ASSERT_TRUE(log().waitFor(TAVRO_EV_ALREADY_FLOWING));
+    EXPECT_EQ(log().last(TAVRO_EV_ALREADY_FLOWING).text, "600000.SH:3;");
+    EXPECT_EQ(describe(client().GetWatchList(1)), "600000.SH:3;");
+
+    ASSERT_EQ(client().SetWatchList(1, &mixed, 1, kWatchRemove), 0);
+    ASSERT_EQ(client().GetStatus(TAVRO_STATUS_RESUBSCRIBE, nullptr), 0);
+    ASSERT_TRUE(server_.waitForType(25, 1));
+    const auto requests = subscriptionRequests(server_);
+    ASSERT_EQ(requests.size(), 2u);  // the first subscription and the re-subscription
+    EXPECT_EQ(requests[1].added, "600000.SH:3;");
+}
+
+// One part of a message lists at most 256 ids; a set holding more goes out
+// whole all the same, in chunks that each list no more.
+TEST_F(ClientTest, ASetOfMoreIdsThanAMessageListsIsResubscribedWhole) {
+    connect();
+    std::vector<WatchItem> first, second;
+    for (int i = 0; i < 300; ++i) {
+        const std::string code = std::to_string(600000 + i) + ".SH";
+        (i < 150 ? first : second).push_back(watchItem(code.c_str(), static_cast<uint16_t>(i + 1)));
+    }
+    ASSERT_EQ(client().SetWatchList(1, first.data(), 150, kWatchAdd), 0);
+    ASSERT_EQ(client().SetWatchList(2, second.data(), 150, kWatchAdd), 0);
+    ASSERT_TRUE(server_.waitForType(24, 2));
+    const size_t from = server_.frames().size();
+    ASSERT_EQ(client().GetStatus(TAVRO_STATUS_RESUBSCRIBE, nullptr), 0);
+    ASSERT_TRUE(testkit::waitFor([&] { return codesAdded(subscriptionRequests(server_, from)) >= 300; }));
+    const auto requests = subscriptionRequests(server_, from);
+    EXPECT_EQ(requests.front().type, 25);
+    EXPECT_EQ(codesAdded(requests), 300u);
+    for (const auto& r : requests)
+        EXPECT_LE(r.ids, 256u);
 }
 
 TEST_F(ClientTest, HeartbeatKeepsAQuietLinkAlive) {

@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <set>
+#include <string>
 
 using namespace tavro;
 using namespace tavro::testing;
@@ -26,6 +29,11 @@ struct PairListGuard {
     CPairList& l;
     ~PairListGuard() { l.Free(); }
 };
+
+// The subscribed codes as the client tells them: a look-up of upper-case codes.
+std::function<bool(std::string_view)> only(std::set<std::string> codes) {
+    return [codes = std::move(codes)](std::string_view code) { return codes.count(std::string(code)) > 0; };
+}
 
 const std::vector<int32_t> kDayBarIds = {1, 7, 6, 3, 5, 8, 59};  // date, low, high, close, open, volume, amount
 
@@ -217,7 +225,7 @@ TEST_F(LocalStoreTest, TrimDeletesOnlyIdleUnsubscribedStoresAtTheLimit) {
     EXPECT_EQ(store.Count(), 2u);
 
     add("C.SH");  // changed just now
-    store.MarkSubscribed({"a.sh"});
+    store.MarkSubscribed(only({"A.SH"}));
     store.Trim();
     EXPECT_NE(store.Find("A.SH"), nullptr);  // subscribed
     EXPECT_EQ(store.Find("B.SH"), nullptr);  // idle for 61 s
@@ -232,7 +240,7 @@ TEST_F(LocalStoreTest, TrimDeletesOnlyIdleUnsubscribedStoresAtTheLimit) {
     add("F.SH");
     add("G.SH");
     clock.advance(61000);
-    store.MarkSubscribed({});
+    store.MarkSubscribed(only({}));
     store.Trim();
     EXPECT_EQ(store.Count(), 0u);
 }
@@ -243,9 +251,9 @@ TEST_F(LocalStoreTest, TrimWaitsThirtySecondsBetweenRuns) {
         AddQuote(p, code, {{3, 1}});
         store.StoreMessage(&p, 64);
     }
-    store.MarkSubscribed({"A.SH", "B.SH", "C.SH"});
+    store.MarkSubscribed(only({"A.SH", "B.SH", "C.SH"}));
     store.Trim();  // runs, keeps all
-    store.MarkSubscribed({});
+    store.MarkSubscribed(only({}));
     clock.advance(29999);
     store.Trim();  // too soon after the last run
     EXPECT_EQ(store.Count(), 3u);

@@ -157,6 +157,40 @@ TEST_F(TransportTest, APeerThatStopsReadingIsLostWithinTheSendBound) {
     EXPECT_TRUE(server.waitForType(58, 1));
 }
 
+// What a slow peer has not taken waits; once it has all gone out the drain
+// is reported, for a writer that waits for room before its next message.
+// Each link made has a number of its own.
+TEST_F(TransportTest, QueuedBytesThatGoOutReportTheDrain) {
+    testkit::QuoteServer server;
+    server.setRecording(false);
+    FrameRing ring;
+    Posts posts;
+    TransportOptions o = options();
+    o.sendBoundMs = 10000;
+    CHQSocket t(o);
+    t.SetDispatchTarget(posts.fn());
+    t.SetFrameRing(&ring);
+    t.Configure(settings(server.address()), true);
+    ASSERT_EQ(t.Open(), 0);
+    const uint64_t link = t.linkNumber();
+    EXPECT_EQ(t.QueuedBytes(), 0u);
+
+    server.setStalled(true);
+    const std::string chunk = q::frame(q::type(48) + std::string(256 * 1024, 'x'));
+    ASSERT_TRUE(testkit::waitFor([&] {
+        t.SendData(chunk.data(), static_cast<int>(chunk.size()));
+        return t.QueuedBytes() > 0;
+    }));
+    EXPECT_EQ(posts.count(TransportEvent::Drained), 0u);
+    server.setStalled(false);
+    ASSERT_TRUE(posts.waitFor(TransportEvent::Drained));
+    EXPECT_EQ(t.QueuedBytes(), 0u);
+    EXPECT_EQ(posts.count(TransportEvent::Reconnect) + posts.count(TransportEvent::LinkLost), 0u);
+
+    ASSERT_EQ(t.Reconnect(), 0);
+    EXPECT_EQ(t.linkNumber(), link + 1);
+}
+
 TEST_F(TransportTest, ReconnectTriesEachServerOnceFromTheCursor) {
     testkit::QuoteServer live;
     const uint16_t dead1 = deadPort(), dead2 = deadPort();

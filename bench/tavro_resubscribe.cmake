@@ -1,0 +1,1 @@
+tarsk_bench(bench_tavro_resubscribe SOURCES ${CMAKE_CURRENT_LIST_DIR}/tavro_resubscribe_bench.cpp LIBS tavro_client testkit_quote)
