@@ -194,9 +194,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     login_->sectorFileAnswer = sectors;
     // A new user's watch list holds a few well-known shares, so that F6 and
     // the user-sector toolbars have something to show.
-    login_->setSectors(kUserId, LoginService::item("sector", {"1", "0", "我的自选股", "0", "600000.SH", "600036.SH",
-                                                              "600519.SH", "601318.SH", "000001.SZ", "000002.SZ",
-                                                              "000858.SZ", "300750.SZ"}));
+    login_->setSectors(kUserId,
+                       LoginService::item("sector", {"1", "0", "我的自选股", "0", "600000.SH", "600036.SH", "600519.SH",
+                                                     "601318.SH", "000001.SZ", "000002.SZ", "000858.SZ", "300750.SZ"}));
     login_->onLogin = [messaging = messaging_.get()](const std::string& userId, const std::string& sessionId) {
         messaging->addUser(userId, sessionId, kMessagingUserId);
     };
