@@ -360,6 +360,16 @@ TZrHQFormatManager::TZrHQFormatManager(const fs::path& AFile, IQuoteColorManager
 
 TZrHQFormatManager::~TZrHQFormatManager() = default;
 
+void TZrHQFormatManager::SetServices(ZrPtr<IZrHQSecurityManager> AHQSecInfo, const TZrHQDictionaryImpl* ADictionary,
+                                     ZrPtr<IZrCache> ACache) {
+    FHQSecInfo = std::move(AHQSecInfo);
+    FDictionary = ADictionary;
+    FCache = std::move(ACache);
+    for (const auto& group : FLstAllItems)
+        for (auto& [name, item] : *group)
+            item->SetCache(FCache.get());
+}
+
 TZrHQFormatManager::TGroup* TZrHQFormatManager::GroupOf(std::string_view AMarketName) const {
     auto it = FMarketList.find(AMarketName);
     return it == FMarketList.end() ? nullptr : it->second;

@@ -41,6 +41,8 @@ public:
     std::uint32_t GetColor(double srcValue, double CompareValue, bool AHisDefColor) const;
     // Resolves the four colour keys (0 for an absent key).
     void ResolveColors(IQuoteColorManager* AColors);
+    // The cache that serves the fund-company names, when it comes later.
+    void SetCache(IZrCache* ACache) { FCache = ACache; }
 
     std::string FIndexId;
     std::string FFormatText;
@@ -98,6 +100,11 @@ public:
     TZrHQFormatItem* GetDataFormatObjByID(std::int32_t AMarketType, std::int32_t AIndexID) const;
     // Resolves every colour key again (after a change of colour scheme).
     std::int32_t ReLoadColor();
+    // The services that come with the application context, when the
+    // manager was made before it: the security manager (market type ids to
+    // names), the field dictionary and the cache of the items.
+    void SetServices(ZrPtr<IZrHQSecurityManager> AHQSecInfo, const TZrHQDictionaryImpl* ADictionary,
+                     ZrPtr<IZrCache> ACache);
 
 private:
     using TGroup = std::map<std::string, std::unique_ptr<TZrHQFormatItem>, TNoCaseLess>;

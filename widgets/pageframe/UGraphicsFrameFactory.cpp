@@ -1,8 +1,12 @@
 #include "widgets/pageframe/UGraphicsFrameFactory.h"
 
 #include "core/base/ZrTrace.h"
+#include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
+#include "quotes/data/IZrHQSecurityManager.h"
 #include "quotes/data/IZrHQSecurityNew.h"
+#include "quotes/data/reports/uZrLoadReport.h"
 #include "quotes/data/uZrHQFormatUtils.h"
 #include "quotes/indicators/UIndexCfgMgr.h"
 #include "widgets/pageframe/FrameContextServices.h"
@@ -54,9 +58,8 @@ TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPa
         // The events before the bad one stay.
         core::ZrTrace(std::string("[FrameFactory] AlertEvent.xml: ") + e.what());
     }
-    // No security manager or cache here: frames look formats up by the
-    // market type's name, and a missing file leaves every widget on its
-    // fallback format.
+    // The security manager and cache come with the context (SetContext);
+    // a missing file leaves every widget on its fallback format.
     m_formatColors = std::make_unique<TFormatColors>(m_colorMgr);
     m_oFormatManager = std::make_unique<quotes::data::TZrHQFormatManager>(
         FEtcPath / "HQ" / "FormatColumns.xml", m_formatColors.get(), nullptr, nullptr, nullptr);
@@ -73,6 +76,14 @@ TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPa
 
 void TGraphicsFrameFactory::SetContext(const ZrPtr<IZrContext>& AContext) {
     m_context = AContext;
+    // The report servers look formats up by the market type's id, which the
+    // security manager of the context names.
+    if (m_oFormatManager) {
+        ZrPtr<IZrCache> cache = m_context ? m_context->GetCache() : nullptr;
+        m_oFormatManager->SetServices(
+            cache ? zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager") : nullptr,
+            nullptr, cache);
+    }
     // Frames already running take the context's services too.
     for (auto& f : m_lstframes)
         WireContextServices(*f, m_context);
@@ -123,6 +134,16 @@ TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) 
     frame->PictureList = [this](const std::string& n) { return m_pictures.Get(n); };
     frame->ToolBarPictureList = [this](const std::string& n) { return m_pictures.GetToolBarImageList(n); };
     frame->DataObjectFactory = DataObjectFactory;
+    frame->ReportLoaderFactory = [this] {
+        if (!m_reportTables)
+            m_reportTables = std::make_shared<quotes::data::reports::TzrReportTables>();
+        // A column that needs a right shows only for a user who holds it.
+        return std::make_unique<quotes::data::reports::TzrLoadReport>(
+            m_reportTables, [context = m_context](const std::string& ARight) {
+                ZrPtr<IZrPrincipal> principal = context ? context->GetPrincipal() : nullptr;
+                return principal && principal->IsAuthorized(ARight);
+            });
+    };
     frame->m_mgrShortSmartInfo = &m_mgrShortSmartInfo;
     frame->m_oFormatManager = m_oFormatManager.get();
     WireContextServices(*frame, m_context);

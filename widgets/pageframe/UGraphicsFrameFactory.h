@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace quotes::data::reports {
+struct TzrReportTables;
+}
+
 class IZrContext;
 
 namespace quotes::data {
@@ -138,6 +142,10 @@ private:
     quotes::data::TAlertEventManager m_mgrShortSmartInfo;
     TFramePictures m_pictures;
     std::unique_ptr<indicators::TIndexCfgMgr> m_oIndexCfgMgr;
+    // The report definitions' process-wide tables (the report-file map and
+    // the column templates), read once by the first frame and shared by the
+    // report loader of every frame.
+    std::shared_ptr<quotes::data::reports::TzrReportTables> m_reportTables;
     std::unique_ptr<TFormatColors> m_formatColors;
     std::unique_ptr<quotes::data::TZrHQFormatManager> m_oFormatManager;
     std::string FLayoutPath;

@@ -211,6 +211,17 @@ TEST_F(FormatManagerTest, GroupsByMarketTypeAndFieldName) {
     EXPECT_EQ(formats.ReLoadColor(), 0);
     EXPECT_EQ(price->FHtColor, 0x123456u);
 
+    // Made before the application's services exist (the frame factory's
+    // manager): by name only, until the services come.
+    TZrHQFormatManager early(Etc("HQ/FormatColumns.xml", kFormats), &colors, nullptr, nullptr, nullptr);
+    EXPECT_EQ(early.GetDataFormatObjByName(1, "NewPrice"), nullptr);
+    EXPECT_NE(early.GetDataFormatObjByHQType("A.SH", "NewPrice"), nullptr);
+    early.SetServices(types, &dict, cache);
+    ASSERT_NE(early.GetDataFormatObjByName(1, "NewPrice"), nullptr);
+    EXPECT_EQ(early.GetDataFormatObjByName(3, "NewPrice")->CalcAndFormat(10), "10.000");
+    EXPECT_EQ(early.GetDataFormatObjByID(1, 8)->CalcAndFormat(98765), "9.88万");
+    EXPECT_EQ(early.GetDataFormatObjByName(1, "Fund")->CalcAndFormat(12.4), "fund 12");
+
     TZrHQFormatManager none(dir / "install/etc/HQ/missing.xml", &colors, types, &dict, cache);
     EXPECT_EQ(none.GetDataFormatObjByName(1, "NewPrice"), nullptr);
     EXPECT_EQ(none.GetDataFormatObjByID(1, 1), nullptr);

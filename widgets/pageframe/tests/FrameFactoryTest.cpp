@@ -6,6 +6,7 @@
 #include "core/log/AppLogs.h"
 #include "outside/Skrivo/Skrivo.h"
 #include "quotes/data/QuoteDataHost.h"
+#include "quotes/data/reports/uZrLoadReport.h"
 #include "quotes/data/uAlertEventManager.h"
 #include "quotes/data/uZrHQFormatUtils.h"
 #include "quotes/indicators/uMACfgMgr.h"
@@ -345,6 +346,31 @@ TEST_F(Factory, VisitedSectorsAreKeptInTheComponentsFolder) {
     std::vector<std::string> sectors;
     frame->UserHistoryRecord()->GetHistorySector(sectors);
     EXPECT_EQ(sectors, (std::vector<std::string>{"SHA"}));
+}
+
+TEST_F(Factory, FramesReadTheInstallationsReportDefinitions) {
+    // The boards find their reports through the frame's loader: the program's
+    // frames have one, over tables the first frame reads and all share.
+    etc.write("SECTORANALYSIS/ReportFile.XML",
+              R"(<files><file name="Quote.XML"><r name="SECTOR_0"/><r name="SECTOR_1"/></file></files>)");
+    etc.write("SECTORANALYSIS/FieldCollection.XML", R"(<fields><f name="NewPrice" caption="最新"/></fields>)");
+    etc.write("SECTORANALYSIS/Quote.XML", R"(<reports><report name="报价"><c name="NewPrice"/></report></reports>)");
+    TestHost host{100, 100, true};
+    auto f = make();
+    TGraphicsFrameEx* a = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
+    TGraphicsFrameEx* b = f->CreateFrame({"Std", "V", "P", "Quote", "b"});
+    EXPECT_EQ(a->ReportLoader(), nullptr);  // no window yet
+    a->AttachHost(&host);
+    b->AttachHost(&host);
+    ASSERT_NE(a->ReportLoader(), nullptr);
+    ASSERT_NE(b->ReportLoader(), nullptr);
+    EXPECT_EQ(a->ReportLoader()->GetConfigFileName("sector_1"), "Quote.XML");
+    EXPECT_EQ(b->ReportLoader()->GetConfigFileName("SECTOR_0"), "Quote.XML");
+    std::vector<std::unique_ptr<quotes::data::reports::TZrReportInfo>> reports;
+    b->ReportLoader()->LoadReportConfig(a->SectorAnalysisPath(), "Quote.XML", reports);
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0]->FieldInfos.size(), 1u);
+    EXPECT_EQ(reports[0]->FieldInfos[0]->Caption, "最新");  // from the shared column templates
 }
 
 TEST_F(Factory, ScriptVariablesAndMovingAveragesLiveInTheComponentsFolder) {
