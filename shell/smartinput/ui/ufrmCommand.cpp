@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <system_error>
@@ -307,6 +308,15 @@ bool TfrmCommand::eventFilter(QObject* AWatched, QEvent* AEvent) {
         const QEvent::Type type = AEvent->type();
         if (type == QEvent::KeyPress && (AWatched == edtInput || AWatched == lbMatchedCommands)) {
             handled = HandleKey(AWatched, static_cast<QKeyEvent*>(AEvent)->key());
+        } else if (type == QEvent::FocusIn && AWatched == edtInput) {
+            // The window's activation may focus the input with its text
+            // selected, so the next key would replace the first character
+            // the user typed: the caret goes after the text instead, once the
+            // input has handled its focus.
+            QTimer::singleShot(0, edtInput, [input = edtInput] {
+                if (input->hasSelectedText())
+                    input->setCursorPosition(static_cast<int>(input->text().size()));
+            });
         } else if (type == QEvent::MouseButtonPress && (AWatched == imgLeft || AWatched == imgLeft_Tarsk)) {
             CancelChoice();
             handled = true;

@@ -94,6 +94,23 @@ TEST_F(FrmCommandTest, ReturnChoosesTheSelectedEntryAndDownMovesTheSelection) {
     EXPECT_EQ(form->CommandID(), 30000u);
 }
 
+TEST_F(FrmCommandTest, TheFirstTypedCharacterStaysWhenTheWindowsActivationSelectsIt) {
+    // On a real desktop the window's activation focuses the input with its
+    // text selected; the next key must add to the first character, not
+    // replace it.
+    std::string typed;
+    Drive(U'6', [&] {
+        form->edtInput->clearFocus();
+        form->edtInput->selectAll();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(form->edtInput, &focusIn);
+        QCoreApplication::processEvents();
+        QTest::keyClick(form->edtInput, '0');
+        typed = form->edtInput->text().toStdString();
+    });
+    EXPECT_EQ(typed, "60");
+}
+
 TEST_F(FrmCommandTest, EscapeAndBackspaceOnEmptyInputCancel) {
     EXPECT_EQ(Drive(U'f',
                     [&] {
