@@ -200,6 +200,10 @@ void TGPReportControl::ScrollToView() {
     if (m_nCurSel < pos || m_nCurSel > pos + m_sbrVert->Page())
         m_sbrVert->SetPos(std::min(m_nCurSel, m_sbrVert->Range() - m_sbrVert->Page()));
     RecalcScrollBar();
+    // Other rows are in view now: whoever follows the visible rows (the
+    // quote lists subscribe them) hears it as the end of a scroll.
+    if (m_sbrVert->Pos() != pos && OnEndVScroll)
+        OnEndVScroll(m_sbrVert);
 }
 
 // ---- sorting -------------------------------------------------------------------------

@@ -222,6 +222,24 @@ TEST_F(Grid, ABeforeScrollHandlerThatAnswersTrueTakesOverTheScroll) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(Grid, ScrollingTheSelectionIntoViewEndsAScroll) {
+    // A list that follows its visible rows (a quote board subscribes them)
+    // must hear that other rows came into view, as after the user's scroll.
+    columns(2);
+    rows(40);
+    fx.PaintAll();
+    int ends = 0;
+    grid->OnEndVScroll = [&](TGPVirtualControl*) { ++ends; };
+    grid->SetCurSel(3);
+    grid->ScrollToView();  // already in view: nothing scrolled
+    EXPECT_EQ(ends, 0);
+    grid->SetCurSel(30);
+    grid->ScrollToView();
+    EXPECT_EQ(ends, 1);
+    EXPECT_LE(vbar->Pos(), 30);
+    EXPECT_GE(vbar->Pos() + vbar->Page(), 30);
+}
+
 struct GridPixels : Grid {
     GridPixels() : Grid(false) {}
     gfx::Bitmap surface() { return *fx.host.Surface(); }
