@@ -1,9 +1,45 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace gfx {
+
+namespace {
+
+// Each library that links the drawing layer has its own copy of this flag,
+// so every copy starts from the same switch in the environment.
+std::atomic<bool>& TextLayerFlag() {
+    static std::atomic<bool> flag{[] {
+        const char* dump = std::getenv("TARSK_SCREEN_DUMP");
+        return dump != nullptr && *dump != '\0';
+    }()};
+    return flag;
+}
+
+Point CentreOf(const Rect& r) { return {r.left + r.width() / 2, r.top + r.height() / 2}; }
+
+}  // namespace
+
+bool Bitmap::textLayerEnabled() { return TextLayerFlag().load(std::memory_order_relaxed); }
+
+void Bitmap::setTextLayerEnabled(bool AOn) { TextLayerFlag().store(AOn, std::memory_order_relaxed); }
+
+void Bitmap::recordText(const Rect& ARect, std::string_view AText) {
+    if (!textLayerEnabled() || AText.empty() || !rect().contains(CentreOf(ARect)))
+        return;
+    // A text drawn again in the same cell replaces the one before.
+    std::erase_if(texts_, [&](const PaintedText& t) { return t.rect == ARect; });
+    texts_.push_back({ARect, std::string(AText)});
+}
+
+void Bitmap::eraseTexts(const Rect& ARect) {
+    if (texts_.empty() || ARect.isEmpty())
+        return;
+    std::erase_if(texts_, [&](const PaintedText& t) { return ARect.contains(CentreOf(t.rect)); });
+}
 
 Bitmap::Bitmap(int width, int height, Color fill) { resize(width, height, fill); }
 
@@ -19,7 +55,10 @@ void Bitmap::setPixel(int x, int y, Color c) {
     pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = toNative(c);
 }
 
-void Bitmap::fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), toNative(c)); }
+void Bitmap::fill(Color c) {
+    std::fill(pixels_.begin(), pixels_.end(), toNative(c));
+    texts_.clear();
+}
 
 void Bitmap::resize(int width, int height, Color fill) {
     width = std::max(width, 0);
@@ -35,6 +74,7 @@ void Bitmap::resize(int width, int height, Color fill) {
     pixels_.swap(next);
     width_ = width;
     height_ = height;
+    std::erase_if(texts_, [&](const PaintedText& t) { return !rect().contains(CentreOf(t.rect)); });
 }
 
 namespace {
@@ -85,6 +125,7 @@ void Bitmap::blit(int dx, int dy, int w, int h, const Bitmap& src, int sx, int s
     h = std::min({h, src.height_ - sy, height_ - dy});
     if (w <= 0 || h <= 0)
         return;
+    copyTexts(src, {sx, sy, sx + w, sy + h}, {dx, dy}, rop);
     // Rows go in the order that keeps an overlapping copy inside one bitmap
     // correct; a plain copy moves each row at once (memmove handles a row
     // that overlaps itself), other operations read the row through a buffer.
@@ -102,6 +143,23 @@ void Bitmap::blit(int dx, int dy, int w, int h, const Bitmap& src, int sx, int s
                 d[x] = combine(row[std::size_t(x)], d[x], rop) | 0xFF000000u;
         }
     }
+}
+
+void Bitmap::copyTexts(const Bitmap& src, const Rect& from, Point to, Rop3 rop) {
+    if (!textLayerEnabled())
+        return;
+    const Rect into = from.offset(to.x - from.left, to.y - from.top);
+    // Only a plain copy replaces what was there; the other operations mix
+    // the pixels, and an inverted text is no new text.
+    if (rop != Rop3::SrcCopy)
+        return;
+    std::vector<PaintedText> moved;
+    for (const PaintedText& t : src.texts_)
+        if (from.contains(CentreOf(t.rect)))
+            moved.push_back({t.rect.offset(to.x - from.left, to.y - from.top), t.text});
+    eraseTexts(into);
+    for (PaintedText& t : moved)
+        texts_.push_back(std::move(t));
 }
 
 }  // namespace gfx

@@ -8,9 +8,18 @@
 #include "platform/gfx/Objects.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace gfx {
+
+// A text as it was drawn into a bitmap: its cell in the bitmap's pixels and
+// its characters (UTF-8).
+struct PaintedText {
+    Rect rect;
+    std::string text;
+};
 
 class Bitmap {
 public:
@@ -41,6 +50,21 @@ public:
     const std::uint32_t* bits() const { return pixels_.data(); }
     int bytesPerLine() const { return width_ * 4; }
 
+    // The text layer: when switched on for the process, a bitmap keeps the
+    // texts drawn into it, so a program can say what its windows show as
+    // words instead of pixels. Fills and copies over a text's centre take
+    // it away, copies bring the source's texts along. Off, each call is one
+    // test of a flag.
+    static bool textLayerEnabled();
+    static void setTextLayerEnabled(bool AOn);
+    const std::vector<PaintedText>& paintedTexts() const { return texts_; }
+    void recordText(const Rect& ARect, std::string_view AText);
+    // Takes away the texts whose centre lies in the rectangle.
+    void eraseTexts(const Rect& ARect);
+    // The texts of `src` inside `from` land at `to`, replacing those there
+    // (a plain copy only: the other operations mix pixels).
+    void copyTexts(const Bitmap& src, const Rect& from, Point to, Rop3 rop);
+
     static std::uint32_t toNative(Color c) {
         return 0xFF000000u | (std::uint32_t(redOf(c)) << 16) | (std::uint32_t(greenOf(c)) << 8) | blueOf(c);
     }
@@ -52,6 +76,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
+    std::vector<PaintedText> texts_;
 };
 
 }  // namespace gfx

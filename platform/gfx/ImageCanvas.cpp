@@ -614,6 +614,7 @@ void ImageCanvas::rectangle(const Rect& r) {
         if (!state_.brush.isNull()) {
             sync(true);
             d_->painter.fillRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1), d_->painter.brush());
+            eraseTextsUnder(r);
         }
         return;
     }
@@ -624,8 +625,10 @@ void ImageCanvas::rectangle(const Rect& r) {
     }
     // Interior, then the outline as one closed polyline: with XOR every
     // outline pixel is touched once.
-    if (!state_.brush.isNull() && r.width() > 2 && r.height() > 2)
+    if (!state_.brush.isNull() && r.width() > 2 && r.height() > 2) {
         d_->painter.fillRect(QRect(r.left + 1, r.top + 1, r.width() - 2, r.height() - 2), d_->painter.brush());
+        eraseTextsUnder(r);
+    }
     const Point outline[] = {
         {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
     polyline(outline);
@@ -669,6 +672,7 @@ void ImageCanvas::fillRect(const Rect& r, const Brush& b) {
     if (b.style == BrushStyle::Hatched && state_.bkMode == BkMode::Opaque)
         d_->painter.fillRect(toQRect(r), toQColor(state_.bkColor));
     d_->painter.fillRect(toQRect(r), toQBrush(b));
+    eraseTextsUnder(r);
 }
 
 void ImageCanvas::drawFocusRect(const Rect& r) {
@@ -713,8 +717,9 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
         x = 0;
         y = 0;
     }
+    const int advance = cachedAdvance(d_->fontId, fm, utf8);
     if (state_.bkMode == BkMode::Opaque)
-        d_->painter.fillRect(QRect(x, y, cachedAdvance(d_->fontId, fm, utf8), fm.height()), toQColor(state_.bkColor));
+        d_->painter.fillRect(QRect(x, y, advance, fm.height()), toQColor(state_.bkColor));
     d_->painter.setBackgroundMode(Qt::TransparentMode);
     d_->painter.setPen(toQColor(state_.textColor));
     const bool plain =
@@ -729,6 +734,8 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
     }
     if (escapement != 0)
         d_->painter.restore();
+    else
+        recordTextAt({x, y, x + advance, y + fm.height()}, utf8);
     dirty_ |= DirtyMode;
 }
 
@@ -764,6 +771,37 @@ void ImageCanvas::blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 ro
     } else {
         d_->painter.drawImage(QPoint(dst.left, dst.top), whole, from);
     }
+    if (Bitmap::textLayerEnabled()) {
+        const Rect into = deviceRect(dst);
+        target_.copyTexts(src, {srcPos.x, srcPos.y, srcPos.x + dst.width(), srcPos.y + dst.height()},
+                          {into.left, into.top}, rop);
+    }
+}
+
+Rect ImageCanvas::deviceRect(const Rect& logical) const {
+    Rect device = logical.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+    if (state_.hasClip) {
+        Rect clipped;
+        if (!intersectRect(clipped, device, state_.clip.bounds()))
+            return {};
+        device = clipped;
+    }
+    return device;
+}
+
+void ImageCanvas::eraseTextsUnder(const Rect& logical) {
+    if (Bitmap::textLayerEnabled())
+        target_.eraseTexts(deviceRect(logical));
+}
+
+void ImageCanvas::recordTextAt(const Rect& logical, std::string_view utf8) {
+    if (!Bitmap::textLayerEnabled())
+        return;
+    const Rect device = logical.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+    // A text the clip hides shows nothing.
+    if (state_.hasClip && !state_.clip.contains({device.left + device.width() / 2, device.top + device.height() / 2}))
+        return;
+    target_.recordText(device, utf8);
 }
 
 Color ImageCanvas::pixel(Point logical) const {

@@ -47,6 +47,11 @@ private:
     // straight into the bitmap in one pass; false when any segment or the
     // pen or the mode needs the general path.
     bool axisLines(std::span<const Point> pts);
+    // The text layer of the target (Bitmap::textLayerEnabled): a logical
+    // rectangle in device pixels, inside the clip's bounds.
+    Rect deviceRect(const Rect& logical) const;
+    void eraseTextsUnder(const Rect& logical);
+    void recordTextAt(const Rect& logical, std::string_view utf8);
 
     Bitmap& target_;
     std::unique_ptr<Impl> d_;

@@ -5,11 +5,34 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QVariant>
 #include <QWidget>
 
 namespace gfx {
 
-WindowSurface::WindowSurface(QWidget* widget) : widget_(widget) {}
+namespace {
+// The widget's property that leads to its surface (for whoever reads what
+// the windows show); a property, since every library that links the
+// drawing layer has its own copy of any registry of ours.
+constexpr const char* kSurfaceProperty = "gfx.surface";
+}  // namespace
+
+WindowSurface::WindowSurface(QWidget* widget) : widget_(widget) {
+    if (widget_)
+        widget_->setProperty(kSurfaceProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+WindowSurface::~WindowSurface() {
+    if (widget_)
+        widget_->setProperty(kSurfaceProperty, QVariant());
+}
+
+const WindowSurface* WindowSurface::of(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    const QVariant v = widget->property(kSurfaceProperty);
+    return v.isValid() ? static_cast<const WindowSurface*>(v.value<void*>()) : nullptr;
+}
 
 void WindowSurface::resize(int width, int height, Color fill) {
     thread_.check();

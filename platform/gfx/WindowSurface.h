@@ -22,6 +22,12 @@ class WindowSurface {
 public:
     // `widget` is repainted from the surface; it may be null in tests.
     explicit WindowSurface(QWidget* widget = nullptr);
+    ~WindowSurface();
+    WindowSurface(const WindowSurface&) = delete;
+    WindowSurface& operator=(const WindowSurface&) = delete;
+
+    // The surface a widget is painted from, or null.
+    static const WindowSurface* of(const QWidget* widget);
 
     Bitmap& bitmap() { return bitmap_; }
     const Bitmap& bitmap() const { return bitmap_; }
