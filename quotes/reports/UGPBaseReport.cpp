@@ -864,6 +864,12 @@ bool TGPBaseReport::OnRButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
         }
     }
     const bool handled = THQBaseWidget::OnRButtonUp(uFlags, ptMouse);
+    // Over the rows: the layout's own menu for the row the press selected.
+    if (::widgets::TGraphicsFrame* frame = ParentFrame())
+        if (::widgets::IFrameHost* host = frame->Host()) {
+            const gfx::Point screen = host->ClientToScreen(ptMouse);
+            PopupMenu(screen.x, screen.y);
+        }
     if (ShouldClickChangeCode)
         OnSelectionChanged(true);
     return handled;

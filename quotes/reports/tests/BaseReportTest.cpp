@@ -4,8 +4,10 @@
 
 #include "core/commands/ZrCommand.h"
 #include "core/rtti/PublishedClass.h"
+#include "outside/Bindoka/Bindoka.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "testkit/TempDir.h"
+#include "widgets/menus/GPContextMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,21 @@ TEST(BaseReport, BadInputLeavesAnEmptyGridOrTheDefaultSector) {
     // A sector the frame does not know drops the definitions.
     b.report->SetSectorAndReport("不存在的板块", "");
     EXPECT_EQ(b.report->FileName(), "");
+}
+
+TEST(BaseReport, ARightClickOnTheRowsOpensTheLayoutsMenu) {
+    Board b;
+    b.Show("全部A股");
+    bindoka::TBinDocument doc;
+    ASSERT_TRUE(
+        doc.LoadText(R"(<ContextMenu><MenuItem caption="个股资料"/><MenuItem caption="成交明细"/></ContextMenu>)"));
+    b.report->NewContextMenu().ParserMenu(doc.Root());
+    b.report->ContextMenu()->InitMenu();
+    const gfx::Rect grid = b.report->Grid()->ControlRect();
+    gfx::Point row{grid.left + 40, grid.top + b.report->Grid()->GetColumnHeight() + 30};
+    b.report->OnRButtonUp(0, row);
+    ASSERT_EQ(b.host.menus.size(), 1u);
+    EXPECT_EQ(b.host.menus[0], (std::vector<std::string>{"个股资料", "成交明细"}));
 }
 
 TEST(BaseReport, TheHeadersRightClickOffersTheColumnMenuWhenConfigurable) {
