@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScreenDump.h"
 #include "app/StartupList.h"
 #include "export/ui/QtExportHost.h"
 #include "platform/memory/Memory.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     registerStartupTarsk();
     // Exports ask and open through the desktop, and size columns by this screen.
     exportwriters::InstallQtExportHost();
+    app::InstallScreenDumpFromEnvironment();
     std::vector<std::string> earlyQtLines;
     {
         const std::lock_guard lock(gEarlyQtLinesLock);

@@ -12,9 +12,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
+#include "app/tests/XDisplay.h"
+#include "platform/file/AtomicFile.h"
+#include "platform/ipc/Bus.h"
 #include "platform/text/Text.h"
 #include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
@@ -195,12 +199,57 @@ bool Rig::StartStandins() {
 }
 
 Child Rig::StartTarsk(const std::vector<std::string>& AArgs, std::map<std::string, std::string> AEnv) const {
-    std::vector<std::string> argv = {(Install() / "bin" / "Tarsk").string()};
+    // $TARSK_RIG_WRAPPER runs the program under a debugger or checker
+    // ("gdb -batch -ex run -ex bt --args"); its words come first.
+    std::vector<std::string> argv;
+    if (const char* wrapper = std::getenv("TARSK_RIG_WRAPPER")) {
+        std::istringstream words(wrapper);
+        for (std::string w; words >> w;)
+            argv.push_back(w);
+    }
+    argv.push_back((Install() / "bin" / "Tarsk").string());
     argv.insert(argv.end(), AArgs.begin(), AArgs.end());
     std::map<std::string, std::string> env = Environment();
     for (auto& [k, v] : AEnv)
         env[k] = v;
     return Child(argv, env, Root() / "tarsk-stderr.txt");
+}
+
+Child Rig::StartTarskOn(const XDisplay& ADisplay, const std::vector<std::string>& AArgs,
+                        std::map<std::string, std::string> AEnv) const {
+    fs::create_directories(DumpFolder());
+    AEnv["DISPLAY"] = ADisplay.Name();
+    AEnv["QT_QPA_PLATFORM"] = "xcb";
+    AEnv["TARSK_SCREEN_DUMP"] = DumpFolder().string();
+    return StartTarsk(AArgs, std::move(AEnv));
+}
+
+Screen Rig::Dump(std::chrono::milliseconds ATimeout) {
+    const std::string name = "dump-" + std::to_string(++FDumps);
+    const fs::path file = DumpFolder() / (name + ".txt");
+    try {
+        platform::ipc::broadcast(platform::ipc::busName(Install()), {"TarskScreenDump", 0, 0, name});
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::optional<std::string> text;
+    testkit::waitFor([&] { return (text = platform::file::readFile(file, 64u << 20)).has_value(); }, ATimeout);
+    if (!text)
+        return {};
+    std::error_code ec;
+    fs::remove(file, ec);
+    return Screen(*text);
+}
+
+Screen Rig::WaitForScreen(const std::function<bool(const Screen&)>& APredicate, std::chrono::milliseconds ATimeout) {
+    Screen last;
+    testkit::waitFor(
+        [&] {
+            last = Dump();
+            return !last.empty() && APredicate(last);
+        },
+        ATimeout);
+    return last;
 }
 
 std::string Rig::TarskErrors() const {

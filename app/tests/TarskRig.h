@@ -10,14 +10,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/tests/Screen.h"
 #include "testkit/TempDir.h"
 
 namespace apptest {
+
+class XDisplay;
 
 // A child process; its standard output is read through a pipe.
 class Child {
@@ -64,6 +68,18 @@ public:
     // Starts Tarsk of the installation with the given arguments, offscreen,
     // on the rig's folders; AEnv adds to the environment.
     Child StartTarsk(const std::vector<std::string>& AArgs, std::map<std::string, std::string> AEnv = {}) const;
+    // Starts Tarsk on a real X server, with its screen dump switched on.
+    Child StartTarskOn(const XDisplay& ADisplay, const std::vector<std::string>& AArgs,
+                       std::map<std::string, std::string> AEnv = {}) const;
+    std::filesystem::path DumpFolder() const { return FTmp / "dumps"; }
+    // Asks the running program for the text of its screen (over the
+    // installation's bus) and reads it; an empty screen when none came in
+    // time.
+    Screen Dump(std::chrono::milliseconds ATimeout = std::chrono::seconds(10));
+    // Dumps until APredicate holds of the screen or the time is up; the last
+    // screen read either way.
+    Screen WaitForScreen(const std::function<bool(const Screen&)>& APredicate,
+                         std::chrono::milliseconds ATimeout = std::chrono::seconds(20));
     // The environment of the programs the rig starts.
     std::map<std::string, std::string> Environment() const;
 
@@ -81,6 +97,7 @@ private:
     testkit::TempDir FTmp{"tarsk-e2e"};
     Child FStandins;
     bool FStandinsRunning = false;
+    int FDumps = 0;
 };
 
 }  // namespace apptest

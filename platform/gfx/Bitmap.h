@@ -1,8 +1,9 @@
 #pragma once
 
-// A 32-bit pixel buffer: the memory bitmap a canvas draws into and a window
-// surface shows. Pixels are stored as 0xFFRRGGBB words (the layout the QImage
-// back end paints into without copying); they cross the API as 0x00BBGGRR.
+// A 32-bit pixel buffer, with its text layer: the memory bitmap a canvas
+// draws into and a window surface shows. Pixels are stored as 0xFFRRGGBB
+// words (the layout the QImage back end paints into without copying); they
+// cross the API as 0x00BBGGRR.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Objects.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The QImage back end of gfx::Canvas (target gfx_qt): draws into a
+// The QImage back end of the canvas, gfx::Canvas (target gfx_qt): draws into a
 // gfx::Bitmap through QPainter, antialiasing off unless asked. The header
 // stays free of Qt. Needs a QGuiApplication (fonts) and the GUI thread.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The persistent back-buffer of a window that is drawn outside the paint
+// The persistent back buffer of a window that is drawn outside the paint
 // cycle (immediate blits, scrolling by pixel copy, cross-hairs, XOR rubber
 // bands, reading window pixels back): all drawing goes into the surface's
 // bitmap, and the widget's paint handler only copies the invalid region to

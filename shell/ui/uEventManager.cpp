@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/commands/ZrCommand.h"
@@ -31,7 +32,16 @@ std::string Printable(std::string_view AText) {
     return out;
 }
 
+std::function<void(const std::string&)>& ScreenDumpWriter() {
+    static std::function<void(const std::string&)> writer;
+    return writer;
+}
+
 }  // namespace
+
+void SetScreenDumpWriter(std::function<void(const std::string& AName)> AWriter) {
+    ScreenDumpWriter() = std::move(AWriter);
+}
 
 QWidget* WidgetOf(ZrHandle AHandle) { return reinterpret_cast<QWidget*>(AHandle); }
 
@@ -89,6 +99,10 @@ void TZrBusReceiver::Drain() {
         if (n == WM_KRM_APP_EXIT || n == WM_KRM_CREATE_MUTEX || n == WM_KRM_CLOSING ||
             IsShellMsg(*m, TZrShellMsg::SetCaption) || IsShellMsg(*m, TZrShellMsg::Shutdown)) {
             PostShellMessage(std::move(*m));
+        } else if (n == TARSK_SCREEN_DUMP && ScreenDumpWriter()) {
+            // After the events already queued, so that their paints come first.
+            QTimer::singleShot(0, this,
+                               [this, name = m->text] { core::Guarded(this, [&] { ScreenDumpWriter()(name); }); });
         } else if (n.rfind(WM_KRM_EXIT_, 0) != 0 && FLog) {
             // The guard's exit notice is for the guard; anything else is foreign.
             FLog("Bus: unknown message \"" + Printable(n) + "\" skipped");

@@ -83,7 +83,13 @@ std::string InstallationBus();
 using TZrLogLine = std::function<void(const std::string& ALine)>;
 void WriteAppLogLine(const std::string& ALine);
 
-// Receives the installation's bus on the main thread and posts the messages
+// A test's request over the bus for a text dump of what the windows show;
+// its text names the dump. Heard only where the program installed a writer
+// (SetScreenDumpWriter), which it does when started for such tests.
+inline constexpr const char* TARSK_SCREEN_DUMP = "TarskScreenDump";
+void SetScreenDumpWriter(std::function<void(const std::string& AName)> AWriter);
+
+// Receives the installation's bus, on the main thread, and posts the messages
 // the shell acts on (2022, 2023, the registered ones) to the application
 // object. Anything else, and whatever is malformed, too long or from another
 // user, is logged and skipped. The application object owns the one receiver.

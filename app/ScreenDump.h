@@ -1,0 +1,30 @@
+#pragma once
+
+// What the program's windows show, as text: every visible window and widget
+// with its class, its rectangle on the screen and its texts; inside the
+// quote components, each visible graphics object with the texts painted in
+// it. The end-to-end tests ask for it over the installation's bus and read
+// it instead of pixels. Main thread only.
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+// One line per window, widget, graphics object and text, indented by depth:
+//   window class=TZrMasterForm rect=0,0,1280,800 title="…" active
+//     widget class=QLineEdit rect=… text="600000" focus
+//     object class=TGPKLine id=3110 rect=… focus
+//       text rect=… "600000"
+// Rectangles are left,top,right,bottom in screen pixels; texts are quoted
+// with \" and \\ escaped.
+std::string ScreenDumpText();
+
+// Writes the dump as <folder>/<name>.txt, whole or not at all. The name is
+// letters, digits, '-' and '_' (at most 64); anything else is refused.
+void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AName);
+
+// Installs the writer into the shell when $TARSK_SCREEN_DUMP names a folder.
+void InstallScreenDumpFromEnvironment();
+
+}  // namespace app

@@ -1,0 +1,231 @@
+// The tour: Tarsk against the stand-in servers on a real X server with a
+// window manager, driven as a person drives it (keys and clicks through
+// XTEST), each step checked by what the program's screen dump shows and
+// pictured in build/tour/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/tests/TarskRig.h"
+#include "app/tests/XDisplay.h"
+#include "platform/ipc/Bus.h"
+#include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::Screen;
+using apptest::ScreenEntry;
+namespace keys = apptest::keys;
+
+class Tour : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_RUNTIME_DIR", rig.RuntimeDir().c_str(), 1);
+        ASSERT_TRUE(rig.StartStandins());
+        display = std::make_unique<apptest::XDisplay>(rig.Root());
+        tarsk = rig.StartTarskOn(*display, {"/autologin"});
+    }
+    void TearDown() override {
+        platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}});
+        tarsk.Wait(30s);
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    // Waits for the step's condition, pictures the screen either way and
+    // answers the screen read last.
+    Screen Step(const std::string& AName, const std::function<bool(const Screen&)>& AShows,
+                std::chrono::milliseconds ATimeout = 20s) {
+        Screen s = rig.WaitForScreen(AShows, ATimeout);
+        const auto folder = testkit::binDir().parent_path() / "tour";
+        // "01-start.png" and its dump beside it.
+        const std::string stem = std::to_string(100 + ++steps).substr(1) + "-" + AName;
+        display->Screenshot(folder / (stem + ".png"));
+        std::ofstream(folder / (stem + ".txt")) << s.raw();
+        if (!AShows(s))
+            ADD_FAILURE() << "step " << AName << " did not show what it should; " << Diagnosis(s);
+        return s;
+    }
+
+    // The screen, or why there is none: the program's end, errors and last log lines.
+    std::string Diagnosis(const Screen& AScreen) {
+        if (!AScreen.empty())
+            return "the screen:\n" + AScreen.raw();
+        std::string out = "no screen came";
+        if (std::optional<int> code = tarsk.Wait(0ms))
+            out += "; Tarsk ended with " + std::to_string(*code);
+        out += "\nits errors:\n" + rig.TarskErrors() + "\nthe log's end:\n";
+        const std::vector<std::string> log = rig.AppLogLines();
+        for (std::size_t i = log.size() > 20 ? log.size() - 20 : 0; i < log.size(); ++i)
+            out += log[i] + "\n";
+        return out;
+    }
+
+    // A short-cut typed into the smart input, run once the input offers it.
+    void Command(const std::string& AKeys, const std::string& AOffered) {
+        display->Type(AKeys);
+        Step("smart-input-" + AKeys, [&](const Screen& s) { return s.window("TfrmCommand") && s.shows(AOffered); });
+        display->Key(keys::Return);
+    }
+
+    apptest::Rig rig;
+    std::unique_ptr<apptest::XDisplay> display;
+    apptest::Child tarsk;
+    int steps = 0;
+};
+
+// The first code shown in each visible row of a board, top to bottom.
+std::vector<std::string> BoardCodes(const Screen& AScreen, const ScreenEntry& ABoard) {
+    std::vector<std::string> codes;
+    for (const ScreenEntry* t : AScreen.textEntries(ABoard)) {
+        const std::string& x = t->text;
+        if (x.size() >= 6 && std::all_of(x.begin(), x.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }))
+            codes.push_back(x);
+    }
+    return codes;
+}
+
+// The numbers of a board's column, top to bottom: the texts below its header
+// cell whose centre lies in the header's columns ("2.13%" reads 2.13).
+std::vector<double> ColumnValues(const Screen& AScreen, const ScreenEntry& ABoard, const std::string& AHeader) {
+    std::vector<double> out;
+    const ScreenEntry* header = AScreen.textCell(AHeader, &ABoard);
+    if (!header)
+        return out;
+    for (const ScreenEntry* t : AScreen.textEntries(ABoard)) {
+        if (t == header || t->rect.top <= header->rect.top)
+            continue;
+        if (t->rect.right < header->rect.left - 40 || t->rect.left > header->rect.right + 40 ||
+            t->rect.centreX() < header->rect.left - 30 || t->rect.centreX() > header->rect.right + 30)
+            continue;
+        try {
+            out.push_back(std::stod(t->text));
+        } catch (const std::exception&) {}
+    }
+    return out;
+}
+
+// Whether a board's column runs in the given order. The market moves
+// between the server's ranking and the rows' last quotes, so a few
+// neighbours may stand the other way; the ends and most pairs may not.
+bool Ranked(const std::vector<double>& AValues, bool AAscending) {
+    if (AValues.size() < 10)
+        return false;
+    std::size_t inOrder = 0;
+    for (std::size_t i = 1; i < AValues.size(); ++i)
+        inOrder += AAscending ? AValues[i - 1] <= AValues[i] : AValues[i - 1] >= AValues[i];
+    const bool ends = AAscending ? AValues.front() < AValues.back() : AValues.front() > AValues.back();
+    return ends && inOrder * 4 >= (AValues.size() - 1) * 3;
+}
+
+const ScreenEntry* Board(const Screen& AScreen) {
+    for (const char* cls : {"TGPDynamicReport", "TGPStaticReport", "TGPBaseReport"})
+        if (const ScreenEntry* b = AScreen.object(cls))
+            return b;
+    return nullptr;
+}
+
+// The minute chart's title: "600000.SH[浦发银行]".
+std::string MinuteTitle(const Screen& AScreen) {
+    const ScreenEntry* chart = AScreen.object("TGPMinute");
+    if (!chart)
+        return {};
+    for (const std::string& t : AScreen.texts(*chart))
+        if (t.find('[') != std::string::npos)
+            return t;
+    return {};
+}
+
+TEST_F(Tour, AUserWalksThroughTheQuotes) {
+    Screen s = Step(
+        "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+
+    // Typing a code opens the smart input with the security found.
+    display->Type("600000");
+    s = Step("smart-input", [](const Screen& s) {
+        const ScreenEntry* input = s.window("TfrmCommand");
+        return input && s.shows("浦发银行");
+    });
+    display->Key(keys::Return);
+    s = Step("intraday",
+             [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
+
+    display->Key(keys::F(5));
+    s = Step("kline", [](const Screen& s) { return s.object("TGPKLine") && !s.object("TGPMinute"); });
+
+    display->Key(keys::F(5));
+    s = Step("back-to-intraday", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPKLine"); });
+
+    // 60: all A shares ranked; a click on the change header sorts by it.
+    Command("60", "沪深A股");
+    // It opens at the top of the ranking: the largest rise first.
+    s = Step("board-60", [](const Screen& s) {
+        const ScreenEntry* b = Board(s);
+        if (!b || BoardCodes(s, *b).size() < 10)
+            return false;
+        return Ranked(ColumnValues(s, *b, "涨幅%"), false);
+    });
+    std::vector<std::string> firstScreen = Board(s) ? BoardCodes(s, *Board(s)) : std::vector<std::string>{};
+
+    display->Key(keys::PageDown);
+    s = Step("board-60-next-screen", [&](const Screen& s) {
+        const ScreenEntry* b = Board(s);
+        return b && !firstScreen.empty() && !BoardCodes(s, *b).empty() &&
+               BoardCodes(s, *b).front() != firstScreen.front();
+    });
+    std::vector<std::string> secondScreen = Board(s) ? BoardCodes(s, *Board(s)) : std::vector<std::string>{};
+    ASSERT_FALSE(secondScreen.empty());
+
+    // Enter on the selected row: that security's intraday chart.
+    display->Key(keys::Return);
+    s = Step("row-intraday",
+             [&](const Screen& s) { return MinuteTitle(s).rfind(secondScreen.front().substr(0, 6), 0) == 0; });
+    // Page Down: the next security of the sector (which one depends on the
+    // ranking of the moment, as the market moves).
+    const std::string shown = MinuteTitle(s);
+    display->Key(keys::PageDown);
+    s = Step("next-security", [&](const Screen& s) {
+        const std::string title = MinuteTitle(s);
+        return !title.empty() && title != shown;
+    });
+
+    Command("80", "综合排名");
+    s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") != nullptr; });
+
+    display->Key(keys::F(6));
+    s = Step("watch-list", [](const Screen& s) {
+        const ScreenEntry* b = Board(s);
+        return b && s.shows(*b, "600036");
+    });
+
+    display->Key(keys::F(3));
+    s = Step("index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
+
+    Command("60", "沪深A股");
+    s = Step("board-again", [](const Screen& s) { return Board(s) && BoardCodes(s, *Board(s)).size() >= 10; });
+    const ScreenEntry* board = Board(s);
+    ASSERT_TRUE(board);
+    display->Click(board->rect.centreX(), board->rect.top + 60, 3);
+    s = Step("board-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && !s.items(*menu).empty();
+    });
+    display->Key(keys::Escape);
+
+    // The sector tree from the Quotes menu.
+    display->Key('q', keys::Alt);
+    s = Step("quotes-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && !s.items(*menu).empty();
+    });
+    const ScreenEntry* menu = s.window("QMenu");
+    ASSERT_TRUE(menu);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "app/tests/XDisplay.h"
+
+#include <signal.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "testkit/WaitFor.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace apptest {
+namespace {
+
+std::string Program(const std::string& AName) {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        const fs::path p = fs::path(dir) / AName;
+        if (::access(p.c_str(), X_OK) == 0)
+            return p.string();
+    }
+    throw std::runtime_error(AName + " is not installed (scripts/install-deps installs it)");
+}
+
+// Between the events of one gesture, as a hand is never faster.
+constexpr auto kPause = 15ms;
+
+}  // namespace
+
+XDisplay::XDisplay(const fs::path& ALogFolder, int AWidth, int AHeight) : FWidth(AWidth), FHeight(AHeight) {
+    const std::string screen = std::to_string(AWidth) + "x" + std::to_string(AHeight) + "x24";
+    // -displayfd: the server picks a free display and names it on its output.
+    FServer =
+        Child({Program("Xvfb"), "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-nolock"},
+              {}, ALogFolder / "xvfb.log");
+    const std::optional<std::string> number = FServer.ReadLine(30s);
+    if (!number || number->empty())
+        throw std::runtime_error("Xvfb did not name its display");
+    FName = ":" + *number;
+
+    int screenNumber = 0;
+    FConnection = xcb_connect(FName.c_str(), &screenNumber);
+    if (!FConnection || xcb_connection_has_error(FConnection))
+        throw std::runtime_error("cannot connect to " + FName);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    FRoot = it.data->root;
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(FConnection, &xcb_test_id);
+    if (!xtest || !xtest->present)
+        throw std::runtime_error("the X server has no XTEST extension");
+
+    // A window manager, as on a user's desktop: it places, decorates and
+    // activates the windows, which changes where the focus goes.
+    FWindowManager = Child({Program("openbox"), "--sm-disable"}, {{"DISPLAY", FName}}, ALogFolder / "openbox.log");
+    // It owns the screen's window-manager selection once it runs.
+    const std::string atomName = "WM_S" + std::to_string(screenNumber);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        FConnection, xcb_intern_atom(FConnection, 0, std::uint16_t(atomName.size()), atomName.c_str()), nullptr);
+    const xcb_atom_t selection = atom ? atom->atom : XCB_NONE;
+    std::free(atom);
+    const bool managed = testkit::waitFor(
+        [&] {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr);
+            const bool has = owner && owner->owner != XCB_NONE;
+            std::free(owner);
+            return has;
+        },
+        20s);
+    if (!managed)
+        throw std::runtime_error("the window manager did not start");
+}
+
+XDisplay::~XDisplay() {
+    if (FConnection)
+        xcb_disconnect(FConnection);
+    FWindowManager.Signal(SIGTERM);
+    FWindowManager.Wait(5s);
+    FServer.Signal(SIGTERM);
+    FServer.Wait(5s);
+}
+
+void XDisplay::Sync() const {
+    std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+}
+
+void XDisplay::Fake(int AType, int ADetail, int AX, int AY) {
+    xcb_test_fake_input(FConnection, std::uint8_t(AType), std::uint8_t(ADetail), XCB_CURRENT_TIME,
+                        AType == XCB_MOTION_NOTIFY ? FRoot : XCB_NONE, std::int16_t(AX), std::int16_t(AY), 0);
+    Sync();
+    std::this_thread::sleep_for(kPause);
+}
+
+unsigned char XDisplay::KeyCode(unsigned AKeySym) const {
+    const xcb_setup_t* setup = xcb_get_setup(FConnection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        FConnection, xcb_get_keyboard_mapping(FConnection, xcb_keycode_t(first), std::uint8_t(count)), nullptr);
+    if (!map)
+        throw std::runtime_error("no keyboard mapping");
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> hold(map, std::free);
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int per = map->keysyms_per_keycode;
+    // The unshifted symbol of a key first, so that digits are not typed
+    // through another level.
+    for (int level = 0; level < per; ++level)
+        for (int k = 0; k < count; ++k)
+            if (syms[k * per + level] == AKeySym)
+                return static_cast<unsigned char>(first + k);
+    throw std::runtime_error("no key sends keysym " + std::to_string(AKeySym));
+}
+
+void XDisplay::Key(unsigned AKeySym, unsigned AModifier) {
+    const unsigned char code = KeyCode(AKeySym);
+    const unsigned char mod = AModifier ? KeyCode(AModifier) : 0;
+    if (mod)
+        Fake(XCB_KEY_PRESS, mod);
+    Fake(XCB_KEY_PRESS, code);
+    Fake(XCB_KEY_RELEASE, code);
+    if (mod)
+        Fake(XCB_KEY_RELEASE, mod);
+}
+
+void XDisplay::Type(const std::string& AText) {
+    for (char c : AText) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7e)
+            throw std::runtime_error("Type takes printable ASCII");
+        // Latin-1 keysyms equal the character codes; capitals go with Shift.
+        if (u >= 'A' && u <= 'Z')
+            Key(u - 'A' + 'a', keys::Shift);
+        else
+            Key(u);
+    }
+}
+
+void XDisplay::Move(int AX, int AY) { Fake(XCB_MOTION_NOTIFY, 0, AX, AY); }
+
+void XDisplay::Click(int AX, int AY, int AButton) {
+    Move(AX, AY);
+    Fake(XCB_BUTTON_PRESS, AButton);
+    Fake(XCB_BUTTON_RELEASE, AButton);
+}
+
+void XDisplay::DoubleClick(int AX, int AY) {
+    Move(AX, AY);
+    for (int i = 0; i < 2; ++i) {
+        Fake(XCB_BUTTON_PRESS, 1);
+        Fake(XCB_BUTTON_RELEASE, 1);
+    }
+}
+
+bool XDisplay::Screenshot(const fs::path& APng) const {
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(FConnection,
+                            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, 0, 0, std::uint16_t(FWidth),
+                                          std::uint16_t(FHeight), ~0u),
+                            nullptr);
+    if (!reply)
+        return false;
+    std::unique_ptr<xcb_get_image_reply_t, void (*)(void*)> hold(reply, std::free);
+    const int length = xcb_get_image_data_length(reply);
+    if (reply->depth != 24 || length < FWidth * FHeight * 4)
+        return false;
+    // 24-bit depth is stored as 32-bit words, blue in the low byte: the
+    // layout of QImage's RGB32.
+    const QImage image(xcb_get_image_data(reply), FWidth, FHeight, FWidth * 4, QImage::Format_RGB32);
+    std::error_code ec;
+    fs::create_directories(APng.parent_path(), ec);
+    return image.copy().save(QString::fromStdString(APng.string()), "PNG");
+}
+
+}  // namespace apptest

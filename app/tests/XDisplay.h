@@ -1,0 +1,73 @@
+#pragma once
+
+// A real X server for the end-to-end tests: Xvfb on a free display with a
+// window manager, input sent through the XTEST extension as a person's
+// keyboard and mouse would send it, and pictures of the whole screen.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/tests/TarskRig.h"
+
+struct xcb_connection_t;
+
+namespace apptest {
+
+// Key symbols the tests press (X11 keysym values).
+namespace keys {
+inline constexpr unsigned Return = 0xff0d;
+inline constexpr unsigned Escape = 0xff1b;
+inline constexpr unsigned PageUp = 0xff55;
+inline constexpr unsigned PageDown = 0xff56;
+inline constexpr unsigned Up = 0xff52;
+inline constexpr unsigned Down = 0xff54;
+inline constexpr unsigned Left = 0xff51;
+inline constexpr unsigned Right = 0xff53;
+inline constexpr unsigned Home = 0xff50;
+inline constexpr unsigned Shift = 0xffe1;
+inline constexpr unsigned Control = 0xffe3;
+inline constexpr unsigned Alt = 0xffe9;
+inline constexpr unsigned F(int n) { return 0xffbe + unsigned(n - 1); }  // F1..F12
+}  // namespace keys
+
+class XDisplay {
+public:
+    // Starts Xvfb (width x height, 24 bits) and a window manager; throws
+    // std::runtime_error when either cannot start. Logs go to ALogFolder.
+    XDisplay(const std::filesystem::path& ALogFolder, int AWidth = 1440, int AHeight = 900);
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    // ":N", for $DISPLAY.
+    const std::string& Name() const { return FName; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+
+    // A key pressed and released (with the modifier held when given).
+    void Key(unsigned AKeySym, unsigned AModifier = 0);
+    // Printable ASCII typed key by key.
+    void Type(const std::string& AText);
+    void Move(int AX, int AY);
+    // Button 1 left, 3 right; a double click is two clicks in quick order.
+    void Click(int AX, int AY, int AButton = 1);
+    void DoubleClick(int AX, int AY);
+    // The whole screen as a PNG; false when it could not be read or written.
+    bool Screenshot(const std::filesystem::path& APng) const;
+
+private:
+    void Fake(int AType, int ADetail, int AX = 0, int AY = 0);
+    unsigned char KeyCode(unsigned AKeySym) const;
+    void Sync() const;
+
+    std::string FName;
+    int FWidth;
+    int FHeight;
+    Child FServer;
+    Child FWindowManager;
+    xcb_connection_t* FConnection = nullptr;
+    unsigned FRoot = 0;
+};
+
+}  // namespace apptest
