@@ -3,7 +3,10 @@
 // and W&R panes), the mouse and the keys through the frame, and what the
 // window surface shows or the frame's window was asked for.
 
+#include "core/base/ZrTrace.h"
+#include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
+#include "platform/gfx/RecordingCanvas.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineDialogs.h"
 #include "quotes/charts/KLineInteraction.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,7 +84,7 @@ struct PaneSource : kit::VectorSource {
 
 // The frame's window: records the menus it pops up and answers a tag.
 struct MenuHost : widgets::test::TestHost {
-    MenuHost() : TestHost(1200, 800, false) {}
+    explicit MenuHost(bool recording) : TestHost(1200, 800, recording) {}
     std::vector<std::vector<TMenuItem>> menus;
     std::vector<int> answers;
     int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point) override {
@@ -124,7 +128,7 @@ constexpr gfx::Color kFocusStrip = 0x191919;  // HQC_AREASTATBG
 
 // The page of the layout on a window surface, its chart loaded with 300 days.
 struct Page {
-    explicit Page(const std::string& wrAttributes = "") {
+    explicit Page(const std::string& wrAttributes = "", bool recording = false) : host(recording) {
         RegisterOnce();
         dir.write("sys/MAParam.xml", kit::kMAParam);
         loader.LoadConfigText(Layout(wrAttributes));
@@ -187,6 +191,14 @@ struct Page {
         frame->WMLButtonDown(0, pt);
         frame->WMLButtonUp(0, pt);
     }
+    // The texts a pane's background layer draws, on a recording canvas.
+    static std::vector<std::string> PaintedTexts(widgets::TGraphicsObject& pane) {
+        gfx::RecordingCanvas rc(pane.Width(), pane.Height());
+        gfx::Rect r{0, 0, pane.Width(), pane.Height()};
+        gfx::Rect inv = r;
+        pane.PaintBkgnd(rc, r, inv);
+        return rc.texts();
+    }
     // Pixels of a colour in a pane's right strip (its focus strip).
     int StripPixels(const widgets::TGraphicsObject* p, gfx::Color colour) {
         const gfx::Rect r = p->GetControlRect();
@@ -197,8 +209,18 @@ struct Page {
         return n;
     }
 
+    // The frame's number formats from a FormatColumns file (the shipped one
+    // when empty) for the page's market.
+    void UseFormats(const std::string& text = {}) {
+        const std::filesystem::path file =
+            text.empty() ? testkit::sourceDir() / "etc/HQ/FormatColumns.xml" : dir.write("etc/FormatColumns.xml", text);
+        formats = std::make_unique<quotes::data::TZrHQFormatManager>(file, nullptr, nullptr, nullptr, nullptr);
+        frame->m_oFormatManager = formats.get();
+    }
+
     testkit::TempDir dir;
     widgets::TColorMgrEx scheme;
+    std::unique_ptr<quotes::data::TZrHQFormatManager> formats;
     MenuHost host;
     widgets::TzrLayoutLoaderNewArt loader;
     indicators::TIndexCfgMgr indicaSettings{"u1"};
@@ -400,6 +422,217 @@ TEST(KLineIndexPane, ReversedIndicatorsReadTheRightWayUp) {
     EXPECT_LT(top, bottom);
     EXPECT_GE(top, p.wr->Item()->HighestTopOffest);
     EXPECT_LE(bottom, r.height());
+}
+
+TEST(KLineIndexPane, LinesOfAnotherSecurityShowThatSecurityByDate) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    // The market breadth "881001.ZL": its bars start five trading days after
+    // the share's, its limit-up counts are 1000 + its bar number. The share
+    // itself holds an item of that number too, which must not show.
+    PaneSource breadth;
+    breadth.code = "881001.ZL";
+    breadth.MakeDays(295, 5);
+    for (std::size_t j = 0; j < breadth.dates.size(); ++j) {
+        breadth.data[146].push_back(1000 + static_cast<double>(j));
+        breadth.data[147].push_back(-static_cast<double>(j % 7));
+    }
+    p.src.others["881001.ZL"] = &breadth;
+    p.Load();
+    p.src.data[146].assign(p.src.dates.size(), 5);
+    p.wr->SetIndexType(41);
+    p.price->Refresh(false);
+    const widgets::TIndexKLine* up = p.wr->Item()->Line(0);
+    ASSERT_NE(up, nullptr);
+    ASSERT_GT(up->m_macdbar.Count(), 10);
+    const int start = p.price->GetVCKLine().StartCycle();
+    for (int d : {0, 7, up->m_macdbar.Count() - 1}) {
+        const int bar = start + d;
+        const double expected = bar >= 5 ? 1000 + bar - 5 : 0;  // main bar b is breadth bar b - 5
+        EXPECT_EQ(up->m_macdbar[d].Value, expected) << d;
+    }
+    EXPECT_GE(p.wr->HighestValue(), 1000);
+    // Its history is asked for, under the pane's id.
+    ASSERT_NE(p.net, nullptr);
+    const auto asked = std::find_if(p.net->secondary.begin(), p.net->secondary.end(),
+                                    [&](const kit::KLineAdapter::Request& r) { return r.code == "881001.ZL"; });
+    ASSERT_NE(asked, p.net->secondary.end());
+    EXPECT_EQ(asked->widget, p.wr->ID());
+
+    // A security nobody holds: the pane keeps its title and draws nothing
+    // of the share's own item 142.
+    p.src.data[142].assign(p.src.dates.size(), 3);
+    p.wr->SetIndexType(43);
+    p.price->Refresh(false);
+    const widgets::TIndexKLine* basis = p.wr->Item()->Line(0);
+    ASSERT_NE(basis, nullptr);
+    for (int d = 0; d < basis->m_data.Count(); ++d)
+        ASSERT_EQ(basis->m_data[d], 0) << d;
+    EXPECT_EQ(p.wr->TitleText().rfind("基差多空策略(1分钟) 参数", 0), 0u) << p.wr->TitleText();
+}
+
+TEST(KLineIndexPane, PricesTakeTheMarketsFormatInTheLabelsAndTheCrossHair) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    p.market = "F.SH";  // a fund: prices to the tenth of a cent
+    p.UseFormats();
+    p.src.MakeDays(300);
+    for (std::int32_t item : {kItemOpen, kItemHigh, kItemLow, kItemClose, kItemPrevClose})
+        for (double& v : p.src.data[item])
+            v *= 0.04;
+    const std::size_t top = p.src.dates.size() - 30;
+    p.src.data[kItemHigh][top] = 1.2344;
+    p.src.localStart = std::to_string(p.src.dates.front());
+    p.src.localEnd = std::to_string(p.src.dates.back());
+    p.box->SetSource(&p.src);
+    p.price->OnEndChangeCode();
+    p.price->OnDataUpdate(true);
+    const std::vector<std::string> texts = Page::PaintedTexts(*p.price);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1.234"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "1.23"), texts.end());
+    // The cross-hair's price box over the price pane.
+    p.frame->WMMouseMove(0, Page::At(p.price, 0.5, 0.5));
+    const std::string box = p.box->RightBoxContent();
+    ASSERT_NE(box.find('.'), std::string::npos) << box;
+    EXPECT_EQ(box.size() - box.find('.') - 1, 3u) << box;
+}
+
+TEST(KLineIndexPane, FuturesCandlesRiseAgainstThePreviousSettlement) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    p.market = "F.CFE";
+    p.UseFormats(R"(<f><group name="F.CFE"><column name="NewPrice" format="0.0" compareto="PrevSettle"/></group></f>)");
+    p.src.MakeDays(300);
+    // The newest bar closes above the previous close but below the previous
+    // settlement; the one before it has no settlement (0).
+    const std::size_t n = p.src.dates.size();
+    p.src.data[kItemPrevSettle].assign(n, 0);
+    p.src.data[kItemClose][n - 1] = 20;
+    p.src.data[kItemPrevClose][n - 1] = 19;
+    p.src.data[kItemPrevSettle][n - 1] = 21;
+    p.src.data[kItemClose][n - 2] = 20;
+    p.src.data[kItemPrevClose][n - 2] = 19;
+    p.src.localStart = std::to_string(p.src.dates.front());
+    p.src.localEnd = std::to_string(p.src.dates.back());
+    p.box->SetSource(&p.src);
+    p.price->OnEndChangeCode();
+    p.price->OnDataUpdate(true);
+    const widgets::KDataArray& bars = p.price->KLineData();
+    ASSERT_GE(bars.size(), 2u);
+    EXPECT_FALSE(bars.back().bRise);
+    EXPECT_TRUE(bars[bars.size() - 2].bRise);  // the previous close stands in
+    // A share on the same bars compares with the previous close.
+    p.market = "A.SH";
+    p.UseFormats();
+    p.price->Refresh(false);
+    EXPECT_TRUE(p.price->KLineData().back().bRise);
+}
+
+TEST(KLineIndexPane, APressOnAMovingAverageSelectsIt) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    p.Load();
+    // A point of the 120-day average far from every candle.
+    const widgets::TPointBuffer& ma = p.price->MAPolyline(5);
+    ASSERT_GT(ma.Count(), 10);
+    widgets::TKLine* candles = p.price->CandleLine();
+    gfx::Point pt{};
+    for (int i = ma.Count() / 2; i < ma.Count(); ++i)
+        if (!candles->InSelectRange(ma.At(i))) {
+            pt = ma.At(i);
+            break;
+        }
+    ASSERT_NE(pt.x, 0);
+    p.Click(p.price->ClientPoint2WindowPoint(pt));
+    int selected = 0;
+    for (const auto& l : p.box->AllChildLines())
+        if (l.Line->Selected) {
+            ++selected;
+            EXPECT_EQ(l.Owner, p.price->ID());
+            EXPECT_NE(l.Line, candles);
+        }
+    EXPECT_EQ(selected, 1);
+}
+
+TEST(KLineIndexPane, EveryAttributeWorksByNameFromTheLayout) {
+    std::vector<std::string> traces;
+    core::SetZrTraceSink([&traces](const std::string& l) { traces.push_back(l); });
+    Page p(R"(HighestValue="55.5" LowestValue="low" AttachKLine="000300.SH" IsDoF5Action="False" )"
+           R"(IsShowHelpBtn="True" NoUse="kept")");
+    core::SetZrTraceSink(nullptr);
+    ASSERT_TRUE(p.Built());
+    core::rtti::TPublishedRegistry& reg = core::rtti::PublishedClasses();
+    auto get = [&](const char* name) { return *reg.GetProp(*p.wr, name); };
+    EXPECT_EQ(std::get<double>(get("HighestValue")), 55.5);
+    EXPECT_EQ(std::get<double>(get("LowestValue")), 0);  // "low" is no number
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [](const std::string& t) { return t.find("LowestValue") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::get<std::string>(get("AttachKLine")), "000300.SH");
+    EXPECT_EQ(std::get<std::int64_t>(get("IsDoF5Action")), 0);
+    EXPECT_EQ(std::get<std::int64_t>(get("IsShowHelpBtn")), 1);
+    EXPECT_EQ(std::get<std::string>(get("NoUse")), "kept");
+    // The dates are the price pane's download dates, and only read.
+    EXPECT_EQ(std::get<std::string>(get("StartDate")), p.price->DownloadStartDate());
+    EXPECT_EQ(std::get<std::string>(get("EndDate")), p.price->DownloadEndDate());
+    EXPECT_FALSE(reg.SetProp(*p.wr, "StartDate", std::string("20200101")));
+    ASSERT_TRUE(reg.SetProp(*p.wr, "IsDoF5Action", std::int64_t{1}));
+    EXPECT_TRUE(p.wr->IsDoF5Action());
+    ASSERT_TRUE(reg.SetProp(*p.wr, "LowestValue", -3.5));
+    EXPECT_EQ(p.wr->LowestValue(), -3.5);
+    // Without a price pane the dates read "0".
+    TGPKLineIndex alone;
+    EXPECT_EQ(std::get<std::string>(*reg.GetProp(alone, "StartDate")), "0");
+}
+
+TEST(KLineIndexPane, ThePaintingStepsOfTheCatalogue) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    p.Load();
+    // Percent labels where the catalogue asks for them (kind 42).
+    p.wr->SetIndexType(42);
+    p.price->Refresh(false);
+    std::vector<std::string> texts = Page::PaintedTexts(*p.wr);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "50.00%"), texts.end());
+    // Kind 37 labels its 0 between its steps.
+    p.src.data[138].clear();
+    for (std::size_t i = 0; i < p.src.dates.size(); ++i)
+        p.src.data[138].push_back(static_cast<double>(i % 7) - 3);
+    p.wr->SetIndexType(37);
+    p.price->Refresh(false);
+    texts = Page::PaintedTexts(*p.wr);
+    const widgets::TIndexItem* it = p.wr->Item();
+    ASSERT_NE(it, nullptr);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), core::format::FormatFixed(0, it->m_Percent)), 1);
+}
+
+TEST(KLineIndexPane, TheZeroLineAndTheMonthGridOnThePixels) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    p.Load();
+    p.Paint();
+    // MACD's dotted zero line: every other pixel of its row in HQC_PRICEDOWN.
+    const gfx::Rect m = p.macd->GetControlRect();
+    const int zero = m.top + p.macd->VC().Logic2Window({0, 0}).y;
+    int dots = 0, gaps = 0;
+    for (int x = m.left + 300; x < m.left + 400; ++x) {
+        const bool on = p.host.Surface()->pixel(x, zero) == 0x52FF52;
+        dots += on ? 1 : 0;
+        gaps += on && p.host.Surface()->pixel(x + 1, zero) == 0x52FF52 ? 1 : 0;
+    }
+    EXPECT_GE(dots, 30);
+    EXPECT_LE(gaps, 5);
+    // The price pane's month lines run through the W&R pane too.
+    int lines[widgets::TCoordinateRenderBase::kMaxVLines] = {};
+    int count = 0;
+    p.price->CalcVGrad(lines, count, widgets::TCoordinateRenderBase::kMaxVLines);
+    ASSERT_GE(count, 3);
+    const gfx::Rect w = p.wr->GetControlRect();
+    const int x = p.price->GetControlRect().left + lines[2];
+    int grid = 0;
+    for (int y = w.top + 20; y < w.bottom - 8; ++y)
+        grid += p.host.Surface()->pixel(x, y) == 0x050528 ? 1 : 0;
+    EXPECT_GE(grid, 10);
 }
 
 }  // namespace
