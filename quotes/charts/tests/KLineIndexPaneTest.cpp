@@ -25,10 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,16 +131,21 @@ constexpr gfx::Color kFocusStrip = 0x191919;  // HQC_AREASTATBG
 
 // The page of the layout on a window surface, its chart loaded with 300 days.
 struct Page {
-    explicit Page(const std::string& wrAttributes = "", bool recording = false) : host(recording) {
+    explicit Page(const std::string& wrAttributes = "", bool recording = false)
+        : Page(Layout(wrAttributes), "Std", recording, {100, 101, 102, 103, 104}) {}
+    // A page of another layout, its container, price pane and three panes by id.
+    Page(const std::string& layout, const std::string& layoutName, bool recording,
+         const std::array<std::uint32_t, 5>& ids)
+        : host(recording) {
         RegisterOnce();
         dir.write("sys/MAParam.xml", kit::kMAParam);
-        loader.LoadConfigText(Layout(wrAttributes));
+        loader.LoadConfigText(layout);
         frame = std::make_unique<kit::NamingFrame>();
         frame->names["600000.SH"] = "浦发银行";
         frame->m_colorMgr = &scheme;
         frame->FSysConfigPath = (dir.path() / "sys").string();
         frame->SetFrameConfigPath((dir.path() / "user").string());
-        frame->FInfo = {"Std", "V", "P", "F", "g1"};
+        frame->FInfo = {layoutName, "V", "P", "F", "g1"};
         frame->m_LayoutLoader = &loader;
         frame->SecurityInfo = [this](const std::string&) {
             return std::optional<widgets::TFrameSecurityInfo>(widgets::TFrameSecurityInfo{market, "A", "SHA"});
@@ -151,11 +159,11 @@ struct Page {
         frame->AttachHost(&host);
         frame->SetCode("600000.SH");
         frame->WMSize();
-        box = dynamic_cast<TGPKLineContainer*>(frame->GetGraphicsByID(100));
-        price = dynamic_cast<TGPKLine*>(frame->GetGraphicsByID(101));
-        vol = dynamic_cast<TGPKLineIndex*>(frame->GetGraphicsByID(102));
-        macd = dynamic_cast<TGPKLineIndex*>(frame->GetGraphicsByID(103));
-        wr = dynamic_cast<TGPKLineIndex*>(frame->GetGraphicsByID(104));
+        box = dynamic_cast<TGPKLineContainer*>(frame->GetGraphicsByID(ids[0]));
+        price = dynamic_cast<TGPKLine*>(frame->GetGraphicsByID(ids[1]));
+        vol = dynamic_cast<TGPKLineIndex*>(frame->GetGraphicsByID(ids[2]));
+        macd = dynamic_cast<TGPKLineIndex*>(frame->GetGraphicsByID(ids[3]));
+        wr = dynamic_cast<TGPKLineIndex*>(frame->GetGraphicsByID(ids[4]));
         if (!box || !price || !vol || !macd || !wr)
             return;
         price->UI().Dialogs = &forms;
@@ -265,6 +273,22 @@ TEST(KLineIndexPane, AClickFocusesThePaneAndKeysAndSettingsFollow) {
 
     // A volume pane never takes it.
     p.Click(Page::At(p.vol, 0.5, 0.5));
+    EXPECT_EQ(p.box->FocusedKLineIndexID(), p.wr->ID());
+}
+
+TEST(KLineIndexPane, TheShippedKLinePageShowsMACDAndWRAndAClickFocusesWR) {
+    std::ifstream in(testkit::sourceDir() / "etc/HQ/Frame/FP0001.hqc", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Page p(text.str(), "ZelmDefault", false, {20, 21, 22, 23, 24});
+    p.frame->SetCurPage(p.frame->GetPageByMarketAndType("A.SH", widgets::PageTypes::ptKLine));
+    p.frame->WMSize();
+    ASSERT_TRUE(p.Built());
+    EXPECT_EQ(p.vol->IndexType(), 1);
+    EXPECT_EQ(p.macd->IndexType(), 13);
+    EXPECT_EQ(p.wr->IndexType(), 27);
+    p.Load();
+    p.Click(Page::At(p.wr, 0.5, 0.5));
     EXPECT_EQ(p.box->FocusedKLineIndexID(), p.wr->ID());
 }
 
