@@ -224,6 +224,9 @@ void TGPKLineIndex::InitAddinData() {
 void TGPKLineIndex::OnChangeCode() {
     TGPKLineBase::OnChangeCode();
     m_requests.Reset();
+    // The other securities' rows were mapped onto the old security's bars.
+    for (auto& [code, other] : m_others)
+        other->MainBars = -1;
     InitAddinData();
     m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnChangeCode(); });
 }
@@ -397,6 +400,20 @@ void TGPKLineIndex::Refresh(bool bNoRecalc) {
 void TGPKLineIndex::OnChangeCycle(int nCycle) {
     (void)nCycle;
     m_requests.Reset();
+    for (auto& [code, other] : m_others)
+        other->MainBars = -1;
+}
+
+void TGPKLineIndex::OnChangeVisible(bool bFireSource) {
+    TGPKLineBase::OnChangeVisible(bFireSource);
+    if (GetVisible())
+        return;
+    // Hidden, the pane no longer takes the other securities' updates.
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    if (widgets::IHQNetAdapter* net = frame ? frame->GetNetAdapter() : nullptr)
+        for (auto& [code, other] : m_others)
+            if (other->Data)
+                net->UnSubscribeData(other->Data.get());
 }
 
 void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {

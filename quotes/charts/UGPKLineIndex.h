@@ -104,6 +104,7 @@ public:
     // page, the track box zooms the price pane and the close and help
     // buttons close the pane and show the indicator's help.
     void OnGetFocus() override;
+    void OnChangeVisible(bool bFireSource) override;
     void OnTrackBoxEnd(const gfx::Rect& rcBoxClient) override;
     gfx::Rect GetValidMouseTrackBoxRange() const override;
     void OnFirstShow() override;
