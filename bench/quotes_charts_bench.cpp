@@ -16,6 +16,8 @@
 #include "hqcalc/uZrIndicaParams.h"
 #include "quotes/charts/lines/KLineInfoObject.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "widgets/indicators/UIndexLines.h"
+#include "widgets/indicators/UIndexMgr.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -44,6 +46,7 @@ struct ChipBars : quotes::charts::kit::VectorSource {
     int lastAsked = -1;
 
     bool Make(int n) {
+        engine.SetIndicaParam(&params);
         MakeDays(n);
         localStart = std::to_string(dates.front());
         localEnd = std::to_string(dates.back());
@@ -128,6 +131,10 @@ struct EngineChart {
         c = std::make_unique<Chart>(1920, 1080);
         c->kdj->SetVisible(false);
         c->box->RelayOut(true);
+        // MACD's periods, as the frame's indicator settings hand them over.
+        if (widgets::TIndexKLine* dif = c->macd->Item() ? c->macd->Item()->Line(0) : nullptr)
+            dif->m_lstParams = {
+                {"", 1, std::int32_t(12), true}, {"", 2, std::int32_t(26), true}, {"", 3, std::int32_t(9), true}};
         c->Load(0, &src);
         if (allBars) {
             c->price->GetVCKLine().SetDefaultCycle(10001);

@@ -521,12 +521,18 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     if (!m_coord->m_refLine.empty())
         m_coord->SetLineCount(static_cast<int>(m_coord->m_refLine.size()));
     if (it->m_bShowZeroRefLine) {
-        // Dotted, every other pixel set (a dash pattern would restart with
-        // each rectangle the background is painted in).
-        const gfx::Color zero = Scheme("HQC_PRICEDOWN");
+        // Dotted, every other pixel set: one-pixel segments in one call (a
+        // dash pattern would restart with each rectangle the background is
+        // painted in).
         const int y = RowOf(m_vc, 0);
-        for (int x = m_vc.WindowXMin() + 1; x < m_vc.WindowXMax(); x += 2)
-            dc.setPixel({x, y}, zero);
+        std::vector<gfx::Point> dots;
+        for (int x = m_vc.WindowXMin() + 1; x < m_vc.WindowXMax(); x += 2) {
+            dots.push_back({x, y});
+            dots.push_back({x + 1, y});
+        }
+        const std::vector<int> counts(dots.size() / 2, 2);
+        gfx::ScopedPen pen(dc, gfx::Pen::solid(Scheme("HQC_PRICEDOWN")));
+        dc.polyPolyline(dots, counts);
     }
     if (HasPaneFocus())
         dc.fillRect(GetFocusRect(), gfx::Brush::solid(Scheme("HQC_AREASTATBG")));
