@@ -154,8 +154,9 @@ void BM_RegressionChannelDragOnChart(benchmark::State& state) {
         c.frame->UpdateWindow();
     }
     // The last move placed the second point and the pane was painted.
-    if (line.m_anCycle[1] != c.price->GetVCKLine().StartCycle() + d || line.m_anCycle[2] == line.m_anCycle[3] ||
-        c.host.updates.size() == updates || !c.price->HasPaintedBkgnd())
+    const int under = c.price->BarAtX(c.price->KLineData()[static_cast<std::size_t>(d)].XPos);
+    if (line.m_anCycle[1] != under || line.m_anCycle[2] == line.m_anCycle[3] || c.host.updates.size() == updates ||
+        !c.price->HasPaintedBkgnd())
         state.SkipWithError("the drag did not fit and repaint the channel");
     gfx::Point end = at(d);
     c.price->OnLButtonUp(0, end);
