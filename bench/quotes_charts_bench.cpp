@@ -1,8 +1,11 @@
 // The K-line chart at 1920 x 1080 over 10,000 day bars with eight MA lines
-// and volume, MACD and KDJ panes: a full recalculation and repaint with all
-// bars in view and at the default pitch, and a one-bar scroll. Each case
-// first checks that its work was done. The same-run baseline is a bare
-// repaint of the frame without recalculation.
+// and volume and MACD panes: a full step (the data layer's engine computes
+// every MA, volume MA and MACD row the chart shows, then the panes
+// recalculate and the frame repaints) with all bars in view and at the
+// default pitch, and a one-bar scroll. Each case first checks that its work
+// was done. The same-run baselines are a bare repaint of the frame from its
+// cached backgrounds and the raw painting floor: one QPainter pass drawing
+// the same candles (wick and body) into an image of the same size.
 // Then a cross-hair move over the same bars with the data window on the
 // chart (info line, data window, value and date boxes) with the volume-at-
 // price distribution shown, which the move recomputes up to the cross-hair
@@ -13,11 +16,16 @@
 #include "hqcalc/uZrIndicaParams.h"
 #include "quotes/charts/lines/KLineInfoObject.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "widgets/indicators/UIndexLines.h"
+#include "widgets/indicators/UIndexMgr.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,60 +35,6 @@ namespace {
 using quotes::charts::kit::Chart;
 
 void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
-
-std::unique_ptr<Chart> MakeChart(bool allBars) {
-    ensureApp();
-    auto c = std::make_unique<Chart>(1920, 1080);
-    c->Load(10000);
-    if (allBars) {
-        c->price->GetVCKLine().SetDefaultCycle(10001);
-        c->price->Refresh(true);
-    }
-    c->Paint();
-    return c;
-}
-
-void Check(benchmark::State& state, Chart& c, std::size_t bars) {
-    if (c.price->KLineData().size() != bars || c.price->MAPolyline(0).PointCount() == 0 || c.macd->TitleText().empty())
-        state.SkipWithError("the chart did not compute its bars");
-}
-
-void FullRepaint(benchmark::State& state, bool allBars) {
-    auto c = MakeChart(allBars);
-    Check(state, *c, allBars ? 10000u : c->price->KLineData().size());
-    if (!allBars && c->price->KLineData().size() < 100)
-        state.SkipWithError("the default view holds too few bars");
-    for (auto _ : state) {
-        c->price->Refresh(false);
-        c->Paint();
-    }
-    state.counters["bars"] = static_cast<double>(c->price->KLineData().size());
-}
-
-void BM_FullRecalcAndRepaint_AllBars(benchmark::State& state) { FullRepaint(state, true); }
-void BM_FullRecalcAndRepaint_DefaultPitch(benchmark::State& state) { FullRepaint(state, false); }
-
-void BM_OneBarScroll(benchmark::State& state) {
-    auto c = MakeChart(false);
-    const int start = c->price->GetVCKLine().StartCycle();
-    int step = -1;
-    for (auto _ : state) {
-        c->price->GetVCKLine().OffsetKLineXOrg(step);
-        step = -step;
-        c->price->Refresh(true);
-        c->Paint();
-    }
-    if (c->price->GetVCKLine().StartCycle() != start && c->price->GetVCKLine().StartCycle() != start - 1 &&
-        c->price->GetVCKLine().StartCycle() != start + 1)
-        state.SkipWithError("the view did not scroll by one bar");
-}
-
-// Baseline: the frame copies the panes' cached backgrounds only.
-void BM_BaselineRepaintFromCache(benchmark::State& state) {
-    auto c = MakeChart(false);
-    for (auto _ : state)
-        c->Paint();
-}
 
 // The kit's bars with the distribution the data object hands out: the
 // shared computation the market-data library runs over the same bars.
@@ -92,6 +46,7 @@ struct ChipBars : quotes::charts::kit::VectorSource {
     int lastAsked = -1;
 
     bool Make(int n) {
+        engine.SetIndicaParam(&params);
         MakeDays(n);
         localStart = std::to_string(dates.front());
         localEnd = std::to_string(dates.back());
@@ -137,6 +92,135 @@ struct ChipBars : quotes::charts::kit::VectorSource {
         return {c.Base, c.MinPrice, c.MaxPrice, c.MaxValue, c.Len, std::move(c.Data)};
     }
 };
+
+// The same bars whose MA, volume MA and indicator rows the data layer's
+// engine computes at every preparation, as the data object does (the kit's
+// plain source keeps what it computed once).
+struct EngineBars : ChipBars {
+    int prepared = 0;
+    void Prepare(std::int32_t item, const std::vector<double>& params) override {
+        if (item < 10 || item > 82) {
+            VectorSource::Prepare(item, params);
+            return;
+        }
+        hqcalc::TCycleParams p;
+        for (double v : params)
+            p.emplace_back(static_cast<std::int32_t>(std::lround(v)));
+        calc.Prepare(item, 0, calc.Length() - 1, p);
+        ++prepared;
+    }
+    std::span<const double> Series(std::int32_t item) override {
+        if (item < 10 || item > 82)
+            return VectorSource::Series(item);
+        const hqcalc::TDoubleDynArray& r = calc.GetCyclearrayPtr(item);
+        return {r.data(), r.size()};
+    }
+    std::int32_t DataStartCycle(std::int32_t item) override {
+        return item < 10 || item > 82 ? VectorSource::DataStartCycle(item) : calc.GetDataStartCycle(item);
+    }
+};
+
+// The chart over the engine's bars: price, volume and MACD panes.
+struct EngineChart {
+    EngineBars src;  // outlives the chart that reads it
+    std::unique_ptr<Chart> c;
+    bool made = false;
+    explicit EngineChart(bool allBars) {
+        ensureApp();
+        made = src.Make(10000);
+        c = std::make_unique<Chart>(1920, 1080);
+        c->kdj->SetVisible(false);
+        c->box->RelayOut(true);
+        // MACD's periods, as the frame's indicator settings hand them over.
+        if (widgets::TIndexKLine* dif = c->macd->Item() ? c->macd->Item()->Line(0) : nullptr)
+            dif->m_lstParams = {
+                {"", 1, std::int32_t(12), true}, {"", 2, std::int32_t(26), true}, {"", 3, std::int32_t(9), true}};
+        c->Load(0, &src);
+        if (allBars) {
+            c->price->GetVCKLine().SetDefaultCycle(10001);
+            c->price->Refresh(true);
+        }
+        c->Paint();
+    }
+};
+
+void Check(benchmark::State& state, EngineChart& e, std::size_t bars) {
+    Chart& c = *e.c;
+    const std::span<const double> ma = e.src.Series(10), dif = e.src.Series(23), vma = e.src.Series(18);
+    if (!e.made || c.price->KLineData().size() != bars || c.price->MAPolyline(0).PointCount() == 0 ||
+        c.macd->TitleText().empty() || ma.size() != 10000 || dif.size() != 10000 || vma.size() != 10000 ||
+        ma.back() == 0 || dif.back() == 0)
+        state.SkipWithError("the chart did not compute its bars and indicators");
+}
+
+void FullRepaint(benchmark::State& state, bool allBars) {
+    EngineChart e(allBars);
+    Chart& c = *e.c;
+    Check(state, e, allBars ? 10000u : c.price->KLineData().size());
+    if (!allBars && c.price->KLineData().size() < 100)
+        state.SkipWithError("the default view holds too few bars");
+    const int before = e.src.prepared;
+    for (auto _ : state) {
+        c.price->Refresh(false);
+        c.Paint();
+    }
+    // Every step computed the eight averages, the volume averages and MACD.
+    if (e.src.prepared - before < static_cast<int>(state.iterations()) * 10)
+        state.SkipWithError("the steps did not compute the indicators");
+    state.counters["bars"] = static_cast<double>(c.price->KLineData().size());
+}
+
+void BM_FullRecalcAndRepaint_AllBars(benchmark::State& state) { FullRepaint(state, true); }
+void BM_FullRecalcAndRepaint_DefaultPitch(benchmark::State& state) { FullRepaint(state, false); }
+
+void BM_OneBarScroll(benchmark::State& state) {
+    EngineChart e(false);
+    Chart& c = *e.c;
+    const int start = c.price->GetVCKLine().StartCycle();
+    int step = -1;
+    for (auto _ : state) {
+        c.price->GetVCKLine().OffsetKLineXOrg(step);
+        step = -step;
+        c.price->Refresh(true);
+        c.Paint();
+    }
+    if (c.price->GetVCKLine().StartCycle() != start && c.price->GetVCKLine().StartCycle() != start - 1 &&
+        c.price->GetVCKLine().StartCycle() != start + 1)
+        state.SkipWithError("the view did not scroll by one bar");
+}
+
+// Baseline: the frame copies the panes' cached backgrounds only.
+void BM_BaselineRepaintFromCache(benchmark::State& state) {
+    EngineChart e(false);
+    for (auto _ : state)
+        e.c->Paint();
+}
+
+// The raw painting floor: one QPainter pass over the candles the chart
+// shows (argument 1 all bars, 0 the default pitch), wick and body each.
+void BM_RawCandlePaintFloor(benchmark::State& state) {
+    EngineChart e(state.range(0) != 0);
+    const widgets::KDataArray bars = e.c->price->KLineData();
+    const gfx::Rect at = e.c->price->GetControlRect();
+    const int half = std::max(0, e.c->price->GetVCKLine().KLineWidth() / 2);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    const QColor up(0x52, 0x52, 0xFF), down(0x52, 0xFF, 0x52);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter p(&image);
+        for (const widgets::TKLineData& b : bars) {
+            const int x = at.left + b.XPos;
+            p.setPen(b.bRed ? up : down);
+            p.drawLine(x, at.top + b.nHigh, x, at.top + b.nLow);
+            if (half > 0)
+                p.fillRect(x - half, at.top + b.nTop, 2 * half + 1, std::max(1, b.nBottom - b.nTop),
+                           b.bRed ? up : down);
+        }
+    }
+    if (bars.size() < 100 || image.pixel(at.left + bars.back().XPos, at.top + bars.back().nHigh) == qRgb(0, 0, 0))
+        state.SkipWithError("the floor drew no candles");
+    state.counters["bars"] = static_cast<double>(bars.size());
+}
 
 // The chart with a data window over it (as a layout puts one) on ChipBars.
 struct CrosshairChart {
@@ -230,6 +314,8 @@ BENCHMARK(BM_FullRecalcAndRepaint_AllBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRecalcAndRepaint_DefaultPitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneBarScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineRepaintFromCache)->Unit(benchmark::kMillisecond);
+// Argument: 1 all 10,000 bars in view, 0 the default pitch.
+BENCHMARK(BM_RawCandlePaintFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // Argument: 1 all 10,000 bars in view, 0 the default pitch.
 BENCHMARK(BM_CrosshairMoveWithChip)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrosshairMoveNoChip)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -1,19 +1,27 @@
 // The user lines and the data window at 1920 x 1080: one mouse move while a
 // regression channel is dragged over 2,000 bars (least-squares fit of the
-// closes, the envelope bars of greatest deviation, the channel's repaint),
-// and one cross-hair move over 10,000 bars of the data window (its pieces
+// closes, the envelope bars of greatest deviation, the channel's repaint);
+// the same move on the K-line chart itself, with the price pane's repaint
+// that the move triggers (the frame paints what the move invalidated); and
+// one cross-hair move over 10,000 bars of the data window (its pieces
 // rebuilt and painted). Each case first checks that its work was done; the
 // same-run baselines repaint without the fit or without the rebuild.
 #include "bench/BenchApp.h"
 #include "core/format/ZrFormat.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/lines/IndexTabContainer.h"
 #include "quotes/charts/lines/KLineInfoItems.h"
+#include "quotes/charts/lines/KLineUserLines.h"
 #include "quotes/charts/lines/RegressionLine.h"
 #include "quotes/charts/lines/URegression.h"
 #include "quotes/charts/lines/UUserLine.h"
+#include "quotes/charts/tests/KLineTestKit.h"
+#include "widgets/chart/ChartClasses.h"
 #include "widgets/chart/VirtualCoordinate.h"
+#include "widgets/frame/WidgetsStartup.h"
 
 #include <QGuiApplication>
 
@@ -104,6 +112,56 @@ void BM_RegressionChannelDrag(benchmark::State& state) {
     }
 }
 
+// The drag on the chart: the price pane over 2,000 day bars, a channel
+// being drawn from bar 10; each step the mouse moves its second point
+// between two bars, the pane fits the channel and the frame repaints it.
+void BM_RegressionChannelDragOnChart(benchmark::State& state) {
+    ensureApp();
+    registerStartupWidgets();
+    registerStartupChartWidgets();
+    registerStartupCharts();
+    registerStartupChartsLines();
+    kit::Chart c(1920, 1080);
+    c.Load(2000);
+    c.price->GetVCKLine().SetDefaultCycle(2001);
+    c.price->Refresh(true);
+    c.Paint();
+    const auto at = [&](int d) {
+        const widgets::KDataArray& bars = c.price->KLineData();
+        return c.price->ClientPoint2WindowPoint(
+            {bars[static_cast<std::size_t>(d)].XPos, bars[static_cast<std::size_t>(d)].nHigh});
+    };
+    if (c.price->KLineData().size() != 2000) {
+        state.SkipWithError("the chart does not show its 2,000 bars");
+        return;
+    }
+    c.price->SetUserDraw(true);
+    c.price->SetUserDrawType(ulTropicAlley, false);
+    gfx::Point from = at(10);
+    c.price->OnLButtonDown(widgets::MK_LBUTTON, from);
+    auto* lines = dynamic_cast<TKLineUserLines*>(c.price->UserLines());
+    if (!lines || lines->LineCount() != 1) {
+        state.SkipWithError("the channel was not started");
+        return;
+    }
+    const TUserLine& line = *lines->Line(0);
+    const std::size_t updates = c.host.updates.size();
+    int d = 1990;
+    for (auto _ : state) {
+        d = d == 1990 ? 1980 : 1990;
+        gfx::Point to = at(d);
+        c.frame->WMMouseMove(widgets::MK_LBUTTON, to);
+        c.frame->UpdateWindow();
+    }
+    // The last move placed the second point and the pane was painted.
+    const int under = c.price->BarAtX(c.price->KLineData()[static_cast<std::size_t>(d)].XPos);
+    if (line.m_anCycle[1] != under || line.m_anCycle[2] == line.m_anCycle[3] || c.host.updates.size() == updates ||
+        !c.price->HasPaintedBkgnd())
+        state.SkipWithError("the drag did not fit and repaint the channel");
+    gfx::Point end = at(d);
+    c.price->OnLButtonUp(0, end);
+}
+
 void BM_RegressionChannelRepaintOnly(benchmark::State& state) {
     ensureApp();
     Channel c;
@@ -181,5 +239,6 @@ void BM_DataWindowPaintOnly(benchmark::State& state) {
 
 BENCHMARK(BM_RegressionChannelDrag)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RegressionChannelRepaintOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegressionChannelDragOnChart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataWindowCrosshair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataWindowPaintOnly)->Unit(benchmark::kMicrosecond);

@@ -5,8 +5,11 @@
 #include "bench/BenchApp.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/OrderQueueLayout.h"
+#include "quotes/widgets/OrderQueueSource.h"
+#include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/UGPDealReport.h"
 #include "widgets/frame/tests/FrameTestKit.h"
+#include "widgets/report/UGPReport.h"
 #include "widgets/report/UGPReportFlash.h"
 #include "widgets/uColorMgrEx.h"
 
@@ -151,5 +154,58 @@ void BM_OrderQueuesBothSides(benchmark::State& state) {
         state.SkipWithError("the queues were not laid out");
 }
 BENCHMARK(BM_OrderQueuesBothSides)->Unit(benchmark::kMicrosecond);
+
+// A level-2 quote: ten levels a side, 50 orders queued behind each first level.
+struct Levels : IOrderQueueSource {
+    std::map<std::int32_t, double> item;
+    std::vector<TQueueOrder> orders = std::vector<TQueueOrder>(50, TQueueOrder{12000, 1, 0});
+    Levels() {
+        for (int i = 0; i < 10; ++i) {
+            item[11 + i] = 10.00 - 0.01 * i;
+            item[21 + i] = 10.01 + 0.01 * i;
+            item[31 + i] = 100 * (i + 1);
+            item[41 + i] = 200 * (i + 1);
+        }
+    }
+    bool HasRealTimeItem() override { return true; }
+    double ItemValue(std::int32_t id) override { return item.count(id) ? item[id] : 0; }
+    std::int32_t ConsignCountLength(std::int32_t, double) override { return static_cast<std::int32_t>(orders.size()); }
+    std::int32_t ConsignTotalCount(std::int32_t, double) override { return static_cast<std::int32_t>(orders.size()); }
+    TQueueOrder ConsignCountData(std::int32_t, std::int32_t k, double) override {
+        return k >= 0 && k < static_cast<std::int32_t>(orders.size()) ? orders[static_cast<std::size_t>(k)]
+                                                                      : TQueueOrder{};
+    }
+};
+
+// The bid/ask queue widget's whole step at an update: both halves rebuilt
+// (levels, queues, titles, padding, scroll bars) and the frame's repaint of
+// the widget. The same-run baseline is the layout helper above.
+void BM_BidAskQueueWidgetUpdate(benchmark::State& state) {
+    ensureApp();
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host(600, 600, false);
+    SchemeFrame frame{&scheme};
+    Levels src;
+    auto* view = new TGPBABQueueReport();
+    view->SetID(1);
+    view->SetAlign(widgets::TAlign::alClient);
+    view->SetVisible(true);
+    frame.AttachHost(&host);
+    frame.AddGraphics(view);
+    frame.WMSize();
+    auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    view->SetSource(&src);
+    view->SetQueueFormats(text, text, text);
+    view->OnInitialize();
+    view->OnSizeChange();
+    for (auto _ : state) {
+        view->OnDataUpdate(false);
+        frame.UpdateWindow();
+    }
+    if (view->BuyReport()->Count() < 10 || view->BringReport()->Count() != view->BuyReport()->Count() ||
+        view->BuyTitle().find("50") == std::string::npos)
+        state.SkipWithError("the queue widget did not rebuild both halves");
+}
+BENCHMARK(BM_BidAskQueueWidgetUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

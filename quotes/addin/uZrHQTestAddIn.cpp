@@ -35,6 +35,7 @@
 #include "quotes/data/UGPContentNewLoader.h"
 #include "quotes/data/cloud/uZrCloudDataMgr.h"
 #include "quotes/data/cloud/uZrMainContract.h"
+#include "quotes/data/uAlertEventManager.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "quotes/data/uZrHQDictionaryImpl.h"
 #include "quotes/data/uZrHQRequestDataImpl.h"
@@ -302,6 +303,14 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
         for (std::int32_t i = 0; root && i < root->GetSubSectorTotal(); ++i)
             if (ZrPtr<IZrSector> sector = root->GetSubSector(i))
                 names.push_back(sector->GetSectorName());
+        return names;
+    };
+    // The sectors visited in the asking frame, from its history record.
+    ::widgets::FrameGlobals().HistorySectorNames = [](::widgets::TGraphicsFrame* AFrame) {
+        std::vector<std::string> names;
+        auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(AFrame);
+        if (quotes::data::IZrHQUserHistoryRecord* record = frame ? frame->UserHistoryRecord() : nullptr)
+            record->GetHistorySector(names);
         return names;
     };
     // The recommended stocks: the cache's when it has them.
@@ -712,6 +721,7 @@ void TZrHQTestAddIn::AddinFinalization() {
     if (FDictionary) {
         ::widgets::FrameGlobals().FieldIDByName = nullptr;
         ::widgets::FrameGlobals().UserSectorNames = nullptr;
+        ::widgets::FrameGlobals().HistorySectorNames = nullptr;
     }
     // The service holders, in the module's order.
     if (FMainContract)

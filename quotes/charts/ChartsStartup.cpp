@@ -77,7 +77,22 @@ void RegisterChartPublishedClasses(core::rtti::TPublishedRegistry& reg) {
             "IndexType", [](const I& i) { return i.IndexType(); },
             [](I& i, std::int64_t v) { i.SetIndexType(static_cast<std::int32_t>(v)); })
         .Boolean(
-            "LockIndex", [](const I& i) { return i.LockIndex(); }, [](I& i, bool v) { i.SetLockIndex(v); });
+            "LockIndex", [](const I& i) { return i.LockIndex(); }, [](I& i, bool v) { i.SetLockIndex(v); })
+        .Float(
+            "HighestValue", [](const I& i) { return i.HighestValue(); }, [](I& i, double v) { i.SetHighestValue(v); })
+        .Float(
+            "LowestValue", [](const I& i) { return i.LowestValue(); }, [](I& i, double v) { i.SetLowestValue(v); })
+        .String(
+            "AttachKLine", [](const I& i) { return i.AttachKLine(); },
+            [](I& i, const std::string& v) { i.SetAttachKLine(v); })
+        .String("StartDate", [](const I& i) { return i.StartDate(); })
+        .String("EndDate", [](const I& i) { return i.EndDate(); })
+        .Boolean(
+            "IsDoF5Action", [](const I& i) { return i.IsDoF5Action(); }, [](I& i, bool v) { i.SetIsDoF5Action(v); })
+        .Boolean(
+            "IsShowHelpBtn", [](const I& i) { return i.IsShowHelpBtn(); }, [](I& i, bool v) { i.SetIsShowHelpBtn(v); })
+        .String(
+            "NoUse", [](const I& i) { return i.NoUse(); }, [](I& i, const std::string& v) { i.SetNoUse(v); });
 
     reg.Register("TGPKLineContainer", "TMouseTrackContainer");
 }

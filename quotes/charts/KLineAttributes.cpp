@@ -72,14 +72,23 @@ void TGPKLine::SetShowVolumePane(bool v) {
 void TGPKLine::IndexConfigDlg() {
     // The indicator settings form edits the focused pane's indicator (the
     // pane takes its previews) and writes the frame's indicator settings.
-    auto* pane = m_pContainer ? dynamic_cast<TGPKLineIndex*>(m_pContainer->FocusedIndexPane()) : nullptr;
+    if (auto* pane = m_pContainer ? dynamic_cast<TGPKLineIndex*>(m_pContainer->FocusedIndexPane()) : nullptr)
+        IndexConfigDlgFor(*pane);
+}
+
+void TGPKLine::IndexConfigDlgFor(TGPKLineIndex& APane) {
     auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
     indicators::TIndexCfgMgr* cfg = frame ? frame->IndexCfgMgrEdit() : nullptr;
     IKLineDialogs* dialogs = Dialogs();
-    if (!pane || !cfg || !dialogs)
+    if (!cfg || !dialogs)
         return;
-    dialogs->ShowIndicaSettings(*cfg, *pane, pane->IndexType());
+    dialogs->ShowIndicaSettings(*cfg, APane, APane.IndexType());
     frame->SetMyFocus();
+}
+
+void TGPKLine::IndexPaneClosed() {
+    if (FIndexGlyphCount > 0)
+        --FIndexGlyphCount;
 }
 
 void TGPKLine::AttachAny() {

@@ -97,6 +97,13 @@ public:
     virtual bool HisLocalDataNew() = 0;
     virtual bool HisLocalDataOld() = 0;
 
+    // Another security of the data collection (an indicator line's own
+    // security, "881001.ZL"), added on first use; null when the source holds
+    // no others.
+    virtual IKLineDataSource* OtherSecurity(const std::string& code) {
+        (void)code;
+        return nullptr;
+    }
     // The secondary securities of the data collection, in its order; none by default.
     virtual std::vector<TKLineSecondary> SecondarySecurities() { return {}; }
     // The distribution of the bars first..last; none by default.

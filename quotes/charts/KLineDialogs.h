@@ -75,6 +75,15 @@ public:
     // APaneIndexType previews each edit, and only saving writes the settings.
     virtual void ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
                                     std::int32_t APaneIndexType) = 0;
+    // An indicator's help (its short name and texts), modal; a program
+    // without the form shows none.
+    virtual void ShowIndicaInfo(const std::string& AName, const std::string& ASummary, const std::string& AFunction,
+                                const std::string& ARule) {
+        (void)AName;
+        (void)ASummary;
+        (void)AFunction;
+        (void)ARule;
+    }
     // The picker bound to a pane, its buttons' pictures from the frame's
     // menu pictures (none: plain buttons).
     virtual std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,

@@ -74,8 +74,7 @@ void TGPKLineIndex::LoadUserLine() {
     lines->Load(m_strLinesCode, m_nLinesCycle);
 }
 
-bool TGPKLineIndex::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
-    const bool r = TGPKLineBase::OnLButtonDown(uFlags, ptMouse);
+bool TGPKLineIndex::UserLineButtonDown(gfx::Point ptMouse, bool r) {
     TGPKLine* price = PricePane();
     IKLineUserLineLayer* lines = UserLines();
     if (!price || !lines || !price->UI().UserDraw)
@@ -91,11 +90,14 @@ bool TGPKLineIndex::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
         ShareUserLinesWithTwins();  // a text mark is complete at once
     if (!taken && !IndexPaneTool(tool))
         price->SetUserDrawType(0, true);
+    if (taken)
+        SetBeginMouseBox(false);
     if (taken && frame) {
         // The line takes the mouse from the rubber band the frame began.
         frame->SetEnableMouseQuiver(!lines->Drawing());
         frame->SetInMouseOperator(false);
         frame->ReleaseCapture();
+        frame->StoreLockUpdate(false);
         if (frame->Host())
             frame->Host()->ClipCursor(nullptr);
     }
@@ -108,13 +110,18 @@ bool TGPKLineIndex::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
 
 bool TGPKLineIndex::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
     const bool r = TGPKLineBase::OnMouseMove(uFlags, ptMouse);
+    const gfx::Point pt = WindowPoint2ClientPoint(ptMouse);
     if (m_userLines && m_userLines->Drawing()) {
-        const gfx::Point pt = WindowPoint2ClientPoint(ptMouse);
         if (UserLineRect().contains(pt)) {
             m_userLines->MouseMove(pt);
             SetHasPaintedBkgnd(false);
             Invalidate(false);
         }
+        return true;
+    }
+    // The right value box follows the cross-hair over the plot.
+    if (PricePane() && m_src && m_rcGlyph.contains(pt) && !PricePane()->KLineData().empty()) {
+        UpdateInfoContentByPoint(ptMouse);
         return true;
     }
     return r;
@@ -138,7 +145,7 @@ bool TGPKLineIndex::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
     return true;
 }
 
-bool TGPKLineIndex::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
+bool TGPKLineIndex::UserLineDoubleClick(gfx::Point ptMouse) {
     TGPKLine* price = PricePane();
     if (price && price->UI().UserDraw && m_userLines) {
         const gfx::Point pt = WindowPoint2ClientPoint(ptMouse);
@@ -152,18 +159,17 @@ bool TGPKLineIndex::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
             return true;
         }
     }
-    return TGPKLineBase::OnLButtonDblClk(uFlags, ptMouse);
+    return false;
 }
 
-bool TGPKLineIndex::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
-    const bool r = TGPKLineBase::OnRButtonDown(uFlags, ptMouse);
+bool TGPKLineIndex::UserLineRightClick(gfx::Point ptMouse) {
     TGPKLine* price = PricePane();
     widgets::TGraphicsFrame* frame = ParentFrame();
-    if (!price || !price->UI().UserDraw || !m_userLines || !frame || !frame->Host())
-        return r;
+    if (!price || !m_userLines || !frame || !frame->Host())
+        return false;
     const gfx::Point pt = WindowPoint2ClientPoint(ptMouse);
     if (!UserLineRect().contains(pt) || !m_userLines->SelectAt(pt))
-        return r;
+        return false;
     price->SetUserDrawType(0, true);
     SetHasPaintedBkgnd(false);
     Invalidate(false);

@@ -209,12 +209,19 @@ bool TGPKLine::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) { a.OnRButtonDown(uFlags, ptMouse); });
     gfx::Rect chart = GetControlRect();
     chart.right -= m_nGpKLine_Right_Indent + 1;
-    if (chart.contains(ptMouse) && host) {
-        const std::vector<widgets::TMenuItem> menu = UpdateRightMenu();
-        if (const int tag = host->PopupMenu(menu, host->ClientToScreen(ptMouse)); tag != 0)
-            DoRightMenuCommand(tag, menu);
-    }
+    if (chart.contains(ptMouse))
+        PopupRightMenu(ptMouse);
     return true;
+}
+
+void TGPKLine::PopupRightMenu(gfx::Point ptMouse) {
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    widgets::IFrameHost* host = frame ? frame->Host() : nullptr;
+    if (!host)
+        return;
+    const std::vector<widgets::TMenuItem> menu = UpdateRightMenu();
+    if (const int tag = host->PopupMenu(menu, host->ClientToScreen(ptMouse)); tag != 0)
+        DoRightMenuCommand(tag, menu);
 }
 
 // ---- drawing tool ----

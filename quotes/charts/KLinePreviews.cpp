@@ -69,12 +69,20 @@ void TGPKLine::AfterParamEdited(const indicators::TMACfgParam& AParam) {
 }
 
 void TGPKLineIndex::OnModifyParam() {
-    // The indicator settings form needs the frame's indicator settings to
-    // write, which the frame lends read-only, so only the volume kinds open
-    // a form here: their averages' settings.
+    // Volume kinds set their averages; the others their indicator.
     TGPKLine* price = PricePane();
-    if (price && IsVolumeKind(FIndexType))
+    if (!price)
+        return;
+    if (IsVolumeKind(FIndexType))
         price->MaConfigDlg(true);
+    else
+        price->IndexConfigDlgFor(*this);
+}
+
+void TGPKLine::OnModifyParam() {
+    MaConfigDlg(false);
+    if (auto* f = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()))
+        f->UpdateToolBarStatus();
 }
 
 void TGPKLineIndex::AfterParamEdited(std::int32_t AIndexId, std::int32_t AParamIndex, std::int32_t AValue) {

@@ -515,10 +515,22 @@ bool TGPKLine::CalcKLineDrawData() {
     const int start = m_vcKLine.StartCycle();
     const int viewed = m_vcKLine.GetViewedKLineCount();
     const auto open = m_src->Series(kItemOpen), close = m_src->Series(kItemClose), high = m_src->Series(kItemHigh),
-               low = m_src->Series(kItemLow), prev = m_src->Series(kItemPrevClose);
+               low = m_src->Series(kItemLow), prevClose = m_src->Series(kItemPrevClose);
     const auto need = static_cast<std::size_t>(start) + static_cast<std::size_t>(std::max(viewed, 0));
+    // Futures on day bars rise and fall against the previous settlement; a
+    // bar without one takes the previous close.
+    const bool settle = IsDayCycle() && ComparesWithPrevSettle();
+    std::vector<double> settled;
+    if (settle) {
+        const std::span<const double> s = m_src->Series(kItemPrevSettle);
+        settled.assign(s.begin(), s.end());
+        for (std::size_t i = 0; i < settled.size(); ++i)
+            if (settled[i] == 0 && i < prevClose.size())
+                settled[i] = prevClose[i];
+    }
+    const std::span<const double> prev = settle ? std::span<const double>(settled) : prevClose;
     if (viewed <= 0 || m_vcKLine.CycleCount() == 0 || open.size() < need || close.size() < need || high.size() < need ||
-        low.size() < need) {
+        low.size() < need || (settle && prev.size() < need)) {
         // No records of bars that are not there: the old ones belong to
         // another view.
         m_data.clear();

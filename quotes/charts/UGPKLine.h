@@ -45,6 +45,7 @@ inline constexpr int kRequestDayBars = 3;
 inline constexpr int kRequestMinuteBars = 4;
 
 class TKLineSecuritySource;
+class TGPKLineIndex;
 
 // An MA line's polylines, drawn column by column when they hold more points
 // than the pane has columns (see widgets::DrawDensePolyline).
@@ -232,6 +233,24 @@ public:
     // Layout attributes of the user's side (KLineAttributes.cpp).
     void IncIndexGlyph();
     void DecIndexGlyph();
+    // A pane the user closed lowers the count of shown panes (no other
+    // pane is shown in its place).
+    void IndexPaneClosed();
+    // The chart's context menu at a frame point (also from the indicator
+    // panes), then its command.
+    void PopupRightMenu(gfx::Point ptMouse);
+    // Posts a page message (2044, 2045, 2047, 2094) to the frame; the
+    // indicator panes post theirs through here too.
+    void PostPageMessage(std::uint32_t msg);
+    // The indicator settings form for one pane.
+    void IndexConfigDlgFor(TGPKLineIndex& APane);
+    // The MA settings for the price pane's lines.
+    void OnModifyParam() override;
+    // A price in the market's "NewPrice" format, else with two decimals.
+    std::string FormatPrice(double v) const;
+    // The MA lines as chart lines for the container's hit tests (one per
+    // visible line, over its polyline).
+    std::vector<widgets::TLine*> MAHitLines();
     bool ShowVolumePane() const;
     void SetShowVolumePane(bool v);
     void IndexConfigDlg();
@@ -298,6 +317,10 @@ protected:
     void DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect);
     void DrawHighLowText(gfx::Canvas& dc);
     void DrawMALines(gfx::Canvas& dc);
+
+public:
+    // The x of the vertical grid lines (entry 0 unused), for the indicator
+    // panes' grids too.
     void CalcVGrad(int* lines, int& count, int maxLines) const;
 
 private:
@@ -315,7 +338,8 @@ private:
     void PostFrameMessage(std::uint32_t msg);
     const indicators::TMACfgMgr* MACfg() const;
     std::vector<TAxisBar> AxisBars() const;
-    std::string FormatPrice(double v) const;
+    // The market compares its prices with the previous settlement (futures).
+    bool ComparesWithPrevSettle() const;
     std::vector<std::string> RelatedCodesOf(const std::string& code, int kind) const;
     std::string IndexCodeOf(const std::string& code) const;
     // The codes of the kinds chosen for automatic attachment (kind-1 and
@@ -367,6 +391,7 @@ private:
 
     TMALines m_ma{};
     std::array<TMAPolyline, kMALineCount> m_maPoly;
+    std::array<std::unique_ptr<widgets::TLine>, kMALineCount> m_maHit;
     std::vector<TInfoPiece> m_info;
     int m_nInfoCycle = -1;
 
@@ -385,7 +410,6 @@ private:
 
     // The user's side (KLineMouse.cpp, KLineMenus.cpp).
     void TrackCursor(gfx::Point ptClient);
-    void PostPageMessage(std::uint32_t msg);
     void ApplyAreaRange();
     void OnZoomed();
     void ShowAreaPanel();

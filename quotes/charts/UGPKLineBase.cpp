@@ -144,6 +144,38 @@ bool TGPKLineBase::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
     return m_bSelectLine;
 }
 
+bool TGPKLineBase::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    THQBaseWidget::OnRButtonDown(uFlags, ptMouse);
+    if (!m_pContainer)
+        return false;
+    m_bSelectLine = false;
+    m_pContainer->RecollectAllLines();
+    if (!GetControlRect().contains(ptMouse))
+        return false;
+    m_bSelectLine = SelectChartLineAt(WindowPoint2ClientPoint(ptMouse));
+    if (!m_bSelectLine)
+        return false;
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    if (widgets::IFrameHost* host = frame ? frame->Host() : nullptr) {
+        std::vector<widgets::TMenuItem> menu(1);
+        menu[0].Command = kTagIndexEdit;
+        menu[0].Caption = "编辑(&E)";
+        if (host->PopupMenu(menu, host->CursorPos()) == kTagIndexEdit)
+            OnModifyParam();
+    }
+    Refresh(false);
+    return true;
+}
+
+bool TGPKLineBase::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    THQBaseWidget::OnLButtonDblClk(uFlags, ptMouse);
+    if (!GetFocusRect().contains(WindowPoint2ClientPoint(ptMouse)) || !FClickShowDialog)
+        return false;
+    if (CanModifyParam())
+        OnModifyParam();
+    return true;
+}
+
 bool TGPKLineBase::SelectChartLineAt(gfx::Point pt) {
     if (!m_pContainer)
         return false;

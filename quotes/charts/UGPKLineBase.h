@@ -35,6 +35,8 @@ public:
     ~TGPKLineBase() override;
 
     std::string_view ClassName() const override { return "TGPKLineBase"; }
+    // The indicator-edit menu's one item.
+    static constexpr int kTagIndexEdit = 8;
 
     // ---- operations every pane overrides ----
     virtual void InitAddinData() {}
@@ -55,6 +57,12 @@ public:
     // A press over a chart line of this pane selects it (and no other line
     // of the container); the answer is whether one was hit.
     bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // A right click on a chart line of this pane offers "编辑(&E)", which
+    // opens the parameter dialog; the answer is whether a line was hit.
+    bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // A double click on the right axis strip opens the parameter dialog
+    // (with ClickShowDialog and when the pane allows it).
+    bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     void OnInitialize() override;
     void OnSizeChange() override;
     void OnGlyphChange() override;

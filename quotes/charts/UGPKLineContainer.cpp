@@ -47,6 +47,9 @@ void TGPKLineContainer::SetSource(IKLineDataSource* s) {
 }
 
 void TGPKLineContainer::RelayOut(bool bFireSizeChange) {
+    // The panes a layout made took their kinds before they joined: the
+    // focus is found once they are laid out.
+    SetDefKLineIndexFocus();
     gfx::Rect r = GetClientRect();
     const std::vector<TGraphicsObject*> client = DockEdgeChildren(Children(), r);
     int visible = 0;
@@ -203,6 +206,8 @@ void TGPKLineContainer::RecollectAllLines() {
         if (auto* k = dynamic_cast<TGPKLine*>(c)) {
             if (k->CandleLine())
                 m_AllchildLines.push_back({k->ID(), k->CandleLine()});
+            for (widgets::TLine* ma : k->MAHitLines())
+                m_AllchildLines.push_back({k->ID(), ma});
         } else if (auto* p = dynamic_cast<TGPKLineIndex*>(c)) {
             if (widgets::TIndexItem* it = p->Item())
                 for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)

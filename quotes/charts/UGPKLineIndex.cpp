@@ -1,19 +1,25 @@
 #include "quotes/charts/UGPKLineIndex.h"
 
+#include "core/base/ZrTrace.h"
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "quotes/charts/IndexPixelData.h"
 #include "quotes/charts/IndexTitle.h"
 #include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/KLineSecuritySource.h"
 #include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/data/uZrHQFormatUtils.h"
+#include "quotes/data/uZrHQSecurityNew.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/frame/GraphicsFrame.h"
+#include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/indicators/IIndicatorSettingsSource.h"
 #include "widgets/indicators/UIndexLines.h"
 #include "widgets/indicators/UIndexMgr.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
@@ -25,6 +31,10 @@ namespace {
 
 // The market-trend kind, drawn as candles of its own items.
 constexpr std::int32_t kBSTrendKind = 33;
+// The stop-and-reverse kind, whose axis has a fixed count of lines.
+constexpr std::int32_t kSARKind = 21;
+// The market-confidence kind, whose axis labels its 0.
+constexpr std::int32_t kConfidenceKind = 37;
 
 double ParamValue(const widgets::TIndexParam::TValue& v) {
     return std::visit([](auto x) { return static_cast<double>(x); }, v);
@@ -42,7 +52,27 @@ std::vector<double> LineParams(const widgets::TIndexKLine& line) {
 
 }  // namespace
 
-TGPKLineIndex::TGPKLineIndex() : m_indexMgr(std::make_unique<widgets::TIndexManager>()) {}
+// Another security an indicator line reads (kinds 41-44): its data, from
+// the pane's data collection or made for the pane, and its series mapped
+// onto the pane's bars by date.
+struct TGPKLineIndex::TOtherSecurity {
+    IKLineDataSource* Source = nullptr;
+    std::shared_ptr<quotes::data::IZrHQSecurityNew> Data;
+    std::unique_ptr<TKLineSecuritySource> Own;
+    std::int32_t Cycle = 0;
+    struct TAligned {
+        std::vector<double> Values;
+        std::int32_t Start = 0;
+    };
+    std::map<std::int32_t, TAligned> Aligned;
+    int MainBars = -1, OtherBars = -1;
+};
+
+TGPKLineIndex::TGPKLineIndex() : m_indexMgr(std::make_unique<widgets::TIndexManager>()) {
+    SetShowCloseButton(true);
+    // The rubber band zooms the price pane.
+    SetShowMouseBox(true);
+}
 
 TGPKLineIndex::~TGPKLineIndex() = default;
 
@@ -64,6 +94,122 @@ void TGPKLineIndex::SetCoordStyle(int labelFont, const char* gridKey) {
     m_coord->GridColorKey = gridKey;
 }
 
+IKLineDataSource* TGPKLineIndex::LineSource(const widgets::TIndexKLine& line) {
+    if (line.SecurityId.empty() || !m_src)
+        return m_src;
+    const std::string code = platform::text::asciiUpper(line.SecurityId);
+    auto it = m_others.find(code);
+    if (it == m_others.end()) {
+        auto other = std::make_unique<TOtherSecurity>();
+        other->Source = m_src->OtherSecurity(code);
+        auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+        if (!other->Source && frame && frame->DataObjectFactory) {
+            other->Data = frame->DataObjectFactory();
+            if (auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(other->Data.get())) {
+                sec->SetSecurityID(code);
+                other->Own = std::make_unique<TKLineSecuritySource>();
+                other->Own->Bind(sec);
+                other->Source = other->Own.get();
+            }
+        }
+        if (!other->Source)
+            core::ZrTrace("indicator " + std::to_string(FIndexType) + ": no data for " + code);
+        it = m_others.emplace(code, std::move(other)).first;
+    }
+    TOtherSecurity& o = *it->second;
+    if (o.Source) {
+        const std::int32_t cycle = PricePane() ? PricePane()->CycleType() : 1120;
+        if (o.Cycle != cycle) {
+            o.Cycle = cycle;
+            o.Source->SetCycleType(cycle);
+            o.Aligned.clear();
+        }
+    }
+    return o.Source;
+}
+
+std::span<const double> TGPKLineIndex::LineSeries(const widgets::TIndexKLine& line, std::int32_t item) {
+    IKLineDataSource* src = LineSource(line);
+    if (!src)
+        return {};
+    if (src == m_src)
+        return m_src->Series(item);
+    TOtherSecurity& o = *m_others[platform::text::asciiUpper(line.SecurityId)];
+    const int mainBars = m_src->BarCount(), otherBars = src->BarCount();
+    if (o.MainBars != mainBars || o.OtherBars != otherBars) {
+        o.Aligned.clear();
+        o.MainBars = mainBars;
+        o.OtherBars = otherBars;
+    }
+    auto found = o.Aligned.find(item);
+    if (found == o.Aligned.end()) {
+        // Bar b of this security takes the other's bar of the same date
+        // (and time on minute bars); a day the other lacks reads 0.
+        TOtherSecurity::TAligned a;
+        const std::span<const double> values = src->Series(item);
+        const std::int32_t start = src->DataStartCycle(item);
+        a.Values.assign(static_cast<std::size_t>(std::max(mainBars, 0)), 0);
+        a.Start = mainBars;
+        for (int b = 0; b < mainBars; ++b) {
+            const std::int32_t date = m_src->BarDate(b), time = m_src->BarTime(b);
+            std::int32_t j = src->CycleByDate(date, true);
+            while (j >= 0 && j + 1 < otherBars && src->BarDate(j + 1) == date && src->BarTime(j) < time)
+                ++j;
+            if (j < 0 || j >= static_cast<std::int32_t>(values.size()) || src->BarDate(j) != date ||
+                src->BarTime(j) != time)
+                continue;
+            a.Values[static_cast<std::size_t>(b)] = values[static_cast<std::size_t>(j)];
+            if (j >= start)
+                a.Start = std::min(a.Start, b);
+        }
+        found = o.Aligned.emplace(item, std::move(a)).first;
+    }
+    return found->second.Values;
+}
+
+std::int32_t TGPKLineIndex::LineDataStart(const widgets::TIndexKLine& line, std::int32_t item) {
+    IKLineDataSource* src = LineSource(line);
+    if (!src)
+        return 0;
+    if (src == m_src)
+        return m_src->DataStartCycle(item);
+    LineSeries(line, item);
+    const auto& o = *m_others[platform::text::asciiUpper(line.SecurityId)];
+    const auto it = o.Aligned.find(item);
+    return it == o.Aligned.end() ? 0 : it->second.Start;
+}
+
+void TGPKLineIndex::SubscribeOtherSecurities() {
+    widgets::TIndexItem* it = Item();
+    TGPKLine* price = PricePane();
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    widgets::IHQNetAdapter* net = frame ? frame->GetNetAdapter() : nullptr;
+    if (!it || !price || !net)
+        return;
+    // The items each code is subscribed with, merged over its lines.
+    std::map<std::string, std::vector<std::int32_t>> items;
+    for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
+        if (const widgets::TIndexKLine* l = it->Line(i); l && !l->SecurityId.empty() && LineSource(*l)) {
+            std::vector<std::int32_t>& merged = items[platform::text::asciiUpper(l->SecurityId)];
+            for (int n : l->m_SubscribeIndexArray)
+                if (std::find(merged.begin(), merged.end(), n) == merged.end())
+                    merged.push_back(n);
+        }
+    auto* requester = dynamic_cast<IKLineHistoryRequester*>(net);
+    for (const auto& [code, list] : items) {
+        TOtherSecurity& o = *m_others[code];
+        if (o.Data)
+            net->SubscribeData(o.Data.get(), list, ID());
+        if (!requester)
+            continue;
+        const std::string start = price->DownloadStartDate(), end = price->DownloadEndDate();
+        if (o.Data)
+            requester->RequestAttachedHisData(start, end, ID(), o.Data.get(), code, price->RequestType());
+        else
+            requester->RequestKLineHisData(start, end, ID(), code, price->RequestType());
+    }
+}
+
 void TGPKLineIndex::InitAddinData() {
     TGPKLine* price = PricePane();
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) {
@@ -78,6 +224,9 @@ void TGPKLineIndex::InitAddinData() {
 void TGPKLineIndex::OnChangeCode() {
     TGPKLineBase::OnChangeCode();
     m_requests.Reset();
+    // The other securities' rows were mapped onto the old security's bars.
+    for (auto& [code, other] : m_others)
+        other->MainBars = -1;
     InitAddinData();
     m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnChangeCode(); });
 }
@@ -127,23 +276,17 @@ void TGPKLineIndex::SetIndexType(std::int32_t AType) {
     Refresh(false);
 }
 
-bool TGPKLineIndex::ClosePane() {
-    if (!CanCloseIndexPane(m_bLockIndex, FIndexType))
-        return false;
-    if (m_pContainer)
-        m_pContainer->CloseIndexPane(this);
-    else
-        SetVisible(false);
-    return true;
-}
-
 bool TGPKLineIndex::PrepareData() {
     widgets::TIndexItem* it = Item();
     if (!m_src || !it)
         return false;
     for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
         if (widgets::TIndexKLine* l = it->Line(i))
-            m_src->Prepare(static_cast<std::int32_t>(l->LineType), LineParams(*l));
+            if (IKLineDataSource* src = LineSource(*l)) {
+                src->Prepare(static_cast<std::int32_t>(l->LineType), LineParams(*l));
+                if (src != m_src)
+                    m_others[platform::text::asciiUpper(l->SecurityId)]->Aligned.clear();
+            }
     m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnPrepareData(); });
     return true;
 }
@@ -153,8 +296,10 @@ void TGPKLineIndex::RecalcAllDrawData() {
     m_rcGlyph = {0, 0, Width() - m_nGpKLine_Right_Indent, Height()};
     if (price && m_src && Item() && GetVisible() && !price->KLineData().empty()) {
         const TKLineCycleLogic& logic = price->GetVCKLine();
-        if (m_requests.NeedRequest(logic.StartCycle(), logic.TotalCycle(), logic.GetViewedKLineCount()))
+        if (m_requests.NeedRequest(logic.StartCycle(), logic.TotalCycle(), logic.GetViewedKLineCount())) {
             FireRequest();
+            SubscribeOtherSecurities();
+        }
         FillLines(*price);
         BindUserLines(*price);
     }
@@ -173,8 +318,8 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
         if (!l || !l->Visible)
             continue;
         TVisibleBars v = view;
-        v.FirstValid = m_src->DataStartCycle(static_cast<std::int32_t>(l->LineType));
-        range.WidenBy(v, m_src->Series(static_cast<std::int32_t>(l->LineType)), l->LineType == 147);
+        v.FirstValid = LineDataStart(*l, static_cast<std::int32_t>(l->LineType));
+        range.WidenBy(v, LineSeries(*l, static_cast<std::int32_t>(l->LineType)), l->LineType == 147);
     }
     m_lstKLineAddin.ForEachReady([&](TKLineAddin& a) {
         range.Widen(a.HighestValue());
@@ -191,7 +336,11 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
 
     const int top = m_rcGlyph.top + (m_nTopOffset >= 0 ? m_nTopOffset : it.HighestTopOffest);
     const int bottom = m_rcGlyph.bottom - (m_nBottomOffset >= 0 ? m_nBottomOffset : it.LowestBottomOffest);
-    m_vc.SetMapOfWindow(m_rcGlyph.left, bottom, m_rcGlyph.width(), bottom - top);
+    // Reversed indicators (W&R) grow downward: their 0 is the top row.
+    if (it.m_bYForwardCoordinate)
+        m_vc.SetMapOfWindow(m_rcGlyph.left, bottom, m_rcGlyph.width(), bottom - top);
+    else
+        m_vc.SetMapOfWindow(m_rcGlyph.left, top, m_rcGlyph.width(), top - bottom);
     m_vc.SetAxisInfo(view.CycleCount, m_dHighest - m_dLowest, 0, m_dLowest);
 
     for (int i = 0; i < it.m_lineMgr.LineCount(); ++i) {
@@ -200,7 +349,7 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
             continue;
         const auto type = static_cast<std::int32_t>(l->LineType);
         TVisibleBars v = view;
-        v.FirstValid = m_src->DataStartCycle(type);
+        v.FirstValid = LineDataStart(*l, type);
         l->m_colorMgr = ColorMgr();
         if (m_bDrawRiseRange)
             l->IsDrawRiseRange = true;
@@ -208,10 +357,10 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
         l->StartCycle = view.StartCycle;
         l->CycleCount = view.CycleCount;
         l->m_klinedata = &recs;
-        l->m_rcGlyph = {m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right, m_vc.WindowYMax()};
+        l->m_rcGlyph = {m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right, bottom};
         l->m_nKLineWidth = logic.KLineWidth();
         l->m_nValidStartCycle = v.FirstValid;
-        const Series values = m_src->Series(type);
+        const Series values = LineSeries(*l, type);
         if (dynamic_cast<widgets::TIndexBarLine*>(l))
             FillMACDBars(m_vc, v, type, values, l->m_macdbar);
         else if (dynamic_cast<widgets::TIndexCircleLine*>(l))
@@ -251,6 +400,20 @@ void TGPKLineIndex::Refresh(bool bNoRecalc) {
 void TGPKLineIndex::OnChangeCycle(int nCycle) {
     (void)nCycle;
     m_requests.Reset();
+    for (auto& [code, other] : m_others)
+        other->MainBars = -1;
+}
+
+void TGPKLineIndex::OnChangeVisible(bool bFireSource) {
+    TGPKLineBase::OnChangeVisible(bFireSource);
+    if (GetVisible())
+        return;
+    // Hidden, the pane no longer takes the other securities' updates.
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    if (widgets::IHQNetAdapter* net = frame ? frame->GetNetAdapter() : nullptr)
+        for (auto& [code, other] : m_others)
+            if (other->Data)
+                net->UnSubscribeData(other->Data.get());
 }
 
 void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
@@ -293,8 +456,8 @@ void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
         t.ParamCount = static_cast<int>(l->m_lstParams.size());
         if (l->m_lstParams.size() >= 2)
             t.SecondParam = ParamValue(l->m_lstParams[1].Value);
-        t.Values = m_src->Series(static_cast<std::int32_t>(l->LineType));
-        t.FirstValid = m_src->DataStartCycle(static_cast<std::int32_t>(l->LineType));
+        t.Values = LineSeries(*l, static_cast<std::int32_t>(l->LineType));
+        t.FirstValid = LineDataStart(*l, static_cast<std::int32_t>(l->LineType));
         in.Lines.push_back(std::move(t));
     }
     in.TowerHigh = m_src->Series(79);
@@ -329,10 +492,17 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     m_coord->SetVC(&m_vc);
     m_coord->SetrcDraw(m_rcGlyph);
     m_coord->SetOffset(m_nTopOffset >= 0 ? m_nTopOffset : it->HighestTopOffest);
-    m_coord->m_nVLIneCount = 0;
+    // The month grid of the price pane, in this pane's columns.
+    price->CalcVGrad(m_coord->m_data.data(), m_coord->m_nVLIneCount, widgets::TCoordinateRenderBase::kMaxVLines);
+    const int dx = price->ClientPoint2WindowPoint({0, 0}).x - ClientPoint2WindowPoint({0, 0}).x;
+    for (int i = 1; i < m_coord->m_nVLIneCount; ++i)
+        m_coord->m_data[static_cast<std::size_t>(i)] += dx;
+    m_coord->PercentCoord = it->CoordDrawType == 1;
+    m_coord->PercentZeroRef = 0;
     m_coord->Percent = it->m_Percent;
     m_coord->DivValue = it->m_DivValue;
     m_coord->FormatWithUnit = it->m_bFormatLargeUnit;
+    m_coord->DrawZero = FIndexType == kConfidenceKind;
     m_coord->m_refLine.clear();
     if (IsVolumeKind(FIndexType)) {
         m_coord->IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
@@ -343,9 +513,29 @@ void TGPKLineIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     } else {
         m_coord->IndexGraduationType = widgets::eIndexGraduationType::eFixCount;
         m_coord->SetLineCount(std::max(1, it->m_LineCount));
+        if (FIndexType == kSARKind)
+            m_coord->m_refLine = FixCountRefLines(m_vc.YAxisLen(), it->m_LineCount);
+        else
+            m_coord->m_refLine = it->m_refLine;
     }
     if (!m_coord->m_refLine.empty())
         m_coord->SetLineCount(static_cast<int>(m_coord->m_refLine.size()));
+    if (it->m_bShowZeroRefLine) {
+        // Dotted, every other pixel set: one-pixel segments in one call (a
+        // dash pattern would restart with each rectangle the background is
+        // painted in).
+        const int y = RowOf(m_vc, 0);
+        std::vector<gfx::Point> dots;
+        for (int x = m_vc.WindowXMin() + 1; x < m_vc.WindowXMax(); x += 2) {
+            dots.push_back({x, y});
+            dots.push_back({x + 1, y});
+        }
+        const std::vector<int> counts(dots.size() / 2, 2);
+        gfx::ScopedPen pen(dc, gfx::Pen::solid(Scheme("HQC_PRICEDOWN")));
+        dc.polyPolyline(dots, counts);
+    }
+    if (HasPaneFocus())
+        dc.fillRect(GetFocusRect(), gfx::Brush::solid(Scheme("HQC_AREASTATBG")));
     m_coord->Draw(dc);
     // The lines, clipped to the plot.
     dc.intersectClipRect(m_rcGlyph);

@@ -14,12 +14,17 @@
 #include "widgets/dialogs/SettingsModels.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace widgets {
+class TUGPBitmapButton;
+class TGPVirtualControl;
+class TIndexKLine;
 class TIndexManager;
 class TIndexItem;
 class TKLineCoordinateRender;
@@ -93,6 +98,25 @@ public:
     bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // The pane's own side of the mouse (KLineIndexMouse.cpp): a press
+    // focuses the pane (not a volume pane), keys go on to the price pane, a
+    // right click opens the price pane's menu, a double click switches the
+    // page, the track box zooms the price pane and the close and help
+    // buttons close the pane and show the indicator's help.
+    void OnGetFocus() override;
+    void OnChangeVisible(bool bFireSource) override;
+    void OnTrackBoxEnd(const gfx::Rect& rcBoxClient) override;
+    gfx::Rect GetValidMouseTrackBoxRange() const override;
+    void OnFirstShow() override;
+    void OnSizeChange() override;
+    void OnClickedCloseButton(widgets::TGPVirtualControl* sender, gfx::Point ptMouse) override;
+    void OnClickedIndicaInfoButton(widgets::TGPVirtualControl* sender, gfx::Point ptMouse) override;
+    bool CanModifyParam() const override;
+    // The right value box: the value at the row of a frame point.
+    void UpdateInfoContentByPoint(gfx::Point ptMouse);
+    // A 10 x 10 button left of the right strip, two rows below the top.
+    gfx::Rect GetIndicaInfoButtonRect() const;
+    widgets::TUGPBitmapButton* HelpButton() const { return m_btnHelp; }
     // The lines' area: the pane less its title rows and the right strip.
     gfx::Rect UserLineRect() const;
     // The bar under a column (the price pane's columns) and the value of a row.
@@ -109,6 +133,23 @@ public:
     void ShareUserLinesWithTwins();
 
     std::int32_t IndexType() const { return FIndexType; }
+    // ---- layout attributes ----
+    bool IsDoF5Action() const { return FIsDoF5Action; }
+    void SetIsDoF5Action(bool v) { FIsDoF5Action = v; }
+    bool IsShowHelpBtn() const { return FIsShowHelpBtn; }
+    void SetIsShowHelpBtn(bool v) { FIsShowHelpBtn = v; }
+    const std::string& NoUse() const { return FNoUse; }
+    void SetNoUse(const std::string& v) { FNoUse = v; }
+    const std::string& AttachKLine() const { return FAttachKLine; }
+    // Hands the code to the kind's overlay add-in; empty refreshes the pane.
+    void SetAttachKLine(const std::string& v);
+    void SetHighestValue(double v) { m_dHighest = v; }
+    void SetLowestValue(double v) { m_dLowest = v; }
+    // The price pane's download dates; "0" without one.
+    std::string StartDate() const;
+    std::string EndDate() const;
+    // Whether this pane is the container's focused pane.
+    bool HasPaneFocus() const;
     bool LockIndex() const { return m_bLockIndex; }
     void SetLockIndex(bool v) { m_bLockIndex = v; }
     // Closes the pane unless it is locked to a kind other than volume.
@@ -144,6 +185,20 @@ protected:
 
 private:
     TGPKLine* PricePane() const;
+    // Moves the container's focus here (not for a volume pane).
+    void TakeContainerFocus();
+    // The data of a line: its own security's (kinds 41-44, aligned to this
+    // security's bars), else the pane's; null for an unknown security.
+    IKLineDataSource* LineSource(const widgets::TIndexKLine& line);
+    // The line's item from its source, one value per bar of this security.
+    std::span<const double> LineSeries(const widgets::TIndexKLine& line, std::int32_t item);
+    std::int32_t LineDataStart(const widgets::TIndexKLine& line, std::int32_t item);
+    // Asks for the other securities' history and subscribes them.
+    void SubscribeOtherSecurities();
+    // The lines' user-line part of the mouse (KLineIndexLines.cpp).
+    bool UserLineButtonDown(gfx::Point ptMouse, bool r);
+    bool UserLineDoubleClick(gfx::Point ptMouse);
+    bool UserLineRightClick(gfx::Point ptMouse);
     void FillLines(TGPKLine& price);
     // The lines' coordinates after a recalculation, their file when the
     // security, cycle or kind changed, and their bars.
@@ -152,6 +207,15 @@ private:
     void WidenForSignalLines(const TVisibleBars& view, TValueRange& range);
 
     std::int32_t FIndexType = 1;
+    bool FIsDoF5Action = true;
+    bool FIsShowHelpBtn = false;
+    std::string FNoUse;
+    std::string FAttachKLine;
+    widgets::TUGPBitmapButton* m_btnHelp = nullptr;
+    // The other securities' data by code, and their series aligned to this
+    // security's dates (rebuilt when either changes).
+    struct TOtherSecurity;
+    std::map<std::string, std::unique_ptr<TOtherSecurity>> m_others;
     std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
     std::unique_ptr<widgets::TIndexManager> m_indexMgr;
     widgets::TVirtualCoordinate m_vc;

@@ -2,7 +2,9 @@
 // the layers (info line, price axis and grid, add-ins, candles, MA lines,
 // add-ins, date axis, high and low labels).
 
+#include "core/format/ZrFormat.h"
 #include "outside/Ctulo/Ctulo.h"
+#include "platform/text/Text.h"
 #include "quotes/charts/ContainerLogic.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/PriceAxis.h"
@@ -33,9 +35,19 @@ constexpr gfx::Color kRed = 0x0000FF;  // RGB(255, 0, 0)
 }  // namespace
 
 std::string TGPKLine::FormatPrice(double v) const {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    // Funds, B shares and warrants are priced to the tenth of a cent.
+    try {
+        if (std::optional<std::string> text = FormatColumn("NewPrice", v))
+            return *text;
+    } catch (const std::exception&) {
+        // A malformed format shows the number as the default does.
+    }
+    return core::format::FormatFixed(v, 2);
+}
+
+bool TGPKLine::ComparesWithPrevSettle() const {
+    const quotes::data::TZrHQFormatItem* item = FFormats ? FFormats("NewPrice") : nullptr;
+    return item && platform::text::asciiEqualNoCase(item->GetCompareString(), "PrevSettle");
 }
 
 std::optional<std::string> TGPKLine::FormatColumn(std::string_view AColumn, double AValue) const {
@@ -139,6 +151,54 @@ void TMAPolyline::Draw(gfx::Canvas& dc) {
         widgets::DrawDensePolyline(dc, std::span<const gfx::Point>(m_aPoints.data() + at, static_cast<std::size_t>(c)));
         at += static_cast<std::size_t>(c);
     }
+}
+
+namespace {
+
+// An MA line as the container's hit tests see it: the points of its
+// polyline, hit within three pixels of a segment.
+class TMAHitLine : public widgets::TLine {
+public:
+    TMAHitLine(widgets::TGraphicsObject* AOwner, const widgets::TPointBuffer& APoly) : TLine(AOwner), m_poly(APoly) {}
+    bool InSelectRange(gfx::Point pt) const override {
+        constexpr int kReach = 3;
+        for (int i = 0; i + 1 < m_poly.Count(); ++i) {
+            const gfx::Point a = m_poly.At(i), b = m_poly.At(i + 1);
+            if (pt.x < std::min(a.x, b.x) || pt.x > std::max(a.x, b.x))
+                continue;
+            if (a.x == b.x) {
+                if (pt.y >= std::min(a.y, b.y) - kReach && pt.y <= std::max(a.y, b.y) + kReach)
+                    return true;
+                continue;
+            }
+            const double y = a.y + static_cast<double>(b.y - a.y) * (pt.x - a.x) / (b.x - a.x);
+            if (std::fabs(y - pt.y) <= kReach)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const widgets::TPointBuffer& m_poly;
+};
+
+}  // namespace
+
+std::vector<widgets::TLine*> TGPKLine::MAHitLines() {
+    std::vector<widgets::TLine*> out;
+    // Lines not drawn are not hit: hidden ones, and all of them while
+    // attached securities are shown on day bars.
+    if (!m_bShowMA || AttachedOnDayCycle())
+        return out;
+    for (int i = 0; i < kMALineCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!m_ma[k].Visible)
+            continue;
+        if (!m_maHit[k])
+            m_maHit[k] = std::make_unique<TMAHitLine>(this, m_maPoly[k]);
+        out.push_back(m_maHit[k].get());
+    }
+    return out;
 }
 
 void TGPKLine::DrawMALines(gfx::Canvas& dc) {

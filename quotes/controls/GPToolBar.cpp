@@ -169,7 +169,7 @@ void TGPToolBarButton::AddDynamicItems(const std::string& caption, const bindoka
     if (caption == "[UserSector]" && g.UserSectorNames)
         names = g.UserSectorNames();
     else if (caption == "[HisSector]" && g.HistorySectorNames)
-        names = g.HistorySectorNames();
+        names = g.HistorySectorNames(ToolBar() ? ToolBar()->ParentFrame() : nullptr);
     if (names.empty())
         return;
     TGPButtonCommand pattern = readCommand(node);

@@ -9,6 +9,7 @@
 #include "widgets/frame/GraphicsObject.h"
 #include "widgets/uColorMgrEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -147,7 +148,8 @@ void TKLineCoordinateRender::DrawFixGraduation(gfx::Canvas& dc) {
     BeginAxis(dc, m_axisFont);
     for (const double v : m_refLine) {
         const int y = FVC->Logic2Window({0, v}).y;
-        if (y >= FVC->WindowYMin())
+        // A reversed axis (values growing downward) has its origin on top.
+        if (y >= std::min(FVC->WindowYMin(), FVC->WindowYMax()))
             HLine(dc, y, FrcDraw.left + 1, FrcDraw.right - 1);
         const double x = v / DivValue;
         Label(

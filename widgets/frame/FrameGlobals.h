@@ -20,6 +20,8 @@
 
 namespace widgets {
 
+class TGraphicsFrame;
+
 class TWidgetHandles {
 public:
     // A number not in use and never 0.
@@ -61,10 +63,11 @@ struct TFrameGlobals {
     std::function<std::int32_t(std::string_view)> FieldIDByName;
     // The counter behind NewButtonCommandID.
     std::int32_t NextButtonCommandID = 10000;
-    // The names of the user's own sectors and of the recently visited ones,
-    // for the dynamic menu entries (the quotes add-in sets them; unset: none).
+    // The names of the user's own sectors and of the sectors recently
+    // visited in a frame (its history record), for the dynamic menu entries
+    // (the quotes add-in sets them; unset: none).
     std::function<std::vector<std::string>()> UserSectorNames;
-    std::function<std::vector<std::string>()> HistorySectorNames;
+    std::function<std::vector<std::string>(TGraphicsFrame*)> HistorySectorNames;
     // The widget tag registry, made on first use.
     TWidgetRegistry& Registry();
 

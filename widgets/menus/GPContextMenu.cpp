@@ -135,7 +135,7 @@ void TGPContextMenu::AddDynamicItems(const std::string& caption, const bindoka::
     if (caption == "[UserSector]" && FrameGlobals().UserSectorNames)
         names = FrameGlobals().UserSectorNames();
     else if (caption == "[HisSector]" && FrameGlobals().HistorySectorNames)
-        names = FrameGlobals().HistorySectorNames();
+        names = FrameGlobals().HistorySectorNames(m_pParent ? m_pParent->ParentFrame() : nullptr);
     const TGPContextMenuItem pattern = ReadItem(node);
     for (const std::string& n : names) {
         TGPContextMenuItem record = pattern;

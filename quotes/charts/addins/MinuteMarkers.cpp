@@ -81,6 +81,7 @@ TMinuteMarkers::TMinuteMarkers(TGPMinute& chart) : m_chart(chart) {}
 
 TMinuteMarkers::~TMinuteMarkers() {
     m_weak.invalidate();
+    StopOrvaneTimer();
     AbortDownload();
     ClearInfoMineButtons();
 }
@@ -249,6 +250,55 @@ void TMinuteMarkers::Paint(gfx::Canvas& dc) {
         dc.setTextColor(c ? *c : 0x00FFFF);
         dc.textOut(o.FRect.left + 4, o.FRect.top + 2, std::to_string(o.FFlag));
     }
+}
+
+void TMinuteMarkers::OnChangeVisible(bool visible) {
+    if (!visible) {
+        StopOrvaneTimer();
+        return;
+    }
+    widgets::TGraphicsFrame* frame = m_chart.ParentFrame();
+    if (m_nOrvaneTimer != 0 || !frame)
+        return;
+    // The frame calls back while the markers live: they kill it first.
+    m_nOrvaneTimer = frame->SetWidgetTimer(&m_chart, kOrvaneRefreshMs, [this] { OnTimerOrvane(); });
+}
+
+void TMinuteMarkers::StopOrvaneTimer() {
+    if (m_nOrvaneTimer == 0)
+        return;
+    if (widgets::TGraphicsFrame* frame = m_chart.ParentFrame())
+        frame->KillWidgetTimer(&m_chart, m_nOrvaneTimer);
+    m_nOrvaneTimer = 0;
+}
+
+void TMinuteMarkers::OnTimerOrvane() {
+    RefreshOrvaneData();
+    m_chart.SetHasPaintedBkgnd(false);
+    m_chart.Invalidate(false);
+}
+
+void TMinuteMarkers::OnMouseMove(int x, int y) { ShowOrvaneTip({x, y}); }
+
+void TMinuteMarkers::ShowOrvaneTip(gfx::Point pt) {
+    widgets::TGraphicsFrame* frame = m_chart.ParentFrame();
+    if (!frame)
+        return;
+    for (const TZrOrvaneInfo& o : m_orvanes)
+        if (o.FRect.contains(pt)) {
+            frame->SetChildManagedMouse(true);
+            frame->SetScreenCursor(widgets::TCursor::crHandPoint);
+            frame->SetHintText(o.FTip);
+            frame->SetShowHint(true);
+            m_bShowTip = true;
+            return;
+        }
+    if (!m_bShowTip)
+        return;
+    frame->SetScreenCursor(widgets::TCursor::crDefault);
+    frame->SetChildManagedMouse(false);
+    frame->SetShowHint(false);
+    m_bShowTip = false;
 }
 
 void registerMinuteMarkers() {

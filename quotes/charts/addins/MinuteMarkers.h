@@ -48,6 +48,15 @@ public:
     void OnChangeCode() override;
     void OnDataUpdate() override;
     void Paint(gfx::Canvas& dc) override;
+    // The research markers are read again every 30 s while the chart shows.
+    void OnChangeVisible(bool visible) override;
+    void OnMouseMove(int x, int y) override;
+    void OnTimerOrvane();
+    // The hint of the research marker under a client point; off beside them.
+    void ShowOrvaneTip(gfx::Point pt);
+    bool TipShown() const { return m_bShowTip; }
+    bool ResearchTimerRunning() const { return m_nOrvaneTimer != 0; }
+    static constexpr std::uint32_t kOrvaneRefreshMs = 30000;
 
     void RequestInfoMine();
     void RefreshOrvaneData();
@@ -65,6 +74,7 @@ public:
 private:
     void ClearInfoMineButtons();
     void AbortDownload();
+    void StopOrvaneTimer();
     int CycleX(int cycle) const;
 
     TGPMinute& m_chart;
@@ -77,6 +87,8 @@ private:
     std::vector<TGPInfoMineButton*> m_lstBtns;
     std::vector<tagInfoMine> m_lstInfoMine;
     std::vector<TZrOrvaneInfo> m_orvanes;
+    std::uint32_t m_nOrvaneTimer = 0;
+    bool m_bShowTip = false;
     platform::WeakFactory<TMinuteMarkers> m_weak{this};
 };
 

@@ -23,6 +23,12 @@ public:
     virtual void OnDataUpdate() = 0;
     // Over the chart's own drawing.
     virtual void Paint(gfx::Canvas& dc) = 0;
+    // The chart was shown or hidden; the mouse moved over it (client point).
+    virtual void OnChangeVisible(bool visible) { (void)visible; }
+    virtual void OnMouseMove(int x, int y) {
+        (void)x;
+        (void)y;
+    }
 };
 
 // None: the chart shows no markers.

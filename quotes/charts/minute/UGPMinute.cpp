@@ -123,8 +123,11 @@ void TGPMinute::OnChangeCode() {
     const std::string missing = ChangeCode();
     if (!missing.empty() && ParentFrame())
         widgets::ShowFrameMessage(ParentFrame(), missing);
-    if (!m_markers && MinuteMarkersFactory())
+    if (!m_markers && MinuteMarkersFactory()) {
         m_markers = MinuteMarkersFactory()(*this);
+        if (m_markers)
+            m_markers->OnChangeVisible(GetVisible());
+    }
     if (m_markers)
         m_markers->OnChangeCode();
     NotifyTimeControlBars();
@@ -477,6 +480,8 @@ void TGPMinute::OnFirstShow() {
 
 void TGPMinute::OnChangeVisible(bool bFireSource) {
     THQBaseWidget::OnChangeVisible(bFireSource);
+    if (m_markers)
+        m_markers->OnChangeVisible(GetVisible());
     if (GetVisible()) {
         SetHasPaintedBkgnd(false);
         return;
@@ -691,9 +696,11 @@ void TGPMinute::OnGlyphChange() {
 
 bool TGPMinute::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptFrame) {
     THQBaseWidget::OnMouseMove(uFlags, ptFrame);
+    const gfx::Point ptMouse = WindowPoint2ClientPoint(ptFrame);
+    if (m_markers && GetControlRect().contains(ptFrame))
+        m_markers->OnMouseMove(ptMouse.x, ptMouse.y);
     if (!IsDataValid() || !m_pContainer)
         return true;
-    const gfx::Point ptMouse = WindowPoint2ClientPoint(ptFrame);
     m_track.Day = m_track.Cycle = -1;
     std::string left, right;
     for (std::size_t d = 0; d < m_scale.Days.size(); ++d) {

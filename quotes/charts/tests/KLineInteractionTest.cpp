@@ -360,9 +360,13 @@ TEST(KLineHandlers, DoubleClickAndEnterPostThePageSwitch) {
     t.c.frame->FIsFreePad = true;
     t.c.price->OnKeyDown(13, 0);
     EXPECT_EQ(t.posted, (std::vector<std::uint32_t>{2047, 2094}));
-    // The right scale is no plot.
+    // The right scale is no plot: it opens the MA settings instead.
     gfx::Point scale{t.c.price->GetControlRect().right - 10, pt.y};
-    EXPECT_FALSE(t.c.price->OnLButtonDblClk(0, scale));
+    t.posted.clear();
+    EXPECT_TRUE(t.c.price->OnLButtonDblClk(0, scale));
+    EXPECT_TRUE(t.posted.empty());
+    EXPECT_EQ(t.dialogs.maAsked, 1);
+    EXPECT_FALSE(t.dialogs.maForVolume);
 }
 
 TEST(KLineHandlers, RightClicksOpenTheCoordinateAndTheContextMenus) {
@@ -381,7 +385,8 @@ TEST(KLineHandlers, RightClicksOpenTheCoordinateAndTheContextMenus) {
         EXPECT_EQ(m.Checked, m.Command == 5) << m.Caption;
     EXPECT_EQ(t.c.price->KLineCoord(), 3);
 
-    gfx::Point chart = t.BarPoint(10);
+    // Above every bar and average: a point on a line would offer its edit menu.
+    gfx::Point chart{t.BarPoint(10).x, r.top + 27};
     t.host.answers = {1121};
     t.c.price->OnRButtonDown(0, chart);
     ASSERT_EQ(t.host.menus.size(), 2u);

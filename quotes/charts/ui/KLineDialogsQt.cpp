@@ -5,6 +5,7 @@
 #include "quotes/charts/ui/ChartForms.h"
 #include "quotes/charts/ui/MinuteDialogsQt.h"
 #include "quotes/charts/ui/UserDrawForms.h"
+#include "widgets/dialogs/UFrmMessage.h"
 #include "widgets/dialogs/UfrmMASettings.h"
 
 #include <QApplication>
@@ -91,6 +92,13 @@ void TKLineDialogsQt::ShowMASettings(indicators::TMACfgMgr& AMgr, widgets::IMAPr
 void TKLineDialogsQt::ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
                                          std::int32_t APaneIndexType) {
     widgets::TfrmIndicaSettings f(AMgr, APreview, APaneIndexType, QApplication::activeWindow());
+    f.exec();
+}
+
+void TKLineDialogsQt::ShowIndicaInfo(const std::string& AName, const std::string& ASummary,
+                                     const std::string& AFunction, const std::string& ARule) {
+    widgets::TfrmMessage f(QApplication::activeWindow());
+    f.ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
     f.exec();
 }
 

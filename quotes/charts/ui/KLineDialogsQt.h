@@ -29,6 +29,8 @@ public:
     void ShowMASettings(indicators::TMACfgMgr& AMgr, widgets::IMAPreview& APreview, bool AIsVol) override;
     void ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
                             std::int32_t APaneIndexType) override;
+    void ShowIndicaInfo(const std::string& AName, const std::string& ASummary, const std::string& AFunction,
+                        const std::string& ARule) override;
     std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,
                                                                const gfx::ImageList* AImages) override;
 };

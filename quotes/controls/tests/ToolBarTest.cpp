@@ -95,7 +95,10 @@ struct ToolBars : ::testing::Test {
         frame.AddGraphics(target);
         widgets::FrameGlobals().NextButtonCommandID = 10000;
     }
-    void TearDown() override { widgets::FrameGlobals().UserSectorNames = nullptr; }
+    void TearDown() override {
+        widgets::FrameGlobals().UserSectorNames = nullptr;
+        widgets::FrameGlobals().HistorySectorNames = nullptr;
+    }
 
     template <class Bar = TGPToolBar>
     Bar* bar(const std::string& xml, std::uint32_t id = 1) {
@@ -225,6 +228,24 @@ TEST_F(ToolBars, UserSectorMenuListsTheGroupsOfEachClick) {
     click(b);
     ASSERT_EQ(host.shown.size(), 2u);
     EXPECT_EQ(target->sector, "second");
+}
+
+TEST_F(ToolBars, HistorySectorMenuListsTheSectorsVisitedInTheBarsFrame) {
+    std::vector<widgets::TGraphicsFrame*> asked;
+    widgets::FrameGlobals().HistorySectorNames = [&](widgets::TGraphicsFrame* f) {
+        asked.push_back(f);
+        return std::vector<std::string>{"半导体", "白酒"};
+    };
+    TGPToolBar* tb = bar(R"(<ToolBar><Button width="60" type="dropbutton">
+        <Command caption="[HisSector]" bindid="7" propertyname="Sector"/></Button></ToolBar>)");
+    TGPToolBarButton* b = tb->Buttons()[0];
+    host.choose = [](const std::vector<TMenuItem>& items) { return items[1].Command; };
+    click(b);
+    ASSERT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(host.shown[0].Caption, "半导体");
+    EXPECT_EQ(target->sector, "白酒");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), &frame);
 }
 
 TEST_F(ToolBars, PermissionNeedsOneGrantedRight) {

@@ -50,6 +50,14 @@ std::string Packed(const std::string& utf8) {
     return out;
 }
 
+// The page frame's hint as the chart sets it.
+struct HintFrame : kit::NamingFrame {
+    std::string hint;
+    bool hintShown = false;
+    void SetHintText(const std::string& text) override { hint = text; }
+    void SetShowHint(bool show) override { hintShown = show; }
+};
+
 struct Page {
     Page() {
         registerMinuteMarkers();
@@ -89,20 +97,19 @@ struct Page {
     widgets::TColorMgrEx scheme;
     kit::VectorMinuteSource src;
     widgets::test::TestHost host{1000, 500, false};
-    kit::NamingFrame frame;
+    HintFrame frame;
     TGPMinuteMain* box = nullptr;
     TGPMinute* chart = nullptr;
 };
 
 struct FakeReports : IOrvaneManager, IOrvaneItem {
+    std::vector<TZrOrvaneReportItem> reports{{"1030", "甲", "买入", 1}, {"1030", "乙", "卖出", -1}};
     std::shared_ptr<IOrvaneItem> GetOrvane(const std::string&) override {
         return std::shared_ptr<IOrvaneItem>(this, [](IOrvaneItem*) {});
     }
     void GetStockAssess(const std::string&, int, int, const std::string&) override {}
     std::vector<TZrOrvaneLightDataItem> GetOrvaneLightList() override { return {}; }
-    std::vector<TZrOrvaneReportItem> GetOrvaneReportList() override {
-        return {{"1030", "甲", "买入", 1}, {"1030", "乙", "卖出", -1}};
-    }
+    std::vector<TZrOrvaneReportItem> GetOrvaneReportList() override { return reports; }
     double GetOrvaneTrigetPriceData(int) override { return 0; }
     void RequestData(int, const std::vector<std::string>&, std::function<void(int)>) override {}
     void CancelLastRequest() override {}
@@ -157,6 +164,52 @@ TEST(MinuteMarkers, RealTimeMinesBecomeStarsUnderTheLatestDayAndOpenWithTheirCon
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
     http.stop();
+}
+
+TEST(MinuteMarkers, ResearchMarkersRefreshEveryThirtySecondsAndShowTheirTip) {
+    Page p;
+    p.chart->OnChangeCode();
+    p.chart->OnDataUpdate(true);
+    auto* m = dynamic_cast<TMinuteMarkers*>(p.chart->Markers());
+    ASSERT_NE(m, nullptr);
+    auto reports = std::make_shared<FakeReports>();
+    m->SetOrvaneManager(reports);
+    m->RefreshOrvaneData();
+    ASSERT_EQ(m->Orvanes().size(), 1u);
+    // The shown chart runs the research timer on the frame's window.
+    std::uint32_t timer = 0;
+    for (const auto& [id, ms] : p.host.timers)
+        if (ms == TMinuteMarkers::kOrvaneRefreshMs)
+            timer = id;
+    ASSERT_NE(timer, 0u);
+    // A report that came in since shows at the next tick.
+    reports->reports.push_back({"1400", "丙", "增持", 3});
+    p.frame.WMTimer(timer);
+    ASSERT_EQ(m->Orvanes().size(), 2u);
+    p.frame.InvalidateRect(p.frame.ClientRect(), true);
+    p.frame.UpdateWindow();
+
+    // Over a marker the frame shows its reports; moving to the other one
+    // changes the text; beside them the hint goes.
+    auto centre = [&](const TZrOrvaneInfo& o) {
+        return p.chart->ClientPoint2WindowPoint(
+            {(o.FRect.left + o.FRect.right) / 2, (o.FRect.top + o.FRect.bottom) / 2});
+    };
+    ASSERT_FALSE(m->Orvanes()[0].FRect.isEmpty());
+    p.frame.WMMouseMove(0, centre(m->Orvanes()[0]));
+    EXPECT_TRUE(p.frame.hintShown);
+    EXPECT_EQ(p.frame.hint, "甲:买入\r乙:卖出");
+    EXPECT_EQ(p.host.cursor, widgets::TCursor::crHandPoint);
+    p.frame.WMMouseMove(0, centre(m->Orvanes()[1]));
+    EXPECT_TRUE(p.frame.hintShown);
+    EXPECT_EQ(p.frame.hint, "丙:增持");
+    p.frame.WMMouseMove(0, p.chart->ClientPoint2WindowPoint({5, 5}));
+    EXPECT_FALSE(p.frame.hintShown);
+    EXPECT_FALSE(m->TipShown());
+    // Hidden, the chart stops the timer.
+    p.chart->SetVisible(false);
+    EXPECT_FALSE(m->ResearchTimerRunning());
+    EXPECT_EQ(p.host.timers.count(timer), 0u);
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ struct Drawing {
         c.frame->WMSize();
         c.price->UI().Dialogs = &dialogs;
         c.Load(400);
+        // A press on an average selects it instead of drawing: the lines
+        // here are drawn at prices the averages may pass.
+        c.price->ShowMA(false, true);
     }
     TKLineUserLines& Lines() {
         auto* l = dynamic_cast<TKLineUserLines*>(c.price->UserLines());
@@ -160,6 +163,9 @@ TEST(KLineUserLines, AnIndicatorPaneDrawsItsOwnLinesFiledUnderItsKind) {
     Drawing t;
     t.c.price->SetUserDraw(true);
     TGPKLineIndex& macd = *t.c.macd;
+    // A drag that draws no line would zoom the price pane by the rubber
+    // band; the view stays put here.
+    macd.SetShowMouseBox(false);
     auto* lines = dynamic_cast<TKLineUserLines*>(macd.UserLines());
     ASSERT_NE(lines, nullptr);
     // A frame point of visible bar d at a row of the pane.
