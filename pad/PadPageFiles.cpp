@@ -102,7 +102,8 @@ std::string TPadPageFiles::Unpack(const std::string& AArchive, const std::string
         if (folder.empty())
             FMgr.ShowMessage(ABadFormat, ACaption, TPadMsgIcon::Error);
     } else {
-        FMgr.ShowMessage(rc == kCtuloZipBadArchive || rc == kCtuloZipTooLarge ? ABadFormat : AFailed, ACaption, TPadMsgIcon::Error);
+        FMgr.ShowMessage(rc == kCtuloZipBadArchive || rc == kCtuloZipTooLarge ? ABadFormat : AFailed, ACaption,
+                         TPadMsgIcon::Error);
     }
     if (folder.empty())
         RemoveTmp(ATmp);

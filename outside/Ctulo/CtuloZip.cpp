@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/text/Text.h"
@@ -142,7 +142,7 @@ int ReadDirectory(unzFile zf, std::uint64_t AArchiveBytes, const TCtuloUnzipLimi
 
 // What an unpack has made so far, undone unless it completes.
 struct TUnpackWork {
-    std::vector<fs::path> madeDirs;                     // in the order made
+    std::vector<fs::path> madeDirs;                    // in the order made
     std::vector<std::pair<fs::path, fs::path>> parts;  // temporary file, its place
     bool done = false;
 
