@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -32,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pagrhost {
 
@@ -90,6 +92,7 @@ struct FrameObject {
     bool top = true;
     std::u16string location;  // a sub-frame's address
     std::u16string initiator;
+    uint32_t token = 0;  // of the navigation last handed with this object
 };
 
 FrameObject* self(PagrBrowser* b) { return reinterpret_cast<FrameObject*>(b); }
@@ -111,9 +114,13 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
 
 intptr_t subscribeFocus(PagrBrowser* b, void* user, PagrFocusCallback* cb);
 void unsubscribeFocus(PagrBrowser* b, intptr_t id);
+void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb);
+uint32_t getHostToken(PagrBrowser* b);
+uint32_t getNavigationToken(PagrBrowser* b) { return self(b)->token; }
 
-const PagrBrowserVtbl kVtbl = {addRef,        release,   getLocation, getTitle,       getInitiator,
-                               navigateFrame, stopFrame, runScript,   subscribeFocus, unsubscribeFocus};
+const PagrBrowserVtbl kVtbl = {
+    addRef,    release,        getLocation,      getTitle,          getInitiator, navigateFrame,     stopFrame,
+    runScript, subscribeFocus, unsubscribeFocus, setRequestHeaders, getHostToken, getNavigationToken};
 
 FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
     auto* f = new FrameObject;
@@ -124,13 +131,24 @@ FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
     return f;
 }
 
-// Adds the request headers of navigations the host re-issued in sub-frames.
+// Adds to each request what the host asks for it, and the headers of
+// navigations the host re-issued in sub-frames. Runs on the GUI thread.
 class HeaderInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     std::map<QUrl, std::u16string> pending;
+    void* hostUser = nullptr;
+    PagrRequestCallback* host = nullptr;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (host) {
+            const std::u16string url = us(info.requestUrl().toString());
+            PagrText headers{u""};
+            host(hostUser, url.c_str(), &headers);
+            if (headers.text)
+                for (const auto& [name, value] : parseHeaders(headers.text))
+                    info.setHttpHeader(name, value);
+        }
         if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
             return;
         auto it = pending.find(info.requestUrl());
@@ -139,6 +157,22 @@ public:
         for (const auto& [name, value] : parseHeaders(it->second))
             info.setHttpHeader(name, value);
         pending.erase(it);
+    }
+};
+
+// One script call whose answer is still due: answered exactly once, by the
+// engine or, when the page goes first, with an error.
+struct PendingScript {
+    void* user = nullptr;
+    PagrScriptCallback* cb = nullptr;
+    bool done = false;
+
+    void answer(int32_t ok, const char* json) {
+        if (done)
+            return;
+        done = true;
+        if (cb)
+            cb(user, ok, json);
     }
 };
 
@@ -206,6 +240,7 @@ public:
     }
 
     ~WebView() override {
+        failPendingScripts();
         release(&top_->base);
         // The view does not own its page: the page goes after it, and frames
         // still held by hosts then see their owner gone.
@@ -220,9 +255,11 @@ public:
     HeaderInterceptor& interceptor() { return *interceptor_; }
     FrameObject* top() { return top_; }
 
-    void navigate(const std::u16string& url, const std::u16string& headers) override { load(url, headers, {}); }
+    void navigate(const std::u16string& url, const std::u16string& headers) override { load(url, headers, {}, 0); }
 
-    void load(const std::u16string& url, const std::u16string& headers, const std::string& post) {
+    // The host's navigation of the top frame; a re-issue carries on the
+    // token of the navigation it replaces.
+    void load(const std::u16string& url, const std::u16string& headers, const std::string& post, uint32_t token) {
         QWebEngineHttpRequest request(QUrl(qs(url)));
         for (const auto& [name, value] : parseHeaders(headers))
             request.setHeader(name, value);
@@ -231,7 +268,20 @@ public:
             request.setPostData(QByteArray(post.data(), static_cast<qsizetype>(post.size())));
         }
         hostLoad_ = true;
+        hostToken_ = token ? token : ++lastToken_;
+        if (!token)
+            lastHostToken_ = hostToken_;
+        hostHeaders_ = headers;
         page_->load(request);
+    }
+    uint32_t lastHostToken() const { return lastHostToken_; }
+
+    // Keeps the call until its answer; failed if the page goes first.
+    std::shared_ptr<PendingScript> pendingScript(void* user, PagrScriptCallback* cb) {
+        std::erase_if(scripts_, [](const std::shared_ptr<PendingScript>& p) { return p->done; });
+        auto p = std::make_shared<PendingScript>(PendingScript{user, cb});
+        scripts_.push_back(p);
+        return p;
     }
     void back() override { page_->triggerAction(QWebEnginePage::Back); }
     void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
@@ -244,6 +294,14 @@ public:
     void dropHostCallbacks() override {
         hostCallbacksDropped_ = true;
         focus_.clear();
+        interceptor_->host = nullptr;
+        failPendingScripts();
+    }
+    void setRequestHeaders(void* user, PagrRequestCallback* cb) {
+        if (hostCallbacksDropped_)
+            return;
+        interceptor_->hostUser = user;
+        interceptor_->host = cb;
     }
     bool hostCallbacksDropped() const { return hostCallbacksDropped_; }
 
@@ -255,15 +313,30 @@ public:
         const bool byHost =
             isMainFrame && hostLoad_ &&
             (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeOther);
-        hostLoad_ = false;
+        if (isMainFrame)
+            hostLoad_ = false;
+        const bool throughHistory = type == QWebEnginePage::NavigationTypeBackForward ||
+                                    type == QWebEnginePage::NavigationTypeReload ||
+                                    type == QWebEnginePage::NavigationTypeRedirect;
         if (byHost || type == QWebEnginePage::NavigationTypeBackForward)
             frame->initiator.clear();
         else
             frame->initiator = us(page_->url().toString());
+        // Only the host's own navigation, and what the document it loaded
+        // starts in the top frame, is vouched for by the host's token.
+        frame->token = !isMainFrame || throughHistory ? 0 : byHost ? hostToken_ : documentToken_;
         Navigation nav;
         nav.frame = &frame->base;
         nav.url = us(url.toString());
+        // The host sees the headers its own navigation goes with.
+        if (byHost)
+            nav.headers = hostHeaders_;
+        else if (!isMainFrame)
+            if (auto it = interceptor_->pending.find(url); it != interceptor_->pending.end())
+                nav.headers = it->second;
         bool goOn = events_.beforeNavigate(nav);
+        if (isMainFrame && goOn)
+            documentToken_ = byHost ? hostToken_ : 0;
         if (!isMainFrame)
             release(&frame->base);
         return goOn;
@@ -294,6 +367,16 @@ public:
     void unsubscribe(intptr_t id) { focus_.erase(id); }
 
 private:
+    void failPendingScripts() {
+        auto pending = std::move(scripts_);
+        scripts_.clear();
+        for (const auto& p : pending)
+            if (!p->done) {
+                // From the event loop: the host may be in the middle of letting go.
+                QMetaObject::invokeMethod(
+                    qApp, [p] { p->answer(0, "the page went before the script answered"); }, Qt::QueuedConnection);
+            }
+    }
     FrameObject* subFrame(const std::u16string& url) {
         FrameObject* f = newFrame(page_, this, false);
         f->location = url;
@@ -317,6 +400,12 @@ private:
     HeaderInterceptor* interceptor_ = nullptr;
     FrameObject* top_ = nullptr;
     bool hostLoad_ = false;
+    uint32_t lastToken_ = 0;
+    uint32_t hostToken_ = 0;      // of the host's navigation on its way
+    uint32_t lastHostToken_ = 0;  // of the host's latest Pagr_Navigate
+    uint32_t documentToken_ = 0;  // of the host's navigation that loaded the top document
+    std::u16string hostHeaders_;
+    std::vector<std::shared_ptr<PendingScript>> scripts_;
     bool backEnabled_ = false;
     bool forwardEnabled_ = false;
     std::map<intptr_t, std::pair<void*, PagrFocusCallback*>> focus_;
@@ -381,7 +470,8 @@ int32_t navigateFrame(PagrBrowser* b, const char16_t* url, const char16_t* heade
     if (self(b)->top) {
         v->load(target, hdrs,
                 post && size > 0 ? std::string(reinterpret_cast<const char*>(post), static_cast<size_t>(size))
-                                 : std::string());
+                                 : std::string(),
+                self(b)->token);
         return 1;
     }
     // A sub-frame: point the frame elements that show the old address at the
@@ -412,18 +502,19 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
             cb(user, 0, "script runs in the top frame only");
         return 1;
     }
-    QPointer<QObject> owner = self(b)->owner;
-    v->page()->runJavaScript(qs(script), kHostWorld, [owner, v, user, cb](const QVariant& value) {
-        // The page goes with its view: a live page means a live view.
-        if (!cb || !owner || v->hostCallbacksDropped())
+    if (v->hostCallbacksDropped())
+        return 0;
+    std::shared_ptr<PendingScript> pending = v->pendingScript(user, cb);
+    v->page()->runJavaScript(qs(script), kHostWorld, [pending](const QVariant& value) {
+        if (pending->done)
             return;
         const QByteArray json =
             QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         if (json.size() > kMaxScriptAnswer) {
-            cb(user, 0, "script answer too large");
+            pending->answer(0, "script answer too large");
             return;
         }
-        cb(user, 1, json.isEmpty() ? "null" : json.constData());
+        pending->answer(1, json.isEmpty() ? "null" : json.constData());
     });
     return 1;
 }
@@ -436,6 +527,16 @@ intptr_t subscribeFocus(PagrBrowser* b, void* user, PagrFocusCallback* cb) {
 void unsubscribeFocus(PagrBrowser* b, intptr_t id) {
     if (WebView* v = liveView(b))
         v->unsubscribe(id);
+}
+
+void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb) {
+    if (WebView* v = liveView(b))
+        v->setRequestHeaders(user, cb);
+}
+
+uint32_t getHostToken(PagrBrowser* b) {
+    WebView* v = liveView(b);
+    return v && self(b)->top ? v->lastHostToken() : 0;
 }
 
 // Reports each frame's load and the focus of its text fields to the host,
