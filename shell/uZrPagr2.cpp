@@ -110,9 +110,9 @@ void OnNavigateComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)
 void OnDocumentComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)->DocumentComplete(pDisp, URL); }
 void OnWindowClosing(intptr_t u, int32_t, int16_t* Cancel) { Page(u)->WindowClosing(Cancel); }
 void OnCommandState(intptr_t u, int32_t Command, int32_t Enable) { Page(u)->CommandStateChange(Command, Enable); }
-void OnRequest(void* u, const char16_t* url, PagrText* headers) {
+void OnRequest(void* u, const char16_t* url, const char16_t* asker, PagrText* headers) {
     static std::u16string out;  // GUI thread only; read by the library before the next call
-    out = platform::text::utf8ToUtf16(static_cast<TZrPagrPage*>(u)->RequestHeaders(Utf8(url)));
+    out = platform::text::utf8ToUtf16(static_cast<TZrPagrPage*>(u)->RequestHeaders(Utf8(url), Utf8(asker)));
     headers->text = out.c_str();
 }
 
@@ -426,14 +426,17 @@ void TZrPagrPage::BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Fl
     *Redo = changed ? PagrTrue : PagrFalse;
 }
 
-std::string TZrPagrPage::RequestHeaders(const std::string& AURL) {
+std::string TZrPagrPage::RequestHeaders(const std::string& AURL, const std::string& AAsker) {
     // Only over https, only to the terminal's own servers (core's host
-    // policy), and only until the server holds the session cookie; a
-    // redirect is asked again for its target.
+    // policy), and only until the server holds the session cookie. A
+    // sub-resource gets it only when an own page asks: a redirect would take
+    // it along unseen, so foreign pages cannot have it fetched through one.
     if (!FNeedSession || asciiLower(AURL).rfind("https://", 0) != 0)
         return {};
     TZrConnectionManager& cm = FOwner.ConnectionManager();
     if (!cm.IsZelmServer(AURL) || cm.IsConnected(AURL))
+        return {};
+    if (!AAsker.empty() && !cm.IsZelmServer(AAsker + "/"))
         return {};
     const std::string line = core::SessionHeaderLine(FSessionID);
     return line.empty() ? std::string() : line + "\r\n";

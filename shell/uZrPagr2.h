@@ -108,8 +108,10 @@ public:
     void DocumentComplete(PagrBrowser* pDisp, PagrText* URL);
     void WindowClosing(int16_t* Cancel);
     void CommandStateChange(int32_t Command, int32_t Enable);
-    // Header lines for one request of the page's browser (CR LF after each).
-    std::string RequestHeaders(const std::string& AURL);
+    // Header lines for one request of the page's browser (CR LF after each);
+    // AAsker is the origin of the document whose sub-resource it is, empty
+    // for a navigation.
+    std::string RequestHeaders(const std::string& AURL, const std::string& AAsker = {});
 
 private:
     void RegisterBrowserEvents();

@@ -106,11 +106,11 @@ public:
         load(frameName, url, {}, {}, initiator, token);
         return loads.size() > before;
     }
-    std::u16string requestHeaders(const std::u16string& url) override {
+    std::u16string requestHeaders(const std::u16string& url, const std::u16string& asker) override {
         if (!requestCallback_ || hostCallbacksDropped)
             return {};
         PagrText headers{u""};
-        requestCallback_(requestUser_, url.c_str(), &headers);
+        requestCallback_(requestUser_, url.c_str(), asker.c_str(), &headers);
         return headers.text ? headers.text : u"";
     }
     void setRequestHeaders(void* user, PagrRequestCallback* cb) {

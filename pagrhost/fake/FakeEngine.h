@@ -50,8 +50,9 @@ public:
     // of 0 stands for a navigation the host's token does not vouch for.
     virtual bool raiseNavigation(const std::u16string& frameName, const std::u16string& url,
                                  const std::u16string& initiator = {}, uint32_t token = 0) = 0;
-    // The headers the host asks for on a request to the URL.
-    virtual std::u16string requestHeaders(const std::u16string& url) = 0;
+    // The headers the host asks for on a request to the URL (`asker` as the
+    // library's callback has it: empty for a frame's navigation).
+    virtual std::u16string requestHeaders(const std::u16string& url, const std::u16string& asker = {}) = 0;
     // The token of the host's latest navigation.
     uint32_t hostToken = 0;
     virtual void raiseDocumentComplete(const std::u16string& frameName, const std::u16string& url,

@@ -61,7 +61,10 @@ typedef void(PagrScriptCallback)(void* user, int32_t ok, const char* json);
 typedef void(PagrFocusCallback)(void* user, int32_t focused);
 // Header lines ("Name: value", CR LF between) to add to one request; the
 // callback points `headers->text` at its own text, valid until it returns.
-typedef void(PagrRequestCallback)(void* user, const char16_t* url, PagrText* headers);
+// `asker` is the origin ("https://host:port") of the document whose
+// sub-resource the request is ("null" when it has none); empty for a
+// frame's navigation, whose redirects the library checks itself.
+typedef void(PagrRequestCallback)(void* user, const char16_t* url, const char16_t* asker, PagrText* headers);
 typedef struct PagrBrowserVtbl {
     uint32_t (*AddRef)(PagrBrowser* self);
     uint32_t (*Release)(PagrBrowser* self);
@@ -88,10 +91,13 @@ typedef struct PagrBrowserVtbl {
     // subscription, 0 when none was made.
     intptr_t (*SubscribeInputFocus)(PagrBrowser* self, void* user, PagrFocusCallback* callback);
     void (*UnsubscribeInputFocus)(PagrBrowser* self, intptr_t subscription);
-    // Asks the host, for every request of the browser (pages, frames, their
-    // sub-resources and each redirect target), which header lines to add.
-    // A redirect target gets only what the host answers for it. One
-    // callback per browser; null withdraws it.
+    // Asks the host, for every request of the browser (pages, frames and
+    // their sub-resources), which header lines to add. A frame's navigation
+    // that is redirected where the host would not send those headers is
+    // never followed with them: the top frame goes there afresh, a
+    // sub-frame stays where it was. A sub-resource's redirect cannot be
+    // seen: the host decides by the asker. One callback per browser; null
+    // withdraws it.
     void (*SetRequestHeaders)(PagrBrowser* self, void* user, PagrRequestCallback* callback);
     // Of the top frame: the token the library gave the host's latest
     // Pagr_Navigate of this browser (0 before any).

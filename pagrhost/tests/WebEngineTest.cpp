@@ -1,7 +1,10 @@
 // The real engine against pages of a loopback server, offscreen.
 #include "pagrhost/include/Pagrhost.h"
+#include "pagrhost/tests/EngineTrust.h"
 #include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
+#include "testkit/TempDir.h"
+#include "testkit/TestCa.h"
 #include "testkit/WaitFor.h"
 
 #include <QApplication>
@@ -16,11 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The authority of the tests' https servers, which the engine trusts.
+testkit::TestCa* gCa = nullptr;
 
 std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 std::string u8(const char16_t* s) {
@@ -347,6 +354,106 @@ TEST_F(WebEngineTest, TextFieldFocusIsReported) {
     Pagr_Free(id);
 }
 
+// Adds "X-Own: yes" to requests for the origin it holds, as a host adds its
+// session header to its own servers only: navigations by their address,
+// sub-resources only when the own origin's documents ask.
+struct OwnHeader {
+    std::string origin;  // "https://127.0.0.1:port"
+    std::vector<std::string> asked;
+    static void onRequest(void* user, const char16_t* url, const char16_t* asker, PagrText* headers) {
+        auto* self = static_cast<OwnHeader*>(user);
+        const std::string u = u8(url), a = u8(asker);
+        self->asked.push_back(u + " by " + a);
+        const bool own = u.rfind(self->origin + "/", 0) == 0 && (a.empty() || a == self->origin);
+        headers->text = own ? u"X-Own: yes\r\n" : u"";
+    }
+};
+
+class SecureEngineTest : public ::testing::Test {
+protected:
+    SecureEngineTest() : own_(*gCa), foreign_(*gCa) {}
+    void SetUp() override {
+        const auto html = [](std::string body) { return testkit::httpAnswer(200, std::move(body), "text/html"); };
+        foreign_.answer("GET", "/fimg", testkit::httpAnswer(200, "img", "image/png"));
+        foreign_.answer("GET", "/landed", html("<html><body>landed</body></html>"));
+        foreign_.start();
+        plain_.answer("GET", "/clear", html("<html><body>clear</body></html>"));
+        plain_.start();
+        own_.answer("GET", "/page",
+                    html("<html><body><img src=\"/img.png\"><img src=\"" + foreign_.url("/fimg") +
+                         "\"><iframe src=\"/frame\"></iframe></body></html>"));
+        // A foreign page that has its image fetched through the own server's redirect.
+        own_.redirect("/img-away", foreign_.url("/fimg2"));
+        foreign_.answer("GET", "/fimg2", testkit::httpAnswer(200, "img", "image/png"));
+        own_.answer("GET", "/img.png", testkit::httpAnswer(200, "img", "image/png"));
+        own_.answer("GET", "/frame", html("<html><body>frame</body></html>"));
+        own_.redirect("/to-foreign", foreign_.url("/landed"));
+        own_.redirect("/to-clear", plain_.url("/clear"));
+        own_.start();
+        foreign_.answer("GET", "/evil", html("<html><body><img src=\"" + own_.url("/img-away") + "\"></body></html>"));
+    }
+    static const testkit::HttpRequest* find(const std::vector<testkit::HttpRequest>& seen, const std::string& path) {
+        for (const auto& r : seen)
+            if (r.path == path)
+                return &r;
+        return nullptr;
+    }
+    static size_t count(const std::vector<testkit::HttpRequest>& seen, const std::string& path) {
+        return static_cast<size_t>(
+            std::count_if(seen.begin(), seen.end(), [&](const testkit::HttpRequest& r) { return r.path == path; }));
+    }
+
+    testkit::HttpServer own_;
+    testkit::HttpServer foreign_;
+    testkit::HttpServer plain_;
+};
+
+TEST_F(SecureEngineTest, HostHeadersReachOnlyTheOriginsTheHostNamesRedirectsIncluded) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 201, reinterpret_cast<intptr_t>(&j), fn(onBefore));
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    PagrBrowser* browser = nullptr;
+    ASSERT_EQ(Pagr_GetWebBrowser(id, &browser), 1);
+    std::string origin = own_.url("");
+    OwnHeader host{origin};
+    browser->vtbl->SetRequestHeaders(browser, &host, &OwnHeader::onRequest);
+
+    Pagr_Navigate(id, u16(own_.url("/page")).c_str());
+    ASSERT_TRUE(pumpUntil([&] {
+        return find(own_.requests(), "/img.png") && find(own_.requests(), "/frame") &&
+               find(foreign_.requests(), "/fimg") && contains(j.complete, own_.url("/page"));
+    })) << ::testing::PrintToString(host.asked);
+    auto seen = own_.requests();
+    EXPECT_EQ(count(seen, "/page"), 1u);  // loaded once, never issued again
+    for (const char* path : {"/page", "/img.png", "/frame"})
+        EXPECT_EQ(find(seen, path)->header("X-Own"), "yes") << path;
+    EXPECT_FALSE(find(foreign_.requests(), "/fimg")->hasHeader("X-Own"));
+
+    // A foreign page's sub-resource on the own server gets nothing, so its
+    // redirect has nothing to take along.
+    Pagr_Navigate(id, u16(foreign_.url("/evil")).c_str());
+    ASSERT_TRUE(pumpUntil([&] { return find(foreign_.requests(), "/fimg2") != nullptr; }))
+        << ::testing::PrintToString(host.asked);
+    EXPECT_FALSE(find(own_.requests(), "/img-away")->hasHeader("X-Own"));
+    EXPECT_FALSE(find(foreign_.requests(), "/fimg2")->hasHeader("X-Own"));
+
+    // Redirects away from the own origin leave the header behind.
+    Pagr_Navigate(id, u16(own_.url("/to-foreign")).c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, foreign_.url("/landed")); }))
+        << ::testing::PrintToString(j.complete);
+    EXPECT_EQ(find(own_.requests(), "/to-foreign")->header("X-Own"), "yes");
+    EXPECT_FALSE(find(foreign_.requests(), "/landed")->hasHeader("X-Own"))
+        << find(foreign_.requests(), "/landed")->header("X-Own") << ::testing::PrintToString(host.asked);
+    Pagr_Navigate(id, u16(own_.url("/to-clear")).c_str());
+    ASSERT_TRUE(pumpUntil([&] { return find(plain_.requests(), "/clear") != nullptr; }));
+    EXPECT_FALSE(find(plain_.requests(), "/clear")->hasHeader("X-Own"));
+
+    browser->vtbl->SetRequestHeaders(browser, nullptr, nullptr);
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +461,13 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    testkit::TempDir home;
+    testkit::TestCa ca({"127.0.0.1", "localhost"}, home / "ca");
+    gCa = &ca;
+    if (std::string why; !pagrhost::testing::TrustAuthorityForEngine(home.path(), ca.caFile(), why)) {
+        std::fprintf(stderr, "no trusted authority for the engine: %s\n", why.c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     // Quit as a host does, so the instances go while the engine still runs.

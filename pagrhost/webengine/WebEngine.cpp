@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,15 +141,40 @@ public:
     void* hostUser = nullptr;
     PagrRequestCallback* host = nullptr;
 
+    // The names of the host's headers on the latest navigation request of
+    // the top frame and of any sub-frame: a redirect keeps what its request
+    // carried, so the navigation checks each redirect against them.
+    std::set<QByteArray> topCarried, subCarried;
+
+    // What the host asks for on a request to the URL; `asker` is the origin
+    // of the document whose sub-resource it is, empty for a frame's
+    // navigation.
+    std::vector<std::pair<QByteArray, QByteArray>> hostHeaders(const QUrl& url, const QString& asker = {}) const {
+        if (!host)
+            return {};
+        const std::u16string text = us(url.toString());
+        const std::u16string origin = us(asker);
+        PagrText headers{u""};
+        host(hostUser, text.c_str(), origin.c_str(), &headers);
+        return headers.text ? parseHeaders(headers.text) : std::vector<std::pair<QByteArray, QByteArray>>{};
+    }
+
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (host) {
-            const std::u16string url = us(info.requestUrl().toString());
-            PagrText headers{u""};
-            host(hostUser, url.c_str(), &headers);
-            if (headers.text)
-                for (const auto& [name, value] : parseHeaders(headers.text))
-                    info.setHttpHeader(name, value);
+        const bool navigation = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+                                info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+        // A sub-resource that redirects takes its headers along, and nothing
+        // here sees that happen: the host judges it by who asks for it.
+        const QString asker = navigation ? QString() : info.initiator().toString(QUrl::RemovePath);
+        const auto given = hostHeaders(info.requestUrl(), navigation ? QString() : (asker.isEmpty() ? "null" : asker));
+        std::set<QByteArray> names;
+        for (const auto& [name, value] : given) {
+            info.setHttpHeader(name, value);
+            names.insert(name.toLower());
         }
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            topCarried = names;
+        else if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
+            subCarried = names;
         if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
             return;
         auto it = pending.find(info.requestUrl());
@@ -157,6 +183,18 @@ public:
         for (const auto& [name, value] : parseHeaders(it->second))
             info.setHttpHeader(name, value);
         pending.erase(it);
+    }
+
+    // True when following a redirect to the URL would take headers of the
+    // host's there that the host does not give it.
+    bool redirectWouldCarry(const QUrl& url, bool isMainFrame) const {
+        const std::set<QByteArray>& carried = isMainFrame ? topCarried : subCarried;
+        if (carried.empty())
+            return false;
+        std::set<QByteArray> allowed;
+        for (const auto& [name, value] : hostHeaders(url))
+            allowed.insert(name.toLower());
+        return !std::includes(allowed.begin(), allowed.end(), carried.begin(), carried.end());
     }
 };
 
@@ -309,12 +347,29 @@ public:
     bool accept(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         if (!allowedScheme(url))
             return false;
+        if (type == QWebEnginePage::NavigationTypeRedirect && interceptor_->redirectWouldCarry(url, isMainFrame)) {
+            // The engine would follow it with the headers of the request it
+            // answers: the top frame goes there afresh instead (asked for
+            // its own headers, vouched for by nobody); a sub-frame stays.
+            if (isMainFrame)
+                QMetaObject::invokeMethod(
+                    page_,
+                    [this, url] {
+                        freshLoad_ = true;
+                        page_->load(url);
+                    },
+                    Qt::QueuedConnection);
+            return false;
+        }
         FrameObject* frame = isMainFrame ? top_ : subFrame(us(url.toString()));
         const bool byHost =
-            isMainFrame && hostLoad_ &&
+            isMainFrame && hostLoad_ && !freshLoad_ &&
             (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeOther);
-        if (isMainFrame)
+        const bool fresh = isMainFrame && freshLoad_;
+        if (isMainFrame) {
             hostLoad_ = false;
+            freshLoad_ = false;
+        }
         const bool throughHistory = type == QWebEnginePage::NavigationTypeBackForward ||
                                     type == QWebEnginePage::NavigationTypeReload ||
                                     type == QWebEnginePage::NavigationTypeRedirect;
@@ -324,7 +379,7 @@ public:
             frame->initiator = us(page_->url().toString());
         // Only the host's own navigation, and what the document it loaded
         // starts in the top frame, is vouched for by the host's token.
-        frame->token = !isMainFrame || throughHistory ? 0 : byHost ? hostToken_ : documentToken_;
+        frame->token = !isMainFrame || throughHistory || fresh ? 0 : byHost ? hostToken_ : documentToken_;
         Navigation nav;
         nav.frame = &frame->base;
         nav.url = us(url.toString());
@@ -400,6 +455,7 @@ private:
     HeaderInterceptor* interceptor_ = nullptr;
     FrameObject* top_ = nullptr;
     bool hostLoad_ = false;
+    bool freshLoad_ = false;  // a redirect taken afresh, without the headers it would have carried
     uint32_t lastToken_ = 0;
     uint32_t hostToken_ = 0;      // of the host's navigation on its way
     uint32_t lastHostToken_ = 0;  // of the host's latest Pagr_Navigate

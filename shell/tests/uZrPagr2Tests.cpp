@@ -132,6 +132,10 @@ TEST_F(PagrPageTest, SessionHeaderGoesToListedHttpsServersUntilTheyHoldTheCookie
     EXPECT_EQ(view->requestHeaders(u"http://www.zelm.cn/news/a.htm"), u"");
     EXPECT_EQ(view->requestHeaders(u"https://other.example/x.htm"), u"");
     EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn.evil.test/x.htm"), u"");
+    // A sub-resource only for an own page: a foreign one could have it fetched through a redirect.
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/i.png", u"https://www.zelm.cn"), u"zelm.sessionid: S-1\r\n");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/i.png", u"https://evil.example"), u"");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/i.png", u"null"), u"");
 
     // A document of the server whose cookie holds the session: no header there any more.
     view->scriptAnswer = "\"a=1; zelm.sessionid=xyz\"";
