@@ -553,17 +553,36 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
     WebView* v = liveView(b);
     if (!v || !script)
         return 0;
-    if (!self(b)->top) {
-        if (cb)
-            cb(user, 0, "script runs in the top frame only");
-        return 1;
-    }
     if (v->hostCallbacksDropped())
         return 0;
     std::shared_ptr<PendingScript> pending = v->pendingScript(user, cb);
-    v->page()->runJavaScript(qs(script), kHostWorld, [pending](const QVariant& value) {
+    const bool top = self(b)->top;
+    // The engine runs script in the top document only: a sub-frame's script
+    // runs from there over the frame's own document and window, which host
+    // script reaches for frames of the same origin.
+    const QString source =
+        top ? qs(script)
+            : QString(
+                  "(function(target,src){function find(d){var fs=d.querySelectorAll('iframe,frame');"
+                  "for(var i=0;i<fs.length;i++){var w=null;try{w=fs[i].contentWindow;"
+                  "if(w&&w.location.href===target)return fs[i];}catch(e){}"
+                  "try{if(w&&w.document){var g=find(w.document);if(g)return g;}}catch(e){}}return null;}"
+                  "var f=find(document);if(!f)return [0,'the frame cannot be reached'];"
+                  "return [1,(function(document,window){return eval(src);})(f.contentDocument,f.contentWindow)];"
+                  "})(%1,%2)")
+                  .arg(jsString(qs(self(b)->location)), jsString(qs(script)));
+    v->page()->runJavaScript(source, kHostWorld, [pending, top](const QVariant& answer) {
         if (pending->done)
             return;
+        QVariant value = answer;
+        if (!top) {
+            const QVariantList pair = answer.toList();
+            if (pair.size() != 2 || pair[0].toInt() != 1) {
+                pending->answer(0, pair.size() == 2 ? pair[1].toString().toUtf8().constData() : "no answer");
+                return;
+            }
+            value = pair[1];
+        }
         const QByteArray json =
             QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         if (json.size() > kMaxScriptAnswer) {
