@@ -354,6 +354,51 @@ TEST_F(WebEngineTest, TextFieldFocusIsReported) {
     Pagr_Free(id);
 }
 
+// Frames as the host meets them at document completion.
+struct Frames {
+    std::vector<PagrBrowser*> held;
+    static void onComplete(intptr_t u, PagrBrowser* frame, PagrText*) {
+        frame->vtbl->AddRef(frame);
+        reinterpret_cast<Frames*>(u)->held.push_back(frame);
+    }
+    ~Frames() {
+        for (PagrBrowser* f : held)
+            f->vtbl->Release(f);
+    }
+};
+
+TEST_F(WebEngineTest, HostScriptRunsInSubFramesAndIsAnsweredEvenWhenThePageGoes) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Frames frames;
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&frames), fn(Frames::onComplete));
+    Pagr_Navigate(id, url("/a").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return frames.held.size() >= 2; }));
+    PagrBrowser* sub = nullptr;
+    for (PagrBrowser* f : frames.held) {
+        char16_t buf[512];
+        f->vtbl->GetLocation(f, buf, 512);
+        if (u8(buf) == server_.url("/frame"))
+            sub = f;
+    }
+    ASSERT_NE(sub, nullptr);
+    ScriptAnswer inner;
+    sub->vtbl->RunScript(sub, u"document.body.innerText", &inner, onScript);
+    ASSERT_TRUE(pumpUntil([&] { return inner.done; }));
+    EXPECT_EQ(inner.ok, 1) << inner.json;
+    EXPECT_EQ(inner.json, "\"inner\"");
+
+    // Asked, then the page goes at once: the answer still comes, as an error,
+    // so what the host handed with the call can be freed.
+    PagrBrowser* browser = nullptr;
+    Pagr_GetWebBrowser(id, &browser);
+    ScriptAnswer late;
+    browser->vtbl->RunScript(browser, u"new Promise(function(){})", &late, onScript);
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+    ASSERT_TRUE(pumpUntil([&] { return late.done; }));
+    EXPECT_EQ(late.ok, 0);
+}
+
 // Adds "X-Own: yes" to requests for the origin it holds, as a host adds its
 // session header to its own servers only: navigations by their address,
 // sub-resources only when the own origin's documents ask.
