@@ -40,10 +40,16 @@ void unsubscribe(PagrBrowser* b, intptr_t id);
 void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb);
 uint32_t hostToken(PagrBrowser* b);
 uint32_t navigationToken(PagrBrowser* b) { return self(b)->token; }
+int32_t restrictView(PagrBrowser* b) {
+    if (!self(b)->view || !self(b)->name.empty())
+        return 0;
+    self(b)->view->restricted = true;
+    return 1;
+}
 
-const PagrBrowserVtbl kVtbl = {addRef,         release,   location,  title,       initiator,         navigate,
-                               stop,           runScript, subscribe, unsubscribe, setRequestHeaders, hostToken,
-                               navigationToken};
+const PagrBrowserVtbl kVtbl = {
+    addRef,    release,     location,          title,     initiator,       navigate,    stop, runScript,
+    subscribe, unsubscribe, setRequestHeaders, hostToken, navigationToken, restrictView};
 
 class FakeViewImpl : public FakeView {
 public:

@@ -108,6 +108,11 @@ typedef struct PagrBrowserVtbl {
     // frame. 0 for everything else: sub-frames, redirects, steps through the
     // history, new windows and documents the host did not load.
     uint32_t (*GetNavigationToken)(PagrBrowser* self);
+    // Of the top frame, before the first navigation: makes the browser a
+    // restricted view that keeps nothing (a profile of its own, off the
+    // record, without cache; no history survives it) and shows the standard
+    // context menu only over selected text and links. 1 when done.
+    int32_t (*Restrict)(PagrBrowser* self);
 } PagrBrowserVtbl;
 struct PagrBrowser {
     const PagrBrowserVtbl* vtbl;

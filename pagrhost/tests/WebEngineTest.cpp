@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -322,6 +324,58 @@ TEST_F(WebEngineTest, ContextMenuOnlyOverSelectionOrWhenAllowed) {
     closeMenus(window);
     browser->vtbl->Release(browser);
     Pagr_Free(id);
+}
+
+TEST_F(WebEngineTest, ARestrictedViewKeepsNothingAndShowsItsMenuOverSelectionsAndLinks) {
+    const uint32_t normal = Pagr_Create(nullptr, 0);
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    PagrBrowser* browser = nullptr;
+    Pagr_GetWebBrowser(id, &browser);
+    ASSERT_EQ(browser->vtbl->Restrict(browser), 1);
+    auto* window = static_cast<QWidget*>(Pagr_GetHWnd(id));
+    const QWebEngineProfile* profile = window->findChild<QWebEngineView*>()->page()->profile();
+    EXPECT_TRUE(profile->isOffTheRecord());
+    EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::NoCache);
+    EXPECT_NE(profile, static_cast<QWidget*>(Pagr_GetHWnd(normal))->findChild<QWebEngineView*>()->page()->profile());
+
+    server_.answer("GET", "/links",
+                   testkit::httpAnswer(200,
+                                       "<html><body style='margin:0'><a href='/b' style='font-size:40px'>Link</a>"
+                                       "<p style='font-size:40px;margin:0'>Plain words</p>"
+                                       "<input style='font-size:40px'></body></html>",
+                                       "text/html"));
+    Pagr_Navigate(id, url("/links").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, server_.url("/links")); }));
+    QWidget* target = window->findChild<QWebEngineView*>()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    // The element under each point, from the page itself.
+    const auto at = [&](QPoint p) {
+        ScriptAnswer a;
+        const std::u16string script =
+            u16("document.elementFromPoint(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ").tagName");
+        browser->vtbl->RunScript(browser, script.c_str(), &a, onScript);
+        EXPECT_TRUE(pumpUntil([&] { return a.done; }));
+        return a.json;
+    };
+    const QPoint link(20, 20), plain(20, 70), field(20, 120);
+    ASSERT_EQ(at(link), "\"A\"");
+    ASSERT_EQ(at(plain), "\"P\"");
+    ASSERT_EQ(at(field), "\"INPUT\"");
+    const auto menuAt = [&](QPoint p) {
+        QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, p);
+        // A menu shows within this time, as over the link.
+        const bool shown = pumpUntil([&] { return menuShown(window); }, std::chrono::milliseconds(700));
+        closeMenus(window);
+        return shown;
+    };
+    EXPECT_TRUE(menuAt(link));
+    EXPECT_FALSE(menuAt(plain));
+    EXPECT_FALSE(menuAt(field));
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+    Pagr_Free(normal);
 }
 
 void onFocus(void* user, int32_t focused) { static_cast<std::vector<int>*>(user)->push_back(focused); }

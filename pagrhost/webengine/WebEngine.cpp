@@ -85,6 +85,9 @@ std::vector<std::pair<QByteArray, QByteArray>> parseHeaders(const std::u16string
 
 class WebView;
 
+// The profile of restricted views, made at the first (GUI thread).
+QWebEngineProfile* restrictedProfile(const QString& token);
+
 struct FrameObject {
     PagrBrowser base;  // first member: what hosts see
     int refs = 1;
@@ -118,10 +121,11 @@ void unsubscribeFocus(PagrBrowser* b, intptr_t id);
 void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb);
 uint32_t getHostToken(PagrBrowser* b);
 uint32_t getNavigationToken(PagrBrowser* b) { return self(b)->token; }
+int32_t restrictView(PagrBrowser* b);
 
 const PagrBrowserVtbl kVtbl = {
-    addRef,    release,        getLocation,      getTitle,          getInitiator, navigateFrame,     stopFrame,
-    runScript, subscribeFocus, unsubscribeFocus, setRequestHeaders, getHostToken, getNavigationToken};
+    addRef,    release,        getLocation,      getTitle,          getInitiator, navigateFrame,      stopFrame,
+    runScript, subscribeFocus, unsubscribeFocus, setRequestHeaders, getHostToken, getNavigationToken, restrictView};
 
 FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
     auto* f = new FrameObject;
@@ -237,14 +241,18 @@ class BrowserWidget : public QWebEngineView {
 public:
     using QWebEngineView::QWebEngineView;
     bool menuEverywhere = false;
+    bool menuOverLinks = false;  // a restricted view's rule
 
 protected:
     // The standard menu shows over selected text and form controls, and
-    // everywhere once the host allows it; plain page content gets none.
+    // everywhere once the host allows it; plain page content gets none. A
+    // restricted view shows it over selected text and links only.
     void contextMenuEvent(QContextMenuEvent* event) override {
         const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+        const bool selection = request && !request->selectedText().isEmpty();
         const bool standard =
-            menuEverywhere || (request && (!request->selectedText().isEmpty() || request->isContentEditable()));
+            menuEverywhere || (menuOverLinks ? selection || (request && request->linkUrl().isValid())
+                                             : selection || (request && request->isContentEditable()));
         if (!standard) {
             event->accept();
             return;
@@ -258,12 +266,51 @@ protected:
 class WebView : public View {
 public:
     WebView(QWebEngineProfile* profile, QWidget* parent, ViewEvents& events, const QString& token)
-        : events_(events), widget_(new BrowserWidget(parent)), page_(new WebPage(profile, *this, token)) {
-        widget_->setPage(page_);
+        : events_(events), widget_(new BrowserWidget(parent)), token_(token) {
         widget_->setAcceptDrops(false);
+        top_ = newFrame(nullptr, this, true);
+        attach(profile);
+    }
+
+    // Restricted views keep nothing: a profile of their own without cache,
+    // and the standard menu only over selections and links. Their page is
+    // made again on it, before anything has loaded.
+    bool restrict() {
+        if (restricted_)
+            return true;
+        QWebEngineProfile* profile = restrictedProfile(token_);
+        if (!profile)
+            return false;
+        restricted_ = true;
+        widget_->menuOverLinks = true;
+        PagrRequestCallback* host = interceptor_->host;
+        void* hostUser = interceptor_->hostUser;
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+        QWebEnginePage* old = page_;
+        attach(profile);
+        interceptor_->host = host;
+        interceptor_->hostUser = hostUser;
+        delete old;
+        return true;
+    }
+
+    ~WebView() override {
+        failPendingScripts();
+        release(&top_->base);
+        // The view does not own its page: the page goes after it, and frames
+        // still held by hosts then see their owner gone.
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+        delete widget_;
+        delete page_;
+    }
+
+private:
+    void attach(QWebEngineProfile* profile) {
+        page_ = new WebPage(profile, *this, token_);
+        widget_->setPage(page_);
         interceptor_ = new HeaderInterceptor(page_);
         page_->setUrlRequestInterceptor(interceptor_);
-        top_ = newFrame(page_, this, true);
+        top_->owner = page_;
         QObject::connect(page_, &QWebEnginePage::urlChanged, page_,
                          [this](const QUrl& url) { events_.navigateComplete(&top_->base, us(url.toString())); });
         QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] { events_.windowClosing(); });
@@ -277,16 +324,7 @@ public:
         watchCommand(QWebEnginePage::Forward, PagrCommandForward);
     }
 
-    ~WebView() override {
-        failPendingScripts();
-        release(&top_->base);
-        // The view does not own its page: the page goes after it, and frames
-        // still held by hosts then see their owner gone.
-        QObject::disconnect(page_, nullptr, page_, nullptr);
-        delete widget_;
-        delete page_;
-    }
-
+public:
     QWidget* widget() override { return widget_; }
     QWebEnginePage* page() { return page_; }
     ViewEvents& events() { return events_; }
@@ -451,7 +489,9 @@ private:
 
     ViewEvents& events_;
     BrowserWidget* widget_;
-    WebPage* page_;
+    QString token_;
+    WebPage* page_ = nullptr;
+    bool restricted_ = false;
     HeaderInterceptor* interceptor_ = nullptr;
     FrameObject* top_ = nullptr;
     bool hostLoad_ = false;
@@ -609,6 +649,11 @@ void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb) {
         v->setRequestHeaders(user, cb);
 }
 
+int32_t restrictView(PagrBrowser* b) {
+    WebView* v = liveView(b);
+    return v && self(b)->top && v->restrict() ? 1 : 0;
+}
+
 uint32_t getHostToken(PagrBrowser* b) {
     WebView* v = liveView(b);
     return v && self(b)->top ? v->lastHostToken() : 0;
@@ -627,6 +672,37 @@ QString loadReporter(const QString& token) {
                "function report(){send({k:'load',url:location.href,top:window===window.top});}"
                "if(document.readyState==='complete')report();else window.addEventListener('load',report);})();")
         .arg(jsString(token));
+}
+
+// An off-the-record profile (nothing on disk) with the pages' settings and
+// the host's load reporter.
+QWebEngineProfile* makeProfile(const QString& token) {
+    auto* profile = new QWebEngineProfile(qApp);
+    QWebEngineSettings* s = profile->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    QWebEngineScript reporter;
+    reporter.setName("pagr-load");
+    reporter.setSourceCode(loadReporter(token));
+    reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
+    reporter.setWorldId(kHostWorld);
+    reporter.setRunsOnSubFrames(true);
+    profile->scripts()->insert(reporter);
+    return profile;
+}
+
+QWebEngineProfile* restrictedProfile(const QString& token) {
+    static QPointer<QWebEngineProfile> restricted;
+    if (!restricted) {
+        // Of its own (cookies too), and without even a memory cache.
+        restricted = makeProfile(token);
+        restricted->setHttpCacheType(QWebEngineProfile::NoCache);
+        restricted->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    }
+    return restricted;
 }
 
 class WebEngine : public Engine {
@@ -650,20 +726,7 @@ private:
         }
         token_ = "pagr:" + QUuid::createUuid().toString(QUuid::Id128) + ":";
         // One profile in memory for the process: nothing is written to disk.
-        profile_ = new QWebEngineProfile(qApp);
-        QWebEngineSettings* s = profile_->settings();
-        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-        QWebEngineScript reporter;
-        reporter.setName("pagr-load");
-        reporter.setSourceCode(loadReporter(token_));
-        reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
-        reporter.setWorldId(kHostWorld);
-        reporter.setRunsOnSubFrames(true);
-        profile_->scripts()->insert(reporter);
+        profile_ = makeProfile(token_);
         return true;
     }
 
