@@ -183,6 +183,17 @@ TEST_F(PagrWebTest, AnOwnPageLoadsOnceWithTheSessionHeaderThatGoesNowhereElse) {
     EXPECT_EQ(count(own_, "/to-clear"), 1u);
 }
 
+TEST_F(PagrWebTest, AServicePageMovedToItsAliasServerLoadsOnce) {
+    own_.answer("GET", "/ksn_home.php", html("<html><body>ksn</body></html>"));
+    session_->servers.push_back({"ksnserver", "localhost"});
+    TZrPagrPage* page = newPage();
+    page->Navigate(own_.url("/KSN_Home.php"));
+    const std::string moved = "https://localhost:" + std::to_string(own_.port()) + "/ksn_home.php";
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, moved); }));
+    EXPECT_EQ(count(own_, "/ksn_home.php"), 1u);
+    EXPECT_EQ(count(own_, "/KSN_Home.php"), 0u);
+}
+
 TEST_F(PagrWebTest, TheSessionCookieEndsTheHeaderAndTheLogHoldsNoQuery) {
     own_.answer("GET", "/login-page",
                 html("<html><body>in</body></html>", {{"Set-Cookie", "zelm.sessionid=abc; Path=/; Secure"}}));
