@@ -89,9 +89,12 @@ void TPadPageFiles::RemoveTmp(const std::string& ATmp) {
 std::string TPadPageFiles::Unpack(const std::string& AArchive, const std::string& ATmp, const std::string& AFailed,
                                   const std::string& ABadFormat, const std::string& ACaption) {
     std::vector<std::string> skipped;
-    const int rc = UnZipFile(AArchive, ATmp + "/", &skipped);
+    std::string why;
+    const int rc = UnZipFile(AArchive, ATmp + "/", &skipped, UnzipLimits, &why);
     for (const std::string& s : skipped)
         PadLog("entry of " + AArchive + " skipped, it leaves its folder: \"" + s + "\"");
+    if (rc != kCtuloZipOk)
+        PadLog(AArchive + " not unpacked: " + why);
     std::string folder;
     if (rc == kCtuloZipOk) {
         // An archive without a folder entry holds no page.
@@ -99,7 +102,8 @@ std::string TPadPageFiles::Unpack(const std::string& AArchive, const std::string
         if (folder.empty())
             FMgr.ShowMessage(ABadFormat, ACaption, TPadMsgIcon::Error);
     } else {
-        FMgr.ShowMessage(rc == kCtuloZipBadArchive ? ABadFormat : AFailed, ACaption, TPadMsgIcon::Error);
+        FMgr.ShowMessage(rc == kCtuloZipBadArchive || rc == kCtuloZipTooLarge ? ABadFormat : AFailed, ACaption,
+                         TPadMsgIcon::Error);
     }
     if (folder.empty())
         RemoveTmp(ATmp);
@@ -290,7 +294,7 @@ ZrPtr<IFreePadView> TPadPageFiles::CreateDefaultView() {
     // Unpacked beside the views, never over them.
     const std::string tmp = PrepareTmp(usrViews);
     std::vector<std::string> skipped;
-    const int rc = blank ? UnZipFile(blank->string(), tmp + "/", &skipped) : kCtuloZipIoError;
+    const int rc = blank ? UnZipFile(blank->string(), tmp + "/", &skipped, UnzipLimits) : kCtuloZipIoError;
     for (const std::string& s : skipped)
         PadLog("entry of the blank view template skipped, it leaves its folder: \"" + s + "\"");
     const std::string unpacked = (fs::path(tmp) / kBlankViewName).string();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "outside/Ctulo/CtuloZip.h"
 #include "pad/FreePadIntf.h"
 
 namespace pad {
@@ -46,6 +47,10 @@ public:
     // Renames the first old user view to the default name when the user's
     // set has no view of that name. False when a save failed.
     bool MigrateOldView();
+
+    // What a page file or template may unpack to; over it, the file is
+    // refused before anything is written.
+    TCtuloUnzipLimits UnzipLimits;
 
 private:
     bool PageLimitReached(IFreePadView* AView);

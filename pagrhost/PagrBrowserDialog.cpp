@@ -302,8 +302,17 @@ void PagrBrowserDialog::documentComplete(PagrBrowser* frame, const std::u16strin
 
 PagrBrowser* PagrBrowserDialog::newWindow() {
     const auto fn = callback<PagrNewWindow2Fn>(204);
-    if (!fn)
-        return nullptr;  // no host window to load it into
+    if (!fn) {
+        // No host window to load it into: the library's own window takes it,
+        // freed when the user closes it.
+        const uint32_t id = Pagr_Create(nullptr, 1);
+        PagrBrowser* own = nullptr;
+        if (!id || !Pagr_GetWebBrowser(id, &own))
+            return nullptr;
+        if (auto* window = static_cast<QWidget*>(Pagr_GetHWnd(id)))
+            window->show();
+        return own;
+    }
     PagrBrowser* browser = nullptr;
     int16_t cancelFlag = 0;
     fn(callbacks_[eventSlot(204)].user, &browser, &cancelFlag);

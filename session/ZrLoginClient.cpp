@@ -136,9 +136,14 @@ TZrLoginOutcome ReadLoginAnswer(const std::string& ABody) {
         TZrLoginResult& r = out.Result;
         r.SessionID = answer.Value("sessionid");
         r.UserID = answer.Value("userid");
-        // The id travels as a header afterwards: one that cannot (a line
-        // break in it) makes no session.
-        if (core::SessionHeaderLine(r.SessionID).empty() || r.UserID.empty() || !parseKey(answer.Value("key"), r.Key)) {
+        // The id travels as a header afterwards: one that cannot (a control
+        // byte in it, or too long to be one) makes no session.
+        if (!r.SessionID.empty() && !core::IsValidSessionId(r.SessionID)) {
+            out.Message =
+                "登录服务的应答中会话号无效（含控制字符或超过" + std::to_string(core::kMaxSessionIdBytes) + "字节）";
+            return out;
+        }
+        if (r.SessionID.empty() || r.UserID.empty() || !parseKey(answer.Value("key"), r.Key)) {
             out.Message = "登录服务的应答不完整";
             return out;
         }

@@ -1,15 +1,15 @@
 #include "shell/uZrConnectionManager.h"
 
 #include "core/http/SessionHeader.h"
+#include "platform/http/Http.h"
 #include "platform/text/Text.h"
 
 using platform::text::asciiLower;
 using platform::text::asciiUpper;
 
 void TZrConnectionManager::AddZelmServer(const std::string& AServer) {
-    if (AServer.empty())
-        return;
-    FZelmServers.insert(asciiUpper(AServer));
+    if (!AServer.empty())
+        FPolicy.AddHost(AServer);
 }
 
 void TZrConnectionManager::AddZelmServers(const TStringList& AServerList) {
@@ -18,12 +18,9 @@ void TZrConnectionManager::AddZelmServers(const TStringList& AServerList) {
 }
 
 std::string TZrConnectionManager::ServerKey(std::string_view AUrl) const {
-    std::string key = asciiUpper(AUrl);
-    if (key.rfind("HTTP://", 0) == 0)
-        key.erase(0, 7);
-    if (std::size_t slash = key.find('/'); slash != std::string::npos)
-        key.erase(slash);
-    return FZelmServers.count(key) ? key : std::string();
+    if (!FPolicy.IsOwnUrl(AUrl))
+        return {};
+    return asciiUpper(platform::http::hostOfUrl(AUrl));
 }
 
 bool TZrConnectionManager::IsZelmServer(std::string_view AUrl) const { return !ServerKey(AUrl).empty(); }

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "core/contracts/ZrTypes.h"
+#include "core/http/HostPolicy.h"
 
 // Remembers which of the system's web servers already hold the session
 // cookie, so that browser pages add the session header only where it is
-// missing. A server is one of the system's when its host was added; hosts are
-// matched exactly (never a host that merely contains a known name). Connect
-// and IsConnected may be called from any thread.
+// missing. Which servers are the system's is core's host policy over the
+// servers added (http and https alike; a host that merely contains a known
+// name is foreign). Connect and IsConnected may be called from any thread.
 class TZrConnectionManager {
 public:
     void AddZelmServer(const std::string& AServer);
@@ -22,12 +23,12 @@ public:
     // Marks the URL's server once its cookies hold the session cookie.
     void Connect(std::string_view AUrl, std::string_view ACookie);
 
-    // The key of a URL: upper-case host (with its port when given); empty
-    // when the URL is not one of the system's servers.
+    // The key of a URL: its upper-case host (cookies do not tell ports
+    // apart); empty when the URL is not one of the system's servers.
     std::string ServerKey(std::string_view AUrl) const;
 
 private:
-    std::set<std::string> FZelmServers;  // upper case
+    core::THostPolicy FPolicy;
     mutable std::mutex FLock;
     std::set<std::string> FConnectedServers;
 };

@@ -1,5 +1,6 @@
 #include "shell/uZrPagr2.h"
 
+#include "core/http/SessionHeader.h"
 #include "core/log/uZrFrameLog.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QObject>
 #include <QUrl>
 #include <QWidget>
 
@@ -108,6 +110,11 @@ void OnNavigateComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)
 void OnDocumentComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)->DocumentComplete(pDisp, URL); }
 void OnWindowClosing(intptr_t u, int32_t, int16_t* Cancel) { Page(u)->WindowClosing(Cancel); }
 void OnCommandState(intptr_t u, int32_t Command, int32_t Enable) { Page(u)->CommandStateChange(Command, Enable); }
+void OnRequest(void* u, const char16_t* url, const char16_t* asker, PagrText* headers) {
+    static std::u16string out;  // GUI thread only; read by the library before the next call
+    out = platform::text::utf8ToUtf16(static_cast<TZrPagrPage*>(u)->RequestHeaders(Utf8(url), Utf8(asker)));
+    headers->text = out.c_str();
+}
 
 constexpr int32_t kEvents[] = {201, 204, 202, 206, 205, 207};
 
@@ -126,9 +133,16 @@ TZrPagrPage::TZrPagrPage(TZrPagr& AOwner, IZrSession* ASession, IZrMasterPage* A
     : FOwner(AOwner), FID(AID), FSession(ASession), FMasterPage(AMasterPage), FIsEmbedded(AIsEmbedded) {
     FSessionID = ASession ? ASession->GetSessionID() : std::string();
     RegisterBrowserEvents();
+    // The session header goes on in the engine, request by request.
+    if (Pagr_GetWebBrowser(FID, &FBrowser) && FBrowser)
+        FBrowser->vtbl->SetRequestHeaders(FBrowser, this, &OnRequest);
 }
 
 TZrPagrPage::~TZrPagrPage() {
+    if (FBrowser) {
+        FBrowser->vtbl->SetRequestHeaders(FBrowser, nullptr, nullptr);
+        FBrowser->vtbl->Release(FBrowser);
+    }
     if (FFocusBrowser) {
         FFocusBrowser->vtbl->UnsubscribeInputFocus(FFocusBrowser, FFocusSubscription);
         FFocusBrowser->vtbl->Release(FFocusBrowser);
@@ -179,7 +193,14 @@ void TZrPagrPage::SetByteOption(int32_t AOption, bool AValue) {
 void TZrPagrPage::Show() {
     if (!FURL.empty()) {
         const std::u16string url = platform::text::utf8ToUtf16(FURL);
+        FIssuing = true;
         Pagr_Navigate(FID, url.c_str());
+        FIssuing = false;
+        // What this navigation loads, and the links of its document, are the
+        // host's own.
+        if (FBrowser)
+            if (const uint32_t token = FBrowser->vtbl->GetHostToken(FBrowser))
+                FHostTokens.insert(token);
     }
 }
 
@@ -257,6 +278,12 @@ void TZrPagrPage::Navigate(const std::string& AURL) {
             return;
         }
         FURL = QUrl::fromLocalFile(QString::fromStdString(name)).toString().toStdString();
+        // The file is the view's: it goes when the view's window does.
+        if (auto* window = static_cast<QWidget*>(Pagr_GetHWnd(FID)))
+            QObject::connect(window, &QObject::destroyed, [name] {
+                std::error_code removeError;
+                std::filesystem::remove(name, removeError);
+            });
     } else {
         FURL = AURL;
     }
@@ -285,10 +312,18 @@ std::string TZrPagrPage::GetServerAddressByAlias(const std::string& AAlias) {
 bool TZrPagrPage::IsTrustedInitiator(PagrBrowser* pDisp) {
     if (!pDisp)
         return false;
+    // Never by the mere absence of an initiator: new windows and steps
+    // through the history have none either.
+    const uint32_t token = pDisp->vtbl->GetNavigationToken(pDisp);
+    // An engine may ask about the navigation before Pagr_Navigate returns.
+    if (FIssuing && FBrowser && token != 0 && token == FBrowser->vtbl->GetHostToken(FBrowser))
+        FHostTokens.insert(token);
+    if (token == 0 || !FHostTokens.count(token))
+        return false;
     char16_t buffer[2048];
     const int32_t n = pDisp->vtbl->GetInitiator(pDisp, buffer, 2048);
     if (n == 0)
-        return true;  // the host started it
+        return true;  // the host's navigation itself
     if (n >= 2048)
         return false;
     const std::string initiator = platform::text::utf16ToUtf8(buffer);
@@ -336,13 +371,14 @@ void TZrPagrPage::BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Fl
         }
     }
 
+    // The session header itself is added request by request
+    // (RequestHeaders): a navigation is never issued again for it.
     TZrConnectionManager& cm = FOwner.ConnectionManager();
-    const bool needsSession = !HeadersContain(inHeaders, "zelm.sessionid") && !FSessionID.empty();
+    if (pDisp && pDisp == FBrowser)
+        FNeedSession = isNeedSession;
+    const bool needsSession = !HeadersContain(inHeaders, core::kSessionHeaderName) && !FSessionID.empty();
     const bool connected = cm.IsConnected(sURL);
-    std::string newHeaders;
-    if (isNeedSession && needsSession && !connected)
-        newHeaders += "zelm.sessionid: " + FSessionID + "\r\n";
-    newHeaders += addHeaders;
+    const std::string newHeaders = addHeaders;
     const bool hasNewHeaders = !addHeaders.empty() && !HeadersContain(inHeaders, addHeaders);
 
     if ((needsSession && !connected) || hasNewHeaders) {
@@ -388,6 +424,22 @@ void TZrPagrPage::BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Fl
     Headers->text = FOutHeaders.c_str();
     *Cancel = changed ? PagrTrue : PagrFalse;
     *Redo = changed ? PagrTrue : PagrFalse;
+}
+
+std::string TZrPagrPage::RequestHeaders(const std::string& AURL, const std::string& AAsker) {
+    // Only over https, only to the terminal's own servers (core's host
+    // policy), and only until the server holds the session cookie. A
+    // sub-resource gets it only when an own page asks: a redirect would take
+    // it along unseen, so foreign pages cannot have it fetched through one.
+    if (!FNeedSession || asciiLower(AURL).rfind("https://", 0) != 0)
+        return {};
+    TZrConnectionManager& cm = FOwner.ConnectionManager();
+    if (!cm.IsZelmServer(AURL) || cm.IsConnected(AURL))
+        return {};
+    if (!AAsker.empty() && !cm.IsZelmServer(AAsker + "/"))
+        return {};
+    const std::string line = core::SessionHeaderLine(FSessionID);
+    return line.empty() ? std::string() : line + "\r\n";
 }
 
 void TZrPagrPage::NewWindow2(PagrBrowser** ppDisp, int16_t*) {

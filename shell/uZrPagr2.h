@@ -6,6 +6,7 @@
 // alias's server, trusted command links, new windows as pages). GUI thread.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,10 @@ public:
     void DocumentComplete(PagrBrowser* pDisp, PagrText* URL);
     void WindowClosing(int16_t* Cancel);
     void CommandStateChange(int32_t Command, int32_t Enable);
+    // Header lines for one request of the page's browser (CR LF after each);
+    // AAsker is the origin of the document whose sub-resource it is, empty
+    // for a navigation.
+    std::string RequestHeaders(const std::string& AURL, const std::string& AAsker = {});
 
 private:
     void RegisterBrowserEvents();
@@ -116,7 +121,9 @@ private:
     bool ByteOption(int32_t AOption);
     void SetByteOption(int32_t AOption, bool AValue);
     std::string GetServerAddressByAlias(const std::string& AAlias);
-    // The document that started a navigation may name terminal commands.
+    // A navigation may name terminal commands only when the host's own
+    // navigation vouches for it and the document that started it, if any,
+    // is one of the terminal's.
     bool IsTrustedInitiator(PagrBrowser* pDisp);
     void BindInputEvents();
     void InputFocusChanged(bool AFocused);
@@ -140,6 +147,14 @@ private:
     TZrNotifyEvent FCommandStateChanged;
     TZrBeforeUserNavigate FOnBeforeUserNavigate;
     PagrBrowser* FOleObject = nullptr;
+    // The top frame: asked for request headers, and for the tokens of the
+    // navigations this page issues.
+    PagrBrowser* FBrowser = nullptr;
+    std::set<uint32_t> FHostTokens;
+    bool FIssuing = false;  // inside this page's own Pagr_Navigate
+    // The last navigation of the top frame wants the session header.
+    bool FNeedSession = true;
+    std::u16string FOutRequestHeaders;
     // The field hooks of BindInputEvents: the browser they were made on.
     PagrBrowser* FFocusBrowser = nullptr;
     intptr_t FFocusSubscription = 0;

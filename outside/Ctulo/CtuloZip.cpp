@@ -4,10 +4,12 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/text/Text.h"
@@ -50,11 +52,15 @@ struct UnzipCloser {
     }
 };
 
-int ExtractCurrent(unzFile zf, const fs::path& target) {
+// Unpacks the current entry into `target`, refusing more bytes than it
+// declared or than the archive has left of its budget.
+int ExtractCurrent(unzFile zf, const fs::path& target, std::uint64_t ADeclared, std::uint64_t& ABudget,
+                   std::string& AWhy) {
     if (unzOpenCurrentFile(zf) != UNZ_OK)
         return kCtuloZipBadArchive;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     int result = out ? kCtuloZipOk : kCtuloZipIoError;
+    std::uint64_t written = 0;
     char buf[16384];
     for (;;) {
         const int n = unzReadCurrentFile(zf, buf, sizeof buf);
@@ -64,6 +70,14 @@ int ExtractCurrent(unzFile zf, const fs::path& target) {
         }
         if (n == 0)
             break;
+        const auto got = static_cast<std::uint64_t>(n);
+        if (got > ADeclared - written || got > ABudget) {
+            AWhy = "an entry unpacks to more than it declares";
+            result = kCtuloZipTooLarge;
+            break;
+        }
+        written += got;
+        ABudget -= got;
         if (result == kCtuloZipOk && !out.write(buf, n))
             result = kCtuloZipIoError;
     }
@@ -73,52 +87,153 @@ int ExtractCurrent(unzFile zf, const fs::path& target) {
     return result;
 }
 
-}  // namespace
+struct TEntry {
+    std::string name;
+    fs::path rel;  // empty: skipped
+    bool isDir = false;
+    std::uint64_t size = 0;
+};
 
-int UnZipFile(const std::string& AArchive, const std::string& ADest, std::vector<std::string>* ASkipped) {
-    UnzipCloser zf{unzOpen64(AArchive.c_str())};
-    if (!zf.f)
-        return kCtuloZipBadArchive;
-    const fs::path dest(ADest);
-    std::error_code ec;
-    fs::create_directories(dest, ec);
-    if (!fs::is_directory(dest, ec))
-        return kCtuloZipIoError;
-    int rc = unzGoToFirstFile(zf.f);
+// Reads the archive's directory and holds it to the limits; nothing is
+// written here.
+int ReadDirectory(unzFile zf, std::uint64_t AArchiveBytes, const TCtuloUnzipLimits& ALimits,
+                  std::vector<TEntry>& AEntries, std::string& AWhy) {
+    std::uint64_t total = 0;
+    int rc = unzGoToFirstFile(zf);
     if (rc == UNZ_END_OF_LIST_OF_FILE)
         return kCtuloZipOk;
     while (rc == UNZ_OK) {
+        if (AEntries.size() >= ALimits.MaxEntries) {
+            AWhy = "the archive holds more entries than allowed";
+            return kCtuloZipTooLarge;
+        }
         unz_file_info64 info{};
         char rawName[1024];
-        if (unzGetCurrentFileInfo64(zf.f, &info, rawName, sizeof rawName, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(zf, &info, rawName, sizeof rawName, nullptr, 0, nullptr, 0) != UNZ_OK)
             return kCtuloZipBadArchive;
-        std::string name(rawName, std::min<std::size_t>(info.size_filename, sizeof rawName - 1));
+        TEntry e;
+        e.name.assign(rawName, std::min<std::size_t>(info.size_filename, sizeof rawName - 1));
         if (!(info.flag & kUtf8NameFlag))
-            name = platform::text::cp936ToUtf8(name);
-        const fs::path rel = SafeEntryPath(name);
-        const bool isDir = !name.empty() && (name.back() == '/' || name.back() == '\\');
-        if (rel.empty()) {
-            if (ASkipped)
-                ASkipped->push_back(name);
-        } else if (isDir) {
-            fs::create_directories(dest / rel, ec);
-            if (ec)
-                return kCtuloZipIoError;
-        } else {
-            fs::create_directories((dest / rel).parent_path(), ec);
-            // A folder made from an earlier entry, or a link left in the
-            // destination, is never written through.
-            const fs::file_status st = fs::symlink_status(dest / rel, ec);
-            if (fs::is_symlink(st) || fs::is_directory(st)) {
-                if (ASkipped)
-                    ASkipped->push_back(name);
-            } else if (const int r = ExtractCurrent(zf.f, dest / rel); r != kCtuloZipOk) {
-                return r;
-            }
+            e.name = platform::text::cp936ToUtf8(e.name);
+        e.rel = SafeEntryPath(e.name);
+        e.isDir = !e.name.empty() && (e.name.back() == '/' || e.name.back() == '\\');
+        e.size = e.isDir ? 0 : info.uncompressed_size;
+        if (static_cast<std::uint32_t>(std::distance(e.rel.begin(), e.rel.end())) > ALimits.MaxDepth) {
+            AWhy = "an entry lies deeper than allowed";
+            return kCtuloZipTooLarge;
         }
-        rc = unzGoToNextFile(zf.f);
+        if (e.size > ALimits.MaxTotalBytes - std::min(total, ALimits.MaxTotalBytes)) {
+            AWhy = "the archive unpacks to more than the allowed size";
+            return kCtuloZipTooLarge;
+        }
+        total += e.size;
+        AEntries.push_back(std::move(e));
+        rc = unzGoToNextFile(zf);
     }
-    return rc == UNZ_END_OF_LIST_OF_FILE ? kCtuloZipOk : kCtuloZipBadArchive;
+    if (rc != UNZ_END_OF_LIST_OF_FILE)
+        return kCtuloZipBadArchive;
+    const std::uint64_t byRatio = std::max<std::uint64_t>(AArchiveBytes, 1) * ALimits.MaxRatio;
+    if (total > ALimits.RatioFloorBytes && total > byRatio) {
+        AWhy = "the archive expands more than allowed for its size";
+        return kCtuloZipTooLarge;
+    }
+    return kCtuloZipOk;
+}
+
+// What an unpack has made so far, undone unless it completes.
+struct TUnpackWork {
+    std::vector<fs::path> madeDirs;                    // in the order made
+    std::vector<std::pair<fs::path, fs::path>> parts;  // temporary file, its place
+    bool done = false;
+
+    ~TUnpackWork() {
+        if (done)
+            return;
+        std::error_code ec;
+        for (const auto& [part, target] : parts)
+            fs::remove(part, ec);
+        for (auto it = madeDirs.rbegin(); it != madeDirs.rend(); ++it)
+            fs::remove(*it, ec);  // only when empty
+    }
+
+    bool makeDirs(const fs::path& ADir) {
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(ADir, ec)))
+            return true;
+        if (ADir.has_parent_path() && ADir.parent_path() != ADir && !makeDirs(ADir.parent_path()))
+            return false;
+        if (!fs::create_directory(ADir, ec) || ec)
+            return fs::is_directory(fs::symlink_status(ADir, ec));
+        madeDirs.push_back(ADir);
+        return true;
+    }
+};
+
+}  // namespace
+
+int UnZipFile(const std::string& AArchive, const std::string& ADest, std::vector<std::string>* ASkipped,
+              const TCtuloUnzipLimits& ALimits, std::string* AError) {
+    std::string why;
+    const auto fail = [&](int rc) {
+        if (AError)
+            *AError = why.empty() ? (rc == kCtuloZipBadArchive ? "not a zip archive, or a damaged entry"
+                                                               : "a file or folder could not be written")
+                                  : why;
+        return rc;
+    };
+    std::error_code ec;
+    const std::uint64_t archiveBytes = fs::file_size(AArchive, ec);
+    UnzipCloser zf{ec ? nullptr : unzOpen64(AArchive.c_str())};
+    if (!zf.f)
+        return fail(kCtuloZipBadArchive);
+    std::vector<TEntry> entries;
+    if (const int rc = ReadDirectory(zf.f, archiveBytes, ALimits, entries, why); rc != kCtuloZipOk)
+        return fail(rc);
+
+    const fs::path dest(ADest);
+    TUnpackWork work;
+    if (!work.makeDirs(dest.has_filename() ? dest : dest.parent_path()))
+        return fail(kCtuloZipIoError);
+    std::uint64_t budget = ALimits.MaxTotalBytes;
+    int rc = unzGoToFirstFile(zf.f);
+    for (std::size_t i = 0; i < entries.size() && rc == UNZ_OK; ++i, rc = unzGoToNextFile(zf.f)) {
+        const TEntry& e = entries[i];
+        if (e.rel.empty()) {
+            if (ASkipped)
+                ASkipped->push_back(e.name);
+            continue;
+        }
+        const fs::path target = dest / e.rel;
+        if (e.isDir) {
+            if (!work.makeDirs(target))
+                return fail(kCtuloZipIoError);
+            continue;
+        }
+        if (!work.makeDirs(target.parent_path()))
+            return fail(kCtuloZipIoError);
+        // A folder made from an earlier entry, or a link left in the
+        // destination, is never written through.
+        const fs::file_status st = fs::symlink_status(target, ec);
+        if (fs::is_symlink(st) || fs::is_directory(st)) {
+            if (ASkipped)
+                ASkipped->push_back(e.name);
+            continue;
+        }
+        fs::path part = target;
+        part += ".ctulo-part" + std::to_string(i);
+        work.parts.emplace_back(part, target);
+        if (const int r = ExtractCurrent(zf.f, part, e.size, budget, why); r != kCtuloZipOk)
+            return fail(r);
+    }
+    if (rc != UNZ_OK && rc != UNZ_END_OF_LIST_OF_FILE)
+        return fail(kCtuloZipBadArchive);
+    for (const auto& [part, target] : work.parts) {
+        fs::rename(part, target, ec);
+        if (ec)
+            return fail(kCtuloZipIoError);
+    }
+    work.done = true;
+    return kCtuloZipOk;
 }
 
 namespace {

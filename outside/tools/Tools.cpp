@@ -218,7 +218,16 @@ bool unzipFirstEntry(std::string_view ASource, std::string& ADest, std::string* 
 
 }  // namespace
 
-bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize) {
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize,
+                   std::uint32_t AMaxRatio) {
+    // Past the floor, the output may be at most AMaxRatio times the source:
+    // the tighter of the two caps holds.
+    if (AMaxRatio > 0) {
+        const std::size_t byRatio = ASource.size() > std::numeric_limits<std::size_t>::max() / AMaxRatio
+                                        ? std::numeric_limits<std::size_t>::max()
+                                        : ASource.size() * AMaxRatio;
+        AMaxSize = std::min(AMaxSize, std::max(byRatio, kUnZipRatioFloor));
+    }
     if (ASource.substr(0, 4) == std::string_view("PK\x03\x04", 4))
         return unzipFirstEntry(ASource, ADest, AError, AMaxSize);
     return inflateCapped(ASource, 15 + 32, ADest, AError, AMaxSize);

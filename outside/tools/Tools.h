@@ -83,12 +83,18 @@ int ZipToStream(std::string_view ASource, std::string& ADest, const std::string&
 // market-data client's inflate cap: server answers larger than this are
 // refused as zip bombs rather than filling memory.
 inline constexpr std::size_t kMaxUnZipSize = std::size_t{100} << 20;
+// Unpacked bytes per packed byte that UnZipToStream allows by default (0:
+// no ratio cap) once the output passes kUnZipRatioFloor (tightly packed
+// small answers are normal); deflate reaches about 1000 only on data made to
+// be a bomb.
+inline constexpr std::uint32_t kMaxUnZipRatio = 400;
+inline constexpr std::size_t kUnZipRatioFloor = std::size_t{1} << 20;
 // Unpacks a zlib or gzip stream, or the first entry of a zip archive
 // (stored or deflated; "PK\3\4" first); false (ADest untouched, the reason in
 // *AError when given) on bad or truncated data, or when it would unpack to
-// more than AMaxSize bytes.
+// more than AMaxSize bytes or expand more than AMaxRatio times its source.
 bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError = nullptr,
-                   std::size_t AMaxSize = kMaxUnZipSize);
+                   std::size_t AMaxSize = kMaxUnZipSize, std::uint32_t AMaxRatio = kMaxUnZipRatio);
 
 // The Rijndael stream format: a random 16-byte IV, then AES-128 in CBC mode
 // with PKCS#7 padding. Decoding gives false (and leaves ADest untouched) on

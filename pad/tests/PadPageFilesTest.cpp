@@ -2,6 +2,7 @@
 
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -166,6 +167,32 @@ TEST_F(PageFiles, BadAndHostileArchives) {
     EXPECT_FALSE(fs::exists(inst.tmp / "escaped.txt"));
     EXPECT_FALSE(fs::exists(inst.tmp / "user/escaped.txt"));
     EXPECT_FALSE(fs::exists(inst.userViews() / "V/import_tmp"));
+    EXPECT_EQ(view->GetPageCount(), 2);
+}
+
+// Every path under ADir, for "left as it was".
+std::vector<std::string> Listing(const fs::path& ADir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(ADir, ec), end; !ec && it != end; it.increment(ec))
+        out.push_back(fs::relative(it->path(), ADir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(PageFiles, APageFileBombIsRefusedAndTheViewsStayAsTheyWere) {
+    // About 1 KB that unpacks to 4 MB of zeros beside a proper page.
+    inst.tmp.write("src/Bomb/PageConfig.xml", PageXml("Bomb", ""));
+    inst.tmp.write("src/Bomb/zeros", std::string(std::size_t{4} << 20, '\0'));
+    const std::string bomb = (inst.userConfig() / "kvx/bomb.kvx").string();
+    fs::create_directories(inst.userConfig() / "kvx");
+    ASSERT_EQ(ZipDir(bomb, (inst.tmp / "src/Bomb").string()), 0);
+    ASSERT_LT(fs::file_size(bomb), 8192u);
+    const auto before = Listing(inst.userViews());
+    dialogs.openName = bomb;
+    EXPECT_EQ(files->ImportPage(view.get()), nullptr);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"导入的文件格式不正确!"});
+    EXPECT_EQ(Listing(inst.userViews()), before);
     EXPECT_EQ(view->GetPageCount(), 2);
 }
 

@@ -37,9 +37,19 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
 
 intptr_t subscribe(PagrBrowser* b, void* user, PagrFocusCallback* cb);
 void unsubscribe(PagrBrowser* b, intptr_t id);
+void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb);
+uint32_t hostToken(PagrBrowser* b);
+uint32_t navigationToken(PagrBrowser* b) { return self(b)->token; }
+int32_t restrictView(PagrBrowser* b) {
+    if (!self(b)->view || !self(b)->name.empty())
+        return 0;
+    self(b)->view->restricted = true;
+    return 1;
+}
 
-const PagrBrowserVtbl kVtbl = {addRef,   release, location,  title,     initiator,
-                               navigate, stop,    runScript, subscribe, unsubscribe};
+const PagrBrowserVtbl kVtbl = {
+    addRef,    release,     location,          title,     initiator,       navigate,    stop, runScript,
+    subscribe, unsubscribe, setRequestHeaders, hostToken, navigationToken, restrictView};
 
 class FakeViewImpl : public FakeView {
 public:
@@ -58,7 +68,8 @@ public:
     QWidget* widget() override { return widget_; }
     QWidget* hostWidget() override { return widget_->parentWidget(); }
     void navigate(const std::u16string& url, const std::u16string& headers) override {
-        load(u"", url, headers, {}, {});
+        hostToken = ++lastToken_;
+        load(u"", url, headers, {}, {}, hostToken);
     }
     void back() override { ++backs; }
     void forward() override { ++forwards; }
@@ -78,9 +89,10 @@ public:
 
     // A navigation in a frame: the host may cancel it; what goes on is loaded.
     void load(const std::u16string& frameName, const std::u16string& url, const std::u16string& headers,
-              const std::string& post, const std::u16string& initiator) {
+              const std::string& post, const std::u16string& initiator, uint32_t token) {
         FakeFrame* f = frameObject(frameName);
         f->initiator = initiator;
+        f->token = token;
         Navigation nav;
         nav.frame = &f->base;
         nav.url = url;
@@ -94,11 +106,22 @@ public:
         events_.navigateComplete(&f->base, nav.url);
     }
 
-    bool raiseNavigation(const std::u16string& frameName, const std::u16string& url,
-                         const std::u16string& initiator) override {
+    bool raiseNavigation(const std::u16string& frameName, const std::u16string& url, const std::u16string& initiator,
+                         uint32_t token) override {
         const auto before = loads.size();
-        load(frameName, url, {}, {}, initiator);
+        load(frameName, url, {}, {}, initiator, token);
         return loads.size() > before;
+    }
+    std::u16string requestHeaders(const std::u16string& url, const std::u16string& asker) override {
+        if (!requestCallback_ || hostCallbacksDropped)
+            return {};
+        PagrText headers{u""};
+        requestCallback_(requestUser_, url.c_str(), asker.c_str(), &headers);
+        return headers.text ? headers.text : u"";
+    }
+    void setRequestHeaders(void* user, PagrRequestCallback* cb) {
+        requestUser_ = user;
+        requestCallback_ = cb;
     }
     void raiseDocumentComplete(const std::u16string& frameName, const std::u16string& url,
                                const std::u16string& title) override {
@@ -140,6 +163,9 @@ private:
     std::map<std::u16string, FakeFrame*> frames_;
     std::map<intptr_t, std::pair<void*, PagrFocusCallback*>> focus_;
     intptr_t lastFocusId_ = 0;
+    uint32_t lastToken_ = 0;
+    void* requestUser_ = nullptr;
+    PagrRequestCallback* requestCallback_ = nullptr;
 };
 
 uint32_t release(PagrBrowser* b) {
@@ -157,8 +183,18 @@ int32_t navigate(PagrBrowser* b, const char16_t* url, const char16_t* headers, c
     static_cast<FakeViewImpl*>(f->view)->load(
         f->name, url ? url : u"", headers ? headers : u"",
         post && size > 0 ? std::string(reinterpret_cast<const char*>(post), static_cast<size_t>(size)) : std::string(),
-        {});
+        {}, f->token);
     return 1;
+}
+
+void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb) {
+    if (FakeView* view = self(b)->view)
+        static_cast<FakeViewImpl*>(view)->setRequestHeaders(user, cb);
+}
+
+uint32_t hostToken(PagrBrowser* b) {
+    FakeView* view = self(b)->view;
+    return view && self(b)->name.empty() ? view->hostToken : 0;
 }
 
 int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScriptCallback* cb) {
@@ -170,8 +206,12 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
     QMetaObject::invokeMethod(
         qApp,
         [user, cb, answer = view->scriptAnswer, alive, view] {
-            if (cb && alive && !view->hostCallbacksDropped)
+            if (!cb)
+                return;
+            if (alive && !view->hostCallbacksDropped)
                 cb(user, 1, answer.c_str());
+            else
+                cb(user, 0, "the page went before the script answered");
         },
         Qt::QueuedConnection);
     return 1;

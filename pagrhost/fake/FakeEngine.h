@@ -20,6 +20,7 @@ struct FakeFrame {
     std::u16string name;  // "" for the top frame
     std::u16string location;
     std::u16string initiator;
+    uint32_t token = 0;  // of the navigation last handed with it
 };
 
 struct FakeLoad {
@@ -34,6 +35,7 @@ public:
     // What the view was asked to load, in order.
     std::vector<FakeLoad> loads;
     bool contextMenuFlag = false;
+    bool restricted = false;  // made a restricted view
     bool hostCallbacksDropped = false;
     // Scripts run through the automation object, and the JSON they answer
     // (from the event loop, as the real engine does).
@@ -45,9 +47,15 @@ public:
     virtual QWidget* hostWidget() = 0;
     // A frame by name ("" the top frame); borrowed, lives as long as the view.
     virtual PagrBrowser* frame(const std::u16string& name) = 0;
-    // Raises a navigation as a page would; true when it goes on.
+    // Raises a navigation as a page would; true when it goes on. A token
+    // of 0 stands for a navigation the host's token does not vouch for.
     virtual bool raiseNavigation(const std::u16string& frameName, const std::u16string& url,
-                                 const std::u16string& initiator = {}) = 0;
+                                 const std::u16string& initiator = {}, uint32_t token = 0) = 0;
+    // The headers the host asks for on a request to the URL (`asker` as the
+    // library's callback has it: empty for a frame's navigation).
+    virtual std::u16string requestHeaders(const std::u16string& url, const std::u16string& asker = {}) = 0;
+    // The token of the host's latest navigation.
+    uint32_t hostToken = 0;
     virtual void raiseDocumentComplete(const std::u16string& frameName, const std::u16string& url,
                                        const std::u16string& title) = 0;
     virtual PagrBrowser* raiseNewWindow() = 0;

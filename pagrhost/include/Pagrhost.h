@@ -59,6 +59,12 @@ typedef struct PagrBytes {
 typedef struct PagrBrowser PagrBrowser;
 typedef void(PagrScriptCallback)(void* user, int32_t ok, const char* json);
 typedef void(PagrFocusCallback)(void* user, int32_t focused);
+// Header lines ("Name: value", CR LF between) to add to one request; the
+// callback points `headers->text` at its own text, valid until it returns.
+// `asker` is the origin ("https://host:port") of the document whose
+// sub-resource the request is ("null" when it has none); empty for a
+// frame's navigation, whose redirects the library checks itself.
+typedef void(PagrRequestCallback)(void* user, const char16_t* url, const char16_t* asker, PagrText* headers);
 typedef struct PagrBrowserVtbl {
     uint32_t (*AddRef)(PagrBrowser* self);
     uint32_t (*Release)(PagrBrowser* self);
@@ -67,7 +73,8 @@ typedef struct PagrBrowserVtbl {
     // The title of the frame's document.
     int32_t (*GetTitle)(PagrBrowser* self, char16_t* buffer, int32_t capacity);
     // The address of the document that started the navigation this object was
-    // handed with (event 201); empty when the host started it.
+    // handed with (event 201); empty when the host started it, and for steps
+    // through the history and first navigations of new windows.
     int32_t (*GetInitiator)(PagrBrowser* self, char16_t* buffer, int32_t capacity);
     // Navigates this frame; headers and post data may be null. 1 when issued.
     int32_t (*Navigate)(PagrBrowser* self, const char16_t* url, const char16_t* headers, const uint8_t* post,
@@ -75,13 +82,37 @@ typedef struct PagrBrowserVtbl {
     void (*Stop)(PagrBrowser* self);
     // Runs host script in a world of its own in this frame; the value of its
     // last expression arrives later on the GUI thread as JSON (ok 1), or an
-    // error text (ok 0). 1 when started.
+    // error text (ok 0), exactly once when started: a page that goes, or a
+    // host that lets go, before the answer still gets the error. 1 when
+    // started.
     int32_t (*RunScript)(PagrBrowser* self, const char16_t* script, void* user, PagrScriptCallback* callback);
     // Tells when a text or password input or a text area of any frame of the
     // browser gains (1) or loses (0) the focus, until withdrawn. Returns the
     // subscription, 0 when none was made.
     intptr_t (*SubscribeInputFocus)(PagrBrowser* self, void* user, PagrFocusCallback* callback);
     void (*UnsubscribeInputFocus)(PagrBrowser* self, intptr_t subscription);
+    // Asks the host, for every request of the browser (pages, frames and
+    // their sub-resources), which header lines to add. A frame's navigation
+    // that is redirected where the host would not send those headers is
+    // never followed with them: the top frame goes there afresh, a
+    // sub-frame stays where it was. A sub-resource's redirect cannot be
+    // seen: the host decides by the asker. One callback per browser; null
+    // withdraws it.
+    void (*SetRequestHeaders)(PagrBrowser* self, void* user, PagrRequestCallback* callback);
+    // Of the top frame: the token the library gave the host's latest
+    // Pagr_Navigate of this browser (0 before any).
+    uint32_t (*GetHostToken)(PagrBrowser* self);
+    // Of the frame handed with event 201: the token of the host's navigation
+    // that vouches for this one: the host's navigation itself, or one
+    // started by the document that navigation loaded, in the same top
+    // frame. 0 for everything else: sub-frames, redirects, steps through the
+    // history, new windows and documents the host did not load.
+    uint32_t (*GetNavigationToken)(PagrBrowser* self);
+    // Of the top frame, before the first navigation: makes the browser a
+    // restricted view that keeps nothing (a profile of its own, off the
+    // record, without cache; no history survives it) and shows the standard
+    // context menu only over selected text and links. 1 when done.
+    int32_t (*Restrict)(PagrBrowser* self);
 } PagrBrowserVtbl;
 struct PagrBrowser {
     const PagrBrowserVtbl* vtbl;

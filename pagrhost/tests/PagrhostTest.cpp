@@ -388,6 +388,21 @@ TEST_F(PagrhostTest, NewWindowLoadsIntoTheHostsInstance) {
     target->vtbl->Release(target);
 }
 
+TEST_F(PagrhostTest, WithoutANewWindowCallbackTheLibrarysOwnWindowOpens) {
+    const uint32_t parent = create();
+    const auto viewsBefore = PagrFakeEngine()->views.size();
+    PagrBrowser* got = view(parent)->raiseNewWindow();
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(PagrFakeEngine()->views.size(), viewsBefore + 1);
+    FakeView* opened = PagrFakeEngine()->views.back();
+    auto* window = opened->hostWidget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    got->vtbl->Release(got);
+    window->close();  // freed with the user's close, as every window of its own
+}
+
 TEST_F(PagrhostTest, NavigationCommandsReachTheEngine) {
     testkit::TempDir user;
     setenv("XDG_DATA_HOME", user.path().c_str(), 1);

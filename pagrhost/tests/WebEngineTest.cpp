@@ -1,7 +1,10 @@
 // The real engine against pages of a loopback server, offscreen.
 #include "pagrhost/include/Pagrhost.h"
+#include "pagrhost/tests/EngineTrust.h"
 #include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
+#include "testkit/TempDir.h"
+#include "testkit/TestCa.h"
 #include "testkit/WaitFor.h"
 
 #include <QApplication>
@@ -10,17 +13,23 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The authority of the tests' https servers, which the engine trusts.
+testkit::TestCa* gCa = nullptr;
 
 std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 std::string u8(const char16_t* s) {
@@ -317,6 +326,58 @@ TEST_F(WebEngineTest, ContextMenuOnlyOverSelectionOrWhenAllowed) {
     Pagr_Free(id);
 }
 
+TEST_F(WebEngineTest, ARestrictedViewKeepsNothingAndShowsItsMenuOverSelectionsAndLinks) {
+    const uint32_t normal = Pagr_Create(nullptr, 0);
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    PagrBrowser* browser = nullptr;
+    Pagr_GetWebBrowser(id, &browser);
+    ASSERT_EQ(browser->vtbl->Restrict(browser), 1);
+    auto* window = static_cast<QWidget*>(Pagr_GetHWnd(id));
+    const QWebEngineProfile* profile = window->findChild<QWebEngineView*>()->page()->profile();
+    EXPECT_TRUE(profile->isOffTheRecord());
+    EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::NoCache);
+    EXPECT_NE(profile, static_cast<QWidget*>(Pagr_GetHWnd(normal))->findChild<QWebEngineView*>()->page()->profile());
+
+    server_.answer("GET", "/links",
+                   testkit::httpAnswer(200,
+                                       "<html><body style='margin:0'><a href='/b' style='font-size:40px'>Link</a>"
+                                       "<p style='font-size:40px;margin:0'>Plain words</p>"
+                                       "<input style='font-size:40px'></body></html>",
+                                       "text/html"));
+    Pagr_Navigate(id, url("/links").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, server_.url("/links")); }));
+    QWidget* target = window->findChild<QWebEngineView*>()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    // The element under each point, from the page itself.
+    const auto at = [&](QPoint p) {
+        ScriptAnswer a;
+        const std::u16string script =
+            u16("document.elementFromPoint(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ").tagName");
+        browser->vtbl->RunScript(browser, script.c_str(), &a, onScript);
+        EXPECT_TRUE(pumpUntil([&] { return a.done; }));
+        return a.json;
+    };
+    const QPoint link(20, 20), plain(20, 70), field(20, 120);
+    ASSERT_EQ(at(link), "\"A\"");
+    ASSERT_EQ(at(plain), "\"P\"");
+    ASSERT_EQ(at(field), "\"INPUT\"");
+    const auto menuAt = [&](QPoint p) {
+        QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, p);
+        // A menu shows within this time, as over the link.
+        const bool shown = pumpUntil([&] { return menuShown(window); }, std::chrono::milliseconds(700));
+        closeMenus(window);
+        return shown;
+    };
+    EXPECT_TRUE(menuAt(link));
+    EXPECT_FALSE(menuAt(plain));
+    EXPECT_FALSE(menuAt(field));
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+    Pagr_Free(normal);
+}
+
 void onFocus(void* user, int32_t focused) { static_cast<std::vector<int>*>(user)->push_back(focused); }
 
 TEST_F(WebEngineTest, TextFieldFocusIsReported) {
@@ -347,6 +408,151 @@ TEST_F(WebEngineTest, TextFieldFocusIsReported) {
     Pagr_Free(id);
 }
 
+// Frames as the host meets them at document completion.
+struct Frames {
+    std::vector<PagrBrowser*> held;
+    static void onComplete(intptr_t u, PagrBrowser* frame, PagrText*) {
+        frame->vtbl->AddRef(frame);
+        reinterpret_cast<Frames*>(u)->held.push_back(frame);
+    }
+    ~Frames() {
+        for (PagrBrowser* f : held)
+            f->vtbl->Release(f);
+    }
+};
+
+TEST_F(WebEngineTest, HostScriptRunsInSubFramesAndIsAnsweredEvenWhenThePageGoes) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Frames frames;
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&frames), fn(Frames::onComplete));
+    Pagr_Navigate(id, url("/a").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return frames.held.size() >= 2; }));
+    PagrBrowser* sub = nullptr;
+    for (PagrBrowser* f : frames.held) {
+        char16_t buf[512];
+        f->vtbl->GetLocation(f, buf, 512);
+        if (u8(buf) == server_.url("/frame"))
+            sub = f;
+    }
+    ASSERT_NE(sub, nullptr);
+    ScriptAnswer inner;
+    sub->vtbl->RunScript(sub, u"document.body.innerText", &inner, onScript);
+    ASSERT_TRUE(pumpUntil([&] { return inner.done; }));
+    EXPECT_EQ(inner.ok, 1) << inner.json;
+    EXPECT_EQ(inner.json, "\"inner\"");
+
+    // Asked, then the page goes at once: the answer still comes, as an error,
+    // so what the host handed with the call can be freed.
+    PagrBrowser* browser = nullptr;
+    Pagr_GetWebBrowser(id, &browser);
+    ScriptAnswer late;
+    browser->vtbl->RunScript(browser, u"new Promise(function(){})", &late, onScript);
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+    ASSERT_TRUE(pumpUntil([&] { return late.done; }));
+    EXPECT_EQ(late.ok, 0);
+}
+
+// Adds "X-Own: yes" to requests for the origin it holds, as a host adds its
+// session header to its own servers only: navigations by their address,
+// sub-resources only when the own origin's documents ask.
+struct OwnHeader {
+    std::string origin;  // "https://127.0.0.1:port"
+    std::vector<std::string> asked;
+    static void onRequest(void* user, const char16_t* url, const char16_t* asker, PagrText* headers) {
+        auto* self = static_cast<OwnHeader*>(user);
+        const std::string u = u8(url), a = u8(asker);
+        self->asked.push_back(u + " by " + a);
+        const bool own = u.rfind(self->origin + "/", 0) == 0 && (a.empty() || a == self->origin);
+        headers->text = own ? u"X-Own: yes\r\n" : u"";
+    }
+};
+
+class SecureEngineTest : public ::testing::Test {
+protected:
+    SecureEngineTest() : own_(*gCa), foreign_(*gCa) {}
+    void SetUp() override {
+        const auto html = [](std::string body) { return testkit::httpAnswer(200, std::move(body), "text/html"); };
+        foreign_.answer("GET", "/fimg", testkit::httpAnswer(200, "img", "image/png"));
+        foreign_.answer("GET", "/landed", html("<html><body>landed</body></html>"));
+        foreign_.start();
+        plain_.answer("GET", "/clear", html("<html><body>clear</body></html>"));
+        plain_.start();
+        own_.answer("GET", "/page",
+                    html("<html><body><img src=\"/img.png\"><img src=\"" + foreign_.url("/fimg") +
+                         "\"><iframe src=\"/frame\"></iframe></body></html>"));
+        // A foreign page that has its image fetched through the own server's redirect.
+        own_.redirect("/img-away", foreign_.url("/fimg2"));
+        foreign_.answer("GET", "/fimg2", testkit::httpAnswer(200, "img", "image/png"));
+        own_.answer("GET", "/img.png", testkit::httpAnswer(200, "img", "image/png"));
+        own_.answer("GET", "/frame", html("<html><body>frame</body></html>"));
+        own_.redirect("/to-foreign", foreign_.url("/landed"));
+        own_.redirect("/to-clear", plain_.url("/clear"));
+        own_.start();
+        foreign_.answer("GET", "/evil", html("<html><body><img src=\"" + own_.url("/img-away") + "\"></body></html>"));
+    }
+    static const testkit::HttpRequest* find(const std::vector<testkit::HttpRequest>& seen, const std::string& path) {
+        for (const auto& r : seen)
+            if (r.path == path)
+                return &r;
+        return nullptr;
+    }
+    static size_t count(const std::vector<testkit::HttpRequest>& seen, const std::string& path) {
+        return static_cast<size_t>(
+            std::count_if(seen.begin(), seen.end(), [&](const testkit::HttpRequest& r) { return r.path == path; }));
+    }
+
+    testkit::HttpServer own_;
+    testkit::HttpServer foreign_;
+    testkit::HttpServer plain_;
+};
+
+TEST_F(SecureEngineTest, HostHeadersReachOnlyTheOriginsTheHostNamesRedirectsIncluded) {
+    const uint32_t id = Pagr_Create(nullptr, 0);
+    Journal j;
+    Pagr_SetEventCallBack(id, 201, reinterpret_cast<intptr_t>(&j), fn(onBefore));
+    Pagr_SetEventCallBack(id, 205, reinterpret_cast<intptr_t>(&j), fn(onComplete));
+    PagrBrowser* browser = nullptr;
+    ASSERT_EQ(Pagr_GetWebBrowser(id, &browser), 1);
+    std::string origin = own_.url("");
+    OwnHeader host{origin};
+    browser->vtbl->SetRequestHeaders(browser, &host, &OwnHeader::onRequest);
+
+    Pagr_Navigate(id, u16(own_.url("/page")).c_str());
+    ASSERT_TRUE(pumpUntil([&] {
+        return find(own_.requests(), "/img.png") && find(own_.requests(), "/frame") &&
+               find(foreign_.requests(), "/fimg") && contains(j.complete, own_.url("/page"));
+    })) << ::testing::PrintToString(host.asked);
+    auto seen = own_.requests();
+    EXPECT_EQ(count(seen, "/page"), 1u);  // loaded once, never issued again
+    for (const char* path : {"/page", "/img.png", "/frame"})
+        EXPECT_EQ(find(seen, path)->header("X-Own"), "yes") << path;
+    EXPECT_FALSE(find(foreign_.requests(), "/fimg")->hasHeader("X-Own"));
+
+    // A foreign page's sub-resource on the own server gets nothing, so its
+    // redirect has nothing to take along.
+    Pagr_Navigate(id, u16(foreign_.url("/evil")).c_str());
+    ASSERT_TRUE(pumpUntil([&] { return find(foreign_.requests(), "/fimg2") != nullptr; }))
+        << ::testing::PrintToString(host.asked);
+    EXPECT_FALSE(find(own_.requests(), "/img-away")->hasHeader("X-Own"));
+    EXPECT_FALSE(find(foreign_.requests(), "/fimg2")->hasHeader("X-Own"));
+
+    // Redirects away from the own origin leave the header behind.
+    Pagr_Navigate(id, u16(own_.url("/to-foreign")).c_str());
+    ASSERT_TRUE(pumpUntil([&] { return contains(j.complete, foreign_.url("/landed")); }))
+        << ::testing::PrintToString(j.complete);
+    EXPECT_EQ(find(own_.requests(), "/to-foreign")->header("X-Own"), "yes");
+    EXPECT_FALSE(find(foreign_.requests(), "/landed")->hasHeader("X-Own"))
+        << find(foreign_.requests(), "/landed")->header("X-Own") << ::testing::PrintToString(host.asked);
+    Pagr_Navigate(id, u16(own_.url("/to-clear")).c_str());
+    ASSERT_TRUE(pumpUntil([&] { return find(plain_.requests(), "/clear") != nullptr; }));
+    EXPECT_FALSE(find(plain_.requests(), "/clear")->hasHeader("X-Own"));
+
+    browser->vtbl->SetRequestHeaders(browser, nullptr, nullptr);
+    browser->vtbl->Release(browser);
+    Pagr_Free(id);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +560,13 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    testkit::TempDir home;
+    testkit::TestCa ca({"127.0.0.1", "localhost"}, home / "ca");
+    gCa = &ca;
+    if (std::string why; !pagrhost::testing::TrustAuthorityForEngine(home.path(), ca.caFile(), why)) {
+        std::fprintf(stderr, "no trusted authority for the engine: %s\n", why.c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     // Quit as a host does, so the instances go while the engine still runs.

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -31,7 +32,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace pagrhost {
 
@@ -82,6 +85,9 @@ std::vector<std::pair<QByteArray, QByteArray>> parseHeaders(const std::u16string
 
 class WebView;
 
+// The profile of restricted views, made at the first (GUI thread).
+QWebEngineProfile* restrictedProfile(const QString& token);
+
 struct FrameObject {
     PagrBrowser base;  // first member: what hosts see
     int refs = 1;
@@ -90,6 +96,7 @@ struct FrameObject {
     bool top = true;
     std::u16string location;  // a sub-frame's address
     std::u16string initiator;
+    uint32_t token = 0;  // of the navigation last handed with this object
 };
 
 FrameObject* self(PagrBrowser* b) { return reinterpret_cast<FrameObject*>(b); }
@@ -111,9 +118,14 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
 
 intptr_t subscribeFocus(PagrBrowser* b, void* user, PagrFocusCallback* cb);
 void unsubscribeFocus(PagrBrowser* b, intptr_t id);
+void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb);
+uint32_t getHostToken(PagrBrowser* b);
+uint32_t getNavigationToken(PagrBrowser* b) { return self(b)->token; }
+int32_t restrictView(PagrBrowser* b);
 
-const PagrBrowserVtbl kVtbl = {addRef,        release,   getLocation, getTitle,       getInitiator,
-                               navigateFrame, stopFrame, runScript,   subscribeFocus, unsubscribeFocus};
+const PagrBrowserVtbl kVtbl = {
+    addRef,    release,        getLocation,      getTitle,          getInitiator, navigateFrame,      stopFrame,
+    runScript, subscribeFocus, unsubscribeFocus, setRequestHeaders, getHostToken, getNavigationToken, restrictView};
 
 FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
     auto* f = new FrameObject;
@@ -124,13 +136,49 @@ FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
     return f;
 }
 
-// Adds the request headers of navigations the host re-issued in sub-frames.
+// Adds to each request what the host asks for it, and the headers of
+// navigations the host re-issued in sub-frames. Runs on the GUI thread.
 class HeaderInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     std::map<QUrl, std::u16string> pending;
+    void* hostUser = nullptr;
+    PagrRequestCallback* host = nullptr;
+
+    // The names of the host's headers on the latest navigation request of
+    // the top frame and of any sub-frame: a redirect keeps what its request
+    // carried, so the navigation checks each redirect against them.
+    std::set<QByteArray> topCarried, subCarried;
+
+    // What the host asks for on a request to the URL; `asker` is the origin
+    // of the document whose sub-resource it is, empty for a frame's
+    // navigation.
+    std::vector<std::pair<QByteArray, QByteArray>> hostHeaders(const QUrl& url, const QString& asker = {}) const {
+        if (!host)
+            return {};
+        const std::u16string text = us(url.toString());
+        const std::u16string origin = us(asker);
+        PagrText headers{u""};
+        host(hostUser, text.c_str(), origin.c_str(), &headers);
+        return headers.text ? parseHeaders(headers.text) : std::vector<std::pair<QByteArray, QByteArray>>{};
+    }
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const bool navigation = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+                                info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+        // A sub-resource that redirects takes its headers along, and nothing
+        // here sees that happen: the host judges it by who asks for it.
+        const QString asker = navigation ? QString() : info.initiator().toString(QUrl::RemovePath);
+        const auto given = hostHeaders(info.requestUrl(), navigation ? QString() : (asker.isEmpty() ? "null" : asker));
+        std::set<QByteArray> names;
+        for (const auto& [name, value] : given) {
+            info.setHttpHeader(name, value);
+            names.insert(name.toLower());
+        }
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            topCarried = names;
+        else if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
+            subCarried = names;
         if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
             return;
         auto it = pending.find(info.requestUrl());
@@ -139,6 +187,34 @@ public:
         for (const auto& [name, value] : parseHeaders(it->second))
             info.setHttpHeader(name, value);
         pending.erase(it);
+    }
+
+    // True when following a redirect to the URL would take headers of the
+    // host's there that the host does not give it.
+    bool redirectWouldCarry(const QUrl& url, bool isMainFrame) const {
+        const std::set<QByteArray>& carried = isMainFrame ? topCarried : subCarried;
+        if (carried.empty())
+            return false;
+        std::set<QByteArray> allowed;
+        for (const auto& [name, value] : hostHeaders(url))
+            allowed.insert(name.toLower());
+        return !std::includes(allowed.begin(), allowed.end(), carried.begin(), carried.end());
+    }
+};
+
+// One script call whose answer is still due: answered exactly once, by the
+// engine or, when the page goes first, with an error.
+struct PendingScript {
+    void* user = nullptr;
+    PagrScriptCallback* cb = nullptr;
+    bool done = false;
+
+    void answer(int32_t ok, const char* json) {
+        if (done)
+            return;
+        done = true;
+        if (cb)
+            cb(user, ok, json);
     }
 };
 
@@ -165,14 +241,18 @@ class BrowserWidget : public QWebEngineView {
 public:
     using QWebEngineView::QWebEngineView;
     bool menuEverywhere = false;
+    bool menuOverLinks = false;  // a restricted view's rule
 
 protected:
     // The standard menu shows over selected text and form controls, and
-    // everywhere once the host allows it; plain page content gets none.
+    // everywhere once the host allows it; plain page content gets none. A
+    // restricted view shows it over selected text and links only.
     void contextMenuEvent(QContextMenuEvent* event) override {
         const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+        const bool selection = request && !request->selectedText().isEmpty();
         const bool standard =
-            menuEverywhere || (request && (!request->selectedText().isEmpty() || request->isContentEditable()));
+            menuEverywhere || (menuOverLinks ? selection || (request && request->linkUrl().isValid())
+                                             : selection || (request && request->isContentEditable()));
         if (!standard) {
             event->accept();
             return;
@@ -186,12 +266,51 @@ protected:
 class WebView : public View {
 public:
     WebView(QWebEngineProfile* profile, QWidget* parent, ViewEvents& events, const QString& token)
-        : events_(events), widget_(new BrowserWidget(parent)), page_(new WebPage(profile, *this, token)) {
-        widget_->setPage(page_);
+        : events_(events), widget_(new BrowserWidget(parent)), token_(token) {
         widget_->setAcceptDrops(false);
+        top_ = newFrame(nullptr, this, true);
+        attach(profile);
+    }
+
+    // Restricted views keep nothing: a profile of their own without cache,
+    // and the standard menu only over selections and links. Their page is
+    // made again on it, before anything has loaded.
+    bool restrict() {
+        if (restricted_)
+            return true;
+        QWebEngineProfile* profile = restrictedProfile(token_);
+        if (!profile)
+            return false;
+        restricted_ = true;
+        widget_->menuOverLinks = true;
+        PagrRequestCallback* host = interceptor_->host;
+        void* hostUser = interceptor_->hostUser;
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+        QWebEnginePage* old = page_;
+        attach(profile);
+        interceptor_->host = host;
+        interceptor_->hostUser = hostUser;
+        delete old;
+        return true;
+    }
+
+    ~WebView() override {
+        failPendingScripts();
+        release(&top_->base);
+        // The view does not own its page: the page goes after it, and frames
+        // still held by hosts then see their owner gone.
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+        delete widget_;
+        delete page_;
+    }
+
+private:
+    void attach(QWebEngineProfile* profile) {
+        page_ = new WebPage(profile, *this, token_);
+        widget_->setPage(page_);
         interceptor_ = new HeaderInterceptor(page_);
         page_->setUrlRequestInterceptor(interceptor_);
-        top_ = newFrame(page_, this, true);
+        top_->owner = page_;
         QObject::connect(page_, &QWebEnginePage::urlChanged, page_,
                          [this](const QUrl& url) { events_.navigateComplete(&top_->base, us(url.toString())); });
         QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] { events_.windowClosing(); });
@@ -205,24 +324,18 @@ public:
         watchCommand(QWebEnginePage::Forward, PagrCommandForward);
     }
 
-    ~WebView() override {
-        release(&top_->base);
-        // The view does not own its page: the page goes after it, and frames
-        // still held by hosts then see their owner gone.
-        QObject::disconnect(page_, nullptr, page_, nullptr);
-        delete widget_;
-        delete page_;
-    }
-
+public:
     QWidget* widget() override { return widget_; }
     QWebEnginePage* page() { return page_; }
     ViewEvents& events() { return events_; }
     HeaderInterceptor& interceptor() { return *interceptor_; }
     FrameObject* top() { return top_; }
 
-    void navigate(const std::u16string& url, const std::u16string& headers) override { load(url, headers, {}); }
+    void navigate(const std::u16string& url, const std::u16string& headers) override { load(url, headers, {}, 0); }
 
-    void load(const std::u16string& url, const std::u16string& headers, const std::string& post) {
+    // The host's navigation of the top frame; a re-issue carries on the
+    // token of the navigation it replaces.
+    void load(const std::u16string& url, const std::u16string& headers, const std::string& post, uint32_t token) {
         QWebEngineHttpRequest request(QUrl(qs(url)));
         for (const auto& [name, value] : parseHeaders(headers))
             request.setHeader(name, value);
@@ -231,7 +344,20 @@ public:
             request.setPostData(QByteArray(post.data(), static_cast<qsizetype>(post.size())));
         }
         hostLoad_ = true;
+        hostToken_ = token ? token : ++lastToken_;
+        if (!token)
+            lastHostToken_ = hostToken_;
+        hostHeaders_ = headers;
         page_->load(request);
+    }
+    uint32_t lastHostToken() const { return lastHostToken_; }
+
+    // Keeps the call until its answer; failed if the page goes first.
+    std::shared_ptr<PendingScript> pendingScript(void* user, PagrScriptCallback* cb) {
+        std::erase_if(scripts_, [](const std::shared_ptr<PendingScript>& p) { return p->done; });
+        auto p = std::make_shared<PendingScript>(PendingScript{user, cb});
+        scripts_.push_back(p);
+        return p;
     }
     void back() override { page_->triggerAction(QWebEnginePage::Back); }
     void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
@@ -244,6 +370,14 @@ public:
     void dropHostCallbacks() override {
         hostCallbacksDropped_ = true;
         focus_.clear();
+        interceptor_->host = nullptr;
+        failPendingScripts();
+    }
+    void setRequestHeaders(void* user, PagrRequestCallback* cb) {
+        if (hostCallbacksDropped_)
+            return;
+        interceptor_->hostUser = user;
+        interceptor_->host = cb;
     }
     bool hostCallbacksDropped() const { return hostCallbacksDropped_; }
 
@@ -251,19 +385,51 @@ public:
     bool accept(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         if (!allowedScheme(url))
             return false;
+        if (type == QWebEnginePage::NavigationTypeRedirect && interceptor_->redirectWouldCarry(url, isMainFrame)) {
+            // The engine would follow it with the headers of the request it
+            // answers: the top frame goes there afresh instead (asked for
+            // its own headers, vouched for by nobody); a sub-frame stays.
+            if (isMainFrame)
+                QMetaObject::invokeMethod(
+                    page_,
+                    [this, url] {
+                        freshLoad_ = true;
+                        page_->load(url);
+                    },
+                    Qt::QueuedConnection);
+            return false;
+        }
         FrameObject* frame = isMainFrame ? top_ : subFrame(us(url.toString()));
         const bool byHost =
-            isMainFrame && hostLoad_ &&
+            isMainFrame && hostLoad_ && !freshLoad_ &&
             (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeOther);
-        hostLoad_ = false;
+        const bool fresh = isMainFrame && freshLoad_;
+        if (isMainFrame) {
+            hostLoad_ = false;
+            freshLoad_ = false;
+        }
+        const bool throughHistory = type == QWebEnginePage::NavigationTypeBackForward ||
+                                    type == QWebEnginePage::NavigationTypeReload ||
+                                    type == QWebEnginePage::NavigationTypeRedirect;
         if (byHost || type == QWebEnginePage::NavigationTypeBackForward)
             frame->initiator.clear();
         else
             frame->initiator = us(page_->url().toString());
+        // Only the host's own navigation, and what the document it loaded
+        // starts in the top frame, is vouched for by the host's token.
+        frame->token = !isMainFrame || throughHistory || fresh ? 0 : byHost ? hostToken_ : documentToken_;
         Navigation nav;
         nav.frame = &frame->base;
         nav.url = us(url.toString());
+        // The host sees the headers its own navigation goes with.
+        if (byHost)
+            nav.headers = hostHeaders_;
+        else if (!isMainFrame)
+            if (auto it = interceptor_->pending.find(url); it != interceptor_->pending.end())
+                nav.headers = it->second;
         bool goOn = events_.beforeNavigate(nav);
+        if (isMainFrame && goOn)
+            documentToken_ = byHost ? hostToken_ : 0;
         if (!isMainFrame)
             release(&frame->base);
         return goOn;
@@ -294,6 +460,16 @@ public:
     void unsubscribe(intptr_t id) { focus_.erase(id); }
 
 private:
+    void failPendingScripts() {
+        auto pending = std::move(scripts_);
+        scripts_.clear();
+        for (const auto& p : pending)
+            if (!p->done) {
+                // From the event loop: the host may be in the middle of letting go.
+                QMetaObject::invokeMethod(
+                    qApp, [p] { p->answer(0, "the page went before the script answered"); }, Qt::QueuedConnection);
+            }
+    }
     FrameObject* subFrame(const std::u16string& url) {
         FrameObject* f = newFrame(page_, this, false);
         f->location = url;
@@ -313,10 +489,19 @@ private:
 
     ViewEvents& events_;
     BrowserWidget* widget_;
-    WebPage* page_;
+    QString token_;
+    WebPage* page_ = nullptr;
+    bool restricted_ = false;
     HeaderInterceptor* interceptor_ = nullptr;
     FrameObject* top_ = nullptr;
     bool hostLoad_ = false;
+    bool freshLoad_ = false;  // a redirect taken afresh, without the headers it would have carried
+    uint32_t lastToken_ = 0;
+    uint32_t hostToken_ = 0;      // of the host's navigation on its way
+    uint32_t lastHostToken_ = 0;  // of the host's latest Pagr_Navigate
+    uint32_t documentToken_ = 0;  // of the host's navigation that loaded the top document
+    std::u16string hostHeaders_;
+    std::vector<std::shared_ptr<PendingScript>> scripts_;
     bool backEnabled_ = false;
     bool forwardEnabled_ = false;
     std::map<intptr_t, std::pair<void*, PagrFocusCallback*>> focus_;
@@ -381,7 +566,8 @@ int32_t navigateFrame(PagrBrowser* b, const char16_t* url, const char16_t* heade
     if (self(b)->top) {
         v->load(target, hdrs,
                 post && size > 0 ? std::string(reinterpret_cast<const char*>(post), static_cast<size_t>(size))
-                                 : std::string());
+                                 : std::string(),
+                self(b)->token);
         return 1;
     }
     // A sub-frame: point the frame elements that show the old address at the
@@ -407,23 +593,43 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
     WebView* v = liveView(b);
     if (!v || !script)
         return 0;
-    if (!self(b)->top) {
-        if (cb)
-            cb(user, 0, "script runs in the top frame only");
-        return 1;
-    }
-    QPointer<QObject> owner = self(b)->owner;
-    v->page()->runJavaScript(qs(script), kHostWorld, [owner, v, user, cb](const QVariant& value) {
-        // The page goes with its view: a live page means a live view.
-        if (!cb || !owner || v->hostCallbacksDropped())
+    if (v->hostCallbacksDropped())
+        return 0;
+    std::shared_ptr<PendingScript> pending = v->pendingScript(user, cb);
+    const bool top = self(b)->top;
+    // The engine runs script in the top document only: a sub-frame's script
+    // runs from there over the frame's own document and window, which host
+    // script reaches for frames of the same origin.
+    const QString source =
+        top ? qs(script)
+            : QString(
+                  "(function(target,src){function find(d){var fs=d.querySelectorAll('iframe,frame');"
+                  "for(var i=0;i<fs.length;i++){var w=null;try{w=fs[i].contentWindow;"
+                  "if(w&&w.location.href===target)return fs[i];}catch(e){}"
+                  "try{if(w&&w.document){var g=find(w.document);if(g)return g;}}catch(e){}}return null;}"
+                  "var f=find(document);if(!f)return [0,'the frame cannot be reached'];"
+                  "return [1,(function(document,window){return eval(src);})(f.contentDocument,f.contentWindow)];"
+                  "})(%1,%2)")
+                  .arg(jsString(qs(self(b)->location)), jsString(qs(script)));
+    v->page()->runJavaScript(source, kHostWorld, [pending, top](const QVariant& answer) {
+        if (pending->done)
             return;
+        QVariant value = answer;
+        if (!top) {
+            const QVariantList pair = answer.toList();
+            if (pair.size() != 2 || pair[0].toInt() != 1) {
+                pending->answer(0, pair.size() == 2 ? pair[1].toString().toUtf8().constData() : "no answer");
+                return;
+            }
+            value = pair[1];
+        }
         const QByteArray json =
             QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         if (json.size() > kMaxScriptAnswer) {
-            cb(user, 0, "script answer too large");
+            pending->answer(0, "script answer too large");
             return;
         }
-        cb(user, 1, json.isEmpty() ? "null" : json.constData());
+        pending->answer(1, json.isEmpty() ? "null" : json.constData());
     });
     return 1;
 }
@@ -436,6 +642,21 @@ intptr_t subscribeFocus(PagrBrowser* b, void* user, PagrFocusCallback* cb) {
 void unsubscribeFocus(PagrBrowser* b, intptr_t id) {
     if (WebView* v = liveView(b))
         v->unsubscribe(id);
+}
+
+void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb) {
+    if (WebView* v = liveView(b))
+        v->setRequestHeaders(user, cb);
+}
+
+int32_t restrictView(PagrBrowser* b) {
+    WebView* v = liveView(b);
+    return v && self(b)->top && v->restrict() ? 1 : 0;
+}
+
+uint32_t getHostToken(PagrBrowser* b) {
+    WebView* v = liveView(b);
+    return v && self(b)->top ? v->lastHostToken() : 0;
 }
 
 // Reports each frame's load and the focus of its text fields to the host,
@@ -451,6 +672,37 @@ QString loadReporter(const QString& token) {
                "function report(){send({k:'load',url:location.href,top:window===window.top});}"
                "if(document.readyState==='complete')report();else window.addEventListener('load',report);})();")
         .arg(jsString(token));
+}
+
+// An off-the-record profile (nothing on disk) with the pages' settings and
+// the host's load reporter.
+QWebEngineProfile* makeProfile(const QString& token) {
+    auto* profile = new QWebEngineProfile(qApp);
+    QWebEngineSettings* s = profile->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    QWebEngineScript reporter;
+    reporter.setName("pagr-load");
+    reporter.setSourceCode(loadReporter(token));
+    reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
+    reporter.setWorldId(kHostWorld);
+    reporter.setRunsOnSubFrames(true);
+    profile->scripts()->insert(reporter);
+    return profile;
+}
+
+QWebEngineProfile* restrictedProfile(const QString& token) {
+    static QPointer<QWebEngineProfile> restricted;
+    if (!restricted) {
+        // Of its own (cookies too), and without even a memory cache.
+        restricted = makeProfile(token);
+        restricted->setHttpCacheType(QWebEngineProfile::NoCache);
+        restricted->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    }
+    return restricted;
 }
 
 class WebEngine : public Engine {
@@ -474,20 +726,7 @@ private:
         }
         token_ = "pagr:" + QUuid::createUuid().toString(QUuid::Id128) + ":";
         // One profile in memory for the process: nothing is written to disk.
-        profile_ = new QWebEngineProfile(qApp);
-        QWebEngineSettings* s = profile_->settings();
-        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-        QWebEngineScript reporter;
-        reporter.setName("pagr-load");
-        reporter.setSourceCode(loadReporter(token_));
-        reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
-        reporter.setWorldId(kHostWorld);
-        reporter.setRunsOnSubFrames(true);
-        profile_->scripts()->insert(reporter);
+        profile_ = makeProfile(token_);
         return true;
     }
 

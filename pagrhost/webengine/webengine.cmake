@@ -3,6 +3,13 @@ find_package(Qt6 REQUIRED COMPONENTS WebEngineWidgets Quick)
 tarsk_shared_library(PagrhostWebEngine ${CMAKE_CURRENT_LIST_DIR}/WebEngine.cpp)
 target_link_libraries(PagrhostWebEngine PRIVATE Qt6::WebEngineWidgets Qt6::Quick Qt6::Widgets)
 
+# Tests on the real engine trust the test kit's authority through the
+# engine's certificate store.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(NSS REQUIRED IMPORTED_TARGET nss)
+add_library(pagrhost_enginetrust STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/EngineTrust.cpp)
+target_link_libraries(pagrhost_enginetrust PUBLIC PkgConfig::NSS)
+
 tarsk_test(pagrhost_web SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/WebEngineTest.cpp
-  LIBS Pagrhost testkit Qt6::WebEngineWidgets Qt6::Widgets Qt6::Test TIMEOUT 120)
+  LIBS Pagrhost pagrhost_enginetrust testkit Qt6::WebEngineWidgets Qt6::Widgets Qt6::Test TIMEOUT 120)
 add_dependencies(pagrhost_web_tests PagrhostWebEngine)

@@ -100,10 +100,16 @@ TEST_F(SessionFixture, BadAnswersAreFailuresNotCrashes) {
     // session id could not travel as its header.
     server.answer("POST", "/AuthServer/login.aspx", {.body = LoginService::marked("flag=1&userid=U1")});
     EXPECT_EQ(login("alice", "p&ss=word").Status, lsFailed);
-    server.answer("POST", "/AuthServer/login.aspx",
-                  {.body = LoginService::marked("flag=1&userid=U1&sessionid=S1%0D%0AX-Evil%3A%201"
-                                                "&key=000102030405060708090A0B0C0D0E0F")});
-    EXPECT_EQ(login("alice", "p&ss=word").Status, lsFailed);
+    // An id that could not travel as its header fails with a reason.
+    for (const std::string& id :
+         std::vector<std::string>{"abc%0D%0AX-Evil%3A%201", "abc%01", "abc%7F", std::string(300, 's')}) {
+        server.answer("POST", "/AuthServer/login.aspx",
+                      {.body = LoginService::marked("flag=1&userid=U1&sessionid=" + id +
+                                                    "&key=000102030405060708090A0B0C0D0E0F")});
+        const TZrLoginOutcome out = login("alice", "p&ss=word");
+        EXPECT_EQ(out.Status, lsFailed) << id;
+        EXPECT_NE(out.Message.find("会话号无效"), std::string::npos) << id << ": " << out.Message;
+    }
     server.answer("POST", "/AuthServer/login.aspx", {.status = 500, .body = LoginService::marked("flag=1")});
     EXPECT_EQ(login("alice", "p&ss=word").Status, lsFailed);
 }

@@ -45,18 +45,24 @@ TEST(FrameworkEventTest, OnlyTheLastHandlerIsKeptAndOnlyWhileItsOwnerLives) {
 
 TEST(ConnectionManagerTest, ServerKeysAndSessionCookie) {
     TZrConnectionManager m;
-    m.AddZelmServers({"news.example.cn", "", "data.example.cn:8080"});
+    m.AddZelmServers({"news.example.cn", "", "data.example.cn:8080", "https://secure.example.cn:8443"});
     EXPECT_EQ(m.ServerKey("http://news.example.cn/a/b"), "NEWS.EXAMPLE.CN");
-    EXPECT_EQ(m.ServerKey("news.example.cn:81/x"), "");  // the port makes it another server
-    EXPECT_EQ(m.ServerKey("HTTP://DATA.EXAMPLE.CN:8080/"), "DATA.EXAMPLE.CN:8080");
+    // https servers are the system's as well, under the same host policy.
+    EXPECT_EQ(m.ServerKey("https://news.example.cn/a"), "NEWS.EXAMPLE.CN");
+    EXPECT_EQ(m.ServerKey("https://secure.example.cn:8443/x"), "SECURE.EXAMPLE.CN");
+    EXPECT_EQ(m.ServerKey("http://secure.example.cn:8443/x"), "");  // the entry names https
+    EXPECT_EQ(m.ServerKey("HTTP://DATA.EXAMPLE.CN:8080/"), "DATA.EXAMPLE.CN");
+    EXPECT_EQ(m.ServerKey("http://data.example.cn:81/"), "");  // the entry names its port
+    EXPECT_EQ(m.ServerKey("news.example.cn/x"), "");           // not a URL
     // A host that merely contains a known name is foreign.
     EXPECT_FALSE(m.IsZelmServer("http://news.example.cn.evil.test/"));
+    EXPECT_FALSE(m.IsZelmServer("https://evilnews.example.cn/"));
 
     EXPECT_TRUE(m.IsConnected("http://foreign.test/"));
     EXPECT_FALSE(m.IsConnected("http://news.example.cn/"));
     m.Connect("http://news.example.cn/", "a=1; other=2");
     EXPECT_FALSE(m.IsConnected("http://news.example.cn/"));
-    m.Connect("http://news.example.cn/page", "a=1; Zelm.SessionId=abc");
+    m.Connect("https://news.example.cn/page", "a=1; Zelm.SessionId=abc");
     EXPECT_TRUE(m.IsConnected("http://news.example.cn/other"));
     EXPECT_FALSE(m.IsConnected("http://data.example.cn:8080/"));
 }

@@ -116,32 +116,42 @@ protected:
     std::vector<ZrPtr<IZrPagrPage>> pages;
 };
 
-TEST_F(PagrPageTest, SessionHeaderGoesToListedServersUntilTheyHoldTheCookie) {
+TEST_F(PagrPageTest, SessionHeaderGoesToListedHttpsServersUntilTheyHoldTheCookie) {
     TZrPagrPage* page = newPage();
     pagrhost::FakeView* view = viewOf(page);
     ASSERT_NE(view, nullptr);
-    page->Navigate("http://www.zelm.cn/news/a.htm");
+    // The navigation goes on as it is: the header is the request's, not the navigation's.
+    page->Navigate("https://www.zelm.cn/news/a.htm");
     settle();
-    ASSERT_FALSE(view->loads.empty());
-    EXPECT_EQ(view->loads.back().url, u"http://www.zelm.cn/news/a.htm");
-    EXPECT_EQ(view->loads.back().headers, u"zelm.sessionid: S-1\r\n");
-
-    page->Navigate("http://other.example/x.htm");
-    settle();
-    EXPECT_EQ(view->loads.back().url, u"http://other.example/x.htm");
+    ASSERT_EQ(view->loads.size(), 1u);
+    EXPECT_EQ(view->loads.back().url, u"https://www.zelm.cn/news/a.htm");
     EXPECT_EQ(view->loads.back().headers, u"");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/news/a.htm"), u"zelm.sessionid: S-1\r\n");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/img/logo.png?x=1"), u"zelm.sessionid: S-1\r\n");
+    // Never in clear, never to a foreign host or one that merely contains the name.
+    EXPECT_EQ(view->requestHeaders(u"http://www.zelm.cn/news/a.htm"), u"");
+    EXPECT_EQ(view->requestHeaders(u"https://other.example/x.htm"), u"");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn.evil.test/x.htm"), u"");
+    // A sub-resource only for an own page: a foreign one could have it fetched through a redirect.
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/i.png", u"https://www.zelm.cn"), u"zelm.sessionid: S-1\r\n");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/i.png", u"https://evil.example"), u"");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/i.png", u"null"), u"");
 
     // A document of the server whose cookie holds the session: no header there any more.
     view->scriptAnswer = "\"a=1; zelm.sessionid=xyz\"";
-    view->raiseDocumentComplete(u"", u"http://www.zelm.cn/news/a.htm?token=1", u"A");
+    view->raiseDocumentComplete(u"", u"https://www.zelm.cn/news/a.htm?token=1", u"A");
     ASSERT_TRUE(testkit::waitFor([&] {
         QApplication::processEvents();
-        return cm.IsConnected("http://www.zelm.cn/b.htm");
+        return cm.IsConnected("https://www.zelm.cn/b.htm");
     }));
-    page->Navigate("http://www.zelm.cn/news/b.htm");
-    settle();
-    EXPECT_EQ(view->loads.back().url, u"http://www.zelm.cn/news/b.htm");
-    EXPECT_EQ(view->loads.back().headers, u"");
+    EXPECT_EQ(view->requestHeaders(u"https://www.zelm.cn/news/b.htm"), u"");
+}
+
+TEST_F(PagrPageTest, ASessionIdThatCannotTravelAsAHeaderIsNeverSent) {
+    session = zrMake<zrfakes::Session>("S-1\r\nX-Evil: 1");
+    session->servers = {{"hq", "www.zelm.cn"}};
+    TZrPagrPage* page = newPage();
+    EXPECT_EQ(viewOf(page)->requestHeaders(u"https://www.zelm.cn/a.htm"), u"");
 }
 
 TEST_F(PagrPageTest, ServicePagesMoveToTheirAliasServer) {
@@ -149,12 +159,13 @@ TEST_F(PagrPageTest, ServicePagesMoveToTheirAliasServer) {
     // Rewritten lower case to the alias's server, the bookmark dropped.
     Answer a = before(page, u"http://www.zelm.cn/Path/KSN_Home.php?X=1#top");
     EXPECT_EQ(a.url, "http://ksn.zelm.cn/path/ksn_home.php?x=1");
-    EXPECT_EQ(a.headers, "zelm.sessionid: S-1\r\n");
+    EXPECT_EQ(a.headers, "");
     EXPECT_EQ(a.cancel, -1);
     EXPECT_EQ(a.redo, -1);
-    // Already on the alias's server: only the header changes.
+    // Already on the alias's server: passed on, so the re-issued one does not loop.
     a = before(page, u"http://ksn.zelm.cn/KSN_Home.php");
     EXPECT_EQ(a.url, "http://ksn.zelm.cn/KSN_Home.php");
+    EXPECT_EQ(a.redo, 0);
     // An alias the session does not know leaves the address alone.
     a = before(page, u"http://www.zelm.cn/ZelmUser/UserManager.aspx");
     EXPECT_EQ(a.url, "http://www.zelm.cn/ZelmUser/UserManager.aspx");
@@ -168,26 +179,44 @@ TEST_F(PagrPageTest, ServicePagesMoveToTheirAliasServer) {
     EXPECT_EQ(a.redo, 0);
 }
 
-TEST_F(PagrPageTest, CommandLinksWorkOnlyFromTrustedDocuments) {
+TEST_F(PagrPageTest, CommandLinksWorkOnlyWhereTheHostsNavigationVouches) {
     TZrPagrPage* page = newPage();
     std::vector<std::string> seen;
     page->SetOnBeforeUserNavigate(
         [&](IZrPagrPage*, std::string& url, std::string&, std::string&, std::string&, bool& cancel, bool&) {
             seen.push_back(url);
-            cancel = true;  // the handler runs the command itself
+            cancel = url.find("!PAGE") != std::string::npos;  // the handler runs the command itself
         });
     pagrhost::FakeView* view = viewOf(page);
+    page->Navigate("http://www.zelm.cn/news/a.htm");
+    settle();
+    const uint32_t host = view->hostToken;
+    ASSERT_NE(host, 0u);
+    seen.clear();
     const std::u16string link = u"http://www.zelm.cn/cmd/!PAGE('KLINE','600000.SH')";
-    const std::u16string linkText = u"http://www.zelm.cn/cmd/!PAGE('KLINE','600000.SH')";
-    EXPECT_FALSE(view->raiseNavigation(u"", link, u"http://www.zelm.cn/news/a.htm"));
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_FALSE(view->raiseNavigation(u"", link, u"http://evil.example/a.htm"));
-    EXPECT_FALSE(view->raiseNavigation(u"", u"http://evil.example/!PAGE(1)", u"file:///tmp/elsewhere.htm"));
+    struct Case {
+        std::u16string initiator;
+        uint32_t token;
+        bool runs;
+    };
+    const Case cases[] = {
+        {u"http://www.zelm.cn/news/a.htm", host, true},   // a link of the page the host opened
+        {u"http://www.zelm.cn/news/a.htm", 0, false},     // the same page, not vouched for
+        {u"http://www.zelm.cn/news/a.htm", 9999, false},  // a token the host never issued
+        {u"", 0, false},                                  // a new window or a step through the history
+        {u"http://evil.example/a.htm", host, false},      // a foreign page in the host's frame
+        {u"file:///tmp/elsewhere.htm", host, false},      // a file outside the terminal's folders
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        EXPECT_FALSE(view->raiseNavigation(u"", link, c.initiator, c.token));
+        EXPECT_EQ(seen.size(), c.runs ? 1u : 0u) << platform::text::utf16ToUtf8(c.initiator) << " " << c.token;
+    }
+    EXPECT_EQ(view->loads.size(), 1u);
+    // The host's own navigation to a command link counts as trusted.
+    seen.clear();
+    page->Navigate(platform::text::utf16ToUtf8(link));
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(view->loads.empty());
-    // The host's own navigation counts as trusted.
-    EXPECT_FALSE(view->raiseNavigation(u"", linkText, u""));
-    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(PagrPageTest, NewWindowsOpenAsPagesOffsetFromTheirParent) {
@@ -246,10 +275,18 @@ TEST_F(PagrPageTest, MarkupTextIsShownFromAFileWhoseCommandLinksWork) {
     EXPECT_EQ(text.str(), "<html><body><a href=\"!PAGE('KLINE')\">log</a></body></html>");
     // Its links act; the same link from a file elsewhere does not.
     const std::u16string file = platform::text::utf8ToUtf16(page->GetURL());
-    viewOf(page)->raiseNavigation(u"", u"file:///x/!PAGE('KLINE')", file);
+    const uint32_t host = viewOf(page)->hostToken;
+    viewOf(page)->raiseNavigation(u"", u"file:///x/!PAGE('KLINE')", file, host);
     EXPECT_EQ(commands, 2);  // the host's own navigation to the file, then the link
-    viewOf(page)->raiseNavigation(u"", u"file:///x/!PAGE('KLINE')", u"file:///tmp/other.html");
+    viewOf(page)->raiseNavigation(u"", u"file:///x/!PAGE('KLINE')", u"file:///tmp/other.html", host);
     EXPECT_EQ(commands, 2);
+    // The file goes with its view.
+    page->Close();
+    pages.pop_back();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !std::filesystem::exists(url.toLocalFile().toStdString());
+    }));
     platform::paths::setUserDir({});
 }
 

@@ -27,6 +27,13 @@ public:
         FWidget = static_cast<QWidget*>(Pagr_GetHWnd(FId));
         const std::uint8_t menusEverywhere = 0;
         Pagr_SetOption(FId, DisableRightButton, &menusEverywhere);
+        // No history and no cache (the hint's navigation flags), and the
+        // menu over selections and links only: the library's restricted view.
+        PagrBrowser* browser = nullptr;
+        if (Pagr_GetWebBrowser(FId, &browser) && browser) {
+            FRestricted = browser->vtbl->Restrict(browser) == 1;
+            browser->vtbl->Release(browser);
+        }
         if (FWidget)
             FWidget->setAcceptDrops(false);
         // The engine's own widgets take the keys: F5 is caught before any of them.
@@ -41,11 +48,12 @@ public:
     TPagrRestrictedView(const TPagrRestrictedView&) = delete;
     TPagrRestrictedView& operator=(const TPagrRestrictedView&) = delete;
 
-    bool Valid() const { return FId != 0 && FWidget; }
+    // A view that cannot keep the rules is not handed out.
+    bool Valid() const { return FId != 0 && FWidget && FRestricted; }
 
     QWidget* Widget() override { return FWidget.data(); }
-    // The library keeps no per-navigation history or cache choice: the
-    // flags are the caller's record of what it asks.
+    // The restricted view meets the flags for every navigation: nothing it
+    // loads is kept in a history or a cache.
     void Navigate(const std::string& AUrl, std::uint32_t) override {
         const std::u16string url = platform::text::utf8ToUtf16(AUrl);
         Pagr_Navigate(FId, url.c_str());
@@ -76,6 +84,7 @@ protected:
 private:
     std::uint32_t FId = 0;
     QPointer<QWidget> FWidget;
+    bool FRestricted = false;
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 // The hint window's browser view over the browser host library: an inner
-// instance of the library inside the hint's form, with its standard menu
-// left to selections and editable text, F5 swallowed anywhere inside it, no
-// drops, and no host object for the page's scripts (the library offers
-// none). GUI thread only.
+// instance of the library made a restricted view (nothing kept in a history
+// or a cache, its standard menu left to selections and links), F5 swallowed
+// anywhere inside it, no drops, and no host object for the page's scripts
+// (the library offers none). GUI thread only.
 
 #include "widgets/hint/ufrmHint.h"
 

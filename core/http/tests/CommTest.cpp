@@ -380,8 +380,13 @@ TEST(HostPolicy, SchemeHostAndPortAsTheEntryNamesThem) {
 
 TEST(HostPolicy, TheSessionHeaderRefusesBrokenIds) {
     EXPECT_EQ(SessionHeaderLine("S1"), "zelm.sessionid: S1");
-    for (const char* bad : {"", "a\r\nX-Evil: 1", "a\nb", "a\r"})
-        EXPECT_EQ(SessionHeaderLine(bad), "") << bad;
+    const std::string bad[] = {"",     "a\r\nX-Evil: 1",       "a\nb",  "a\r",
+                               "a\tb", std::string("a\0b", 3), "a\x7f", std::string(kMaxSessionIdBytes + 1, 's')};
+    for (const std::string& id : bad) {
+        EXPECT_FALSE(IsValidSessionId(id)) << id;
+        EXPECT_EQ(SessionHeaderLine(id), "") << id;
+    }
+    EXPECT_EQ(SessionHeaderLine(std::string(kMaxSessionIdBytes, 's')).size(), kMaxSessionIdBytes + 16);
 }
 
 TEST_F(HttpCommFixture, OversizedAnswersAndRefusedRedirectsSayWhy) {

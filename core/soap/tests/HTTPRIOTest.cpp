@@ -148,8 +148,21 @@ TEST_F(SoapRioFixture, SecuredAnswersMustDecipher) {
     rio->URL = server.url("/inflating.asmx");
     rio->HttpSettings.maxAnswerBytes = 1 << 20;
     EXPECT_THROW(rio->Call("a", "<x/>", answer), ESOAPError);
+    // Within the size cap it is still refused for how far it expands; a
+    // large answer that packs as text does passes.
     rio->HttpSettings.maxAnswerBytes = 8 << 20;
+    EXPECT_THROW(rio->Call("a", "<x/>", answer), ESOAPError);
+    std::string digits;
+    std::uint32_t x = 1;
+    for (int i = 0; i < (2 << 20); ++i) {
+        x = x * 1103515245u + 12345u;
+        digits += static_cast<char>('0' + (x >> 16) % 10);
+    }
+    server.answer("POST", "/large.asmx", ans(200, secure(std::string(kAnswer) + "<!--" + digits + "-->", testKey())));
+    rio->URL = server.url("/large.asmx");
     EXPECT_STREQ(rio->Call("a", "<x/>", answer).child("GetNewsResult").text().get(), "头条");
+    rio->HttpSettings.maxAnswerBytes = 1 << 20;
+    EXPECT_THROW(rio->Call("a", "<x/>", answer), ESOAPError);
 }
 
 TEST_F(SoapRioFixture, HelperBuildsFromSessionRequestAndProxy) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,6 +85,99 @@ TEST(CtuloZip, NamesWithoutTheUtf8FlagAreCodePage936) {
     WriteRawZip(archive, {{"\xD2\xB3/", ""}, {"\xD2\xB3/a.xml", "x"}});  // "页" in code page 936
     ASSERT_EQ(UnZipFile(archive.string(), (tmp / "o").string()), kCtuloZipOk);
     EXPECT_EQ(tmp.read("o/页/a.xml"), "x");
+}
+
+// Every file and folder under ADir with its size, for "left as it was".
+std::vector<std::string> Listing(const fs::path& ADir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(ADir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string line = fs::relative(it->path(), ADir).string();
+        line += it->is_regular_file() ? std::to_string(it->file_size()) : std::string("/");
+        out.push_back(std::move(line));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(CtuloZip, ArchivesOverTheirLimitsAreRefusedBeforeAnythingIsWritten) {
+    testkit::TempDir tmp;
+    // About 1 KB of archive for 1 MB of zeros: a ratio near 1000.
+    WriteRawZip(tmp / "bomb.kvx", {{"P/", ""}, {"P/a.xml", "x"}, {"P/zeros", std::string(1 << 20, '\0')}});
+    ASSERT_LT(fs::file_size(tmp / "bomb.kvx"), 2048u);
+    std::vector<std::pair<std::string, std::string>> many{{"P/", ""}};
+    for (int i = 0; i < 30; ++i)
+        many.emplace_back("P/f" + std::to_string(i), "x");
+    WriteRawZip(tmp / "many.kvx", many);
+    std::string deep = "P";
+    for (int i = 0; i < 10; ++i)
+        deep += "/d";
+    WriteRawZip(tmp / "deep.kvx", {{deep + "/f", "x"}});
+    WriteRawZip(tmp / "big.kvx", {{"P/", ""}, {"P/text", std::string(300000, 'a') + std::string(300000, 'b')}});
+
+    tmp.write("dest/keep.txt", "mine");
+    const auto before = Listing(tmp / "dest");
+    struct Case {
+        const char* archive;
+        TCtuloUnzipLimits limits;
+        const char* why;
+    };
+    TCtuloUnzipLimits fewEntries;
+    fewEntries.MaxEntries = 20;
+    TCtuloUnzipLimits shallow;
+    shallow.MaxDepth = 8;
+    TCtuloUnzipLimits small;
+    small.MaxTotalBytes = 500000;
+    small.MaxRatio = 100000;
+    const Case cases[] = {
+        {"bomb.kvx", {}, "expands more than allowed"},
+        {"many.kvx", fewEntries, "more entries"},
+        {"deep.kvx", shallow, "deeper"},
+        {"big.kvx", small, "more than the allowed size"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(UnZipFile((tmp / c.archive).string(), (tmp / "dest").string(), nullptr, c.limits, &why),
+                  kCtuloZipTooLarge)
+            << c.archive;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.archive << ": " << why;
+        EXPECT_EQ(Listing(tmp / "dest"), before) << c.archive;
+        // A destination that did not exist is not made either.
+        EXPECT_EQ(UnZipFile((tmp / c.archive).string(), (tmp / "new/dest").string(), nullptr, c.limits),
+                  kCtuloZipTooLarge);
+        EXPECT_FALSE(fs::exists(tmp / "new")) << c.archive;
+    }
+    // Within the limits the same archives unpack.
+    TCtuloUnzipLimits roomy;
+    roomy.MaxRatio = 2000;
+    EXPECT_EQ(UnZipFile((tmp / "bomb.kvx").string(), (tmp / "ok").string(), nullptr, roomy), kCtuloZipOk);
+    EXPECT_EQ(fs::file_size(tmp / "ok/P/zeros"), 1u << 20);
+    EXPECT_EQ(UnZipFile((tmp / "many.kvx").string(), (tmp / "ok").string()), kCtuloZipOk);
+}
+
+TEST(CtuloZip, ADamagedEntryLeavesTheDestinationAsItWas) {
+    testkit::TempDir tmp;
+    const fs::path archive = tmp / "damaged.kvx";
+    {
+        zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(zf, nullptr);
+        zip_fileinfo zi{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, "P/good.xml", &zi, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0), ZIP_OK);
+        zipWriteInFileInZip(zf, "good", 4);
+        zipCloseFileInZip(zf);
+        // Stored as it stands with a checksum that does not match.
+        ASSERT_EQ(zipOpenNewFileInZip2_64(zf, "P/keep.txt", &zi, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1, 0), ZIP_OK);
+        zipWriteInFileInZip(zf, "evil", 4);
+        zipCloseFileInZipRaw64(zf, 4, 0x12345678);
+        zipClose(zf, nullptr);
+    }
+    tmp.write("dest/P/keep.txt", "mine");
+    const auto before = Listing(tmp / "dest");
+    std::string why;
+    EXPECT_EQ(UnZipFile(archive.string(), (tmp / "dest").string(), nullptr, {}, &why), kCtuloZipBadArchive);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(Listing(tmp / "dest"), before);
+    EXPECT_EQ(tmp.read("dest/P/keep.txt"), "mine");
 }
 
 TEST(CtuloZip, FailuresAreResultsNotCrashes) {

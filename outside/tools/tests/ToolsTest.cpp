@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testkit/HttpServer.h"
+
 #include <zlib.h>
 
 #include <array>
@@ -166,6 +168,25 @@ TEST(Tools, AZipBombIsRefusedUnderTheDefaultCap) {
     EXPECT_FALSE(tools::UnZipToStream(bomb, out, &error));
     EXPECT_NE(error.find("more than the allowed size"), std::string::npos) << error;
     EXPECT_EQ(out, "untouched");
+}
+
+TEST(Tools, AStreamThatExpandsTooFarIsRefusedUnderTheSizeCap) {
+    // About 8 KB of gzip for 8 MB of zeros: a ratio near 1000, far under
+    // the size cap.
+    const std::string zeros(std::size_t{8} << 20, '\0');
+    const std::string packed = testkit::gzipBytes(zeros);
+    ASSERT_LT(packed.size(), std::size_t{16} << 10);
+    std::string out = "untouched", error;
+    EXPECT_FALSE(tools::UnZipToStream(packed, out, &error));
+    EXPECT_NE(error.find("more than the allowed size"), std::string::npos) << error;
+    EXPECT_EQ(out, "untouched");
+    // A caller that expects such data says so; small answers pass whatever
+    // their ratio.
+    EXPECT_TRUE(tools::UnZipToStream(packed, out, &error, tools::kMaxUnZipSize, 2000));
+    EXPECT_EQ(out.size(), zeros.size());
+    const std::string small(tools::kUnZipRatioFloor, 'a');
+    EXPECT_TRUE(tools::UnZipToStream(testkit::gzipBytes(small), out));
+    EXPECT_EQ(out, small);
 }
 
 }  // namespace

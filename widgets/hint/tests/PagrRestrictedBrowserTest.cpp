@@ -43,6 +43,7 @@ TEST(PagrRestrictedBrowser, AfterStartUpAHintPageOpensInTheBrowserLibrarysView) 
         ASSERT_EQ(view->loads.size(), 1u);
         EXPECT_EQ(view->loads[0].url, u"https://news.example/1");
         EXPECT_FALSE(view->contextMenuFlag);  // the standard menu only where the engine's rule allows it
+        EXPECT_TRUE(view->restricted);        // no history, no cache, menus over selections and links
         QWidget* w = hint.WebBrowser()->Widget();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(hint.Form()->isAncestorOf(w));

@@ -1,0 +1,18 @@
+#pragma once
+
+// The real browser engine verifies certificates against the user's
+// certificate store, never a file: tests give it a home of their own whose
+// store trusts the test kit's throwaway authority. Call before the engine
+// starts (before the first instance is made).
+
+#include <filesystem>
+#include <string>
+
+namespace pagrhost::testing {
+
+// Points HOME at `home` and makes its store trust the authority of
+// `caPemFile`; false (with the reason) when the store could not be made.
+bool TrustAuthorityForEngine(const std::filesystem::path& home, const std::filesystem::path& caPemFile,
+                             std::string& why);
+
+}  // namespace pagrhost::testing

@@ -1,0 +1,303 @@
+// Browser pages on the real browser engine, offscreen, against https servers
+// of the test kit's throwaway authority: the terminal's own server, a
+// foreign one on another port, and a plain http one.
+#include "shell/uZrPagr2.h"
+
+#include "core/contracts/tests/ContractFakes.h"
+#include "core/log/uZrFrameLog.h"
+#include "pagrhost/tests/EngineTrust.h"
+#include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
+#include "shell/uZrConnectionManager.h"
+#include "testkit/HttpServer.h"
+#include "testkit/TempDir.h"
+#include "testkit/TestCa.h"
+#include "testkit/WaitFor.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+testkit::TestCa* gCa = nullptr;
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds t = std::chrono::milliseconds(20000)) {
+    return testkit::waitFor(
+        [&] {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return done();
+        },
+        t);
+}
+
+testkit::HttpAnswer html(std::string body, testkit::HttpHeaders headers = {}) {
+    testkit::HttpAnswer a = testkit::httpAnswer(200, std::move(body), "text/html");
+    a.headers = std::move(headers);
+    return a;
+}
+
+struct ScriptAnswer {
+    bool done = false;
+    int ok = 0;
+    std::string json;
+};
+
+class PagrWebTest : public ::testing::Test {
+protected:
+    PagrWebTest() : own_(*gCa), foreign_(*gCa) {}
+
+    void SetUp() override {
+        // The frame log writes while its switch file is in the bin folder.
+        fs::create_directories(install_ / "bin");
+        std::ofstream(install_ / "bin" / "Frame.DEBUG") << "";
+        platform::paths::setInstallRoot(install_.path());
+        platform::paths::setUserDir(install_ / "user");
+        core::FreeHQLog();
+
+        foreign_.answer("GET", "/fimg", testkit::httpAnswer(200, "img", "image/png"));
+        foreign_.answer("GET", "/landed", html("<html><body>landed</body></html>"));
+        foreign_.start();
+        plain_.answer("GET", "/clear", html("<html><body>clear</body></html>"));
+        plain_.start();
+        own_.answer("GET", "/page",
+                    html("<html><body><img src=\"/img.png\"><img src=\"" + foreign_.url("/fimg") +
+                         "\"><iframe src=\"/frame\"></iframe></body></html>"));
+        own_.answer("GET", "/img.png", testkit::httpAnswer(200, "img", "image/png"));
+        own_.answer("GET", "/frame", html("<html><body>frame</body></html>"));
+        own_.redirect("/to-foreign", foreign_.url("/landed"));
+        own_.redirect("/to-clear", plain_.url("/clear"));
+        own_.start();
+
+        session_ = zrMake<zrfakes::Session>("S-1");
+        // The plain server's host and port are the terminal's too: it still
+        // never gets the header in clear.
+        session_->servers = {{"hq", own_.url("")}, {"plain", "127.0.0.1:" + std::to_string(plain_.port())}};
+        master_ = zrMake<zrfakes::MasterPage>();
+        context_ = zrMake<zrfakes::Context>();
+        context_->session = session_;
+        context_->masterPages = {master_};
+        pagr_ = zrMake<TZrPagr>(context_.get(), cm_);
+    }
+    void TearDown() override {
+        for (auto& p : pages_)
+            p->Close();
+        pages_.clear();
+        pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        core::FreeHQLog();
+        platform::paths::setInstallRoot({});
+        platform::paths::setUserDir({});
+    }
+
+    TZrPagrPage* newPage() {
+        pages_.push_back(pagr_->GetPagrPage(session_.get(), master_.get()));
+        return static_cast<TZrPagrPage*>(pages_.back().get());
+    }
+
+    // Runs script in the page's top document once it has one.
+    static std::string run(TZrPagrPage* page, const std::u16string& script) {
+        auto* b = static_cast<PagrBrowser*>(page->GetOleObject());
+        ScriptAnswer a;
+        b->vtbl->RunScript(b, script.c_str(), &a, [](void* user, int32_t ok, const char* json) {
+            auto* answer = static_cast<ScriptAnswer*>(user);
+            answer->done = true;
+            answer->ok = ok;
+            answer->json = json ? json : "";
+        });
+        EXPECT_TRUE(pumpUntil([&] { return a.done; }));
+        return a.ok ? a.json : "error";
+    }
+    static bool loaded(TZrPagrPage* page, const std::string& url) {
+        return run(page, u"document.readyState + ' ' + location.href") == "\"complete " + url + "\"";
+    }
+
+    static const testkit::HttpRequest* find(const testkit::HttpServer& server, const std::string& path) {
+        static std::vector<testkit::HttpRequest> keep;
+        keep = server.requests();
+        for (const auto& r : keep)
+            if (r.path == path)
+                return &r;
+        return nullptr;
+    }
+    static size_t count(const testkit::HttpServer& server, const std::string& path) {
+        const auto seen = server.requests();
+        return static_cast<size_t>(
+            std::count_if(seen.begin(), seen.end(), [&](const testkit::HttpRequest& r) { return r.path == path; }));
+    }
+    // Everything the frame log holds so far.
+    std::string log() const {
+        std::string all;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(install_ / "user", ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".log") {
+                std::ifstream in(it->path(), std::ios::binary);
+                std::stringstream s;
+                s << in.rdbuf();
+                all += s.str();
+            }
+        return all;
+    }
+
+    testkit::TempDir install_;
+    testkit::HttpServer own_;
+    testkit::HttpServer foreign_;
+    testkit::HttpServer plain_;
+    TZrConnectionManager cm_;
+    ZrPtr<zrfakes::Session> session_;
+    ZrPtr<zrfakes::MasterPage> master_;
+    ZrPtr<zrfakes::Context> context_;
+    ZrPtr<TZrPagr> pagr_;
+    std::vector<ZrPtr<IZrPagrPage>> pages_;
+};
+
+TEST_F(PagrWebTest, AnOwnPageLoadsOnceWithTheSessionHeaderThatGoesNowhereElse) {
+    TZrPagrPage* page = newPage();
+    page->Navigate(own_.url("/page"));
+    ASSERT_TRUE(pumpUntil([&] {
+        return find(own_, "/img.png") && find(own_, "/frame") && find(foreign_, "/fimg") &&
+               loaded(page, own_.url("/page"));
+    }));
+    EXPECT_EQ(count(own_, "/page"), 1u);
+    for (const char* path : {"/page", "/img.png", "/frame"})
+        EXPECT_EQ(find(own_, path)->header("zelm.sessionid"), "S-1") << path;
+    EXPECT_FALSE(find(foreign_, "/fimg")->hasHeader("zelm.sessionid"));
+
+    // A redirect to a foreign host, or to http, leaves it behind.
+    page->Navigate(own_.url("/to-foreign"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
+    EXPECT_EQ(find(own_, "/to-foreign")->header("zelm.sessionid"), "S-1");
+    EXPECT_FALSE(find(foreign_, "/landed")->hasHeader("zelm.sessionid"));
+    page->Navigate(own_.url("/to-clear"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, plain_.url("/clear")); }));
+    EXPECT_FALSE(find(plain_, "/clear")->hasHeader("zelm.sessionid"));
+    EXPECT_EQ(count(own_, "/to-clear"), 1u);
+}
+
+TEST_F(PagrWebTest, AServicePageMovedToItsAliasServerLoadsOnce) {
+    own_.answer("GET", "/ksn_home.php", html("<html><body>ksn</body></html>"));
+    session_->servers.push_back({"ksnserver", "localhost"});
+    TZrPagrPage* page = newPage();
+    page->Navigate(own_.url("/KSN_Home.php"));
+    const std::string moved = "https://localhost:" + std::to_string(own_.port()) + "/ksn_home.php";
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, moved); }));
+    EXPECT_EQ(count(own_, "/ksn_home.php"), 1u);
+    EXPECT_EQ(count(own_, "/KSN_Home.php"), 0u);
+}
+
+TEST_F(PagrWebTest, TheSessionCookieEndsTheHeaderAndTheLogHoldsNoQuery) {
+    own_.answer("GET", "/login-page",
+                html("<html><body>in</body></html>", {{"Set-Cookie", "zelm.sessionid=abc; Path=/; Secure"}}));
+    own_.answer("GET", "/after", html("<html><body>after</body></html>"));
+    TZrPagrPage* page = newPage();
+    page->Navigate(own_.url("/login-page?token=secret1"));
+    ASSERT_TRUE(pumpUntil([&] { return cm_.IsConnected(own_.url("/")); }));
+    EXPECT_EQ(find(own_, "/login-page")->header("zelm.sessionid"), "S-1");
+    page->Navigate(own_.url("/after"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/after")); }));
+    EXPECT_FALSE(find(own_, "/after")->hasHeader("zelm.sessionid"));
+
+    // A refused command link with a query is logged without it.
+    page->Navigate(foreign_.url("/landed"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
+    run(page, u"location.href = '/x/!PAGE(1)?token=secret2'; 1");
+    ASSERT_TRUE(pumpUntil([&] { return log().find("!PAGE(1)") != std::string::npos; })) << log();
+    const std::string text = log();
+    EXPECT_NE(text.find("AddConnectByCookie"), std::string::npos) << text;
+    EXPECT_EQ(text.find("token="), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+}
+
+TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
+    own_.answer("GET", "/cmds",
+                html("<html><body><a id=link href=\"/x/!PAGE('KLINE')\">k</a>"
+                     "<a id=blank target=_blank href=\"/x/!PAGE('BLANK')\">b</a></body></html>"));
+    own_.redirect("/redirect-cmd", own_.url("/x/!PAGE('REDIRECT')"));
+    foreign_.answer("GET", "/evil", html("<html><body><a id=link href=\"/x/!PAGE('EVIL')\">e</a></body></html>"));
+    own_.answer("GET", "/x/!PAGE('HISTORY')", html("<html><body>history</body></html>"));
+
+    std::vector<std::string> ran;
+    bool cancelCommands = true;
+    const TZrBeforeUserNavigate handler = [&](IZrPagrPage*, std::string& url, std::string&, std::string&, std::string&,
+                                              bool& cancel, bool&) {
+        if (!shell::pagr::IsCommandLink(url))
+            return;
+        ran.push_back(url.substr(url.find("!PAGE")));
+        cancel = cancelCommands;  // the handler runs the command itself
+    };
+    TZrPagrPage* page = newPage();
+    page->SetOnBeforeUserNavigate(handler);
+    page->SetOnNavigateInNewPagrPage([&](IZrPagrPage*, IZrPagrPage* child) {
+        child->SetOnBeforeUserNavigate(handler);
+        pages_.emplace_back(child);
+    });
+    const auto refused = [&](const std::string& what) {
+        return pumpUntil(
+            [&] { return log().find("refused: " + own_.url("/x/!PAGE('" + what + "')")) != std::string::npos; });
+    };
+
+    // A link of the page the host opened runs, once.
+    page->Navigate(own_.url("/cmds"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/cmds")); }));
+    run(page, u"document.getElementById('link').click(); 1");
+    ASSERT_TRUE(pumpUntil([&] { return !ran.empty(); }));
+    EXPECT_EQ(ran, std::vector<std::string>{"!PAGE('KLINE')"});
+
+    // The same page's new windows are nobody's: window.open and target=_blank.
+    run(page, u"window.open('/x/!PAGE(\\'OPEN\\')'); 1");
+    EXPECT_TRUE(refused("OPEN")) << log();
+    run(page, u"document.getElementById('blank').click(); 1");
+    EXPECT_TRUE(refused("BLANK")) << log();
+
+    // A redirect onto a command link is the server's, not the host's.
+    page->Navigate(own_.url("/redirect-cmd"));
+    EXPECT_TRUE(refused("REDIRECT")) << log();
+
+    // A foreign page the host opened vouches for nothing.
+    page->Navigate(foreign_.url("/evil"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/evil")); }));
+    run(page, u"document.getElementById('link').click(); 1");
+    ASSERT_TRUE(pumpUntil([&] { return log().find("!PAGE('EVIL')") != std::string::npos; })) << log();
+
+    // A command link the host itself loaded, stepped back onto, runs no more.
+    cancelCommands = false;
+    page->Navigate(own_.url("/x/!PAGE('HISTORY')"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/x/!PAGE('HISTORY')")); }));
+    page->Navigate(own_.url("/cmds"));
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/cmds")) && page->GetBackEnable(); }));
+    page->Back();
+    EXPECT_TRUE(refused("HISTORY")) << log();
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"!PAGE('KLINE')", "!PAGE('HISTORY')"}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    testkit::TempDir home;
+    testkit::TestCa ca({"127.0.0.1", "localhost"}, home / "ca");
+    gCa = &ca;
+    if (std::string why; !pagrhost::testing::TrustAuthorityForEngine(home.path(), ca.caFile(), why)) {
+        std::fprintf(stderr, "no trusted authority for the engine: %s\n", why.c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    // Quit as a host does, so the instances go while the engine still runs.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return result;
+}
