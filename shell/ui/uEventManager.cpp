@@ -156,7 +156,9 @@ bool TZrEventManager::MessageHook(QObject* AWatched, QEvent* AEvent) {
 
     bool handled = false;
     shell::IZrSmartInputWindow* smart = FContext.SmartInput();
-    if (FEntered || !FEnabled || IsModaled()) {
+    // An open popup menu takes its own keys (its entries' letters).
+    const bool menuOpen = !shellEvent && QApplication::activePopupWidget() != nullptr;
+    if (FEntered || !FEnabled || IsModaled() || menuOpen) {
         if (smart && smart->IsVisible())
             smart->KeepInFront();
     } else if (!smart || !smart->IsVisible()) {

@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -120,6 +121,20 @@ TEST_F(EventManagerTest, TypedCharactersOpenSmartInputAtTheFormsCorner) {
     Key(Qt::Key_Asterisk, Qt::KeypadModifier);
     Key(Qt::Key_Space);
     Key(Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_TRUE(host.smartInput.calls.empty());
+}
+
+TEST_F(EventManagerTest, AnOpenMenuKeepsItsKeys) {
+    // A letter typed into an open menu chooses its entry: it opens no
+    // smart input behind the menu.
+    QMenu menu(form);
+    int chosen = 0;
+    menu.addAction(QString::fromUtf8("板块导航(&B)"), [&] { ++chosen; });
+    menu.popup(form->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(Settle([&] { return QApplication::activePopupWidget() == &menu; }));
+    host.smartInput.calls.clear();
+    QTest::keyClick(&menu, Qt::Key_B);
+    EXPECT_TRUE(Settle([&] { return chosen == 1; }));
     EXPECT_TRUE(host.smartInput.calls.empty());
 }
 
