@@ -162,6 +162,16 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     display->Key(keys::F(5));
     s = Step("back-to-intraday", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPKLine"); });
 
+    // F2: the day's trades beside the chart; F2 again hides them.
+    display->Key(keys::F(2));
+    s = Step("deal-list", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPDealReportList");
+        return list && list->rect.width() > 300 && s.object("TGPMinute");
+    });
+    display->Key(keys::F(2));
+    s = Step("deal-list-hidden",
+             [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
+
     // 60: all A shares ranked; a click on the change header sorts by it.
     Command("60", "沪深A股");
     // It opens at the top of the ranking: the largest rise first.
@@ -218,7 +228,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     });
     display->Key(keys::Escape);
 
-    // The sector tree from the Quotes menu.
+    // The Quotes menu, from its key.
     display->Key('q', keys::Alt);
     s = Step("quotes-menu", [](const Screen& s) {
         const ScreenEntry* menu = s.window("QMenu");
@@ -226,6 +236,13 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     });
     const ScreenEntry* menu = s.window("QMenu");
     ASSERT_TRUE(menu);
+    display->Key(keys::Escape);
+    s = Step("quotes-menu-closed", [](const Screen& s) { return !s.window("QMenu") && Board(s); });
+
+    // Escape goes back through the pages seen: the index's chart before
+    // the board.
+    display->Key(keys::Escape);
+    s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
 }
 
 }  // namespace
