@@ -294,6 +294,7 @@ TZrHQRequestDataImpl::~TZrHQRequestDataImpl() {
 }
 
 void TZrHQRequestDataImpl::Disconnect() {
+    FThread.check();
     if (!FTavro)
         return;
     FTavro->SetCallBack(nullptr);
@@ -305,6 +306,7 @@ void TZrHQRequestDataImpl::Disconnect() {
 }
 
 void TZrHQRequestDataImpl::ConnectSelfMade(const TTavroConnectPlan& APlan) {
+    FThread.check();
     if (!FTavro)
         return;
     // The interface library calls the login handler on its dispatch thread:
@@ -336,6 +338,7 @@ void TZrHQRequestDataImpl::ConnectSelfMade(const TTavroConnectPlan& APlan) {
 }
 
 void TZrHQRequestDataImpl::OnLEDChanged(std::int32_t AStatus) {
+    FThread.check();
     if (AStatus != -1 || FServerList.empty() || !FTavro)
         return;
     const std::string entry = FServerList[FServerIndex];
@@ -346,6 +349,7 @@ void TZrHQRequestDataImpl::OnLEDChanged(std::int32_t AStatus) {
 }
 
 void TZrHQRequestDataImpl::HandleLogin() {
+    FThread.check();
     if (!FHasRequestShortSmart || !FHQObserver || !FTavro)
         return;
     TZrObserverInitCondition condition(1);
@@ -390,6 +394,7 @@ void TZrHQRequestDataImpl::PruneStore() {
 std::int32_t TZrHQRequestDataImpl::Request_HisData(std::uint32_t AKind, const std::vector<double>& AParams,
                                                    std::uint32_t AMsg, std::intptr_t AHandle,
                                                    IZrHQRequestSecurity* ASec, IHQRequestWidget* AWidget) {
+    FThread.check();
     if (!ASec)
         return 0;
     const std::string code = ASec->GetSecurityID();
@@ -505,6 +510,7 @@ std::int32_t TZrHQRequestDataImpl::Request_HisData(std::uint32_t AKind, const st
 std::int32_t TZrHQRequestDataImpl::Request_RealData(IZrHQRequestSecurity* ASec, const std::vector<std::int32_t>& AIDs,
                                                     std::uint32_t AMsg, std::intptr_t AHandle,
                                                     IHQRequestWidget* AWidget) {
+    FThread.check();
     if (!ASec)
         return 0;
     const std::string code = ASec->GetSecurityID();
@@ -534,6 +540,7 @@ std::int32_t TZrHQRequestDataImpl::Request_RealData(IZrHQRequestSecurity* ASec, 
 }
 
 void TZrHQRequestDataImpl::TerminateRequest(IZrHQRequestSecurity* IHQSec) {
+    FThread.check();
     if (!IHQSec)
         return;
     if (FTavroCallBack->RemoveRequestObj(IHQSec->GetGUID()) && FTavro)
@@ -542,15 +549,18 @@ void TZrHQRequestDataImpl::TerminateRequest(IZrHQRequestSecurity* IHQSec) {
     Log("退订实时股票指标数据" + IHQSec->GetSecurityID());
 }
 
-void TZrHQRequestDataImpl::RemoveSecObj(const std::string& aGuid) { FTavroCallBack->RemoveRequestObj(aGuid); }
+void TZrHQRequestDataImpl::RemoveSecObj(const std::string& aGuid) {
+    FThread.check();
+    FTavroCallBack->RemoveRequestObj(aGuid);
+}
 
 void TZrHQRequestDataImpl::RefreshGlobalFrame(const std::string& aGuid) { FTavroCallBack->RefreshGlobalFrame(aGuid); }
 
 void TZrHQRequestDataImpl::Request_InitSectorData(TZrHQQuoteOBServer* aObServer, const std::string& aSectorName,
                                                   std::int32_t aSortIndex, std::int32_t aSortType) {
+    FThread.check();
     if (!aObServer || !FitsField(aSectorName, "板块名称"))
         return;
-    FTavroCallBack->FIsModified = true;
     TZrObserverRankingCondition condition{};
     hqcalc::WriteZelmCodeField(condition.FSectorName, aSectorName);
     condition.FSortItemID = aSortIndex;
@@ -561,6 +571,7 @@ void TZrHQRequestDataImpl::Request_InitSectorData(TZrHQQuoteOBServer* aObServer,
 
 std::int32_t TZrHQRequestDataImpl::Request_SectorData(TZrHQQuoteOBServer* aObServer,
                                                       const TZrSymbolDataDynArray& aSecList) {
+    FThread.check();
     if (!aObServer || !FTavro)
         return 0;
     TZrSymbolDataDynArray list;
@@ -576,6 +587,7 @@ std::int32_t TZrHQRequestDataImpl::Request_SectorData(TZrHQQuoteOBServer* aObSer
 }
 
 void TZrHQRequestDataImpl::TerminateSectorRequest(TZrHQQuoteOBServer* aObServer) {
+    FThread.check();
     if (!FTavro)
         return;
     FTavro->DetachObserver(aObServer);
@@ -584,10 +596,10 @@ void TZrHQRequestDataImpl::TerminateSectorRequest(TZrHQQuoteOBServer* aObServer)
 }
 
 void TZrHQRequestDataImpl::Request_Top8Data(IZrTop8* aTop8Data, const std::string& aSectorName) {
+    FThread.check();
     if (!aTop8Data || !FTavro || !FitsField(aSectorName, "板块名称"))
         return;
     aTop8Data->SetSectorName(aSectorName);
-    FTavroCallBack->FIsModified = true;
     FTavro->RequestTop8Data(aTop8Data);
     Log("综合排名数据请求 ");
 }
@@ -595,6 +607,7 @@ void TZrHQRequestDataImpl::Request_Top8Data(IZrTop8* aTop8Data, const std::strin
 std::int32_t TZrHQRequestDataImpl::Request_GetStrongStocks(TZrHQQuoteOBServer* aObServer,
                                                            const std::string& ASectorName, std::int32_t aSortIndex,
                                                            std::int32_t AStartTime, std::int32_t AEndTime) {
+    FThread.check();
     if (aObServer && FTavro && FitsField(ASectorName, "板块名称"))
         FTavro->RequestRangedRankList(aObServer, ASectorName, aSortIndex, AStartTime, AEndTime);
     return 0;

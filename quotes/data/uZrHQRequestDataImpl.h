@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/contracts/ZrWeakHandle.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/data/IZrHQRequestTarget.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "quotes/data/uZrHQCallBack.h"
@@ -115,6 +116,7 @@ private:
     bool FCreateTavroSelf = false;
     bool FLoggedNoTavro = false;
     std::filesystem::path FDebugMarker = "HQDEBUG";
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data
