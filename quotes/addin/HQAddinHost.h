@@ -22,6 +22,9 @@
 
 class TZrCommandForm;
 
+namespace quotes::data {
+struct TTavroConnectionStatus;
+}  // namespace quotes::data
 namespace widgets {
 class TGraphicsFrameEx;
 }
@@ -137,6 +140,8 @@ struct THQAddinUi {
     // (a Retry reaches the file operations); the program installs the Qt box.
     // Null: the box hook above, answering Ok.
     quotes::data::IQuoteMessageBox* QuoteMessageBox = nullptr;
+    // The market-data connection dialog (a frame's TavroStatus property).
+    std::function<void(const quotes::data::TTavroConnectionStatus&)> ShowTavroStatus;
     // Opens an http(s) address in the desktop's browser.
     std::function<void(const std::string& AUrl)> OpenUrl;
     // The screen's work area: left, top, width, height.

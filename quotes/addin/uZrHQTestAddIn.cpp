@@ -448,6 +448,16 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     widgets::TGraphicsFrameFactory* factory = FFrameFactory.get();
     net.FireCleanData = [factory](const std::string& AGuid) { factory->FireCleanData(AGuid); };
     InstallNetAdapterFactory(*FFrameFactory, std::move(net));
+    // A frame's TavroStatus shows the request service's link as it stands.
+    FFrameFactory->OnFrameCreated = [previous = std::move(FFrameFactory->OnFrameCreated), request,
+                                     this](::widgets::TGraphicsFrameEx& AFrame) {
+        if (previous)
+            previous(AFrame);
+        AFrame.ShowTavroStatus = [request, this] {
+            if (FUi.ShowTavroStatus)
+                FUi.ShowTavroStatus(request->ConnectionStatus());
+        };
+    };
     // The frames' data objects come from the data pool's collection factory
     // over the market-data interface library next to the program.
     try {

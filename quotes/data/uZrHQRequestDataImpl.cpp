@@ -281,7 +281,13 @@ TZrHQRequestDataImpl::TZrHQRequestDataImpl(ITavro* ATavro, IGlobalRealTimeData* 
     if (FTavro) {
         FTavro->SetCallBack(FTavroCallBack.get());
         FTavro->SetAutoReconnect(true);
+        // The link status feeds the connection dialog whoever connects.
+        FTavro->SetOnLEDChanged(LEDThunk, this);
     }
+}
+
+void TZrHQRequestDataImpl::LEDThunk(void* AData, ITavro*, std::int32_t AStatus) {
+    static_cast<TZrHQRequestDataImpl*>(AData)->OnLEDChanged(AStatus);
 }
 
 TZrHQRequestDataImpl::~TZrHQRequestDataImpl() {
@@ -291,6 +297,8 @@ TZrHQRequestDataImpl::~TZrHQRequestDataImpl() {
     if (FTavro && FTavro->GetCallBack())
         FTavro->SetCallBack(nullptr);
     Disconnect();
+    if (FTavro)
+        FTavro->SetOnLEDChanged(nullptr, nullptr);
 }
 
 void TZrHQRequestDataImpl::Disconnect() {
@@ -322,11 +330,7 @@ void TZrHQRequestDataImpl::ConnectSelfMade(const TTavroConnectPlan& APlan) {
                 HandleLogin();
         });
     });
-    FTavro->SetOnLEDChanged(
-        [](void* AData, ITavro*, std::int32_t AStatus) {
-            static_cast<TZrHQRequestDataImpl*>(AData)->OnLEDChanged(AStatus);
-        },
-        this);
+    FTavro->SetOnLEDChanged(LEDThunk, this);
     FServerList = APlan.Pool;
     FServerIndex = 0;
     FTavro->SetServerAddress(APlan.Host);
@@ -339,6 +343,8 @@ void TZrHQRequestDataImpl::ConnectSelfMade(const TTavroConnectPlan& APlan) {
 
 void TZrHQRequestDataImpl::OnLEDChanged(std::int32_t AStatus) {
     FThread.check();
+    if (AStatus == -1 && FTavro)
+        FLastError = "连接失败: " + FTavro->GetServerAddress() + ":" + FTavro->GetServerPort();
     if (AStatus != -1 || FServerList.empty() || !FTavro)
         return;
     const std::string entry = FServerList[FServerIndex];
@@ -346,6 +352,21 @@ void TZrHQRequestDataImpl::OnLEDChanged(std::int32_t AStatus) {
     const auto [host, port] = SplitPoolEntry(entry);
     FTavro->SetServerAddress(host);
     FTavro->SetServerPort(port);
+}
+
+TTavroConnectionStatus TZrHQRequestDataImpl::ConnectionStatus() const {
+    FThread.check();
+    TTavroConnectionStatus s;
+    if (!FTavro)
+        return s;
+    s.HasTavro = true;
+    s.Connected = FTavro->IsConnected();
+    s.Server = FTavro->GetServerAddress();
+    if (const std::string port = FTavro->GetServerPort(); !port.empty())
+        s.Server += ":" + port;
+    s.Pool = FServerList;
+    s.LastError = FLastError;
+    return s;
 }
 
 void TZrHQRequestDataImpl::HandleLogin() {

@@ -38,6 +38,7 @@
 #include "quotes/addin/personal/ufrmZelmNETAbout.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
 #include "quotes/addin/ui/FormHQ.h"
+#include "quotes/addin/ui/FrmTavroStatus.h"
 #include "quotes/data/ui/QuoteMessageBox.h"
 #include "quotes/widgets/shortsmart/ShortSmartWindow.h"
 #include "shell/uZrLoadStaticAddIns.h"
@@ -290,6 +291,10 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     // one pressed.
     static quotes::data::TQtQuoteMessageBox quoteBox;
     ui.QuoteMessageBox = &quoteBox;
+    ui.ShowTavroStatus = [](const quotes::data::TTavroConnectionStatus& AStatus) {
+        TFrmTavroStatus dialog(QApplication::activeWindow(), AStatus);
+        dialog.exec();
+    };
     ui.HostPost = &postToQtLoop;
     ui.HostContext = QCoreApplication::instance();
     installDialogs(AAddIn);
