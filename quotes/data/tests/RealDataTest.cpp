@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "hqcalc/QuoteValues.h"
 #include "hqcalc/SessionMinutes.h"
 #include "quotes/data/tests/QuoteFixture.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "quotes/data/uZrHQDictionaryImpl.h"
 #include "quotes/data/uZrHQRealDataImpl.h"
+#include "quotes/data/uZrHQSecurity.h"
+#include "quotes/data/uZrHQSecurityNew.h"
 
 namespace quotes::data::test {
 namespace {
@@ -256,6 +260,17 @@ TEST_F(RealDataTest, EarlierDaysByDateAndDaysBackFollowTheCleanUpTime) {
     fresh.SetGetLastDateBefProc([&](std::int32_t n) { return calendar[n]; });
     EXPECT_EQ(DateTimeToDateInt(fresh.GetCycleRealTimeDataTime(0)), 20261218);
 }
+
+#ifndef NDEBUG
+// The data layer lives on the main thread: debug builds stop at a call from
+// another.
+TEST(DataLayerDeathTest, CallsOffTheOwningThreadStop) {
+    TZrHQRealDataImpl data;
+    EXPECT_DEATH(std::thread([&] { data.SetSecurityID("600000.SH"); }).join(), "owns this object");
+    THQDataPool pool;
+    EXPECT_DEATH(std::thread([&] { pool.CreateDataObjectNew(); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace
 }  // namespace quotes::data::test
