@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
     }
     try {
         std::ifstream in(argv[2], std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot read the source");
+        if (!in) {
+            std::fprintf(stderr, "MenuGen: %s: cannot read the source\n", argv[2]);
+            return 1;
+        }
         std::stringstream text;
         text << in.rdbuf();
         const auto root = app::ParseMenuText(text.str());

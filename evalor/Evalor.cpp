@@ -28,7 +28,9 @@ intptr_t cexp_create() {
 void cexp_free(intptr_t handle) {
     try {
         registry().free(handle);
-    } catch (...) {}
+    } catch (...) {
+        // No exception crosses the export; freeing has no result code.
+    }
 }
 
 int32_t cexp_parser(intptr_t handle, const char16_t* text) {
@@ -74,7 +76,9 @@ void cexp_setvar(intptr_t handle, int32_t index, double value) {
     try {
         if (auto expression = registry().find(handle))
             expression->setVar(index, value);
-    } catch (...) {}
+    } catch (...) {
+        // No exception crosses the export; setting a variable has no result code.
+    }
 }
 
 int32_t cexp_exec(intptr_t handle) {

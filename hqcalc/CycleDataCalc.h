@@ -69,6 +69,14 @@ using TSecurityInfoProc = std::function<bool(std::int32_t&, double&)>;
 // A message shown to the user.
 using TMessageProc = std::function<void(const std::string&)>;
 
+// Row 140 of a one-minute cycle: the moving-average strategy over its first
+// five parameters (fast period, slow period, threshold, stop, target).
+inline constexpr std::int32_t kMaStrategyRow = 140;
+inline constexpr std::size_t kMaStrategyParams = 5;
+// The message for strategy periods that cannot be computed; null when the
+// fast and slow periods can.
+const char* MaStrategyParamError(std::int32_t AFast, std::int32_t ASlow);
+
 class TCycleDataCalc {
 public:
     static constexpr std::int32_t kInitialRows = 108;

@@ -576,21 +576,24 @@ bool TCycleDataCalc::PrepareSpread(const TCycleParams& AParams) {
     return true;
 }
 
+const char* MaStrategyParamError(std::int32_t AFast, std::int32_t ASlow) {
+    if (AFast <= 1 || ASlow <= 1)
+        return "快慢均线参数小于等于1!";
+    if (AFast >= ASlow)
+        return "慢速均线小于快速均线";
+    return nullptr;
+}
+
 bool TCycleDataCalc::PrepareStrategy(const TCycleParams& AParams) {
-    if (FCycleType != ct1Min || AParams.size() < 5)
+    if (FCycleType != ct1Min || AParams.size() < kMaStrategyParams)
         return false;
     const std::int32_t F = AParams[0].value_or(0), S = AParams[1].value_or(0), T = AParams[2].value_or(0),
                        p = AParams[3].value_or(0), q = AParams[4].value_or(0);
     FIFMASTRATAGYMA[0] = F;
     FIFMASTRATAGYMA[1] = S;
-    if (F <= 1 || S <= 1) {
+    if (const char* error = MaStrategyParamError(F, S)) {
         if (FMessage)
-            FMessage("快慢均线参数小于等于1!");
-        return false;
-    }
-    if (F >= S) {
-        if (FMessage)
-            FMessage("慢速均线小于快速均线");
+            FMessage(error);
         return false;
     }
     EnsureRows(142);

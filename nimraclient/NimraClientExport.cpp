@@ -12,5 +12,7 @@ TARSK_EXPORT void CreateBaseNimraClient(std::int32_t ACount, std::int32_t AUnuse
         auto* client = new nimra::TNimraClient(ACount);
         client->AddRef();
         *AClient = client;
-    } catch (...) {}
+    } catch (...) {
+        // No exception crosses the export: a null client reports the failure.
+    }
 }

@@ -781,7 +781,9 @@ void TNimraClient::deliverToListeners(TBaseNimraMessage& received) {
         void* key = it->key;
         try {
             handler(key, *msg);
-        } catch (...) {}
+        } catch (...) {
+            // A listener's failure is its own: the dispatch thread serves the others.
+        }
     }
 }
 
@@ -862,7 +864,9 @@ void TNimraClient::supervisorLoop() {
                 int32_t c = e;
                 try {
                     h(this, c);
-                } catch (...) {}
+                } catch (...) {
+                    // The host's handler failed; the socket thread must go on.
+                }
             }
         if (broken) {
             std::vector<std::function<void()>> events;
@@ -926,7 +930,9 @@ void TNimraClient::reconnectLoop() {
             if (auto h = GetOnAutoReConnected()) {
                 try {
                     h(this, flag);
-                } catch (...) {}
+                } catch (...) {
+                    // The host's handler failed; the reconnect loop must go on.
+                }
             }
             if (!flag)
                 return;
@@ -942,7 +948,9 @@ void TNimraClient::reconnectLoop() {
         if (auto h = GetOnAutoReConnectFailed()) {
             try {
                 h(this, stop);
-            } catch (...) {}
+            } catch (...) {
+                // The host's handler failed; the reconnect loop must go on.
+            }
         }
         if (stop || stopping_)
             return;
@@ -980,7 +988,9 @@ void TNimraClient::subscriptionLoop() {
         }
         try {
             task();
-        } catch (...) {}
+        } catch (...) {
+            // A failed subscription task must not end the task thread.
+        }
     }
 }
 

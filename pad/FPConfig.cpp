@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/base/FunctionKeys.h"
 #include "core/xml/XmlHelpers.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/FreePadModel.h"
@@ -25,12 +26,7 @@ using xml::ForEachElement;
 // True only for "true" in any letter case.
 bool BoolText(const std::string& AText) { return platform::text::asciiUpper(AText) == "TRUE"; }
 
-std::int32_t ShortKeyCode(const std::string& AText) {
-    for (std::int32_t n = 1; n <= 12; ++n)
-        if (AText == "F" + std::to_string(n))
-            return 111 + n;
-    return 0;
-}
+std::int32_t ShortKeyCode(const std::string& AText) { return core::FunctionKeyCode(AText); }
 
 std::unique_ptr<TCompositeComponentsList> ReadComponent(pugi::xml_node c) {
     auto node = std::make_unique<TCompositeComponentsList>();

@@ -65,13 +65,17 @@ void TAutoUpdatehelper::SaveUpgradeFile() {
 void TAutoUpdatehelper::OpenEventFunction() noexcept {
     try {
         platform::ipc::signalEvent(EventName());
-    } catch (...) {}
+    } catch (...) {
+        // No waiter listens: the event has nobody to wake.
+    }
 }
 
 void TAutoUpdatehelper::DoAutoUpdate() noexcept {
     try {
         SaveUpgradeFile();
-    } catch (...) {}
+    } catch (...) {
+        // Without the upgrade file the next start simply runs no update.
+    }
     OpenEventFunction();
 }
 

@@ -1,5 +1,6 @@
 #include "session/ZrSecurities.h"
 
+#include <charconv>
 #include <fstream>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "core/contracts/ISessionServices.h"
 #include "core/contracts/ZrExceptions.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "session/WebFormat.h"
 #include "session/ZrSessionServices.h"
 
@@ -22,10 +24,16 @@ std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload) {
     std::vector<TZrSecurityRecord> records;
     for (const std::string& row : text.Values("security")) {
         std::vector<std::string> f = SplitRow(row);
-        f.resize(5);
+        f.resize(7);
         if (f[0].empty())
             throw EReadError("code file: a security without a code");
-        records.push_back({f[0], f[1], f[2], f[3], f[4]});
+        // Listing facts that do not read are left unknown, not guessed.
+        const std::string date = platform::text::parseInt32(f[5]).has_value() ? f[5] : std::string();
+        double issue = 0;
+        const std::string_view price = platform::text::trim(f[6]);
+        if (std::from_chars(price.data(), price.data() + price.size(), issue).ec != std::errc() || !(issue > 0))
+            issue = 0;
+        records.push_back({f[0], f[1], f[2], f[3], f[4], date, issue});
     }
     return records;
 }
@@ -103,7 +111,7 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
             FPublished.push_back(std::move(security));
         }
         if (AInfo)
-            AInfo->SetSecurityInfo(r.ZelmCode, r.ENName);
+            AInfo->SetSecurityInfo(r.ZelmCode, r.ENName, r.ListDate, r.IssuePrice);
         if (commands) {
             FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()),
                                                                      r.ZelmCode, r.StockType, AContext));

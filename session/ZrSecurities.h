@@ -19,6 +19,10 @@ class TZrSecurityInfoManager;
 
 struct TZrSecurityRecord {
     std::string ZelmCode, StockCode, StockName, StockType, ENName;
+    // A new listing's facts: yyyymmdd (empty when not known) and the issue
+    // price (0 when not known).
+    std::string ListDate;
+    double IssuePrice = 0;
 };
 
 class TZrSecurity : public TZrRefCounted, public IZrSecurity {

@@ -18,11 +18,14 @@ private:
 
 class TSecurityInfo : public TZrRefCounted, public ISecurityInfo {
 public:
-    explicit TSecurityInfo(std::string n) : FENName(std::move(n)) {}
+    TSecurityInfo(std::string n, std::string d, double p) : FENName(std::move(n)), FListDate(std::move(d)), FIssue(p) {}
     std::string GetENName() override { return FENName; }
+    std::string GetListDate() override { return FListDate; }
+    double GetIssuePrice() override { return FIssue; }
 
 private:
-    std::string FENName;
+    std::string FENName, FListDate;
+    double FIssue;
 };
 
 }  // namespace
@@ -33,9 +36,10 @@ void TZrSecurityInfoManager::GetSecurityInfo(const std::string& ACode, ZrPtr<ISe
     AInfo = it == FInfos.end() ? nullptr : it->second;
 }
 
-void TZrSecurityInfoManager::SetSecurityInfo(const std::string& ACode, const std::string& AENName) {
+void TZrSecurityInfoManager::SetSecurityInfo(const std::string& ACode, const std::string& AENName,
+                                             const std::string& AListDate, double AIssuePrice) {
     std::lock_guard lock(FLock);
-    FInfos[platform::text::asciiUpper(ACode)] = zrMake<TSecurityInfo>(AENName);
+    FInfos[platform::text::asciiUpper(ACode)] = zrMake<TSecurityInfo>(AENName, AListDate, AIssuePrice);
 }
 
 void TZrSecurityInfoManager::Clear() {

@@ -66,7 +66,9 @@ private:
 class TZrSecurityInfoManager : public TZrRefCounted, public ISecurityInfoManager {
 public:
     void GetSecurityInfo(const std::string& ACode, ZrPtr<ISecurityInfo>& AInfo) override;
-    void SetSecurityInfo(const std::string& ACode, const std::string& AENName);
+    // AListDate: yyyymmdd or empty; AIssuePrice: 0 when not known.
+    void SetSecurityInfo(const std::string& ACode, const std::string& AENName, const std::string& AListDate = {},
+                         double AIssuePrice = 0);
     void Clear();
 
 private:

@@ -20,7 +20,9 @@ namespace {
 void traceLine(const std::string& AText) {
     try {
         GetHQLog().AddLog(AText, "", true);
-    } catch (...) {}
+    } catch (...) {
+        // The trace log itself failed: nowhere left to report.
+    }
 }
 
 std::string describe(const TZrCommand* c) {

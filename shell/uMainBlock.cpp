@@ -61,6 +61,16 @@ int ScreenshotDelayMs(const char* AText) {
     return static_cast<int>(std::min<long>(v, kMaxDelayMs));
 }
 
+// The end of a start-up that threw: the other instances are told, the
+// reason is logged and printed; the exit code.
+int StartupFailed(TZrMainControl* AMainControl, const std::string& AWhat) {
+    if (AMainControl && AMainControl->Guard())
+        AMainControl->Guard()->SendExitNotice();
+    WriteAppLogLine("Start-up failed: " + AWhat);
+    std::fprintf(stderr, "Tarsk: start-up failed: %s\n", AWhat.c_str());
+    return 2;
+}
+
 }  // namespace
 
 int RunMainBlock(TZrMainControlOptions AOptions) {
@@ -93,11 +103,11 @@ int RunMainBlock(TZrMainControlOptions AOptions) {
             code = QApplication::exec();
         }
     } catch (const std::exception& e) {
-        if (mainControl && mainControl->Guard())
-            mainControl->Guard()->SendExitNotice();
-        WriteAppLogLine(std::string("Start-up failed: ") + e.what());
-        std::fprintf(stderr, "Tarsk: start-up failed: %s\n", e.what());
-        code = 2;
+        code = StartupFailed(mainControl.get(), e.what());
+    } catch (...) {
+        // Nothing of ours throws anything else, but an add-in may: the
+        // program still ends in order.
+        code = StartupFailed(mainControl.get(), "unknown exception");
     }
     ZrModuleApplication::SetPlainMessageBox({});
     mainControl.reset();

@@ -65,7 +65,9 @@ TZrBaseLog::TZrBaseLog(const platform::Clock& AClock, WallClock ANow, shell::TZr
 TZrBaseLog::~TZrBaseLog() {
     try {
         CheckBatch(true);
-    } catch (...) {}
+    } catch (...) {
+        // A batch that cannot be written on the way out stays for the next start.
+    }
     {
         std::lock_guard lock(FLock);
         FTerminate = true;
@@ -285,7 +287,9 @@ void TZrBaseLog::KeepBlock(const std::string& AZipped) {
         const std::string digits = name.substr(7, name.size() - 7 - 4);
         try {
             next = std::max(next, std::stoul(digits) + 1);
-        } catch (...) {}
+        } catch (...) {
+            // A name without a number takes no part in the numbering.
+        }
     }
     std::string seq = std::to_string(next);
     seq.insert(0, seq.size() < 9 ? 9 - seq.size() : 0, '0');

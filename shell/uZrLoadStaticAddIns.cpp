@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/contracts/IContext.h"
+#include "core/contracts/ZrExceptions.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
@@ -150,7 +151,7 @@ void TStaticAddInHelper::LoadCompiledInAddIn(const std::string& AName) {
             verbose("Initialized");
             rec->FAddIn = procs->GetAddIn ? procs->GetAddIn() : nullptr;
             if (!rec->FAddIn)
-                throw std::runtime_error("the add-in gave no object");
+                throw Exception("the add-in gave no object");
             if (!FContext)
                 verbose("Context = nil");
             rec->FAddIn->SetContext(FContext);

@@ -56,7 +56,9 @@ void LogException(std::string_view where, std::exception_ptr error) {
             std::rethrow_exception(error);
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {}
+    } catch (...) {
+        // Not a std::exception: the text stays "unknown exception".
+    }
     LogLine(std::string(where) + ": " + what);
 }
 

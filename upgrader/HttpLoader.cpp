@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/contracts/ZrExceptions.h"
 #include "updater/UpdaterUtils.h"
 #include "upgrader/UpgradeLog.h"
 
@@ -26,7 +27,7 @@ LoaderSettings LoaderSettingsOf(const UpgraderSettings& s) {
 std::string NewGuidText() {
     unsigned char b[16] = {};
     if (RAND_bytes(b, sizeof b) != 1)
-        throw std::runtime_error("no random bytes for a GUID");
+        throw Exception("no random bytes for a GUID");
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
     char text[40];

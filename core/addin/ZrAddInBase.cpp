@@ -34,7 +34,9 @@ void HandleException(void* Sender, const std::exception& E) noexcept {
         // The error box itself failed: the trace log is the last resort.
         try {
             core::ZrTrace(std::string("Unhandled exception: ") + E.what());
-        } catch (...) {}
+        } catch (...) {
+            // The trace log failed too: nowhere left to report.
+        }
     }
 }
 

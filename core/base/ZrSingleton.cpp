@@ -13,7 +13,9 @@ bool InitializeOnce(const std::function<void()>& AInit) {
         try {
             AInit();
             done = true;
-        } catch (...) {}
+        } catch (...) {
+            // A failed initialisation answers false and is tried again next time.
+        }
     }
     return done;
 }

@@ -46,6 +46,10 @@ public:
 class ZR_INTERFACE ISecurityInfo : public virtual IZrUnknown {
 public:
     virtual std::string GetENName() = 0;
+    // The listing date as yyyymmdd text; empty when not known.
+    virtual std::string GetListDate() = 0;
+    // The issue price; 0 when not known.
+    virtual double GetIssuePrice() = 0;
 };
 
 // "ISecurityInfoManager": what the session library knows of a security by code.

@@ -125,7 +125,9 @@ void TZrProcessorThread::Execute() {
     FCurState = tcsTerminating;
     try {
         FPool->DoThreadFinalizing(this);
-    } catch (...) {}
+    } catch (...) {
+        // A failed finalising handler must not keep the worker from ending.
+    }
     finished_ = true;
 }
 
@@ -255,7 +257,9 @@ std::unique_ptr<TZrWorkItem> TZrThreadsPool::TakeNextItem() {
     if (FLastGetPoint == FQueue.size()) {
         try {
             DoQueueEmpty(ekQueueEmpty);
-        } catch (...) {}
+        } catch (...) {
+            // A failed queue-empty handler must not lose the item taken.
+        }
         FQueue.clear();
         FLastGetPoint = 0;
     }
@@ -277,7 +281,9 @@ void TZrThreadsPool::EmptyCheck() {
     if (idle) {
         try {
             DoQueueEmpty(ekProcessingFinished);
-        } catch (...) {}
+        } catch (...) {
+            // A failed queue-empty handler must not end the worker.
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 
 namespace core {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 using platform::text::asciiEqualNoCase;
 using platform::text::asciiUpper;
 
-// Comments and processing instructions stay in the tree, as the DOM keeps them.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned kParseOptions = platform::xml::kDomParseOptions;
 
 pugi::xml_attribute findAttr(pugi::xml_node node, std::string_view name) {
     if (!node)
@@ -44,66 +44,16 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-// The encoding named by the XML declaration at the start, or empty.
-std::string declaredEncoding(std::string_view bytes) {
-    std::string_view head = bytes.substr(0, 200);
-    while (!head.empty() &&
-           (head.front() == ' ' || head.front() == '\t' || head.front() == '\r' || head.front() == '\n'))
-        head.remove_prefix(1);
-    if (head.substr(0, 5) != "<?xml")
-        return {};
-    head = head.substr(0, head.find("?>"));
-    const auto at = head.find("encoding");
-    if (at == std::string_view::npos)
-        return {};
-    std::string_view rest = head.substr(at + 8);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '='))
-        rest.remove_prefix(1);
-    if (rest.empty() || (rest.front() != '"' && rest.front() != '\''))
-        return {};
-    const char quote = rest.front();
-    rest.remove_prefix(1);
-    return std::string(rest.substr(0, rest.find(quote)));
-}
-
 }  // namespace
 
 std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument() { return std::make_unique<pugi::xml_document>(); }
 
 bool loadXmlText(pugi::xml_document& doc, std::string_view bytes, std::string* error) {
-    const std::string enc = asciiUpper(declaredEncoding(bytes));
-    pugi::xml_parse_result result;
-    if (enc == "GB2312" || enc == "GBK" || enc == "GB18030" || enc == "CP936") {
-        // pugixml reads no code page 936 of its own.
-        const std::string utf8 = platform::text::cp936ToUtf8(bytes);
-        result = doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
-    } else {
-        result = doc.load_buffer(bytes.data(), bytes.size(), kParseOptions);
-    }
-    if (!result && error)
-        *error = std::string(result.description()) + " at byte " + std::to_string(result.offset);
-    return static_cast<bool>(result);
+    return platform::xml::loadXmlText(doc, bytes, error, kParseOptions);
 }
 
 bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open " + path.string();
-        return false;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error)
-            *error = "cannot read " + path.string();
-        return false;
-    }
-    if (!loadXmlText(doc, bytes, error)) {
-        if (error)
-            *error = path.string() + ": " + *error;
-        return false;
-    }
-    return true;
+    return platform::xml::loadXmlFile(doc, path, error, kParseOptions);
 }
 
 std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def) {

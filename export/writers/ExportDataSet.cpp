@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 
@@ -66,22 +67,22 @@ int TExportDataSet::FindField(std::string_view AName) const {
 
 void TExportDataSet::AppendRecord(std::vector<TExportValue> AValues) {
     if (AValues.size() > FFields.size())
-        throw std::invalid_argument("a record of " + std::to_string(AValues.size()) + " values for " +
-                                    std::to_string(FFields.size()) + " fields");
+        throw Exception("a record of " + std::to_string(AValues.size()) + " values for " +
+                        std::to_string(FFields.size()) + " fields");
     AValues.resize(FFields.size(), TNullValue{});
     FRecords.push_back(std::move(AValues));
 }
 
 TExportTable::TExportTable(int ARowCount, int AColCount) : FRowCount(ARowCount), FColCount(AColCount) {
     if (ARowCount < 0 || AColCount < 0)
-        throw std::invalid_argument("a table of " + std::to_string(ARowCount) + " x " + std::to_string(AColCount));
+        throw Exception("a table of " + std::to_string(ARowCount) + " x " + std::to_string(AColCount));
     FCells.resize(static_cast<std::size_t>(ARowCount) * static_cast<std::size_t>(AColCount));
 }
 
 std::size_t TExportTable::Index(int ARow, int ACol) const {
     if (ARow < 0 || ARow >= FRowCount || ACol < 0 || ACol >= FColCount)
-        throw std::out_of_range("cell (" + std::to_string(ARow) + ", " + std::to_string(ACol) + ") of a table of " +
-                                std::to_string(FRowCount) + " x " + std::to_string(FColCount));
+        throw Exception("cell (" + std::to_string(ARow) + ", " + std::to_string(ACol) + ") of a table of " +
+                        std::to_string(FRowCount) + " x " + std::to_string(FColCount));
     return static_cast<std::size_t>(ARow) * static_cast<std::size_t>(FColCount) + static_cast<std::size_t>(ACol);
 }
 

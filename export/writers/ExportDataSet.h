@@ -101,7 +101,7 @@ private:
 class TExportTable {
 public:
     TExportTable() = default;
-    // Negative counts throw std::invalid_argument.
+    // Negative counts throw Exception.
     TExportTable(int ARowCount, int AColCount);
 
     int RowCount() const { return FRowCount; }
@@ -110,7 +110,7 @@ public:
     TExportValue& At(int ARow, int ACol) { return FCells.at(Index(ARow, ACol)); }
 
 private:
-    // Out-of-range positions throw std::out_of_range.
+    // Out-of-range positions throw Exception.
     std::size_t Index(int ARow, int ACol) const;
 
     int FRowCount = 0;

@@ -47,12 +47,16 @@ void Guarded(F&& ABody) noexcept {
         try {
             if (ExceptionHandler())
                 ExceptionHandler()(e);
-        } catch (...) {}
+        } catch (...) {
+            // The exception handler failed as well: the event loop must go on.
+        }
     } catch (...) {
         try {
             if (ExceptionHandler())
                 ExceptionHandler()(std::runtime_error("an exception of an unknown type"));
-        } catch (...) {}
+        } catch (...) {
+            // The exception handler failed as well: the event loop must go on.
+        }
     }
 }
 

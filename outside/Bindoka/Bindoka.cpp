@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/xml/XmlLoad.h"
+
 namespace bindoka {
 
 namespace {
@@ -74,7 +76,8 @@ TBinDocument::~TBinDocument() = default;
 bool TBinDocument::LoadFile(const std::filesystem::path& file) {
     auto doc = std::make_shared<pugi::xml_document>();
     doc_.reset();
-    if (!doc->load_file(file.c_str()))
+    // The layout's own nodes only: comments and instructions are no part of it.
+    if (!platform::xml::loadXmlFile(*doc, file, nullptr, pugi::parse_default))
         return false;
     doc_ = std::move(doc);
     return true;
@@ -83,7 +86,7 @@ bool TBinDocument::LoadFile(const std::filesystem::path& file) {
 bool TBinDocument::LoadText(std::string_view bytes) {
     auto doc = std::make_shared<pugi::xml_document>();
     doc_.reset();
-    if (!doc->load_buffer(bytes.data(), bytes.size()))
+    if (!platform::xml::loadXmlText(*doc, bytes, nullptr, pugi::parse_default))
         return false;
     doc_ = std::move(doc);
     return true;

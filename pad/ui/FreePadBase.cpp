@@ -1,5 +1,7 @@
 #include "pad/ui/FreePadBase.h"
 
+#include "core/base/FunctionKeys.h"
+#include "core/ui/QtKeys.h"
 #include "pad/ui/SkinControls.h"
 #include "pad/ui/Snapping.h"
 
@@ -201,10 +203,12 @@ bool TfrmFreePadBase::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
         CtrlKeyDown(key);
         return true;
     }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F9) {
+    // Ctrl+F1 .. Ctrl+F9 open the view's page of that short key.
+    const std::uint16_t code = core::VirtualKeyFromQt(key, mods);
+    if (code >= core::vk::F1 && code < core::vk::F1 + 9) {
         if (!Site || !Site->HasCurrentView())
             return false;
-        const std::string text = "F" + std::to_string(key - Qt::Key_F1 + 1);
+        const std::string text = core::FunctionKeyText(code);
         for (const auto& page : Site->PageShortKeys())
             if (page.shortKey == text) {
                 FreePadMainHandle->OpenPageByName(page.name);

@@ -39,7 +39,9 @@ constexpr ListInfo kLists[ilCount] = {
 void logSkin(const std::string& text) {
     try {
         AppLog::AppLine("skin: " + text);
-    } catch (...) {}
+    } catch (...) {
+        // The log itself failed: nowhere left to report.
+    }
 }
 
 bool parseComponent(std::string_view s, int& out) {

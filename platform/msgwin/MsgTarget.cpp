@@ -96,7 +96,9 @@ void runGuarded(Core& core, Message& message) {
         if (core.onException) {
             try {
                 core.onException(std::current_exception());
-            } catch (...) {}
+            } catch (...) {
+                // The exception handler failed as well: the queue must go on.
+            }
         }
     }
 }

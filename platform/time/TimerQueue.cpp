@@ -105,7 +105,9 @@ void TimerQueue::run() {
             if (onException_) {
                 try {
                     onException_(std::current_exception());
-                } catch (...) {}
+                } catch (...) {
+                    // The exception handler failed as well: the timer thread must go on.
+                }
             }
         }
         callback.reset();

@@ -17,10 +17,14 @@
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "quotes/data/QuoteDataHost.h"
 #include "widgets/commands/HQCommandHosts.h"
 
 class TZrCommandForm;
 
+namespace quotes::data {
+struct TTavroConnectionStatus;
+}  // namespace quotes::data
 namespace widgets {
 class TGraphicsFrameEx;
 }
@@ -132,6 +136,12 @@ struct THQAddinUi {
     std::function<::widgets::TGraphicsFrameEx*()> ActivePadFrame;
     // A modal box; Question answers true for Yes.
     std::function<bool(const std::string& AText, const std::string& ACaption, THQBoxKind AKind)> MessageBox;
+    // The quote data layer's boxes with their buttons and the button pressed
+    // (a Retry reaches the file operations); the program installs the Qt box.
+    // Null: the box hook above, answering Ok.
+    quotes::data::IQuoteMessageBox* QuoteMessageBox = nullptr;
+    // The market-data connection dialog (a frame's TavroStatus property).
+    std::function<void(const quotes::data::TTavroConnectionStatus&)> ShowTavroStatus;
     // Opens an http(s) address in the desktop's browser.
     std::function<void(const std::string& AUrl)> OpenUrl;
     // The screen's work area: left, top, width, height.

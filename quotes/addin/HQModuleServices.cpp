@@ -11,6 +11,7 @@
 #include "core/contracts/ISession.h"
 #include "core/contracts/ISessionServices.h"
 #include "core/contracts/ITradeDate.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/log/uZrlog.h"
@@ -239,7 +240,7 @@ void FillSpecialServices(const std::shared_ptr<THQModuleParts>& P) {
         if (address.rfind(kHttpPrefix, 0) == 0)
             address.erase(0, std::char_traits<char>::length(kHttpPrefix));
         if (address.empty())
-            throw std::runtime_error("unknown server alias: " + AAlias);
+            throw EConfigurationError("unknown server alias: " + AAlias);
         return address;
     };
     s.ContextSector = [context](const std::string& AName) -> ZrPtr<IZrSector> {

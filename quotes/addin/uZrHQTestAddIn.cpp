@@ -11,6 +11,8 @@
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
+#include "core/contracts/ISessionServices.h"
+#include "core/contracts/ITradeDate.h"
 #include "core/format/ZrFormat.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/url/UrlMgr.h"
@@ -64,20 +66,6 @@ namespace {
 
 constexpr const char* kFunctionBase = "F_BASE";
 
-// The quote data layer's boxes go to the add-in's box hook.
-class TBoxBridge : public quotes::data::IQuoteMessageBox {
-public:
-    explicit TBoxBridge(IHQModule& AModule) : FModule(AModule) {}
-    quotes::data::TMsgResult ShowMessageBox(const std::string& AText, const std::string& ACaption,
-                                            quotes::data::TMsgIcon, quotes::data::TMsgButtons) override {
-        ShowBox(FModule, AText, ACaption, THQBoxKind::Warning);
-        return quotes::data::TMsgResult::Ok;
-    }
-
-private:
-    IHQModule& FModule;
-};
-
 fs::path etcPath(const std::string& ARel) {
     if (auto found = platform::paths::findEtcFile(ARel))
         return *found;
@@ -93,6 +81,16 @@ T* setUp(T* ACommand, const std::string& ADesc, bool APlayback, bool ASmartInput
 }
 
 }  // namespace
+
+quotes::data::TMsgResult TZrHQTestAddIn::TBoxBridge::ShowMessageBox(const std::string& AText,
+                                                                    const std::string& ACaption,
+                                                                    quotes::data::TMsgIcon AIcon,
+                                                                    quotes::data::TMsgButtons AButtons) {
+    if (quotes::data::IQuoteMessageBox* box = FModule.Ui().QuoteMessageBox)
+        return box->ShowMessageBox(AText, ACaption, AIcon, AButtons);
+    ShowBox(FModule, AText, ACaption, THQBoxKind::Warning);
+    return AButtons == quotes::data::TMsgButtons::Ok ? quotes::data::TMsgResult::Ok : quotes::data::TMsgResult::Cancel;
+}
 
 TZrHQTestAddIn::TZrHQTestAddIn(const std::string& ADescription) : TZrUserAddInBase(ADescription) {
     FUi.ActivePadFrame = [this]() -> ::widgets::TGraphicsFrameEx* {
@@ -276,7 +274,6 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
     if (!cache)
         return;
-    TBoxBridge box(*this);
     // The field dictionary and its computed fields.
     if (!FDictionary) {
         std::shared_ptr<const quotes::data::TEvalorLib> evalor;
@@ -331,6 +328,9 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     ZrPtr<quotes::data::TZrHQRequestDataImpl> request =
         zrMake<quotes::data::TZrHQRequestDataImpl>(tavro.get(), store.get(), post);
     request->SetUserConfigPath(FUserConfigPath);
+    // Rankings and top-8 requests name their sectors' members from the cache.
+    IZrContext* cacheOwner = FContext.get();
+    request->CallBack()->SetCacheSource([cacheOwner] { return cacheOwner->GetCache(); });
     FRequestData = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(request.get()));
     SetObject("HQRequestData", FRequestData);
     // The stock types, their markets and clocks.
@@ -457,21 +457,27 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     widgets::TGraphicsFrameFactory* factory = FFrameFactory.get();
     net.FireCleanData = [factory](const std::string& AGuid) { factory->FireCleanData(AGuid); };
     InstallNetAdapterFactory(*FFrameFactory, std::move(net));
+    // A frame's TavroStatus shows the request service's link as it stands.
+    FFrameFactory->OnFrameCreated = [previous = std::move(FFrameFactory->OnFrameCreated), request,
+                                     this](::widgets::TGraphicsFrameEx& AFrame) {
+        if (previous)
+            previous(AFrame);
+        AFrame.ShowTavroStatus = [request, this] {
+            if (FUi.ShowTavroStatus)
+                FUi.ShowTavroStatus(request->ConnectionStatus());
+        };
+    };
     // The frames' data objects come from the data pool's collection factory
     // over the market-data interface library next to the program.
     try {
         FTavroItems = std::make_unique<platform::DynLib>("TavroInt.dll", platform::paths::binDir());
         FItemApi = std::make_unique<quotes::data::TTavroItemApi>(quotes::data::LoadTavroItemApi(*FTavroItems));
         FClock = std::make_shared<quotes::data::TSystemQuoteClock>(FContext.get());
-        quotes::data::IQuoteClock* clock = FClock.get();
-        FFrameFactory->DataObjectFactory =
-            MakeDataCollectionFactory(*FItemApi, [request, types, store, clock](quotes::data::TZrHQNewSecurity& AData) {
-                AData.SetHQRequestData(request.get());
-                AData.SetHQSecurityManager(types.get());
-                AData.SetWorldClock(types.get());
-                AData.SetGlobalRealTimeData(store.get());
-                AData.SetClock(clock);
-            });
+        FDataPool = std::make_unique<quotes::data::THQDataPool>(&FQuoteBox);
+        FDataPool->SetServices(DataPoolServices(request.get(), types.get(), store.get()));
+        quotes::data::THQDataPool* pool = FDataPool.get();
+        FFrameFactory->DataObjectFactory = MakeDataCollectionFactory(
+            *FItemApi, [pool](quotes::data::TZrHQNewSecurity& AData) { pool->WireDataObjectNew(AData); });
     } catch (const std::exception& e) {
         Gap(std::string("frame data objects (") + e.what() + ")");
     }
@@ -512,6 +518,37 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     };
     InstallModuleServices(parts, this);
     FServicesInstalled = true;
+}
+
+quotes::data::THQDataPool::TServices TZrHQTestAddIn::DataPoolServices(quotes::data::TZrHQRequestDataImpl* ARequest,
+                                                                      quotes::data::TZrHQStockTypeManagerImpl* ATypes,
+                                                                      quotes::data::IGlobalRealTimeData* AStore) {
+    quotes::data::THQDataPool::TServices s;
+    s.RequestData = ARequest;
+    s.SecurityManager = ATypes;
+    s.WorldClock = ATypes;
+    s.GlobalRealTimeData = AStore;
+    s.Clock = FClock.get();
+    s.MessageBox = &FQuoteBox;
+    // Read from the cache at each use: the session fills these after login.
+    IZrContext* context = FContext.get();
+    s.TradeDate = [context](std::int32_t ADays) {
+        ZrPtr<ITradeDate> days = zrCacheGet<ITradeDate>(context ? context->GetCache().get() : nullptr, "ITradeDate");
+        return days ? days->GetLatestDateBef(ADays) : 0;
+    };
+    s.SecurityInfo = [context](const std::string& ACode, std::string& AListDate, double& AIssuePrice) {
+        ZrPtr<ISecurityInfoManager> infos =
+            zrCacheGet<ISecurityInfoManager>(context ? context->GetCache().get() : nullptr, "ISecurityInfoManager");
+        ZrPtr<ISecurityInfo> info;
+        if (infos)
+            infos->GetSecurityInfo(ACode, info);
+        if (!info)
+            return false;
+        AListDate = info->GetListDate();
+        AIssuePrice = info->GetIssuePrice();
+        return true;
+    };
+    return s;
 }
 
 void TZrHQTestAddIn::AddWeb(std::uint32_t AID, const std::string& AName, const std::string& AUrl,

@@ -17,6 +17,7 @@
 #include "core/contracts/IAutoEvent.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "quotes/addin/HQAddinCommands.h"
+#include "quotes/data/uZrHQSecurity.h"
 
 class TZrCurrencyTable;
 class IZrHQSecurityManager;
@@ -36,6 +37,7 @@ namespace quotes::data {
 class TZrHQDictionaryImpl;
 class TZrHQExpressionsImpl;
 class TZrContentLoader;
+class TZrHQStockTypeManagerImpl;
 }  // namespace quotes::data
 namespace quotes::data::cloud {
 class TCloudDataMgr;
@@ -148,8 +150,29 @@ public:
     // built in, in registration order.
     const std::vector<std::string>& Gaps() const { return FGaps; }
     const std::string& UserConfigPath() const { return FUserConfigPath; }
+    // The quote data layer's message box: the installed one with its
+    // buttons and answers, or the plain box hook answering Ok.
+    quotes::data::IQuoteMessageBox& QuoteMessageBox() { return FQuoteBox; }
+    // The pool of the frames' data objects; null until the services are up.
+    quotes::data::THQDataPool* DataPool() const { return FDataPool.get(); }
+    // What the pool gives every new data object.
+    quotes::data::THQDataPool::TServices DataPoolServices(quotes::data::TZrHQRequestDataImpl* ARequest,
+                                                          quotes::data::TZrHQStockTypeManagerImpl* ATypes,
+                                                          quotes::data::IGlobalRealTimeData* AStore);
 
 private:
+    class TBoxBridge final : public quotes::data::IQuoteMessageBox {
+    public:
+        explicit TBoxBridge(IHQModule& AModule) : FModule(AModule) {}
+        quotes::data::TMsgResult ShowMessageBox(const std::string& AText, const std::string& ACaption,
+                                                quotes::data::TMsgIcon AIcon,
+                                                quotes::data::TMsgButtons AButtons) override;
+
+    private:
+        IHQModule& FModule;
+    };
+    TBoxBridge FQuoteBox{*this};
+
     void Gap(const std::string& AKey);
     // Takes back what the add-in left with the context (the configuration's
     // currency table, the cache's plain objects) and lets the context go.
@@ -202,6 +225,7 @@ private:
     std::unique_ptr<platform::DynLib> FTavroItems;
     std::unique_ptr<quotes::data::TTavroItemApi> FItemApi;
     std::shared_ptr<quotes::data::IQuoteClock> FClock;
+    std::unique_ptr<quotes::data::THQDataPool> FDataPool;
 
     ZrPtr<pad::TCompositeWidgetsMgr> FPadMgr;
     std::unique_ptr<::widgets::TGraphicsFrameFactory> FFrameFactory;

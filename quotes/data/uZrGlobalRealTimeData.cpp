@@ -332,17 +332,20 @@ TGlobalRealTimeData::~TGlobalRealTimeData() {
 }
 
 void TGlobalRealTimeData::SetTavroData(const hqcalc::TZrTavroData& ATavro) {
+    FThread.check();
     m_aUpdatedSecuritys.clear();
     for (const hqcalc::TTavroQuoteData& q : ATavro.FQuoteData)
         m_aUpdatedSecuritys.push_back(platform::text::truncateCp936(q.FZelmCode, hqcalc::kZelmCodeSize));
 }
 
 ZrPtr<IRealTimeItem> TGlobalRealTimeData::GetRealTimeItem(const std::string& ASecurityID) {
+    FThread.check();
     const auto it = m_dicRealTimeItem.find(platform::text::asciiUpper(ASecurityID));
     return it == m_dicRealTimeItem.end() ? nullptr : it->second;
 }
 
 void TGlobalRealTimeData::UpdateRealTimeDataCode(const hqcalc::TZrSymbolDataDynArray& ASymbols) {
+    FThread.check();
     std::vector<ZrPtr<IRealTimeItem>> gone;
     for (auto& entry : m_dicRealTimeItem) {
         const std::string& key = entry.first;
@@ -359,6 +362,7 @@ void TGlobalRealTimeData::UpdateRealTimeDataCode(const hqcalc::TZrSymbolDataDynA
 }
 
 void TGlobalRealTimeData::AddRealTimeItem(IRealTimeItem* AItem) {
+    FThread.check();
     if (!AItem)
         return;
     AItem->SetHQSecurityManager(FHQSecurityManager.get());
@@ -367,6 +371,7 @@ void TGlobalRealTimeData::AddRealTimeItem(IRealTimeItem* AItem) {
 }
 
 void TGlobalRealTimeData::RemoveRealTimeItem(IRealTimeItem* AItem) {
+    FThread.check();
     if (!AItem)
         return;
     ZrPtr<IRealTimeItem> hold(AItem);
@@ -380,6 +385,7 @@ void TGlobalRealTimeData::SetHQSecurityManager(IZrHQSecurityManager* AValue) { F
 ZrPtr<IZrHQSecurityManager> TGlobalRealTimeData::GetHQSecurityManager() { return FHQSecurityManager; }
 
 std::vector<std::string> TGlobalRealTimeData::GetRealTimeItemList() {
+    FThread.check();
     std::vector<std::string> codes;
     for (const auto& [key, item] : m_dicRealTimeItem)
         codes.push_back(key);

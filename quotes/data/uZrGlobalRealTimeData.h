@@ -10,6 +10,7 @@
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/RealTimeRules.h"
 #include "hqcalc/uZrTavroTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/data/IZrHQSecurityManager.h"
 
 // The global real-time store: for every watched security the latest value of
@@ -183,6 +184,7 @@ private:
     std::map<std::string, ZrPtr<IRealTimeItem>> m_dicRealTimeItem;
     std::vector<std::string> m_aUpdatedSecuritys;
     ZrPtr<IZrHQSecurityManager> FHQSecurityManager;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

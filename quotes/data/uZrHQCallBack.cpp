@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
+#include "quotes/data/IReferenceData.h"
+#include "quotes/data/uZrRecommendStock.h"
 
 namespace quotes::data {
 namespace {
@@ -17,8 +20,14 @@ constexpr std::int32_t kMarketEventId = 155;
 constexpr std::int32_t kLocalDataItemId = 247;
 constexpr std::int32_t kMaxPriceLevels = 1000;
 
-const char* const kSpecialSectors[] = {"行情数据#AH比价#A股专用板块", "行情数据#AH比价#H股专用板块",
-                                       "经济业务专用板块"};
+constexpr const char* kAShareSector = "行情数据#AH比价#A股专用板块";
+constexpr const char* kHShareSector = "行情数据#AH比价#H股专用板块";
+constexpr const char* kRecommendSector = "经济业务专用板块";
+const char* const kSpecialSectors[] = {kAShareSector, kHShareSector, kRecommendSector};
+// What the interface library sends when a sector service is missing.
+constexpr const char* kDefaultMember = "600000.SH";
+// GetMember's answer fits a 50-byte ANSI buffer with its terminating zero.
+constexpr std::size_t kMemberBytes = 49;
 
 bool IsSpecialSector(const std::string& AName) {
     return std::any_of(std::begin(kSpecialSectors), std::end(kSpecialSectors),
@@ -139,15 +148,72 @@ std::string TZrHQCallBack::GetTavroUserID() {
     return TavroUserIDFromAddresses(FIPList);
 }
 
-// The sector services are not there yet: every sector answers the default
-// member.
-std::int32_t TZrHQCallBack::GetMemberTotal(const std::string&) { return 1; }
+std::int32_t TZrHQCallBack::GetMemberTotal(const std::string& SectorName) {
+    FThread.check();
+    ZrPtr<IZrCache> cache = Cache();
+    if (SectorName == kAShareSector || SectorName == kHShareSector) {
+        if (ZrPtr<IRelatedSymbol> related = zrCacheGet<IRelatedSymbol>(cache.get(), "IRelatedSymbol"))
+            return related->GetAHZelmCodeCount();
+    } else if (SectorName == kRecommendSector) {
+        if (ZrPtr<IRecommendStockMgr> mgr = zrCacheGet<IRecommendStockMgr>(cache.get(), "IRecommendStockMgr"))
+            return mgr->GetStockTotalCount();
+    } else if (ZrPtr<IZrSector> sector = cache ? cache->GetSector(SectorName) : nullptr) {
+        return sector->GetElementTotal();
+    }
+    return 1;
+}
 
-std::string TZrHQCallBack::GetMember(const std::string&, std::int32_t) { return "600000.SH"; }
+std::string TZrHQCallBack::GetMember(const std::string& SectorName, std::int32_t Index) {
+    FThread.check();
+    ZrPtr<IZrCache> cache = Cache();
+    std::string code = kDefaultMember;
+    if (SectorName == kAShareSector || SectorName == kHShareSector) {
+        if (ZrPtr<IRelatedSymbol> related = zrCacheGet<IRelatedSymbol>(cache.get(), "IRelatedSymbol"))
+            code = related->GetAHZelmCodeByIndex(SectorName == kAShareSector ? "A" : "H", Index);
+    } else if (SectorName == kRecommendSector) {
+        if (ZrPtr<IRecommendStockMgr> mgr = zrCacheGet<IRecommendStockMgr>(cache.get(), "IRecommendStockMgr")) {
+            ZrPtr<IRecommendStock> stock =
+                Index < 0 ? nullptr : mgr->GetRecommendStockByIndex(static_cast<std::uint32_t>(Index));
+            code = stock ? stock->GetZelmCode() : std::string();
+        }
+    } else if (ZrPtr<IZrSector> sector = cache ? cache->GetSector(SectorName) : nullptr) {
+        code = sector->GetElement(Index);
+    }
+    return platform::text::truncateCp936(code, kMemberBytes);
+}
 
-bool TZrHQCallBack::IsReadOnly(const std::string& SectorName) { return !IsSpecialSector(SectorName); }
+bool TZrHQCallBack::IsReadOnly(const std::string& SectorName) {
+    FThread.check();
+    if (IsSpecialSector(SectorName))
+        return false;
+    ZrPtr<IZrCache> cache = Cache();
+    if (!cache)
+        return true;
+    for (ZrPtr<IZrSector> root : {cache->GetUserSectorRoot(), cache->GetSecondUserSectorRoot()})
+        if (root && root->GetSubSectorByName(SectorName))
+            return false;
+    return true;
+}
 
-bool TZrHQCallBack::IsModified(const std::string& SectorName) { return IsSpecialSector(SectorName); }
+bool TZrHQCallBack::IsModified(const std::string& SectorName) {
+    FThread.check();
+    if (IsSpecialSector(SectorName))
+        return true;
+    ZrPtr<IZrCache> cache = Cache();
+    return cache && cache->GetSector(SectorName);
+}
+
+void TZrHQCallBack::ReportFailure(const std::string& AText) {
+    if (FFailureProc) {
+        FFailureProc(AText);
+        return;
+    }
+    try {
+        AppLog::AppLine("行情回调: " + AText);
+    } catch (const std::exception&) {
+        // A log that cannot be written must not stop the other requests.
+    }
+}
 
 bool TZrHQCallBack::CodeIs(const TReqObject& AReq, const std::string& ACode) {
     return !AReq.FRemoved && AReq.ISec &&
@@ -156,6 +222,7 @@ bool TZrHQCallBack::CodeIs(const TReqObject& AReq, const std::string& ACode) {
 
 bool TZrHQCallBack::SetRequestObj(std::uint32_t AKind, std::uint32_t AMsg, std::intptr_t AHandle,
                                   IZrHQRequestSecurity* ASec, IHQRequestWidget* AWidget) {
+    FThread.check();
     if (!ASec)
         return false;
     const std::string code = ASec->GetSecurityID();
@@ -178,6 +245,7 @@ bool TZrHQCallBack::SetRequestObj(std::uint32_t AKind, std::uint32_t AMsg, std::
 }
 
 void TZrHQCallBack::SetRequestProc(std::uint32_t AKind, IZrHQRequestSecurity* ASec, TDataNotifyProc AProc) {
+    FThread.check();
     if (!ASec || ASec->GetSecurityID().empty())
         return;
     auto req = std::make_shared<TReqObject>();
@@ -188,6 +256,7 @@ void TZrHQCallBack::SetRequestProc(std::uint32_t AKind, IZrHQRequestSecurity* AS
 }
 
 bool TZrHQCallBack::RemoveRequestObj(const std::string& aGuid) {
+    FThread.check();
     bool removed = false;
     for (auto it = FSecList.begin(); it != FSecList.end();) {
         if ((*it)->ISec->GetGUID() == aGuid) {
@@ -202,6 +271,7 @@ bool TZrHQCallBack::RemoveRequestObj(const std::string& aGuid) {
 }
 
 void TZrHQCallBack::RefreshGlobalFrame(const std::string& aGuid) {
+    FThread.check();
     for (const auto& r : Snapshot()) {
         if (r->FRemoved || r->ISec->GetGUID() != aGuid)
             continue;
@@ -223,6 +293,7 @@ void TZrHQCallBack::DoDataNotify(TReqObject& LObj, const THQTypeList& ATypes, co
 }
 
 void TZrHQCallBack::NotifyReqResponse(std::int32_t, std::uint32_t AReqID) {
+    FThread.check();
     if (AReqID == 0)
         return;
     for (const auto& r : Snapshot())
@@ -259,6 +330,7 @@ void TZrHQCallBack::NotifyHisAnswer(const hqcalc::TTavroHisData& AHis, const TZr
 }
 
 void TZrHQCallBack::SaveTavroData(const TZrTavroData& TavroData) {
+    FThread.check();
     const TZrTavroData data = TavroData;  // handlers may change what the caller holds
 
     // Combined minutes: a multi-day trend answer goes to kind-5 requests only.
@@ -330,7 +402,11 @@ void TZrHQCallBack::SaveTavroData(const TZrTavroData& TavroData) {
                     if (req.FCallBack && !req.FRemoved)
                         req.FCallBack(req, {}, q.FItemArray);
                 }
-            } catch (...) {}
+            } catch (const std::exception& e) {
+                ReportFailure(e.what());
+            } catch (...) {
+                ReportFailure("unknown exception");
+            }
         }
     }
 }

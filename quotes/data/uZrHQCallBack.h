@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/ICache.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/data/IZrHQRequestTarget.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "tavroint/include/ITavro.h"
@@ -13,7 +15,7 @@
 // The main program's market-data callback: keeps the widgets' pending
 // requests, writes every package's real-time values into the global store
 // and tells exactly the widgets whose requests match what arrived. The
-// interface library calls it on the main thread; it lives there.
+// interface library calls it on the main thread; main thread only.
 namespace quotes::data {
 
 inline constexpr std::uint32_t kRealTimeRequest = 9999;
@@ -47,6 +49,12 @@ std::vector<std::string> HostIPv4Addresses();
 class TZrHQCallBack final : public TZrRefCounted, public ICallBack {
 public:
     using TAddressSource = std::function<std::vector<std::string>()>;
+    // The application cache as it stands at each question (null: none).
+    // Asked each time because the callback lives inside the cache and must
+    // not hold it.
+    using TCacheSource = std::function<ZrPtr<IZrCache>()>;
+    // A request's handler failed; the walk goes on with the others.
+    using TFailureProc = std::function<void(const std::string&)>;
 
     explicit TZrHQCallBack(TAddressSource AAddresses = HostIPv4Addresses);
     ~TZrHQCallBack() override;
@@ -78,9 +86,12 @@ public:
     bool RemoveRequestObj(const std::string& aGuid);
     void RefreshGlobalFrame(const std::string& aGuid);
     void SetGlobalRealTimeData(IGlobalRealTimeData* Value) { FGlobalRealTimeData = Value; }
+    // Sector members come from the cache's sectors, its related-symbol
+    // service ("IRelatedSymbol") and recommended stocks ("IRecommendStockMgr").
+    void SetCacheSource(TCacheSource ASource) { FCacheSource = std::move(ASource); }
+    void SetFailureProc(TFailureProc AProc) { FFailureProc = std::move(AProc); }
     void DoDataNotify(TReqObject& LObj, const THQTypeList& ATypes, const THQIdList& AIDs);
 
-    bool FIsModified = false;
     std::size_t PendingCount() const { return FSecList.size(); }
 
 private:
@@ -89,12 +100,17 @@ private:
     TReqList Snapshot() const { return FSecList; }
     static bool CodeIs(const TReqObject& AReq, const std::string& ACode);
     void NotifyHisAnswer(const hqcalc::TTavroHisData& AHis, const TZrTavroData& APackage);
+    void ReportFailure(const std::string& AText);
+    ZrPtr<IZrCache> Cache() const { return FCacheSource ? FCacheSource() : nullptr; }
 
     TReqList FSecList;
     std::vector<std::string> FIPList;
     bool FIPListFilled = false;
     TAddressSource FAddressSource;
+    TCacheSource FCacheSource;
+    TFailureProc FFailureProc;
     ZrPtr<IGlobalRealTimeData> FGlobalRealTimeData;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

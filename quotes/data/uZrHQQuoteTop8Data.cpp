@@ -7,6 +7,7 @@ namespace quotes::data {
 std::int32_t TZrHQQuoteTop8DataImpl::GetListCount() { return static_cast<std::int32_t>(FSectorChartData->size()); }
 
 std::int32_t TZrHQQuoteTop8DataImpl::GetCount(std::int32_t AListIndex) {
+    FThread.check();
     if (AListIndex < 0 || AListIndex >= GetListCount())
         return 0;
     return static_cast<std::int32_t>((*FSectorChartData)[static_cast<std::size_t>(AListIndex)].Items.size());
@@ -14,6 +15,7 @@ std::int32_t TZrHQQuoteTop8DataImpl::GetCount(std::int32_t AListIndex) {
 
 bool TZrHQQuoteTop8DataImpl::GetIndexValue(std::int32_t AListIndex, std::int32_t AIndex, TTop8Value& AValue,
                                            std::int32_t AFieldId) {
+    FThread.check();
     if (AIndex < 0 || AIndex >= GetCount(AListIndex))
         return false;
     const hqcalc::TChartItem& item =
@@ -38,6 +40,7 @@ bool TZrHQQuoteTop8DataImpl::GetIndexValue(std::int32_t AListIndex, std::int32_t
 }
 
 void TZrHQQuoteTop8DataImpl::FillData(const TSectorChartData& AData) {
+    FThread.check();
     FSectorChartData = std::make_shared<const TSectorChartData>(AData);
     // The handler may replace itself; it runs from a copy.
     if (std::function<void()> handler = OnTop8DataUpdate)

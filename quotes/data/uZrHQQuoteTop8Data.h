@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "tavroint/include/ITavro.h"
 
 // The holder of one composite-ranking answer: the request service fills it
@@ -52,6 +53,7 @@ public:
 private:
     std::string FCurrentSectorName;
     std::shared_ptr<const TSectorChartData> FSectorChartData = std::make_shared<const TSectorChartData>();
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

@@ -605,6 +605,7 @@ void TZrHQRealDataImpl::AppendLastTick() {
 }
 
 void TZrHQRealDataImpl::SetData(const TZrTavroData& AData, std::uint32_t AKind) {
+    FThread.check();
     FHadDeltaVolume = false;
     if (!AData.FQuoteData.empty())
         ApplyQuotes(AData);
@@ -658,6 +659,7 @@ double TZrHQRealDataImpl::GetRealTimeIndexDataByName(const std::string& AName) c
 }
 
 TZrRealTimeQuote TZrHQRealDataImpl::GetRealTimeQuote() {
+    FThread.check();
     if (FRealTimeQuote.TradeDateTime != 0 && std::floor(FRealTimeQuote.TradeDateTime) == 0) {
         const double dt = EncodeQuoteDateTime(StoreValue("TradeTime"), StoreValue("TradeDate"));
         if (dt != 0)
@@ -672,19 +674,59 @@ void TZrHQRealDataImpl::SetRealTimeQuote(const TZrRealTimeQuote& AValue) {
     FRealTimeQuoteList.SetRealTimeQuote(AValue);
 }
 
+std::int32_t TZrHQRealDataImpl::DaysBackDate(std::int32_t ADays) const {
+    if (!FGetLastDateBefProc)
+        return 0;
+    // Before the clean-up time the market has not begun its new day: the
+    // quote still belongs to the day before, and so do the days back.
+    const double q = FRealTimeQuote.TradeDateTime;
+    const bool hasTime = q != std::floor(q);
+    if (hasTime && FMarketNowProc && FMarketCleanTime >= HHMMSSOf(FMarketNowProc()) / 100)
+        return FGetLastDateBefProc(ADays + 1);
+    return FGetLastDateBefProc(ADays);
+}
+
+const TZrHQRealDataImpl::TOldDay* TZrHQRealDataImpl::OldDay(std::int32_t ADate) const {
+    for (const TOldDay& day : FOldDayMinuteData)
+        if (day.Date == ADate)
+            return &day;
+    return nullptr;
+}
+
+double TZrHQRealDataImpl::GetCycleRealTimeDataTime(std::int32_t ACycle) const {
+    if (ACycle == 0) {
+        if (FRealTimeQuote.TradeDateTime != 0)
+            return FRealTimeQuote.TradeDateTime;
+        return DateOf(FGetLastDateBefProc ? FGetLastDateBefProc(0) : 0);
+    }
+    return DateOf(DaysBackDate(ACycle));
+}
+
 TZrHQCycleDataToMinuteImpl* TZrHQRealDataImpl::GetCycleRealTimeData(double d) {
+    FThread.check();
     if (d == 0)
         return &FRealTimeQuoteList;
-    std::int32_t date = 0;
+    const std::int32_t date = d > 18000000 ? TruncToInt(d) : DaysBackDate(TruncToInt(d));
+    const TOldDay* day = OldDay(date);
+    return day ? day->Cycle.get() : nullptr;
+}
+
+TZrRealTimeQuote TZrHQRealDataImpl::GetTotalData(double d) {
+    FThread.check();
     if (d > 18000000) {
-        date = TruncToInt(d);
-    } else if (FGetLastDateBefProc) {
-        date = FGetLastDateBefProc(TruncToInt(d));
+        if (const TOldDay* day = OldDay(TruncToInt(d)))
+            return day->Quote;
+        TZrRealTimeQuote cleared{};
+        cleared.TradeDateTime = DateOf(TruncToInt(d));
+        return cleared;
     }
-    for (TOldDay& day : FOldDayMinuteData)
-        if (day.Date == date)
-            return day.Cycle.get();
-    return nullptr;
+    for (std::int32_t n = std::max(0, TruncToInt(d)); n > 0; --n)
+        if (const TOldDay* day = OldDay(DaysBackDate(n)))
+            return day->Quote;
+    TZrRealTimeQuote q = GetRealTimeQuote();
+    if (q.NowPrice == 0)
+        q.NowPrice = StoreValue("NewPrice");
+    return q;
 }
 
 bool TZrHQRealDataImpl::GetMulteMinuteStatu(double ADate) const {
@@ -695,6 +737,7 @@ bool TZrHQRealDataImpl::GetMulteMinuteStatu(double ADate) const {
 }
 
 void TZrHQRealDataImpl::SetMulteMinuteData(const TZrTavroData& AData, std::uint32_t AKind) {
+    FThread.check();
     TZrRealTimeQuote q{};
     std::int32_t date = 0;
     for (const TTavroQuoteData& r : AData.FQuoteData) {
@@ -852,12 +895,14 @@ std::int32_t TZrHQRealDataImpl::GetLastDealTime() {
 }
 
 void TZrHQRealDataImpl::FreeResources() {
+    FThread.check();
     FOldDayMinuteData.clear();
     FLastQuoteItem = {};
     ClearDayData();
 }
 
 void TZrHQRealDataImpl::SetSecurityID(const std::string& AValue) {
+    FThread.check();
     if (Upper(AValue) == FSecurityID)
         return;
     FRealTimeQuoteList.SetSecurityID(AValue);

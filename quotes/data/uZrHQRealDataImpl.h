@@ -5,6 +5,7 @@
 #include "hqcalc/uZrHQCycleDataForMinuteImpl.h"
 #include "hqcalc/uZrHQDealDataRestoreImpl.h"
 #include "hqcalc/uZrHQShortSmartImpl.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,8 @@ public:
     // The trading date (yyyymmdd) a number of days before today.
     using TGetLastDateBefProc = std::function<std::int32_t(std::int32_t)>;
     using TRefreshGlobalFrameProc = std::function<void(bool)>;
+    // The current date-time at the security's market.
+    using TMarketNowProc = std::function<double()>;
 
     static constexpr std::int32_t kPriceLevels = 20;
     // Value slots for quote field ids; ids beyond are not kept.
@@ -46,6 +49,7 @@ public:
     void SetMinuteMomentProc(TMinuteMomentProc AProc);
     void SetGetLastDateBefProc(TGetLastDateBefProc AProc) { FGetLastDateBefProc = std::move(AProc); }
     void SetOnRefreshGlobalFrame(TRefreshGlobalFrameProc AProc) { FOnRefreshGlobalFrame = std::move(AProc); }
+    void SetMarketNowProc(TMarketNowProc AProc) { FMarketNowProc = std::move(AProc); }
     void SetFunctionRightProc(hqcalc::TFunctionRightProc AProc);
     // Where the day-minute files live (the user's data folder).
     void SetDataDir(std::filesystem::path ADir) { FDataDir = std::move(ADir); }
@@ -65,7 +69,14 @@ public:
 
     // IZrHQRealTimeData
     std::int32_t GetCycleRealTimeLength() const { return 1 + static_cast<std::int32_t>(FOldDayMinuteData.size()); }
+    // The day's date for 0, else the date of the trading day ACycle days back.
+    double GetCycleRealTimeDataTime(std::int32_t ACycle) const;
+    // The intraday cycle of today (0), of a date (yyyymmdd) or of a day
+    // count back; null when that day is not stored.
     hqcalc::TZrHQCycleDataToMinuteImpl* GetCycleRealTimeData(double ADateTime);
+    // The quote of a day chosen as for GetCycleRealTimeData: a cleared quote
+    // of that date for an unknown date, the day before for an unknown count.
+    hqcalc::TZrRealTimeQuote GetTotalData(double ADateTime);
     bool GetMulteMinuteStatu(double ADate) const;
     void SetMulteMinuteData(const hqcalc::TZrTavroData& ATavroData, std::uint32_t ADataType);
     std::int32_t GetLevel2ConsignTotalCount(double APrice, std::int32_t ASide) const;
@@ -123,6 +134,9 @@ private:
     void SetValue(std::int32_t AId, double AValue);
     double Value(std::int32_t AId) const;
     std::int32_t TradingDay() const;
+    // yyyymmdd of the trading day ADays back; 0 without a calendar rule.
+    std::int32_t DaysBackDate(std::int32_t ADays) const;
+    const TOldDay* OldDay(std::int32_t ADate) const;
     void ApplyClassFlags();
     hqcalc::TStockDayMinuteQuote MinutesOf(const hqcalc::TTavroHisData& AData, bool AFromOpen) const;
 
@@ -165,8 +179,10 @@ private:
     TMinuteMomentProc FMinuteMomentProc;
     TGetLastDateBefProc FGetLastDateBefProc;
     TRefreshGlobalFrameProc FOnRefreshGlobalFrame;
+    TMarketNowProc FMarketNowProc;
     hqcalc::TFunctionRightProc FFunctionRight;
     std::filesystem::path FDataDir;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

@@ -281,7 +281,13 @@ TZrHQRequestDataImpl::TZrHQRequestDataImpl(ITavro* ATavro, IGlobalRealTimeData* 
     if (FTavro) {
         FTavro->SetCallBack(FTavroCallBack.get());
         FTavro->SetAutoReconnect(true);
+        // The link status feeds the connection dialog whoever connects.
+        FTavro->SetOnLEDChanged(LEDThunk, this);
     }
+}
+
+void TZrHQRequestDataImpl::LEDThunk(void* AData, ITavro*, std::int32_t AStatus) {
+    static_cast<TZrHQRequestDataImpl*>(AData)->OnLEDChanged(AStatus);
 }
 
 TZrHQRequestDataImpl::~TZrHQRequestDataImpl() {
@@ -291,9 +297,12 @@ TZrHQRequestDataImpl::~TZrHQRequestDataImpl() {
     if (FTavro && FTavro->GetCallBack())
         FTavro->SetCallBack(nullptr);
     Disconnect();
+    if (FTavro)
+        FTavro->SetOnLEDChanged(nullptr, nullptr);
 }
 
 void TZrHQRequestDataImpl::Disconnect() {
+    FThread.check();
     if (!FTavro)
         return;
     FTavro->SetCallBack(nullptr);
@@ -305,6 +314,7 @@ void TZrHQRequestDataImpl::Disconnect() {
 }
 
 void TZrHQRequestDataImpl::ConnectSelfMade(const TTavroConnectPlan& APlan) {
+    FThread.check();
     if (!FTavro)
         return;
     // The interface library calls the login handler on its dispatch thread:
@@ -320,11 +330,7 @@ void TZrHQRequestDataImpl::ConnectSelfMade(const TTavroConnectPlan& APlan) {
                 HandleLogin();
         });
     });
-    FTavro->SetOnLEDChanged(
-        [](void* AData, ITavro*, std::int32_t AStatus) {
-            static_cast<TZrHQRequestDataImpl*>(AData)->OnLEDChanged(AStatus);
-        },
-        this);
+    FTavro->SetOnLEDChanged(LEDThunk, this);
     FServerList = APlan.Pool;
     FServerIndex = 0;
     FTavro->SetServerAddress(APlan.Host);
@@ -336,6 +342,9 @@ void TZrHQRequestDataImpl::ConnectSelfMade(const TTavroConnectPlan& APlan) {
 }
 
 void TZrHQRequestDataImpl::OnLEDChanged(std::int32_t AStatus) {
+    FThread.check();
+    if (AStatus == -1 && FTavro)
+        FLastError = "连接失败: " + FTavro->GetServerAddress() + ":" + FTavro->GetServerPort();
     if (AStatus != -1 || FServerList.empty() || !FTavro)
         return;
     const std::string entry = FServerList[FServerIndex];
@@ -345,7 +354,23 @@ void TZrHQRequestDataImpl::OnLEDChanged(std::int32_t AStatus) {
     FTavro->SetServerPort(port);
 }
 
+TTavroConnectionStatus TZrHQRequestDataImpl::ConnectionStatus() const {
+    FThread.check();
+    TTavroConnectionStatus s;
+    if (!FTavro)
+        return s;
+    s.HasTavro = true;
+    s.Connected = FTavro->IsConnected();
+    s.Server = FTavro->GetServerAddress();
+    if (const std::string port = FTavro->GetServerPort(); !port.empty())
+        s.Server += ":" + port;
+    s.Pool = FServerList;
+    s.LastError = FLastError;
+    return s;
+}
+
 void TZrHQRequestDataImpl::HandleLogin() {
+    FThread.check();
     if (!FHasRequestShortSmart || !FHQObserver || !FTavro)
         return;
     TZrObserverInitCondition condition(1);
@@ -390,6 +415,7 @@ void TZrHQRequestDataImpl::PruneStore() {
 std::int32_t TZrHQRequestDataImpl::Request_HisData(std::uint32_t AKind, const std::vector<double>& AParams,
                                                    std::uint32_t AMsg, std::intptr_t AHandle,
                                                    IZrHQRequestSecurity* ASec, IHQRequestWidget* AWidget) {
+    FThread.check();
     if (!ASec)
         return 0;
     const std::string code = ASec->GetSecurityID();
@@ -505,6 +531,7 @@ std::int32_t TZrHQRequestDataImpl::Request_HisData(std::uint32_t AKind, const st
 std::int32_t TZrHQRequestDataImpl::Request_RealData(IZrHQRequestSecurity* ASec, const std::vector<std::int32_t>& AIDs,
                                                     std::uint32_t AMsg, std::intptr_t AHandle,
                                                     IHQRequestWidget* AWidget) {
+    FThread.check();
     if (!ASec)
         return 0;
     const std::string code = ASec->GetSecurityID();
@@ -534,6 +561,7 @@ std::int32_t TZrHQRequestDataImpl::Request_RealData(IZrHQRequestSecurity* ASec, 
 }
 
 void TZrHQRequestDataImpl::TerminateRequest(IZrHQRequestSecurity* IHQSec) {
+    FThread.check();
     if (!IHQSec)
         return;
     if (FTavroCallBack->RemoveRequestObj(IHQSec->GetGUID()) && FTavro)
@@ -542,15 +570,18 @@ void TZrHQRequestDataImpl::TerminateRequest(IZrHQRequestSecurity* IHQSec) {
     Log("退订实时股票指标数据" + IHQSec->GetSecurityID());
 }
 
-void TZrHQRequestDataImpl::RemoveSecObj(const std::string& aGuid) { FTavroCallBack->RemoveRequestObj(aGuid); }
+void TZrHQRequestDataImpl::RemoveSecObj(const std::string& aGuid) {
+    FThread.check();
+    FTavroCallBack->RemoveRequestObj(aGuid);
+}
 
 void TZrHQRequestDataImpl::RefreshGlobalFrame(const std::string& aGuid) { FTavroCallBack->RefreshGlobalFrame(aGuid); }
 
 void TZrHQRequestDataImpl::Request_InitSectorData(TZrHQQuoteOBServer* aObServer, const std::string& aSectorName,
                                                   std::int32_t aSortIndex, std::int32_t aSortType) {
+    FThread.check();
     if (!aObServer || !FitsField(aSectorName, "板块名称"))
         return;
-    FTavroCallBack->FIsModified = true;
     TZrObserverRankingCondition condition{};
     hqcalc::WriteZelmCodeField(condition.FSectorName, aSectorName);
     condition.FSortItemID = aSortIndex;
@@ -561,6 +592,7 @@ void TZrHQRequestDataImpl::Request_InitSectorData(TZrHQQuoteOBServer* aObServer,
 
 std::int32_t TZrHQRequestDataImpl::Request_SectorData(TZrHQQuoteOBServer* aObServer,
                                                       const TZrSymbolDataDynArray& aSecList) {
+    FThread.check();
     if (!aObServer || !FTavro)
         return 0;
     TZrSymbolDataDynArray list;
@@ -576,6 +608,7 @@ std::int32_t TZrHQRequestDataImpl::Request_SectorData(TZrHQQuoteOBServer* aObSer
 }
 
 void TZrHQRequestDataImpl::TerminateSectorRequest(TZrHQQuoteOBServer* aObServer) {
+    FThread.check();
     if (!FTavro)
         return;
     FTavro->DetachObserver(aObServer);
@@ -584,10 +617,10 @@ void TZrHQRequestDataImpl::TerminateSectorRequest(TZrHQQuoteOBServer* aObServer)
 }
 
 void TZrHQRequestDataImpl::Request_Top8Data(IZrTop8* aTop8Data, const std::string& aSectorName) {
+    FThread.check();
     if (!aTop8Data || !FTavro || !FitsField(aSectorName, "板块名称"))
         return;
     aTop8Data->SetSectorName(aSectorName);
-    FTavroCallBack->FIsModified = true;
     FTavro->RequestTop8Data(aTop8Data);
     Log("综合排名数据请求 ");
 }
@@ -595,6 +628,7 @@ void TZrHQRequestDataImpl::Request_Top8Data(IZrTop8* aTop8Data, const std::strin
 std::int32_t TZrHQRequestDataImpl::Request_GetStrongStocks(TZrHQQuoteOBServer* aObServer,
                                                            const std::string& ASectorName, std::int32_t aSortIndex,
                                                            std::int32_t AStartTime, std::int32_t AEndTime) {
+    FThread.check();
     if (aObServer && FTavro && FitsField(ASectorName, "板块名称"))
         FTavro->RequestRangedRankList(aObServer, ASectorName, aSortIndex, AStartTime, AEndTime);
     return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/contracts/ZrWeakHandle.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/data/IZrHQRequestTarget.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "quotes/data/uZrHQCallBack.h"
@@ -53,6 +54,17 @@ TTavroConnectPlan PlanTavroConnection(const TRightsCheck& AIsAuthorized, const s
 // A pool entry split at its first colon; without one the port is "80".
 std::pair<std::string, std::string> SplitPoolEntry(const std::string& AEntry);
 
+// What the connection dialog shows of the market-data link.
+struct TTavroConnectionStatus {
+    bool HasTavro = false;
+    bool Connected = false;
+    std::string Server;  // address:port in use
+    // The servers a self-made connection moves through ("host:port").
+    std::vector<std::string> Pool;
+    // The last failed attempt ("连接失败: host:port"); empty when none failed.
+    std::string LastError;
+};
+
 class TZrHQRequestDataImpl final : public TZrRefCounted, public virtual core::WeakTarget {
 public:
     // Posts a callable to the main loop (any thread may call it).
@@ -89,6 +101,7 @@ public:
     // Link status from the interface library (main thread): -1 moves to the
     // pool's next server.
     void OnLEDChanged(std::int32_t AStatus);
+    TTavroConnectionStatus ConnectionStatus() const;
 
     TZrHQCallBack* CallBack() { return FTavroCallBack.get(); }
     // The marker file whose presence turns the request log on.
@@ -97,6 +110,7 @@ public:
 
 private:
     void HandleLogin();
+    static void LEDThunk(void* AData, ITavro* ASender, std::int32_t AStatus);
     void Log(const std::string& AText);
     // False, with a log line, for a code or name that does not fit its field.
     bool FitsField(const std::string& AText, const char* AWhat);
@@ -109,12 +123,14 @@ private:
     TPostToMain FPostToMain;
     std::vector<std::string> FServerList;
     std::size_t FServerIndex = 0;
+    std::string FLastError;
     std::string FUserConfigPath;
     bool FHasRequestShortSmart = false;
     ZrPtr<IZrObserver> FHQObserver;
     bool FCreateTavroSelf = false;
     bool FLoggedNoTavro = false;
     std::filesystem::path FDebugMarker = "HQDEBUG";
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

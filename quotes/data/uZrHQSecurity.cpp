@@ -8,6 +8,7 @@
 #include "quotes/data/uZrHQCycleData.h"
 #include "quotes/data/uZrHQRequestDataImpl.h"
 #include "quotes/data/uZrHQSecOBServer.h"
+#include "quotes/data/uZrHQSecurityNew.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,21 @@ TZrHQBaseSecurity::TZrHQBaseSecurity(IQuoteClock* AClock, const TCycleDataServic
     });
     FHQRDStock->SetMinuteMomentProc([this](double t) { return MinuteIndex(t); });
     FHQRDStock->SetGetLastDateBefProc([this](std::int32_t n) { return GetLatestDateBef(n); });
+    FHQRDStock->SetMarketNowProc([this] { return MarketNow(); });
+}
+
+double TZrHQBaseSecurity::MarketNow() const {
+    TDateTime now = 0;
+    if (FWorldClock && !FSecurityID.empty() && FWorldClock->ZelmCodeNow(FSecurityID, now))
+        return now;
+    now = FClock ? FClock->Now() : 0;
+    if (now == 0) {
+        const auto secs =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        now = 25569.0 + (static_cast<double>(secs) + 8 * 3600) / 86400.0;  // the servers' clock, UTC+8
+    }
+    return now;
 }
 
 TZrHQBaseSecurity::~TZrHQBaseSecurity() {
@@ -75,6 +91,8 @@ TZrHQBaseSecurity::~TZrHQBaseSecurity() {
 }
 
 void TZrHQBaseSecurity::SetHQRequestData(TZrHQRequestDataImpl* AValue) { FHQRequestData = AValue; }
+
+void TZrHQBaseSecurity::SetWorldClock(IZrWorldClock* AValue) { FWorldClock = AValue; }
 
 void TZrHQBaseSecurity::SetFunctionRightProc(std::function<bool(const std::string&)> AProc) {
     FHQRDStock->SetFunctionRightProc(AProc);
@@ -98,6 +116,7 @@ ZrPtr<IRealTimeItem> TZrHQBaseSecurity::GetHQGlobalRealTimeItem() {
 }
 
 void TZrHQBaseSecurity::SetData(const hqcalc::TZrTavroData& ATavroData, std::uint32_t ADataType) {
+    FThread.check();
     FHQCD->SetData(ATavroData, static_cast<std::int32_t>(ADataType));
     FHQRDStock->SetData(ATavroData, ADataType);
 }
@@ -116,6 +135,7 @@ void TZrHQBaseSecurity::SetRefreshGlobalFrame(std::function<void(const std::stri
 }
 
 void TZrHQBaseSecurity::SetSecurityID(const std::string& AValue) {
+    FThread.check();
     if (Upper(AValue) == FSecurityID)
         return;
     const std::string old = FSecurityID;
@@ -189,15 +209,8 @@ bool TZrHQBaseSecurity::IsInSameTime(double AFirst, double ASecond, std::int32_t
 std::int32_t TZrHQBaseSecurity::GetLatestDateBef(std::int32_t ABeforedays) const {
     if ((FExchange == ".SH" || FExchange == ".SZ") && FTradeDate)
         return FTradeDate(ABeforedays);
-    // Weekdays back from now.
-    double now = FClock ? FClock->Now() : 0;
-    if (now == 0) {
-        const auto secs =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        now = 25569.0 + (static_cast<double>(secs) + 8 * 3600) / 86400.0;  // the servers' clock, UTC+8
-    }
-    double day = std::floor(now);
+    // Weekdays back from the market's now.
+    double day = std::floor(MarketNow());
     for (std::int32_t n = ABeforedays; n > 0;) {
         day -= 1;
         const auto dow = static_cast<std::int64_t>(day) % 7;  // 0 Saturday, 1 Sunday
@@ -208,6 +221,7 @@ std::int32_t TZrHQBaseSecurity::GetLatestDateBef(std::int32_t ABeforedays) const
 }
 
 bool THQDataPool::AddData(const std::string& ACode, TZrHQBaseSecurity* AData) {
+    FThread.check();
     if (!AData)
         return false;
     const std::string code = Upper(ACode);
@@ -224,6 +238,7 @@ bool THQDataPool::AddData(const std::string& ACode, TZrHQBaseSecurity* AData) {
 }
 
 void THQDataPool::RemoveDataObject(const std::string& ACode, TZrHQBaseSecurity* AData) {
+    FThread.check();
     auto it = m_dicDataPool.find(Upper(ACode));
     if (it == m_dicDataPool.end())
         return;
@@ -262,6 +277,118 @@ void THQDataPool::OnChangeCode(TZrHQBaseSecurity* ASender, const std::string& AO
 void THQDataPool::OnDestroy(TZrHQBaseSecurity* ASender) {
     if (!ASender->GetSecurityID().empty())
         RemoveDataObject(ASender->GetSecurityID(), ASender);
+}
+
+THQDataPool::~THQDataPool() = default;
+
+namespace {
+
+// A pool's list of one code: adds once, removes the first occurrence, drops
+// an emptied list.
+template <class T>
+bool AddTo(std::map<std::string, std::vector<T*>>& APool, const std::string& ACode, T* AData) {
+    auto& list = APool[ACode];
+    if (std::find(list.begin(), list.end(), AData) == list.end())
+        list.push_back(AData);
+    return true;
+}
+
+template <class T>
+void RemoveFrom(std::map<std::string, std::vector<T*>>& APool, const std::string& ACode, T* AData) {
+    auto it = APool.find(ACode);
+    if (it == APool.end())
+        return;
+    auto pos = std::find(it->second.begin(), it->second.end(), AData);
+    if (pos != it->second.end())
+        it->second.erase(pos);
+    if (it->second.empty())
+        APool.erase(it);
+}
+
+}  // namespace
+
+bool THQDataPool::AddDataNew(const std::string& ACode, TZrHQNewSecurity* AData) {
+    FThread.check();
+    if (!AData)
+        return false;
+    const std::string code = Upper(ACode);
+    if (Upper(AData->GetSecurityID()) != code) {
+        if (FMessageBox)
+            FMessageBox->ShowMessageBox("数据对象的代码与设置进数据池的代码不一致", "", TMsgIcon::None,
+                                        TMsgButtons::Ok);
+        return false;
+    }
+    return AddTo(m_dicDataNew, code, AData);
+}
+
+void THQDataPool::RemoveDataObjectNew(const std::string& ACode, TZrHQNewSecurity* AData) {
+    FThread.check();
+    RemoveFrom(m_dicDataNew, Upper(ACode), AData);
+}
+
+void THQDataPool::ChangeCodeDataObjectNew(const std::string& AOld, const std::string& ANew, TZrHQNewSecurity* AData) {
+    RemoveDataObjectNew(AOld, AData);
+    AddDataNew(ANew, AData);
+}
+
+const std::vector<TZrHQNewSecurity*>* THQDataPool::GetDataListNew(const std::string& ACode) const {
+    auto it = m_dicDataNew.find(ACode);
+    return it == m_dicDataNew.end() ? nullptr : &it->second;
+}
+
+TZrHQNewSecurity* THQDataPool::GetDataNew(const std::string& ACode) const {
+    auto it = m_dicDataNew.find(Upper(ACode));
+    return it == m_dicDataNew.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void THQDataPool::OnChangeCodeNew(TZrHQNewSecurity* ASender, const std::string& AOld, const std::string& ANew) {
+    const std::string oldCode = Upper(AOld), newCode = Upper(ANew);
+    if (oldCode == newCode)
+        return;
+    if (!oldCode.empty())
+        RemoveDataObjectNew(oldCode, ASender);
+    if (!newCode.empty())
+        AddDataNew(newCode, ASender);
+}
+
+void THQDataPool::OnDestroyNew(TZrHQNewSecurity* ASender) {
+    if (!ASender->GetSecurityID().empty())
+        RemoveDataObjectNew(ASender->GetSecurityID(), ASender);
+}
+
+ZrPtr<TZrHQNewSecurity> THQDataPool::CreateDataObjectNew() {
+    FThread.check();
+    ZrPtr<TZrHQNewSecurity> data = FNewFactory ? FNewFactory() : nullptr;
+    if (data)
+        WireDataObjectNew(*data);
+    return data;
+}
+
+void THQDataPool::WireDataObjectNew(TZrHQNewSecurity& AData) {
+    TZrHQNewSecurity* data = &AData;
+    const TServices& s = FServices;
+    data->SetGlobalRealTimeData(s.GlobalRealTimeData);
+    data->SetHQRequestData(s.RequestData);
+    data->SetHQSecurityManager(s.SecurityManager);
+    data->SetWorldClock(s.WorldClock);
+    data->SetClock(s.Clock);
+    data->SetMessageBox(s.MessageBox);
+    if (s.TradeDate)
+        data->SetTradeDate(s.TradeDate);
+    if (s.SecurityInfo)
+        data->SetSecurityInfoManager(s.SecurityInfo);
+    if (s.RightsCheck)
+        data->SetRightsCheck(s.RightsCheck);
+    std::weak_ptr<THQDataPool*> pool = FSelf;
+    data->SetOnChangeCode([pool](TZrHQNewSecurity* ASender, const std::string& AOld, const std::string& ANew) {
+        if (auto p = pool.lock())
+            (*p)->OnChangeCodeNew(ASender, AOld, ANew);
+    });
+    data->SetOnDestroy([pool](TZrHQNewSecurity* ASender) {
+        if (auto p = pool.lock())
+            (*p)->OnDestroyNew(ASender);
+    });
+    data->SetDataPool(this);
 }
 
 }  // namespace quotes::data

@@ -3,6 +3,7 @@
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/SessionMinutes.h"
 #include "hqcalc/uZrHQDataType.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/data/uZrHQRealDataImpl.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ class TZrStaticIndicaCalcEngine;
 namespace quotes::data {
 
 class IZrHQSecurityManager;
+class IZrWorldClock;
 class IGlobalRealTimeData;
 class IRealTimeItem;
 class THQDataPool;
@@ -37,6 +39,7 @@ class IQuoteClock;
 class TZrHQRequestDataImpl;
 class TZrHQSecObServer;
 class TZrHQCycleDataImpl;
+class TZrHQNewSecurity;
 
 // What the K-line half needs from the program: the user's data folder (its
 // cache lives under HQ/; none keeps no cache), the indicator engine and
@@ -85,6 +88,8 @@ public:
     std::int32_t GetLatestDateBef(std::int32_t ABeforedays) const;
 
     void SetHQSecurityManager(IZrHQSecurityManager* AValue);
+    // The market's clock of the code (null: the program's clock).
+    void SetWorldClock(IZrWorldClock* AValue);
     // The service that subscribes this object's code; at destruction the
     // object's observer is detached from it and its requests withdrawn.
     void SetHQRequestData(TZrHQRequestDataImpl* AValue);
@@ -108,6 +113,8 @@ public:
 
 private:
     void LoadSessions();
+    // The current date-time at the security's market.
+    double MarketNow() const;
 
     std::string FSecurityID;
     std::string FGuid;
@@ -123,6 +130,7 @@ private:
     TTradeDateProc FTradeDate;
     bool FBeClonedData = false;
     ZrPtr<IZrHQSecurityManager> FHQSecurityManager;
+    ZrPtr<IZrWorldClock> FWorldClock;
     ZrPtr<TZrHQRequestDataImpl> FHQRequestData;
     ZrPtr<TZrHQSecObServer> FObServer;
     ZrPtr<IGlobalRealTimeData> FGlobalRealTimeData;
@@ -131,12 +139,36 @@ private:
     hqcalc::TArrayMarketTimeSep FMarketTimeSep;
     hqcalc::TMinuteAxis FAxis;
     std::vector<std::int32_t> FMarketTimeSepMinute;
+    platform::ThreadAffinity FThread;
 };
 
-// The shared data objects of the open frames by code. It owns none of them.
+// The shared data objects of the open frames by code, so that objects of
+// one code find each other, and the maker of the frames' new-style objects
+// wired to the services they need. It owns none of the objects: each leaves
+// its list when its code changes or it goes. Main thread only.
 class THQDataPool {
 public:
+    // Makes a bare new-style object (the quotes add-in's data collection).
+    using TNewFactory = std::function<ZrPtr<TZrHQNewSecurity>()>;
+    // The services a new object is given.
+    struct TServices {
+        TZrHQRequestDataImpl* RequestData = nullptr;
+        IZrHQSecurityManager* SecurityManager = nullptr;
+        IZrWorldClock* WorldClock = nullptr;
+        IGlobalRealTimeData* GlobalRealTimeData = nullptr;
+        IQuoteClock* Clock = nullptr;
+        IQuoteMessageBox* MessageBox = nullptr;
+        // The trading calendar's day n trading days back (yyyymmdd).
+        std::function<std::int32_t(std::int32_t)> TradeDate;
+        // A listing's date text and issue price by upper-case code.
+        std::function<bool(const std::string&, std::string&, double&)> SecurityInfo;
+        std::function<bool(const std::string&)> RightsCheck;
+    };
+
     explicit THQDataPool(IQuoteMessageBox* AMessageBox = nullptr) : FMessageBox(AMessageBox) {}
+    ~THQDataPool();
+    THQDataPool(const THQDataPool&) = delete;
+    THQDataPool& operator=(const THQDataPool&) = delete;
     // False (with the message) when the object's code is not the given one.
     bool AddData(const std::string& ACode, TZrHQBaseSecurity* AData);
     void RemoveDataObject(const std::string& ACode, TZrHQBaseSecurity* AData);
@@ -147,9 +179,33 @@ public:
     void OnChangeCode(TZrHQBaseSecurity* ASender, const std::string& AOld, const std::string& ANew);
     void OnDestroy(TZrHQBaseSecurity* ASender);
 
+    // The same for new-style objects.
+    bool AddDataNew(const std::string& ACode, TZrHQNewSecurity* AData);
+    void RemoveDataObjectNew(const std::string& ACode, TZrHQNewSecurity* AData);
+    void ChangeCodeDataObjectNew(const std::string& AOld, const std::string& ANew, TZrHQNewSecurity* AData);
+    const std::vector<TZrHQNewSecurity*>* GetDataListNew(const std::string& ACode) const;
+    TZrHQNewSecurity* GetDataNew(const std::string& ACode) const;
+    void OnChangeCodeNew(TZrHQNewSecurity* ASender, const std::string& AOld, const std::string& ANew);
+    void OnDestroyNew(TZrHQNewSecurity* ASender);
+
+    void SetNewFactory(TNewFactory AFactory) { FNewFactory = std::move(AFactory); }
+    void SetServices(TServices AServices) { FServices = std::move(AServices); }
+    // A new object with the pool's services and handlers; it enters a list
+    // once it is given a code. Null without a factory.
+    ZrPtr<TZrHQNewSecurity> CreateDataObjectNew();
+    // Gives an object made elsewhere the pool's services and handlers.
+    void WireDataObjectNew(TZrHQNewSecurity& AData);
+
 private:
     IQuoteMessageBox* FMessageBox;
     std::map<std::string, std::vector<TZrHQBaseSecurity*>> m_dicDataPool;
+    std::map<std::string, std::vector<TZrHQNewSecurity*>> m_dicDataNew;
+    TNewFactory FNewFactory;
+    TServices FServices;
+    // The objects' handlers hold this weakly: an object that outlives the
+    // pool tells nobody.
+    std::shared_ptr<THQDataPool*> FSelf = std::make_shared<THQDataPool*>(this);
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

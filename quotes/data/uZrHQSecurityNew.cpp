@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/contracts/ZrExceptions.h"
+#include "hqcalc/CycleDataCalc.h"
 #include "hqcalc/PackageValues.h"
 #include "hqcalc/QuoteValues.h"
 #include "hqcalc/TradingPeriods.h"
@@ -79,7 +80,13 @@ void TZrHQNewSecurity::SetHQSecurityManager(IZrHQSecurityManager* Value) { FHQSe
 void TZrHQNewSecurity::SetWorldClock(IZrWorldClock* Value) { FWorldClock = Value; }
 
 void TZrHQNewSecurity::SetSecurityID(const std::string& Value) {
+    FThread.check();
+    const std::string old = FSecurityID;
     FSecurityID = Value;
+    // The pool lists the object under its code, as the base security object
+    // reports its own changes.
+    if (FOnChangeCode && !platform::text::asciiEqualNoCase(old, Value))
+        FOnChangeCode(this, old, Value);
     const std::string upper = platform::text::asciiUpper(Value);
     FApi.SetZelmCodeC(FItemID, platform::text::utf8ToCp936(upper).c_str());
     ZrPtr<IZrHQSecurityInfo> info = FHQSecurityManager ? FHQSecurityManager->GetSecurityInfo(FSecurityID) : nullptr;
@@ -244,10 +251,18 @@ std::int32_t TZrHQNewSecurity::GetCycleLength(std::int32_t id, double dDateTime)
 
 bool TZrHQNewSecurity::Prepare(std::int32_t id, double AValue, std::int32_t AFlag, const std::vector<double>& AParams,
                                double dDateTime) {
+    FThread.check();
     if (id == kFundPositionFirst) {
         BuildFundPosition(AParams);
         return true;
     }
+    // The library computes no strategy from periods it cannot use; the user
+    // is told why here, on the main thread.
+    if (id == hqcalc::kMaStrategyRow && FCycleType == hqcalc::ct1Min && AParams.size() >= hqcalc::kMaStrategyParams)
+        if (const char* error =
+                hqcalc::MaStrategyParamError(hqcalc::RoundToInt(AParams[0]), hqcalc::RoundToInt(AParams[1])))
+            if (FMessageBox)
+                FMessageBox->ShowMessageBox(error, "", TMsgIcon::Warning, TMsgButtons::Ok);
     std::int32_t result = 0;
     if (AParams.empty()) {
         result = FApi.PrepareC(FItemID, id, AValue, AFlag, nullptr, 0, dDateTime);

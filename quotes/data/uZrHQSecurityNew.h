@@ -9,6 +9,7 @@
 #include "hqcalc/uZrHQDataType.h"
 #include "hqcalc/uZrILocalDataCenter.h"
 #include "hqcalc/uZrTavroTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/data/IZrHQRequestTarget.h"
 #include "quotes/data/IZrHQSecurityNew.h"
 #include "quotes/data/TavroItemApi.h"
@@ -198,6 +199,7 @@ private:
     std::vector<std::vector<double>> FFundPositionData;
     bool FIsFullDayTrade = false;
     bool FIsCrossDayTrade = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

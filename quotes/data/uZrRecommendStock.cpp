@@ -53,6 +53,7 @@ TRecommendStockMgr::TRecommendStockMgr() : FCustomImage(DrawCustomListIcon()), F
 
 void TRecommendStockMgr::AddRecommendStock(const std::string& AZelmCode, const std::string& ARecommendURL,
                                            const std::string& ACustomListURL) {
+    FThread.check();
     for (const auto& s : m_lstStocks)
         if (s->GetZelmCode() == AZelmCode)
             return;
@@ -64,10 +65,12 @@ void TRecommendStockMgr::AddRecommendStock(const std::string& AZelmCode, const s
 }
 
 ZrPtr<IRecommendStock> TRecommendStockMgr::GetRecommendStockByIndex(std::uint32_t AIndex) {
+    FThread.check();
     return AIndex < m_lstStocks.size() ? m_lstStocks[AIndex] : nullptr;
 }
 
 ZrPtr<IRecommendStock> TRecommendStockMgr::GetRecommendStockByCode(const std::string& AZelmCode) {
+    FThread.check();
     for (const auto& s : m_lstStocks)
         if (platform::text::asciiEqualNoCase(s->GetZelmCode(), AZelmCode))
             return s;

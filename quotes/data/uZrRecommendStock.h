@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,7 @@ private:
     std::vector<ZrPtr<IRecommendStock>> m_lstStocks;
     TIcon16 FCustomImage{};
     TIcon16 FRecommendImage{};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::data

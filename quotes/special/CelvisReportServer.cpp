@@ -77,7 +77,7 @@ void TZrCelvisReportServer::OnCloudDataUpdate(bool, const std::string&) {
     FRankStatus = reports::rsOpen;
     const std::vector<std::string> list = m_view.ReadList(FServices.SecurityByCode);
     FOnListUpdate(list);
-    SpecialLog(FSpecial, kLogName, CommaText(list));
+    SpecialLog(FSpecial, kLogName, platform::text::joinDelimited(list));
 }
 
 double TZrCelvisReportServer::Number(const char* AName, int ARow) const {

@@ -103,7 +103,7 @@ void TZrCloudReportServer::OnCloudDataUpdate(bool ARet, const std::string& AErro
         return;
     FRankStatus = reports::rsOpen;
     const std::vector<std::string> list = m_view.ReadList(FServices.SecurityByCode);
-    SpecialLog(FSpecial, kLogName, FViewName + ": " + CommaText(list));
+    SpecialLog(FSpecial, kLogName, FViewName + ": " + platform::text::joinDelimited(list));
     FOnListUpdate(list);
 }
 

@@ -69,14 +69,4 @@ int TCloudViewList::RowOf(const std::string& ACode, int ARowIndex) const {
     return it == m_dicCodeOfRow.end() ? ARowIndex : it->second;
 }
 
-std::string CommaText(const std::vector<std::string>& AList) {
-    std::string s;
-    for (const std::string& c : AList) {
-        if (!s.empty())
-            s += ',';
-        s += c;
-    }
-    return s;
-}
-
 }  // namespace quotes::special

@@ -58,7 +58,4 @@ private:
     std::shared_ptr<bool> m_alive;
 };
 
-// A list as comma text ("a,b,c").
-std::string CommaText(const std::vector<std::string>& AList);
-
 }  // namespace quotes::special

@@ -27,6 +27,7 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
@@ -275,11 +276,11 @@ void TFrmPageEquityQuery2::actQueryExecute() {
             syntax = e.what();
         }
         if (!syntax.empty())
-            throw std::runtime_error("条件设置或输入有错！");
+            throw Exception("条件设置或输入有错！");
         FSelectedSecurites = CollectScope();
         FSelectedSecuritesCount = static_cast<int>(FSelectedSecurites.size());
         if (FSelectedSecurites.empty())
-            throw std::runtime_error("待选板块为空！");
+            throw Exception("待选板块为空！");
 
         data->SetZelmCodes(FSelectedSecurites);
         FDataBrowser->SetFunctionManager(FFunctionManager);

@@ -12,12 +12,16 @@ namespace sessiontest {
 namespace {
 
 // The code file as the service sends it: "888888", the payload's length
-// (173 = 0xad, little-endian) and the payload. The name of 600000.SH is
-// "浦发银行" in UTF-8; the English name of 510050.SH holds a comma (%252C).
-const std::string kCodeFile = std::string("888888\xad\x00\x00\x00", 10) +
+// (274 = 0x0112, little-endian) and the payload. The name of 600000.SH is
+// "浦发银行" in UTF-8; the English name of 510050.SH holds a comma (%252C);
+// 688999.SH is a new listing with its date and issue price, 688998.SH one
+// whose listing facts do not read.
+const std::string kCodeFile = std::string("888888\x12\x01\x00\x00", 10) +
                               "flag=1&security=600000.SH,600000,%E6%B5%A6%E5%8F%91%E9%93%B6%E8%A1%8C,A,"
                               "Shanghai%20Pudong&security=000001.SZ,000001,Ping%20An,A"
-                              "&security=510050.SH,510050,50ETF,OF,SSE%252C50";
+                              "&security=510050.SH,510050,50ETF,OF,SSE%252C50"
+                              "&security=688999.SH,688999,NEW,A,New%20Co,20261218,12.50"
+                              "&security=688998.SH,688998,BAD,A,Bad,2026x,-1";
 
 // The program's context with the real shared cache.
 struct RealCacheContext : shelldouble::Context {
@@ -63,6 +67,16 @@ TEST_F(SecurityTest, LoginFillsTheCacheAndUnInitTakesItBack) {
     infos->GetSecurityInfo("510050.sh", info);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->GetENName(), "SSE,50");
+    EXPECT_EQ(info->GetListDate(), "");
+    EXPECT_EQ(info->GetIssuePrice(), 0);
+    infos->GetSecurityInfo("688999.SH", info);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->GetListDate(), "20261218");
+    EXPECT_DOUBLE_EQ(info->GetIssuePrice(), 12.5);
+    infos->GetSecurityInfo("688998.SH", info);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->GetListDate(), "");
+    EXPECT_EQ(info->GetIssuePrice(), 0);
     infos->GetSecurityInfo("999999.SH", info);
     EXPECT_FALSE(info);
 
@@ -137,7 +151,7 @@ TEST_F(SecurityTest, AnEditThatCannotBeSavedIsUndoneInTheSectorsTheCacheHolds) {
 TEST_F(SecurityTest, BadOrMissingCodeFileFallsBackToTheLocalCopy) {
     service.codeFileAnswer = kCodeFile;
     login("alice", "p&ss=word");
-    ASSERT_EQ(library().Securities()->Records().size(), 3u);
+    ASSERT_EQ(library().Securities()->Records().size(), 5u);
 
     const std::string row0 = "flag=1&security=,600000,X,A";
     const struct {
@@ -155,7 +169,7 @@ TEST_F(SecurityTest, BadOrMissingCodeFileFallsBackToTheLocalCopy) {
         SCOPED_TRACE(c.what);
         service.codeFileAnswer = c.body;
         ASSERT_EQ(login("alice", "p&ss=word").Status, lsSuccess);
-        EXPECT_EQ(library().Securities()->Records().size(), 3u);
+        EXPECT_EQ(library().Securities()->Records().size(), 5u);
         EXPECT_TRUE(ctx.commands.GetCommandByName("600000.SH"));
     }
 

@@ -278,6 +278,14 @@ hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
     if (suspentionSet_ && c.GetIsSuspention() != suspended_)
         c.SetIsSuspention(suspended_);
     c.SetGetLastDateBefProc([this](int32_t n) { return GetLatestDateBef(n); });
+    // A new listing's first bar closes the day before at its issue price.
+    c.SetSecurityInfoProc([this](int32_t& AListing, double& AIssue) {
+        if (stockType_.listingDate <= 0)
+            return false;
+        AListing = stockType_.listingDate;
+        AIssue = stockType_.issuePrice;
+        return true;
+    });
     hqcalc::TZrTavroData pkg;
     if (haveBars && bars.rowCount() > 0) {
         hqcalc::TTavroHisData his;

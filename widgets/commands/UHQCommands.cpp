@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/base/FunctionKeys.h"
 #include "core/contracts/IAddIn.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
@@ -87,10 +88,7 @@ std::vector<std::string> SplitHQCommandParams(const std::string& AText) {
 }
 
 std::uint8_t HQShortKeyCode(const std::string& AText) {
-    for (int n = 1; n <= 12; ++n)
-        if (AText == "F" + std::to_string(n))
-            return static_cast<std::uint8_t>(VK_F1 + n - 1);
-    return 0;
+    return static_cast<std::uint8_t>(core::FunctionKeyCode(AText));
 }
 
 TShiftState HQShiftState(const std::string& AText) {

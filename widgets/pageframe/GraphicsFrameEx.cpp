@@ -2,6 +2,7 @@
 
 #include "core/base/ZrTrace.h"
 #include "core/contracts/ISession.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "quotes/data/HQUserHistoryRecord.h"
@@ -493,7 +494,7 @@ void TGraphicsFrameEx::LoadLayout(const std::string& APageGroup, const std::stri
             std::int32_t id = 0;
             const auto [end, ec] = std::from_chars(APageID.data(), APageID.data() + APageID.size(), id);
             if (ec != std::errc() || end != APageID.data() + APageID.size())
-                throw std::invalid_argument("'" + APageID + "' is not a valid integer value");
+                throw EConvertError("'" + APageID + "' is not a valid integer value");
             LoadConfigLayOut(APageGroup, id);
         }
     }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/contracts/ZrExceptions.h"
+
 namespace widgets {
 
 template <class T, class Alloc = std::allocator<T>>
@@ -64,7 +66,7 @@ public:
 
     T GetAt(int i) const {
         if (!Valid(i))
-            throw std::out_of_range("CArray index " + std::to_string(i) + " outside 0.." + std::to_string(Count() - 1));
+            throw Exception("CArray index " + std::to_string(i) + " outside 0.." + std::to_string(Count() - 1));
         return items_[static_cast<std::size_t>(i)];
     }
     T* GetItemPtr(int i) { return Valid(i) ? &items_[static_cast<std::size_t>(i)] : nullptr; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/base/FunctionKeys.h"
 #include "core/base/ZrBinarySerializer.h"
 #include "core/base/ZrCurrency.h"
 #include "core/base/ZrInterfacedObject.h"
@@ -11,6 +12,22 @@
 namespace {
 
 using S = TZrBinarySerializer;
+
+// Layouts, command tables and page short keys all read and write F-keys so.
+TEST(FunctionKeys, TextAndVirtualKeyCodeBothWays) {
+    struct Case {
+        const char* text;
+        std::uint16_t code;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"F1", 0x70}, {"F9", 0x78}, {"F12", 0x7B}}) {
+        EXPECT_EQ(core::FunctionKeyCode(c.text), c.code) << c.text;
+        EXPECT_EQ(core::FunctionKeyText(c.code), c.text) << c.code;
+    }
+    for (const char* text : {"", "F0", "F13", "f1", "F01", " F1", "1"})
+        EXPECT_EQ(core::FunctionKeyCode(text), 0) << text;
+    for (std::uint16_t code : {0x6F, 0x7C, 0x00, 0x46})
+        EXPECT_EQ(core::FunctionKeyText(code), "") << code;
+}
 
 TEST(BinarySerializer, Encodings) {
     TZrMemoryStream s;

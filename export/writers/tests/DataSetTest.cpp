@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "export/writers/ExportDataSet.h"
 
@@ -73,7 +74,7 @@ TEST(ExportDataSet, RecordsFollowTheFields) {
     ds.AddField("b", ftString, 4);
     ds.AppendRecord({std::int64_t{1}});
     EXPECT_EQ(ds.Value(0, 1), TExportValue(TNullValue{}));  // left out: null
-    EXPECT_THROW(ds.AppendRecord({std::int64_t{1}, std::string("x"), 2.5}), std::invalid_argument);
+    EXPECT_THROW(ds.AppendRecord({std::int64_t{1}, std::string("x"), 2.5}), Exception);
     EXPECT_EQ(ds.RecordCount(), 1);
     ds.AddField("c");
     EXPECT_EQ(ds.Value(0, 2), TExportValue(TNullValue{}));  // a later field is null in earlier records
@@ -81,8 +82,8 @@ TEST(ExportDataSet, RecordsFollowTheFields) {
     EXPECT_EQ(ds.FindField("B"), -1);
     TExportTable table(2, 3);
     EXPECT_EQ(table.At(1, 2), TExportValue(std::monostate{}));
-    EXPECT_THROW(table.At(2, 0), std::out_of_range);
-    EXPECT_THROW(TExportTable(-1, 2), std::invalid_argument);
+    EXPECT_THROW(table.At(2, 0), Exception);
+    EXPECT_THROW(TExportTable(-1, 2), Exception);
 }
 
 }  // namespace

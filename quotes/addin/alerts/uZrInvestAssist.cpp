@@ -68,7 +68,9 @@ std::string TimeText(std::int32_t AHHMMSS) {
 void Log(const std::string& AText) noexcept {
     try {
         AppLog::AppLine(AText);
-    } catch (...) {}
+    } catch (...) {
+        // The log itself failed: nowhere left to report.
+    }
 }
 
 // The server's time of day as hhmmss.
@@ -496,17 +498,17 @@ void TZrInvestAssistManager::AppendDayLog(TDateTime AServerNow, const std::strin
     if (fs::exists(file, ec)) {
         const std::optional<std::string> bytes = platform::file::readFile(file, kMaxFileBytes);
         if (!bytes)
-            throw std::runtime_error(file.string() + " cannot be read");
+            throw EReadError(file.string() + " cannot be read");
         text = *bytes;
     }
     pugi::xml_document doc;
     std::string error;
     // A log that does not read is left as it is rather than started afresh.
     if (!core::loadXmlText(doc, text, &error))
-        throw std::runtime_error(error);
+        throw EReadError(error);
     pugi::xml_node events = doc.child("events");
     if (!events)
-        throw std::runtime_error(file.string() + ": element events missing");
+        throw EReadError(file.string() + ": element events missing");
     pugi::xml_node event = events.append_child("event");
     event.append_child("time").text().set(ATime.c_str());
     event.append_child("symbol").text().set(ACode.c_str());

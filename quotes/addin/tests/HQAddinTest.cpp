@@ -25,6 +25,7 @@
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "widgets/commands/UHQCommands.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/pageframe/UGraphicsFrameFactory.h"
 #include "widgets/uColorMgrEx.h"
 
@@ -721,4 +722,48 @@ TEST_F(Addin, ModalFormsAndRepairGoToTheirDialogs) {
 }
 
 }  // namespace
+// The quote layer's boxes reach the installed box with their buttons and
+// bring its answer back (a Retry reaches the file operations); without one
+// the plain box hook shows the text and nothing is retried.
+TEST_F(Addin, QuoteBoxPassesButtonsAndAnswersThrough) {
+    make("S");
+    using quotes::data::TMsgButtons;
+    using quotes::data::TMsgIcon;
+    using quotes::data::TMsgResult;
+    quotes::data::IQuoteMessageBox& box = addIn->QuoteMessageBox();
+    EXPECT_EQ(box.ShowMessageBox("无法删除", "提示", TMsgIcon::Warning, TMsgButtons::RetryCancel), TMsgResult::Cancel);
+    EXPECT_EQ(box.ShowMessageBox("完成", "提示", TMsgIcon::None, TMsgButtons::Ok), TMsgResult::Ok);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"提示: 无法删除", "提示: 完成"}));
+
+    struct Recording final : quotes::data::IQuoteMessageBox {
+        TMsgResult ShowMessageBox(const std::string& t, const std::string&, TMsgIcon, TMsgButtons b) override {
+            shown.push_back(t);
+            buttons.push_back(b);
+            return b == TMsgButtons::RetryCancel ? TMsgResult::Retry : TMsgResult::Ok;
+        }
+        std::vector<std::string> shown;
+        std::vector<TMsgButtons> buttons;
+    } installed;
+    addIn->Ui().QuoteMessageBox = &installed;
+    EXPECT_EQ(box.ShowMessageBox("无法删除", "提示", TMsgIcon::Warning, TMsgButtons::RetryCancel), TMsgResult::Retry);
+    EXPECT_EQ(installed.buttons, std::vector<TMsgButtons>{TMsgButtons::RetryCancel});
+    EXPECT_EQ(boxes.size(), 2u);
+    addIn->Ui().QuoteMessageBox = nullptr;
+}
+
+// A frame's TavroStatus shows the request service's link in the dialog the
+// program installs.
+TEST_F(Addin, FramesShowTheConnectionStatusThroughTheDialogHook) {
+    make("S");
+    std::vector<quotes::data::TTavroConnectionStatus> shown;
+    addIn->Ui().ShowTavroStatus = [&](const quotes::data::TTavroConnectionStatus& s) { shown.push_back(s); };
+    ::widgets::TGraphicsFrameEx* frame =
+        addIn->FrameFactory()->CreateFrame({"ZelmDefault", "ViewMain", "PageMain", "FP0001", "7"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->SetTavroStatus());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].HasTavro);  // this installation has no market-data object
+    addIn->FrameFactory()->FreeFrame(frame);
+}
+
 }  // namespace quotes::addin::test

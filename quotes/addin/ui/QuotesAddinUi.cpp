@@ -38,6 +38,8 @@
 #include "quotes/addin/personal/ufrmZelmNETAbout.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
 #include "quotes/addin/ui/FormHQ.h"
+#include "quotes/addin/ui/FrmTavroStatus.h"
+#include "quotes/data/ui/QuoteMessageBox.h"
 #include "quotes/widgets/shortsmart/ShortSmartWindow.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/framewin/FrameWindow.h"
@@ -285,6 +287,14 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     THQAddinWindows& w = AAddIn.Windows();
 
     ui.MessageBox = &messageBox;
+    // The quote layer's boxes offer their own buttons and answer with the
+    // one pressed.
+    static quotes::data::TQtQuoteMessageBox quoteBox;
+    ui.QuoteMessageBox = &quoteBox;
+    ui.ShowTavroStatus = [](const quotes::data::TTavroConnectionStatus& AStatus) {
+        TFrmTavroStatus dialog(QApplication::activeWindow(), AStatus);
+        dialog.exec();
+    };
     ui.HostPost = &postToQtLoop;
     ui.HostContext = QCoreApplication::instance();
     installDialogs(AAddIn);

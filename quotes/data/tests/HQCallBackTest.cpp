@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
+#include "core/contracts/ZrExceptions.h"
+#include "core/sector/tests/SectorFakes.h"
+#include "quotes/data/IReferenceData.h"
 #include "quotes/data/tests/RealTimeFixture.h"
 #include "quotes/data/uZrHQCallBack.h"
+#include "quotes/data/uZrRecommendStock.h"
 
 namespace quotes::data::test {
 namespace {
@@ -213,13 +218,101 @@ TEST(TavroUserID, DigitsFromTheFirstAddressThatIsNotLoopback) {
     EXPECT_EQ(TavroUserIDFromAddresses(HostIPv4Addresses()).rfind("zelm1#", 0), 0u);
 }
 
-TEST(SectorMembers, MissingServicesGiveTheDefaultMember) {
+class FakeRelated final : public TZrRefCounted, public IRelatedSymbol {
+public:
+    void GetRelatedSymbol(const std::string&, std::int32_t, TStringList&) override {}
+    void GetAllRelatedSymbol(const std::string&, TStringList&) override {}
+    void GetAHZelmCodeList(const std::string&, TStringList&) override {}
+    std::string GetAHRelateCode(const std::string&) override { return {}; }
+    std::string GetAHZelmCodeByIndex(const std::string& AType, std::int32_t AIndex) override {
+        if (AIndex < 0 || AIndex >= GetAHZelmCodeCount())
+            return {};
+        return AType == "A" ? a[static_cast<std::size_t>(AIndex)] : h[static_cast<std::size_t>(AIndex)];
+    }
+    std::int32_t GetAHZelmCodeCount() override { return static_cast<std::int32_t>(a.size()); }
+    std::vector<std::string> a{"600028.SH", "601398.SH"}, h{"00386.HK", "01398.HK"};
+};
+
+class SectorMembers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cb->SetCacheSource([this] { return ZrPtr<IZrCache>(cache.get()); });
+        cache->sector("自选股", {"000001.SZ", "600000.SH", "000002.SZ"});
+        ZrPtr<fakes::Sector> root(new fakes::Sector("root"));
+        root->add(ZrPtr<fakes::Sector>(new fakes::Sector("我的板块")));
+        cache->userRoot = ZrPtr<IZrSector>(root.get());
+        cache->SetObject("IRelatedSymbol", ZrPtr<IZrUnknown>(static_cast<IRelatedSymbol*>(related.get())));
+        stocks->AddRecommendStock("300750.SZ", "r", "c");
+        stocks->AddRecommendStock("688981.SH", "r", "c");
+        stocks->AddRecommendStock("002594.SZ", "r", "c");
+        cache->SetObject("IRecommendStockMgr", ZrPtr<IZrUnknown>(static_cast<IRecommendStockMgr*>(stocks.get())));
+    }
     ZrPtr<TZrHQCallBack> cb = zrMake<TZrHQCallBack>();
+    ZrPtr<fakes::Cache> cache = zrMake<fakes::Cache>();
+    ZrPtr<FakeRelated> related = zrMake<FakeRelated>();
+    ZrPtr<TRecommendStockMgr> stocks = zrMake<TRecommendStockMgr>();
+};
+
+// Rankings and top-8 requests carry exactly the members the program knows.
+TEST_F(SectorMembers, AnsweredFromTheCacheTheRelatedSymbolsAndTheRecommendedStocks) {
+    EXPECT_EQ(cb->GetMemberTotal("自选股"), 3);
+    EXPECT_EQ(cb->GetMember("自选股", 2), "000002.SZ");
+    EXPECT_EQ(cb->GetMemberTotal("行情数据#AH比价#A股专用板块"), 2);
+    EXPECT_EQ(cb->GetMember("行情数据#AH比价#A股专用板块", 1), "601398.SH");
+    EXPECT_EQ(cb->GetMember("行情数据#AH比价#H股专用板块", 0), "00386.HK");
+    EXPECT_EQ(cb->GetMemberTotal("经济业务专用板块"), 3);
+    EXPECT_EQ(cb->GetMember("经济业务专用板块", 1), "688981.SH");
+    // Past the end: no member rather than a made-up one.
+    EXPECT_EQ(cb->GetMember("经济业务专用板块", 3), "");
+    EXPECT_EQ(cb->GetMember("自选股", 7), "");
+}
+
+TEST_F(SectorMembers, MissingServicesOrSectorsGiveTheDefaultMember) {
     EXPECT_EQ(cb->GetMemberTotal("无此板块"), 1);
     EXPECT_EQ(cb->GetMember("无此板块", 0), "600000.SH");
-    EXPECT_TRUE(cb->IsModified("经济业务专用板块"));
-    EXPECT_FALSE(cb->IsReadOnly("经济业务专用板块"));
+    ZrPtr<TZrHQCallBack> bare = zrMake<TZrHQCallBack>();
+    for (const char* name : {"行情数据#AH比价#A股专用板块", "经济业务专用板块", "自选股"}) {
+        EXPECT_EQ(bare->GetMemberTotal(name), 1) << name;
+        EXPECT_EQ(bare->GetMember(name, 0), "600000.SH") << name;
+    }
 }
+
+// A user sector goes out with its member list; a sector the servers keep
+// goes by name.
+TEST_F(SectorMembers, SectorKindsFollowTheCache) {
+    struct Case {
+        const char* name;
+        bool readOnly, modified;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"经济业务专用板块", false, true},
+                                                     {"行情数据#AH比价#H股专用板块", false, true},
+                                                     {"我的板块", false, false},
+                                                     {"自选股", true, true},
+                                                     {"无此板块", true, false}}) {
+        EXPECT_EQ(cb->IsReadOnly(c.name), c.readOnly) << c.name;
+        EXPECT_EQ(cb->IsModified(c.name), c.modified) << c.name;
+    }
+}
+
+TEST_F(HQCallBackTest, OneFailingRequestIsReportedAndTheOthersStillHearOfTheQuote) {
+    std::vector<std::string> failures;
+    callback->SetFailureProc([&](const std::string& AText) { failures.push_back(AText); });
+    FakeWidget failing, fine;
+    failing.onUpdate = [] { throw EReadError("widget broke"); };
+    ZrPtr<FakeSecurity> other = zrMake<FakeSecurity>("600000.SH", "guid-other");
+    callback->SetRequestObj(kRealTimeRequest, 0, 0, pf.get(), &fine);
+    callback->SetRequestObj(kRealTimeRequest, 0, 0, other.get(), &failing);
+    callback->SaveTavroData(QuotePackage("600000.SH", {kNewPrice}, {10.5}));
+    EXPECT_EQ(fine.updates.size(), 1u);
+    EXPECT_EQ(failures, std::vector<std::string>{"widget broke"});
+}
+
+#ifndef NDEBUG
+TEST(HQCallBackDeathTest, DebugBuildsStopACallOffTheMainThread) {
+    ZrPtr<TZrHQCallBack> cb = zrMake<TZrHQCallBack>();
+    EXPECT_DEATH(std::thread([&] { cb->SaveTavroData({}); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace
 }  // namespace quotes::data::test

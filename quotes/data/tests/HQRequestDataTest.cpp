@@ -135,6 +135,33 @@ TEST_F(HQRequestDataTest, PoolFailoverOnLinkStatusMinusOne) {
     EXPECT_EQ(SplitPoolEntry("d"), (std::pair<std::string, std::string>{"d", "80"}));
 }
 
+// The connection dialog's facts, whoever connected the interface object.
+TEST_F(HQRequestDataTest, ConnectionStatusFollowsTheLink) {
+    tavro->address = "q.example";
+    tavro->port = "8000";
+    tavro->connected = false;
+    ASSERT_NE(tavro->led, nullptr);  // hooked from the start
+    TTavroConnectionStatus s = service->ConnectionStatus();
+    EXPECT_TRUE(s.HasTavro);
+    EXPECT_FALSE(s.Connected);
+    EXPECT_EQ(s.Server, "q.example:8000");
+    EXPECT_TRUE(s.LastError.empty());
+    tavro->led(tavro->ledData, tavro.get(), -1);
+    tavro->connected = true;
+    s = service->ConnectionStatus();
+    EXPECT_TRUE(s.Connected);
+    EXPECT_EQ(s.LastError, "连接失败: q.example:8000");
+    EXPECT_TRUE(s.Pool.empty());
+    service->ConnectSelfMade({"Tavro", "first", "443", {"a:1", "b:2"}, {1}});
+    EXPECT_EQ(service->ConnectionStatus().Pool, (std::vector<std::string>{"a:1", "b:2"}));
+
+    ZrPtr<TZrHQRequestDataImpl> none = zrMake<TZrHQRequestDataImpl>(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(none->ConnectionStatus().HasTavro);
+    // A service that goes leaves no status handler behind.
+    service = nullptr;
+    EXPECT_EQ(tavro->led, nullptr);
+}
+
 TEST_F(HQRequestDataTest, MinuteHistorySendsTypesBySuffix) {
     struct Case {
         const char* code;

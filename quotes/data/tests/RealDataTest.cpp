@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "hqcalc/QuoteValues.h"
 #include "hqcalc/SessionMinutes.h"
 #include "quotes/data/tests/QuoteFixture.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "quotes/data/uZrHQDictionaryImpl.h"
 #include "quotes/data/uZrHQRealDataImpl.h"
+#include "quotes/data/uZrHQSecurity.h"
+#include "quotes/data/uZrHQSecurityNew.h"
 
 namespace quotes::data::test {
 namespace {
@@ -208,6 +212,65 @@ TEST_F(RealDataTest, SuspensionAndDayMinuteFile) {
     EXPECT_TRUE(again.ReadHistoryMinuteData());
     EXPECT_EQ(again.DayMinuteQuote().size(), 2u);
 }
+
+// Earlier days by date and by trading days back, before and after the
+// clean-up time that starts the market's new day.
+TEST_F(RealDataTest, EarlierDaysByDateAndDaysBackFollowTheCleanUpTime) {
+    ZrPtr<ShMap> map = zrMake<ShMap>();
+    map->clean = 900;  // 09:00
+    data->SetHQSecurityManager(map.get());
+    data->SetStockType(1);
+    // The calendar: today 2026-12-18, then 17th, 16th, 15th.
+    const std::int32_t calendar[] = {20261218, 20261217, 20261216, 20261215};
+    data->SetGetLastDateBefProc([&](std::int32_t n) { return n >= 0 && n < 4 ? calendar[n] : 0; });
+    double now = DateIntToDateTime(20261218) + 10.0 / 24;  // 10:00, after the clean-up
+    data->SetMarketNowProc([&] { return now; });
+    auto earlier = [&](std::int32_t date, double close) {
+        TZrTavroData d;
+        d.FQuoteData.push_back({"600000.SH", {1, 3, 4}, {double(date), close, close - 0.5}});
+        d.FHisData.push_back({"600000.SH", {Line(2, {93000, 93100}), Line(3, {close, close})}, 0, 1, 0, 0});
+        data->SetMulteMinuteData(d, 1);
+    };
+    earlier(20261217, 10.0);
+    earlier(20261216, 9.0);
+    Push({1, 2, 3, 4}, {20261218.0, 100000.0, 11.0, 10.5});
+
+    EXPECT_EQ(DateTimeToDateInt(data->GetCycleRealTimeDataTime(0)), 20261218);
+    EXPECT_EQ(DateTimeToDateInt(data->GetCycleRealTimeDataTime(1)), 20261217);
+    EXPECT_DOUBLE_EQ(data->GetTotalData(1).NowPrice, 10.0);
+    EXPECT_DOUBLE_EQ(data->GetTotalData(20261216).NowPrice, 9.0);
+    EXPECT_DOUBLE_EQ(data->GetTotalData(0).NowPrice, 11.0);
+    EXPECT_NE(data->GetCycleRealTimeData(2), nullptr);
+    // A day count the object does not hold gives the day before it.
+    EXPECT_DOUBLE_EQ(data->GetTotalData(3).NowPrice, 9.0);
+    // An unknown date: a cleared quote of that date.
+    const TZrRealTimeQuote unknown = data->GetTotalData(20261201);
+    EXPECT_EQ(DateTimeToDateInt(unknown.TradeDateTime), 20261201);
+    EXPECT_EQ(unknown.NowPrice, 0);
+
+    // Before the clean-up the quote still belongs to the day before: one day
+    // back is two trading days back.
+    now = DateIntToDateTime(20261218) + 8.5 / 24;
+    EXPECT_EQ(DateTimeToDateInt(data->GetCycleRealTimeDataTime(1)), 20261216);
+    EXPECT_DOUBLE_EQ(data->GetTotalData(1).NowPrice, 9.0);
+    EXPECT_EQ(data->GetCycleRealTimeData(2), nullptr);
+
+    // Without a quote the day is the calendar's latest.
+    TZrHQRealDataImpl fresh;
+    fresh.SetGetLastDateBefProc([&](std::int32_t n) { return calendar[n]; });
+    EXPECT_EQ(DateTimeToDateInt(fresh.GetCycleRealTimeDataTime(0)), 20261218);
+}
+
+#ifndef NDEBUG
+// The data layer lives on the main thread: debug builds stop at a call from
+// another.
+TEST(DataLayerDeathTest, CallsOffTheOwningThreadStop) {
+    TZrHQRealDataImpl data;
+    EXPECT_DEATH(std::thread([&] { data.SetSecurityID("600000.SH"); }).join(), "owns this object");
+    THQDataPool pool;
+    EXPECT_DEATH(std::thread([&] { pool.CreateDataObjectNew(); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace
 }  // namespace quotes::data::test

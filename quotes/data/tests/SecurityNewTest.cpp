@@ -15,6 +15,7 @@
 #include "quotes/data/tests/QuoteFixture.h"
 #include "quotes/data/uZrGlobalRealTimeData.h"
 #include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotes/data/uZrHQSecurity.h"
 #include "quotes/data/uZrHQSecurityNew.h"
 #include "testkit/Paths.h"
 
@@ -52,6 +53,7 @@ TTavroItemApi FakeApi() {
     };
     api.SetMarketTimeSepC = [](int32_t, const hqcalc::TMarketTimeSep* r) { g.sessions = *r; };
     api.SetStockTypeProC = [](int32_t, const hqcalc::TStockTypePro* r) { g.pro = *r; };
+    api.SetCycleTypeC = [](int32_t, int32_t) {};
     api.PrepareC = [](int32_t, int32_t, double, int32_t, const int32_t* p, int32_t n, double) {
         g.prepareParams.assign(p, p + n);
         return 1;
@@ -349,6 +351,101 @@ TEST_F(SecurityNewTest, WorksOverTheRealInterfaceLibrary) {
         EXPECT_TRUE(sec->GetCycleArrayPtr(1, 0).empty());
     }
     EXPECT_THROW(LoadTavroItemApi(platform::DynLib("Tavro.dll", testkit::binDir())), platform::DynLibError);
+}
+
+// The pool makes the frames' objects with its services; objects of one code
+// meet in its list whatever frame holds them, and leave it when they change
+// code or go.
+TEST_F(SecurityNewTest, ThePoolWiresItsObjectsAndListsThemByCode) {
+    RecordingMessageBox box;
+    THQDataPool pool(&box);
+    pool.SetNewFactory([] { return zrMake<TZrHQNewSecurity>(FakeApi()); });
+    THQDataPool::TServices services;
+    services.SecurityManager = types.get();
+    services.Clock = &clock;
+    services.MessageBox = &box;
+    services.SecurityInfo = [](const std::string& ACode, std::string& ADate, double& APrice) {
+        if (ACode != "000001.SZ")
+            return false;
+        ADate = "20251201";
+        APrice = 12.5;
+        return true;
+    };
+    pool.SetServices(services);
+
+    ZrPtr<TZrHQNewSecurity> a = pool.CreateDataObjectNew();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->GetDataPool(), &pool);
+    EXPECT_EQ(pool.GetDataNew("000001.SZ"), nullptr);  // no code yet, no list
+    a->SetSecurityID("000001.sz");
+    // A new listing's facts reach the library's data item.
+    EXPECT_EQ(g.pro.listingDate, 20251201);
+    EXPECT_DOUBLE_EQ(g.pro.issuePrice, 12.5);
+    {
+        ZrPtr<TZrHQNewSecurity> b = pool.CreateDataObjectNew();
+        b->SetSecurityID("000001.SZ");
+        ASSERT_NE(pool.GetDataListNew("000001.SZ"), nullptr);
+        EXPECT_EQ(pool.GetDataListNew("000001.SZ")->size(), 2u);
+        EXPECT_EQ(pool.GetDataNew("000001.sz"), a.get());
+    }
+    EXPECT_EQ(pool.GetDataListNew("000001.SZ")->size(), 1u);
+    a->SetSecurityID("00700.HK");
+    EXPECT_EQ(pool.GetDataListNew("000001.SZ"), nullptr);
+    EXPECT_EQ(pool.GetDataNew("00700.hk"), a.get());
+
+    // Added by hand under another code: the message, nothing added.
+    ZrPtr<TZrHQNewSecurity> c = Make("000002.SZ");
+    EXPECT_FALSE(pool.AddDataNew("000002.SH", c.get()));
+    EXPECT_EQ(box.shown.back().text, "数据对象的代码与设置进数据池的代码不一致");
+    EXPECT_TRUE(pool.AddDataNew("000002.sz", c.get()));
+    EXPECT_TRUE(pool.AddDataNew("000002.SZ", c.get()));
+    EXPECT_EQ(pool.GetDataListNew("000002.SZ")->size(), 1u);
+    pool.RemoveDataObjectNew("000002.SZ", c.get());
+    EXPECT_EQ(pool.GetDataNew("000002.SZ"), nullptr);
+}
+
+// An object that outlives its pool tells nobody of its changes.
+TEST_F(SecurityNewTest, AnObjectOutlivingItsPoolIsHarmless) {
+    ZrPtr<TZrHQNewSecurity> a;
+    {
+        THQDataPool pool;
+        pool.SetNewFactory([] { return zrMake<TZrHQNewSecurity>(FakeApi()); });
+        a = pool.CreateDataObjectNew();
+        a->SetSecurityID("000001.SZ");
+    }
+    a->SetSecurityID("000002.SZ");
+    a = nullptr;
+    SUCCEED();
+}
+
+// Strategy periods the rows cannot use are explained to the user.
+TEST_F(SecurityNewTest, StrategyParameterErrorsAreShown) {
+    RecordingMessageBox box;
+    ZrPtr<TZrHQNewSecurity> sec = Make("000001.SZ");
+    sec->SetMessageBox(&box);
+    sec->SetCycleType(1124);
+    struct Case {
+        std::vector<double> params;
+        const char* shown;
+    };
+    for (const Case& c : std::initializer_list<Case>{{{5, 5, 1, 1, 1}, "慢速均线小于快速均线"},
+                                                     {{1, 10, 1, 1, 1}, "快慢均线参数小于等于1!"},
+                                                     {{5, 10, 1, 1, 1}, nullptr},
+                                                     {{5, 5, 1, 1}, nullptr}}) {
+        box.shown.clear();
+        sec->Prepare(140, 0, 0, c.params, 0);
+        if (c.shown) {
+            ASSERT_EQ(box.shown.size(), 1u);
+            EXPECT_EQ(box.shown[0].text, c.shown);
+        } else {
+            EXPECT_TRUE(box.shown.empty());
+        }
+    }
+    // Only the one-minute strategy row asks.
+    box.shown.clear();
+    sec->SetCycleType(1120);
+    sec->Prepare(140, 0, 0, {5, 5, 1, 1, 1}, 0);
+    EXPECT_TRUE(box.shown.empty());
 }
 
 }  // namespace

@@ -123,50 +123,6 @@ TEST_F(CycleDataCacheTest, FamilyRowsNeedEitherTextOfTheirRight) {
     EXPECT_FALSE(c->IsAuthorize(85));
 }
 
-// A stock-type map that knows every ".SH" code: A shares in the "stock"
-// history folder.
-class ShMap final : public TZrRefCounted, public IZrHQSecurityManager, public IZrHQSecurityInfo {
-public:
-    ZrPtr<IZrHQSecurityInfo> GetSecurityInfo(const std::string& code) override {
-        if (code.size() < 3 || code.compare(code.size() - 3, 3, ".SH") != 0)
-            return nullptr;
-        return ZrPtr<IZrHQSecurityInfo>(this);
-    }
-    std::string GetHQTypeByID(std::int32_t) override { return "A"; }
-    std::int32_t GetHQTypeIDByName(const std::string&) override { return 1; }
-    std::int32_t GetHQMarketOpenByID(std::int32_t) override { return 930; }
-    std::int32_t GetHQMarketCleanByID(std::int32_t) override { return 835; }
-    std::int32_t GetHQMarketCloseByID(std::int32_t) override { return 1500; }
-    std::string GetZelmCode() override { return ""; }
-    std::string GetStockCode() override { return ""; }
-    std::string GetStockName() override { return ""; }
-    std::string GetStockType() override { return "A"; }
-    char16_t GetListStatus() override { return u'L'; }
-    std::string GetExchange() override { return ".SH"; }
-    std::string GetHQType() override { return "A"; }
-    std::int32_t GetHQTypeID() override { return 1; }
-    std::string GetIndexCode() override { return ""; }
-    std::string GetdefaultSector() override { return ""; }
-    std::int32_t GetMarketClean() override { return 835; }
-    std::int32_t GetMarketOpen() override { return 930; }
-    std::int32_t GetMarketClose() override { return 1500; }
-    std::string GetHisDir() override { return "stock"; }
-    void SetHisDir(const std::string&) override {}
-    std::string GetCity() override { return ""; }
-    void SetCity(const std::string&) override {}
-    hqcalc::TArrayMarketTimeSep GetMarketTimeSep() override { return {930, 1130, 1300, 1500}; }
-    void SetMarketTimeSep(const hqcalc::TArrayMarketTimeSep&) override {}
-    bool GetUseOwnMarketTimeSep() override { return false; }
-    void SetUseOwnMarketTimeSep(bool) override {}
-    hqcalc::TArrayDateTime GetMarketTimeSepDateTime() override {
-        return hqcalc::MarketTimeSepToDateTimes(GetMarketTimeSep());
-    }
-    void SetKLineHisVolumeDiv(double) override {}
-    double GetKLineHisVolumeDiv() override { return 1; }
-    void SetKLineRealTimeVolumeDiv(double) override {}
-    double GetKLineRealTimeVolumeDiv() override { return 1; }
-};
-
 // A live quote carrying the given items.
 hqcalc::TZrTavroData live(std::vector<std::pair<int, double>> items, const std::string& code = "600000.SH") {
     hqcalc::TTavroQuoteData q;

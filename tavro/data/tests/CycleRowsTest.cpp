@@ -133,4 +133,39 @@ TEST_F(CycleRowsTest, DataItemRowsEqualTheSharedComputationOnTheSamePackages) {
     EXPECT_EQ(api.GetChipData(h, 5, 5), nullptr);
 }
 
+// A new listing's first bar has the issue price as its previous close (the
+// open when the price is not known); later bars the close before them. Week
+// bars are computed from the day bars and keep the first one's.
+TEST_F(CycleRowsTest, ANewListingsFirstBarClosesTheDayBeforeAtItsIssuePrice) {
+    const Bars bars;
+    CDecodedPacket p;
+    AddTable(p, kCode, 2, 10, kIds, bars.rows);
+    store.StoreMessage(&p, 21);
+    struct Case {
+        int32_t listing;
+        double issue, firstPrevClose;
+    } cases[] = {
+        {20260901, 7.5, 7.5},            // listed on the first bar
+        {20260901, 0, bars.rows[0][4]},  // no issue price: the first open
+        {20260801, 7.5, 0},              // listed before the bars: nothing known of the day before
+    };
+    for (const Case& c : cases) {
+        const int32_t h = api.CreateTavroDataItem();
+        ASSERT_EQ(api.SetZelmCode(h, kCode), 0);
+        hqcalc::TStockTypePro pro{};
+        pro.stockTypeId = 1;
+        pro.listingDate = c.listing;
+        pro.issuePrice = c.issue;
+        pro.klineVolumeDivisor = pro.realTimeVolumeDivisor = 1;
+        api.SetStockTypePro(h, &pro);
+        api.SetCycleType(h, static_cast<int32_t>(hqcalc::ctWeek));
+        const int32_t n = api.Prepare(h, 4, 0, 0, nullptr, 0, 0);
+        ASSERT_GT(n, 1);
+        const double* prev = api.GetCycleArrayPtr(h, 4, 0);
+        ASSERT_NE(prev, nullptr);
+        EXPECT_DOUBLE_EQ(prev[0], c.firstPrevClose) << c.listing << "/" << c.issue;
+        api.DestoryTavroDataItem(h);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // market and type, the K-line cycle before the request, history steps,
 // paging through the sector and the frame's messages.
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/rtti/PublishedClass.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "widgets/commands/HQChartIntf.h"
@@ -249,7 +250,7 @@ TEST_F(FrameEx, ABurstOfKLineRefreshesCostsOne) {
 
 TEST_F(FrameEx, BadPagesAndGroupsLoadNothingAndSayWhy) {
     // A page ID that is not a whole number reaches the caller; nothing loads.
-    EXPECT_THROW(frame->LoadLayout("JKP3", "3x", ""), std::invalid_argument);
+    EXPECT_THROW(frame->LoadLayout("JKP3", "3x", ""), EConvertError);
     EXPECT_TRUE(frame->RootObjects().empty());
     // An unknown market falls back to "A.SH".
     frame->SetCode("X.BAD");

@@ -22,6 +22,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/functions/uZrFunctions.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
@@ -408,11 +409,11 @@ void TfrmInvestAssist::RzBitBtn5Click() {
         }
         ZrPtr<IZrPagr> pagr = FContext->GetPagr();
         if (!pagr)
-            throw std::runtime_error("no browser");
+            throw EConfigurationError("no browser");
         ZrPtr<IZrPagrPage> page =
             pagr->GetPagrPageEmbedded(FContext->GetSession().get(), FContext->GetActiveMasterPage().get(), 0);
         if (!page)
-            throw std::runtime_error("no browser page");
+            throw EConfigurationError("no browser page");
         page->SetPageCaption(FContext->GetCaption());
         QRect area(0, 0, 800, 600);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
