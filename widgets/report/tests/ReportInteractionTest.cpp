@@ -225,6 +225,35 @@ TEST_F(Interaction, ARowDraggedWithinTheGridMovesWhereItIsDropped) {
     EXPECT_FALSE(fx.frame.LockUpdate());
 }
 
+TEST_F(Interaction, TheDragImageIsDrawnUnderTheMouseAndWhatItCoveredComesBack) {
+    fill({"a", "b", "c", "d", "e", "f"});
+    grid->SelfDragItemMode = true;
+    grid->IsThreeStateSort = true;
+    grid->SetColSortType(TColSortType::CsNone);
+    // A window surface whose every line has its own colour; one magenta
+    // pixel in row 0's band (y 21 to 45) is the image's transparent colour.
+    gfx::Bitmap& surface = *fx.host.Surface();
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            surface.setPixel(x, y, gfx::rgb(0, std::uint8_t(y), 0));
+    surface.setPixel(5, 25, gfx::rgb(255, 0, 255));
+    gfx::Point press{30, 30};  // row 0, 9 below its band's top
+    grid->OnLButtonDown(MK_LBUTTON, press);
+    gfx::Point move{30, 40};
+    grid->OnMouseMove(MK_LBUTTON, move);
+    ASSERT_TRUE(grid->EnterDragItemMode());
+    // The band shows from y 31: line 36 carries line 26 of the band.
+    EXPECT_EQ(surface.pixel(100, 36), gfx::rgb(0, 26, 0));
+    EXPECT_EQ(surface.pixel(5, 35), gfx::rgb(0, 35, 0));  // transparent there
+    gfx::Point further{30, 100};
+    grid->OnMouseMove(MK_LBUTTON, further);
+    EXPECT_EQ(surface.pixel(100, 36), gfx::rgb(0, 36, 0));  // put back
+    EXPECT_EQ(surface.pixel(100, 96), gfx::rgb(0, 26, 0));
+    grid->OnLButtonUp(0, further);
+    EXPECT_FALSE(grid->EnterDragItemMode());
+    EXPECT_EQ(surface.pixel(100, 96), gfx::rgb(0, 96, 0));
+}
+
 TEST_F(Interaction, AGridFreedDuringADragLeavesNoDragNamingIt) {
     fill({"a", "b", "c"});
     grid->SelfDragItemMode = true;
