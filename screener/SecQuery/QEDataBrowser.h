@@ -67,6 +67,8 @@ public:
     std::vector<std::vector<std::string>> ExportRows() const;
 
     std::function<void(TQEDataBrowser&)> OnAddSecurity;
+    // The browser's own scripter (user-interface thread).
+    screener::engine::TQEZQLScripter& Scripter() { return *scripter_; }
 
 private:
     struct Row {
