@@ -1,6 +1,7 @@
 // The report grid under the mouse: hit zones, header-click sorting, column
 // resizing and moving, row drags, the wheel and the keyboard moves.
 
+#include "platform/gfx/RecordingCanvas.h"
 #include "widgets/report/UGPReport.h"
 #include "widgets/report/tests/ReportTestKit.h"
 
@@ -252,6 +253,26 @@ TEST_F(Interaction, TheDragImageIsDrawnUnderTheMouseAndWhatItCoveredComesBack) {
     grid->OnLButtonUp(0, further);
     EXPECT_FALSE(grid->EnterDragItemMode());
     EXPECT_EQ(surface.pixel(100, 96), gfx::rgb(0, 96, 0));
+}
+
+TEST_F(Interaction, ATextWiderThanItsCellIsDrawnCondensedNotIntoTheNextCell) {
+    fill({"a"});
+    const std::string wide = "600000.SH-600000.SH";  // far wider than 60 pixels
+    grid->GetItem(0, 0)->strText = wide;
+    grid->GetItem(0, 1)->strText = "7";
+    gfx::RecordingCanvas dc(316, 200);
+    gfx::Rect rc = grid->ControlRect(), inv = rc;
+    grid->Draw(dc, rc, inv);
+    int seen = 0;
+    for (const auto& op : dc.opsOf(gfx::OpKind::TextOut)) {
+        if (op.text == wide) {
+            ++seen;
+            EXPECT_GT(op.state.font.width, 0);  // a narrower copy of the font
+        } else if (op.text == "7") {
+            EXPECT_EQ(op.state.font.width, 0);  // what fits keeps its font
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(Interaction, AGridFreedDuringADragLeavesNoDragNamingIt) {
