@@ -197,4 +197,9 @@ std::vector<std::vector<std::string>> TQEDataBrowser::ExportRows() const {
     return out;
 }
 
+void TQEDataBrowser::ExportToExcel(const TSheetWriter& AWrite) const {
+    if (AWrite)
+        AWrite("选股结果", ExportRows());
+}
+
 }  // namespace screener::secquery
