@@ -25,7 +25,7 @@
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
-#include "screener/libraries/ScreenerLibraries.h"
+#include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -56,8 +56,8 @@ void registerStartupTarsk() {
     // clang-format on
     runStartup(first);
     // The query-language procedures, the script engine's constants, its
-    // libraries in order, the script executor.
-    registerStartupScreenerLibraries();
+    // libraries in order (the equity library last), the script executor.
+    registerStartupEquityLibrary();
     runStartup(then);
     // The widget framework's remaining step, its published classes, which the
     // layout loader's tag registry reads; the steps above are not run again.

@@ -350,6 +350,11 @@ bool TAllImg::DrawPageAxis(int axIndex, int imgId, gfx::Canvas& ca) {
         ax.CurrentMaxY *= 2;
         ax.CurrentMinY *= 0.5;
     }
+    // The side-laid charts draw their own axes, but their categories take the
+    // same margin below the first as the upright ones, or the first band
+    // would sit on the plot's edge and not be drawn.
+    if (GB.Chart().IsHBar || AllSe.IsYlBar)
+        applyCategoryMargin();
     if (GB.Chart().IsHBar && !AllSe.IsYlBar && ax.Log) {
         AllAx.Axis[std::size_t(axIndex)] = DrawAxisLog(axIndex, img, ca);
         return true;
@@ -366,6 +371,16 @@ bool TAllImg::DrawPageAxis(int axIndex, int imgId, gfx::Canvas& ca) {
     return true;
 }
 
+void TAllImg::applyCategoryMargin() {
+    TAxisBottom& ab = GB.AxBottom();
+    const bool hasArea = std::any_of(AllSe.Series.begin(), AllSe.Series.end(),
+                                     [](const auto& s) { return s->Style == TSeriesStyle::ssArea; });
+    if (ab.CurrentMinx == 0 && !hasArea)
+        ab.CurrentMinx = -1;
+    else if (ab.CurrentMinx == -1 && hasArea)
+        ab.CurrentMinx = 0;
+}
+
 TAxisLeft TAllImg::DrawAxis(int axIndex, int imgId, gfx::Canvas& ca) {
     TAxisBottom& ab = GB.AxBottom();
     TImg& img = Img[std::size_t(imgId)];
@@ -376,12 +391,7 @@ TAxisLeft TAllImg::DrawAxis(int axIndex, int imgId, gfx::Canvas& ca) {
     if ((ab.CurrentMaxx == ab.CurrentMinx && first && first->Data.size() >= 2) || ax.CurrentMinY == ax.CurrentMaxY)
         return ax;
     ca.setPen(MakePen(ca.pen().color, 1));
-    const bool hasArea = std::any_of(AllSe.Series.begin(), AllSe.Series.end(),
-                                     [](const auto& s) { return s->Style == TSeriesStyle::ssArea; });
-    if (ab.CurrentMinx == 0 && !hasArea)
-        ab.CurrentMinx = -1;
-    else if (ab.CurrentMinx == -1 && hasArea)
-        ab.CurrentMinx = 0;
+    applyCategoryMargin();
     AllAx.Axis[std::size_t(axIndex)] = ax;
     if (!GB.Chart().HasBottom)
         DrawBottomAxis(axIndex, img, ca);

@@ -83,6 +83,9 @@ public:
 
     // --- value axes -----------------------------------------------------------
     bool DrawPageAxis(int axIndex, int imgId, gfx::Canvas& ca);
+    // A category range that starts at 0 starts one below it (none for area
+    // charts, which start at their first category).
+    void applyCategoryMargin();
     TAxisLeft DrawAxis(int axIndex, int imgId, gfx::Canvas& ca);
     TAxisLeft DrawAxisNoLog(int axIndex, int imgId, gfx::Canvas& ca);
     void DrawLeftAxis(int multi, TAxisLeft& ax, int x0, int imgId, gfx::Canvas& ca);

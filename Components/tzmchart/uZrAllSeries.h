@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,16 @@ struct TLegendCheck {
     bool Checked = false;
     bool Visible = false;
     int Tag = 0;
+};
+
+// What a series looked like at the chart's first draw, which "初始状态" and
+// the multi-value draws restore.
+struct TSeriesFirstState {
+    TSeriesStyle Style;
+    TImgPosition ImgPosition;
+    TAxisPosition AxisPosition;
+    bool Visible;
+    bool Log;
 };
 
 class TZrSeries {
@@ -86,8 +97,22 @@ public:
     std::array<std::string, 4> Caption;
     std::vector<TData> cData;
     std::vector<TData> OldData;
+    // Kept with the series itself, so deleting another series never hands
+    // this one someone else's state; none for a series added after the
+    // first draw.
+    std::optional<TSeriesFirstState> FirstState;
 
     bool IsDateSeries() const { return IsXlabelDate; }
+    void KeepFirstState() { FirstState = TSeriesFirstState{Style, ImgPosition, AxisPosition, Visible, Log}; }
+    void RestoreFirstState() {
+        if (!FirstState)
+            return;
+        Style = FirstState->Style;
+        ImgPosition = FirstState->ImgPosition;
+        AxisPosition = FirstState->AxisPosition;
+        Visible = FirstState->Visible;
+        Log = FirstState->Log;
+    }
 };
 
 struct TImageMark {

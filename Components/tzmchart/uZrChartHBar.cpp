@@ -149,6 +149,7 @@ void TZMChartCore::repaintHBar(gfx::Canvas& ca) {
             s->Chk.Visible = false;
         return;
     }
+    PadCategoryRange();
     UseFont(ca, all.LeftAxisFont);
     c.Space = TextWidth(ca, FloatToStr(ab.DataMaxy) + "0") + 10;
     const int width = Round((c.AxisX2 - c.AxisX1 - (c.ImgCount - 1) * c.Space) / double(c.ImgCount));
@@ -291,6 +292,7 @@ void TZMChartCore::repaintYlBar(gfx::Canvas& ca) {
     LayoutChart(ca);
     if (c.AxisY1 >= c.AxisY2 || c.AxisX1 >= c.AxisX2)
         return;
+    PadCategoryRange();
     // No watermark in this mode, and it stays off.
     ShowWater = false;
     c.Space = 10;

@@ -1,12 +1,11 @@
 // Drawing of vertical series: lines, areas, bars, stacked bars, blocks,
 // splines, fit lines and points, with the category labels of the first
 // series that has them.
+#include "Components/tzmchart/uZrAkima.h"
 #include "Components/tzmchart/uZrAllAxis.h"
 #include "Components/tzmchart/uZrAllSeries.h"
 #include "Components/tzmchart/uZrPaintBatch.h"
 #include "platform/gfx/Canvas.h"
-
-#include <interpolation.h>
 
 #include <algorithm>
 #include <cmath>
@@ -663,35 +662,26 @@ void TZrAllSeries::DrawSplineOf(gfx::Canvas& ca, const TZrSeries& se, const TImg
     }
     if (knots.size() < 5)
         return;
-    alglib::real_1d_array xs, ys;
-    xs.setlength(alglib::ae_int_t(knots.size()));
-    ys.setlength(alglib::ae_int_t(knots.size()));
-    for (std::size_t i = 0; i < knots.size(); ++i) {
-        xs[alglib::ae_int_t(i)] = knots[i].x;
-        ys[alglib::ae_int_t(i)] = knots[i].y;
+    std::vector<double> xs, ys;
+    for (const Knot& kn : knots) {
+        xs.push_back(kn.x);
+        ys.push_back(kn.y);
     }
+    const std::vector<TAkimaPiece> pieces = BuildAkimaSpline(xs, ys);
     std::vector<gfx::Point> curve;
-    try {
-        alglib::spline1dinterpolant sp;
-        alglib::spline1dbuildakima(xs, ys, sp);
-        alglib::ae_int_t n = 0;
-        alglib::real_2d_array tbl;
-        alglib::spline1dunpack(sp, n, tbl);
-        for (alglib::ae_int_t i = 0; i + 1 < n; ++i) {
-            const double x0 = tbl[i][0], x1 = tbl[i][1];
-            const double a = tbl[i][2], b = tbl[i][3], cc = tbl[i][4], dd = tbl[i][5];
-            const int w = Getx(-1, x1) - Getx(-1, x0);
-            if (w <= 0)
-                continue;
-            for (int r = 0; r < w; ++r) {
-                const double t = (x1 - x0) * r / w;
-                curve.push_back({Getx(-1, x0 + t), Gety(a + b * t + cc * t * t + dd * t * t * t, ax, img)});
-            }
+    for (const TAkimaPiece& p : pieces) {
+        const int w = Getx(-1, p.X1) - Getx(-1, p.X0);
+        if (w <= 0)
+            continue;
+        for (int r = 0; r < w; ++r) {
+            const double t = (p.X1 - p.X0) * r / w;
+            curve.push_back({Getx(-1, p.X0 + t), Gety(p.A + p.B * t + p.C * t * t + p.D * t * t * t, ax, img)});
         }
-        curve.push_back({Getx(-1, knots.back().x), Gety(knots.back().y, ax, img)});
-    } catch (const alglib::ap_error&) {
-        curve = knotPts;
     }
+    if (pieces.empty())
+        curve = knotPts;
+    else
+        curve.push_back({Getx(-1, knots.back().x), Gety(knots.back().y, ax, img)});
     if (curve.size() >= 2)
         ca.polyline(curve);
 }

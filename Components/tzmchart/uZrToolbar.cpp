@@ -109,14 +109,8 @@ void TZMChartCore::BtnToolClick(int button) {
             SetTool(TTool::Select);
             return;
         case 1:
-            for (std::size_t i = 0; i < se.Series.size() && i < FirstSe.size(); ++i) {
-                TZrSeries& s = *se.Series[i];
-                s.Style = FirstSe[i].Style;
-                s.ImgPosition = FirstSe[i].ImgPosition;
-                s.AxisPosition = FirstSe[i].AxisPosition;
-                s.Visible = FirstSe[i].Visible;
-                s.Log = FirstSe[i].Log;
-            }
+            for (auto& s : se.Series)
+                s->RestoreFirstState();
             Redraw();
             return;
         case 2:

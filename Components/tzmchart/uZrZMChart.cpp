@@ -297,18 +297,11 @@ void TZMChartCore::Draw(gfx::Canvas& ca) {
     TZrAllSeries& se = AllSe();
     se.SetSeOldData();
     if (se.MultiYPoint)
-        for (std::size_t i = 0; i < se.Series.size() && i < FirstSe.size(); ++i) {
-            TZrSeries& s = *se.Series[i];
-            s.Style = FirstSe[i].Style;
-            s.ImgPosition = FirstSe[i].ImgPosition;
-            s.AxisPosition = FirstSe[i].AxisPosition;
-            s.Visible = FirstSe[i].Visible;
-            s.Log = FirstSe[i].Log;
-        }
+        for (auto& s : se.Series)
+            s->RestoreFirstState();
     if (!se.Series.empty() && se.FirstDraw && !se.Series.front()->Data.empty()) {
-        FirstSe.clear();
         for (auto& s : se.Series) {
-            FirstSe.push_back({s->Style, s->ImgPosition, s->AxisPosition, s->Visible, s->Log});
+            s->KeepFirstState();
             if (s->Style == TSeriesStyle::ssSpLine)
                 se.HasSpLine = true;
         }
@@ -319,6 +312,21 @@ void TZMChartCore::Draw(gfx::Canvas& ca) {
     RepaintChart(ca);
     Chart().InitDataCount = 0;
     Tool = se.HasSpLine ? TTool::Rule : TTool::Select;
+}
+
+void TZMChartCore::PadCategoryRange() {
+    TZrAllSeries& se = AllSe();
+    TAxisBottom& ab = AxBottom();
+    if (se.Series.empty())
+        return;
+    const TZrSeries& first = *se.Series.front();
+    const bool anyArea =
+        std::any_of(se.Series.begin(), se.Series.end(), [](const auto& s) { return s->Style == TSeriesStyle::ssArea; });
+    if (first.Data.size() > 1 && (ab.CurrentMaxx == ab.CurrentMinx || ab.CurrentMaxx == first.Data.back().x) &&
+        !anyArea)
+        ab.CurrentMaxx += 1;
+    else if (first.Data.size() == 1)
+        ab.CurrentMaxx += 1;
 }
 
 void TZMChartCore::applyLanguageFonts() {
@@ -678,17 +686,7 @@ void TZMChartCore::RepaintChart(gfx::Canvas& ca) {
             s->Chk.Visible = false;
         return;
     }
-    // x range padding on the first series.
-    {
-        const TZrSeries& first = *se.Series.front();
-        const bool anyArea = std::any_of(se.Series.begin(), se.Series.end(),
-                                         [](const auto& s) { return s->Style == TSeriesStyle::ssArea; });
-        if (first.Data.size() > 1 && (ab.CurrentMaxx == ab.CurrentMinx || ab.CurrentMaxx == first.Data.back().x) &&
-            !anyArea)
-            ab.CurrentMaxx += 1;
-        else if (first.Data.size() == 1)
-            ab.CurrentMaxx += 1;
-    }
+    PadCategoryRange();
     bool drewAxis = false;
     layoutImages(ca, drewAxis);
     // Pie images never draw axes; their series keep their data.

@@ -135,6 +135,9 @@ public:
     void SetAuthorFont(const TFont& f) { cAuthor.SetFont(f); }
     const TFont& AuthorFont() const { return cAuthor.Font(); }
     void SetDatasourceFont(const TFont& f) { cSource.SetFont(f); }
+    const TFont& SubTitleFont() const { return cSubTitle.Font(); }
+    const TFont& FootFont() const { return cFoot.Font(); }
+    const TFont& DatasourceFont() const { return cSource.Font(); }
     void SetDatasourcePosition(TDataSourcePosition p) { cSource.Position = p; }
     TDataSourcePosition DatasourcePosition() const { return cSource.Position; }
     void SetTitleAlign(TAlignZM a) { cTitle.Align = cSubTitle.Align = a; }
@@ -238,8 +241,22 @@ public:
     static std::string SaveDialogName(const std::string& fileName, int filterIndex);
     // The chart drawn again as an enhanced metafile of w x h.
     std::vector<std::uint8_t> RecordEmf(int w, int h);
-    bool ShowWater = false;
+    // A watermark file, when one is named, shows unless this is switched off.
+    bool ShowWater = true;
     std::string WaterFile;
+
+    // What the window adds (the Qt control overrides them); without a window
+    // a file name is only kept and the rest does nothing.
+    virtual bool SetWaterFile(const std::string& file) {
+        WaterFile = file;
+        return true;
+    }
+    virtual void SaveToFile() {}
+    virtual void SaveToPictureFile(const std::string& /*fileName*/) {}
+    virtual void SaveToClipboard() {}
+    virtual void ChartEdit() {}
+    // Shows the text as a hint at once, at (x, y) of the control.
+    void ShowHint(const std::string& info, int x, int y) { ShowHintText(info, x, y); }
 
 protected:
     enum class TChartMenu : std::uint8_t { MenuFeature, MenuSelectImg, MenuExport };
@@ -280,6 +297,9 @@ private:
 
 private:
     void applyLanguageFonts();
+    // The category range reaches one past the last category (upright and
+    // side-laid charts alike), so the last one is not drawn on the edge.
+    void PadCategoryRange();
     void syncSeriesList();
     void collectAxes();
     void layoutImages(gfx::Canvas& ca, bool& drewAxis);
@@ -291,14 +311,6 @@ private:
     std::unique_ptr<TAllImg> FAllImg;
     TTitle cSource, cTitle, cSubTitle, cFoot, cAuthor;
     bool FHasBtn = false;
-    struct Snapshot {
-        TSeriesStyle Style;
-        TImgPosition ImgPosition;
-        TAxisPosition AxisPosition;
-        bool Visible;
-        bool Log;
-    };
-    std::vector<Snapshot> FirstSe;
 };
 
 }  // namespace tzmchart

@@ -3,6 +3,8 @@
 #include "Components/tzmchart/uZrZMChart.h"
 #include "core/rtti/PublishedClass.h"
 
+#include <cstdlib>
+
 namespace tzmchart {
 
 using core::rtti::TClassBuilder;
@@ -28,10 +30,172 @@ double realArg(std::span<const TPropValue> a, std::size_t i) {
 
 long long intArg(std::span<const TPropValue> a, std::size_t i) { return static_cast<long long>(realArg(a, i)); }
 
+// String lists cross as their text: one line per string.
+std::string linesText(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& line : v)
+        s += line + "\r\n";
+    return s;
+}
+
+std::vector<std::string> textLines(const std::string& s) {
+    std::vector<std::string> v;
+    std::size_t start = 0;
+    while (start < s.size()) {
+        std::size_t end = s.find('\n', start);
+        if (end == std::string::npos)
+            end = s.size();
+        std::string line = s.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        v.push_back(std::move(line));
+        start = end + 1;
+    }
+    return v;
+}
+
+// Fonts cross as "name,size,charset,colour,bold"; a part left out or not a
+// number keeps the font's own.
+std::string fontText(const TFont& f) {
+    return f.Name + "," + std::to_string(f.Size) + "," + std::to_string(int(f.Charset)) + "," +
+           std::to_string(f.Color) + "," + (f.Bold ? "1" : "0");
+}
+
+TFont textFont(const std::string& s, TFont f) {
+    const std::vector<std::string> parts = [&] {
+        std::vector<std::string> v;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = s.find(',', start);
+            v.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos)
+                return v;
+            start = comma + 1;
+        }
+    }();
+    const auto number = [&](std::size_t i, long long lo, long long hi, long long& out) {
+        if (i >= parts.size() || parts[i].empty())
+            return false;
+        char* end = nullptr;
+        const long long v = std::strtoll(parts[i].c_str(), &end, 10);
+        if (*end || v < lo || v > hi)
+            return false;
+        out = v;
+        return true;
+    };
+    if (!parts.empty() && !parts[0].empty())
+        f.Name = parts[0];
+    long long v = 0;
+    if (number(1, 1, 1000, v))
+        f.Size = int(v);
+    if (number(2, 0, 255, v))
+        f.Charset = std::uint8_t(v);
+    if (number(3, 0, 0xFFFFFF, v))
+        f.Color = gfx::Color(v);
+    if (number(4, 0, 1, v))
+        f.Bold = v != 0;
+    return f;
+}
+
 template <class E>
 E enumArg(std::span<const TPropValue> a, std::size_t i, int count) {
     const long long v = intArg(a, i);
     return E(v < 0 || v >= count ? 0 : v);
+}
+
+}  // namespace
+
+namespace {
+
+// The two-sided bars, saving and copying, the setup dialog, the hint, the
+// watermark, the string lists and the fonts.
+void RegisterTZMChartMore(TClassBuilder<C>& b) {
+    const auto font = [&b](const char* name, auto get, auto set) {
+        b.String(
+            name, [get](const C& c) { return fontText(get(const_cast<C&>(c))); },
+            [get, set](C& c, const std::string& v) { set(c, textFont(v, get(c))); });
+    };
+    b.Method(
+         "AddSeriesylBar",
+         {TTypeKind::tkUString, TTypeKind::tkUString, TTypeKind::tkUString, TTypeKind::tkUString, TTypeKind::tkUString},
+         TTypeKind::tkEnumeration,
+         [](C& c, std::span<const TPropValue> a) {
+             const bool added =
+                 c.AddSeriesylBar(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3), textArg(a, 4));
+             return TPropValue(std::int64_t(added ? 1 : 0));
+         })
+        .Method("AddSeriesDataylBar",
+                {TTypeKind::tkUString, TTypeKind::tkFloat, TTypeKind::tkFloat, TTypeKind::tkFloat, TTypeKind::tkFloat,
+                 TTypeKind::tkFloat, TTypeKind::tkUString},
+                TTypeKind::tkUnknown,
+                [](C& c, std::span<const TPropValue> a) {
+                    c.AddSeriesDataylBar(textArg(a, 0), realArg(a, 1), realArg(a, 2), realArg(a, 3), realArg(a, 4),
+                                         realArg(a, 5), textArg(a, 6));
+                    return TPropValue();
+                })
+        .Method("SaveToFile", {}, TTypeKind::tkUnknown,
+                [](C& c, std::span<const TPropValue>) {
+                    c.SaveToFile();
+                    return TPropValue();
+                })
+        .Method("SaveToPictureFile", {TTypeKind::tkUString}, TTypeKind::tkUnknown,
+                [](C& c, std::span<const TPropValue> a) {
+                    c.SaveToPictureFile(textArg(a, 0));
+                    return TPropValue();
+                })
+        .Method("SaveToClipboard", {}, TTypeKind::tkUnknown,
+                [](C& c, std::span<const TPropValue>) {
+                    c.SaveToClipboard();
+                    return TPropValue();
+                })
+        .Method("ChartEdit", {}, TTypeKind::tkUnknown,
+                [](C& c, std::span<const TPropValue>) {
+                    c.ChartEdit();
+                    return TPropValue();
+                })
+        .Method("ShowHint", {TTypeKind::tkUString, TTypeKind::tkInteger, TTypeKind::tkInteger}, TTypeKind::tkUnknown,
+                [](C& c, std::span<const TPropValue> a) {
+                    c.ShowHint(textArg(a, 0), int(intArg(a, 1)), int(intArg(a, 2)));
+                    return TPropValue();
+                })
+        .Boolean(
+            "ShowWater", [](const C& c) { return c.ShowWater; }, [](C& c, bool v) { c.ShowWater = v; })
+        .String(
+            "WaterFile", [](const C& c) { return c.WaterFile; }, [](C& c, const std::string& v) { c.SetWaterFile(v); })
+        .String(
+            "BtnEnabled", [](const C& c) { return linesText(c.BtnEnabled); },
+            [](C& c, const std::string& v) { c.SetBtnEnabled(textLines(v)); })
+        .String(
+            "NullDateList", [](const C& c) { return linesText(const_cast<C&>(c).AllSe().NullDateList); },
+            [](C& c, const std::string& v) { c.AllSe().NullDateList = textLines(v); })
+        .String(
+            "SeList", [](const C& c) { return linesText(const_cast<C&>(c).AllSe().SeList); },
+            [](C& c, const std::string& v) { c.AllSe().SeList = textLines(v); });
+    font(
+        "LeftAxisFont", [](C& c) { return c.AllAx().LeftAxisFont; },
+        [](C& c, const TFont& f) { c.AllAx().LeftAxisFont = f; });
+    font(
+        "RightAxisFont", [](C& c) { return c.AllAx().RightAxisFont; },
+        [](C& c, const TFont& f) { c.AllAx().RightAxisFont = f; });
+    font(
+        "BottomAxisFont", [](C& c) { return c.AxBottom().BottomAxisFont; },
+        [](C& c, const TFont& f) { c.AxBottom().BottomAxisFont = f; });
+    font(
+        "BottomAxisTitleFont", [](C& c) { return c.AxBottom().TiTleFont; },
+        [](C& c, const TFont& f) { c.AxBottom().TiTleFont = f; });
+    font(
+        "LegendFont", [](C& c) { return c.AllSe().LegendFont; }, [](C& c, const TFont& f) { c.SetLegendFont(f); });
+    font(
+        "TitleFont", [](C& c) { return c.TitleFont(); }, [](C& c, const TFont& f) { c.SetTitleFont(f); });
+    font(
+        "SubTitleFont", [](C& c) { return c.SubTitleFont(); }, [](C& c, const TFont& f) { c.SetSubTitleFont(f); });
+    font(
+        "DatasourceFont", [](C& c) { return c.DatasourceFont(); },
+        [](C& c, const TFont& f) { c.SetDatasourceFont(f); });
+    font(
+        "FootFont", [](C& c) { return c.FootFont(); }, [](C& c, const TFont& f) { c.SetFootFont(f); });
+    font(
+        "AuthorFont", [](C& c) { return c.AuthorFont(); }, [](C& c, const TFont& f) { c.SetAuthorFont(f); });
 }
 
 }  // namespace
@@ -238,6 +402,7 @@ void RegisterTZMChartClass(core::rtti::TPublishedRegistry& reg) {
             c.DeleteAllImageMark();
             return TPropValue();
         });
+    RegisterTZMChartMore(b);
 }
 
 void registerStartupTzmchart() { RegisterTZMChartClass(core::rtti::PublishedClasses()); }

@@ -96,7 +96,7 @@ pugi::xml_node TZrHTTPRIO::Call(const std::string& soapAction, const std::string
     req.ownHostHeaderLines = HeaderLines();
     ApplyHttpSettings(HttpSettings, req);
     req.proxy = Proxy;
-    req.connectTimeout = Timeout;
+    req.connectTimeout = ConnectTimeout.value_or(Timeout);
     req.idleTimeout = Timeout;
     req.totalTimeout = Timeout;
     req.maxRedirects = 5;

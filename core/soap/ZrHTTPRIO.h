@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,12 +53,14 @@ public:
     std::string FuncID;
     std::string ModuleID;
 
-    // The transport's settings. Timeout bounds each step and the whole call;
-    // HttpSettings' answer cap bounds the answer as sent and as unzipped.
+    // The transport's settings. Timeout bounds each step and the whole call,
+    // and the connection too unless ConnectTimeout is set; HttpSettings'
+    // answer cap bounds the answer as sent and as unzipped.
     std::string URL;
     platform::http::ProxySettings Proxy;  // System unless set
     THttpSettings HttpSettings;
     std::chrono::milliseconds Timeout{30000};
+    std::optional<std::chrono::milliseconds> ConnectTimeout;
 
     // Calls one operation: `bodyXml` is the request element (document/
     // literal); returns the answer's element under the SOAP body, which

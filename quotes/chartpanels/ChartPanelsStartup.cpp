@@ -16,10 +16,8 @@ void registerStartupChartPanels() {
     static const bool once = [] {
         using namespace quotes::chartpanels;
         widgets::TWidgetRegistry& reg = widgets::WidgetRegistry();
-        // The history kinds the network adapter requests for each class.
-        reg.RegisterWidgetClassWithHisModes("KLINEFIX", "TGPKLineFix", [] { return new TGPKLineFix; }, {2});
-        reg.RegisterWidgetClassWithHisModes("KLINEINDEXFIX", "TGPKLineIndexFix", [] { return new TGPKLineIndexFix; },
-                                            {2, 10, 11, 12, 15, 16, 17, 18, 19, 20, 25, 26, 32, 33});
+        reg.RegisterWidgetClass("KLINEFIX", [] { return new TGPKLineFix; });
+        reg.RegisterWidgetClass("KLINEINDEXFIX", [] { return new TGPKLineIndexFix; });
         core::rtti::TPublishedRegistry& classes = core::rtti::PublishedClasses();
         using K = TGPKLineFix;
         core::rtti::TClassBuilder<K>(classes.Register("TGPKLineFix", "TGPKLine"))
@@ -54,8 +52,7 @@ void registerStartupChartPanels() {
         classes.Register("TGPMultiKLineContainer", "TContainerObject");
         reg.RegisterWidgetClass("MULTICYCLE", [] { return new TGPMultiCycleContainer; });
         classes.Register("TGPMultiCycleContainer", "TContainerObject");
-        reg.RegisterWidgetClassWithHisModes("MINUTEFINOREQUEST", "TGPMinuteFixNoRequest",
-                                            [] { return new TGPMinuteFixNoRequest; }, {1});
+        reg.RegisterWidgetClass("MINUTEFINOREQUEST", [] { return new TGPMinuteFixNoRequest; });
         classes.Register("TGPMinuteFixNoRequest", "TGPMinuteFix");
         reg.RegisterWidgetClass("MULTICONTAINER", [] { return new TGPMultiContainer; });
         using MC = TGPMultiContainer;

@@ -18,15 +18,12 @@ namespace quotes::reports {
 
 namespace {
 
-// Registers a tag of this module with its class's data kinds from the table.
+// Registers a tag of this module (the registry takes its class's data kinds
+// from the tag table).
 template <class T>
 void Add(::widgets::TWidgetRegistry& reg, const char* tag) {
-    const TWidgetTagRow* row = FindWidgetTag(tag);
-    assert(row);
-    ::widgets::TWidgetFactory make = [] { return new T; };
-    const bool added = row && !row->DataKinds.empty()
-                           ? reg.RegisterWidgetClassWithHisModes(tag, row->ClassName, make, row->DataKinds)
-                           : reg.RegisterWidgetClass(tag, make);
+    assert(FindWidgetTag(tag));
+    const bool added = reg.RegisterWidgetClass(tag, [] { return new T; });
     assert(added);
     (void)added;
 }

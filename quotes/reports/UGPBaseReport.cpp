@@ -892,6 +892,18 @@ void TGPBaseReport::OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridColum
         ::widgets::DrawAlignedText(dc, text, rcItem, align == 0 ? 1 : align, false);
     else
         dc.textOut(rcItem.left, rcItem.top + m_ctlReport->ItemTopFix, text);
+    // The grid lines where the grid draws them in its own cells.
+    const int bottom = rcItem.bottom - 1, right = rcItem.right - 4;
+    if (m_ctlReport->ShowGridHorzLine) {
+        gfx::ScopedPen pen(dc, gfx::Pen::solid(SchemeColor(m_ColorMgr, "HQC_REPORTHORZLINE")));
+        dc.moveTo({rcItem.left + 1, bottom});
+        dc.lineTo({right + 1, bottom});
+    }
+    if (m_ctlReport->ShowGridVertLine) {
+        gfx::ScopedPen pen(dc, gfx::Pen::solid(SchemeColor(m_ColorMgr, "HQC_REPORTVERTLINE")));
+        dc.moveTo({right, rcItem.top});
+        dc.lineTo({right, rcItem.bottom + 1});
+    }
 }
 
 void TGPBaseReport::OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col) {
@@ -906,7 +918,11 @@ void TGPBaseReport::OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::wi
     gfx::ScopedFont font(dc, m_ctlReport ? m_ctlReport->DefHeaderFont : gfx::Font{});
     dc.setTextColor(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERTEXT"));
     dc.setBkMode(gfx::BkMode::Transparent);
-    ::widgets::DrawAlignedText(dc, col.szText, rcItem, 1 | 4, false);
+    // The column's own alignment across, centred down; none: at the top left.
+    if (const std::uint32_t align = col.dwTextAlign & 3)
+        ::widgets::DrawAlignedText(dc, col.szText, rcItem, align | 4, false);
+    else
+        dc.textOut(rcItem.left, rcItem.top, col.szText);
     if (m_ctlReport && m_ctlReport->SortHeader && m_ctlReport->ColSortType() != TColSortType::CsNone &&
         m_ctlReport->LastSortCol() == static_cast<int>(col.dwID)) {
         const int x = rcItem.right - 8, y = (rcItem.top + rcItem.bottom) / 2;

@@ -266,6 +266,25 @@ bool TGPTop8Report::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     return false;
 }
 
+bool TGPTop8Report::OnLButtonDown(std::uint32_t, gfx::Point&) { return false; }
+
+bool TGPTop8Report::OnRButtonDown(std::uint32_t, gfx::Point&) { return false; }
+
+void TGPTop8Report::TakePress(bool ALeft, std::uint32_t uFlags, const gfx::Point& ptMouse) {
+    if (m_ctlReport && m_ctlReport->CurSel() >= 0)
+        m_ctlReport->SetCurSel(-1);
+    gfx::Point p = ptMouse;
+    if (ALeft) {
+        THQBaseWidget::OnLButtonDown(uFlags, p);
+        return;
+    }
+    THQBaseWidget::OnRButtonDown(uFlags, p);
+    // The widget base keeps right presses from its controls; here the grid
+    // takes one, so the menu acts on the row under the pointer.
+    p = ptMouse;
+    ::widgets::TGraphicsObject::OnRButtonDown(uFlags, p);
+}
+
 void TGPTop8Report::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
     THQBaseWidget::PaintBkgnd(dc, rcRect, rcInvalidate);
     dc.fillRect(rcRect, gfx::Brush::solid(SchemeColor(m_ColorMgr, "HQC_BACKGD")));
@@ -305,6 +324,14 @@ TGPTop8Container::~TGPTop8Container() {
     return dynamic_cast<::widgets::TGraphicsFrameEx*>(ParentFrame());
 }
 
+std::vector<TGPTop8Report*> TGPTop8Container::Lists() const {
+    std::vector<TGPTop8Report*> lists;
+    for (const std::uint32_t h : m_lists)
+        if (auto* list = dynamic_cast<TGPTop8Report*>(::widgets::FrameGlobals().Handles.Find(h)))
+            lists.push_back(list);
+    return lists;
+}
+
 void TGPTop8Container::OnFirstShow() {
     TGPReportSectorContainer::OnFirstShow();
     if (!m_lists.empty())
@@ -331,32 +358,33 @@ void TGPTop8Container::OnFirstShow() {
             delete list;
             continue;
         }
-        m_lists.push_back(list);
+        m_lists.push_back(list->Handle());
         list->OnInitialize();
     }
     RelayOut(true);
 }
 
 void TGPTop8Container::RelayOut(bool bFireSizeChange) {
-    if (!m_lists.empty()) {
+    const std::vector<TGPTop8Report*> lists = Lists();
+    if (!lists.empty()) {
         const gfx::Rect r = GetControlRect();
         const int w = std::max(r.width() / 3, kMinCellWidth);
-        for (TGPTop8Report* list : m_lists)
+        for (TGPTop8Report* list : lists)
             list->FitColumns(w);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 const std::size_t k = static_cast<std::size_t>(3 * i + j);
-                if (k >= m_lists.size())
+                if (k >= lists.size())
                     continue;
                 const int top = r.top + kCellHeight * i;
                 const int bottom = i == 2 ? r.bottom : top + kCellHeight;
                 const int left = r.left + w * j;
-                m_lists[k]->SetControlRect({left, top, left + w, bottom}, false);
-                m_lists[k]->SetLayouted(true);
+                lists[k]->SetControlRect({left, top, left + w, bottom}, false);
+                lists[k]->SetLayouted(true);
             }
     }
     TGPReportSectorContainer::RelayOut(bFireSizeChange);
-    for (TGPTop8Report* list : m_lists)
+    for (TGPTop8Report* list : lists)
         list->OnSizeChange();
 }
 
@@ -368,7 +396,7 @@ void TGPTop8Container::Request() {
 void TGPTop8Container::OnRefreshTimer() { Request(); }
 
 void TGPTop8Container::OnTop8DataUpdate() {
-    for (TGPTop8Report* list : m_lists)
+    for (TGPTop8Report* list : Lists())
         list->FillReport();
 }
 
@@ -383,7 +411,7 @@ void TGPTop8Container::SetSector(const std::string& SectorName) {
         code.SetSectorName(SectorName);
         frame->FireSignal(code);
     }
-    for (TGPTop8Report* list : m_lists)
+    for (TGPTop8Report* list : Lists())
         list->ClearReport();
     if (GetVisible() && Services().RequestData) {
         m_timer->SetEnabled(true);
@@ -426,7 +454,7 @@ void TGPTop8Container::OnUserConfigChange(std::uint32_t dwType) {
 }
 
 void TGPTop8Container::SelectCurrentCode() {
-    for (TGPTop8Report* list : m_lists) {
+    for (TGPTop8Report* list : Lists()) {
         const std::string code = list->ZelmCode();
         if (code.empty())
             continue;
@@ -492,17 +520,42 @@ void TGPTop8Container::RunMenuCommand(int ACommand) {
     OnMenuItemClick(tag, caption);
 }
 
+void TGPTop8Container::PressLists(bool ALeft, std::uint32_t uFlags, const gfx::Point& ptMouse) {
+    // Every list first, so that only the list under the pointer keeps a row
+    // when the selection is read.
+    for (TGPTop8Report* list : Lists())
+        list->TakePress(ALeft, uFlags, ptMouse);
+}
+
+bool TGPTop8Container::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    const bool handled = TGPReportSectorContainer::OnLButtonDown(uFlags, ptMouse);
+    PressLists(true, uFlags, ptMouse);
+    SelectCurrentCode();
+    return handled;
+}
+
+bool TGPTop8Container::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    const bool handled = TGPReportSectorContainer::OnLButtonDblClk(uFlags, ptMouse);
+    // Double clicks reach every widget of the frame: only one on the ranking opens the page.
+    ::widgets::TGraphicsFrameEx* frame = FrameEx();
+    if (frame && !frame->IsFreePad() && GetControlRect().contains(ptMouse))
+        frame->PostFrameMessage(static_cast<std::uint32_t>(::widgets::TPageFrameMessage::GotoPageMinute), 0, 0);
+    return handled;
+}
+
 bool TGPTop8Container::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
     const bool handled = TGPReportSectorContainer::OnRButtonDown(uFlags, ptMouse);
+    PressLists(false, uFlags, ptMouse);
+    SelectCurrentCode();
     ::widgets::TGraphicsFrame* frame = ParentFrame();
-    if (frame && frame->Host() && !m_lists.empty())
+    if (frame && frame->Host() && !m_lists.empty() && GetControlRect().contains(ptMouse))
         RunMenuCommand(frame->Host()->PopupMenu(PopupMenuItems(), frame->Host()->ClientToScreen(ptMouse)));
     return handled;
 }
 
 void TGPTop8Container::OnMenuItemClick(int ATag, const std::string& ACaption) {
     std::string code;
-    for (TGPTop8Report* list : m_lists)
+    for (TGPTop8Report* list : Lists())
         if (code = list->ZelmCode(); !code.empty())
             break;
     ::widgets::TGraphicsFrameEx* frame = FrameEx();

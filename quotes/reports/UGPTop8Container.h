@@ -38,6 +38,14 @@ public:
     void OnFirstShow() override;
     void OnSizeChange() override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
+    // The frame's own presses are not taken: the container hands every press
+    // to its lists (TakePress) before it reads their selection, so the
+    // outcome does not hang on the order in which the frame routes.
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    // A press anywhere in the frame: the list drops its selected row, then
+    // the base handling selects the row under the pointer, if any.
+    void TakePress(bool ALeft, std::uint32_t uFlags, const gfx::Point& ptMouse);
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
 
     void ClearReport();
@@ -90,9 +98,15 @@ public:
     std::vector<::widgets::TMenuItem> PopupMenuItems() const;
     // Runs a command the menu answered (0: none).
     void RunMenuCommand(int ACommand);
+    // A left press selects the row under the pointer and hands its code to
+    // the page; a double click inside opens the intraday page; a right press
+    // selects, then shows the menu for that row.
+    bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
+    bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
 
-    const std::vector<TGPTop8Report*>& Lists() const { return m_lists; }
+    // The lists still alive, in creation order.
+    std::vector<TGPTop8Report*> Lists() const;
     data::TZrHQQuoteTop8DataImpl& Holder() { return *m_holder; }
     TZrTimer& RefreshTimer() { return *m_timer; }
     const std::string& CurrentSector() const { return m_sector; }
@@ -103,10 +117,13 @@ public:
 private:
     ::widgets::TGraphicsFrameEx* FrameEx() const;
     void Request();
+    void PressLists(bool ALeft, std::uint32_t uFlags, const gfx::Point& ptMouse);
 
     std::string m_sector;
     std::unique_ptr<TZrTimer> m_timer;
-    std::vector<TGPTop8Report*> m_lists;
+    // The lists by their live-object handles: the frame holds them too and may
+    // free them first.
+    std::vector<std::uint32_t> m_lists;
     ZrPtr<data::TZrHQQuoteTop8DataImpl> m_holder;
     const TReportServices* m_services = nullptr;
 };

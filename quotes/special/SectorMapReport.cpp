@@ -614,7 +614,8 @@ bool TGPSectorMapReport::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse
         return handled;
     const PGridItem cell = m_ctlReport->GetItem(row, 1);
     if (cell)
-        DoScriptAsync(kGotoTechAnalyze, GotoTechAnalyzeArgs(FrameScriptId ? FrameScriptId() : 0, cell->strData));
+        if (auto* ex = dynamic_cast<::widgets::TGraphicsFrameEx*>(frame))
+            DoScriptAsync(kGotoTechAnalyze, GotoTechAnalyzeArgs(ex->ScriptHandle(), cell->strData));
     return handled;
 }
 

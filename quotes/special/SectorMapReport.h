@@ -102,8 +102,6 @@ public:
     std::function<bool(TMapChartView&)> ChartView;
     // Milliseconds of a steady clock for the arrange limit.
     std::function<std::int64_t()> NowMs;
-    // The frame's script identifier for the K-line page call.
-    std::function<std::int64_t()> FrameScriptId;
     void SetServices(const reports::TReportServices* AServices) { m_services = AServices; }
 
     const std::vector<TSectorMapItem>& Items() const { return m_lstSectorMapItmes; }

@@ -319,8 +319,11 @@ void TGPF7DynamicReport::SetF7SectorName(const std::string& Value) {
     if (Value != FSectorName) {
         SetSectorAndReport(Value, "");
         RefreshReport("报价");
-        if (::widgets::TGraphicsFrameEx* frame = FrameEx())
+        if (::widgets::TGraphicsFrameEx* frame = FrameEx()) {
             frame->SetCurrentSector(FSectorName);
+            // The chosen list is the application's current sector too.
+            frame->SetContextSectorName(FSectorName);
+        }
     }
     if (auto* server = dynamic_cast<TZrF7DynamicReportServer*>(Server()))
         server->SetSectorName(FSectorName);

@@ -66,32 +66,6 @@ std::string PlainNumber(double v, int decimals) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
-TFitTextFont::TFitTextFont(gfx::Canvas& dc, std::string_view text, int width) : m_dc(dc) {
-    int extent = dc.textExtent(text).cx;
-    if (width <= 0 || extent <= width)
-        return;
-    const int average = dc.textMetrics().aveCharWidth;
-    if (average <= 1)
-        return;
-    m_old = dc.font();
-    gfx::Font narrow = *m_old;
-    // The average width scaled by the overshoot, then a pixel less at a time
-    // while hinting still leaves the text too wide.
-    narrow.width = std::max(1, average * width / extent);
-    for (int step = 0; step < 4; ++step) {
-        dc.setFont(narrow);
-        extent = dc.textExtent(text).cx;
-        if (extent <= width || narrow.width <= 1)
-            break;
-        --narrow.width;
-    }
-}
-
-TFitTextFont::~TFitTextFont() {
-    if (m_old)
-        m_dc.setFont(*m_old);
-}
-
 void DrawDealTimeCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridItem& item, int nRow,
                       int topRow, gfx::Color background, gfx::Color numberColor) {
     dc.fillSolid(rcItem, item.crBkgnd ? item.crBkgnd : background);

@@ -6,6 +6,7 @@
 #include "hqcalc/uZrHQDataType.h"
 #include "platform/gfx/Canvas.h"
 #include "quotes/widgets/DealListRules.h"
+#include "widgets/report/FitTextFont.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,21 +51,8 @@ void FillPositionAndKind(::widgets::tagGridItem& position, ::widgets::tagGridIte
 // A number with `decimals` places, for lists without a number format.
 std::string PlainNumber(double v, int decimals);
 
-// The lists' column widths were chosen for the face their font numbers name;
-// where the face standing in for it here is wider, a text that would not
-// fit its cell is drawn condensed rather than cut. While it lives, the
-// canvas holds a narrower copy of its font when `text` is wider than `width`.
-class TFitTextFont {
-public:
-    TFitTextFont(gfx::Canvas& dc, std::string_view text, int width);
-    ~TFitTextFont();
-    TFitTextFont(const TFitTextFont&) = delete;
-    TFitTextFont& operator=(const TFitTextFont&) = delete;
-
-private:
-    gfx::Canvas& m_dc;
-    std::optional<gfx::Font> m_old;
-};
+// Texts wider than their cell are drawn condensed (the grid's own rule).
+using ::widgets::TFitTextFont;
 
 // Paints a time cell: a repeated second shows its number in `numberColor`,
 // except on the top visible row, which always shows a time.

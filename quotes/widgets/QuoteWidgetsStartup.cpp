@@ -20,32 +20,24 @@
 namespace quotes::widgets {
 
 void RegisterQuoteWidgetClasses(::widgets::TWidgetRegistry& reg) {
-    reg.RegisterWidgetClassWithHisModes("DEALREPORT", "TGPDealReport", [] { return new TGPDealReport(); }, {3});
-    reg.RegisterWidgetClassWithHisModes("F2DEALREPORT", "TUGPF2DealReaport", [] { return new TUGPF2DealReaport(); },
-                                        {3});
-    reg.RegisterWidgetClassWithHisModes("DEALREPORTLIST", "TGPDealReportList", [] { return new TGPDealReportList(); },
-                                        {3});
-    reg.RegisterWidgetClassWithHisModes("PARTDEALLIST", "TGPPartDealList", [] { return new TGPPartDealList(); }, {10});
-    reg.RegisterWidgetClassWithHisModes("PARTDEAL", "TGPPartDeal", [] { return new TGPPartDeal(); }, {10});
+    reg.RegisterWidgetClass("DEALREPORT", [] { return new TGPDealReport(); });
+    reg.RegisterWidgetClass("F2DEALREPORT", [] { return new TUGPF2DealReaport(); });
+    reg.RegisterWidgetClass("DEALREPORTLIST", [] { return new TGPDealReportList(); });
+    reg.RegisterWidgetClass("PARTDEALLIST", [] { return new TGPPartDealList(); });
+    reg.RegisterWidgetClass("PARTDEAL", [] { return new TGPPartDeal(); });
     reg.RegisterWidgetClass("BABQUEUEREPORT", [] { return new TGPBABQueueReport(); });
     reg.RegisterWidgetClass("CONSIGNQUEUE", [] { return new TGPConsignQueue(); });
-    reg.RegisterWidgetClassWithHisModes("SPECIFICDEAL", "TGPSpecificDeal", [] { return new TGPSpecificDeal(); },
-                                        {10, 12});
+    reg.RegisterWidgetClass("SPECIFICDEAL", [] { return new TGPSpecificDeal(); });
     reg.RegisterWidgetClass("HKBROKERS", [] { return new TGPHKBrokers(); });
-    reg.RegisterWidgetClassWithHisModes("MINUTEDEALREPORT", "TMinuteDealReaport",
-                                        [] { return new TMinuteDealReaport(); }, {3});
-    reg.RegisterWidgetClassWithHisModes("MINUTE24DEALREPORT", "T24MinuteDealReaport",
-                                        [] { return new T24MinuteDealReaport(); }, {3, 1});
-    reg.RegisterWidgetClassWithHisModes("ORDERINFO", "TGPOrderInfo", [] { return new TGPOrderInfo(); }, {13});
-    reg.RegisterWidgetClassWithHisModes("TRADESIGNREPORT", "TGPTradeSignReport",
-                                        [] { return new TGPTradeSignReport(); }, {33});
-    reg.RegisterWidgetClassWithHisModes("SHORTSMARTTOTAL", "TGPShortSmartTotal",
-                                        [] { return new shortsmart::TGPShortSmartTotal(); }, {30});
+    reg.RegisterWidgetClass("MINUTEDEALREPORT", [] { return new TMinuteDealReaport(); });
+    reg.RegisterWidgetClass("MINUTE24DEALREPORT", [] { return new T24MinuteDealReaport(); });
+    reg.RegisterWidgetClass("ORDERINFO", [] { return new TGPOrderInfo(); });
+    reg.RegisterWidgetClass("TRADESIGNREPORT", [] { return new TGPTradeSignReport(); });
+    reg.RegisterWidgetClass("SHORTSMARTTOTAL", [] { return new shortsmart::TGPShortSmartTotal(); });
     reg.RegisterWidgetClass("STATISTICSHORTSMART", [] { return new shortsmart::TGPStatisticShortSmart(); });
     reg.RegisterWidgetClass("STATISTICSHORTSMARTCONTAINER",
                             [] { return new shortsmart::TGPStatisticShortSmartContainer(); });
-    reg.RegisterWidgetClassWithHisModes("SHORTSMART", "TGPShortSmart", [] { return new shortsmart::TGPShortSmart(); },
-                                        {30});
+    reg.RegisterWidgetClass("SHORTSMART", [] { return new shortsmart::TGPShortSmart(); });
 }
 
 // The layout attributes of the trade and queue widgets, over those of their

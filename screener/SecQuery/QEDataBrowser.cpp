@@ -9,6 +9,7 @@
 #include "screener/SecQuery/QEDataManager.h"
 #include "screener/SecQuery/QEFunctionManager.h"
 #include "screener/SecQuery/QEShared.h"
+#include "screener/engine/ScreenerEngine.h"
 #include "screener/engine/ZQLScripter.h"
 
 namespace screener::secquery {
@@ -28,6 +29,9 @@ ZrPtr<IZrSecurity> SecurityOf(std::string_view ACode) {
 TQEDataBrowser::TQEDataBrowser()
     : scripter_(std::make_unique<screener::engine::TQEZQLScripter>()), dataManager_(TQEDataManager::CreateInstance()) {
     plan_.IsGroup = false;
+    // The browser's scripts run on the user-interface thread: they get the
+    // program's dialogs.
+    scripter_->UI = screener::engine::ScriptUI();
 }
 
 TQEDataBrowser::~TQEDataBrowser() = default;
@@ -191,6 +195,11 @@ std::vector<std::vector<std::string>> TQEDataBrowser::ExportRows() const {
         out.push_back(std::move(line));
     }
     return out;
+}
+
+void TQEDataBrowser::ExportToExcel(const TSheetWriter& AWrite) const {
+    if (AWrite)
+        AWrite("选股结果", ExportRows());
 }
 
 }  // namespace screener::secquery

@@ -65,8 +65,17 @@ public:
     // The heading row and then every row's cell texts, the first column's
     // text with a leading "'" so a spreadsheet keeps codes as text.
     std::vector<std::vector<std::string>> ExportRows() const;
+    // Where an export goes: a sheet name and its rows, the first column
+    // kept as text (the program hands the page's workbook writer).
+    using TSheetWriter =
+        std::function<void(const std::string& ASheetName, const std::vector<std::vector<std::string>>& ARows)>;
+    // The browser's own export of its table ("选股结果"); the writer's
+    // failure reaches the caller. Main thread.
+    void ExportToExcel(const TSheetWriter& AWrite) const;
 
     std::function<void(TQEDataBrowser&)> OnAddSecurity;
+    // The browser's own scripter (user-interface thread).
+    screener::engine::TQEZQLScripter& Scripter() { return *scripter_; }
 
 private:
     struct Row {

@@ -161,6 +161,7 @@ std::unique_ptr<TQEDataTable> TZrDataServiceBroker::Execute(std::string_view AOp
         req->FMid = "MATRIX";
         const ZrPtr<IZrContext> context = context_();
         std::unique_ptr<core::TZrHTTPRIO> rio = core::TZrHTTPRIOHelper::CreateHTTPRIO(context.get(), req.get(), false);
+        rio->ConnectTimeout = ConnectTimeout;
         pugi::xml_document answer;
         const pugi::xml_node result = rio->Call(std::string(kMatrixNamespace) + std::string(AOperation),
                                                 DataRequestXml(AOperation, ARequest), answer);

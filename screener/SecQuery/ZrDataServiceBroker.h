@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ public:
     // A URL naming "InternationalService" sends code-list requests to
     // GetInternationalData.
     std::string URL;
+    // The matrix service's connection limit; the whole call keeps the
+    // transport's own (30 s).
+    std::chrono::milliseconds ConnectTimeout{3000};
 
     // The item for a function of the catalogue and its parameter text;
     // throws for a function the catalogue lacks or too few values.

@@ -1,5 +1,7 @@
 #include "screener/dialogs/InputBoox.h"
 
+#include "core/base/ZrTrace.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 
@@ -46,19 +49,33 @@ public:
     QPushButton* Button_Cancel;
 };
 
+// Installed for the whole program, so a script on another thread may reach it:
+// widgets are made on the user-interface thread only, a message elsewhere goes
+// to the log and an input box there is cancelled.
+bool onUIThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
 class TScriptDialogs : public screener::engine::IScriptUI {
 public:
     void ShowMessage(const std::string& ACaption, const std::string& AText) override {
+        if (!onUIThread()) {
+            core::ZrTrace("Script message [" + ACaption + "]: " + AText);
+            return;
+        }
         QMessageBox box(QMessageBox::Information, QString::fromUtf8(ACaption), QString::fromUtf8(AText),
                         QMessageBox::Ok);
         box.setLocale(QLocale(QLocale::Chinese, QLocale::China));
         box.exec();
     }
     bool InputQuery(const std::string& ACaption, const std::string& APrompt, std::string& AValue) override {
-        return RunInputBoox(ACaption, APrompt, AValue);
+        return onUIThread() && RunInputBoox(ACaption, APrompt, AValue);
     }
-    void Beep() override { QApplication::beep(); }
+    void Beep() override {
+        if (onUIThread())
+            QApplication::beep();
+    }
     bool ProcessMessages() override {
+        if (!onUIThread())
+            return false;
         QCoreApplication::processEvents();
         return true;
     }

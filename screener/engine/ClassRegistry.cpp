@@ -21,7 +21,16 @@ const TNativeClass& TObject::StaticClass() {
     return c;
 }
 
+TComponent::TComponent(TComponent* AOwner, std::string AName) : Name(std::move(AName)), owner_(AOwner) {
+    if (owner_)
+        owner_->components_.push_back(this);
+}
+
 TComponent::~TComponent() {
+    if (owner_)
+        std::erase(owner_->components_, this);
+    for (TComponent* c : components_)
+        c->owner_ = nullptr;
     // Each receiver is told once; one that goes meanwhile leaves the list itself.
     while (!freeNotifies_.empty()) {
         TComponent* c = freeNotifies_.back();

@@ -15,9 +15,11 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
+#include "screener/engine/BreakPoints.h"
 #include "screener/engine/Script.h"
 #include "screener/engine/ScriptErrors.h"
 #include "screener/engine/Scripter.h"
+#include "screener/engine/VirtualMachine.h"
 
 namespace screener::engine {
 
@@ -70,9 +72,27 @@ private:
 
 }  // namespace
 
+// An instruction as the compiler made it: a breakpoint's patch undone, and
+// the patch of an older breakpoint under it too.
+TSimplifiedCode TQEScript::UnpatchedInstruction(const TSimplifiedCode& AInstruction) const {
+    TSimplifiedCode c = AInstruction;
+    for (int depth = 0; c.OpCode == inBreakPoint && depth < 64; ++depth) {
+        const TQEScriptBreakPoint* found = nullptr;
+        for (const auto& m : machines_)
+            if ((found = m->BreakPoints().ById(c.vInteger)))
+                break;
+        if (!found)
+            break;
+        c = found->OriginalInst;
+    }
+    return c;
+}
+
 void TQEScript::SaveCodeToStream(std::string& AStream) {
     // Resolution leaves the numbered operands in place, so resolved code is
-    // written as it is, without compiling the source again.
+    // written as it is; what a recompile would also undo, the breakpoints'
+    // patches, is undone instruction by instruction below, and the debugger
+    // keeps its breakpoints.
     try {
         AStream.clear();
         for (std::size_t i = 0; i < kSignatureUnits; ++i)
@@ -97,7 +117,9 @@ void TQEScript::SaveCodeToStream(std::string& AStream) {
             AStream.append(kUnitNameField - 1 - bytes.size(), '\0');
             put8(AStream, u.IsDefault ? 1 : 0);
         }
-        for (const TSimplifiedCode& c : code_) {
+        for (const TSimplifiedCode& patched : code_) {
+            // Breakpoints are the debugger's, never part of the code.
+            const TSimplifiedCode c = UnpatchedInstruction(patched);
             put32(AStream, static_cast<std::uint32_t>(24 + c.vString.size()));
             put8(AStream, c.OpCode);
             put8(AStream, c.vByte);

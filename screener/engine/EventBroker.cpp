@@ -238,6 +238,32 @@ void TQEScripterEventBroker::UnsetAllEvents() {
             dispatchers_[i]->Unset();
 }
 
+void TQEScripterEventBroker::SetDispatchers(const TQEScripterEventBroker& ASource) {
+    if (&ASource == this)
+        return;
+    struct Binding {
+        TObject* Instance;
+        const TPublishedProperty* PropInfo;
+        TQEEventPlacement Placement;
+        TQECustomScripter* Scripter;
+        std::u16string RoutineName;
+    };
+    std::vector<Binding> bindings;
+    for (const auto& d : ASource.dispatchers_) {
+        if (!d->Instance() || !d->PropInfo)
+            continue;
+        // The placement shows in where the old handler went.
+        const bool old = d->OldCall.Assigned();
+        const TQEEventPlacement placement = old && d->AfterCall == d->OldCall    ? epTopCall
+                                            : old && d->BeforeCall == d->OldCall ? epBottomCall
+                                                                                 : epReplaceCall;
+        bindings.push_back({d->Instance(), d->PropInfo, placement, d->Scripter, d->RoutineName});
+    }
+    UnsetAllEvents();
+    for (const Binding& b : bindings)
+        BindEvent(b.Instance, b.PropInfo, b.Placement, b.Scripter, b.RoutineName);
+}
+
 TQEEventDispatcher* TQEScripterEventBroker::BindEvent(TObject* AInstance, const TPublishedProperty* APropInfo,
                                                       TQEEventPlacement APlacement, TQECustomScripter* AScripter,
                                                       std::u16string_view ARoutineName) {

@@ -126,6 +126,10 @@ public:
     bool UnbindAllEvents(TObject* AInstance, const TPublishedProperty* APropInfo);
 
     const std::vector<std::unique_ptr<TQEEventDispatcher>>& Dispatchers() const { return dispatchers_; }
+    // Writing the published list: this broker's bindings end, then each
+    // binding of ASource (whose instance still lives) is made again here,
+    // with the same instance, property, scripter, routine and placement.
+    void SetDispatchers(const TQEScripterEventBroker& ASource);
 
     // Kept for the adapters' entry code; the engine itself never calls it.
     std::function<void(TQEEventDispatcher&, bool& AExecute)> OnExecuteEvent;

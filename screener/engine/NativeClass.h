@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "screener/engine/Variant.h"
@@ -134,6 +135,10 @@ enum TOperation : std::uint8_t { opInsert, opRemove };
 class TComponent : public TObject {
 public:
     TComponent() = default;
+    // A component of an owner joins the owner's list (in order) and leaves
+    // it when it goes; an owner that goes first only lets its list go, since
+    // here whoever made a component frees it.
+    explicit TComponent(TComponent* AOwner, std::string AName = {});
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
@@ -146,8 +151,15 @@ public:
         (void)AOperation;
     }
 
+    // The name scripts reach the component by (AddComponent, AddForm).
+    std::string Name;
+    TComponent* Owner() const { return owner_; }
+    const std::vector<TComponent*>& Components() const { return components_; }
+
 private:
     std::vector<TComponent*> freeNotifies_;
+    TComponent* owner_ = nullptr;
+    std::vector<TComponent*> components_;
 };
 
 // The class of the scripter's internal object: what the scripter itself

@@ -97,6 +97,7 @@ public:
     std::int32_t PropertyGetterRef(const TQEProperty* AProperty) const;
     std::int32_t PropertySetterRef(const TQEProperty* AProperty) const;
     std::int32_t MethodRef(const TQEMethod* AMethod) const;
+    TSimplifiedCode UnpatchedInstruction(const TSimplifiedCode& AInstruction) const;
     [[noreturn]] void CompileError(const std::string& AMessage, std::int32_t APos);
     [[noreturn]] void CompileErrorAt(const std::string& AMessage, std::int32_t ARow, std::int32_t ACol);
     // ".\r\nSource position: row,col" of a source offset.

@@ -230,6 +230,20 @@ TQEProperty& TQECustomScripter::AddObject(std::string_view AName, TObject* AObje
     return InternalClass().AddObject(AName, AObject);
 }
 
+void TQECustomScripter::AddComponent(TComponent& AComp) { InternalClass().AddNativeObjectProp(AComp.Name, &AComp); }
+
+void TQECustomScripter::AddComponents(TComponent& AComp) {
+    for (TComponent* c : std::vector<TComponent*>(AComp.Components()))
+        AddComponent(*c);
+}
+
+void TQECustomScripter::AddForm(TComponent& AForm) {
+    AddComponent(AForm);
+    TQEClass& formClass = DefineClass(AForm.ClassType());
+    for (TComponent* c : std::vector<TComponent*>(AForm.Components()))
+        formClass.AddNativeObjectProp(c->Name, c);
+}
+
 TQEProperty& TQECustomScripter::AddVariable(std::string_view AName, Variant& AVar) {
     return InternalClass().AddVariable(AName, AVar);
 }

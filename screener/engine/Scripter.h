@@ -118,6 +118,11 @@ public:
     TQEProperty& AddConstant(std::string_view AName, const Variant& AValue);
     void AddEnumeration(const TTypeInfo* ATypeInfo);
     TQEProperty& AddObject(std::string_view AName, TObject* AObject);
+    // A component under its name; each component it owns (itself not); a
+    // form under its name, and its components as members of the form's class.
+    void AddComponent(TComponent& AComp);
+    void AddComponents(TComponent& AComp);
+    void AddForm(TComponent& AForm);
     TQEProperty& AddVariable(std::string_view AName, Variant& AVar);
     TQEProperty& AddVariable(std::string_view AName, std::string& AVar);
     TQEProperty& AddVariable(std::string_view AName, std::int32_t& AVar);

@@ -255,8 +255,10 @@ public:
                 break;
         }
         APainter->save();
-        // The whole cell, its margins included.
-        APainter->fillRect(AOption.rect, back);
+        // The whole cell, its margins included, and 4 pixels beyond each side.
+        const TCellSpan span = ResultCellFill(AOption.rect.left(), AOption.rect.right());
+        APainter->fillRect(QRect(QPoint(span.Left, AOption.rect.top()), QPoint(span.Right, AOption.rect.bottom())),
+                           back);
         QFont font = FView->font();
         font.setBold(look.Bold);
         APainter->setFont(font);
@@ -331,6 +333,7 @@ TResultTreeView::TResultTreeView(QWidget* AParent)
     FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FFrozen->header()->setSectionResizeMode(QHeaderView::Fixed);
     FFrozen->setContextMenuPolicy(Qt::CustomContextMenu);
+    FFrozen->viewport()->installEventFilter(this);
     FFrozen->hide();
     connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
@@ -427,23 +430,37 @@ void TResultTreeView::drawRow(QPainter* APainter, const QStyleOptionViewItem& AO
     }
 }
 
+void TResultTreeView::ShowCellHint(QTreeView& AView, const QHelpEvent& AHelp) {
+    const QModelIndex at = AView.indexAt(AHelp.pos());
+    if (at.isValid()) {
+        const std::string text = FModel->CellText(at.row(), at.column());
+        // Shown only when the text is wider than its column.
+        const int a = fontMetrics().averageCharWidth();
+        if (AView.columnWidth(at.column()) < TextUnits(text) * (a + 1) + 3) {
+            FLastHint = ResultCellHint(text);
+            QToolTip::showText(AHelp.globalPos(), q(FLastHint), &AView);
+            return;
+        }
+    }
+    FLastHint.clear();
+    QToolTip::hideText();
+}
+
 bool TResultTreeView::viewportEvent(QEvent* AEvent) {
     if (AEvent->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(AEvent);
-        const QModelIndex at = indexAt(help->pos());
-        if (at.isValid()) {
-            const std::string text = FModel->CellText(at.row(), at.column());
-            // Shown only when the text is wider than its column.
-            const int a = fontMetrics().averageCharWidth();
-            if (columnWidth(at.column()) < TextUnits(text) * (a + 1) + 3) {
-                QToolTip::showText(help->globalPos(), q(ResultCellHint(text)), this);
-                return true;
-            }
-        }
-        QToolTip::hideText();
+        ShowCellHint(*this, *static_cast<QHelpEvent*>(AEvent));
         return true;
     }
     return QTreeView::viewportEvent(AEvent);
+}
+
+bool TResultTreeView::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // The fixed columns lie over the tree: their cells hint the same way.
+    if (AWatched == FFrozen->viewport() && AEvent->type() == QEvent::ToolTip) {
+        ShowCellHint(*FFrozen, *static_cast<QHelpEvent*>(AEvent));
+        return true;
+    }
+    return QTreeView::eventFilter(AWatched, AEvent);
 }
 
 }  // namespace screener::pages

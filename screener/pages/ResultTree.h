@@ -8,6 +8,7 @@
 #include <vector>
 
 class QHeaderView;
+class QHelpEvent;
 
 // The result tree: one row per security that passed, column 0 its position,
 // then the browser's columns; its own header (push-button captions, sort
@@ -85,20 +86,28 @@ public:
     void SelectOnly(int ARow);
     // The first ACount columns stay in place when the tree scrolls sideways.
     void SetFrozenColumns(int ACount);
+    // The view of the fixed columns (tests reach its cells).
+    QTreeView* FrozenView() const { return FFrozen; }
+    // The hint last asked for (empty when the cell's text fits).
+    const std::string& LastHint() const { return FLastHint; }
 
 protected:
     void drawRow(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
     bool viewportEvent(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
     friend class TResultHeader;
     void UpdateFrozenGeometry();
+    // A cell's hint, when its text is wider than its column.
+    void ShowCellHint(QTreeView& AView, const QHelpEvent& AHelp);
     TResultModel* FModel;
     QTreeView* FFrozen;
     int FFrozenCount = 0;
     std::vector<int> FMinWidths;
     int FMaxW = 0;
+    std::string FLastHint;
 };
 
 }  // namespace screener::pages

@@ -77,6 +77,8 @@ int CompareResultCells(const std::string* AText1, const std::string* AText2, int
                             QString::fromUtf8(AText2->data(), static_cast<int>(AText2->size())));
 }
 
+TCellSpan ResultCellFill(int ALeft, int ARight) { return {std::max(0, ALeft - 4), ARight + 4}; }
+
 TCellLook ResultCellLook(int ARow, int AColumn, bool ASelected, bool ATreeFocused, bool ARightAligned,
                          const std::string& AText) {
     TCellLook look;

@@ -43,6 +43,12 @@ struct TCellLook {
     bool Bold = false;
     bool Red = false;
 };
+// The columns a cell's background covers: the cell widened by 4 pixels on
+// both sides, never left of 0, so no gap shows between cells.
+struct TCellSpan {
+    int Left, Right;
+};
+TCellSpan ResultCellFill(int ALeft, int ARight);
 // ARow is the row's position from 0 (rows 0, 2, ... are the "even" ones).
 TCellLook ResultCellLook(int ARow, int AColumn, bool ASelected, bool ATreeFocused, bool ARightAligned,
                          const std::string& AText);

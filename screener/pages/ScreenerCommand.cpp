@@ -4,6 +4,8 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
 #include "screener/SecQuery/QEShared.h"
+#include "screener/dialogs/InputBoox.h"
+#include "screener/engine/ScreenerEngine.h"
 #include "screener/pages/ScreenerPage.h"
 #include "shell/uZrLoadStaticAddIns.h"
 
@@ -88,4 +90,8 @@ void registerStartupScreener() {
         StandInAddIn() = nullptr;
     };
     shell::CompiledInAddIns().Register("Q1105.DLL", std::move(procs));
+    // The system library's message box, input box and sound, for the scripts
+    // that run on the user-interface thread.
+    if (!screener::engine::ScriptUI())
+        screener::engine::SetScriptUI(screener::dialogs::CreateScriptDialogs());
 }

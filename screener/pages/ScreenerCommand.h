@@ -36,5 +36,6 @@ public:
 
 }  // namespace screener::pages
 
-// Adds the stand-in add-in to the compiled-in add-ins.
+// Adds the stand-in add-in to the compiled-in add-ins and installs the
+// script dialogs.
 void registerStartupScreener();

@@ -3,6 +3,7 @@
 #include "core/base/ZrTrace.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/text/Text.h"
+#include "quotes/reports/ReportTagTable.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GPButtonCommand.h"
 #include "widgets/frame/HQBaseWidget.h"
@@ -34,7 +35,14 @@ TWidgetRegistry::TWidgetRegistry() = default;
 TWidgetRegistry::~TWidgetRegistry() = default;
 
 bool TWidgetRegistry::RegisterWidgetClass(const std::string& tag, TWidgetFactory factory) {
-    return m_classes.emplace(tag, std::move(factory)).second;
+    if (!m_classes.emplace(tag, std::move(factory)).second)
+        return false;
+    // The data kinds of the quote pages' classes come from their one table,
+    // whichever module registers the tag.
+    if (const quotes::reports::TWidgetTagRow* row = quotes::reports::FindWidgetTag(tag);
+        row && row->ClassName && !row->DataKinds.empty())
+        m_hisModes.emplace(row->ClassName, row->DataKinds);
+    return true;
 }
 
 bool TWidgetRegistry::RegisterWidgetClassWithHisModes(const std::string& tag, const std::string& className,

@@ -35,7 +35,8 @@ public:
     TWidgetRegistry& operator=(const TWidgetRegistry&) = delete;
 
     // False (nothing changes) for a tag registered before: a fault of the
-    // registering code, which it can assert on.
+    // registering code, which it can assert on. A tag of the quote pages' tag
+    // table gets its class's data kinds from the table.
     bool RegisterWidgetClass(const std::string& tag, TWidgetFactory factory);
     bool RegisterWidgetClassWithHisModes(const std::string& tag, const std::string& className, TWidgetFactory factory,
                                          std::vector<std::uint8_t> modes);

@@ -23,6 +23,7 @@ TWidgetFactory make() {
 void RegisterFrameTags(TWidgetRegistry& reg) {
     reg.RegisterWidgetClass("PAGE", make<TGPPage>());
     reg.RegisterWidgetClass("CONTAINER", make<TContainerObject>());
+    reg.RegisterWidgetClass("BASEWIDGET", make<THQBaseWidget>());
     reg.RegisterWidgetClass("AUTOTABCONTAINER", make<TAutoTabContainer>());
     reg.RegisterWidgetClass("AUTOTABCONTAINEREXT", make<TAutoTabContainerExt>());
     reg.RegisterWidgetClass("ARRAYTABCONTAINER", make<TArrayTabContainer>());

@@ -197,6 +197,8 @@ public:
     // ---- IScriptBridgeFrame ----
     std::string ScriptFrameName() override { return FInfo.FrameName; }
     std::string ScriptFrameGUID() override { return FInfo.GUID; }
+    // The number page scripts name this frame by ("goto-techanalyze-page").
+    std::uint32_t ScriptHandle() const { return m_scriptHandle.Handle(); }
 
     // ---- IReportFrameServices ----
     ZrPtr<IZrSector> GetSectorByName(const std::string& AName) override;
@@ -419,6 +421,8 @@ private:
     std::string FCurrentSector;
     bool m_bHasCodeList = false;
     TPageHistory m_history{*this};
+    // Listed for scripts while the frame lives.
+    TScriptFrameHandle m_scriptHandle{this};
 };
 
 }  // namespace widgets

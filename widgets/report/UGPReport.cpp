@@ -6,6 +6,7 @@
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/GraphicsObject.h"
+#include "widgets/report/FitTextFont.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <locale.h>
@@ -621,6 +622,7 @@ void TGPReportControl::DrawCellText(gfx::Canvas& dc, const gfx::Rect& t, PGridIt
         return;
     }
     gfx::ScopedFont font(dc, DefItemFont);
+    const TFitTextFont fit(dc, pItem->strText, t.width());
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setTextColor(pItem->crText);
     if (pItem->dwTextAlign & kAlignBits)

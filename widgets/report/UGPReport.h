@@ -301,6 +301,10 @@ protected:
     void ReleaseCapture();
     void StartDragImage(const gfx::Rect& frameRect, gfx::Point hotSpot, gfx::Point at);
     void EndDragImage();
+    // Draws the drag image with its hot spot at `at` on the window surface,
+    // putting back first what it covered before; HideDragImage only puts back.
+    void MoveDragImage(gfx::Point at);
+    void HideDragImage();
     gfx::Point ToFrame(gfx::Point p) const;
     gfx::Rect ToFrame(const gfx::Rect& r) const;
     gfx::Color SchemeColor(const char* key) const;
@@ -345,6 +349,9 @@ protected:
     gfx::Bitmap m_imlDragHeaderImages;
     gfx::Point m_ptDragHotSpot;
     gfx::Point m_ptDragImagePos;
+    // What the shown drag image covers on the surface, and where (empty: not shown).
+    gfx::Bitmap m_dragUnder;
+    gfx::Rect m_rcDragUnder;
     eHitTrackInfo m_LastTrackInfo = eHitTrackInfo::htOut;
     gfx::Point m_ptStartDragItem{-1, -1};
     bool m_bLButtonHeader = false;

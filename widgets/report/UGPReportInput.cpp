@@ -39,14 +39,55 @@ void TGPReportControl::StartDragImage(const gfx::Rect& frameRect, gfx::Point hot
             m_imlDragHeaderImages = CopyDCRectToBitmap(*surface, r);
     }
     m_ptDragHotSpot = hotSpot;
-    m_ptDragImagePos = at;
     if (frame)
         frame->SetCapture();
+    MoveDragImage(at);
 }
 
 void TGPReportControl::EndDragImage() {
+    HideDragImage();
     m_imlDragHeaderImages = {};
     m_ptDragHotSpot = {};
+}
+
+void TGPReportControl::HideDragImage() {
+    TGraphicsFrame* frame = Frame();
+    IFrameHost* host = frame ? frame->Host() : nullptr;
+    gfx::Bitmap* surface = host ? host->Surface() : nullptr;
+    if (m_rcDragUnder.isEmpty() || !surface)
+        return;
+    surface->blit(m_rcDragUnder.left, m_rcDragUnder.top, m_rcDragUnder.width(), m_rcDragUnder.height(), m_dragUnder, 0,
+                  0);
+    host->Update(m_rcDragUnder);
+    m_rcDragUnder = {};
+    m_dragUnder = {};
+}
+
+void TGPReportControl::MoveDragImage(gfx::Point at) {
+    m_ptDragImagePos = at;
+    // The frame's updates are locked while a drag runs, so what the image
+    // covers stays as it was saved until the image moves on.
+    HideDragImage();
+    TGraphicsFrame* frame = Frame();
+    IFrameHost* host = frame ? frame->Host() : nullptr;
+    gfx::Bitmap* surface = host ? host->Surface() : nullptr;
+    const gfx::Bitmap& img = m_imlDragHeaderImages;
+    if (!surface || img.isNull())
+        return;
+    const gfx::Rect dest{at.x - m_ptDragHotSpot.x, at.y - m_ptDragHotSpot.y, at.x - m_ptDragHotSpot.x + img.width(),
+                         at.y - m_ptDragHotSpot.y + img.height()};
+    gfx::Rect shown;
+    if (!gfx::intersectRect(shown, dest, surface->rect()))
+        return;
+    m_dragUnder = CopyDCRectToBitmap(*surface, shown);
+    m_rcDragUnder = shown;
+    // Magenta is the image's transparent colour.
+    constexpr gfx::Color kMask = gfx::rgb(255, 0, 255);
+    for (int y = shown.top; y < shown.bottom; ++y)
+        for (int x = shown.left; x < shown.right; ++x)
+            if (const gfx::Color c = img.pixel(x - dest.left, y - dest.top); c != kMask)
+                surface->setPixel(x, y, c);
+    host->Update(shown);
 }
 
 // ---- hit testing ---------------------------------------------------------------------
@@ -466,7 +507,7 @@ bool TGPReportControl::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
                 frame->SetLockUpdate(true);
         }
         if (FEnterDragItemMode)
-            m_ptDragImagePos = ToFrame(ptMouse);
+            MoveDragImage(ToFrame(ptMouse));
         TGPButton::OnMouseMove(uFlags, ptMouse);
         return false;
     }
@@ -490,12 +531,14 @@ bool TGPReportControl::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
         frame->SetLockUpdate(true);
     }
     if (FEnterDragItemMode)
-        m_ptDragImagePos = ToFrame(ptMouse);
+        MoveDragImage(ToFrame(ptMouse));
     TGPButton::OnMouseMove(uFlags, ptMouse);
     return false;
 }
 
 bool TGPReportControl::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    // The covered pixels go back before anything below repaints the grid.
+    HideDragImage();
     TGPButton::OnLButtonUp(uFlags, ptMouse);
     TGraphicsFrame* frame = Frame();
     bool result = false;

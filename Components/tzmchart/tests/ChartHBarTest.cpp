@@ -110,15 +110,35 @@ TEST(ChartHBar, CategoryLabelsAreWrittenBottomUp) {
     for (const auto& op : c.ca.opsOf(OpKind::TextOut))
         if (op.text.size() == 2 && op.text[0] == 'c')
             labels.emplace_back(op.text, op.points[0].y);
-    // The category at the bottom edge would reach below the image and is
-    // skipped; the others follow upwards.
-    ASSERT_EQ(labels.size(), 4u);
+    // The categories take a margin below the first, so every one is written.
+    ASSERT_EQ(labels.size(), 5u);
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        EXPECT_EQ(labels[i].first, "c" + std::to_string(i + 1));
+        EXPECT_EQ(labels[i].first, "c" + std::to_string(i));
         if (i > 0) {
             EXPECT_LT(labels[i].second, labels[i - 1].second);
         }
     }
+}
+
+TEST(ChartHBar, EveryCategoryGetsItsBar) {
+    TestChart c;
+    c.series("a", {3, 5, 2, 4, 1, 6, 7, 8});
+    c.Redraw();
+    const TZrSeries& a = c.AllSe()[0];
+    ASSERT_EQ(a.cData.size(), 8u);
+    for (std::size_t i = 0; i < a.cData.size(); ++i)
+        EXPECT_TRUE(a.cData[i].Visible) << "category " << i;
+}
+
+TEST(ChartYlBar, EveryCategoryGetsItsText) {
+    TestChart c;
+    ASSERT_TRUE(c.AddSeriesylBar("y", "total", "p1", "p2", "p3"));
+    for (int i = 0; i < 8; ++i)
+        c.AddSeriesDataylBar("y", i, 1 + i, 2, 3, -4 - i, "k" + std::to_string(i));
+    c.Redraw();
+    const auto texts = c.ca.texts();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "k" + std::to_string(i)), texts.end()) << i;
 }
 
 TEST(ChartHBar, ValueAxisOverZeroTo87) {

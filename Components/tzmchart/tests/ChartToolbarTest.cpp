@@ -24,6 +24,32 @@ struct TestChart : TZMChartCore {
     bool on(int i) const { return BtnTool[std::size_t(i)].Enabled; }
 };
 
+TEST(ChartToolbar, TheInitialStateButtonGivesEachSeriesItsOwnStateAfterADelete) {
+    TestChart c;
+    c.series("a", TS::ssBar, {1, 5, 3});
+    c.series("b", TS::ssLine, {2, 4, 6});
+    c.series("c", TS::ssPoint, {3, 3, 3});
+    c.AllSe()[2].Visible = false;
+    c.Redraw();  // the first draw keeps each series' state
+    c.DeleteSeries("a");
+    TZrSeries& b = c.AllSe()[0];
+    TZrSeries& cc = c.AllSe()[1];
+    ASSERT_TRUE(b.FirstState && cc.FirstState);
+    b.Style = TS::ssArea;
+    cc.Visible = true;
+    c.BtnToolClick(1);  // "初始状态"
+    // Before the mend "b" took the state of "a" (a bar) and "c" that of "b" (shown).
+    EXPECT_EQ(b.Style, TS::ssLine);
+    EXPECT_TRUE(b.Visible);
+    EXPECT_EQ(cc.Style, TS::ssPoint);
+    EXPECT_FALSE(cc.Visible);
+    // A series added after the first draw has no state to go back to.
+    c.series("d", TS::ssLine, {1, 2, 3});
+    c.AllSe()[2].Style = TS::ssBar;
+    c.BtnToolClick(1);
+    EXPECT_EQ(c.AllSe()[2].Style, TS::ssBar);
+}
+
 TEST(ChartToolbar, EnablingRules) {
     {
         TestChart c;

@@ -38,6 +38,7 @@ TEST(ChartModel, NewChartDefaults) {
     EXPECT_EQ(c.MarginLeft, 5);
     EXPECT_EQ(c.MarginTop, 10);
     EXPECT_EQ(c.DatasourcePosition(), TDataSourcePosition::dpRightBottom);
+    EXPECT_TRUE(c.ShowWater);
     EXPECT_EQ(c.AllSe().LegendPosition, TlegendPosition::lpRight);
     EXPECT_EQ(c.AllAx().AxisMaxyString(), "10,10,10,10,10,10");
     EXPECT_EQ(c.AllAx().Data(apRight, TImgPosition::ipBottom).Maxy, 10);

@@ -76,12 +76,12 @@ public:
     // it shows through white), without the tool layer.
     gfx::Bitmap CompositeBitmap() const;
     // Throws EWriteError when the file cannot be written.
-    void SaveToPictureFile(const std::string& fileName);
-    void SaveToClipboard();
+    void SaveToPictureFile(const std::string& fileName) override;
+    void SaveToClipboard() override;
     // The metafile to `fileName`, or to the clipboard (beside a bitmap) when empty.
     void SaveToEmf(const std::string& fileName);
     // Asks for a name (the service below) and saves.
-    void SaveToFile();
+    void SaveToFile() override;
     // The save dialog: a name and the chosen filter (1 BMP, 2 JPEG, 3 EMF),
     // or nothing when cancelled. Tests answer without a modal window.
     std::function<std::optional<std::pair<std::string, int>>()> AskSaveName;
@@ -92,11 +92,11 @@ public:
     std::function<std::optional<double>(double)> PickDate;
 
     // The full setup dialog.
-    void ChartEdit();
+    void ChartEdit() override;
 
     // --- watermark ------------------------------------------------------------------
     // False (after the message) when the file does not exist.
-    bool SetWaterFile(const std::string& file);
+    bool SetWaterFile(const std::string& file) override;
     void DrawWater(bool panZoom);
     TWater& Water() { return *FWater; }
 

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IPublisher.h"
@@ -126,6 +128,24 @@ TEST_F(SoapRioFixture, FaultsAndErrorsAreRaised) {
     EXPECT_THROW(rio->Call("a", "<x/>", answer), ESOAPError);
     // Session headers go to the system's own hosts only.
     EXPECT_FALSE(server.requests().at(0).hasHeader("zelm.sessionid"));
+}
+
+TEST_F(SoapRioFixture, AConnectionLimitDoesNotBoundTheWholeCall) {
+    // The server takes longer to answer than the connection may take.
+    server.on("POST", "/slow.asmx", [](const testkit::HttpRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        return ans(200, kAnswer);
+    });
+    auto rio = TZrHTTPRIO::CreateEx("SID1");
+    rio->URL = server.url("/slow.asmx");
+    rio->ConnectTimeout = std::chrono::milliseconds(300);
+    rio->Timeout = std::chrono::milliseconds(5000);
+    pugi::xml_document answer;
+    EXPECT_EQ(std::string(rio->Call("a", "<x/>", answer).child_value("GetNewsResult")), "头条");
+    // The whole call still has its limit.
+    rio->Timeout = std::chrono::milliseconds(300);
+    rio->ConnectTimeout = std::chrono::milliseconds(5000);
+    EXPECT_THROW(rio->Call("a", "<x/>", answer), ESOAPError);
 }
 
 TEST_F(SoapRioFixture, SecuredAnswersMustDecipher) {

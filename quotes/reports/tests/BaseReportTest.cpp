@@ -5,6 +5,7 @@
 #include "core/commands/ZrCommand.h"
 #include "core/rtti/PublishedClass.h"
 #include "outside/Bindoka/Bindoka.h"
+#include "platform/gfx/RecordingCanvas.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "testkit/TempDir.h"
 #include "widgets/menus/GPContextMenu.h"
@@ -99,6 +100,48 @@ std::string SavedSettings(Board& b) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+TEST(BaseReport, HeaderCaptionsFollowTheirColumnAndSerialCellsDrawTheGridLines) {
+    Board b;
+    b.Show("全部A股");
+    auto* grid = b.report->Grid();
+    ::widgets::PGridColumn col = grid->GetColByID(3);
+    ASSERT_NE(col, nullptr);
+    gfx::RecordingCanvas dc(400, 100);
+    gfx::Rect rc{100, 0, 200, 21};
+    const auto captionX = [&](std::uint32_t align) {
+        col->dwTextAlign = align;
+        dc.clear();
+        b.report->OwnerDrawHeaderItem(dc, rc, *col);
+        for (const auto& op : dc.opsOf(gfx::OpKind::TextOut))
+            if (op.text == col->szText)
+                return op.points[0].x;
+        return -1;
+    };
+    dc.setFont(grid->DefHeaderFont);
+    const int width = dc.textExtent(col->szText).cx;
+    EXPECT_EQ(captionX(2), 200 - width);  // right
+    EXPECT_EQ(captionX(0), 100);          // none: the top left
+    EXPECT_GT(captionX(1), 100);          // centred
+    EXPECT_LT(captionX(1), 200 - width);
+
+    // A serial-number cell draws the lines the grid's own cells draw.
+    grid->ShowGridHorzLine = grid->ShowGridVertLine = true;
+    ::widgets::PGridItem cell = grid->GetItem(0, 0);
+    ASSERT_NE(cell, nullptr);
+    gfx::Rect item{0, 21, 40, 46};
+    dc.clear();
+    b.report->OwnerDrawItem(dc, item, grid->GetColByID(0), 0, 0, cell);
+    bool horz = false, vert = false;
+    for (const auto& op : dc.opsOf(gfx::OpKind::Polyline)) {
+        if (op.points.size() != 2)
+            continue;
+        horz |= op.points[0].y == 45 && op.points[1].y == 45;
+        vert |= op.points[0].x == 36 && op.points[1].x == 36;
+    }
+    EXPECT_TRUE(horz);
+    EXPECT_TRUE(vert);
 }
 
 TEST(BaseReport, WidthsSortAndColumnOrderAreSavedForTheUser) {

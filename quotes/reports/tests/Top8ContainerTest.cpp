@@ -84,7 +84,7 @@ struct Ranking {
     std::vector<std::string> codes;
     ZrPtr<fakes::Sector> sector, mine, root;
     ::widgets::TColorMgrEx scheme;
-    ::widgets::test::TestHost host;
+    BoardHost host;
     BoardFrame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;
     TGPTop8Container* top8 = new TGPTop8Container;
@@ -247,6 +247,60 @@ TEST(Top8Container, MenuCommandsNeedASelectedCode) {
     r.top8->Lists()[0]->Grid()->SetCurSel(1);
     r.top8->RunMenuCommand(600);
     EXPECT_FALSE(r.mine->Contains(r.codes[1], false));
+}
+
+// The middle of a row of a list, in frame coordinates: the grid starts one
+// pixel in and 22 below the list's top, rows are 22 high; x falls in the code.
+gfx::Point RowPoint(TGPTop8Report& list, int row) {
+    const gfx::Rect rc = list.GetControlRect();
+    return {rc.left + 40, rc.top + 22 + 22 * row + 11};
+}
+
+TEST(Top8Container, ClicksSelectTheRowUnderThePointerAndTheMenuActsOnIt) {
+    Ranking r(900);
+    r.Answer();
+    // A row selected earlier in the first list is dropped by any press.
+    r.top8->Lists()[0]->Grid()->SetCurSel(3);
+    // The fifth list shows answer list 3: row 2 is codes[3 + 2].
+    const gfx::Point p = RowPoint(*r.top8->Lists()[4], 2);
+    r.frame.WMLButtonDown(0, p);
+    r.frame.WMLButtonUp(0, p);
+    EXPECT_EQ(r.page->CurrentCode(), r.codes[5]);
+    EXPECT_EQ(r.top8->Lists()[0]->ZelmCode(), "");
+    EXPECT_EQ(r.top8->Lists()[4]->ZelmCode(), r.codes[5]);
+
+    // A double click there asks the frame for the intraday page once (with
+    // the page's code taken away, handling the message loads no layout).
+    r.frame.Messages().pump();
+    r.frame.WMLButtonDblClk(0, p);
+    const std::string clicked = r.page->CurrentCode();
+    r.page->SetCurrentCode("");
+    EXPECT_EQ(r.frame.Messages().pump(), 1u);
+    r.page->SetCurrentCode(clicked);
+
+    // A right press on the eighth list (answer list 8, row 0: codes[8])
+    // selects that row first; the menu's "add" then takes it, not the row of
+    // the fifth list.
+    r.host.menuChoice = 500;
+    const gfx::Point q = RowPoint(*r.top8->Lists()[7], 0);
+    r.frame.WMRButtonDown(0, q);
+    r.frame.WMRButtonUp(0, q);
+    ASSERT_EQ(r.host.menus.size(), 1u);
+    EXPECT_EQ(r.page->CurrentCode(), r.codes[8]);
+    EXPECT_TRUE(r.mine->Contains(r.codes[8], false));
+    EXPECT_FALSE(r.mine->Contains(r.codes[5], false));
+    EXPECT_EQ(r.top8->Lists()[4]->ZelmCode(), "");
+}
+
+TEST(Top8Container, ListsTheFrameFreedAreNoLongerReached) {
+    Ranking r(900);
+    r.Answer();
+    ASSERT_EQ(r.top8->Lists().size(), 9u);
+    delete r.top8->Lists()[2];
+    EXPECT_EQ(r.top8->Lists().size(), 8u);
+    r.Answer();  // refills the others
+    r.top8->RelayOut(true);
+    EXPECT_EQ(r.Cell(0, 0, 1), "600000");
 }
 
 TEST(Top8Container, PictureOfTheRanking) {

@@ -338,6 +338,16 @@ protected:
     }
 };
 
+TEST_F(F7ListTest, AChosenListBecomesTheContextsCurrentSector) {
+    std::vector<std::string> named;
+    frame.OnContextSectorName = [&](const std::string& s) { named.push_back(s); };
+    report->SetF7SectorName("F7乙");
+    EXPECT_EQ(frame.CurrentSector(), "F7乙");
+    EXPECT_EQ(named, std::vector<std::string>{"F7乙"});
+    report->SetF7SectorName("F7乙");  // the same list again changes nothing
+    EXPECT_EQ(named.size(), 1u);
+}
+
 TEST_F(F7ListTest, TargetPriceOpensTheSmallWindowCentredCustomListToo) {
     ::widgets::PGridItem cell = Cell(0, "CustomList");
     cell->strText = "https://127.0.0.1:9/hold";

@@ -241,7 +241,6 @@ TEST_F(SectorMapWidgetTest, ANameClickOpensTheMembersKLinePageAMapClickNothing) 
     Store("600002.SH", 20100104, 0.1);
     Days({20100104, 20240105});
     Load();
-    map->FrameScriptId = [] { return 7; };
     const gfx::Rect row = map->Rows()->GetRowRect(1);
     gfx::Point onMap = map->ClientPoint2WindowPoint({30, row.top + 5});
     map->OnLButtonDown(0, onMap);
@@ -253,7 +252,12 @@ TEST_F(SectorMapWidgetTest, ANameClickOpensTheMembersKLinePageAMapClickNothing) 
     ASSERT_EQ(frame.AsyncScriptCount(), 1u);
     frame.RunAsyncScripts();
     ASSERT_EQ(frame.scripts.size(), 1u);
-    EXPECT_NE(frame.scripts[0].find("MAIN:goto-techanalyze-page 7"), std::string::npos) << frame.scripts[0];
+    // The frame's own handle, which the script bridge finds it by.
+    EXPECT_NE(frame.ScriptHandle(), 0u);
+    EXPECT_EQ(::widgets::ScriptFrames().Find(frame.ScriptHandle()), &frame);
+    EXPECT_NE(frame.scripts[0].find("MAIN:goto-techanalyze-page " + std::to_string(frame.ScriptHandle())),
+              std::string::npos)
+        << frame.scripts[0];
     EXPECT_NE(frame.scripts[0].find("\"600001.SH\""), std::string::npos) << frame.scripts[0];
 }
 

@@ -4,7 +4,10 @@
 #include "screener/SecQuery/QEDataManager.h"
 #include "screener/SecQuery/QEValueKinds.h"
 #include "screener/SecQuery/tests/ElementFileWriter.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
+
+#include <filesystem>
 
 using namespace screener::secquery;
 using namespace screener::secquery::testing;
@@ -139,4 +142,27 @@ TEST(ElementFiles, LocatingByTime) {
     EXPECT_TRUE(set.LocateByTimeField(33.0));  // linear, equal for years
     EXPECT_EQ(set.RecNo, 7);
     EXPECT_FALSE(set.LocateByTimeField2(Variant::FromUtf8("x"), true));
+}
+
+// The fuzz corpus holds one element file per kind of time and value field
+// (with and without options): each opens and reads every record, so the
+// fuzzer starts from files that reach each reader.
+TEST(ElementFiles, EverySeedOfTheFuzzCorpusOpensAndReads) {
+    const std::filesystem::path corpus = testkit::sourceDir() / "fuzz/corpus/screener_element_file";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        ++seeds;
+        TQEElement e;
+        ASSERT_NO_THROW(e.Open(entry.path())) << entry.path();
+        TQEEquityDataSet* set = e.Equity("A") ? e.Equity("A") : e.Equity("600000.SH");
+        ASSERT_NE(set, nullptr) << entry.path();
+        ASSERT_GT(set->RecordCount, 0) << entry.path();
+        for (std::int32_t r = 0; r < set->RecordCount; ++r) {
+            set->GotoRecNo(r);
+            for (const char* field : {"TIME", "VALUE"})
+                if (TQEField* f = set->FindField(field))
+                    EXPECT_NO_THROW((void)f->AsString()) << entry.path() << " " << field << " " << r;
+        }
+    }
+    EXPECT_GT(seeds, 0);
 }

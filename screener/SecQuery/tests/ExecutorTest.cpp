@@ -103,6 +103,20 @@ TEST_F(Executor, AFullRunSendsEveryEventAndCollectsTheHits) {
     EXPECT_EQ(browser.GetCellText(1, 2), "3.0000");
     EXPECT_EQ(browser.ExportRows().front(), (std::vector<std::string>{"代码", "名称", "元素"}));
     EXPECT_EQ(browser.ExportRows().back().front(), "'D");
+    // The browser's own export hands the same rows to the writer, under the
+    // result sheet's name; the writer's failure reaches the caller.
+    std::string sheet;
+    std::vector<std::vector<std::string>> written;
+    browser.ExportToExcel([&](const std::string& AName, const std::vector<std::vector<std::string>>& ARows) {
+        sheet = AName;
+        written = ARows;
+    });
+    EXPECT_EQ(sheet, "选股结果");
+    EXPECT_EQ(written, browser.ExportRows());
+    EXPECT_THROW(browser.ExportToExcel([](const std::string&, const std::vector<std::vector<std::string>>&) {
+        throw std::runtime_error("no spreadsheet");
+    }),
+                 std::runtime_error);
 }
 
 TEST_F(Executor, AnArithmeticExpressionKeepsItsValue) {

@@ -3,7 +3,12 @@
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
 #include "screener/SecQuery/QEFunctionManager.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace screener::secquery;
 
@@ -237,4 +242,25 @@ TEST(FunctionCatalogue, BinaryCacheReadsBackEqualAndRefusesShortInput) {
     std::string unknown = bytes;
     unknown.replace(unknown.find("IsGroup"), 7, "IsGruop");
     EXPECT_THROW(TQEFunctionDefineReader(unknown).ReadFunctionDefine(d), EReadError);
+}
+
+// The fuzz corpus of the binary cache holds every kind of value record (the
+// four text forms, the integer widths, extended reals, dates, Booleans,
+// identifiers, sets, string lists, collections, nested groups): each seed
+// reads whole and writes back to bytes that read the same.
+TEST(FunctionCatalogue, EverySeedOfTheFuzzCorpusReads) {
+    const std::filesystem::path corpus = testkit::sourceDir() / "fuzz/corpus/screener_funcdefine_bin";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        ++seeds;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TQEFunctionDefine d;
+        ASSERT_NO_THROW(TQEFunctionDefineReader(bytes).ReadFunctionDefine(d)) << entry.path();
+        const std::string again = TQEFunctionDefineWriter().WriteFunctionDefine(d);
+        TQEFunctionDefine back;
+        ASSERT_NO_THROW(TQEFunctionDefineReader(again).ReadFunctionDefine(back)) << entry.path();
+        EXPECT_EQ(TQEFunctionDefineWriter().WriteFunctionDefine(back), again) << entry.path();
+    }
+    EXPECT_GT(seeds, 0);
 }

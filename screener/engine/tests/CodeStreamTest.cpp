@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "screener/engine/BreakPoints.h"
+#include "screener/engine/VirtualMachine.h"
 #include "screener/engine/tests/EngineTest.h"
 #include "testkit/TempDir.h"
 
@@ -83,6 +85,22 @@ TEST_F(CodeStream, RoundTripKeepsCodeAndRuns) {
         at += 28 + 2 * c.vString.size();
     }
     EXPECT_EQ(at, bytes.size());
+}
+
+TEST_F(CodeStream, BreakpointsAreNotWritten) {
+    compile("x := 1; y := x + 2; Result := y");
+    TQEVirtualMachine& vm = *s.CurrentScript()->VirtualMachine();
+    ASSERT_NE(vm.BreakPoints().InsertNormalBreak(2), nullptr);
+    ASSERT_NE(vm.BreakPoints().InsertTempBreak(2), nullptr);  // a second one on the same instruction
+    ASSERT_NE(vm.BreakPoints().InsertNormalBreak(4), nullptr);
+    std::string withBreaks;
+    s.SaveCodeToStream(withBreaks);
+    EXPECT_EQ(vm.BreakPoints().Count(), 3);  // the debugger keeps them
+    // The same code once the breakpoints are taken away.
+    vm.BreakPoints().Clear();
+    std::string plain;
+    s.SaveCodeToStream(plain);
+    EXPECT_EQ(withBreaks, plain);
 }
 
 TEST_F(CodeStream, ImplicitClassReferencesAreRecordedAndCheckedOnLoad) {

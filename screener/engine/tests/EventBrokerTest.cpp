@@ -105,6 +105,26 @@ TEST_F(Events, BindingsStackAroundTheHostHandlerAndComeOffInAnyOrder) {
     EXPECT_TRUE(broker().Dispatchers().empty());
 }
 
+TEST_F(Events, WritingTheDispatchersMakesTheSourcesBindingsAgainHere) {
+    compile("procedure A; begin end;");
+    broker().SetEvent(&button, "OnClick", u"A", &s, epTopCall);
+    TQEZQLScripter other;
+    TQEScripterEventBroker& copy = other.EventBroker();
+    copy.SetDispatchers(broker());
+    ASSERT_EQ(copy.Dispatchers().size(), 1u);
+    const TQEEventDispatcher& d = *copy.Dispatchers().front();
+    EXPECT_EQ(d.Instance(), &button);
+    EXPECT_EQ(d.Scripter, &s);
+    EXPECT_EQ(d.RoutineName, u"A");
+    ASSERT_EQ(head(), &d);  // bound over the source's binding, placed on top
+    EXPECT_EQ(d.AfterCall, d.OldCall);
+    // An empty list ends every binding of this broker; the source keeps its own.
+    TQEZQLScripter none;
+    copy.SetDispatchers(none.EventBroker());
+    EXPECT_TRUE(copy.Dispatchers().empty());
+    EXPECT_EQ(head(), broker().Dispatchers().front().get());
+}
+
 TEST_F(Events, ScriptsBindReadAndClearEventProperties) {
     std::int32_t hits = 0;
     s.AddVariable("Hits", hits);

@@ -153,3 +153,71 @@ TEST_F(Scripter, ScriptConstants) {
     EXPECT_TRUE(ScriptConstant(3).isEmpty());
     EXPECT_EQ(ScriptConstant(4).type(), VarType::Byte);
 }
+
+namespace {
+
+// Components of a host form, reached by name.
+class TTestControl : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::int32_t Tag = 0;
+    const TNativeClass& ClassType() const override { return StaticClass(); }
+    static const TNativeClass& StaticClass() {
+        static const TPublishedProperty props[] = {
+            {"Tag", tkInteger, [](TObject& o) { return Variant(static_cast<TTestControl&>(o).Tag); },
+             [](TObject& o, const Variant& v) { static_cast<TTestControl&>(o).Tag = ValueToInteger(v); }, nullptr,
+             nullptr, nullptr, nullptr},
+        };
+        static const TNativeClass c{"TTestControl", &TObject::StaticClass(), true, props};
+        return c;
+    }
+};
+
+class TTestForm : public TTestControl {
+public:
+    using TTestControl::TTestControl;
+    const TNativeClass& ClassType() const override { return StaticClass(); }
+    static const TNativeClass& StaticClass() {
+        static const TNativeClass c{"TTestForm", &TTestControl::StaticClass(), true, {}};
+        return c;
+    }
+};
+
+Variant runIn(TQEZQLScripter& AScripter, std::string_view ASource) {
+    AScripter.SetSourceText(ASource);
+    AScripter.Compile();
+    return AScripter.ExecuteSubroutine("");
+}
+
+}  // namespace
+
+TEST_F(Scripter, ComponentsFormsAndTheComponentsTheyOwnByName) {
+    TTestForm form(nullptr, "Form1");
+    TTestControl button(&form, "Button1"), edit(&form, "Edit1");
+    button.Tag = 5;
+    edit.Tag = 7;
+    ASSERT_EQ(form.Components(), (std::vector<TComponent*>{&button, &edit}));
+
+    TQEZQLScripter one;
+    one.AddComponent(button);
+    EXPECT_EQ(ValueToInteger(runIn(one, "Result := Button1.Tag")), 5);
+
+    // The owned components, not their owner.
+    TQEZQLScripter owned;
+    owned.AddComponents(form);
+    EXPECT_EQ(ValueToInteger(runIn(owned, "Edit1.Tag := 8; Result := Button1.Tag + Edit1.Tag")), 13);
+    EXPECT_EQ(edit.Tag, 8);
+    EXPECT_THROW(runIn(owned, "Result := Form1.Tag"), std::exception);
+
+    // A form under its name, its components as members of its class.
+    TQEZQLScripter withForm;
+    withForm.AddForm(form);
+    EXPECT_EQ(ValueToInteger(runIn(withForm, "Result := Form1.Button1.Tag + Form1.Edit1.Tag")), 13);
+
+    // A component that goes leaves its owner's list.
+    {
+        TTestControl temporary(&form, "Temp");
+        EXPECT_EQ(form.Components().size(), 3u);
+    }
+    EXPECT_EQ(form.Components().size(), 2u);
+}

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include "screener/pages/ResultTree.h"
 #include "screener/pages/ResultView.h"
 
 using namespace screener::pages;
@@ -56,4 +61,32 @@ TEST(ResultView, TextColumnsIgnoreCaseAndColumnZeroKeepsOrder) {
     EXPECT_EQ(CompareResultCells(&a, nullptr, 2, false), 0);
     const std::string ten = "10", nine = "9";
     EXPECT_GT(CompareResultCells(&ten, &nine, 3, true), 0);  // numbers, not texts
+}
+
+TEST(ResultView, ACellsBackgroundReachesFourPixelsBeyondItsSidesNotLeftOfZero) {
+    EXPECT_EQ(ResultCellFill(60, 119).Left, 56);
+    EXPECT_EQ(ResultCellFill(60, 119).Right, 123);
+    EXPECT_EQ(ResultCellFill(0, 59).Left, 0);
+    EXPECT_EQ(ResultCellFill(2, 59).Left, 0);
+}
+
+TEST(ResultView, CellsOfTheFixedColumnsHintTheirTextsToo) {
+    TResultTreeView view;
+    view.resize(400, 200);
+    view.Model().SetColumns({{"序号"}, {"代码"}, {"值"}});
+    const std::string wide(60, 'x');
+    view.Model().AppendRows({{"", wide, "c"}});
+    view.setColumnWidth(1, 40);
+    view.SetFrozenColumns(2);
+    view.show();
+    QApplication::processEvents();
+    QTreeView* frozen = view.FrozenView();
+    const QModelIndex index = view.Model().index(0, 1);
+    ASSERT_EQ(view.Model().CellText(0, 1), wide);
+    const QRect cell = frozen->visualRect(index);
+    ASSERT_TRUE(cell.isValid());
+    QHelpEvent help(QEvent::ToolTip, cell.center(), frozen->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(frozen->viewport(), &help);
+    EXPECT_EQ(view.LastHint(), ResultCellHint(wide));
+    QToolTip::hideText();
 }

@@ -426,10 +426,17 @@ TEST_F(Run, APageDestroyedMidRunHearsNothingMore) {
     PassAll();
     Scope("四十");
     p.actQueryExecute();
+    // Every way a run reaches out: the page's dialogs, the quote commands,
+    // the context's current security, the spreadsheet.
+    const auto heard = [&] {
+        return messages.size() + asked.size() + hq->calls.size() + sheet->rows.size() + context->current.size();
+    };
+    const std::size_t before = heard();
     page.reset();  // stops and joins the worker; its queued events find no page
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(heard(), before);
+    EXPECT_EQ(page, nullptr);
 }
 
 TEST_F(Run, QuoteLinksSortingAndLocating) {

@@ -1,6 +1,7 @@
 // The report grid under the mouse: hit zones, header-click sorting, column
 // resizing and moving, row drags, the wheel and the keyboard moves.
 
+#include "platform/gfx/RecordingCanvas.h"
 #include "widgets/report/UGPReport.h"
 #include "widgets/report/tests/ReportTestKit.h"
 
@@ -223,6 +224,55 @@ TEST_F(Interaction, ARowDraggedWithinTheGridMovesWhereItIsDropped) {
     EXPECT_EQ(order(), "bcdaef");
     EXPECT_EQ(dragged, 1);
     EXPECT_FALSE(fx.frame.LockUpdate());
+}
+
+TEST_F(Interaction, TheDragImageIsDrawnUnderTheMouseAndWhatItCoveredComesBack) {
+    fill({"a", "b", "c", "d", "e", "f"});
+    grid->SelfDragItemMode = true;
+    grid->IsThreeStateSort = true;
+    grid->SetColSortType(TColSortType::CsNone);
+    // A window surface whose every line has its own colour; one magenta
+    // pixel in row 0's band (y 21 to 45) is the image's transparent colour.
+    gfx::Bitmap& surface = *fx.host.Surface();
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            surface.setPixel(x, y, gfx::rgb(0, std::uint8_t(y), 0));
+    surface.setPixel(5, 25, gfx::rgb(255, 0, 255));
+    gfx::Point press{30, 30};  // row 0, 9 below its band's top
+    grid->OnLButtonDown(MK_LBUTTON, press);
+    gfx::Point move{30, 40};
+    grid->OnMouseMove(MK_LBUTTON, move);
+    ASSERT_TRUE(grid->EnterDragItemMode());
+    // The band shows from y 31: line 36 carries line 26 of the band.
+    EXPECT_EQ(surface.pixel(100, 36), gfx::rgb(0, 26, 0));
+    EXPECT_EQ(surface.pixel(5, 35), gfx::rgb(0, 35, 0));  // transparent there
+    gfx::Point further{30, 100};
+    grid->OnMouseMove(MK_LBUTTON, further);
+    EXPECT_EQ(surface.pixel(100, 36), gfx::rgb(0, 36, 0));  // put back
+    EXPECT_EQ(surface.pixel(100, 96), gfx::rgb(0, 26, 0));
+    grid->OnLButtonUp(0, further);
+    EXPECT_FALSE(grid->EnterDragItemMode());
+    EXPECT_EQ(surface.pixel(100, 96), gfx::rgb(0, 96, 0));
+}
+
+TEST_F(Interaction, ATextWiderThanItsCellIsDrawnCondensedNotIntoTheNextCell) {
+    fill({"a"});
+    const std::string wide = "600000.SH-600000.SH";  // far wider than 60 pixels
+    grid->GetItem(0, 0)->strText = wide;
+    grid->GetItem(0, 1)->strText = "7";
+    gfx::RecordingCanvas dc(316, 200);
+    gfx::Rect rc = grid->ControlRect(), inv = rc;
+    grid->Draw(dc, rc, inv);
+    int seen = 0;
+    for (const auto& op : dc.opsOf(gfx::OpKind::TextOut)) {
+        if (op.text == wide) {
+            ++seen;
+            EXPECT_GT(op.state.font.width, 0);  // a narrower copy of the font
+        } else if (op.text == "7") {
+            EXPECT_EQ(op.state.font.width, 0);  // what fits keeps its font
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(Interaction, AGridFreedDuringADragLeavesNoDragNamingIt) {
