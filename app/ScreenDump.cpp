@@ -24,6 +24,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/gfx/WindowSurface.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/ui/uEventManager.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/GraphicsObject.h"
@@ -246,7 +247,10 @@ void InstallScreenDumpFromEnvironment() {
     if (!folder || !*folder)
         return;
     std::filesystem::path dir(folder);
-    shell::SetScreenDumpWriter([dir](const std::string& AName) { WriteScreenDump(dir, AName); });
+    shell::SetScreenDumpWriter([dir, thread = platform::ThreadAffinity()](const std::string& AName) {
+        thread.check();
+        WriteScreenDump(dir, AName);
+    });
 }
 
 }  // namespace app

@@ -4,7 +4,8 @@
 // with its class, its rectangle on the screen and its texts; inside the
 // quote components, each visible graphics object with the texts painted in
 // it. The end-to-end tests ask for it over the installation's bus and read
-// it instead of pixels. Main thread only.
+// it instead of pixels. Main thread only: the installed writer checks that
+// it runs on the thread that installed it (platform::ThreadAffinity).
 
 #include <filesystem>
 #include <string>
