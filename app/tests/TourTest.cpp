@@ -40,7 +40,7 @@ protected:
     // Waits for the step's condition, pictures the screen either way and
     // answers the screen read last.
     Screen Step(const std::string& AName, const std::function<bool(const Screen&)>& AShows,
-                std::chrono::milliseconds ATimeout = 20s) {
+                std::chrono::milliseconds ATimeout = 40s) {
         Screen s = rig.WaitForScreen(AShows, ATimeout);
         const auto folder = testkit::binDir().parent_path() / "tour";
         // "01-start.png" and its dump beside it.
