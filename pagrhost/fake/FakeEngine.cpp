@@ -1,5 +1,7 @@
 #include "pagrhost/fake/FakeEngine.h"
 
+#include "pagrhost/engine/ScriptAnswer.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -167,11 +169,12 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
         return 0;
     view->scripts.emplace_back(script);
     QPointer<QWidget> alive = view->widget();
+    auto once = std::make_shared<ScriptAnswer>(user, cb);
     QMetaObject::invokeMethod(
         qApp,
-        [user, cb, answer = view->scriptAnswer, alive, view] {
-            if (cb && alive && !view->hostCallbacksDropped)
-                cb(user, 1, answer.c_str());
+        [once, answer = view->scriptAnswer, alive, view] {
+            if (alive && !view->hostCallbacksDropped)
+                once->deliver(1, answer.c_str());
         },
         Qt::QueuedConnection);
     return 1;

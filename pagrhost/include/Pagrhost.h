@@ -75,7 +75,9 @@ typedef struct PagrBrowserVtbl {
     void (*Stop)(PagrBrowser* self);
     // Runs host script in a world of its own in this frame; the value of its
     // last expression arrives later on the GUI thread as JSON (ok 1), or an
-    // error text (ok 0). 1 when started.
+    // error text (ok 0). 1 when started; then the callback runs exactly once,
+    // with ok 0 also when the frame goes before the answer, so `user` may own
+    // what the callback frees.
     int32_t (*RunScript)(PagrBrowser* self, const char16_t* script, void* user, PagrScriptCallback* callback);
     // Tells when a text or password input or a text area of any frame of the
     // browser gains (1) or loses (0) the focus, until withdrawn. Returns the

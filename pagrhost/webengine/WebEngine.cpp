@@ -1,5 +1,6 @@
 // The browser engine on Qt WebEngine: the only code that includes it.
 #include "pagrhost/engine/Engine.h"
+#include "pagrhost/engine/ScriptAnswer.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -413,17 +414,18 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
         return 1;
     }
     QPointer<QObject> owner = self(b)->owner;
-    v->page()->runJavaScript(qs(script), kHostWorld, [owner, v, user, cb](const QVariant& value) {
+    auto once = std::make_shared<ScriptAnswer>(user, cb);
+    v->page()->runJavaScript(qs(script), kHostWorld, [owner, v, once](const QVariant& value) {
         // The page goes with its view: a live page means a live view.
-        if (!cb || !owner || v->hostCallbacksDropped())
+        if (!owner || v->hostCallbacksDropped())
             return;
         const QByteArray json =
             QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         if (json.size() > kMaxScriptAnswer) {
-            cb(user, 0, "script answer too large");
+            once->deliver(0, "script answer too large");
             return;
         }
-        cb(user, 1, json.isEmpty() ? "null" : json.constData());
+        once->deliver(1, json.isEmpty() ? "null" : json.constData());
     });
     return 1;
 }
