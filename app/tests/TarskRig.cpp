@@ -17,6 +17,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/Paths.h"
+#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 extern char** environ;
@@ -171,7 +172,7 @@ Rig::Rig() {
 Rig::~Rig() {
     if (FStandinsRunning) {
         FStandins.Signal(SIGTERM);
-        FStandins.Wait(std::chrono::seconds(20));
+        FStandins.Wait(testkit::scaled(std::chrono::seconds(20)));
     }
 }
 
@@ -188,7 +189,7 @@ bool Rig::StartStandins() {
     const fs::path program = testkit::binDir().parent_path() / "testkit" / "standin-servers";
     FStandins = Child({program.string(), UserFolder().string()}, Environment());
     FStandinsRunning = true;
-    while (auto line = FStandins.ReadLine(std::chrono::seconds(30)))
+    while (auto line = FStandins.ReadLine(testkit::scaled(std::chrono::seconds(30))))
         if (*line == "ready")
             return true;
     return false;
