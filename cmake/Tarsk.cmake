@@ -40,11 +40,12 @@ function(tarsk_test module)
     target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
   # The test environment travels through the test launcher: CMake 3.25's
-  # test discovery flattens a multi-entry ENVIRONMENT property.
+  # test discovery flattens a multi-entry ENVIRONMENT property. The timeout
+  # scale goes along for the bounds a test sets itself (testkit::scaled).
   set_target_properties(${exe} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${CMAKE_BINARY_DIR}/bin"
-    CROSSCOMPILING_EMULATOR "env;TARSK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARSK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QT_QPA_PLATFORM=offscreen")
+    CROSSCOMPILING_EMULATOR "env;TARSK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARSK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QT_QPA_PLATFORM=offscreen;TARSK_TEST_TIMEOUT_SCALE=${TARSK_TEST_TIMEOUT_SCALE}")
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX ${module}.

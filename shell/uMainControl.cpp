@@ -562,7 +562,7 @@ void TZrMainControl::InitApplication() {
     FBaseLog->CommitFile();
     FBossKey = std::make_unique<TZrBossKey>([this] { SwitchHidden(); }, &shell::WriteAppLogLine);
     FBossKey->Grab(shell::BossKeyText(GetUserID()));
-    FBossKeyService = zrMake<TZrBossKeyService>(FBossKey.get());
+    FBossKeyService = std::make_unique<TZrBossKeyService>(FBossKey.get());
     FCache->Cache()->SetObject("IZrBossKeyService",
                                ZrPtr<IZrUnknown>(static_cast<IZrBossKeyService*>(FBossKeyService.get())));
     if (FOptions.OnRunning)
@@ -666,7 +666,7 @@ void TZrMainControl::DropBossKey() {
         FBossKeyService->Detach();
         if (FCache && FCache->Cache())
             FCache->Cache()->SetObject("IZrBossKeyService", nullptr);
-        FBossKeyService = nullptr;
+        FBossKeyService.reset();
     }
     FBossKey.reset();
 }

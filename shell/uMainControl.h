@@ -293,7 +293,9 @@ private:
     std::unique_ptr<TZrBossKey> FBossKey;
     // The boss key as the personal settings reach it (cache
     // "IZrBossKeyService"); detached before the key goes.
-    ZrPtr<class TZrBossKeyService> FBossKeyService;
+    // Not reference counted: owned here and withdrawn from the cache before
+    // it goes (DropBossKey).
+    std::unique_ptr<class TZrBossKeyService> FBossKeyService;
     std::vector<TMasterForm*> FHiddenByBossKey;
     shell::TZrSystemKeyCommands FSystemKeyCommands;
 

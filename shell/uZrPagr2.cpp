@@ -478,20 +478,22 @@ void TZrPagrPage::DocumentComplete(PagrBrowser* pDisp, PagrText* URL) {
     const std::string url = Utf8(URL->text);
     if (!pDisp)
         return;
-    // The cookie text comes back from the engine later; the page stays alive
-    // until it does.
+    // The cookie text comes back from the engine later, or a failure when
+    // the frame goes first: the engine hands the request back once either
+    // way. It holds the page weakly, so a closed page is not kept alive.
     struct Request {
-        ZrPtr<TZrPagrPage> page;
+        platform::WeakRef<TZrPagrPage> page;
         std::string url;
     };
-    auto* request = new Request{ZrPtr<TZrPagrPage>(this), url};
+    auto* request = new Request{FWeakSelf.ref(), url};
     const int32_t started =
         pDisp->vtbl->RunScript(pDisp, u"document.cookie", request, [](void* user, int32_t ok, const char* json) {
             std::unique_ptr<Request> r(static_cast<Request*>(user));
-            if (!ok || !json || json[0] != '"')
+            TZrPagrPage* page = r->page.get();
+            if (!page || !ok || !json || json[0] != '"')
                 return;
             const std::string cookie = QString::fromUtf8(json).mid(1).chopped(1).toStdString();
-            r->page->FOwner.ConnectionManager().Connect(r->url, cookie);
+            page->FOwner.ConnectionManager().Connect(r->url, cookie);
             if (asciiLower(cookie).find("zelm.sessionid") != std::string::npos)
                 GetHQLog().AddLog("TZrPagrPage[AddConnectByCookie] URL:" + WithoutQuery(r->url), "uZrPagr2", true);
         });

@@ -15,6 +15,7 @@
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "pagrhost/include/Pagrhost.h"
+#include "platform/msgwin/WeakRef.h"
 
 class TZrConnectionManager;
 
@@ -160,6 +161,8 @@ private:
     intptr_t FFocusSubscription = 0;
     // Texts handed back to the library stay alive until the next event.
     std::u16string FOutURL, FOutHeaders;
+    // Answers the engine brings back later find the page alive or gone.
+    platform::WeakFactory<TZrPagrPage> FWeakSelf{this};
 };
 
 class TZrPagr : public TZrRefCounted, public IZrPagr {

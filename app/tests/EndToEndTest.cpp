@@ -10,6 +10,7 @@
 
 #include "app/tests/TarskRig.h"
 #include "platform/ipc/Bus.h"
+#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
 
     // Waits until the application proper runs: the guard starts after it.
     bool Running() {
-        return testkit::waitFor([&] { return hasLine(rig.GuardLines(), "start "); }, 30s);
+        return testkit::waitFor([&] { return hasLine(rig.GuardLines(), "start "); }, testkit::scaled(30s));
     }
     void Shutdown() { platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}}); }
 
@@ -45,11 +46,11 @@ TEST_F(EndToEnd, LogsInConnectsAndEndsOnTheBusWithNothingLeft) {
     // The login (https, the stand-ins' authority verified), the market data
     // login and the messaging login each arrived.
     for (const char* line : {"Logged in: U10001", "Market data: logged in", "Messaging: connected"})
-        EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.AppLogLines(), line); }, 20s)) << line;
+        EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.AppLogLines(), line); }, testkit::scaled(20s))) << line;
 
     Shutdown();
-    EXPECT_EQ(tarsk.Wait(30s), 0);
-    EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.GuardLines(), "exit notice"); }, 10s));
+    EXPECT_EQ(tarsk.Wait(testkit::scaled(30s)), 0);
+    EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.GuardLines(), "exit notice"); }, testkit::scaled(10s)));
     EXPECT_TRUE(rig.Sockets().empty());
     EXPECT_TRUE(rig.HeldLocks().empty());
 }
@@ -58,18 +59,18 @@ TEST_F(EndToEnd, ASecondInstanceIsRefusedWithoutWaitingForAnyone) {
     apptest::Child first = rig.StartTarsk({"/autologin"});
     ASSERT_TRUE(Running());
     apptest::Child second = rig.StartTarsk({"/autologin"});
-    EXPECT_EQ(second.Wait(30s), 0);
+    EXPECT_EQ(second.Wait(testkit::scaled(30s)), 0);
     // Nobody could close the refusal offscreen: it went to the log.
     EXPECT_TRUE(hasLine(rig.AppLogLines(), "应用程序已经运行！"));
     Shutdown();
-    EXPECT_EQ(first.Wait(30s), 0);
+    EXPECT_EQ(first.Wait(testkit::scaled(30s)), 0);
 }
 
 TEST_F(EndToEnd, WithoutADisplayItWritesAPictureOfTheFirstMasterForm) {
     const std::string shot = (rig.Root() / "shot.png").string();
     apptest::Child tarsk = rig.StartTarsk({"/autologin"}, {{"TARSK_SCREENSHOT", shot}});
-    EXPECT_EQ(tarsk.ReadLine(30s), shot);
-    EXPECT_EQ(tarsk.Wait(30s), 0);
+    EXPECT_EQ(tarsk.ReadLine(testkit::scaled(30s)), shot);
+    EXPECT_EQ(tarsk.Wait(testkit::scaled(30s)), 0);
     // The path is all it says on the terminal: Qt's own notices went to the log.
     EXPECT_EQ(tarsk.ReadLine(1s), std::nullopt);
     EXPECT_EQ(rig.TarskErrors(), "");

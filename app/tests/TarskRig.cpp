@@ -21,6 +21,7 @@
 #include "platform/ipc/Bus.h"
 #include "platform/text/Text.h"
 #include "testkit/Paths.h"
+#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 extern char** environ;
@@ -175,7 +176,7 @@ Rig::Rig() {
 Rig::~Rig() {
     if (FStandinsRunning) {
         FStandins.Signal(SIGTERM);
-        FStandins.Wait(std::chrono::seconds(20));
+        FStandins.Wait(testkit::scaled(std::chrono::seconds(20)));
     }
 }
 
@@ -192,7 +193,7 @@ bool Rig::StartStandins() {
     const fs::path program = testkit::binDir().parent_path() / "testkit" / "standin-servers";
     FStandins = Child({program.string(), UserFolder().string()}, Environment());
     FStandinsRunning = true;
-    while (auto line = FStandins.ReadLine(std::chrono::seconds(30)))
+    while (auto line = FStandins.ReadLine(testkit::scaled(std::chrono::seconds(30))))
         if (*line == "ready")
             return true;
     return false;

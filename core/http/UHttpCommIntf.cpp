@@ -158,7 +158,11 @@ void TGlobeCommIntfC::RunRequest(int slot, std::unique_ptr<RequestStruct> reques
     }
     if (comm->Abort())
         ok = false;
-    Complete(*request, ok, std::move(stream), errInfo, contentInfo, !m_bBreakNotify.load());
+    // A request that ran is answered even when CleanUp stopped it: the
+    // callback owns its user data and frees it there. It runs here, on the
+    // worker, so it reaches its receiver only through a handle that may be
+    // gone.
+    Complete(*request, ok, std::move(stream), errInfo, contentInfo, true);
 
     std::lock_guard lock(m_lock);
     m_aThreadJob[slot] = {};

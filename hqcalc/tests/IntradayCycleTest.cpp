@@ -10,6 +10,14 @@ namespace {
 
 constexpr double kMin = 1.0 / 1440;
 constexpr double kDay = 46000;  // any date
+// The deal records are packed (66 bytes), so a field of the second one lies
+// at an odd address: a check copies the field out, where EXPECT_EQ would
+// bind a reference to it in place.
+template <class T>
+T val(T field) {
+    return field;
+}
+
 // Time of the bar on the 09:30-11:30, 13:00-15:00 day.
 double BarTime(int bar) { return kDay + (bar <= 120 ? 570 + bar : 780 + bar - 121) * kMin + 1e-7; }
 
@@ -220,17 +228,17 @@ TEST_F(CycleFixture, Level2DealsMergeBySequenceNumber) {
         {Line(102, {93000, 93010, 93100}), Line(331, {1, 2, 3}), Line(332, {10, 10.1, 10}), Line(333, {1, 2, 3})}));
     ASSERT_EQ(c.EveryBillDeal().size(), 3u);
     EXPECT_EQ(c.GetCycleLength(240), 4);
-    EXPECT_EQ(c.EveryBillDeal()[1].ChangePriceFlag, -1);  // above the previous price
-    EXPECT_EQ(c.EveryBillDeal()[2].ChangePriceFlag, 1);
-    EXPECT_EQ(c.EveryBillDeal()[1].RowID, 2);
-    EXPECT_EQ(c.EveryBillDeal()[2].RowID, 1);  // a new minute
+    EXPECT_EQ(val(c.EveryBillDeal()[1].ChangePriceFlag), -1);  // above the previous price
+    EXPECT_EQ(val(c.EveryBillDeal()[2].ChangePriceFlag), 1);
+    EXPECT_EQ(val(c.EveryBillDeal()[1].RowID), 2);
+    EXPECT_EQ(val(c.EveryBillDeal()[2].RowID), 1);  // a new minute
     // Overlapping batch 3..5: the stored 3 is kept (equal first number), 4 and 5 added.
     c.DecodeL2Deal(Package(
         "600000.SH", 10,
         {Line(102, {93100, 93101, 93102}), Line(331, {3, 4, 5}), Line(332, {9, 10, 10}), Line(333, {7, 8, 9})}));
     ASSERT_EQ(c.EveryBillDeal().size(), 5u);
-    EXPECT_EQ(c.EveryBillDeal()[2].Volume, 3);
-    EXPECT_EQ(c.EveryBillDeal()[4].RowID, 3);
+    EXPECT_EQ(val(c.EveryBillDeal()[2].Volume), 3);
+    EXPECT_EQ(val(c.EveryBillDeal()[4].RowID), 3);
     EXPECT_EQ(c.GetCycleLength(234), 5);
     EXPECT_EQ(c.GetTransactionLength(240, 2, 4), 3);
     EXPECT_TRUE(c.Prepare(229, 0, 0));
@@ -248,7 +256,7 @@ TEST_F(CycleFixture, Level2DealsMergeBySequenceNumber) {
     odd.FHisData[0].FLineSet[1].FValueArray.emplace_back(std::string("x"));
     c.DecodeL2Orders(odd);
     ASSERT_EQ(c.Orders().size(), 2u);
-    EXPECT_EQ(c.Orders()[1].Price, 0);
+    EXPECT_EQ(val(c.Orders()[1].Price), 0);
     EXPECT_EQ(c.GetCycleLength(259), 9);
 }
 

@@ -70,17 +70,14 @@ TfrmFreePadMain::~TfrmFreePadMain() {
     FMgr.MoveWithFreePadMain = MoveFreePadWithMainForm;
     FMgr.HideCaption = FHideFreePadTitleBar;
     HideNumberOverlays();
-    // The windows go after this panel: they must not call back into it.
-    if (FCurrentView)
-        for (std::int32_t p = 0; p < FCurrentView->GetPageCount(); ++p) {
-            ZrPtr<IFreePadPage> page = FCurrentView->GetPageByIndex(p);
-            for (std::int32_t i = 0; i < page->GetComponentCount(); ++i)
-                if (auto* w = dynamic_cast<TFormComposite*>(page->GetComponentInfoByIndex(i)->GetComposite())) {
-                    w->FreePadMainHandle = nullptr;
-                    w->Site = nullptr;
-                    w->OnCloseEvent = nullptr;
-                    w->OnStateChangeEvent = nullptr;
-                }
+    // The windows go after this panel, those of the view and those already
+    // closed whose delete is pending: none may call back into it.
+    for (const QPointer<TFormComposite>& w : FAttached)
+        if (w) {
+            w->FreePadMainHandle = nullptr;
+            w->Site = nullptr;
+            w->OnCloseEvent = nullptr;
+            w->OnStateChangeEvent = nullptr;
         }
     CloseViewNow(false);
     FMenuHook.reset();

@@ -12,6 +12,8 @@
 #include "pad/ui/FreePadBase.h"
 #include "pad/ui/SkinControlsPaint.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -202,6 +204,9 @@ private:
     int FMaxPageCount = kMaxPageCount;
     bool FHideFreePadTitleBar = false;
     bool m_bStarted = false;
+    // Every window this panel attached, gone or not: a window whose delete
+    // is still pending when the panel goes must not call back into it.
+    std::vector<QPointer<TFormComposite>> FAttached;
     // "MT_ZELMPAD", held while the panel exists.
     std::unique_ptr<platform::ipc::NamedMutex> FMutex;
     // Gives the program's other menus the skinned frame during skinned popups.

@@ -50,6 +50,8 @@ void TfrmFreePadMain::AttachWindow(TFormComposite& AWindow, IComponentsLayoutInf
                     AInfo.GetGUID()};
     AWindow.Site = this;
     AWindow.FreePadMainHandle = this;
+    std::erase_if(FAttached, [](const QPointer<TFormComposite>& w) { return w.isNull(); });
+    FAttached.emplace_back(&AWindow);
     AWindow.OnCloseEvent = [this](TFormComposite* w) { CompositeClose(w); };
     AWindow.OnStateChangeEvent = [this](TFormComposite*) {
         if (FCurrentPage && !FHideFreePadTitleBar && !FCurrentPage->GetDisableSaveDefComponent())

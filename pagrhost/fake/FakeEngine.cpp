@@ -1,5 +1,6 @@
 #include "pagrhost/fake/FakeEngine.h"
 
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>

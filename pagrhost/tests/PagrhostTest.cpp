@@ -358,6 +358,31 @@ TEST_F(PagrhostTest, NoCallbackAfterFreeAndAReissueOfAFreedInstanceIsDropped) {
     }));
 }
 
+// A script's callback runs exactly once: with the answer, or with a failure
+// when the instance goes before it, so what the caller handed as `user` can
+// always be freed there.
+TEST_F(PagrhostTest, AScriptAnswersOnceEvenWhenItsInstanceGoesFirst) {
+    struct Answers {
+        std::vector<int32_t> oks;
+    };
+    const auto record = [](void* user, int32_t ok, const char*) { static_cast<Answers*>(user)->oks.push_back(ok); };
+    const uint32_t kept = create();
+    const uint32_t gone = create();
+    Answers answered, dropped;
+    for (auto [id, answers] : {std::pair{kept, &answered}, std::pair{gone, &dropped}}) {
+        PagrBrowser* b = nullptr;
+        ASSERT_EQ(Pagr_GetWebBrowser(id, &b), 1);
+        ASSERT_EQ(b->vtbl->RunScript(b, u"1", answers, record), 1);
+        b->vtbl->Release(b);
+    }
+    Pagr_Free(gone);
+    settle();
+    EXPECT_EQ(answered.oks, std::vector<int32_t>{1});
+    EXPECT_EQ(dropped.oks, std::vector<int32_t>{0});
+    settle();
+    EXPECT_EQ(answered.oks.size() + dropped.oks.size(), 2u);
+}
+
 TEST_F(PagrhostTest, FailedCreateGivesZeroAndNoEntry) {
     create();  // loads the engine
     PagrFakeEngine()->failNext = true;

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cassert>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -105,9 +107,40 @@ void runGuarded(Core& core, Message& message) {
 
 void pumpCore(const std::shared_ptr<Core>& core, std::size_t& count);
 
+// The drains handed to hosts, by number: the number is all that travels, so
+// a drain a host drops unrun (its loop ended first) loses nothing. The list
+// holds each target weakly and goes with the library (or the process); a
+// drain scheduled or run after that finds nothing to do.
+std::atomic<bool> drainsGone{false};
+struct PendingDrains {
+    std::mutex m;
+    std::uintptr_t last = 0;
+    std::unordered_map<std::uintptr_t, std::weak_ptr<Core>> cores;
+    ~PendingDrains() { drainsGone = true; }
+} pendingDrains;
+
+void* addPendingDrain(const std::shared_ptr<Core>& core) {
+    if (drainsGone)
+        return nullptr;
+    std::lock_guard lock(pendingDrains.m);
+    const std::uintptr_t id = ++pendingDrains.last;
+    pendingDrains.cores.emplace(id, core);
+    return reinterpret_cast<void*>(id);
+}
+
 void drainThunk(void* arg) {
-    std::unique_ptr<std::weak_ptr<Core>> weak(static_cast<std::weak_ptr<Core>*>(arg));
-    if (auto core = weak->lock()) {
+    std::shared_ptr<Core> core;
+    if (drainsGone)
+        return;
+    {
+        std::lock_guard lock(pendingDrains.m);
+        const auto it = pendingDrains.cores.find(reinterpret_cast<std::uintptr_t>(arg));
+        if (it == pendingDrains.cores.end())
+            return;
+        core = it->second.lock();
+        pendingDrains.cores.erase(it);
+    }
+    if (core) {
         std::size_t count = 0;
         pumpCore(core, count);
     }
@@ -124,7 +157,7 @@ HostPostFn needDrainLocked(Core& core) {
 
 void scheduleDrain(HostPostFn post, void* context, const std::shared_ptr<Core>& core) {
     if (post)
-        post(context, &drainThunk, new std::weak_ptr<Core>(core));
+        post(context, &drainThunk, addPendingDrain(core));
 }
 
 void finish(SentMessage& sm, SentMessage::State state) {

@@ -283,9 +283,9 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
             Log(std::string("expression library: ") + e.what());
         }
         FDictionary =
-            std::make_unique<quotes::data::TZrHQDictionaryImpl>(quotes::data::HQDictionaryFile(), evalor, nullptr);
+            std::make_shared<quotes::data::TZrHQDictionaryImpl>(quotes::data::HQDictionaryFile(), evalor, nullptr);
         FExpressions =
-            std::make_unique<quotes::data::TZrHQExpressionsImpl>(quotes::data::HQExpressionsFile(), *FDictionary);
+            std::make_shared<quotes::data::TZrHQExpressionsImpl>(quotes::data::HQExpressionsFile(), *FDictionary);
     }
     // The widgets' field lists and sector menus read through the frame globals.
     quotes::data::TZrHQDictionaryImpl* dictionary = FDictionary.get();
@@ -318,8 +318,9 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
         SetObject("IRecommendStockMgr", FRecommendStockMgr);
     }
     // The global real-time store.
-    ZrPtr<quotes::data::TGlobalRealTimeData> store =
-        zrMake<quotes::data::TGlobalRealTimeData>(*FDictionary, FExpressions.get());
+    ZrPtr<quotes::data::TGlobalRealTimeData> store = zrMake<quotes::data::TGlobalRealTimeData>(
+        std::shared_ptr<const quotes::data::TZrHQDictionaryImpl>(FDictionary),
+        std::shared_ptr<const quotes::data::TZrHQExpressionsImpl>(FExpressions));
     FGlobalRealTimeData = ZrPtr<IZrUnknown>(static_cast<quotes::data::IGlobalRealTimeData*>(store.get()));
     SetObject("IGlobalRealTimeData", FGlobalRealTimeData);
     // The request service over the program's market-data connection.

@@ -202,8 +202,9 @@ private:
     std::unique_ptr<TZrCurrencyTable> m_curTable;
 
     // The dictionary and expression singletons of the quote data layer.
-    std::unique_ptr<quotes::data::TZrHQDictionaryImpl> FDictionary;
-    std::unique_ptr<quotes::data::TZrHQExpressionsImpl> FExpressions;
+    // Shared with the global real-time store, which outlives the add-in.
+    std::shared_ptr<quotes::data::TZrHQDictionaryImpl> FDictionary;
+    std::shared_ptr<quotes::data::TZrHQExpressionsImpl> FExpressions;
 
     // Service holders, released in AddinFinalization.
     ZrPtr<IZrUnknown> FRecommendStockMgr;

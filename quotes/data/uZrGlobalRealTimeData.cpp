@@ -65,6 +65,14 @@ std::int32_t TRealTimeFieldIds::Slots() const { return TheEnd > 0 ? TheEnd - 1 :
 TRealTimeSchema::TRealTimeSchema(const TZrHQDictionaryImpl& ADictionary, const TZrHQExpressionsImpl* AExpressions)
     : Dictionary(ADictionary), Expressions(AExpressions), Ids(ADictionary) {}
 
+TRealTimeSchema::TRealTimeSchema(std::shared_ptr<const TZrHQDictionaryImpl> ADictionary,
+                                 std::shared_ptr<const TZrHQExpressionsImpl> AExpressions)
+    : DictionaryOwner(std::move(ADictionary)),
+      ExpressionsOwner(std::move(AExpressions)),
+      Dictionary(*DictionaryOwner),
+      Expressions(ExpressionsOwner.get()),
+      Ids(*DictionaryOwner) {}
+
 // ---------------------------------------------------------------- item
 
 TRealTimeItem::TRealTimeItem(std::shared_ptr<const TRealTimeSchema> ASchema) : FSchema(std::move(ASchema)) {
@@ -325,6 +333,10 @@ double TRealTimeItem::GetDoubleSpecialDataByID(std::uint32_t AID) {
 TGlobalRealTimeData::TGlobalRealTimeData(const TZrHQDictionaryImpl& ADictionary,
                                          const TZrHQExpressionsImpl* AExpressions)
     : FSchema(std::make_shared<const TRealTimeSchema>(ADictionary, AExpressions)) {}
+
+TGlobalRealTimeData::TGlobalRealTimeData(std::shared_ptr<const TZrHQDictionaryImpl> ADictionary,
+                                         std::shared_ptr<const TZrHQExpressionsImpl> AExpressions)
+    : FSchema(std::make_shared<const TRealTimeSchema>(std::move(ADictionary), std::move(AExpressions))) {}
 
 TGlobalRealTimeData::~TGlobalRealTimeData() {
     for (auto& [code, item] : m_dicRealTimeItem)

@@ -97,6 +97,13 @@ struct TRealTimeFieldIds {
 // and the ids. The store keeps it alive for its items.
 struct TRealTimeSchema {
     TRealTimeSchema(const TZrHQDictionaryImpl& ADictionary, const TZrHQExpressionsImpl* AExpressions);
+    // Shares what it reads with their maker: the store and its items stay in
+    // the cache for other users after that maker has gone.
+    TRealTimeSchema(std::shared_ptr<const TZrHQDictionaryImpl> ADictionary,
+                    std::shared_ptr<const TZrHQExpressionsImpl> AExpressions);
+    // Null when borrowed. The expressions read the dictionary: they go first.
+    std::shared_ptr<const TZrHQDictionaryImpl> DictionaryOwner;
+    std::shared_ptr<const TZrHQExpressionsImpl> ExpressionsOwner;
     const TZrHQDictionaryImpl& Dictionary;
     const TZrHQExpressionsImpl* Expressions;
     TRealTimeFieldIds Ids;
@@ -166,6 +173,9 @@ public:
     // The dictionary and expressions outlive the store (the quotes add-in
     // owns them).
     TGlobalRealTimeData(const TZrHQDictionaryImpl& ADictionary, const TZrHQExpressionsImpl* AExpressions);
+    // The store keeps them alive as long as it and its items live.
+    TGlobalRealTimeData(std::shared_ptr<const TZrHQDictionaryImpl> ADictionary,
+                        std::shared_ptr<const TZrHQExpressionsImpl> AExpressions);
     ~TGlobalRealTimeData() override;
 
     void SetTavroData(const hqcalc::TZrTavroData& ATavro) override;

@@ -39,7 +39,7 @@ hqcalc::TArrayDateTime TZrHQStockTypeInfoImpl::GetMarketTimeSepDateTime() {
 }
 
 TZrHQStockTypeManagerImpl::TZrHQStockTypeManagerImpl(std::shared_ptr<IQuoteClock> AClock, ZrPtr<IZrCache> ACache)
-    : FClock(std::move(AClock)), FCache(std::move(ACache)), FLocalTimeZone(FClock->StandardOffsetHours()) {}
+    : FClock(std::move(AClock)), FCache(ACache.get()), FLocalTimeZone(FClock->StandardOffsetHours()) {}
 
 hqcalc::TArrayMarketTimeSep TZrHQStockTypeManagerImpl::ParseMarketTimeSep(std::string_view AText) {
     hqcalc::TArrayMarketTimeSep out;

@@ -101,7 +101,10 @@ public:
 class TZrHQStockTypeManagerImpl : public TZrRefCounted, public IZrWorldClock, public IZrHQSecurityManager {
 public:
     // The clock gives the current time, year and the machine's offset (read
-    // once, here); the cache knows the securities (none without one).
+    // once, here); the cache knows the securities (none without one). The
+    // cache is where this manager is registered, its owner: the manager only
+    // reads it and never keeps it alive, or each would keep the other
+    // forever. It outlives the manager's use.
     TZrHQStockTypeManagerImpl(std::shared_ptr<IQuoteClock> AClock, ZrPtr<IZrCache> ACache);
 
     // Reads the file; a missing one or one that is no XML loads nothing. A
@@ -139,7 +142,8 @@ private:
     const hqcalc::TZrStockTypeDataItem* FindByID(std::int32_t AID, bool ALast) const;
 
     std::shared_ptr<IQuoteClock> FClock;
-    ZrPtr<IZrCache> FCache;
+    // Not owned: the cache owns this manager.
+    IZrCache* FCache;
     std::vector<std::pair<std::string, hqcalc::TZrStockTypeDataItem>> FMapList;  // in the order read
     std::map<std::string, std::size_t> FMapIndex;                                // key -> FMapList
     std::int32_t FLocalTimeZone;

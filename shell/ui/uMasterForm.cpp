@@ -205,7 +205,9 @@ TMasterForm::TMasterForm(shell::IZrMainControlHost& AMainControl) : QWidget(null
             w->setFocus();
     });
 
-    FEventManager = std::make_unique<TZrEventManager>(nullptr, FMainControl, this);
+    // The form is its Qt parent as well: once FormClose hands it to a deferred
+    // delete, a loop that never runs again still frees it with the form.
+    FEventManager = std::make_unique<TZrEventManager>(this, FMainControl, this);
     FEventManager->SetOnSystemKeyDown([this](TZrEventManager*, std::uint32_t AKey, TShiftState AStates) {
         FMainControl.DoSystemCall(GetPageHandle(), AKey, AStates);
     });

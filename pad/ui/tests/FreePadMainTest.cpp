@@ -119,7 +119,8 @@ struct Panel : ::testing::Test {
     Dialogs dialogs;
     Audit audit;
     std::unique_ptr<TPadCompositeHost> host;
-    TfrmFreePadMain* panel = nullptr;
+    // Weak: a window may still ask for the page while the panel is going.
+    QPointer<TfrmFreePadMain> panel;
     std::vector<std::string> commands;
 
     void SetUp() override {
@@ -181,7 +182,7 @@ struct Panel : ::testing::Test {
                 return nullptr;
             });
         panel = TfrmSkinBaseForm::Make<TfrmFreePadMain>(*mgr, inst.userConfig().string());
-        host->CurrentPage = [this] { return panel->CurrentPage(); };
+        host->CurrentPage = [this] { return panel ? panel->CurrentPage() : nullptr; };
         panel->SetWindowRect(gfx::rectXYWH(200, 40, 700, 75));
         panel->show();
     }

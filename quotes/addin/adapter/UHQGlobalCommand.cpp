@@ -13,16 +13,16 @@ ZrPtr<IZrCache> CacheOf(IZrContext* AContext) { return AContext ? AContext->GetC
 
 }  // namespace
 
-THQGlobalCommand::THQGlobalCommand(ZrPtr<IZrContext> AContext) : FContext(std::move(AContext)) {}
+THQGlobalCommand::THQGlobalCommand(ZrPtr<IZrContext> AContext) : FContext(AContext.get()) {}
 
 ::widgets::IHQCommandFrame* THQGlobalCommand::GetFrame() {
     ZrPtr<::widgets::IPadWorkspace> pad =
-        zrCacheGet<::widgets::IPadWorkspace>(CacheOf(FContext.get()).get(), ::widgets::kPadWorkspaceKey);
+        zrCacheGet<::widgets::IPadWorkspace>(CacheOf(FContext).get(), ::widgets::kPadWorkspaceKey);
     return pad ? pad->GetActiveHQFrame() : nullptr;
 }
 
 bool THQGlobalCommand::DoIsHQFormCreated() {
-    ZrPtr<IZrCache> cache = CacheOf(FContext.get());
+    ZrPtr<IZrCache> cache = CacheOf(FContext);
     return cache && cache->GetObject(::widgets::kQuotesFormKey);
 }
 
@@ -43,7 +43,7 @@ ZrVariant THQGlobalCommand::DoGetHQInfo(const std::string& AName, const std::vec
     if (AName != kHQInfoCurrentCode)
         return {};
     ZrPtr<::widgets::IQuotesForm> form =
-        zrCacheGet<::widgets::IQuotesForm>(CacheOf(FContext.get()).get(), ::widgets::kQuotesFormKey);
+        zrCacheGet<::widgets::IQuotesForm>(CacheOf(FContext).get(), ::widgets::kQuotesFormKey);
     if (form)
         if (auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(form->GetFrame()); frame && frame->CurPage())
             return frame->CurrentPageCode();

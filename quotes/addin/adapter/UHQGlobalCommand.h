@@ -47,7 +47,9 @@ public:
     virtual ::widgets::IHQCommandFrame* GetFrame();
 
 protected:
-    ZrPtr<IZrContext> FContext;
+    // Not owned: the context holds this object (through its cache or a frame
+    // of its pages), so a counted reference back would keep both forever.
+    IZrContext* FContext;
 };
 
 class THQ3rdCommand final : public THQGlobalCommand {

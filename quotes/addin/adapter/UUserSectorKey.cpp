@@ -39,7 +39,7 @@ int KeyValue(const std::string& AText) {
 }  // namespace
 
 TZrUserSectorKey::TZrUserSectorKey(ZrPtr<IZrSector> AUserRootSector, ZrPtr<IZrContext> AContext)
-    : FUserRootSector(std::move(AUserRootSector)), FContext(std::move(AContext)) {}
+    : FUserRootSector(std::move(AUserRootSector)), FContext(AContext.get()) {}
 
 TZrUserSectorKey::~TZrUserSectorKey() { ClearCommandList(); }
 

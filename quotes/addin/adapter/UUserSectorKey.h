@@ -63,7 +63,8 @@ public:
 
 private:
     ZrPtr<IZrSector> FUserRootSector;
-    ZrPtr<IZrContext> FContext;
+    // Not owned: the context's cache holds this object.
+    IZrContext* FContext;
     TStringList FShortCutKeyList;
     std::vector<std::unique_ptr<TZrCommand>> FSectorCommand;
 };

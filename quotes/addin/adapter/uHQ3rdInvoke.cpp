@@ -17,7 +17,7 @@ std::string Text(const char16_t* AText) { return AText ? platform::text::utf16To
 
 THQ3rdInvoke::THQ3rdInvoke(ZrPtr<IZrContext> AContext, TFactorySource AFactory,
                            std::shared_ptr<IHQFrameWindows> AWindows)
-    : FContext(std::move(AContext)), FFactory(std::move(AFactory)), FWindows(std::move(AWindows)) {}
+    : FContext(AContext.get()), FFactory(std::move(AFactory)), FWindows(std::move(AWindows)) {}
 
 THQFrameData THQ3rdInvoke::CreateFrame(void* AParent, const TCFreePadInfo& AInfo) {
     ::widgets::TGraphicsFrameFactory* factory = FFactory ? FFactory() : nullptr;

@@ -92,7 +92,8 @@ public:
     ZrVariant GetProp(const THQFrameData& AFrame, HQFrameProp AProp) override;
 
 private:
-    ZrPtr<IZrContext> FContext;
+    // Not owned: the context's cache holds this object.
+    IZrContext* FContext;
     TFactorySource FFactory;
     std::shared_ptr<IHQFrameWindows> FWindows;
 };

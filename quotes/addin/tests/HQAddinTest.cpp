@@ -362,7 +362,9 @@ TEST_F(Addin, PadStartsByItselfOnlyThroughTheFrameworkEvent) {
     TearDown();
 
     rig = std::make_unique<AddinRig>("S");
-    ZrPtr<TZrFrameworkEvent> events = zrMake<TZrFrameworkEvent>();
+    // Not reference counted: owned here, as the application object owns it,
+    // and kept until the cache that names it is gone.
+    auto events = std::make_unique<TZrFrameworkEvent>();
     rig->cache().SetObject("IFrameworkEvent", ZrPtr<IZrUnknown>(static_cast<IFrameworkEvent*>(events.get())));
     addIn = zrMake<TZrHQTestAddIn>(kAddinDescription);
     addIn->Ui().OpenFreePadMain = [this](IZrContext*) { ++padOpened; };
@@ -376,6 +378,7 @@ TEST_F(Addin, PadStartsByItselfOnlyThroughTheFrameworkEvent) {
     events->OnAddinFinished()(nullptr);
     EXPECT_EQ(rig->commands().ran, std::vector<std::uint32_t>{1003});
     EXPECT_EQ(padOpened, 1);
+    TearDown();
 }
 
 TEST_F(Addin, CreateOnceKeepsTheFirstInstance) {

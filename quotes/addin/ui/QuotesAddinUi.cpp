@@ -333,8 +333,12 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
         mgr->Audit = state->audit.get();
         auto* panel = pad::ui::TfrmSkinBaseForm::Make<pad::ui::TfrmFreePadMain>(*mgr, addIn->UserConfigPath());
         state->padMain = panel;
+        // The host is the state's own: a counted capture would keep the state
+        // alive through itself.
         if (state->host)
-            state->host->CurrentPage = [state] { return state->padMain ? state->padMain->CurrentPage() : nullptr; };
+            state->host->CurrentPage = [owner = state.get()] {
+                return owner->padMain ? owner->padMain->CurrentPage() : nullptr;
+            };
         // "关于" of the panel's services menu runs the terminal's command.
         panel->RunCommand = [context = ZrPtr<IZrContext>(AContext)](int id) {
             if (const ZrPtr<IZrCommand> commands = context ? context->GetCommands() : nullptr)
@@ -414,10 +418,13 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     };
     w.FreeInvestHint = [state] { delete state->investHint.data(); };
     w.FrameWindows = [] { return std::make_shared<TFrameWindows>(); };
+    // The panel goes now, not at a deferred delete: its destructor writes its
+    // options back to the pad manager, which goes right after this.
     w.ClosePadMain = [state] {
-        if (state->padMain)
-            state->padMain->close();
-        delete state->padMain.data();
+        const QPointer<pad::ui::TfrmFreePadMain> panel = state->padMain;
+        if (panel)
+            panel->close();
+        delete panel.data();
     };
 
     // The pad's component windows reach the manager through one host.

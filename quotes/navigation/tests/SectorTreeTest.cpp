@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace quotes::navigation::test {
 namespace {
 
@@ -34,6 +36,9 @@ TEST(SectorTypes, TwelveUserSectorsGetNineShortCodes) {
 
 struct Tree : ::testing::Test {
     TestHost host{400, 300, true};
+    // The frame's current page is not one of its widgets: the test owns it,
+    // and it outlives the frame.
+    std::unique_ptr<Probe> pageOwner;
     NavFrame frame;
     TGPSectorTree* widget = nullptr;
     Probe* page = nullptr;
@@ -53,7 +58,8 @@ struct Tree : ::testing::Test {
         target = new Probe(6);
         frame.AddGraphics(target);
         widget->AddRelateCodeWidget(6);
-        page = new Probe(7);
+        pageOwner = std::make_unique<Probe>(7);
+        page = pageOwner.get();
         page->StoreCode(widgets::test::codeOf("600000.SH"));
         frame.curPage = page;
     }

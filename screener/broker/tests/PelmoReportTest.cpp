@@ -63,7 +63,8 @@ TEST(PelmoReport, ReadsNamedColumnsRightsAndTexts) {
     EXPECT_EQ(r.GetColumnByName("PX"), nullptr);
     EXPECT_EQ(r.FIndicaRights, (std::vector<std::uint8_t>{5, 6}));
     EXPECT_EQ(r.FZelmcodeRights, (std::vector<std::uint8_t>{7, 8}));
-    EXPECT_EQ(r.Header().HeaderPart.TotalCount, 7);
+    // The header is packed: the field is copied out, not bound in place.
+    EXPECT_EQ(std::int32_t{r.Header().HeaderPart.TotalCount}, 7);
     EXPECT_EQ(r.GetValueAsString(0, 1), "中");
     EXPECT_EQ(r.Report2String(), "600000\t1500\r\n中\t-\r\n");
     EXPECT_THROW(r.GetValueAsString(1, 0), Exception);
@@ -228,7 +229,8 @@ TEST(PelmoReport, QuickSortMovesWholeRowsAndNullsSortAsMissing) {
     r.QuickSort(1, smAsc);
     EXPECT_EQ(r.Report2String(), "1\ta\r\n5\tb\r\n-\tc\r\n");
     r.QuickSort(9, smAsc);  // no such column: nothing happens
-    EXPECT_EQ(r.RowInfos[0].Row, 0);
+    // The row records are packed: the field is copied out, not bound in place.
+    EXPECT_EQ(std::int32_t{r.RowInfos[0].Row}, 0);
 
     // A long sorted column sorts without a deep recursion.
     TPelmoValues many;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+
+namespace testkit {
+
+// A test's bound on work in another process (a program it starts, a server
+// it waits for), stretched as the test's own CTest timeout is: times
+// $TARSK_TEST_TIMEOUT_SCALE, which every registered test gets from the build
+// (the sanitizer runs set 3). Unset or not a whole number from 1 to 100: 1.
+std::chrono::milliseconds scaled(std::chrono::milliseconds bound);
+
+}  // namespace testkit
