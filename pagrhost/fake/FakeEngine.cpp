@@ -1,6 +1,5 @@
 #include "pagrhost/fake/FakeEngine.h"
 
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
