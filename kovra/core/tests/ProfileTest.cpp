@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraProfile.h"
@@ -146,4 +147,18 @@ TEST_F(ProfileTest, TheBackgroundFileComesFromFullChartIni) {
     auto p = load();
     EXPECT_EQ(p->UserBKFileName(), picture.string());
     EXPECT_TRUE(p->IsUseBKFile());
+}
+
+TEST_F(ProfileTest, TheShippedDefaultProfileReads) {
+    const char* source = std::getenv("TARSK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    TZrKovraProfile p(fs::path(source) / "etc/kovra/kovra.ini", tmp_ / "none.ini", TProfileContext{kToday, "/e"});
+    ASSERT_TRUE(p.MainTitleFontProps);
+    EXPECT_EQ(FieldText(p.MainTitleFontProps->Name, sizeof p.MainTitleFontProps->Name), "宋体");
+    EXPECT_EQ(p.MainTitleFontProps->Style_Bold, 1);
+    ASSERT_TRUE(p.BottomChartRightAxisProps);
+    EXPECT_TRUE(std::isnan(p.BottomChartRightAxisProps->LimitsMaximum));
+    ASSERT_TRUE(p.BottomAxisProps);
+    EXPECT_EQ(p.GraphWidth, 640);
+    EXPECT_EQ(p.CreateExcelObjectWaitTime(), 3000);
 }
