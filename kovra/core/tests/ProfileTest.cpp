@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "platform/text/Text.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
 using namespace kovra;
@@ -150,9 +150,7 @@ TEST_F(ProfileTest, TheBackgroundFileComesFromFullChartIni) {
 }
 
 TEST_F(ProfileTest, TheShippedDefaultProfileReads) {
-    const char* source = std::getenv("TARSK_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    TZrKovraProfile p(fs::path(source) / "etc/kovra/kovra.ini", tmp_ / "none.ini", TProfileContext{kToday, "/e"});
+    TZrKovraProfile p(testkit::sourceDir() / "etc/kovra/kovra.ini", tmp_ / "none.ini", TProfileContext{kToday, "/e"});
     ASSERT_TRUE(p.MainTitleFontProps);
     EXPECT_EQ(FieldText(p.MainTitleFontProps->Name, sizeof p.MainTitleFontProps->Name), "宋体");
     EXPECT_EQ(p.MainTitleFontProps->Style_Bold, 1);
