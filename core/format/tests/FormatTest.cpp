@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 
 using namespace core::format;
@@ -136,3 +137,14 @@ TEST(FormatDateTime, SettingsGiveSeparatorAndNames) {
 }
 
 }  // namespace
+
+TEST(UILanguageTest, SettingsFollowTheLanguage) {
+    using namespace core::format;
+    TDateTime d = EncodeDate(2009, 3, 7);
+    SwitchUILanguage(kLanguageEnglish);
+    EXPECT_FALSE(IsChineseUILanguage());
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd mmm", d, UIFormatSettings()), "2009/03/07 Mar");
+    SwitchUILanguage(kLanguageChinese);
+    EXPECT_EQ(UILanguageID(), 2052);
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd mmmm dddd", d, UIFormatSettings()), "2009-03-07 三月 星期六");
+}

@@ -1,0 +1,54 @@
+#include "kovra/core/ZrKovraProfileManager.h"
+
+namespace fs = std::filesystem;
+
+namespace kovra {
+
+TZrKovraProfileManager::TZrKovraProfileManager(TProfileFolders AFolders) : folders_(std::move(AFolders)) {}
+
+fs::path TZrKovraProfileManager::userFile() const { return folders_.UserFolder / "kovra.ini"; }
+
+TZrKovraProfile& TZrKovraProfileManager::CreateUserProfile() {
+    if (!userProfile_)
+        userProfile_ =
+            std::make_unique<TZrKovraProfile>(userFile(), folders_.UserFolder / "FullChart.ini", folders_.Context);
+    return *userProfile_;
+}
+
+TZrKovraProfile& TZrKovraProfileManager::CreateDefaultProfile() {
+    if (!defaultProfile_) {
+        std::error_code ec;
+        fs::path file = folders_.EtcFolder / "kovra.ini";
+        if (!fs::exists(file, ec))
+            file = folders_.InstalledEtcFolder / "kovra.ini";
+        defaultProfile_ =
+            std::make_unique<TZrKovraProfile>(file, folders_.UserFolder / "FullChart.ini", folders_.Context);
+    }
+    return *defaultProfile_;
+}
+
+TZrKovraState& TZrKovraProfileManager::CreateState() {
+    if (!state_)
+        state_ = std::make_unique<TZrKovraState>();
+    return *state_;
+}
+
+void TZrKovraProfileManager::CopyUserProfileToState() { CopyProfileToState(CreateUserProfile(), CreateState()); }
+
+void TZrKovraProfileManager::CopyDefaultProfileToUser() {
+    CreateDefaultProfile().SaveToFile(userFile());
+    CreateUserProfile().LoadFromFile(userFile());
+    CopyUserProfileToState();
+}
+
+void TZrKovraProfileManager::FreeState() { state_.reset(); }
+
+void TZrKovraProfileManager::FreeUserProfile() {
+    if (!userProfile_)
+        return;
+    // Freed even when saving fails; the error still reaches the caller.
+    std::unique_ptr<TZrKovraProfile> profile = std::move(userProfile_);
+    profile->SaveToFile(profile->ProfileFileName());
+}
+
+}  // namespace kovra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "kovra/core/ZrKovraProfile.h"
+
+// The user profile, the default profile and the session state of one
+// workspace. The workspace owns the manager (one per process, held by the
+// shared cache once the workspace exists). Main thread only.
+namespace kovra {
+
+struct TProfileFolders {
+    std::filesystem::path UserFolder;          // the user's kovra folder
+    std::filesystem::path EtcFolder;           // the user's copy of etc/kovra
+    std::filesystem::path InstalledEtcFolder;  // the shipped etc/kovra
+    TProfileContext Context;
+};
+
+class TZrKovraProfileManager {
+public:
+    explicit TZrKovraProfileManager(TProfileFolders AFolders);
+
+    // Each made on first use.
+    TZrKovraProfile& CreateUserProfile();
+    // The user's copy of etc/kovra/kovra.ini when there is one, else the shipped file.
+    TZrKovraProfile& CreateDefaultProfile();
+    TZrKovraState& CreateState();
+
+    void CopyUserProfileToState();
+    void CopyDefaultProfileToState() {}
+    // Saves the default profile as the user's, reloads the user profile and
+    // copies it into the state.
+    void CopyDefaultProfileToUser();
+    void FreeState();
+    // Saves the user profile to its file, then frees it.
+    void FreeUserProfile();
+
+    bool HasUserProfile() const { return userProfile_ != nullptr; }
+
+private:
+    std::filesystem::path userFile() const;
+    TProfileFolders folders_;
+    std::unique_ptr<TZrKovraProfile> userProfile_, defaultProfile_;
+    std::unique_ptr<TZrKovraState> state_;
+};
+
+}  // namespace kovra
