@@ -407,6 +407,7 @@ TZrKovraProfile::TZrKovraProfile(std::filesystem::path AProfileFileName, std::fi
 TZrKovraProfile::~TZrKovraProfile() = default;
 
 void TZrKovraProfile::LoadFromFile(const std::filesystem::path& AFileName) {
+    thread_.check();
     IniFile ini;
     try {
         ini = IniFile(AFileName);
@@ -432,6 +433,7 @@ void TZrKovraProfile::LoadFromFile(const std::filesystem::path& AFileName) {
 }
 
 void TZrKovraProfile::SaveToFile(const std::filesystem::path& AFileName) const {
+    thread_.check();
     IniFile ini(AFileName);  // keeps what the file holds besides our keys
     for (const Binding& b : plainKeys())
         b.write(ini, *this);

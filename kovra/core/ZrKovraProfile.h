@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace platform {
 class IniFile;
@@ -178,6 +179,7 @@ private:
     std::unique_ptr<platform::IniFile> FFullChartINI;
     std::string FUserBKFileName;
     bool FIsUseBKFile = false;
+    platform::ThreadAffinity thread_;
 };
 
 // Copies what the session takes from a profile (not the defaults,

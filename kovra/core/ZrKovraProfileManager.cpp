@@ -9,6 +9,7 @@ TZrKovraProfileManager::TZrKovraProfileManager(TProfileFolders AFolders) : folde
 fs::path TZrKovraProfileManager::userFile() const { return folders_.UserFolder / "kovra.ini"; }
 
 TZrKovraProfile& TZrKovraProfileManager::CreateUserProfile() {
+    thread_.check();
     if (!userProfile_)
         userProfile_ =
             std::make_unique<TZrKovraProfile>(userFile(), folders_.UserFolder / "FullChart.ini", folders_.Context);
@@ -16,6 +17,7 @@ TZrKovraProfile& TZrKovraProfileManager::CreateUserProfile() {
 }
 
 TZrKovraProfile& TZrKovraProfileManager::CreateDefaultProfile() {
+    thread_.check();
     if (!defaultProfile_) {
         std::error_code ec;
         fs::path file = folders_.EtcFolder / "kovra.ini";
@@ -28,6 +30,7 @@ TZrKovraProfile& TZrKovraProfileManager::CreateDefaultProfile() {
 }
 
 TZrKovraState& TZrKovraProfileManager::CreateState() {
+    thread_.check();
     if (!state_)
         state_ = std::make_unique<TZrKovraState>();
     return *state_;
@@ -36,6 +39,7 @@ TZrKovraState& TZrKovraProfileManager::CreateState() {
 void TZrKovraProfileManager::CopyUserProfileToState() { CopyProfileToState(CreateUserProfile(), CreateState()); }
 
 void TZrKovraProfileManager::CopyDefaultProfileToUser() {
+    thread_.check();
     CreateDefaultProfile().SaveToFile(userFile());
     CreateUserProfile().LoadFromFile(userFile());
     CopyUserProfileToState();
@@ -44,6 +48,7 @@ void TZrKovraProfileManager::CopyDefaultProfileToUser() {
 void TZrKovraProfileManager::FreeState() { state_.reset(); }
 
 void TZrKovraProfileManager::FreeUserProfile() {
+    thread_.check();
     if (!userProfile_)
         return;
     // Freed even when saving fails; the error still reaches the caller.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+
 #include <memory>
+#include "platform/thread/ThreadAffinity.h"
 
 #include "kovra/core/ZrKovraProfile.h"
 
@@ -43,6 +45,7 @@ private:
     TProfileFolders folders_;
     std::unique_ptr<TZrKovraProfile> userProfile_, defaultProfile_;
     std::unique_ptr<TZrKovraState> state_;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace kovra

@@ -9,6 +9,7 @@
 namespace kovra {
 
 void TZrKovraTreeBinder::BindTop() {
+    thread_.check();
     if (!TreeView || !KovraTree)
         return;
     FBindingKovraTree = KovraTree;
@@ -16,6 +17,7 @@ void TZrKovraTreeBinder::BindTop() {
 }
 
 void TZrKovraTreeBinder::BindAll() {
+    thread_.check();
     if (!TreeView || !KovraTree)
         return;
     FBindingKovraTree = KovraTree;
@@ -23,6 +25,7 @@ void TZrKovraTreeBinder::BindAll() {
 }
 
 void TZrKovraTreeBinder::BindByLevel(bool AIsTopLevel) {
+    thread_.check();
     if (!TreeView || !FBindingKovraTree)
         return;
     TreeView->BeginUpdate();
@@ -101,6 +104,7 @@ void TZrKovraTreeBinder::levelPass(bool AIsTopLevel) {
 }
 
 void TZrKovraTreeBinder::FillChildren(IKovraTreeItems::Item ANode) {
+    thread_.check();
     if (!ANode || !TreeView || !KovraTree)
         return;
     TKovraTreeNode* node = TreeView->NodeOf(ANode);

@@ -59,6 +59,7 @@ private:
 
     TKovraTree* FBindingKovraTree = nullptr;
     std::vector<IKovraTreeItems::Item> FTopLevelNodes;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace kovra
