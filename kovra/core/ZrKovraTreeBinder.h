@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace core::log {
 class TZrBaseLog;
 }
