@@ -1,6 +1,7 @@
 #include "testkit/standin/StandinServers.h"
 
 #include "core/layout/ZrMacroHelper.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "testkit/HttpServer.h"
@@ -19,11 +20,13 @@
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace testkit::standin {
@@ -33,6 +36,58 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kAuditPath = "/CustomerServiceWeb/IUserAction.ashx";
+// The information pages F10 opens: "?code=600000.SH".
+constexpr const char* kInfoPagePath = "/f10.aspx";
+
+// The query value of a name, percent-decoded; empty when absent.
+std::string queryValue(const std::string& ATarget, const std::string& AName) {
+    const std::size_t q = ATarget.find('?');
+    if (q == std::string::npos)
+        return {};
+    std::string query = ATarget.substr(q + 1);
+    for (std::size_t at = 0; at <= query.size();) {
+        const std::size_t end = std::min(query.find('&', at), query.size());
+        const std::string pair = query.substr(at, end - at);
+        const std::size_t eq = pair.find('=');
+        if (pair.substr(0, eq) == AName) {
+            std::string raw = eq == std::string::npos ? std::string() : pair.substr(eq + 1), out;
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '%' && i + 2 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
+                    std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
+                    out += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                } else {
+                    out += raw[i] == '+' ? ' ' : raw[i];
+                }
+            }
+            return out;
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+// A security's information page: what the universe knows of it.
+HttpAnswer infoPage(const std::map<std::string, Security>& AUniverse, const std::string& ACode) {
+    const auto it = AUniverse.find(ACode);
+    if (it == AUniverse.end())
+        return httpAnswer(404, "<html><body>没有该证券的资料</body></html>", "text/html; charset=utf-8");
+    const Security& sec = it->second;
+    const std::string title = core::XmlEscapeText(sec.code + " " + sec.name + " 个股资料");
+    std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>";
+    body += "<h1>" + core::XmlEscapeText(sec.name) + " (" + core::XmlEscapeText(sec.code) + ")</h1><table>";
+    auto row = [&](const std::string& k, const std::string& v) {
+        body += "<tr><th>" + core::XmlEscapeText(k) + "</th><td>" + core::XmlEscapeText(v) + "</td></tr>";
+    };
+    row("证券代码", sec.code);
+    row("证券简称", sec.name);
+    row("英文名称", sec.english);
+    row("证券类别", stockTypeOf(sec));
+    if (sec.floatShares > 0)
+        row("流通股本(股)", std::to_string(sec.floatShares));
+    body += "</table></body></html>";
+    return httpAnswer(200, body, "text/html; charset=utf-8");
+}
 // The terminal's "KLINE" (the quotes page on the current security) and
 // the HQ command table's "F5" (the page between intraday and K-line view).
 constexpr uint32_t kQuotesCommand = 10001;
@@ -153,6 +208,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     const auto now = std::chrono::system_clock::now();
     std::vector<Security> universe = makeUniverse(options.seed, serverClockOf(now).date / 100);
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
+    std::map<std::string, Security> byCode;
+    for (const Security& sec : universe)
+        byCode.emplace(sec.code, sec);
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -171,6 +229,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         writeFile(own_ / "audit" / name, r.body);
         return httpAnswer(200, LoginService::marked("flag=1"), "application/octet-stream");
     });
+    online_->on("GET", kInfoPagePath, [byCode = std::move(byCode)](const HttpRequest& r) {
+        return infoPage(byCode, queryValue(r.target, "code"));
+    });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -187,6 +248,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"NimraServer", "1", "127.0.0.1:" + nimraPort, nimraPort, "messaging"}));
     user.items.push_back(
         LoginService::item("server", {"OnlineService", "2", "127.0.0.1:" + onlinePort, onlinePort, "online service"}));
+    // The securities' information pages, on the same stand-in server.
+    user.items.push_back(
+        LoginService::item("server", {"F10Server", "3", "127.0.0.1:" + onlinePort, onlinePort, "information pages"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock

@@ -5,14 +5,36 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
 #include "core/contracts/ISessionServices.h"
 #include "core/http/UHttpCommIntf.h"
+#include "platform/text/Text.h"
 #include "quotes/data/IReferenceData.h"
 #include "quotes/data/IZrHQSecurityManager.h"
 #include "widgets/commands/HQCommandHosts.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 namespace widgets {
+
+namespace {
+
+// "Alias/path?query", an address that names a server of the session by its
+// alias, becomes that server's address with the path; an address with its
+// own scheme, or an alias the session does not know, stays as it is.
+std::string QualifiedPageUrl(IZrContext* AContext, const std::string& AUrl) {
+    const std::string lower = platform::text::asciiLower(AUrl.substr(0, 8));
+    if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
+        return AUrl;
+    const std::size_t end = AUrl.find_first_of("/?");
+    const std::string alias = AUrl.substr(0, end);
+    const ZrPtr<IZrSession> session = AContext ? AContext->GetSession() : nullptr;
+    const std::string server = session && !alias.empty() ? session->GetQualifiedServerByAlias(alias) : std::string();
+    if (server.empty())
+        return AUrl;
+    return server + (end == std::string::npos ? std::string() : AUrl.substr(end));
+}
+
+}  // namespace
 
 namespace {
 
@@ -60,7 +82,7 @@ void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& ACon
         if (pad && frame->Host())
             if (const auto area = pad->MonitorWorkArea(pad->MonitorIndexAt(frame->Host()->ClientToScreen({0, 0}))))
                 options.Bounds = core::TZrPagrPageBounds{area->left, area->top, area->width(), area->height()};
-        if (!core::OpenPagrPageOf(AContext.get(), url, options))
+        if (!core::OpenPagrPageOf(AContext.get(), QualifiedPageUrl(AContext.get(), url), options))
             core::ZrTrace("[PageFrame] the information page is not available: no browser page");
     };
     if (!cache)

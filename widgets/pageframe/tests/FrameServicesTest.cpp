@@ -484,8 +484,9 @@ TEST_F(FrameServices, TheContextGivesTheCurrentSecuritySectorsAndCommands) {
 class Variables : public TZrRefCounted, public quotes::data::IZrStockTypeVariable {
 public:
     std::string GetVaiableByStockType(const std::string&, const std::string& name) override {
-        return name == "F10_URL" ? "https://f10.example/[CODE]" : "";
+        return name == "F10_URL" ? f10 : "";
     }
+    std::string f10 = "https://f10.example/[CODE]";
     ZrPtr<quotes::data::IZrHQSecurityManager> GetHQSecurityManager() override { return nullptr; }
     void SetHQSecurityManager(ZrPtr<quotes::data::IZrHQSecurityManager>) override {}
 };
@@ -537,6 +538,37 @@ TEST_F(FrameServices, TheInformationPageOfTheContextOpensOnTheMonitorOfTheFrame)
     // The frame's top-left corner on the desktop picks the monitor.
     EXPECT_EQ(monitors->asked, (std::vector<gfx::Point>{{1000, 1000}}));
     EXPECT_EQ((std::vector<int>{page.left, page.top, page.width, page.height}), (std::vector<int>{0, 0, 1920, 1040}));
+}
+
+TEST_F(FrameServices, AnInformationAddressOfAServersAliasGoesToThatServer) {
+    auto ctx = zrMake<Context>();
+    ctx->cache = zrMake<cachelib::TZrCache>();
+    auto pagr = zrMake<zrfakes::Pagr>();
+    ctx->pagr = pagr;
+    auto session = zrMake<zrfakes::Session>();
+    session->servers.emplace_back("F10Server", "127.0.0.1:8080");
+    ctx->session = session;
+    auto variables = zrMake<Variables>();
+    ctx->cache->SetObject("IZrStockTypeVariable",
+                          ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrStockTypeVariable*>(variables.get())));
+    frame->SetCode("600000.SH");
+    WireContextServices(*frame, ctx);
+    struct Case {
+        const char* variable;
+        const char* opened;
+    } cases[] = {
+        {"F10Server/f10.aspx?code=[CODE]", "http://127.0.0.1:8080/f10.aspx?code=600000.SH"},
+        {"f10server?code=[CODE]", "http://127.0.0.1:8080?code=600000.SH"},
+        {"Unknown/f10.aspx?code=[CODE]", "Unknown/f10.aspx?code=600000.SH"},  // left for the browser to refuse
+        {"https://F10Server/[CODE]", "https://F10Server/600000.SH"},          // a full address stays
+    };
+    for (const Case& c : cases) {
+        variables->f10 = c.variable;
+        pagr->pages.clear();
+        EXPECT_TRUE(frame->DoHQCommand("HQCMD_F10", {}));
+        ASSERT_EQ(pagr->pages.size(), 1u);
+        EXPECT_EQ(pagr->pages[0]->navigated, (std::vector<std::string>{c.opened})) << c.variable;
+    }
 }
 
 // An intraday chart as the frame's settings keep it: its days per market.
