@@ -96,7 +96,9 @@ private:
     void Widget(QWidget& AWidget, int ADepth) {
         std::string head = (AWidget.isWindow() ? "window class=" : "widget class=") + Demangled(typeid(AWidget)) + ' ' +
                            ScreenRect(AWidget);
-        if (AWidget.isWindow() && !AWidget.windowTitle().isEmpty())
+        // A window's caption; inside, a widget that shows a document (a
+        // browser view) carries the document's title.
+        if (!AWidget.windowTitle().isEmpty())
             head += " title=" + Quoted(Utf8(AWidget.windowTitle()));
         if (!AWidget.objectName().isEmpty())
             head += " name=" + Quoted(Utf8(AWidget.objectName()));

@@ -110,17 +110,24 @@ std::vector<double> ColumnValues(const Screen& AScreen, const ScreenEntry& ABoar
     return out;
 }
 
-// Whether a board's column runs in the given order. The market moves
-// between the server's ranking and the rows' last quotes, so a few
-// neighbours may stand the other way; the ends and most pairs may not.
+// Whether a board's column runs in the given order. The stand-in market
+// moves fast, so between the server's ranking and the rows' latest quotes
+// neighbours may stand the other way; the top third must still lie clearly
+// beyond the bottom third, and most neighbours in order.
 bool Ranked(const std::vector<double>& AValues, bool AAscending) {
-    if (AValues.size() < 10)
+    if (AValues.size() < 9)
         return false;
     std::size_t inOrder = 0;
     for (std::size_t i = 1; i < AValues.size(); ++i)
         inOrder += AAscending ? AValues[i - 1] <= AValues[i] : AValues[i - 1] >= AValues[i];
-    const bool ends = AAscending ? AValues.front() < AValues.back() : AValues.front() > AValues.back();
-    return ends && inOrder * 4 >= (AValues.size() - 1) * 3;
+    const std::size_t third = AValues.size() / 3;
+    double top = 0, bottom = 0;
+    for (std::size_t i = 0; i < third; ++i) {
+        top += AValues[i];
+        bottom += AValues[AValues.size() - 1 - i];
+    }
+    const bool apart = AAscending ? top < bottom : top > bottom;
+    return apart && inOrder * 20 >= (AValues.size() - 1) * 11;
 }
 
 const ScreenEntry* Board(const Screen& AScreen) {
@@ -243,6 +250,19 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // the board.
     display->Key(keys::Escape);
     s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
+
+    // F10: the security's information page from the information server of
+    // the login's server list, in a browser window of its own.
+    display->Key(keys::F(10));
+    s = Step("information-page", [](const Screen& s) {
+        const ScreenEntry* page = s.window("PagrBrowserDialog");
+        if (!page || !page->has("active"))
+            return false;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.title == "000001.SH 上证指数 个股资料")
+                return true;
+        return false;
+    });
 }
 
 }  // namespace

@@ -313,6 +313,10 @@ private:
         top_->owner = page_;
         QObject::connect(page_, &QWebEnginePage::urlChanged, page_,
                          [this](const QUrl& url) { events_.navigateComplete(&top_->base, us(url.toString())); });
+        // The view carries the document's title, for whoever reads what the
+        // windows show.
+        QObject::connect(page_, &QWebEnginePage::titleChanged, page_,
+                         [this](const QString& title) { widget_->setWindowTitle(title); });
         QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] { events_.windowClosing(); });
         QObject::connect(page_, &QWebEnginePage::geometryChangeRequested, page_, [this](const QRect& r) {
             events_.windowSetWidth(r.width());
