@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,8 +164,32 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     s = Step("intraday",
              [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
 
+    // F5: the K-line with a year of days: its date axis names several months.
     display->Key(keys::F(5));
-    s = Step("kline", [](const Screen& s) { return s.object("TGPKLine") && !s.object("TGPMinute"); });
+    s = Step("kline", [](const Screen& s) {
+        const ScreenEntry* kline = s.object("TGPKLine");
+        if (!kline || s.object("TGPMinute"))
+            return false;
+        int months = 0;
+        for (const std::string& t : s.texts(*kline))
+            months += t.size() == 5 && t[2] == '.' && std::isdigit(static_cast<unsigned char>(t[0])) &&
+                      std::isdigit(static_cast<unsigned char>(t[4]));
+        return months >= 3;
+    });
+
+    // The indicator panes below it: a click focuses W&R (the frame's focus
+    // stays with the price pane, which takes the keys); its close box closes it.
+    std::vector<const ScreenEntry*> panes = s.all("object", "TGPKLineIndex");
+    ASSERT_EQ(panes.size(), 3u) << s.raw();
+    const apptest::ScreenRect wr = panes.back()->rect;
+    const std::uint32_t wrId = panes.back()->id;
+    display->Click(wr.centreX(), wr.centreY());
+    display->Click(wr.right - 6, wr.top + 6);
+    s = Step("kline-pane-closed", [&](const Screen& s) {
+        const std::vector<const ScreenEntry*> left = s.all("object", "TGPKLineIndex");
+        return left.size() == 2 &&
+               std::none_of(left.begin(), left.end(), [&](const ScreenEntry* e) { return e->id == wrId; });
+    });
 
     display->Key(keys::F(5));
     s = Step("back-to-intraday", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPKLine"); });
