@@ -174,7 +174,8 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         for (const std::string& t : s.texts(*kline))
             months += t.size() == 5 && t[2] == '.' && std::isdigit(static_cast<unsigned char>(t[0])) &&
                       std::isdigit(static_cast<unsigned char>(t[4]));
-        return months >= 3;
+        // Its panes compute with the installed periods.
+        return months >= 3 && s.shows("MACD指标(12,26,9)") && s.shows("W&R威廉指标(10)");
     });
 
     // The indicator panes below it: a click focuses W&R (the frame's focus
