@@ -183,9 +183,18 @@ private:
         });
         std::vector<const gfx::PaintedText*> loose;
         const gfx::Bitmap* surface = AWindow.Surface();
+        // Widgets of their own laid over the frame (a tree form, an editor)
+        // hide what the surface holds beneath them.
+        std::vector<QRect> covered;
+        for (QObject* child : AWindow.children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->isVisible())
+                covered.push_back(w->geometry());
         if (surface) {
             for (const gfx::PaintedText& t : surface->paintedTexts()) {
                 const gfx::Point centre{t.rect.left + t.rect.width() / 2, t.rect.top + t.rect.height() / 2};
+                if (std::any_of(covered.begin(), covered.end(),
+                                [&](const QRect& r) { return r.contains(centre.x, centre.y); }))
+                    continue;
                 TObject* owner = nullptr;
                 for (TObject& o : objects)
                     if (o.rect.contains(centre))

@@ -269,11 +269,18 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     });
     const ScreenEntry* menu = s.window("QMenu");
     ASSERT_TRUE(menu);
-    display->Key(keys::Escape);
-    s = Step("quotes-menu-closed", [](const Screen& s) { return !s.window("QMenu") && Board(s); });
+    // Its entry 板块导航(B): the board with the sector tree beside it.
+    display->Key('b');
+    s = Step("sector-tree", [](const Screen& s) {
+        const ScreenEntry* tree = s.first("widget", "QTreeWidget");
+        if (s.window("QMenu") || !s.object("TGPSectorTree") || !tree || !Board(s))
+            return false;
+        const std::vector<std::string> sectors = s.items(*tree);
+        return std::find(sectors.begin(), sectors.end(), "沪深股票") != sectors.end();
+    });
 
     // Escape goes back through the pages seen: the index's chart before
-    // the board.
+    // the boards.
     display->Key(keys::Escape);
     s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
 
