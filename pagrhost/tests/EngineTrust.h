@@ -8,7 +8,15 @@
 #include <filesystem>
 #include <string>
 
+namespace testkit {
+class TestCa;
+}
+
 namespace pagrhost::testing {
+
+// The authority of the test binaries that link EngineTestMain: the engine
+// trusts it, and the tests' HTTPS servers take their certificates from it.
+testkit::TestCa& EngineAuthority();
 
 // Points HOME at `home` and makes its store trust the authority of
 // `caPemFile`; false (with the reason) when the store could not be made.

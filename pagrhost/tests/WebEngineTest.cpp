@@ -29,7 +29,6 @@
 namespace {
 
 // The authority of the tests' https servers, which the engine trusts.
-testkit::TestCa* gCa = nullptr;
 
 std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 std::string u8(const char16_t* s) {
@@ -470,7 +469,7 @@ struct OwnHeader {
 
 class SecureEngineTest : public ::testing::Test {
 protected:
-    SecureEngineTest() : own_(*gCa), foreign_(*gCa) {}
+    SecureEngineTest() : own_(pagrhost::testing::EngineAuthority()), foreign_(pagrhost::testing::EngineAuthority()) {}
     void SetUp() override {
         const auto html = [](std::string body) { return testkit::httpAnswer(200, std::move(body), "text/html"); };
         foreign_.answer("GET", "/fimg", testkit::httpAnswer(200, "img", "image/png"));
@@ -515,7 +514,7 @@ TEST_F(SecureEngineTest, HostHeadersReachOnlyTheOriginsTheHostNamesRedirectsIncl
     PagrBrowser* browser = nullptr;
     ASSERT_EQ(Pagr_GetWebBrowser(id, &browser), 1);
     std::string origin = own_.url("");
-    OwnHeader host{origin};
+    OwnHeader host{origin, {}};
     browser->vtbl->SetRequestHeaders(browser, &host, &OwnHeader::onRequest);
 
     Pagr_Navigate(id, u16(own_.url("/page")).c_str());
@@ -554,23 +553,3 @@ TEST_F(SecureEngineTest, HostHeadersReachOnlyTheOriginsTheHostNamesRedirectsIncl
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    testkit::TempDir home;
-    testkit::TestCa ca({"127.0.0.1", "localhost"}, home / "ca");
-    gCa = &ca;
-    if (std::string why; !pagrhost::testing::TrustAuthorityForEngine(home.path(), ca.caFile(), why)) {
-        std::fprintf(stderr, "no trusted authority for the engine: %s\n", why.c_str());
-        return 1;
-    }
-    QApplication app(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // Quit as a host does, so the instances go while the engine still runs.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    app.exec();
-    return result;
-}

@@ -9,7 +9,13 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(NSS REQUIRED IMPORTED_TARGET nss)
 add_library(pagrhost_enginetrust STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/EngineTrust.cpp)
 target_link_libraries(pagrhost_enginetrust PUBLIC PkgConfig::NSS)
+# The one main of the test binaries on the real engine: its object goes
+# into each of them ($<TARGET_OBJECTS:pagrhost_enginetest_main>), before the
+# test library's own main.
+add_library(pagrhost_enginetest_main OBJECT ${CMAKE_CURRENT_LIST_DIR}/../tests/EngineTestMain.cpp)
+target_link_libraries(pagrhost_enginetest_main PUBLIC pagrhost_enginetrust testkit Qt6::Widgets GTest::gtest)
 
 tarsk_test(pagrhost_web SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/WebEngineTest.cpp
+    $<TARGET_OBJECTS:pagrhost_enginetest_main>
   LIBS Pagrhost pagrhost_enginetrust testkit Qt6::WebEngineWidgets Qt6::Widgets Qt6::Test TIMEOUT 120)
 add_dependencies(pagrhost_web_tests PagrhostWebEngine)

@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-testkit::TestCa* gCa = nullptr;
-
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds t = std::chrono::milliseconds(20000)) {
     return testkit::waitFor(
         [&] {
@@ -55,7 +53,7 @@ struct ScriptAnswer {
 
 class PagrWebTest : public ::testing::Test {
 protected:
-    PagrWebTest() : own_(*gCa), foreign_(*gCa) {}
+    PagrWebTest() : own_(pagrhost::testing::EngineAuthority()), foreign_(pagrhost::testing::EngineAuthority()) {}
 
     void SetUp() override {
         // The frame log writes while its switch file is in the bin folder.
@@ -281,23 +279,3 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    testkit::TempDir home;
-    testkit::TestCa ca({"127.0.0.1", "localhost"}, home / "ca");
-    gCa = &ca;
-    if (std::string why; !pagrhost::testing::TrustAuthorityForEngine(home.path(), ca.caFile(), why)) {
-        std::fprintf(stderr, "no trusted authority for the engine: %s\n", why.c_str());
-        return 1;
-    }
-    QApplication app(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // Quit as a host does, so the instances go while the engine still runs.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    app.exec();
-    return result;
-}
