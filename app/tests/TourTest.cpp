@@ -199,7 +199,12 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     display->Key(keys::F(2));
     s = Step("deal-list", [](const Screen& s) {
         const ScreenEntry* list = s.object("TGPDealReportList");
-        return list && list->rect.width() > 300 && s.object("TGPMinute");
+        if (!list || list->rect.width() <= 300 || !s.object("TGPMinute"))
+            return false;
+        // The chart's security's trades, each with its time.
+        const std::vector<std::string> texts = s.texts(*list);
+        return std::count_if(texts.begin(), texts.end(),
+                             [](const std::string& t) { return t.size() == 8 && t[2] == ':' && t[5] == ':'; }) >= 1;
     });
     display->Key(keys::F(2));
     s = Step("deal-list-hidden",
