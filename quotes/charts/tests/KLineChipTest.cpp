@@ -185,8 +185,9 @@ TEST(KLineCrossHairRepaint, EachStepShowsWhatAFullRepaintShows) {
             // Only the strips are marked: the kept backgrounds stay.
             EXPECT_TRUE(c.macd->HasPaintedBkgnd());
             // (The distribution repaints the price pane.)
-            if (!chip)
+            if (!chip) {
                 EXPECT_TRUE(c.price->HasPaintedBkgnd());
+            }
             c.frame->UpdateWindow();
             const std::vector<std::uint32_t> stepped = surface();
             for (widgets::TGraphicsObject* p : panes)

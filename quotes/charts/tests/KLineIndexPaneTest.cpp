@@ -85,20 +85,7 @@ struct PaneSource : kit::VectorSource {
     }
 };
 
-// The frame's window: records the menus it pops up and answers a tag.
-struct MenuHost : widgets::test::TestHost {
-    explicit MenuHost(bool recording) : TestHost(1200, 800, recording) {}
-    std::vector<std::vector<TMenuItem>> menus;
-    std::vector<int> answers;
-    int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point) override {
-        menus.push_back(items);
-        if (answers.empty())
-            return 0;
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-};
+using kit::MenuHost;
 
 // The forms as a record of what was asked.
 struct Forms : IKLineDialogs {
@@ -176,15 +163,8 @@ struct Page {
     }
     bool Built() const { return box && price && vol && macd && wr; }
     void Load(int bars = 300) {
-        src.MakeDays(bars);
-        src.localStart = std::to_string(src.dates.front());
-        src.localEnd = std::to_string(src.dates.back());
-        box->SetSource(&src);
-        price->OnEndChangeCode();
-        price->FireRequest();
-        if (net && !net->requests.empty())
-            price->NotifyHisDataReceive(net->requests.back().id);
-        price->OnDataUpdate(true);
+        kit::MakeLocalDays(src, bars);
+        kit::LoadChart(*box, *price, net, src);
     }
     void Paint() {
         frame->InvalidateRect(frame->ClientRect(), true);

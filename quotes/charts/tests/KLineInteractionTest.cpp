@@ -147,20 +147,7 @@ TEST(KLineInteraction, ContextMenuFollowsTheMarketAndTheState) {
 
 // ---- the handlers on the page frame ----
 
-// The frame's window that records the menus it pops up and answers a tag.
-struct MenuHost : widgets::test::TestHost {
-    MenuHost() : TestHost(1200, 800, false) {}
-    std::vector<std::vector<TMenuItem>> menus;
-    std::vector<int> answers;
-    int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point) override {
-        menus.push_back(items);
-        if (answers.empty())
-            return 0;
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-};
+using kit::MenuHost;
 
 struct FakePicker : IKLineDrawToolPicker {
     bool visible = false;

@@ -303,6 +303,40 @@ struct PageObject : widgets::TContainerObject {
     int GetWidgetType() const override { return widgets::kWidgetTypePage; }
 };
 
+// `bars` days as the local store holds them.
+inline void MakeLocalDays(VectorSource& ASource, int ABars) {
+    ASource.MakeDays(ABars);
+    ASource.localStart = std::to_string(ASource.dates.front());
+    ASource.localEnd = std::to_string(ASource.dates.back());
+}
+
+// The chart takes its days as after a code change: the request goes out,
+// its answer comes in and the data update follows.
+inline void LoadChart(TGPKLineContainer& ABox, TGPKLine& APrice, KLineAdapter* ANet, VectorSource& ASource) {
+    ABox.SetSource(&ASource);
+    APrice.OnEndChangeCode();
+    APrice.FireRequest();
+    if (ANet && !ANet->requests.empty())
+        APrice.NotifyHisDataReceive(ANet->requests.back().id);
+    APrice.OnDataUpdate(true);
+}
+
+// The frame's window: records the menus it pops up and answers the given
+// tags in turn (0 when none is left).
+struct MenuHost : widgets::test::TestHost {
+    explicit MenuHost(bool recording = false) : TestHost(1200, 800, recording) {}
+    std::vector<std::vector<widgets::TMenuItem>> menus;
+    std::vector<int> answers;
+    int PopupMenu(const std::vector<widgets::TMenuItem>& items, gfx::Point) override {
+        menus.push_back(items);
+        if (answers.empty())
+            return 0;
+        const int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
 // A page frame over a window surface with a container: the price pane
 // (initial height 300) over volume, MACD and KDJ panes (100 each); inPage
 // puts the container on a page.
@@ -363,17 +397,9 @@ struct Chart {
     // caller made that outlives the chart), lets the first request go out
     // and the data arrive.
     void Load(int bars = 400, VectorSource* source = nullptr) {
-        if (!source) {
-            src.MakeDays(bars);
-            src.localStart = std::to_string(src.dates.front());
-            src.localEnd = std::to_string(src.dates.back());
-        }
-        box->SetSource(source ? source : &src);
-        price->OnEndChangeCode();
-        price->FireRequest();
-        if (net && !net->requests.empty())
-            price->NotifyHisDataReceive(net->requests.back().id);
-        price->OnDataUpdate(true);
+        if (!source)
+            MakeLocalDays(src, bars);
+        LoadChart(*box, *price, net, source ? *source : src);
     }
     void Paint() {
         frame->InvalidateRect(frame->ClientRect(), true);
