@@ -31,6 +31,13 @@ bool HttpRequest::hasHeader(std::string_view name) const {
     return false;
 }
 
+std::string HttpRequest::queryValue(std::string_view name) const {
+    for (const auto& [k, v] : query)
+        if (k == name)
+            return v;
+    return {};
+}
+
 std::string gzipBytes(std::string_view bytes) {
     z_stream z{};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -216,6 +223,8 @@ void HttpServer::start() {
             req.headers.emplace_back(k, v);
         }
         req.body = in.body;
+        for (const auto& [k, v] : in.params)
+            req.query.emplace_back(k, v);
         serve(req, &res);
     };
     s.Get(".*", handler);

@@ -28,10 +28,14 @@ struct HttpRequest {
     std::string path;     // decoded path without the query
     HttpHeaders headers;  // sorted by name (case-insensitively)
     std::string body;
+    // The query's values, decoded, by name.
+    std::vector<std::pair<std::string, std::string>> query;
 
     // The first value of a header (name case-insensitive); empty when absent.
     std::string header(std::string_view name) const;
     bool hasHeader(std::string_view name) const;
+    // The first value of a query parameter; empty when absent.
+    std::string queryValue(std::string_view name) const;
 };
 
 // What a route answers (designated initializers read well:

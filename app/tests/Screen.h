@@ -59,7 +59,7 @@ public:
     // The texts below an entry, in reading order (texts of graphics objects
     // and surfaces; widgets' own texts and items are not among them).
     std::vector<std::string> texts(const ScreenEntry& AEntry) const;
-    // Texts below an entry whose rectangle's centre row lies in [top,bottom).
+    // The text entries below an entry, in reading order.
     std::vector<const ScreenEntry*> textEntries(const ScreenEntry& AEntry) const;
     // Items (menu entries, tabs, list rows) directly below an entry.
     std::vector<std::string> items(const ScreenEntry& AEntry) const;

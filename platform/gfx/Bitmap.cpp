@@ -148,11 +148,11 @@ void Bitmap::blit(int dx, int dy, int w, int h, const Bitmap& src, int sx, int s
 void Bitmap::copyTexts(const Bitmap& src, const Rect& from, Point to, Rop3 rop) {
     if (!textLayerEnabled())
         return;
-    const Rect into = from.offset(to.x - from.left, to.y - from.top);
     // Only a plain copy replaces what was there; the other operations mix
     // the pixels, and an inverted text is no new text.
     if (rop != Rop3::SrcCopy)
         return;
+    const Rect into = from.offset(to.x - from.left, to.y - from.top);
     std::vector<PaintedText> moved;
     for (const PaintedText& t : src.texts_)
         if (from.contains(CentreOf(t.rect)))

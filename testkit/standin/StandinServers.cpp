@@ -20,7 +20,6 @@
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -38,34 +37,6 @@ namespace {
 constexpr const char* kAuditPath = "/CustomerServiceWeb/IUserAction.ashx";
 // The information pages F10 opens: "?code=600000.SH".
 constexpr const char* kInfoPagePath = "/f10.aspx";
-
-// The query value of a name, percent-decoded; empty when absent.
-std::string queryValue(const std::string& ATarget, const std::string& AName) {
-    const std::size_t q = ATarget.find('?');
-    if (q == std::string::npos)
-        return {};
-    std::string query = ATarget.substr(q + 1);
-    for (std::size_t at = 0; at <= query.size();) {
-        const std::size_t end = std::min(query.find('&', at), query.size());
-        const std::string pair = query.substr(at, end - at);
-        const std::size_t eq = pair.find('=');
-        if (pair.substr(0, eq) == AName) {
-            std::string raw = eq == std::string::npos ? std::string() : pair.substr(eq + 1), out;
-            for (std::size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '%' && i + 2 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
-                    std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
-                    out += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
-                    i += 2;
-                } else {
-                    out += raw[i] == '+' ? ' ' : raw[i];
-                }
-            }
-            return out;
-        }
-        at = end + 1;
-    }
-    return {};
-}
 
 // A security's information page: what the universe knows of it.
 HttpAnswer infoPage(const std::map<std::string, Security>& AUniverse, const std::string& ACode) {
@@ -229,9 +200,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         writeFile(own_ / "audit" / name, r.body);
         return httpAnswer(200, LoginService::marked("flag=1"), "application/octet-stream");
     });
-    online_->on("GET", kInfoPagePath, [byCode = std::move(byCode)](const HttpRequest& r) {
-        return infoPage(byCode, queryValue(r.target, "code"));
-    });
+    online_->on("GET", kInfoPagePath,
+                [byCode = std::move(byCode)](const HttpRequest& r) { return infoPage(byCode, r.queryValue("code")); });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);

@@ -70,8 +70,9 @@ TEST(TVCharts, TheTagsMakeTheVariants) {
         std::unique_ptr<widgets::THQBaseWidget> w(widgets::WidgetRegistry().CreateWidgetByTag(c.tag));
         ASSERT_NE(w, nullptr) << c.tag;
         EXPECT_EQ(w->ClassName(), c.cls);
-        if (c.base)
+        if (c.base) {
             EXPECT_NE(core::rtti::PublishedClasses().Find(c.cls), nullptr) << c.cls;
+        }
     }
 }
 
