@@ -9,7 +9,7 @@
 
 #include "bench/BenchFolder.h"
 #include "outside/Sqorra/Sqorra.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "screener/broker/PelmoResponse.h"
 
 namespace {
@@ -72,7 +72,7 @@ BENCHMARK(BM_DecodeReport)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndImport(benchmark::State& state) {
     const std::filesystem::path db = bench::RunFolder("broker-cloud") / "cloud";
-    quotes::data::cloud::TCloudRequestItem table;
+    quotedata::cloud::TCloudRequestItem table;
     table.FTableName = "T";
     std::string cols, values;
     for (int c = 0; c < kCols; ++c) {
@@ -88,7 +88,7 @@ void BM_DecodeAndImport(benchmark::State& state) {
     }
     auto import = [&] {
         std::string error;
-        if (!quotes::data::cloud::RunCloudImport(db, table, nullptr, answer(), 1u << 30, error))
+        if (!quotedata::cloud::RunCloudImport(db, table, nullptr, answer(), 1u << 30, error))
             throw std::runtime_error("import failed: " + error);
     };
     // One checked run first: every row in the table, the last row's values right.

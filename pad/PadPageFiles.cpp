@@ -11,7 +11,7 @@
 #include "pad/PadNames.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -83,7 +83,7 @@ std::string TPadPageFiles::PrepareTmp(const std::string& AParent) {
 
 void TPadPageFiles::RemoveTmp(const std::string& ATmp) {
     if (Exists(ATmp))
-        PadFolderOp(&FMgr, ATmp, {}, quotes::data::FO_DELETE, false);
+        PadFolderOp(&FMgr, ATmp, {}, quotedata::FO_DELETE, false);
 }
 
 std::string TPadPageFiles::Unpack(const std::string& AArchive, const std::string& ATmp, const std::string& AFailed,
@@ -138,7 +138,7 @@ bool TPadPageFiles::ExportPage(IFreePadPage* APage) {
 
 std::string TPadPageFiles::AskImportName(IFreePadView* AView, const std::string& AInitial) {
     const auto validate = [&](const std::string& AName) {
-        if (!quotes::data::IsLegalFileName(AName) || !IsValidPadName(AName)) {
+        if (!quotedata::IsLegalFileName(AName) || !IsValidPadName(AName)) {
             if (platform::text::utf16Length(AName) > kMaxPadNameLength)
                 FMgr.ShowMessage("页面名不能大于50字符!", "提示", TPadMsgIcon::Warning);
             else
@@ -193,7 +193,7 @@ ZrPtr<IFreePadPage> TPadPageFiles::ImportPage(IFreePadView* AView) {
         }
     }
     const std::string target = (fs::path(AView->GetDir()) / name).string();
-    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotes::data::FO_MOVE, true)) {
+    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotedata::FO_MOVE, true)) {
         FMgr.ShowMessage("由于目录操作失败，致使导入页面失败!", "错误", TPadMsgIcon::Error);
         RemoveTmp(tmp);
         return nullptr;
@@ -257,7 +257,7 @@ ZrPtr<IFreePadPage> TPadPageFiles::OpenTemplate(IFreePadView* AView, IFreePadPag
     ZrPtr<TFreePadPage> page = NewPage(FMgr, AView);
     page->SetName(name);
     const std::string target = (fs::path(AView->GetDir()) / name).string();
-    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotes::data::FO_MOVE, true)) {
+    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotedata::FO_MOVE, true)) {
         FMgr.ShowMessage("加载系统页面模板文件“" + temp.Name + "”错误!", "错误", TPadMsgIcon::Error);
         RemoveTmp(tmp);
         return nullptr;
@@ -288,7 +288,7 @@ ZrPtr<IFreePadView> TPadPageFiles::CreateDefaultView() {
     }
     const std::string target = (fs::path(usrViews) / FMgr.DefView).string();
     if (Exists(target))
-        PadFolderOp(&FMgr, target, {}, quotes::data::FO_DELETE, false);
+        PadFolderOp(&FMgr, target, {}, quotedata::FO_DELETE, false);
     const auto blank =
         platform::paths::findNoCase(fs::path(FMgr.SysViewsPath()) / (std::string(kBlankViewName) + kTemplateFileExt));
     // Unpacked beside the views, never over them.
@@ -303,7 +303,7 @@ ZrPtr<IFreePadView> TPadPageFiles::CreateDefaultView() {
         FMgr.ShowMessage("创建默认视图失败！", "ZelmPad", TPadMsgIcon::Error);
         return nullptr;
     }
-    const bool moved = PadFolderOp(&FMgr, unpacked, target, quotes::data::FO_MOVE, true);
+    const bool moved = PadFolderOp(&FMgr, unpacked, target, quotedata::FO_MOVE, true);
     RemoveTmp(tmp);
     if (!moved) {
         FMgr.ShowMessage("创建默认视图失败！", "ZelmPad", TPadMsgIcon::Error);

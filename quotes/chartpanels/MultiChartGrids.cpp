@@ -25,8 +25,8 @@ namespace {
 constexpr std::uint16_t kEnter = 13, kPageUp = 33, kPageDown = 34, kUp = 38, kDown = 40;
 constexpr int kCellCount = 16;
 
-quotes::data::CodeData SecurityCode(const std::string& code) {
-    quotes::data::CodeData d{};
+quotedata::CodeData SecurityCode(const std::string& code) {
+    quotedata::CodeData d{};
     d.t = 1;
     d.SetZelmCode(code);
     return d;
@@ -466,7 +466,7 @@ void TGPMultiCycleContainer::OnInitialize() {
         m_pParentFrame->FireOnGlyphChange();
 }
 
-bool TGPMultiCycleContainer::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPMultiCycleContainer::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     return TMultiChartGrid::SetCode(Code, ANotifyOnly);
 }
 

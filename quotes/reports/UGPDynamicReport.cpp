@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/report/GPScrollBar.h"
@@ -463,7 +463,7 @@ void TGPDynamicReport::OnChangeVisible(bool bFireSource) {
     }
 }
 
-bool TGPDynamicReport::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPDynamicReport::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     const bool result = TGPBaseReport::SetCode(Code, ANotifyOnly);
     if (!ANotifyOnly && (Code.t & 1)) {
         RequestVisibleData();

@@ -12,12 +12,12 @@
 #include "core/functions/uZrFunctions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/sector/tests/SectorFakes.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/addin/HQAddinCommands.h"
 #include "quotes/addin/tests/AddinFakes.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
 #include "quotes/content/NameStripWidget.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
 #include "quotes/navigation/PageContainers.h"
 #include "quotes/reports/ReportServer.h"
 #include "quotes/special/SpecialServices.h"
@@ -472,10 +472,10 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     make("S");
     quotes::reports::ReportServices().ShowColumnChooser = [](quotes::reports::TReportConfigModel&) { return true; };
     // A quote in the add-in's global store: 10.5 against a close of 10.
-    ZrPtr<quotes::data::IGlobalRealTimeData> store =
-        zrQuery<quotes::data::IGlobalRealTimeData>(rig->cache().GetObject("IGlobalRealTimeData"));
+    ZrPtr<quotedata::IGlobalRealTimeData> store =
+        zrQuery<quotedata::IGlobalRealTimeData>(rig->cache().GetObject("IGlobalRealTimeData"));
     ASSERT_NE(store, nullptr);
-    ZrPtr<quotes::data::IRealTimeItem> item = store->CreateRealTimeItem();
+    ZrPtr<quotedata::IRealTimeItem> item = store->CreateRealTimeItem();
     item->SetSecurityID("600000.SH");
     item->SetDoubleDataByName("NewPrice", 10.5);
     item->SetDoubleDataByName("PrevClose", 10);
@@ -510,7 +510,7 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     EXPECT_EQ(reports.Store, store.get());
     EXPECT_EQ(static_cast<void*>(reports.RequestData),
               static_cast<void*>(
-                  dynamic_cast<quotes::data::TZrHQRequestDataImpl*>(rig->cache().GetObject("HQRequestData").get())));
+                  dynamic_cast<quotedata::TZrHQRequestDataImpl*>(rig->cache().GetObject("HQRequestData").get())));
     EXPECT_EQ(reports.Formats, addIn->FrameFactory()->FormatManager());
     EXPECT_EQ(reports.SecurityByCode("600000.SH"), rig->cache().securities["600000.SH"]);
     EXPECT_EQ(reports.UserRole(), "S");
@@ -730,15 +730,15 @@ TEST_F(Addin, ModalFormsAndRepairGoToTheirDialogs) {
 // the plain box hook shows the text and nothing is retried.
 TEST_F(Addin, QuoteBoxPassesButtonsAndAnswersThrough) {
     make("S");
-    using quotes::data::TMsgButtons;
-    using quotes::data::TMsgIcon;
-    using quotes::data::TMsgResult;
-    quotes::data::IQuoteMessageBox& box = addIn->QuoteMessageBox();
+    using quotedata::TMsgButtons;
+    using quotedata::TMsgIcon;
+    using quotedata::TMsgResult;
+    quotedata::IQuoteMessageBox& box = addIn->QuoteMessageBox();
     EXPECT_EQ(box.ShowMessageBox("无法删除", "提示", TMsgIcon::Warning, TMsgButtons::RetryCancel), TMsgResult::Cancel);
     EXPECT_EQ(box.ShowMessageBox("完成", "提示", TMsgIcon::None, TMsgButtons::Ok), TMsgResult::Ok);
     EXPECT_EQ(boxes, (std::vector<std::string>{"提示: 无法删除", "提示: 完成"}));
 
-    struct Recording final : quotes::data::IQuoteMessageBox {
+    struct Recording final : quotedata::IQuoteMessageBox {
         TMsgResult ShowMessageBox(const std::string& t, const std::string&, TMsgIcon, TMsgButtons b) override {
             shown.push_back(t);
             buttons.push_back(b);
@@ -758,8 +758,8 @@ TEST_F(Addin, QuoteBoxPassesButtonsAndAnswersThrough) {
 // program installs.
 TEST_F(Addin, FramesShowTheConnectionStatusThroughTheDialogHook) {
     make("S");
-    std::vector<quotes::data::TTavroConnectionStatus> shown;
-    addIn->Ui().ShowTavroStatus = [&](const quotes::data::TTavroConnectionStatus& s) { shown.push_back(s); };
+    std::vector<quotedata::TTavroConnectionStatus> shown;
+    addIn->Ui().ShowTavroStatus = [&](const quotedata::TTavroConnectionStatus& s) { shown.push_back(s); };
     ::widgets::TGraphicsFrameEx* frame =
         addIn->FrameFactory()->CreateFrame({"ZelmDefault", "ViewMain", "PageMain", "FP0001", "7"});
     ASSERT_NE(frame, nullptr);

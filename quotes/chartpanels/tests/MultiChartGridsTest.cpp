@@ -51,7 +51,7 @@ public:
         return name == "银行" ? zrMake<fakes::Sector>(name, TStringList{"601398.SH", "600036.SH", "601398.SH"})
                               : nullptr;
     }
-    quotes::data::reports::TzrLoadReport* ReportLoader() override { return nullptr; }
+    quotedata::reports::TzrLoadReport* ReportLoader() override { return nullptr; }
     std::string SectorAnalysisPath() override { return {}; }
     void SetCurrentSector(const std::string&) override {}
     void SetContextSectorName(const std::string&) override {}

@@ -7,12 +7,12 @@
 #include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineDialogs.h"
 #include "quotes/charts/KLineInteraction.h"
 #include "quotes/charts/tests/KLineTestKit.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/indicators/UIndexCfgMgr.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/chart/CoordinateRender.h"
@@ -202,13 +202,13 @@ struct Page {
     void UseFormats(const std::string& text = {}) {
         const std::filesystem::path file =
             text.empty() ? testkit::sourceDir() / "etc/HQ/FormatColumns.xml" : dir.write("etc/FormatColumns.xml", text);
-        formats = std::make_unique<quotes::data::TZrHQFormatManager>(file, nullptr, nullptr, nullptr, nullptr);
+        formats = std::make_unique<quotedata::TZrHQFormatManager>(file, nullptr, nullptr, nullptr, nullptr);
         frame->m_oFormatManager = formats.get();
     }
 
     testkit::TempDir dir;
     widgets::TColorMgrEx scheme;
-    std::unique_ptr<quotes::data::TZrHQFormatManager> formats;
+    std::unique_ptr<quotedata::TZrHQFormatManager> formats;
     MenuHost host;
     widgets::TzrLayoutLoaderNewArt loader;
     indicators::TIndexCfgMgr indicaSettings{"u1"};

@@ -14,11 +14,11 @@
 #include "core/log/AppLogs.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
 #include "tavroint/tests/TavroIntFakes.h"
 #include "testkit/Paths.h"
@@ -55,11 +55,11 @@ constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item id="3" name="NewPrice" type="double"/>
 </dictionary>)";
 
-class NoBoxes final : public quotes::data::IQuoteMessageBox {
+class NoBoxes final : public quotedata::IQuoteMessageBox {
 public:
-    quotes::data::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotes::data::TMsgIcon,
-                                            quotes::data::TMsgButtons) override {
-        return quotes::data::TMsgResult::Ok;
+    quotedata::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotedata::TMsgIcon,
+                                         quotedata::TMsgButtons) override {
+        return quotedata::TMsgResult::Ok;
     }
 };
 
@@ -69,10 +69,10 @@ public:
 // (history received, then the data update).
 class WireAdapter final : public widgets::IHQNetAdapter,
                           public IKLineHistoryRequester,
-                          public quotes::data::IHQRequestWidget {
+                          public quotedata::IHQRequestWidget {
 public:
-    quotes::data::TZrHQRequestDataImpl* service = nullptr;
-    quotes::data::TZrHQNewSecurity* data = nullptr;
+    quotedata::TZrHQRequestDataImpl* service = nullptr;
+    quotedata::TZrHQNewSecurity* data = nullptr;
     TGPKLine* pane = nullptr;
     std::vector<std::pair<std::string, std::string>> sent;  // start and end of each request
     std::vector<std::int32_t> pending;                      // ids not answered yet
@@ -106,7 +106,7 @@ public:
 
     // The request service's answers, on the main loop: the bars of a
     // request arrived, as the frame's 2025 says.
-    void StartFireDataUpdate(const quotes::data::THQTypeList&, const quotes::data::THQIdList&) override {
+    void StartFireDataUpdate(const quotedata::THQTypeList&, const quotedata::THQIdList&) override {
         if (!pane)
             return;
         for (std::int32_t id : std::exchange(pending, {}))
@@ -157,11 +157,10 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
     setExecutor(&tavroint::test::HostLoop::post, &loop);
     {
         auto items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
-        const quotes::data::TTavroItemApi api = quotes::data::LoadTavroItemApi(*items);
+        const quotedata::TTavroItemApi api = quotedata::LoadTavroItemApi(*items);
         NoBoxes boxes;
-        quotes::data::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr,
-                                               &boxes);
-        ZrPtr<quotes::data::TGlobalRealTimeData> store = zrMake<quotes::data::TGlobalRealTimeData>(dict, nullptr);
+        quotedata::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
+        ZrPtr<quotedata::TGlobalRealTimeData> store = zrMake<quotedata::TGlobalRealTimeData>(dict, nullptr);
         ZrPtr<ITavro> tavro;
         createData(tavro.put());
         ASSERT_TRUE(tavro);
@@ -171,7 +170,7 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             for (auto& f : std::exchange(posted, {}))
                 f();
         };
-        ZrPtr<quotes::data::TZrHQRequestDataImpl> service = zrMake<quotes::data::TZrHQRequestDataImpl>(
+        ZrPtr<quotedata::TZrHQRequestDataImpl> service = zrMake<quotedata::TZrHQRequestDataImpl>(
             tavro.get(), store.get(), [&posted](std::function<void()> f) { posted.push_back(std::move(f)); });
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
@@ -183,7 +182,7 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             return tavro->IsConnected();
         }));
 
-        ZrPtr<quotes::data::TZrHQNewSecurity> data = zrMake<quotes::data::TZrHQNewSecurity>(api);
+        ZrPtr<quotedata::TZrHQNewSecurity> data = zrMake<quotedata::TZrHQNewSecurity>(api);
         data->SetHQRequestData(service.get());
         data->SetSecurityID(code);
         {

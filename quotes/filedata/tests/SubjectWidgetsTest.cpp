@@ -8,7 +8,7 @@
 
 #include "core/download/ZrHttpDownLoader.h"
 #include "platform/msgwin/MsgTarget.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 #include "quotes/filedata/SubjectWidgets.h"
 #include "quotes/filedata/tests/FileServerKit.h"
 #include "quotes/filedata/tests/WidgetKit.h"
@@ -26,8 +26,8 @@ std::string SubjectAnswer(const std::string& rows) {
     return zipOne("r.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><resultset>" + rows + "</resultset>");
 }
 
-quotes::data::CodeData CodeOf(const std::string& code) {
-    quotes::data::CodeData c{};
+quotedata::CodeData CodeOf(const std::string& code) {
+    quotedata::CodeData c{};
     c.Clear();
     c.t = 1;
     c.SetZelmCode(code);

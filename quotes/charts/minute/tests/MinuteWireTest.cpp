@@ -11,11 +11,11 @@
 #include "core/log/AppLogs.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
 #include "tavroint/tests/TavroIntFakes.h"
 #include "testkit/Paths.h"
@@ -47,21 +47,21 @@ constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item id="3" name="NewPrice" type="double"/>
 </dictionary>)";
 
-class NoBoxes final : public quotes::data::IQuoteMessageBox {
+class NoBoxes final : public quotedata::IQuoteMessageBox {
 public:
-    quotes::data::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotes::data::TMsgIcon,
-                                            quotes::data::TMsgButtons) override {
-        return quotes::data::TMsgResult::Ok;
+    quotedata::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotedata::TMsgIcon,
+                                         quotedata::TMsgButtons) override {
+        return quotedata::TMsgResult::Ok;
     }
 };
 
 // The answers of the request service reach the chart as the frame's 2024
 // would bring them.
-class Answers final : public quotes::data::IHQRequestWidget {
+class Answers final : public quotedata::IHQRequestWidget {
 public:
     widgets::THQBaseWidget* chart = nullptr;
     int updates = 0;
-    void StartFireDataUpdate(const quotes::data::THQTypeList&, const quotes::data::THQIdList&) override {
+    void StartFireDataUpdate(const quotedata::THQTypeList&, const quotedata::THQIdList&) override {
         ++updates;
         if (chart)
             chart->OnDataUpdate(true);
@@ -106,13 +106,13 @@ protected:
         ASSERT_TRUE(createData && setExecutor);
         setExecutor(&tavroint::test::HostLoop::post, &loop);
         items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
-        api = quotes::data::LoadTavroItemApi(*items);
-        dict = std::make_unique<quotes::data::TZrHQDictionaryImpl>(
+        api = quotedata::LoadTavroItemApi(*items);
+        dict = std::make_unique<quotedata::TZrHQDictionaryImpl>(
             dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
-        store = zrMake<quotes::data::TGlobalRealTimeData>(*dict, nullptr);
+        store = zrMake<quotedata::TGlobalRealTimeData>(*dict, nullptr);
         createData(tavro.put());
         ASSERT_TRUE(tavro);
-        service = zrMake<quotes::data::TZrHQRequestDataImpl>(
+        service = zrMake<quotedata::TZrHQRequestDataImpl>(
             tavro.get(), store.get(), [this](std::function<void()> f) { posted.push_back(std::move(f)); });
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
@@ -163,8 +163,8 @@ protected:
 
     // A data object of the pool, on the request service, with the shares'
     // sessions as their stock type gives them.
-    ZrPtr<quotes::data::TZrHQNewSecurity> NewData(const std::string& code = {}) {
-        ZrPtr<quotes::data::TZrHQNewSecurity> data = zrMake<quotes::data::TZrHQNewSecurity>(api);
+    ZrPtr<quotedata::TZrHQNewSecurity> NewData(const std::string& code = {}) {
+        ZrPtr<quotedata::TZrHQNewSecurity> data = zrMake<quotedata::TZrHQNewSecurity>(api);
         data->SetHQRequestData(service.get());
         data->SetGlobalRealTimeData(store.get());
         data->SetMinuteSepInfo({930, 1130, 1300, 1500});
@@ -200,13 +200,13 @@ protected:
     decltype(::TavroIntSetHostExecutor)* setExecutor = nullptr;
     tavroint::test::HostLoop loop;
     std::unique_ptr<platform::DynLib> items;
-    quotes::data::TTavroItemApi api{};
+    quotedata::TTavroItemApi api{};
     NoBoxes boxes;
-    std::unique_ptr<quotes::data::TZrHQDictionaryImpl> dict;
-    ZrPtr<quotes::data::TGlobalRealTimeData> store;
+    std::unique_ptr<quotedata::TZrHQDictionaryImpl> dict;
+    ZrPtr<quotedata::TGlobalRealTimeData> store;
     ZrPtr<ITavro> tavro;
     std::vector<std::function<void()>> posted;
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> service;
+    ZrPtr<quotedata::TZrHQRequestDataImpl> service;
     bool disconnected = false;
 };
 
@@ -216,7 +216,7 @@ TEST_F(MinuteFixWire, AChartOnItsDataObjectShowsTheMinutesTheMarketTraded) {
     const std::string code = "600000.SH";
     const std::vector<testkit::quote::Bar> traded = market.minutes(code);
     ASSERT_FALSE(traded.empty());
-    ZrPtr<quotes::data::TZrHQNewSecurity> data = NewData(code);
+    ZrPtr<quotedata::TZrHQNewSecurity> data = NewData(code);
     widgets::TColorMgrEx scheme;
     widgets::test::TestHost host(320, 240, false);
     TypedFrame frame;
@@ -260,7 +260,7 @@ public:
         std::size_t fields;
         bool disabled;
     };
-    quotes::data::TZrHQRequestDataImpl* service = nullptr;
+    quotedata::TZrHQRequestDataImpl* service = nullptr;
     Answers* answers = nullptr;
     std::vector<Call> calls;
     bool disabled = false;  // true while the page holds its requests
@@ -292,8 +292,8 @@ public:
     void SetDisable(bool v) override { disabled = v; }
 
 private:
-    static quotes::data::TZrHQNewSecurity* Requested(widgets::IZrHQSecurityNew* data) {
-        return dynamic_cast<quotes::data::TZrHQNewSecurity*>(data);
+    static quotedata::TZrHQNewSecurity* Requested(widgets::IZrHQSecurityNew* data) {
+        return dynamic_cast<quotedata::TZrHQNewSecurity*>(data);
     }
 };
 
@@ -330,7 +330,7 @@ protected:
         // The pool's objects, held by the frame's shared owners.
         frame->DataObjectFactory = [this]() -> std::shared_ptr<widgets::IZrHQSecurityNew> {
             pool.push_back(NewData());
-            quotes::data::TZrHQNewSecurity* raw = pool.back().get();
+            quotedata::TZrHQNewSecurity* raw = pool.back().get();
             raw->AddRef();
             return std::shared_ptr<widgets::IZrHQSecurityNew>(raw,
                                                               [raw](widgets::IZrHQSecurityNew*) { raw->Release(); });
@@ -384,8 +384,8 @@ protected:
         LoopbackQuotes::TearDown();
     }
 
-    ZrPtr<quotes::data::TZrHQNewSecurity> data;
-    std::vector<ZrPtr<quotes::data::TZrHQNewSecurity>> pool;
+    ZrPtr<quotedata::TZrHQNewSecurity> data;
+    std::vector<ZrPtr<quotedata::TZrHQNewSecurity>> pool;
     widgets::TColorMgrEx scheme;
     widgets::test::TestHost host{640, 400, false};
     Answers answers;
