@@ -39,9 +39,32 @@ void ReadColumn(pugi::xml_node ANode, TZrInfoColumnItem& AItem) {
         if (child.type() != pugi::node_element)
             continue;
         // A new item per element: ids repeated among siblings stay apart.
-        TZrInfoColumnItem* sub = AItem.AddSubColumn("\x01" + std::to_string(j));
+        TZrInfoColumnItem* sub = AItem.AppendSubColumn(child.attribute("id").value());
         ReadColumn(child, *sub);
         sub->Index = j++;
+    }
+}
+
+// The information type a catalogue section serves for the user's kind:
+// positions 0, 6 and 7 are the news of one kind each; null: not used.
+const char* CatalogueKey(std::int32_t APosition, int AKind) {
+    switch (APosition) {
+        case 0:
+            return AKind == utLudex ? "1" : nullptr;
+        case 1:
+            return "3";
+        case 2:
+            return "4";
+        case 4:
+            return "8";
+        case 5:
+            return "10";
+        case 6:
+            return AKind == utLudexGlobal ? "1" : nullptr;
+        case 7:
+            return AKind == utPlovanGlobal ? "1" : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -65,6 +88,11 @@ TZrInfoColumnItem* TZrInfoColumnItem::AddSubColumn(const std::string& AColumnID)
     for (const auto& c : FSubColumns)
         if (asciiEqualNoCase(c->ColumnID, AColumnID))
             return c.get();
+    FSubColumns.push_back(std::make_unique<TZrInfoColumnItem>(this, AColumnID));
+    return FSubColumns.back().get();
+}
+
+TZrInfoColumnItem* TZrInfoColumnItem::AppendSubColumn(const std::string& AColumnID) {
     FSubColumns.push_back(std::make_unique<TZrInfoColumnItem>(this, AColumnID));
     return FSubColumns.back().get();
 }
@@ -138,33 +166,8 @@ void TZrInfoReader::DecodeCatalogue(pugi::xml_node ASection) {
         if (section.type() != pugi::node_element)
             continue;
         const std::int32_t position = i++;
-        std::string key;
-        switch (position) {
-            case 0:
-                key = kind == utLudex ? "1" : "";
-                break;
-            case 1:
-                key = "3";
-                break;
-            case 2:
-                key = "4";
-                break;
-            case 4:
-                key = "8";
-                break;
-            case 5:
-                key = "10";
-                break;
-            case 6:
-                key = kind == utLudexGlobal ? "1" : "";
-                break;
-            case 7:
-                key = kind == utPlovanGlobal ? "1" : "";
-                break;
-            default:
-                break;
-        }
-        if (key.empty())
+        const char* key = CatalogueKey(position, kind);
+        if (!key)
             continue;
         auto root = std::make_unique<TZrInfoColumnItem>(nullptr, key);
         ReadColumn(section, *root);

@@ -34,6 +34,8 @@ public:
     TZrInfoColumnItem* SubColumn(std::int32_t AIndex) const;
     // The sub-column of that id (case ignored), made and appended when none.
     TZrInfoColumnItem* AddSubColumn(const std::string& AColumnID);
+    // A new sub-column, even when one has that id.
+    TZrInfoColumnItem* AppendSubColumn(const std::string& AColumnID);
 
 private:
     TZrInfoColumnItem* FParent;

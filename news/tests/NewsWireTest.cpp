@@ -24,11 +24,11 @@ TEST(NewsWire, ATitlesRequestOfOneColumn) {
               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
 
     // A two-character source: 2 characters, then 4 bytes of code page 936.
-    TZrFinaInfoCondition cond;
-    cond.FSource = "新华";
-    cond.FKeyword = "ab";
-    cond.FStartTime = core::format::EncodeDate(2024, 3, 1);
-    request.Condition = &cond;
+    const std::unique_ptr<TZrFinaInfoCondition> cond = NewInfoCondition();
+    cond->FSource = "新华";
+    cond->FKeyword = "ab";
+    cond->FStartTime = core::format::EncodeDate(2024, 3, 1);
+    request.Condition = cond.get();
     request.PageNo = 2;
     const std::string source = platform::text::utf8ToCp936("新华");
     EXPECT_EQ(toHex(TZrInfoReader::TitlesRequestBody(request)),

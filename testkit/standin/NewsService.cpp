@@ -421,7 +421,7 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
             const std::string code = r.queryValue("code");
             int shown = 0;
             for (const NewsItem& n : news_)
-                if ((latest || code.empty() || code.find(n.code) != std::string::npos) && !n.code.empty() == !latest &&
+                if ((latest || (!n.code.empty() && (code.empty() || code.find(n.code) != std::string::npos))) &&
                     shown++ < 20)
                     inner += "<li>" + xml(n.caption) + "</li>";
             return httpAnswer(200, htmlPage(title, inner + "</ul>"), "text/html; charset=utf-8");
