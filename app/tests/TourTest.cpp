@@ -377,9 +377,8 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     const std::string today = std::to_string(testkit::serverClockOf(std::chrono::system_clock::now()).date);
     std::vector<std::string> requests = NewsRequests(rig);
     EXPECT_NE(std::find(requests.begin(), requests.end(), "GET /FullTextSearch/"), requests.end());
-    const auto home = std::find_if(requests.begin(), requests.end(), [](const std::string& l) {
-        return l.rfind("GET /NewsPortal/Home.aspx?", 0) == 0;
-    });
+    const auto home = std::find_if(requests.begin(), requests.end(),
+                                   [](const std::string& l) { return l.rfind("GET /NewsPortal/Home.aspx?", 0) == 0; });
     ASSERT_NE(home, requests.end()) << "the news service saw no home page";
     EXPECT_NE(home->find("sid="), std::string::npos) << *home;
     EXPECT_NE(home->find("&v=1"), std::string::npos) << *home;

@@ -175,13 +175,14 @@ std::string Texts(const std::vector<std::string>& ATexts, std::uint32_t AFlag) {
 TEST_F(FinaInfoManagerTest, ABadAnswerKeepsTheListedItems) {
     TZrFinaInfoManager& m = Make();
     const std::string good =
-        std::string("\x01\x00", 2) + Texts({"2024-03-15", "", "a", "c", "au", "s", "", "http://x", "snap"}, 1);
+        std::string("\x01\x00", 2) + Texts({"2024-03-15 09:30:00", "", "a", "c", "au", "s", "", "http://x", "snap"}, 1);
     m.ConvertData(good);
     ASSERT_EQ(m.CurrentData().size(), 1u);
     EXPECT_EQ(m.CurrentData()[0]->FURL, "http://x");
     EXPECT_EQ(m.CurrentData()[0]->FSnapShot, "snap");
     EXPECT_TRUE(m.CurrentData()[0]->FImportant);
-    EXPECT_GT(m.CurrentData()[0]->FDateTime, 0);
+    EXPECT_DOUBLE_EQ(m.CurrentData()[0]->FDateTime, 45366 + 9.5 / 24);  // 2024-03-15 09:30
+    EXPECT_EQ(m.CurrentData()[0]->FMarvekDate, "2024-03-15 09:30:00");
     const std::string badDate =
         std::string("\x02\x00", 2) + good.substr(2) + Texts({"no date", "", "b", "", "", "", "", "", ""}, 0);
     EXPECT_THROW(m.ConvertData(badDate), EConvertError);

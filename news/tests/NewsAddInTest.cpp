@@ -44,6 +44,37 @@ constexpr const char* kCatalogue = R"(<r>
   <URLITEM id="9003" key="broken"><SERVER>NEWSSERVER</SERVER><PARAMS><p name="r" value=":RANDOM"/></PARAMS></URLITEM>
 </r>)";
 
+// Makes one page and records the content windows it is asked for.
+class ContentUi : public IZrFinaInfoUi {
+public:
+    explicit ContentUi(std::vector<std::string>& AShown) : shown(AShown) {}
+    class Page : public IZrFinaInfoPage {
+    public:
+        void ShowInfoType(std::uint8_t) override {}
+        IZrChildPage* ChildPage() override { return nullptr; }
+        void PostRebuild() override {}
+        bool ShowContentToolBar() override { return false; }
+    };
+    std::unique_ptr<IZrFinaInfoPage> CreateFinanceInfoForm(TZrFinaUIType, ZrHandle) override {
+        return std::make_unique<Page>();
+    }
+    void ShowRSSNews(ZrHandle) override {}
+    void ShowETNNews(ZrHandle) override {}
+    void ShowInfoContent(IZrFinaInfoPage&, const TZrRecordItem& i, std::uint8_t t, const std::string&,
+                         const std::string& file) override {
+        shown.push_back(i.FCaption + " " + std::to_string(t) + " " + std::filesystem::path(file).filename().string());
+    }
+    bool EditSubscribe(std::uint8_t, TZrFinaInfoCondition&, const TStringList&, TZrInfoColumnItem*) override {
+        return false;
+    }
+    PZrFinaInfoCondition SelectSubscribe(const TZrFinaInfoConditions&) override { return nullptr; }
+    bool EditAdvSearch(std::uint8_t, TZrFinaInfoCondition&, const TStringList&, TZrInfoColumnItem*) override {
+        return false;
+    }
+    bool AdjustFields(const TZrFinaView&, std::vector<PZrFinaInfoField>&) override { return false; }
+    std::vector<std::string>& shown;
+};
+
 struct NewsAddInTest : test::NewsFixture {
     ZrPtr<Commands> commands{new Commands};
     ZrPtr<EmbeddingPagr> pagr{new EmbeddingPagr};
@@ -163,10 +194,28 @@ TEST_F(NewsAddInTest, CentreAndContentCommandsReachTheManager) {
     commands->Find("FUNDNEWS")->Execute(nullptr);
     EXPECT_EQ(TZrFinaInfoManager::Instance()->InfoType(), 1);
     EXPECT_EQ(TZrFinaInfoManager::Instance()->DefaultNodeName(), "fundnews");
+    FinalizeNewsAddIn();
+
+    // An item's content: a type that is no number is type 1 (its snapshot
+    // is the content); "TRUE" asks for the archive form of a SOAP type.
+    std::vector<std::string> shown;
+    TZrFinaInfoManager::SetUi(std::make_unique<ContentUi>(shown));
+    TZrInfoReaderSettings reader;
+    reader.ContentFolder = dir / "content";
+    TZrFinaInfoManager::SetReaderSettings(reader);
+    soap["GetContent"] = "<GetContentResult>eJwrSS0uAQAEXQHB</GetContentResult>";  // zlib of "test"
     TZrParamInfo params;
+    params.SetParam("caption", "甲");
     params.SetParam("infotype", "x");
     params.SetParam("ismht", "TRUE");
-    EXPECT_NO_THROW(commands->Find("SHOWCONTENT")->Execute(&params));
+    commands->Find("SHOWCONTENT")->Execute(&params);
+    params.SetParam("infotype", "2");
+    commands->Find("SHOWCONTENT")->Execute(&params);
+    params.SetParam("ismht", "no");
+    commands->Find("SHOWCONTENT")->Execute(&params);
+    EXPECT_EQ(shown, (std::vector<std::string>{"甲 1 ", "甲 2 zelm000.mht", "甲 2 zelm001.html"}));
+    EXPECT_EQ(dir.read("content/zelm000.mht"), "test");
+    TZrFinaInfoManager::SetReaderSettings({});
     FinalizeNewsAddIn();
     EXPECT_EQ(TZrFinaInfoManager::Instance(), nullptr);
     EXPECT_EQ(GetURLManager().URLList().size(), 3u);  // a new catalogue, loaded again

@@ -37,16 +37,17 @@ constexpr Column kCatalogue[][3] = {
     {{601, "全球要闻", 1}, {602, "环球市场", 1}, {0, "", 0}},
     {{701, "产品线资讯", 1}, {0, "", 0}, {0, "", 0}},
 };
-constexpr const char* kSections[] = {"财经新闻", "宏观经济新闻", "行业经济新闻", "保留", "海外资讯", "道琼斯中文财讯", "全球财经", "产品线资讯"};
+constexpr const char* kSections[] = {"财经新闻", "宏观经济新闻",   "行业经济新闻", "保留",
+                                     "海外资讯", "道琼斯中文财讯", "全球财经",     "产品线资讯"};
 // The SOAP service's types: company bulletins (2) and laws (5).
 constexpr Column kSoapColumns[] = {{20, "定期报告", 2}, {21, "临时公告", 2}, {50, "法律", 5}, {51, "行政法规", 5}};
 constexpr const char* kFocusColumn = "1020000";
 
-const char* const kNewsTemplates[] = {"%s发布年度业绩预告", "%s获机构调研", "%s签订重大合同", "%s股东增持公司股份",
-                                      "%s：关于召开股东大会的通知", "%s董事会决议公告", "%s回购股份进展",
-                                      "%s新产品上市", "%s获得政府补助"};
-const char* const kMarketTemplates[] = {"央行开展逆回购操作", "统计局公布最新物价数据", "两市成交额回升",
-                                        "北向资金净流入", "新能源汽车销量创新高", "多地出台楼市新政",
+const char* const kNewsTemplates[] = {
+    "%s发布年度业绩预告", "%s获机构调研",   "%s签订重大合同", "%s股东增持公司股份", "%s：关于召开股东大会的通知",
+    "%s董事会决议公告",   "%s回购股份进展", "%s新产品上市",   "%s获得政府补助"};
+const char* const kMarketTemplates[] = {"央行开展逆回购操作",   "统计局公布最新物价数据", "两市成交额回升",
+                                        "北向资金净流入",       "新能源汽车销量创新高",   "多地出台楼市新政",
                                         "外汇储备规模保持稳定", "国债收益率小幅回落"};
 const char* const kSources[] = {"新华社", "证券时报", "上海证券报", "中国证券报", "财经日报"};
 const char* const kAuthors[] = {"本报记者", "特约评论员", "研究部", "综合报道"};
@@ -156,8 +157,7 @@ std::string banner(const std::string& title) {
     char colour[8];
     std::snprintf(colour, sizeof colour, "%06X", kFullTextBannerColour);
     return std::string("<div style=\"background:#") + colour +
-           ";color:#fff;height:96px;font-size:28px;padding:16px 24px;box-sizing:border-box\">" + xml(title) +
-           "</div>";
+           ";color:#fff;height:96px;font-size:28px;padding:16px 24px;box-sizing:border-box\">" + xml(title) + "</div>";
 }
 
 std::string htmlPage(const std::string& title, const std::string& inner) {
@@ -259,13 +259,15 @@ std::vector<NewsItem> makeNews(const std::vector<Security>& universe, uint64_t s
         const bool aboutCompany = !companies.empty() && rng.between(0, 2) > 0;
         char caption[256];
         if (aboutCompany) {
-            const Security& s = *companies[static_cast<size_t>(rng.between(0, static_cast<int64_t>(companies.size()) - 1))];
+            const Security& s =
+                *companies[static_cast<size_t>(rng.between(0, static_cast<int64_t>(companies.size()) - 1))];
             std::snprintf(caption, sizeof caption, kNewsTemplates[rng.between(0, std::size(kNewsTemplates) - 1)],
                           s.name.c_str());
             n.company = s.name;
             n.code = s.code;
         } else {
-            std::snprintf(caption, sizeof caption, "%s", kMarketTemplates[rng.between(0, std::size(kMarketTemplates) - 1)]);
+            std::snprintf(caption, sizeof caption, "%s",
+                          kMarketTemplates[rng.between(0, std::size(kMarketTemplates) - 1)]);
         }
         n.caption = caption;
         n.source = kSources[rng.between(0, std::size(kSources) - 1)];
@@ -309,9 +311,10 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
             return soapAnswer(name, "<" + name + "Result>" + inner + "</" + name + "Result>");
         }
         if (name == "GetFocusTopicEx")
-            return soapAnswer(name, "<GetFocusTopicExResult><FocusTopic><TopicName>年报披露</TopicName><TopicID>T1</TopicID>"
-                                    "</FocusTopic><FocusTopic><TopicName>股东大会</TopicName><TopicID>T2</TopicID>"
-                                    "</FocusTopic></GetFocusTopicExResult>");
+            return soapAnswer(name,
+                              "<GetFocusTopicExResult><FocusTopic><TopicName>年报披露</TopicName><TopicID>T1</TopicID>"
+                              "</FocusTopic><FocusTopic><TopicName>股东大会</TopicName><TopicID>T2</TopicID>"
+                              "</FocusTopic></GetFocusTopicExResult>");
         if (name == "AdvanceSearchTitle2Ex" || name == "GetFocusTopicTitleEx") {
             std::vector<int32_t> columns;
             for (pugi::xml_node c : child(op, "columns").children())
@@ -337,8 +340,8 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
             const int32_t id = intOf(child(op, "title"), "ID");
             for (const NewsItem& n : news_)
                 if (n.id == id)
-                    return soapAnswer(name, "<GetContentResult>" + base64(gzipBytes(contentPage(n))) +
-                                                "</GetContentResult>");
+                    return soapAnswer(name,
+                                      "<GetContentResult>" + base64(gzipBytes(contentPage(n))) + "</GetContentResult>");
             return soapFault("no item " + std::to_string(id));
         }
         return soapFault("no operation " + name);
@@ -356,7 +359,8 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
         }
         tree += "</NewsTreeCatalogSection></NewsTree>";
         // The client asks for a packed answer and unpacks it itself.
-        return HttpAnswer{.body = gzipBytes(platform::text::utf8ToCp936(tree)), .contentType = "application/octet-stream"};
+        return HttpAnswer{.body = gzipBytes(platform::text::utf8ToCp936(tree)),
+                          .contentType = "application/octet-stream"};
     });
 
     http_->on("POST", "/NewsWebHandler/LudexNewsHandler.aspx", [this, base](const HttpRequest& r) {
@@ -409,8 +413,9 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
                 list += "<li>" + dateText(n.date) + " <a href=\"/NewsContent/" + std::to_string(n.id) + ".html\">" +
                         xml(n.caption) + "</a></li>";
         list += "</ul>";
-        const std::string form = "<form style=\"margin:16px 24px\" action=\"/FullTextSearch/\"><input name=\"q\" value=\"" +
-                                 xml(q) + "\"><button>检索</button></form>";
+        const std::string form =
+            "<form style=\"margin:16px 24px\" action=\"/FullTextSearch/\"><input name=\"q\" value=\"" + xml(q) +
+            "\"><button>检索</button></form>";
         return httpAnswer(200, htmlPage("全文检索", form + list), "text/html; charset=utf-8");
     });
 

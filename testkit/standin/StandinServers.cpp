@@ -239,7 +239,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                        LoginService::item("sector", {"1", "0", "我的自选股", "0", "600000.SH", "600036.SH", "600519.SH",
                                                      "601318.SH", "000001.SZ", "000002.SZ", "000858.SZ", "300750.SZ"}));
     login_->onLogin = [messaging = messaging_.get(), news = news_.get()](const std::string& userId,
-                                                                          const std::string& sessionId) {
+                                                                         const std::string& sessionId) {
         messaging->addUser(userId, sessionId, kMessagingUserId);
         news->addSession(sessionId);
     };
