@@ -93,6 +93,9 @@ TEST_F(InfoReaderTest, AGlobalUserTakesItsNewsFromCataloguePositionSix) {
     EXPECT_EQ(news->SubColumn(0)->Mark, 1);
     EXPECT_EQ(Reader().GetRootColumn(3)->ColumnID, "p1");
     EXPECT_EQ(Reader().UserType().UserType, "Tarsk");
+    soap["GetColumnByIDEx"] = "<GetColumnByIDExResult/>";
+    EXPECT_EQ(Reader().GetRootColumn(2), nullptr);
+    EXPECT_NE(server.requests().back().body.find("<UserType>Tarsk</UserType>"), std::string::npos);
     EXPECT_EQ(server.requests().front().target, "/NewsWebHandler/LudexNewsTreeHandler.aspx?clientCode=1");
 }
 
