@@ -18,6 +18,10 @@ TZrFinaLog::TZrFinaLog(core::log::WallClock AClock, std::optional<std::filesyste
     FSendCodeSite = std::filesystem::exists(bin / "Finance.Debug", ec);
 }
 
+std::filesystem::path TZrFinaLog::GetLogPath() const {
+    return FFolder ? *FFolder : platform::paths::logDir() / "FinanceNews";
+}
+
 void TZrFinaLog::AddLog(std::string_view ALog) {
     // The developer viewer has no stand-in here: its copy of the line is dropped.
     if (FSendCodeSite)

@@ -18,16 +18,17 @@ public:
     static TZrFinaLog& CreateLog();
 
     // AFolder and ABinFolder: the log folder and the folder looked in for the
-    // marker (the program's folders when not given).
+    // marker. Without AFolder the log follows the user's log folder of the
+    // moment; without ABinFolder the marker is looked for beside the program.
     explicit TZrFinaLog(core::log::WallClock AClock = {}, std::optional<std::filesystem::path> AFolder = {},
                         std::optional<std::filesystem::path> ABinFolder = {});
-    std::filesystem::path GetLogPath() const override { return FFolder; }
+    std::filesystem::path GetLogPath() const override;
 
     void AddLog(std::string_view ALog);
     bool SendCodeSite() const { return FSendCodeSite; }
 
 private:
-    std::filesystem::path FFolder;
+    std::optional<std::filesystem::path> FFolder;
     bool FSendCodeSite = false;
 };
 

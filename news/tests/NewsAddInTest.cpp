@@ -10,6 +10,8 @@
 #include "news/uZrFinaInfoManager.h"
 #include "news/ui/uQ1103AddInBase.h"
 #include "news/ui/uZrNewsModuleCommands.h"
+#include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
 
 namespace news::ui {
 namespace {
@@ -179,6 +181,12 @@ TEST_F(NewsAddInTest, URLCommandsOpenTheirPagesOrNothing) {
 
     commands->Find("BROKEN")->Execute(nullptr);  // RANDOM without its argument
     EXPECT_EQ(pagr->pages.size(), 1u);
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(platform::paths::logDir() / "FinanceNews"))
+        log += platform::text::cp936ToUtf8(platform::file::readFile(e.path(), 1 << 20).value_or(""));
+    EXPECT_NE(log.find("URL 9003 (broken) not opened: URL macro RANDOM wants an argument after a comma"),
+              std::string::npos)
+        << log;
 
     commands->Find("EMBEDDED")->Execute(nullptr);
     ASSERT_EQ(pagr->embedded.size(), 1u);
