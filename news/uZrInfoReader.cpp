@@ -154,9 +154,8 @@ TZrInfoColumnItem* TZrInfoReader::GetRootColumn(std::uint8_t AInfoType) {
         FNewsReceiver.GetNewsCataLog(FContext.get(), [this](pugi::xml_node s) { DecodeCatalogue(s); });
         return FindRoot(key);
     }
-    TZrInfoColumnItem* root = LoadColumnTree(AInfoType);
-    (void)root;
-    return FindRoot(key);
+    // Kept also when null: a type without columns is not asked for again.
+    return LoadColumnTree(AInfoType);
 }
 
 void TZrInfoReader::DecodeCatalogue(pugi::xml_node ASection) {
