@@ -26,7 +26,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StockTypeMapTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
-  LIBS testkit_standin tavro_wire quotes_data cache Q1101 core tools platform ${CMAKE_DL_LIBS}
+  LIBS testkit_standin tavro_wire quotes_data cache Q1101 core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
 add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient)
