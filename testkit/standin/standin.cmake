@@ -19,13 +19,13 @@ set_target_properties(standin-servers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 # market-data and messaging libraries.
 tarsk_test(standin
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteMarketTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StockTypeMapTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
   LIBS testkit_standin tavro_wire quotes_data cache Q1101 core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
