@@ -3,6 +3,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "news/tests/NewsKit.h"
+#include "news/uZrFinaFilePaths.h"
 #include "news/uZrFinaInfoConfig.h"
 #include "news/uZrFinaView.h"
 #include "platform/file/AtomicFile.h"
@@ -146,6 +147,14 @@ TEST_F(FinaInfoConfigTest, FavouritesRoundTripAndAMissingFreeFlagReadsFree) {
     ASSERT_EQ(read.size(), 1u);
     EXPECT_TRUE(read[0]->FIsFree);
     EXPECT_FALSE(read[0]->FImportant);
+}
+
+TEST_F(FinaInfoConfigTest, TheUsersFolderIsMadeTheTemplatesIsNot) {
+    const std::filesystem::path user = dir / "user/new-user";
+    EXPECT_EQ(GetFavoritesPath(user), user / "financeinfo/Favorite.xml");
+    EXPECT_TRUE(std::filesystem::is_directory(user / "financeinfo"));
+    EXPECT_EQ(GetNewsTemplatePath().filename(), "newstemplate.dot");
+    EXPECT_FALSE(std::filesystem::exists(dir / "inst/etc/financeinfo"));
 }
 
 TEST_F(FinaInfoConfigTest, SourcesAndDefaultColumns) {

@@ -201,9 +201,11 @@ TEST_F(FinaInfoManagerTest, ContentOpensInTheFirstPageMadeIfNeeded) {
     item.FStockCode = "600000.SH";
     m.ShowInfoContent(item, 1, false);
     m.ShowInfoContent(item, 3, false);
+    m.ShowRSSNews();
+    m.ShowETNNews();
     EXPECT_EQ(calls.log,
               (std::vector<std::string>{"create kind 0 in 1", "content page1 快讯 type 1 600000.SH http://snap/1.html",
-                                        "content page1 快讯 type 3 600000.SH http://snap/1.html"}));
+                                        "content page1 快讯 type 3 600000.SH http://snap/1.html", "rss", "etn"}));
 }
 
 }  // namespace
