@@ -11,10 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include <QColor>
+#include <QImage>
+
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
 #include "platform/ipc/Bus.h"
 #include "testkit/Paths.h"
+#include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
 
 namespace {
@@ -147,6 +151,40 @@ std::string MinuteTitle(const Screen& AScreen) {
         if (t.find('[') != std::string::npos)
             return t;
     return {};
+}
+
+// The browser view inside a page that shows a document of that title (the
+// page container carries the caption too, so it does not count).
+const ScreenEntry* Document(const Screen& AScreen, const std::string& ATitle) {
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.kind == "widget" && e.title == ATitle && e.cls.find("PagrPageContainer") == std::string::npos &&
+            e.rect.width() > 200)
+            return &e;
+    return nullptr;
+}
+
+// The share of the pixels of a picture's rectangle that have the colour
+// (0xRRGGBB, each channel within 12).
+double ColourShare(const QImage& APicture, const apptest::ScreenRect& ARect, unsigned AColour) {
+    const QColor want(QRgb(0xFF000000u | AColour));
+    long hits = 0, all = 0;
+    for (int y = std::max(0, ARect.top); y < std::min(APicture.height(), ARect.bottom); ++y)
+        for (int x = std::max(0, ARect.left); x < std::min(APicture.width(), ARect.right); ++x) {
+            const QColor c = APicture.pixelColor(x, y);
+            ++all;
+            hits += std::abs(c.red() - want.red()) <= 12 && std::abs(c.green() - want.green()) <= 12 &&
+                    std::abs(c.blue() - want.blue()) <= 12;
+        }
+    return all ? double(hits) / double(all) : 0;
+}
+
+// The lines of the stand-in news service's journal.
+std::vector<std::string> NewsRequests(const apptest::Rig& ARig) {
+    std::vector<std::string> lines;
+    std::ifstream in(ARig.UserFolder() / "standin" / "news-requests.txt");
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
@@ -301,6 +339,55 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
                 return true;
         return false;
     });
+
+    // The window manager closes the information page; the master form takes
+    // the keys again.
+    display->Key(keys::F(4), keys::Alt);
+    s = Step("information-page-closed", [](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return !s.window("PagrBrowserDialog") && active && active->cls.find("PagrBrowserDialog") == std::string::npos;
+    });
+
+    // The news add-in: the full-text search page of the news server, in the
+    // master page, its banner in the news service's colour.
+    Command("fulltextsearch", "全文检索");
+    s = Step("news-fulltext", [](const Screen& s) { return Document(s, "全文检索") != nullptr; });
+    // The page paints after its title arrives: picture it until the banner shows.
+    const auto bannerShows = [&](const std::string& ATitle, const std::filesystem::path& APicture) {
+        const ScreenEntry* page = Document(s, ATitle);
+        if (!page)
+            return false;
+        const apptest::ScreenRect banner{page->rect.left + 4, page->rect.top + 8, page->rect.right - 4,
+                                         page->rect.top + 80};
+        return testkit::waitFor(
+            [&] {
+                display->Screenshot(APicture);
+                return ColourShare(QImage(QString::fromStdString(APicture.string())), banner, 0x1F4E8C) > 0.8;
+            },
+            10s);
+    };
+    const auto pictures = testkit::binDir().parent_path();
+    EXPECT_TRUE(bannerShows("全文检索", pictures / "tarsk-news-fulltext.png")) << s.raw();
+
+    // An embedded page of the URL catalogue, by its key: its query expanded,
+    // with the session the login gave.
+    Command("newshome", "资讯首页");
+    s = Step("news-home", [](const Screen& s) { return Document(s, "资讯首页") != nullptr; });
+    EXPECT_TRUE(bannerShows("资讯首页", pictures / "tour" / "news-home-painted.png")) << s.raw();
+    const std::string today = std::to_string(testkit::serverClockOf(std::chrono::system_clock::now()).date);
+    std::vector<std::string> requests = NewsRequests(rig);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "GET /FullTextSearch/"), requests.end());
+    const auto home = std::find_if(requests.begin(), requests.end(),
+                                   [](const std::string& l) { return l.rfind("GET /NewsPortal/Home.aspx?", 0) == 0; });
+    ASSERT_NE(home, requests.end()) << "the news service saw no home page";
+    EXPECT_NE(home->find("sid="), std::string::npos) << *home;
+    EXPECT_NE(home->find("&v=1"), std::string::npos) << *home;
+    EXPECT_EQ(home->find(":"), std::string::npos) << *home;  // no macro left as written
+    EXPECT_TRUE(home->find("date=" + today) != std::string::npos ||
+                home->find("date=" + std::to_string(testkit::dateOf(testkit::dayOf(std::stoi(today)) -
+                                                                    std::chrono::days(1)))) != std::string::npos)
+        << *home;
+    EXPECT_TRUE(home->ends_with(" [session]")) << *home;
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ struct ObfuscationKeys {
     // the updater adds it to each five-digit group modulo 65536, the upgrade
     // program's scrambler subtracts it.
     std::uint16_t passwordGroupOffset = 53191;
+    // AES-128 key of the enciphered URL catalogue ("UrlInfo" beside
+    // UrlInfo.xml), 16 bytes.
+    std::string urlInfoKey = "ZrUrlInfo2010Key";
 };
 
 // The keys in force (the defaults until set). Thread-safe.

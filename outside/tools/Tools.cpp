@@ -58,6 +58,26 @@ std::string GetLogPath() { return withSep(paths::logDir()); }
 std::string GetResPath() { return withSep(paths::resDir()); }
 std::string GetHTDocsPath() { return withSep(paths::htdocsDir()); }
 std::string GetTmpPath() { return withSep(paths::tmpDir()); }
+std::string GetRelativePath(std::string_view ARelative) {
+    std::filesystem::path folder = paths::userDir();
+    std::string part;
+    const auto flush = [&] {
+        if (!part.empty() && part != "." && part != ".." && part.find(':') == std::string::npos)
+            folder /= part;
+        part.clear();
+    };
+    for (char c : ARelative) {
+        if (c == '\\' || c == '/')
+            flush();
+        else
+            part += c;
+    }
+    flush();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return withSep(folder);
+}
+
 std::string GetHelpPath() { return withSep(paths::userDir() / "help"); }
 std::string GetUserPath(std::string_view AUserId) { return withSep(paths::userIdDir(AUserId)); }
 std::string GetUsersPath() { return withSep(paths::userDir() / "Users"); }

@@ -71,6 +71,10 @@ std::string GetModuleLocale(const std::string& AModulePath);
 
 // A temporary folder of the user's (audit files waiting to be sent).
 std::string GetTmpPath();
+// A folder of the user's given relative to the user's folder ("tmp\\news"
+// or "tmp/news"), created when missing, with a trailing separator. Parts
+// that would leave the user's folder ("..", a root) are dropped.
+std::string GetRelativePath(std::string_view ARelative);
 // The help folder: the user's, since downloaded usage files are written there.
 std::string GetHelpPath();
 // The interface language when the configuration holds none.

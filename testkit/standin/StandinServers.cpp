@@ -9,6 +9,7 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
+#include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 
 #include <fcntl.h>
@@ -182,6 +183,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
         byCode.emplace(sec.code, sec);
+    // The news services, journaling what they are asked into the own folder.
+    news_ = std::make_unique<NewsService>(universe, options.seed, now, own_ / "news-requests.txt");
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -221,6 +224,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The securities' information pages, on the same stand-in server.
     user.items.push_back(
         LoginService::item("server", {"F10Server", "3", "127.0.0.1:" + onlinePort, onlinePort, "information pages"}));
+    // The news services: one server under both of its aliases.
+    const std::string newsPort = std::to_string(news_->port());
+    for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER"})
+        user.items.push_back(LoginService::item("server", {alias, "4", "127.0.0.1:" + newsPort, newsPort, "news"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock
@@ -231,8 +238,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     login_->setSectors(kUserId,
                        LoginService::item("sector", {"1", "0", "我的自选股", "0", "600000.SH", "600036.SH", "600519.SH",
                                                      "601318.SH", "000001.SZ", "000002.SZ", "000858.SZ", "300750.SZ"}));
-    login_->onLogin = [messaging = messaging_.get()](const std::string& userId, const std::string& sessionId) {
+    login_->onLogin = [messaging = messaging_.get(), news = news_.get()](const std::string& userId,
+                                                                         const std::string& sessionId) {
         messaging->addUser(userId, sessionId, kMessagingUserId);
+        news->addSession(sessionId);
     };
     loginHttp_->start();
 
@@ -255,6 +264,7 @@ StandinServers::~StandinServers() {
     login_.reset();
     loginHttp_.reset();
     online_.reset();
+    news_.reset();
     quotes_.reset();
     messaging_.reset();
 }
@@ -340,6 +350,7 @@ std::vector<std::string> StandinServers::describe() const {
         "securities " + std::to_string(market_->size()),
         "login " + loginHttp_->url(""),
         "online http://127.0.0.1:" + std::to_string(online_->port()),
+        "news http://127.0.0.1:" + std::to_string(news_->port()) + " (" + std::to_string(news_->size()) + " news)",
         "quote " + quotes_->address(),
         "messaging 127.0.0.1:" + std::to_string(messaging_->port()),
         std::string("user ") + kUserName + " (id " + kUserId + ", password " + kPassword + ")",

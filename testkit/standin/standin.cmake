@@ -6,8 +6,9 @@
 add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
-target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform PRIVATE core OpenSSL::Crypto)
+target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform PRIVATE core OpenSSL::Crypto pugixml::pugixml)
 
 add_executable(standin-servers ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(standin-servers PRIVATE testkit_standin)
@@ -18,6 +19,7 @@ set_target_properties(standin-servers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 # market-data and messaging libraries.
 tarsk_test(standin
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp

@@ -32,6 +32,11 @@ TEST(Tools, FoldersEndWithASeparatorAndStayInsideTheirRoots) {
     // Two ids never share a folder (one user would read the other's files).
     EXPECT_NE(tools::GetUserPath("a/b"), tools::GetUserPath("a_b"));
     EXPECT_NE(tools::GetUserPath(".x"), tools::GetUserPath("_x"));
+    // Relative folders are made under the user's folder and never leave it.
+    EXPECT_EQ(tools::GetRelativePath("tmp\\financeinfo2"), (dir / "user/tmp/financeinfo2/").string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "user/tmp/financeinfo2"));
+    EXPECT_EQ(tools::GetRelativePath("..\\../x//./y"), (dir / "user/x/y/").string());
+    EXPECT_EQ(tools::GetRelativePath("C:\\z"), (dir / "user/z/").string());
 }
 
 TEST(Tools, AnAbsentAttributeReadsAsTheDefault) {
