@@ -3,6 +3,7 @@
 #include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
+#include "kovra/addin/ZrKovraAddIn.h"
 #include "quotes/addin/HQAddinHost.h"
 #include "quotes/addin/ui/QuotesAddinUi.h"
 #include "quotes/chartpanels/ChartPanelsStartup.h"
@@ -112,4 +113,6 @@ void registerStartupTarsk() {
     registerStartupQuotesAddin();
     // The screener's stand-in for the data-cube add-in ("Q1105.DLL"): commands 1602 and 2209.
     registerStartupScreener();
+    // The economic database joins the compiled-in add-ins ("Kovra.DLL"): command 20000.
+    registerStartupKovra();
 }

@@ -26,6 +26,7 @@ class TestCa;
 // "standin" folder of its own.
 namespace testkit::standin {
 
+class KovraService;
 class QuoteMarket;
 
 // The one user the servers know.
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<QuoteMarket> market_;
     std::unique_ptr<QuoteServer> quotes_;
     std::unique_ptr<HttpServer> online_;
+    std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 
