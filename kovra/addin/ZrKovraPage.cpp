@@ -70,66 +70,78 @@ void TfrmKovraPage::LoadCatalogue() {
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取指标目录...", "Loading the catalogue...")));
     const int language = core::format::UILanguageID();
     const std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), kChinaMacroDatabase, language);
-    std::string url;
-    std::unique_ptr<core::TZrHTTPClientWrapper> client;
-    if (!std::filesystem::exists(file)) {
-        url = core::url::UrlOnAddress(
-            GetKovraServerAddress(*FContext),
-            "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(kChinaMacroDatabase) +
-                (language == 2052 ? "&lan=c" : "&lan=e"));
-        client = CreateKovraHTTPClient(*FContext);
-    }
+    // Made here, on the main thread: the client reads the application context.
+    std::string url = core::url::UrlOnAddress(
+        GetKovraServerAddress(*FContext),
+        "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(kChinaMacroDatabase) +
+            (language == 2052 ? "&lan=c" : "&lan=e"));
+    std::unique_ptr<core::TZrHTTPClientWrapper> client = CreateKovraHTTPClient(*FContext);
     FWorker = std::thread([this, url = std::move(url), client = std::move(client), file, language]() mutable {
         fetch(std::move(url), std::move(client), file, language);
     });
 }
 
-// On the worker: the cached file, or the server's archive, which is then
-// cached; the tree (or the failure) goes to the page on its thread.
+namespace {
+
+std::shared_ptr<TKovraTree> readTree(const std::string& ABytes, int ALanguage) {
+    std::shared_ptr<TKovraTree> tree(LoadKovraTreeFromStream(ABytes, 0));
+    tree->DBId = TfrmKovraPage::kChinaMacroDatabase;
+    tree->Language = ALanguage;
+    return tree;
+}
+
+}  // namespace
+
+// On the worker: the cached file, or else (none, or one that does not read)
+// the server's archive, which is then cached; the tree or the failure goes
+// to the page on its thread.
 void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient,
                           std::filesystem::path AFile, int ALanguage) {
     std::shared_ptr<TKovraTree> tree;
     std::string error;
-    try {
-        std::string bytes;
-        if (AClient) {
-            {
-                std::lock_guard lock(FClientLock);
-                FClient = AClient.get();
-            }
-            std::string archive;
-            try {
-                if (!FExiting)
-                    AClient->Get(AUrl, archive);
-            } catch (const std::exception& e) {
-                logLine(core::format::Format("Request KovraTree data failure, Exception : %s", {e.what()}));
-                std::lock_guard lock(FClientLock);
-                FClient = nullptr;
-                throw;
-            }
-            {
-                std::lock_guard lock(FClientLock);
-                FClient = nullptr;
-            }
-            if (archive.empty())
-                throw EReadError("Return zero AStream Size");
-            bytes = UnZipStreamFirstEntry(archive);
-        } else {
+    if (std::filesystem::exists(AFile)) {
+        try {
             std::optional<std::string> cached = platform::file::readFile(AFile, kMaxTreeFile);
             if (!cached)
                 throw EReadError("cannot read " + AFile.string());
-            bytes = std::move(*cached);
+            tree = readTree(*cached, ALanguage);
+        } catch (const std::exception& e) {
+            logLine(core::format::Format("Load KovraTree file failure, Exception : %s", {std::string(e.what())}));
         }
-        tree = std::shared_ptr<TKovraTree>(LoadKovraTreeFromStream(bytes, 0));
-        tree->DBId = kChinaMacroDatabase;
-        tree->Language = ALanguage;
-        // Only a tree that reads is kept as the cache.
-        if (AClient)
-            platform::file::writeFileAtomic(AFile, {bytes});
-    } catch (const std::exception& e) {
-        error = e.what();
-        logLine(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
-        tree.reset();
+    }
+    if (!tree) {
+        {
+            std::lock_guard lock(FClientLock);
+            FClient = AClient.get();
+        }
+        std::string archive;
+        try {
+            if (!FExiting)
+                AClient->Get(AUrl, archive);
+        } catch (const std::exception& e) {
+            error = e.what();
+            logLine(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
+        }
+        {
+            std::lock_guard lock(FClientLock);
+            FClient = nullptr;
+        }
+        if (error.empty() && archive.empty()) {
+            error = "Return zero AStream Size";
+            logLine(error);
+        }
+        if (error.empty()) {
+            try {
+                const std::string bytes = UnZipStreamFirstEntry(archive);
+                tree = readTree(bytes, ALanguage);
+                // Only a tree that reads is kept as the cache.
+                platform::file::writeFileAtomic(AFile, {bytes});
+            } catch (const std::exception& e) {
+                error = e.what();
+                tree.reset();
+                logLine(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
+            }
+        }
     }
     if (FExiting)
         return;

@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+#include <fstream>
+
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
@@ -137,4 +139,14 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     EXPECT_EQ(GlobalAddIn(), nullptr);  // the quotes add-in's place
     addIn->SetContext(nullptr);
     EXPECT_EQ(context->cache->GetObject(TZrKovraContext::kKovraContextKey), nullptr);
+}
+
+TEST_F(KovraPageTest, ADamagedCacheIsFetchedAgainAndReplaced) {
+    const fs::path cached = tmp / "user/etc/kovra/Kovra0.chs";
+    fs::create_directories(cached.parent_path());
+    std::ofstream(cached, std::ios::binary) << "damaged";
+    auto page = loaded();
+    EXPECT_EQ(topLevel(*page), (std::vector<std::string>{"国民经济核算", "价格指数"}));
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_GT(fs::file_size(cached), 7u);
 }
