@@ -39,6 +39,7 @@ QIcon iconOf(int AIndex) {
 TZrKovraTreeWidgetItems::TZrKovraTreeWidgetItems(QTreeWidget& AView) : FView(AView) {}
 
 void TZrKovraTreeWidgetItems::BeginUpdate() {
+    FThread.check();
     if (FUpdates++ == 0)
         FView.setUpdatesEnabled(false);
 }
@@ -48,9 +49,13 @@ void TZrKovraTreeWidgetItems::EndUpdate() {
         FView.setUpdatesEnabled(true);
 }
 
-void TZrKovraTreeWidgetItems::Clear() { FView.clear(); }
+void TZrKovraTreeWidgetItems::Clear() {
+    FThread.check();
+    FView.clear();
+}
 
 void TZrKovraTreeWidgetItems::show(QTreeWidgetItem* AItem, TKovraTreeNode* ANode, const std::string& ACaption) {
+    FThread.check();
     AItem->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(ANode)));
     const std::string caption = ACaption.empty() && FTree ? TKovraUtil::GetNodeName(*FTree, ANode) : ACaption;
     AItem->setText(0, QString::fromUtf8(caption));

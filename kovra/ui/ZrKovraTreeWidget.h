@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kovra/core/ZrKovraTreeBinder.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QObject;
 class QTreeWidget;
@@ -40,6 +41,7 @@ private:
     QTreeWidget& FView;
     const TKovraTree* FTree = nullptr;
     int FUpdates = 0;
+    platform::ThreadAffinity FThread;
 };
 
 // A view, its items and a binder together: showing a tree binds its top

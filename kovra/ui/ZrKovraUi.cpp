@@ -163,9 +163,13 @@ TZrKovraImageDM::~TZrKovraImageDM() { delete FImages; }
 TZrKovraImageDM& TZrKovraImageDM::CreateKovraImageDM() {
     // Made on first use, on the main thread, and kept to the end.
     static TZrKovraImageDM dm;
+    dm.FThread.check();
     return dm;
 }
 
-const gfx::ImageList& TZrKovraImageDM::ImageList1() const { return FImages->list; }
+const gfx::ImageList& TZrKovraImageDM::ImageList1() const {
+    FThread.check();
+    return FImages->list;
+}
 
 }  // namespace kovra

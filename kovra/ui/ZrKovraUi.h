@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrContext;
 class QComboBox;
 class QWidget;
@@ -51,6 +53,7 @@ private:
     TZrKovraImageDM();
     struct Images;
     Images* FImages;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra
