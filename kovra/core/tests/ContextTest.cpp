@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/contracts/tests/ContractFakes.h"
@@ -227,4 +229,28 @@ TEST_F(KovraContextTest, WithoutAClientOrALoginTheUserIdFails) {
     context->SetNimraClient(client);
     EXPECT_THROW(context->GetUserId(), EConvertError);
     EXPECT_EQ(waits.size(), 1u);
+}
+
+TEST_F(KovraContextTest, RequestThreadsShareTheContextWhileTheHostSetsItUp) {
+    ASSERT_TRUE(client->Connect(false));
+    context->SetNimraClient(client);
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                good += context->GetUserId() == 42;
+                good += context->GetNimraClient() == client;
+                (void)IsOutsideTerminal(*cache);
+            }
+        });
+    for (int i = 0; i < 50; ++i) {
+        context->SetKovraTerminalType(i % 2 ? TZrKovraTerminalType::ettGlobal : TZrKovraTerminalType::ettNone);
+        context->SetNimraClient(client);
+        EXPECT_EQ(TZrKovraContext::Instance(*cache), context);
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(good, 4 * 50 * 2);
+    EXPECT_TRUE(waits.empty());
 }
