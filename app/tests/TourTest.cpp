@@ -307,20 +307,19 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
 
     // "kovra" in the smart input: the economic database's page with the
-    // China-macro catalogue fetched from the stand-in; Right opens the first
-    // folder (the view takes the keys once a click has chosen that row).
+    // China-macro catalogue fetched from the stand-in, its first row chosen;
+    // Right opens that folder.
     Command("kovra", "经济数据库(Kovra)");
     s = Step("kovra-catalogue", [](const Screen& s) {
         const ScreenEntry* tree = KovraTree(s);
         if (!tree)
             return false;
         const std::vector<std::string> tops = s.items(*tree);
+        const ScreenEntry* first = FirstItem(s, *tree);
         return std::find(tops.begin(), tops.end(), "国民经济核算") != tops.end() &&
-               std::find(tops.begin(), tops.end(), "货币金融") != tops.end();
+               std::find(tops.begin(), tops.end(), "货币金融") != tops.end() && first && first->has("current") &&
+               tree->has("focus");
     });
-    const ScreenEntry* kovraTree = KovraTree(s);
-    ASSERT_TRUE(kovraTree) << s.raw();
-    display->Click(kovraTree->rect.left + 60, kovraTree->rect.top + 8);
     display->Key(keys::Right);
     s = Step("kovra-folder-open", [](const Screen& s) {
         const ScreenEntry* tree = KovraTree(s);
@@ -335,7 +334,13 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     EXPECT_TRUE(std::filesystem::exists(rig.UserFolder() / "etc" / "kovra" / "Kovra0.chs"));
     // Escape goes back to the index's chart, where F10 finds its security.
     display->Key(keys::Escape);
-    s = Step("back-from-kovra", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
+    s = Step("back-from-kovra", [](const Screen& s) {
+        // The quotes page is in front again: listed after the economic
+        // database's page, as later siblings lie above earlier ones.
+        const ScreenEntry* quotes = s.first("widget", "TFormHQ");
+        const ScreenEntry* kovra = s.first("widget", "TfrmKovraPage");
+        return quotes && (!kovra || quotes > kovra) && MinuteTitle(s).rfind("000001.SH", 0) == 0;
+    });
 
     // F10: the security's information page from the information server of
     // the login's server list, in a browser window of its own.

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/contracts/ICache.h"
+#include "core/contracts/IPage.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
@@ -161,6 +162,14 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     FTree = std::move(ATree);
     SetCurrentDatabaseId(FTree->DBId);
     FBinder->ShowTree(FTree.get());
+    // The keys go to the catalogue from its first row on, while this page is
+    // the one in front.
+    if (FTreeView->topLevelItemCount() > 0)
+        FTreeView->setCurrentItem(FTreeView->topLevelItem(0));
+    const ZrPtr<IZrPage> pages = FContext ? FContext->GetPages() : nullptr;
+    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
+    if (active && active->GetPageHandle() == GetPageHandle())
+        FTreeView->setFocus();
 }
 
 }  // namespace kovra
