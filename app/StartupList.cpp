@@ -4,6 +4,7 @@
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
 #include "news/ui/uQ1103AddInBase.h"
+#include "kovra/addin/ZrKovraAddIn.h"
 #include "quotes/addin/HQAddinHost.h"
 #include "quotes/addin/ui/QuotesAddinUi.h"
 #include "quotes/chartpanels/ChartPanelsStartup.h"
@@ -115,4 +116,6 @@ void registerStartupTarsk() {
     registerStartupScreener();
     // The news add-in ("Q1103.DLL"): the information centre's, full-text and URL catalogue commands.
     registerStartupNews();
+    // The economic database joins the compiled-in add-ins ("Kovra.DLL"): command 20000.
+    registerStartupKovra();
 }

@@ -187,6 +187,23 @@ std::vector<std::string> NewsRequests(const apptest::Rig& ARig) {
     return lines;
 }
 
+// The economic database page's catalogue view.
+const ScreenEntry* KovraTree(const Screen& AScreen) {
+    for (const ScreenEntry* tree : AScreen.all("widget", "QTreeWidget"))
+        for (int p = tree->parent; p >= 0; p = AScreen.entries()[p].parent)
+            if (AScreen.entries()[p].cls.ends_with("TfrmKovraPage"))
+                return tree;
+    return nullptr;
+}
+
+// The first row of a view.
+const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
+    for (int c : AView.children)
+        if (AScreen.entries()[c].kind == "item")
+            return &AScreen.entries()[c];
+    return nullptr;
+}
+
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Screen s = Step(
         "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -326,6 +343,42 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // the boards.
     display->Key(keys::Escape);
     s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
+
+    // "kovra" in the smart input: the economic database's page with the
+    // China-macro catalogue fetched from the stand-in, its first row chosen;
+    // Right opens that folder.
+    Command("kovra", "经济数据库(Kovra)");
+    s = Step("kovra-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        if (!tree)
+            return false;
+        const std::vector<std::string> tops = s.items(*tree);
+        const ScreenEntry* first = FirstItem(s, *tree);
+        return std::find(tops.begin(), tops.end(), "国民经济核算") != tops.end() &&
+               std::find(tops.begin(), tops.end(), "货币金融") != tops.end() && first && first->has("current") &&
+               tree->has("focus");
+    });
+    display->Key(keys::Right);
+    s = Step("kovra-folder-open", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        if (!first || first->text != "国民经济核算")
+            return false;
+        const std::vector<std::string> children = s.items(*first);
+        return std::find(children.begin(), children.end(), "国内生产总值") != children.end() &&
+               std::find(children.begin(), children.end(), "地区生产总值") != children.end();
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-catalogue.png");
+    EXPECT_TRUE(std::filesystem::exists(rig.UserFolder() / "etc" / "kovra" / "Kovra0.chs"));
+    // Escape goes back to the index's chart, where F10 finds its security.
+    display->Key(keys::Escape);
+    s = Step("back-from-kovra", [](const Screen& s) {
+        // The quotes page is in front again: listed after the economic
+        // database's page, as later siblings lie above earlier ones.
+        const ScreenEntry* quotes = s.first("widget", "TFormHQ");
+        const ScreenEntry* kovra = s.first("widget", "TfrmKovraPage");
+        return quotes && (!kovra || quotes > kovra) && MinuteTitle(s).rfind("000001.SH", 0) == 0;
+    });
 
     // F10: the security's information page from the information server of
     // the login's server list, in a browser window of its own.

@@ -10,6 +10,7 @@
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
 #include "testkit/standin/NewsService.h"
+#include "testkit/standin/KovraService.h"
 #include "testkit/standin/QuoteMarket.h"
 
 #include <fcntl.h>
@@ -205,6 +206,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     });
     online_->on("GET", kInfoPagePath,
                 [byCode = std::move(byCode)](const HttpRequest& r) { return infoPage(byCode, r.queryValue("code")); });
+    // The economic database's catalogues, on the same stand-in server.
+    kovra_ = std::make_unique<KovraService>(*online_, own_ / "kovra");
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -214,7 +217,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.password = kPassword;
     user.userId = kUserId;
     user.role = "S";
-    for (const char* right : {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX"})
+    for (const char* right : {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_Kovra", "F_Kovra_CHINAMACRO",
+                              "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA"})
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
     user.items.push_back(
@@ -228,6 +232,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     const std::string newsPort = std::to_string(news_->port());
     for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER"})
         user.items.push_back(LoginService::item("server", {alias, "4", "127.0.0.1:" + newsPort, newsPort, "news"}));
+    user.items.push_back(
+        LoginService::item("server", {"KovraServer", "5", "127.0.0.1:" + onlinePort, onlinePort, "economic database"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock
@@ -265,6 +271,7 @@ StandinServers::~StandinServers() {
     loginHttp_.reset();
     online_.reset();
     news_.reset();
+    kovra_.reset();
     quotes_.reset();
     messaging_.reset();
 }

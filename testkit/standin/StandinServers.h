@@ -27,6 +27,7 @@ class TestCa;
 namespace testkit::standin {
 
 class NewsService;
+class KovraService;
 class QuoteMarket;
 
 // The one user the servers know.
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<QuoteServer> quotes_;
     std::unique_ptr<HttpServer> online_;
     std::unique_ptr<NewsService> news_;
+    std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 
