@@ -597,8 +597,9 @@ TKovraObsList rescale(int op, const TKovraCalcInput& in) {
     if (op == 35) {
         double lo = ref[0].Value, hi = ref[0].Value;
         for (const Obs& r : ref) {
-            lo = std::min(lo, r.Value);
-            hi = std::max(hi, r.Value);
+            const double v = r.Value;  // packed fields bind to no reference
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
         }
         if (hi == lo)
             return out;

@@ -58,9 +58,10 @@ void TZrKovraWorkfileSeries::MergeUserObs() {
     for (const TZrKovraUserObs& u : UserObss) {
         if (u.Data.VEndDate < u.Data.VBeginDate)
             continue;
-        const auto at = std::lower_bound(Values.begin(), Values.end(), u.Data.VEndDate,
+        const int end = u.Data.VEndDate;  // packed fields bind to no reference
+        const auto at = std::lower_bound(Values.begin(), Values.end(), end,
                                          [](const TZrKovraOneData& o, int d) { return o.VEndDate < d; });
-        const bool same = at != Values.end() && at->VEndDate == u.Data.VEndDate;
+        const bool same = at != Values.end() && at->VEndDate == end;
         if (u.Action == 0) {
             TZrKovraOneData data = u.Data;
             data.IsUserObs = 1;

@@ -143,7 +143,7 @@ TEST(CalcTest, OperandSeries) {
         std::vector<double> want;
     } cases[] = {{37, {22, 30, 48}}, {38, {18, 30, 32}}, {39, {40, 0, 320}}, {40, {10, 5}}, {41, {1000, 500}}};
     for (const auto& c : cases) {
-        auto* d = w.add(Derive(*r, c.op, F::ftMonthly, "D" + std::to_string(c.op)));
+        auto* d = w.add(Derive(*r, c.op, F::ftMonthly, OperNameOf(c.op)));
         d->ParamsData.SetAYSeriesIdentity("Y");
         d->Calc(true);
         EXPECT_EQ(ValuesOf(d->Values), c.want) << OperNameOf(c.op);
