@@ -144,7 +144,9 @@ void BM_Operation(benchmark::State& state) {
     TZrKovraSeriesList list;
     auto ref = series("R", F::ftDaily, workingDays(10000));
     auto operand = series("Y", F::ftDaily, workingDays(10000, 1.1));
-    auto derived = series("D", F::ftDaily, {});
+    // SEASONADJUST is defined for monthly and quarterly series: its derived
+    // series is monthly and buckets the days by their month.
+    auto derived = series("D", op == 18 ? F::ftMonthly : F::ftDaily, {});
     derived->IsDerived = true;
     derived->RefSeries = ref.get();
     derived->FuncIndex = op;
@@ -154,8 +156,7 @@ void BM_Operation(benchmark::State& state) {
     state.SetLabel(OperNameOf(op));
     for (auto _ : state) {
         derived->Calc(true);
-        // SEASONADJUST is defined for monthly and quarterly series only.
-        if (op != 18 && derived->Values.size() < 1000)
+        if (derived->Values.size() < 1000)
             throw std::runtime_error("the operation produced too little: " + OperNameOf(op));
         benchmark::DoNotOptimize(derived->Values.data());
     }
@@ -220,7 +221,7 @@ BENCHMARK(BM_SumSelected)->Unit(benchmark::kMillisecond);
 
 // 100 database series of 1,000 working days and 1,000 derived ones, 100 on
 // each level 1 to 10, each from a series of the level below by one of
-// twelve operations.
+// twelve operations that keep the values positive and the dates nearly all.
 struct WorkFile {
     std::vector<std::unique_ptr<TZrKovraWorkfileSeries>> owned;
     TZrKovraSeriesList list, derived;
@@ -228,7 +229,7 @@ struct WorkFile {
 
 WorkFile workFile() {
     WorkFile w;
-    static const int ops[12] = {8, 9, 11, 12, 13, 17, 20, 22, 31, 42, 44, 37};
+    static const int ops[12] = {11, 12, 13, 17, 26, 31, 42, 44, 45, 37, 47, 50};
     for (int i = 0; i < 100; ++i)
         w.owned.push_back(series("B" + std::to_string(i), F::ftDaily, workingDays(1000, 1 + i * 0.01)));
     for (int level = 1; level <= 10; ++level)
@@ -240,8 +241,8 @@ WorkFile workFile() {
             s->FuncIndex = op;
             s->DerivedLevel = static_cast<std::uint16_t>(level);
             TZrKovraParamsData& p = s->ParamsData;
-            if (op == 8 || op == 9)
-                p.SetANumberOfPeriods(1);
+            if (op == 26)
+                p.SetATerm(1);
             else if (op == 11 || op == 12)
                 p.SetAPeriods(5);
             else if (op == 17)
