@@ -13,68 +13,64 @@ namespace {
 
 using F = TZrKovraFreqType;
 
-constexpr const char* kOperNames[kKovraOperationCount] = {"ANNUAL",
-                                                          "YEARLY",
-                                                          "SEMIANNUALY",
-                                                          "QUARTERLY",
-                                                          "MONTHLY",
-                                                          "WEEKLY",
-                                                          "Working day",
-                                                          "DAILY",
-                                                          "PERCENTCHG",
-                                                          "DIFFERENCE",
-                                                          "GROWTHRATE",
-                                                          "MOVAVG",
-                                                          "ROLLSUM",
-                                                          "ACCUMULATE",
-                                                          "CAPITALIZE",
-                                                          "CMOVAVG",
-                                                          "HENDERSON",
-                                                          "EXPSMOOTH",
-                                                          "SEASONADJUST",
-                                                          "INDEX",
-                                                          "LN",
-                                                          "LOG",
-                                                          "SQRT",
-                                                          "EXP",
-                                                          "ANTILOG",
-                                                          "RECIPROCAL",
-                                                          "LAG",
-                                                          "FILLGAPS",
-                                                          "REPLACE",
-                                                          "EXTRACT",
-                                                          "CHANGES",
-                                                          "ROUND",
-                                                          "PeriodToDate",
-                                                          "UPDATE",
-                                                          "SPLICE",
-                                                          "MINMAX",
-                                                          "Mean,Std deviation",
-                                                          "ADD",
-                                                          "SUBTRACT",
-                                                          "MULTIPLY",
-                                                          "DIVIDE",
-                                                          "PERCENTAGE",
-                                                          "Add(constant)",
-                                                          "Subtract(constant)",
-                                                          "Mutiply(constant)",
-                                                          "Divide(constant)",
-                                                          "Power(constant)",
-                                                          "Reference",
-                                                          "SumSelected",
-                                                          "AverageSelected",
-                                                          "ACCAVG"};
-
-constexpr const char* kExtNamesCn[kKovraOperationCount] = {
-    "年度",       "年",         "半年",           "季",         "月",           "周",
-    "日(工作日)", "日",         "百分比",         "数据变化",   "对数增长率(Ln)", "移动平均值",
-    "滚动求和",   "累计值",     "现价",           "中心移动平均值", "亨得逊移动平均值", "指数修匀",
-    "季节性调整", "指数",       "自然对数",       "10为底对数", "平方根",       "指数",
-    "反对数",     "倒数",       "后置",           "补充区间",   "替换数据",     "抽取样本",
-    "改变样本",   "四舍五入",   "区间求和",       "指标合并",   "联接",         "最大值、最小值",
-    "平均值、标准差", "加",     "减",             "乘",         "除",           "百分比",
-    "加(常数)",   "减(常数)",   "乘(常数)",       "除(常数)",   "乘方(常数)",   "复制",
-    "多指标求和", "多指标求均值", "累计平均值"};
+// The operations by FuncIndex: the English name (OperName) and the Chinese one.
+struct TOperationName {
+    const char* En;
+    const char* Cn;
+};
+constexpr TOperationName kOperationNames[kKovraOperationCount] = {
+    {"ANNUAL", "年度"},
+    {"YEARLY", "年"},
+    {"SEMIANNUALY", "半年"},
+    {"QUARTERLY", "季"},
+    {"MONTHLY", "月"},
+    {"WEEKLY", "周"},
+    {"Working day", "日(工作日)"},
+    {"DAILY", "日"},
+    {"PERCENTCHG", "百分比"},
+    {"DIFFERENCE", "数据变化"},
+    {"GROWTHRATE", "对数增长率(Ln)"},
+    {"MOVAVG", "移动平均值"},
+    {"ROLLSUM", "滚动求和"},
+    {"ACCUMULATE", "累计值"},
+    {"CAPITALIZE", "现价"},
+    {"CMOVAVG", "中心移动平均值"},
+    {"HENDERSON", "亨得逊移动平均值"},
+    {"EXPSMOOTH", "指数修匀"},
+    {"SEASONADJUST", "季节性调整"},
+    {"INDEX", "指数"},
+    {"LN", "自然对数"},
+    {"LOG", "10为底对数"},
+    {"SQRT", "平方根"},
+    {"EXP", "指数"},
+    {"ANTILOG", "反对数"},
+    {"RECIPROCAL", "倒数"},
+    {"LAG", "后置"},
+    {"FILLGAPS", "补充区间"},
+    {"REPLACE", "替换数据"},
+    {"EXTRACT", "抽取样本"},
+    {"CHANGES", "改变样本"},
+    {"ROUND", "四舍五入"},
+    {"PeriodToDate", "区间求和"},
+    {"UPDATE", "指标合并"},
+    {"SPLICE", "联接"},
+    {"MINMAX", "最大值、最小值"},
+    {"Mean,Std deviation", "平均值、标准差"},
+    {"ADD", "加"},
+    {"SUBTRACT", "减"},
+    {"MULTIPLY", "乘"},
+    {"DIVIDE", "除"},
+    {"PERCENTAGE", "百分比"},
+    {"Add(constant)", "加(常数)"},
+    {"Subtract(constant)", "减(常数)"},
+    {"Mutiply(constant)", "乘(常数)"},
+    {"Divide(constant)", "除(常数)"},
+    {"Power(constant)", "乘方(常数)"},
+    {"Reference", "复制"},
+    {"SumSelected", "多指标求和"},
+    {"AverageSelected", "多指标求均值"},
+    {"ACCAVG", "累计平均值"},
+};
 
 bool usesOperand(int op) { return op == 33 || op == 34 || (op >= 37 && op <= 41); }
 
@@ -96,13 +92,13 @@ void keepAscending(TKovraObsList& v) {
 }  // namespace
 
 std::string OperNameOf(int AFuncIndex) {
-    return AFuncIndex >= 0 && AFuncIndex < kKovraOperationCount ? kOperNames[AFuncIndex] : "";
+    return AFuncIndex >= 0 && AFuncIndex < kKovraOperationCount ? kOperationNames[AFuncIndex].En : "";
 }
 
 std::string ExtNameOf(int AFuncIndex) {
     if (AFuncIndex < 0 || AFuncIndex >= kKovraOperationCount)
         return {};
-    return IsChineseUI() ? kExtNamesCn[AFuncIndex] : kOperNames[AFuncIndex];
+    return IsChineseUI() ? kOperationNames[AFuncIndex].Cn : kOperationNames[AFuncIndex].En;
 }
 
 std::string_view KovraOperandIdentity(int AFuncIndex, const TZrKovraParamsData& AParams) {
@@ -168,40 +164,58 @@ std::string TZrKovraWorkfileSeries::ReplaceExprMacro(int ANumberFrom, std::strin
     return s;
 }
 
-bool TZrKovraWorkfileSeries::SetConversionRange() {
-    if (RefSeries == nullptr || RefSeries->Props() == nullptr || FuncIndex < 0 || FuncIndex > 7)
+bool TZrKovraWorkfileSeries::applyRange(bool (*ARule)(int, int, int, bool, int&, int&), int AIndex,
+                                        bool AUseIncomplete) {
+    if (RefSeries == nullptr || RefSeries->Props() == nullptr)
         return false;
     const TKovraTreeNodeProps4& r = *RefSeries->Props();
-    const bool u = ParamsData.AUseIncomplete();
     int b = r.BeginDate, e = r.EndDate;
-    bool ok = true;
-    switch (FuncIndex) {
-        case 0:
-            ok = AnnualRangeOfDates(r.BeginDate, r.EndDate, u, b, e);
-            break;
-        case 1:
-            ok = YearlyRangeOfDates(r.BeginDate, r.EndDate, ParamsData.AMonth(), u, b, e);
-            break;
-        case 2:
-            ok = SemiAnnualRangeOfDates(r.BeginDate, r.EndDate, ParamsData.AMonth(), u, b, e);
-            break;
-        case 3:
-            ok = QuarterlyRangeOfDates(r.BeginDate, r.EndDate, ParamsData.AMonth(), u, b, e);
-            break;
-        case 4:
-            ok = MonthlyRangeOfDates(r.BeginDate, r.EndDate, u, b, e);
-            break;
-        case 5:
-            ok = WeeklyRangeOfDates(r.BeginDate, r.EndDate, ParamsData.ADay(), u, b, e);
-            break;
-        default:
-            break;
-    }
-    if (!ok)
+    if (ARule != nullptr && !ARule(r.BeginDate, r.EndDate, AIndex, AUseIncomplete, b, e))
         return false;
     SeriesInfo().Props.BeginDate = static_cast<std::uint16_t>(b);
     SeriesInfo().Props.EndDate = static_cast<std::uint16_t>(e);
     return true;
+}
+
+namespace {
+
+bool annualRule(int B, int E, int, bool U, int& b, int& e) { return AnnualRangeOfDates(B, E, U, b, e); }
+bool monthlyRule(int B, int E, int, bool U, int& b, int& e) { return MonthlyRangeOfDates(B, E, U, b, e); }
+
+}  // namespace
+
+bool TZrKovraWorkfileSeries::GetAnnualRange(bool U) { return applyRange(annualRule, 0, U); }
+bool TZrKovraWorkfileSeries::GetYearlyRange(int AMonth, bool U) { return applyRange(YearlyRangeOfDates, AMonth, U); }
+bool TZrKovraWorkfileSeries::GetSemiAnnualRange(int AMonth, bool U) {
+    return applyRange(SemiAnnualRangeOfDates, AMonth, U);
+}
+bool TZrKovraWorkfileSeries::GetQuarterlyRange(int AMonth, bool U) {
+    return applyRange(QuarterlyRangeOfDates, AMonth, U);
+}
+bool TZrKovraWorkfileSeries::GetMonthlyRange(bool U) { return applyRange(monthlyRule, 0, U); }
+bool TZrKovraWorkfileSeries::GetWeeklyRange(int ADay, bool U) { return applyRange(WeeklyRangeOfDates, ADay, U); }
+
+bool TZrKovraWorkfileSeries::SetConversionRange() {
+    const bool u = ParamsData.AUseIncomplete();
+    switch (FuncIndex) {
+        case 0:
+            return GetAnnualRange(u);
+        case 1:
+            return GetYearlyRange(ParamsData.AMonth(), u);
+        case 2:
+            return GetSemiAnnualRange(ParamsData.AMonth(), u);
+        case 3:
+            return GetQuarterlyRange(ParamsData.AMonth(), u);
+        case 4:
+            return GetMonthlyRange(u);
+        case 5:
+            return GetWeeklyRange(ParamsData.ADay(), u);
+        case 6:
+        case 7:
+            return applyRange(nullptr, 0, u);
+        default:
+            return false;
+    }
 }
 
 void TZrKovraWorkfileSeries::report(const std::string& AText) const {

@@ -146,7 +146,8 @@ void assignSources(std::vector<TKovraPeriodGroup>& periods, std::span<const TZrK
         while (j < periods.size() && periods[j].SourceObs == periods[i].SourceObs)
             ++j;
         for (std::size_t k = i; k < j; ++k)
-            periods[k].RunCount = periods[i].SourceObs >= 0 ? static_cast<std::uint16_t>(std::min<std::size_t>(j - i, 65535)) : 0;
+            periods[k].RunCount =
+                periods[i].SourceObs >= 0 ? static_cast<std::uint16_t>(std::min<std::size_t>(j - i, 65535)) : 0;
         i = j;
     }
 }
@@ -161,7 +162,9 @@ void aggregate(TKovraObsList& out, const std::vector<TKovraPeriodGroup>& periods
     for (const auto& p : periods) {
         if (p.Members.empty())
             continue;
-        const auto value = [&](int k) { return ref[static_cast<std::size_t>(p.Members[static_cast<std::size_t>(k)])].Value; };
+        const auto value = [&](int k) {
+            return ref[static_cast<std::size_t>(p.Members[static_cast<std::size_t>(k)])].Value;
+        };
         const int n = static_cast<int>(p.Members.size());
         switch (method) {
             case M::tmTotal:

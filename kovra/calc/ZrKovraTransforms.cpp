@@ -87,8 +87,8 @@ TKovraObsList changes(int op, const TKovraCalcInput& in) {
             // falls between when they are consecutive.
             const int T = SameDayPreviousYear(r.VEndDate);
             const Span before = ref.first(i);
-            auto it =
-                std::lower_bound(before.begin(), before.end(), T, [](const Obs& o, int day) { return o.VEndDate < day; });
+            auto it = std::lower_bound(before.begin(), before.end(), T,
+                                       [](const Obs& o, int day) { return o.VEndDate < day; });
             if (it != before.end()) {
                 if (it->VEndDate == T)
                     q = &*it;
@@ -147,8 +147,8 @@ std::vector<double> hendersonWeights(int m) {
     const double den = 8 * n * (n * n - 1) * (4 * n * n - 1) * (4 * n * n - 9) * (4 * n * n - 25);
     for (int j = -m; j <= m; ++j) {
         const double jj = static_cast<double>(j) * j;
-        w.push_back(315 * ((n - 1) * (n - 1) - jj) * (n * n - jj) * ((n + 1) * (n + 1) - jj) * (3 * n * n - 16 - 11 * jj) /
-                    den);
+        w.push_back(315 * ((n - 1) * (n - 1) - jj) * (n * n - jj) * ((n + 1) * (n + 1) - jj) *
+                    (3 * n * n - 16 - 11 * jj) / den);
     }
     return w;
 }
@@ -460,7 +460,8 @@ TKovraObsList fillGaps(const TKovraCalcInput& in, std::uint8_t method, bool omit
             add(out, v, periodBegin(f, d), d);
         }
     }
-    const bool extend = static_cast<G>(method) == G::fgmPrev || (static_cast<G>(method) == G::fgmSpecify && !std::isnan(V));
+    const bool extend =
+        static_cast<G>(method) == G::fgmPrev || (static_cast<G>(method) == G::fgmSpecify && !std::isnan(V));
     if (extend && !ref.empty()) {
         const double v = static_cast<G>(method) == G::fgmPrev ? ref.back().Value : V;
         for (int d = next(ref.back().VEndDate); d != 0 && d <= in.LatestEnd; d = next(d))

@@ -95,6 +95,14 @@ public:
     // allow no range).
     void ClearPeriodGroupList() { PeriodGroupList.clear(); }
     bool SetConversionRange();
+    // The range rules over the reference's BeginDate and EndDate, written
+    // into this series' own.
+    bool GetAnnualRange(bool AUseIncomplete);
+    bool GetYearlyRange(int AMonth, bool AUseIncomplete);
+    bool GetSemiAnnualRange(int AMonth, bool AUseIncomplete);
+    bool GetQuarterlyRange(int AMonth, bool AUseIncomplete);
+    bool GetMonthlyRange(bool AUseIncomplete);
+    bool GetWeeklyRange(int ADay, bool AUseIncomplete);
 
     // Statistics over Values[AFrom..ATo] for the grid.
     int RangeCount(int AFrom, int ATo) const { return ATo - AFrom + 1; }
@@ -109,7 +117,7 @@ private:
     struct TLoaded;
     void loadOld(int ALayout, std::string_view AStream, std::size_t& at);
     void commit(TLoaded&& ALoaded);
-    TKovraCalcInput calcInput() const;
+    bool applyRange(bool (*ARule)(int, int, int, bool, int&, int&), int AIndex, bool AUseIncomplete);
     void report(const std::string& AText) const;
 };
 

@@ -190,9 +190,8 @@ TEST(CalcTest, SelectedSeriesSumsAndAverages) {
         bool calcNull, omitNull;
         std::vector<double> want;
     } cases[] = {
-        {48, false, false, {11, 33}},      {48, true, false, {11, 2, 33}},
-        {49, true, true, {5.5, 2, 16.5}},  {49, true, false, {5.5, 1, 16.5}},
-        {49, false, false, {5.5, 16.5}},
+        {48, false, false, {11, 33}},      {48, true, false, {11, 2, 33}},  {49, true, true, {5.5, 2, 16.5}},
+        {49, true, false, {5.5, 1, 16.5}}, {49, false, false, {5.5, 16.5}},
     };
     for (const auto& c : cases) {
         auto* d = w.add(Derive(*sa, c.op, F::ftMonthly, "S"));

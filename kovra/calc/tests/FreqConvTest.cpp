@@ -44,7 +44,8 @@ TEST(FreqConvTest, MonthlyToAnnualTotals) {
     for (bool u : {false, true}) {
         Conversion d = convert(Months(2001, 1, seq(1, 35)), F::ftMonthly, 0, F::ftAnnual, M::tmTotal, u);
         d.derived->Calc(false);
-        EXPECT_EQ(ValuesOf(d.derived->Values), u ? (std::vector<double>{78, 222, 330}) : (std::vector<double>{78, 222}));
+        EXPECT_EQ(ValuesOf(d.derived->Values),
+                  u ? (std::vector<double>{78, 222, 330}) : (std::vector<double>{78, 222}));
         EXPECT_EQ(d.derived->PeriodGroupList.size(), u ? 3u : 2u) << "kept for the caller";
     }
 }
@@ -94,6 +95,16 @@ TEST(FreqConvTest, RangeFunctionsOfDates) {
     EXPECT_FALSE(SemiAnnualRangeOfDates(D(2001, 1, 1), D(2002, 1, 1), 6, false, b, e));
     EXPECT_FALSE(QuarterlyRangeOfDates(D(2001, 1, 1), D(2002, 1, 1), -1, false, b, e));
     EXPECT_EQ(b, 7);
+    // The series' own range from its reference's.
+    Conversion r = convert(Months(2001, 3, seq(1, 14)), F::ftMonthly, 0, F::ftAnnual, M::tmTotal, true);
+    ASSERT_TRUE(r.derived->SetConversionRange());
+    EXPECT_EQ(r.derived->Props()->BeginDate, D(2002, 1, 1));
+    EXPECT_EQ(r.derived->Props()->EndDate, D(2002, 12, 31));
+    r.derived->FuncIndex = 7;
+    ASSERT_TRUE(r.derived->SetConversionRange());
+    EXPECT_EQ(r.derived->Props()->BeginDate, D(2001, 3, 1));
+    r.derived->FuncIndex = 8;
+    EXPECT_FALSE(r.derived->SetConversionRange());
     Conversion q = convert(Months(2001, 1, seq(1, 12)), F::ftMonthly, 3, F::ftQuarterly, M::tmTotal);
     q.derived->ParamsData.SetAMonth(3);
     q.derived->Calc(true);
@@ -119,9 +130,11 @@ TEST(FreqConvTest, AggregationMethods) {
         M method;
         std::vector<double> expected;
     } cases[] = {
-        {M::tmTotal, {-1, 11}},  {M::tmAverage, {-1.0 / 3, 11.0 / 3}}, {M::tmFirst, {-3, 1}},
-        {M::tmLast, {7, 8}},     {M::tmNth, {-5, 2}},                  {M::tmBiggest, {7, 8}},
-        {M::tmSmallest, {-5, 1}}, {M::tmDistribute, {}},                {M::tmAscending, {}},
+        {M::tmTotal, {-1, 11}},   {M::tmAverage, {-1.0 / 3, 11.0 / 3}},
+        {M::tmFirst, {-3, 1}},    {M::tmLast, {7, 8}},
+        {M::tmNth, {-5, 2}},      {M::tmBiggest, {7, 8}},
+        {M::tmSmallest, {-5, 1}}, {M::tmDistribute, {}},
+        {M::tmAscending, {}},
     };
     for (const auto& c : cases) {
         Conversion q = convert(Months(2001, 1, {-3, -5, 7, 1, 2, 8}), F::ftMonthly, 3, F::ftQuarterly, c.method);

@@ -28,11 +28,11 @@ TEST(SeriesTest, UserObservationsSetInsertOverwriteAndDeleteWithOneUndoPerDate) 
     s->Values.erase(s->Values.begin() + 1);
     const TZrKovraOneData feb = Months(2001, 2, {20})[0], mar = Months(2001, 3, {30})[0];
     const TZrKovraOneData jun = Months(2001, 6, {60})[0];
-    s->UserObss.push_back({0, feb});  // between January and March: inserted
-    s->UserObss.push_back({0, mar});  // overwrites March
-    s->UserObss.push_back({0, jun});  // after the end: appended
-    s->UserObss.push_back({1, Months(2001, 5, {0})[0]});  // no May: nothing
-    s->UserObss.push_back({1, Months(2001, 4, {0})[0]});  // deletes April
+    s->UserObss.push_back({0, feb});                                   // between January and March: inserted
+    s->UserObss.push_back({0, mar});                                   // overwrites March
+    s->UserObss.push_back({0, jun});                                   // after the end: appended
+    s->UserObss.push_back({1, Months(2001, 5, {0})[0]});               // no May: nothing
+    s->UserObss.push_back({1, Months(2001, 4, {0})[0]});               // deletes April
     s->UserObss.push_back({0, Ob(9, D(2001, 8, 31), D(2001, 8, 1))});  // end before begin: ignored
     s->MergeUserObs();
     EXPECT_EQ(ValuesOf(s->Values), (std::vector<double>{1, 20, 30, 60}));

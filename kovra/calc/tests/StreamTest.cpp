@@ -170,12 +170,9 @@ TEST(StreamTest, OldLayoutsConvertTheirInformationRecords) {
         std::size_t descAt, idAt, propsAt, formulaAt, identityLen;
     };
     const Case cases[] = {
-        {1, 363, false, false, 0, 62, 219, 118, 11},
-        {2, 503, false, true, 0, 202, 359, 258, 11},
-        {3, 503, true, true, 0, 202, 359, 258, 11},
-        {4, 704, true, true, 0, 202, 359, 258, 11},
-        {5, 706, true, true, 0, 202, 359, 258, 11},
-        {6, 730, true, true, 0, 202, 363, 262, 31},
+        {1, 363, false, false, 0, 62, 219, 118, 11}, {2, 503, false, true, 0, 202, 359, 258, 11},
+        {3, 503, true, true, 0, 202, 359, 258, 11},  {4, 704, true, true, 0, 202, 359, 258, 11},
+        {5, 706, true, true, 0, 202, 359, 258, 11},  {6, 730, true, true, 0, 202, 363, 262, 31},
     };
     for (const Case& c : cases) {
         std::string info;
@@ -195,6 +192,7 @@ TEST(StreamTest, OldLayoutsConvertTheirInformationRecords) {
         if (c.layout == 6)
             putU32(info, 207, 77);
         const std::string record = withInfo(shape, info);
+        ASSERT_EQ(record.find("Name"), c.visibleByte ? 41u : 40u) << "the information follows the head";
 
         TZrKovraWorkfileSeries s;
         s.UserNote = "kept";
@@ -236,8 +234,7 @@ TEST(StreamTest, LayoutOneKeepsSixtyOneBytesOfName) {
 TEST(StreamTest, ADamagedRecordFailsWholeAndKeepsTheSeries) {
     SavedSeries good = savedDerived();
     const std::size_t n = 4;
-    std::string negativeNote = good.bytes, hugeNote = good.bytes, negativeCount = good.bytes,
-                hugeCount = good.bytes;
+    std::string negativeNote = good.bytes, hugeNote = good.bytes, negativeCount = good.bytes, hugeCount = good.bytes;
     putU32(negativeNote, 779, static_cast<std::uint32_t>(-2));
     putU32(hugeNote, 779, 0x7FFFFFF0);
     putU32(negativeCount, 1303 + n, static_cast<std::uint32_t>(-1));

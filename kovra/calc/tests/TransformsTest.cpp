@@ -126,9 +126,9 @@ TEST(TransformsTest, HendersonIsASymmetricWeightedAverage) {
     // Weights -0.0734, 0.2937, 0.5594, 0.2937, -0.0734 (fixtures/calc_fixtures.py).
     expectNear(ValuesOf(run(16, Months(2001, 1, {3, 8, 1, 9, 4, 7, 2}), F::ftMonthly, five)),
                {5.038461538461538, 5.4020979020979025, 6.716783216783217}, "HENDERSON 5");
-    expectNear(ValuesOf(run(16, Months(2001, 1, {3, 8, 1, 9, 4, 7, 2}), F::ftMonthly,
-                            [](auto& p) { p.SetAPeriods(4); })),
-               {5.038461538461538, 5.4020979020979025, 6.716783216783217}, "an even count takes the next odd");
+    expectNear(
+        ValuesOf(run(16, Months(2001, 1, {3, 8, 1, 9, 4, 7, 2}), F::ftMonthly, [](auto& p) { p.SetAPeriods(4); })),
+        {5.038461538461538, 5.4020979020979025, 6.716783216783217}, "an even count takes the next odd");
     TKovraObsList gap = Months(2001, 1, line);
     gap.erase(gap.begin() + 4);
     EXPECT_TRUE(run(16, gap, F::ftMonthly, five).empty()) << "no result over a broken window";
@@ -156,14 +156,16 @@ TEST(TransformsTest, SeasonalAdjustmentAndIndex) {
                 26.976190476190474, 23.910714285714285, 26.976190476190474},
                "SEASONADJUST quarterly");
     // Monthly: two Januaries 2 and 6 (mean 4) and two Februaries 4 and 4; overall mean 4.
-    const TKovraObsList m = Periods(F::ftMonthly, {D(2001, 1, 31), D(2001, 2, 28), D(2002, 1, 31), D(2002, 2, 28)},
-                                    {2, 4, 6, 4});
+    const TKovraObsList m =
+        Periods(F::ftMonthly, {D(2001, 1, 31), D(2001, 2, 28), D(2002, 1, 31), D(2002, 2, 28)}, {2, 4, 6, 4});
     expectNear(ValuesOf(run(18, m, F::ftMonthly)), {2, 4, 6, 4}, "SEASONADJUST monthly");
     EXPECT_TRUE(run(18, m, F::ftWeekly).empty());
 
     // INDEX to the mean of February and March (4 and 6) with base 100.
     const TKovraObsList x = Months(2001, 1, {2, 4, 6, 10});
-    const ParamSetup base = [](auto& p) { p.SetBeginDate(D(2001, 2, 28) + 0.75), p.SetBaseValue(100), p.SetPeriods(2); };
+    const ParamSetup base = [](auto& p) {
+        p.SetBeginDate(D(2001, 2, 28) + 0.75), p.SetBaseValue(100), p.SetPeriods(2);
+    };
     expectNear(ValuesOf(run(19, x, F::ftMonthly, base)), {40, 80, 120, 200}, "INDEX");
     EXPECT_TRUE(run(19, x, F::ftMonthly, [](auto& p) { p.SetBeginDate(D(2001, 3, 31)), p.SetPeriods(3); }).empty());
     EXPECT_TRUE(run(19, x, F::ftMonthly, [](auto& p) { p.SetBeginDate(std::nan("")), p.SetPeriods(1); }).empty());
@@ -176,10 +178,13 @@ TEST(TransformsTest, FunctionsConstantsAndRounding) {
         double k;
         std::vector<double> want;
     } cases[] = {
-        {20, 0, {std::log(100.0)}}, {21, 0, {2}}, {22, 0, {0, 10}}, {23, 0, {std::exp(-1.0), 1, std::exp(100.0)}},
-        {24, 0, {0.1, 1, 1e100}},  {25, 0, {-1, 0.01}}, {47, 0, {-1, 0, 100}}, {42, 2, {1, 2, 102}},
-        {43, 2, {-3, -2, 98}},     {44, 2, {-2, 0, 200}}, {45, 2, {-0.5, 0, 50}}, {45, 0, {}},
-        {46, 0.5, {0, 10}},        {46, 2, {1, 0, 10000}},
+        {20, 0, {std::log(100.0)}}, {21, 0, {2}},
+        {22, 0, {0, 10}},           {23, 0, {std::exp(-1.0), 1, std::exp(100.0)}},
+        {24, 0, {0.1, 1, 1e100}},   {25, 0, {-1, 0.01}},
+        {47, 0, {-1, 0, 100}},      {42, 2, {1, 2, 102}},
+        {43, 2, {-3, -2, 98}},      {44, 2, {-2, 0, 200}},
+        {45, 2, {-0.5, 0, 50}},     {45, 0, {}},
+        {46, 0.5, {0, 10}},         {46, 2, {1, 0, 10000}},
     };
     for (const auto& c : cases)
         expectNear(ValuesOf(run(c.op, m, F::ftMonthly, [&](auto& p) { p.SetAKConstant(c.k); })), c.want,
@@ -192,9 +197,10 @@ TEST(TransformsTest, FunctionsConstantsAndRounding) {
         int decimals;
         double want;
     } rounding[] = {{2.25, -1, 2.2}, {2.35, -1, 2.4}, {2.125, -2, 2.12}, {2.5, 0, 2}, {3.5, 0, 4},
-                    {1250, 2, 1200}, {1350, 2, 1400}, {-2.5, 0, -2}, {7, 400, 0}, {1.23456, -400, 1.23456}};
+                    {1250, 2, 1200}, {1350, 2, 1400}, {-2.5, 0, -2},     {7, 400, 0}, {1.23456, -400, 1.23456}};
     for (const auto& c : rounding) {
-        const TKovraObsList r = run(31, Months(2001, 1, {c.r}), F::ftMonthly, [&](auto& p) { p.SetADecimals(c.decimals); });
+        const TKovraObsList r =
+            run(31, Months(2001, 1, {c.r}), F::ftMonthly, [&](auto& p) { p.SetADecimals(c.decimals); });
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].Value, c.want) << c.r << " to " << c.decimals;
     }
@@ -210,9 +216,10 @@ TEST(TransformsTest, LagExtractAndChangeSample) {
     EXPECT_TRUE(run(26, m, F::ftUndated, [](auto& p) { p.SetATerm(1); }).empty());
 
     const TKovraObsList x = Months(2001, 1, {1, 2, 3, 4});
-    expectNear(ValuesOf(run(29, x, F::ftMonthly,
-                            [](auto& p) { p.SetABeginDate(D(2001, 2, 28) + 0.5), p.SetAEndDate(D(2001, 3, 31) + 0.9); })),
-               {2, 3}, "EXTRACT");
+    expectNear(
+        ValuesOf(run(29, x, F::ftMonthly,
+                     [](auto& p) { p.SetABeginDate(D(2001, 2, 28) + 0.5), p.SetAEndDate(D(2001, 3, 31) + 0.9); })),
+        {2, 3}, "EXTRACT");
 
     // CHANGES: re-dated to quarters ending 30 June 2001 on.
     const TKovraObsList c = run(30, x, F::ftMonthly, [](auto& p) {
@@ -233,7 +240,8 @@ TEST(TransformsTest, FillGapsAndReplace) {
     TKovraObsList m = Months(2001, 1, {10, 0, 0, 40});
     m.erase(m.begin() + 1, m.begin() + 3);  // January 10, April 40
     const auto fill = [&](TZrKovraFillGapMethod method, int latestEnd = 0) {
-        return ValuesOf(run(27, m, F::ftMonthly, [&](auto& p) { p.SetAFillGapMethod(method); }, latestEnd));
+        return ValuesOf(run(
+            27, m, F::ftMonthly, [&](auto& p) { p.SetAFillGapMethod(method); }, latestEnd));
     };
     using G = TZrKovraFillGapMethod;
     expectNear(fill(G::fgmAscending), {10, 20, 30, 40}, "fgmAscending");
@@ -257,8 +265,12 @@ TEST(TransformsTest, FillGapsAndReplace) {
                {-1, 5, -1, 7}, "zeros replaced");
     expectNear(ValuesOf(run(28, z, F::ftMonthly, [](auto& p) { p.SetAValue("abc"); })), {0, 5, 0, 7},
                "not a number counts as absent");
-    expectNear(ValuesOf(run(28, m, F::ftMonthly, [](auto& p) { p.SetAReplace("9"); }, D(2001, 5, 31))),
+    expectNear(ValuesOf(run(
+                   28, m, F::ftMonthly, [](auto& p) { p.SetAReplace("9"); }, D(2001, 5, 31))),
                {10, 9, 9, 40, 9}, "gaps and the extension get the number");
+    expectNear(ValuesOf(run(
+                   28, m, F::ftUndated, [](auto& p) { p.SetAReplace("9"); }, 60000)),
+               {10, 40}, "an undated step fills nothing");
 }
 
 TEST(TransformsTest, PeriodToDate) {
