@@ -287,7 +287,11 @@ void TZrKovraWorkfileSeries::Calc(bool AIsClearPeriodGroupList) {
 }
 
 void RecalculateWorkfileSeries(TZrKovraSeriesList ADerived, TZrKovraSeriesList* AParentList,
-                               TZrKovraSeriesList* AVisibleList) {
+                               TZrKovraSeriesList* AVisibleList, const TZrKovraWorkfileSeries* AMostFrequent) {
+    const auto weekly = [](const TZrKovraWorkfileSeries* s) {
+        return s != nullptr && s->Props() != nullptr &&
+               s->Props()->TimeFrequency == static_cast<std::uint8_t>(F::ftWeekly);
+    };
     std::erase(ADerived, nullptr);
     std::stable_sort(ADerived.begin(), ADerived.end(),
                      [](const TZrKovraWorkfileSeries* a, const TZrKovraWorkfileSeries* b) {
@@ -301,7 +305,7 @@ void RecalculateWorkfileSeries(TZrKovraSeriesList ADerived, TZrKovraSeriesList* 
     for (TZrKovraWorkfileSeries* s : ADerived) {
         if (s->IsCalced)
             continue;
-        s->Calc(true);
+        s->Calc(!(weekly(AMostFrequent) && weekly(s)));
         s->MergeUserObs();
         s->IsCalced = true;
     }

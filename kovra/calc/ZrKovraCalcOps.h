@@ -31,9 +31,9 @@ struct TKovraPeriodGroup {
 struct TKovraCalcInput {
     std::span<const TZrKovraOneData> Ref;
     TZrKovraFreqType RefFreq = TZrKovraFreqType::ftUndated;
-    int RefBegin = 0, RefEnd = 0;  // the reference's BeginDate and EndDate
+    int RefBegin = 0, RefEnd = 0;                         // the reference's BeginDate and EndDate
     TZrKovraFreqType Freq = TZrKovraFreqType::ftUndated;  // the derived series' own
-    int Begin = 0, End = 0;  // the derived series' current BeginDate and EndDate
+    int Begin = 0, End = 0;                               // the derived series' current BeginDate and EndDate
     const TZrKovraParamsData* Params = nullptr;
     // Operations 33, 34, 37..41: the operand series, when one was found.
     bool HasOperand = false;

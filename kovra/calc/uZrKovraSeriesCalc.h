@@ -132,8 +132,9 @@ double DerivedLevelSortKey(const TZrKovraSeriesList& AList, int AIndex);
 
 // Recalculates derived series of a work file in ascending DerivedLevel:
 // each that is not yet computed in this pass is calculated and merged with
-// its user observations.
+// its user observations. A weekly series keeps its conversion periods when
+// the request's most frequent series is weekly too.
 void RecalculateWorkfileSeries(TZrKovraSeriesList ADerived, TZrKovraSeriesList* AParentList,
-                               TZrKovraSeriesList* AVisibleList);
+                               TZrKovraSeriesList* AVisibleList, const TZrKovraWorkfileSeries* AMostFrequent = nullptr);
 
 }  // namespace kovra

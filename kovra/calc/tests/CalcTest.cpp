@@ -247,3 +247,18 @@ TEST(CalcTest, RecalculationRunsByDerivedLevelAndComputesOperandsFirst) {
     EXPECT_EQ(ValuesOf(p->Values).size(), 0u) << "Q was computed inside P against P's cleared values";
     EXPECT_EQ(ValuesOf(q->Values).size(), 0u);
 }
+
+TEST(CalcTest, WeeklySeriesKeepTheirPeriodsForAWeeklyRequest) {
+    WorkFile w;
+    TKovraObsList days;
+    for (int d = D(2001, 1, 1); d <= D(2001, 1, 31); ++d)
+        days.push_back(Ob(1, d, d));
+    auto* daily = w.add(MakeSeries("DY", F::ftEveryday, days));
+    auto* weekly = w.add(Derive(*daily, 5, F::ftWeekly, "WK"));
+    weekly->ParamsData.SetADay(4);
+    RecalculateWorkfileSeries({weekly}, &w.list, &w.list, weekly);
+    EXPECT_EQ(weekly->PeriodGroupList.size(), weekly->Values.size());
+    EXPECT_FALSE(weekly->PeriodGroupList.empty());
+    RecalculateWorkfileSeries({weekly}, &w.list, &w.list, daily);
+    EXPECT_TRUE(weekly->PeriodGroupList.empty());
+}
