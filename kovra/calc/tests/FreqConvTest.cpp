@@ -82,6 +82,10 @@ TEST(FreqConvTest, RangeFunctionsOfDates) {
     EXPECT_EQ(e, D(2001, 1, 26));
     ASSERT_TRUE(WeeklyRangeOfDates(D(2001, 1, 3), D(2001, 1, 31), 4, true, b, e));
     EXPECT_EQ(e, D(2001, 2, 2));
+    // Any other day index ends weeks on Sunday: Monday 8 to Sunday 28 January.
+    ASSERT_TRUE(WeeklyRangeOfDates(D(2001, 1, 3), D(2001, 1, 31), 9, false, b, e));
+    EXPECT_EQ(b, D(2001, 1, 8));
+    EXPECT_EQ(e, D(2001, 1, 28));
     // Years ending in March (AMonth 2) begin in April.
     ASSERT_TRUE(YearlyRangeOfDates(D(2001, 4, 1), D(2003, 2, 28), 2, false, b, e));
     EXPECT_EQ(b, D(2001, 4, 1));
