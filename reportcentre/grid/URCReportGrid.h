@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/msgwin/WeakRef.h"
+#include "reportcentre/grid/ReportGrid.h"
+
+// The report-centre grid: the report grid with its data command and the
+// owner's download hooks, the current row's security code, link, custom and
+// memo-URL cells, an initial sort column, width fitting with limits and a
+// stretch-to-width mode, wheel paging and copies of the selected rows; and
+// the detail grid that lists the current row as name and value pairs.
+// Qt-free; main thread only, except where a member says otherwise.
+namespace reportcentre {
+
+enum TZrURCFitColumnType { fctNormal, fctFitData };
+
+// A request thread of the grid's owner that works for the grid.
+class IURCGridThread {
+public:
+    virtual ~IURCGridThread() = default;
+    // Asks the thread to stop; it must not reach the grid afterwards.
+    virtual void Stop() = 0;
+};
+using TURCThreadList = std::vector<std::shared_ptr<IURCGridThread>>;
+
+class TZrURCReportGrid : public TZrReportGrid {
+public:
+    TZrURCReportGrid();
+    // Raises OnStopGridThread with the threads still listed and returns:
+    // the threads hold only the weak handle, which is void from here on.
+    ~TZrURCReportGrid() override;
+
+    std::string CMD;
+    int SortColumnIndex = 0;
+    TZrURCFitColumnType FitColumnType = fctNormal;
+    int MaxColumnWidth = 300, MaxEnColumnWidth = 300, MinColumnWidth = 80, MinEnColumnWidth = 100;
+    bool AutoWidth = false;
+    bool isHeaderWrap = false;
+    // The grid's client width in pixels (the view keeps it current).
+    int ClientWidth = 0;
+
+    std::function<void(TZrURCReportGrid&)> OnDownloadData;
+    std::function<void(TZrURCReportGrid&)> OnAfterFillData;
+    std::function<void(TZrURCReportGrid&)> OnZelmCodeChanged;
+    std::function<void(TZrURCReportGrid&)> OnMouseWheel;
+    std::function<void(const std::string& AValue)> OnCustomClick;
+    // The memo command, as UTF-8 (the request converts it to code page 936).
+    std::function<void(TZrURCReportGrid&, const std::string& ACMD)> OnLoadMemo;
+    std::function<void(TURCThreadList& AThreads)> OnStopGridThread;
+    // Opens a web address (only http and https get here).
+    std::function<void(const std::string& AUrl)> OnOpenUrl;
+    // Shows the memo pop-up under the cell (empty, to be filled by a load).
+    std::function<void(int ACol, int ARow)> OnShowMemoPopup;
+
+    const std::string& CurrentZelmCode() const { return FCurrentZelmCode; }
+    platform::WeakRef<TZrURCReportGrid> WeakHandle() const { return FWeak.ref(); }
+
+    void LoadData();
+    void PrepareEmptyGrid();
+    void Bind() override;
+    // The platform grid's cell choice: moves the current cell and refreshes
+    // the current code.
+    void SelectCell(int ACol, int ARow);
+    void SetColumnFittableWidth() override;
+
+    // --- cells -------------------------------------------------------------
+    static std::string GetValueStrByColumnType(TPelmoDataType AType, const screener::broker::TPelmoValue* AValue);
+    std::string GetColumnValueStr(const TPelmoReportColumn* ACol, int ARowNo) const;
+    const screener::broker::TPelmoValue* GetReportColumnObject(const TPelmoReportColumn* ACol, int ARowNo) const;
+    // By column over all bands (the sequence column counts as 0).
+    std::string Values(int ACol, int ARow) const;
+    // By visible grid column.
+    std::string VisibleValues(int ACol, int ARow) const;
+    const screener::broker::TPelmoValue* Objects(int ACol, int ARow) const;
+
+    // --- interaction -----------------------------------------------------
+    // A left press on a cell (after the report grid's own handling).
+    void LeftPress(int ACol, int ARow);
+    // One wheel step; the current row moves by ADelta rows first.
+    void MouseWheel(int ADelta);
+    std::string DoDataCopy() const;
+
+    // --- threads (any thread may delete) -----------------------------------
+    void AddAThread(std::shared_ptr<IURCGridThread> AThread);
+    void DeleteAThread(const IURCGridThread* AThread);
+    std::size_t ThreadCount() const;
+    void StopGridThreads();
+
+    static bool IsWebAddress(std::string_view AText);
+
+private:
+    void RefreshZelmCode();
+    std::string RowText(int ARow) const;
+
+    std::string FCurrentZelmCode;
+    bool FIsScrollToBottom = false;
+    bool FDestroying = false;
+    mutable std::mutex FThreadListLock;
+    TURCThreadList FThreadList;
+    platform::WeakFactory<TZrURCReportGrid> FWeak{this};
+};
+
+// The current row of a report-centre grid as name and value rows.
+class TZrURCDetailGrid {
+public:
+    struct TRow {
+        std::string Name, Value;
+        TZrGridColumn* Column = nullptr;  // nullptr for a band row
+    };
+
+    TZrURCReportGrid* MainGrid = nullptr;
+    int CaleClientWidth = 0;
+    int ColWidths[2] = {200, 200};
+    // The current data row (rows count from 1; row 0 is the hidden one).
+    int Row = 1;
+
+    void AddValues();
+    void AddValue(const std::string& AName, const std::string& AValue, TZrGridColumn* AColumn);
+    void ClearData();
+    void CalcGridSize();
+    std::string GridToString() const;
+    const std::vector<TRow>& Rows() const { return FRows; }
+
+private:
+    std::vector<TRow> FRows{TRow{}};
+};
+
+}  // namespace reportcentre
