@@ -25,6 +25,7 @@
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
+#include "reportcentre/ui/URCAddIn.h"
 #include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
@@ -112,4 +113,6 @@ void registerStartupTarsk() {
     registerStartupQuotesAddin();
     // The screener's stand-in for the data-cube add-in ("Q1105.DLL"): commands 1602 and 2209.
     registerStartupScreener();
+    // The report centre ("report.DLL"): topic command 1806.
+    registerStartupReportCentre();
 }

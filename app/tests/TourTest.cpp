@@ -16,6 +16,7 @@
 #include "platform/ipc/Bus.h"
 #include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/Universe.h"
 
 namespace {
 
@@ -288,6 +289,45 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // the boards.
     display->Key(keys::Escape);
     s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
+
+    // The report centre's M&A events: the grid over the stand-in data
+    // broker's report, banded and interlaced, one row per event from the
+    // first A share of the universe on.
+    Command("topicstockevent", "并购事件");
+    std::string firstShare;
+    for (const testkit::standin::Security& sec : testkit::standin::makeUniverse(1))
+        if (testkit::standin::kindOf(sec) == testkit::standin::Kind::Share) {
+            firstShare = sec.code;
+            break;
+        }
+    s = Step("report-grid", [&](const Screen& s) {
+        const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+        if (!grid || s.window("TfrmCommand"))
+            return false;
+        std::vector<std::string> codes, numbers;
+        for (const std::string& t : s.texts(*grid)) {
+            if (t.size() == 9 && t[6] == '.')
+                codes.push_back(t);
+            else if (!t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), ::isdigit))
+                numbers.push_back(t);
+        }
+        // Every shown row numbered from 1 and carrying its code.
+        bool numbered = numbers.size() >= codes.size() && !codes.empty();
+        for (std::size_t i = 0; numbered && i < codes.size(); ++i)
+            numbered = numbers[i] == std::to_string(i + 1);
+        return codes.size() >= 10 && codes.front() == firstShare && numbered && s.shows(*grid, "并购事件") &&
+               s.shows(*grid, "交易金额(万元)");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-report-grid.png");
+    {
+        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+        std::string line, all;
+        while (std::getline(asked, line))
+            all += line + "\n";
+        EXPECT_NE(all.find("URC_MAEVENTS"), std::string::npos) << all;
+    }
+    display->Key(keys::Escape);
+    s = Step("back-from-report", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
 
     // F10: the security's information page from the information server of
     // the login's server list, in a browser window of its own.

@@ -106,6 +106,7 @@ bool TZrURCExport::SaveDialogCanClose(const std::string& AFileName, const std::s
 }
 
 std::string TZrURCExport::ExportToDBF(const TZrURCReportGrid* AGrid) {
+    FThread.check();
     if (!AGrid || AGrid->BandCount() == 0)
         return {};
     try {
@@ -160,6 +161,7 @@ TZrExcelCfgInfo TZrURCExport::ExcelConfig(const TZrURCReportGrid& AGrid) {
 }
 
 std::string TZrURCExport::ExportToExcel(bool AIsOle, const TZrURCReportGrid* AGrid) {
+    FThread.check();
     try {
         if (!FDialogs.CanExportToExcel())
             return {};

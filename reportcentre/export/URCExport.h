@@ -6,6 +6,7 @@
 
 #include "export/writers/ExportDataSet.h"
 #include "export/writers/uZrExcelExport.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/grid/URCReportGrid.h"
 
 // A report-centre grid to a dBASE table or a workbook: the grid is copied
@@ -57,6 +58,7 @@ public:
 
 private:
     IURCExportDialogs& FDialogs;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre

@@ -109,6 +109,20 @@ std::string PelmoIntegerText(const TPelmoValue& AValue, TPelmoDataType AType) {
     }
 }
 
+std::string OneLineText(std::string_view AText) {
+    std::string out;
+    out.reserve(AText.size());
+    for (std::size_t i = 0; i < AText.size(); ++i) {
+        if (AText[i] == '\r' && i + 1 < AText.size() && AText[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else {
+            out += AText[i];
+        }
+    }
+    return out;
+}
+
 std::string PelmoText(const TPelmoValue& AValue) {
     std::string_view bytes(AValue);
     if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos)

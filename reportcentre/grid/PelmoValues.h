@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screener/broker/PelmoReport.h"
 
@@ -26,5 +27,7 @@ std::string PelmoIntegerText(const TPelmoValue& AValue, TPelmoDataType AType);
 // 936 ("?" for bytes that do not decode).
 std::string PelmoText(const TPelmoValue& AValue);
 bool PelmoIsInteger(TPelmoDataType AType);
+// Each CR LF inside a text becomes one blank (cells as one line of text).
+std::string OneLineText(std::string_view AText);
 
 }  // namespace reportcentre

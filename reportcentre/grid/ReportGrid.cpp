@@ -32,13 +32,6 @@ std::string Upper(std::string_view AText) {
     return s;
 }
 
-// Line breaks inside a text or memo cell become one blank.
-std::string OneLine(std::string AText) {
-    for (std::size_t p; (p = AText.find("\r\n")) != std::string::npos;)
-        AText.replace(p, 2, " ");
-    return AText;
-}
-
 bool IsTextColumn(const TZrGridColumn& AColumn) { return AColumn.DataType() == qdtString; }
 
 }  // namespace
@@ -130,6 +123,7 @@ void TZrReportGrid::Message(const std::string& AText) {
 }
 
 void TZrReportGrid::Bind() {
+    FThread.check();
     FRowSelections.clear();
     FColSelections.clear();
     FDisplayBands.clear();
@@ -478,7 +472,7 @@ std::string TZrReportGrid::GridToString() const {
         std::string line;
         for (const auto& band : FBands)
             for (const TZrGridColumn* c : visibleData(*band))
-                line += OneLine(GetValueText(c, r)) + '\t';
+                line += OneLineText(GetValueText(c, r)) + '\t';
         bool blank = std::all_of(line.begin(), line.end(), [](char ch) { return ch == '\t'; });
         if (!blank)
             out += line + "\r\n";
@@ -498,6 +492,7 @@ void TZrReportGrid::SortReportBy(TZrGridColumn& AColumn, TZrColumnSortType AStat
 }
 
 TZrReportGrid::TCaptionClick TZrReportGrid::CaptionClick(int ACol) {
+    FThread.check();
     TZrGridColumn* column = GetVisibleColumnByIndex(ACol);
     if (!column)
         return TCaptionClick::None;
@@ -542,6 +537,7 @@ std::vector<std::string> TZrReportGrid::FilterValues(TZrGridColumn* AColumn) {
 }
 
 void TZrReportGrid::FilterChoice(const std::string& AText) {
+    FThread.check();
     const std::string text = AText == kBlankFilter ? std::string() : AText;
     if (Upper(AText) == "ALL") {
         std::erase_if(FFilterString, [this](const TFilterEntry& e) { return e.Column == FFilterColumn; });

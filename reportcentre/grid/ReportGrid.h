@@ -9,6 +9,7 @@
 
 #include "export/writers/ExportDataSet.h"
 #include "platform/gfx/Objects.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "screener/broker/PelmoReport.h"
 
 // The banded report grid: bands of columns over one data-broker report,
@@ -215,6 +216,7 @@ protected:
     void SortReportBy(TZrGridColumn& AColumn, TZrColumnSortType AState);
     // Report sorting for the derived grids.
     void SortReport(int AReportColumn, bool ADescending);
+    platform::ThreadAffinity FThread;
 
 private:
     void BindReportColumns();

@@ -16,12 +16,6 @@ namespace {
 
 bool Blank(std::string_view AText) { return platform::text::trimControlsAndBlanks(AText).empty(); }
 
-std::string OneLine(std::string AText) {
-    for (std::size_t p; (p = AText.find("\r\n")) != std::string::npos;)
-        AText.replace(p, 2, " ");
-    return AText;
-}
-
 }  // namespace
 
 TZrURCReportGrid::TZrURCReportGrid() { UseInterlacedColor = true; }
@@ -204,6 +198,7 @@ bool TZrURCReportGrid::IsWebAddress(std::string_view AText) {
 }
 
 void TZrURCReportGrid::LeftPress(int ACol, int ARow) {
+    FThread.check();
     if (FDestroying)
         return;
     try {
@@ -240,6 +235,7 @@ void TZrURCReportGrid::LeftPress(int ACol, int ARow) {
 }
 
 void TZrURCReportGrid::MouseWheel(int ADelta) {
+    FThread.check();
     ClearSelections();
     if (RowCount() > FirstDataRow())
         Row = std::clamp(Row + ADelta, FirstDataRow(), RowCount() - 1);
@@ -312,7 +308,7 @@ std::string TZrURCReportGrid::RowText(int ARow) const {
         for (int c = 0; c < Band(b).ColumnCount(); ++c) {
             const TZrGridColumn& column = Band(b).Column(c);
             if (column.Visible && column.ColumnType() != wctSeqNo)
-                line += OneLine(GetValueText(&column, ARow)) + '\t';
+                line += OneLineText(GetValueText(&column, ARow)) + '\t';
         }
     return line;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/grid/ReportGrid.h"
 
 // The report-centre grid: the report grid with its data command and the
@@ -14,7 +15,8 @@
 // memo-URL cells, an initial sort column, width fitting with limits and a
 // stretch-to-width mode, wheel paging and copies of the selected rows; and
 // the detail grid that lists the current row as name and value pairs.
-// Qt-free; main thread only, except where a member says otherwise.
+// Qt-free; main thread only (platform::ThreadAffinity, kept by the report
+// grid), except where a member says otherwise.
 namespace reportcentre {
 
 enum TZrURCFitColumnType { fctNormal, fctFitData };

@@ -161,6 +161,21 @@ TEST(URCExport, NothingWithoutTheRightAndALockedFileKeepsTheDialog) {
     ::close(fd);
 }
 
+TEST(URCExport, AFailedExportLeavesNoFile) {
+    ExportGrid g;
+    testkit::TempDir dir("urcdbf5");
+    dir.write("taken", "a file where the folder should be");
+    FakeDialogs dialogs;
+    dialogs.names = {(dir / "taken" / "out.dbf").string()};
+    TZrURCExport exporter(dialogs);
+    EXPECT_EQ(exporter.ExportToDBF(&g.grid), "");
+    EXPECT_EQ(dir.read("taken"), "a file where the folder should be");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"taken"});
+}
+
 TEST(URCExport, NamesCutToTenBytesStayUnique) {
     ExportGrid g;
     auto table = BuildExportTable(g.grid, true);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 
 #include "reportcentre/export/URCExport.h"
 #include "reportcentre/grid/ReportGridPaint.h"
@@ -45,9 +46,10 @@ std::string EventsAnswer() {
                                         "memo",
                                         "https://example.com/n"};
     };
-    return pelmo::reportAnswer(pelmo::encodeReport(
-        3, columns,
-        {row("600000.SH", "A", 1234.5), row("600036.SH", "B", 1.79769313486232e308), row("000001.SZ", "A", 3)}));
+    return pelmo::reportAnswer(
+        pelmo::encodeReport(3, columns,
+                            {row("600000.SH", "A", 1234.5), row("600036.SH", "B", std::numeric_limits<double>::max()),
+                             row("000001.SZ", "A", 3)}));
 }
 
 struct Page : ::testing::Test {

@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -135,6 +137,33 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
         InternalReqData(std::move(req));
     };
     grid.OnFilter = [this](TZrGridColumn*) { ApplyFilter(); };
+    // A memo-URL cell's text is a command whose answer's first cell is the
+    // memo; a new one replaces a request still running.
+    grid.OnStopGridThread = [this](TURCThreadList&) {
+        const ZrPtr<IZrContext> context = PageContext();
+        const ZrPtr<IZrPublisher> publisher = context ? context->GetPublisher() : nullptr;
+        if (publisher && !FMemoCommand.empty()) {
+            TZrDataReq req;
+            req.FServerAlias = kPelmoServerAlias;
+            req.FAction = kPelmoStockAction;
+            req.FPostStream = PelmoRequestBody(FMemoCommand);
+            publisher->UnSubscribeData(req, static_cast<IZrSubscriber*>(this));
+        }
+        FMemoCommand.clear();
+    };
+    grid.OnLoadMemo = [this](TZrURCReportGrid&, const std::string& ACommand) {
+        FMemoCommand = ACommand;
+        FGridView->MemoPopup().lbProgress()->show();
+        auto req = NewDataReq();
+        req->FReqID = "URCMemo";
+        req->FServerAlias = kPelmoServerAlias;
+        req->FAction = kPelmoStockAction;
+        req->FIsPost = true;
+        req->FDataType = dtSnapshot;
+        req->FCompressed = false;
+        req->FPostStream = PelmoRequestBody(ACommand);
+        InternalReqData(std::move(req));
+    };
     FGridView->OnCurrentChanged = [this] {
         if (FDetail->isVisible())
             FDetail->Refill();
@@ -220,6 +249,10 @@ bool TfrmURCEventPage::FillFromAnswer(std::string_view AAnswer) {
 }
 
 void TfrmURCEventPage::DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view AData) {
+    if (ADataReq && ADataReq->FReqID == "URCMemo") {
+        ShowMemo(AStatus == rsSuccess ? AData : std::string_view());
+        return;
+    }
     if (!ADataReq || ADataReq->FReqID != "URCGrid")
         return;
     if (AStatus != rsSuccess) {
@@ -228,6 +261,23 @@ void TfrmURCEventPage::DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStat
     }
     URCWriteLog("ReportReceive : " + FGridView->grid().CMD + " Size: " + std::to_string(AData.size()));
     FillFromAnswer(AData);
+}
+
+void TfrmURCEventPage::ShowMemo(std::string_view AAnswer) {
+    TfrmURCMemoPopUpForm& popup = FGridView->MemoPopup();
+    popup.lbProgress()->hide();
+    FMemoCommand.clear();
+    std::string text;
+    try {
+        TPelmoResponse response;
+        response.Deserialize(AAnswer);
+        if (response.Report && response.Report->RecCount() < 165536 && !response.Report->Columns.empty() &&
+            !response.Report->Columns[0]->DataValues.empty())
+            text = response.Report->GetValueAsString(0, 0);
+    } catch (const std::exception& e) {
+        URCWriteLog(std::string("LoadMemo: ") + e.what());
+    }
+    popup.memoContent()->setPlainText(Q(text.empty() ? URCLangText("没有相关内容", "No content") : text));
 }
 
 void TfrmURCEventPage::ApplyFilter() {

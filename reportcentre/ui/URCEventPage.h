@@ -61,6 +61,8 @@ protected:
 private:
     // Keeps the report's rows whose texts match every filter entry.
     void ApplyFilter();
+    // The memo request's answer into the memo pop-up.
+    void ShowMemo(std::string_view AAnswer);
 
     IZrContext* FContext;
     TZrURCReportGridView* FGridView;
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<IURCExportDialogs> FOwnDialogs;
     IURCExportDialogs* FDialogs = nullptr;
     int FLoads = 0;
+    std::string FMemoCommand;  // the memo request running, if any
 };
 
 }  // namespace reportcentre::ui

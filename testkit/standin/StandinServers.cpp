@@ -9,6 +9,7 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
+#include "testkit/standin/DataBroker.h"
 #include "testkit/standin/QuoteMarket.h"
 
 #include <fcntl.h>
@@ -182,6 +183,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
         byCode.emplace(sec.code, sec);
+    broker_ = std::make_unique<DataBroker>(universe, options.seed);
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -202,6 +204,14 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     });
     online_->on("GET", kInfoPagePath,
                 [byCode = std::move(byCode)](const HttpRequest& r) { return infoPage(byCode, r.queryValue("code")); });
+    // The data broker of the report centre; each command it was asked is a
+    // line of standin/broker-commands.txt.
+    online_->on("POST", kDataBrokerPath, [this](const HttpRequest& r) {
+        HttpAnswer a = broker_->answer(r.body);
+        std::lock_guard lock(mutex_);
+        std::ofstream(own_ / "broker-commands.txt", std::ios::app) << broker_->asked().back() << '\n';
+        return a;
+    });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -211,7 +221,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.password = kPassword;
     user.userId = kUserId;
     user.role = "S";
-    for (const char* right : {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX"})
+    for (const char* right : {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL"})
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
     user.items.push_back(
@@ -221,6 +231,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The securities' information pages, on the same stand-in server.
     user.items.push_back(
         LoginService::item("server", {"F10Server", "3", "127.0.0.1:" + onlinePort, onlinePort, "information pages"}));
+    user.items.push_back(
+        LoginService::item("server", {"pelmodataserver", "4", "127.0.0.1:" + onlinePort, onlinePort, "data broker"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock
@@ -255,6 +267,7 @@ StandinServers::~StandinServers() {
     login_.reset();
     loginHttp_.reset();
     online_.reset();
+    broker_.reset();
     quotes_.reset();
     messaging_.reset();
 }

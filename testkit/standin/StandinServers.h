@@ -27,6 +27,7 @@ class TestCa;
 namespace testkit::standin {
 
 class QuoteMarket;
+class DataBroker;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<QuoteMarket> market_;
     std::unique_ptr<QuoteServer> quotes_;
     std::unique_ptr<HttpServer> online_;
+    std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 
