@@ -290,6 +290,23 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     display->Key(keys::Escape);
     s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
 
+    // F10: the security's information page from the information server of
+    // the login's server list, in a browser window of its own.
+    display->Key(keys::F(10));
+    s = Step("information-page", [](const Screen& s) {
+        const ScreenEntry* page = s.window("PagrBrowserDialog");
+        if (!page || !page->has("active"))
+            return false;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.title == "000001.SH 上证指数 个股资料")
+                return true;
+        return false;
+    });
+
+    // Escape closes the information page.
+    display->Key(keys::Escape);
+    s = Step("information-page-closed", [](const Screen& s) { return !s.window("PagrBrowserDialog"); });
+
     // The report centre's M&A events: the grid over the stand-in data
     // broker's report, banded and interlaced, one row per event from the
     // first A share of the universe on.
@@ -304,12 +321,16 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
         if (!grid || s.window("TfrmCommand"))
             return false;
+        // The sequence numbers are the texts left of the code caption.
+        const ScreenEntry* codeCaption = s.textCell("代码", grid);
+        if (!codeCaption)
+            return false;
         std::vector<std::string> codes, numbers;
-        for (const std::string& t : s.texts(*grid)) {
-            if (t.size() == 9 && t[6] == '.')
-                codes.push_back(t);
-            else if (!t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), ::isdigit))
-                numbers.push_back(t);
+        for (const ScreenEntry* t : s.textEntries(*grid)) {
+            if (t->text.size() == 9 && t->text[6] == '.')
+                codes.push_back(t->text);
+            else if (t->rect.right <= codeCaption->rect.left && t->rect.top > codeCaption->rect.top)
+                numbers.push_back(t->text);
         }
         // Every shown row numbered from 1 and carrying its code.
         bool numbered = numbers.size() >= codes.size() && !codes.empty();
@@ -326,21 +347,6 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
             all += line + "\n";
         EXPECT_NE(all.find("URC_MAEVENTS"), std::string::npos) << all;
     }
-    display->Key(keys::Escape);
-    s = Step("back-from-report", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
-
-    // F10: the security's information page from the information server of
-    // the login's server list, in a browser window of its own.
-    display->Key(keys::F(10));
-    s = Step("information-page", [](const Screen& s) {
-        const ScreenEntry* page = s.window("PagrBrowserDialog");
-        if (!page || !page->has("active"))
-            return false;
-        for (const ScreenEntry& e : s.entries())
-            if (e.kind == "widget" && e.title == "000001.SH 上证指数 个股资料")
-                return true;
-        return false;
-    });
 }
 
 }  // namespace
