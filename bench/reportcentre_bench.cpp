@@ -97,7 +97,7 @@ void BM_BindFitted(benchmark::State& state) {
         columns(grid);
         grid.SetReport(report.get());
         grid.Bind();
-        if (grid.RowCount() != kRows + 1 || grid.Band(0).Column(1).Width < 80)
+        if (grid.RowCount() != kRows + 1 || grid.Band(0).Column(6).Width < 80)
             throw std::runtime_error("the grid did not bind");
     }
 }

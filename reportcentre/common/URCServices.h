@@ -6,8 +6,7 @@ class IZrContext;
 
 // The report pages' look-ups of securities in the data cache and their ways
 // into the quote views. Every operation takes the context (the report-centre
-// add-in's) and does nothing without one. Main thread only (the context's
-// services check).
+// add-in's), on the context's own thread, and does nothing without one.
 namespace reportcentre {
 
 // The code of the security the cache finds for the text (code, name or

@@ -184,6 +184,25 @@ const TPelmoValue* TZrURCReportGrid::Objects(int ACol, int ARow) const {
     return GetReportColumnObject(column->AttachData, RowIndexToStdRowIndex(ARow));
 }
 
+std::string TZrURCReportGrid::GetValueAsString(int ACol, int ARow) const {
+    try {
+        return Report() ? Report()->GetValueAsString(ACol, ARow - FirstDataRow()) : std::string();
+    } catch (const std::exception& e) {
+        URCWriteLog("GetValueAsString(" + std::to_string(ACol) + ", " + std::to_string(ARow) + "): " + e.what());
+        return {};
+    }
+}
+
+std::optional<double> TZrURCReportGrid::GetValueAsFloat(int ACol, int ARow) const {
+    try {
+        if (Report())
+            return Report()->GetValueAsFloat(ACol, ARow - FirstDataRow());
+    } catch (const std::exception& e) {
+        URCWriteLog("GetValueAsFloat(" + std::to_string(ACol) + ", " + std::to_string(ARow) + "): " + e.what());
+    }
+    return std::nullopt;
+}
+
 bool TZrURCReportGrid::IsWebAddress(std::string_view AText) {
     const std::string_view t = platform::text::trimControlsAndBlanks(AText);
     auto starts = [&](std::string_view p) {

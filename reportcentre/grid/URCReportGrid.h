@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
     // By visible grid column.
     std::string VisibleValues(int ACol, int ARow) const;
     const screener::broker::TPelmoValue* Objects(int ACol, int ARow) const;
+    // The report's strict reads of report column ACol at grid row ARow (no
+    // row mapping): a cell outside the report, or a type without the value,
+    // is logged and reads empty (nullopt).
+    std::string GetValueAsString(int ACol, int ARow) const;
+    std::optional<double> GetValueAsFloat(int ACol, int ARow) const;
 
     // --- interaction -----------------------------------------------------
     // A left press on a cell (after the report grid's own handling).

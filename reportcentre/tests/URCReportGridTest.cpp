@@ -125,6 +125,12 @@ TEST(URCReportGrid, CellsOutsideTheReportReadEmpty) {
     EXPECT_EQ(u.grid->Values(9, 1), "");
     EXPECT_EQ(u.grid->Values(1, 0), "");
     EXPECT_EQ(u.grid->Objects(2, 7), nullptr);
+    // The strict reads: outside the report, or the wrong type, read empty.
+    EXPECT_EQ(u.grid->GetValueAsString(0, 1), "A");
+    EXPECT_EQ(u.grid->GetValueAsFloat(1, 1), 1.0);
+    EXPECT_EQ(u.grid->GetValueAsString(0, 9), "");
+    EXPECT_EQ(u.grid->GetValueAsFloat(5, 1), std::nullopt);
+    EXPECT_EQ(u.grid->GetValueAsString(1, 1), "");  // an integer has no text
 }
 
 TEST(URCReportGrid, LinkCellsOpenOnlyWebAddresses) {
