@@ -5,6 +5,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/sector/uZrToolsSector.h"
 
 namespace reportcentre {
 
@@ -54,6 +55,49 @@ bool OpenSecurityKLine(IZrContext* AContext, const std::string& ACode) {
     service->CreateHQForm();
     service->DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(ACode), ZrVariant(std::string("KLine"))});
     return true;
+}
+
+void FillSectorMemberList(IZrContext* AContext, const std::string& ASectorName, core::TZrSectorListTarget& AList) {
+    const ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;
+    const ZrPtr<IZrSector> sector = cache ? cache->GetSector(ASectorName) : nullptr;
+    if (sector)
+        TZrSectorTools::FillMembers(cache.get(), sector.get(), AList);
+}
+
+bool IsSelectableSector(IZrContext* AContext, const std::string& ASectorName) {
+    const ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;
+    const ZrPtr<IZrSector> sector = cache ? cache->GetSector(ASectorName) : nullptr;
+    if (!sector)
+        return false;
+    return !(sector->GetIsReadOnly() && sector->GetLevel() <= 2);
+}
+
+namespace {
+
+void FillTree(IZrContext* AContext, core::TZrSectorTreeTarget& ANodes, int AKind, bool AUserSectors) {
+    ANodes.Clear();
+    const ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;
+    if (!cache)
+        return;
+    if (AKind == 3) {
+        if (const ZrPtr<IZrSector> market = cache->GetSector("商品市场"))
+            TZrSectorTools::FillSectorTree(market.get(), nullptr, ANodes, false);
+        return;
+    }
+    TZrBaseSectorCategorySet mask = core::SectorCategoryBit(AKind == 1 ? bscFund : AKind == 2 ? bscIndex : bscEquity);
+    if (AUserSectors)
+        mask |= core::SectorCategoryBit(bscUserDefined);
+    TZrSectorTools::FillSystemSectorTree(cache.get(), ANodes, mask, AKind == 2 && AUserSectors);
+}
+
+}  // namespace
+
+void FillSecuritySectorTree(IZrContext* AContext, core::TZrSectorTreeTarget& ANodes, int AKind) {
+    FillTree(AContext, ANodes, AKind, true);
+}
+
+void FillSectorKindTree(IZrContext* AContext, core::TZrSectorTreeTarget& ANodes, int AKind) {
+    FillTree(AContext, ANodes, AKind, false);
 }
 
 }  // namespace reportcentre

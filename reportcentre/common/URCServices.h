@@ -4,6 +4,11 @@
 
 class IZrContext;
 
+namespace core {
+class TZrSectorListTarget;
+class TZrSectorTreeTarget;
+}  // namespace core
+
 // The report pages' look-ups of securities in the data cache and their ways
 // into the quote views. Every operation takes the context (the report-centre
 // add-in's), on the context's own thread, and does nothing without one.
@@ -21,5 +26,17 @@ bool RunSecurityF9Command(IZrContext* AContext, const std::string& ACode, bool A
 // The K-line of a known security through the quote module's command
 // service ("IHQGlobalCommand"). True when asked.
 bool OpenSecurityKLine(IZrContext* AContext, const std::string& ACode);
+
+// The named sector's members as "code[name]" items (the caller empties the
+// list first); nothing for a sector the cache does not know.
+void FillSectorMemberList(IZrContext* AContext, const std::string& ASectorName, core::TZrSectorListTarget& AList);
+// False for an unknown sector and for a read-only one of level 2 or lower
+// (a system category); true otherwise.
+bool IsSelectableSector(IZrContext* AContext, const std::string& ASectorName);
+// The sector trees of the pickers by kind: 1 funds, 2 indexes, 3 the
+// sub-sectors of "商品市场", any other stocks; the first form adds the user's
+// sectors (not to kind 3). The nodes are cleared first.
+void FillSecuritySectorTree(IZrContext* AContext, core::TZrSectorTreeTarget& ANodes, int AKind);
+void FillSectorKindTree(IZrContext* AContext, core::TZrSectorTreeTarget& ANodes, int AKind);
 
 }  // namespace reportcentre

@@ -62,5 +62,27 @@ TEST_F(Services, F9RunsForKnownCodesOrWhenForced) {
     EXPECT_FALSE(OpenSecurityKLine(context.get(), "600000.SH"));
 }
 
+struct Items : core::TZrSectorListTarget {
+    std::vector<std::string> captions;
+    void AddItem(const std::string& ACaption, IZrSecurity*) override { captions.push_back(ACaption); }
+};
+
+TEST_F(Services, SectorsAndTheirMembers) {
+    auto* cache = dynamic_cast<cachelib::TZrCache*>(context->cache.get());
+    ASSERT_TRUE(cache);
+    cache->AddSector(ZrPtr<IZrSector>(zrMake<fakes::Sector>("银行", TStringList{"600000.SH", "999999.SH"}).get()));
+    cache->AddSector(ZrPtr<IZrSector>(zrMake<fakes::Sector>("沪深股票", TStringList{}, true, 2).get()));
+    cache->AddSector(ZrPtr<IZrSector>(zrMake<fakes::Sector>("上证A股", TStringList{}, true, 3).get()));
+    Items items;
+    FillSectorMemberList(context.get(), "银行", items);
+    EXPECT_EQ(items.captions, std::vector<std::string>{"600000.SH[浦发银行]"});  // unknown members left out
+    FillSectorMemberList(context.get(), "没有", items);
+    EXPECT_EQ(items.captions.size(), 1u);
+    EXPECT_TRUE(IsSelectableSector(context.get(), "银行"));
+    EXPECT_FALSE(IsSelectableSector(context.get(), "沪深股票"));
+    EXPECT_TRUE(IsSelectableSector(context.get(), "上证A股"));
+    EXPECT_FALSE(IsSelectableSector(context.get(), "没有"));
+}
+
 }  // namespace
 }  // namespace reportcentre::tests
