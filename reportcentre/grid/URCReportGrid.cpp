@@ -253,6 +253,23 @@ void TZrURCReportGrid::LeftPress(int ACol, int ARow) {
     }
 }
 
+void TZrURCReportGrid::LeftRelease(int ACol, int ARow) {
+    if (FDestroying || ACol < FixedCols() || !OnURCMouseUp)
+        return;
+    try {
+        OnURCMouseUp(*this, ACol, ARow);
+    } catch (const std::exception& e) {
+        URCWriteLog(std::string("OnURCMouseUp: ") + e.what());
+    }
+}
+
+std::string TZrURCReportGrid::CaptionHint(int ACol, int ARow) const {
+    if (FitColumnType != fctFitData || ARow < 0 || ARow >= FirstDataRow())
+        return {};
+    const TZrGridColumn* column = GetVisibleColumnByIndex(ACol);
+    return column ? column->Caption : std::string();
+}
+
 void TZrURCReportGrid::MouseWheel(int ADelta) {
     FThread.check();
     ClearSelections();

@@ -57,6 +57,8 @@ public:
     std::function<void(TURCThreadList& AThreads)> OnStopGridThread;
     // Opens a web address (only http and https get here).
     std::function<void(const std::string& AUrl)> OnOpenUrl;
+    // A left-button release over a scrolling column (grid cell).
+    std::function<void(TZrURCReportGrid&, int ACol, int ARow)> OnURCMouseUp;
     // Shows the memo pop-up under the cell (empty, to be filled by a load).
     std::function<void(int ACol, int ARow)> OnShowMemoPopup;
 
@@ -91,6 +93,11 @@ public:
     void LeftPress(int ACol, int ARow);
     // One wheel step; the current row moves by ADelta rows first.
     void MouseWheel(int ADelta);
+    // A left release at the cell: OnURCMouseUp over scrolling columns.
+    void LeftRelease(int ACol, int ARow);
+    // The caption the hint shows over a caption cell (fctFitData only):
+    // the column's whole caption; empty for none.
+    std::string CaptionHint(int ACol, int ARow) const;
     std::string DoDataCopy() const;
 
     // --- threads (any thread may delete) -----------------------------------

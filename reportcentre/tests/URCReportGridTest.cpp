@@ -105,6 +105,22 @@ TEST(URCReportGrid, AWheelStepAtTheEdgeTellsOnce) {
     EXPECT_EQ(told, 2);
 }
 
+TEST(URCReportGrid, ReleasesOverScrollingColumnsAndCaptionHints) {
+    Urc u = Codes({{"A", 1}});
+    u.grid->Band(0).Fixed = true;
+    AddBand(*u.grid, {"MORE"});
+    u.grid->Bind();
+    std::vector<int> released;
+    u.grid->OnURCMouseUp = [&](TZrURCReportGrid&, int c, int) { released.push_back(c); };
+    u.grid->LeftRelease(1, 1);  // a fixed column
+    u.grid->LeftRelease(3, 1);
+    EXPECT_EQ(released, std::vector<int>{3});
+    EXPECT_EQ(u.grid->CaptionHint(3, 0), "");
+    u.grid->FitColumnType = fctFitData;
+    EXPECT_EQ(u.grid->CaptionHint(3, 0), "MORE");
+    EXPECT_EQ(u.grid->CaptionHint(3, 1), "");
+}
+
 TEST(URCReportGrid, ValueTextsByType) {
     using namespace screener::broker;
     const TPelmoValue word = raw<std::uint16_t>(65535), yes = raw<std::uint8_t>(1), no = raw<std::uint8_t>(0);

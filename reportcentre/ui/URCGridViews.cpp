@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -275,11 +276,19 @@ void TZrURCReportGridView::mouseMoveEvent(QMouseEvent* AEvent) {
                type == screener::broker::qdtCustom || column->ColumnType() == wctURL;
     }
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Narrow fitted columns: the whole caption as a hint for 3 seconds.
+    if (const std::string hint = g.CaptionHint(cell.Col, cell.Row); !hint.empty())
+        QToolTip::showText(AEvent->globalPosition().toPoint() + QPoint(0, 20), Q(hint), this, {}, 3000);
 }
 
 void TZrURCReportGridView::mouseReleaseEvent(QMouseEvent* AEvent) {
-    if (FSizingCol < 0)
+    if (FSizingCol < 0) {
+        const QPoint pos = AEvent->position().toPoint();
+        const TGridCell cell = CellAt(*FGrid, pos.x(), pos.y());
+        if (AEvent->button() == Qt::LeftButton && cell.Col >= 0)
+            FGrid->LeftRelease(cell.Col, cell.Row);
         return;
+    }
     const int left = ColumnSpan(*FGrid, FSizingCol).From;
     const int x = std::min(static_cast<int>(AEvent->position().x()), width() - 1);
     FGrid->ApplyDraggedWidth(FSizingCol, x - left);
