@@ -96,6 +96,13 @@ void TZrReportGrid::SetFilter(bool AValue) {
     }
 }
 
+int TZrReportGrid::FixedHeight() const {
+    int h = 0;
+    for (int r = 0; r < FFixedRows; ++r)
+        h += RowHeight(r);
+    return h;
+}
+
 int TZrReportGrid::ColWidth(int ACol) const {
     return ACol >= 0 && ACol < static_cast<int>(FColWidths.size()) ? FColWidths[ACol] : 64;
 }

@@ -148,7 +148,16 @@ public:
     int FixedRows() const { return FFixedRows; }
     int ColWidth(int ACol) const;
     void SetColWidth(int ACol, int AWidth);
-    int RowHeight(int) const { return DefaultRowHeight; }
+    // Every row is DefaultRowHeight high but the column-caption row, which
+    // CaptionRowHeight (when above 0) makes taller for wrapped captions.
+    int RowHeight(int ARow) const {
+        return ARow == FirstDataRow() - 1 && CaptionRowHeight > 0 ? CaptionRowHeight : DefaultRowHeight;
+    }
+    int CaptionRowHeight = 0;
+    // The height of the fixed rows together.
+    int FixedHeight() const;
+    // Whether captions are drawn word-wrapped.
+    virtual bool CaptionsWrapped() const { return false; }
     const std::vector<TZrGridBand*>& DisplayBands() const { return FDisplayBands; }
 
     // The current cell and the selection rectangle.

@@ -63,6 +63,19 @@ void FilterMarker(gfx::Canvas& c, const Rect& r) {
     c.polygon(funnel);
 }
 
+// A caption word-wrapped inside the cell less its edges, centred both ways.
+void DrawWrappedCaption(gfx::Canvas& c, std::string_view AText, const Rect& r) {
+    const Rect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    if (inner.isEmpty())
+        return;
+    Rect measure = inner;
+    c.drawText(AText, measure, gfx::DT_WORDBREAK | gfx::DT_CENTER | gfx::DT_CALCRECT | gfx::DT_NOPREFIX);
+    const int top = inner.top + std::max(0, (inner.height() - measure.height()) / 2);
+    Rect place{inner.left, top, inner.right, inner.bottom};
+    gfx::ScopedClip clip(c, inner);
+    c.drawText(AText, place, gfx::DT_WORDBREAK | gfx::DT_CENTER | gfx::DT_NOPREFIX);
+}
+
 }  // namespace
 
 TSpan ColumnSpan(const TZrReportGrid& g, int ACol) {
@@ -85,12 +98,16 @@ TSpan ColumnSpan(const TZrReportGrid& g, int ACol) {
 TSpan RowSpan(const TZrReportGrid& g, int ARow) {
     if (ARow < 0 || ARow >= g.RowCount())
         return {};
-    const int h = g.DefaultRowHeight;
-    if (ARow < g.FixedRows())
-        return {ARow * h, ARow * h + h};
+    if (ARow < g.FixedRows()) {
+        int y = 0;
+        for (int r = 0; r < ARow; ++r)
+            y += g.RowHeight(r);
+        return {y, y + g.RowHeight(ARow)};
+    }
     if (ARow < g.TopRow)
         return {};
-    const int y = g.FixedRows() * h + (ARow - g.TopRow) * h;
+    const int h = g.DefaultRowHeight;
+    const int y = g.FixedHeight() + (ARow - g.TopRow) * h;
     return {y, y + h};
 }
 
@@ -104,10 +121,16 @@ TGridCell CellAt(const TZrReportGrid& g, int AX, int AY) {
         }
     }
     if (AY >= 0) {
-        const int h = g.DefaultRowHeight;
-        const int fixedHeight = g.FixedRows() * h;
-        const int r = AY < fixedHeight ? AY / h : g.TopRow + (AY - fixedHeight) / h;
-        if (r < g.RowCount())
+        const int fixedHeight = g.FixedHeight();
+        int r = -1;
+        if (AY < fixedHeight) {
+            for (int k = 0, y = 0; k < g.FixedRows(); y += g.RowHeight(k), ++k)
+                if (AY >= y && AY < y + g.RowHeight(k))
+                    r = k;
+        } else {
+            r = g.TopRow + (AY - fixedHeight) / g.DefaultRowHeight;
+        }
+        if (r >= 0 && r < g.RowCount())
             cell.Row = r;
     }
     if (cell.Col < 0 || cell.Row < 0)
@@ -116,7 +139,7 @@ TGridCell CellAt(const TZrReportGrid& g, int AX, int AY) {
 }
 
 int VisibleDataRows(const TZrReportGrid& g, int AHeight) {
-    return std::max(1, (AHeight - g.FixedRows() * g.DefaultRowHeight) / g.DefaultRowHeight);
+    return std::max(1, (AHeight - g.FixedHeight()) / g.DefaultRowHeight);
 }
 
 void DrawCellText(gfx::Canvas& c, TAlignment AAlignment, std::string_view AText, int AMinLeft, const Rect& r) {
@@ -163,7 +186,10 @@ void PaintReportGrid(gfx::Canvas& c, const TZrReportGrid& g, gfx::Color AGridCol
                 if (row == captionRow) {
                     gfx::ScopedFont font(c, column->CaptionFont);
                     c.setTextColor(0x000000);
-                    DrawCellText(c, column->CaptionAlignment, column->Caption, -1, r);
+                    if (g.CaptionsWrapped())
+                        DrawWrappedCaption(c, column->Caption, r);
+                    else
+                        DrawCellText(c, column->CaptionAlignment, column->Caption, -1, r);
                     if (g.Filter() && column->DataType() == screener::broker::qdtString)
                         FilterMarker(c, r);
                     else if (column->ColumnSortType != cstNone && g.Report() && g.Report()->RecCount() > 1)

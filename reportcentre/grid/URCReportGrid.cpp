@@ -94,7 +94,20 @@ void TZrURCReportGrid::Bind() {
         SortReport(n - k, SortColumnIndex > 0);
     }
     TZrReportGrid::Bind();
+    UpdateCaptionHeight();
     SelectCell(FixedCols(), FirstDataRow());
+}
+
+void TZrURCReportGrid::UpdateCaptionHeight() {
+    const int h = DefaultRowHeight;
+    CaptionRowHeight = 0;
+    if (!isHeaderWrap || !WrappedTextHeight || h <= 0)
+        return;
+    int tallest = 0;
+    for (int c = 0; c < ColCount(); ++c)
+        if (const TZrGridColumn* column = GetVisibleColumnByIndex(c))
+            tallest = std::max(tallest, WrappedTextHeight(column->CaptionFont, column->Caption, ColWidth(c) - 2));
+    CaptionRowHeight = tallest > h ? h * ((tallest + h - 1) / h) : h;
 }
 
 void TZrURCReportGrid::SelectCell(int ACol, int ARow) {

@@ -72,6 +72,13 @@ public:
     // the current code.
     void SelectCell(int ACol, int ARow);
     void SetColumnFittableWidth() override;
+    bool CaptionsWrapped() const override { return isHeaderWrap; }
+    // The height a caption takes word-wrapped in a width (the view hands the
+    // canvas' measure).
+    std::function<int(const gfx::Font& AFont, std::string_view AText, int AWidth)> WrappedTextHeight;
+    // With isHeaderWrap: the caption row grows to whole default rows so that
+    // the tallest wrapped caption fits; otherwise it keeps the default.
+    void UpdateCaptionHeight();
 
     // --- cells -------------------------------------------------------------
     static std::string GetValueStrByColumnType(TPelmoDataType AType, const screener::broker::TPelmoValue* AValue);

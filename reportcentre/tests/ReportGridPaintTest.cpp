@@ -50,6 +50,21 @@ TEST(ReportGridPaint, BandsCaptionsAndInterlacedRows) {
     EXPECT_TRUE(first);
 }
 
+TEST(ReportGridPaint, WrappedCaptionsDrawAsWrappedText) {
+    Painted p;
+    p.grid.isHeaderWrap = true;
+    p.grid.CaptionRowHeight = 46;
+    gfx::RecordingCanvas canvas(600, 300);
+    PaintReportGrid(canvas, p.grid, kURCGridColor);
+    int wrapped = 0;
+    for (const gfx::RecordedOp& op : canvas.opsOf(OpKind::DrawText))
+        wrapped += op.text == "CODE" && (op.flags & gfx::DT_WORDBREAK) && !(op.flags & gfx::DT_CALCRECT);
+    EXPECT_EQ(wrapped, 1);
+    // The data rows start below the taller caption row.
+    EXPECT_EQ(RowSpan(p.grid, 2).From, 23 + 46);
+    EXPECT_EQ(CellAt(p.grid, 3, 23 + 40).Row, 1);
+}
+
 TEST(ReportGridPaint, CellsUnderPoints) {
     Painted p;
     const int h = p.grid.DefaultRowHeight;

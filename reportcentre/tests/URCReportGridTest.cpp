@@ -121,6 +121,27 @@ TEST(URCReportGrid, ReleasesOverScrollingColumnsAndCaptionHints) {
     EXPECT_EQ(u.grid->CaptionHint(3, 1), "");
 }
 
+TEST(URCReportGrid, WrappedCaptionsGrowTheCaptionRowByWholeRows) {
+    Urc u = Codes({{"A", 1}, {"B", 2}});
+    u.grid->isHeaderWrap = true;
+    // 12 pixels a line, 10 pixels a character: "VALUE" in 30 pixels takes
+    // two lines... unless the column is wide enough.
+    u.grid->WrappedTextHeight = [](const gfx::Font&, std::string_view t, int w) {
+        const int perLine = std::max(1, w / 10);
+        return 12 * static_cast<int>((t.size() + perLine - 1) / perLine);
+    };
+    u.grid->Band(0).Column(2).Caption = std::string(40, 'x');
+    u.grid->Bind();  // widths: the 40-character caption stays in its 80-odd pixels
+    const int lines = (40 + (u.grid->ColWidth(2) - 2) / 10 - 1) / ((u.grid->ColWidth(2) - 2) / 10);
+    EXPECT_EQ(u.grid->CaptionRowHeight, 23 * ((12 * lines + 22) / 23));
+    EXPECT_GT(u.grid->CaptionRowHeight, 23);
+    EXPECT_EQ(u.grid->RowHeight(0), u.grid->CaptionRowHeight);
+    EXPECT_EQ(u.grid->RowHeight(1), 23);
+    u.grid->isHeaderWrap = false;
+    u.grid->Bind();
+    EXPECT_EQ(u.grid->CaptionRowHeight, 0);
+}
+
 TEST(URCReportGrid, ValueTextsByType) {
     using namespace screener::broker;
     const TPelmoValue word = raw<std::uint16_t>(65535), yes = raw<std::uint8_t>(1), no = raw<std::uint8_t>(0);

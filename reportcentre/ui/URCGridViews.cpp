@@ -141,6 +141,12 @@ TZrURCReportGridView::TZrURCReportGridView(QWidget* AParent)
         FMeasure->setFont(AFont);
         return FMeasure->textExtent(AText).cx;
     };
+    FGrid->WrappedTextHeight = [this](const gfx::Font& AFont, std::string_view AText, int AWidth) {
+        FMeasure->setFont(AFont);
+        gfx::Rect r{0, 0, std::max(1, AWidth), 0};
+        FMeasure->drawText(AText, r, gfx::DT_WORDBREAK | gfx::DT_CALCRECT | gfx::DT_NOPREFIX);
+        return r.height();
+    };
     FGrid->OnMessage = [this](const std::string& text) { QMessageBox::warning(this, "", Q(text)); };
     // Only web addresses reach here (the grid checks); the desktop opens them.
     FGrid->OnOpenUrl = [](const std::string& url) { QDesktopServices::openUrl(QUrl(Q(url))); };
@@ -215,7 +221,7 @@ void TZrURCReportGridView::mousePressEvent(QMouseEvent* AEvent) {
     const QPoint pos = AEvent->position().toPoint();
     TZrURCReportGrid& g = *FGrid;
     // A press on a caption's right border starts a width drag.
-    if (pos.y() < g.FixedRows() * g.DefaultRowHeight) {
+    if (pos.y() < g.FixedHeight()) {
         for (int c = 0; c < g.ColCount(); ++c) {
             const TSpan s = ColumnSpan(g, c);
             if (s.Shown() && std::abs(pos.x() - s.To) <= 3) {
@@ -292,6 +298,7 @@ void TZrURCReportGridView::mouseReleaseEvent(QMouseEvent* AEvent) {
     const int left = ColumnSpan(*FGrid, FSizingCol).From;
     const int x = std::min(static_cast<int>(AEvent->position().x()), width() - 1);
     FGrid->ApplyDraggedWidth(FSizingCol, x - left);
+    FGrid->UpdateCaptionHeight();
     FSizingCol = -1;
     Redraw();
 }
