@@ -416,6 +416,33 @@ void TZrURCDetailGrid::AddValues() {
     Row = 1;
 }
 
+TZrURCDetailGrid::TClick TZrURCDetailGrid::ClickRow(int ARow) const {
+    if (!MainGrid || ARow < 0 || ARow >= static_cast<int>(FRows.size()) || !FRows[ARow].Column)
+        return {};
+    const TZrGridColumn* column = FRows[ARow].Column;
+    const int row = MainGrid->Row;
+    if (column->ColumnType() == wctURL) {
+        const std::string text = MainGrid->GetValueDisplayText(column, row);
+        if (Blank(text) || !TZrURCReportGrid::IsWebAddress(text))
+            return {};
+        return {TClick::Url, std::string(platform::text::trimControlsAndBlanks(text))};
+    }
+    switch (column->DataType()) {
+        case qdtMemo: {
+            const std::string memo = MainGrid->GetMemoText(column, row);
+            return Blank(memo) ? TClick{} : TClick{TClick::Memo, memo};
+        }
+        case qdtCustom:
+            return {TClick::Custom, MainGrid->VisibleValues(MainGrid->GetVisibleColumnIndex(column), row)};
+        case qdtMemoURL: {
+            const std::string memo = MainGrid->GetMemoText(column, row);
+            return {TClick::MemoUrl, Blank(memo) ? std::string() : memo};
+        }
+        default:
+            return {};
+    }
+}
+
 void TZrURCDetailGrid::ClearData() {
     FRows.assign(1, TRow{});
     CalcGridSize();

@@ -141,6 +141,15 @@ public:
     // The current data row (rows count from 1; row 0 is the hidden one).
     int Row = 1;
 
+    // What a left click on a row's value asks for: a web address to open,
+    // a memo to show, a custom cell's whole text, or a memo-URL cell's
+    // command (the main grid's threads stop first, even for a blank one).
+    struct TClick {
+        enum Kind { None, Url, Memo, Custom, MemoUrl } kind = None;
+        std::string text;
+    };
+    TClick ClickRow(int ARow) const;
+
     void AddValues();
     void AddValue(const std::string& AName, const std::string& AValue, TZrGridColumn* AColumn);
     void ClearData();

@@ -266,6 +266,40 @@ TEST(URCDetailGrid, BandRowsAndIndentedColumns) {
     EXPECT_EQ(detail.Rows().size(), 1u);
 }
 
+TEST(URCDetailGrid, ClicksOnValues) {
+    auto report = Decode(pelmo::encodeReport(
+        3,
+        {{"U", pelmo::String}, {"M", pelmo::Memo}, {"C", pelmo::Custom}, {"Q", pelmo::MemoURL}, {"N", pelmo::Integer}},
+        {{"file:///etc/passwd", "the memo", "x;yz", "  ", raw<std::int32_t>(1)},
+         {"https://a.cn/x", " ", "k;lm", "cmd=2", raw<std::int32_t>(2)}}));
+    TZrURCReportGrid main;
+    AddBand(main, {"U", "M", "C", "Q", "N"});
+    main.Band(0).Column(0).SetColumnType(wctURL);
+    main.SetReport(report.get());
+    main.Bind();
+    TZrURCDetailGrid detail;
+    detail.MainGrid = &main;
+    using K = TZrURCDetailGrid::TClick;
+    auto clicks = [&] {
+        detail.ClearData();
+        detail.AddValues();
+        std::vector<std::pair<int, std::string>> out;
+        for (int r = 0; r < static_cast<int>(detail.Rows().size()); ++r) {
+            const K k = detail.ClickRow(r);
+            out.emplace_back(k.kind, k.text);
+        }
+        return out;
+    };
+    EXPECT_EQ(clicks(),
+              (std::vector<std::pair<int, std::string>>{
+                  {K::None, ""}, {K::Memo, "the memo"}, {K::Custom, "x;yz"}, {K::MemoUrl, ""}, {K::None, ""}}));
+    main.SelectCell(0, 2);
+    EXPECT_EQ(
+        clicks(),
+        (std::vector<std::pair<int, std::string>>{
+            {K::Url, "https://a.cn/x"}, {K::None, ""}, {K::Custom, "k;lm"}, {K::MemoUrl, "cmd=2"}, {K::None, ""}}));
+}
+
 TEST(URCDetailGrid, TwoColumnsFitTheWidth) {
     struct Case {
         int width, col0, want0, want1;

@@ -395,6 +395,39 @@ TZrURCDetailPanel::TZrURCDetailPanel(TZrURCReportGridView& AMain, QWidget* APare
     FTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FTable->setStyleSheet("QTableWidget { background: #E6F2F2; }");
     layout->addWidget(FTable);
+    QObject::connect(FTable, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (col != 1)
+            return;
+        TZrURCReportGrid& main = FMain.grid();
+        const TZrURCDetailGrid::TClick click = FModel.ClickRow(row);
+        const QRect cell = FTable->visualItemRect(FTable->item(row, col));
+        const QPoint below = FTable->viewport()->mapToGlobal(cell.bottomLeft());
+        switch (click.kind) {
+            case TZrURCDetailGrid::TClick::Url:
+                if (main.OnOpenUrl)
+                    main.OnOpenUrl(click.text);
+                break;
+            case TZrURCDetailGrid::TClick::Memo:
+                FMain.MemoPopup().memoContent()->setPlainText(Q(click.text));
+                FMain.MemoPopup().ShowAt(below, false, false);
+                break;
+            case TZrURCDetailGrid::TClick::Custom:
+                if (main.OnCustomClick)
+                    main.OnCustomClick(click.text);
+                break;
+            case TZrURCDetailGrid::TClick::MemoUrl:
+                main.StopGridThreads();
+                if (!click.text.empty()) {
+                    FMain.MemoPopup().memoContent()->clear();
+                    FMain.MemoPopup().ShowAt(below, false, false);
+                    if (main.OnLoadMemo)
+                        main.OnLoadMemo(main, click.text);
+                }
+                break;
+            default:
+                break;
+        }
+    });
     QObject::connect(FTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
         if (col != 1 || row < 0 || row >= static_cast<int>(FModel.Rows().size()) || !FModel.Rows()[row].Column)
             return;
