@@ -1,6 +1,11 @@
 #include "reportcentre/common/URCCommon.h"
 
+#include <chrono>
 #include <exception>
+#include <filesystem>
+
+#include "core/base/ZrTrace.h"
+#include "core/format/ZrFormat.h"
 
 #include "core/format/UILanguage.h"
 #include "platform/paths/Paths.h"
@@ -95,8 +100,23 @@ TZrURCLog::TZrURCLog(core::log::WallClock AClock) : TZrBaseLog(std::move(AClock)
 
 std::filesystem::path TZrURCLog::GetLogPath() const { return platform::paths::logDir() / "URC"; }
 
+std::string URCLogTimeStamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now() + hours(8);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    // Days since 1899-12-30 of the shifted clock, as the formatter counts.
+    const double days = static_cast<double>(ms) / 86400000.0 + 25569.0;
+    return core::format::FormatDateTime("yyyy-mm-dd hh:nn:ss zzz", days);
+}
+
 void URCWriteLog(std::string_view AText) noexcept {
     try {
+        static const bool developer = [] {
+            std::error_code ec;
+            return std::filesystem::exists(platform::paths::binDir() / "URCLOG.DEBUG", ec);
+        }();
+        if (developer)
+            core::ZrTrace("URC " + URCLogTimeStamp() + " :: " + std::string(AText));
         TZrURCLog::CreateLog().AddOneLog(AText);
     } catch (const std::exception&) {
         // The log is the last resort: a line it cannot take is dropped.

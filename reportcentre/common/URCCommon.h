@@ -21,8 +21,12 @@ public:
     std::filesystem::path GetLogPath() const override;
 };
 
-// One line into the report centre's log; never throws.
+// One line into the report centre's log; never throws. While the marker
+// file "URCLOG.DEBUG" lay in the program's folder at the first line, the
+// line also goes to the developer log as "URC " + stamp + " :: " + text.
 void URCWriteLog(std::string_view AText) noexcept;
+// The servers' time (UTC+8) as "yyyy-mm-dd hh:nn:ss zzz".
+std::string URCLogTimeStamp();
 // The first text in a Chinese interface, else the second.
 std::string URCLangText(std::string_view AChinese, std::string_view AEnglish);
 bool IsOneText(std::string_view AText);

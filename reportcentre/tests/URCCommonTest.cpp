@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "core/format/UILanguage.h"
 #include "reportcentre/common/URCCommon.h"
 
@@ -18,6 +20,20 @@ TEST(URCTreeNames, KeysMatchInAnyCaseAndTheFirstWins) {
     core::format::SwitchUILanguage(core::format::kLanguageEnglish);
     EXPECT_EQ(GetURCTreeCaption("M&AEvents"), "Deals Analysis");
     core::format::SwitchUILanguage(core::format::kLanguageChinese);
+}
+
+TEST(URCCommon, TheLogStampIsTheServersTime) {
+    const std::string stamp = URCLogTimeStamp();
+    ASSERT_EQ(stamp.size(), 23u) << stamp;
+    EXPECT_EQ(stamp[4], '-');
+    EXPECT_EQ(stamp[10], ' ');
+    EXPECT_EQ(stamp[19], ' ');
+    // UTC+8: the hour is the UTC hour plus eight, modulo a day.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int hour = std::stoi(stamp.substr(11, 2));
+    EXPECT_TRUE(hour == (utc.tm_hour + 8) % 24 || hour == (utc.tm_hour + 9) % 24) << stamp;
 }
 
 TEST(URCCommon, FileExtensions) {
