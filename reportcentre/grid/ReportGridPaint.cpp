@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "reportcentre/grid/URCImages.h"
+
 namespace reportcentre {
 
 namespace {
@@ -42,25 +44,15 @@ void FixedEdges(gfx::Canvas& c, const TZrReportGrid& g, int ACol, int ARow, cons
     }
 }
 
-// A small triangle at the caption's right: up for ascending, down for
-// descending.
+// The sort marker at the caption's right edge, vertically centred.
 void SortMarker(gfx::Canvas& c, const Rect& r, bool AUp) {
-    const int x = r.right - 12, y = r.top + r.height() / 2;
-    const std::array<Point, 3> up = {Point{x, y + 3}, Point{x + 8, y + 3}, Point{x + 4, y - 3}};
-    const std::array<Point, 3> down = {Point{x, y - 3}, Point{x + 8, y - 3}, Point{x + 4, y + 3}};
-    gfx::ScopedPen pen(c, gfx::Pen::solid(kBtnShadow));
-    gfx::ScopedBrush brush(c, gfx::Brush::solid(kBtnShadow));
-    c.polygon(AUp ? std::span<const Point>(up) : std::span<const Point>(down));
+    const gfx::ImageList& list = TZrComponentDM::Instance().il1();
+    list.draw(c, AUp ? giSortAsc : giSortDesc, r.right - list.width(), r.top + (r.height() - list.height()) / 2);
 }
 
-// The filter marker: a funnel at 16 pixels left of the right edge.
+// The filter marker 16 pixels left of the right edge, at the cell's top.
 void FilterMarker(gfx::Canvas& c, const Rect& r) {
-    const int x = r.right - 16, y = r.top + 3;
-    const std::array<Point, 5> funnel = {Point{x, y}, Point{x + 10, y}, Point{x + 6, y + 5}, Point{x + 6, y + 10},
-                                         Point{x + 4, y + 10}};
-    gfx::ScopedPen pen(c, gfx::Pen::solid(0x404040));
-    gfx::ScopedBrush brush(c, gfx::Brush::solid(0x808080));
-    c.polygon(funnel);
+    TZrComponentDM::Instance().il1().draw(c, giFilter, r.right - 16, r.top);
 }
 
 // A caption word-wrapped inside the cell less its edges, centred both ways.
@@ -227,10 +219,8 @@ void PaintReportGrid(gfx::Canvas& c, const TZrReportGrid& g, gfx::Color AGridCol
             const auto type = column->DataType();
             if ((type == screener::broker::qdtMemo || type == screener::broker::qdtMemoURL) &&
                 !g.GetMemoText(column, row).empty()) {
-                const int x = r.left + r.width() / 2 - 5;
-                c.frameRect(Rect{x, r.top + 4, x + 10, r.top + 16}, gfx::Brush::solid(0x808080));
-                Line(c, 0x808080, x + 2, r.top + 8, x + 8, r.top + 8);
-                Line(c, 0x808080, x + 2, r.top + 11, x + 8, r.top + 11);
+                const gfx::ImageList& list = TZrComponentDM::Instance().il1();
+                list.draw(c, giMemo, r.left + (r.width() - list.width()) / 2, r.top + 2);
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/RecordingCanvas.h"
 #include "reportcentre/grid/ReportGridPaint.h"
+#include "reportcentre/grid/URCImages.h"
 #include "reportcentre/tests/ReportFixture.h"
 
 namespace reportcentre::tests {
@@ -63,6 +64,24 @@ TEST(ReportGridPaint, WrappedCaptionsDrawAsWrappedText) {
     // The data rows start below the taller caption row.
     EXPECT_EQ(RowSpan(p.grid, 2).From, 23 + 46);
     EXPECT_EQ(CellAt(p.grid, 3, 23 + 40).Row, 1);
+}
+
+TEST(ReportGridPaint, MarkersComeFromTheGridImages) {
+    EXPECT_EQ(TZrComponentDM::Instance().il1().count(), 5);
+    EXPECT_EQ(TZrURCImageDM::CreateURCImageDM().ImageList1().count(), 11);
+    Painted p;
+    p.grid.CaptionClick(2);  // sorted descending
+    gfx::RecordingCanvas canvas(600, 300);
+    PaintReportGrid(canvas, p.grid, kURCGridColor);
+    const TSpan v = ColumnSpan(p.grid, 2);
+    const TSpan caption = RowSpan(p.grid, 1);
+    // The descending triangle's pixels, in the caption's right 16 pixels.
+    int pixels = 0;
+    for (const gfx::RecordedOp& op : canvas.opsOf(OpKind::SetPixel)) {
+        const gfx::Point q = op.points.at(0);
+        pixels += q.x >= v.To - 16 && q.x < v.To && q.y >= caption.From && q.y < caption.To;
+    }
+    EXPECT_EQ(pixels, 7 + 5 + 3 + 1);
 }
 
 TEST(ReportGridPaint, CellsUnderPoints) {
