@@ -98,6 +98,25 @@ TEST_F(Page, AFilterKeepsTheMatchingRows) {
     EXPECT_EQ(grid().RowCount(), 2 + 3);
 }
 
+TEST_F(Page, TheFilterButtonMakesTextCaptionsOpenThePopUp) {
+    page.findChildren<QPushButton*>().at(0)->click();  // 筛选
+    ui::TZrURCReportGridView& view = page.GridView();
+    const TSpan type = ColumnSpan(grid(), 4);  // 事件类型
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(type.From + 5, RowSpan(grid(), 1).From + 5));
+    QListWidget* list = view.FilterList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "ALL");
+    EXPECT_EQ(list->item(1)->text(), "A");
+    const QRect b = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, b.center());
+    EXPECT_EQ(grid().RowCount(), 2 + 1);
+    EXPECT_EQ(grid().Values(1, 2), "600036.SH");
+    // Off again: every row back.
+    page.findChildren<QPushButton*>().at(0)->click();
+    EXPECT_EQ(grid().RowCount(), 2 + 3);
+}
+
 TEST_F(Page, TheDetailPanelListsTheCurrentRow) {
     page.findChildren<QPushButton*>().at(1)->click();  // 明细
     ASSERT_TRUE(page.DetailPanel().isVisible());
