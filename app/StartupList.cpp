@@ -27,6 +27,7 @@
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
+#include "reportcentre/ui/URCAddIn.h"
 #include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
@@ -118,4 +119,6 @@ void registerStartupTarsk() {
     registerStartupNews();
     // The economic database joins the compiled-in add-ins ("Kovra.DLL"): command 20000.
     registerStartupKovra();
+    // The report centre ("report.DLL"): topic command 1806.
+    registerStartupReportCentre();
 }

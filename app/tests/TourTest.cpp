@@ -20,6 +20,7 @@
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/Universe.h"
 
 namespace {
 
@@ -441,6 +442,47 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
                                                                     std::chrono::days(1)))) != std::string::npos)
         << *home;
     EXPECT_TRUE(home->ends_with(" [session]")) << *home;
+
+    // The report centre's M&A events: the grid over the stand-in data
+    // broker's report, banded and interlaced, one row per event from the
+    // first A share of the universe on.
+    Command("topicstockevent", "并购事件");
+    std::string firstShare;
+    for (const testkit::standin::Security& sec : testkit::standin::makeUniverse(1))
+        if (testkit::standin::kindOf(sec) == testkit::standin::Kind::Share) {
+            firstShare = sec.code;
+            break;
+        }
+    s = Step("report-grid", [&](const Screen& s) {
+        const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+        if (!grid || s.window("TfrmCommand"))
+            return false;
+        // The sequence numbers are the texts left of the code caption.
+        const ScreenEntry* codeCaption = s.textCell("代码", grid);
+        if (!codeCaption)
+            return false;
+        std::vector<std::string> codes, numbers;
+        for (const ScreenEntry* t : s.textEntries(*grid)) {
+            if (t->text.size() == 9 && t->text[6] == '.')
+                codes.push_back(t->text);
+            else if (t->rect.right <= codeCaption->rect.left && t->rect.top > codeCaption->rect.top)
+                numbers.push_back(t->text);
+        }
+        // Every shown row numbered from 1 and carrying its code.
+        bool numbered = numbers.size() >= codes.size() && !codes.empty();
+        for (std::size_t i = 0; numbered && i < codes.size(); ++i)
+            numbered = numbers[i] == std::to_string(i + 1);
+        return codes.size() >= 10 && codes.front() == firstShare && numbered && s.shows(*grid, "并购事件") &&
+               s.shows(*grid, "交易金额(万元)");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-report-grid.png");
+    {
+        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+        std::string line, all;
+        while (std::getline(asked, line))
+            all += line + "\n";
+        EXPECT_NE(all.find("URC_MAEVENTS"), std::string::npos) << all;
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ namespace testkit::standin {
 class NewsService;
 class KovraService;
 class QuoteMarket;
+class DataBroker;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<HttpServer> online_;
     std::unique_ptr<NewsService> news_;
     std::unique_ptr<KovraService> kovra_;
+    std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

@@ -2,6 +2,8 @@
 
 #include <minizip/zip.h>
 
+#include "testkit/PelmoWire.h"
+
 #include <stdexcept>
 
 namespace quotedata::cloud::tests {
@@ -9,7 +11,6 @@ namespace quotedata::cloud::tests {
 namespace {
 
 std::string i32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string text(const std::string& s) { return i32(static_cast<std::int32_t>(s.size())) + s; }
 std::string header(int success, std::int32_t size, int compressed) {
     std::string h;
     h += '\1';
@@ -64,17 +65,7 @@ const char* kMainContract = R"xml(<?xml version="1.0" encoding="utf-8"?>
 
 std::string encodeTextReport(const std::vector<std::string>& columns,
                              const std::vector<std::vector<std::string>>& rows) {
-    std::string s = i32(3) + i32(static_cast<std::int32_t>(rows.size()));
-    if (rows.empty())
-        return s;
-    s += i32(static_cast<std::int32_t>(columns.size()));
-    for (const std::string& c : columns)
-        s += text(c) + '\1';
-    s += '\x0F';
-    for (const auto& row : rows)
-        for (const std::string& cell : row)
-            s += text(cell);
-    return s;
+    return testkit::pelmo::encodeTextReport(columns, rows);
 }
 
 std::string reportAnswer(const std::string& report, bool zipped) {
@@ -82,7 +73,7 @@ std::string reportAnswer(const std::string& report, bool zipped) {
     return header(1, static_cast<std::int32_t>(body.size()), zipped ? 1 : 0) + body;
 }
 
-std::string errorAnswer(const std::string& message) { return header(0, 0, 0) + text(message); }
+std::string errorAnswer(const std::string& message) { return testkit::pelmo::errorAnswer(message); }
 
 std::string zipOf(const std::string& name, const std::string& bytes) {
     testkit::TempDir dir("cloudzip");

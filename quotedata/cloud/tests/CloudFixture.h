@@ -17,7 +17,7 @@
 
 namespace quotedata::cloud::tests {
 
-// The test's own minimal broker encoder: a version 3 report of text columns.
+// A version 3 report of text columns (the test kit's encoder).
 std::string encodeTextReport(const std::vector<std::string>& columns,
                              const std::vector<std::vector<std::string>>& rows);
 // A broker answer around a body: report (plain or zipped) or error text.
