@@ -907,22 +907,41 @@ void TGPBaseReport::OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridColum
 }
 
 void TGPBaseReport::OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col) {
-    dc.fillRect(rcItem, gfx::Brush::solid(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERBG")));
+    DrawHeaderCell(dc, rcItem, col, {});
+}
+
+void TGPBaseReport::DrawHeaderCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridColumn& col,
+                                   THeaderCellLook ALook) {
+    const gfx::Pen vertical = gfx::Pen::solid(SchemeColor(m_ColorMgr, "HQC_REPORTVERTLINE"));
+    gfx::Rect fill = rcItem;
+    if (ALook.LeftLine)
+        fill.left += 1;
+    dc.fillRect(fill, gfx::Brush::solid(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERBG")));
     {
-        gfx::ScopedPen pen(dc, gfx::Pen::solid(SchemeColor(m_ColorMgr, "HQC_REPORTVERTLINE")));
+        gfx::ScopedPen pen(dc, vertical);
         dc.moveTo({rcItem.right - 1, rcItem.top});
         dc.lineTo({rcItem.right - 1, rcItem.bottom});
         dc.moveTo({rcItem.left, rcItem.bottom - 1});
         dc.lineTo({rcItem.right, rcItem.bottom - 1});
+        if (ALook.LeftLine) {
+            dc.moveTo({rcItem.left, rcItem.top});
+            dc.lineTo({rcItem.left, rcItem.bottom});
+        }
     }
     gfx::ScopedFont font(dc, m_ctlReport ? m_ctlReport->DefHeaderFont : gfx::Font{});
     dc.setTextColor(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERTEXT"));
     dc.setBkMode(gfx::BkMode::Transparent);
-    // The column's own alignment across, centred down; none: at the top left.
-    if (const std::uint32_t align = col.dwTextAlign & 3)
+    const std::uint32_t align = col.dwTextAlign & 3;
+    if (ALook.CaptionTop >= 0) {
+        // Across as the column says, at a fixed distance below the top.
+        const gfx::Rect text{rcItem.left, rcItem.top + ALook.CaptionTop, rcItem.right, rcItem.bottom};
+        ::widgets::DrawAlignedText(dc, col.szText, text, align, false);
+    } else if (align) {
+        // The column's own alignment across, centred down; none: at the top left.
         ::widgets::DrawAlignedText(dc, col.szText, rcItem, align | 4, false);
-    else
+    } else {
         dc.textOut(rcItem.left, rcItem.top, col.szText);
+    }
     if (m_ctlReport && m_ctlReport->SortHeader && m_ctlReport->ColSortType() != TColSortType::CsNone &&
         m_ctlReport->LastSortCol() == static_cast<int>(col.dwID)) {
         const int x = rcItem.right - 8, y = (rcItem.top + rcItem.bottom) / 2;

@@ -124,6 +124,15 @@ public:
     virtual void OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::PGridColumn pcol, int nColOrder, int nRow,
                                ::widgets::PGridItem pItem);
     virtual void OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col);
+    // The header cell as OwnerDrawHeaderItem draws it; a variant may give it
+    // a line on its left edge (its fill then starts right of it) and put the
+    // caption ACaptionTop pixels below the top instead of centring it.
+    struct THeaderCellLook {
+        bool LeftLine = false;
+        int CaptionTop = -1;  // -1: centred down (top left without alignment)
+    };
+    void DrawHeaderCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridColumn& col,
+                        THeaderCellLook ALook);
     virtual int CompareNumberCells(const ::widgets::tagGridRow& A, const ::widgets::tagGridRow& B,
                                    std::uint32_t AColID);
     virtual std::vector<std::string> GetStockList();

@@ -271,6 +271,10 @@ void TGPAHDynamicReport::OnEndSelChange() {
         partner->m_ctlReport->SetCurSel(m_ctlReport->CurSel());
 }
 
+void TGPAHDynamicReport::OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col) {
+    DrawHeaderCell(dc, rcItem, col, {col.dwID == 0, 2});
+}
+
 void TGPAHDynamicReport::OnVScroll(::widgets::TGPVirtualControl* Sender, ::widgets::eScrollEventType EventType,
                                    int nPos) {
     using E = ::widgets::eScrollEventType;

@@ -610,6 +610,32 @@ TEST(KLineIndexPane, ThePaintingStepsOfTheCatalogue) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), core::format::FormatFixed(0, it->m_Percent)), 1);
 }
 
+TEST(KLineIndexPane, SARsAxisShowsItsFixedCountOfEvenSteps) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    p.Load();
+    // SAR half a point under each close.
+    std::vector<double>& sar = p.src.data[77];
+    sar.clear();
+    for (const double c : p.src.data[kItemClose])
+        sar.push_back(c - 0.5);
+    p.wr->SetIndexType(21);
+    p.price->Refresh(false);
+    const widgets::TIndexItem* it = p.wr->Item();
+    ASSERT_NE(it, nullptr);
+    ASSERT_EQ(it->m_LineCount, 2);
+    // Two steps over the range: its top, its middle and its bottom are
+    // labelled, nothing else of the axis.
+    const widgets::TVirtualCoordinate& vc = p.wr->VC();
+    const double top = vc.LogicYMax(), bottom = vc.LogicYMin();
+    ASSERT_GT(top, bottom);
+    const std::vector<std::string> texts = Page::PaintedTexts(*p.wr);
+    for (const double v : {top, top - (top - bottom) / 2, bottom})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), core::format::FormatFixed(v, it->m_Percent)), 1) << v;
+    const double quarter = top - (top - bottom) / 4;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), core::format::FormatFixed(quarter, it->m_Percent)), 0);
+}
+
 TEST(KLineIndexPane, TheZeroLineAndTheMonthGridOnThePixels) {
     Page p;
     ASSERT_TRUE(p.Built());
