@@ -164,6 +164,23 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     s = Step("intraday",
              [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
 
+    // A right click on the intraday chart: its menu, the dividing lines
+    // drawn as lines.
+    const ScreenEntry* minute = s.object("TGPMinute");
+    ASSERT_TRUE(minute);
+    display->Click(minute->rect.centreX(), minute->rect.centreY(), 3);
+    s = Step("intraday-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        for (const char* entry : {"K线图", "成交明细", "个股资料", "加入自选股", "到价提示", "板块导航"})
+            if (std::find(items.begin(), items.end(), entry) == items.end())
+                return false;
+        return std::find(items.begin(), items.end(), "-") == items.end();
+    });
+    display->Key(keys::Escape);
+
     // F5: the K-line with a year of days: its date axis names several months.
     display->Key(keys::F(5));
     s = Step("kline", [](const Screen& s) {
