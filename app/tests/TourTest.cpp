@@ -236,6 +236,17 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
             return false;
         return Ranked(ColumnValues(s, *b, "涨幅%"), false);
     });
+
+    // A click on the change header ranks the other way (the chosen row
+    // stays in view, now near the end): rising down the screen, read from
+    // one screen as it is painted.
+    const ScreenEntry* changeHeader = Board(s) ? s.textCell("涨幅%", Board(s)) : nullptr;
+    ASSERT_TRUE(changeHeader) << s.raw();
+    display->Click(changeHeader->rect.centreX(), changeHeader->rect.centreY());
+    s = Step("board-60-rising", [](const Screen& s) {
+        const ScreenEntry* b = Board(s);
+        return b && BoardCodes(s, *b).size() >= 10 && Ranked(ColumnValues(s, *b, "涨幅%"), true);
+    });
     std::vector<std::string> firstScreen = Board(s) ? BoardCodes(s, *Board(s)) : std::vector<std::string>{};
 
     display->Key(keys::PageDown);
