@@ -274,6 +274,17 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Command("80", "综合排名");
     s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") != nullptr; });
 
+    // DZQ: the security in several cycles, each cell's bars above its
+    // indicator pane, the day K-line among them.
+    Command("dzq", "多周期同列");
+    s = Step("multi-cycle", [](const Screen& s) {
+        const std::vector<const ScreenEntry*> charts = s.all("object", "TGPKLineFix");
+        const bool tall = charts.size() >= 4 && std::all_of(charts.begin(), charts.end(), [](const ScreenEntry* c) {
+                              return c->rect.height() > 100;
+                          });
+        return s.object("TGPMultiCycleContainer") && tall && s.shows("日线");
+    });
+
     display->Key(keys::F(6));
     s = Step("watch-list", [](const Screen& s) {
         const ScreenEntry* b = Board(s);
