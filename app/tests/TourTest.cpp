@@ -218,6 +218,9 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         const ScreenEntry* list = s.object("TGPDealReportList");
         if (!list || list->rect.width() <= 300 || !s.object("TGPMinute"))
             return false;
+        // The level-2 views behind their tabs.
+        if (!s.shows("分价表") || !s.shows("逐单成交"))
+            return false;
         // The chart's security's trades, each with its time.
         const std::vector<std::string> texts = s.texts(*list);
         return std::count_if(texts.begin(), texts.end(),
