@@ -288,6 +288,14 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         return s.object("TGPMultiCycleContainer") && tall && s.shows("日线");
     });
 
+    // QQSC: the world's clocks over the cross rates of the main currencies.
+    Command("qqsc", "全球市场");
+    s = Step("world-markets", [](const Screen& s) {
+        const ScreenEntry* rates = s.object("TGPCrossCurrency");
+        return s.all("object", "TGPGlobalClock").size() >= 6 && rates && s.shows(*rates, "人民币") &&
+               s.shows(*rates, "瑞郎");
+    });
+
     display->Key(keys::F(6));
     s = Step("watch-list", [](const Screen& s) {
         const ScreenEntry* b = Board(s);
