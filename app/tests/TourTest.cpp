@@ -316,6 +316,14 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     });
     display->Key(keys::Escape);
 
+    // A right click on the index bar: the choice of its indices.
+    display->Click(100, display->Height() - 20, 3);
+    s = Step("index-bar-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && s.items(*menu) == std::vector<std::string>{"指数栏设置"};
+    });
+    display->Key(keys::Escape);
+
     // The Quotes menu, from its key.
     display->Key('q', keys::Alt);
     s = Step("quotes-menu", [](const Screen& s) {
