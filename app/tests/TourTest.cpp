@@ -220,6 +220,23 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     s = Step("intraday",
              [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
 
+    // A right click on the intraday chart: its menu, the dividing lines
+    // drawn as lines.
+    const ScreenEntry* minute = s.object("TGPMinute");
+    ASSERT_TRUE(minute);
+    display->Click(minute->rect.centreX(), minute->rect.centreY(), 3);
+    s = Step("intraday-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        for (const char* entry : {"K线图", "成交明细", "个股资料", "加入自选股", "到价提示", "板块导航"})
+            if (std::find(items.begin(), items.end(), entry) == items.end())
+                return false;
+        return std::find(items.begin(), items.end(), "-") == items.end();
+    });
+    display->Key(keys::Escape);
+
     // F5: the K-line with a year of days: its date axis names several months.
     display->Key(keys::F(5));
     s = Step("kline", [](const Screen& s) {
@@ -257,6 +274,9 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         const ScreenEntry* list = s.object("TGPDealReportList");
         if (!list || list->rect.width() <= 300 || !s.object("TGPMinute"))
             return false;
+        // The level-2 views behind their tabs.
+        if (!s.shows("分价表") || !s.shows("逐单成交"))
+            return false;
         // The chart's security's trades, each with its time.
         const std::vector<std::string> texts = s.texts(*list);
         return std::count_if(texts.begin(), texts.end(),
@@ -274,6 +294,17 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         if (!b || BoardCodes(s, *b).size() < 10)
             return false;
         return Ranked(ColumnValues(s, *b, "涨幅%"), false);
+    });
+
+    // A click on the change header ranks the other way (the chosen row
+    // stays in view, now near the end): rising down the screen, read from
+    // one screen as it is painted.
+    const ScreenEntry* changeHeader = Board(s) ? s.textCell("涨幅%", Board(s)) : nullptr;
+    ASSERT_TRUE(changeHeader) << s.raw();
+    display->Click(changeHeader->rect.centreX(), changeHeader->rect.centreY());
+    s = Step("board-60-rising", [](const Screen& s) {
+        const ScreenEntry* b = Board(s);
+        return b && BoardCodes(s, *b).size() >= 10 && Ranked(ColumnValues(s, *b, "涨幅%"), true);
     });
     std::vector<std::string> firstScreen = Board(s) ? BoardCodes(s, *Board(s)) : std::vector<std::string>{};
 
@@ -302,6 +333,25 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Command("80", "综合排名");
     s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") != nullptr; });
 
+    // DZQ: the security in several cycles, each cell's bars above its
+    // indicator pane, the day K-line among them.
+    Command("dzq", "多周期同列");
+    s = Step("multi-cycle", [](const Screen& s) {
+        const std::vector<const ScreenEntry*> charts = s.all("object", "TGPKLineFix");
+        const bool tall = charts.size() >= 4 && std::all_of(charts.begin(), charts.end(), [](const ScreenEntry* c) {
+                              return c->rect.height() > 100;
+                          });
+        return s.object("TGPMultiCycleContainer") && tall && s.shows("日线");
+    });
+
+    // QQSC: the world's clocks over the cross rates of the main currencies.
+    Command("qqsc", "全球市场");
+    s = Step("world-markets", [](const Screen& s) {
+        const ScreenEntry* rates = s.object("TGPCrossCurrency");
+        return s.all("object", "TGPGlobalClock").size() >= 6 && rates && s.shows(*rates, "人民币") &&
+               s.shows(*rates, "瑞郎");
+    });
+
     display->Key(keys::F(6));
     s = Step("watch-list", [](const Screen& s) {
         const ScreenEntry* b = Board(s);
@@ -319,6 +369,14 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     s = Step("board-menu", [](const Screen& s) {
         const ScreenEntry* menu = s.window("QMenu");
         return menu && !s.items(*menu).empty();
+    });
+    display->Key(keys::Escape);
+
+    // A right click on the index bar: the choice of its indices.
+    display->Click(100, display->Height() - 20, 3);
+    s = Step("index-bar-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && s.items(*menu) == std::vector<std::string>{"指数栏设置"};
     });
     display->Key(keys::Escape);
 

@@ -13,6 +13,8 @@
 #include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "testkit/Paths.h"
 
+#include <pugixml.hpp>
+
 namespace quotedata::test {
 namespace {
 
@@ -249,6 +251,36 @@ TEST_F(FormatManagerTest, TheShippedColumnsShowPercentsAndFractionsAlike) {
     EXPECT_EQ(text("MinuteChangeRange", 0.0116), "1.16");
     ASSERT_NE(formats.GetDataFormatObjByHQType("A.SH", "ReportVolume"), nullptr);
     EXPECT_EQ(formats.GetDataFormatObjByHQType("A.SH", "ReportVolume")->FDefColor, 0x15BFFFu);
+}
+
+// Every figure a shipped board shows has a colour in every market: a
+// format without one paints its cells black on the boards' black.
+TEST_F(FormatManagerTest, EveryShippedBoardColumnHasAColourInEveryMarket) {
+    const std::filesystem::path etc = testkit::sourceDir() / "etc";
+    ZrPtr<cachelib::TZrCache> cache(new cachelib::TZrCache);
+    ZrPtr<TZrHQStockTypeManagerImpl> types(
+        new TZrHQStockTypeManagerImpl(std::make_shared<ManualQuoteClock>(40000, 8), cache));
+    types->LoadStockTypeMap(etc / "HQ/StockTypeMap.xml");
+    TZrHQDictionaryImpl dict(etc / "HQ/HQDictionary.xml", nullptr, nullptr);
+    FakeColors colors;
+    TZrHQFormatManager formats(etc / "HQ/FormatColumns.xml", &colors, types, &dict, cache);
+    pugi::xml_document fields, groups;
+    ASSERT_TRUE(fields.load_file((etc / "SECTORANALYSIS/FieldCollection.XML").c_str()));
+    ASSERT_TRUE(groups.load_file((etc / "HQ/FormatColumns.xml").c_str()));
+    int checked = 0;
+    for (const pugi::xml_node group : groups.child("formats").children("group")) {
+        const std::string type = group.attribute("name").as_string();
+        const std::string first = type.substr(0, type.find(','));
+        for (const pugi::xml_node field : fields.child("FieldCollection").children("field")) {
+            const std::string format = field.attribute("format").as_string();
+            const TZrHQFormatItem* item = format.empty() ? nullptr : formats.GetDataFormatObjByHQType(first, format);
+            if (!item)
+                continue;
+            ++checked;
+            EXPECT_TRUE(!item->sDefColor.empty() || !item->sHColor.empty()) << first << " " << format;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -274,6 +274,10 @@ void TMultiChartGrid::CreateCells(int first, int count) {
         kline->SetID(widgets::NewGraphicsObjectID());
         kline->SetCaption("KLineFix:" + number);
         kline->SetAlign(widgets::TAlign::alClient);
+        // The cell's height is shared by initial heights: the bars three
+        // parts, the indicator pane one (without one of its own the chart
+        // kept a single pixel and the pane took the cell).
+        kline->SetInitHeight(24);
         kline->SetVisible(true);
         kline->SetCanResize(false);
         kline->SetRequestHis(true);

@@ -345,6 +345,9 @@ void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeLi
     SetFramSectorElement(true);
     RequestVisibleData();
     m_ctlReport->UnlockUpdate(true);
+    // Every row is new: the widget's kept picture goes with the old ones
+    // (the pushes that follow repaint only their own cells).
+    m_ctlReport->Refresh();
 }
 
 void TGPDynamicReport::ApplySort() {
@@ -399,6 +402,7 @@ void TGPDynamicReport::OnClickedCol(int nCol, PGridColumn pcol) {
         m_ctlReport->Clear();
         FillReportRows();
         m_ctlReport->UnlockUpdate(true);
+        m_ctlReport->Refresh();
         if (m_iDataServer)
             m_iDataServer->SetRankStatus(rsClose);
         return;

@@ -158,6 +158,10 @@ public:
     std::string_view ClassName() const override { return "TGraphicsFrameEx"; }
     static void RegisterPublishedClass();
     core::rtti::TPublished* PublishedFrame() override { return this; }
+    // The page that shows this frame: what "[form]" names in the layouts'
+    // menus and toolbars. Its page sets it and clears it before it goes.
+    core::rtti::TPublished* QuoteForm() override { return m_quoteForm; }
+    void SetQuoteForm(core::rtti::TPublished* AForm) { m_quoteForm = AForm; }
     // Only a page of this frame (or none) becomes current: the value comes
     // by name from layouts and scripts.
     bool SetCurPageByValue(void* AValue);
@@ -365,6 +369,7 @@ public:
     void ApplyFocusRule(THQFocusRule ARule) override;
 
 private:
+    core::rtti::TPublished* m_quoteForm = nullptr;
     // ---- IPageHistoryHost ----
     std::unique_ptr<TPageUndoData> SaveCurrentPage() override;
     std::optional<std::int32_t> CurrentPageID() override;
