@@ -66,6 +66,9 @@ void TGPScrollText::OnTimer() {
         return;
     m_model.OnSizeChange(GetControlRect().offset(-GetControlRect().left, -GetControlRect().top), true,
                          [this](const TScrollTextItem& i) { return Measure(i); });
+    // The line is painted into the widget's cached picture: a step marks it
+    // stale, else the screen keeps the line where it first stood.
+    SetHasPaintedBkgnd(false);
     Invalidate(false);
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace quotes::content {
 namespace {
@@ -31,6 +32,7 @@ struct Quote : IContentValues {
 
 struct Ticker : ::testing::Test {
     widgets::test::TestHost host{400, 100, true};
+    widgets::test::TestHost pixels{400, 30, false};
     widgets::test::TestFrame frame;
     testkit::TempDir dir;
     void SetUp() override {
@@ -82,6 +84,26 @@ TEST_F(Ticker, AClickOffersTheDefaultGroupsOnceAndTheLineScrolls) {
     t->OnMouseMove(0, onLine);
     frame.WMTimer(host.timers.begin()->first);
     EXPECT_EQ(items[0].Rect.left, left - 1);
+}
+
+// The line is painted into the widget's cached picture: each timer step
+// must reach the screen, not only the first paint.
+TEST_F(Ticker, EveryStepReachesTheScreen) {
+    frame.AttachHost(&pixels);
+    TGPScrollText* t = place();
+    gfx::Point in{10, 10}, below{10, 25};
+    t->OnLButtonDown(0, in);
+    t->OnMouseMove(0, below);
+    frame.UpdateWindow();
+    const auto shot = [&] {
+        return std::vector<std::uint32_t>(pixels.Surface()->bits(), pixels.Surface()->bits() + 400 * 30);
+    };
+    for (int step = 0; step < 2; ++step) {
+        const auto before = shot();
+        frame.WMTimer(pixels.timers.begin()->first);
+        frame.UpdateWindow();
+        EXPECT_NE(shot(), before) << "step " << step;
+    }
 }
 
 TEST_F(Ticker, TheUserGroupsAreSavedWhenTheTickerGoes) {
