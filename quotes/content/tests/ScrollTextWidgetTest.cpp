@@ -106,6 +106,35 @@ TEST_F(Ticker, EveryStepReachesTheScreen) {
     }
 }
 
+// A long line draws only what lies on it: every item of the line, in order,
+// and none of those scrolled off or still to come.
+TEST_F(Ticker, APaintDrawsOnlyTheItemsOnTheLine) {
+    TGPScrollText* t = place();
+    gfx::Point below{10, 25};
+    t->OnMouseMove(0, below);
+    // Added one at a time while the line runs, each measured at its step.
+    for (int g = 0; g < 30; ++g) {
+        t->AddAGroup("6000" + std::to_string(10 + g) + ".SH");
+        frame.WMTimer(host.timers.begin()->first);
+    }
+    for (int i = 0; i < 50; ++i)
+        frame.WMTimer(host.timers.begin()->first);
+    std::vector<std::string> onLine;
+    std::size_t all = 0;
+    for (const std::string& code : t->Model().m_lstOrders)
+        for (const TScrollTextItem& item : t->Model().Shown().at(code).Items) {
+            all += item.DisValue.empty() ? 0 : 1;
+            if (!item.DisValue.empty() && item.Rect.right > 0 && item.Rect.left < 400)
+                onLine.push_back(item.DisValue);
+        }
+    ASSERT_FALSE(onLine.empty());
+    ASSERT_LT(onLine.size(), all);
+    gfx::RecordingCanvas dc(400, 30);
+    gfx::Rect rc{0, 0, 400, 30}, inv = rc;
+    t->PaintBkgnd(dc, rc, inv);
+    EXPECT_EQ(dc.texts(), onLine);
+}
+
 TEST_F(Ticker, TheUserGroupsAreSavedWhenTheTickerGoes) {
     TGPScrollText* t = place();
     gfx::Point in{10, 10};
