@@ -10,9 +10,9 @@
 
 #include "core/rtti/PublishedClass.h"
 #include "core/startup/ZrStartup.h"
-#include "quotes/reports/ReportTagTable.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetTagTable.h"
 #include "widgets/frame/WidgetsStartup.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(StartupList, EveryLayoutTagMakesAWidgetThatTakesTheCommonAttributes) {
     QApplication app(argc, argv);  // some widgets keep a window of their own
     registerStartupTarsk();
     const auto& published = core::rtti::PublishedClasses();
-    for (const auto& row : quotes::reports::WidgetTagTable()) {
+    for (const auto& row : widgets::WidgetTagTable()) {
         std::unique_ptr<widgets::THQBaseWidget> w(widgets::WidgetRegistry().CreateWidgetByTag(row.Tag));
         if (!w)
             continue;

@@ -205,7 +205,7 @@ void WithWirePage(const std::string& code, const std::string& name, std::int64_t
             widgets::TzrLayoutLoaderNewArt loader;
             loader.LoadConfigText(kLayout);
             const quotedata::TZrHQFormatManager formats(testkit::sourceDir() / "etc/HQ/FormatColumns.xml", nullptr,
-                                                           nullptr, nullptr, nullptr);
+                                                        nullptr, nullptr, nullptr);
             auto frame = std::make_unique<kit::NamingFrame>();
             frame->names[code] = name;
             frame->m_oFormatManager = &formats;
