@@ -15,6 +15,7 @@
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/text/Text.h"
 #include "shell/uZrLoadStaticAddIns.h"
+#include "widgets/pages/ufrmChildPageBase.h"
 
 namespace kovra {
 
@@ -50,19 +51,10 @@ void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
         });
         auto* parent = reinterpret_cast<QWidget*>(host);
         page = new TfrmKovraPage(context, parent);
-        page->setWindowFlag(Qt::FramelessWindowHint);
-        if (parent) {
-            page->setGeometry(parent->rect());
-            page->show();
-        } else {
-            page->showMaximized();
-        }
+        widgets::PlaceInMasterPage(page, parent);
         AddForm(std::make_unique<TKovraPageForm>(page, host));
     }
-    const ZrPtr<IZrPage> pages = context->GetPages();
-    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
-    if (pages && (!active || active->GetPageHandle() != page->GetPageHandle()))
-        pages->SetActivePage(page);
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
     page->LoadCatalogue();
 }
 

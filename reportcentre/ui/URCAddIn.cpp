@@ -7,6 +7,7 @@
 #include "core/contracts/IPage.h"
 #include "reportcentre/ui/URCEventPage.h"
 #include "shell/uZrLoadStaticAddIns.h"
+#include "widgets/pages/ufrmChildPageBase.h"
 
 namespace reportcentre::ui {
 
@@ -38,19 +39,10 @@ void TZrURCAddInCommand::Execute(TZrParamInfo*) {
         // In the master page's window, filling it without a frame.
         auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
         page = new TfrmURCEventPage(host, context);
-        page->setWindowFlag(Qt::FramelessWindowHint);
-        if (host) {
-            page->setGeometry(host->rect());
-            page->show();
-        } else {
-            page->showMaximized();
-        }
+        widgets::PlaceInMasterPage(page, host);
         cache->SetObject(kEventPageKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(page)));
     }
-    const ZrPtr<IZrPage> pages = context->GetPages();
-    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
-    if (pages && (!active || active->GetPageHandle() != page->GetPageHandle()))
-        pages->SetActivePage(page);
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
     page->LoadData();
 }
 

@@ -8,6 +8,7 @@
 #include "screener/engine/ScreenerEngine.h"
 #include "screener/pages/ScreenerPage.h"
 #include "shell/uZrLoadStaticAddIns.h"
+#include "widgets/pages/ufrmChildPageBase.h"
 
 namespace screener::pages {
 
@@ -34,19 +35,10 @@ void TScreenerFormCommand::Execute(TZrParamInfo*) {
         // Hosted in the master page's window, filling it without a frame.
         auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
         page = new TFrmPageEquityQuery2(host);
-        page->setWindowFlag(Qt::FramelessWindowHint);
-        if (host) {
-            page->setGeometry(host->rect());
-            page->show();
-        } else {
-            page->showMaximized();
-        }
+        widgets::PlaceInMasterPage(page, host);
         cache->SetObject(kScreenerPageKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(page)));
     }
-    const ZrPtr<IZrPage> pages = context->GetPages();
-    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
-    if (pages && (!active || active->GetPageHandle() != page->GetPageHandle()))
-        pages->SetActivePage(page);
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
     page->SetFuncDisplay(CommandID() == kEquityScreenerCommand ? 0 : 1);
     page->actStopQueryExecute();
     page->actNewExecute();

@@ -1,5 +1,7 @@
 #include "testkit/standin/NewsService.h"
 
+#include "core/xml/XmlHelpers.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -52,28 +54,7 @@ const char* const kMarketTemplates[] = {"央行开展逆回购操作",   "统计
 const char* const kSources[] = {"新华社", "证券时报", "上海证券报", "中国证券报", "财经日报"};
 const char* const kAuthors[] = {"本报记者", "特约评论员", "研究部", "综合报道"};
 
-std::string xml(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+std::string xml(std::string_view s) { return core::XmlEscapeText(s); }
 
 std::string base64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
