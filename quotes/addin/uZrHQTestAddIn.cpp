@@ -333,7 +333,12 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     // The stock types, their markets and clocks.
     ZrPtr<quotedata::TZrHQStockTypeManagerImpl> types = zrMake<quotedata::TZrHQStockTypeManagerImpl>(
         std::make_shared<quotedata::TSystemQuoteClock>(FContext.get()), cache);
-    types->LoadStockTypeMap(etcPath("HQ/StockTypeMap.xml"));
+    // A bad map keeps what it read before the fault and the quotes working.
+    try {
+        types->LoadStockTypeMap(etcPath("HQ/StockTypeMap.xml"));
+    } catch (const std::exception& e) {
+        Log(std::string("HQ/StockTypeMap.xml: ") + e.what());
+    }
     FStockTypeManager = ZrPtr<IZrUnknown>(static_cast<quotedata::IZrHQSecurityManager*>(types.get()));
     SetObject("IZrHQSecurityManager", FStockTypeManager);
     SetObject("IZrWorldClock", FStockTypeManager);

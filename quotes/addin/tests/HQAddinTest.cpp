@@ -448,6 +448,18 @@ TEST_F(Addin, FinalizationTakesBackWhatTheContextHeldOfIt) {
     addIn = nullptr;
 }
 
+TEST_F(Addin, ABadStockTypeMapLeavesTheQuoteServicesInstalled) {
+    // Two cities on one offset: the map's load ends with its error.
+    prepare = [](AddinRig& r) {
+        r.etc("HQ/StockTypeMap.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<map><worldclock><c city="X" gmt="8"/><c city="Y" gmt="8"/></worldclock></map>)");
+    };
+    ASSERT_NO_THROW(make("S"));
+    EXPECT_NE(rig->cache().GetObject("IZrHQSecurityManager"), nullptr);
+    EXPECT_NE(rig->cache().GetObject("IZrStockTypeVariable"), nullptr);
+    EXPECT_NE(rig->cache().GetObject("IGlobalRealTimeData"), nullptr);
+}
+
 // ---- what the quote modules below read ----
 
 TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
