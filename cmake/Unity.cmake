@@ -18,7 +18,7 @@ if(TARSK_UNITY)
   # In a unity source every file is an included one, so GCC would warn of
   # each test fixture in an anonymous namespace (made for one source, as it is).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-subobject-linkage)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
 endif()
 

@@ -163,8 +163,9 @@ TEST_F(Addin, CommandsFollowTheRole) {
         EXPECT_EQ(command(125) != nullptr, r.repair);
         auto* manual = dynamic_cast<TZrWebCommand*>(command(508));
         ASSERT_EQ(manual != nullptr, r.manual);
-        if (manual)  // no trailing blank on the file name
+        if (manual) {  // no trailing blank on the file name
             EXPECT_EQ(manual->Url(), "http://up.example:8080/zelmnet/bulletin/page/withelp.htm");
+        }
         EXPECT_EQ(rig->context->keys.size(), r.f1 ? 1u : 0u);
         if (r.f1) {
             EXPECT_EQ(rig->context->keys[0].key, VK_F1);
@@ -650,8 +651,9 @@ TEST_F(Addin, PadRightsAreZeroToNinetyNine) {
         boxes.clear();
         command(1003)->Execute(nullptr);
         EXPECT_EQ(padOpened, c.granted ? 1 : 0) << (c.rights.empty() ? "" : c.rights[0]);
-        if (!c.granted)
+        if (!c.granted) {
             EXPECT_EQ(boxes, std::vector<std::string>{"启动ZelmPad: 对不起，您没有使用ZelmPad的权限。"});
+        }
     }
 }
 

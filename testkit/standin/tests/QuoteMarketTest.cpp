@@ -126,8 +126,9 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
     for (const auto& s : universe) {
         SCOPED_TRACE(s.code);
         EXPECT_TRUE(codes.insert(s.code).second);
-        if (!s.code.ends_with(".HK"))  // a company listed in both markets has one name
+        if (!s.code.ends_with(".HK")) {  // a company listed in both markets has one name
             EXPECT_TRUE(names.insert(s.name).second) << s.name;
+        }
         const Kind kind = testkit::standin::kindOf(s);
         ASSERT_TRUE(expect.count(kind));
         const Expect& e = expect.at(kind);
@@ -511,15 +512,16 @@ TEST(StandinMarket, PricesAndVolumesReadTheSameInEveryMessageWhateverTheKind) {
                         ++pushed;
                         EXPECT_DOUBLE_EQ(number(l->values[k]), minutes.back().close / 100.0) << l->code;
                     }
-                    if (l->values[k].id == 8)
+                    if (l->values[k].id == 8) {
                         EXPECT_EQ(number(l->values[k]), volume) << l->code;
+                    }
                 }
             }
         }
     EXPECT_GT(pushed, 0);
 }
 
-// An open-end fund does not trade: a net value of four decimals a day.
+// A future quotes the previous settlement, which moves on with the day.
 TEST(StandinMarket, FuturesQuoteThePreviousSettlementAndItMovesOnWithTheDay) {
     const std::vector<testkit::standin::Security> universe = {{"IF2603.CFE", "沪深300期指2603", "IF", false, 380000},
                                                               {"600036.SH", "招商银行", "CMB", false, 3000}};
@@ -558,6 +560,7 @@ TEST(StandinMarket, FuturesQuoteThePreviousSettlementAndItMovesOnWithTheDay) {
     EXPECT_LE(*next, today.high / 100.0);
 }
 
+// An open-end fund does not trade: a net value of four decimals a day.
 TEST(StandinMarket, AnOpenEndFundHasANetValueADay) {
     QuoteMarket market({{"000011.OF", "华夏成长混合", "Huaxia Growth", false, 152}}, 1, kNow);
     EXPECT_TRUE(market.minutes("000011.OF").empty());

@@ -48,8 +48,9 @@ TEST(StandinUniverse, EverySecurityFindsItsEntryOfTheShippedStockTypeMap) {
         // The entry of its market, not the fallback of Shanghai shares.
         EXPECT_EQ(info->GetExchange(), s.code.substr(s.code.find('.')));
         EXPECT_TRUE(sectors.count(info->GetdefaultSector())) << info->GetdefaultSector();
-        if (!info->GetIndexCode().empty())
+        if (!info->GetIndexCode().empty()) {
             EXPECT_TRUE(codes.count(info->GetIndexCode())) << info->GetIndexCode();
+        }
         hqTypes.insert(info->GetHQType());
         const Kind kind = kindOf(s);
         if (kind == Kind::OpenFund)
