@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "news/ui/uZrFinaExport.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "news/ui/ufrmFinanceBase.h"
 #include "news/ui/ufrmFinanceDM.h"
@@ -142,6 +145,8 @@ TfrmFinaContent::TfrmFinaContent(QWidget* AOwner, std::uint8_t AInfoType)
     Panel5 = new QWidget(this);
     v->addWidget(Panel5, 1);
 
+    connect(actSavetoText, &QAction::triggered, this, [this] { core::Guarded(this, [this] { SaveAs(false); }); });
+    connect(actSavetoWord, &QAction::triggered, this, [this] { core::Guarded(this, [this] { SaveAs(true); }); });
     connect(actAttachment, &QAction::triggered, this, [this] { core::Guarded(this, [this] { SaveAttachments(); }); });
     connect(actFavorite, &QAction::triggered, this, [this] {
         core::Guarded(this, [this] {
@@ -294,6 +299,33 @@ void TfrmFinaContent::SaveAttachments() {
     FSavePath = folder;
     if (OnDownloadAttachment)
         OnDownloadAttachment(FAttachments, folder);
+}
+
+std::string TfrmFinaContent::DocumentText() const {
+    if (FContentFileName.empty() || IsSnapshotInfoType(FInfoType))
+        return {};
+    QFile file(QString::fromStdString(FContentFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(file.readAll()));
+    return doc.toPlainText().toStdString();
+}
+
+void TfrmFinaContent::SaveAs(bool AWord) {
+    TZrFinaSaveDialog dialog;
+    dialog.Title = "保存文件";
+    dialog.FileName = RemoveInvalidFileNameChars(FInfoRecord.FCaption);
+    dialog.Filter = AWord ? "Word 文件|*.docx" : "文本文件|*.txt";
+    dialog.InitialDir = FSavePath;
+    const std::filesystem::path file =
+        FinaUiHooks().SaveFile ? FinaUiHooks().SaveFile(this, dialog) : std::filesystem::path();
+    if (file.empty())
+        return;
+    if (AWord)
+        ExportItemToWord(this, FInfoRecord, DocumentText(), file, false);
+    else
+        SaveItemAsText(this, FInfoRecord, DocumentText(), file, false);
 }
 
 void TfrmFinaContent::keyPressEvent(QKeyEvent* AEvent) {

@@ -82,6 +82,9 @@ private:
     void FormShow();
     void LayAttachmentsOut();
     void SaveAttachments();
+    void SaveAs(bool AWord);
+    // The content as plain text (a local content page's text; empty for an address).
+    std::string DocumentText() const;
 
     ZrPtr<IZrPagrPage> FPagrPage;
     std::uint8_t FInfoType;

@@ -27,6 +27,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
+#include "news/ui/uZrFinaExport.h"
 #include "news/ui/uZrFinaGrid.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "news/ui/ufrmFinanceDM.h"
@@ -321,6 +322,11 @@ void TfrmFinaMain::BindActions() {
                                                                                : FInfoManager.CurrentData());
     });
     on(actFavorite, [this] { FInfoManager.AddFavorite(FocusedRecord()); });
+    on(actExportList, [this] {
+        if (CheckExportRight())
+            ExportListToExcel(this, std::filesystem::path(GetCurrentUserPath()) / "Export", Grid(),
+                              [this](const std::filesystem::path& f) { return DoExportFileCheck(f); });
+    });
     on(actHelp, [] { FinaOpenUrl(ResolveNetServer() + "/zelmnet/Bulletin/help/Tarsk新闻情报使用说明.pdf"); });
     on(actRemoveFavorite, [this] {
         FInfoManager.RemoveFavorite(FocusedRecord());
