@@ -1,10 +1,12 @@
 #include "news/ui/uZrFinaInfoUi.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
+#include "news/ui/ufrmCustomFields.h"
 #include "news/ui/ufrmFinaContent.h"
 #include "news/ui/ufrmFinaMain.h"
 #include "news/ui/ufrmFinanceBase.h"
@@ -81,7 +83,8 @@ public:
         content->activateWindow();
     }
 
-    // The dialogs come with their own share of the work; until then each is cancelled.
+    // The subscription and search dialogs come with their own share of the
+    // work; until then each is cancelled.
     bool EditSubscribe(std::uint8_t, TZrFinaInfoCondition&, const TStringList&, TZrInfoColumnItem*) override {
         return false;
     }
@@ -89,12 +92,26 @@ public:
     bool EditAdvSearch(std::uint8_t, TZrFinaInfoCondition&, const TStringList&, TZrInfoColumnItem*) override {
         return false;
     }
-    bool AdjustFields(const TZrFinaView&, std::vector<PZrFinaInfoField>&) override { return false; }
+    bool AdjustFields(const TZrFinaView& AView, std::vector<PZrFinaInfoField>& ACurrent) override {
+        return RunCustomFields(QApplication::activeWindow(), AView, ACurrent);
+    }
 };
 
 }  // namespace
 
 std::unique_ptr<IZrFinaInfoUi> NewFinaInfoUi() { return std::make_unique<TZrFinaInfoUi>(); }
+
+bool RunCustomFields(QWidget* AOwner, const TZrFinaView& AView, std::vector<PZrFinaInfoField>& AFields) {
+    TfrmCustomFields dialog(AOwner, AView, AFields);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    std::vector<PZrFinaInfoField> shown = dialog.ShownFields();
+    // An empty choice, confirmed, gives the operation up: the user's fields stay.
+    if (shown.empty())
+        return false;
+    AFields = std::move(shown);
+    return true;
+}
 
 TfrmFinanceBase* FinancePageOf(IZrFinaInfoPage& APage) {
     auto* page = dynamic_cast<TFinanceInfoPage*>(&APage);

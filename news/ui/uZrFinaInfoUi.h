@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+class QWidget;
 
 #include "news/IZrFinaInfoUi.h"
 
@@ -11,6 +14,9 @@ namespace news::ui {
 class TfrmFinanceBase;
 
 std::unique_ptr<IZrFinaInfoUi> NewFinaInfoUi();
+// The column chooser, modal; true when the user chose a non-empty list,
+// which then replaces AFields.
+bool RunCustomFields(QWidget* AOwner, const TZrFinaView& AView, std::vector<PZrFinaInfoField>& AFields);
 // The page behind a page of the manager's (null when it is gone).
 TfrmFinanceBase* FinancePageOf(IZrFinaInfoPage& APage);
 

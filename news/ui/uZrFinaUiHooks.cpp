@@ -39,6 +39,10 @@ TZrFinaUiHooks DesktopHooks() {
                 break;
         }
     };
+    h.Question = [](QWidget* AOwner, const std::string& AText, const std::string& ACaption) {
+        return QMessageBox::question(AOwner, Q(ACaption), Q(AText), QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    };
     h.SaveFile = [](QWidget* AOwner, const TZrFinaSaveDialog& d) -> std::filesystem::path {
         QFileDialog dialog(AOwner, Q(d.Title), QString::fromStdString(d.InitialDir.string()), QtFilter(d.Filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -74,6 +78,10 @@ void ResetFinaUiHooks() { FinaUiHooks() = DesktopHooks(); }
 void FinaMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind) {
     if (FinaUiHooks().MessageBox)
         FinaUiHooks().MessageBox(AOwner, AText, ACaption, AKind);
+}
+
+bool FinaQuestion(QWidget* AOwner, const std::string& AText, const std::string& ACaption) {
+    return FinaUiHooks().Question && FinaUiHooks().Question(AOwner, AText, ACaption);
 }
 
 bool FinaOpenDocument(const std::filesystem::path& AFile) {

@@ -27,6 +27,8 @@ struct TZrFinaSaveDialog {
 struct TZrFinaUiHooks {
     std::function<void(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind)>
         MessageBox;
+    // A question with OK and Cancel; true for OK.
+    std::function<bool(QWidget* AOwner, const std::string& AText, const std::string& ACaption)> Question;
     // The chosen file; empty when cancelled.
     std::function<std::filesystem::path(QWidget* AOwner, const TZrFinaSaveDialog& ADialog)> SaveFile;
     // The chosen folder; empty when cancelled.
@@ -43,6 +45,7 @@ TZrFinaUiHooks& FinaUiHooks();
 void ResetFinaUiHooks();
 
 void FinaMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind);
+bool FinaQuestion(QWidget* AOwner, const std::string& AText, const std::string& ACaption);
 // Opens the file only when its content is a document of an allowed kind;
 // false (and nothing opened) otherwise.
 bool FinaOpenDocument(const std::filesystem::path& AFile);
