@@ -1,12 +1,20 @@
-// The column chooser, offscreen.
+// The column chooser and the news dialogs, offscreen.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 #include "news/uZrFinaView.h"
+#include "news/uZrInfoReader.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "news/ui/ufrmCustomFields.h"
+#include "news/ui/ufrmNewsInfoOrder.h"
 
 namespace news::ui {
 namespace {
@@ -78,6 +86,107 @@ TEST_F(CustomFieldsTest, AnEmptyChoiceAsksFirst) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(d.ShownFields().empty());
+}
+
+}  // namespace
+}  // namespace news::ui
+
+namespace news::ui {
+namespace {
+
+// A root with eleven leaves under one parent and one leaf beside it.
+struct SubjectTree {
+    TZrInfoColumnItem root{nullptr, "0"};
+    SubjectTree() {
+        TZrInfoColumnItem* parent = root.AddSubColumn("1");
+        parent->ColumnName = "公司";
+        for (int i = 0; i < 11; ++i)
+            parent->AddSubColumn(std::to_string(100 + i))->ColumnName = "栏目" + std::to_string(i);
+        root.AddSubColumn("2")->ColumnName = "要闻";
+    }
+};
+
+std::vector<QTreeWidgetItem*> Leaves(QTreeWidget* ATree) {
+    std::vector<QTreeWidgetItem*> out;
+    for (int i = 0; i < ATree->topLevelItem(0)->childCount(); ++i)
+        out.push_back(ATree->topLevelItem(0)->child(i));
+    return out;
+}
+
+TEST(NewsSubscription, TenSubjectsAtMostAndNoParents) {
+    SubjectTree t;
+    TZrFinaInfoCondition c;
+    c.FName = "订阅";
+    c.FSubjectIDs = "101,2";
+    c.FSource = "外电";  // not a known source
+    TfrmNewsInfoOrder d(nullptr, c, &t.root);
+    d.FillSourceList({"新华社", "证券时报"});
+    EXPECT_EQ(d.cbxSource->currentIndex(), -1);
+    EXPECT_EQ(CheckedSubjectIDs(d.RzCheckTreeSubject), "101,2");
+    // The parent has no check box.
+    EXPECT_FALSE(d.RzCheckTreeSubject->topLevelItem(0)->flags() & Qt::ItemIsUserCheckable);
+    std::vector<QTreeWidgetItem*> leaves = Leaves(d.RzCheckTreeSubject);
+    for (int i = 2; i < 10; ++i)
+        leaves[static_cast<std::size_t>(i)]->setCheckState(0, Qt::Checked);  // ten now
+    leaves[10]->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(leaves[10]->checkState(0), Qt::Unchecked);  // the 11th is refused
+    leaves[2]->setCheckState(0, Qt::Unchecked);
+    leaves[10]->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(leaves[10]->checkState(0), Qt::Checked);
+
+    // No name: the message, and nothing written.
+    std::vector<std::string> boxes;
+    FinaUiHooks().MessageBox = [&](QWidget*, const std::string& t, const std::string&, TZrBoxKind) {
+        boxes.push_back(t);
+    };
+    d.edtOrderName->setText("  ");
+    d.show();
+    d.accept();
+    EXPECT_EQ(boxes, std::vector<std::string>{"请输入订阅的名称"});
+    EXPECT_EQ(c.FName, "订阅");
+    d.edtOrderName->setText("新订阅");
+    d.accept();
+    EXPECT_EQ(c.FName, "新订阅");
+    EXPECT_EQ(c.FID, -101);
+    EXPECT_EQ(c.FSource, "");
+    EXPECT_EQ(CheckedSubjectIDs(d.RzCheckTreeSubject), c.FSubjectIDs);
+    EXPECT_EQ(std::count(c.FSubjectIDs.begin(), c.FSubjectIDs.end(), ','), 9);
+    ResetFinaUiHooks();
+}
+
+TEST(NewsSubscription, ChoosingNeedsAHighlightedEntry) {
+    TZrFinaInfoConditions list;
+    for (const char* n : {"甲", "乙"}) {
+        list.push_back(NewInfoCondition());
+        list.back()->FName = n;
+    }
+    TfrmSubscribeSelection d(nullptr, list);
+    d.accept();
+    EXPECT_EQ(d.Selected(), nullptr);
+    TfrmSubscribeSelection d2(nullptr, list);
+    d2.clSubscribeList->setCurrentRow(1);
+    d2.accept();
+    EXPECT_EQ(d2.Selected(), list[1].get());
+}
+
+TEST(NewsAdvancedSearch, AlwaysTheLastYearAndWritesTheAuthor) {
+    SubjectTree t;
+    TZrFinaInfoCondition c;
+    c.FStartTime = 1000;
+    TfrmNewsAdvanceSearch d(nullptr, c, &t.root);
+    d.FillSourceList({"新华社"});
+    EXPECT_EQ(d.RzDateTimeEditStart->date(), QDate::currentDate().addDays(-365));
+    EXPECT_TRUE(CheckedSubjectIDs(d.RzCheckTreeSubject).empty());
+    d.RzEditKeyWord->setText("年报");
+    d.RzEditAuthor->setText("记者");
+    d.cbxSource->setCurrentIndex(1);
+    Leaves(d.RzCheckTreeSubject)[3]->setCheckState(0, Qt::Checked);
+    d.accept();
+    EXPECT_EQ(c.FKeyword, "年报");
+    EXPECT_EQ(c.FAuthor, "记者");
+    EXPECT_EQ(c.FSource, "新华社");
+    EXPECT_EQ(c.FSubjectIDs, "103");
+    EXPECT_GT(c.FEndTime, c.FStartTime);
 }
 
 }  // namespace

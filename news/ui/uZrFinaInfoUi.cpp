@@ -10,6 +10,7 @@
 #include "news/ui/ufrmFinaContent.h"
 #include "news/ui/ufrmFinaMain.h"
 #include "news/ui/ufrmFinanceBase.h"
+#include "news/ui/ufrmNewsInfoOrder.h"
 
 namespace news::ui {
 
@@ -83,14 +84,28 @@ public:
         content->activateWindow();
     }
 
-    // The subscription and search dialogs come with their own share of the
-    // work; until then each is cancelled.
-    bool EditSubscribe(std::uint8_t, TZrFinaInfoCondition&, const TStringList&, TZrInfoColumnItem*) override {
-        return false;
+    // Financial news has its dialogs; the company bulletins' come with their
+    // own share of the work, until then they are cancelled.
+    bool EditSubscribe(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
+                       TZrInfoColumnItem* ARoot) override {
+        if (AType != 1)
+            return false;
+        TfrmNewsInfoOrder dialog(QApplication::activeWindow(), ACondition, ARoot);
+        dialog.FillSourceList(ASources);
+        return dialog.exec() == QDialog::Accepted;
     }
-    PZrFinaInfoCondition SelectSubscribe(const TZrFinaInfoConditions&) override { return nullptr; }
-    bool EditAdvSearch(std::uint8_t, TZrFinaInfoCondition&, const TStringList&, TZrInfoColumnItem*) override {
-        return false;
+    PZrFinaInfoCondition SelectSubscribe(const TZrFinaInfoConditions& AList) override {
+        TfrmSubscribeSelection dialog(QApplication::activeWindow(), AList);
+        dialog.exec();
+        return dialog.Selected();
+    }
+    bool EditAdvSearch(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
+                       TZrInfoColumnItem* ARoot) override {
+        if (AType != 1)
+            return false;
+        TfrmNewsAdvanceSearch dialog(QApplication::activeWindow(), ACondition, ARoot);
+        dialog.FillSourceList(ASources);
+        return dialog.exec() == QDialog::Accepted;
     }
     bool AdjustFields(const TZrFinaView& AView, std::vector<PZrFinaInfoField>& ACurrent) override {
         return RunCustomFields(QApplication::activeWindow(), AView, ACurrent);
