@@ -60,6 +60,8 @@ PZrFinaInfoCondition ConditionOf(const QTreeWidgetItem* ANode) {
 
 QPushButton* ActionButton(QWidget* AParent, QAction* AAction) {
     auto* b = new QPushButton(AAction->icon(), AAction->text(), AParent);
+    b->setEnabled(AAction->isEnabled());
+    b->setVisible(AAction->isVisible());
     QObject::connect(b, &QPushButton::clicked, AAction, &QAction::trigger);
     QObject::connect(AAction, &QAction::changed, b, [b, AAction] {
         b->setText(AAction->text());
