@@ -69,6 +69,29 @@ std::int32_t RefreshInterval(const pugi::xml_node& ARoot) {
 
 std::string GroupElementName(int ALevel) { return ALevel <= 1 ? "submenu" : "submenu" + std::to_string(ALevel - 1); }
 
+std::string NewChannelFileName(const std::string& AUrl, const std::filesystem::path& ADJNFolder) {
+    std::string_view url = AUrl;
+    if (!url.empty() && url.back() == '/')
+        url.remove_suffix(1);
+    std::string name = StripFileNameChars(url.substr(url.find_last_of('/') + 1));
+    const std::string lower = platform::text::asciiLower(name);
+    if (lower.size() < 4 || lower.substr(lower.size() - 4) != ".xml") {
+        const std::size_t dot = name.find('.');
+        name = (dot == std::string::npos ? name : name.substr(0, dot)) + ".xml";
+    }
+    std::error_code ec;
+    while (std::filesystem::exists(ADJNFolder / name, ec))
+        name = "F" + name;
+    return name;
+}
+
+std::string ChannelTitle(const std::vector<std::string>& ACaptionsFromTop) {
+    std::string out;
+    for (const std::string& c : ACaptionsFromTop)
+        out += (out.empty() ? "" : "-") + c;
+    return out;
+}
+
 std::int32_t IntervalOfText(const std::string& AText) {
     for (const auto& [text, ms] : kIntervals)
         if (AText == text)

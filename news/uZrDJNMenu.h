@@ -38,6 +38,14 @@ std::int32_t RefreshInterval(const pugi::xml_node& ARoot);
 // "submenu" at level 1, "submenu" + (level - 1) deeper.
 std::string GroupElementName(int ALevel);
 
+// The stored feed's name for a new channel of that address: the last part
+// of the path as a ".xml" name, with "F" put in front while a file of that
+// name lies in the DJN folder.
+std::string NewChannelFileName(const std::string& AUrl, const std::filesystem::path& ADJNFolder);
+// A channel's page title: the captions from the level-1 ancestor down to
+// the node, joined by "-" (the path from the tree's top, top first).
+std::string ChannelTitle(const std::vector<std::string>& ACaptionsFromTop);
+
 // The properties dialog's intervals: "15分钟" 900000 ... "1天" 86400000.
 std::int32_t IntervalOfText(const std::string& AText);
 // The item index a value shows (0 for a value not in the table).

@@ -49,6 +49,17 @@ TEST(DJNMenu, TheUserMenuIsMadeWhenMissingAndABrokenOneIsLeftAlone) {
     EXPECT_EQ(RefreshInterval(Load("<menu rinterval=\"x\"/>").document_element()), 900000);
 }
 
+TEST(DJNMenu, NewChannelsGetFileNamesOfTheirOwn) {
+    testkit::TempDir dir("djn");
+    EXPECT_EQ(NewChannelFileName("http://e.org/a/feed.rss", dir.path()), "feed.xml");
+    dir.write("feed.xml", "x");
+    EXPECT_EQ(NewChannelFileName("http://e.org/b/feed.rss", dir.path()), "Ffeed.xml");
+    EXPECT_EQ(NewChannelFileName("http://e.org/News.XML/", dir.path()), "News.XML");
+    EXPECT_EQ(NewChannelFileName("http://e.org/rss?x=1:2", dir.path()), "rssx=12.xml");
+    EXPECT_EQ(ChannelTitle({"G", "S", "C"}), "G-S-C");
+    EXPECT_EQ(ChannelTitle({"C"}), "C");
+}
+
 TEST(DJNMenu, IntervalsByText) {
     EXPECT_EQ(IntervalTexts()[IntervalIndex(5000)], "15分钟");
     EXPECT_EQ(IntervalOfText(IntervalTexts()[IntervalIndex(5000)]), 900000);
