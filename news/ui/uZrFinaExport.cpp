@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/context/ZrContextFunctions.h"
 #include "core/format/ZrFormat.h"
 #include "export/writers/DocxWriter.h"
 #include "export/xls/uZrXlsFile.h"
@@ -17,6 +18,11 @@ namespace news::ui {
 namespace {
 
 constexpr std::string_view kInvalidFileNameChars = "\"*/:<>?\\|";
+
+bool IsWebAddress(const std::string& AUrl) {
+    const std::string lower = platform::text::asciiLower(AUrl);
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
 
 std::string DateText(TDateTime AValue) { return core::format::FormatDateTime("yyyy-mm-dd", AValue); }
 
@@ -74,7 +80,12 @@ bool ExportListToExcel(QWidget* AOwner, const std::filesystem::path& AInitialDir
     int widest = 0;
     for (const TZrListCell& c : ListSheetCells(AGrid)) {
         // Texts stay texts: a code such as 000001 keeps its zeros.
-        sheet.Cells().Item(c.Row, c.Col).SetValue(c.Text);
+        xls::TCell& cell = sheet.Cells().Item(c.Row, c.Col);
+        cell.SetValue(c.Text);
+        // The title links to its page, a web address only.
+        const std::string url = c.Link.empty() || IsWebAddress(c.Link) ? c.Link : GetServerUrl(c.Link);
+        if (IsWebAddress(url))
+            cell.SetHyperlink(url);
         widest = std::max(widest, c.Col);
     }
     for (int col = 0; col <= widest; ++col) {
