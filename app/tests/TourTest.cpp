@@ -501,6 +501,33 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         << *home;
     EXPECT_TRUE(home->ends_with(" [session]")) << *home;
 
+    // The information centre: the news columns of the catalogue with the
+    // default column's first page of titles, numbered from 1.
+    Command("news", "财经新闻");
+    const auto titleRows = [](const Screen& s) {
+        const ScreenEntry* grid = s.first("widget", "TZrF9DataGridView");
+        int rows = 0;
+        if (grid)
+            for (const std::string& t : s.texts(*grid))
+                rows += t == std::to_string(rows + 1);
+        return rows;
+    };
+    s = Step("news-centre", [&](const Screen& s) {
+        const ScreenEntry* tree = s.first("widget", "QTreeWidget");
+        if (!tree)
+            return false;
+        const std::vector<std::string> columns = s.items(*tree);
+        return std::find(columns.begin(), columns.end(), "要闻") != columns.end() &&
+               std::find(columns.begin(), columns.end(), "收藏夹") != columns.end() && titleRows(s) >= 5;
+    });
+    display->Screenshot(pictures / "tarsk-news-centre.png");
+    requests = NewsRequests(rig);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "GET /NewsWebHandler/LudexNewsTreeHandler.aspx?clientCode=1"),
+              requests.end());
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "POST /NewsWebHandler/LudexNewsHandler.aspx"),
+              requests.end());
+    EXPECT_TRUE(s.shows("下页") && s.shows("标题")) << s.raw();
+
     // The report centre's M&A events: the grid over the stand-in data
     // broker's report, banded and interlaced, one row per event from the
     // first A share of the universe on.
