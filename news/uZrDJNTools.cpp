@@ -83,6 +83,18 @@ void AddChild(pugi::xml_node AItem, const char* AName, const std::string& AText)
     AItem.append_child(AName).text() = AText.c_str();
 }
 
+// An item of a feed: the fields a feed gives, the news service's own empty.
+TZrDJNNewsItem FeedItem(std::string ATitle, std::string ALink, std::string AAuthor, std::string APubDate,
+                        std::string ADescription) {
+    TZrDJNNewsItem item;
+    item.FTitle = std::move(ATitle);
+    item.FLink = std::move(ALink);
+    item.FAuthor = std::move(AAuthor);
+    item.FPubDate = std::move(APubDate);
+    item.FDescription = std::move(ADescription);
+    return item;
+}
+
 }  // namespace
 
 std::string RssDateToText(std::string_view AText) {
@@ -167,8 +179,8 @@ std::vector<TZrDJNNewsItem> ParseFeedItems(const pugi::xml_document& ADoc, TDate
             while (channel && channel.type() != pugi::node_element)
                 channel = channel.next_sibling();
             for (pugi::xml_node i : channel.children("item"))
-                items.push_back({ChildText(i, "title"), ChildText(i, "link"), ChildText(i, "author"),
-                                 RssDateToText(ChildText(i, "pubdate")), ChildText(i, "description")});
+                items.push_back(FeedItem(ChildText(i, "title"), ChildText(i, "link"), ChildText(i, "author"),
+                                         RssDateToText(ChildText(i, "pubdate")), ChildText(i, "description")));
             return items;
         }
         if (!version.empty()) {
@@ -179,11 +191,8 @@ std::vector<TZrDJNNewsItem> ParseFeedItems(const pugi::xml_document& ADoc, TDate
         }
     }
     for (pugi::xml_node i : ADoc.document_element().children("item"))
-        items.push_back({ChildText(i, "title"),
-                         ChildText(i, "link"),
-                         {},
-                         IsoDateToText(ChildText(i, "dc:date"), ANow),
-                         ChildText(i, "description")});
+        items.push_back(FeedItem(ChildText(i, "title"), ChildText(i, "link"), {},
+                                 IsoDateToText(ChildText(i, "dc:date"), ANow), ChildText(i, "description")));
     return items;
 }
 

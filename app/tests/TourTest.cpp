@@ -188,14 +188,19 @@ std::vector<std::string> NewsRequests(const apptest::Rig& ARig) {
     return lines;
 }
 
-// The economic database page's catalogue view.
-const ScreenEntry* KovraTree(const Screen& AScreen) {
-    for (const ScreenEntry* tree : AScreen.all("widget", "QTreeWidget"))
-        for (int p = tree->parent; p >= 0; p = AScreen.entries()[p].parent)
-            if (AScreen.entries()[p].cls.ends_with("TfrmKovraPage"))
-                return tree;
+// The first widget of a class inside a page of another (pages stay in the
+// master page's area under the one in front, so a class alone may find the
+// wrong page's).
+const ScreenEntry* WidgetIn(const Screen& AScreen, std::string_view AClass, std::string_view APage) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        for (int p = w->parent; p >= 0; p = AScreen.entries()[p].parent)
+            if (AScreen.entries()[p].cls.ends_with(APage))
+                return w;
     return nullptr;
 }
+
+// The economic database page's catalogue view.
+const ScreenEntry* KovraTree(const Screen& AScreen) { return WidgetIn(AScreen, "QTreeWidget", "TfrmKovraPage"); }
 
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
@@ -505,7 +510,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // default column's first page of titles, numbered from 1.
     Command("news", "财经新闻");
     const auto titleRows = [](const Screen& s) {
-        const ScreenEntry* grid = s.first("widget", "TZrF9DataGridView");
+        const ScreenEntry* grid = WidgetIn(s, "TZrF9DataGridView", "TfrmFinaQuoltMainPage");
         int rows = 0;
         if (grid)
             for (const std::string& t : s.texts(*grid))
@@ -513,7 +518,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         return rows;
     };
     s = Step("news-centre", [&](const Screen& s) {
-        const ScreenEntry* tree = s.first("widget", "QTreeWidget");
+        const ScreenEntry* tree = WidgetIn(s, "QTreeWidget", "TfrmFinaQuoltMainPage");
         if (!tree)
             return false;
         const std::vector<std::string> columns = s.items(*tree);
