@@ -9,9 +9,9 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
-#include "testkit/standin/NewsService.h"
-#include "testkit/standin/KovraService.h"
 #include "testkit/standin/DataBroker.h"
+#include "testkit/standin/KovraService.h"
+#include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 
 #include <fcntl.h>
@@ -227,8 +227,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.password = kPassword;
     user.userId = kUserId;
     user.role = "S";
-    for (const char* right : {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_Kovra", "F_Kovra_CHINAMACRO",
-                              "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA"})
+    for (const char* right :
+         {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_Kovra", "F_Kovra_CHINAMACRO",
+          "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA"})
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
     user.items.push_back(
