@@ -235,7 +235,8 @@ struct QuoteMarket::State {
     std::vector<Minute> today;  // the day's minutes so far, one per session minute
     size_t builtMinutes = 0;    // the first minutes, traded once each before the first step
     int64_t prevClose = 0;
-    int64_t prevSettle = 0;  // futures: the last settled day's settlement price
+    int64_t prevSettle = 0;    // futures: the last settled day's settlement price
+    int64_t prevPosition = 0;  // futures: the open interest at the last close, contracts
     int64_t last = 0, high = 0, low = 0;
     int64_t volume = 0, amount = 0, deals = 0;
     int64_t lastVolume = 0;  // of the last trade
@@ -456,6 +457,9 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
             while (step * 10000 <= security.basePrice)
                 step *= 10;
             s.tick = s.kind == Kind::IndexFuture ? 20 : step;
+            // Open interest of about two days' volume, drawn from nothing
+            // so that every other figure stays as it was.
+            s.prevPosition = s.dayVolume * 2;
         }
         s.startDays = &startDays_;
         s.historySeed = mix(seed ^ 0x5DEECE66Dull, security.code);
@@ -585,6 +589,11 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 break;
             case 79:
                 v = s.average();
+                break;
+            case 77:
+                if (!s.futures())
+                    continue;
+                v = s.prevPosition;
                 break;
             case 92:
                 v = s.deals;

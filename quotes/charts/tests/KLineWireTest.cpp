@@ -316,6 +316,24 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             sum += close[i];
         EXPECT_NEAR(ma.back(), sum / 5, 1e-9);
         EXPECT_GT(ma.back(), 0);
+        // No bar answer carries a previous close: each bar's is the close
+        // of the day before, the market's own, and the candles rise and
+        // fall against it (they all rose against an empty row).
+        const std::span<const double> prev = src.Series(kItemPrevClose);
+        ASSERT_EQ(prev.size(), close.size());
+        for (std::size_t i = 1; i < close.size(); ++i)
+            ASSERT_DOUBLE_EQ(prev[i], close[i - 1]) << i;
+        EXPECT_NEAR(prev.back(), static_cast<double>(days[days.size() - 2].close) / 100, 1e-9);
+        const auto start = static_cast<std::size_t>(price->GetVCKLine().StartCycle());
+        int falls = 0;
+        for (std::size_t d = 0; d < price->KLineData().size(); ++d) {
+            const std::size_t c = start + d;
+            if (c == 0)
+                continue;
+            EXPECT_EQ(price->KLineData()[d].bRise, close[c] >= close[c - 1]) << c;
+            falls += close[c] < close[c - 1] ? 1 : 0;
+        }
+        EXPECT_GT(falls, 0);
     });
 }
 

@@ -5,6 +5,8 @@
 // traded; the intraday chart's index overlay reads its own data object of
 // the frame's pool.
 
+#include "quotes/charts/minute/MinuteScaling.h"
+#include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "quotes/charts/minute/UGPMinute.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"
 
@@ -35,6 +37,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -108,7 +112,7 @@ protected:
         items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
         api = quotedata::LoadTavroItemApi(*items);
         dict = std::make_unique<quotedata::TZrHQDictionaryImpl>(
-            dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
+            dir.write("install/etc/HQ/HQDictionary.xml", dictionaryText), nullptr, &boxes);
         store = zrMake<quotedata::TGlobalRealTimeData>(*dict, nullptr);
         createData(tavro.put());
         ASSERT_TRUE(tavro);
@@ -183,6 +187,7 @@ protected:
     }
 
     testkit::TempDir dir;
+    std::string dictionaryText = kDictionary;
     std::optional<std::string> oldXdg;
     // A Monday after the close (15:30 at the servers' UTC+8): the whole day
     // traded, whenever the test runs.
@@ -192,7 +197,8 @@ protected:
          {"000001.SH", "上证指数", "SSE", true, 300000},
          {"000300.SH", "沪深300", "CSI300", true, 380000},
          {"510050.SH", "50ETF", "SSE50ETF", false, 280},
-         {"510051.SH", "50ETF净值", "SSE50IOPV", false, 280}},
+         {"510051.SH", "50ETF净值", "SSE50IOPV", false, 280},
+         {"IF2601.CFE", "沪深300期指2601", "CSI 300 Index Futures 2601", false, 380000}},
         7,
         std::chrono::sys_days{std::chrono::year{2026} / 1 / 5} + std::chrono::hours(7) + std::chrono::minutes(30)};
     testkit::QuoteServer server;
@@ -245,6 +251,47 @@ TEST_F(MinuteFixWire, AChartOnItsDataObjectShowsTheMinutesTheMarketTraded) {
     EXPECT_FALSE(fix->Layout().rcGlyph.isEmpty());
     frame.RemoveAllGraphics();
     answers.chart = nullptr;
+    Disconnect();
+}
+
+// On the shipped field dictionary.
+class ShippedDictionaryWire : public LoopbackQuotes {
+protected:
+    ShippedDictionaryWire() {
+        std::ifstream in(testkit::sourceDir() / "etc/HQ/HQDictionary.xml", std::ios::binary);
+        dictionaryText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+// A future's previous open interest, the reference of the intraday chart's
+// open-interest scale, reaches the chart by its field name.
+TEST_F(ShippedDictionaryWire, TheIntradayChartOfAFutureReadsItsPreviousOpenInterest) {
+    const std::string code = "IF2601.CFE";
+    const std::int32_t id = dict->GetIDByName("PrevPosition");
+    ASSERT_GT(id, 0) << "the dictionary names no PrevPosition";
+    ZrPtr<quotedata::TZrHQNewSecurity> data = NewData(code);
+    Answers answers;
+    service->Request_RealData(data.get(), {dict->GetIDByName("PrevClose"), id}, 2024, 0, &answers);
+    ZrPtr<quotedata::IRealTimeItem> item;
+    ASSERT_TRUE(testkit::waitFor([&] {
+        pump();
+        item = store->GetRealTimeItem(code);
+        return item && item->GetDoubleDataByID(id) > 0;
+    }));
+    TMinuteSecuritySource src;
+    src.Bind(data.get());
+    const std::optional<TMinuteGlobalQuote> global = src.Global();
+    ASSERT_TRUE(global.has_value());
+    EXPECT_DOUBLE_EQ(global->PrevPosition, item->GetDoubleDataByID(id));
+    EXPECT_GT(global->PrevClose, 0);
+    // The open-interest scale is laid about it.
+    TMinuteScaleOptions options;
+    options.ShowPosition = true;
+    options.ScaleCount = 241;
+    TMinuteScaleResult scaled;
+    ScaleMinuteDays(options, global, {}, gfx::Rect{0, 0, 400, 300}, scaled);
+    EXPECT_DOUBLE_EQ(scaled.PrevPosition, global->PrevPosition);
+    service->TerminateRequest(data.get());
     Disconnect();
 }
 
