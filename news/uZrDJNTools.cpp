@@ -66,7 +66,9 @@ sys_seconds FromDateTime(TDateTime AValue) {
     return epoch + seconds{static_cast<long long>(AValue * 86400.0 + (AValue >= 0 ? 0.5 : -0.5))};
 }
 
-std::string ChildText(pugi::xml_node AItem, std::string_view AName) {
+// A child element's text, its name matched in any case (feeds write pubDate
+// and pubdate alike); named apart from the case-exact helpers elsewhere.
+std::string ChildTextAnyCase(pugi::xml_node AItem, std::string_view AName) {
     for (pugi::xml_node c : AItem.children())
         if (c.type() == pugi::node_element && platform::text::asciiLower(c.name()) == AName)
             return c.child_value();
@@ -179,8 +181,9 @@ std::vector<TZrDJNNewsItem> ParseFeedItems(const pugi::xml_document& ADoc, TDate
             while (channel && channel.type() != pugi::node_element)
                 channel = channel.next_sibling();
             for (pugi::xml_node i : channel.children("item"))
-                items.push_back(FeedItem(ChildText(i, "title"), ChildText(i, "link"), ChildText(i, "author"),
-                                         RssDateToText(ChildText(i, "pubdate")), ChildText(i, "description")));
+                items.push_back(FeedItem(ChildTextAnyCase(i, "title"), ChildTextAnyCase(i, "link"),
+                                         ChildTextAnyCase(i, "author"), RssDateToText(ChildTextAnyCase(i, "pubdate")),
+                                         ChildTextAnyCase(i, "description")));
             return items;
         }
         if (!version.empty()) {
@@ -191,8 +194,9 @@ std::vector<TZrDJNNewsItem> ParseFeedItems(const pugi::xml_document& ADoc, TDate
         }
     }
     for (pugi::xml_node i : ADoc.document_element().children("item"))
-        items.push_back(FeedItem(ChildText(i, "title"), ChildText(i, "link"), {},
-                                 IsoDateToText(ChildText(i, "dc:date"), ANow), ChildText(i, "description")));
+        items.push_back(FeedItem(ChildTextAnyCase(i, "title"), ChildTextAnyCase(i, "link"), {},
+                                 IsoDateToText(ChildTextAnyCase(i, "dc:date"), ANow),
+                                 ChildTextAnyCase(i, "description")));
     return items;
 }
 
