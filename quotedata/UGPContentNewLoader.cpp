@@ -14,6 +14,7 @@ TZrContentLoader::TZrContentLoader(IQuoteMessageBox* ABox) : FBox(ABox) {}
 
 void TZrContentLoader::Load(const fs::path& AFileName, pugi::xml_document& ADoc,
                             std::map<std::string, pugi::xml_node>& AList) {
+    FThread.check();
     // The indexed nodes live in the document: a new load drops them first.
     AList.clear();
     if (LoadQuoteXml(AFileName, ADoc, "content styles") != TXmlLoad::Loaded) {
@@ -36,18 +37,24 @@ void TZrContentLoader::Load(const fs::path& AFileName, pugi::xml_document& ADoc,
     }
 }
 
-void TZrContentLoader::LoadContentTable(const fs::path& AFileName) { Load(AFileName, m_docTableConfig, m_diTableList); }
+void TZrContentLoader::LoadContentTable(const fs::path& AFileName) {
+    FThread.check();
+    Load(AFileName, m_docTableConfig, m_diTableList);
+}
 
 void TZrContentLoader::LoadContentFontStyle(const fs::path& AFileName) {
+    FThread.check();
     Load(AFileName, m_docFontStyleConfig, m_diFontStyleList);
 }
 
 pugi::xml_node TZrContentLoader::GetTableNode(std::string_view AKey) const {
+    FThread.check();
     auto it = m_diTableList.find(platform::text::asciiUpper(AKey));
     return it == m_diTableList.end() ? pugi::xml_node() : it->second;
 }
 
 pugi::xml_node TZrContentLoader::GetFontStyleNode(std::string_view AKey) const {
+    FThread.check();
     auto it = m_diFontStyleList.find(platform::text::asciiUpper(AKey));
     return it == m_diFontStyleList.end() ? pugi::xml_node() : it->second;
 }

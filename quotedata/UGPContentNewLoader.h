@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/QuoteDataHost.h"
 
 // The table layouts and font styles of the content widgets, from the files
@@ -39,6 +40,7 @@ private:
     pugi::xml_document m_docFontStyleConfig;
     std::map<std::string, pugi::xml_node> m_diTableList;
     std::map<std::string, pugi::xml_node> m_diFontStyleList;
+    platform::ThreadAffinity FThread;
 };
 
 // The installation's two files (the user's copy first).

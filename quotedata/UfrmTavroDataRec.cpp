@@ -31,6 +31,7 @@ std::string TTavroDataRecModel::DurationText(TDateTime AStart, TDateTime AEnd) {
 TTavroDataRecModel::~TTavroDataRecModel() { StopAll(); }
 
 std::int32_t TTavroDataRecModel::AddRecCode(const std::string& AZelmCode, TDateTime ANow) {
+    FThread.check();
     if (AZelmCode.empty() || !FTavro)
         return -1;
     for (std::size_t i = 0; i < FRows.size(); ++i)
@@ -47,6 +48,7 @@ std::int32_t TTavroDataRecModel::AddRecCode(const std::string& AZelmCode, TDateT
 }
 
 void TTavroDataRecModel::Start(std::int32_t ARow, TDateTime ANow) {
+    FThread.check();
     if (!Valid(ARow) || !FTavro)
         return;
     TRow& r = FRows[static_cast<std::size_t>(ARow)];
@@ -57,6 +59,7 @@ void TTavroDataRecModel::Start(std::int32_t ARow, TDateTime ANow) {
 }
 
 void TTavroDataRecModel::Stop(std::int32_t ARow) {
+    FThread.check();
     if (!Valid(ARow))
         return;
     TRow& r = FRows[static_cast<std::size_t>(ARow)];
@@ -69,6 +72,7 @@ void TTavroDataRecModel::Stop(std::int32_t ARow) {
 }
 
 void TTavroDataRecModel::Toggle(std::int32_t ARow, TDateTime ANow) {
+    FThread.check();
     if (!Valid(ARow))
         return;
     if (FRows[static_cast<std::size_t>(ARow)].Recording)
@@ -78,6 +82,7 @@ void TTavroDataRecModel::Toggle(std::int32_t ARow, TDateTime ANow) {
 }
 
 void TTavroDataRecModel::Delete(std::int32_t ARow) {
+    FThread.check();
     if (!Valid(ARow))
         return;
     Stop(ARow);
@@ -85,12 +90,14 @@ void TTavroDataRecModel::Delete(std::int32_t ARow) {
 }
 
 void TTavroDataRecModel::Tick(TDateTime ANow) {
+    FThread.check();
     for (TRow& r : FRows)
         if (r.Recording && r.Observer)
             r.RefreshTime = ANow;
 }
 
 void TTavroDataRecModel::StopAll() {
+    FThread.check();
     for (std::size_t i = 0; i < FRows.size(); ++i)
         Stop(static_cast<std::int32_t>(i));
 }

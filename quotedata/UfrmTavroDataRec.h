@@ -2,6 +2,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/uZrHQSecOBServer.h"
 #include "tavroint/include/ITavro.h"
 
@@ -37,7 +38,10 @@ public:
     TTavroDataRecModel(const TTavroDataRecModel&) = delete;
     TTavroDataRecModel& operator=(const TTavroDataRecModel&) = delete;
 
-    bool HasTavro() const { return FTavro != nullptr; }
+    bool HasTavro() const {
+        FThread.check();
+        return FTavro != nullptr;
+    }
     // The row of the code: an existing row of exactly this code, or a new
     // recording one; -1 for an empty code or without an interface object.
     std::int32_t AddRecCode(const std::string& AZelmCode, TDateTime ANow);
@@ -50,13 +54,20 @@ public:
     void Tick(TDateTime ANow);
     // Stops every recording row (the form closing).
     void StopAll();
-    const std::vector<TRow>& Rows() const { return FRows; }
+    const std::vector<TRow>& Rows() const {
+        FThread.check();
+        return FRows;
+    }
 
 private:
-    bool Valid(std::int32_t ARow) const { return ARow >= 0 && static_cast<std::size_t>(ARow) < FRows.size(); }
+    bool Valid(std::int32_t ARow) const {
+        FThread.check();
+        return ARow >= 0 && static_cast<std::size_t>(ARow) < FRows.size();
+    }
 
     ZrPtr<ITavro> FTavro;
     std::vector<TRow> FRows;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotedata

@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 namespace quotedata {
 
 void TAlertEventManager::AnalysisInfo(const fs::path& AFile) {
+    FThread.check();
     pugi::xml_document doc;
     if (LoadQuoteXml(AFile, doc, "alert events") != TXmlLoad::Loaded)
         return;
@@ -30,6 +31,7 @@ void TAlertEventManager::AnalysisInfo(const fs::path& AFile) {
 }
 
 const TAlertEvent* TAlertEventManager::GetEventByID(std::int32_t AId) const {
+    FThread.check();
     const std::string key = std::to_string(AId);
     for (const TAlertEvent& e : FEventList)
         if (platform::text::asciiEqualNoCase(e.FInfoId, key))
@@ -38,11 +40,13 @@ const TAlertEvent* TAlertEventManager::GetEventByID(std::int32_t AId) const {
 }
 
 std::string TAlertEventManager::GetEventInfo(std::int32_t AId) const {
+    FThread.check();
     const TAlertEvent* e = GetEventByID(AId);
     return e ? e->FInfo : std::string();
 }
 
 const TAlertEvent* TAlertEventManager::GetEventByIndex(std::int32_t Index) const {
+    FThread.check();
     return Index >= 0 && Index < GetCount() ? &FEventList[static_cast<std::size_t>(Index)] : nullptr;
 }
 

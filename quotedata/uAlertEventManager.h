@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 // The definitions of the alert events that the short-term signal widgets
 // show, read from "HQ/AlertEvent.xml" under etc, and the interface of the
@@ -31,11 +32,15 @@ public:
     // found as 7); null when none.
     const TAlertEvent* GetEventByID(std::int32_t AId) const;
     std::string GetEventInfo(std::int32_t AId) const;
-    std::int32_t GetCount() const { return static_cast<std::int32_t>(FEventList.size()); }
+    std::int32_t GetCount() const {
+        FThread.check();
+        return static_cast<std::int32_t>(FEventList.size());
+    }
     const TAlertEvent* GetEventByIndex(std::int32_t Index) const;
 
 private:
     std::vector<TAlertEvent> FEventList;  // file order, duplicates kept
+    platform::ThreadAffinity FThread;
 };
 
 // The sectors a user visited most recently, newest first.

@@ -83,6 +83,7 @@ TZrHQDictionaryImpl::TZrHQDictionaryImpl(const fs::path& AFile, std::shared_ptr<
 TZrHQDictionaryImpl::~TZrHQDictionaryImpl() = default;
 
 void TZrHQDictionaryImpl::Load(const fs::path& AFile, IQuoteMessageBox* ABox) {
+    FThread.check();
     pugi::xml_document doc;
     const TXmlLoad load = LoadQuoteXml(AFile, doc, "quote field dictionary");
     if (load == TXmlLoad::Broken && ABox)
@@ -121,27 +122,32 @@ void TZrHQDictionaryImpl::Load(const fs::path& AFile, IQuoteMessageBox* ABox) {
 }
 
 const TZrHQDictionaryItem* TZrHQDictionaryImpl::FindByName(std::string_view AName) const {
+    FThread.check();
     auto it = FList.find(AName);
     return it == FList.end() ? nullptr : it->second;
 }
 
 std::int32_t TZrHQDictionaryImpl::GetIDByName(std::string_view AName) const {
+    FThread.check();
     const TZrHQDictionaryItem* item = FindByName(AName);
     return item ? item->FID : 0;
 }
 
 const TZrHQDictionaryItem* TZrHQDictionaryImpl::GetDictionaryItem(std::int32_t AID) const {
+    FThread.check();
     if (AID < 0 || static_cast<std::size_t>(AID) >= FItemArray.size())
         return nullptr;
     return FItemArray[static_cast<std::size_t>(AID)];
 }
 
 std::string TZrHQDictionaryImpl::GetNameByID(std::int32_t AID) const {
+    FThread.check();
     const TZrHQDictionaryItem* item = GetDictionaryItem(AID);
     return item ? item->FCName : std::string();
 }
 
 std::uint32_t TZrHQDictionaryImpl::GetTypeByID(std::int32_t AID) const {
+    FThread.check();
     const TZrHQDictionaryItem* item = GetDictionaryItem(AID);
     return item ? item->FType : 0;
 }
@@ -151,6 +157,7 @@ std::uint32_t TZrHQDictionaryImpl::StringTypeToDWordType(std::string_view AStr) 
 }
 
 TCHQExp* TZrHQDictionaryImpl::GetOrCreateExpressionObj(const std::string& AExpression) {
+    FThread.check();
     if (auto it = m_lstExpPool.find(AExpression); it != m_lstExpPool.end())
         return it->second.get();
     auto exp = std::make_unique<TCHQExp>(FEvalor);
@@ -194,6 +201,7 @@ TZrHQExpressionsImpl::TZrHQExpressionsImpl(const fs::path& AFile, TZrHQDictionar
 }
 
 void TZrHQExpressionsImpl::ResolveDependencies(const std::string& AMarket, TExpressionList& AList) {
+    FThread.check();
     enum class TState { Open, Busy, Done };
     std::map<const TZrHQExpDictionaryItem*, TState> state;
     std::vector<TZrHQExpDictionaryItem*> path;  // the items being resolved, outermost first
@@ -240,12 +248,14 @@ void TZrHQExpressionsImpl::ResolveDependencies(const std::string& AMarket, TExpr
 
 const TZrHQExpressionsImpl::TExpressionList* TZrHQExpressionsImpl::GetMarketExpressions(
     std::string_view AMarket) const {
+    FThread.check();
     auto it = FSecTypeList.find(AMarket);
     return it == FSecTypeList.end() ? nullptr : &it->second;
 }
 
 TZrHQExpDictionaryItem* TZrHQExpressionsImpl::GetExpItemByMarket(std::string_view strMarket,
                                                                  std::string_view strExpName) const {
+    FThread.check();
     const TExpressionList* list = GetMarketExpressions(strMarket);
     if (!list)
         return nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dynlib/DynLib.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/QuoteDataHost.h"
 #include "quotedata/QuoteDataText.h"
 
@@ -115,8 +116,14 @@ public:
     const TZrHQDictionaryItem* GetDictionaryItem(std::int32_t AID) const;
     // 0 when there is no item.
     std::uint32_t GetTypeByID(std::int32_t AID) const;
-    std::int32_t GetLength() const { return FMaxIndex + 1; }
-    std::int32_t GetMaxIndex() const { return FMaxIndex; }
+    std::int32_t GetLength() const {
+        FThread.check();
+        return FMaxIndex + 1;
+    }
+    std::int32_t GetMaxIndex() const {
+        FThread.check();
+        return FMaxIndex;
+    }
     // "double" 1, "string" 2, any other text 1.
     static std::uint32_t StringTypeToDWordType(std::string_view AStr);
     // The pooled compiled expression of the text, compiled and pooled on first
@@ -124,7 +131,10 @@ public:
     TCHQExp* GetOrCreateExpressionObj(const std::string& AExpression);
     // The item of the field name (id 0 included); null when none.
     const TZrHQDictionaryItem* FindByName(std::string_view AName) const;
-    const std::shared_ptr<const TEvalorLib>& Evalor() const { return FEvalor; }
+    const std::shared_ptr<const TEvalorLib>& Evalor() const {
+        FThread.check();
+        return FEvalor;
+    }
 
 private:
     void Load(const std::filesystem::path& AFile, IQuoteMessageBox* ABox);
@@ -135,6 +145,7 @@ private:
     std::int32_t FMaxIndex = 0;
     std::map<std::string, std::unique_ptr<TCHQExp>> m_lstExpPool;
     std::shared_ptr<const TEvalorLib> FEvalor;
+    platform::ThreadAffinity FThread;
 };
 
 class TZrHQExpressionsImpl {
@@ -155,6 +166,7 @@ private:
 
     TZrHQDictionaryImpl& FDictionary;
     std::map<std::string, TExpressionList, TNoCaseLess> FSecTypeList;
+    platform::ThreadAffinity FThread;
 };
 
 // The installation's dictionary and expression files (the user's copy first).

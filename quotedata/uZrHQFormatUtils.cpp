@@ -362,6 +362,7 @@ TZrHQFormatManager::~TZrHQFormatManager() = default;
 
 void TZrHQFormatManager::SetServices(ZrPtr<IZrHQSecurityManager> AHQSecInfo, const TZrHQDictionaryImpl* ADictionary,
                                      ZrPtr<IZrCache> ACache) {
+    FThread.check();
     FHQSecInfo = std::move(AHQSecInfo);
     FDictionary = ADictionary;
     FCache = std::move(ACache);
@@ -371,11 +372,13 @@ void TZrHQFormatManager::SetServices(ZrPtr<IZrHQSecurityManager> AHQSecInfo, con
 }
 
 TZrHQFormatManager::TGroup* TZrHQFormatManager::GroupOf(std::string_view AMarketName) const {
+    FThread.check();
     auto it = FMarketList.find(AMarketName);
     return it == FMarketList.end() ? nullptr : it->second;
 }
 
 TZrHQFormatItem* TZrHQFormatManager::ItemOf(TGroup* AGroup, std::string_view AName) const {
+    FThread.check();
     if (!AGroup)
         return nullptr;
     auto it = AGroup->find(AName);
@@ -384,6 +387,7 @@ TZrHQFormatItem* TZrHQFormatManager::ItemOf(TGroup* AGroup, std::string_view ANa
 
 TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByName(std::int32_t AMarketType,
                                                             std::string_view AIndexName) const {
+    FThread.check();
     if (!FHQSecInfo)
         return nullptr;
     return ItemOf(GroupOf(FHQSecInfo->GetHQTypeByID(AMarketType)), AIndexName);
@@ -391,10 +395,12 @@ TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByName(std::int32_t AMarket
 
 TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByHQType(std::string_view AHQType,
                                                               std::string_view AIndexName) const {
+    FThread.check();
     return ItemOf(GroupOf(AHQType), AIndexName);
 }
 
 TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByID(std::int32_t AMarketType, std::int32_t AIndexID) const {
+    FThread.check();
     const TZrHQDictionaryItem* field = FDictionary ? FDictionary->GetDictionaryItem(AIndexID) : nullptr;
     TGroup* group = FHQSecInfo ? GroupOf(FHQSecInfo->GetHQTypeByID(AMarketType)) : nullptr;
     if (!group)
@@ -404,6 +410,7 @@ TZrHQFormatItem* TZrHQFormatManager::GetDataFormatObjByID(std::int32_t AMarketTy
 }
 
 std::int32_t TZrHQFormatManager::ReLoadColor() {
+    FThread.check();
     for (const auto& group : FLstAllItems)
         for (auto& [name, item] : *group)
             item->ResolveColors(m_ColorMgr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/contracts/ICache.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/IZrHQSecurityManager.h"
 #include "quotedata/QuoteDataHost.h"
 #include "quotedata/QuoteDataText.h"
@@ -118,6 +119,7 @@ private:
     std::vector<std::unique_ptr<TGroup>> FLstAllItems;
     std::map<std::string, TGroup*, TNoCaseLess> FMarketList;
     std::filesystem::path Ffilename;
+    platform::ThreadAffinity FThread;
 };
 
 // The installation's column formats (the user's copy first).

@@ -12,6 +12,7 @@ namespace quotedata {
 TZrHKBrokerList::TZrHKBrokerList(const fs::path& AEtcDir) { LoadBrokerList(AEtcDir); }
 
 void TZrHKBrokerList::LoadBrokerList(const fs::path& AEtcDir) {
+    FThread.check();
     const auto file = platform::paths::findNoCase(AEtcDir / "Go.Zelm" / "HKBrokersList.xml");
     if (!file)
         return;
@@ -35,6 +36,7 @@ void TZrHKBrokerList::LoadBrokerList(const fs::path& AEtcDir) {
 }
 
 const TZRHKBrokerInfoItem* TZrHKBrokerList::GetBrokerByCode(std::string_view ANumber) const {
+    FThread.check();
     for (const TZRHKBrokerInfoItem& b : FBrokerList)
         if (platform::text::asciiEqualNoCase(b.Number, ANumber))
             return &b;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 // The Hong Kong broker list: broker numbers of the order queues mapped to the
 // brokers' codes and names, read from "Go.Zelm/HKBrokersList.xml" under etc.
 // Read once; the request service's owner keeps the one list. Main thread
@@ -28,7 +30,10 @@ public:
     // gives an empty list.
     explicit TZrHKBrokerList(const std::filesystem::path& AEtcDir);
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(FBrokerList.size()); }
+    std::int32_t Count() const {
+        FThread.check();
+        return static_cast<std::int32_t>(FBrokerList.size());
+    }
     // The first entry of that broker number (letter case ignored); null when
     // none.
     const TZRHKBrokerInfoItem* GetBrokerByCode(std::string_view ANumber) const;
@@ -37,6 +42,7 @@ private:
     void LoadBrokerList(const std::filesystem::path& AEtcDir);
 
     std::vector<TZRHKBrokerInfoItem> FBrokerList;  // file order, duplicates kept
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotedata

@@ -13,18 +13,21 @@ std::string CodeKey(const std::string& ACode) {
 }  // namespace
 
 TZrSymbolData TZrHQQuoteOBServer::GetSymbol(std::int32_t Index) {
+    FThread.check();
     if (Index < 0 || Index >= GetSymbolCount())
         return {};
     return FSymbolList[static_cast<std::size_t>(Index)];
 }
 
 bool TZrHQQuoteOBServer::IsNeedRefreshRankingList() {
+    FThread.check();
     const bool need = FIsNeedRefreshRankingList;
     FIsNeedRefreshRankingList = false;
     return need;
 }
 
 void TZrHQQuoteOBServer::SetSymbolList(TZrSymbolDataDynArray AList) {
+    FThread.check();
     FSymbolList = std::move(AList);
     FSymbolKeys.clear();
     for (const TZrSymbolData& s : FSymbolList)
@@ -32,6 +35,7 @@ void TZrHQQuoteOBServer::SetSymbolList(TZrSymbolDataDynArray AList) {
 }
 
 bool TZrHQQuoteOBServer::IsNeedUpdate(const TZrTavroDesc& ADataDesc) {
+    FThread.check();
     if (FSymbolKeys.empty())
         return false;
     bool match = false;
@@ -46,27 +50,32 @@ bool TZrHQQuoteOBServer::IsNeedUpdate(const TZrTavroDesc& ADataDesc) {
 }
 
 void TZrHQQuoteOBServer::SetRankingCondition(const TZrObserverRankingCondition& Value) {
+    FThread.check();
     FRankingcondition = Value;
     FIsNeedRefreshRankingList = true;
 }
 
 void TZrHQQuoteOBServer::SetRankingList(const TTavroZelmCodeDynArray& AZelmCodeList) {
+    FThread.check();
     if (OnRefreshList)
         OnRefreshList(AZelmCodeList);
     FIsNeedRefreshRankingList = false;
 }
 
 void TZrHQQuoteOBServer::SetStrongStocks(const TTavroQuoteDataDynArray& ARangeRankList) {
+    FThread.check();
     if (OnSetStrongStocks)
         OnSetStrongStocks(ARangeRankList);
 }
 
 void TZrHQQuoteOBServer::SetNeedRanking(bool Value) {
+    FThread.check();
     FNeedRanking = Value;
     FIsNeedRefreshRankingList = Value;
 }
 
 void TZrHQQuoteOBServer::RankingTimerTick() {
+    FThread.check();
     if (FNeedRanking)
         FIsNeedRefreshRankingList = true;
 }

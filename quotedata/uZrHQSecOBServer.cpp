@@ -16,9 +16,13 @@ TZrHQSecObServer::~TZrHQSecObServer() { --gLive; }
 
 std::int32_t TZrHQSecObServer::LiveCount() { return gLive.load(); }
 
-TZrObserverRankingCondition TZrHQSecObServer::GetRankingCondition() { return TZrObserverRankingCondition{}; }
+TZrObserverRankingCondition TZrHQSecObServer::GetRankingCondition() {
+    FThread.check();
+    return TZrObserverRankingCondition{};
+}
 
 TZrSymbolData TZrHQSecObServer::GetSymbol(std::int32_t Index) {
+    FThread.check();
     TZrSymbolData result;
     if (Index != 0)
         return result;
@@ -29,6 +33,7 @@ TZrSymbolData TZrHQSecObServer::GetSymbol(std::int32_t Index) {
 }
 
 bool TZrHQSecObServer::IsNeedUpdate(const TZrTavroDesc& ADataDesc) {
+    FThread.check();
     // The whole 30-byte fields are compared: case matters, and so does
     // anything after the code.
     for (const hqcalc::TTavroHisDesc& d : ADataDesc.FHisDesc) {
@@ -40,8 +45,14 @@ bool TZrHQSecObServer::IsNeedUpdate(const TZrTavroDesc& ADataDesc) {
     return false;
 }
 
-void TZrHQSecObServer::SetSecurityID(const std::string& Value) { hqcalc::WriteZelmCodeField(FSecurityID, Value); }
+void TZrHQSecObServer::SetSecurityID(const std::string& Value) {
+    FThread.check();
+    hqcalc::WriteZelmCodeField(FSecurityID, Value);
+}
 
-std::string TZrHQSecObServer::GetSecurityID() const { return hqcalc::ReadZelmCodeField(FSecurityID); }
+std::string TZrHQSecObServer::GetSecurityID() const {
+    FThread.check();
+    return hqcalc::ReadZelmCodeField(FSecurityID);
+}
 
 }  // namespace quotedata

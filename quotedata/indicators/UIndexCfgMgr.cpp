@@ -71,6 +71,7 @@ void TIndexCfgMgr::log(const std::string& line) const {
 }
 
 void TIndexCfgMgr::SetUserPath(const fs::path& Value) {
+    FThread.check();
     FUserPath = Value;
     std::error_code ec;
     fs::create_directories(FUserPath, ec);
@@ -116,6 +117,7 @@ void TIndexCfgMgr::mergeDefaults(const pugi::xml_document& doc) {
 }
 
 void TIndexCfgMgr::LoadCfg() {
+    FThread.check();
     pugi::xml_document def;
     if (!loadInstallFile(FFileDef, def))
         return;
@@ -147,12 +149,14 @@ void TIndexCfgMgr::LoadCfg() {
 }
 
 void TIndexCfgMgr::LoadMinuteCfg() {
+    FThread.check();
     pugi::xml_document def;
     if (loadInstallFile(FFileDefMinute, def))
         mergeDefaults(def);
 }
 
 bool TIndexCfgMgr::SaveCfg() {
+    FThread.check();
     pugi::xml_document doc;
     newConfigurationDocument(doc);
     pugi::xml_node list = doc.child("configuration").append_child("userParams");
@@ -175,17 +179,20 @@ bool TIndexCfgMgr::SaveCfg() {
 }
 
 TIndexCfgParam* TIndexCfgMgr::GetItem(int32_t AIndexId) const {
+    FThread.check();
     const auto it = m_lstIndexCfg.find(keyOf(AIndexId));
     return it == m_lstIndexCfg.end() ? nullptr : it->second;
 }
 
 TIndexCfgParam* TIndexCfgMgr::GetItemByOrder(int32_t Position) const {
+    FThread.check();
     if (Position < 0 || Position >= FCount || static_cast<std::size_t>(Position) >= m_lstIndexCfgByOrder.size())
         return nullptr;
     return m_lstIndexCfgByOrder[static_cast<std::size_t>(Position)].get();
 }
 
 TIndexCfgParam* TIndexCfgMgr::GetDefaultItem(int32_t AIndexId) const {
+    FThread.check();
     const auto it = FDefaultCfgList.find(keyOf(AIndexId));
     return it == FDefaultCfgList.end() ? nullptr : it->second.get();
 }

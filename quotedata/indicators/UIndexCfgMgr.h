@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/indicators/IndicaXml.h"
 
 // The chart indicators' settings by indicator id ("IndexParams.xml" for the
@@ -59,18 +60,45 @@ public:
     TIndexCfgParam* GetItem(int32_t AIndexId) const;
     TIndexCfgParam* GetItemByOrder(int32_t Position) const;
     TIndexCfgParam* GetDefaultItem(int32_t AIndexId) const;
-    int32_t Count() const { return FCount; }
+    int32_t Count() const {
+        FThread.check();
+        return FCount;
+    }
 
     // Setting the user folder creates it (and its parents).
     void SetUserPath(const std::filesystem::path& Value);
-    const std::filesystem::path& UserPath() const { return FUserPath; }
-    void SetUserFileName(const std::string& Value) { FUserFileNmae = Value; }
-    const std::string& UserFileName() const { return FUserFileNmae; }
-    void SetFileDef(const std::filesystem::path& Value) { FFileDef = Value; }
-    const std::filesystem::path& FileDef() const { return FFileDef; }
-    void SetFileDefMinute(const std::filesystem::path& Value) { FFileDefMinute = Value; }
-    const std::filesystem::path& FileDefMinute() const { return FFileDefMinute; }
-    void SetLogProc(LogProc Value) { FLog = std::move(Value); }
+    const std::filesystem::path& UserPath() const {
+        FThread.check();
+        return FUserPath;
+    }
+    void SetUserFileName(const std::string& Value) {
+        FThread.check();
+        FUserFileNmae = Value;
+    }
+    const std::string& UserFileName() const {
+        FThread.check();
+        return FUserFileNmae;
+    }
+    void SetFileDef(const std::filesystem::path& Value) {
+        FThread.check();
+        FFileDef = Value;
+    }
+    const std::filesystem::path& FileDef() const {
+        FThread.check();
+        return FFileDef;
+    }
+    void SetFileDefMinute(const std::filesystem::path& Value) {
+        FThread.check();
+        FFileDefMinute = Value;
+    }
+    const std::filesystem::path& FileDefMinute() const {
+        FThread.check();
+        return FFileDefMinute;
+    }
+    void SetLogProc(LogProc Value) {
+        FThread.check();
+        FLog = std::move(Value);
+    }
 
 private:
     bool loadInstallFile(const std::filesystem::path& configured, pugi::xml_document& doc) const;
@@ -87,6 +115,7 @@ private:
     std::filesystem::path FFileDef;
     std::filesystem::path FFileDefMinute;
     LogProc FLog;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace indicators

@@ -64,6 +64,7 @@ void TMACfgMgr::log(const std::string& line) const {
 }
 
 void TMACfgMgr::SetUserPath(const fs::path& Value) {
+    FThread.check();
     FUserPath = Value;
     std::error_code ec;
     fs::create_directories(FUserPath, ec);
@@ -72,6 +73,7 @@ void TMACfgMgr::SetUserPath(const fs::path& Value) {
 }
 
 void TMACfgMgr::LoadParamSet() {
+    FThread.check();
     const fs::path def = platform::paths::findNoCase(FFileDef).value_or(fs::path());
     if (def.empty())
         return;
@@ -113,6 +115,7 @@ void TMACfgMgr::LoadParamSet() {
 }
 
 bool TMACfgMgr::SaveParamSet() {
+    FThread.check();
     pugi::xml_document doc;
     newConfigurationDocument(doc);
     pugi::xml_node root = doc.child("configuration");
@@ -140,6 +143,7 @@ bool TMACfgMgr::SaveParamSet() {
 }
 
 bool TMACfgMgr::GetParam(int32_t Index, TMACfgParam& Param) const {
+    FThread.check();
     if (Index < 0 || static_cast<std::size_t>(Index) >= FItems.size())
         return false;
     Param = FItems[static_cast<std::size_t>(Index)];
@@ -147,6 +151,7 @@ bool TMACfgMgr::GetParam(int32_t Index, TMACfgParam& Param) const {
 }
 
 bool TMACfgMgr::GetDefaultParam(int32_t Index, TMACfgParam& Param) const {
+    FThread.check();
     if (Index < 0 || static_cast<std::size_t>(Index) >= FItemsDefault.size())
         return false;
     Param = FItemsDefault[static_cast<std::size_t>(Index)];
@@ -154,6 +159,7 @@ bool TMACfgMgr::GetDefaultParam(int32_t Index, TMACfgParam& Param) const {
 }
 
 bool TMACfgMgr::SetParam(int32_t Index, const TMACfgParam& Param) {
+    FThread.check();
     if (Index < 0 || static_cast<std::size_t>(Index) >= FItems.size())
         return false;
     FItems[static_cast<std::size_t>(Index)] = Param;
@@ -161,6 +167,7 @@ bool TMACfgMgr::SetParam(int32_t Index, const TMACfgParam& Param) {
 }
 
 bool TMACfgMgr::GetVolItem(int32_t Index, TMAParamItem& Item) const {
+    FThread.check();
     if (Index < 0 || Index >= static_cast<int32_t>(FItemsVol.size()))
         return false;
     Item = FItemsVol[static_cast<std::size_t>(Index)];
@@ -168,6 +175,7 @@ bool TMACfgMgr::GetVolItem(int32_t Index, TMAParamItem& Item) const {
 }
 
 bool TMACfgMgr::GetDefaultVolItem(int32_t Index, TMAParamItem& Item) const {
+    FThread.check();
     if (Index < 0 || Index >= static_cast<int32_t>(FItemsVolDefault.size()))
         return false;
     Item = FItemsVolDefault[static_cast<std::size_t>(Index)];
@@ -175,6 +183,7 @@ bool TMACfgMgr::GetDefaultVolItem(int32_t Index, TMAParamItem& Item) const {
 }
 
 void TMACfgMgr::SetVolItem(int32_t Index, const TMAParamItem& Item) {
+    FThread.check();
     if (Index < 0 || Index >= static_cast<int32_t>(FItemsVol.size()))
         return;
     FItemsVol[static_cast<std::size_t>(Index)] = Item;

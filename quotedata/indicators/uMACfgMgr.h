@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/indicators/IndicaXml.h"
 
 // The moving-average settings of the K-line charts ("MAParam.xml"): groups
@@ -52,21 +53,54 @@ public:
     bool GetVolItem(int32_t Index, TMAParamItem& Item) const;
     bool GetDefaultVolItem(int32_t Index, TMAParamItem& Item) const;
     void SetVolItem(int32_t Index, const TMAParamItem& Item);
-    const TVMAParamData& VMA() const { return FItemsVol; }
-    void SetVMA(const TVMAParamData& Value) { FItemsVol = Value; }
+    const TVMAParamData& VMA() const {
+        FThread.check();
+        return FItemsVol;
+    }
+    void SetVMA(const TVMAParamData& Value) {
+        FThread.check();
+        FItemsVol = Value;
+    }
 
-    int32_t UserPeramValue() const { return FUserParamSet; }
-    void SetUserPeramValue(int32_t Value) { FUserParamSet = Value; }
-    int32_t ParamTotal() const { return static_cast<int32_t>(FItems.size()); }
+    int32_t UserPeramValue() const {
+        FThread.check();
+        return FUserParamSet;
+    }
+    void SetUserPeramValue(int32_t Value) {
+        FThread.check();
+        FUserParamSet = Value;
+    }
+    int32_t ParamTotal() const {
+        FThread.check();
+        return static_cast<int32_t>(FItems.size());
+    }
 
     // Setting the user folder creates it (and its parents).
     void SetUserPath(const std::filesystem::path& Value);
-    const std::filesystem::path& UserPath() const { return FUserPath; }
-    void SetUserFileName(const std::string& Value) { FUserFileNmae = Value; }
-    const std::string& UserFileName() const { return FUserFileNmae; }
-    void SetFileDef(const std::filesystem::path& Value) { FFileDef = Value; }
-    const std::filesystem::path& FileDef() const { return FFileDef; }
-    void SetLogProc(LogProc Value) { FLog = std::move(Value); }
+    const std::filesystem::path& UserPath() const {
+        FThread.check();
+        return FUserPath;
+    }
+    void SetUserFileName(const std::string& Value) {
+        FThread.check();
+        FUserFileNmae = Value;
+    }
+    const std::string& UserFileName() const {
+        FThread.check();
+        return FUserFileNmae;
+    }
+    void SetFileDef(const std::filesystem::path& Value) {
+        FThread.check();
+        FFileDef = Value;
+    }
+    const std::filesystem::path& FileDef() const {
+        FThread.check();
+        return FFileDef;
+    }
+    void SetLogProc(LogProc Value) {
+        FThread.check();
+        FLog = std::move(Value);
+    }
 
     // Names and codes; they use no state of the manager.
     static uint32_t GetMAType(std::string_view MATypeString);
@@ -75,7 +109,10 @@ public:
     static std::string GetKLinePeriodName(uint32_t Period);
 
 private:
-    std::filesystem::path userFile() const { return FUserPath / FUserFileNmae; }
+    std::filesystem::path userFile() const {
+        FThread.check();
+        return FUserPath / FUserFileNmae;
+    }
     void log(const std::string& line) const;
 
     TMACfgParamSet FItemsDefault;
@@ -87,6 +124,7 @@ private:
     std::string FUserFileNmae;
     std::filesystem::path FFileDef;
     LogProc FLog;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace indicators

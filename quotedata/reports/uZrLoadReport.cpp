@@ -256,6 +256,7 @@ TzrLoadReport::~TzrLoadReport() {
 }
 
 void TzrLoadReport::LoadReportFileConfig(const std::filesystem::path& path, const std::string& fileName) {
+    FThread.check();
     if (FTables->ReportFileMap)
         return;
     FTables->ReportFileMap = std::make_unique<std::map<std::string, std::string>>();
@@ -270,6 +271,7 @@ void TzrLoadReport::LoadReportFileConfig(const std::filesystem::path& path, cons
 }
 
 void TzrLoadReport::LoadFieldCollection(const std::filesystem::path& path, const std::string& fileName) {
+    FThread.check();
     if (FTables->FieldCollection)
         return;
     FTables->FieldCollection = std::make_unique<std::map<std::string, std::shared_ptr<TZrReportFieldInfo>>>();
@@ -292,6 +294,7 @@ void TzrLoadReport::LoadFieldCollection(const std::filesystem::path& path, const
 
 void TzrLoadReport::LoadReportConfig(const std::filesystem::path& path, const std::string& fileName,
                                      std::vector<std::unique_ptr<TZrReportInfo>>& list) {
+    FThread.check();
     pugi::xml_document doc;
     if (!loadDoc(doc, path / fileName))
         return;
@@ -372,6 +375,7 @@ void TzrLoadReport::LoadReportConfig(const std::filesystem::path& path, const st
 
 void TzrLoadReport::LoadCustomConfig(const std::filesystem::path& path, const std::string& fileName,
                                      const std::string& userId) {
+    FThread.check();
     FUserId = userId;
     FCustomPath = path / fileName;
     pugi::xml_document doc;
@@ -404,6 +408,7 @@ void TzrLoadReport::LoadCustomConfig(const std::filesystem::path& path, const st
 
 void TzrLoadReport::GetMergeReportInfo(const std::string& control, const std::string& fileName,
                                        const TZrReportInfo& def, std::unique_ptr<TzrMergeReportInfo>& merged) {
+    FThread.check();
     if (!merged)
         merged = std::make_unique<TzrMergeReportInfo>();
     std::vector<std::string> showList;
@@ -442,6 +447,7 @@ void TzrLoadReport::GetMergeReportInfo(const std::string& control, const std::st
 void TzrLoadReport::UpdateCustomConfig(const std::string& control, const std::string& fileName,
                                        const std::string& reportName, const std::string& type,
                                        const std::string& value) {
+    FThread.check();
     const std::string key = customKey(control, fileName);
     auto entry = m_diCustomFileConfigList.find(key);
     if (entry == m_diCustomFileConfigList.end()) {
@@ -463,6 +469,7 @@ void TzrLoadReport::UpdateCustomConfig(const std::string& control, const std::st
 }
 
 std::string TzrLoadReport::GetConfigFileName(const std::string& reportName) const {
+    FThread.check();
     if (!FTables->ReportFileMap)
         return {};
     auto it = FTables->ReportFileMap->find(asciiUpper(reportName));
@@ -470,6 +477,7 @@ std::string TzrLoadReport::GetConfigFileName(const std::string& reportName) cons
 }
 
 void TzrLoadReport::SaveCustomConfig() const {
+    FThread.check();
     if (FCustomPath.empty())
         return;
     pugi::xml_document doc;

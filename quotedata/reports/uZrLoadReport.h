@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hqcalc/uZrTavroTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 // The quote tables' report definitions: columns from a shared field
 // collection and definition files, a report-file map, and each user's shown
@@ -155,6 +156,7 @@ private:
     std::filesystem::path FCustomPath;
     std::vector<std::string> FCustomOrder;  // keys in insertion order
     std::map<std::string, TzrCustomFileConfig> m_diCustomFileConfigList;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotedata::reports

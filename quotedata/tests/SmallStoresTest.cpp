@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/contracts/ZrExceptions.h"
@@ -13,6 +14,8 @@
 #include "quotedata/tests/QuoteFixture.h"
 #include "quotedata/uAlertEventManager.h"
 #include "quotedata/uZrHQHKBrokerList.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQSecOBServer.h"
 
 namespace fs = std::filesystem;
 
@@ -265,6 +268,23 @@ TEST_F(SmallStoresTest, SectorHistoryNewestFirst) {
     EXPECT_FALSE(history->Save());
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
+
+#ifndef NDEBUG
+// The stores and observers live on the main thread: debug builds stop at a
+// call from another.
+TEST(SmallStoresDeathTest, CallsOffTheOwningThreadStop) {
+    TZrHKBrokerList brokers(fs::temp_directory_path() / "no-such-install");
+    EXPECT_DEATH(std::thread([&] { brokers.GetBrokerByCode("1"); }).join(), "owns this object");
+    TAlertEventManager events;
+    EXPECT_DEATH(std::thread([&] { events.GetEventByID(1); }).join(), "owns this object");
+    TZrContentLoader loader(nullptr);
+    EXPECT_DEATH(std::thread([&] { loader.GetTableNode("A"); }).join(), "owns this object");
+    ZrPtr<TZrHQQuoteOBServer> list = zrMake<TZrHQQuoteOBServer>();
+    EXPECT_DEATH(std::thread([&] { list->RankingTimerTick(); }).join(), "owns this object");
+    ZrPtr<TZrHQSecObServer> one = zrMake<TZrHQSecObServer>();
+    EXPECT_DEATH(std::thread([&] { one->SetSecurityID("600000.SH"); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace
 }  // namespace quotedata::test

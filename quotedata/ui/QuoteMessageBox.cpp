@@ -7,6 +7,7 @@ namespace quotedata {
 
 TMsgResult TQtQuoteMessageBox::ShowMessageBox(const std::string& AText, const std::string& ACaption, TMsgIcon AIcon,
                                               TMsgButtons AButtons) {
+    FThread.check();
     QMessageBox box(FParent ? FParent : QApplication::activeWindow());
     box.setObjectName(QStringLiteral("QuoteMessageBox"));
     box.setText(QString::fromUtf8(AText));

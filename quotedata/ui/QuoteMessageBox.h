@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/QuoteDataHost.h"
 
 class QWidget;
@@ -16,6 +17,7 @@ public:
 
 private:
     QWidget* FParent;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotedata
