@@ -69,6 +69,12 @@ std::string ScreenRect(const QWidget& AWidget) {
     return RectText(tl.x(), tl.y(), tl.x() + AWidget.width(), tl.y() + AWidget.height());
 }
 
+// A rectangle of a widget's own coordinates, on the screen.
+std::string Placed(const QWidget& AWidget, const QRect& ARect) {
+    const QPoint tl = AWidget.mapToGlobal(ARect.topLeft());
+    return RectText(tl.x(), tl.y(), tl.x() + ARect.width(), tl.y() + ARect.height());
+}
+
 std::string Utf8(const QString& AText) { return AText.toStdString(); }
 
 // An action's text without the mnemonic marks.
@@ -143,7 +149,8 @@ private:
                                      (a->menu() ? " submenu" : ""));
         } else if (auto* tabs = qobject_cast<QTabBar*>(&AWidget)) {
             for (int i = 0; i < tabs->count(); ++i)
-                Line(ADepth, "item " + Quoted(Utf8(tabs->tabText(i))) + (i == tabs->currentIndex() ? " current" : ""));
+                Line(ADepth, "item " + Quoted(Utf8(tabs->tabText(i))) + ' ' + Placed(*tabs, tabs->tabRect(i)) +
+                                 (i == tabs->currentIndex() ? " current" : ""));
         } else if (auto* view = qobject_cast<QAbstractItemView*>(&AWidget); view && view->model()) {
             int budget = kMaxItemRows;
             Rows(*view, QModelIndex(), ADepth, budget);
@@ -164,8 +171,11 @@ private:
                 row += Utf8(model.index(r, c, AParent).data().toString());
             }
             const QModelIndex index = model.index(r, 0, AParent);
+            // A row scrolled out of sight has no place on the screen.
+            const QRect place = AView.visualRect(index);
+            const bool seen = place.isValid() && AView.viewport()->rect().intersects(place);
             Line(ADepth,
-                 "item " + Quoted(row) +
+                 "item " + Quoted(row) + (seen ? ' ' + Placed(*AView.viewport(), place) : std::string()) +
                      (current.isValid() && current.row() == r && current.parent() == AParent ? " current" : ""));
             if (tree && tree->isExpanded(index))
                 Rows(AView, index, ADepth + 1, ABudget);

@@ -16,6 +16,7 @@
 
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
+#include "export/xls/CompoundFile.h"
 #include "platform/ipc/Bus.h"
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
@@ -208,6 +209,40 @@ const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
         if (AScreen.entries()[c].kind == "item")
             return &AScreen.entries()[c];
     return nullptr;
+}
+
+// The item of that text anywhere below an entry (a tree's rows at every depth).
+const ScreenEntry* ItemBelow(const Screen& AScreen, const ScreenEntry& AEntry, const std::string& AText) {
+    for (int c : AEntry.children) {
+        const ScreenEntry& e = AScreen.entries()[std::size_t(c)];
+        if (e.kind == "item" && e.text == AText)
+            return &e;
+        if (const ScreenEntry* deeper = ItemBelow(AScreen, e, AText))
+            return deeper;
+    }
+    return nullptr;
+}
+
+// The first widget of a class that holds an item of that text.
+const ScreenEntry* ViewWithItem(const Screen& AScreen, std::string_view AClass, const std::string& AText) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        if (ItemBelow(AScreen, *w, AText))
+            return w;
+    return nullptr;
+}
+
+// The visible button of that caption.
+const ScreenEntry* Button(const Screen& AScreen, const std::string& ACaption) {
+    for (const ScreenEntry* b : AScreen.all("widget", "QPushButton"))
+        if (b->text == ACaption && b->rect.width() > 0)
+            return b;
+    return nullptr;
+}
+
+// The rows of the screener's result view.
+std::vector<std::string> ResultRows(const Screen& AScreen) {
+    const ScreenEntry* view = AScreen.first("widget", "TResultTreeView");
+    return view ? AScreen.items(*view) : std::vector<std::string>{};
 }
 
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
@@ -573,6 +608,105 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
             all += line + "\n";
         EXPECT_NE(all.find("URC_MAEVENTS"), std::string::npos) << all;
     }
+
+    // "tjxg" (the initials of 条件选股) in the smart input: the screener page
+    // over the shipped catalogue; the low-P/E plan of the system plans runs
+    // against the stand-in matrix service and its result goes to a workbook.
+    Command("tjxg", "条件选股");
+    s = Step("screener", [](const Screen& s) {
+        return !s.window("TfrmCommand") && !s.window("QMessageBox") && s.first("widget", "TFrmPageEquityQuery2") &&
+               ViewWithItem(s, "QTabBar", "Zelm方案") && Button(s, "执行");
+    });
+    const ScreenEntry* tabs = ViewWithItem(s, "QTabBar", "Zelm方案");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* planTab = ItemBelow(s, *tabs, "Zelm方案");
+    display->Click(planTab->rect.centreX(), planTab->rect.centreY());
+    s = Step("screener-plans", [](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "股票筛选模板——低市盈率");
+        const ScreenEntry* plan = tree ? ItemBelow(s, *tree, "股票筛选模板——低市盈率") : nullptr;
+        return plan && plan->rect.width() > 0 && ItemBelow(s, *tree, "股票筛选模板——向上突破") &&
+               ItemBelow(s, *tree, "股票筛选模板——温和放量");
+    });
+    const ScreenEntry* plans = ViewWithItem(s, "QTreeWidget", "股票筛选模板——低市盈率");
+    ASSERT_TRUE(plans) << s.raw();
+    const ScreenEntry* lowPe = ItemBelow(s, *plans, "股票筛选模板——低市盈率");
+    display->DoubleClick(lowPe->rect.centreX(), lowPe->rect.centreY());
+    s = Step("screener-plan-loaded", [](const Screen& s) {
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->text == "#1 and #2 and #3")
+                return true;
+        return false;
+    });
+    const ScreenEntry* run = Button(s, "执行");
+    ASSERT_TRUE(run) << s.raw();
+    display->Click(run->rect.centreX(), run->rect.centreY());
+    // Done when the hint counts the hits over the whole scope and the rows are in.
+    s = Step(
+        "screener-result",
+        [](const Screen& s) {
+            const std::vector<std::string> rows = ResultRows(s);
+            return !rows.empty() && Button(s, "执行") && s.shows("选中数量：" + std::to_string(rows.size()) + "，");
+        },
+        60s);
+    const std::vector<std::string> rows = ResultRows(s);
+    ASSERT_FALSE(rows.empty()) << s.raw();
+    // Each row (its cells apart by blanks in the dump): number, code, name,
+    // then the conditions' values (P/E twice, P/B), every one passing the plan.
+    const auto fields = [](const std::string& ARow) {
+        std::vector<std::string> out(1);
+        for (char c : ARow) {
+            if (c == ' ')
+                out.emplace_back();
+            else
+                out.back().push_back(c);
+        }
+        return out;
+    };
+    for (const std::string& row : rows) {
+        const std::vector<std::string> f = fields(row);
+        ASSERT_EQ(f.size(), 6u) << row;
+        EXPECT_EQ(f[1].size(), 6u) << row;
+        EXPECT_TRUE(std::stod(f[3]) > 0 && std::stod(f[3]) <= 15 && std::stod(f[5]) <= 3) << row;
+    }
+
+    const std::filesystem::path results = rig.UserFolder() / "EquityQuery";
+    const auto workbooks = [&] {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(results, ec))
+            if (f.path().extension() == ".xls")
+                found.push_back(f.path());
+        return found;
+    };
+    const ScreenEntry* toExcel = Button(s, "导出到Excel");
+    ASSERT_TRUE(toExcel) << s.raw();
+    display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no workbook in " << results;
+    Step("screener-exported", [](const Screen& s) { return !s.window("QMessageBox"); });
+    // Read back: a compound file whose workbook stream names the sheet and
+    // holds the first hit's code.
+    std::string bytes;
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            std::ifstream in(workbooks().front(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            return bytes.size() > 512;
+        },
+        10s));
+    std::string stream;
+    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
+        if (e.Name == u"Workbook")
+            stream = e.Data;
+    ASSERT_FALSE(stream.empty());
+    const std::string firstCode = fields(rows.front())[1];
+    // Texts are stored as UTF-16LE, one byte per character when all are Latin-1.
+    const auto utf16 = [](const std::u16string& AText) {
+        return std::string(reinterpret_cast<const char*>(AText.data()), AText.size() * 2);
+    };
+    EXPECT_TRUE(stream.find(firstCode) != std::string::npos ||
+                stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
+        << firstCode;
+    EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
+#include "core/contracts/ZrExceptions.h"
 #include "screener/SecQuery/QEShared.h"
 #include "screener/dialogs/InputBoox.h"
 #include "screener/engine/ScreenerEngine.h"
@@ -34,7 +35,13 @@ void TScreenerFormCommand::Execute(TZrParamInfo*) {
     if (!page) {
         // Hosted in the master page's window, filling it without a frame.
         auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
-        page = new TFrmPageEquityQuery2(host);
+        try {
+            page = new TFrmPageEquityQuery2(host);
+        } catch (const std::exception& e) {
+            // No page without its catalogue: one message names the file, and
+            // the next try reads the files again.
+            throw EConfigurationError(std::string("条件选股无法打开：指标目录或方案文件缺失或有误。\n") + e.what());
+        }
         widgets::PlaceInMasterPage(page, host);
         cache->SetObject(kScreenerPageKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(page)));
     }

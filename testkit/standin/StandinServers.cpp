@@ -11,6 +11,7 @@
 #include "testkit/TestCa.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/KovraService.h"
+#include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 
@@ -188,6 +189,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The news services, journaling what they are asked into the own folder.
     news_ = std::make_unique<NewsService>(universe, options.seed, now, own_ / "news-requests.txt");
     broker_ = std::make_unique<DataBroker>(universe, options.seed);
+    matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -218,6 +220,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         std::ofstream(own_ / "broker-commands.txt", std::ios::app) << broker_->asked().back() << '\n';
         return a;
     });
+    // The screener's matrix data service.
+    online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -228,7 +232,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.userId = kUserId;
     user.role = "S";
     for (const char* right :
-         {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_Kovra", "F_Kovra_CHINAMACRO",
+         {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_FUNDFILTER", "F_Kovra", "F_Kovra_CHINAMACRO",
           "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA"})
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
@@ -247,6 +251,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"KovraServer", "5", "127.0.0.1:" + onlinePort, onlinePort, "economic database"}));
     user.items.push_back(
         LoginService::item("server", {"pelmodataserver", "6", "127.0.0.1:" + onlinePort, onlinePort, "data broker"}));
+    user.items.push_back(
+        LoginService::item("server", {"MATRIXSERVER", "7", "127.0.0.1:" + onlinePort, onlinePort, "matrix data"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock

@@ -30,6 +30,7 @@ class NewsService;
 class KovraService;
 class QuoteMarket;
 class DataBroker;
+class MatrixService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<NewsService> news_;
     std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<DataBroker> broker_;
+    std::unique_ptr<MatrixService> matrix_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 
