@@ -110,8 +110,9 @@ TEST(MenuText, EveryRoleHasTheFiveMenus) {
                                          "Kaplen", "Tarsk", "Plovan", "DORN", "VELK", "MUSO"};
     for (const auto& entry : std::filesystem::directory_iterator(app)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("menus-", 0) == 0 && entry.path().extension() == ".txt")
+        if (name.rfind("menus-", 0) == 0 && entry.path().extension() == ".txt") {
             EXPECT_EQ(roles.count(name.substr(6, name.size() - 10)), 1u) << name << " names no role";
+        }
     }
     std::map<std::string, std::vector<std::int32_t>> help;
     for (const std::string& role : roles) {

@@ -47,6 +47,9 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     layout->addWidget(FStatus);
     layout->addWidget(FTreeView, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
+    // Whoever gives the page the keys (its activation, a click on it) gives
+    // them to the catalogue, whichever comes first, the tree or the focus.
+    setFocusProxy(FTreeView);
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
