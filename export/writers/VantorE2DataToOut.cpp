@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
@@ -222,6 +223,52 @@ bool TDBF::StartOutByArray(const fs::path& ATableName, const TExportTable& AValu
     return true;
 }
 
+namespace {
+
+// The dBase field of an export field, none for a type dBase does not hold.
+// A BCD field takes its own precision and scale, or the broker tables' fixed
+// twenty digits with four decimals.
+enum class TBcdWidth { FromField, Fixed };
+std::optional<TDbfFieldDef> DbfFieldOf(const TExportField& field, TBcdWidth ABcd) {
+    TDbfFieldDef def{field.Name, 'C', 0, 0};
+    switch (field.DataType) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+            def.Width = std::clamp(field.Size, 1, kDbfMaxWidth);
+            break;
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc:
+        case ftLargeint:
+            def = {field.Name, 'N', 16, 0};
+            break;
+        case ftFloat:
+        case ftCurrency:
+            def = {field.Name, 'N', 16, 4};
+            break;
+        case ftBCD:
+            if (ABcd == TBcdWidth::Fixed) {
+                def = {field.Name, 'N', 20, 4};
+            } else {
+                def.Type = 'N';
+                def.Width = std::clamp(field.Precision, 1, kDbfMaxWidth);
+                def.Decimals = std::clamp(field.Size, 0, def.Width - 1);
+            }
+            break;
+        case ftDate:
+        case ftDateTime:
+            def = {field.Name, 'D', 8, 0};
+            break;
+        default:
+            return std::nullopt;
+    }
+    return def;
+}
+
+}  // namespace
+
 bool TDBF::StartOut(const fs::path& ATableName, const TExportDataSet* ADataSet,
                     const std::vector<std::string>& AFieldList) {
     if (!ADataSet || ATableName.empty() || AFieldList.empty())
@@ -233,37 +280,10 @@ bool TDBF::StartOut(const fs::path& ATableName, const TExportDataSet* ADataSet,
         if (k < 0 || !ADataSet->Fields(k).Visible)
             continue;
         const TExportField& field = ADataSet->Fields(k);
-        TDbfFieldDef def{field.Name, 'C', 0, 0};
-        switch (field.DataType) {
-            case ftString:
-            case ftFixedChar:
-            case ftWideString:
-                def.Width = std::clamp(field.Size, 1, kDbfMaxWidth);
-                break;
-            case ftSmallint:
-            case ftInteger:
-            case ftWord:
-            case ftAutoInc:
-            case ftLargeint:
-                def = {field.Name, 'N', 16, 0};
-                break;
-            case ftFloat:
-            case ftCurrency:
-                def = {field.Name, 'N', 16, 4};
-                break;
-            case ftBCD:
-                def.Type = 'N';
-                def.Width = std::clamp(field.Precision, 1, kDbfMaxWidth);
-                def.Decimals = std::clamp(field.Size, 0, def.Width - 1);
-                break;
-            case ftDate:
-            case ftDateTime:
-                def = {field.Name, 'D', 8, 0};
-                break;
-            default:
-                continue;
-        }
-        fields.push_back(def);
+        const std::optional<TDbfFieldDef> def = DbfFieldOf(field, TBcdWidth::FromField);
+        if (!def)
+            continue;
+        fields.push_back(*def);
         source.push_back(k);
     }
     if (fields.empty())
@@ -335,35 +355,10 @@ bool TPelmoDBF::StartOut(const std::string& ATableName, const TExportDataSet* AD
     std::vector<std::string> names;
     for (int k = 0; k < ADataSet->FieldCount(); ++k) {
         const TExportField& field = ADataSet->Fields(k);
-        TDbfFieldDef def{field.Name, 'C', 0, 0};
-        switch (field.DataType) {
-            case ftString:
-            case ftFixedChar:
-            case ftWideString:
-                def.Width = std::clamp(field.Size, 1, kDbfMaxWidth);
-                break;
-            case ftSmallint:
-            case ftInteger:
-            case ftWord:
-            case ftAutoInc:
-            case ftLargeint:
-                def = {field.Name, 'N', 16, 0};
-                break;
-            case ftFloat:
-            case ftCurrency:
-                def = {field.Name, 'N', 16, 4};
-                break;
-            case ftBCD:
-                def = {field.Name, 'N', 20, 4};
-                break;
-            case ftDate:
-            case ftDateTime:
-                def = {field.Name, 'D', 8, 0};
-                break;
-            default:
-                continue;
-        }
-        fields.push_back(def);
+        const std::optional<TDbfFieldDef> def = DbfFieldOf(field, TBcdWidth::Fixed);
+        if (!def)
+            continue;
+        fields.push_back(*def);
         source.push_back(k);
         names.push_back(field.Name);
     }
