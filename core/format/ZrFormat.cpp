@@ -607,10 +607,14 @@ const char* const kLongMonth[] = {"January", "February", "March",     "April",  
 const char* const kShortDay[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kLongDay[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+// "%02d" without the formatter: dates and times of whole tables go through it.
 std::string two(int v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
+    if (v < 0 || v > 99) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d", v);
+        return b;
+    }
+    return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
 }
 
 }  // namespace

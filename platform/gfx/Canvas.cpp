@@ -162,6 +162,11 @@ std::uint8_t mix(std::uint8_t a, std::uint8_t b, int i, int n) {
 
 }  // namespace
 
+void Canvas::setPixelColumn(Point top, int count, Color c) {
+    for (int i = 0; i < count; ++i)
+        setPixel({top.x, top.y + i}, c);
+}
+
 void Canvas::gradientFill(const Rect& r, Color from, Color to, bool horizontal) {
     if (r.isEmpty())
         return;

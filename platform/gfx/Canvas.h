@@ -137,6 +137,9 @@ public:
     // kInvalidColor outside the target (or when the back end has no pixels).
     virtual Color pixel(Point logical) const = 0;
     virtual void setPixel(Point logical, Color c) = 0;
+    // `count` pixels of column `top.x` from `top` downward, as setPixel sets
+    // each of them; a back end with pixels of its own writes them at once.
+    virtual void setPixelColumn(Point top, int count, Color c);
 
 protected:
     Canvas() = default;

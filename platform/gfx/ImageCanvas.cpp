@@ -873,4 +873,24 @@ void ImageCanvas::setPixel(Point logical, Color c) {
     target_.setPixel(device.x, device.y, c);
 }
 
+void ImageCanvas::setPixelColumn(Point top, int count, Color c) {
+    if (count <= 0 || target_.isNull())
+        return;
+    thread_.check();
+    const int x = top.x + state_.viewportOrg.x, y = top.y + state_.viewportOrg.y;
+    const Rect column{x, y, x + 1, y + count};
+    Rect one;
+    std::vector<Rect> many;
+    const std::uint32_t ink = Bitmap::toNative(c);
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    for (const Rect& clip : deviceClips(one, many)) {
+        Rect k;
+        if (!intersectRect(k, column, clip))
+            continue;
+        for (int row = k.top; row < k.bottom; ++row)
+            bits[row * stride + x] = ink;
+    }
+}
+
 }  // namespace gfx

@@ -36,6 +36,7 @@ public:
     void blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop = Rop3::SrcCopy) override;
     Color pixel(Point logical) const override;
     void setPixel(Point logical, Color c) override;
+    void setPixelColumn(Point top, int count, Color c) override;
 
 private:
     struct Impl;

@@ -25,7 +25,7 @@ bool TVisibleBars::Covers(std::initializer_list<Series> series) const {
     return true;
 }
 
-int RowOf(const widgets::TVirtualCoordinate& vc, double v) { return vc.Logic2Window({0, v}).y; }
+int RowOf(const widgets::TVirtualCoordinate& vc, double v) { return vc.RowOfValue(v); }
 
 namespace {
 

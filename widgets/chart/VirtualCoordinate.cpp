@@ -42,8 +42,7 @@ void TVirtualCoordinate::Recalc() {
 }
 
 gfx::Point TVirtualCoordinate::Logic2Window(TFPoint p) const {
-    return {m_nXOrg + Trunc((m_dXOrg + p.X) * m_dXLogicCoordRatio),
-            m_nYOrg - Trunc((p.Y - m_dYOrg) * m_dYLogicCoordRatio)};
+    return {m_nXOrg + Trunc((m_dXOrg + p.X) * m_dXLogicCoordRatio), RowOfValue(p.Y)};
 }
 
 TFPoint TVirtualCoordinate::Window2Logic(gfx::Point p) const {

@@ -10,6 +10,7 @@
 
 #include "platform/gfx/Geometry.h"
 #include "widgets/UGraphicsUtil.h"
+#include "widgets/chart/PixelMath.h"
 
 namespace widgets {
 
@@ -31,6 +32,10 @@ public:
     virtual double WindowY2Logic(int nValue) const;
 
     void Recalc();
+    // The row Logic2Window gives a value, without its call: the panes map
+    // every value of every line through it (no class remaps Y by overriding
+    // Logic2Window).
+    int RowOfValue(double y) const { return m_nYOrg - pixel::Trunc((y - m_dYOrg) * m_dYLogicCoordRatio); }
 
     int WindowXMin() const { return m_nXOrg; }
     int WindowXMax() const { return m_nXMax; }

@@ -67,8 +67,7 @@ void FillColumnRun(gfx::Canvas& dc, int x, int top, int bottom, gfx::Color ink) 
         dc.fillSolid({x, top, x + 1, bottom}, ink);
         return;
     }
-    for (int y = top; y < bottom; ++y)
-        dc.setPixel({x, y}, ink);
+    dc.setPixelColumn({x, top}, bottom - top, ink);
 }
 
 void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts) {

@@ -421,6 +421,33 @@ TEST(ImageCanvas, AxisLinesWrittenDirectlyMatchTheirFills) {
     EXPECT_EQ(column(mixed, 4, kBlue), column(axis, 4, kBlue));
 }
 
+TEST(ImageCanvas, APixelColumnSetsWhatItsPixelsSetOneByOne) {
+    // Columns reaching outside the bitmap, across both pieces of a clip and
+    // under a viewport origin, including empty and negative counts.
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 200; ++trial) {
+        const Point top{int(rng() % 60) - 8, int(rng() % 70) - 12};
+        const int count = int(rng() % 50) - 2;
+        Bitmap fast(48, 48), slow(48, 48);
+        fast.fill(kRed);
+        slow.fill(kRed);
+        for (Bitmap* b : {&fast, &slow}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg({2, -3});
+            c.intersectClipRect({-2, 3, 38, 51});
+            c.excludeClipRect({-2, 23, 8, 51});
+            if (b == &fast)
+                c.setPixelColumn(top, count, kBlue);
+            else
+                for (int i = 0; i < count; ++i)
+                    c.setPixel({top.x, top.y + i}, kBlue);
+        }
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                ASSERT_EQ(fast.pixel(x, y), slow.pixel(x, y)) << "trial " << trial << " at " << x << "," << y;
+    }
+}
+
 TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
     // One-pixel slanted lines and solid rectangle bodies go straight into
     // the bitmap: the same pixels as the painter plotting each raster point
