@@ -443,6 +443,18 @@ TZrURCDetailGrid::TClick TZrURCDetailGrid::ClickRow(int ARow) const {
     }
 }
 
+bool TZrURCDetailGrid::CanBeCurrent(int ACol, int ARow) const {
+    if (ACol != 1 || ARow < 0 || ARow >= static_cast<int>(FRows.size()))
+        return false;
+    const TZrGridColumn* column = FRows[ARow].Column;
+    if (!column)
+        return true;
+    const TPelmoDataType type = column->DataType();
+    return type != qdtMemo && type != qdtMemoURL && type != qdtCustom;
+}
+
+bool TZrURCDetailGrid::HasEllipsis(int ACol, int ARow) const { return CanBeCurrent(ACol, ARow) && FRows[ARow].Column; }
+
 void TZrURCDetailGrid::ClearData() {
     FRows.assign(1, TRow{});
     CalcGridSize();

@@ -149,6 +149,12 @@ public:
         std::string text;
     };
     TClick ClickRow(int ARow) const;
+    // Names (column 0) never become the current cell, nor values of memo,
+    // memo-URL and custom columns, whose clicks act on them instead.
+    bool CanBeCurrent(int ACol, int ARow) const;
+    // A current value cell of a column offers the ellipsis button that
+    // opens the text window.
+    bool HasEllipsis(int ACol, int ARow) const;
 
     void AddValues();
     void AddValue(const std::string& AName, const std::string& AValue, TZrGridColumn* AColumn);

@@ -4,6 +4,7 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "outside/cache/ZrCache.h"
+#include "reportcentre/common/URCSectorHelper.h"
 #include "reportcentre/common/URCServices.h"
 
 namespace reportcentre::tests {
@@ -82,6 +83,53 @@ TEST_F(Services, SectorsAndTheirMembers) {
     EXPECT_FALSE(IsSelectableSector(context.get(), "沪深股票"));
     EXPECT_TRUE(IsSelectableSector(context.get(), "上证A股"));
     EXPECT_FALSE(IsSelectableSector(context.get(), "没有"));
+}
+
+}  // namespace
+}  // namespace reportcentre::tests
+
+namespace reportcentre::tests {
+namespace {
+
+// A check tree of three nodes and a filler that notes what it releases.
+struct CheckTree : TZrURCCheckTree {
+    std::vector<int> nodes{1, 2, 3};
+    void Clear() override { nodes.clear(); }
+    Node AddChild(Node, const std::string&) override {
+        nodes.push_back(static_cast<int>(nodes.size()) + 1);
+        return &nodes.back();
+    }
+    std::vector<Node> AllNodes() const override {
+        std::vector<Node> out;
+        for (const int& n : nodes)
+            out.push_back(const_cast<int*>(&n));
+        return out;
+    }
+};
+
+struct Filler : TZrBaseURCSectorHelper {
+    std::vector<int> released;
+    void ReleaseNode(TZrURCCheckTree::Node ANode) override {
+        // The tree still holds the node while it is released.
+        released.push_back(*static_cast<int*>(ANode));
+    }
+    void FillStockSectorTree(TZrURCCheckTree&) override {}
+    void FillFundManagerSectorTree(TZrURCCheckTree&) override {}
+    void FillFundSectorTree(TZrURCCheckTree&) override {}
+    void FillBondSectorTree(TZrURCCheckTree&) override {}
+    void FillHKSectorTree(TZrURCCheckTree&) override {}
+    void FillHKWarrantSectorTree(TZrURCCheckTree&) override {}
+    void FillTWSectorTree(TZrURCCheckTree&) override {}
+    void FillYGSMSectorTree(TZrURCCheckTree&) override {}
+    void FillBrokersSectorTree(TZrURCCheckTree&) override {}
+};
+
+TEST(URCSectorHelper, ClearingReleasesEveryNodeBeforeTheTreeEmpties) {
+    CheckTree tree;
+    Filler filler;
+    filler.ClearNodes(tree);
+    EXPECT_EQ(filler.released, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(tree.nodes.empty());
 }
 
 }  // namespace

@@ -8,14 +8,18 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <deque>
 #include <limits>
 
+#include "core/context/tests/ContextFakes.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "reportcentre/export/URCExport.h"
 #include "reportcentre/grid/ReportGridPaint.h"
 #include "reportcentre/tests/ReportFixture.h"
+#include "reportcentre/ui/URCBaseWebFrame.h"
 #include "reportcentre/ui/URCEventPage.h"
 #include "reportcentre/ui/URCGridViews.h"
 #include "testkit/TempDir.h"
@@ -211,6 +215,154 @@ TEST(URCPage, AnErrorAnswerLeavesTheGridAsItWas) {
     EXPECT_FALSE(page.FillFromAnswer(pelmo::errorAnswer("unknown")));
     EXPECT_FALSE(page.FillFromAnswer("garbage"));
     EXPECT_EQ(page.GridView().grid().RowCount(), 3);  // captions over one empty row
+}
+
+}  // namespace
+}  // namespace reportcentre::tests
+
+namespace reportcentre::tests {
+namespace {
+
+TEST_F(Page, AValueOfTheDetailPanelOpensTheTextWindowFromItsEllipsis) {
+    page.findChildren<QPushButton*>().at(1)->click();  // 明细
+    ui::TZrURCDetailPanel& panel = page.DetailPanel();
+    QTableWidget* table = panel.table();
+    const auto& rows = panel.model().Rows();
+    int memoRow = -1;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        if (rows[r].Column && rows[r].Column->DataType() == screener::broker::qdtMemo)
+            memoRow = r;
+    ASSERT_GE(memoRow, 0);
+
+    // A name never becomes the current cell, nor does a memo value.
+    table->setCurrentCell(1, 1);
+    ASSERT_NE(panel.EllipsisButton(), nullptr);
+    table->setCurrentCell(1, 0);
+    EXPECT_EQ(table->currentColumn(), 1);
+    table->setCurrentCell(memoRow, 1);
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_FALSE(table->item(memoRow, 1)->flags() & Qt::ItemIsSelectable);
+
+    // The button's window shows the value, read only, and the cell keeps it.
+    QString shown;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            auto* text = editor->findChild<QTextBrowser*>("moText");
+            shown = text ? text->toPlainText() : QString();
+            readOnly = text && text->isReadOnly();
+            editor->accept();
+        }
+    });
+    panel.EllipsisButton()->click();
+    EXPECT_EQ(shown, "600000.SH");
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(table->item(1, 1)->text(), "600000.SH");
+}
+
+TEST(URCPopups, TheTextWindowLinksWebAddressesOnly) {
+    const struct {
+        const char* text;
+        const char* html;
+    } cases[] = {
+        {"plain", "<pre style=\"white-space: pre-wrap\">plain</pre>"},
+        {"see https://a.cn/x?q=1&r=2 now",
+         "<pre style=\"white-space: pre-wrap\">see <a "
+         "href=\"https://a.cn/x?q=1&amp;r=2\">https://a.cn/x?q=1&amp;r=2</a> "
+         "now</pre>"},
+        {"<b>http://b.cn</b>",
+         "<pre style=\"white-space: pre-wrap\">&lt;b&gt;<a href=\"http://b.cn\">http://b.cn</a>&lt;/b&gt;</pre>"},
+        {"javascript:alert(1) ftp://c.cn http://",
+         "<pre style=\"white-space: pre-wrap\">javascript:alert(1) ftp://c.cn http://</pre>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::LinkedHtml(c.text), c.html) << c.text;
+}
+
+TEST(URCPopups, TheHiddenViewButtonsShowTheTextAsAPageAndSwitchTheBars) {
+    testkit::TempDir tmp;
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.path().string()));
+    ui::TfrmURCGridEditText editor;
+    editor.EditText = "<p>page</p>";
+    editor.show();
+    EXPECT_FALSE(editor.sbShowWeb()->isVisible());
+    EXPECT_FALSE(editor.sbShowWeb()->isChecked());
+    EXPECT_TRUE(editor.sbVertical()->isChecked());
+    EXPECT_EQ(editor.moText()->lineWrapMode(), QTextEdit::WidgetWidth);
+
+    editor.sbShowWeb()->click();  // down: the text becomes a page
+    EXPECT_EQ(tmp.read("FileText.html"), "<p>page</p>");
+    EXPECT_TRUE(editor.webShow()->isVisible());
+    EXPECT_FALSE(editor.moText()->isVisible());
+    editor.sbShowWeb()->click();  // up: the text again
+    EXPECT_TRUE(editor.moText()->isVisible());
+    EXPECT_FALSE(editor.webShow()->isVisible());
+
+    editor.sbVertical()->click();  // released from down: both bars, no wrapping
+    EXPECT_EQ(editor.moText()->lineWrapMode(), QTextEdit::NoWrap);
+    editor.sbVertical()->click();
+    EXPECT_EQ(editor.moText()->lineWrapMode(), QTextEdit::WidgetWidth);
+    qunsetenv("TMPDIR");
+}
+
+}  // namespace
+}  // namespace reportcentre::tests
+
+namespace reportcentre::tests {
+namespace {
+
+class WebPagr : public TZrRefCounted, public IZrPagr {
+public:
+    ZrPtr<zrfakes::PagrPage> page{new zrfakes::PagrPage};
+    int made = 0;
+    ZrHandle host = 0;
+    ZrHandle GetApplicationHandle() override { return 0; }
+    void SetApplicationHandle(ZrHandle) override {}
+    ZrPtr<IZrPagrPage> GetPagrPage(IZrSession*, IZrMasterPage*) override { return nullptr; }
+    ZrPtr<IZrPagrPage> GetPagrPageEmbedded(IZrSession*, IZrMasterPage*, ZrHandle AHost) override {
+        ++made;
+        host = AHost;
+        return page;
+    }
+};
+
+class WebContext : public fakes::Context {
+public:
+    ZrPtr<WebPagr> pagr{new WebPagr};
+    ZrPtr<IZrPagr> GetPagr() override { return pagr; }
+};
+
+// A report web page: it navigates its frame's browser page.
+class NewsWebFrame : public ui::TZrBaseWebFrame {
+public:
+    ZrPtr<WebContext> context{new WebContext};
+    void NavigateUrl(const std::string& AUrl) override {
+        if (IZrPagrPage* page = wbsMain())
+            page->Navigate(AUrl);
+    }
+
+protected:
+    ZrPtr<IZrContext> FrameContext() override { return context; }
+};
+
+TEST(URCBaseWebFrame, TheBrowserPageFillsTheFrameFromItsFirstShowing) {
+    NewsWebFrame frame;
+    EXPECT_EQ(frame.wbsMain(), nullptr);
+    frame.resize(500, 300);
+    frame.show();
+    ASSERT_NE(frame.wbsMain(), nullptr);
+    zrfakes::PagrPage& page = *frame.context->pagr->page;
+    EXPECT_EQ(frame.context->pagr->host, reinterpret_cast<ZrHandle>(frame.findChild<QWidget*>("wbsMain")));
+    EXPECT_EQ(page.width, 500);
+    EXPECT_EQ(page.height, 300);
+    frame.resize(640, 200);
+    EXPECT_EQ(page.width, 640);
+    EXPECT_EQ(page.height, 200);
+    frame.hide();
+    frame.show();
+    EXPECT_EQ(frame.context->pagr->made, 1);
+    frame.NavigateUrl("https://example.com/r");
+    EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://example.com/r"}));
 }
 
 }  // namespace

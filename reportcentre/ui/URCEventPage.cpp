@@ -17,6 +17,7 @@
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/export/URCExport.h"
 #include "reportcentre/ui/URCAddIn.h"
+#include "reportcentre/ui/URCBarStyle.h"
 #include "reportcentre/ui/URCGridViews.h"
 
 namespace reportcentre::ui {
@@ -96,6 +97,7 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
     layout->setSpacing(0);
     auto* bar = new QWidget(this);
     bar->setObjectName("URCBar");
+    SetReportBarStyle(*bar);
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(4, 2, 4, 2);
     FFilterButton = new QPushButton("筛选", bar);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -14,16 +15,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 
+#include "core/contracts/ZrExceptions.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/grid/ReportGridPaint.h"
@@ -100,30 +108,153 @@ void TfrmURCMemoPopUpForm::changeEvent(QEvent* AEvent) {
 
 // --- text editor -------------------------------------------------------------------
 
+std::string LinkedHtml(const std::string& AText) {
+    std::string out = "<pre style=\"white-space: pre-wrap\">";
+    const auto escape = [&](std::string_view APart) {
+        for (char c : APart) {
+            switch (c) {
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                default:
+                    out += c;
+            }
+        }
+    };
+    // A web address runs from "http://" or "https://" to the first blank,
+    // control character, quote or angle bracket.
+    const auto ends = [](unsigned char c) { return c <= ' ' || c == '"' || c == '\'' || c == '<' || c == '>'; };
+    std::size_t at = 0;
+    while (at < AText.size()) {
+        std::size_t start = std::string::npos;
+        for (const char* scheme : {"http://", "https://"}) {
+            const std::size_t p = AText.find(scheme, at);
+            if (p != std::string::npos && p < start && AText.size() > p + std::strlen(scheme))
+                start = p;
+        }
+        if (start == std::string::npos) {
+            escape(std::string_view(AText).substr(at));
+            break;
+        }
+        std::size_t end = start;
+        while (end < AText.size() && !ends(static_cast<unsigned char>(AText[end])))
+            ++end;
+        escape(std::string_view(AText).substr(at, start - at));
+        const std::string_view link = std::string_view(AText).substr(start, end - start);
+        out += "<a href=\"";
+        escape(link);
+        out += "\">";
+        escape(link);
+        out += "</a>";
+        at = end;
+    }
+    return out + "</pre>";
+}
+
 TfrmURCGridEditText::TfrmURCGridEditText(QWidget* AParent) : QDialog(AParent) {
     setObjectName("TfrmURCGridEditText");
     setWindowTitle("文本编辑器");
     resize(548, 391);
     auto* layout = new QVBoxLayout(this);
     FText = new QTextBrowser(this);
+    FText->setObjectName("moText");
     FText->setReadOnly(true);
     FText->setOpenLinks(false);
+    FText->installEventFilter(this);
+    FWeb = new QTextBrowser(this);
+    FWeb->setObjectName("webShow");
+    FWeb->setOpenLinks(false);
+    FWeb->hide();
     layout->addWidget(FText, 1);
+    layout->addWidget(FWeb, 1);
+    auto* bar = new QHBoxLayout;
+    // The two view buttons have their handlers, but nothing shows them.
+    FShowWeb = new QToolButton(this);
+    FShowWeb->setObjectName("sbShowWeb");
+    FShowWeb->setText("HTML");
+    FShowWeb->setCheckable(true);
+    FShowWeb->setAutoRaise(true);
+    FShowWeb->hide();
+    FVertical = new QToolButton(this);
+    FVertical->setObjectName("sbVertical");
+    FVertical->setText("|");
+    FVertical->setCheckable(true);
+    FVertical->setAutoRaise(true);
+    FVertical->hide();
+    bar->addWidget(FShowWeb);
+    bar->addWidget(FVertical);
+    bar->addStretch();
     auto* ok = new QPushButton("确定", this);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    bar->addWidget(ok);
+    layout->addLayout(bar);
     QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     QObject::connect(FText, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (OnHyperClick)
-            OnHyperClick(U(url.toString()));
+        // What the handler throws goes no further than the click.
+        core::Guarded(this, [&] {
+            if (OnHyperClick)
+                OnHyperClick(U(url.toString()));
+        });
     });
+    QObject::connect(FShowWeb, &QToolButton::clicked, this,
+                     [this](bool ANowDown) { core::Guarded(this, [&] { ShowWebClicked(ANowDown); }); });
+    QObject::connect(FVertical, &QToolButton::clicked, this, [this](bool ANowDown) { SetBothBars(!ANowDown); });
+}
+
+void TfrmURCGridEditText::SetBothBars(bool ABoth) {
+    FText->setLineWrapMode(ABoth ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+    FText->setHorizontalScrollBarPolicy(ABoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    FText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FWeb->hide();
+    FText->show();
+    FText->raise();
+}
+
+void TfrmURCGridEditText::ShowWebClicked(bool ANowDown) {
+    if (!ANowDown) {
+        FWeb->hide();
+        FText->show();
+        FText->raise();
+        return;
+    }
+    // The text as a page of its own in the user's temporary folder.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "FileText.html";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << U(FText->toPlainText());
+        if (!out)
+            throw EWriteError("无法写入文件 " + file.string());
+    }
+    FWeb->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    FText->hide();
+    FWeb->show();
+    FWeb->raise();
 }
 
 void TfrmURCGridEditText::showEvent(QShowEvent* AEvent) {
+    FShowWeb->setChecked(false);
+    FVertical->setChecked(true);
     if (OnFormatRichEdit)
         OnFormatRichEdit(*FText, EditText);
     else
-        FText->setPlainText(Q(EditText));
+        FText->setHtml(Q(LinkedHtml(EditText)));
+    SetBothBars(false);
     QDialog::showEvent(AEvent);
+}
+
+bool TfrmURCGridEditText::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // Leaving the text keeps what it holds.
+    if (AWatched == FText && AEvent->type() == QEvent::FocusOut)
+        EditText = U(FText->toPlainText());
+    return QDialog::eventFilter(AWatched, AEvent);
 }
 
 // --- report grid view ----------------------------------------------------------------
@@ -428,17 +559,59 @@ TZrURCDetailPanel::TZrURCDetailPanel(TZrURCReportGridView& AMain, QWidget* APare
                 break;
         }
     });
-    QObject::connect(FTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-        if (col != 1 || row < 0 || row >= static_cast<int>(FModel.Rows().size()) || !FModel.Rows()[row].Column)
-            return;
-        TfrmURCGridEditText editor(this);
-        editor.EditText = FModel.Rows()[row].Value;
-        editor.exec();
-    });
+    QObject::connect(FTable, &QTableWidget::currentCellChanged, this,
+                     [this](int row, int col, int prevRow, int prevCol) {
+                         core::Guarded(this, [&] {
+                             if (row >= 0 && !FModel.CanBeCurrent(col, row)) {
+                                 // Names and acting values never hold the current cell.
+                                 const QSignalBlocker quiet(FTable);
+                                 if (FModel.CanBeCurrent(prevCol, prevRow))
+                                     FTable->setCurrentCell(prevRow, prevCol);
+                                 else
+                                     FTable->setCurrentCell(-1, -1);
+                                 return;
+                             }
+                             PlaceEllipsis(row, col);
+                         });
+                     });
     hide();
 }
 
+void TZrURCDetailPanel::PlaceEllipsis(int ARow, int ACol) {
+    if (FEllipsisRow >= 0)
+        FTable->removeCellWidget(FEllipsisRow, 1);
+    FEllipsisRow = -1;
+    FEllipsis = nullptr;
+    if (!FModel.HasEllipsis(ACol, ARow))
+        return;
+    // The cell's in-place editor: its text, read only, and the button.
+    auto* editor = new QWidget(FTable);
+    auto* row = new QHBoxLayout(editor);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* text = new QLineEdit(Q(FModel.Rows()[ARow].Value), editor);
+    text->setReadOnly(true);
+    text->setFrame(false);
+    row->addWidget(text, 1);
+    FEllipsis = new QToolButton(editor);
+    FEllipsis->setText("...");
+    FEllipsis->setFixedWidth(18);
+    row->addWidget(FEllipsis);
+    FTable->setCellWidget(ARow, 1, editor);
+    FEllipsisRow = ARow;
+    QObject::connect(FEllipsis, &QToolButton::clicked, this, [this, ARow] {
+        core::Guarded(this, [&] {
+            // One window for the occasion; the value is for reading only,
+            // so the cell keeps its text whatever the window returns.
+            TfrmURCGridEditText editor(this);
+            editor.EditText = FModel.Rows()[ARow].Value;
+            editor.exec();
+        });
+    });
+}
+
 void TZrURCDetailPanel::Refill() {
+    PlaceEllipsis(-1, -1);
     FModel.ClearData();
     FModel.AddValues();
     FModel.CaleClientWidth = FTable->viewport()->width();
@@ -448,8 +621,11 @@ void TZrURCDetailPanel::Refill() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         auto* name = new QTableWidgetItem(Q(rows[r].Name));
         name->setBackground(QColor(0xF0, 0xF0, 0xF0));
+        name->setFlags(Qt::ItemIsEnabled);
         FTable->setItem(r, 0, name);
-        FTable->setItem(r, 1, new QTableWidgetItem(Q(rows[r].Value)));
+        auto* value = new QTableWidgetItem(Q(rows[r].Value));
+        value->setFlags(FModel.CanBeCurrent(1, r) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
+        FTable->setItem(r, 1, value);
     }
     FTable->setColumnWidth(0, FModel.ColWidths[0]);
     FTable->setColumnWidth(1, FModel.ColWidths[1]);

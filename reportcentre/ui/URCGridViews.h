@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTextBrowser;
+class QToolButton;
 
 namespace reportcentre::ui {
 
@@ -54,13 +55,28 @@ public:
     std::function<void(QTextBrowser&, const std::string&)> OnFormatRichEdit;
     std::function<void(const std::string&)> OnHyperClick;
     QTextBrowser* moText() const { return FText; }
+    QTextBrowser* webShow() const { return FWeb; }
+    QToolButton* sbShowWeb() const { return FShowWeb; }
+    QToolButton* sbVertical() const { return FVertical; }
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // Down: the text as a web page; up: the text again.
+    void ShowWebClicked(bool ANowDown);
+    // Both scroll bars (no wrapping) or the vertical one only.
+    void SetBothBars(bool ABoth);
+
     QTextBrowser* FText;
+    QTextBrowser* FWeb;
+    QToolButton* FShowWeb;
+    QToolButton* FVertical;
 };
+
+// The text as HTML with its web addresses (http and https) as links.
+std::string LinkedHtml(const std::string& AText);
 
 // The report-centre grid's view.
 class TZrURCReportGridView : public QWidget {
@@ -114,6 +130,8 @@ public:
     void Refill();
     TZrURCDetailGrid& model() { return FModel; }
     QTableWidget* table() const { return FTable; }
+    // The current value cell's ellipsis button (null when it has none).
+    QToolButton* EllipsisButton() const { return FEllipsis; }
     std::function<void()> OnVisableChanged;
 
 protected:
@@ -123,9 +141,13 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
 
 private:
+    void PlaceEllipsis(int ARow, int ACol);
+
     TZrURCReportGridView& FMain;
     TZrURCDetailGrid FModel;
     QTableWidget* FTable;
+    QToolButton* FEllipsis = nullptr;
+    int FEllipsisRow = -1;
 };
 
 }  // namespace reportcentre::ui

@@ -2,7 +2,6 @@
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/IMasterPage.h"
-#include "core/contracts/ISession.h"
 #include "core/ui/ZrQtBoundary.h"
 
 #include <QHBoxLayout>
@@ -31,31 +30,32 @@ TfrmPagrPageContainer::TfrmPagrPageContainer(QWidget* parent) : TZrQtChildPage(p
     Panel1 = new QWidget(this);
     layout->addWidget(toolBar);
     layout->addWidget(Panel1, 1);
+    FBrowser = std::make_unique<TEmbeddedPagrPage>(*Panel1);
 
     // Slots hand what they raise to the module's exception handler.
     QObject::connect(ToolButton1, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [this] {
-            if (FPagr)
-                FPagr->Back();
+            if (IZrPagrPage* page = FBrowser->Page())
+                page->Back();
         });
     });
     QObject::connect(ToolButton2, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [this] {
-            if (FPagr)
-                FPagr->Next();
+            if (IZrPagrPage* page = FBrowser->Page())
+                page->Next();
         });
     });
     QObject::connect(ToolButton3, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [this] {
-            if (FPagr)
-                FPagr->Home();
+            if (IZrPagrPage* page = FBrowser->Page())
+                page->Home();
         });
     });
 }
 
 TfrmPagrPageContainer::~TfrmPagrPageContainer() {
     FOnDownIndexChange = nullptr;
-    FPagr = nullptr;
+    FBrowser->Release();
 }
 
 ZrPtr<IZrContext> TfrmPagrPageContainer::ContainerContext() {
@@ -63,28 +63,11 @@ ZrPtr<IZrContext> TfrmPagrPageContainer::ContainerContext() {
     return news ? news->GetContext() : nullptr;
 }
 
-void TfrmPagrPageContainer::createPagrPage() {
-    const ZrPtr<IZrContext> context = ContainerContext();
-    const ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-    if (!pagr)
-        return;
-    layout()->activate();
-    FPagr = pagr->GetPagrPageEmbedded(context->GetSession().get(), context->GetActiveMasterPage().get(),
-                                      reinterpret_cast<ZrHandle>(Panel1));
-    if (!FPagr)
-        return;
-    FPagr->SetPageLeft(0);
-    FPagr->SetPageTop(0);
-    FPagr->SetPageWidth(Panel1->width());
-    FPagr->SetPageHeight(Panel1->height());
-    FPagr->SetPageCaption(context->GetCaption());
-    FPagr->Show();
-    FPagr->BringToFront();
-}
+void TfrmPagrPageContainer::createPagrPage() { FBrowser->Make(ContainerContext().get()); }
 
 void TfrmPagrPageContainer::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!FPagr)
+    if (!FBrowser->Page())
         core::Guarded(this, [this] { createPagrPage(); });
 }
 
@@ -99,30 +82,24 @@ void TfrmPagrPageContainer::hideEvent(QHideEvent* e) {
 
 void TfrmPagrPageContainer::SetPageLeft(std::int32_t Value) {
     TZrQtChildPage::SetPageLeft(Value);
-    if (FPagr)
-        FPagr->SetPageLeft(0);
+    if (IZrPagrPage* page = FBrowser->Page())
+        page->SetPageLeft(0);
 }
 
 void TfrmPagrPageContainer::SetPageTop(std::int32_t Value) {
     TZrQtChildPage::SetPageTop(Value);
-    if (FPagr)
-        FPagr->SetPageTop(0);
+    if (IZrPagrPage* page = FBrowser->Page())
+        page->SetPageTop(0);
 }
 
 void TfrmPagrPageContainer::SetPageWidth(std::int32_t Value) {
     TZrQtChildPage::SetPageWidth(Value);
-    if (FPagr) {
-        layout()->activate();
-        FPagr->SetPageWidth(Panel1->width());
-    }
+    FBrowser->Fit();
 }
 
 void TfrmPagrPageContainer::SetPageHeight(std::int32_t Value) {
     TZrQtChildPage::SetPageHeight(Value);
-    if (FPagr) {
-        layout()->activate();
-        FPagr->SetPageHeight(Panel1->height());
-    }
+    FBrowser->Fit();
 }
 
 }  // namespace widgets

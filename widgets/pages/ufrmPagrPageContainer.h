@@ -7,9 +7,12 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/IPagr.h"
+#include "widgets/pages/EmbeddedPagrPage.h"
 #include "widgets/pages/QtForm.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QToolButton;
 
@@ -21,7 +24,7 @@ public:
     ~TfrmPagrPageContainer() override;
 
     // The browser page (null before the first showing).
-    IZrPagrPage* PagrPage() const { return FPagr.get(); }
+    IZrPagrPage* PagrPage() const { return FBrowser->Page(); }
     QWidget* Panel1 = nullptr;
     QToolButton* ToolButton1 = nullptr;  // Back
     QToolButton* ToolButton2 = nullptr;  // Next
@@ -51,7 +54,7 @@ protected:
 private:
     void createPagrPage();
 
-    ZrPtr<IZrPagrPage> FPagr;
+    std::unique_ptr<TEmbeddedPagrPage> FBrowser;
     std::int32_t FDownIndex = -1;
     TDownIndexChangeEvent FOnDownIndexChange;
 };
