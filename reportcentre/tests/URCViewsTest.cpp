@@ -311,24 +311,9 @@ TEST(URCPopups, TheHiddenViewButtonsShowTheTextAsAPageAndSwitchTheBars) {
 namespace reportcentre::tests {
 namespace {
 
-class WebPagr : public TZrRefCounted, public IZrPagr {
-public:
-    ZrPtr<zrfakes::PagrPage> page{new zrfakes::PagrPage};
-    int made = 0;
-    ZrHandle host = 0;
-    ZrHandle GetApplicationHandle() override { return 0; }
-    void SetApplicationHandle(ZrHandle) override {}
-    ZrPtr<IZrPagrPage> GetPagrPage(IZrSession*, IZrMasterPage*) override { return nullptr; }
-    ZrPtr<IZrPagrPage> GetPagrPageEmbedded(IZrSession*, IZrMasterPage*, ZrHandle AHost) override {
-        ++made;
-        host = AHost;
-        return page;
-    }
-};
-
 class WebContext : public fakes::Context {
 public:
-    ZrPtr<WebPagr> pagr{new WebPagr};
+    ZrPtr<zrfakes::EmbeddingPagr> pagr{new zrfakes::EmbeddingPagr};
     ZrPtr<IZrPagr> GetPagr() override { return pagr; }
 };
 
@@ -351,8 +336,9 @@ TEST(URCBaseWebFrame, TheBrowserPageFillsTheFrameFromItsFirstShowing) {
     frame.resize(500, 300);
     frame.show();
     ASSERT_NE(frame.wbsMain(), nullptr);
-    zrfakes::PagrPage& page = *frame.context->pagr->page;
-    EXPECT_EQ(frame.context->pagr->host, reinterpret_cast<ZrHandle>(frame.findChild<QWidget*>("wbsMain")));
+    zrfakes::EmbeddingPagr& pagr = *frame.context->pagr;
+    zrfakes::PagrPage& page = *pagr.embedded.at(0);
+    EXPECT_EQ(pagr.hosts.at(0), reinterpret_cast<ZrHandle>(frame.findChild<QWidget*>("wbsMain")));
     EXPECT_EQ(page.width, 500);
     EXPECT_EQ(page.height, 300);
     frame.resize(640, 200);
@@ -360,7 +346,7 @@ TEST(URCBaseWebFrame, TheBrowserPageFillsTheFrameFromItsFirstShowing) {
     EXPECT_EQ(page.height, 200);
     frame.hide();
     frame.show();
-    EXPECT_EQ(frame.context->pagr->made, 1);
+    EXPECT_EQ(pagr.embedded.size(), 1u);
     frame.NavigateUrl("https://example.com/r");
     EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://example.com/r"}));
 }

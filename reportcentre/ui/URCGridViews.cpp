@@ -32,6 +32,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/grid/ReportGridPaint.h"
@@ -110,26 +111,7 @@ void TfrmURCMemoPopUpForm::changeEvent(QEvent* AEvent) {
 
 std::string LinkedHtml(const std::string& AText) {
     std::string out = "<pre style=\"white-space: pre-wrap\">";
-    const auto escape = [&](std::string_view APart) {
-        for (char c : APart) {
-            switch (c) {
-                case '<':
-                    out += "&lt;";
-                    break;
-                case '>':
-                    out += "&gt;";
-                    break;
-                case '&':
-                    out += "&amp;";
-                    break;
-                case '"':
-                    out += "&quot;";
-                    break;
-                default:
-                    out += c;
-            }
-        }
-    };
+    const auto escape = [&](std::string_view APart) { out += core::XmlEscapeText(APart); };
     // A web address runs from "http://" or "https://" to the first blank,
     // control character, quote or angle bracket.
     const auto ends = [](unsigned char c) { return c <= ' ' || c == '"' || c == '\'' || c == '<' || c == '>'; };

@@ -295,6 +295,18 @@ public:
     ZrPtr<IZrPagrPage> GetPagrPageEmbedded(IZrSession*, IZrMasterPage*, ZrHandle) override { return nullptr; }
 };
 
+// And a new recording page for each embedded one, with the window it is in.
+class EmbeddingPagr : public Pagr {
+public:
+    std::vector<ZrPtr<PagrPage>> embedded;
+    std::vector<ZrHandle> hosts;
+    ZrPtr<IZrPagrPage> GetPagrPageEmbedded(IZrSession*, IZrMasterPage*, ZrHandle AHost) override {
+        embedded.push_back(zrMake<PagrPage>());
+        hosts.push_back(AHost);
+        return embedded.back();
+    }
+};
+
 // A context over the objects in its fields; a test picks the fields' types
 // when it wants to reach its own doubles through them.
 template <class TCache = IZrCache, class TSession = IZrSession, class TUser = IZrUser,
