@@ -481,6 +481,8 @@ void DrawVerticalText(gfx::Canvas& ACanvas, int X, int Y, std::string_view AText
     // Turned about its start, the cell's top edge faces right; the text's
     // first row lands one pixel inside the right edge of the h-pixel column,
     // as an upright text drawn one pixel down and then turned would.
+    // The text's last row falls outside the column, as it does there.
+    gfx::ScopedClip clip(ACanvas, {X, Y, X + s.cy, Y + s.cx});
     ACanvas.textOut(X + s.cy - 1, Y, AText);
     ACanvas.setBkMode(oldMode);
     ACanvas.setFont(old);
