@@ -500,4 +500,9 @@ void DrawTextPair(gfx::Canvas& ACanvas, bool ATwice, int X1, int Y1, int X2, int
         ACanvas.textOut(X2, Y2, AText);
 }
 
+void DrawListStateGlyph(bool AFlag, gfx::Canvas& ACanvas, const gfx::Rect& ARect, int AIndexWhenFalse,
+                        int AIndexWhenTrue, const gfx::ImageList& AImages) {
+    AImages.draw(ACanvas, AFlag ? AIndexWhenTrue : AIndexWhenFalse, ARect.right - 18, ARect.top + 2);
+}
+
 }  // namespace kovra

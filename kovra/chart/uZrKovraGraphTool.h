@@ -5,6 +5,7 @@
 
 #include "kovra/core/ZrKovraCommon.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/ImageList.h"
 
 // The drawing procedures every painter of the economic database's charts
 // shares: markers, fill patterns, boxes, ellipses, arrow lines, rotated
@@ -112,6 +113,11 @@ bool IsPointNearLine(int X1, int Y1, int X2, int Y2, int PX, int PY);
 void DrawVerticalText(gfx::Canvas& ACanvas, int X, int Y, std::string_view AText);
 void DrawVerticalTextPair(gfx::Canvas& ACanvas, bool ATwice, int X1, int Y1, int X2, int Y2, std::string_view AText);
 void DrawTextPair(gfx::Canvas& ACanvas, bool ATwice, int X1, int Y1, int X2, int Y2, std::string_view AText);
+
+// Image AIndexWhenTrue or AIndexWhenFalse of the shared list (the economic
+// database's image list), a 16 by 16 glyph at (Right - 18, Top + 2).
+void DrawListStateGlyph(bool AFlag, gfx::Canvas& ACanvas, const gfx::Rect& ARect, int AIndexWhenFalse,
+                        int AIndexWhenTrue, const gfx::ImageList& AImages);
 
 // nearest(x): the nearest integer, halves to the even neighbour.
 int KovraRound(double x);

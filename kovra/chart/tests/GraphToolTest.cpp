@@ -149,3 +149,15 @@ TEST(GraphTool, PointsNearLinesAndInRectangles) {
     EXPECT_FALSE(IsPointNearLine(0, 0, 100, 100, 50, 80));
     EXPECT_FALSE(IsPointNearLine(0, 0, 100, 100, 200, 200));
 }
+
+TEST(GraphTool, AListStateGlyphSitsAtTheRowsRightEnd) {
+    gfx::ImageList images(16, 16, 0xFFFFFF);
+    images.add(gfx::Bitmap(16, 16, 0x0000FF));
+    images.add(gfx::Bitmap(16, 16, 0x00FF00));
+    gfx::RecordingCanvas c;
+    DrawListStateGlyph(true, c, {0, 20, 100, 40}, 0, 1, images);
+    const auto px = c.opsOf(gfx::OpKind::SetPixel);
+    ASSERT_EQ(px.size(), 256u);
+    EXPECT_EQ(px.front().points, std::vector<gfx::Point>{(gfx::Point{82, 22})});
+    EXPECT_EQ(px.front().color, 0x00FF00u);
+}
