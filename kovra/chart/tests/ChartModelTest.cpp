@@ -333,6 +333,14 @@ TEST_F(ChartTest, TradingDaysSqueezeOutWeekendsUntilASaturdayTurnsUp) {
     EXPECT_EQ(ax.AxisMode, TZrKovraHorizontalAxisMode::hamWorkingDay);
     EXPECT_EQ(ax.BigAxisScaleFreqType, TZrKovraChartFreqType::cfTwoDays);
     EXPECT_EQ(ax.SmallScaleNums, 2);
+    // Points sit by working-day count: the first and last at the ends, the
+    // Monday after a weekend one working day after the Friday.
+    chart->Paint();
+    ASSERT_EQ(s.LinePointList.size(), days.size());
+    EXPECT_EQ(s.LinePointList.front().P.x, ax.LeftAxisX);
+    EXPECT_EQ(s.LinePointList.back().P.x, ax.RightAxisX);
+    const double step = double(ax.RightAxisX - ax.LeftAxisX) / (days.size() - 1);
+    EXPECT_NEAR(s.LinePointList[5].P.x - s.LinePointList[4].P.x, step, 1.0);
     s.Datas.push_back(pt(1, from + 5));  // a Saturday
     ax.Prepare();
     EXPECT_EQ(ax.AxisMode, TZrKovraHorizontalAxisMode::hamEveryday);
