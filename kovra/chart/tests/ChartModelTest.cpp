@@ -3,6 +3,7 @@
 // the pixel height tall).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -367,7 +368,47 @@ TEST_F(ChartTest, CentredLabelsSitHalfAStepAndOneLeftAndNoneAtTheLeftEnd) {
               int(std::trunc(ax.DatePos(second))) - w / 2 - shift);
 }
 
+TEST_F(ChartTest, BarsOfQuarterlyDataGetAQuarterOfRoomEachSide) {
+    TZrKovraSeries& s = add(1, TZrKovraSeriesType::stBar, {pt(1, monthEnd(2020, 3)), pt(2, monthEnd(2020, 12))});
+    s.Frequency = TZrKovraFreqType::ftQuarterly;
+    TZrKovraHorizontalAxis& ax = *chart->BottomAxis;
+    ax.Prepare();
+    EXPECT_EQ(ax.StartValue, monthEnd(2019, 12));
+    EXPECT_EQ(ax.EndValue, monthEnd(2021, 3));
+    // Padded out to whole years, the start moved and the bars leave it; the
+    // end the pad-out left on the last bar still moves a quarter on.
+    ax.IsPadoutWholeYear = true;
+    ax.Prepare();
+    EXPECT_EQ(ax.StartValue, EncodeKovraDay(2019, 12, 31));
+    EXPECT_EQ(ax.EndValue, monthEnd(2021, 3));
+}
+
 // --- value axis -----------------------------------------------------------------------
+
+TEST_F(ChartTest, ALogAxisLabelsPlainValuesAndSkipsCrowdedOnes) {
+    add(1, TZrKovraSeriesType::stLine, monthly({0.5, 20, 2000}));
+    TZrKovraVerticalAxis& ax = *chart->MiddleChart()->LeftAxis;
+    ax.AxisProps.IsLogarithmic = 1;
+    chart->LegendInfo->Visible = false;
+    chart->Paint();
+    const double pad = (std::log10(2000) - std::log10(0.5)) * 0.05;
+    EXPECT_NEAR(ax.StartValue, std::log10(0.5) - pad, 1e-9);
+    EXPECT_NEAR(ax.EndValue, std::log10(2000) + pad, 1e-9);
+    // The labels: multiples of the plain interval, then the interval halved
+    // and fifthed down to the data, never closer than the font size + 1.
+    std::vector<int> ys;
+    const int L = chart->BottomAxis->LeftAxisX;
+    for (const auto& op : canvas.opsOf(gfx::OpKind::TextOut))
+        if (op.points[0].x < L && op.points[0].y > chart->MiddleChart()->Rect.top - 10 &&
+            op.points[0].y < chart->MiddleChart()->Rect.bottom + 5)
+            ys.push_back(op.points[0].y);
+    ASSERT_GE(ys.size(), 4u);
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t i = 1; i < ys.size(); ++i)
+        EXPECT_GT(ys[i] - ys[i - 1], ax.LabelFont.Size + 1);
+    EXPECT_FALSE(textsNamed("300").empty());
+    EXPECT_FALSE(textsNamed("30").empty());
+}
 
 TEST_F(ChartTest, TheValueAxisPadsItsRangeByChartType) {
     struct TCase {
