@@ -85,8 +85,13 @@ TColor GetNextSeriesColor();
 
 void DrawMarker(gfx::Canvas& ACanvas, TZrKovraMarkerStyle AStyle, int X, int Y, TColor AColor, bool ASelected);
 void DrawPatternFrame(gfx::Canvas& ACanvas, const gfx::Rect& ARect, TColor AColor);
+// With AUseLines the pattern is drawn as lines in AColor; otherwise GDI's
+// 8 x 8 hatch is XOR-copied, so that callers pass XorColor(wanted, colour
+// underneath) and every pixel off the hatch stays as it was.
 void DrawPattern(gfx::Canvas& ACanvas, TZrKovraPatternStyle AStyle, const gfx::Rect& ARect, TColor AColor,
                  bool AUseLines);
+// The XOR hatch inside the ellipse inscribed in ARect (ABackColor, the
+// colour around it, is left as it is), outlined in AColor with AIsBorder.
 void DrawEllipsePattern(gfx::Canvas& ACanvas, TColor ABackColor, TZrKovraPatternStyle AStyle, const gfx::Rect& ARect,
                         TColor AColor, bool AIsBorder);
 void DrawBox(gfx::Canvas& ACanvas, int ALeft, int ATop, int ARight, int ABottom, bool AIsFilled, TColor AFillColor,
