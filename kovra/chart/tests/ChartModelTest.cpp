@@ -541,3 +541,44 @@ TEST_F(ChartTest, ProfileSettingsReachTheChartAndABadBackgroundIsLoggedOnce) {
     EXPECT_NE(logged[0].find("not a bitmap"), std::string::npos);
     EXPECT_FALSE(c.MiddleChart()->Datas[0]->BarRectList.empty());  // the chart painted anyway
 }
+
+TEST_F(ChartTest, TheShippedDefaultProfileGivesEveryPaneItsAxesAndFonts) {
+    testkit::TempDir tmp;
+    TZrKovraProfile def(testkit::sourceDir() / "etc/kovra/kovra.ini", tmp.path() / "none.ini", TProfileContext{});
+    TZrKovraChart c(nullptr, &def);
+    c.InitializeDefault();
+    for (const auto& sc : c.SubCharts) {
+        EXPECT_EQ(sc->LeftAxis->AxisProps.ShowGrid, 1);
+        EXPECT_EQ(sc->LeftAxis->AxisProps.TickMinor, static_cast<std::uint8_t>(TTickMinor::tmnNone));
+        EXPECT_TRUE(std::isnan(sc->LeftAxis->AxisProps.LimitsMinimum));
+        EXPECT_EQ(sc->LeftAxis->LabelFont.Name, "宋体");
+        EXPECT_EQ(sc->LeftAxis->LabelFont.Size, 9);
+    }
+    EXPECT_EQ(c.TitleInfo->Font.Name, "宋体");
+    EXPECT_TRUE(c.TitleInfo->Font.Bold);
+}
+
+TEST_F(ChartTest, FlagsAndCalloutsSitBesideTheirPoints) {
+    TZrKovraSeries& bars = add(1, TZrKovraSeriesType::stBar, monthly({4, 8}));
+    bars.IsUseFlag = true;
+    TZrKovraSeries& line = add(1, TZrKovraSeriesType::stLine, monthly({2, 9}));
+    line.IsAutoHighLow = true;
+    chart->Paint();
+    // A flag: a box at least 30 wide and 20 high, 5 above the bar's top.
+    ASSERT_EQ(bars.BarRectList.size(), 2u);
+    const gfx::Rect bar = bars.BarRectList[1].Rect;
+    const int cx = bar.left + KovraRound(bar.width() / 2.0);
+    bool flag = false;
+    for (const auto& op : canvas.opsOf(gfx::OpKind::FillRect))
+        flag = flag || (op.brush.color == ColorToRGB(clInfoBk) && op.rect == (gfx::Rect{cx - 15, bar.top - 25, cx + 15,
+                                                                                       bar.top - 5}));
+    EXPECT_TRUE(flag);
+    // The low point lies left of the middle: its box starts 11 to the right.
+    const gfx::Point low = line.PLowPoint;
+    ASSERT_LT(low.x, chart->Width / 2);
+    bool callout = false;
+    for (const auto& op : canvas.opsOf(gfx::OpKind::FillRect))
+        callout = callout || (op.brush.color == ColorToRGB(clInfoBk) && op.rect.left == low.x + 11 &&
+                              (op.rect.top == low.y || op.rect.bottom == low.y));
+    EXPECT_TRUE(callout);
+}
