@@ -80,7 +80,8 @@ void TZrKovraFont::SetFromProps(const TFontProps& AProps) {
 gfx::Font TZrKovraFont::ToGfx() const {
     gfx::Font f;
     f.face = Name;
-    f.height = gfx::Font::heightFromPoints(Size);
+    // Sizes come from files; no chart text is drawn larger than this.
+    f.height = gfx::Font::heightFromPoints(std::clamp(Size, -1000, 1000));
     f.weight = Bold ? 700 : 400;
     f.italic = Italic;
     f.underline = Underline;

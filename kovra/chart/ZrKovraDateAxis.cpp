@@ -406,7 +406,7 @@ void TZrKovraHorizontalAxis::Paint() {
         HorizonAxisType == TZrKovraHorizontalAxisType::hatBottom ? Parent->ShowBottomAxis : Parent->ShowTopAxis();
     gfx::Canvas& c = *Parent->Canvas;
     if (AxisProps.ShowAxis && shown) {
-        c.setPen(gfx::Pen::solid(ColorToRGB(AxisProps.AxisColor), AxisProps.AxisWidth));
+        c.setPen(gfx::Pen::solid(ColorToRGB(AxisProps.AxisColor), SafePenWidth(AxisProps.AxisWidth)));
         c.setBrush(gfx::Brush::null());
         c.moveTo({LeftAxisX, AxisY});
         c.lineTo({RightAxisX, AxisY});
@@ -455,8 +455,9 @@ void TZrKovraHorizontalAxis::paintSide() {
     const THorizontalAxisProps& p = AxisProps;
     const bool bottom = HorizonAxisType == TZrKovraHorizontalAxisType::hatBottom;
     const int out = bottom ? 1 : -1;  // outward direction in y
-    const gfx::Pen axisPen = gfx::Pen::solid(ColorToRGB(p.AxisColor), p.AxisWidth);
-    const gfx::Pen gridPen{ToGfxPenStyle(static_cast<TPenStyle>(p.GridStyle)), p.GridWidth, ColorToRGB(p.GridColor)};
+    const gfx::Pen axisPen = gfx::Pen::solid(ColorToRGB(p.AxisColor), SafePenWidth(p.AxisWidth));
+    const gfx::Pen gridPen{ToGfxPenStyle(static_cast<TPenStyle>(p.GridStyle)), SafePenWidth(p.GridWidth),
+                           ColorToRGB(p.GridColor)};
     auto line = [&](const gfx::Pen& pen, int x1, int y1, int x2, int y2) {
         c.setPen(pen);
         c.setBrush(gfx::Brush::null());

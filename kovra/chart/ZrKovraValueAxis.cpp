@@ -384,11 +384,14 @@ void TZrKovraVerticalAxis::drawMajor(double v, int y, int ADecimals) {
         c.lineTo({x2, y2});
     };
     if (p.ShowGrid && inside && y != bottom && !(chart.ShowTopAxis() && y == chart.TopAxis->AxisY))
-        line({ToGfxPenStyle(static_cast<TPenStyle>(p.GridStyle)), p.GridWidth, ColorToRGB(p.GridColor)}, L, y, R, y);
-    const gfx::Pen axisPen = gfx::Pen::solid(ColorToRGB(p.AxisColor), p.AxisWidth);
+        line({ToGfxPenStyle(static_cast<TPenStyle>(p.GridStyle)), SafePenWidth(p.GridWidth), ColorToRGB(p.GridColor)},
+             L, y, R, y);
+    const gfx::Pen axisPen = gfx::Pen::solid(ColorToRGB(p.AxisColor), SafePenWidth(p.AxisWidth));
     const double unitPixels = std::fabs(double(top - bottom) / (EndValue - StartValue)) * ScaleUnit;
+    // More minor ticks than pixels would only draw the same pixels again.
     const int minorCount =
-        (p.IsIntervalMinorAuto || p.MinorPerMajor < 1) ? MinorTicksCount : static_cast<int>(p.MinorPerMajor);
+        std::min((p.IsIntervalMinorAuto || p.MinorPerMajor < 1) ? MinorTicksCount : static_cast<int>(p.MinorPerMajor),
+                 std::max(1, bottom - top));
     c.setFont(LabelFont.ToGfx());
     c.setTextColor(ColorToRGB(LabelFont.Color));
     c.setBkMode(gfx::BkMode::Transparent);
@@ -445,7 +448,7 @@ void TZrKovraVerticalAxis::Paint() {
     const int L = chart.BottomAxis->LeftAxisX, R = chart.BottomAxis->RightAxisX;
     const TVerticalAxisProps3& p = AxisProps;
     if (p.ShowAxis) {
-        c.setPen(gfx::Pen::solid(ColorToRGB(p.AxisColor), p.AxisWidth));
+        c.setPen(gfx::Pen::solid(ColorToRGB(p.AxisColor), SafePenWidth(p.AxisWidth)));
         const int x = AxisType == TZrKovraAxisType::atLeft ? L : R;
         c.moveTo({x, bottom});
         c.lineTo({x, top});
@@ -516,8 +519,8 @@ void TZrKovraVerticalAxis::Paint() {
     if (p.ShowZeroLine && !IsLogarithmic() && StartValue * EndValue < 0) {
         const int B = IsReversed() ? top : bottom, T = IsReversed() ? bottom : top;
         const int y = static_cast<int>(std::trunc(B - (0 - StartValue) / (EndValue - StartValue) * (B - T)));
-        c.setPen(
-            {ToGfxPenStyle(static_cast<TPenStyle>(p.ZeroLineStyle)), p.ZeroLineWidth, ColorToRGB(p.ZeroLineColor)});
+        c.setPen({ToGfxPenStyle(static_cast<TPenStyle>(p.ZeroLineStyle)), SafePenWidth(p.ZeroLineWidth),
+                  ColorToRGB(p.ZeroLineColor)});
         c.moveTo({L, y});
         c.lineTo({R, y});
     }

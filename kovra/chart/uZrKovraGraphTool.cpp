@@ -1,5 +1,6 @@
 #include "kovra/chart/uZrKovraGraphTool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -147,6 +148,8 @@ std::mt19937& colorGenerator() {
 }  // namespace
 
 int KovraRound(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+int SafePenWidth(int AWidth) { return std::clamp(AWidth, 0, kMaxPenWidth); }
 
 gfx::Color ColorToRGB(TColor AColor) {
     const auto u = static_cast<std::uint32_t>(AColor);
@@ -302,6 +305,7 @@ void DrawBox(gfx::Canvas& ACanvas, int ALeft, int ATop, int ARight, int ABottom,
              TZrKovraPatternStyle APatternStyle, TColor APatternColor, bool AIsBorder, TColor ABorderColor,
              int ABorderWidth, bool AUseLines) {
     gfx::Canvas& c = ACanvas;
+    ABorderWidth = SafePenWidth(ABorderWidth);
     if (AIsFilled) {
         c.setPen(solidPen(AFillColor));
         c.setBrush(solidBrush(AFillColor));
@@ -326,6 +330,7 @@ void DrawEllipseBox(gfx::Canvas& ACanvas, TColor ABackColor, int ALeft, int ATop
                     bool AIsFilled, TColor AFillColor, TZrKovraPatternStyle APatternStyle, TColor APatternColor,
                     bool AIsBorder, TColor ABorderColor, int ABorderWidth) {
     gfx::Canvas& c = ACanvas;
+    ABorderWidth = SafePenWidth(ABorderWidth);
     c.setBrush(solidBrush(ABackColor));
     const gfx::Rect r{ALeft + ABorderWidth - 1, ATop + ABorderWidth - 1, ARight - ABorderWidth + 1,
                       ABottom - ABorderWidth + 1};
@@ -416,6 +421,7 @@ void DrawArrowLine(gfx::Canvas& ACanvas, int X1, int Y1, int X2, int Y2, TColor 
                    TZrKovraArrowHeadStyle AStyle, TZrKovraArrowHeadWidthStyle AWidthStyle,
                    TZrKovraArrowHeadLengthStyle ALengthStyle) {
     gfx::Canvas& c = ACanvas;
+    AWidth = SafePenWidth(AWidth);
     const gfx::Color rgbc = ColorToRGB(AColor);
     c.setBrush(gfx::Brush::null());
     c.setPen({ToGfxPenStyle(APenStyle), 1, rgbc});
@@ -440,7 +446,7 @@ void DrawPenArrowLine(gfx::Canvas& ACanvas, int X1, int Y1, int X2, int Y2, TCol
     gfx::Canvas& c = ACanvas;
     const gfx::Color rgbc = ColorToRGB(AColor);
     c.setBrush(gfx::Brush::null());
-    c.setPen({ToGfxPenStyle(APenStyle), AWidth, rgbc});
+    c.setPen({ToGfxPenStyle(APenStyle), SafePenWidth(AWidth), rgbc});
     strokeLine(c, X1, Y1, X2, Y2);
     c.setBrush(gfx::Brush::solid(rgbc));
     DrawArrowHeads(c, X1, Y1, X2, Y2, AColor, AStyle, AWidthStyle, ALengthStyle);

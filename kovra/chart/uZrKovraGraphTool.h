@@ -124,6 +124,11 @@ void DrawTextPair(gfx::Canvas& ACanvas, bool ATwice, int X1, int Y1, int X2, int
 void DrawListStateGlyph(bool AFlag, gfx::Canvas& ACanvas, const gfx::Rect& ARect, int AIndexWhenFalse,
                         int AIndexWhenTrue, const gfx::ImageList& AImages);
 
+// Pen and border widths as drawn: stored widths come from files, and no
+// chart line is wider than this.
+inline constexpr int kMaxPenWidth = 1000;
+int SafePenWidth(int AWidth);
+
 // nearest(x): the nearest integer, halves to the even neighbour.
 int KovraRound(double x);
 

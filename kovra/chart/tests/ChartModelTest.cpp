@@ -570,8 +570,8 @@ TEST_F(ChartTest, FlagsAndCalloutsSitBesideTheirPoints) {
     const int cx = bar.left + KovraRound(bar.width() / 2.0);
     bool flag = false;
     for (const auto& op : canvas.opsOf(gfx::OpKind::FillRect))
-        flag = flag || (op.brush.color == ColorToRGB(clInfoBk) && op.rect == (gfx::Rect{cx - 15, bar.top - 25, cx + 15,
-                                                                                       bar.top - 5}));
+        flag = flag || (op.brush.color == ColorToRGB(clInfoBk) &&
+                        op.rect == (gfx::Rect{cx - 15, bar.top - 25, cx + 15, bar.top - 5}));
     EXPECT_TRUE(flag);
     // The low point lies left of the middle: its box starts 11 to the right.
     const gfx::Point low = line.PLowPoint;
@@ -581,4 +581,23 @@ TEST_F(ChartTest, FlagsAndCalloutsSitBesideTheirPoints) {
         callout = callout || (op.brush.color == ColorToRGB(clInfoBk) && op.rect.left == low.x + 11 &&
                               (op.rect.top == low.y || op.rect.bottom == low.y));
     EXPECT_TRUE(callout);
+}
+
+TEST_F(ChartTest, AbsurdWidthsAndSizesFromAFileDrawBoundedWork) {
+    TZrKovraSeries& s = add(1, TZrKovraSeriesType::stLine, monthly({1, 5, 2}));
+    s.LineWidth = std::numeric_limits<std::int32_t>::max();
+    s.ShowMarker = true;
+    TVerticalAxisProps3& p = chart->MiddleChart()->LeftAxis->AxisProps;
+    p.AxisWidth = p.GridWidth = std::numeric_limits<std::int32_t>::max();
+    p.IsIntervalMinorAuto = 0;
+    p.MinorPerMajor = std::numeric_limits<std::int32_t>::max();
+    p.TickMinor = static_cast<std::uint8_t>(TTickMinor::tmnInside);
+    p.ShowGrid = 1;
+    chart->BottomAxis->AxisProps.AxisWidth = std::numeric_limits<std::int32_t>::max();
+    chart->LegendInfo->Font.Size = std::numeric_limits<std::int32_t>::max();
+    chart->Paint();
+    EXPECT_LT(canvas.ops().size(), 100000u);
+    for (const auto& op : canvas.ops())
+        ASSERT_LE(op.state.pen.width, kMaxPenWidth);
+    EXPECT_EQ(s.LinePointList.size(), 3u);
 }
