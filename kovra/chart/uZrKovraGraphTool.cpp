@@ -487,7 +487,7 @@ void DrawVerticalText(gfx::Canvas& ACanvas, int X, int Y, std::string_view AText
     // Turned about its start, the cell's top edge faces right; the text's
     // first row lands one pixel inside the right edge of the h-pixel column,
     // as an upright text drawn one pixel down and then turned would.
-    // The text's last row falls outside the column, as it does there.
+    // Its last row then falls outside the column and is cut off.
     gfx::ScopedClip clip(ACanvas, {X, Y, X + s.cy, Y + s.cx});
     ACanvas.textOut(X + s.cy - 1, Y, AText);
     ACanvas.setBkMode(oldMode);
