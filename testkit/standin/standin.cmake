@@ -7,6 +7,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FeedService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
