@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
+#include "news/ui/ufrmCompanyInfoOrder.h"
 #include "news/ui/ufrmCustomFields.h"
 #include "news/ui/ufrmETNETMainFrame.h"
 #include "news/ui/ufrmFinaContent.h"
@@ -111,10 +113,13 @@ public:
         content->activateWindow();
     }
 
-    // Financial news has its dialogs; the company bulletins' come with their
-    // own share of the work, until then they are cancelled.
+    // Financial news and company bulletins have dialogs; other types none.
     bool EditSubscribe(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
                        TZrInfoColumnItem* ARoot) override {
+        if (AType == 2) {
+            TfrmCompanyInfoOrder dialog(QApplication::activeWindow(), Cache().get(), ACondition, ARoot);
+            return dialog.exec() == QDialog::Accepted;
+        }
         if (AType != 1)
             return false;
         TfrmNewsInfoOrder dialog(QApplication::activeWindow(), ACondition, ARoot);
@@ -128,6 +133,10 @@ public:
     }
     bool EditAdvSearch(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
                        TZrInfoColumnItem* ARoot) override {
+        if (AType == 2) {
+            TfrmCompanyAdvanceSearch dialog(QApplication::activeWindow(), Cache().get(), ACondition, ARoot);
+            return dialog.exec() == QDialog::Accepted;
+        }
         if (AType != 1)
             return false;
         TfrmNewsAdvanceSearch dialog(QApplication::activeWindow(), ACondition, ARoot);
@@ -144,6 +153,11 @@ public:
     }
 
 private:
+    static ZrPtr<IZrCache> Cache() {
+        TZrFinaInfoManager* manager = TZrFinaInfoManager::Instance();
+        IZrContext* context = manager ? manager->Context() : nullptr;
+        return context ? context->GetCache() : nullptr;
+    }
     static void Activate(TZrFinaInfoManager* AManager, widgets::TfrmChildPageBase* APage) {
         IZrContext* context = AManager->Context();
         if (const ZrPtr<IZrPage> pages = context ? context->GetPages() : nullptr)
