@@ -25,6 +25,7 @@ set_target_properties(standin-servers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 tarsk_test(standin
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/FeedServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
