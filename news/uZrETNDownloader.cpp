@@ -111,7 +111,7 @@ TZrETNNetNewsThread::TZrETNNetNewsThread(std::filesystem::path AFolder, std::vec
 }
 
 TZrETNNetNewsThread::~TZrETNNetNewsThread() {
-    FDownloader.FStop = true;
+    // The one request is bounded by the pool's time-outs; the files stay whole either way.
     if (FThread.joinable())
         FThread.join();
 }

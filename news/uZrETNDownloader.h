@@ -63,7 +63,7 @@ public:
     // are saved (the caller posts it on). Sets the running flag.
     TZrETNNetNewsThread(std::filesystem::path AFolder, std::vector<std::string> ACategoryCodes, std::string AOrder,
                         TZrETNDownloader ADownloader, TDone ADone);
-    // Tells the run to stop and waits for it.
+    // Waits for the run to end.
     ~TZrETNNetNewsThread();
     TZrETNNetNewsThread(const TZrETNNetNewsThread&) = delete;
     TZrETNNetNewsThread& operator=(const TZrETNNetNewsThread&) = delete;

@@ -166,6 +166,17 @@ TfrmRssMainFrame::TfrmRssMainFrame(QWidget* AOwner, IZrContext* AContext)
     auto* pnl3 = new QWidget(vsplit);
     auto* gv = new QVBoxLayout(pnl3);
     gv->setContentsMargins(0, 0, 0, 0);
+    // The search bar is shown as the reader has it; it searches nothing yet.
+    auto* pnlSearchtoolbar = new QWidget(pnl3);
+    auto* sb = new QHBoxLayout(pnlSearchtoolbar);
+    sb->setContentsMargins(4, 2, 4, 2);
+    auto* edtSearchText = new QLineEdit(pnlSearchtoolbar);
+    edtSearchText->setObjectName("edtSearchText");
+    edtSearchText->setPlaceholderText("Search...");
+    edtSearchText->setMaximumWidth(240);
+    sb->addStretch();
+    sb->addWidget(edtSearchText);
+    gv->addWidget(pnlSearchtoolbar);
     InfoGrid = new widgets::TZrF9DataGridView(pnl3);
     InfoGrid->setObjectName("RssInfoGrid");
     gv->addWidget(InfoGrid);
