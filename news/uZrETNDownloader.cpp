@@ -7,6 +7,7 @@
 #include "core/contracts/ICommPool.h"
 #include "core/contracts/IContext.h"
 #include "core/xml/XmlHelpers.h"
+#include "news/uZrDJNTools.h"
 #include "news/uZrETNETTools.h"
 #include "news/uZrETNLog.h"
 #include "outside/tools/Tools.h"
@@ -20,6 +21,9 @@ std::atomic<bool>& RunningFlag() {
     static std::atomic<bool> running{false};
     return running;
 }
+
+// A category's file; the code cannot lead out of the news folder.
+std::string ETNCategoryFile(const std::string& ACode) { return "ETN" + StripFileNameChars(ACode) + ".xml"; }
 
 void TraceETN(const std::string& AText) {
     try {
@@ -155,7 +159,7 @@ TZrETNUpdateResult TZrETNNetNewsThread::Run(const std::filesystem::path& AFolder
                 if (std::find(refused.begin(), refused.end(), code) != refused.end())
                     continue;
                 pugi::xml_document loaded;
-                if (!core::loadXmlFile(loaded, AFolder / ("ETN" + code + ".xml"))) {
+                if (!core::loadXmlFile(loaded, AFolder / ETNCategoryFile(code))) {
                     refused.push_back(code);
                     continue;
                 }
@@ -168,7 +172,7 @@ TZrETNUpdateResult TZrETNNetNewsThread::Run(const std::filesystem::path& AFolder
     }
     for (auto& [code, doc] : opened) {
         try {
-            SaveFeedDocument(doc, AFolder / ("ETN" + code + ".xml"));
+            SaveFeedDocument(doc, AFolder / ETNCategoryFile(code));
         } catch (const std::exception& e) {
             TraceETN("ETN" + code + ".xml: " + e.what());
         }

@@ -145,6 +145,16 @@ TEST_F(ETNDownloaderTest, TheThreadRunsOneUpdateAndReportsAfterSaving) {
     EXPECT_EQ(titlesWhenDone, (std::vector<std::string>{"新闻3", "新闻2", "新闻1"}));
 }
 
+TEST_F(ETNDownloaderTest, ACategoryCodeCannotLeadOutOfTheFolder) {
+    // The file "ETN..x.xml" the code names after cleaning lies in the folder.
+    WriteEmpty("ETN..x.xml");
+    Answer(NewDataSet(5, {"../x"}));
+    TZrETNDownloader d = Downloader();
+    EXPECT_EQ(TZrETNNetNewsThread::Run(folder, {"../x"}, "4", d).Kind, TZrETNUpdateResult::ukUpdated);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.xml"));
+    EXPECT_EQ(Titles(folder / "ETN..x.xml"), std::vector<std::string>{"新闻5"});
+}
+
 TEST(ETNFile, SavedFilesReadBackInUtf8) {
     testkit::TempDir dir("etnfile");
     pugi::xml_document doc;

@@ -192,7 +192,8 @@ QTreeWidgetItem* TfrmETNETMain::AddNode(QTreeWidgetItem* AParent, const TZrDJNMe
     item->setIcon(0, style()->standardIcon(ANode.Info.FType == "c" ? QStyle::SP_FileIcon : QStyle::SP_DirClosedIcon));
     const std::string dir = StripFileNameChars(ANode.Info.FDir);
     std::error_code ec;
-    if (!dir.empty() && !std::filesystem::exists(FFolder / dir, ec)) {
+    // A channel file lies in the news folder: "." and ".." name no file there.
+    if (!dir.empty() && dir != "." && dir != ".." && !std::filesystem::exists(FFolder / dir, ec)) {
         try {
             platform::file::writeFileAtomic(FFolder / dir,
                                             {"<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\"?>\r\n"
