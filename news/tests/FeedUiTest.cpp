@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <atomic>
 #include <fstream>
 
+#include "core/xml/XmlHelpers.h"
 #include "news/tests/NewsKit.h"
 #include "news/ui/uZrFeedBrowser.h"
 #include "news/ui/uZrFinaUiHooks.h"
@@ -293,6 +295,73 @@ TEST_F(RssPageTest, AddingIsRefusedInShippedChannels) {
                          "不可以在系统设定的推荐频道里新增频道组！", "不可以在系统设定的推荐频道里新增频道！",
                          "不可以在系统设定的推荐频道里新增频道组！", "不可以在系统设定的推荐频道组里新增频道！",
                          "不可以在频道下层增加频道组！", "网络无法访问，无法连接到服务器！"}));
+}
+
+// Answers the next modal dialog of that kind once it shows.
+template <class Dialog>
+void WhenShown(std::function<void(Dialog&)> AAnswer) {
+    QTimer::singleShot(10, [AAnswer] {
+        if (auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget()))
+            AAnswer(*d);
+        else
+            WhenShown<Dialog>(AAnswer);
+    });
+}
+
+TEST_F(RssPageTest, GroupsChannelsAndPropertiesGoIntoTheUserMenu) {
+    Etc("DJN/remmenu.xml", R"(<menu name="推荐" property="w" type="g"/>)");
+    TfrmRssMainFrame frame(nullptr, context.get());
+    // The feeds do not arrive: names already given are not given again all the same.
+    frame.SetFetcher([](const std::string&) { return TZrFeedFetch{std::nullopt, true, "down"}; });
+    frame.Init();
+    QTreeWidgetItem* own = frame.tv1->topLevelItem(1);
+    ASSERT_TRUE(own);
+    frame.tv1->setCurrentItem(own);
+    WhenShown<TfrmNChannelGName>([](TfrmNChannelGName& d) {
+        d.Edit1->setText("组一");
+        d.Button1Click();
+    });
+    frame.actAddFeedGroupExecute();
+    ASSERT_EQ(own->childCount(), 1);
+    QTreeWidgetItem* group = own->child(0);
+    EXPECT_EQ(group->text(0), "组一");
+    // The same address twice: two files of their own.
+    for (int i = 0; i < 2; ++i) {
+        frame.tv1->setCurrentItem(group);
+        WhenShown<TfrmNChannel>([](TfrmNChannel& d) {
+            d.Edit1->setText("http://h/a/feed.rss");
+            d.Edit2->setText("F");
+            d.Button1->setText("确定");
+            d.Button1Click();
+        });
+        frame.actAddFeedExecute();
+        ASSERT_TRUE(Until([&] { return !frame.Updating(); }));
+    }
+    ASSERT_EQ(group->childCount(), 2);
+    EXPECT_EQ(frame.InfoOf(group->child(0))->FDir, "feed.xml");
+    EXPECT_EQ(frame.InfoOf(group->child(1))->FDir, "Ffeed.xml");
+    EXPECT_EQ(group->child(1)->text(0), "F");
+    frame.tv1->setCurrentItem(group);
+    WhenShown<TfrmChannelPro>([](TfrmChannelPro& d) {
+        d.Edit1->setText("组二");
+        d.ComboBox1->setCurrentIndex(2);
+        d.Button1Click();
+    });
+    frame.actAttributeExecute();
+    EXPECT_EQ(group->text(0), "组二");
+    EXPECT_EQ(frame.RefreshInterval(), 3600000);
+    pugi::xml_document menu;
+    ASSERT_TRUE(core::loadXmlFile(menu, UserFolder() / "DJN" / "usermenu.xml"));
+    const pugi::xml_node root = menu.child("menu");
+    EXPECT_STREQ(root.attribute("rinterval").value(), "3600000");
+    const pugi::xml_node sub = root.child("submenu");
+    EXPECT_STREQ(sub.attribute("name").value(), "组二");
+    EXPECT_STREQ(sub.attribute("type").value(), "g");
+    std::vector<std::string> dirs;
+    for (pugi::xml_node item : sub.children("item"))
+        dirs.push_back(item.attribute("dir").value());
+    EXPECT_EQ(dirs, (std::vector<std::string>{"feed.xml", "Ffeed.xml"}));
+    EXPECT_STREQ(sub.child("item").attribute("url").value(), "http://h/a/feed.rss");
 }
 
 TEST_F(RssPageTest, TheNewChannelDialogChecksTheFeedOnce) {

@@ -584,6 +584,16 @@ void TfrmRssMainFrame::actAddFeedExecute() {
     info.FCaption = name;
     info.FUrl = url;
     info.FDir = NewChannelFileName(url, FDJNFolder);
+    // A channel whose feed has not arrived yet has no file: its name is taken all the same.
+    const auto taken = [this](const std::string& AName) {
+        for (const auto& n : FNodes)
+            if (n->Element && n->Info.FDir == AName)
+                return true;
+        std::error_code ec;
+        return std::filesystem::exists(FDJNFolder / AName, ec);
+    };
+    while (taken(info.FDir))
+        info.FDir = "F" + info.FDir;
     info.FType = "c";
     // Under the chosen group, beside the chosen channel, else in the user's top group.
     QTreeWidgetItem* parent = nullptr;
