@@ -80,6 +80,9 @@ protected:
         display->Key(keys::Return);
     }
 
+    // The news add-in's feed pages: the Hong Kong news and the RSS reader.
+    void WalkTheNewsFeeds();
+
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
     apptest::Child tarsk;
@@ -243,6 +246,53 @@ const ScreenEntry* Button(const Screen& AScreen, const std::string& ACaption) {
 std::vector<std::string> ResultRows(const Screen& AScreen) {
     const ScreenEntry* view = AScreen.first("widget", "TResultTreeView");
     return view ? AScreen.items(*view) : std::vector<std::string>{};
+}
+
+// The texts of a page's list grid that hold the part.
+std::vector<std::string> GridTexts(const Screen& AScreen, std::string_view APage, const std::string& APart) {
+    std::vector<std::string> out;
+    if (const ScreenEntry* grid = WidgetIn(AScreen, "TZrF9DataGridView", APage))
+        for (const std::string& t : AScreen.texts(*grid))
+            if (t.find(APart) != std::string::npos)
+                out.push_back(t);
+    return out;
+}
+
+void Tour::WalkTheNewsFeeds() {
+    const auto pictures = testkit::binDir().parent_path();
+    // The Hong Kong news page: entering it asks the stand-in for everything
+    // after order number 0; the news land in the first channel's list.
+    Command("etnnews", "经济通新闻");
+    Screen s = Step("news-etn", [](const Screen& s) { return GridTexts(s, "TfrmETNGlobalPage", "（第").size() >= 10; });
+    display->Screenshot(pictures / "tarsk-news-etn.png");
+    std::vector<std::string> asked;
+    {
+        std::ifstream in(rig.UserFolder() / "standin" / "etn-requests.txt");
+        for (std::string line; std::getline(in, line);)
+            asked.push_back(line);
+    }
+    EXPECT_NE(std::find(asked.begin(), asked.end(),
+                        "GET /ZelmHkBulletinNews/topicsurveyzip.aspx?funcname=GetETNETNews&NewsID=0"),
+              asked.end())
+        << s.raw();
+    EXPECT_TRUE(s.shows("发布时间") && s.shows("ETNET")) << s.raw();
+
+    // The RSS reader: the recommended channels and the user's own, whose
+    // HTTPS feed the stand-in serves; choosing it fetches it and lists its items.
+    Command("rssnews", "RSS阅读器");
+    s = Step("news-rss", [](const Screen& s) {
+        const ScreenEntry* tree = WidgetIn(s, "QTreeWidget", "TfrmRssGlobalPage");
+        return tree && ItemBelow(s, *tree, "Standin Markets") && ItemBelow(s, *tree, "推荐频道");
+    });
+    const ScreenEntry* tree = WidgetIn(s, "QTreeWidget", "TfrmRssGlobalPage");
+    ASSERT_TRUE(tree) << s.raw();
+    const ScreenEntry* channel = ItemBelow(s, *tree, "Standin Markets");
+    ASSERT_TRUE(channel && channel->rect.width() > 0) << s.raw();
+    display->Click(channel->rect.centreX(), channel->rect.centreY());
+    s = Step("news-rss-feed",
+             [](const Screen& s) { return GridTexts(s, "TfrmRssGlobalPage", "Standin Markets No.").size() >= 10; });
+    display->Screenshot(pictures / "tarsk-news-rss.png");
+    EXPECT_TRUE(s.shows("成功更新")) << s.raw();
 }
 
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
@@ -707,6 +757,8 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
                 stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
         << firstCode;
     EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
+
+    WalkTheNewsFeeds();
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ struct NewsAddInTest : test::NewsFixture {
 
 TEST_F(NewsAddInTest, RoleSGetsTheWholeCentre) {
     Register("S");
-    EXPECT_EQ(Ids(), (std::vector<std::uint32_t>{8501, 8502, 8503, 8504, 8505, 8506, 8511, 8509, 8510, 8520,
-                                                 8521, 8522, 8523, 8524, 8525, 8527, 8528, 9001, 9002, 9003}));
+    EXPECT_EQ(Ids(), (std::vector<std::uint32_t>{8501, 8502, 8503, 8504, 8505, 8506, 8511, 8509, 8510, 8520, 8521,
+                                                 8522, 8523, 8524, 8525, 8527, 8528, 8507, 8508, 9001, 9002, 9003}));
     for (TZrCommand* c : commands->registered) {
         EXPECT_EQ(c->FunctionID(), "F_BASE") << c->CommandName();
         EXPECT_EQ(c->SourceAddinDescription(), "News");
@@ -133,6 +133,14 @@ TEST_F(NewsAddInTest, RoleSGetsTheWholeCentre) {
     EXPECT_FALSE(commands->Find("SHOWCONTENT")->IsShowInSmartInput());
     EXPECT_TRUE(commands->Find("FULLTEXTSEARCH")->IsShowInSmartInput());
     EXPECT_EQ(commands->Find("FULLTEXTSEARCH")->CommandDesc(), "全文检索");
+    // The feed pages' commands, by name or alias, in smart input.
+    for (const auto& [name, alias] : {std::pair{"ETNNEWS", "经济通新闻"}, std::pair{"RSSNEWS", "RSS阅读器"}}) {
+        TZrCommand* c = commands->Find(name);
+        ASSERT_TRUE(c) << name;
+        EXPECT_TRUE(c->IsShowInSmartInput()) << name;
+        EXPECT_EQ(c->CommandDesc(), alias);
+        EXPECT_EQ(c->CommandAliases(), TStringList{alias});
+    }
     EXPECT_EQ(commands->Find("NEWS")->CommandAliases(), TStringList{"财经新闻"});
     TZrCommand* abc = commands->Find("ABC");
     ASSERT_TRUE(abc);

@@ -7,6 +7,7 @@
 #include "news/ZrURLManager.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
+#include "news/ui/uZrFeedCommands.h"
 #include "news/ui/uZrFinaInfoUi.h"
 #include "news/ui/uZrNewsModuleCommands.h"
 #include "news/ui/uZrURLCommand.h"
@@ -73,6 +74,7 @@ void TZrNewsAddIn_News::RegisterCommands() {
     AddCommand(content);
 
     AddTable<TZrIICommand>(*this, kIICommands);
+    AddFeedCommands(*this);
 
     // A catalogue that does not read costs its commands, not the others.
     const TZrURLManager* urls = nullptr;

@@ -4,13 +4,19 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/IPage.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
+#include "news/ui/ufrmCompanyInfoOrder.h"
 #include "news/ui/ufrmCustomFields.h"
+#include "news/ui/ufrmETNETMainFrame.h"
 #include "news/ui/ufrmFinaContent.h"
 #include "news/ui/ufrmFinaMain.h"
 #include "news/ui/ufrmFinanceBase.h"
 #include "news/ui/ufrmNewsInfoOrder.h"
+#include "news/ui/ufrmRssMainFrame.h"
 
 namespace news::ui {
 
@@ -56,8 +62,31 @@ public:
         return std::make_unique<TFinanceInfoPage>(page);
     }
 
-    void ShowRSSNews(ZrHandle) override { TZrFinaLog::CreateLog().AddLog("RSSNEWS: no reader page in this build"); }
-    void ShowETNNews(ZrHandle) override { TZrFinaLog::CreateLog().AddLog("ETNNEWS: no news page in this build"); }
+    // One page of each for the process: made in the master page active at
+    // the first call, activated at every call.
+    void ShowRSSNews(ZrHandle AParent) override {
+        TZrFinaInfoManager* manager = TZrFinaInfoManager::Instance();
+        if (!manager)
+            return;
+        if (!FRssForm) {
+            auto* host = reinterpret_cast<QWidget*>(AParent);
+            // A recommended menu that does not read costs the page, not the program.
+            FRssForm = new TfrmRssGlobalPage(host, manager->Context());
+            widgets::PlaceInMasterPage(FRssForm, host);
+        }
+        Activate(manager, FRssForm.data());
+    }
+    void ShowETNNews(ZrHandle AParent) override {
+        TZrFinaInfoManager* manager = TZrFinaInfoManager::Instance();
+        if (!manager)
+            return;
+        if (!FETNNewsForm) {
+            auto* host = reinterpret_cast<QWidget*>(AParent);
+            FETNNewsForm = new TfrmETNGlobalPage(host, manager->Context());
+            widgets::PlaceInMasterPage(FETNNewsForm, host);
+        }
+        Activate(manager, FETNNewsForm.data());
+    }
 
     void ShowInfoContent(IZrFinaInfoPage& APage, const TZrRecordItem& AItem, std::uint8_t AType,
                          const std::string& AStockCode, const std::string& AFile) override {
@@ -84,10 +113,13 @@ public:
         content->activateWindow();
     }
 
-    // Financial news has its dialogs; the company bulletins' come with their
-    // own share of the work, until then they are cancelled.
+    // Financial news and company bulletins have dialogs; other types none.
     bool EditSubscribe(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
                        TZrInfoColumnItem* ARoot) override {
+        if (AType == 2) {
+            TfrmCompanyInfoOrder dialog(QApplication::activeWindow(), Cache().get(), ACondition, ARoot);
+            return dialog.exec() == QDialog::Accepted;
+        }
         if (AType != 1)
             return false;
         TfrmNewsInfoOrder dialog(QApplication::activeWindow(), ACondition, ARoot);
@@ -101,6 +133,10 @@ public:
     }
     bool EditAdvSearch(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
                        TZrInfoColumnItem* ARoot) override {
+        if (AType == 2) {
+            TfrmCompanyAdvanceSearch dialog(QApplication::activeWindow(), Cache().get(), ACondition, ARoot);
+            return dialog.exec() == QDialog::Accepted;
+        }
         if (AType != 1)
             return false;
         TfrmNewsAdvanceSearch dialog(QApplication::activeWindow(), ACondition, ARoot);
@@ -110,6 +146,26 @@ public:
     bool AdjustFields(const TZrFinaView& AView, std::vector<PZrFinaInfoField>& ACurrent) override {
         return RunCustomFields(QApplication::activeWindow(), AView, ACurrent);
     }
+
+    ~TZrFinaInfoUi() override {
+        delete FRssForm.data();
+        delete FETNNewsForm.data();
+    }
+
+private:
+    static ZrPtr<IZrCache> Cache() {
+        TZrFinaInfoManager* manager = TZrFinaInfoManager::Instance();
+        IZrContext* context = manager ? manager->Context() : nullptr;
+        return context ? context->GetCache() : nullptr;
+    }
+    static void Activate(TZrFinaInfoManager* AManager, widgets::TfrmChildPageBase* APage) {
+        IZrContext* context = AManager->Context();
+        if (const ZrPtr<IZrPage> pages = context ? context->GetPages() : nullptr)
+            widgets::ActivateInMasterPage(pages.get(), APage);
+    }
+
+    QPointer<TfrmRssGlobalPage> FRssForm;
+    QPointer<TfrmETNGlobalPage> FETNNewsForm;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/ServerClock.h"
+#include "testkit/standin/FeedService.h"
 
 namespace testkit::standin {
 
@@ -126,58 +127,6 @@ std::string attachmentLink(const NewsItem& n) {
     return "bulletin/" + id + "/report.pdf.zip";
 }
 
-// A zip archive of one stored entry (what the client unpacks as a zipped attachment).
-std::string storedZip(const std::string& name, const std::string& bytes) {
-    std::string out;
-    const auto u16 = [&](uint32_t v) {
-        out += static_cast<char>(v & 0xFF);
-        out += static_cast<char>((v >> 8) & 0xFF);
-    };
-    const auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    const auto crc =
-        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-    const auto header = [&](bool central) {
-        u32(central ? 0x02014b50 : 0x04034b50);
-        if (central)
-            u16(20);
-        u16(20);
-        u16(0);
-        u16(0);  // stored
-        u16(0);
-        u16(33);  // 1980-01-01
-        u32(crc);
-        u32(static_cast<uint32_t>(bytes.size()));
-        u32(static_cast<uint32_t>(bytes.size()));
-        u16(static_cast<uint32_t>(name.size()));
-        u16(0);
-        if (central) {
-            u16(0);
-            u16(0);
-            u16(0);
-            u32(0);
-            u32(0);
-        }
-        out += name;
-    };
-    header(false);
-    out += bytes;
-    const auto centralAt = static_cast<uint32_t>(out.size());
-    header(true);
-    const auto centralSize = static_cast<uint32_t>(out.size()) - centralAt;
-    u32(0x06054b50);
-    u16(0);
-    u16(0);
-    u16(1);
-    u16(1);
-    u32(centralSize);
-    u32(centralAt);
-    u16(0);
-    return out;
-}
-
 std::string titleXml(const NewsItem& n) {
     std::string t = "<Title><ID>" + std::to_string(n.id) + "</ID><Caption>" + xml(n.caption) +
                     "</Caption><ViceCaption/><Source>" + xml(n.source) + "</Source><Important>" +
@@ -279,6 +228,57 @@ std::optional<TitlesQuery> readTitlesQuery(std::string_view b) {
 }
 
 }  // namespace
+
+std::string storedZip(const std::string& name, const std::string& bytes) {
+    std::string out;
+    const auto u16 = [&](uint32_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    const auto header = [&](bool central) {
+        u32(central ? 0x02014b50 : 0x04034b50);
+        if (central)
+            u16(20);
+        u16(20);
+        u16(0);
+        u16(0);  // stored
+        u16(0);
+        u16(33);  // 1980-01-01
+        u32(crc);
+        u32(static_cast<uint32_t>(bytes.size()));
+        u32(static_cast<uint32_t>(bytes.size()));
+        u16(static_cast<uint32_t>(name.size()));
+        u16(0);
+        if (central) {
+            u16(0);
+            u16(0);
+            u16(0);
+            u32(0);
+            u32(0);
+        }
+        out += name;
+    };
+    header(false);
+    out += bytes;
+    const auto centralAt = static_cast<uint32_t>(out.size());
+    header(true);
+    const auto centralSize = static_cast<uint32_t>(out.size()) - centralAt;
+    u32(0x06054b50);
+    u16(0);
+    u16(0);
+    u16(1);
+    u16(1);
+    u32(centralSize);
+    u32(centralAt);
+    u16(0);
+    return out;
+}
 
 std::vector<NewsItem> makeNews(const std::vector<Security>& universe, uint64_t seed, int32_t today, size_t count) {
     std::vector<const Security*> companies;
@@ -502,6 +502,12 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
     http_->on("GET", "/NewsPortal/Review.aspx", portal("每日市场回顾", true));
     http_->on("GET", "/NewsPortal/Flash.aspx", portal("滚动快讯", true));
     http_->on("GET", "/NewsPortal/StockNews.aspx", portal("个股新闻", false));
+    // The RSS reader's recommended channels.
+    for (const char* name : {"market", "company", "research"})
+        http_->on("GET", std::string("/rss/") + name + ".xml", [this, name, now](const HttpRequest& r) {
+            record("GET " + r.target, {});
+            return HttpAnswer{.body = recommendedFeed(name, now), .contentType = "application/rss+xml"};
+        });
     http_->start();
 }
 

@@ -62,6 +62,9 @@ private:
     std::unique_ptr<HttpServer> http_;
 };
 
+// A zip archive of one stored entry (what the client unpacks as a zipped answer).
+std::string storedZip(const std::string& name, const std::string& bytes);
+
 // The banner colour of the full-text search page, which the tour looks for
 // in its picture (0xRRGGBB).
 inline constexpr uint32_t kFullTextBannerColour = 0x1F4E8C;

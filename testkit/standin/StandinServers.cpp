@@ -4,12 +4,14 @@
 #include "core/xml/XmlHelpers.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/LoginService.h"
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
 #include "testkit/standin/DataBroker.h"
+#include "testkit/standin/FeedService.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
@@ -188,6 +190,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         byCode.emplace(sec.code, sec);
     // The news services, journaling what they are asked into the own folder.
     news_ = std::make_unique<NewsService>(universe, options.seed, now, own_ / "news-requests.txt");
+    // The Hong Kong news handler and an RSS feed over HTTPS, journaling the former.
+    feeds_ = std::make_unique<FeedService>(*ca_, now, own_ / "etn-requests.txt");
     broker_ = std::make_unique<DataBroker>(universe, options.seed);
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
@@ -247,6 +251,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     const std::string newsPort = std::to_string(news_->port());
     for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER"})
         user.items.push_back(LoginService::item("server", {alias, "4", "127.0.0.1:" + newsPort, newsPort, "news"}));
+    const std::string etnPort = std::to_string(feeds_->etnPort());
+    user.items.push_back(
+        LoginService::item("server", {"etnnewsserver", "8", "127.0.0.1:" + etnPort, etnPort, "Hong Kong news"}));
     user.items.push_back(
         LoginService::item("server", {"KovraServer", "5", "127.0.0.1:" + onlinePort, onlinePort, "economic database"}));
     user.items.push_back(
@@ -290,6 +297,7 @@ StandinServers::~StandinServers() {
     loginHttp_.reset();
     online_.reset();
     news_.reset();
+    feeds_.reset();
     kovra_.reset();
     broker_.reset();
     quotes_.reset();
@@ -322,6 +330,16 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
     connect.writeString("ConnectInfo", "Address", "127.0.0.1");
     connect.writeString("ConnectInfo", "Port", std::to_string(quotes_->port()));
     connect.save();
+
+    // The RSS reader's own channels: the stand-in's HTTPS feed. A folder used
+    // before keeps the channels it has.
+    const fs::path userMenu = userFolder / "DJN" / "usermenu.xml";
+    if (!fs::exists(userMenu))
+        writeFile(userMenu, platform::text::utf8ToCp936(
+                                "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n"
+                                "<menu name=\"自定义频道\" property=\"w\" type=\"g\" rinterval=\"900000\">"
+                                "<item name=\"Standin Markets\" url=\"" +
+                                feeds_->feedUrl() + "\" dir=\"standin-markets.xml\" type=\"c\"/></menu>\r\n"));
 
     // The layout: one master page that opens the quotes page on the current
     // security at start, in the view asked for. A folder used before keeps

@@ -27,6 +27,7 @@ class TestCa;
 namespace testkit::standin {
 
 class NewsService;
+class FeedService;
 class KovraService;
 class QuoteMarket;
 class DataBroker;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<QuoteServer> quotes_;
     std::unique_ptr<HttpServer> online_;
     std::unique_ptr<NewsService> news_;
+    std::unique_ptr<FeedService> feeds_;
     std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<MatrixService> matrix_;
