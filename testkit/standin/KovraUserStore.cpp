@@ -10,7 +10,7 @@ namespace testkit::standin {
 namespace {
 
 // Big-endian reading of a request body; a short body fails the request.
-struct BodyReader {
+struct StoreBodyReader {
     const std::string& b;
     size_t at = 0;
     bool ok = true;
@@ -45,24 +45,24 @@ struct BodyReader {
     }
 };
 
-void be(std::string& out, uint64_t v, int n) {
+void storeBe(std::string& out, uint64_t v, int n) {
     for (int i = n - 1; i >= 0; --i)
         out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-std::string id64Bytes(int64_t v) {
+std::string storeId64(int64_t v) {
     std::string s;
-    be(s, static_cast<uint64_t>(v), 8);
+    storeBe(s, static_cast<uint64_t>(v), 8);
     return s;
 }
-std::string valueBytes(const std::string& v) {
+std::string storeValue(const std::string& v) {
     std::string s;
-    be(s, v.size(), 4);
+    storeBe(s, v.size(), 4);
     return s + v;
 }
-NimraReply refused(uint16_t code, const std::string& text) {
+NimraReply storeRefused(uint16_t code, const std::string& text) {
     std::string body;
-    be(body, code, 2);
-    be(body, text.size(), 2);
+    storeBe(body, code, 2);
+    storeBe(body, text.size(), 2);
     return {3, body + text};
 }
 
@@ -77,11 +77,11 @@ std::string KovraUserStore::entity(int64_t AId, bool AWithValue) const {
         if (n.parent == AId)
             children.push_back(id);
     std::string s(1, '\1');
-    be(s, children.size(), 2);
+    storeBe(s, children.size(), 2);
     for (int64_t c : children)
-        s += id64Bytes(c);
-    s += id64Bytes(AId) + id64Bytes(it->second.parent);
-    return s + valueBytes(AWithValue ? it->second.value : std::string());
+        s += storeId64(c);
+    s += storeId64(AId) + storeId64(it->second.parent);
+    return s + storeValue(AWithValue ? it->second.value : std::string());
 }
 
 void KovraUserStore::erase(int64_t AId) {
@@ -157,29 +157,29 @@ std::optional<NimraReply> KovraUserStore::answer(const NimraRequest& r) {
             return reply;
         }
     }
-    BodyReader in{r.body};
+    StoreBodyReader in{r.body};
     const int64_t user = in.id64();
     // The store serves the login's user only.
     if (!in.ok || user != static_cast<int64_t>(r.userId))
-        return refused(403, "user mismatch");
+        return storeRefused(403, "user mismatch");
     if (func == 1496 || func == 1497) {
         const std::string key = in.text();
         std::string value = func == 1497 ? in.value() : std::string();
         if (!in.ok)
-            return refused(400, "bad body");
+            return storeRefused(400, "bad body");
         std::lock_guard lock(mutex_);
         if (func == 1497) {
             blobs_[{r.userId, key}] = std::move(value);
             return NimraReply{2, std::string(1, '\1')};
         }
         const auto it = blobs_.find({r.userId, key});
-        return NimraReply{2, valueBytes(it == blobs_.end() ? std::string() : it->second)};
+        return NimraReply{2, storeValue(it == blobs_.end() ? std::string() : it->second)};
     }
     const uint8_t kind = in.byte();
     if (func == 1316) {
         const bool create = in.byte() != 0;
         if (!in.ok)
-            return refused(400, "bad body");
+            return storeRefused(400, "bad body");
         const int64_t root = rootOf(r.userId, kind, create);
         std::lock_guard lock(mutex_);
         return NimraReply{2, root == 0 ? std::string(1, '\0') : entity(root, true)};
@@ -195,17 +195,17 @@ std::optional<NimraReply> KovraUserStore::answer(const NimraRequest& r) {
             const int64_t parent = in.id64();
             std::string value = in.value();
             if (!in.ok)
-                return refused(400, "bad body");
+                return storeRefused(400, "bad body");
             if (!mine(parent))
-                return NimraReply{2, id64Bytes(0)};
+                return NimraReply{2, storeId64(0)};
             const int64_t id = next_++;
             nodes_[id] = {r.userId, kind, parent, std::move(value)};
-            return NimraReply{2, id64Bytes(id)};
+            return NimraReply{2, storeId64(id)};
         }
         case 1312: {
             const int64_t id = in.id64(), parent = in.id64();
             if (!in.ok)
-                return refused(400, "bad body");
+                return storeRefused(400, "bad body");
             const bool ok = mine(id) && nodes_[id].parent == parent;
             if (ok)
                 erase(id);
@@ -215,7 +215,7 @@ std::optional<NimraReply> KovraUserStore::answer(const NimraRequest& r) {
             const int64_t id = in.id64(), parent = in.id64();
             std::string value = in.value();
             if (!in.ok)
-                return refused(400, "bad body");
+                return storeRefused(400, "bad body");
             const bool ok = mine(id) && mine(parent) && id != parent;
             if (ok) {
                 nodes_[id].parent = parent;
@@ -229,13 +229,13 @@ std::optional<NimraReply> KovraUserStore::answer(const NimraRequest& r) {
         }
         case 1317: {
             const int64_t id = in.id64();
-            return NimraReply{2, valueBytes(in.ok && mine(id) ? nodes_[id].value : std::string())};
+            return NimraReply{2, storeValue(in.ok && mine(id) ? nodes_[id].value : std::string())};
         }
         case 1318: {
             const int64_t id = in.id64();
             const bool withValues = in.byte() != 0, allLevels = in.byte() != 0;
             if (!in.ok)
-                return refused(400, "bad body");
+                return storeRefused(400, "bad body");
             std::vector<int64_t> out;
             std::vector<int64_t> parents{id};
             while (!parents.empty()) {
@@ -249,13 +249,13 @@ std::optional<NimraReply> KovraUserStore::answer(const NimraRequest& r) {
                     }
             }
             std::string body;
-            be(body, out.size(), 2);
+            storeBe(body, out.size(), 2);
             for (int64_t nid : out)
                 body += entity(nid, withValues);
             return NimraReply{2, body};
         }
         default:
-            return refused(400, "unknown function");
+            return storeRefused(400, "unknown function");
     }
 }
 
@@ -263,13 +263,13 @@ std::optional<NimraReply> KovraUserStore::answer(const NimraRequest& r) {
 
 namespace {
 
-void le(std::string& out, uint64_t v, int n) {
+void recordLe(std::string& out, uint64_t v, int n) {
     for (int i = 0; i < n; ++i)
         out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-void recordText(std::string& out, const std::string& utf8) {
+void userRecordText(std::string& out, const std::string& utf8) {
     const std::string s = platform::text::utf8ToCp936(utf8);
-    le(out, s.size(), 4);
+    recordLe(out, s.size(), 4);
     out += s;
 }
 
@@ -277,31 +277,31 @@ void recordText(std::string& out, const std::string& utf8) {
 
 std::string kovraUserRecord(const KovraUserIndicator& x) {
     std::string out(1, '\2');
-    le(out, 0, 8);  // id: the store's node id stands for it
-    le(out, 0, 8);  // parent
-    recordText(out, "");
+    recordLe(out, 0, 8);  // id: the store's node id stands for it
+    recordLe(out, 0, 8);  // parent
+    userRecordText(out, "");
     const int32_t first = x.obs.empty() ? 0 : x.obs.front().first, last = x.obs.empty() ? 0 : x.obs.back().first;
-    le(out, static_cast<uint32_t>(first), 4);
-    le(out, static_cast<uint32_t>(last), 4);
-    le(out, static_cast<uint32_t>(last), 4);
+    recordLe(out, static_cast<uint32_t>(first), 4);
+    recordLe(out, static_cast<uint32_t>(last), 4);
+    recordLe(out, static_cast<uint32_t>(last), 4);
     out += static_cast<char>(x.folder ? 0 : x.frequency);
-    recordText(out, x.country);
-    recordText(out, x.source);
-    recordText(out, "");
-    recordText(out, x.unit);
+    userRecordText(out, x.country);
+    userRecordText(out, x.source);
+    userRecordText(out, "");
+    userRecordText(out, x.unit);
     out += static_cast<char>(x.decimals);
     out += '\0';  // data format
     out += static_cast<char>(!x.note.empty() && !x.folder ? 1 : 0);
-    recordText(out, x.name);
+    userRecordText(out, x.name);
     out += static_cast<char>(x.folder ? 1 : 0);
-    recordText(out, x.note);
-    le(out, x.folder ? 0 : x.obs.size(), 2);
+    userRecordText(out, x.note);
+    recordLe(out, x.folder ? 0 : x.obs.size(), 2);
     if (!x.folder)
         for (const auto& [date, value] : x.obs) {
-            le(out, static_cast<uint32_t>(date), 4);
+            recordLe(out, static_cast<uint32_t>(date), 4);
             uint64_t bits;
             std::memcpy(&bits, &value, 8);
-            le(out, bits, 8);
+            recordLe(out, bits, 8);
         }
     return out;
 }

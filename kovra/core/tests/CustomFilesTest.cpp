@@ -82,8 +82,9 @@ TEST_F(CustomFilesTest, CsvLinesGiveObservationsOrAreSkipped) {
         ASSERT_EQ(p.DataList.size(), c.values.size()) << c.text;
         for (std::size_t i = 0; i < c.values.size(); ++i)
             EXPECT_EQ(p.DataList[i].Value, c.values[i]) << c.text;
-        if (!c.values.empty())
+        if (!c.values.empty()) {
             EXPECT_EQ(p.DataList.front().Date, EncodeKovraDay(2009, 1, 31)) << c.text;
+        }
     }
 }
 

@@ -83,7 +83,10 @@ TEST_F(CustomIndicateTest, TextsAreFieldsOfCodePage936CutToTheirSize) {
     EXPECT_EQ(p.IndicateName(), "国内生产总值");
     EXPECT_EQ(std::string(p.Props.Description, 12), "\xB9\xFA\xC4\xDA\xC9\xFA\xB2\xFA\xD7\xDC\xD6\xB5");
     // 31 bytes hold 30: fifteen Chinese characters, never half of one.
-    p.SetIndicateCode(std::string(20 * 3, 'x').replace(0, 60, "中中中中中中中中中中中中中中中中中中中中"));
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "中";
+    p.SetIndicateCode(twenty);
     EXPECT_EQ(p.IndicateCode(), "中中中中中中中中中中中中中中中");
     EXPECT_EQ(p.Props.Identity[30], 0);
     p.SetIndicateNote("n");
