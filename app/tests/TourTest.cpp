@@ -74,6 +74,7 @@ protected:
     }
 
     // A short-cut typed into the smart input, run once the input offers it.
+    void WalkToEconomicData();
     void Command(const std::string& AKeys, const std::string& AOffered) {
         display->Type(AKeys);
         Step("smart-input-" + AKeys, [&](const Screen& s) { return s.window("TfrmCommand") && s.shows(AOffered); });
@@ -707,6 +708,57 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
                 stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
         << firstCode;
     EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
+
+    WalkToEconomicData();
+}
+
+// The economic database's page again: a double click on an indicator of the
+// catalogue loads its history from the stand-in data service into the table
+// beside the tree, the latest observation first.
+void Tour::WalkToEconomicData() {
+    Command("kovra", "经济数据库(Kovra)");
+    const auto labelled = [](const Screen& s, const std::string& APrefix) -> const ScreenEntry* {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind(APrefix, 0) == 0)
+                return l;
+        return nullptr;
+    };
+    Screen s = Step("kovra-again", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* gdp = tree ? ItemBelow(s, *tree, "国内生产总值") : nullptr;
+        return gdp && gdp->rect.width() > 0;
+    });
+    const ScreenEntry* tree = KovraTree(s);
+    ASSERT_TRUE(tree) << s.raw();
+    const ScreenEntry* folder = ItemBelow(s, *tree, "国内生产总值");
+    ASSERT_TRUE(folder) << s.raw();
+    display->DoubleClick(folder->rect.centreX(), folder->rect.centreY());
+    s = Step("kovra-gdp-folder", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* leaf = tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+        return leaf && leaf->rect.width() > 0;
+    });
+    const ScreenEntry* leaf = ItemBelow(s, *KovraTree(s), "GDP:当季值");
+    ASSERT_TRUE(leaf) << s.raw();
+    display->DoubleClick(leaf->rect.centreX(), leaf->rect.centreY());
+    s = Step("kovra-data", [&labelled](const Screen& s) {
+        const ScreenEntry* title = labelled(s, "GDP:当季值 ");
+        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        if (!title || title->text.find("个观测值") == std::string::npos || !table)
+            return false;
+        // Quarters from 2000 on, each row a quarter's last day and a value
+        // (the cells apart by a blank in the dump).
+        const std::vector<std::string> rows = s.items(*table);
+        const auto quarterEnd = [](const std::string& ARow) {
+            if (ARow.size() <= 11)
+                return false;
+            const std::string day = ARow.substr(4, 7);
+            return day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
+        };
+        return rows.size() > 80 && std::all_of(rows.begin(), rows.end(), quarterEnd) &&
+               rows.back().rfind("2000-03-31 ", 0) == 0;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-data.png");
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "kovra/addin/ZrKovraPage.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IPage.h"
@@ -13,13 +18,17 @@
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/calc/ZrKovraDataRequest.h"
+#include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraLog.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
 
 namespace kovra {
 
@@ -44,9 +53,31 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FTreeView = new QTreeWidget(this);
     FTreeView->setObjectName(QStringLiteral("tvKovraIndicators"));
     FTreeView->setHeaderHidden(true);
+    auto* data = new QWidget(this);
+    auto* dataLayout = new QVBoxLayout(data);
+    dataLayout->setContentsMargins(0, 0, 0, 0);
+    FSeriesTitle = new QLabel(data);
+    FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
+    FDataView = new QTableWidget(0, 2, data);
+    FDataView->setObjectName(QStringLiteral("tblKovraData"));
+    FDataView->setHorizontalHeaderLabels({QString::fromUtf8(SelectTextByLanguage("日期", "Date")),
+                                          QString::fromUtf8(SelectTextByLanguage("数值", "Value"))});
+    FDataView->verticalHeader()->hide();
+    FDataView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FDataView->horizontalHeader()->setStretchLastSection(true);
+    dataLayout->addWidget(FSeriesTitle);
+    dataLayout->addWidget(FDataView, 1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(FTreeView);
+    split->addWidget(data);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     layout->addWidget(FStatus);
-    layout->addWidget(FTreeView, 1);
+    layout->addWidget(split, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
+    connect(FTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
+        core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
+    });
     // Whoever gives the page the keys (its activation, a click on it) gives
     // them to the catalogue, whichever comes first, the tree or the focus.
     setFocusProxy(FTreeView);
@@ -61,6 +92,7 @@ TfrmKovraPage::~TfrmKovraPage() {
     }
     if (FWorker.joinable())
         FWorker.join();
+    stopDataRequest();
     // The view's items point into the tree: unbind before it goes.
     FBinder->ShowTree(nullptr);
 }
@@ -173,6 +205,77 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
     if (active && active->GetPageHandle() == GetPageHandle())
         FTreeView->setFocus();
+}
+
+// --- the observations of a chosen indicator --------------------------------------
+
+std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toStdString(); }
+
+void TfrmKovraPage::stopDataRequest() {
+    if (!FDataWorker.joinable())
+        return;
+    FDataRequest->Stop();
+    FDataWorker.join();
+}
+
+void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
+    if (!ANode || !FTree || !FContext || (ANode->PFlags & 0x10) != 0)
+        return;
+    stopDataRequest();
+    FSeriesName = TKovraUtil::GetNodeName(*FTree, ANode);
+    auto series = std::make_unique<TZrKovraWorkfileSeries>();
+    TZrKovraSeriesInfo5& info = series->SeriesInfo();
+    info.DBId = static_cast<std::uint8_t>(FTree->DBId);
+    info.Id = ANode->Id;
+    const std::string name = platform::text::utf8ToCp936(platform::text::truncateCp936(FSeriesName, 200));
+    std::memcpy(info.Description, name.data(), std::min(name.size(), sizeof info.Description - 1));
+    std::memcpy(info.Props.Description, info.Description, sizeof info.Props.Description);
+    // The catalogue carries no frequencies (they come with the node
+    // properties the workspace fetches): each observation stands on its day.
+    info.Props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
+    FSeries = std::move(series);
+    // Made here, on the main thread: the client reads the application context.
+    FDataRequest = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
+    FDataRequest->SeriesList = {FSeries.get()};
+    FDataRequest->Tree = FTree.get();
+    const int token = ++FDataToken;
+    FDataView->setRowCount(0);
+    FSeriesTitle->setText(
+        QString::fromUtf8(FSeriesName + SelectTextByLanguage(" 正在读取数据...", " Loading the data...")));
+    TZrKovraDataRequestAdapter* request = FDataRequest.get();
+    FDataWorker = std::thread([this, request, token] {
+        request->RequestServerData();
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, token] { core::Guarded(this, [&] { showData(token); }); }, Qt::QueuedConnection);
+    });
+}
+
+void TfrmKovraPage::showData(int AToken) {
+    if (AToken != FDataToken || !FSeries)
+        return;
+    const int code = FDataRequest->Header().Code;
+    const auto& values = FSeries->Values;
+    if (code != TZrKovraDataRequestAdapter::kCodeSuccess) {
+        FSeriesTitle->setText(QString::fromUtf8(
+            FSeriesName + SelectTextByLanguage(" 数据读取失败 (", " The data failed (") + std::to_string(code) + ")"));
+        return;
+    }
+    FSeriesTitle->setText(
+        QString::fromUtf8(FSeriesName + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"),
+                                                             {static_cast<int>(values.size())})));
+    // The latest first, as a reader of a history looks for it.
+    FDataView->setRowCount(static_cast<int>(values.size()));
+    const auto freq = static_cast<TZrKovraFreqType>(FSeries->Props()->TimeFrequency);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const TZrKovraOneData& o = values[values.size() - 1 - i];
+        FDataView->setItem(static_cast<int>(i), 0,
+                           new QTableWidgetItem(QString::fromUtf8(FormatDateByFreq(freq, o.VEndDate))));
+        auto* value = new QTableWidgetItem(QString::fromUtf8(core::format::FloatToStr(o.Value)));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FDataView->setItem(static_cast<int>(i), 1, value);
+    }
 }
 
 }  // namespace kovra
