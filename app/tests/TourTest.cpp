@@ -759,6 +759,39 @@ void Tour::WalkToEconomicData() {
                rows.back().rfind("2000-03-31 ", 0) == 0;
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-data.png");
+
+    // 经济数据库 → 云数据管理(Beta): the user's own indicators from the
+    // stand-in's user-data store in place of the catalogue; Right opens the
+    // first folder, and a double click loads an indicator's observations.
+    display->Key('e', keys::Alt);
+    s = Step("kovra-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "云数据管理(Beta)(C)");
+    });
+    display->Key('c');
+    s = Step("kovra-userdata", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return !s.window("QMenu") && first && first->text == "我的门店数据" && first->has("current") &&
+               tree->has("focus") && s.items(*tree) == std::vector<std::string>{"我的门店数据", "调研指标"};
+    });
+    display->Key(keys::Right);
+    s = Step("kovra-userdata-open", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return first && s.items(*first) == std::vector<std::string>{"华东门店销售额", "华南门店销售额"};
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-userdata.png");
+    const ScreenEntry* own = ItemBelow(s, *KovraTree(s), "华东门店销售额");
+    ASSERT_TRUE(own) << s.raw();
+    display->DoubleClick(own->rect.centreX(), own->rect.centreY());
+    s = Step("kovra-userdata-series", [&labelled](const Screen& s) {
+        const ScreenEntry* title = labelled(s, "华东门店销售额 ");
+        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        // Month ends from January 2015 on.
+        return title && title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
+               s.items(*table).back().rfind("2015-01-31 ", 0) == 0;
+    });
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraLog.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/core/uZrKovraNimraDataAdapter.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/file/AtomicFile.h"
@@ -92,6 +94,8 @@ TfrmKovraPage::~TfrmKovraPage() {
     }
     if (FWorker.joinable())
         FWorker.join();
+    if (FUserWorker.joinable())
+        FUserWorker.join();
     stopDataRequest();
     // The view's items point into the tree: unbind before it goes.
     FBinder->ShowTree(nullptr);
@@ -100,6 +104,12 @@ TfrmKovraPage::~TfrmKovraPage() {
 std::string TfrmKovraPage::StatusText() const { return FStatus->text().toStdString(); }
 
 void TfrmKovraPage::LoadCatalogue() {
+    if (FCustomMode) {
+        FCustomMode = false;
+        ++FTreeToken;
+        if (FCatalogue)
+            showTree(FCatalogue, "", FTreeToken);
+    }
     if (FStarted || !FContext)
         return;
     FStarted = true;
@@ -182,17 +192,68 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
     if (FExiting)
         return;
     QMetaObject::invokeMethod(
-        this, [this, tree = std::move(tree), error] { core::Guarded(this, [&] { showTree(tree, error); }); },
+        this,
+        [this, tree = std::move(tree), error] {
+            core::Guarded(this, [&] {
+                if (tree)
+                    FCatalogue = tree;
+                if (!FCustomMode)
+                    showTree(tree, error, FTreeToken);
+            });
+        },
         Qt::QueuedConnection);
 }
 
-void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError) {
+void TfrmKovraPage::ShowCustomData() {
+    if (!FContext || FCustomMode)
+        return;
+    const ZrPtr<IZrCache> cache = FContext->GetCache();
+    if (!cache)
+        return;
+    FCustomMode = true;
+    const int token = ++FTreeToken;
+    FStatus->show();
+    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取用户数据...", "Loading the user data...")));
+    if (FUserWorker.joinable())
+        FUserWorker.join();
+    ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*cache);
+    const int language = core::format::UILanguageID();
+    FUserWorker = std::thread([this, kovra, language, token] {
+        std::shared_ptr<TKovraTree> tree;
+        std::string error;
+        try {
+            // The store's answers may take their time: this is the user-data thread.
+            std::unique_ptr<TZrKovraCustomTree> own = kovra->CustomDataAdapter().GetUserTree(0);
+            if (!own)
+                throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
+            tree = KovraTreeOfUserTree(*own, language);
+        } catch (const std::exception& e) {
+            error = e.what();
+            logLine(core::format::Format("User Data Tree request failure, Exception : %s", {error}));
+        }
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, tree = std::move(tree), error, token] {
+                core::Guarded(this, [&] { showTree(tree, error, token); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken) {
+    if (AToken != FTreeToken)
+        return;
     if (!ATree) {
-        FStatus->setText(
-            QString::fromUtf8(SelectTextByLanguage("指标目录读取失败: ", "The catalogue failed: ") + AError));
+        FStatus->setText(QString::fromUtf8(
+            FCustomMode ? SelectTextByLanguage("用户数据读取失败: ", "The user data failed: ") + AError
+                        : SelectTextByLanguage("指标目录读取失败: ", "The catalogue failed: ") + AError));
         return;
     }
     FStatus->hide();
+    // The request in flight marks nodes of the tree that goes.
+    stopDataRequest();
     FBinder->ShowTree(nullptr);
     FTree = std::move(ATree);
     SetCurrentDatabaseId(FTree->DBId);
@@ -227,6 +288,9 @@ void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
     TZrKovraSeriesInfo5& info = series->SeriesInfo();
     info.DBId = static_cast<std::uint8_t>(FTree->DBId);
     info.Id = ANode->Id;
+    // The user's own series come from the user-data store.
+    if (FTree->DBId == kUserDataDBId)
+        info.OwnerId = FTree->OwnerID;
     const std::string name = platform::text::utf8ToCp936(platform::text::truncateCp936(FSeriesName, 200));
     std::memcpy(info.Description, name.data(), std::min(name.size(), sizeof info.Description - 1));
     std::memcpy(info.Props.Description, info.Description, sizeof info.Props.Description);

@@ -43,8 +43,13 @@ public:
     TfrmKovraPage(IZrContext* AContext, QWidget* AParent);
     ~TfrmKovraPage() override;
 
-    // Starts loading the catalogue unless it is loaded or loading.
+    // Starts loading the catalogue unless it is loaded or loading; shows it
+    // again after the user's own indicators.
     void LoadCatalogue();
+    // The user's own indicators from the user-data store, read on a worker,
+    // in place of the catalogue.
+    void ShowCustomData();
+    bool IsCustomMode() const { return FCustomMode; }
     // What the page shows while it has no tree: loading or the failure.
     std::string StatusText() const;
     QTreeWidget* TreeView() const { return FTreeView; }
@@ -62,7 +67,7 @@ protected:
 private:
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ALanguage);
-    void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError);
+    void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
     void showData(int AToken);
     void stopDataRequest();
 
@@ -71,6 +76,10 @@ private:
     QLabel* FStatus = nullptr;
     std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
     std::shared_ptr<TKovraTree> FTree;
+    std::shared_ptr<TKovraTree> FCatalogue;
+    bool FCustomMode = false;
+    int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
+    std::thread FUserWorker;
     bool FStarted = false;
     // The worker and the client it is using, which the page stops on leaving.
     std::mutex FClientLock;

@@ -282,6 +282,34 @@ void TZrKovraCustomTreeBinder::TreeViewToKovraTree(TZrKovraCustomTree& AKovraTre
         NodesToKovraTree(AKovraTree, ATreeView, top);
 }
 
+std::unique_ptr<TKovraTree> KovraTreeOfUserTree(const TZrKovraCustomTree& ATree, int ALanguage) {
+    auto tree = std::make_unique<TKovraTree>();
+    tree->DBId = kUserDataDBId;
+    tree->Language = ALanguage;
+    tree->OwnerID = static_cast<std::uint32_t>(ATree.OwnerID);
+    // The root takes an id no indicator has.
+    std::int64_t root = -1;
+    for (int i = 0; i < ATree.Count(); ++i)
+        root = std::min(root, ATree.Indicates(i)->Id() - 1);
+    auto top = std::make_unique<TKovraTreeNode>();
+    top->Id = root;
+    top->PFlags = EncodeNodeFlags(true, true);
+    tree->Nodes.push_back(std::move(top));
+    for (int i = 0; i < ATree.Count(); ++i) {
+        const TZrKovraCustomIndicate* p = ATree.Indicates(i);
+        auto node = std::make_unique<TKovraTreeNode>();
+        node->Id = p->Id();
+        node->ParentId = ATree.IndicateById(p->ParentId()) ? p->ParentId() : root;
+        node->PFlags = EncodeNodeFlags(p->IsFolder(), false);
+        node->PProps = std::make_unique<TKovraNodeProps>();
+        node->PProps->Description = p->IndicateName();
+        node->PProps->BeginDate = p->Props.BeginDate;
+        node->PProps->EndDate = p->Props.EndDate;
+        tree->Nodes.push_back(std::move(node));
+    }
+    return tree;
+}
+
 // --- names ----------------------------------------------------------------------------
 
 bool CheckNodeName(std::string_view AName) {

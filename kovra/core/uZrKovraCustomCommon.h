@@ -130,6 +130,12 @@ public:
     static void NodesToKovraTree(TZrKovraCustomTree& AKovraTree, const TTreeAccess& ATreeView, Node ANode);
 };
 
+// The user's set as an indicator tree (database 99, owned by the set's
+// owner) that the catalogue's binder shows: a root, then the indicators in
+// the set's order, which must be depth first; an indicator whose parent is
+// not in the set stands at the top. Names are the indicators' names.
+std::unique_ptr<TKovraTree> KovraTreeOfUserTree(const TZrKovraCustomTree& ATree, int ALanguage);
+
 // True for a valid node name; otherwise throws core's Exception with the
 // rule's message in the interface language. "." and ".." are refused with
 // the character message: names become folder and file names.

@@ -306,16 +306,16 @@ std::string kovraUserRecord(const KovraUserIndicator& x) {
     return out;
 }
 
-void seedKovraUserData(KovraUserStore& AStore, uint32_t AUser, int32_t ALastMonth) {
+void seedKovraUserData(KovraUserStore& AStore, uint32_t AUser, int32_t AMonth) {
     constexpr uint8_t kKind = 8;
     const int64_t root = AStore.rootOf(AUser, kKind, true);
-    // Month ends from January 2015 to ALastMonth.
-    const auto monthly = [ALastMonth](double base, double step, double wave) {
+    // Month ends from January 2015 to the month before AMonth.
+    const auto monthly = [AMonth](double base, double step, double wave) {
         static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         std::vector<std::pair<int32_t, double>> obs;
         int i = 0;
-        for (int y = 2015; y * 100 + 1 <= ALastMonth; ++y)
-            for (int m = 1; m <= 12 && y * 100 + m <= ALastMonth; ++m, ++i) {
+        for (int y = 2015; y * 100 + 1 < AMonth; ++y)
+            for (int m = 1; m <= 12 && y * 100 + m < AMonth; ++m, ++i) {
                 const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
                 const int d = kDays[m - 1] + (m == 2 && leap ? 1 : 0);
                 const double v = base + step * i + wave * std::sin(i * 0.5);

@@ -69,7 +69,8 @@ struct KovraUserIndicator {
 };
 std::string kovraUserRecord(const KovraUserIndicator& AIndicator);
 
-// The stand-in user's own data: two folders of monthly indicators up to ALastMonth (yyyymm).
-void seedKovraUserData(KovraUserStore& AStore, uint32_t AUser, int32_t ALastMonth);
+// The stand-in user's own data: two folders of monthly indicators from
+// January 2015 to the last month before AMonth (yyyymm).
+void seedKovraUserData(KovraUserStore& AStore, uint32_t AUser, int32_t AMonth);
 
 }  // namespace testkit::standin

@@ -127,7 +127,7 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     ZrPtr<TZrKovraContext> kovraContext = TZrKovraContext::Instance(*context->cache);
     EXPECT_EQ(kovraContext->GetTerminalType(), TZrKovraTerminalType::ettGlobal);
     addIn->RegisterCommands();
-    ASSERT_EQ(addIn->Commands().size(), 1u);
+    ASSERT_EQ(addIn->Commands().size(), 2u);
     TZrCommand* command = addIn->Commands()[0];
     EXPECT_EQ(command->CommandID(), kKovraCommand);
     EXPECT_EQ(command->CommandName(), "KOVRA");
@@ -136,6 +136,12 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     EXPECT_EQ(command->CommandDesc(), "经济数据库(Kovra)");
     std::string alias;
     EXPECT_TRUE(command->IsMatch("KOVRA", alias));
+    // The user's own indicators: a mapped command, not offered in the smart input.
+    TZrCommand* custom = addIn->Commands()[1];
+    EXPECT_EQ(custom->CommandID(), kKovraCustomDataCommand);
+    EXPECT_EQ(custom->CommandName(), "CUSTOMDATA");
+    EXPECT_EQ(custom->FunctionID(), "F_KOVRA");
+    EXPECT_FALSE(custom->IsShowInSmartInput());
     addIn->UnRegisterCommands();
     EXPECT_EQ(GlobalAddIn(), nullptr);  // the quotes add-in's place
     addIn->SetContext(nullptr);

@@ -271,3 +271,31 @@ TEST_F(CustomIndicateTest, TheSetKeepsRepeatedIdsAndTheBinderFollowsParents) {
         EXPECT_EQ(made[i].text, want[i].second) << i;
     }
 }
+
+TEST_F(CustomIndicateTest, TheUsersSetBecomesATreeForTheCataloguesBinder) {
+    TZrKovraCustomTree set;
+    set.OwnerID = 42;
+    const auto make = [&set](std::int64_t id, std::int64_t parent, const char* name, bool folder) {
+        auto* p = new TZrKovraCustomIndicate;
+        p->SetId(id);
+        p->SetParentId(parent);
+        p->SetIndicateName(name);
+        p->SetIsFolder(folder);
+        set.AddIndicate(p);
+    };
+    make(10, 1, "F", true);  // 1: the store's root, not in the set
+    make(11, 10, "A", false);
+    make(12, 1, "G", false);
+    const std::unique_ptr<TKovraTree> tree = KovraTreeOfUserTree(set, 2052);
+    EXPECT_EQ(tree->DBId, kUserDataDBId);
+    EXPECT_EQ(tree->OwnerID, 42u);
+    ASSERT_EQ(tree->Nodes.size(), 4u);
+    const std::int64_t root = tree->Nodes[0]->Id;
+    EXPECT_EQ(tree->Nodes[0]->ParentId, 0);
+    EXPECT_EQ(tree->Nodes[1]->ParentId, root);
+    EXPECT_EQ(tree->Nodes[2]->ParentId, 10);
+    EXPECT_EQ(tree->Nodes[3]->ParentId, root);
+    EXPECT_TRUE(DecodeNodeFlags(tree->Nodes[1]->PFlags).IsFolder);
+    EXPECT_FALSE(DecodeNodeFlags(tree->Nodes[2]->PFlags).IsFolder);
+    EXPECT_EQ(TKovraUtil::GetNodeName(*tree, tree->Nodes[2].get()), "A");
+}
