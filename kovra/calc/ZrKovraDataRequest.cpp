@@ -172,8 +172,10 @@ bool TZrKovraDataRequestAdapter::serverRequest() {
         if (!FClient)
             throw Exception("no HTTP client");
         const std::string body = ZipStreamToStream(MakeRequestBody(KovraToday()));
-        const std::string url =
-            core::url::UrlOnAddress(FServerAddress, std::string(kDataServicePath) + "?" + MakeActionParam(ActionType));
+        std::string path = kDataServicePath;
+        path += '?';
+        path += MakeActionParam(ActionType);
+        const std::string url = core::url::UrlOnAddress(FServerAddress, path);
         FClient->Post(url, body, answer);
     } catch (const std::exception& e) {
         log(core::format::Format("Zelm Data request failure, Exception : %s", {std::string(e.what())}));

@@ -42,7 +42,8 @@ std::string_view readRecordText(TKovraLeReader& AIn) {
 template <std::size_t N>
 void copyRecordText(char (&AField)[N], std::string_view ACp936) {
     std::memset(AField, 0, N);
-    std::memcpy(AField, ACp936.data(), std::min(ACp936.size(), N - 1));
+    if (!ACp936.empty())
+        std::memcpy(AField, ACp936.data(), std::min(ACp936.size(), N - 1));
 }
 template <std::size_t N>
 std::string_view rawField(const char (&AField)[N]) {
@@ -140,7 +141,8 @@ void TZrKovraCustomIndicate::WriteStream(std::string& AStream, bool AIncludeData
     writeRecordText(out, rawField(Props.Description));
     out += static_cast<char>(IsFolder() ? 1 : 0);
     writeRecordText(out, rawField(Note));
-    if (AIncludeData) {
+    // A folder's record carries no observations: the reader takes none.
+    if (AIncludeData && !IsFolder()) {
         AppendKovraLe<std::uint16_t>(out, static_cast<std::uint16_t>(DataList.size()));
         for (const TZrKovraCustomObs& o : DataList) {
             AppendKovraLe<std::int32_t>(out, dateIntOrZero(o.Date));

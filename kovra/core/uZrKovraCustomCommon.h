@@ -76,7 +76,8 @@ public:
     void Update();
     void CopyFrom(const TZrKovraCustomIndicate& ASource, bool AIncludeData);
 
-    // Appends the version-2 record (observations only with AIncludeData).
+    // Appends the version-2 record (observations only with AIncludeData
+    // and only for an indicator, as the reader takes them).
     // Throws EWriteError when more than 65535 observations would not fit
     // their count.
     void WriteStream(std::string& AStream, bool AIncludeData) const;

@@ -170,7 +170,12 @@ bool TZrKovraCustomCommonHelper::IndicateToCSV(const TZrKovraCustomIndicate& AIn
 }
 
 bool TZrKovraCustomCommonHelper::LoadIndicateDataFromCSV(TZrKovraCustomIndicate& AIndicate, const fs::path& ACSVPath) {
-    const std::vector<std::string> lines = platform::text::splitLines(csvTextOf(readUserDataFile(ACSVPath)));
+    return LoadIndicateDataFromCSVBytes(AIndicate, readUserDataFile(ACSVPath), ACSVPath);
+}
+
+bool TZrKovraCustomCommonHelper::LoadIndicateDataFromCSVBytes(TZrKovraCustomIndicate& AIndicate,
+                                                              std::string_view ABytes, const fs::path& ACSVPath) {
+    const std::vector<std::string> lines = platform::text::splitLines(csvTextOf(ABytes));
     std::vector<TZrKovraCustomObs> data;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int line = static_cast<int>(i + 1);

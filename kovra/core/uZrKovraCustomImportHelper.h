@@ -34,6 +34,9 @@ public:
     // UTF-8 or UTF-16, else code page 936. A bad date or value throws the
     // cell message followed by the path.
     static bool LoadIndicateDataFromCSV(TZrKovraCustomIndicate& AIndicate, const std::filesystem::path& ACSVPath);
+    // The same over a file's bytes; APath only names the file in messages.
+    static bool LoadIndicateDataFromCSVBytes(TZrKovraCustomIndicate& AIndicate, std::string_view ABytes,
+                                             const std::filesystem::path& APath);
     // One new indicator per column 2.. of the first sheet of an ".xlsx" or
     // ".xls" workbook; AIsLastDay: dates are period ends, else the first day
     // of the observation's month. An unreadable workbook throws naming it.
