@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
@@ -58,21 +59,26 @@ TZrKovraDataResponseHeader ReadKovraDataAnswer(std::string_view AData, std::vect
     return h;
 }
 
-void ApplyKovraDataItems(TZrKovraWorkfileSeries& ASeries, int AUpdateDateInt, const std::vector<TKovraDataItem>& AItems,
-                         TKovraTree* ATree) {
+namespace {
+
+// The observations AAt(i) (date integer, value) for i < m, into the series.
+template <class At>
+void applyObservations(TZrKovraWorkfileSeries& ASeries, int AUpdateDateInt, std::size_t m, At&& AAt,
+                       TKovraTree* ATree) {
     TKovraTreeNodeProps4& props = ASeries.SeriesInfo().Props;
     ASeries.ClearValues();
+    ASeries.Values.reserve(m);
     props.UpdateDate = static_cast<std::uint16_t>(DateIntToDateTime(AUpdateDateInt));
     TKovraTreeNode* node = ATree ? ATree->FindANode(static_cast<std::uint32_t>(ASeries.SeriesInfo().Id)) : nullptr;
     TKovraNodeProps* nodeProps = node ? node->PProps.get() : nullptr;
     const auto freq = static_cast<TZrKovraFreqType>(props.TimeFrequency);
-    const std::size_t m = AItems.size();
     for (std::size_t i = 0; i < m; ++i) {
-        if (std::isnan(AItems[i].Value))
+        const TKovraDataItem item = AAt(i);
+        if (std::isnan(item.Value))
             continue;
         int begin = 0, end = 0;
-        GetObsPeriodDates(freq, AItems[i].Date, begin, end);
-        TZrKovraOneData obs{AItems[i].Value, static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), 0};
+        GetObsPeriodDates(freq, item.Date, begin, end);
+        TZrKovraOneData obs{item.Value, static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), 0};
         ASeries.Values.push_back(obs);
         if (i == 0) {
             props.BeginDate = obs.VBeginDate;
@@ -84,6 +90,46 @@ void ApplyKovraDataItems(TZrKovraWorkfileSeries& ASeries, int AUpdateDateInt, co
                 nodeProps->EndDate = obs.VEndDate;
         }
     }
+}
+
+}  // namespace
+
+void ApplyKovraDataItems(TZrKovraWorkfileSeries& ASeries, int AUpdateDateInt, const std::vector<TKovraDataItem>& AItems,
+                         TKovraTree* ATree) {
+    applyObservations(
+        ASeries, AUpdateDateInt, AItems.size(), [&AItems](std::size_t i) { return AItems[i]; }, ATree);
+}
+
+TZrKovraDataResponseHeader ApplyKovraDataAnswer(std::string_view AData, const TZrKovraSeriesList& AAll,
+                                                const TZrKovraSeriesList& AServer, TKovraTree* ATree) {
+    const TZrKovraDataResponseHeader head = ReadKovraDataAnswer(AData, nullptr);
+    // The whole answer is walked first: nothing changes unless all of it reads.
+    TKovraLeReader check(AData, 4);
+    for (std::uint16_t i = 0; i < head.ItemsCount; ++i) {
+        check.I32();
+        const std::uint16_t m = check.U16();
+        check.Bytes(std::size_t{m} * 12, "observations");
+    }
+    for (TZrKovraWorkfileSeries* s : AAll)
+        if (s)
+            s->ClearValues();
+    TKovraLeReader in(AData, 4);
+    for (std::uint16_t i = 0; i < head.ItemsCount && i < AServer.size(); ++i) {
+        const int update = in.I32();
+        const std::uint16_t m = in.U16();
+        const std::string_view obs = in.Bytes(std::size_t{m} * 12);
+        applyObservations(
+            *AServer[i], update, m,
+            [obs](std::size_t k) {
+                TKovraDataItem item;
+                std::memcpy(&item.Date, obs.data() + 12 * k, 4);
+                std::memcpy(&item.Value, obs.data() + 12 * k + 4, 8);
+                return item;
+            },
+            ATree);
+        AServer[i]->MergeUserObs();
+    }
+    return head;
 }
 
 // --- the adapter ------------------------------------------------------------------
@@ -198,17 +244,7 @@ bool TZrKovraDataRequestAdapter::handleResponse(std::string_view AArchive) {
             FHeader = head;
             return true;
         }
-        // The whole answer reads before any series changes.
-        std::vector<TKovraDataAnswerItem> items;
-        FHeader = ReadKovraDataAnswer(data, &items);
-        const TZrKovraSeriesList server = ServerSeries();
-        for (TZrKovraWorkfileSeries* s : SeriesList)
-            if (s)
-                s->ClearValues();
-        for (std::size_t i = 0; i < items.size() && i < server.size(); ++i) {
-            ApplyKovraDataItems(*server[i], items[i].UpdateDate, items[i].Obs, Tree);
-            server[i]->MergeUserObs();
-        }
+        FHeader = ApplyKovraDataAnswer(data, SeriesList, ServerSeries(), Tree);
         return true;
     } catch (const std::exception& e) {
         log(core::format::Format("Data Request Thread HandleResponseStream failure, Exception : %s",

@@ -122,5 +122,11 @@ struct TKovraDataAnswerItem {
     std::vector<TKovraDataItem> Obs;
 };
 TZrKovraDataResponseHeader ReadKovraDataAnswer(std::string_view AData, std::vector<TKovraDataAnswerItem>* AItems);
+// Checks a whole answer of code 1 first (a damaged one throws EReadError
+// and changes nothing), then clears every series of AAll and applies item i
+// to AServer[i] straight from the bytes, merging the user's observations;
+// surplus items are ignored.
+TZrKovraDataResponseHeader ApplyKovraDataAnswer(std::string_view AData, const TZrKovraSeriesList& AAll,
+                                                const TZrKovraSeriesList& AServer, TKovraTree* ATree);
 
 }  // namespace kovra
