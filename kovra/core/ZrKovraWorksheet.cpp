@@ -1,9 +1,12 @@
+#include <freexl.h>
 #include <minizip/unzip.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 
 #include "core/contracts/ZrExceptions.h"
@@ -13,7 +16,8 @@
 #include "platform/text/Text.h"
 
 // Worksheets without a spreadsheet program: the first sheet of an ".xlsx"
-// workbook read from its parts, and the import rules over its values.
+// workbook read from its parts or of an ".xls" workbook through libfreexl,
+// and the import rules over its values.
 namespace kovra {
 
 namespace fs = std::filesystem;
@@ -153,6 +157,84 @@ TKovraSheet readXlsx(const fs::path& APath) {
     return sheet;
 }
 
+struct XlsHandle {
+    const void* h = nullptr;
+    ~XlsHandle() {
+        if (h)
+            freexl_close(h);
+    }
+};
+
+// "yyyy-mm-dd" (and a time after it) of a date cell as its day serial.
+double xlsDateSerial(const char* AText) {
+    int y = 0, m = 0, d = 0;
+    if (!AText || std::sscanf(AText, "%4d-%2d-%2d", &y, &m, &d) != 3)
+        throw EReadError("a date cell without a date");
+    const int day = EncodeKovraDay(y, m, d);
+    if (day == 0)
+        throw EReadError("a date outside the day numbers");
+    return day;
+}
+
+TKovraSheet readXls(const fs::path& APath) {
+    XlsHandle xls;
+    if (freexl_open(APath.c_str(), &xls.h) != FREEXL_OK || !xls.h)
+        throw EReadError("not a workbook");
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(xls.h, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(xls.h, &rows, &cols) != FREEXL_OK)
+        throw EReadError("no readable first sheet");
+    if (std::uint64_t{rows} * cols > kMaxSheetCells)
+        throw EReadError("the used range is too large");
+    TKovraSheet sheet(rows, std::vector<TKovraSheetCell>(cols));
+    std::size_t usedRows = 0, usedCols = 0;
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue v{};
+            if (freexl_get_cell_value(xls.h, r, c, &v) != FREEXL_OK)
+                throw EReadError("a cell that does not read");
+            TKovraSheetCell& cell = sheet[r][c];
+            switch (v.type) {
+                case FREEXL_CELL_INT:
+                    cell = {TKovraSheetCell::Number, static_cast<double>(v.value.int_value), ""};
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell = {TKovraSheetCell::Number, v.value.double_value, ""};
+                    break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                    cell = {TKovraSheetCell::Number, xlsDateSerial(v.value.text_value), ""};
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_TIME:
+                    if (v.value.text_value && *v.value.text_value)
+                        cell = {TKovraSheetCell::Text, 0, v.value.text_value};
+                    break;
+                default:
+                    break;
+            }
+            if (cell.kind != TKovraSheetCell::Empty) {
+                usedRows = std::max<std::size_t>(usedRows, r + 1);
+                usedCols = std::max<std::size_t>(usedCols, c + std::size_t{1});
+            }
+        }
+    // The bounding box of the cells that hold something, from A1.
+    sheet.resize(usedRows);
+    for (auto& row : sheet)
+        row.resize(usedCols);
+    return sheet;
+}
+
+// A compound file (".xls") or a zip archive (".xlsx"), by its first bytes.
+bool isCompoundFile(const fs::path& APath) {
+    std::ifstream in(APath, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    return in.gcount() == 4 && std::string_view(magic, 4) == std::string_view("\xD0\xCF\x11\xE0", 4);
+}
+
 // --- the rules ----------------------------------------------------------------------
 
 bool sheetNumber(const TKovraSheetCell& ACell, double& AValue) {
@@ -252,7 +334,7 @@ int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
 
 TKovraSheet ReadKovraWorksheet(const fs::path& APath) {
     try {
-        return readXlsx(APath);
+        return isCompoundFile(APath) ? readXls(APath) : readXlsx(APath);
     } catch (const std::exception& e) {
         throw Exception(core::format::Format(
             SelectTextByLanguage("无法读取工作簿\"%s\": %s", "Cannot read the workbook \"%s\": %s"),

@@ -10,6 +10,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomImportHelper.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
 using namespace kovra;
@@ -180,4 +181,32 @@ TEST_F(CustomWorksheetTest, AnXlsxWorkbookReadsItsFirstSheet) {
         {{"xl/worksheets/sheet1.xml",
           R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)"}});
     EXPECT_THROW(ReadKovraWorksheet(huge), Exception);
+}
+
+TEST_F(CustomWorksheetTest, AnXlsWorkbookReadsItsFirstSheetThroughItsDateCells) {
+    // A small workbook saved by a spreadsheet program: the heads of one
+    // quarterly column, then three dated rows (the last without a value).
+    const fs::path file = testkit::sourceDir() / "kovra/core/tests/data/user-sheet.xls";
+    const TKovraSheet sheet = ReadKovraWorksheet(file);
+    ASSERT_EQ(sheet.size(), 10u);
+    ASSERT_EQ(sheet[0].size(), 2u);
+    EXPECT_EQ(sheet[7][0].kind, Cell::Number);
+    EXPECT_EQ(sheet[7][0].number, EncodeKovraDay(2008, 3, 31));
+    TZrKovraIndicateList list;
+    TZrKovraCustomCommonHelper::LoadIndicateListFromExcel(list, file, true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->IndicateName(), "国内生产总值");
+    EXPECT_EQ(list[0]->IndicateFreq(), F::ftQuarterly);
+    EXPECT_EQ(list[0]->IndicateUnit(), "亿元");
+    ASSERT_EQ(list[0]->DataList.size(), 2u);
+    EXPECT_EQ(list[0]->DataList[1].Date, EncodeKovraDay(2008, 6, 30));
+    EXPECT_EQ(list[0]->DataList[1].Value, 13.5);
+    // A compound file that is no workbook names the file.
+    const fs::path bad = dir.write("bad.xls", std::string("\xD0\xCF\x11\xE0", 4) + std::string(600, '\0'));
+    try {
+        ReadKovraWorksheet(bad);
+        ADD_FAILURE() << "read";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
+    }
 }
