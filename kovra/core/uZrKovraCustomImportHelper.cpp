@@ -198,6 +198,75 @@ bool TZrKovraCustomCommonHelper::LoadIndicateDataFromCSVBytes(TZrKovraCustomIndi
     return true;
 }
 
+// --- merging an imported tree ---------------------------------------------------------
+
+namespace {
+
+using TreeNode = IKovraCustomTreeView::Node;
+
+// Each level's caption followed by "\", from the top level down.
+std::string nodePathOf(IKovraCustomTreeView& AView, TreeNode ANode) {
+    std::string path;
+    for (TreeNode n = ANode; n; n = AView.ParentOf(n))
+        path.insert(0, AView.TextOf(n) + "\\");
+    return path;
+}
+
+// The caption of a node added to the destination: the source's and its ids.
+std::string mergedCaption(IKovraCustomTreeView& AView, TreeNode ANode, const TZrKovraCustomIndicate& AData) {
+    return AView.TextOf(ANode) + core::format::Format("(%d,%d)", {AData.Id(), AData.ParentId()});
+}
+
+}  // namespace
+
+void TZrKovraCustomImportHelper::copySubtree(TreeNode ASrc, TreeNode ADesParent, IKovraCustomTreeView& ASrcTreeView,
+                                             IKovraCustomTreeView& ADesTreeView) {
+    TZrKovraCustomIndicate* data = ASrcTreeView.DataOf(ASrc);
+    if (!data)
+        return;
+    TZrKovraCustomIndicate* parent = ADesTreeView.DataOf(ADesParent);
+    const TAddFolderEvent& event = data->IsFolder() ? OnAddFolder : OnAddIndicate;
+    if (event)
+        event(parent, data);
+    TreeNode added = ADesTreeView.AddChild(ADesParent, mergedCaption(ASrcTreeView, ASrc, *data), data);
+    for (TreeNode child : ASrcTreeView.ChildrenOf(ASrc))
+        copySubtree(child, added, ASrcTreeView, ADesTreeView);
+}
+
+void TZrKovraCustomImportHelper::MergeNode(TreeNode ASrcNode, TreeNode ADesNode, IKovraCustomTreeView& ASrcTreeView,
+                                           IKovraCustomTreeView& ADesTreeView) {
+    for (TreeNode s : ASrcTreeView.ChildrenOf(ASrcNode)) {
+        TZrKovraCustomIndicate* src = ASrcTreeView.DataOf(s);
+        if (!src)
+            continue;
+        TreeNode same = nullptr;
+        for (TreeNode d : ADesTreeView.ChildrenOf(ADesNode)) {
+            const TZrKovraCustomIndicate* des = ADesTreeView.DataOf(d);
+            if (des && des->IsFolder() == src->IsFolder() && des->IndicateName() == src->IndicateName()) {
+                same = d;
+                break;
+            }
+        }
+        if (src->IsFolder()) {
+            if (same)
+                MergeNode(s, same, ASrcTreeView, ADesTreeView);
+            else
+                copySubtree(s, ADesNode, ASrcTreeView, ADesTreeView);
+            continue;
+        }
+        if (!same) {
+            copySubtree(s, ADesNode, ASrcTreeView, ADesTreeView);
+            continue;
+        }
+        TZrKovraCustomIndicate* des = ADesTreeView.DataOf(same);
+        src->NodePath = nodePathOf(ASrcTreeView, s);
+        des->NodePath = nodePathOf(ADesTreeView, same);
+        bool cover = false;
+        if (OnProcessSameIndicate)
+            OnProcessSameIndicate(ADesTreeView.DataOf(ADesNode), des, src, cover);
+    }
+}
+
 void TZrKovraCustomCommonHelper::LoadIndicateListFromExcel(TZrKovraIndicateList& AIndicateList,
                                                            const fs::path& AExcelPath, bool AIsLastDay) {
     LoadIndicateListFromSheet(AIndicateList, ReadKovraWorksheet(AExcelPath), AIsLastDay);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,41 @@ public:
     // of the observation's month. An unreadable workbook throws naming it.
     static void LoadIndicateListFromExcel(TZrKovraIndicateList& AIndicateList, const std::filesystem::path& AExcelPath,
                                           bool AIsLastDay);
+};
+
+// A tree of the user's indicators as the import sees it (a tree view's
+// nodes); null stands for the top level.
+class IKovraCustomTreeView {
+public:
+    using Node = void*;
+    virtual ~IKovraCustomTreeView() = default;
+    virtual std::vector<Node> ChildrenOf(Node ANode) = 0;
+    virtual Node ParentOf(Node ANode) = 0;
+    virtual TZrKovraCustomIndicate* DataOf(Node ANode) = 0;
+    virtual std::string TextOf(Node ANode) = 0;
+    // Adds a child with that caption and data; returns it.
+    virtual Node AddChild(Node AParent, const std::string& AText, TZrKovraCustomIndicate* AData) = 0;
+};
+
+// Merges an imported tree into the user's: folders of the same name merge,
+// new folders and indicators are added with their whole subtree, and an
+// indicator of a name the destination already holds goes to the handler.
+// Events get the destination parent's indicator (null at the top).
+class TZrKovraCustomImportHelper {
+public:
+    using TAddFolderEvent = std::function<void(TZrKovraCustomIndicate* AParent, TZrKovraCustomIndicate* ASrc)>;
+    using TProcessSameIndicateEvent = std::function<void(TZrKovraCustomIndicate* AParent, TZrKovraCustomIndicate* ADes,
+                                                         TZrKovraCustomIndicate* ASrc, bool& AIsCover)>;
+    TAddFolderEvent OnAddFolder;
+    TAddFolderEvent OnAddIndicate;
+    TProcessSameIndicateEvent OnProcessSameIndicate;
+
+    void MergeNode(IKovraCustomTreeView::Node ASrcNode, IKovraCustomTreeView::Node ADesNode,
+                   IKovraCustomTreeView& ASrcTreeView, IKovraCustomTreeView& ADesTreeView);
+
+private:
+    void copySubtree(IKovraCustomTreeView::Node ASrc, IKovraCustomTreeView::Node ADesParent,
+                     IKovraCustomTreeView& ASrcTreeView, IKovraCustomTreeView& ADesTreeView);
 };
 
 // A worksheet's used range from A1 as values: a cell is empty, a number

@@ -175,3 +175,83 @@ TEST_F(CustomFilesTest, DamagedUpdImagesFailWithoutAppending) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1]->IndicateName(), "B");
 }
+
+namespace {
+
+// A tree of the test's own: nodes in a vector, 0 the top level.
+class TestTreeView : public IKovraCustomTreeView {
+public:
+    struct Item {
+        std::size_t parent;
+        std::string text;
+        TZrKovraCustomIndicate* data;
+    };
+    std::vector<Item> items{{0, "", nullptr}};
+
+    static Node node(std::size_t i) { return reinterpret_cast<Node>(i); }
+    static std::size_t index(Node n) { return reinterpret_cast<std::size_t>(n); }
+    std::vector<Node> ChildrenOf(Node ANode) override {
+        std::vector<Node> out;
+        for (std::size_t i = 1; i < items.size(); ++i)
+            if (items[i].parent == index(ANode))
+                out.push_back(node(i));
+        return out;
+    }
+    Node ParentOf(Node ANode) override { return node(items[index(ANode)].parent); }
+    TZrKovraCustomIndicate* DataOf(Node ANode) override { return items[index(ANode)].data; }
+    std::string TextOf(Node ANode) override { return items[index(ANode)].text; }
+    Node AddChild(Node AParent, const std::string& AText, TZrKovraCustomIndicate* AData) override {
+        items.push_back({index(AParent), AText, AData});
+        return node(items.size() - 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(CustomFilesTest, AnImportedTreeMergesByName) {
+    std::vector<std::unique_ptr<TZrKovraCustomIndicate>> owned;
+    const auto make = [&](const char* AName, bool AFolder, std::int64_t AId) {
+        owned.push_back(indicator(AName, AFolder));
+        owned.back()->SetId(AId);
+        owned.back()->SetParentId(AId / 10);
+        return owned.back().get();
+    };
+    TestTreeView src, des;
+    // Imported: F(X, Y), G(Z), W, V; the user's: F(X), W, and an indicator named G.
+    const auto sf = src.AddChild(nullptr, "F", make("F", true, 1));
+    src.AddChild(sf, "X", make("X", false, 11));
+    src.AddChild(sf, "Y", make("Y", false, 12));
+    const auto sg = src.AddChild(nullptr, "G", make("G", true, 2));
+    src.AddChild(sg, "Z", make("Z", false, 21));
+    src.AddChild(nullptr, "W", make("W", false, 3));
+    src.AddChild(nullptr, "V", make("V", false, 4));
+    TZrKovraCustomIndicate* df = make("F", true, 100);
+    const auto dfNode = des.AddChild(nullptr, "F", df);
+    TZrKovraCustomIndicate* dx = make("X", false, 1001);
+    des.AddChild(dfNode, "X", dx);
+    des.AddChild(nullptr, "W", make("W", false, 101));
+    des.AddChild(nullptr, "G", make("G", false, 102));
+
+    std::vector<std::string> events;
+    const auto nameOf = [](const TZrKovraCustomIndicate* p) { return p ? p->IndicateName() : std::string("-"); };
+    TZrKovraCustomImportHelper helper;
+    helper.OnAddFolder = [&](TZrKovraCustomIndicate* AParent, TZrKovraCustomIndicate* ASrc) {
+        events.push_back("folder " + nameOf(AParent) + "/" + nameOf(ASrc));
+    };
+    helper.OnAddIndicate = [&](TZrKovraCustomIndicate* AParent, TZrKovraCustomIndicate* ASrc) {
+        events.push_back("indicator " + nameOf(AParent) + "/" + nameOf(ASrc));
+    };
+    helper.OnProcessSameIndicate = [&](TZrKovraCustomIndicate* AParent, TZrKovraCustomIndicate* ADes,
+                                       TZrKovraCustomIndicate* ASrc, bool&) {
+        events.push_back("same " + nameOf(AParent) + "/" + ADes->NodePath + "/" + ASrc->NodePath);
+    };
+    helper.MergeNode(nullptr, nullptr, src, des);
+    EXPECT_EQ(events, (std::vector<std::string>{"same F/F\\X\\/F\\X\\", "indicator F/Y", "folder -/G", "indicator G/Z",
+                                                "same -/W\\/W\\", "indicator -/V"}));
+    // Added nodes carry the source's caption and its ids.
+    std::vector<std::string> captions;
+    for (std::size_t i = 5; i < des.items.size(); ++i)
+        captions.push_back(des.items[i].text);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Y(12,1)", "G(2,0)", "Z(21,2)", "V(4,0)"}));
+    EXPECT_EQ(des.items[5].parent, 1u);  // Y under the user's F
+}
