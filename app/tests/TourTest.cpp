@@ -74,6 +74,7 @@ protected:
     }
 
     // A short-cut typed into the smart input, run once the input offers it.
+    void WalkToEconomicData();
     void Command(const std::string& AKeys, const std::string& AOffered) {
         display->Type(AKeys);
         Step("smart-input-" + AKeys, [&](const Screen& s) { return s.window("TfrmCommand") && s.shows(AOffered); });
@@ -759,6 +760,89 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
 
     WalkTheNewsFeeds();
+    WalkToEconomicData();
+}
+
+// The economic database's page again: a double click on an indicator of the
+// catalogue loads its history from the stand-in data service into the table
+// beside the tree, the latest observation first.
+void Tour::WalkToEconomicData() {
+    Command("kovra", "经济数据库(Kovra)");
+    const auto labelled = [](const Screen& s, const std::string& APrefix) -> const ScreenEntry* {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind(APrefix, 0) == 0)
+                return l;
+        return nullptr;
+    };
+    Screen s = Step("kovra-again", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* gdp = tree ? ItemBelow(s, *tree, "国内生产总值") : nullptr;
+        return gdp && gdp->rect.width() > 0;
+    });
+    const ScreenEntry* tree = KovraTree(s);
+    ASSERT_TRUE(tree) << s.raw();
+    const ScreenEntry* folder = ItemBelow(s, *tree, "国内生产总值");
+    ASSERT_TRUE(folder) << s.raw();
+    display->DoubleClick(folder->rect.centreX(), folder->rect.centreY());
+    s = Step("kovra-gdp-folder", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* leaf = tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+        return leaf && leaf->rect.width() > 0;
+    });
+    const ScreenEntry* leaf = ItemBelow(s, *KovraTree(s), "GDP:当季值");
+    ASSERT_TRUE(leaf) << s.raw();
+    display->DoubleClick(leaf->rect.centreX(), leaf->rect.centreY());
+    s = Step("kovra-data", [&labelled](const Screen& s) {
+        const ScreenEntry* title = labelled(s, "GDP:当季值 ");
+        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        if (!title || title->text.find("个观测值") == std::string::npos || !table)
+            return false;
+        // Quarters from 2000 on, each row a quarter's last day and a value
+        // (the cells apart by a blank in the dump).
+        const std::vector<std::string> rows = s.items(*table);
+        const auto quarterEnd = [](const std::string& ARow) {
+            if (ARow.size() <= 11)
+                return false;
+            const std::string day = ARow.substr(4, 7);
+            return day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
+        };
+        return rows.size() > 80 && std::all_of(rows.begin(), rows.end(), quarterEnd) &&
+               rows.back().rfind("2000-03-31 ", 0) == 0;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-data.png");
+
+    // 经济数据库 → 云数据管理(Beta): the user's own indicators from the
+    // stand-in's user-data store in place of the catalogue; Right opens the
+    // first folder, and a double click loads an indicator's observations.
+    display->Key('e', keys::Alt);
+    s = Step("kovra-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "云数据管理(Beta)(C)");
+    });
+    display->Key('c');
+    s = Step("kovra-userdata", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return !s.window("QMenu") && first && first->text == "我的门店数据" && first->has("current") &&
+               tree->has("focus") && s.items(*tree) == std::vector<std::string>{"我的门店数据", "调研指标"};
+    });
+    display->Key(keys::Right);
+    s = Step("kovra-userdata-open", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return first && s.items(*first) == std::vector<std::string>{"华东门店销售额", "华南门店销售额"};
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-userdata.png");
+    const ScreenEntry* own = ItemBelow(s, *KovraTree(s), "华东门店销售额");
+    ASSERT_TRUE(own) << s.raw();
+    display->DoubleClick(own->rect.centreX(), own->rect.centreY());
+    s = Step("kovra-userdata-series", [&labelled](const Screen& s) {
+        const ScreenEntry* title = labelled(s, "华东门店销售额 ");
+        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        // Month ends from January 2015 on.
+        return title && title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
+               s.items(*table).back().rfind("2015-01-31 ", 0) == 0;
+    });
 }
 
 }  // namespace

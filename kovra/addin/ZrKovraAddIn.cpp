@@ -32,17 +32,22 @@ ZrPtr<TZrKovraAddIn>& TheAddIn() {
 TZrKovraAddIn* GetKovraAddIn() { return TheAddIn().get(); }
 
 TZrKovraAddInCommand::TZrKovraAddInCommand(TZrUserAddInBase& AAddIn, std::uint32_t ACommandID,
-                                           const std::string& AFunctionID, const std::string& ACommandName)
-    : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FAddIn(AAddIn) {}
+                                           const std::string& AFunctionID, const std::string& ACommandName,
+                                           bool ACustomData)
+    : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FAddIn(AAddIn), FCustomData(ACustomData) {}
 
 void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
     IZrContext* context = FAddIn.Context();
     if (!context)
         return;
     const ZrHandle host = context->GetMasterPageHandle();
+    // The add-in's commands share one page per master page: the catalogue
+    // and the user's own indicators are two views of it.
     TfrmKovraPage* page = nullptr;
-    if (auto* form = dynamic_cast<TKovraPageForm*>(FindForm(host)))
-        page = form->Page();
+    for (TZrCommand* c : FAddIn.Commands())
+        if (auto* k = dynamic_cast<TZrKovraAddInCommand*>(c); k && !page)
+            if (auto* form = dynamic_cast<TKovraPageForm*>(k->FindForm(host)))
+                page = form->Page();
     if (!page) {
         // A page Qt freed with its master page leaves its form behind: drop it.
         std::erase_if(FList, [host](const std::unique_ptr<TZrCommandForm>& f) {
@@ -55,7 +60,10 @@ void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
         AddForm(std::make_unique<TKovraPageForm>(page, host));
     }
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
-    page->LoadCatalogue();
+    if (FCustomData)
+        page->ShowCustomData();
+    else
+        page->LoadCatalogue();
 }
 
 TZrKovraAddIn::TZrKovraAddIn() : TZrUserAddInBase("Kovra") {}
@@ -87,6 +95,9 @@ void TZrKovraAddIn::RegisterCommands() {
     command->SetCommandDesc(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     command->SetIsShowInSmartInput(true);
     AddCommand(command);
+    auto* custom = new TZrKovraAddInCommand(*this, kKovraCustomDataCommand, "F_Kovra", "CustomData", true);
+    custom->SetIsShowInSmartInput(false);
+    AddCommand(custom);
     // The module-wide current add-in stays the quotes add-in's: all modules
     // are linked into one program here, and the quotes add-in is made only
     // while no other holds that place. The page takes its context from here.

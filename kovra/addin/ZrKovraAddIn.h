@@ -12,16 +12,20 @@
 namespace kovra {
 
 inline constexpr std::uint32_t kKovraCommand = 20000;
+// The user's own indicators in the page (a mapped command of the workspace).
+inline constexpr std::uint32_t kKovraCustomDataCommand = 20009;
 
-// Opens the page in the active master page, one page per master page.
+// Opens the page in the active master page, one page per master page: on
+// the catalogue, or with ACustomData on the user's own indicators.
 class TZrKovraAddInCommand : public TZrFormCommand {
 public:
     TZrKovraAddInCommand(TZrUserAddInBase& AAddIn, std::uint32_t ACommandID, const std::string& AFunctionID,
-                         const std::string& ACommandName);
+                         const std::string& ACommandName, bool ACustomData = false);
     void Execute(TZrParamInfo* AParamInfo) override;
 
 private:
     TZrUserAddInBase& FAddIn;
+    bool FCustomData;
 };
 
 class TZrKovraAddIn : public TZrUserAddInBase {

@@ -1,9 +1,14 @@
 #include "kovra/addin/ZrKovraPage.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IPage.h"
@@ -13,13 +18,19 @@
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/calc/ZrKovraDataRequest.h"
+#include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraLog.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/core/uZrKovraNimraDataAdapter.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
 
 namespace kovra {
 
@@ -44,9 +55,31 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FTreeView = new QTreeWidget(this);
     FTreeView->setObjectName(QStringLiteral("tvKovraIndicators"));
     FTreeView->setHeaderHidden(true);
+    auto* data = new QWidget(this);
+    auto* dataLayout = new QVBoxLayout(data);
+    dataLayout->setContentsMargins(0, 0, 0, 0);
+    FSeriesTitle = new QLabel(data);
+    FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
+    FDataView = new QTableWidget(0, 2, data);
+    FDataView->setObjectName(QStringLiteral("tblKovraData"));
+    FDataView->setHorizontalHeaderLabels({QString::fromUtf8(SelectTextByLanguage("日期", "Date")),
+                                          QString::fromUtf8(SelectTextByLanguage("数值", "Value"))});
+    FDataView->verticalHeader()->hide();
+    FDataView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FDataView->horizontalHeader()->setStretchLastSection(true);
+    dataLayout->addWidget(FSeriesTitle);
+    dataLayout->addWidget(FDataView, 1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(FTreeView);
+    split->addWidget(data);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     layout->addWidget(FStatus);
-    layout->addWidget(FTreeView, 1);
+    layout->addWidget(split, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
+    connect(FTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
+        core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
+    });
     // Whoever gives the page the keys (its activation, a click on it) gives
     // them to the catalogue, whichever comes first, the tree or the focus.
     setFocusProxy(FTreeView);
@@ -61,6 +94,9 @@ TfrmKovraPage::~TfrmKovraPage() {
     }
     if (FWorker.joinable())
         FWorker.join();
+    if (FUserWorker.joinable())
+        FUserWorker.join();
+    stopDataRequest();
     // The view's items point into the tree: unbind before it goes.
     FBinder->ShowTree(nullptr);
 }
@@ -68,6 +104,12 @@ TfrmKovraPage::~TfrmKovraPage() {
 std::string TfrmKovraPage::StatusText() const { return FStatus->text().toStdString(); }
 
 void TfrmKovraPage::LoadCatalogue() {
+    if (FCustomMode) {
+        FCustomMode = false;
+        ++FTreeToken;
+        if (FCatalogue)
+            showTree(FCatalogue, "", FTreeToken);
+    }
     if (FStarted || !FContext)
         return;
     FStarted = true;
@@ -150,17 +192,68 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
     if (FExiting)
         return;
     QMetaObject::invokeMethod(
-        this, [this, tree = std::move(tree), error] { core::Guarded(this, [&] { showTree(tree, error); }); },
+        this,
+        [this, tree = std::move(tree), error] {
+            core::Guarded(this, [&] {
+                if (tree)
+                    FCatalogue = tree;
+                if (!FCustomMode)
+                    showTree(tree, error, FTreeToken);
+            });
+        },
         Qt::QueuedConnection);
 }
 
-void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError) {
+void TfrmKovraPage::ShowCustomData() {
+    if (!FContext || FCustomMode)
+        return;
+    const ZrPtr<IZrCache> cache = FContext->GetCache();
+    if (!cache)
+        return;
+    FCustomMode = true;
+    const int token = ++FTreeToken;
+    FStatus->show();
+    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取用户数据...", "Loading the user data...")));
+    if (FUserWorker.joinable())
+        FUserWorker.join();
+    ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*cache);
+    const int language = core::format::UILanguageID();
+    FUserWorker = std::thread([this, kovra, language, token] {
+        std::shared_ptr<TKovraTree> tree;
+        std::string error;
+        try {
+            // The store's answers may take their time: this is the user-data thread.
+            std::unique_ptr<TZrKovraCustomTree> own = kovra->CustomDataAdapter().GetUserTree(0);
+            if (!own)
+                throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
+            tree = KovraTreeOfUserTree(*own, language);
+        } catch (const std::exception& e) {
+            error = e.what();
+            logLine(core::format::Format("User Data Tree request failure, Exception : %s", {error}));
+        }
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, tree = std::move(tree), error, token] {
+                core::Guarded(this, [&] { showTree(tree, error, token); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken) {
+    if (AToken != FTreeToken)
+        return;
     if (!ATree) {
-        FStatus->setText(
-            QString::fromUtf8(SelectTextByLanguage("指标目录读取失败: ", "The catalogue failed: ") + AError));
+        FStatus->setText(QString::fromUtf8(
+            FCustomMode ? SelectTextByLanguage("用户数据读取失败: ", "The user data failed: ") + AError
+                        : SelectTextByLanguage("指标目录读取失败: ", "The catalogue failed: ") + AError));
         return;
     }
     FStatus->hide();
+    // The request in flight marks nodes of the tree that goes.
+    stopDataRequest();
     FBinder->ShowTree(nullptr);
     FTree = std::move(ATree);
     SetCurrentDatabaseId(FTree->DBId);
@@ -173,6 +266,80 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
     if (active && active->GetPageHandle() == GetPageHandle())
         FTreeView->setFocus();
+}
+
+// --- the observations of a chosen indicator --------------------------------------
+
+std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toStdString(); }
+
+void TfrmKovraPage::stopDataRequest() {
+    if (!FDataWorker.joinable())
+        return;
+    FDataRequest->Stop();
+    FDataWorker.join();
+}
+
+void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
+    if (!ANode || !FTree || !FContext || (ANode->PFlags & 0x10) != 0)
+        return;
+    stopDataRequest();
+    FSeriesName = TKovraUtil::GetNodeName(*FTree, ANode);
+    auto series = std::make_unique<TZrKovraWorkfileSeries>();
+    TZrKovraSeriesInfo5& info = series->SeriesInfo();
+    info.DBId = static_cast<std::uint8_t>(FTree->DBId);
+    info.Id = ANode->Id;
+    // The user's own series come from the user-data store.
+    if (FTree->DBId == kUserDataDBId)
+        info.OwnerId = FTree->OwnerID;
+    const std::string name = platform::text::utf8ToCp936(platform::text::truncateCp936(FSeriesName, 200));
+    std::memcpy(info.Description, name.data(), std::min(name.size(), sizeof info.Description - 1));
+    std::memcpy(info.Props.Description, info.Description, sizeof info.Props.Description);
+    // The catalogue carries no frequencies (they come with the node
+    // properties the workspace fetches): each observation stands on its day.
+    info.Props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
+    FSeries = std::move(series);
+    // Made here, on the main thread: the client reads the application context.
+    FDataRequest = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
+    FDataRequest->SeriesList = {FSeries.get()};
+    FDataRequest->Tree = FTree.get();
+    const int token = ++FDataToken;
+    FDataView->setRowCount(0);
+    FSeriesTitle->setText(
+        QString::fromUtf8(FSeriesName + SelectTextByLanguage(" 正在读取数据...", " Loading the data...")));
+    TZrKovraDataRequestAdapter* request = FDataRequest.get();
+    FDataWorker = std::thread([this, request, token] {
+        request->RequestServerData();
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, token] { core::Guarded(this, [&] { showData(token); }); }, Qt::QueuedConnection);
+    });
+}
+
+void TfrmKovraPage::showData(int AToken) {
+    if (AToken != FDataToken || !FSeries)
+        return;
+    const int code = FDataRequest->Header().Code;
+    const auto& values = FSeries->Values;
+    if (code != TZrKovraDataRequestAdapter::kCodeSuccess) {
+        FSeriesTitle->setText(QString::fromUtf8(
+            FSeriesName + SelectTextByLanguage(" 数据读取失败 (", " The data failed (") + std::to_string(code) + ")"));
+        return;
+    }
+    FSeriesTitle->setText(
+        QString::fromUtf8(FSeriesName + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"),
+                                                             {static_cast<int>(values.size())})));
+    // The latest first, as a reader of a history looks for it.
+    FDataView->setRowCount(static_cast<int>(values.size()));
+    const auto freq = static_cast<TZrKovraFreqType>(FSeries->Props()->TimeFrequency);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const TZrKovraOneData& o = values[values.size() - 1 - i];
+        FDataView->setItem(static_cast<int>(i), 0,
+                           new QTableWidgetItem(QString::fromUtf8(FormatDateByFreq(freq, o.VEndDate))));
+        auto* value = new QTableWidgetItem(QString::fromUtf8(core::format::FloatToStr(o.Value)));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FDataView->setItem(static_cast<int>(i), 1, value);
+    }
 }
 
 }  // namespace kovra

@@ -13,6 +13,7 @@
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
+class QTableWidget;
 class QTreeWidget;
 
 namespace core {
@@ -21,13 +22,19 @@ class TZrHTTPClientWrapper;
 
 // A first cut of the economic database's page: the China-macro catalogue in
 // a tree, from the user's cached tree file or, when there is none, fetched
-// once from the economic database's server on a worker thread and cached.
-// The page lives on the main thread; the worker hands it the loaded tree
-// through a queued call, which Qt drops when the page is gone.
+// once from the economic database's server on a worker thread and cached;
+// an indicator chosen in it (Return or a double click) becomes the series of
+// a one-series work file whose observations load from the data service on
+// a data-request thread and show in a table below.
+// The page lives on the main thread; the workers hand it their results
+// through queued calls, which Qt drops when the page is gone.
 namespace kovra {
 
 class TKovraTree;
+struct TKovraTreeNode;
 class TZrKovraTreeWidgetBinder;
+class TZrKovraWorkfileSeries;
+class TZrKovraDataRequestAdapter;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase {
 public:
@@ -36,11 +43,23 @@ public:
     TfrmKovraPage(IZrContext* AContext, QWidget* AParent);
     ~TfrmKovraPage() override;
 
-    // Starts loading the catalogue unless it is loaded or loading.
+    // Starts loading the catalogue unless it is loaded or loading; shows it
+    // again after the user's own indicators.
     void LoadCatalogue();
+    // The user's own indicators from the user-data store, read on a worker,
+    // in place of the catalogue.
+    void ShowCustomData();
+    bool IsCustomMode() const { return FCustomMode; }
     // What the page shows while it has no tree: loading or the failure.
     std::string StatusText() const;
     QTreeWidget* TreeView() const { return FTreeView; }
+
+    // Loads the observations of a catalogue indicator (folders are ignored);
+    // a later choice voids an earlier one still loading.
+    void LoadData(const TKovraTreeNode* ANode);
+    // The loaded series' caption (or loading, or the failure) and its table.
+    std::string SeriesText() const;
+    QTableWidget* DataView() const { return FDataView; }
 
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
@@ -48,19 +67,34 @@ protected:
 private:
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ALanguage);
-    void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError);
+    void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
+    void showData(int AToken);
+    void stopDataRequest();
 
     ZrPtr<IZrContext> FContext;
     QTreeWidget* FTreeView = nullptr;
     QLabel* FStatus = nullptr;
     std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
     std::shared_ptr<TKovraTree> FTree;
+    std::shared_ptr<TKovraTree> FCatalogue;
+    bool FCustomMode = false;
+    int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
+    std::thread FUserWorker;
     bool FStarted = false;
     // The worker and the client it is using, which the page stops on leaving.
     std::mutex FClientLock;
     core::TZrHTTPClientWrapper* FClient = nullptr;
     std::atomic<bool> FExiting{false};
     std::thread FWorker;
+    // The work file of one series and its request; the data-request thread
+    // uses both until it posts its result, and is joined before they change.
+    QLabel* FSeriesTitle = nullptr;
+    QTableWidget* FDataView = nullptr;
+    std::unique_ptr<TZrKovraWorkfileSeries> FSeries;
+    std::unique_ptr<TZrKovraDataRequestAdapter> FDataRequest;
+    std::string FSeriesName;
+    int FDataToken = 0;
+    std::thread FDataWorker;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

@@ -11,6 +11,7 @@
 #include "core/http/UHttpCommIntf.h"
 #include "core/nimra/uIBaseNimraClient.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/core/uZrKovraNimraDataAdapter.h"
 #include "platform/paths/Paths.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,26 @@ ZrPtr<TZrKovraContext> TZrKovraContext::Instance(IZrCache& ACache) {
 }
 
 void TZrKovraContext::DisposeInstance(IZrCache& ACache) { ACache.SetObject(kKovraContextKey, nullptr); }
+
+TZrKovraContext::TZrKovraContext() = default;
+TZrKovraContext::~TZrKovraContext() = default;
+
+TZrKovraCustomDataGenericProvider& TZrKovraContext::CustomDataProvider() {
+    // std::call_once lets a first call that throws (no user id yet) leave the
+    // flag unset, so a later call makes them.
+    std::call_once(FUserDataOnce, [this] {
+        const std::int64_t user = GetUserId();
+        auto provider = std::make_unique<TZrKovraCustomDataGenericProvider>(client(), user);
+        FUserDataAdapter = std::make_unique<TZrKovraCustomDataAdapter>(*provider);
+        FUserDataProvider = std::move(provider);
+    });
+    return *FUserDataProvider;
+}
+
+TZrKovraCustomDataAdapter& TZrKovraContext::CustomDataAdapter() {
+    CustomDataProvider();
+    return *FUserDataAdapter;
+}
 
 ZrPtr<IBaseNimraClient> TZrKovraContext::client() {
     std::lock_guard lock(FLock);

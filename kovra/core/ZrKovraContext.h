@@ -21,6 +21,9 @@ class IZrContext;
 // HTTP client of its web requests, its folders and the help page's address.
 namespace kovra {
 
+class TZrKovraCustomDataGenericProvider;
+class TZrKovraCustomDataAdapter;
+
 // The context every economic-database module reaches: the messaging client
 // and the kind of host it runs in.
 class ZR_INTERFACE IZrKovraContext : public virtual IZrUnknown {
@@ -43,6 +46,9 @@ public:
     // What the client gets after a reconnect before it is used again.
     static constexpr std::chrono::milliseconds kDefaultReconnectWait{1000};
 
+    TZrKovraContext();
+    ~TZrKovraContext() override;
+
     // The cache's context, made (no client, ettNone) when it has none.
     static ZrPtr<TZrKovraContext> Instance(IZrCache& ACache);
     // Takes the context out of the cache; the next Instance makes a new one.
@@ -51,6 +57,12 @@ public:
     ZrPtr<IBaseNimraClient> GetNimraClient() override;
     TZrKovraTerminalType GetTerminalType() override;
     std::int64_t GetUserId() override;
+
+    // The user-data store's provider and adapter, made once for the login's
+    // user (the client and id of the first call); throws while the user id
+    // cannot be had, and a later call tries again.
+    TZrKovraCustomDataGenericProvider& CustomDataProvider();
+    TZrKovraCustomDataAdapter& CustomDataAdapter();
 
     void SetNimraClient(ZrPtr<IBaseNimraClient> AClient);
     void SetKovraTerminalType(TZrKovraTerminalType AType);
@@ -65,6 +77,9 @@ private:
     std::mutex FLock;  // guards the two fields below
     ZrPtr<IBaseNimraClient> FNimraClient;
     TZrKovraTerminalType FKovraTerminalType = TZrKovraTerminalType::ettNone;
+    std::once_flag FUserDataOnce;
+    std::unique_ptr<TZrKovraCustomDataGenericProvider> FUserDataProvider;
+    std::unique_ptr<TZrKovraCustomDataAdapter> FUserDataAdapter;
 };
 
 // The cache's context as its interface.

@@ -22,10 +22,12 @@ struct TKovraRawData {
     std::string NodeName;  // GetByteCountOfBits(NodeBitsSize) bytes
 };
 
-// The properties record the workspace fetches for a node; only its
-// description is read here.
+// The properties record the workspace fetches for a node: its description
+// and the day numbers of its observations' range, which data requests renew.
 struct TKovraNodeProps {
     std::string Description;
+    std::uint16_t BeginDate = 0;
+    std::uint16_t EndDate = 0;
 };
 
 struct TKovraTreeNode {

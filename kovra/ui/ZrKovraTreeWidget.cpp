@@ -82,9 +82,11 @@ IKovraTreeItems::Item TZrKovraTreeWidgetItems::ParentOf(Item AItem) const {
     return AItem ? ItemOf(AItem)->parent() : nullptr;
 }
 
-TKovraTreeNode* TZrKovraTreeWidgetItems::NodeOf(Item AItem) const {
-    return AItem ? reinterpret_cast<TKovraTreeNode*>(ItemOf(AItem)->data(0, kNodeRole).value<quintptr>()) : nullptr;
+TKovraTreeNode* TZrKovraTreeWidgetItems::NodeOfItem(const QTreeWidgetItem* AItem) {
+    return AItem ? reinterpret_cast<TKovraTreeNode*>(AItem->data(0, kNodeRole).value<quintptr>()) : nullptr;
 }
+
+TKovraTreeNode* TZrKovraTreeWidgetItems::NodeOf(Item AItem) const { return NodeOfItem(ItemOf(AItem)); }
 
 bool TZrKovraTreeWidgetItems::HasChildren(Item AItem) const {
     const QTreeWidgetItem* item = ItemOf(AItem);

@@ -34,6 +34,8 @@ public:
     void ForEachItem(const std::function<void(Item)>& AVisit) override;
 
     static QTreeWidgetItem* ItemOf(Item AItem) { return static_cast<QTreeWidgetItem*>(AItem); }
+    // The catalogue node an item of such a view shows (null for none).
+    static TKovraTreeNode* NodeOfItem(const QTreeWidgetItem* AItem);
 
 private:
     void show(QTreeWidgetItem* AItem, TKovraTreeNode* ANode, const std::string& ACaption);

@@ -2,13 +2,16 @@
 
 #include <zlib.h>
 
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <stdexcept>
 
 #include "platform/text/Text.h"
@@ -587,7 +590,129 @@ std::string zipOfOne(const fs::path& AFile, const std::string& AEntry, const std
 
 }  // namespace
 
-KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) {
+namespace {
+
+// The indicators of every catalogue by id, with the name of their variant
+// and whether their measure is quarterly.
+struct KovraLeaf {
+    std::string variant;  // after the ':' of the Chinese name; empty for a rate
+    bool quarterly = false;
+};
+const std::map<uint32_t, KovraLeaf>& kovraCatalogueLeaves() {
+    static const std::map<uint32_t, KovraLeaf> leaves = [] {
+        std::map<uint32_t, KovraLeaf> out;
+        for (int db = 0; db <= 2; ++db) {
+            const std::vector<KovraNode> nodes = kovraCatalogue(db);
+            std::map<uint32_t, bool> quarterFolder;
+            for (const KovraNode& n : nodes)
+                if (!n.folder && n.chinese.find("当季") != std::string::npos)
+                    quarterFolder[n.parent] = true;
+            for (const KovraNode& n : nodes) {
+                if (n.folder)
+                    continue;
+                const std::size_t colon = n.chinese.rfind(':');
+                out[n.id] = {colon == std::string::npos ? std::string() : n.chinese.substr(colon + 1),
+                             quarterFolder.count(n.parent) > 0};
+            }
+        }
+        return out;
+    }();
+    return leaves;
+}
+
+int32_t kovraMonthEnd(int y, int m) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return y * 10000 + m * 100 + kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+}  // namespace
+
+std::vector<KovraObservation> kovraHistory(uint32_t AId, int32_t AToday) {
+    const auto& leaves = kovraCatalogueLeaves();
+    const auto it = leaves.find(AId);
+    if (it == leaves.end())
+        return {};
+    const KovraLeaf& leaf = it->second;
+    const int lastYear = AToday / 10000, lastMonth = AToday / 100 % 100;
+    std::mt19937 random(AId);
+    std::normal_distribution<double> noise(0, 1);
+    const bool yoy = leaf.variant.find("同比") != std::string::npos;
+    const bool ytd = leaf.variant.find("累计") != std::string::npos;
+    const bool rate = leaf.variant.empty();
+    // A level growing by about 6 to 10 per cent a year with a season.
+    const double base = 200 + (AId % 97) * 40, growth = 0.06 + (AId % 5) * 0.01;
+    std::vector<KovraObservation> out;
+    double sum = 0, walk = 2 + (AId % 7) * 0.5;
+    for (int y = 2000; y <= lastYear; ++y) {
+        sum = 0;
+        // Up to the last month that has ended.
+        for (int m = 1; m <= 12 && (y < lastYear || m < lastMonth); ++m) {
+            const double t = (y - 2000) + (m - 1) / 12.0;
+            const double season = 1 + 0.08 * std::sin(m * 0.52 + AId % 3);
+            const double level = base * std::pow(1 + growth, t) * season * (1 + 0.01 * noise(random));
+            sum += level;
+            walk = std::clamp(walk + 0.05 * noise(random), 0.5, 8.0);
+            if (leaf.quarterly && m % 3 != 0)
+                continue;
+            double v = ytd ? sum : level;
+            if (yoy)
+                v = growth * 100 + 1.5 * std::sin(t * 1.3) + 0.4 * noise(random);
+            else if (rate)
+                v = walk;
+            out.push_back({kovraMonthEnd(y, m), std::round(v * 100) / 100});
+        }
+    }
+    return out;
+}
+
+std::string KovraService::dataAnswer(const std::string& AZippedBody, int AAction) {
+    // The request: unzipped from a scratch file of the stand-in's own.
+    std::string body;
+    {
+        std::lock_guard lock(mutex_);
+        const fs::path file = work_ / ("request-" + std::to_string(++scratch_) + ".zip");
+        std::ofstream(file, std::ios::binary) << AZippedBody;
+        unzFile zip = unzOpen(file.c_str());
+        bool ok = zip && unzGoToFirstFile(zip) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK;
+        char buf[4096];
+        int n = 0;
+        while (ok && (n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0 && body.size() < (1u << 20))
+            body.append(buf, static_cast<size_t>(n));
+        if (zip)
+            unzClose(zip);
+        fs::remove(file);
+        if (!ok || n < 0)
+            throw std::runtime_error("not a zipped request");
+    }
+    if (body.size() < 3 || body[0] != 1)
+        throw std::runtime_error("not a data request");
+    const size_t count = static_cast<unsigned char>(body[1]) | static_cast<unsigned char>(body[2]) << 8;
+    if (body.size() != 3 + 19 * count)
+        throw std::runtime_error("the request's count and records disagree");
+    std::string answer = {'', ''};
+    le16(answer, AAction == 2 ? 0 : static_cast<uint32_t>(count));
+    if (AAction == 2)
+        return answer;
+    for (size_t i = 0; i < count; ++i) {
+        const char* r = body.data() + 3 + 19 * i;
+        uint32_t id, today;
+        std::memcpy(&id, r + 1, 4);
+        std::memcpy(&today, r + 9, 4);
+        const std::vector<KovraObservation> history = kovraHistory(id, static_cast<int32_t>(today));
+        le32(answer, today);
+        le16(answer, static_cast<uint32_t>(history.size()));
+        for (const KovraObservation& o : history) {
+            le32(answer, static_cast<uint32_t>(o.date));
+            char v[8];
+            std::memcpy(v, &o.value, 8);
+            answer.append(v, 8);
+        }
+    }
+    return answer;
+}
+
+KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(AWork) {
     fs::create_directories(AWork);
     // 1 December 2026, noon: a fixed stamp, so that a cached tree is current.
     constexpr double kStamp = 46357.5;
@@ -605,6 +730,21 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) {
         if (it == archives_.end())
             return httpAnswer(404, "no such catalogue");
         return httpAnswer(200, it->second, "application/x-zip-compressed");
+    });
+    AServer.on("POST", kDataPath, [this](const HttpRequest& r) {
+        const std::string action = r.queryValue("action");
+        if (action != "1" && action != "2")
+            return httpAnswer(400, "unknown action");
+        try {
+            const std::string answer = dataAnswer(r.body, action[0] - '0');
+            std::lock_guard lock(mutex_);
+            const fs::path file = work_ / ("answer-" + std::to_string(++scratch_) + ".zip");
+            const std::string zipped = zipOfOne(file, "zippedfile", answer);
+            fs::remove(file);
+            return httpAnswer(200, zipped, "application/x-zip-compressed");
+        } catch (const std::exception& e) {
+            return httpAnswer(400, e.what());
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,15 +34,34 @@ std::vector<KovraNode> kovraCatalogue(int ADatabase);
 // of one length is a prefix code), which any reader of the format decodes.
 std::string kovraTreeFile(const std::vector<KovraNode>& ANodes, bool AChinese, double ATimeStamp);
 
+// One observation of a history: the date as yyyymmdd and the value.
+struct KovraObservation {
+    int32_t date = 0;
+    double value = 0;
+};
+// The history of an indicator of the catalogues from January 2000 to the
+// month before AToday's (yyyymmdd): monthly, or quarterly for a quarterly
+// measure, each value the same on every call. Empty for a folder or an id
+// no catalogue holds.
+std::vector<KovraObservation> kovraHistory(uint32_t AId, int32_t AToday);
+
 class KovraService {
 public:
     static constexpr const char* kTreePath = "/KovraTreeServerWeb/KovraTreeHandler2.aspx";
+    static constexpr const char* kDataPath = "/KovraDataService/KovraGlobalDataHandler.aspx";
     // Builds the six archives in AWork (a folder of the stand-in's own) and
-    // serves them on AServer (before it starts).
+    // serves them and the data service on AServer (before it starts).
     KovraService(HttpServer& AServer, const std::filesystem::path& AWork);
 
+    // The data service's answer to a zipped request body: action 1 the
+    // histories of the requested series, action 2 only the header.
+    std::string dataAnswer(const std::string& AZippedBody, int AAction);
+
 private:
+    std::filesystem::path work_;
     std::map<std::pair<int, char>, std::string> archives_;  // (database, 'c' | 'e')
+    std::mutex mutex_;                                      // the work folder's scratch files
+    int scratch_ = 0;
 };
 
 }  // namespace testkit::standin

@@ -13,6 +13,7 @@
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/KovraService.h"
+#include "testkit/standin/KovraUserStore.h"
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
@@ -181,6 +182,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // Nobody logs in to the messaging server before a login to the login
     // service has given a session.
     messaging_->addUser(kUserId, randomHex(16), kMessagingUserId);
+    // The economic database's user-data store, with two folders of the user's own indicators.
+    userStore_ = std::make_unique<KovraUserStore>();
+    seedKovraUserData(*userStore_, kMessagingUserId, serverClockOf(std::chrono::system_clock::now()).date / 100);
+    messaging_->setAppHandler([store = userStore_.get()](const NimraRequest& r) { return store->answer(r); });
 
     const auto now = std::chrono::system_clock::now();
     std::vector<Security> universe = makeUniverse(options.seed, serverClockOf(now).date / 100);

@@ -29,6 +29,7 @@ namespace testkit::standin {
 class NewsService;
 class FeedService;
 class KovraService;
+class KovraUserStore;
 class QuoteMarket;
 class DataBroker;
 class MatrixService;
@@ -75,6 +76,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path own_;  // folder_/standin
     std::unique_ptr<TestCa> ca_;
+    std::unique_ptr<KovraUserStore> userStore_;  // answers on messaging_'s threads: made before it, freed after
     std::unique_ptr<NimraServer> messaging_;
     std::unique_ptr<QuoteMarket> market_;
     std::unique_ptr<QuoteServer> quotes_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -126,7 +127,7 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     ZrPtr<TZrKovraContext> kovraContext = TZrKovraContext::Instance(*context->cache);
     EXPECT_EQ(kovraContext->GetTerminalType(), TZrKovraTerminalType::ettGlobal);
     addIn->RegisterCommands();
-    ASSERT_EQ(addIn->Commands().size(), 1u);
+    ASSERT_EQ(addIn->Commands().size(), 2u);
     TZrCommand* command = addIn->Commands()[0];
     EXPECT_EQ(command->CommandID(), kKovraCommand);
     EXPECT_EQ(command->CommandName(), "KOVRA");
@@ -135,6 +136,12 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     EXPECT_EQ(command->CommandDesc(), "经济数据库(Kovra)");
     std::string alias;
     EXPECT_TRUE(command->IsMatch("KOVRA", alias));
+    // The user's own indicators: a mapped command, not offered in the smart input.
+    TZrCommand* custom = addIn->Commands()[1];
+    EXPECT_EQ(custom->CommandID(), kKovraCustomDataCommand);
+    EXPECT_EQ(custom->CommandName(), "CUSTOMDATA");
+    EXPECT_EQ(custom->FunctionID(), "F_KOVRA");
+    EXPECT_FALSE(custom->IsShowInSmartInput());
     addIn->UnRegisterCommands();
     EXPECT_EQ(GlobalAddIn(), nullptr);  // the quotes add-in's place
     addIn->SetContext(nullptr);
@@ -149,4 +156,41 @@ TEST_F(KovraPageTest, ADamagedCacheIsFetchedAgainAndReplaced) {
     EXPECT_EQ(topLevel(*page), (std::vector<std::string>{"国民经济核算", "价格指数"}));
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_GT(fs::file_size(cached), 7u);
+}
+
+TEST_F(KovraPageTest, AnIndicatorChosenInTheCatalogueLoadsItsObservations) {
+    std::string body;
+    int answers = 0;
+    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest& r) {
+        body = UnZipStreamFirstEntry(r.body);
+        ++answers;
+        // One item: 31 January and 29 February 2024.
+        std::string a = {'\1', '\1', '\1', '\0'};
+        const auto le32 = [&a](std::uint32_t v) { a.append(reinterpret_cast<const char*>(&v), 4); };
+        const auto f64 = [&a](double v) { a.append(reinterpret_cast<const char*>(&v), 8); };
+        le32(20240315);
+        a += std::string("\2\0", 2);
+        le32(20240131);
+        f64(1.5);
+        le32(20240229);
+        f64(2.5);
+        return testkit::httpAnswer(200, ZipStreamToStream(a));
+    });
+    auto page = loaded();
+    QTreeWidgetItem* folder = page->TreeView()->topLevelItem(0);
+    folder->setExpanded(true);
+    ASSERT_EQ(folder->childCount(), 2);
+    // A folder loads nothing; an indicator its history, the latest first.
+    page->TreeView()->itemActivated(folder, 0);
+    page->TreeView()->itemActivated(folder->child(1), 0);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->DataView()->rowCount() == 2;
+    }));
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(body.substr(0, 8), std::string("\1\1\0\0\4\0\0\0", 8));  // database 0, node 4
+    EXPECT_EQ(page->SeriesText(), "GDP:累计值 2个观测值");
+    EXPECT_EQ(page->DataView()->item(0, 0)->text().toStdString(), "2024-02-29");
+    EXPECT_EQ(page->DataView()->item(0, 1)->text().toStdString(), "2.5");
+    EXPECT_EQ(page->DataView()->item(1, 1)->text().toStdString(), "1.5");
 }

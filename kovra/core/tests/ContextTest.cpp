@@ -12,6 +12,7 @@
 #include "core/http/UHttpCommIntf.h"
 #include "core/nimra/uIBaseNimraClient.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "kovra/core/tests/KovraNimraRig.h"
 #include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
@@ -124,63 +125,25 @@ TEST(ContextTest, ASocksFiveProxyGetsTheDomainUser) {
 
 namespace {
 
-using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
-
-// The real messaging client library, loaded once as the shell loads it; it
-// pins the server key it finds in the user's etc folder at its first use.
-struct NimraLibrary {
-    std::string privateKey, publicKey;
-    CreateFn create = nullptr;
-    static NimraLibrary& get() {
-        static NimraLibrary lib;
-        return lib;
-    }
-
-private:
-    NimraLibrary() {
-        static testkit::TempDir xdg("kovra-xdg");
-        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
-            ADD_FAILURE() << "no Ed25519 key pair";
-        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
-        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
-        void* handle = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            ADD_FAILURE() << dlerror();
-        else
-            create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateBaseNimraClient"));
-    }
-};
-
 class KovraContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NimraLibrary& lib = NimraLibrary::get();
-        ASSERT_NE(lib.create, nullptr);
-        server = std::make_unique<testkit::NimraServer>(lib.privateKey);
-        server->addUser("alice", "s-1", 42);
-        IBaseNimraClient* raw = nullptr;
-        lib.create(2, 0, &raw);
-        ASSERT_NE(raw, nullptr);
-        client = ZrPtr<IBaseNimraClient>::adopt(raw);
-        client->SetNimraAddress("127.0.0.1");
-        client->SetNimraPort(server->port());
-        client->SetUserID("alice");
-        client->SetSessionId("s-1");
-        client->SetAutoReConnect(false);
+        ASSERT_TRUE(pair.start());
+        server = pair.server.get();
+        client = pair.client;
         context = TZrKovraContext::Instance(*cache);
         context->Sleep = [this](std::chrono::milliseconds ms) { waits.push_back(ms); };
     }
     void TearDown() override {
         TZrKovraContext::DisposeInstance(*cache);
         context.reset();
-        if (client)
-            client->Free();
         client.reset();
-        server.reset();
+        pair.stop();
     }
 
     ZrPtr<cachelib::TZrCache> cache = zrMake<cachelib::TZrCache>();
-    std::unique_ptr<testkit::NimraServer> server;
+    kovratest::KovraNimraPair pair;
+    testkit::NimraServer* server = nullptr;
     ZrPtr<IBaseNimraClient> client;
     ZrPtr<TZrKovraContext> context;
     std::vector<std::chrono::milliseconds> waits;

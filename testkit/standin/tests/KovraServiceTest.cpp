@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "kovra/calc/ZrKovraDataRequest.h"
+#include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/KovraService.h"
@@ -92,4 +97,55 @@ TEST(KovraService, ServesTheZippedCatalogueOfADatabaseAndLanguage) {
         std::string answer;
         EXPECT_THROW(client.Get(server.url(KovraService::kTreePath) + query, answer), core::EZrHttpError) << query;
     }
+}
+
+TEST(KovraService, TheDataServiceAnswersTheTerminalsRequestWithHistories) {
+    testkit::TempDir work;
+    testkit::HttpServer server;
+    KovraService service(server, work.path());
+    server.start();
+    // A quarterly and a monthly indicator of the China-macro catalogue, and an id of none.
+    const std::vector<KovraNode> nodes = kovraCatalogue(0);
+    const auto leaf = [&nodes](const std::string& AName) {
+        for (const KovraNode& n : nodes)
+            if (!n.folder && n.chinese.find(AName) != std::string::npos)
+                return n;
+        ADD_FAILURE() << AName;
+        return KovraNode{};
+    };
+    const KovraNode gdp = leaf("当季值"), cpi = leaf("当月同比");
+    std::vector<std::unique_ptr<kovra::TZrKovraWorkfileSeries>> owned;
+    kovra::TZrKovraSeriesList list;
+    for (std::uint32_t id : {gdp.id, cpi.id, 99u}) {
+        auto s = std::make_unique<kovra::TZrKovraWorkfileSeries>();
+        s->SeriesInfo().Id = id;
+        std::strcpy(s->SeriesInfo().Description, "s");
+        list.push_back(s.get());
+        owned.push_back(std::move(s));
+    }
+    kovra::SetKovraTodayForTesting([] { return kovra::EncodeKovraDay(2024, 5, 20); });
+    kovra::TZrKovraDataRequestAdapter request(std::make_unique<core::TZrHTTPClientWrapper>(),
+                                              "127.0.0.1:" + std::to_string(server.port()), nullptr, nullptr);
+    request.SeriesList = list;
+    request.RequestServerData();
+    kovra::SetKovraTodayForTesting(nullptr);
+    EXPECT_EQ(request.Header().Code, 1);
+    // 2000Q1 to 2024Q1, and January 2000 to April 2024, the last ended month.
+    ASSERT_EQ(owned[0]->Values.size(), 24u * 4 + 1);
+    EXPECT_EQ(owned[0]->Values.back().VEndDate, kovra::EncodeKovraDay(2024, 3, 31));
+    ASSERT_EQ(owned[1]->Values.size(), 24u * 12 + 4);
+    EXPECT_EQ(owned[1]->Values.back().VEndDate, kovra::EncodeKovraDay(2024, 4, 30));
+    for (const kovra::TZrKovraOneData& o : owned[1]->Values)
+        EXPECT_TRUE(o.Value > -5 && o.Value < 25) << o.Value;  // a year-on-year rate in per cent
+    EXPECT_TRUE(owned[2]->Values.empty());
+    // The same history on every call.
+    EXPECT_EQ(kovraHistory(gdp.id, 20240520).back().value, kovraHistory(gdp.id, 20240520).back().value);
+    // Reporting an export: the header only.
+    kovra::TZrKovraDataRequestAdapter report(std::make_unique<core::TZrHTTPClientWrapper>(),
+                                             "127.0.0.1:" + std::to_string(server.port()), nullptr, nullptr);
+    report.ActionType = 2;
+    report.SeriesList = list;
+    report.RequestServerData();
+    EXPECT_EQ(report.Header().Code, 1);
+    EXPECT_EQ(report.Header().ItemsCount, 0);
 }

@@ -1,0 +1,409 @@
+#include <freexl.h>
+#include <minizip/unzip.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/format/ZrFormat.h"
+#include "kovra/core/ZrKovraDates.h"
+#include "kovra/core/uZrKovraCustomImportHelper.h"
+#include "platform/text/Text.h"
+
+// Worksheets without a spreadsheet program: the first sheet of an ".xlsx"
+// workbook read from its parts or of an ".xls" workbook through libfreexl,
+// and the import rules over its values.
+namespace kovra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A workbook's part is never allowed to unpack beyond this, and a used
+// range beyond this many cells is refused: a cell reference alone cannot
+// make the reader allocate without bound.
+constexpr std::uint64_t kMaxSheetPart = std::uint64_t{64} << 20;
+constexpr std::uint64_t kMaxSheetCells = std::uint64_t{4} << 20;
+
+struct SheetZip {
+    unzFile f = nullptr;
+    ~SheetZip() {
+        if (f)
+            unzClose(f);
+    }
+};
+
+std::optional<std::string> sheetPart(unzFile AZip, const std::string& AName) {
+    if (unzLocateFile(AZip, AName.c_str(), 2) != UNZ_OK)
+        return std::nullopt;
+    unz_file_info info{};
+    if (unzGetCurrentFileInfo(AZip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxSheetPart || unzOpenCurrentFile(AZip) != UNZ_OK)
+        return std::nullopt;
+    std::string out;
+    char buf[16384];
+    int n;
+    while ((n = unzReadCurrentFile(AZip, buf, sizeof buf)) > 0) {
+        if (out.size() + static_cast<std::size_t>(n) > info.uncompressed_size) {
+            n = -1;
+            break;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    unzCloseCurrentFile(AZip);
+    if (n < 0)
+        return std::nullopt;
+    return out;
+}
+
+// The texts of a string item: its own text or its runs'.
+std::string itemText(pugi::xml_node ANode) {
+    if (pugi::xml_node t = ANode.child("t"))
+        return t.text().get();
+    std::string s;
+    for (pugi::xml_node r : ANode.children("r"))
+        s += r.child("t").text().get();
+    return s;
+}
+
+// "BC12" → column 55, row 12 (both from 1); false for anything else.
+bool cellPosition(std::string_view ARef, std::uint64_t& ARow, std::uint64_t& ACol) {
+    std::size_t i = 0;
+    ACol = 0;
+    while (i < ARef.size() && ARef[i] >= 'A' && ARef[i] <= 'Z' && i < 3)
+        ACol = ACol * 26 + static_cast<std::uint64_t>(ARef[i++] - 'A' + 1);
+    if (ACol == 0 || i == ARef.size())
+        return false;
+    const auto r = std::from_chars(ARef.data() + i, ARef.data() + ARef.size(), ARow);
+    return r.ec == std::errc() && r.ptr == ARef.data() + ARef.size() && ARow >= 1 && ARow <= 1048576;
+}
+
+TKovraSheet readXlsx(const fs::path& APath) {
+    SheetZip zip{unzOpen64(APath.c_str())};
+    if (!zip.f)
+        throw EReadError("not a workbook");
+    // The first sheet of the workbook, by its relation.
+    std::string sheetName = "xl/worksheets/sheet1.xml";
+    pugi::xml_document wb, rels;
+    const std::optional<std::string> wbXml = sheetPart(zip.f, "xl/workbook.xml"),
+                                     relsXml = sheetPart(zip.f, "xl/_rels/workbook.xml.rels");
+    if (wbXml && relsXml && wb.load_buffer(wbXml->data(), wbXml->size()) &&
+        rels.load_buffer(relsXml->data(), relsXml->size())) {
+        const pugi::xml_node sheet = wb.child("workbook").child("sheets").child("sheet");
+        const std::string rid = sheet.attribute("r:id").value();
+        for (pugi::xml_node rel : rels.child("Relationships").children("Relationship"))
+            if (!rid.empty() && rid == rel.attribute("Id").value()) {
+                std::string target = rel.attribute("Target").value();
+                if (target.rfind("/", 0) == 0)
+                    target.erase(0, 1);
+                else
+                    target = "xl/" + target;
+                sheetName = target;
+            }
+    }
+    std::vector<std::string> shared;
+    if (const std::optional<std::string> sst = sheetPart(zip.f, "xl/sharedStrings.xml")) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(sst->data(), sst->size()))
+            throw EReadError("damaged shared strings");
+        for (pugi::xml_node si : doc.child("sst").children("si"))
+            shared.push_back(itemText(si));
+    }
+    const std::optional<std::string> sheetXml = sheetPart(zip.f, sheetName);
+    pugi::xml_document doc;
+    if (!sheetXml || !doc.load_buffer(sheetXml->data(), sheetXml->size()))
+        throw EReadError("no readable first sheet");
+    struct Read {
+        std::uint64_t row, col;
+        TKovraSheetCell cell;
+    };
+    std::vector<Read> cells;
+    std::uint64_t rows = 0, cols = 0;
+    for (pugi::xml_node row : doc.child("worksheet").child("sheetData").children("row"))
+        for (pugi::xml_node c : row.children("c")) {
+            Read r{};
+            if (!cellPosition(c.attribute("r").value(), r.row, r.col))
+                throw EReadError("a cell without a position");
+            const std::string type = c.attribute("t").value();
+            const char* v = c.child("v").text().get();
+            if (type == "s") {
+                const std::size_t i = c.child("v").text().as_ullong(~0ull);
+                if (i >= shared.size())
+                    throw EReadError("a shared string that is not there");
+                r.cell = {TKovraSheetCell::Text, 0, shared[i]};
+            } else if (type == "inlineStr") {
+                r.cell = {TKovraSheetCell::Text, 0, itemText(c.child("is"))};
+            } else if (type == "str" || type == "e") {
+                r.cell = {TKovraSheetCell::Text, 0, v};
+            } else if (*v) {
+                r.cell = {TKovraSheetCell::Number, c.child("v").text().as_double(), ""};
+            }
+            if (r.cell.kind == TKovraSheetCell::Empty || (r.cell.kind == TKovraSheetCell::Text && r.cell.text.empty()))
+                continue;
+            rows = std::max(rows, r.row);
+            cols = std::max(cols, r.col);
+            cells.push_back(std::move(r));
+        }
+    if (rows * cols > kMaxSheetCells)
+        throw EReadError("the used range is too large");
+    TKovraSheet sheet(rows, std::vector<TKovraSheetCell>(cols));
+    for (Read& r : cells)
+        sheet[r.row - 1][r.col - 1] = std::move(r.cell);
+    return sheet;
+}
+
+struct XlsHandle {
+    const void* h = nullptr;
+    ~XlsHandle() {
+        if (h)
+            freexl_close(h);
+    }
+};
+
+// "yyyy-mm-dd" (and a time after it) of a date cell as its day serial.
+double xlsDateSerial(const char* AText) {
+    int y = 0, m = 0, d = 0;
+    if (!AText || std::sscanf(AText, "%4d-%2d-%2d", &y, &m, &d) != 3)
+        throw EReadError("a date cell without a date");
+    const int day = EncodeKovraDay(y, m, d);
+    if (day == 0)
+        throw EReadError("a date outside the day numbers");
+    return day;
+}
+
+TKovraSheet readXls(const fs::path& APath) {
+    XlsHandle xls;
+    if (freexl_open(APath.c_str(), &xls.h) != FREEXL_OK || !xls.h)
+        throw EReadError("not a workbook");
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(xls.h, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(xls.h, &rows, &cols) != FREEXL_OK)
+        throw EReadError("no readable first sheet");
+    if (std::uint64_t{rows} * cols > kMaxSheetCells)
+        throw EReadError("the used range is too large");
+    TKovraSheet sheet(rows, std::vector<TKovraSheetCell>(cols));
+    std::size_t usedRows = 0, usedCols = 0;
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue v{};
+            if (freexl_get_cell_value(xls.h, r, c, &v) != FREEXL_OK)
+                throw EReadError("a cell that does not read");
+            TKovraSheetCell& cell = sheet[r][c];
+            switch (v.type) {
+                case FREEXL_CELL_INT:
+                    cell = {TKovraSheetCell::Number, static_cast<double>(v.value.int_value), ""};
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell = {TKovraSheetCell::Number, v.value.double_value, ""};
+                    break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                    cell = {TKovraSheetCell::Number, xlsDateSerial(v.value.text_value), ""};
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_TIME:
+                    if (v.value.text_value && *v.value.text_value)
+                        cell = {TKovraSheetCell::Text, 0, v.value.text_value};
+                    break;
+                default:
+                    break;
+            }
+            if (cell.kind != TKovraSheetCell::Empty) {
+                usedRows = std::max<std::size_t>(usedRows, r + 1);
+                usedCols = std::max<std::size_t>(usedCols, c + std::size_t{1});
+            }
+        }
+    // The bounding box of the cells that hold something, from A1.
+    sheet.resize(usedRows);
+    for (auto& row : sheet)
+        row.resize(usedCols);
+    return sheet;
+}
+
+// A compound file (".xls") or a zip archive (".xlsx"), by its first bytes.
+bool isCompoundFile(const fs::path& APath) {
+    std::ifstream in(APath, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    return in.gcount() == 4 && std::string_view(magic, 4) == std::string_view("\xD0\xCF\x11\xE0", 4);
+}
+
+// --- the rules ----------------------------------------------------------------------
+
+bool sheetNumber(const TKovraSheetCell& ACell, double& AValue) {
+    if (ACell.kind == TKovraSheetCell::Number) {
+        AValue = ACell.number;
+        return std::isfinite(AValue);
+    }
+    if (ACell.kind != TKovraSheetCell::Text)
+        return false;
+    const std::string_view t = platform::text::trim(ACell.text);
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), AValue);
+    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(AValue);
+}
+
+std::string sheetText(const TKovraSheetCell& ACell) {
+    if (ACell.kind == TKovraSheetCell::Number)
+        return core::format::FloatToStr(ACell.number);
+    return ACell.text;
+}
+
+bool isEmptyCell(const TKovraSheetCell& ACell) {
+    return ACell.kind == TKovraSheetCell::Empty ||
+           (ACell.kind == TKovraSheetCell::Text && platform::text::trim(ACell.text).empty());
+}
+
+std::optional<TZrKovraFreqType> sheetFrequency(std::string_view AText) {
+    using F = TZrKovraFreqType;
+    static const F kFreqs[6] = {F::ftEveryday, F::ftWeekly, F::ftMonthly, F::ftQuarterly, F::ftSemiAnnual, F::ftYearly};
+    static const char* const kNames[3][6] = {{"日", "周", "月", "季", "半年", "年"},
+                                             {"Daily", "Weekly", "Monthly", "Quarterly", "Semi-annual", "Yearly"},
+                                             {"D", "W", "M", "Q", "S", "Y"}};
+    const std::string_view t = platform::text::trim(AText);
+    for (const auto& names : kNames)
+        for (int i = 0; i < 6; ++i)
+            if (platform::text::asciiEqualNoCase(t, names[i]))
+                return kFreqs[i];
+    return std::nullopt;
+}
+
+int dayOfMonthOf(int ADay) {
+    int y, m, d;
+    DecodeKovraDay(ADay, y, m, d);
+    return d;
+}
+int monthNumberOf(int ADay) {
+    int y, m, d;
+    DecodeKovraDay(ADay, y, m, d);
+    return m;
+}
+int monthEndOf(int ADay) {
+    int y, m, d;
+    DecodeKovraDay(ADay, y, m, d);
+    return DateIntToDateTime(y * 100 + m);
+}
+
+// The observation's day for a row's date, or 0 when the date does not fit.
+int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
+    using F = TZrKovraFreqType;
+    const bool friday = ADay % 7 == 6;  // day 0 was a Saturday
+    const int m = monthNumberOf(ADay);
+    if (AFreq == F::ftEveryday)
+        return ADay;
+    if (AFreq == F::ftWeekly)
+        return friday ? ADay : 0;
+    if (AIsLastDay) {
+        switch (AFreq) {
+            case F::ftMonthly:
+                return IsMonthEnd(ADay) ? ADay : 0;
+            case F::ftQuarterly:
+                return IsQuarterEnd(ADay) ? ADay : 0;
+            case F::ftSemiAnnual:
+                return IsHalfYearEnd(ADay) ? ADay : 0;
+            case F::ftYearly:
+                return IsYearEnd(ADay) ? ADay : 0;
+            default:
+                return 0;
+        }
+    }
+    // Dates are the first day of the observation's month, moved to its end;
+    // a yearly observation ends on 31 December like every other period end.
+    const bool first = dayOfMonthOf(ADay) == 1;
+    switch (AFreq) {
+        case F::ftMonthly:
+            return first ? monthEndOf(ADay) : 0;
+        case F::ftQuarterly:
+            return first && m % 3 == 0 ? monthEndOf(ADay) : 0;
+        case F::ftSemiAnnual:
+            return first && m % 6 == 0 ? monthEndOf(ADay) : 0;
+        case F::ftYearly:
+            return IsYearStart(ADay) ? EndOfYearDay(ADay) : 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+TKovraSheet ReadKovraWorksheet(const fs::path& APath) {
+    try {
+        return isCompoundFile(APath) ? readXls(APath) : readXlsx(APath);
+    } catch (const std::exception& e) {
+        throw Exception(core::format::Format(
+            SelectTextByLanguage("无法读取工作簿\"%s\": %s", "Cannot read the workbook \"%s\": %s"),
+            {APath.string(), std::string(e.what())}));
+    }
+}
+
+void LoadIndicateListFromSheet(TZrKovraIndicateList& AIndicateList, const TKovraSheet& ASheet, bool AIsLastDay) {
+    const int rows = static_cast<int>(ASheet.size());
+    const int cols = rows == 0 ? 0 : static_cast<int>(ASheet[0].size());
+    static const TKovraSheetCell kNone;
+    const auto cell = [&ASheet, rows, cols](int r, int c) -> const TKovraSheetCell& {
+        return r <= rows && c <= cols ? ASheet[r - 1][c - 1] : kNone;
+    };
+    std::vector<int> dates(static_cast<std::size_t>(std::max(rows + 1, 8)), 0);
+    for (int r = 8; r <= rows; ++r) {
+        double d = 0;
+        // A day past 4 June 2079 is no day number: the date cell message.
+        if (!sheetNumber(cell(r, 1), d) || d != std::floor(d) || d < 1 || d > 65535)
+            throw EConvertError(KovraCellMessage(r, 1, "日期", "Date"));
+        dates[static_cast<std::size_t>(r)] = static_cast<int>(d);
+    }
+    std::vector<std::string> names;
+    for (int c = 2; c <= cols; ++c) {
+        if (isEmptyCell(cell(1, c)))
+            throw EConvertError(KovraCellMessage(1, c, "名称", "Description"));
+        const std::string name(platform::text::trim(sheetText(cell(1, c))));
+        CheckNodeName(name);
+        for (const std::string& n : names)
+            if (platform::text::asciiEqualNoCase(n, name))
+                throw EConvertError(KovraCellMessage(
+                    1, c, "名称", "Description",
+                    SelectTextByLanguage("同级指标之间不允许有相同的名称,请重新输入指标名称!",
+                                         "Indicators of one level cannot share a name, please enter another name!")));
+        const std::optional<TZrKovraFreqType> freq =
+            isEmptyCell(cell(2, c)) ? std::nullopt : sheetFrequency(sheetText(cell(2, c)));
+        if (!freq)
+            throw EConvertError(KovraCellMessage(2, c, "频率", "Frequency"));
+        double decimals = 0;
+        if (!sheetNumber(cell(3, c), decimals) || decimals != std::floor(decimals) || decimals < 0 || decimals > 10)
+            throw EConvertError(KovraCellMessage(3, c, "小数位", "Decimal"));
+        auto p = std::make_unique<TZrKovraCustomIndicate>();
+        p->SetId(0);
+        p->SetParentId(1);
+        p->SetIndicateName(name);
+        p->SetIndicateFreq(*freq);
+        p->SetIndicateDecimals(static_cast<std::uint8_t>(decimals));
+        if (!isEmptyCell(cell(4, c)))
+            p->SetIndicateUnit(sheetText(cell(4, c)));
+        if (!isEmptyCell(cell(5, c)))
+            p->SetIndicateCountry(sheetText(cell(5, c)));
+        if (!isEmptyCell(cell(6, c)))
+            p->SetIndicateSource(sheetText(cell(6, c)));
+        if (!isEmptyCell(cell(7, c)))
+            p->SetIndicateNote(sheetText(cell(7, c)));
+        for (int r = 8; r <= rows; ++r) {
+            if (isEmptyCell(cell(r, c)))
+                continue;
+            double v = 0;
+            if (!sheetNumber(cell(r, c), v))
+                throw EConvertError(KovraCellMessage(r, c, "数值", "Numeric"));
+            const int d = fittedDay(*freq, dates[static_cast<std::size_t>(r)], AIsLastDay);
+            if (d > 0)
+                p->DataList.push_back({static_cast<std::uint16_t>(d), v});
+        }
+        p->Update();
+        names.push_back(name);
+        AIndicateList.push_back(std::move(p));
+    }
+}
+
+}  // namespace kovra
