@@ -10,6 +10,7 @@
 #include "news/uZrFinaInfoManager.h"
 #include "news/ui/uQ1103AddInBase.h"
 #include "news/ui/uZrNewsModuleCommands.h"
+#include "news/ui/ufrmFinaContent.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -235,6 +236,19 @@ TEST_F(NewsAddInTest, CentreAndContentCommandsReachTheManager) {
     FinalizeNewsAddIn();
     EXPECT_EQ(TZrFinaInfoManager::Instance(), nullptr);
     EXPECT_EQ(GetURLManager().URLList().size(), 3u);  // a new catalogue, loaded again
+}
+
+TEST_F(NewsAddInTest, AContentWindowOpensItsLocalPageAsAFileAddress) {
+    Register("S");
+    TfrmFinaContent window(nullptr, 2);  // a type whose content is a local page
+    TZrRecordItem item;
+    item.FCaption = "公告";
+    window.SetInfoRecord(item);  // makes the window's browser page
+    ASSERT_EQ(pagr->embedded.size(), 1u);
+    window.SetContentFileName("/tmp/news content/1.html");
+    EXPECT_EQ(pagr->embedded[0]->navigated.back(), "file:///tmp/news content/1.html");
+    window.SetContentFileName("https://example.com/n.html");
+    EXPECT_EQ(pagr->embedded[0]->navigated.back(), "https://example.com/n.html");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/context/ZrContextFunctions.h"
@@ -144,6 +145,7 @@ TfrmFinaContent::TfrmFinaContent(QWidget* AOwner, std::uint8_t AInfoType)
 
     Panel5 = new QWidget(this);
     v->addWidget(Panel5, 1);
+    FBrowser = std::make_unique<widgets::TEmbeddedPagrPage>(*Panel5);
 
     connect(actSavetoText, &QAction::triggered, this, [this] { core::Guarded(this, [this] { SaveAs(false); }); });
     connect(actSavetoWord, &QAction::triggered, this, [this] { core::Guarded(this, [this] { SaveAs(true); }); });
@@ -162,6 +164,7 @@ TfrmFinaContent::~TfrmFinaContent() {
         FPagrPage->SetOnPageCloseQuery(nullptr);
     }
     FPagrPage = nullptr;
+    FBrowser->Release();
 }
 
 void TfrmFinaContent::ShowToolBar(bool AShow) { ToolBar1->setVisible(AShow); }
@@ -176,27 +179,18 @@ void TfrmFinaContent::FormShow() {
     if (!FPagrPage) {
         const ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
         const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
-        const ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-        if (pagr) {
-            FPagrPage = pagr->GetPagrPageEmbedded(context->GetSession().get(), context->GetActiveMasterPage().get(),
-                                                  reinterpret_cast<ZrHandle>(Panel5));
-            if (FPagrPage) {
-                FPagrPage->SetPageLeft(0);
-                FPagrPage->SetPageTop(0);
-                FPagrPage->SetPageWidth(Panel5->width());
-                FPagrPage->SetPageHeight(Panel5->height());
-                FPagrPage->SetPageCaption(context->GetCaption());
-                if (const ZrPtr<IZrSession> session = context->GetSession())
-                    FPagrPage->SetSessionID(session->GetSessionID());
-                FPagrPage->SetOnNavigateComplete2([this](void*, const std::string& AURL) {
-                    if (FisFirst && AURL != edtURL->text().toStdString()) {
-                        edtURL->setText(Q(AURL));
-                        FisFirst = false;
-                    }
-                });
-                FPagrPage->SetOnPageCloseQuery(
-                    [this](void*, bool&) { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
-            }
+        FPagrPage = FBrowser->Make(context.get());
+        if (FPagrPage) {
+            if (const ZrPtr<IZrSession> session = context->GetSession())
+                FPagrPage->SetSessionID(session->GetSessionID());
+            FPagrPage->SetOnNavigateComplete2([this](void*, const std::string& AURL) {
+                if (FisFirst && AURL != edtURL->text().toStdString()) {
+                    edtURL->setText(Q(AURL));
+                    FisFirst = false;
+                }
+            });
+            FPagrPage->SetOnPageCloseQuery(
+                [this](void*, bool&) { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
         }
     }
     if (FPagrPage) {
@@ -212,10 +206,7 @@ void TfrmFinaContent::showEvent(QShowEvent* AEvent) {
 
 void TfrmFinaContent::resizeEvent(QResizeEvent* AEvent) {
     QWidget::resizeEvent(AEvent);
-    if (FPagrPage) {
-        FPagrPage->SetPageWidth(Panel5->width());
-        FPagrPage->SetPageHeight(Panel5->height());
-    }
+    FBrowser->Fit();
 }
 
 void TfrmFinaContent::SetInfoRecord(const TZrRecordItem& AItem) {
@@ -287,8 +278,12 @@ void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
     const std::string address = IsSnapshotInfoType(FInfoType) ? GetServerUrl(FInfoRecord.FSnapShot) : AFile;
     edtURL->setText(Q(address));
     FisFirst = true;
+    // A local content page goes to the browser as a file address: the engine
+    // loads nothing for a bare path.
     if (FPagrPage)
-        FPagrPage->Navigate(address);
+        FPagrPage->Navigate(address.find("://") == std::string::npos && !address.empty()
+                                ? QUrl::fromLocalFile(Q(address)).toString().toStdString()
+                                : address);
 }
 
 void TfrmFinaContent::SaveAttachments() {

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 #include "news/uZrFinaInfoTypes.h"
+#include "widgets/pages/EmbeddedPagrPage.h"
 
 class IZrPagrPage;
 class QAction;
@@ -49,7 +51,7 @@ public:
     void SetStockCode(const std::string& ACode) { FStockCode = ACode; }
     const std::vector<std::string>& Attachments() const { return FAttachments; }
     void ShowToolBar(bool AShow);
-    IZrPagrPage* PagrPage() const { return FPagrPage.get(); }
+    IZrPagrPage* PagrPage() const { return FPagrPage; }
     const std::string& Address() const;
 
     TDownloadEvent OnDownloadAttachment;
@@ -86,7 +88,9 @@ private:
     // The content as plain text (a local content page's text; empty for an address).
     std::string DocumentText() const;
 
-    ZrPtr<IZrPagrPage> FPagrPage;
+    // The browser page, made at the first showing; FPagrPage is its page.
+    std::unique_ptr<widgets::TEmbeddedPagrPage> FBrowser;
+    IZrPagrPage* FPagrPage = nullptr;
     std::uint8_t FInfoType;
     TZrRecordItem FInfoRecord;
     std::vector<std::string> FAttachments;
