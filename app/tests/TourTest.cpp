@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include <QColor>
@@ -79,6 +81,11 @@ protected:
         Step("smart-input-" + AKeys, [&](const Screen& s) { return s.window("TfrmCommand") && s.shows(AOffered); });
         display->Key(keys::Return);
     }
+
+    // The composite ranking by mouse: a click on a row selects it (the row
+    // painted apart, its list taking the focus), a double click on a row
+    // opens that security's intraday chart.
+    void RankingByMouse(const Screen& AShown);
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -245,6 +252,103 @@ std::vector<std::string> ResultRows(const Screen& AScreen) {
     return view ? AScreen.items(*view) : std::vector<std::string>{};
 }
 
+// The composite ranking's lists by their titles, each with its rows top to
+// bottom: the texts of a row (number, code, name, price, value) and where it lies.
+struct RankingRow {
+    std::vector<std::string> texts;
+    apptest::ScreenRect rect;
+};
+std::map<std::string, std::vector<RankingRow>> RankingLists(const Screen& AScreen) {
+    static const char* const kTitles[] = {"涨幅排名",     "5分钟涨幅排名", "换手率排名", "跌幅排名", "5分钟跌幅排名",
+                                          "成交金额排名", "振幅排名",      "量比排名",   "委比排名"};
+    std::map<std::string, std::vector<RankingRow>> lists;
+    for (const ScreenEntry* list : AScreen.all("object", "TGPTop8Report")) {
+        const std::vector<const ScreenEntry*> texts = AScreen.textEntries(*list);
+        const auto title = std::find_if(texts.begin(), texts.end(), [](const ScreenEntry* t) {
+            return std::find(std::begin(kTitles), std::end(kTitles), t->text) != std::end(kTitles);
+        });
+        if (title == texts.end())
+            continue;
+        std::vector<RankingRow>& rows = lists[(*title)->text];
+        for (const ScreenEntry* t : texts) {
+            if (t == *title)
+                continue;
+            // A row's texts share its line; the number opens it.
+            if (rows.empty() || std::abs(t->rect.top - rows.back().rect.top) > 4)
+                rows.push_back({{}, {list->rect.left, t->rect.top, list->rect.right, t->rect.bottom}});
+            rows.back().texts.push_back(t->text);
+        }
+    }
+    return lists;
+}
+
+// The six-digit codes of the universe's securities.
+const std::set<std::string>& UniverseCodes() {
+    static const std::set<std::string> codes = [] {
+        std::set<std::string> out;
+        for (const testkit::standin::Security& sec : testkit::standin::makeUniverse(1))
+            out.insert(sec.code.substr(0, 6));
+        return out;
+    }();
+    return codes;
+}
+
+// Every one of the nine lists with eight rows, each numbered, with a code
+// of the market, a name, a price and its list's value (not "-", which
+// says the value has no format).
+bool RankingShowsRows(const Screen& AScreen) {
+    const std::map<std::string, std::vector<RankingRow>> lists = RankingLists(AScreen);
+    if (lists.size() != 9)
+        return false;
+    for (const auto& [title, rows] : lists) {
+        if (rows.size() != 8)
+            return false;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<std::string>& t = rows[r].texts;
+            if (t.size() != 5 || t[0] != std::to_string(r + 1) || !UniverseCodes().count(t[1]) || t[2].empty() ||
+                std::find(t.begin(), t.end(), "-") != t.end())
+                return false;
+        }
+    }
+    return true;
+}
+
+void Tour::RankingByMouse(const Screen& AShown) {
+    std::map<std::string, std::vector<RankingRow>> lists = RankingLists(AShown);
+    Screen s;
+    const RankingRow fallen = lists["跌幅排名"][2];
+    display->Click(fallen.rect.left + 60, fallen.rect.centreY());
+    s = Step("ranking-click", [&](const Screen& s) {
+        for (const ScreenEntry* list : s.all("object", "TGPTop8Report"))
+            if (list->rect.contains(fallen.rect.left + 60, fallen.rect.centreY()))
+                return list->has("focus");
+        return false;
+    });
+    // The selected row's background against its neighbours' (the screen's black).
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "tour" / "ranking-selected.png";
+    display->Screenshot(picture);
+    const QImage shot(QString::fromStdString(picture.string()));
+    const auto blackShare = [&](const RankingRow& ARow) {
+        return ColourShare(shot, {ARow.rect.left + 2, ARow.rect.top, ARow.rect.right - 8, ARow.rect.bottom}, 0);
+    };
+    EXPECT_LT(blackShare(fallen), 0.3) << s.raw();
+    EXPECT_GT(blackShare(lists["跌幅排名"][1]), 0.6);
+    EXPECT_GT(blackShare(lists["跌幅排名"][3]), 0.6);
+
+    // A double click on the second riser: its intraday chart ("601556.SH[恒瑞制药]"),
+    // or another riser's when a refresh of the ranking moved the rows in between.
+    const RankingRow riser = lists["涨幅排名"][1];
+    std::set<std::string> risers;
+    for (const RankingRow& r : lists["涨幅排名"])
+        risers.insert(r.texts[1] + "[" + r.texts[2] + "]");
+    display->DoubleClick(riser.rect.left + 60, riser.rect.centreY());
+    s = Step("ranking-double-click", [&](const Screen& s) {
+        const std::string title = MinuteTitle(s);
+        return !s.object("TGPTop8Container") && title.size() > 10 &&
+               risers.count(title.substr(0, 6) + title.substr(title.find('[')));
+    });
+}
+
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Screen s = Step(
         "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -371,7 +475,8 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     });
 
     Command("80", "综合排名");
-    s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") != nullptr; });
+    s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") && RankingShowsRows(s); });
+    RankingByMouse(s);
 
     // DZQ: the security in several cycles, each cell's bars above its
     // indicator pane, the day K-line among them.
