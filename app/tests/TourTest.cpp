@@ -86,6 +86,12 @@ protected:
     // painted apart, its list taking the focus), a double click on a row
     // opens that security's intraday chart.
     void RankingByMouse(const Screen& AShown);
+    // Behind the deal list's tabs on 600000: the trades with the orders
+    // they matched and the single orders, prices formatted; then the deal
+    // list again.
+    void LevelTwoTabs(const Screen& AShown);
+    // A tab of the deal list's container by its caption (the rest behind "其它").
+    void ClickDealTab(const Screen& AShown, const std::string& ACaption);
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -349,6 +355,70 @@ void Tour::RankingByMouse(const Screen& AShown) {
     });
 }
 
+// The texts of a view that read as prices ("9.43", "41.700").
+std::size_t PriceTexts(const Screen& AScreen, const ScreenEntry& AView) {
+    std::size_t n = 0;
+    for (const std::string& t : AScreen.texts(AView))
+        n += t.find('.') != std::string::npos && t.find(':') == std::string::npos &&
+             std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return n;
+}
+
+void Tour::ClickDealTab(const Screen& AShown, const std::string& ACaption) {
+    const ScreenEntry* tabs = AShown.object("TAutoTabContainerExt");
+    ASSERT_TRUE(tabs) << AShown.raw();
+    if (const ScreenEntry* tab = AShown.textCell(ACaption, tabs)) {
+        display->Click(tab->rect.centreX(), tab->rect.centreY());
+        return;
+    }
+    const ScreenEntry* more = AShown.textCell("其它", tabs);
+    ASSERT_TRUE(more) << AShown.raw();
+    display->Click(more->rect.centreX(), more->rect.centreY());
+    const Screen menu = Step("deal-tabs-more", [&](const Screen& s) {
+        const ScreenEntry* m = s.window("QMenu");
+        return m && s.items(*m).size() >= 1;
+    });
+    const ScreenEntry* m = menu.window("QMenu");
+    ASSERT_TRUE(m);
+    const std::vector<std::string> items = menu.items(*m);
+    const auto at = std::find(items.begin(), items.end(), ACaption);
+    ASSERT_NE(at, items.end()) << menu.raw();
+    for (auto k = items.begin(); k <= at; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+}
+
+void Tour::LevelTwoTabs(const Screen& AShown) {
+    ClickDealTab(AShown, "逐单成交");
+    Screen s = Step("deal-tab-trades-with-orders", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPSpecificDeal");
+        return v && v->rect.width() > 300 && PriceTexts(s, *v) >= 5;
+    });
+    ClickDealTab(s, "逐笔委托");
+    s = Step("deal-tab-single-orders", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPOrderInfo");
+        if (!v || v->rect.width() <= 300 || PriceTexts(s, *v) < 5)
+            return false;
+        const std::vector<std::string> t = s.texts(*v);
+        return std::count(t.begin(), t.end(), "委买") + std::count(t.begin(), t.end(), "委卖") >= 5;
+    });
+    // Drawn in the formats' colours: the price column is not black on black.
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "tour" / "single-orders.png";
+    display->Screenshot(picture);
+    const ScreenEntry* prices = s.textCell("价格", s.object("TGPOrderInfo"));
+    ASSERT_TRUE(prices) << s.raw();
+    EXPECT_LT(
+        ColourShare(
+            QImage(QString::fromStdString(picture.string())),
+            {prices->rect.left - 20, prices->rect.bottom + 4, prices->rect.right + 20, prices->rect.bottom + 120}, 0),
+        0.97);
+    ClickDealTab(s, "逐笔成交");
+    Step("deal-tab-back", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPDealReportList");
+        return list && list->rect.width() > 300;
+    });
+}
+
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Screen s = Step(
         "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -426,6 +496,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         return std::count_if(texts.begin(), texts.end(),
                              [](const std::string& t) { return t.size() == 8 && t[2] == ':' && t[5] == ':'; }) >= 1;
     });
+    LevelTwoTabs(s);
     display->Key(keys::F(2));
     s = Step("deal-list-hidden",
              [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
