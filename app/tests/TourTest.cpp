@@ -78,7 +78,20 @@ protected:
     // A short-cut typed into the smart input, run once the input offers it.
     void Command(const std::string& AKeys, const std::string& AOffered) {
         display->Type(AKeys);
-        Step("smart-input-" + AKeys, [&](const Screen& s) { return s.window("TfrmCommand") && s.shows(AOffered); });
+        // Every key has reached the input (a list for the first keys may
+        // offer the entry too, under another first row that Enter would take).
+        const auto typed = [&](const Screen& s) {
+            for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+                if (e->has("focus") && e->text.size() == AKeys.size() &&
+                    std::equal(AKeys.begin(), AKeys.end(), e->text.begin(), [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(b));
+                    }))
+                    return true;
+            return false;
+        };
+        Step("smart-input-" + AKeys,
+             [&](const Screen& s) { return s.window("TfrmCommand") && typed(s) && s.shows(AOffered); });
         display->Key(keys::Return);
     }
 
@@ -321,25 +334,32 @@ bool RankingShowsRows(const Screen& AScreen) {
 
 void Tour::RankingByMouse(const Screen& AShown) {
     std::map<std::string, std::vector<RankingRow>> lists = RankingLists(AShown);
+    ASSERT_TRUE(lists["跌幅排名"].size() == 8 && lists["涨幅排名"].size() == 8) << AShown.raw();
     Screen s;
     const RankingRow fallen = lists["跌幅排名"][2];
     display->Click(fallen.rect.left + 60, fallen.rect.centreY());
+    // The selected row's background against its neighbours' (the screen's
+    // black), pictured at once: the ranking's refresh, every 8 s, selects the
+    // first row of the list that has the focus.
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "tour" / "ranking-selected.png";
+    const auto blackShare = [](const QImage& AShot, const RankingRow& ARow) {
+        return ColourShare(AShot, {ARow.rect.left + 2, ARow.rect.top, ARow.rect.right - 8, ARow.rect.bottom}, 0);
+    };
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(picture);
+            const QImage shot(QString::fromStdString(picture.string()));
+            return blackShare(shot, fallen) < 0.3 && blackShare(shot, lists["跌幅排名"][1]) > 0.6 &&
+                   blackShare(shot, lists["跌幅排名"][3]) > 0.6;
+        },
+        5s))
+        << "the clicked row is not painted apart";
     s = Step("ranking-click", [&](const Screen& s) {
         for (const ScreenEntry* list : s.all("object", "TGPTop8Report"))
             if (list->rect.contains(fallen.rect.left + 60, fallen.rect.centreY()))
                 return list->has("focus");
         return false;
     });
-    // The selected row's background against its neighbours' (the screen's black).
-    const std::filesystem::path picture = testkit::binDir().parent_path() / "tour" / "ranking-selected.png";
-    display->Screenshot(picture);
-    const QImage shot(QString::fromStdString(picture.string()));
-    const auto blackShare = [&](const RankingRow& ARow) {
-        return ColourShare(shot, {ARow.rect.left + 2, ARow.rect.top, ARow.rect.right - 8, ARow.rect.bottom}, 0);
-    };
-    EXPECT_LT(blackShare(fallen), 0.3) << s.raw();
-    EXPECT_GT(blackShare(lists["跌幅排名"][1]), 0.6);
-    EXPECT_GT(blackShare(lists["跌幅排名"][3]), 0.6);
 
     // A double click on the second riser: its intraday chart ("601556.SH[恒瑞制药]"),
     // or another riser's when a refresh of the ranking moved the rows in between.
@@ -390,11 +410,15 @@ void Tour::ClickDealTab(const Screen& AShown, const std::string& ACaption) {
 
 void Tour::LevelTwoTabs(const Screen& AShown) {
     ClickDealTab(AShown, "逐单成交");
+    if (HasFatalFailure())
+        return;
     Screen s = Step("deal-tab-trades-with-orders", [](const Screen& s) {
         const ScreenEntry* v = s.object("TGPSpecificDeal");
         return v && v->rect.width() > 300 && PriceTexts(s, *v) >= 5;
     });
     ClickDealTab(s, "逐笔委托");
+    if (HasFatalFailure())
+        return;
     s = Step("deal-tab-single-orders", [](const Screen& s) {
         const ScreenEntry* v = s.object("TGPOrderInfo");
         if (!v || v->rect.width() <= 300 || PriceTexts(s, *v) < 5)
@@ -497,6 +521,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
                              [](const std::string& t) { return t.size() == 8 && t[2] == ':' && t[5] == ':'; }) >= 1;
     });
     LevelTwoTabs(s);
+    ASSERT_FALSE(HasFatalFailure());
     display->Key(keys::F(2));
     s = Step("deal-list-hidden",
              [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
@@ -548,6 +573,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Command("80", "综合排名");
     s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") && RankingShowsRows(s); });
     RankingByMouse(s);
+    ASSERT_FALSE(HasFatalFailure());
 
     // DZQ: the security in several cycles, each cell's bars above its
     // indicator pane, the day K-line among them.
