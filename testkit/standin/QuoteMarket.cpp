@@ -311,11 +311,12 @@ struct QuoteMarket::State {
         }
         return out;
     }
-    // A future's trading signals over its last twenty days, at each day's
-    // close: a rising day opens a long position (1) or closes a short one
-    // (4), a falling day opens a short one (2) or closes a long one (3).
+    // A future's trading signals over its last twenty days before today, at
+    // each day's close: a rising day opens a long position (1) or closes a
+    // short one (4), a falling day opens a short one (2) or closes a long
+    // one (3).
     std::vector<q::Signal> signals(int32_t date) const {
-        std::vector<q::Bar> bars = allDays(date);
+        std::vector<q::Bar> bars = pastDays(date);
         bars.erase(bars.begin(), bars.end() - std::min<std::ptrdiff_t>(20, std::ssize(bars)));
         std::vector<q::Signal> out;
         int position = 0;  // 1 long, -1 short

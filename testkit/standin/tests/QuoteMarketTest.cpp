@@ -728,15 +728,15 @@ TEST(StandinMarket, ServesOrdersRestoresBrokersAndSignals) {
         EXPECT_EQ(levels, (std::vector<double>{1, 2, 3, 4})) << id;
     }
 
-    // The signals of the last twenty days at their closes, opening and
-    // closing in turn.
+    // The signals of the last twenty days before today at their closes,
+    // opening and closing in turn.
     const auto signals = table(future, 33);
     ASSERT_TRUE(signals);
     const auto& sp = *signals->as<tavro::CDecodedPacket>();
     const std::vector<double> dates = columnOf(sp, 1), signalPrices = columnOf(sp, 3), signalKinds = columnOf(sp, 155);
     ASSERT_GE(dates.size(), 3u);
     const std::vector<q::Bar> days = market.dayBars(future);
-    const std::vector<q::Bar> lastTwenty(days.end() - 20, days.end());
+    const std::vector<q::Bar> lastTwenty(days.end() - 21, days.end() - 1);
     bool open = false;
     for (size_t i = 0; i < dates.size(); ++i) {
         const auto day =
