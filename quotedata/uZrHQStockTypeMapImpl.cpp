@@ -27,6 +27,25 @@ void AddUnique(Map& AMap, const Key& AKey, Value&& AValue, std::string_view ATab
 
 std::string Attr(pugi::xml_node n, const char* name) { return core::GetXMLDOMAttrText(n, name); }
 
+// One city of the world clocks into both of its tables, or into neither.
+void AddWorldClockEntry(pugi::xml_node n, std::int32_t AYear, std::map<double, TTimeZoneInfo>& AByOffset,
+                        std::map<std::string, TTimeZoneInfo>& AByCity) {
+    // An entry without a summer start has no summer period.
+    TTimeZoneInfo info;
+    info.City = Attr(n, "city");
+    info.TimeZone = StrToFloat(Attr(n, "gmt"));
+    info.SummerDiff = platform::text::parseInt32(Attr(n, "summerdiff")).value_or(0);
+    const std::string start = Attr(n, "summerstart");
+    if (!start.empty()) {
+        hqcalc::ParseSummerDate(start, AYear, info.SummerStartMon, info.SummerStartDay, info.SummerStartTime);
+        hqcalc::ParseSummerDate(Attr(n, "summerend"), AYear, info.SummerEndMon, info.SummerEndDay, info.SummerEndTime);
+    }
+    if (AByOffset.count(info.TimeZone))
+        throw EListError("Duplicates not allowed: the world clock's offset table holds the key already");
+    AddUnique(AByCity, info.City, info, "world clock's city table");
+    AByOffset.emplace(info.TimeZone, info);
+}
+
 }  // namespace
 
 char16_t TZrHQStockTypeInfoImpl::GetListStatus() {
@@ -69,20 +88,13 @@ void TZrHQStockTypeManagerImpl::LoadStockTypeMap(const fs::path& aPath) {
         if (name == "worldclock") {
             FDicCityTimeZone.clear();
             ForEachElement(section, [&](pugi::xml_node n) {
-                // An entry without a summer start has no summer period.
-                TTimeZoneInfo info;
-                info.City = Attr(n, "city");
-                info.TimeZone = StrToFloat(Attr(n, "gmt"));
-                info.SummerDiff = platform::text::parseInt32(Attr(n, "summerdiff")).value_or(0);
-                const std::string start = Attr(n, "summerstart");
-                if (!start.empty()) {
-                    hqcalc::ParseSummerDate(start, year, info.SummerStartMon, info.SummerStartDay,
-                                            info.SummerStartTime);
-                    hqcalc::ParseSummerDate(Attr(n, "summerend"), year, info.SummerEndMon, info.SummerEndDay,
-                                            info.SummerEndTime);
+                // A bad city costs its own clock, never the stock types read after it.
+                try {
+                    AddWorldClockEntry(n, year, FDicGmtTimeZone, FDicCityTimeZone);
+                } catch (const std::exception& e) {
+                    LogQuoteError(aPath.filename().string() + ": the world clock of \"" + Attr(n, "city") +
+                                  "\" (gmt \"" + Attr(n, "gmt") + "\") skipped: " + e.what());
                 }
-                AddUnique(FDicGmtTimeZone, info.TimeZone, info, "world clock's offset table");
-                AddUnique(FDicCityTimeZone, info.City, info, "world clock's city table");
             });
         } else if (name == "globalindex") {
             FDicIndexCode.clear();

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include <QColor>
@@ -77,12 +79,35 @@ protected:
     void WalkToEconomicData();
     void Command(const std::string& AKeys, const std::string& AOffered) {
         display->Type(AKeys);
-        Step("smart-input-" + AKeys, [&](const Screen& s) { return s.window("TfrmCommand") && s.shows(AOffered); });
+        // Every key has reached the input (a list for the first keys may
+        // offer the entry too, under another first row that Enter would take).
+        const auto typed = [&](const Screen& s) {
+            for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+                if (e->has("focus") && e->text.size() == AKeys.size() &&
+                    std::equal(AKeys.begin(), AKeys.end(), e->text.begin(), [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(b));
+                    }))
+                    return true;
+            return false;
+        };
+        Step("smart-input-" + AKeys,
+             [&](const Screen& s) { return s.window("TfrmCommand") && typed(s) && s.shows(AOffered); });
         display->Key(keys::Return);
     }
 
     // The news add-in's feed pages: the Hong Kong news and the RSS reader.
     void WalkTheNewsFeeds();
+    // The composite ranking by mouse: a click on a row selects it (the row
+    // painted apart, its list taking the focus), a double click on a row
+    // opens that security's intraday chart.
+    void RankingByMouse(const Screen& AShown);
+    // Behind the deal list's tabs on 600000: the trades with the orders
+    // they matched and the single orders, prices formatted; then the deal
+    // list again.
+    void LevelTwoTabs(const Screen& AShown);
+    // A tab of the deal list's container by its caption (the rest behind "其它").
+    void ClickDealTab(const Screen& AShown, const std::string& ACaption);
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -296,6 +321,178 @@ void Tour::WalkTheNewsFeeds() {
     EXPECT_TRUE(s.shows("成功更新")) << s.raw();
 }
 
+// The composite ranking's lists by their titles, each with its rows top to
+// bottom: the texts of a row (number, code, name, price, value) and where it lies.
+struct RankingRow {
+    std::vector<std::string> texts;
+    apptest::ScreenRect rect;
+};
+std::map<std::string, std::vector<RankingRow>> RankingLists(const Screen& AScreen) {
+    static const char* const kTitles[] = {"涨幅排名",     "5分钟涨幅排名", "换手率排名", "跌幅排名", "5分钟跌幅排名",
+                                          "成交金额排名", "振幅排名",      "量比排名",   "委比排名"};
+    std::map<std::string, std::vector<RankingRow>> lists;
+    for (const ScreenEntry* list : AScreen.all("object", "TGPTop8Report")) {
+        const std::vector<const ScreenEntry*> texts = AScreen.textEntries(*list);
+        const auto title = std::find_if(texts.begin(), texts.end(), [](const ScreenEntry* t) {
+            return std::find(std::begin(kTitles), std::end(kTitles), t->text) != std::end(kTitles);
+        });
+        if (title == texts.end())
+            continue;
+        std::vector<RankingRow>& rows = lists[(*title)->text];
+        for (const ScreenEntry* t : texts) {
+            if (t == *title)
+                continue;
+            // A row's texts share its line; the number opens it.
+            if (rows.empty() || std::abs(t->rect.top - rows.back().rect.top) > 4)
+                rows.push_back({{}, {list->rect.left, t->rect.top, list->rect.right, t->rect.bottom}});
+            rows.back().texts.push_back(t->text);
+        }
+    }
+    return lists;
+}
+
+// The six-digit codes of the universe's securities.
+const std::set<std::string>& UniverseCodes() {
+    static const std::set<std::string> codes = [] {
+        std::set<std::string> out;
+        for (const testkit::standin::Security& sec : testkit::standin::makeUniverse(1))
+            out.insert(sec.code.substr(0, 6));
+        return out;
+    }();
+    return codes;
+}
+
+// Every one of the nine lists with eight rows, each numbered, with a code
+// of the market, a name, a price and its list's value (not "-", which
+// says the value has no format).
+bool RankingShowsRows(const Screen& AScreen) {
+    const std::map<std::string, std::vector<RankingRow>> lists = RankingLists(AScreen);
+    if (lists.size() != 9)
+        return false;
+    for (const auto& [title, rows] : lists) {
+        if (rows.size() != 8)
+            return false;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<std::string>& t = rows[r].texts;
+            if (t.size() != 5 || t[0] != std::to_string(r + 1) || !UniverseCodes().count(t[1]) || t[2].empty() ||
+                std::find(t.begin(), t.end(), "-") != t.end())
+                return false;
+        }
+    }
+    return true;
+}
+
+void Tour::RankingByMouse(const Screen& AShown) {
+    std::map<std::string, std::vector<RankingRow>> lists = RankingLists(AShown);
+    ASSERT_TRUE(lists["跌幅排名"].size() == 8 && lists["涨幅排名"].size() == 8) << AShown.raw();
+    Screen s;
+    const RankingRow fallen = lists["跌幅排名"][2];
+    display->Click(fallen.rect.left + 60, fallen.rect.centreY());
+    // The selected row's background against its neighbours' (the screen's
+    // black), pictured at once: the ranking's refresh, every 8 s, selects the
+    // first row of the list that has the focus.
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "tour" / "ranking-selected.png";
+    const auto blackShare = [](const QImage& AShot, const RankingRow& ARow) {
+        return ColourShare(AShot, {ARow.rect.left + 2, ARow.rect.top, ARow.rect.right - 8, ARow.rect.bottom}, 0);
+    };
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(picture);
+            const QImage shot(QString::fromStdString(picture.string()));
+            return blackShare(shot, fallen) < 0.3 && blackShare(shot, lists["跌幅排名"][1]) > 0.6 &&
+                   blackShare(shot, lists["跌幅排名"][3]) > 0.6;
+        },
+        5s))
+        << "the clicked row is not painted apart";
+    s = Step("ranking-click", [&](const Screen& s) {
+        for (const ScreenEntry* list : s.all("object", "TGPTop8Report"))
+            if (list->rect.contains(fallen.rect.left + 60, fallen.rect.centreY()))
+                return list->has("focus");
+        return false;
+    });
+
+    // A double click on the second riser: its intraday chart ("601556.SH[恒瑞制药]"),
+    // or another riser's when a refresh of the ranking moved the rows in between.
+    const RankingRow riser = lists["涨幅排名"][1];
+    std::set<std::string> risers;
+    for (const RankingRow& r : lists["涨幅排名"])
+        risers.insert(r.texts[1] + "[" + r.texts[2] + "]");
+    display->DoubleClick(riser.rect.left + 60, riser.rect.centreY());
+    s = Step("ranking-double-click", [&](const Screen& s) {
+        const std::string title = MinuteTitle(s);
+        return !s.object("TGPTop8Container") && title.size() > 10 &&
+               risers.count(title.substr(0, 6) + title.substr(title.find('[')));
+    });
+}
+
+// The texts of a view that read as prices ("9.43", "41.700").
+std::size_t PriceTexts(const Screen& AScreen, const ScreenEntry& AView) {
+    std::size_t n = 0;
+    for (const std::string& t : AScreen.texts(AView))
+        n += t.find('.') != std::string::npos && t.find(':') == std::string::npos &&
+             std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return n;
+}
+
+void Tour::ClickDealTab(const Screen& AShown, const std::string& ACaption) {
+    const ScreenEntry* tabs = AShown.object("TAutoTabContainerExt");
+    ASSERT_TRUE(tabs) << AShown.raw();
+    if (const ScreenEntry* tab = AShown.textCell(ACaption, tabs)) {
+        display->Click(tab->rect.centreX(), tab->rect.centreY());
+        return;
+    }
+    const ScreenEntry* more = AShown.textCell("其它", tabs);
+    ASSERT_TRUE(more) << AShown.raw();
+    display->Click(more->rect.centreX(), more->rect.centreY());
+    const Screen menu = Step("deal-tabs-more", [&](const Screen& s) {
+        const ScreenEntry* m = s.window("QMenu");
+        return m && s.items(*m).size() >= 1;
+    });
+    const ScreenEntry* m = menu.window("QMenu");
+    ASSERT_TRUE(m);
+    const std::vector<std::string> items = menu.items(*m);
+    const auto at = std::find(items.begin(), items.end(), ACaption);
+    ASSERT_NE(at, items.end()) << menu.raw();
+    for (auto k = items.begin(); k <= at; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+}
+
+void Tour::LevelTwoTabs(const Screen& AShown) {
+    ClickDealTab(AShown, "逐单成交");
+    if (HasFatalFailure())
+        return;
+    Screen s = Step("deal-tab-trades-with-orders", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPSpecificDeal");
+        return v && v->rect.width() > 300 && PriceTexts(s, *v) >= 5;
+    });
+    ClickDealTab(s, "逐笔委托");
+    if (HasFatalFailure())
+        return;
+    s = Step("deal-tab-single-orders", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPOrderInfo");
+        if (!v || v->rect.width() <= 300 || PriceTexts(s, *v) < 5)
+            return false;
+        const std::vector<std::string> t = s.texts(*v);
+        return std::count(t.begin(), t.end(), "委买") + std::count(t.begin(), t.end(), "委卖") >= 5;
+    });
+    // Drawn in the formats' colours: the price column is not black on black.
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "tour" / "single-orders.png";
+    display->Screenshot(picture);
+    const ScreenEntry* prices = s.textCell("价格", s.object("TGPOrderInfo"));
+    ASSERT_TRUE(prices) << s.raw();
+    EXPECT_LT(
+        ColourShare(
+            QImage(QString::fromStdString(picture.string())),
+            {prices->rect.left - 20, prices->rect.bottom + 4, prices->rect.right + 20, prices->rect.bottom + 120}, 0),
+        0.97);
+    ClickDealTab(s, "逐笔成交");
+    Step("deal-tab-back", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPDealReportList");
+        return list && list->rect.width() > 300;
+    });
+}
+
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Screen s = Step(
         "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -373,6 +570,8 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         return std::count_if(texts.begin(), texts.end(),
                              [](const std::string& t) { return t.size() == 8 && t[2] == ':' && t[5] == ':'; }) >= 1;
     });
+    LevelTwoTabs(s);
+    ASSERT_FALSE(HasFatalFailure());
     display->Key(keys::F(2));
     s = Step("deal-list-hidden",
              [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
@@ -422,7 +621,9 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     });
 
     Command("80", "综合排名");
-    s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") != nullptr; });
+    s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") && RankingShowsRows(s); });
+    RankingByMouse(s);
+    ASSERT_FALSE(HasFatalFailure());
 
     // DZQ: the security in several cycles, each cell's bars above its
     // indicator pane, the day K-line among them.

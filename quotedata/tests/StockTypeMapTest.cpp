@@ -224,18 +224,53 @@ TEST_F(StockTypeMapTest, TheWorldClock) {
     EXPECT_EQ(t, winter);
 }
 
-TEST_F(StockTypeMapTest, BadFilesEndTheLoadWithTheirError) {
+TEST_F(StockTypeMapTest, ABadWorldClockIsSkippedWithALogLineAndTheRestLoads) {
+    // Each bad city stands between two good ones, before the stock types.
+    struct Case {
+        const char* what;
+        const char* city;
+        const char* reason;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"an offset taken", R"(<c city="Y" gmt="8"/>)", "offset table holds the key"},
+             {"a city taken", R"(<c city="X" gmt="7"/>)", "city table holds the key"},
+             {"no offset", R"(<c city="Y"/>)", "not a valid floating point value"},
+             {"an offset no number", R"(<c city="Y" gmt="8h"/>)", "not a valid floating point value"},
+         }) {
+        ZrPtr<TZrHQStockTypeManagerImpl> m(new TZrHQStockTypeManagerImpl(clock, cache));
+        const std::string xml = std::string(R"(<m><worldclock><c city="X" gmt="8"/>)") + c.city +
+                                R"(<c city="Z" gmt="-5"/></worldclock>
+                <StockTypeMap><t id="1" StockType="A" Suffix=".SH">A.SH</t></StockTypeMap></m>)";
+        const std::size_t logged = AppLogText().size();
+        m->LoadStockTypeMap(Etc("HQ/clocks.xml", xml));
+        hqcalc::TTimeZoneInfo x, y, z;
+        EXPECT_TRUE(m->GetTimeZoneInfoByCity("X", x)) << c.what;
+        EXPECT_EQ(x.TimeZone, 8) << c.what;  // the first holder of a key keeps it
+        EXPECT_FALSE(m->GetTimeZoneInfoByCity("Y", y)) << c.what;
+        EXPECT_TRUE(m->GetTimeZoneInfoByCity("Z", z)) << c.what;
+        EXPECT_EQ(m->GetHQTypeByID(1), "A.SH") << c.what;
+        const std::string log = AppLogText().substr(logged);
+        EXPECT_NE(log.find("clocks.xml: the world clock of"), std::string::npos) << c.what << log;
+        EXPECT_NE(log.find("skipped"), std::string::npos) << c.what << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << log;
+    }
+    // A refused city leaves nothing of itself in the offset table: a later
+    // conversion from its offset finds no zone.
+    ZrPtr<TZrHQStockTypeManagerImpl> m(new TZrHQStockTypeManagerImpl(clock, cache));
+    m->LoadStockTypeMap(
+        Etc("HQ/clocks.xml", R"(<m><worldclock><c city="X" gmt="8"/><c city="X" gmt="3"/></worldclock></m>)"));
+    double t = EncodeDateTimeParts(2011, 1, 5, 12, 0, 0);
+    EXPECT_FALSE(m->ShiftDateTimeEx(3, 8, t));
+    EXPECT_EQ(t, EncodeDateTimeParts(2011, 1, 5, 12, 0, 0));
+}
+
+TEST_F(StockTypeMapTest, BadStockTypesEndTheLoadWithTheirError) {
     struct Case {
         const char* what;
         const char* xml;
         bool duplicate;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"equal offsets", R"(<m><worldclock><c city="X" gmt="8"/><c city="Y" gmt="8"/></worldclock></m>)", true},
-             {"equal cities", R"(<m><worldclock><c city="X" gmt="8"/><c city="X" gmt="9"/></worldclock></m>)", true},
-             {"no offset", R"(<m><worldclock><c city="X" gmt="8"/><c city="Y"/></worldclock></m>)", false},
-             {"an offset no number", R"(<m><worldclock><c city="X" gmt="8"/><c city="Y" gmt="8h"/></worldclock></m>)",
-              false},
              {"equal stock types", R"(<m><worldclock><c city="X" gmt="8"/></worldclock>
                 <StockTypeMap><t id="1" StockType="A"/><t id="2" StockType="A"/></StockTypeMap></m>)",
               true},

@@ -125,6 +125,8 @@ void TGPTop8Report::ClearReport() {
     m_ctlReport->LockUpdate();
     m_ctlReport->Clear();
     m_ctlReport->UnlockUpdate(true);
+    // The list keeps its picture, grid included: the rows that went must go from it too.
+    m_ctlReport->Refresh();
 }
 
 void TGPTop8Report::FitColumns(int ACellWidth) {
@@ -231,6 +233,9 @@ void TGPTop8Report::FillReport() {
                 page->SetCurrentCode(code);
     }
     m_ctlReport->UnlockUpdate(true);
+    // The list keeps its picture, grid included, from its first paint, which
+    // came before any answer: the new rows must reach it.
+    m_ctlReport->Refresh();
     Invalidate(false);
 }
 

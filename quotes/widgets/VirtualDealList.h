@@ -107,7 +107,11 @@ protected:
     bool FFirstRequest = true;
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IWindowSeriesSource* m_source = nullptr;
-    void BindSources() { m_source = m_bound.Resolve(*this, m_source); }
+    // The formats too: without them prices and sizes showed unformatted, in black.
+    void BindSources() {
+        m_source = m_bound.Resolve(*this, m_source);
+        m_formats = m_bound.ResolveFormats(*this, m_formats);
+    }
     TSecuritySourceBinding m_bound;
     IDealFormats* m_formats = nullptr;
     std::int32_t m_nOldTime = 0;

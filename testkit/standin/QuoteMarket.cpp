@@ -276,6 +276,77 @@ struct QuoteMarket::State {
         out.insert(out.end(), trades.begin(), trades.end());
         return out;
     }
+    // The latest trades as level-2 trades (times in hundredths of a second,
+    // prices in thousandths, sides 1 buyer- and 2 seller-initiated),
+    // numbered up to the day's count.
+    std::vector<q::OrderTrade> level2Trades() const {
+        const std::vector<q::Trade> day = dayTrades();
+        const size_t n = std::min<size_t>(day.size(), 200);
+        std::vector<q::OrderTrade> out;
+        for (size_t i = day.size() - n; i < day.size(); ++i) {
+            const q::Trade& t = day[i];
+            out.push_back({t.time * 100, static_cast<int32_t>(deals - int64_t(day.size() - i) + 1), t.price * 10,
+                           t.volume, t.side + 1});
+        }
+        return out;
+    }
+    // The orders that started those trades, one each and numbered as its
+    // trade in a sequence of their own; every seventh a market order (4),
+    // the others limit orders (1).
+    std::vector<q::OrderTrade> level2Orders() const {
+        std::vector<q::OrderTrade> orders = level2Trades();
+        for (q::OrderTrade& o : orders)
+            o.flag = o.number % 7 == 0 ? 4 : 1;
+        return orders;
+    }
+    // Which orders each of those trades matched: the order that started it
+    // and the one before it, resting on the other side.
+    std::vector<q::Restore> level2Restores() const {
+        std::vector<q::Restore> out;
+        for (const q::OrderTrade& t : level2Trades()) {
+            const bool bought = t.flag == 1;
+            const auto volume = static_cast<int32_t>(t.volume);
+            out.push_back({t.number, t.flag, t.price, t.volume, bought ? t.number : t.number - 1, volume,
+                           bought ? t.number - 1 : t.number, volume, bought ? 2 : 0, bought ? 0 : 2});
+        }
+        return out;
+    }
+    // A future's trading signals over its last twenty days before today, at
+    // each day's close: a rising day opens a long position (1) or closes a
+    // short one (4), a falling day opens a short one (2) or closes a long
+    // one (3).
+    std::vector<q::Signal> signals(int32_t date) const {
+        std::vector<q::Bar> bars = pastDays(date);
+        bars.erase(bars.begin(), bars.end() - std::min<std::ptrdiff_t>(20, std::ssize(bars)));
+        std::vector<q::Signal> out;
+        int position = 0;  // 1 long, -1 short
+        for (const q::Bar& b : bars) {
+            const int way = b.close > b.open ? 1 : b.close < b.open ? -1 : 0;
+            if (way == 0 || way == position)
+                continue;
+            out.push_back({b.date, 145500, b.close, position == 0 ? (way > 0 ? 1 : 2) : (way > 0 ? 4 : 3)});
+            position = position == 0 ? way : 0;
+        }
+        return out;
+    }
+    // A Hong Kong share's broker queues (57 ask, 58 bid) at `time`: four
+    // levels, each its number (1 to 4) and then the four-digit numbers of
+    // the brokers queued there; the shorter side padded with 0, which
+    // readers skip.
+    std::vector<q::HistoryColumn> brokerColumns(int32_t time) const {
+        std::vector<q::HistoryColumn> out = {{57, 0, 0, {}}, {58, 0, 0, {}}};
+        for (q::HistoryColumn& c : out)
+            for (int64_t level = 1; level <= 4; ++level) {
+                c.values.push_back(level);
+                const uint64_t n = 1 + drawn(security.code, c.id * 10 + level, time / 100) % 4;
+                for (uint64_t k = 0; k < n; ++k)
+                    c.values.push_back(1000 + int64_t(drawn(security.code, c.id * 100 + level * 10 + k, 0) % 9000));
+            }
+        const size_t rows = std::max(out[0].values.size(), out[1].values.size());
+        for (q::HistoryColumn& c : out)
+            c.values.resize(rows, 0);
+        return out;
+    }
     // A volume drawn for a day of the year before the start.
     int64_t drawnVolume(int32_t date) const {
         return dayVolume * static_cast<int64_t>(60 + drawn(security.code, date, 7) % 81) / 100 / 100 * 100;
@@ -874,20 +945,26 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
                     c = volumes(std::move(c));
             return q::historyBody(r, 5, columns);
         }
-        case 10: {  // the latest trades as level-2 trades, numbered up to the day's count
+        case 4:  // a Hong Kong share's broker queues
+            if (s->kind != Kind::HKShare)
+                return q::historyBody(r, 0, {});
+            return q::historyBody(r, 0, s->brokerColumns(s->tradingTime(clock_.time)));
+        case 10:  // the latest trades as level-2 trades, numbered up to the day's count
             if (!s->traits.level2)
                 return q::historyBody(r, 0, {});
-            const std::vector<q::Trade> day = s->dayTrades();
-            const size_t n = std::min<size_t>(day.size(), 200);
-            std::vector<q::OrderTrade> trades;
-            for (size_t i = day.size() - n; i < day.size(); ++i) {
-                const q::Trade& t = day[i];
-                // Level-2 times are in hundredths of a second (HHMMSSxx).
-                trades.push_back({t.time * 100, static_cast<int32_t>(s->deals - int64_t(day.size() - i) + 1),
-                                  t.price * 10, t.volume, t.side + 1});
-            }
-            return q::historyBody(r, 0, q::orderTradeColumns(clock_.date, trades));
-        }
+            return q::historyBody(r, 0, q::orderTradeColumns(clock_.date, s->level2Trades()));
+        case 12:  // which orders those trades matched
+            if (!s->traits.level2)
+                return q::historyBody(r, 0, {});
+            return q::historyBody(r, 0, q::restoreColumns(s->level2Restores()));
+        case 13:  // the single orders behind them
+            if (!s->traits.level2)
+                return q::historyBody(r, 0, {});
+            return q::historyBody(r, 0, q::orderColumns(s->level2Orders()));
+        case 33:  // a future's trading signals
+            if (!s->futures())
+                return q::historyBody(r, 0, {});
+            return q::historyBody(r, 0, q::signalColumns(s->signals(clock_.date)));
         default:
             return q::historyBody(r, 0, {});
     }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <tuple>
 
 namespace quotes::reports::test {
@@ -304,6 +306,45 @@ TEST(Top8Container, ListsTheFrameFreedAreNoLongerReached) {
     r.Answer();  // refills the others
     r.top8->RelayOut(true);
     EXPECT_EQ(r.Cell(0, 0, 1), "600000");
+}
+
+// The codes painted on the window inside a list's grid, top to bottom.
+std::vector<std::string> PaintedCodes(Ranking& r, int AList) {
+    const gfx::Rect grid = r.top8->Lists()[static_cast<std::size_t>(AList)]->GetControlRect();
+    std::vector<std::pair<int, std::string>> shown;
+    for (const gfx::PaintedText& t : r.host.Surface()->paintedTexts())
+        if (t.rect.left >= grid.left && t.rect.right <= grid.right && t.rect.top >= grid.top &&
+            t.rect.bottom <= grid.bottom && t.text.size() == 6 && std::isdigit(static_cast<unsigned char>(t.text[0])))
+            shown.emplace_back(t.rect.top, t.text);
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> codes;
+    for (const auto& [top, text] : shown)
+        codes.push_back(text);
+    return codes;
+}
+
+// The lists are painted before the first answer (the page shows at once):
+// the answer's rows reach the window, and a change of sector takes them away.
+TEST(Top8Container, AnAnswerAfterTheFirstPaintShowsItsRowsOnTheWindow) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    Ranking r(1200, 640);
+    r.frame.InvalidateRect(r.frame.ClientRect(), true);
+    r.frame.UpdateWindow();
+    EXPECT_TRUE(PaintedCodes(r, 0).empty());
+    r.Answer();
+    r.frame.UpdateWindow();  // the window paints what was invalidated
+    const std::vector<std::string> first = PaintedCodes(r, 0), fifth = PaintedCodes(r, 4);
+    r.top8->SetSector("全部A股");
+    r.frame.UpdateWindow();
+    const std::vector<std::string> cleared = PaintedCodes(r, 0);
+    gfx::Bitmap::setTextLayerEnabled(false);
+    ASSERT_EQ(first.size(), 8u);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], r.codes[i].substr(0, 6)) << i;
+    // The fifth list shows answer list 3.
+    ASSERT_EQ(fifth.size(), 8u);
+    EXPECT_EQ(fifth.front(), r.codes[3].substr(0, 6));
+    EXPECT_TRUE(cleared.empty());
 }
 
 TEST(Top8Container, PictureOfTheRanking) {

@@ -520,7 +520,13 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                 ASSERT_TRUE(time && price) << r.row;
                 EXPECT_EQ(time->strText, r.time) << r.row;
                 EXPECT_EQ(price->strText, r.price) << r.row;
+                // Coloured against the previous close by the page's formats, not black.
+                if (std::string(r.price) != "市价")
+                    EXPECT_NE(price->crText, 0u) << r.row;
             }
+            // Order sizes in lots by the page's formats: 200 shares, 2 lots.
+            ASSERT_TRUE(orders->Report()->GetItem(0, 3));
+            EXPECT_EQ(orders->Report()->GetItem(0, 3)->strText, "2");
 
             // The tick list holds the day's thirty trades in their order:
             // two in 09:30:00 (the second numbered 2), one in 09:30:01;

@@ -639,6 +639,128 @@ TEST(StandinMarket, TradesTheOrderBookAndItsQueues) {
         EXPECT_EQ(level2Times[i], tickTimes[i] * 100) << i;
 }
 
+// The level-2 tables behind the latest trades (the single orders that
+// started them and which orders each matched), a Hong Kong share's broker
+// queues and a future's trading signals, read by the client's decoder; the
+// securities without them get empty tables.
+TEST(StandinMarket, ServesOrdersRestoresBrokersAndSignals) {
+    using testkit::standin::Kind;
+    const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(1);
+    QuoteMarket market(universe, 1, kNow);
+    for (int i = 1; i <= 3; ++i)
+        market.tick(kNow + seconds(i));
+    std::string hongKong, future;
+    for (const testkit::standin::Security& sec : universe) {
+        const Kind kind = testkit::standin::kindOf(sec);
+        if (kind == Kind::HKShare && hongKong.empty())
+            hongKong = sec.code;
+        if (kind == Kind::IndexFuture && future.empty())
+            future = sec.code;
+    }
+    ASSERT_FALSE(hongKong.empty() || future.empty());
+    const auto table = [&](const std::string& code, uint8_t kind) {
+        auto answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history(code.c_str(), kind, 0, 0)))));
+        EXPECT_TRUE(answer) << code << " " << int(kind);
+        return answer;
+    };
+    const auto trades = table("600000.SH", 10);
+    ASSERT_TRUE(trades);
+    const auto& tp = *trades->as<tavro::CDecodedPacket>();
+    const std::vector<double> numbers = columnOf(tp, 331), prices = columnOf(tp, 332), sides = columnOf(tp, 334);
+    ASSERT_EQ(numbers.size(), 49u);
+
+    // One order per trade, numbered as it, at its time and price; limit
+    // orders (1) and every seventh a market order (4).
+    const auto orders = table("600000.SH", 13);
+    ASSERT_TRUE(orders);
+    const auto& op = *orders->as<tavro::CDecodedPacket>();
+    ASSERT_TRUE(op.tables.first);
+    EXPECT_EQ(op.tables.first->kind, 13);
+    EXPECT_EQ(columnOf(op, 331), numbers);
+    EXPECT_EQ(columnOf(op, 332), prices);
+    EXPECT_EQ(columnOf(op, 102), columnOf(tp, 102));
+    const std::vector<double> kinds = columnOf(op, 345);
+    ASSERT_EQ(kinds.size(), numbers.size());
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(kinds[i], std::fmod(numbers[i], 7) == 0 ? 4 : 1) << i;
+
+    // Each trade matched the order that started it and the one before it
+    // on the other side: 342 trade, 334 side, 332 price, 333 volume, 335
+    // and 336 the bid order and its volume, 337 and 338 the offer's.
+    const auto restores = table("600000.SH", 12);
+    ASSERT_TRUE(restores);
+    const auto& rp = *restores->as<tavro::CDecodedPacket>();
+    EXPECT_EQ(columnOf(rp, 342), numbers);
+    EXPECT_EQ(columnOf(rp, 334), sides);
+    // The restore records' prices travel without a unit: thousandths.
+    std::vector<double> thousandths;
+    for (double p : prices)
+        thousandths.push_back(std::round(p * 1000));
+    EXPECT_EQ(columnOf(rp, 332), thousandths);
+    const std::vector<double> bids = columnOf(rp, 335), offers = columnOf(rp, 337);
+    ASSERT_EQ(bids.size(), numbers.size());
+    ASSERT_EQ(offers.size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(sides[i] == 1 ? bids[i] : offers[i], numbers[i]) << i;
+        EXPECT_EQ(sides[i] == 1 ? offers[i] : bids[i], numbers[i] - 1) << i;
+    }
+    EXPECT_EQ(columnOf(rp, 336), columnOf(tp, 333));
+
+    // Four levels a side, each its number and then its brokers' numbers;
+    // the shorter side padded with zeros.
+    const auto brokers = table(hongKong, 4);
+    ASSERT_TRUE(brokers);
+    const auto& bp = *brokers->as<tavro::CDecodedPacket>();
+    for (int id : {57, 58}) {
+        std::vector<double> levels;
+        bool padding = false;
+        for (double v : columnOf(bp, id)) {
+            if (v == 0) {
+                padding = true;
+                continue;
+            }
+            EXPECT_FALSE(padding) << id;  // zeros only at the end
+            if (v < 99)
+                levels.push_back(v);
+            else
+                EXPECT_TRUE(v >= 1000 && v <= 9999 && !levels.empty()) << v;
+        }
+        EXPECT_EQ(levels, (std::vector<double>{1, 2, 3, 4})) << id;
+    }
+
+    // The signals of the last twenty days before today at their closes,
+    // opening and closing in turn.
+    const auto signals = table(future, 33);
+    ASSERT_TRUE(signals);
+    const auto& sp = *signals->as<tavro::CDecodedPacket>();
+    const std::vector<double> dates = columnOf(sp, 1), signalPrices = columnOf(sp, 3), signalKinds = columnOf(sp, 155);
+    ASSERT_GE(dates.size(), 3u);
+    const std::vector<q::Bar> days = market.dayBars(future);
+    const std::vector<q::Bar> lastTwenty(days.end() - 21, days.end() - 1);
+    bool open = false;
+    for (size_t i = 0; i < dates.size(); ++i) {
+        const auto day =
+            std::find_if(lastTwenty.begin(), lastTwenty.end(), [&](const q::Bar& b) { return b.date == dates[i]; });
+        ASSERT_NE(day, lastTwenty.end()) << dates[i];
+        EXPECT_DOUBLE_EQ(signalPrices[i], day->close / 100.0) << i;
+        const bool up = day->close > day->open;
+        if (!open)
+            EXPECT_EQ(signalKinds[i], up ? 1 : 2) << i;
+        else
+            EXPECT_EQ(signalKinds[i], up ? 4 : 3) << i;
+        open = !open;
+    }
+
+    // A share has no brokers or signals, a fund no level-2 tables.
+    for (const auto& [code, kind] : {std::pair{std::string("600000.SH"), 4}, std::pair{std::string("600000.SH"), 33},
+                                     std::pair{std::string("510050.SH"), 13}, std::pair{hongKong, 12}}) {
+        const auto none = table(code, static_cast<uint8_t>(kind));
+        ASSERT_TRUE(none);
+        const tavro::CDataTable* t = none->as<tavro::CDecodedPacket>()->tables.first;
+        EXPECT_TRUE(!t || t->rowCount == 0) << code << " " << kind;
+    }
+}
+
 // The rank lists over a whole sector of the universe, sorted by the field
 // the client asks, each direction; a user sector ranks the members it sends.
 TEST(StandinMarket, RankListsSortWholeSectorsByTheFieldAsked) {
