@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "core/contracts/ICache.h"
+#include "core/format/ZrFormat.h"
+#include "core/nimra/uZrNimraClientWrapper.h"
+#include "msgframe/MemoryStream.h"
+#include "news/ii/uZrIILog.h"
+#include "news/ii/uZrIIReceiver.h"
+#include "news/ii/uZrIITopic.h"
+#include "nimraclient/include/NimraClient.h"
+#include "outside/NimraAlgorithm/NimraAlgorithm.h"
+#include "testkit/NimraServer.h"
+#include "testkit/Paths.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+
+namespace news::ii {
+namespace {
+
+using testkit::NimraServer;
+using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
+
+// The real client library, loaded once; every server of this process proves
+// itself with one key pair, whose public half the client finds in the user's etc.
+struct NimraLibrary {
+    std::string privateKey, publicKey;
+    CreateFn create = nullptr;
+    static NimraLibrary& get() {
+        static NimraLibrary lib;
+        return lib;
+    }
+
+private:
+    NimraLibrary() {
+        static testkit::TempDir xdg("ii-xdg");
+        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
+            ADD_FAILURE() << "no Ed25519 key pair";
+        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
+        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
+        IILog().SetFolder(xdg.path() / "log");
+        void* handle = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            ADD_FAILURE() << dlerror();
+        else
+            create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateBaseNimraClient"));
+    }
+};
+
+struct Cache : TZrRefCounted, IZrCache {
+    std::mutex m;
+    std::map<std::string, ZrPtr<IZrUnknown>> objects;
+    ZrPtr<IZrUnknown> GetObject(const std::string& key) override {
+        std::lock_guard lock(m);
+        auto it = objects.find(key);
+        return it == objects.end() ? nullptr : it->second;
+    }
+    void SetObject(const std::string& key, ZrPtr<IZrUnknown> value) override {
+        std::lock_guard lock(m);
+        objects[key] = value;
+    }
+    ZrPtr<IZrSecurity> GetSecurity(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
+};
+
+// The command text of a request body (a Word-counted text).
+std::string commandOf(const std::string& body) { return body.size() >= 2 ? body.substr(2) : std::string(); }
+// An answer body: 4 bytes, then the document.
+std::string answer(const std::string& xml) { return std::string(4, '\0') + xml; }
+
+std::string newsXml(std::initializer_list<const char*> ids) {
+    std::string s = "<result>";
+    for (const char* id : ids)
+        s += std::string("<i><id>") + id + "</id><title>t" + id + "</title></i>";
+    return s + "</result>";
+}
+
+class IIReceiverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NimraLibrary& lib = NimraLibrary::get();
+        ASSERT_NE(lib.create, nullptr);
+        server = std::make_unique<NimraServer>(lib.privateKey);
+        server->setAppHandler([this](const testkit::NimraRequest& r) -> std::optional<testkit::NimraReply> {
+            std::lock_guard lock(m);
+            requests.push_back(r);
+            const auto it = answers.find(commandOf(r.body));
+            if (it == answers.end())
+                return std::nullopt;  // silent
+            return testkit::NimraReply{2, answer(it->second)};
+        });
+        client = connect("alice");
+        cache->SetObject("INimraClient", ZrPtr<IZrUnknown>(client.get()));
+        TZrIIPullSettings settings;
+        settings.Clock = &clock;
+        settings.SnapshotAddress = "snap.example";
+        receiver = std::make_unique<TZrIIReceiver>(ZrPtr<IZrCache>(cache), main.handle(), settings);
+        grid.Handle = 77;
+        grid.SetServerName("A");
+        grid.PageCount = 20;
+        // The content asks for the item id too: pushes carry only what the content lists.
+        grid.SubscribeList = {{2003, "section", "", true},
+                              {2007, "title", "", true},
+                              {2005, "keyword", "", false},
+                              {2001, "id", "", true}};
+    }
+    void TearDown() override {
+        receiver.reset();
+        for (auto& c : {client, publisherClient})
+            if (c)
+                c->Free();
+        client.reset();
+        publisherClient.reset();
+        server.reset();
+    }
+    ZrPtr<IBaseNimraClient> connect(const std::string& user) {
+        IBaseNimraClient* raw = nullptr;
+        NimraLibrary::get().create(2, 0, &raw);
+        auto c = ZrPtr<IBaseNimraClient>::adopt(raw);
+        c->SetNimraAddress("127.0.0.1");
+        c->SetNimraPort(server->port());
+        c->SetUserID(user);
+        c->SetSessionId("s-" + user);
+        c->SetAutoReConnect(false);
+        EXPECT_TRUE(c->Connect(false));
+        return c;
+    }
+    std::vector<testkit::NimraRequest> sent(std::uint32_t tag) {
+        std::lock_guard lock(m);
+        std::vector<testkit::NimraRequest> r;
+        for (auto& q : requests)
+            if (q.commandTag == tag)
+                r.push_back(q);
+        return r;
+    }
+    void setAnswer(const std::string& command, const std::string& xml) {
+        std::lock_guard lock(m);
+        answers[command] = xml;
+    }
+    bool pumpUntil(const std::function<bool()>& done) {
+        return testkit::waitFor([&] {
+            grid.Messages().pump();
+            main.pump();
+            return done();
+        });
+    }
+    std::vector<std::string> shownIds() {
+        std::vector<std::string> ids;
+        for (const auto& i : grid.InfoList())
+            ids.push_back(i->FID);
+        return ids;
+    }
+
+    platform::ManualClock clock{1000};
+    platform::MsgTarget main;
+    std::unique_ptr<NimraServer> server;
+    ZrPtr<IBaseNimraClient> client, publisherClient;
+    ZrPtr<Cache> cache = zrMake<Cache>();
+    std::unique_ptr<TZrIIReceiver> receiver;
+    TZrIIGridModel grid;
+    std::mutex m;
+    std::vector<testkit::NimraRequest> requests;
+    std::map<std::string, std::string> answers;
+};
+
+constexpr auto kNews = static_cast<std::uint32_t>(TZrIIPullTag::News);
+constexpr auto kTop = static_cast<std::uint32_t>(TZrIIPullTag::Top);
+constexpr auto kThemes = static_cast<std::uint32_t>(TZrIIPullTag::Themes);
+
+TEST(IIPullCommand, BuiltFromTheGrid) {
+    TZrIIGridModel g;
+    g.Handle = 1;
+    g.SetServerName("A");
+    g.PageCount = 20;
+    g.SubscribeList = {{2003, "section", "S1", true}, {2004, "industry", "", true}, {2007, "title", "x", true}};
+    g.PageNo = 3;
+    EXPECT_EQ(BuildIIPullCommand(&g), "calltype=C#&name=A&param=section:S1;title:x&pagesize=20&pageno=3");
+    g.PageNo = 1;
+    g.BeginDate = core::format::EncodeDate(2011, 3, 1);
+    EXPECT_EQ(BuildIIPullCommand(&g), "calltype=C#&name=A&param=section:S1;title:x&pagesize=20&begindate=20110301");
+    g.Command = "codetype:2;";
+    g.BeginDate = IINoDate;
+    g.EndDate = core::format::EncodeDate(2011, 3, 2);
+    EXPECT_EQ(BuildIIPullCommand(&g), "calltype=C#&name=A&param=codetype:2;&pagesize=20&enddate=20110302");
+
+    TZrIIGridModel none;  // no handle, then no server, then no condition
+    EXPECT_EQ(BuildIIPullCommand(&none), "");
+    none.Handle = 1;
+    none.SubscribeList = g.SubscribeList;
+    EXPECT_EQ(BuildIIPullCommand(&none), "");
+    none.SetServerName("A");
+    none.SubscribeList.clear();
+    EXPECT_EQ(BuildIIPullCommand(&none), "");
+    EXPECT_EQ(BuildIIPullCommand(nullptr), "");
+    EXPECT_EQ(IIThemesCommand("a&param=section:1;section:2"), "a&param=q:1;section:2");
+}
+
+TEST_F(IIReceiverTest, PullSendsTheCommandAndShowsTheAnswer) {
+    grid.SetConditionValue(2003, "S1");
+    grid.SetConditionValue(2007, "x");
+    grid.PageNo = 3;
+    const std::string cmd = "calltype=C#&name=A&param=section:S1;title:x&pagesize=20&pageno=3";
+    setAnswer(cmd, newsXml({"n1", "n2"}));
+    receiver->GetNewsList(&grid);
+    ASSERT_TRUE(pumpUntil([&] { return grid.InfoList().size() == 2; }));
+    ASSERT_EQ(sent(kNews).size(), 1u);
+    EXPECT_EQ(commandOf(sent(kNews)[0].body), cmd);
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"n1", "n2"}));
+    EXPECT_EQ(grid.InfoList()[0]->FRollingState, 0);
+    EXPECT_FALSE(receiver->ReceiverOf(&grid)->Loading());
+}
+
+TEST_F(IIReceiverTest, SecondRequestWhileLoadingWaitsUntilTheTimeOut) {
+    grid.SetConditionValue(2003, "silent");
+    receiver->GetNewsList(&grid);
+    ASSERT_TRUE(pumpUntil([&] { return sent(kNews).size() == 1; }));
+    receiver->GetNewsList(&grid);
+    TZrIIPullReceiver* r = receiver->ReceiverOf(&grid);
+    EXPECT_TRUE(r->Reload());
+    clock.advance(IIDefaultPullTimeoutMs);
+    receiver->GetNewsList(&grid);
+    ASSERT_TRUE(pumpUntil([&] { return sent(kNews).size() == 2; }));
+    EXPECT_EQ(receiver->ReceiverOf(&grid), r);  // the same receiver serves it
+}
+
+TEST_F(IIReceiverTest, NothingGoesOutWithoutServerOrCondition) {
+    TZrIIGridModel bare;
+    bare.Handle = 5;
+    bare.SubscribeList = grid.SubscribeList;
+    bare.SubscribeList[0].FValue = "S";
+    receiver->GetNewsList(&bare);  // no alias
+    grid.SetConditionValue(2003, "");
+    receiver->GetNewsList(&grid);  // no value
+    grid.SetConditionValue(2003, "S");
+    setAnswer("calltype=C#&name=A&param=section:S&pagesize=20", newsXml({"x"}));
+    receiver->GetNewsList(&grid);
+    ASSERT_TRUE(pumpUntil([&] { return grid.InfoList().size() == 1; }));
+    EXPECT_EQ(sent(kNews).size(), 1u);
+}
+
+TEST_F(IIReceiverTest, ThemesTakeQForTheFirstSection) {
+    grid.DownloadType = dltThemes;
+    grid.Command = "section:1;section:2";
+    setAnswer("calltype=C#&name=A&param=q:1;section:2&pagesize=20", R"(<r><row><f name="subjectid">T1</f></row></r>)");
+    receiver->GetNewsList(&grid);
+    ASSERT_TRUE(pumpUntil([&] { return grid.InfoList().size() == 1; }));
+    EXPECT_EQ(sent(kThemes).size(), 1u);
+    EXPECT_NE(dynamic_cast<TZrIIThemesReceiver*>(receiver->ReceiverOf(&grid)), nullptr);
+}
+
+TEST_F(IIReceiverTest, TopListThenDetailsInTopOrder) {
+    grid.DownloadType = dltTop;
+    grid.IsQueryDetail = true;
+    grid.DetailServer = "det";
+    grid.Command = "codetype:1;";
+    setAnswer(
+        "calltype=C#&name=A&param=codetype:1;&pagesize=20",
+        "<result><i><statcode>7</statcode><codetype>1</codetype></i><i><statcode>3</statcode><codetype>1</codetype>"
+        "</i><i><statcode>9</statcode><codetype>1</codetype></i></result>");
+    setAnswer("calltype=C#&name=det&param=id:7,3,9", newsXml({"9", "7"}));
+    receiver->GetNewsList(&grid);
+    ASSERT_TRUE(pumpUntil([&] { return grid.InfoList().size() == 2; }));
+    EXPECT_EQ(sent(kTop).size(), 1u);
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"7", "9"}));
+}
+
+TEST(IIDetailCommand, AliasKeyAndBraces) {
+    core::TZrNimraClientWrapper* none = nullptr;
+    TZrIITopReceiver top(none, {});
+    TZrIINewsList items;
+    for (const char* id : {"{a}", "b"}) {
+        items.push_back(std::make_unique<TZrIINewsInfo>());
+        items.back()->FID = id;
+    }
+    TZrIINewsReceiver detail(none, {});
+    EXPECT_EQ(top.BuildIIDetailCommand(items, detail), "calltype=C#&name=livenewsnormal&param=newsid:\\{a\\},b");
+    top.SetCommand("x&param=codetype:2;");
+    EXPECT_EQ(top.BuildIIDetailCommand(items, detail), "calltype=C#&name=afficheindex&param=id:\\{a\\},b");
+}
+
+TEST_F(IIReceiverTest, AnswerForAFreedGridIsDropped) {
+    grid.SetConditionValue(2003, "slow");
+    receiver->GetNewsList(&grid);
+    ASSERT_TRUE(pumpUntil([&] { return sent(kNews).size() == 1; }));
+    receiver->DoGridFree(&grid);
+    EXPECT_EQ(receiver->ReceiverOf(&grid), nullptr);
+    EXPECT_EQ(receiver->NimraWrapper().PendingCount(), 0u);
+}
+
+TEST_F(IIReceiverTest, PushReachesOnlyMatchingSubscriptions) {
+    grid.SetConditionValue(2003, "a,b");
+    receiver->Subscribe(&grid);
+    const std::uint32_t me = static_cast<std::uint32_t>(std::stoul(client->GetUserID()));
+    ASSERT_TRUE(testkit::waitFor([&] { return !server->subscriptionsOf(me).empty(); }));
+
+    // Published under the topic's conditions; the server fans out to matching subscriptions.
+    const auto publish = [&](const char* section, const char* id) {
+        server->publishToSubscribers(2, {{2003, {section}}},
+                                     NimraServer::publishRecord({{2003, {section}}, {2001, {id}}}));
+    };
+    publish("c", "no");
+    publish("b", "p1");
+    ASSERT_TRUE(pumpUntil([&] { return grid.InfoList().size() == 1; }));
+    EXPECT_EQ(grid.InfoList()[0]->FID, "p1");
+    EXPECT_EQ(grid.InfoList()[0]->FRollingState, IIRollingPushed);
+    EXPECT_EQ(receiver->SlotCount(), 1u);
+    const auto subs = server->subscriptionsOf(me);
+
+    // A malformed record changes nothing.
+    ASSERT_TRUE(server->push(me, subs[0], std::string("\x00\x05\x07", 3)));
+    receiver->UnSubscribe(&grid);
+    ASSERT_TRUE(testkit::waitFor([&] { return server->subscriptionsOf(me).empty(); }));
+    server->push(me, subs[0], NimraServer::publishRecord({{2001, {"late"}}}));
+    TZrIIGridModel other;
+    other.Handle = 8;
+    other.PageCount = 5;
+    other.SubscribeList = {{2003, "section", "c", true}};
+    receiver->Subscribe(&other);
+    EXPECT_EQ(receiver->SlotCount(), 1u);  // the freed slot serves the new grid
+    for (int i = 0; i < 20; ++i) {
+        grid.Messages().pump();
+        other.Messages().pump();
+    }
+    EXPECT_EQ(grid.InfoList().size(), 1u);
+    EXPECT_TRUE(other.InfoList().empty());
+}
+
+TEST_F(IIReceiverTest, TopicTypeIsAskedOnce) {
+    TZrIITopicManager tree;
+    tree.LoadFromText(R"(<t><m id="M"/></t>)");
+    receiver->Tree = &tree;
+    setAnswer("calltype=C#&name=code&param=type:mk",
+              "<a><rows><row><code>A</code><level>0</level></row><row><code>M1</code><parentcode>M</parentcode></row>"
+              "</rows></a>");
+    std::unique_ptr<TZrIITopic> got;
+    int calls = 0;
+    receiver->LoadMarvekTopic("mk", [&](const std::string&, std::unique_ptr<TZrIITopic> t) {
+        ++calls;
+        got = std::move(t);
+    });
+    receiver->LoadMarvekTopic("mk", [&](const std::string&, std::unique_ptr<TZrIITopic> t) {
+        calls += 10;
+        got = std::move(t);
+    });
+    ASSERT_TRUE(pumpUntil([&] { return got != nullptr; }));
+    EXPECT_EQ(calls, 10);  // the second event replaced the first
+    EXPECT_EQ(got->TType, "mk");
+    EXPECT_EQ(got->Count(), 1);
+    EXPECT_EQ(tree.FindTopicByID("M")->Count(), 1);
+    EXPECT_EQ(sent(kNews).size(), 1u);
+}
+
+}  // namespace
+}  // namespace news::ii
