@@ -164,15 +164,16 @@ void TZrIIReceiver::Subscribe(TZrIIGridModel* AGrid) {
             break;
         }
     if (!slot) {
-        auto s = std::make_unique<TZrIISubTopicInfo>();
+        auto s = std::make_shared<TZrIISubTopicInfo>();
         s->FOwner = this;
         s->FID = sub->AddItem();
         if (ISubscribeTopic* topic = sub->GetTopic(s->FID))
             topic->SetCallback(
-                [](void* data, msgframe::TMemoryStream& stream) {
-                    static_cast<TZrIISubTopicInfo*>(data)->DoPublish(stream);
+                [weak = std::weak_ptr<TZrIISubTopicInfo>(s)](void*, msgframe::TMemoryStream& stream) {
+                    if (auto slot = weak.lock())
+                        slot->DoPublish(stream);
                 },
-                s.get());
+                nullptr);
         slot = s.get();
         FSlots.push_back(std::move(s));
     }

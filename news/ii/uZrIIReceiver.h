@@ -77,7 +77,9 @@ private:
     TZrIIPullSettings FSettings;
     std::unique_ptr<core::TZrNimraClientWrapper> FWrapper;
     std::int32_t FSubscriberIndex = -1;
-    std::vector<std::unique_ptr<TZrIISubTopicInfo>> FSlots;
+    // Shared so that a push the client started before a slot's callback
+    // was withdrawn finds the slot alive or gone, never half freed.
+    std::vector<std::shared_ptr<TZrIISubTopicInfo>> FSlots;
     std::vector<std::shared_ptr<TZrIIPullReceiver>> FPullList;
     std::map<std::string, std::shared_ptr<TZrIITopicReceiver>> FTopicReceivers;
 };
