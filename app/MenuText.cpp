@@ -93,4 +93,25 @@ std::unique_ptr<TMbMenu> ParseMenuText(const std::string& AText) {
     return root;
 }
 
+void OverlayRoleMenu(TMbMenu& ABase, std::unique_ptr<TMbMenu> AOverlay) {
+    const auto indexOf = [&ABase](const std::string& ANameCN) {
+        for (std::int32_t i = 0; i < ABase.SubMenuCount(); ++i)
+            if (ABase.GetSubMenu(i)->MenuItem().FNameCN == ANameCN)
+                return i;
+        return -1;
+    };
+    while (AOverlay->SubMenuCount() > 0) {
+        std::unique_ptr<TMbMenu> menu = AOverlay->RemoveSubMenuAt(0);
+        const std::string name = menu->MenuItem().FNameCN;
+        if (const std::int32_t at = indexOf(name); at >= 0) {
+            ABase.RemoveSubMenuAt(at);
+            ABase.InsertSubMenu(at, std::move(menu));
+        } else if (const std::int32_t tools = indexOf("工具"); tools >= 0) {
+            ABase.InsertSubMenu(tools, std::move(menu));
+        } else {
+            ABase.AddSubMenu(std::move(menu));
+        }
+    }
+}
+
 }  // namespace app

@@ -22,4 +22,10 @@ public:
 // Raises MenuTextError with the line number for a line it cannot read.
 std::unique_ptr<TMbMenu> ParseMenuText(const std::string& AText);
 
+// A role's menu: the shared menu with the role's own top-level menus laid
+// over it. Each top-level menu of the overlay replaces the shared one of its
+// Chinese name in place; one the shared menu lacks goes before "工具", the
+// add-ins' place. The overlay's root and tools are not used.
+void OverlayRoleMenu(TMbMenu& ABase, std::unique_ptr<TMbMenu> AOverlay);
+
 }  // namespace app

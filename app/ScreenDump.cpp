@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -66,6 +67,12 @@ std::string RectText(int ALeft, int ATop, int ARight, int ABottom) {
 std::string ScreenRect(const QWidget& AWidget) {
     const QPoint tl = AWidget.mapToGlobal(QPoint(0, 0));
     return RectText(tl.x(), tl.y(), tl.x() + AWidget.width(), tl.y() + AWidget.height());
+}
+
+// A rectangle of a widget's own coordinates, on the screen.
+std::string Placed(const QWidget& AWidget, const QRect& ARect) {
+    const QPoint tl = AWidget.mapToGlobal(ARect.topLeft());
+    return RectText(tl.x(), tl.y(), tl.x() + ARect.width(), tl.y() + ARect.height());
 }
 
 std::string Utf8(const QString& AText) { return AText.toStdString(); }
@@ -142,19 +149,36 @@ private:
                                      (a->menu() ? " submenu" : ""));
         } else if (auto* tabs = qobject_cast<QTabBar*>(&AWidget)) {
             for (int i = 0; i < tabs->count(); ++i)
-                Line(ADepth, "item " + Quoted(Utf8(tabs->tabText(i))) + (i == tabs->currentIndex() ? " current" : ""));
+                Line(ADepth, "item " + Quoted(Utf8(tabs->tabText(i))) + ' ' + Placed(*tabs, tabs->tabRect(i)) +
+                                 (i == tabs->currentIndex() ? " current" : ""));
         } else if (auto* view = qobject_cast<QAbstractItemView*>(&AWidget); view && view->model()) {
-            const QAbstractItemModel& model = *view->model();
-            const QModelIndex current = view->currentIndex();
-            for (int r = 0; r < std::min(model.rowCount(), kMaxItemRows); ++r) {
-                std::string row;
-                for (int c = 0; c < model.columnCount(); ++c) {
-                    if (c > 0)
-                        row += '\t';
-                    row += Utf8(model.index(r, c).data().toString());
-                }
-                Line(ADepth, "item " + Quoted(row) + (current.isValid() && current.row() == r ? " current" : ""));
+            int budget = kMaxItemRows;
+            Rows(*view, QModelIndex(), ADepth, budget);
+        }
+    }
+
+    // The rows below AParent; in a tree, the rows of an open row follow it
+    // one level deeper.
+    void Rows(QAbstractItemView& AView, const QModelIndex& AParent, int ADepth, int& ABudget) {
+        const QAbstractItemModel& model = *AView.model();
+        const QModelIndex current = AView.currentIndex();
+        auto* tree = qobject_cast<QTreeView*>(&AView);
+        for (int r = 0; r < model.rowCount(AParent) && ABudget > 0; ++r, --ABudget) {
+            std::string row;
+            for (int c = 0; c < model.columnCount(AParent); ++c) {
+                if (c > 0)
+                    row += '\t';
+                row += Utf8(model.index(r, c, AParent).data().toString());
             }
+            const QModelIndex index = model.index(r, 0, AParent);
+            // A row scrolled out of sight has no place on the screen.
+            const QRect place = AView.visualRect(index);
+            const bool seen = place.isValid() && AView.viewport()->rect().intersects(place);
+            Line(ADepth,
+                 "item " + Quoted(row) + (seen ? ' ' + Placed(*AView.viewport(), place) : std::string()) +
+                     (current.isValid() && current.row() == r && current.parent() == AParent ? " current" : ""));
+            if (tree && tree->isExpanded(index))
+                Rows(AView, index, ADepth + 1, ABudget);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
+#include "kovra/addin/ZrKovraAddIn.h"
 #include "news/ui/uQ1103AddInBase.h"
 #include "quotes/addin/HQAddinHost.h"
 #include "quotes/addin/ui/QuotesAddinUi.h"
@@ -26,6 +27,7 @@
 #include "quotes/reports/ui/ReportConfigDialog.h"
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
+#include "reportcentre/ui/URCAddIn.h"
 #include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
@@ -115,4 +117,8 @@ void registerStartupTarsk() {
     registerStartupScreener();
     // The news add-in ("Q1103.DLL"): the information centre's, full-text and URL catalogue commands.
     registerStartupNews();
+    // The economic database joins the compiled-in add-ins ("Kovra.DLL"): command 20000.
+    registerStartupKovra();
+    // The report centre ("report.DLL"): topic command 1806.
+    registerStartupReportCentre();
 }

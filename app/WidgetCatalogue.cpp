@@ -12,9 +12,9 @@
 
 #include "app/StartupList.h"
 #include "core/rtti/PublishedClass.h"
-#include "quotes/reports/ReportTagTable.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetTagTable.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     std::printf("Every widget (THQBaseWidget):\n");
     describe("CONTAINER");
     listAll = false;
-    for (const auto& row : quotes::reports::WidgetTagTable())
+    for (const auto& row : widgets::WidgetTagTable())
         describe(row.Tag);
     return 0;
 }

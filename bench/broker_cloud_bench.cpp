@@ -1,6 +1,9 @@
 // Decoding a data broker report of 20,000 rows and 20 columns, and importing
 // it into the cloud store's SQLite table (target: 100,000 rows per second or
-// more). The decode alone is the same-run baseline.
+// more). The decode alone is the same-run baseline. Both are timed on the
+// wall clock: the import waits on the file system (journal, sync), which
+// the process's CPU time leaves out, and the user waits for all of it. The
+// CPU column beside stays as the figure the benchmark gave before.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,7 +12,7 @@
 
 #include "bench/BenchFolder.h"
 #include "outside/Sqorra/Sqorra.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "screener/broker/PelmoResponse.h"
 
 namespace {
@@ -68,11 +71,11 @@ void BM_DecodeReport(benchmark::State& state) {
     }
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeAndImport(benchmark::State& state) {
     const std::filesystem::path db = bench::RunFolder("broker-cloud") / "cloud";
-    quotes::data::cloud::TCloudRequestItem table;
+    quotedata::cloud::TCloudRequestItem table;
     table.FTableName = "T";
     std::string cols, values;
     for (int c = 0; c < kCols; ++c) {
@@ -88,22 +91,28 @@ void BM_DecodeAndImport(benchmark::State& state) {
     }
     auto import = [&] {
         std::string error;
-        if (!quotes::data::cloud::RunCloudImport(db, table, nullptr, answer(), 1u << 30, error))
+        if (!quotedata::cloud::RunCloudImport(db, table, nullptr, answer(), 1u << 30, error))
             throw std::runtime_error("import failed: " + error);
     };
-    // One checked run first: every row in the table, the last row's values right.
+    // Every row in the table, the last row's values right.
+    auto check = [&] {
+        std::shared_ptr<sqorra::ISqliteDataBase> conn;
+        sqorra::OpenDB(db.string(), conn);
+        auto last = conn->Query("SELECT COUNT(*), MAX(C0), MAX(CAST(C5 AS INTEGER)) FROM T");
+        if (last->Value(0, 0) != std::to_string(kRows) ||
+            last->Value(0, 1) != "60" + std::to_string(100000 + kRows - 1) ||
+            last->Value(0, 2) != std::to_string((kRows - 1) * 7 + 5))
+            throw std::runtime_error("rows not imported");
+    };
     import();
-    std::shared_ptr<sqorra::ISqliteDataBase> conn;
-    sqorra::OpenDB(db.string(), conn);
-    auto last = conn->Query("SELECT COUNT(*), MAX(C0), MAX(CAST(C5 AS INTEGER)) FROM T");
-    if (last->Value(0, 0) != std::to_string(kRows) || last->Value(0, 1) != "60" + std::to_string(100000 + kRows - 1) ||
-        last->Value(0, 2) != std::to_string((kRows - 1) * 7 + 5))
-        throw std::runtime_error("rows not imported");
+    check();
     for (auto _ : state)
         import();
+    // The timed imports replaced the table each time: the last one is whole too.
+    check();
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeAndImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

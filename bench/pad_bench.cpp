@@ -41,7 +41,7 @@ std::string MakeViews(pad::TCompositeWidgetsMgr& AMgr) {
         page->SetName("P" + std::to_string(p));
         page->SetSelfIsDirty(true);
         for (int c = 1; c <= kComponents; ++c) {
-            ZrPtr<quotes::data::TComponentsLayoutInfo> info = zrMake<quotes::data::TComponentsLayoutInfo>();
+            ZrPtr<quotedata::TComponentsLayoutInfo> info = zrMake<quotedata::TComponentsLayoutInfo>();
             info->SetComponentName("FP000" + std::to_string(c % 9 + 1));
             info->SetGUID(std::to_string(c));
             info->SetRelateX(c * 20);

@@ -8,9 +8,9 @@
 // numbers of subscriptions and history requests. A failed check stops the
 // program with an error.
 
+#include "quotedata/IZrHQSecurityNew.h"
 #include "quotes/addin/adapter/HQRequestSink.h"
 #include "quotes/addin/adapter/UHQNetAdapter.h"
-#include "quotes/data/IZrHQSecurityNew.h"
 #include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/UGPDealReport.h"
 #include "quotes/widgets/UGPOrderInfo.h"
@@ -35,7 +35,7 @@ constexpr int kMasters = 20;  // one deal list per security, 20 securities
     std::exit(1);
 }
 
-class Data final : public quotes::data::IZrHQSecurityNew {
+class Data final : public quotedata::IZrHQSecurityNew {
 public:
     explicit Data(std::string c) : code(std::move(c)) {}
     std::string GetSecurityID() override { return code; }
@@ -47,19 +47,19 @@ public:
 class CountingSink final : public quotes::addin::IHQRequestSink {
 public:
     std::int32_t Request_HisData(std::uint32_t, const std::vector<double>&, widgets::THQBaseWidget*,
-                                 quotes::data::IHQRequestWidget*, quotes::data::IZrHQSecurityNew*, std::intptr_t,
+                                 quotedata::IHQRequestWidget*, quotedata::IZrHQSecurityNew*, std::intptr_t,
                                  std::uint32_t) override {
         return ++his;
     }
-    std::int32_t Request_RealData(quotes::data::IZrHQSecurityNew*, const std::vector<std::int32_t>& ids,
-                                  widgets::THQBaseWidget*, quotes::data::IHQRequestWidget*, std::intptr_t,
+    std::int32_t Request_RealData(quotedata::IZrHQSecurityNew*, const std::vector<std::int32_t>& ids,
+                                  widgets::THQBaseWidget*, quotedata::IHQRequestWidget*, std::intptr_t,
                                   std::uint32_t) override {
         fields += static_cast<int>(ids.size());
         return ++subs;
     }
-    void TerminateRequest(quotes::data::IZrHQSecurityNew*) override {}
-    void SetRequestObj(std::uint32_t, widgets::THQBaseWidget*, quotes::data::IHQRequestWidget*,
-                       quotes::data::IZrHQSecurityNew*, std::intptr_t, std::uint32_t) override {}
+    void TerminateRequest(quotedata::IZrHQSecurityNew*) override {}
+    void SetRequestObj(std::uint32_t, widgets::THQBaseWidget*, quotedata::IHQRequestWidget*,
+                       quotedata::IZrHQSecurityNew*, std::intptr_t, std::uint32_t) override {}
     void SaveTavroData(const hqcalc::TZrTavroData&) override {}
     int his = 0, subs = 0, fields = 0;
 };

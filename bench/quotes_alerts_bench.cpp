@@ -21,13 +21,13 @@
 #include "core/format/ZrFormat.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/paths/Paths.h"
+#include "quotedata/tests/FakeTavro.h"
+#include "quotedata/tests/QuoteFixture.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
-#include "quotes/data/tests/FakeTavro.h"
-#include "quotes/data/tests/QuoteFixture.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -75,20 +75,20 @@ struct Rig {
     Rig() {
         platform::paths::setInstallRoot(dir / "install");
         platform::paths::setUserDir(dir / "user");
-        dict = std::make_unique<quotes::data::TZrHQDictionaryImpl>(dir.write("etc/HQDictionary.xml", kDictionary),
-                                                                   nullptr, &box);
-        store = zrMake<quotes::data::TGlobalRealTimeData>(*dict, nullptr);
+        dict = std::make_unique<quotedata::TZrHQDictionaryImpl>(dir.write("etc/HQDictionary.xml", kDictionary), nullptr,
+                                                                &box);
+        store = zrMake<quotedata::TGlobalRealTimeData>(*dict, nullptr);
         service =
-            zrMake<quotes::data::TZrHQRequestDataImpl>(tavro.get(), store.get(), [](std::function<void()> f) { f(); });
+            zrMake<quotedata::TZrHQRequestDataImpl>(tavro.get(), store.get(), [](std::function<void()> f) { f(); });
         context->cache = zrMake<cachelib::TZrCache>();
         for (int i = 0; i < kCodes; ++i) {
-            ZrPtr<quotes::data::TZrSecurityFake> s(new quotes::data::TZrSecurityFake);
+            ZrPtr<quotedata::TZrSecurityFake> s(new quotedata::TZrSecurityFake);
             s->SetZelmCode(Code(i));
             s->SetStockType("A");
             context->cache->AddSecurity(s);
         }
-        stockTypes = zrMake<quotes::data::TZrHQStockTypeManagerImpl>(
-            std::make_shared<quotes::data::test::ManualQuoteClock>(0, 8), context->cache);
+        stockTypes = zrMake<quotedata::TZrHQStockTypeManagerImpl>(
+            std::make_shared<quotedata::test::ManualQuoteClock>(0, 8), context->cache);
         stockTypes->LoadStockTypeMap(dir.write("etc/StockTypeMap.xml", kStockTypeMap));
         context->cache->SetObject("HQRequestData", service);
         context->cache->SetObject("IGlobalRealTimeData", store);
@@ -118,12 +118,12 @@ struct Rig {
     }
 
     testkit::TempDir dir;
-    quotes::data::test::RecordingMessageBox box;
-    std::unique_ptr<quotes::data::TZrHQDictionaryImpl> dict;
-    ZrPtr<quotes::data::TGlobalRealTimeData> store;
-    ZrPtr<quotes::data::test::FakeTavro> tavro = zrMake<quotes::data::test::FakeTavro>();
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> service;
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> stockTypes;
+    quotedata::test::RecordingMessageBox box;
+    std::unique_ptr<quotedata::TZrHQDictionaryImpl> dict;
+    ZrPtr<quotedata::TGlobalRealTimeData> store;
+    ZrPtr<quotedata::test::FakeTavro> tavro = zrMake<quotedata::test::FakeTavro>();
+    ZrPtr<quotedata::TZrHQRequestDataImpl> service;
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> stockTypes;
     ZrPtr<Context> context = zrMake<Context>();
     ZrPtr<TZrInvestAssistManager> manager;
     std::vector<std::string> alerted;
@@ -166,7 +166,7 @@ void BM_BaselineReadPrices(benchmark::State& state) {
     double sum = 0;
     for (auto _ : state) {
         for (const std::string& code : rig.store->GetUpdateSecurityList())
-            if (ZrPtr<quotes::data::IRealTimeItem> item = rig.store->GetRealTimeItem(code))
+            if (ZrPtr<quotedata::IRealTimeItem> item = rig.store->GetRealTimeItem(code))
                 sum += item->GetDoubleDataByID(3);
         benchmark::DoNotOptimize(sum);
     }

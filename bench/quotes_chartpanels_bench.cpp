@@ -138,13 +138,13 @@ struct MinuteGridFrame : widgets::test::TestFrame, widgets::IReportFrameServices
             return new kit::TypedSector(name, 2, {});
         return name == "四十八" ? new kit::TypedSector(name, 2, kit::Codes(0, 47)) : nullptr;
     }
-    quotes::data::reports::TzrLoadReport* ReportLoader() override { return loader; }
+    quotedata::reports::TzrLoadReport* ReportLoader() override { return loader; }
     std::string SectorAnalysisPath() override { return path; }
     void SetCurrentSector(const std::string&) override {}
     void SetContextSectorName(const std::string&) override {}
     mutable widgets::TColorMgrEx scheme;
     mutable widgets::test::NetAdapterDouble net;
-    quotes::data::reports::TzrLoadReport* loader = nullptr;
+    quotedata::reports::TzrLoadReport* loader = nullptr;
     std::string path;
 };
 

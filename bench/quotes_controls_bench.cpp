@@ -2,8 +2,8 @@
 // and the window repainted, against a same-run baseline of a bare row
 // appended to the same grid; and a toolbar of 20 bound buttons refreshed
 // from its targets. Each case first checks that its work was done.
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/controls/GPToolBar.h"
-#include "quotes/data/uAlertEventManager.h"
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
 #include "quotes/widgets/shortsmart/UGPShortSmartTotal.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -87,7 +87,7 @@ struct Fixture {
     widgets::test::TestHost host;
     SchemeFrame frame{&scheme};
     Source source;
-    quotes::data::TAlertEventManager events;
+    quotedata::TAlertEventManager events;
     TGPShortSmartTotal* list = new TGPShortSmartTotal();
 };
 

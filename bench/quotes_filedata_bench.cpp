@@ -146,10 +146,9 @@ std::vector<std::shared_ptr<TZrReportFieldInfo>> ReportFields() {
         auto f = std::make_shared<TZrReportFieldInfo>();
         f->MapName = m;
         f->Format = "%.2f";
-        f->DataType = quotes::data::reports::rpSingle;
+        f->DataType = quotedata::reports::rpSingle;
         if (std::string(m) == "ZDF5")
-            f->ParamList = {{quotes::data::reports::ptUrl, "", "f10.aspx"},
-                            {quotes::data::reports::ptZelmCode, "code", ""}};
+            f->ParamList = {{quotedata::reports::ptUrl, "", "f10.aspx"}, {quotedata::reports::ptZelmCode, "code", ""}};
         fields.push_back(f);
     }
     return fields;

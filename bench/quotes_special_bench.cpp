@@ -4,7 +4,7 @@
 // fixed texts and sorted by plain text. Each case first checks its work.
 #include "bench/CloudDoubles.h"
 #include "core/sector/tests/SectorFakes.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "quotes/special/CloudReport.h"
 #include "quotes/special/CloudReportServer.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace cloud = quotes::data::cloud;
+namespace cloud = quotedata::cloud;
 using namespace quotes::special;
 
 constexpr int kRows = 5000;
@@ -62,7 +62,7 @@ struct Rig {
         server.InitCloudInfo("HOLD", 0);
         field.Name = "NOWHOLD";
         field.MapName = "CLOUD:NOWHOLD";
-        field.DataType = quotes::data::reports::rpSingle;
+        field.DataType = quotedata::reports::rpSingle;
         field.IsLocal = false;
     }
     std::shared_ptr<Mgr> mgr = std::make_shared<Mgr>();

@@ -6,7 +6,7 @@
 #include "bench/CloudDoubles.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "platform/gfx/ImageCanvas.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "quotes/reports/tests/ReportKit.h"
 #include "quotes/special/SectorMapReport.h"
 #include "quotes/special/SpecialServices.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace cloud = quotes::data::cloud;
+namespace cloud = quotedata::cloud;
 using namespace quotes::special;
 
 constexpr int kMembers = 100;

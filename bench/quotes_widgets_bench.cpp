@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -80,16 +82,28 @@ struct Fixture {
 
 constexpr int kTrades = 20000;
 
+// The process's minor page faults so far: memory the kernel had to hand
+// over (and zero) on first touch, the part of a fill that a busy machine
+// makes slow.
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 void BM_TickListFirstFill(benchmark::State& state) {
     ensureApp();
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto fx = std::make_unique<Fixture>();
         for (int i = 0; i < kTrades; ++i)
             fx->series.Push(i);
+        const long before = minorFaults();
         state.ResumeTiming();
         fx->list->OnDataUpdate(false);
         state.PauseTiming();
+        faults += minorFaults() - before;
         if (fx->list->Report()->Count() != kTrades) {
             state.SkipWithError("the list was not filled");
             return;
@@ -97,6 +111,7 @@ void BM_TickListFirstFill(benchmark::State& state) {
         fx.reset();
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TickListFirstFill)->Unit(benchmark::kMillisecond);
 

@@ -1,24 +1,37 @@
 // The page frame's two paths that the user waits for (targets: a switch
-// under 20 ms, a first load of a 300-widget page group under 100 ms):
+// under 20 ms, a first load of a page group under 100 ms):
 // - SetCode to a security of another market whose page group is loaded:
 //   the page switch, the stored settings of the page left and the page
 //   shown, the code passed through the page, up to the data request;
-// - SetCode on a fresh frame: the group's 300-widget page built from the
-//   parsed document, made current and given the code.
-// Beside them, as the machine's baseline, the loader building the same
-// group into a bare frame with no page switch, settings or code.
+// - the first load as the program makes it: the shipped quote frame's
+//   layout file read from the installation (etc/HQ/Frame/FP0001.hqc) into
+//   the frame's loader, then SetCode on a fresh frame building the share
+//   group's pages with the program's own widgets (every tag registered as
+//   at start-up), the default page made current and given the code.
+// Beside them, as baselines from the same run: the first load as it was
+// measured before (a 300-widget page of placeholder widgets from a parsed
+// document), and the loader building that group into a bare frame with no
+// page switch, settings or code.
 //
 // Before any timing the work is checked: the right page is current with the
-// code and holds its widgets, and a request was made. A failed check stops
-// the program with an error.
+// code and holds its widgets (for the shipped layout, one of each of its
+// widget nodes, counted from the file), and a request was made. A failed
+// check stops the program with an error.
 
+#include "app/StartupList.h"
+#include "bench/BenchApp.h"
+#include "testkit/Paths.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/IHQNetAdapter.h"
+#include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/layout/LayoutLoader.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
+#include <QApplication>
+
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +89,9 @@ public:
 struct Fixture {
     widgets::TzrLayoutLoaderNewArt loader;
     Fixture() {
-        registerStartupWidgets();
+        // Every layout tag of the program, as its start-up registers them.
+        bench::EnsureApp<QApplication>();
+        registerStartupTarsk();
         widgets::FrameGlobals().MessageBox = [](const std::string&, const std::string&, int) { return 1; };
         loader.LoadConfigText(document());
     }
@@ -139,7 +154,7 @@ void BM_SwitchToLoadedGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchToLoadedGroup)->Unit(benchmark::kMillisecond);
 
-void BM_FirstLoadOf300WidgetGroup(benchmark::State& state) {
+void BM_Baseline_FirstLoadOfParsed300PlaceholderGroup(benchmark::State& state) {
     {
         auto f = fixture().frame();
         f->SetCode("600000.SH");
@@ -157,7 +172,87 @@ void BM_FirstLoadOf300WidgetGroup(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstLoadOf300WidgetGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_FirstLoadOfParsed300PlaceholderGroup)->Unit(benchmark::kMillisecond);
+
+// The shipped quote frame's layout in the installation.
+const std::filesystem::path& layoutFolder() {
+    static const std::filesystem::path dir = testkit::binDir().parent_path() / "etc" / "HQ" / "Frame";
+    return dir;
+}
+
+// The widget nodes of the share group's pages, counted from the file: the
+// elements under each PAGE that are no menu entries.
+std::size_t shippedWidgets() {
+    pugi::xml_document doc;
+    if (!doc.load_file((layoutFolder() / "FP0001.hqc").c_str()))
+        fail("the shipped layout is not in the installation");
+    const pugi::xml_node group = doc.select_node("//Group[contains(@name,'A.SH')]").node();
+    std::size_t n = 0;
+    const auto walk = [&](const auto& self, pugi::xml_node node) -> void {
+        for (pugi::xml_node c : node.children()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            const std::string name = c.name();
+            if (name == "ContextMenu" || name == "MenuItem" || name == "ItemList" || name == "SCRIPT")
+                continue;
+            if (name != "PAGE")
+                ++n;
+            self(self, c);
+        }
+    };
+    walk(walk, group);
+    return n;
+}
+
+void BM_FirstLoadFromShippedLayout(benchmark::State& state) {
+    const std::size_t widgetsInFile = shippedWidgets();
+    const auto load = [&](widgets::TzrlayoutloaderPool& pool, QuietFrame& f) {
+        f.m_LayoutLoader = pool.GetLayoutLoader("FP0001.xml");
+        f.SetCode("600000.SH");
+    };
+    const auto fresh = [] {
+        auto f = fixture().frame();
+        f->FInfo = {"ZelmDefault", "ViewMain", "PageMain", "FP0001", "7"};
+        f->FSysConfigPath = layoutFolder().parent_path().string() + "/";
+        return f;
+    };
+    {
+        widgets::TzrlayoutloaderPool pool;
+        pool.SetLayoutPath(layoutFolder().string());
+        auto f = fresh();
+        load(pool, *f);
+        if (!f->m_LayoutLoader->HasDocument())
+            fail("the shipped layout was not read");
+        if (!f->CurPage() || f->CurPage()->ID() != 1 || f->CurPage()->CurrentCode() != "600000.SH")
+            fail("the share group's default page is not current with the code");
+        if (f->Objects().size() < widgetsInFile)
+            fail("the share group's pages do not hold the layout's widgets");
+        if (requests(*f) != 1)
+            fail("the load made no request");
+        // The program's own widgets: the intraday chart's class among them.
+        const std::unique_ptr<widgets::THQBaseWidget> minute(widgets::WidgetRegistry().CreateWidgetByTag("MINUTE"));
+        bool hasMinute = false;
+        for (const auto& [name, obj] : f->Objects())
+            hasMinute = hasMinute || (minute && obj->ClassName() == minute->ClassName());
+        if (!hasMinute)
+            fail("the share group's pages do not hold the program's intraday chart");
+        state.counters["widgets"] = double(f->Objects().size());
+        state.counters["widget_nodes"] = double(widgetsInFile);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pool = std::make_unique<widgets::TzrlayoutloaderPool>();
+        pool->SetLayoutPath(layoutFolder().string());
+        auto f = fresh();
+        state.ResumeTiming();
+        load(*pool, *f);
+        state.PauseTiming();
+        f.reset();
+        pool.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLoadFromShippedLayout)->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_LoaderBuildsTheGroup(benchmark::State& state) {
     for (auto _ : state) {

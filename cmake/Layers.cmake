@@ -16,6 +16,10 @@
 # screener/broker, the data broker's answer decoders, links only core, so
 # the quote data layer reads broker tables with the screener's decoder.
 #
+# quotedata, the quote data layer and the indicator settings, lies below the
+# widget framework that reads it; the quote widgets, charts and add-in lie
+# above both.
+#
 # Included by cmake/Tarsk.cmake (the target graph) and by
 # cmake/CheckIncludes.cmake (the include check).
 set(TARSK_LAYERS
@@ -24,7 +28,9 @@ set(TARSK_LAYERS
   "outside/cache"
   "tavro tavroint nimraclient evalor session pagrhost quodex updater upgrader"
   "shell"
-  "quotes widgets pad Components"
+  "quotedata"
+  "widgets"
+  "quotes pad Components"
   "screener news reportcentre kovra timeseries bond deepinfo export research im"
   "app")
 

@@ -75,6 +75,8 @@ function(tarsk_pch_donor name kind)
     target_compile_options(${name} PRIVATE ${D_OPTIONS})
   endif()
   target_precompile_headers(${name} PRIVATE ${D_HEADERS})
+  # A borrower finds the header by the donor's own source; a unity source would hide it.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
 # Gives every C++ target of ours the precompiled header of its kind. Called
@@ -85,13 +87,18 @@ function(tarsk_apply_precompiled_headers)
   endif()
   tarsk_pch_donor(tarsk_pch_lib LIBRARY HEADERS ${TARSK_PCH_STD})
   tarsk_pch_donor(tarsk_pch_lib_qt LIBRARY HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_QT} LIBS Qt6::Widgets)
-  tarsk_pch_donor(tarsk_pch_test EXECUTABLE HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} LIBS GTest::gtest GTest::gmock)
+  # The test and sanitized donors compile as their borrowers do (cmake/Tarsk.cmake).
+  tarsk_pch_donor(tarsk_pch_test EXECUTABLE HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} LIBS GTest::gtest GTest::gmock
+    OPTIONS ${TARSK_TEST_OPTIMIZE})
   # Qt's usage requirements make a program position-independent code (-fPIC).
   tarsk_pch_donor(tarsk_pch_test_qtcore EXECUTABLE
-    HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} LIBS Qt6::Core GTest::gtest GTest::gmock)
+    HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} LIBS Qt6::Core GTest::gtest GTest::gmock OPTIONS ${TARSK_TEST_OPTIMIZE})
   tarsk_pch_donor(tarsk_pch_test_qt EXECUTABLE
-    HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} ${TARSK_PCH_QT} LIBS Qt6::Widgets GTest::gtest GTest::gmock)
-  tarsk_pch_donor(tarsk_pch_san LIBRARY HEADERS ${TARSK_PCH_STD} OPTIONS ${TARSK_SANITIZER_FLAGS})
+    HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} ${TARSK_PCH_QT} LIBS Qt6::Widgets GTest::gtest GTest::gmock
+    OPTIONS ${TARSK_TEST_OPTIMIZE})
+  tarsk_pch_donor(tarsk_pch_san LIBRARY HEADERS ${TARSK_PCH_STD} OPTIONS ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
+  tarsk_pch_donor(tarsk_pch_san_qt LIBRARY HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_QT} LIBS Qt6::Widgets
+    OPTIONS ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
 
   tarsk_collect_targets(${CMAKE_SOURCE_DIR} targets)
   foreach(t IN LISTS targets)
@@ -110,7 +117,9 @@ function(tarsk_apply_precompiled_headers)
     tarsk_links_reach(${t} Qt6::Core qtcore)
     tarsk_links_reach(${t} GTest::gtest gtest)
     set(donor "")
-    if(t MATCHES "_san$")
+    if(t MATCHES "_san$" AND qt)
+      set(donor tarsk_pch_san_qt)
+    elseif(t MATCHES "_san$")
       set(donor tarsk_pch_san)
     elseif(t MATCHES "_(replay|fuzzer)$")
       # Sanitized programs: too few to pay for a header of their own.
@@ -128,6 +137,11 @@ function(tarsk_apply_precompiled_headers)
       set(donor tarsk_pch_lib)
     endif()
     if(donor)
+      # CMake 3.25 cannot place a borrowed header in a shared library's unity
+      # sources; those libraries are thin shells over static ones.
+      if(type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+        set_target_properties(${t} PROPERTIES UNITY_BUILD OFF)
+      endif()
       target_precompile_headers(${t} REUSE_FROM ${donor})
       # The donors carry C++ headers only.
       get_target_property(dir ${t} SOURCE_DIR)

@@ -5,6 +5,17 @@ set(TARSK_TEST_TIMEOUT 60 CACHE STRING "Default CTest timeout of one test, in se
 # Sanitized builds run several times slower: their scripts scale every timeout.
 set(TARSK_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's timeout")
 set(TARSK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# In the release build (CI's), two kinds of code compile at -O1: the test
+# programs, which are glue around the code under test (that code keeps the
+# release optimization in its own libraries), and the sanitized copies that
+# only the corpus replays run, the level the sanitizers are made for. Each
+# compiles in a half to three quarters of the time it takes at -O3.
+set(TARSK_TEST_OPTIMIZE "")
+set(TARSK_SANITIZED_OPTIMIZE "")
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(TARSK_TEST_OPTIMIZE -O1)
+  set(TARSK_SANITIZED_OPTIMIZE -O1)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/VersionNote.cmake)
 
 # A deliverable shared library: hidden symbols, found next to its program.
@@ -34,6 +45,7 @@ function(tarsk_test module)
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TARSK_TEST_TIMEOUT_SCALE}")
   set(exe ${module}_tests)
   add_executable(${exe} ${T_SOURCES})
+  target_compile_options(${exe} PRIVATE ${TARSK_TEST_OPTIMIZE})
   if(T_QT)
     target_link_libraries(${exe} PRIVATE ${T_LIBS} testkit_qtmain GTest::gtest GTest::gmock)
   else()
@@ -86,7 +98,7 @@ function(tarsk_sanitized_copy lib out)
     endif()
   endforeach()
   add_library(${san} STATIC ${abs})
-  target_compile_options(${san} PRIVATE ${TARSK_SANITIZER_FLAGS})
+  target_compile_options(${san} PRIVATE ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
   target_link_options(${san} INTERFACE ${TARSK_SANITIZER_FLAGS})
   foreach(prop INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
     get_target_property(v ${lib} ${prop})
@@ -143,7 +155,7 @@ function(tarsk_fuzz_target name)
       list(APPEND sanlibs ${s})
     endforeach()
     add_executable(${name}_replay ${F_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-    target_compile_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS})
+    target_compile_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
     target_link_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS})
     target_link_libraries(${name}_replay PRIVATE ${sanlibs})
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "quotes/indicators/UIndexCfgMgr.h"
-#include "quotes/indicators/uMACfgMgr.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/indicators/uMACfgMgr.h"
 
 namespace fs = std::filesystem;
 

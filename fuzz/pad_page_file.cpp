@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string err;
     p->LoadPageDir(page.string(), err);
     for (std::int32_t i = 0; i < p->GetComponentCount(); ++i) {
-        ZrPtr<quotes::data::IComponentsLayoutInfo> c = p->GetComponentInfoByIndex(i);
+        ZrPtr<quotedata::IComponentsLayoutInfo> c = p->GetComponentInfoByIndex(i);
         std::string name, id;
         if (!pad::SplitComponentNameID(c->GetComponentName() + "_" + c->GetGUID(), name, id) ||
             name != c->GetComponentName() || !pad::IsInsideFolder(page / (name + "_" + id), page))

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "fuzz/QuoteFileWorkDir.h"
-#include "quotes/data/tests/RealTimeDictionary.h"
-#include "quotes/data/uZrHQCallBack.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
+#include "quotedata/tests/RealTimeDictionary.h"
+#include "quotedata/uZrHQCallBack.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
 
-using namespace quotes::data;
+using namespace quotedata;
 
 namespace {
 
@@ -103,7 +103,7 @@ public:
 const TZrHQDictionaryImpl& Dictionary() {
     static const std::unique_ptr<TZrHQDictionaryImpl> dict = [] {
         const auto file = FuzzWorkDir("quotes_callback") / "HQDictionary.xml";
-        std::ofstream(file) << quotes::data::test::kRealTimeDictionary;
+        std::ofstream(file) << quotedata::test::kRealTimeDictionary;
         return std::make_unique<TZrHQDictionaryImpl>(file, nullptr, nullptr);
     }();
     return *dict;

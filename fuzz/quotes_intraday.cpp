@@ -12,12 +12,12 @@
 
 #include "fuzz/QuoteFileWorkDir.h"
 #include "hqcalc/SessionMinutes.h"
-#include "quotes/data/tests/RealTimeDictionary.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRealDataImpl.h"
+#include "quotedata/tests/RealTimeDictionary.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQRealDataImpl.h"
 
-using namespace quotes::data;
+using namespace quotedata;
 
 namespace {
 
@@ -88,7 +88,7 @@ private:
 const TZrHQDictionaryImpl& Dictionary() {
     static const std::unique_ptr<TZrHQDictionaryImpl> dict = [] {
         const auto file = FuzzWorkDir("quotes_intraday") / "HQDictionary.xml";
-        std::ofstream(file) << quotes::data::test::kRealTimeDictionary;
+        std::ofstream(file) << quotedata::test::kRealTimeDictionary;
         return std::make_unique<TZrHQDictionaryImpl>(file, nullptr, nullptr);
     }();
     return *dict;

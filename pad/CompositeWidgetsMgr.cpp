@@ -7,7 +7,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "pad/FreePadModel.h"
 #include "platform/paths/Paths.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -287,7 +287,7 @@ bool TCompositeWidgetsMgr::MakeUsrViews(const TFreePadInfo& ALink) {
     if (!fs::is_directory(FUsrViewsPath, ec))
         return false;
     const std::string target = (fs::path(FUsrViewsPath) / ALink.ViewName).string();
-    if (!PadFolderOp(this, sys->GetDir(), target, quotes::data::FO_COPY, true))
+    if (!PadFolderOp(this, sys->GetDir(), target, quotedata::FO_COPY, true))
         return false;
     return FUsrViews->AddView(ALink.ViewName, target);
 }

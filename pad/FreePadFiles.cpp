@@ -246,7 +246,7 @@ std::int32_t TFreePadPage::LoadPageDir(const std::string& ADir, std::string& AEr
                         PadLog("component skipped, its name is no folder name: \"" + full + "\"");
                         return;
                     }
-                    ZrPtr<quotes::data::TComponentsLayoutInfo> info = zrMake<quotes::data::TComponentsLayoutInfo>();
+                    ZrPtr<quotedata::TComponentsLayoutInfo> info = zrMake<quotedata::TComponentsLayoutInfo>();
                     info->SetComponentName(name);
                     info->SetGUID(id);
                     info->SetScreenID(core::GetXmlAttrInt(c, "screenid", 0));

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/contracts/ZrInterface.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 
 namespace pad {
 
@@ -19,11 +19,11 @@ class IFreePadPage;
 class IFreePadGroups;
 class IFreePadGroup;
 
-using quotes::data::CodeData;
-using quotes::data::IComponentsLayoutInfo;
-using quotes::data::PageData;
-using quotes::data::TComponentNameID;
-using quotes::data::TResolution;
+using quotedata::CodeData;
+using quotedata::IComponentsLayoutInfo;
+using quotedata::PageData;
+using quotedata::TComponentNameID;
+using quotedata::TResolution;
 
 // The part every view set, view and page shares.
 class ZR_INTERFACE IFreePadInfo : public virtual IZrUnknown {

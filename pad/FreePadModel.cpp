@@ -8,12 +8,12 @@
 #include "pad/PadFileWrites.h"
 #include "pad/PadNames.h"
 #include "platform/text/Text.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace fs = std::filesystem;
-using quotes::data::ShellFileOperation;
-using quotes::data::TShellFileOp;
+using quotedata::ShellFileOperation;
+using quotedata::TShellFileOp;
 
 namespace pad {
 
@@ -27,17 +27,17 @@ void PadLog(const std::string& AText) {
 namespace {
 
 // The retry prompt of the shell file operation, through the pad's dialogs.
-class RetryBox : public quotes::data::IQuoteMessageBox {
+class RetryBox : public quotedata::IQuoteMessageBox {
 public:
     explicit RetryBox(TCompositeWidgetsMgr* AMgr) : mgr_(AMgr) {}
-    quotes::data::TMsgResult ShowMessageBox(const std::string& AText, const std::string& ACaption,
-                                            quotes::data::TMsgIcon, quotes::data::TMsgButtons) override {
+    quotedata::TMsgResult ShowMessageBox(const std::string& AText, const std::string& ACaption, quotedata::TMsgIcon,
+                                         quotedata::TMsgButtons) override {
         if (!mgr_ || !mgr_->Dialogs)
-            return quotes::data::TMsgResult::Cancel;
+            return quotedata::TMsgResult::Cancel;
         return mgr_->Dialogs->MessageBox(AText, ACaption, TPadMsgIcon::Warning, TPadMsgButtons::RetryCancel) ==
                        TPadMsgResult::Retry
-                   ? quotes::data::TMsgResult::Retry
-                   : quotes::data::TMsgResult::Cancel;
+                   ? quotedata::TMsgResult::Retry
+                   : quotedata::TMsgResult::Cancel;
     }
 
 private:
@@ -71,7 +71,7 @@ bool SameTextNoCase(const std::string& a, const std::string& b) {
 
 bool PadFolderOp(TCompositeWidgetsMgr* AMgr, const std::string& AFrom, const std::string& ATo, std::uint32_t AOp,
                  bool ARetry) {
-    if (!IsPlainFolderPath(AFrom) || (AOp != quotes::data::FO_DELETE && !IsPlainFolderPath(ATo))) {
+    if (!IsPlainFolderPath(AFrom) || (AOp != quotedata::FO_DELETE && !IsPlainFolderPath(ATo))) {
         PadLog("folder operation refused: \"" + AFrom + "\" -> \"" + ATo + "\"");
         return false;
     }
@@ -82,7 +82,7 @@ bool PadFolderOp(TCompositeWidgetsMgr* AMgr, const std::string& AFrom, const std
 namespace {
 
 bool DeleteFolder(TCompositeWidgetsMgr* AMgr, const std::string& ADir) {
-    return PadFolderOp(AMgr, ADir, {}, quotes::data::FO_DELETE, false);
+    return PadFolderOp(AMgr, ADir, {}, quotedata::FO_DELETE, false);
 }
 
 void FreeWindowOf(TCompositeWidgetsMgr* AMgr, IComponentsLayoutInfo& AInfo) {
@@ -270,7 +270,7 @@ bool TFreePadPage::Save() {
                 // Another folder of that name is never replaced.
                 PadLog("page rename onto an existing folder refused: \"" + target + "\"");
             } else {
-                moved = !FolderExists(current) || PadFolderOp(FMgr, current, target, quotes::data::FO_MOVE, false);
+                moved = !FolderExists(current) || PadFolderOp(FMgr, current, target, quotedata::FO_MOVE, false);
             }
             if (!moved) {
                 if (FMgr)
@@ -404,7 +404,7 @@ void TFreePadView::AddPage(IFreePadPage* APage) {
 }
 
 bool TFreePadView::Copy(const std::string& ATarget) {
-    return PadFolderOp(FMgr, FDir, ATarget, quotes::data::FO_COPY, true);
+    return PadFolderOp(FMgr, FDir, ATarget, quotedata::FO_COPY, true);
 }
 
 bool TFreePadView::Package(const std::string&) {
@@ -424,7 +424,7 @@ bool TFreePadView::MakeBak() {
     // Otherwise it is made anew, with the retry prompt of the shell copy.
     if (FolderExists(bak) && !DeleteFolder(FMgr, bak))
         return false;
-    if (!PadFolderOp(FMgr, FDir, bak, quotes::data::FO_COPY, true)) {
+    if (!PadFolderOp(FMgr, FDir, bak, quotedata::FO_COPY, true)) {
         if (FMgr)
             FMgr->ShowMessage("创建视图文件失败！", "ZelmPad", TPadMsgIcon::Error);
         return false;
@@ -447,7 +447,7 @@ bool TFreePadView::Restore() {
     Delete();
     if (FolderExists(FDir))
         DeleteFolder(FMgr, FDir);
-    if (!PadFolderOp(FMgr, bak, FDir, quotes::data::FO_COPY, true))
+    if (!PadFolderOp(FMgr, bak, FDir, quotedata::FO_COPY, true))
         return false;
     FNewName.clear();
     std::string err;
@@ -482,7 +482,7 @@ bool TFreePadView::Save() {
                     PadLog("view rename onto an existing folder refused: \"" + target + "\"");
                     return false;
                 }
-                if (!PadFolderOp(FMgr, current, target, quotes::data::FO_MOVE, false))
+                if (!PadFolderOp(FMgr, current, target, quotedata::FO_MOVE, false))
                     return false;
             }
             if (FolderExists(current + kBakSuffix))

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gfx/Geometry.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 
 class QWidget;
 
@@ -39,7 +39,7 @@ public:
     virtual void SetFrameConfigPath(QWidget* AForm, const std::string& AViewName, const std::string& APageName) = 0;
     // The code and page of the layout page the window's frame shows; false
     // when it has no frame or no current page.
-    virtual bool GetFrameCurrentPage(QWidget* AForm, quotes::data::CodeData& ACode, quotes::data::PageData& APage) = 0;
+    virtual bool GetFrameCurrentPage(QWidget* AForm, quotedata::CodeData& ACode, quotedata::PageData& APage) = 0;
 
 protected:
     ~IPadWindowHost() = default;

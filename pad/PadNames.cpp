@@ -1,7 +1,7 @@
 #include "pad/PadNames.h"
 
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +56,7 @@ bool IsValidPadName(std::string_view AName) {
     for (const unsigned char c : AName)
         if (c < 0x20 || c == 0x7F)
             return false;
-    return quotes::data::IsLegalFileName(AName);
+    return quotedata::IsLegalFileName(AName);
 }
 
 bool SplitComponentNameID(std::string_view AText, std::string& AName, std::string& AID) {

@@ -11,7 +11,7 @@
 #include "pad/PadNames.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +60,7 @@ TPadPageFiles::TPadPageFiles(TCompositeWidgetsMgr& AMgr, std::string AUserConfig
     : FMgr(AMgr), FUserConfigDir(std::move(AUserConfigDir)), FHooks(std::move(AHooks)) {}
 
 std::string TPadPageFiles::PageFilesFolder() const {
+    FThread.check();
     const fs::path dir = fs::path(FUserConfigDir) / "kvx";
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -67,6 +68,7 @@ std::string TPadPageFiles::PageFilesFolder() const {
 }
 
 bool TPadPageFiles::PageLimitReached(IFreePadView* AView) {
+    FThread.check();
     if (AView->GetPageCount() < kMaxPageCount)
         return false;
     FMgr.ShowMessage("最大页面数不能超过" + std::to_string(kMaxPageCount) + "个！", "ZelmPad", TPadMsgIcon::Warning);
@@ -74,6 +76,7 @@ bool TPadPageFiles::PageLimitReached(IFreePadView* AView) {
 }
 
 std::string TPadPageFiles::PrepareTmp(const std::string& AParent) {
+    FThread.check();
     const std::string tmp = (fs::path(AParent) / kImportTmpFolder).string();
     RemoveTmp(tmp);
     std::error_code ec;
@@ -82,12 +85,14 @@ std::string TPadPageFiles::PrepareTmp(const std::string& AParent) {
 }
 
 void TPadPageFiles::RemoveTmp(const std::string& ATmp) {
+    FThread.check();
     if (Exists(ATmp))
-        PadFolderOp(&FMgr, ATmp, {}, quotes::data::FO_DELETE, false);
+        PadFolderOp(&FMgr, ATmp, {}, quotedata::FO_DELETE, false);
 }
 
 std::string TPadPageFiles::Unpack(const std::string& AArchive, const std::string& ATmp, const std::string& AFailed,
                                   const std::string& ABadFormat, const std::string& ACaption) {
+    FThread.check();
     std::vector<std::string> skipped;
     std::string why;
     const int rc = UnZipFile(AArchive, ATmp + "/", &skipped, UnzipLimits, &why);
@@ -111,6 +116,7 @@ std::string TPadPageFiles::Unpack(const std::string& AArchive, const std::string
 }
 
 bool TPadPageFiles::ExportPage(IFreePadPage* APage) {
+    FThread.check();
     if (!APage || !APage->GetParentView())
         return false;
     if (APage->GetIsDirty())
@@ -137,8 +143,9 @@ bool TPadPageFiles::ExportPage(IFreePadPage* APage) {
 }
 
 std::string TPadPageFiles::AskImportName(IFreePadView* AView, const std::string& AInitial) {
+    FThread.check();
     const auto validate = [&](const std::string& AName) {
-        if (!quotes::data::IsLegalFileName(AName) || !IsValidPadName(AName)) {
+        if (!quotedata::IsLegalFileName(AName) || !IsValidPadName(AName)) {
             if (platform::text::utf16Length(AName) > kMaxPadNameLength)
                 FMgr.ShowMessage("页面名不能大于50字符!", "提示", TPadMsgIcon::Warning);
             else
@@ -157,6 +164,7 @@ std::string TPadPageFiles::AskImportName(IFreePadView* AView, const std::string&
 }
 
 ZrPtr<IFreePadPage> TPadPageFiles::ImportPage(IFreePadView* AView) {
+    FThread.check();
     if (!AView || PageLimitReached(AView) || !FMgr.Dialogs)
         return nullptr;
     const std::optional<std::string> file = FMgr.Dialogs->OpenFileName(PageFilesFolder(), "*.kvx");
@@ -193,7 +201,7 @@ ZrPtr<IFreePadPage> TPadPageFiles::ImportPage(IFreePadView* AView) {
         }
     }
     const std::string target = (fs::path(AView->GetDir()) / name).string();
-    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotes::data::FO_MOVE, true)) {
+    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotedata::FO_MOVE, true)) {
         FMgr.ShowMessage("由于目录操作失败，致使导入页面失败!", "错误", TPadMsgIcon::Error);
         RemoveTmp(tmp);
         return nullptr;
@@ -210,6 +218,7 @@ ZrPtr<IFreePadPage> TPadPageFiles::ImportPage(IFreePadView* AView) {
 }
 
 ZrPtr<IFreePadPage> TPadPageFiles::OpenTemplate(IFreePadView* AView, IFreePadPage* ACurrent, std::int32_t AIndex) {
+    FThread.check();
     const std::vector<TCompositePageTempInfo>& templates = FMgr.PageTemplates();
     if (!AView || AIndex < 0 || AIndex >= static_cast<std::int32_t>(templates.size()))
         return nullptr;
@@ -257,7 +266,7 @@ ZrPtr<IFreePadPage> TPadPageFiles::OpenTemplate(IFreePadView* AView, IFreePadPag
     ZrPtr<TFreePadPage> page = NewPage(FMgr, AView);
     page->SetName(name);
     const std::string target = (fs::path(AView->GetDir()) / name).string();
-    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotes::data::FO_MOVE, true)) {
+    if (Exists(target) || !PadFolderOp(&FMgr, unpacked, target, quotedata::FO_MOVE, true)) {
         FMgr.ShowMessage("加载系统页面模板文件“" + temp.Name + "”错误!", "错误", TPadMsgIcon::Error);
         RemoveTmp(tmp);
         return nullptr;
@@ -281,6 +290,7 @@ ZrPtr<IFreePadPage> TPadPageFiles::OpenTemplate(IFreePadView* AView, IFreePadPag
 }
 
 ZrPtr<IFreePadView> TPadPageFiles::CreateDefaultView() {
+    FThread.check();
     const std::string usrViews = FMgr.UsrViewsPath();
     if (usrViews.empty() || !IsValidPadName(FMgr.DefView)) {
         FMgr.ShowMessage("创建默认视图失败！", "ZelmPad", TPadMsgIcon::Error);
@@ -288,7 +298,7 @@ ZrPtr<IFreePadView> TPadPageFiles::CreateDefaultView() {
     }
     const std::string target = (fs::path(usrViews) / FMgr.DefView).string();
     if (Exists(target))
-        PadFolderOp(&FMgr, target, {}, quotes::data::FO_DELETE, false);
+        PadFolderOp(&FMgr, target, {}, quotedata::FO_DELETE, false);
     const auto blank =
         platform::paths::findNoCase(fs::path(FMgr.SysViewsPath()) / (std::string(kBlankViewName) + kTemplateFileExt));
     // Unpacked beside the views, never over them.
@@ -303,7 +313,7 @@ ZrPtr<IFreePadView> TPadPageFiles::CreateDefaultView() {
         FMgr.ShowMessage("创建默认视图失败！", "ZelmPad", TPadMsgIcon::Error);
         return nullptr;
     }
-    const bool moved = PadFolderOp(&FMgr, unpacked, target, quotes::data::FO_MOVE, true);
+    const bool moved = PadFolderOp(&FMgr, unpacked, target, quotedata::FO_MOVE, true);
     RemoveTmp(tmp);
     if (!moved) {
         FMgr.ShowMessage("创建默认视图失败！", "ZelmPad", TPadMsgIcon::Error);
@@ -329,6 +339,7 @@ ZrPtr<IFreePadView> TPadPageFiles::CreateDefaultView() {
 }
 
 bool TPadPageFiles::MigrateOldView() {
+    FThread.check();
     ZrPtr<IFreePadViews> views = FMgr.UsrViews();
     for (std::int32_t i = 0; i < views->GetViewCount(); ++i)
         if (views->GetViewByIndex(i)->GetName() == FMgr.DefView)

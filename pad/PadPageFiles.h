@@ -13,6 +13,7 @@
 
 #include "outside/Ctulo/CtuloZip.h"
 #include "pad/FreePadIntf.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace pad {
 
@@ -67,6 +68,7 @@ private:
     TCompositeWidgetsMgr& FMgr;
     std::string FUserConfigDir;
     TPadPanelHooks FHooks;
+    platform::ThreadAffinity FThread;
 };
 
 // The first folder in ADir, by name; empty when there is none.

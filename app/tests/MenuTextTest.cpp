@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
@@ -61,6 +66,78 @@ TEST(MenuText, TheBuildShipsAMenuForRoleS) {
     source << in.rdbuf();
     EXPECT_EQ(shell::WriteMenuStream("S", *menu), shell::WriteMenuStream("S", *app::ParseMenuText(source.str())));
     EXPECT_THROW(TMbMenuReader("S2", file.string(), shell::DefaultMenuFileKey()).Read(), std::exception);
+}
+
+std::string SourceText(const std::filesystem::path& AFile) {
+    std::ifstream in(AFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> TopLevel(const TMbMenu& AMenu) {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < AMenu.SubMenuCount(); ++i)
+        names.push_back(AMenu.GetSubMenu(i)->MenuItem().FNameCN);
+    return names;
+}
+
+std::vector<std::int32_t> Commands(const TMbMenu& AMenu) {
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 0; i < AMenu.SubMenuCount(); ++i)
+        ids.push_back(AMenu.GetSubMenu(i)->MenuItem().FID);
+    return ids;
+}
+
+TEST(MenuText, ARolesMenusReplaceTheSharedOnesOfTheirNameAndNewOnesGoBeforeTools) {
+    const auto base = app::ParseMenuText(
+        "根|ROOT\n  系统|System\n  行情|Quotes\n  工具|Tools\n  帮助|Help\n    关于|About||102\n"
+        "  tool 全屏|Full Screen|106\n");
+    app::OverlayRoleMenu(*base, app::ParseMenuText("根|ROOT\n  帮助|Help\n    关于我们|About Us||509\n"
+                                                   "  资讯|News\n  tool 新窗口|New Window|100\n"));
+    EXPECT_EQ(TopLevel(*base), (std::vector<std::string>{"系统", "行情", "资讯", "工具", "帮助"}));
+    EXPECT_EQ(Commands(*base->GetSubMenu(4)), std::vector<std::int32_t>{509});
+    ASSERT_EQ(base->ToolCount(), 1);  // the shared menu's tools stay, the overlay's are not used
+    EXPECT_EQ(base->GetTool(0)->FID, 106);
+}
+
+// Every role the terminal knows gets the five menus in their order, and a
+// file made for it that its reader takes; the roles with menus of their own
+// get their commands.
+TEST(MenuText, EveryRoleHasTheFiveMenus) {
+    const std::filesystem::path app = testkit::sourceDir() / "app";
+    const std::set<std::string> roles = {"S",      "S2",    "S3",     "S5",   "S6",   "S7",  "S9",
+                                         "Kaplen", "Tarsk", "Plovan", "DORN", "VELK", "MUSO"};
+    for (const auto& entry : std::filesystem::directory_iterator(app)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("menus-", 0) == 0 && entry.path().extension() == ".txt") {
+            EXPECT_EQ(roles.count(name.substr(6, name.size() - 10)), 1u) << name << " names no role";
+        }
+    }
+    std::map<std::string, std::vector<std::int32_t>> help;
+    for (const std::string& role : roles) {
+        auto menu = app::ParseMenuText(SourceText(app / "menus-S.txt"));
+        if (role != "S" && std::filesystem::exists(app / ("menus-" + role + ".txt")))
+            app::OverlayRoleMenu(*menu, app::ParseMenuText(SourceText(app / ("menus-" + role + ".txt"))));
+        std::vector<std::string> order;
+        for (const std::string& top : TopLevel(*menu))
+            if (top == "系统" || top == "行情" || top == "工具" || top == "窗口" || top == "帮助")
+                order.push_back(top);
+        EXPECT_EQ(order, (std::vector<std::string>{"系统", "行情", "工具", "窗口", "帮助"})) << role;
+        const auto read = shell::ReadMenuStream(shell::WriteMenuStream(role, *menu), role);
+        ASSERT_TRUE(read) << role;
+        help[role] = Commands(*read->GetSubMenu(read->SubMenuCount() - 1));
+    }
+    const auto has = [&help](const std::string& role, std::int32_t id) {
+        return std::count(help[role].begin(), help[role].end(), id) == 1;
+    };
+    // The about box is no command of the product line's role; "about us" is.
+    EXPECT_FALSE(has("Plovan", 102));
+    EXPECT_TRUE(has("Plovan", 509));
+    EXPECT_TRUE(has("MUSO", 102) && has("MUSO", 509));
+    EXPECT_TRUE(has("VELK", 19) && has("VELK", 508));
+    EXPECT_TRUE(has("DORN", 19));
+    EXPECT_TRUE(has("S7", 102) && !has("S7", 509));
 }
 
 }  // namespace

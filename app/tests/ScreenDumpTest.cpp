@@ -2,9 +2,14 @@
 // the dump folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/ScreenDump.h"
+#include "app/tests/Screen.h"
 #include "core/contracts/ZrExceptions.h"
 #include "testkit/TempDir.h"
 
@@ -20,6 +25,37 @@ TEST(ScreenDump, ANameFromTheBusNamesOnlyAFileInTheFolder) {
 
     app::WriteScreenDump(dir.path(), "step-01_a");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "step-01_a.txt"));
+}
+
+TEST(ScreenDump, AnOpenRowOfATreeListsItsRowsBelowIt) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QTreeWidget tree;
+    auto* a = new QTreeWidgetItem(&tree, {QStringLiteral("A")});
+    new QTreeWidgetItem(a, {QStringLiteral("a1")});
+    auto* a2 = new QTreeWidgetItem(a, {QStringLiteral("a2")});
+    auto* b = new QTreeWidgetItem(&tree, {QStringLiteral("B")});
+    new QTreeWidgetItem(b, {QStringLiteral("b1")});
+    a->setExpanded(true);
+    tree.setCurrentItem(a2);
+    tree.show();
+
+    const apptest::Screen screen(app::ScreenDumpText());
+    const apptest::ScreenEntry* view = screen.window("QTreeWidget");
+    ASSERT_TRUE(view) << screen.raw();
+    EXPECT_EQ(screen.items(*view), (std::vector<std::string>{"A", "B"}));
+    std::vector<const apptest::ScreenEntry*> rows;
+    for (int c : view->children)
+        if (screen.entries()[c].kind == "item")
+            rows.push_back(&screen.entries()[c]);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(screen.items(*rows[0]), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_TRUE(screen.entries()[rows[0]->children[1]].has("current"));
+    EXPECT_FALSE(rows[0]->has("current"));
+    EXPECT_TRUE(screen.items(*rows[1]).empty());  // B is closed
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <algorithm>
+#include <memory>
 #include <set>
 
+#include "core/rtti/PublishedClass.h"
 #include "core/startup/ZrStartup.h"
+#include "widgets/frame/HQBaseWidget.h"
+#include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetTagTable.h"
 #include "widgets/frame/WidgetsStartup.h"
 
 namespace {
@@ -33,6 +40,26 @@ TEST(StartupList, RunsTheUnitsOnceInStartUpOrder) {
     EXPECT_EQ(*(script - 1), "uZrSingleton");
     ASSERT_NE(script + 1, ran.end());
     EXPECT_EQ(*(script + 1), "ScreenerLibraries");
+}
+
+// A layout sets a widget's ID, place and visibility through its class's
+// published properties: a class the registry does not know takes none of
+// them, and its widget stays hidden with ID 0.
+TEST(StartupList, EveryLayoutTagMakesAWidgetThatTakesTheCommonAttributes) {
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);  // some widgets keep a window of their own
+    registerStartupTarsk();
+    const auto& published = core::rtti::PublishedClasses();
+    for (const auto& row : widgets::WidgetTagTable()) {
+        std::unique_ptr<widgets::THQBaseWidget> w(widgets::WidgetRegistry().CreateWidgetByTag(row.Tag));
+        if (!w)
+            continue;
+        for (const char* attribute : {"ID", "Align", "Visible", "Width", "Height"})
+            EXPECT_NE(published.PropOf(*w, attribute), nullptr)
+                << row.Tag << " (" << w->ClassName() << ") " << attribute;
+    }
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
+#include "export/xls/CompoundFile.h"
 #include "platform/ipc/Bus.h"
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/Universe.h"
 
 namespace {
 
@@ -187,6 +189,62 @@ std::vector<std::string> NewsRequests(const apptest::Rig& ARig) {
     return lines;
 }
 
+// The first widget of a class inside a page of another (pages stay in the
+// master page's area under the one in front, so a class alone may find the
+// wrong page's).
+const ScreenEntry* WidgetIn(const Screen& AScreen, std::string_view AClass, std::string_view APage) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        for (int p = w->parent; p >= 0; p = AScreen.entries()[p].parent)
+            if (AScreen.entries()[p].cls.ends_with(APage))
+                return w;
+    return nullptr;
+}
+
+// The economic database page's catalogue view.
+const ScreenEntry* KovraTree(const Screen& AScreen) { return WidgetIn(AScreen, "QTreeWidget", "TfrmKovraPage"); }
+
+// The first row of a view.
+const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
+    for (int c : AView.children)
+        if (AScreen.entries()[c].kind == "item")
+            return &AScreen.entries()[c];
+    return nullptr;
+}
+
+// The item of that text anywhere below an entry (a tree's rows at every depth).
+const ScreenEntry* ItemBelow(const Screen& AScreen, const ScreenEntry& AEntry, const std::string& AText) {
+    for (int c : AEntry.children) {
+        const ScreenEntry& e = AScreen.entries()[std::size_t(c)];
+        if (e.kind == "item" && e.text == AText)
+            return &e;
+        if (const ScreenEntry* deeper = ItemBelow(AScreen, e, AText))
+            return deeper;
+    }
+    return nullptr;
+}
+
+// The first widget of a class that holds an item of that text.
+const ScreenEntry* ViewWithItem(const Screen& AScreen, std::string_view AClass, const std::string& AText) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        if (ItemBelow(AScreen, *w, AText))
+            return w;
+    return nullptr;
+}
+
+// The visible button of that caption.
+const ScreenEntry* Button(const Screen& AScreen, const std::string& ACaption) {
+    for (const ScreenEntry* b : AScreen.all("widget", "QPushButton"))
+        if (b->text == ACaption && b->rect.width() > 0)
+            return b;
+    return nullptr;
+}
+
+// The rows of the screener's result view.
+std::vector<std::string> ResultRows(const Screen& AScreen) {
+    const ScreenEntry* view = AScreen.first("widget", "TResultTreeView");
+    return view ? AScreen.items(*view) : std::vector<std::string>{};
+}
+
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Screen s = Step(
         "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -201,6 +259,23 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     display->Key(keys::Return);
     s = Step("intraday",
              [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
+
+    // A right click on the intraday chart: its menu, the dividing lines
+    // drawn as lines.
+    const ScreenEntry* minute = s.object("TGPMinute");
+    ASSERT_TRUE(minute);
+    display->Click(minute->rect.centreX(), minute->rect.centreY(), 3);
+    s = Step("intraday-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        for (const char* entry : {"K线图", "成交明细", "个股资料", "加入自选股", "到价提示", "板块导航"})
+            if (std::find(items.begin(), items.end(), entry) == items.end())
+                return false;
+        return std::find(items.begin(), items.end(), "-") == items.end();
+    });
+    display->Key(keys::Escape);
 
     // F5: the K-line with a year of days: its date axis names several months.
     display->Key(keys::F(5));
@@ -239,6 +314,9 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         const ScreenEntry* list = s.object("TGPDealReportList");
         if (!list || list->rect.width() <= 300 || !s.object("TGPMinute"))
             return false;
+        // The level-2 views behind their tabs.
+        if (!s.shows("分价表") || !s.shows("逐单成交"))
+            return false;
         // The chart's security's trades, each with its time.
         const std::vector<std::string> texts = s.texts(*list);
         return std::count_if(texts.begin(), texts.end(),
@@ -256,6 +334,17 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         if (!b || BoardCodes(s, *b).size() < 10)
             return false;
         return Ranked(ColumnValues(s, *b, "涨幅%"), false);
+    });
+
+    // A click on the change header ranks the other way (the chosen row
+    // stays in view, now near the end): rising down the screen, read from
+    // one screen as it is painted.
+    const ScreenEntry* changeHeader = Board(s) ? s.textCell("涨幅%", Board(s)) : nullptr;
+    ASSERT_TRUE(changeHeader) << s.raw();
+    display->Click(changeHeader->rect.centreX(), changeHeader->rect.centreY());
+    s = Step("board-60-rising", [](const Screen& s) {
+        const ScreenEntry* b = Board(s);
+        return b && BoardCodes(s, *b).size() >= 10 && Ranked(ColumnValues(s, *b, "涨幅%"), true);
     });
     std::vector<std::string> firstScreen = Board(s) ? BoardCodes(s, *Board(s)) : std::vector<std::string>{};
 
@@ -284,6 +373,25 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Command("80", "综合排名");
     s = Step("composite-ranking", [](const Screen& s) { return s.object("TGPTop8Container") != nullptr; });
 
+    // DZQ: the security in several cycles, each cell's bars above its
+    // indicator pane, the day K-line among them.
+    Command("dzq", "多周期同列");
+    s = Step("multi-cycle", [](const Screen& s) {
+        const std::vector<const ScreenEntry*> charts = s.all("object", "TGPKLineFix");
+        const bool tall = charts.size() >= 4 && std::all_of(charts.begin(), charts.end(), [](const ScreenEntry* c) {
+                              return c->rect.height() > 100;
+                          });
+        return s.object("TGPMultiCycleContainer") && tall && s.shows("日线");
+    });
+
+    // QQSC: the world's clocks over the cross rates of the main currencies.
+    Command("qqsc", "全球市场");
+    s = Step("world-markets", [](const Screen& s) {
+        const ScreenEntry* rates = s.object("TGPCrossCurrency");
+        return s.all("object", "TGPGlobalClock").size() >= 6 && rates && s.shows(*rates, "人民币") &&
+               s.shows(*rates, "瑞郎");
+    });
+
     display->Key(keys::F(6));
     s = Step("watch-list", [](const Screen& s) {
         const ScreenEntry* b = Board(s);
@@ -301,6 +409,14 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     s = Step("board-menu", [](const Screen& s) {
         const ScreenEntry* menu = s.window("QMenu");
         return menu && !s.items(*menu).empty();
+    });
+    display->Key(keys::Escape);
+
+    // A right click on the index bar: the choice of its indices.
+    display->Click(100, display->Height() - 20, 3);
+    s = Step("index-bar-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && s.items(*menu) == std::vector<std::string>{"指数栏设置"};
     });
     display->Key(keys::Escape);
 
@@ -326,6 +442,42 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // the boards.
     display->Key(keys::Escape);
     s = Step("back-to-index", [](const Screen& s) { return MinuteTitle(s).rfind("000001.SH", 0) == 0; });
+
+    // "kovra" in the smart input: the economic database's page with the
+    // China-macro catalogue fetched from the stand-in, its first row chosen;
+    // Right opens that folder.
+    Command("kovra", "经济数据库(Kovra)");
+    s = Step("kovra-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        if (!tree)
+            return false;
+        const std::vector<std::string> tops = s.items(*tree);
+        const ScreenEntry* first = FirstItem(s, *tree);
+        return std::find(tops.begin(), tops.end(), "国民经济核算") != tops.end() &&
+               std::find(tops.begin(), tops.end(), "货币金融") != tops.end() && first && first->has("current") &&
+               tree->has("focus");
+    });
+    display->Key(keys::Right);
+    s = Step("kovra-folder-open", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        if (!first || first->text != "国民经济核算")
+            return false;
+        const std::vector<std::string> children = s.items(*first);
+        return std::find(children.begin(), children.end(), "国内生产总值") != children.end() &&
+               std::find(children.begin(), children.end(), "地区生产总值") != children.end();
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-catalogue.png");
+    EXPECT_TRUE(std::filesystem::exists(rig.UserFolder() / "etc" / "kovra" / "Kovra0.chs"));
+    // Escape goes back to the index's chart, where F10 finds its security.
+    display->Key(keys::Escape);
+    s = Step("back-from-kovra", [](const Screen& s) {
+        // The quotes page is in front again: listed after the economic
+        // database's page, as later siblings lie above earlier ones.
+        const ScreenEntry* quotes = s.first("widget", "TFormHQ");
+        const ScreenEntry* kovra = s.first("widget", "TfrmKovraPage");
+        return quotes && (!kovra || quotes > kovra) && MinuteTitle(s).rfind("000001.SH", 0) == 0;
+    });
 
     // F10: the security's information page from the information server of
     // the login's server list, in a browser window of its own.
@@ -388,6 +540,173 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
                                                                     std::chrono::days(1)))) != std::string::npos)
         << *home;
     EXPECT_TRUE(home->ends_with(" [session]")) << *home;
+
+    // The information centre: the news columns of the catalogue with the
+    // default column's first page of titles, numbered from 1.
+    Command("news", "财经新闻");
+    const auto titleRows = [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrF9DataGridView", "TfrmFinaQuoltMainPage");
+        int rows = 0;
+        if (grid)
+            for (const std::string& t : s.texts(*grid))
+                rows += t == std::to_string(rows + 1);
+        return rows;
+    };
+    s = Step("news-centre", [&](const Screen& s) {
+        const ScreenEntry* tree = WidgetIn(s, "QTreeWidget", "TfrmFinaQuoltMainPage");
+        if (!tree)
+            return false;
+        const std::vector<std::string> columns = s.items(*tree);
+        return std::find(columns.begin(), columns.end(), "要闻") != columns.end() &&
+               std::find(columns.begin(), columns.end(), "收藏夹") != columns.end() && titleRows(s) >= 5;
+    });
+    display->Screenshot(pictures / "tarsk-news-centre.png");
+    requests = NewsRequests(rig);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "GET /NewsWebHandler/LudexNewsTreeHandler.aspx?clientCode=1"),
+              requests.end());
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "POST /NewsWebHandler/LudexNewsHandler.aspx"),
+              requests.end());
+    EXPECT_TRUE(s.shows("下页") && s.shows("标题")) << s.raw();
+
+    // The report centre's M&A events: the grid over the stand-in data
+    // broker's report, banded and interlaced, one row per event from the
+    // first A share of the universe on.
+    Command("topicstockevent", "并购事件");
+    std::string firstShare;
+    for (const testkit::standin::Security& sec : testkit::standin::makeUniverse(1))
+        if (testkit::standin::kindOf(sec) == testkit::standin::Kind::Share) {
+            firstShare = sec.code;
+            break;
+        }
+    s = Step("report-grid", [&](const Screen& s) {
+        const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+        if (!grid || s.window("TfrmCommand"))
+            return false;
+        // The sequence numbers are the texts left of the code caption.
+        const ScreenEntry* codeCaption = s.textCell("代码", grid);
+        if (!codeCaption)
+            return false;
+        std::vector<std::string> codes, numbers;
+        for (const ScreenEntry* t : s.textEntries(*grid)) {
+            if (t->text.size() == 9 && t->text[6] == '.')
+                codes.push_back(t->text);
+            else if (t->rect.right <= codeCaption->rect.left && t->rect.top > codeCaption->rect.top)
+                numbers.push_back(t->text);
+        }
+        // Every shown row numbered from 1 and carrying its code.
+        bool numbered = numbers.size() >= codes.size() && !codes.empty();
+        for (std::size_t i = 0; numbered && i < codes.size(); ++i)
+            numbered = numbers[i] == std::to_string(i + 1);
+        return codes.size() >= 10 && codes.front() == firstShare && numbered && s.shows(*grid, "并购事件") &&
+               s.shows(*grid, "交易金额(万元)");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-report-grid.png");
+    {
+        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+        std::string line, all;
+        while (std::getline(asked, line))
+            all += line + "\n";
+        EXPECT_NE(all.find("URC_MAEVENTS"), std::string::npos) << all;
+    }
+
+    // "tjxg" (the initials of 条件选股) in the smart input: the screener page
+    // over the shipped catalogue; the low-P/E plan of the system plans runs
+    // against the stand-in matrix service and its result goes to a workbook.
+    Command("tjxg", "条件选股");
+    s = Step("screener", [](const Screen& s) {
+        return !s.window("TfrmCommand") && !s.window("QMessageBox") && s.first("widget", "TFrmPageEquityQuery2") &&
+               ViewWithItem(s, "QTabBar", "Zelm方案") && Button(s, "执行");
+    });
+    const ScreenEntry* tabs = ViewWithItem(s, "QTabBar", "Zelm方案");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* planTab = ItemBelow(s, *tabs, "Zelm方案");
+    display->Click(planTab->rect.centreX(), planTab->rect.centreY());
+    s = Step("screener-plans", [](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "股票筛选模板——低市盈率");
+        const ScreenEntry* plan = tree ? ItemBelow(s, *tree, "股票筛选模板——低市盈率") : nullptr;
+        return plan && plan->rect.width() > 0 && ItemBelow(s, *tree, "股票筛选模板——向上突破") &&
+               ItemBelow(s, *tree, "股票筛选模板——温和放量");
+    });
+    const ScreenEntry* plans = ViewWithItem(s, "QTreeWidget", "股票筛选模板——低市盈率");
+    ASSERT_TRUE(plans) << s.raw();
+    const ScreenEntry* lowPe = ItemBelow(s, *plans, "股票筛选模板——低市盈率");
+    display->DoubleClick(lowPe->rect.centreX(), lowPe->rect.centreY());
+    s = Step("screener-plan-loaded", [](const Screen& s) {
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->text == "#1 and #2 and #3")
+                return true;
+        return false;
+    });
+    const ScreenEntry* run = Button(s, "执行");
+    ASSERT_TRUE(run) << s.raw();
+    display->Click(run->rect.centreX(), run->rect.centreY());
+    // Done when the hint counts the hits over the whole scope and the rows are in.
+    s = Step(
+        "screener-result",
+        [](const Screen& s) {
+            const std::vector<std::string> rows = ResultRows(s);
+            return !rows.empty() && Button(s, "执行") && s.shows("选中数量：" + std::to_string(rows.size()) + "，");
+        },
+        60s);
+    const std::vector<std::string> rows = ResultRows(s);
+    ASSERT_FALSE(rows.empty()) << s.raw();
+    // Each row (its cells apart by blanks in the dump): number, code, name,
+    // then the conditions' values (P/E twice, P/B), every one passing the plan.
+    const auto fields = [](const std::string& ARow) {
+        std::vector<std::string> out(1);
+        for (char c : ARow) {
+            if (c == ' ')
+                out.emplace_back();
+            else
+                out.back().push_back(c);
+        }
+        return out;
+    };
+    for (const std::string& row : rows) {
+        const std::vector<std::string> f = fields(row);
+        ASSERT_EQ(f.size(), 6u) << row;
+        EXPECT_EQ(f[1].size(), 6u) << row;
+        EXPECT_TRUE(std::stod(f[3]) > 0 && std::stod(f[3]) <= 15 && std::stod(f[5]) <= 3) << row;
+    }
+
+    const std::filesystem::path results = rig.UserFolder() / "EquityQuery";
+    const auto workbooks = [&] {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(results, ec))
+            if (f.path().extension() == ".xls")
+                found.push_back(f.path());
+        return found;
+    };
+    const ScreenEntry* toExcel = Button(s, "导出到Excel");
+    ASSERT_TRUE(toExcel) << s.raw();
+    display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no workbook in " << results;
+    Step("screener-exported", [](const Screen& s) { return !s.window("QMessageBox"); });
+    // Read back: a compound file whose workbook stream names the sheet and
+    // holds the first hit's code.
+    std::string bytes;
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            std::ifstream in(workbooks().front(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            return bytes.size() > 512;
+        },
+        10s));
+    std::string stream;
+    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
+        if (e.Name == u"Workbook")
+            stream = e.Data;
+    ASSERT_FALSE(stream.empty());
+    const std::string firstCode = fields(rows.front())[1];
+    // Texts are stored as UTF-16LE, one byte per character when all are Latin-1.
+    const auto utf16 = [](const std::u16string& AText) {
+        return std::string(reinterpret_cast<const char*>(AText.data()), AText.size() * 2);
+    };
+    EXPECT_TRUE(stream.find(firstCode) != std::string::npos ||
+                stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
+        << firstCode;
+    EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
 }
 
 }  // namespace

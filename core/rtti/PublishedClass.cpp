@@ -76,6 +76,7 @@ void TPublishedClass::AddProp(TPropInfo info) { AddTo(std::move(info), props_, p
 void TPublishedClass::AddMethod(TMethodInfo info) { AddTo(std::move(info), methods_, methodIndex_); }
 
 TPublishedClass& TPublishedRegistry::Register(std::string_view name, std::string_view baseName) {
+    thread_.check();
     const std::string key = platform::text::asciiUpper(name);
     if (const auto it = classes_.find(key); it != classes_.end())
         return *it->second;
@@ -93,16 +94,19 @@ TPublishedClass& TPublishedRegistry::Register(std::string_view name, std::string
 }
 
 const TPublishedClass* TPublishedRegistry::Find(std::string_view name) const {
+    thread_.check();
     const auto it = classes_.find(platform::text::asciiUpper(name));
     return it == classes_.end() ? nullptr : it->second.get();
 }
 
 const TPropInfo* TPublishedRegistry::PropOf(const TPublished& obj, std::string_view name) const {
+    thread_.check();
     const TPublishedClass* c = ClassOf(obj);
     return c ? c->FindProp(name) : nullptr;
 }
 
 std::optional<TPropValue> TPublishedRegistry::GetProp(const TPublished& obj, std::string_view name) const {
+    thread_.check();
     const TPropInfo* p = PropOf(obj, name);
     if (!p)
         return std::nullopt;
@@ -110,6 +114,7 @@ std::optional<TPropValue> TPublishedRegistry::GetProp(const TPublished& obj, std
 }
 
 bool TPublishedRegistry::SetProp(TPublished& obj, std::string_view name, const TPropValue& value) const {
+    thread_.check();
     const TPropInfo* p = PropOf(obj, name);
     if (!p || !p->Set)
         return false;

@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace core::rtti {
 
 // The type kinds with the numbers that scripts see.
@@ -106,7 +108,10 @@ public:
     // registered before answers its entry unchanged.
     TPublishedClass& Register(std::string_view name, std::string_view baseName = {});
     const TPublishedClass* Find(std::string_view name) const;
-    const TPublishedClass* ClassOf(const TPublished& obj) const { return Find(obj.ClassName()); }
+    const TPublishedClass* ClassOf(const TPublished& obj) const {
+        thread_.check();
+        return Find(obj.ClassName());
+    }
 
     // The property of the object's class or an ancestor; null when none.
     const TPropInfo* PropOf(const TPublished& obj, std::string_view name) const;
@@ -121,6 +126,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<TPublishedClass>> classes_;  // upper-case name
+    platform::ThreadAffinity thread_;
 };
 
 // The program's registry; its one owner is this function.

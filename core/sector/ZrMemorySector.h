@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/contracts/ISession.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace core {
 
@@ -20,21 +21,48 @@ public:
     // A sub-sector someone still holds outlives its parent as a root.
     ~TZrMemorySector() override;
 
-    std::string GetSectorName() override { return FName; }
-    std::string GetSectorID() override { return FID; }
-    std::int32_t GetSectorType() override { return FType; }
+    std::string GetSectorName() override {
+        FThread.check();
+        return FName;
+    }
+    std::string GetSectorID() override {
+        FThread.check();
+        return FID;
+    }
+    std::int32_t GetSectorType() override {
+        FThread.check();
+        return FType;
+    }
     std::int32_t GetLevel() override;
     ZrPtr<IZrSector> GetParent() override;
-    bool GetIsReadOnly() override { return true; }
-    std::int32_t GetSubSectorTotal() override { return static_cast<std::int32_t>(FSubs.size()); }
+    bool GetIsReadOnly() override {
+        FThread.check();
+        return true;
+    }
+    std::int32_t GetSubSectorTotal() override {
+        FThread.check();
+        return static_cast<std::int32_t>(FSubs.size());
+    }
     std::int32_t GetSubSectorTotalCount() override;
     ZrPtr<IZrSector> GetSubSector(std::int32_t AIndex) override;
     ZrPtr<IZrSector> GetSubSectorByName(const std::string& AName) override;
-    std::int32_t GetElementTotal() override { return static_cast<std::int32_t>(FElements.size()); }
-    std::int32_t GetElementCount() override { return GetElementTotal(); }
+    std::int32_t GetElementTotal() override {
+        FThread.check();
+        return static_cast<std::int32_t>(FElements.size());
+    }
+    std::int32_t GetElementCount() override {
+        FThread.check();
+        return GetElementTotal();
+    }
     std::string GetElement(std::int32_t AIndex) override;
-    TStringList GetElements() override { return FElements; }
-    TStringList GetElementAll() override { return FElements; }
+    TStringList GetElements() override {
+        FThread.check();
+        return FElements;
+    }
+    TStringList GetElementAll() override {
+        FThread.check();
+        return FElements;
+    }
     bool Contains(const std::string& ACode, bool AIsIncludeSubSectors) override;
     bool AddElements(const TStringList& ACodes) override;
     bool RemoveElements(const TStringList& ACodes) override;
@@ -50,6 +78,7 @@ private:
     TZrMemorySector* FParent = nullptr;  // holds this sector; cleared when it lets go
     std::vector<ZrPtr<TZrMemorySector>> FSubs;
     TStringList FElements;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace core

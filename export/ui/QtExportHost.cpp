@@ -14,6 +14,7 @@ namespace exportwriters {
 
 TMsgResult TQtExportHost::MessageBox(const std::string& AText, const std::string& ACaption, TMsgIcon AIcon,
                                      TMsgButtons AButtons) {
+    FThread.check();
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ExportMessageBox"));
     box.setText(QString::fromUtf8(AText));
@@ -32,6 +33,7 @@ TMsgResult TQtExportHost::MessageBox(const std::string& AText, const std::string
 }
 
 void TQtExportHost::OpenDocument(const std::filesystem::path& AFile) {
+    FThread.check();
     // Only a local file, never a program or an address: the desktop picks the application.
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(AFile.string())));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
@@ -222,6 +223,52 @@ bool TDBF::StartOutByArray(const fs::path& ATableName, const TExportTable& AValu
     return true;
 }
 
+namespace {
+
+// The dBase field of an export field, none for a type dBase does not hold.
+// A BCD field takes its own precision and scale, or the broker tables' fixed
+// twenty digits with four decimals.
+enum class TBcdWidth { FromField, Fixed };
+std::optional<TDbfFieldDef> DbfFieldOf(const TExportField& field, TBcdWidth ABcd) {
+    TDbfFieldDef def{field.Name, 'C', 0, 0};
+    switch (field.DataType) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+            def.Width = std::clamp(field.Size, 1, kDbfMaxWidth);
+            break;
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc:
+        case ftLargeint:
+            def = {field.Name, 'N', 16, 0};
+            break;
+        case ftFloat:
+        case ftCurrency:
+            def = {field.Name, 'N', 16, 4};
+            break;
+        case ftBCD:
+            if (ABcd == TBcdWidth::Fixed) {
+                def = {field.Name, 'N', 20, 4};
+            } else {
+                def.Type = 'N';
+                def.Width = std::clamp(field.Precision, 1, kDbfMaxWidth);
+                def.Decimals = std::clamp(field.Size, 0, def.Width - 1);
+            }
+            break;
+        case ftDate:
+        case ftDateTime:
+            def = {field.Name, 'D', 8, 0};
+            break;
+        default:
+            return std::nullopt;
+    }
+    return def;
+}
+
+}  // namespace
+
 bool TDBF::StartOut(const fs::path& ATableName, const TExportDataSet* ADataSet,
                     const std::vector<std::string>& AFieldList) {
     if (!ADataSet || ATableName.empty() || AFieldList.empty())
@@ -233,37 +280,10 @@ bool TDBF::StartOut(const fs::path& ATableName, const TExportDataSet* ADataSet,
         if (k < 0 || !ADataSet->Fields(k).Visible)
             continue;
         const TExportField& field = ADataSet->Fields(k);
-        TDbfFieldDef def{field.Name, 'C', 0, 0};
-        switch (field.DataType) {
-            case ftString:
-            case ftFixedChar:
-            case ftWideString:
-                def.Width = std::clamp(field.Size, 1, kDbfMaxWidth);
-                break;
-            case ftSmallint:
-            case ftInteger:
-            case ftWord:
-            case ftAutoInc:
-            case ftLargeint:
-                def = {field.Name, 'N', 16, 0};
-                break;
-            case ftFloat:
-            case ftCurrency:
-                def = {field.Name, 'N', 16, 4};
-                break;
-            case ftBCD:
-                def.Type = 'N';
-                def.Width = std::clamp(field.Precision, 1, kDbfMaxWidth);
-                def.Decimals = std::clamp(field.Size, 0, def.Width - 1);
-                break;
-            case ftDate:
-            case ftDateTime:
-                def = {field.Name, 'D', 8, 0};
-                break;
-            default:
-                continue;
-        }
-        fields.push_back(def);
+        const std::optional<TDbfFieldDef> def = DbfFieldOf(field, TBcdWidth::FromField);
+        if (!def)
+            continue;
+        fields.push_back(*def);
         source.push_back(k);
     }
     if (fields.empty())
@@ -290,6 +310,92 @@ bool TDBF::StartOut(const fs::path& ATableName, const TExportDataSet* ADataSet,
     }
     out += '\x1A';
     WriteWholeFile(WithExtension(ATableName, ".DBF"), out);
+    return true;
+}
+
+namespace {
+
+// Four decimals with '.', right-aligned. A number too wide loses decimals;
+// one whose integer part alone is too wide has no faithful text and fills
+// the field with '*', as dBASE shows an overflow.
+std::string PelmoNumberField(double AValue, int AWidth, bool& AOverflow) {
+    AOverflow = false;
+    for (int decimals = 4; decimals >= 0; --decimals) {
+        const std::string text = core::format::FormatFixed(AValue, decimals);
+        if (static_cast<int>(text.size()) <= AWidth)
+            return std::string(AWidth - text.size(), ' ') + text;
+    }
+    AOverflow = true;
+    return std::string(AWidth, '*');
+}
+
+// Field names as the table stores them: at most 10 bytes, and unique, a cut
+// name that another already has ending in "~1", "~2" ...
+std::vector<std::string> UniqueDbfNames(const std::vector<std::string>& ANames) {
+    std::vector<std::string> out;
+    for (const std::string& name : ANames) {
+        std::string cut = platform::text::truncateCp936(name, kDbfNameBytes);
+        auto taken = [&](const std::string& n) { return std::find(out.begin(), out.end(), n) != out.end(); };
+        for (int n = 1; taken(cut); ++n) {
+            const std::string suffix = "~" + std::to_string(n);
+            cut = platform::text::truncateCp936(name, kDbfNameBytes - static_cast<int>(suffix.size())) + suffix;
+        }
+        out.push_back(cut);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TPelmoDBF::StartOut(const std::string& ATableName, const TExportDataSet* ADataSet) {
+    if (!ADataSet || ATableName.empty() || ADataSet->FieldCount() == 0)
+        return false;
+    std::vector<TDbfFieldDef> fields;
+    std::vector<int> source;
+    std::vector<std::string> names;
+    for (int k = 0; k < ADataSet->FieldCount(); ++k) {
+        const TExportField& field = ADataSet->Fields(k);
+        const std::optional<TDbfFieldDef> def = DbfFieldOf(field, TBcdWidth::Fixed);
+        if (!def)
+            continue;
+        fields.push_back(*def);
+        source.push_back(k);
+        names.push_back(field.Name);
+    }
+    const std::vector<std::string> unique = UniqueDbfNames(names);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i].Name = unique[i];
+    const int records = ADataSet->RecordCount();
+    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday());
+    for (int r = 0; r < records; ++r) {
+        out += ' ';
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const TDbfFieldDef& f = fields[i];
+            const TExportValue& v = ADataSet->Value(r, source[i]);
+            if (f.Type == 'C') {
+                out +=
+                    IsNull(v) || IsUnassigned(v) ? std::string(f.Width, ' ') : FixedCp936(ValueText(v), f.Width, false);
+                continue;
+            }
+            const auto number = ValueNumber(v);
+            if (f.Type == 'D') {
+                out += DbfDate(number);
+            } else if (!number) {
+                out.append(f.Width, ' ');
+            } else {
+                bool overflow = false;
+                out += PelmoNumberField(*number, f.Width, overflow);
+                if (overflow && OnLog)
+                    OnLog("DBF: the number " + core::format::FloatToStr(*number) + " of field " + names[i] +
+                          ", record " + std::to_string(r + 1) + " is too wide for its " + std::to_string(f.Width) +
+                          " bytes");
+            }
+        }
+        if (OnProcess)
+            OnProcess(r + 1, records);
+    }
+    out += '\x1A';
+    WriteWholeFile(WithExtension(fs::path(ATableName), ".DBF"), out);
     return true;
 }
 

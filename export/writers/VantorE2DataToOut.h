@@ -64,6 +64,26 @@ public:
                   const std::vector<std::string>& AFieldList);
 };
 
+// The report centre's dBASE III writer: every field of a data set whose kind
+// a table can hold, in field order, written byte by byte. Texts keep their
+// blanks (padded or cut to the field's size, never inside a character);
+// numbers always carry four decimals with a '.', right-aligned in 16 (20
+// for BCD) bytes; dates "YYYYMMDD". Names cut to 10 bytes are made unique
+// ("Field_10~1"). Booleans, times and blobs get no field.
+class TPelmoDBF {
+public:
+    // Fired after each record with (records written, records to write).
+    TProcessEvent OnProcess;
+    // The date the header carries; the machine's local date unless set.
+    std::function<TDateTime()> Today;
+    // Told of every number too wide for its field (written as '*').
+    std::function<void(const std::string& AText)> OnLog;
+
+    // Writes the data set to the name with its extension made ".DBF". False
+    // without a data set, a name or a field.
+    bool StartOut(const std::string& ATableName, const TExportDataSet* ADataSet);
+};
+
 class TExcelOut {
 public:
     // Rows up to ARIndexR are titles, columns below ACIndexC texts; ANullType

@@ -56,6 +56,7 @@ enum TRecordId : std::uint16_t {
     rtInterfaceHdr = 0x00E1,
     rtInterfaceEnd = 0x00E2,
     rtMergedCells = 0x00E5,
+    rtHyperlink = 0x01B8,
     rtSST = 0x00FC,
     rtLabelSST = 0x00FD,
     rtExtSST = 0x00FF,
@@ -747,6 +748,33 @@ void TXLSWriter::WriteSheet(int AIndex) {
             W16(merged[k].ColumnFrom);
             W16(merged[k].ColumnTo);
         }
+        End();
+    }
+
+    // A URL link on each cell that has one: the standard link object with a
+    // URL moniker, the address in UTF-16 with its terminating zero.
+    static constexpr unsigned char kStdLink[16] = {0xD0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
+                                                   0x8C, 0x82, 0x00, 0xAA, 0x00, 0x4B, 0xA9, 0x0B};
+    static constexpr unsigned char kUrlMoniker[16] = {0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
+                                                      0x8C, 0x82, 0x00, 0xAA, 0x00, 0x4B, 0xA9, 0x0B};
+    for (int i = 0; i < cells.Count(); ++i) {
+        const TCell& cell = cells.Items(i);
+        // A record holds at most 8224 bytes: longer addresses are not linked.
+        if (cell.Hyperlink().empty() || cell.Hyperlink().size() > 4000)
+            continue;
+        const std::u16string url = platform::text::utf8ToUtf16(cell.Hyperlink());
+        Begin(rtHyperlink);
+        W16(static_cast<std::uint16_t>(cell.Row()));
+        W16(static_cast<std::uint16_t>(cell.Row()));
+        W16(static_cast<std::uint16_t>(cell.Col()));
+        W16(static_cast<std::uint16_t>(cell.Col()));
+        FRecord.append(reinterpret_cast<const char*>(kStdLink), sizeof kStdLink);
+        W32(2);           // stream version
+        W32(0x00000003);  // has a moniker, absolute
+        FRecord.append(reinterpret_cast<const char*>(kUrlMoniker), sizeof kUrlMoniker);
+        W32(static_cast<std::uint32_t>((url.size() + 1) * 2));
+        WUtf16(url);
+        W16(0);
         End();
     }
 

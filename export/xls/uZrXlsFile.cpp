@@ -73,6 +73,11 @@ void TCell::SetValue(const TVariant& AValue) {
     Owner()->ItemChanged(this);
 }
 
+void TCell::SetHyperlink(std::string_view AUrl) {
+    FHyperlink = std::string(AUrl);
+    Owner()->ItemChanged(this);
+}
+
 std::string TCell::ValueAsString() const {
     if (const auto* b = std::get_if<bool>(&FValue))
         return *b ? "TRUE" : "FALSE";

@@ -65,9 +65,10 @@ public:
     void SetValue(const TVariant& AValue);
     // The value as text through the cell's number format.
     std::string ValueAsString() const;
-    // Hyperlinks are not kept.
-    std::string Hyperlink() const { return {}; }
-    void SetHyperlink(std::string_view) {}
+    // The web address the cell links to (empty: none). Moves and copies of
+    // ranges carry values and styles, not links.
+    const std::string& Hyperlink() const { return FHyperlink; }
+    void SetHyperlink(std::string_view AUrl);
     int Row() const { return FRow; }
     int Col() const { return FCol; }
     // A stored cell leaves the sheet and is freed (with every reference to
@@ -78,6 +79,7 @@ public:
 private:
     friend class TCells;
     TVariant FValue;
+    std::string FHyperlink;
     std::uint16_t FRow;
     std::uint16_t FCol;
 };

@@ -186,8 +186,9 @@ void TKovraCompressHelper::select() {
             const int len = static_cast<int>(p->Text.size());
             for (const auto& [nameIndex, pos] : p->Occurrences) {
                 auto& ranges = placed_[static_cast<std::size_t>(nameIndex)];
+                const int at = pos;  // a lambda may not capture a structured binding before clang 16
                 const bool overlaps = std::any_of(ranges.begin(), ranges.end(), [&](const std::pair<int, int>& r) {
-                    return pos < r.first + r.second && r.first < pos + len;
+                    return at < r.first + r.second && r.first < at + len;
                 });
                 if (overlaps) {
                     --p->Count;

@@ -17,6 +17,7 @@
 #include "core/context/ZrContextFunctions.h"
 #include "core/context/tests/ContextFakes.h"
 #include "core/contracts/IPage.h"
+#include "core/contracts/IPublisher.h"
 #include "core/datetime/uZrTimeUtils.h"
 #include "core/http/HostPolicy.h"
 #include "core/http/UHttpCommIntf.h"
@@ -45,9 +46,11 @@ public:
 class Context : public fakes::Context {
 public:
     ZrPtr<IZrCommPool> pool;
+    ZrPtr<IZrPublisher> publisher;
     ZrPtr<Pages> pages{new Pages};
     ZrHandle master = 1;
     ZrPtr<IZrCommPool> GetCommPool() override { return pool; }
+    ZrPtr<IZrPublisher> GetPublisher() override { return publisher; }
     ZrPtr<IZrPage> GetPages() override { return pages; }
     ZrHandle GetMasterPageHandle() override { return master; }
 };

@@ -7,6 +7,7 @@
 #include "news/ZrURLManager.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
+#include "news/ui/uZrFinaInfoUi.h"
 #include "news/ui/uZrNewsModuleCommands.h"
 #include "news/ui/uZrURLCommand.h"
 #include "platform/text/Text.h"
@@ -102,6 +103,7 @@ void CreateNewsAddIn() {
         return;
     Instance() = ZrPtr<TZrNewsAddIn_News>(new TZrNewsAddIn_News);
     core::SetNewsAddIn(ZrPtr<IZrAddIn>(Instance().get()));
+    TZrFinaInfoManager::SetUi(NewFinaInfoUi());
     // Floating pages without a size of their own fill the work area.
     TZrURLManagerSettings settings;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

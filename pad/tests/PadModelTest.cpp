@@ -14,8 +14,8 @@ namespace {
 
 using namespace pad::testing;
 
-ZrPtr<quotes::data::TComponentsLayoutInfo> Component(const std::string& name, const std::string& id, int x = 0) {
-    ZrPtr<quotes::data::TComponentsLayoutInfo> c = zrMake<quotes::data::TComponentsLayoutInfo>();
+ZrPtr<quotedata::TComponentsLayoutInfo> Component(const std::string& name, const std::string& id, int x = 0) {
+    ZrPtr<quotedata::TComponentsLayoutInfo> c = zrMake<quotedata::TComponentsLayoutInfo>();
     c->SetComponentName(name);
     c->SetGUID(id);
     c->SetRelateX(x);
@@ -59,7 +59,7 @@ struct Model : ::testing::Test {
             view->AddPage(page.get());
         }
         ZrPtr<IFreePadPage> p1 = view->GetPageByIndex(0);
-        ZrPtr<quotes::data::TComponentsLayoutInfo> c = Component("FP0003", "1", 40);
+        ZrPtr<quotedata::TComponentsLayoutInfo> c = Component("FP0003", "1", 40);
         CodeData code{};
         code.Clear();
         code.t = 1;

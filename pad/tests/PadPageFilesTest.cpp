@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "outside/Ctulo/CtuloZip.h"
 #include "pad/CompositeWidgetsMgr.h"
@@ -336,6 +337,12 @@ TEST_F(PageFiles, AnOldUserViewTakesTheDefaultName) {
     ASSERT_TRUE(files->MigrateOldView());  // once only
     EXPECT_TRUE(dialogs.boxes.empty());
 }
+
+#ifndef NDEBUG
+TEST_F(PageFiles, DeathOffTheMainThreadStops) {
+    EXPECT_DEATH(std::thread([&] { files->PageFilesFolder(); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace
 }  // namespace pad

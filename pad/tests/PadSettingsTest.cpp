@@ -236,7 +236,7 @@ TEST_F(Settings, PlacementIsStoredRelativeToItsMonitorAndScaledAcrossResolutions
     wp.showCmd = 3;
     wp.rcNormalPosition = gfx::rectXYWH(2020, 50, 300, 201);
     host.placements[w] = wp;
-    ZrPtr<quotes::data::TComponentsLayoutInfo> info = zrMake<quotes::data::TComponentsLayoutInfo>();
+    ZrPtr<quotedata::TComponentsLayoutInfo> info = zrMake<quotedata::TComponentsLayoutInfo>();
     ASSERT_TRUE(mgr->SaveWindowPlacement(w, *info));
     EXPECT_EQ(info->GetScreenID(), 1);
     EXPECT_EQ(info->GetRelateX(), 100);

@@ -110,7 +110,7 @@ public:
     void SetFrameConfigPath(QWidget* AForm, const std::string& AView, const std::string& APage) override {
         frameDirs[AForm] = AView + "/" + APage;
     }
-    bool GetFrameCurrentPage(QWidget*, quotes::data::CodeData&, quotes::data::PageData&) override { return false; }
+    bool GetFrameCurrentPage(QWidget*, quotedata::CodeData&, quotedata::PageData&) override { return false; }
 };
 
 inline QWidget* FakeWindow(std::uintptr_t n) { return reinterpret_cast<QWidget*>(n * 16); }

@@ -4,7 +4,7 @@
 
 namespace pad::ui {
 
-bool SubstituteLinkParam(std::string& text, const quotes::data::CodeData& code) {
+bool SubstituteLinkParam(std::string& text, const quotedata::CodeData& code) {
     enum { Outside, InName, InDefault } state = Outside;
     std::string name, def;
     bool haveDefault = false;

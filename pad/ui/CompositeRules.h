@@ -7,7 +7,7 @@
 // window shake. Pure.
 
 #include "platform/gfx/Canvas.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ namespace pad::ui {
 // of the code data, or by its default; false, text unchanged, for an
 // unknown name or a known one without value or default. The last character
 // is never examined.
-bool SubstituteLinkParam(std::string& text, const quotes::data::CodeData& code);
+bool SubstituteLinkParam(std::string& text, const quotedata::CodeData& code);
 
 // The title split for painting: A before the first ".", B from the "." up
 // to the first "[" (or to the end followed by two blanks), C from "[".

@@ -13,7 +13,7 @@ namespace pad::ui {
 
 namespace {
 
-using quotes::data::CodeData;
+using quotedata::CodeData;
 
 gfx::Font gdiFont(int id) {
     if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(id))

@@ -12,7 +12,7 @@
 #include "pad/ui/FreePadBase.h"
 
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 
 #include <functional>
 #include <map>
@@ -56,8 +56,8 @@ public:
     virtual ~ICompositeFrame() = default;
     virtual QWidget* Widget() = 0;
     virtual bool HasCurrentPage() = 0;
-    virtual quotes::data::CodeData CurrentCode() = 0;
-    virtual void FireSetCode(const quotes::data::CodeData& code) = 0;
+    virtual quotedata::CodeData CurrentCode() = 0;
+    virtual void FireSetCode(const quotedata::CodeData& code) = 0;
     virtual void DoHQCommand(const std::string& name, const std::vector<std::string>& args) = 0;
     // Back one page; false when there is none.
     virtual bool UndoPage() = 0;
@@ -72,7 +72,7 @@ public:
     virtual void SetFrameConfigPath(const std::string& view, const std::string& page) = 0;
     // The current layout page's reference: the first associated market and
     // the page's id; both empty when it has no associated market.
-    virtual quotes::data::PageData PageRef() = 0;
+    virtual quotedata::PageData PageRef() = 0;
     // A copy of another window starts with what that window's frame shows
     // now; called before the frame loads its first layout page. Frames that
     // keep no page settings ignore it.
@@ -123,11 +123,11 @@ public:
     void RefreshCaption();
 
     // The frame's signal: a code or sector chosen in it.
-    void OnFireSignalProc(ICompositeFrame* sender, const quotes::data::CodeData& code);
+    void OnFireSignalProc(ICompositeFrame* sender, const quotedata::CodeData& code);
     void BroadcastCommand(ICompositeFrame* sender, const LinkCommand* command, bool excludeSender);
-    void BroadcastSector(ICompositeFrame* sender, const quotes::data::CodeData& code, bool excludeSender);
+    void BroadcastSector(ICompositeFrame* sender, const quotedata::CodeData& code, bool excludeSender);
 
-    quotes::data::CodeData WindowCodeData() const;
+    quotedata::CodeData WindowCodeData() const;
     std::string GetCurrentCode() const;
 
     bool FixedToPermissionRange();

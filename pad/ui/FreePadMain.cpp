@@ -735,7 +735,7 @@ void TfrmFreePadMain::CopyComponent(QWidget* window) {
         FMgr.ShowMessage("复制组件发生异常：当前页面为空！", "ZelmPad", TPadMsgIcon::Error);
         return;
     }
-    const quotes::data::PageData page = source->Frame() ? source->Frame()->PageRef() : quotes::data::PageData{};
+    const quotedata::PageData page = source->Frame() ? source->Frame()->PageRef() : quotedata::PageData{};
     const gfx::Rect r = source->WindowRect();
     CreateComponentWith(*FMgr.FindComponentByName(source->Info.FrameName), source->WindowCodeData(), page,
                         {r.width(), r.height()}, source);

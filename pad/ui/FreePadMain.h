@@ -89,7 +89,7 @@ public:
     std::function<std::optional<std::string>(const std::string&)> KeyInput;
     // The context's current security code and sector for new components;
     // none: empty.
-    std::function<quotes::data::CodeData()> CurrentCodeData;
+    std::function<quotedata::CodeData()> CurrentCodeData;
     // Where new windows go instead of the mouse cursor (tests, scripted use).
     std::optional<gfx::Point> CursorPosOverride;
     // The terminal's master page (message 1135).
@@ -174,12 +174,11 @@ private:
     // A window of the node on the current page with the lowest free id, at
     // the cursor with ASize (width, height); ACopyFrom's settings folder is
     // copied for it first.
-    TFormComposite* CreateComponentWith(const TCompositeComponentsList& ANode, const quotes::data::CodeData& ACode,
-                                        const quotes::data::PageData& APage, gfx::Point ASize,
-                                        TFormComposite* ACopyFrom);
+    TFormComposite* CreateComponentWith(const TCompositeComponentsList& ANode, const quotedata::CodeData& ACode,
+                                        const quotedata::PageData& APage, gfx::Point ASize, TFormComposite* ACopyFrom);
     void CompositeClose(TFormComposite* AWindow);
-    void RunInitAction(TFormComposite& AWindow, const TCompositeComponentsList& ANode,
-                       const quotes::data::CodeData& ACode, const quotes::data::PageData& APage);
+    void RunInitAction(TFormComposite& AWindow, const TCompositeComponentsList& ANode, const quotedata::CodeData& ACode,
+                       const quotedata::PageData& APage);
     std::optional<std::string> AskPageName(IFreePadPage& APage);
     void RebuildPageButtons();
     void LayoutPageButtons();

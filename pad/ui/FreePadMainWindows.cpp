@@ -61,7 +61,7 @@ void TfrmFreePadMain::AttachWindow(TFormComposite& AWindow, IComponentsLayoutInf
 }
 
 TFormComposite* TfrmFreePadMain::CreateComponent(const std::string& AName) {
-    quotes::data::CodeData code;
+    quotedata::CodeData code;
     code.Clear();
     if (CurrentCodeData)
         code = CurrentCodeData();
@@ -75,9 +75,8 @@ TFormComposite* TfrmFreePadMain::CreateComponent(const std::string& AName) {
 }
 
 TFormComposite* TfrmFreePadMain::CreateComponentWith(const TCompositeComponentsList& ANode,
-                                                     const quotes::data::CodeData& ACode,
-                                                     const quotes::data::PageData& APage, gfx::Point ASize,
-                                                     TFormComposite* ACopyFrom) {
+                                                     const quotedata::CodeData& ACode, const quotedata::PageData& APage,
+                                                     gfx::Point ASize, TFormComposite* ACopyFrom) {
     if (!FCurrentView || !FCurrentPage)
         return nullptr;
     if (m_nSupportScreenCount == 0) {
@@ -111,7 +110,7 @@ TFormComposite* TfrmFreePadMain::CreateComponentWith(const TCompositeComponentsL
             c->GetComponentName() == ANode.FName && c->GetGUID() == id)
             info = c;
     if (!info) {
-        info = ZrPtr<IComponentsLayoutInfo>(new quotes::data::TComponentsLayoutInfo);
+        info = ZrPtr<IComponentsLayoutInfo>(new quotedata::TComponentsLayoutInfo);
         info->SetComponentName(ANode.FName);
         info->SetGUID(id);
         FCurrentPage->AddComponentLayoutInfo(info.get());
@@ -138,7 +137,7 @@ TFormComposite* TfrmFreePadMain::CreateComponentWith(const TCompositeComponentsL
 }
 
 void TfrmFreePadMain::RunInitAction(TFormComposite& AWindow, const TCompositeComponentsList& ANode,
-                                    const quotes::data::CodeData& ACode, const quotes::data::PageData& APage) {
+                                    const quotedata::CodeData& ACode, const quotedata::PageData& APage) {
     ICompositeFrame* frame = AWindow.Frame();
     if (ANode.FInitAction.empty() || !frame)
         return;

@@ -22,7 +22,7 @@ public:
     PadFrame(widgets::TGraphicsFrameFactory& factory, widgets::TGraphicsFrameEx& frame, QWidget* owner)
         : factory_(factory), frame_(frame), window_(new widgets::TFrameWindow(frame, owner)) {
         // A code or sector chosen in the frame goes to the window's link group.
-        frame_.OnFireSignalProc = [this, owner](widgets::TGraphicsFrameEx&, const quotes::data::CodeData& code) {
+        frame_.OnFireSignalProc = [this, owner](widgets::TGraphicsFrameEx&, const quotedata::CodeData& code) {
             if (auto* form = dynamic_cast<TFormComposite*>(owner ? owner->window() : nullptr))
                 form->OnFireSignalProc(this, code);
         };
@@ -35,8 +35,8 @@ public:
     }
     QWidget* Widget() override { return window_; }
     bool HasCurrentPage() override { return frame_.CurPage() != nullptr; }
-    quotes::data::CodeData CurrentCode() override {
-        quotes::data::CodeData c;
+    quotedata::CodeData CurrentCode() override {
+        quotedata::CodeData c;
         c.Clear();
         if (widgets::TGPPage* page = frame_.CurPage(); page && !page->CurrentCode().empty()) {
             c.SetZelmCode(page->CurrentCode());
@@ -48,7 +48,7 @@ public:
         }
         return c;
     }
-    void FireSetCode(const quotes::data::CodeData& code) override {
+    void FireSetCode(const quotedata::CodeData& code) override {
         if (code.t & 2)
             frame_.SetCurrentSector(code.GetSectorName());
         if (code.t & 1)
@@ -79,7 +79,7 @@ public:
         if (auto* other = dynamic_cast<PadFrame*>(&source))
             other->frame_.CopyLiveLayoutTo(frame_);
     }
-    quotes::data::PageData PageRef() override {
+    quotedata::PageData PageRef() override {
         widgets::TGPPage* page = frame_.CurPage();
         if (!page || page->AssocMarkets().empty())
             return {};

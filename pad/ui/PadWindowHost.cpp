@@ -63,7 +63,7 @@ void PadWindowHost::SetFrameConfigPath(QWidget* AForm, const std::string& AViewN
         form->Frame()->SetFrameConfigPath(AViewName, APageName);
 }
 
-bool PadWindowHost::GetFrameCurrentPage(QWidget* AForm, quotes::data::CodeData& ACode, quotes::data::PageData& APage) {
+bool PadWindowHost::GetFrameCurrentPage(QWidget* AForm, quotedata::CodeData& ACode, quotedata::PageData& APage) {
     auto* form = dynamic_cast<TFormComposite*>(AForm);
     if (!form || !form->Frame() || !form->Frame()->HasCurrentPage())
         return false;

@@ -17,7 +17,7 @@ public:
     bool SetWindowPlacement(QWidget* AForm, const pad::TWindowPlacement& APlacement) override;
     void FreeWindow(QWidget* AForm) override;
     void SetFrameConfigPath(QWidget* AForm, const std::string& AViewName, const std::string& APageName) override;
-    bool GetFrameCurrentPage(QWidget* AForm, quotes::data::CodeData& ACode, quotes::data::PageData& APage) override;
+    bool GetFrameCurrentPage(QWidget* AForm, quotedata::CodeData& ACode, quotedata::PageData& APage) override;
 };
 
 }  // namespace pad::ui

@@ -464,39 +464,60 @@ bool ImageCanvas::wideLine(std::span<const Point> pts) {
     return true;
 }
 
-bool ImageCanvas::axisLines(std::span<const Point> pts) {
-    // Rows and columns of solid pixels need no stroker: a segment covers the
-    // pixels from its start up to, not including, its end, as fillRect would
-    // paint them; charts draw thousands of such bars a frame.
+std::span<const Rect> ImageCanvas::deviceClips(Rect& AOne, std::vector<Rect>& ABuffer) const {
+    const Rect all = target_.rect();
+    if (!state_.hasClip) {
+        AOne = all;
+        return {&AOne, 1};
+    }
+    const std::vector<Rect>& rects = state_.clip.rects();
+    if (rects.size() == 1) {
+        // The common case (a pane's plot) needs no buffer.
+        if (!intersectRect(AOne, rects.front(), all))
+            return {};
+        return {&AOne, 1};
+    }
+    for (const Rect& c : rects) {
+        Rect k;
+        if (intersectRect(k, c, all))
+            ABuffer.push_back(k);
+    }
+    return ABuffer;
+}
+
+bool ImageCanvas::solidLines(std::span<const Point> pts) {
+    // Solid one-pixel pens need no stroker: a row or column covers the
+    // pixels from its start up to, not including, its end, as fillRect
+    // would paint them, and a slanted segment the pixels of the line
+    // raster; charts draw thousands of such lines a frame.
     const Pen& pen = state_.pen;
     if (pen.style != PenStyle::Solid || pen.width > 1 || state_.rop != Rop2::Copy || state_.antialias ||
         target_.isNull())
         return false;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-        if ((pts[i].x == pts[i + 1].x) == (pts[i].y == pts[i + 1].y))
-            return false;  // slanted, or of no length
     thread_.check();
     const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
-    const Rect all = target_.rect();
     Rect one;
     std::vector<Rect> many;
-    std::span<const Rect> clips;
-    if (state_.hasClip) {
-        for (const Rect& c : state_.clip.rects()) {
-            Rect k;
-            if (intersectRect(k, c, all))
-                many.push_back(k);
-        }
-        clips = many;
-    } else {
-        one = all;
-        clips = std::span<const Rect>(&one, 1);
-    }
+    const std::span<const Rect> clips = deviceClips(one, many);
     const std::uint32_t ink = Bitmap::toNative(pen.color);
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Point a = pts[i], b = pts[i + 1];
+        if (a == b)
+            continue;  // no length, no pixel
+        if (a.x != b.x && a.y != b.y) {
+            forEachLinePixel(a, b, [&](int x, int y) {
+                x += ox;
+                y += oy;
+                for (const Rect& c : clips)
+                    if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
+                        bits[y * stride + x] = ink;
+                        return;
+                    }
+            });
+            continue;
+        }
         Rect r;
         if (a.y == b.y)
             r = a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1};
@@ -507,6 +528,11 @@ bool ImageCanvas::axisLines(std::span<const Point> pts) {
             Rect k;
             if (!intersectRect(k, r, c))
                 continue;
+            if (k.right - k.left == 1) {
+                for (int y = k.top; y < k.bottom; ++y)
+                    bits[y * stride + k.left] = ink;
+                continue;
+            }
             for (int y = k.top; y < k.bottom; ++y) {
                 std::uint32_t* row = bits + y * stride;
                 std::fill(row + k.left, row + k.right, ink);
@@ -516,10 +542,33 @@ bool ImageCanvas::axisLines(std::span<const Point> pts) {
     return true;
 }
 
+bool ImageCanvas::solidFill(const Rect& logical, const Brush& brush, bool AWithRop) {
+    if (brush.style != BrushStyle::Solid || (AWithRop && state_.rop != Rop2::Copy) || state_.antialias ||
+        target_.isNull())
+        return false;
+    thread_.check();
+    Rect one;
+    std::vector<Rect> many;
+    const Rect r = logical.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+    const std::uint32_t ink = Bitmap::toNative(brush.color);
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    for (const Rect& c : deviceClips(one, many)) {
+        Rect k;
+        if (!intersectRect(k, r, c))
+            continue;
+        for (int y = k.top; y < k.bottom; ++y) {
+            std::uint32_t* row = bits + y * stride;
+            std::fill(row + k.left, row + k.right, ink);
+        }
+    }
+    return true;
+}
+
 void ImageCanvas::polyline(std::span<const Point> pts) {
     if (!d_->painter.isActive() || pts.size() < 2 || state_.pen.isNull())
         return;
-    if (axisLines(pts))
+    if (solidLines(pts))
         return;
     sync(true);
     QPainter& p = d_->painter;
@@ -618,15 +667,19 @@ void ImageCanvas::rectangle(const Rect& r) {
         }
         return;
     }
-    sync(true);
     if (state_.pen.width > 1) {
+        sync(true);
         d_->painter.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
         return;
     }
     // Interior, then the outline as one closed polyline: with XOR every
     // outline pixel is touched once.
     if (!state_.brush.isNull() && r.width() > 2 && r.height() > 2) {
-        d_->painter.fillRect(QRect(r.left + 1, r.top + 1, r.width() - 2, r.height() - 2), d_->painter.brush());
+        const Rect inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        if (!solidFill(inside, state_.brush, true)) {
+            sync(true);
+            d_->painter.fillRect(QRect(r.left + 1, r.top + 1, r.width() - 2, r.height() - 2), d_->painter.brush());
+        }
         eraseTextsUnder(r);
     }
     const Point outline[] = {
@@ -667,6 +720,11 @@ void ImageCanvas::pie(const Rect& r, Point start, Point end) {
 void ImageCanvas::fillRect(const Rect& r, const Brush& b) {
     if (!d_->painter.isActive() || r.isEmpty() || b.isNull())
         return;
+    // Fills paint over whatever the mix mode: a solid one is written straight in.
+    if (solidFill(r, b, false)) {
+        eraseTextsUnder(r);
+        return;
+    }
     sync(false);
     d_->setMode(QPainter::CompositionMode_SourceOver);
     if (b.style == BrushStyle::Hatched && state_.bkMode == BkMode::Opaque)

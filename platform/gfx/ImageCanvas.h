@@ -43,10 +43,16 @@ private:
     // Wide solid lines written straight into the bitmap; false when the pen
     // or the mode needs the general stroker.
     bool wideLine(std::span<const Point> pts);
-    // One-pixel solid lines that are all horizontal or vertical, written
-    // straight into the bitmap in one pass; false when any segment or the
-    // pen or the mode needs the general path.
-    bool axisLines(std::span<const Point> pts);
+    // One-pixel solid lines in copy mode, written straight into the bitmap
+    // (each segment from its start up to, not including, its end); false
+    // when the pen or the mode needs the general path.
+    bool solidLines(std::span<const Point> pts);
+    // A solid fill written straight into the bitmap (in the copy mix mode
+    // only, with AWithRop); false when the brush or the mode needs the painter.
+    bool solidFill(const Rect& logical, const Brush& brush, bool AWithRop);
+    // The clip's rectangles within the target, in device pixels: ABuffer
+    // holds them unless there is one (then AOne does).
+    std::span<const Rect> deviceClips(Rect& AOne, std::vector<Rect>& ABuffer) const;
     // The text layer of the target (Bitmap::textLayerEnabled): a logical
     // rectangle in device pixels, inside the clip's bounds.
     Rect deviceRect(const Rect& logical) const;

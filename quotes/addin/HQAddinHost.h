@@ -17,14 +17,14 @@
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 #include "platform/msgwin/MsgTarget.h"
-#include "quotes/data/QuoteDataHost.h"
+#include "quotedata/QuoteDataHost.h"
 #include "widgets/commands/HQCommandHosts.h"
 
 class TZrCommandForm;
 
-namespace quotes::data {
+namespace quotedata {
 struct TTavroConnectionStatus;
-}  // namespace quotes::data
+}  // namespace quotedata
 namespace widgets {
 class TGraphicsFrameEx;
 }
@@ -139,9 +139,9 @@ struct THQAddinUi {
     // The quote data layer's boxes with their buttons and the button pressed
     // (a Retry reaches the file operations); the program installs the Qt box.
     // Null: the box hook above, answering Ok.
-    quotes::data::IQuoteMessageBox* QuoteMessageBox = nullptr;
+    quotedata::IQuoteMessageBox* QuoteMessageBox = nullptr;
     // The market-data connection dialog (a frame's TavroStatus property).
-    std::function<void(const quotes::data::TTavroConnectionStatus&)> ShowTavroStatus;
+    std::function<void(const quotedata::TTavroConnectionStatus&)> ShowTavroStatus;
     // Opens an http(s) address in the desktop's browser.
     std::function<void(const std::string& AUrl)> OpenUrl;
     // The screen's work area: left, top, width, height.

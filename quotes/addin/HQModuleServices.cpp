@@ -17,15 +17,15 @@
 #include "core/log/uZrlog.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/text/Text.h"
+#include "quotedata/IReferenceData.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/addin/HQAddinCommands.h"
 #include "quotes/content/NameStripWidget.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "quotes/navigation/PageContainers.h"
 #include "quotes/reports/ReportServer.h"
 #include "quotes/special/SpecialServices.h"
@@ -60,7 +60,7 @@ public:
     double Number(const std::string& AName) const override { return FItem ? FItem->GetDoubleDataByName(AName) : 0.0; }
 
     std::optional<std::string> ColumnFormat(const std::string& AName, double AValue) const override {
-        const data::TZrHQFormatItem* item = Format(AName);
+        const quotedata::TZrHQFormatItem* item = Format(AName);
         if (!item)
             return std::nullopt;
         try {
@@ -72,7 +72,7 @@ public:
         }
     }
     std::optional<gfx::Color> ColumnColor(const std::string& AName, double AValue) const override {
-        const data::TZrHQFormatItem* item = Format(AName);
+        const quotedata::TZrHQFormatItem* item = Format(AName);
         if (!item)
             return std::nullopt;
         const std::string& against = item->GetCompareString();
@@ -83,7 +83,7 @@ public:
     }
     std::optional<gfx::Color> ColumnColorAgainst(const std::string& AName, double AValue,
                                                  double AOther) const override {
-        const data::TZrHQFormatItem* item = Format(AName);
+        const quotedata::TZrHQFormatItem* item = Format(AName);
         if (!item)
             return std::nullopt;
         return gfx::Color(item->GetColor(AValue, AOther, false));
@@ -93,10 +93,10 @@ public:
     std::vector<std::int32_t> ItemIDs(const std::string& AName) const override {
         std::vector<std::int32_t> ids;
         if (FParts.Expressions && FInfo)
-            if (const data::TZrHQExpDictionaryItem* exp =
+            if (const quotedata::TZrHQExpDictionaryItem* exp =
                     FParts.Expressions->GetExpItemByMarket(FInfo->GetHQType(), AName))
                 ids = exp->m_aDataList;
-        const data::TZrHQFormatItem* item = Format(AName);
+        const quotedata::TZrHQFormatItem* item = Format(AName);
         if (item && FParts.Dictionary && !item->GetCompareString().empty())
             if (const std::int32_t id = FParts.Dictionary->GetIDByName(item->GetCompareString()))
                 ids.push_back(id);
@@ -104,8 +104,8 @@ public:
     }
     std::string FundCompany(int AId) const override {
         ZrPtr<IZrCache> cache = CacheOf(FParts.Context);
-        ZrPtr<data::IFundManagementCompany> funds =
-            zrCacheGet<data::IFundManagementCompany>(cache.get(), "IFundManagementCompany");
+        ZrPtr<quotedata::IFundManagementCompany> funds =
+            zrCacheGet<quotedata::IFundManagementCompany>(cache.get(), "IFundManagementCompany");
         return funds ? funds->GetFundCompany(AId) : std::string();
     }
     int CurrentYear() const override {
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    const data::TZrHQFormatItem* Format(const std::string& AName) const {
+    const quotedata::TZrHQFormatItem* Format(const std::string& AName) const {
         if (!FParts.Formats || !FInfo)
             return nullptr;
         // The frames' format manager knows markets by their type names.
@@ -125,8 +125,8 @@ private:
     const THQModuleParts& FParts;
     std::string FCode;
     ZrPtr<IZrSecurity> FSecurity;
-    ZrPtr<data::IRealTimeItem> FItem;
-    ZrPtr<data::IZrHQSecurityInfo> FInfo;
+    ZrPtr<quotedata::IRealTimeItem> FItem;
+    ZrPtr<quotedata::IZrHQSecurityInfo> FInfo;
 };
 
 // The parts the installed services read, one set per process, and whose they are.
@@ -176,18 +176,19 @@ void FillReportServices(const std::shared_ptr<THQModuleParts>& P) {
     s.AHCodeList = [context](const std::string& AKind) {
         TStringList codes;
         ZrPtr<IZrCache> cache = CacheOf(context);
-        if (ZrPtr<data::IRelatedSymbol> related = zrCacheGet<data::IRelatedSymbol>(cache.get(), "IRelatedSymbol"))
+        if (ZrPtr<quotedata::IRelatedSymbol> related =
+                zrCacheGet<quotedata::IRelatedSymbol>(cache.get(), "IRelatedSymbol"))
             related->GetAHZelmCodeList(AKind, codes);
         return codes;
     };
     s.AHRelateCode = [context](const std::string& ACode) {
         ZrPtr<IZrCache> cache = CacheOf(context);
-        ZrPtr<data::IRelatedSymbol> related = zrCacheGet<data::IRelatedSymbol>(cache.get(), "IRelatedSymbol");
+        ZrPtr<quotedata::IRelatedSymbol> related = zrCacheGet<quotedata::IRelatedSymbol>(cache.get(), "IRelatedSymbol");
         return related ? related->GetAHRelateCode(ACode) : std::string();
     };
     s.IndexSector = [context](const std::string& ACode) {
         ZrPtr<IZrCache> cache = CacheOf(context);
-        ZrPtr<data::IIndexSectors> sectors = zrCacheGet<data::IIndexSectors>(cache.get(), "IIndexSectors");
+        ZrPtr<quotedata::IIndexSectors> sectors = zrCacheGet<quotedata::IIndexSectors>(cache.get(), "IIndexSectors");
         return sectors ? sectors->GetSectorByIndex(ACode) : std::string();
     };
     s.BelongSectors = [context](const std::string& ACode) {
@@ -200,7 +201,8 @@ void FillReportServices(const std::shared_ptr<THQModuleParts>& P) {
     s.RelatedSymbols = [context](const std::string& ACode) {
         TStringList codes;
         ZrPtr<IZrCache> cache = CacheOf(context);
-        if (ZrPtr<data::IRelatedSymbol> related = zrCacheGet<data::IRelatedSymbol>(cache.get(), "IRelatedSymbol"))
+        if (ZrPtr<quotedata::IRelatedSymbol> related =
+                zrCacheGet<quotedata::IRelatedSymbol>(cache.get(), "IRelatedSymbol"))
             related->GetAllRelatedSymbol(ACode, codes);
         return codes;
     };

@@ -24,7 +24,7 @@ class IComm;
 namespace widgets {
 class TColorMgrEx;
 }
-namespace quotes::data {
+namespace quotedata {
 class TZrHQRequestDataImpl;
 class IGlobalRealTimeData;
 class TZrHQDictionaryImpl;
@@ -35,8 +35,8 @@ class IZrWorldClock;
 class TZrContentLoader;
 class IRecommendStockMgr;
 class IF7DataMgr;
-}  // namespace quotes::data
-namespace quotes::data::cloud {
+}  // namespace quotedata
+namespace quotedata::cloud {
 class ICloudDataMgr;
 }
 
@@ -48,19 +48,19 @@ namespace quotes::addin {
 // cache when asked, so they may be registered after the install.
 struct THQModuleParts {
     IZrContext* Context = nullptr;
-    data::TZrHQRequestDataImpl* RequestData = nullptr;
-    data::IGlobalRealTimeData* Store = nullptr;
-    const data::TZrHQDictionaryImpl* Dictionary = nullptr;
-    const data::TZrHQExpressionsImpl* Expressions = nullptr;
-    const data::TZrHQFormatManager* Formats = nullptr;
-    data::IZrHQSecurityManager* SecurityManager = nullptr;
-    data::IZrWorldClock* WorldClock = nullptr;
-    const data::TZrContentLoader* ContentLoader = nullptr;
+    quotedata::TZrHQRequestDataImpl* RequestData = nullptr;
+    quotedata::IGlobalRealTimeData* Store = nullptr;
+    const quotedata::TZrHQDictionaryImpl* Dictionary = nullptr;
+    const quotedata::TZrHQExpressionsImpl* Expressions = nullptr;
+    const quotedata::TZrHQFormatManager* Formats = nullptr;
+    quotedata::IZrHQSecurityManager* SecurityManager = nullptr;
+    quotedata::IZrWorldClock* WorldClock = nullptr;
+    const quotedata::TZrContentLoader* ContentLoader = nullptr;
     ::widgets::TColorMgrEx* Colors = nullptr;
     const core::TURLMgr* UrlMgr = nullptr;
-    std::shared_ptr<data::cloud::ICloudDataMgr> CloudDataMgr;
-    ZrPtr<data::IRecommendStockMgr> RecommendStockMgr;
-    ZrPtr<data::IF7DataMgr> F7DataMgr;
+    std::shared_ptr<quotedata::cloud::ICloudDataMgr> CloudDataMgr;
+    ZrPtr<quotedata::IRecommendStockMgr> RecommendStockMgr;
+    ZrPtr<quotedata::IF7DataMgr> F7DataMgr;
     // The sector the F7 lists are published under (null: none).
     ZrPtr<IZrSector> F7Root;
     ZrPtr<core::IComm> Comm;

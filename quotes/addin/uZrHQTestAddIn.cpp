@@ -20,6 +20,19 @@
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/UGPContentNewLoader.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrMainContract.h"
+#include "quotedata/uAlertEventManager.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
+#include "quotedata/uZrHQUtils.h"
+#include "quotedata/uZrRecommendStock.h"
 #include "quotes/addin/HQModuleServices.h"
 #include "quotes/addin/adapter/HQRequestSink.h"
 #include "quotes/addin/adapter/UHQGlobalCommand.h"
@@ -32,19 +45,6 @@
 #include "quotes/addin/refdata/F7DataMgr.h"
 #include "quotes/addin/refdata/RefDataServices.h"
 #include "quotes/addin/refdata/StockTypeVariable.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/UGPContentNewLoader.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
-#include "quotes/data/cloud/uZrMainContract.h"
-#include "quotes/data/uAlertEventManager.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQSecurityNew.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
-#include "quotes/data/uZrHQUtils.h"
-#include "quotes/data/uZrRecommendStock.h"
 #include "quotes/news/uNewsNimraAdapter.h"
 #include "shell/uZrFormHandler.h"
 #include "tavroint/include/ITavro.h"
@@ -82,14 +82,13 @@ T* setUp(T* ACommand, const std::string& ADesc, bool APlayback, bool ASmartInput
 
 }  // namespace
 
-quotes::data::TMsgResult TZrHQTestAddIn::TBoxBridge::ShowMessageBox(const std::string& AText,
-                                                                    const std::string& ACaption,
-                                                                    quotes::data::TMsgIcon AIcon,
-                                                                    quotes::data::TMsgButtons AButtons) {
-    if (quotes::data::IQuoteMessageBox* box = FModule.Ui().QuoteMessageBox)
+quotedata::TMsgResult TZrHQTestAddIn::TBoxBridge::ShowMessageBox(const std::string& AText, const std::string& ACaption,
+                                                                 quotedata::TMsgIcon AIcon,
+                                                                 quotedata::TMsgButtons AButtons) {
+    if (quotedata::IQuoteMessageBox* box = FModule.Ui().QuoteMessageBox)
         return box->ShowMessageBox(AText, ACaption, AIcon, AButtons);
     ShowBox(FModule, AText, ACaption, THQBoxKind::Warning);
-    return AButtons == quotes::data::TMsgButtons::Ok ? quotes::data::TMsgResult::Ok : quotes::data::TMsgResult::Cancel;
+    return AButtons == quotedata::TMsgButtons::Ok ? quotedata::TMsgResult::Ok : quotedata::TMsgResult::Cancel;
 }
 
 TZrHQTestAddIn::TZrHQTestAddIn(const std::string& ADescription) : TZrUserAddInBase(ADescription) {
@@ -226,10 +225,9 @@ void TZrHQTestAddIn::RegisterCommands() {
         FUserSectorKey->ModifyUserSectorCommandList();
 
     // The layouts' start-up scripts.
-    if (quotes::data::IQuoteScriptLibrary* scripts = ::widgets::FrameGlobals().ScriptLibrary; scripts && FFrameFactory)
+    if (quotedata::IQuoteScriptLibrary* scripts = ::widgets::FrameGlobals().ScriptLibrary; scripts && FFrameFactory)
         for (const char* name : {"script/init", "script/global"})
-            quotes::data::EvalQuoteScriptFile(*scripts,
-                                              quotes::data::ToForwardSlashes(FFrameFactory->LayoutPath() + name));
+            quotedata::EvalQuoteScriptFile(*scripts, quotedata::ToForwardSlashes(FFrameFactory->LayoutPath() + name));
 
     RegisterFreePadComposite();
     // The quotes page's layout is loaded ahead of its first use.
@@ -276,19 +274,17 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
         return;
     // The field dictionary and its computed fields.
     if (!FDictionary) {
-        std::shared_ptr<const quotes::data::TEvalorLib> evalor;
+        std::shared_ptr<const quotedata::TEvalorLib> evalor;
         try {
-            evalor = std::make_shared<const quotes::data::TEvalorLib>();
+            evalor = std::make_shared<const quotedata::TEvalorLib>();
         } catch (const std::exception& e) {
             Log(std::string("expression library: ") + e.what());
         }
-        FDictionary =
-            std::make_shared<quotes::data::TZrHQDictionaryImpl>(quotes::data::HQDictionaryFile(), evalor, nullptr);
-        FExpressions =
-            std::make_shared<quotes::data::TZrHQExpressionsImpl>(quotes::data::HQExpressionsFile(), *FDictionary);
+        FDictionary = std::make_shared<quotedata::TZrHQDictionaryImpl>(quotedata::HQDictionaryFile(), evalor, nullptr);
+        FExpressions = std::make_shared<quotedata::TZrHQExpressionsImpl>(quotedata::HQExpressionsFile(), *FDictionary);
     }
     // The widgets' field lists and sector menus read through the frame globals.
-    quotes::data::TZrHQDictionaryImpl* dictionary = FDictionary.get();
+    quotedata::TZrHQDictionaryImpl* dictionary = FDictionary.get();
     ::widgets::FrameGlobals().FieldIDByName = [dictionary](std::string_view AName) {
         return dictionary->GetIDByName(AName);
     };
@@ -306,7 +302,7 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     ::widgets::FrameGlobals().HistorySectorNames = [](::widgets::TGraphicsFrame* AFrame) {
         std::vector<std::string> names;
         auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(AFrame);
-        if (quotes::data::IZrHQUserHistoryRecord* record = frame ? frame->UserHistoryRecord() : nullptr)
+        if (quotedata::IZrHQUserHistoryRecord* record = frame ? frame->UserHistoryRecord() : nullptr)
             record->GetHistorySector(names);
         return names;
     };
@@ -314,20 +310,20 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     FRecommendStockMgr = cache->GetObject("IRecommendStockMgr");
     if (!FRecommendStockMgr) {
         FRecommendStockMgr = ZrPtr<IZrUnknown>(
-            static_cast<quotes::data::IRecommendStockMgr*>(zrMake<quotes::data::TRecommendStockMgr>().get()));
+            static_cast<quotedata::IRecommendStockMgr*>(zrMake<quotedata::TRecommendStockMgr>().get()));
         SetObject("IRecommendStockMgr", FRecommendStockMgr);
     }
     // The global real-time store.
-    ZrPtr<quotes::data::TGlobalRealTimeData> store = zrMake<quotes::data::TGlobalRealTimeData>(
-        std::shared_ptr<const quotes::data::TZrHQDictionaryImpl>(FDictionary),
-        std::shared_ptr<const quotes::data::TZrHQExpressionsImpl>(FExpressions));
-    FGlobalRealTimeData = ZrPtr<IZrUnknown>(static_cast<quotes::data::IGlobalRealTimeData*>(store.get()));
+    ZrPtr<quotedata::TGlobalRealTimeData> store =
+        zrMake<quotedata::TGlobalRealTimeData>(std::shared_ptr<const quotedata::TZrHQDictionaryImpl>(FDictionary),
+                                               std::shared_ptr<const quotedata::TZrHQExpressionsImpl>(FExpressions));
+    FGlobalRealTimeData = ZrPtr<IZrUnknown>(static_cast<quotedata::IGlobalRealTimeData*>(store.get()));
     SetObject("IGlobalRealTimeData", FGlobalRealTimeData);
     // The request service over the program's market-data connection.
     ZrPtr<ITavro> tavro = zrQuery<ITavro>(cache->GetObject("ITavro"));
     auto post = FUi.PostToMain ? FUi.PostToMain : [](std::function<void()> f) { f(); };
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> request =
-        zrMake<quotes::data::TZrHQRequestDataImpl>(tavro.get(), store.get(), post);
+    ZrPtr<quotedata::TZrHQRequestDataImpl> request =
+        zrMake<quotedata::TZrHQRequestDataImpl>(tavro.get(), store.get(), post);
     request->SetUserConfigPath(FUserConfigPath);
     // Rankings and top-8 requests name their sectors' members from the cache.
     IZrContext* cacheOwner = FContext.get();
@@ -335,16 +331,21 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     FRequestData = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(request.get()));
     SetObject("HQRequestData", FRequestData);
     // The stock types, their markets and clocks.
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> types = zrMake<quotes::data::TZrHQStockTypeManagerImpl>(
-        std::make_shared<quotes::data::TSystemQuoteClock>(FContext.get()), cache);
-    types->LoadStockTypeMap(etcPath("HQ/StockTypeMap.xml"));
-    FStockTypeManager = ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrHQSecurityManager*>(types.get()));
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> types = zrMake<quotedata::TZrHQStockTypeManagerImpl>(
+        std::make_shared<quotedata::TSystemQuoteClock>(FContext.get()), cache);
+    // A bad map keeps what it read before the fault and the quotes working.
+    try {
+        types->LoadStockTypeMap(etcPath("HQ/StockTypeMap.xml"));
+    } catch (const std::exception& e) {
+        Log(std::string("HQ/StockTypeMap.xml: ") + e.what());
+    }
+    FStockTypeManager = ZrPtr<IZrUnknown>(static_cast<quotedata::IZrHQSecurityManager*>(types.get()));
     SetObject("IZrHQSecurityManager", FStockTypeManager);
     SetObject("IZrWorldClock", FStockTypeManager);
     store->SetHQSecurityManager(types.get());
     // The stock-type variables.
     auto variables = zrMake<refdata::TStockTypeVariable>();
-    variables->SetHQSecurityManager(ZrPtr<quotes::data::IZrHQSecurityManager>(types.get()));
+    variables->SetHQSecurityManager(ZrPtr<quotedata::IZrHQSecurityManager>(types.get()));
     variables->LoadData(tools::ResolveEtcFile("HQ/StockTypeVariables.xml"));
     FStockTypeVariable = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(variables.get()));
     SetObject("IZrStockTypeVariable", FStockTypeVariable);
@@ -393,15 +394,15 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
         Log("ICloudDataMgr kept from the cache");
     } else {
         try {
-            quotes::data::cloud::TCloudStoreSettings settings;
+            quotedata::cloud::TCloudStoreSettings settings;
             settings.EtcPath = platform::paths::etcDir();
             settings.UserDataPath = platform::paths::userIdDir(FContext->GetUserID());
             settings.Comm = zrQuery<core::IComm>(m_iComm);
-            quotes::data::cloud::ReadCloudServer(FContext.get(), m_UrlMgr.get(), settings);
-            FCloudDataMgr = quotes::data::cloud::TCloudDataMgr::Create(settings);
+            quotedata::cloud::ReadCloudServer(FContext.get(), m_UrlMgr.get(), settings);
+            FCloudDataMgr = quotedata::cloud::TCloudDataMgr::Create(settings);
             if (FUi.HostPost)
                 FCloudDataMgr->SetHostExecutor(FUi.HostPost, FUi.HostContext);
-            SetObject("ICloudDataMgr", zrObjectRef<quotes::data::cloud::ICloudDataMgr>(FCloudDataMgr.get(), this));
+            SetObject("ICloudDataMgr", zrObjectRef<quotedata::cloud::ICloudDataMgr>(FCloudDataMgr.get(), this));
         } catch (const std::exception& e) {
             Log(std::string("ICloudDataMgr: ") + e.what());
         }
@@ -422,17 +423,17 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     // The main futures contract, from the cloud store.
     if (!cache->GetObject("IMainContract") && FCloudDataMgr) {
         IZrContext* context = FContext.get();
-        FMainContract = std::make_unique<quotes::data::cloud::TMainContract>(FCloudDataMgr.get(), [context] {
+        FMainContract = std::make_unique<quotedata::cloud::TMainContract>(FCloudDataMgr.get(), [context] {
             const TDateTime now = context->GetServerDateTime();
             return core::format::FormatDateTime("yyyymmdd", now);
         });
-        SetObject("IMainContract", zrObjectRef<quotes::data::cloud::IMainContract>(FMainContract.get(), this));
+        SetObject("IMainContract", zrObjectRef<quotedata::cloud::IMainContract>(FMainContract.get(), this));
     }
     // The font cache.
     m_FontMgr = std::make_unique<::widgets::TFontMgr>([](const std::string&) { return true; });
     SetObject("FontMgr", zrObjectRef(m_FontMgr.get(), this));
     // The widgets' content tables and font styles.
-    m_ContentLoader = std::make_unique<quotes::data::TZrContentLoader>(nullptr);
+    m_ContentLoader = std::make_unique<quotedata::TZrContentLoader>(nullptr);
     m_ContentLoader->LoadContentTable(etcPath("HQ/ContentLayoutNew.xml"));
     m_ContentLoader->LoadContentFontStyle(etcPath("HQ/ContentFontStyle.xml"));
     SetObject("ContentLoader", zrObjectRef(m_ContentLoader.get(), this));
@@ -453,8 +454,8 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     // Every frame asks for its widgets' data through a request adapter.
     TNetAdapterServices net;
     net.RequestData = std::make_shared<THQRequestDataSink>(request);
-    net.SecurityManager = ZrPtr<quotes::data::IZrHQSecurityManager>(types.get());
-    net.WorldClock = ZrPtr<quotes::data::IZrWorldClock>(types.get());
+    net.SecurityManager = ZrPtr<quotedata::IZrHQSecurityManager>(types.get());
+    net.WorldClock = ZrPtr<quotedata::IZrWorldClock>(types.get());
     widgets::TGraphicsFrameFactory* factory = FFrameFactory.get();
     net.FireCleanData = [factory](const std::string& AGuid) { factory->FireCleanData(AGuid); };
     InstallNetAdapterFactory(*FFrameFactory, std::move(net));
@@ -472,13 +473,13 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     // over the market-data interface library next to the program.
     try {
         FTavroItems = std::make_unique<platform::DynLib>("TavroInt.dll", platform::paths::binDir());
-        FItemApi = std::make_unique<quotes::data::TTavroItemApi>(quotes::data::LoadTavroItemApi(*FTavroItems));
-        FClock = std::make_shared<quotes::data::TSystemQuoteClock>(FContext.get());
-        FDataPool = std::make_unique<quotes::data::THQDataPool>(&FQuoteBox);
+        FItemApi = std::make_unique<quotedata::TTavroItemApi>(quotedata::LoadTavroItemApi(*FTavroItems));
+        FClock = std::make_shared<quotedata::TSystemQuoteClock>(FContext.get());
+        FDataPool = std::make_unique<quotedata::THQDataPool>(&FQuoteBox);
         FDataPool->SetServices(DataPoolServices(request.get(), types.get(), store.get()));
-        quotes::data::THQDataPool* pool = FDataPool.get();
+        quotedata::THQDataPool* pool = FDataPool.get();
         FFrameFactory->DataObjectFactory = MakeDataCollectionFactory(
-            *FItemApi, [pool](quotes::data::TZrHQNewSecurity& AData) { pool->WireDataObjectNew(AData); });
+            *FItemApi, [pool](quotedata::TZrHQNewSecurity& AData) { pool->WireDataObjectNew(AData); });
     } catch (const std::exception& e) {
         Gap(std::string("frame data objects (") + e.what() + ")");
     }
@@ -498,9 +499,9 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     parts.Colors = m_ColorMgrEx.get();
     parts.UrlMgr = m_UrlMgr.get();
     parts.CloudDataMgr = FCloudDataMgr;
-    parts.RecommendStockMgr = zrQuery<quotes::data::IRecommendStockMgr>(FRecommendStockMgr);
+    parts.RecommendStockMgr = zrQuery<quotedata::IRecommendStockMgr>(FRecommendStockMgr);
     ZrPtr<IZrUnknown> f7 = cache->GetObject("IF7DataMgr");
-    parts.F7DataMgr = zrQuery<quotes::data::IF7DataMgr>(f7);
+    parts.F7DataMgr = zrQuery<quotedata::IF7DataMgr>(f7);
     if (auto* mgr = dynamic_cast<refdata::TF7DataMgr*>(parts.F7DataMgr.get()))
         parts.F7Root = mgr->F7Root();
     parts.Comm = zrQuery<core::IComm>(m_iComm);
@@ -521,10 +522,10 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     FServicesInstalled = true;
 }
 
-quotes::data::THQDataPool::TServices TZrHQTestAddIn::DataPoolServices(quotes::data::TZrHQRequestDataImpl* ARequest,
-                                                                      quotes::data::TZrHQStockTypeManagerImpl* ATypes,
-                                                                      quotes::data::IGlobalRealTimeData* AStore) {
-    quotes::data::THQDataPool::TServices s;
+quotedata::THQDataPool::TServices TZrHQTestAddIn::DataPoolServices(quotedata::TZrHQRequestDataImpl* ARequest,
+                                                                   quotedata::TZrHQStockTypeManagerImpl* ATypes,
+                                                                   quotedata::IGlobalRealTimeData* AStore) {
+    quotedata::THQDataPool::TServices s;
     s.RequestData = ARequest;
     s.SecurityManager = ATypes;
     s.WorldClock = ATypes;

@@ -16,8 +16,8 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/IAutoEvent.h"
 #include "pad/CompositeWidgetsMgr.h"
+#include "quotedata/uZrHQSecurity.h"
 #include "quotes/addin/HQAddinCommands.h"
-#include "quotes/data/uZrHQSecurity.h"
 
 class TZrCurrencyTable;
 class IZrHQSecurityManager;
@@ -33,23 +33,23 @@ class TFontMgr;
 class TGraphicsFrameFactory;
 class TGraphicsFrameEx;
 }  // namespace widgets
-namespace quotes::data {
+namespace quotedata {
 class TZrHQDictionaryImpl;
 class TZrHQExpressionsImpl;
 class TZrContentLoader;
 class TZrHQStockTypeManagerImpl;
-}  // namespace quotes::data
-namespace quotes::data::cloud {
+}  // namespace quotedata
+namespace quotedata::cloud {
 class TCloudDataMgr;
 class TMainContract;
-}  // namespace quotes::data::cloud
+}  // namespace quotedata::cloud
 namespace platform {
 class DynLib;
 }
-namespace quotes::data {
+namespace quotedata {
 struct TTavroItemApi;
 class IQuoteClock;
-}  // namespace quotes::data
+}  // namespace quotedata
 namespace quotes::addin::refdata {
 struct TCommonRefData;
 }
@@ -152,21 +152,20 @@ public:
     const std::string& UserConfigPath() const { return FUserConfigPath; }
     // The quote data layer's message box: the installed one with its
     // buttons and answers, or the plain box hook answering Ok.
-    quotes::data::IQuoteMessageBox& QuoteMessageBox() { return FQuoteBox; }
+    quotedata::IQuoteMessageBox& QuoteMessageBox() { return FQuoteBox; }
     // The pool of the frames' data objects; null until the services are up.
-    quotes::data::THQDataPool* DataPool() const { return FDataPool.get(); }
+    quotedata::THQDataPool* DataPool() const { return FDataPool.get(); }
     // What the pool gives every new data object.
-    quotes::data::THQDataPool::TServices DataPoolServices(quotes::data::TZrHQRequestDataImpl* ARequest,
-                                                          quotes::data::TZrHQStockTypeManagerImpl* ATypes,
-                                                          quotes::data::IGlobalRealTimeData* AStore);
+    quotedata::THQDataPool::TServices DataPoolServices(quotedata::TZrHQRequestDataImpl* ARequest,
+                                                       quotedata::TZrHQStockTypeManagerImpl* ATypes,
+                                                       quotedata::IGlobalRealTimeData* AStore);
 
 private:
-    class TBoxBridge final : public quotes::data::IQuoteMessageBox {
+    class TBoxBridge final : public quotedata::IQuoteMessageBox {
     public:
         explicit TBoxBridge(IHQModule& AModule) : FModule(AModule) {}
-        quotes::data::TMsgResult ShowMessageBox(const std::string& AText, const std::string& ACaption,
-                                                quotes::data::TMsgIcon AIcon,
-                                                quotes::data::TMsgButtons AButtons) override;
+        quotedata::TMsgResult ShowMessageBox(const std::string& AText, const std::string& ACaption,
+                                             quotedata::TMsgIcon AIcon, quotedata::TMsgButtons AButtons) override;
 
     private:
         IHQModule& FModule;
@@ -198,13 +197,13 @@ private:
     std::unique_ptr<::widgets::TColorMgrEx> m_ColorMgrEx;
     std::unique_ptr<core::TURLMgr> m_UrlMgr;
     std::unique_ptr<::widgets::TFontMgr> m_FontMgr;
-    std::unique_ptr<quotes::data::TZrContentLoader> m_ContentLoader;
+    std::unique_ptr<quotedata::TZrContentLoader> m_ContentLoader;
     std::unique_ptr<TZrCurrencyTable> m_curTable;
 
     // The dictionary and expression singletons of the quote data layer.
     // Shared with the global real-time store, which outlives the add-in.
-    std::shared_ptr<quotes::data::TZrHQDictionaryImpl> FDictionary;
-    std::shared_ptr<quotes::data::TZrHQExpressionsImpl> FExpressions;
+    std::shared_ptr<quotedata::TZrHQDictionaryImpl> FDictionary;
+    std::shared_ptr<quotedata::TZrHQExpressionsImpl> FExpressions;
 
     // Service holders, released in AddinFinalization.
     ZrPtr<IZrUnknown> FRecommendStockMgr;
@@ -218,15 +217,15 @@ private:
     ZrPtr<IZrUnknown> m_iHQGlobalCommand;
     ZrPtr<IZrUnknown> m_iHQ3rdInvoke;
     ZrPtr<IZrUnknown> FF7DataMgr;
-    std::shared_ptr<quotes::data::cloud::TCloudDataMgr> FCloudDataMgr;
-    std::unique_ptr<quotes::data::cloud::TMainContract> FMainContract;
+    std::shared_ptr<quotedata::cloud::TCloudDataMgr> FCloudDataMgr;
+    std::unique_ptr<quotedata::cloud::TMainContract> FMainContract;
     std::unique_ptr<refdata::TCommonRefData> FRefData;
     // The market-data interface library's data-item functions, for the
     // frames' data objects.
     std::unique_ptr<platform::DynLib> FTavroItems;
-    std::unique_ptr<quotes::data::TTavroItemApi> FItemApi;
-    std::shared_ptr<quotes::data::IQuoteClock> FClock;
-    std::unique_ptr<quotes::data::THQDataPool> FDataPool;
+    std::unique_ptr<quotedata::TTavroItemApi> FItemApi;
+    std::shared_ptr<quotedata::IQuoteClock> FClock;
+    std::unique_ptr<quotedata::THQDataPool> FDataPool;
 
     ZrPtr<pad::TCompositeWidgetsMgr> FPadMgr;
     std::unique_ptr<::widgets::TGraphicsFrameFactory> FFrameFactory;

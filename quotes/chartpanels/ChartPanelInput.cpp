@@ -33,7 +33,7 @@ void ApplyChosenCode(widgets::THQBaseWidget& w, const std::string& code) {
     if (frame)
         if (auto* page = dynamic_cast<widgets::TGPPage*>(frame->GetCurPage()))
             page->SetCurrentCode(code);
-    quotes::data::CodeData data{};
+    quotedata::CodeData data{};
     data.t = 1;
     data.SetZelmCode(code);
     w.FireSetCode(data, false);

@@ -6,11 +6,11 @@
 #include "core/contracts/ISession.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
+#include "quotedata/IReferenceData.h"
 #include "quotes/chartpanels/ChartPanelInput.h"
 #include "quotes/chartpanels/ChartPanelRules.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/content/ContentTableWidget.h"
-#include "quotes/data/IReferenceData.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/uColorMgrEx.h"
@@ -28,7 +28,7 @@ std::string TGPMinuteKLineContainer::StockTypeVariable(const std::string& code, 
     if (!context)
         return {};
     const ZrPtr<IZrCache> cache = context->GetCache();
-    const auto vars = zrCacheGet<quotes::data::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
+    const auto vars = zrCacheGet<quotedata::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
     return vars ? vars->GetVaiableByStockType(code, name) : std::string();
 }
 
@@ -173,7 +173,7 @@ void TGPMinuteKLineContainer::OnFirstShow() {
     TContainerObject::OnFirstShow();
     if (FDefaultCode.empty())
         return;
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.t = 1;
     code.SetZelmCode(FDefaultCode);
     FireSetCode(code, false);

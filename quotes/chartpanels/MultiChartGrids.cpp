@@ -25,8 +25,8 @@ namespace {
 constexpr std::uint16_t kEnter = 13, kPageUp = 33, kPageDown = 34, kUp = 38, kDown = 40;
 constexpr int kCellCount = 16;
 
-quotes::data::CodeData SecurityCode(const std::string& code) {
-    quotes::data::CodeData d{};
+quotedata::CodeData SecurityCode(const std::string& code) {
+    quotedata::CodeData d{};
     d.t = 1;
     d.SetZelmCode(code);
     return d;
@@ -274,6 +274,10 @@ void TMultiChartGrid::CreateCells(int first, int count) {
         kline->SetID(widgets::NewGraphicsObjectID());
         kline->SetCaption("KLineFix:" + number);
         kline->SetAlign(widgets::TAlign::alClient);
+        // The cell's height is shared by initial heights: the bars three
+        // parts, the indicator pane one (without one of its own the chart
+        // kept a single pixel and the pane took the cell).
+        kline->SetInitHeight(24);
         kline->SetVisible(true);
         kline->SetCanResize(false);
         kline->SetRequestHis(true);
@@ -466,7 +470,7 @@ void TGPMultiCycleContainer::OnInitialize() {
         m_pParentFrame->FireOnGlyphChange();
 }
 
-bool TGPMultiCycleContainer::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPMultiCycleContainer::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     return TMultiChartGrid::SetCode(Code, ANotifyOnly);
 }
 

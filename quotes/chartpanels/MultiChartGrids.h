@@ -176,7 +176,7 @@ public:
     std::string_view ClassName() const override { return "TGPMultiCycleContainer"; }
     int GetWidgetType() const override { return kWidgetType; }
     void OnInitialize() override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
     bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     void RelayOut(bool bFireSizeChange) override;

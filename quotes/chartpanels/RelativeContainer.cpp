@@ -4,8 +4,8 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "quotedata/IReferenceData.h"
 #include "quotes/chartpanels/ChartPanelInput.h"
-#include "quotes/data/IReferenceData.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/report/UGPComboBox.h"
@@ -26,7 +26,7 @@ TGPRelativeContainer::TGPRelativeContainer() { SetNoDataObj(true); }
 
 std::vector<std::string> TGPRelativeContainer::RelatedSymbols(const std::string& primary, int type) const {
     const ZrPtr<IZrCache> cache = ContextCache();
-    const auto service = zrCacheGet<quotes::data::IRelatedSymbol>(cache.get(), "IRelatedSymbol");
+    const auto service = zrCacheGet<quotedata::IRelatedSymbol>(cache.get(), "IRelatedSymbol");
     std::vector<std::string> codes;
     if (service)
         service->GetRelatedSymbol(primary, type, codes);
@@ -35,7 +35,7 @@ std::vector<std::string> TGPRelativeContainer::RelatedSymbols(const std::string&
 
 std::string TGPRelativeContainer::StockTypeVariable(const std::string& code, const std::string& name) const {
     const ZrPtr<IZrCache> cache = ContextCache();
-    const auto vars = zrCacheGet<quotes::data::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
+    const auto vars = zrCacheGet<quotedata::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
     return vars ? vars->GetVaiableByStockType(code, name) : std::string();
 }
 
@@ -108,7 +108,7 @@ void TGPRelativeContainer::OnRelateMenuClick(const std::string& code) {
     widgets::THQBaseWidget* chart = m_minute && m_minute->Visible() ? m_minute : m_kline;
     if (!chart)
         return;
-    quotes::data::CodeData data{};
+    quotedata::CodeData data{};
     data.t = 1;
     data.SetZelmCode(code);
     chart->FireSetCode(data, false);
@@ -122,7 +122,7 @@ void TGPRelativeContainer::OnRelateMenuClick(const std::string& code) {
 void TGPRelativeContainer::OnFirstShow() {
     TContainerObject::OnFirstShow();
     if (!FDefaultCode.empty()) {
-        quotes::data::CodeData data{};
+        quotedata::CodeData data{};
         data.t = 1;
         data.SetZelmCode(FDefaultCode);
         FireSetCode(data, false);

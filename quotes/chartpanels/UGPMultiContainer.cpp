@@ -1,7 +1,7 @@
 #include "quotes/chartpanels/UGPMultiContainer.h"
 
 #include "core/contracts/ISession.h"
-#include "quotes/data/IZrHQSecurityNew.h"
+#include "quotedata/IZrHQSecurityNew.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/frame/VirtualControl.h"
@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::uint16_t kEnter = 13;
 
-quotes::data::CodeData SecurityRecord(const std::string& code) {
-    quotes::data::CodeData d;
+quotedata::CodeData SecurityRecord(const std::string& code) {
+    quotedata::CodeData d;
     d.Clear();
     d.t = 1;
     d.SetZelmCode(code);
@@ -158,7 +158,7 @@ void TGPMultiContainer::SetSector(const std::string& SectorName) {
     FSectorName = SectorName;
     auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(m_pParentFrame);
     if (frame && !SectorName.empty()) {
-        quotes::data::CodeData sector;
+        quotedata::CodeData sector;
         sector.Clear();
         sector.t = 2;
         sector.SetSectorName(SectorName);
@@ -171,7 +171,7 @@ void TGPMultiContainer::SetSector(const std::string& SectorName) {
     UpdateCells();
 }
 
-bool TGPMultiContainer::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPMultiContainer::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     const bool result = TMultiChartGridBase::SetCode(Code, ANotifyOnly);
     if (!(Code.t & 2))
         return result;

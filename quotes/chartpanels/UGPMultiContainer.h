@@ -50,7 +50,7 @@ public:
     bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
     // A sector record shows that sector (an unknown one "全部A股").
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     // Type 1 reloads a user's own sector, so edits of its list show at once.
     void OnUserConfigChange(std::uint32_t dwType) override;
     void RelayOut(bool bFireSizeChange) override;

@@ -5,12 +5,12 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "quotedata/IReferenceData.h"
+#include "quotedata/IZrHQSecurityManager.h"
 #include "quotes/charts/KLineAddinIntf.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineIndex.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/IZrHQSecurityManager.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <algorithm>
@@ -113,7 +113,7 @@ std::vector<std::string> TGPKLine::RelatedCodesOf(const std::string& code, int k
     if (RelatedSymbols)
         return RelatedSymbols(code, kind);
     const ZrPtr<IZrCache> cache = SharedCache();
-    const auto service = zrCacheGet<quotes::data::IRelatedSymbol>(cache.get(), "IRelatedSymbol");
+    const auto service = zrCacheGet<quotedata::IRelatedSymbol>(cache.get(), "IRelatedSymbol");
     std::vector<std::string> codes;
     if (service)
         service->GetRelatedSymbol(code, kind, codes);
@@ -128,8 +128,8 @@ std::string TGPKLine::IndexCodeOf(const std::string& code) const {
     if (SecurityIndexCode)
         return SecurityIndexCode(code);
     const ZrPtr<IZrCache> cache = SharedCache();
-    const auto securities = zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
-    const ZrPtr<quotes::data::IZrHQSecurityInfo> info = securities ? securities->GetSecurityInfo(code) : nullptr;
+    const auto securities = zrCacheGet<quotedata::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
+    const ZrPtr<quotedata::IZrHQSecurityInfo> info = securities ? securities->GetSecurityInfo(code) : nullptr;
     return info ? info->GetIndexCode() : std::string();
 }
 

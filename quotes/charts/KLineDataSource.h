@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class IZrHQSecurityNew;
 }
 
@@ -53,7 +53,7 @@ public:
     // The same for a data object held outside the pane's collection (an
     // attached security); by default found by its code.
     virtual void RequestAttachedHisData(const std::string& start, const std::string& end, std::uint32_t widgetID,
-                                        quotes::data::IZrHQSecurityNew* data, const std::string& securityID,
+                                        quotedata::IZrHQSecurityNew* data, const std::string& securityID,
                                         std::int32_t type) {
         (void)data;
         RequestKLineHisData(start, end, widgetID, securityID, type);

@@ -5,6 +5,7 @@
 // box follows the cross-hair, and the close and help buttons close the pane
 // and show the indicator's help.
 
+#include "quotedata/indicators/UIndexCfgMgr.h"
 #include "quotes/charts/IndexPaneRules.h"
 #include "quotes/charts/IndexPixelData.h"
 #include "quotes/charts/KLineDataSource.h"
@@ -13,7 +14,6 @@
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/UGPKLineIndex.h"
-#include "quotes/indicators/UIndexCfgMgr.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/GraphicsFrame.h"

@@ -1,14 +1,14 @@
 #include "quotes/charts/KLineSecuritySource.h"
 
 #include "hqcalc/QuoteValues.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/uZrHQSecurityNew.h"
 
 #include <cmath>
 #include <stdexcept>
 
 namespace quotes::charts {
 
-void TKLineSecuritySource::Bind(quotes::data::TZrHQNewSecurity* sec) {
+void TKLineSecuritySource::Bind(quotedata::TZrHQNewSecurity* sec) {
     m_sec = sec;
     Reset();
 }
@@ -120,7 +120,7 @@ bool TKLineSecuritySource::HisLocalDataOld() { return m_sec && m_sec->GetHisLoca
 TKLineChipData TKLineSecuritySource::ChipData(std::int32_t first, std::int32_t last) {
     if (!m_sec)
         return {};
-    quotes::data::TVolumeChip c = m_sec->GetChipData(first, last);
+    quotedata::TVolumeChip c = m_sec->GetChipData(first, last);
     return {c.Base, c.Low, c.High, c.MaxValue, c.Count, std::move(c.Data)};
 }
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQNewSecurity;
 }
 
@@ -20,8 +20,8 @@ namespace quotes::charts {
 class TKLineSecuritySource : public IKLineDataSource {
 public:
     // The object is the frame's data pool's; not owned. Null: no data.
-    void Bind(quotes::data::TZrHQNewSecurity* sec);
-    quotes::data::TZrHQNewSecurity* Bound() const { return m_sec; }
+    void Bind(quotedata::TZrHQNewSecurity* sec);
+    quotedata::TZrHQNewSecurity* Bound() const { return m_sec; }
     // Forgets what was read (the object's data changed).
     void Reset();
     // The security's name by code (the security cache's); the code without one.
@@ -50,7 +50,7 @@ public:
 private:
     void ReadDates();
 
-    quotes::data::TZrHQNewSecurity* m_sec = nullptr;
+    quotedata::TZrHQNewSecurity* m_sec = nullptr;
     std::map<std::int32_t, std::vector<double>> m_series;
     std::vector<std::int32_t> m_dates, m_times;
     bool m_datesRead = false;

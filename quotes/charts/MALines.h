@@ -6,7 +6,7 @@
 // pane's maximum number of lines. Main thread only.
 
 #include "platform/gfx/Geometry.h"
-#include "quotes/indicators/uMACfgMgr.h"
+#include "quotedata/indicators/uMACfgMgr.h"
 
 #include <array>
 #include <cstdint>

@@ -2,12 +2,12 @@
 
 #include "core/contracts/ISession.h"
 #include "hqcalc/QuoteValues.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/IndexPixelData.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/KLineSecuritySource.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/UGPKLineIndex.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/indicators/IIndicatorSettingsSource.h"
@@ -45,7 +45,7 @@ constexpr std::int32_t kPreparedItems[] = {1, 2, 3, 4, 7, 107, 108, 105, 106, 5,
 
 TGPKLine::TGPKLine() : NowDate(ServerToday) {
     m_logutil = std::make_unique<widgets::TLogCoordTransUtil>();
-    FFormats = [this](std::string_view AName) -> const quotes::data::TZrHQFormatItem* {
+    FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
         return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
     };
@@ -245,7 +245,7 @@ void TGPKLine::ResetData() {
 }
 
 void TGPKLine::BindDataObject() {
-    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(m_iData);
+    auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(m_iData);
     // A source handed in (tests, the data window) wins over the data object.
     if (!sec || (m_src && m_src != m_secSrc.get()))
         return;

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQFormatItem;
 }
 
@@ -76,7 +76,7 @@ public:
     bool IsDataValid() const override;
     // The number formats by column name; by default the frame's for the
     // market of the shown security.
-    void SetFormats(std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> AFormats) {
+    void SetFormats(std::function<const quotedata::TZrHQFormatItem*(std::string_view)> AFormats) {
         FFormats = std::move(AFormats);
     }
     // A value in the named column's format of the security's market; none
@@ -351,7 +351,7 @@ private:
 
     int FCycleType = 1120;
     eCoordType FCoordType = eCoordType::ctNormal;
-    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
+    std::function<const quotedata::TZrHQFormatItem*(std::string_view)> FFormats;
     int FKLineType = 0;
     int FMAGroup = 0;
     bool FSuspention = true;

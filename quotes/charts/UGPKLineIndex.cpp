@@ -3,6 +3,8 @@
 #include "core/base/ZrTrace.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/IndexPixelData.h"
 #include "quotes/charts/IndexTitle.h"
 #include "quotes/charts/KLineDataSource.h"
@@ -10,8 +12,6 @@
 #include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -57,7 +57,7 @@ std::vector<double> LineParams(const widgets::TIndexKLine& line) {
 // onto the pane's bars by date.
 struct TGPKLineIndex::TOtherSecurity {
     IKLineDataSource* Source = nullptr;
-    std::shared_ptr<quotes::data::IZrHQSecurityNew> Data;
+    std::shared_ptr<quotedata::IZrHQSecurityNew> Data;
     std::unique_ptr<TKLineSecuritySource> Own;
     std::int32_t Cycle = 0;
     struct TAligned {
@@ -105,7 +105,7 @@ IKLineDataSource* TGPKLineIndex::LineSource(const widgets::TIndexKLine& line) {
         auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
         if (!other->Source && frame && frame->DataObjectFactory) {
             other->Data = frame->DataObjectFactory();
-            if (auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(other->Data.get())) {
+            if (auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(other->Data.get())) {
                 sec->SetSecurityID(code);
                 other->Own = std::make_unique<TKLineSecuritySource>();
                 other->Own->Bind(sec);
@@ -432,7 +432,7 @@ void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
     // -1 (no bar under the cursor) shows the last bar, as the price pane does.
     in.Bar = nCycle < 0 || nCycle >= bars ? bars - 1 : nCycle;
     in.BarCount = bars;
-    if (const quotes::data::TZrHQFormatItem* amount = FIndexType == 34 && FFormats ? FFormats("Amount") : nullptr)
+    if (const quotedata::TZrHQFormatItem* amount = FIndexType == 34 && FFormats ? FFormats("Amount") : nullptr)
         in.AmountText = [amount, pct = it->m_Percent](double v) {
             try {
                 return amount->CalcAndFormat(v);

@@ -30,7 +30,7 @@ class TIndexItem;
 class TKLineCoordinateRender;
 }  // namespace widgets
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQFormatItem;
 }
 
@@ -63,7 +63,7 @@ public:
     void OnChangeCycle(int nCycle) override;
     // The format items of the security's market by column name; kind 34's
     // title values take its "Amount" format.
-    void SetFormats(std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> AFormats) {
+    void SetFormats(std::function<const quotedata::TZrHQFormatItem*(std::string_view)> AFormats) {
         FFormats = std::move(AFormats);
     }
 
@@ -216,7 +216,7 @@ private:
     // security's dates (rebuilt when either changes).
     struct TOtherSecurity;
     std::map<std::string, std::unique_ptr<TOtherSecurity>> m_others;
-    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
+    std::function<const quotedata::TZrHQFormatItem*(std::string_view)> FFormats;
     std::unique_ptr<widgets::TIndexManager> m_indexMgr;
     widgets::TVirtualCoordinate m_vc;
     widgets::TVirtualCoordinate m_vcLines;

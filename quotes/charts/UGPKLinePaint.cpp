@@ -5,11 +5,11 @@
 #include "core/format/ZrFormat.h"
 #include "outside/Ctulo/Ctulo.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/ContainerLogic.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/PriceAxis.h"
 #include "quotes/charts/UGPKLine.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/CoordinateRender.h"
@@ -46,12 +46,12 @@ std::string TGPKLine::FormatPrice(double v) const {
 }
 
 bool TGPKLine::ComparesWithPrevSettle() const {
-    const quotes::data::TZrHQFormatItem* item = FFormats ? FFormats("NewPrice") : nullptr;
+    const quotedata::TZrHQFormatItem* item = FFormats ? FFormats("NewPrice") : nullptr;
     return item && platform::text::asciiEqualNoCase(item->GetCompareString(), "PrevSettle");
 }
 
 std::optional<std::string> TGPKLine::FormatColumn(std::string_view AColumn, double AValue) const {
-    const quotes::data::TZrHQFormatItem* item = FFormats ? FFormats(AColumn) : nullptr;
+    const quotedata::TZrHQFormatItem* item = FFormats ? FFormats(AColumn) : nullptr;
     if (!item)
         return std::nullopt;
     return item->CalcAndFormat(AValue);

@@ -4,28 +4,28 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "platform/gfx/Canvas.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/content/WorldClocks.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/uColorMgrEx.h"
 
 namespace quotes::content {
 
-quotes::data::IZrWorldClock* TClockSource::WorldClock() const {
+quotedata::IZrWorldClock* TClockSource::WorldClock() const {
     const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
     IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
     if (!context)
         return nullptr;
     const ZrPtr<IZrCache> cache = context->GetCache();
     // The cache keeps the service alive for the program's life.
-    return zrCacheGet<quotes::data::IZrWorldClock>(cache.get(), "IZrWorldClock").get();
+    return zrCacheGet<quotedata::IZrWorldClock>(cache.get(), "IZrWorldClock").get();
 }
 
 TDateTime TClockSource::Now() const {
     const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
-    return quotes::data::GetCurrentDateTime(addIn ? addIn->GetContext().get() : nullptr);
+    return quotedata::GetCurrentDateTime(addIn ? addIn->GetContext().get() : nullptr);
 }
 
 // ---- world clock line ----------------------------------------------------------------------------
@@ -45,7 +45,7 @@ void TGPWorldClock::OnInitialize() {
 }
 
 void TGPWorldClock::CalcTime() {
-    quotes::data::IZrWorldClock* clock = WorldClock();
+    quotedata::IZrWorldClock* clock = WorldClock();
     if (!clock) {
         FStrTime.clear();
         return;
@@ -152,7 +152,7 @@ void TGPGlobalClock::SetShowCityName(const std::string& v) {
 }
 
 void TGPGlobalClock::Refresh() {
-    quotes::data::IZrWorldClock* clock = WorldClock();
+    quotedata::IZrWorldClock* clock = WorldClock();
     if (!Visible() || !clock)
         return;
     m_strShowTime = CityTimeText(*clock, FLocalCityName, FShowCityName, Now());

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quotes::data {
+namespace quotedata {
 class IZrWorldClock;
 }
 
@@ -21,7 +21,7 @@ namespace quotes::content {
 class TClockSource {
 public:
     virtual ~TClockSource() = default;
-    virtual quotes::data::IZrWorldClock* WorldClock() const;
+    virtual quotedata::IZrWorldClock* WorldClock() const;
     virtual TDateTime Now() const;
 };
 

@@ -7,8 +7,8 @@
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
+#include "quotedata/UGPContentNewLoader.h"
 #include "quotes/content/NameStripWidget.h"
-#include "quotes/data/UGPContentNewLoader.h"
 #include "widgets/commands/HQCommandHosts.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -67,7 +67,7 @@ void TGPContentNew::SetKeys(const std::string& v) {
 }
 
 void TGPContentNew::LoadTable() {
-    const quotes::data::TZrContentLoader* loader = ContentHost().Loader;
+    const quotedata::TZrContentLoader* loader = ContentHost().Loader;
     if (FKey.empty() || !loader)
         return;
     const pugi::xml_node node = loader->GetTableNode(platform::text::asciiUpper(FKey));
@@ -116,14 +116,14 @@ void TGPContentNew::OnInitialize() {
     THQBaseWidget::OnInitialize();
     LoadTable();
     if (!FFixZelmCode.empty()) {
-        quotes::data::CodeData code{};
+        quotedata::CodeData code{};
         code.t = 1;
         code.SetZelmCode(FFixZelmCode);
         THQBaseWidget::SetCode(code, false);
     }
 }
 
-bool TGPContentNew::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPContentNew::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     // A fixed security ignores every other code.
     if (!FFixZelmCode.empty() && Code.GetZelmCode() != FFixZelmCode)
         return false;

@@ -29,7 +29,7 @@ public:
     bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     void SetStrCode(const std::string& AStrCode, bool ANotifyOnly) override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
 

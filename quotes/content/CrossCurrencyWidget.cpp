@@ -7,10 +7,10 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/content/FlagIcons.h"
 #include "quotes/content/NameStripWidget.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/report/GPScrollBar.h"
 #include "widgets/report/UGPComboBox.h"
@@ -27,7 +27,7 @@ TGPCrossCurrency::TGPCrossCurrency()
       FVertScrollBar(new widgets::TGPVertScrollBar(this)),
       FHorScrollBar(new widgets::TGPHorzScrollBar(this)),
       FImglstIcons(kFlagWidth, kFlagHeight, kFlagMask),
-      FHQObserver(zrMake<quotes::data::TZrHQQuoteOBServer>()) {
+      FHQObserver(zrMake<quotedata::TZrHQQuoteOBServer>()) {
     FHQObserver->SetNeedRanking(false);
     FHQObserver->OnDataUpdate = [this] { OnDataUpdate(true); };
     for (const int tag : {3, 11, 21})
@@ -70,7 +70,7 @@ void TGPCrossCurrency::RequestSectorData(const hqcalc::TZrSymbolDataDynArray& li
         const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
         IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
         const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
-        FHQRequestData = zrCacheGet<quotes::data::TZrHQRequestDataImpl>(cache.get(), "HQRequestData");
+        FHQRequestData = zrCacheGet<quotedata::TZrHQRequestDataImpl>(cache.get(), "HQRequestData");
     }
     if (FHQRequestData)
         FHQRequestData->Request_SectorData(FHQObserver.get(), list);

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQQuoteOBServer;
 class TZrHQRequestDataImpl;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 class TGPComboBoxControl;
@@ -68,7 +68,7 @@ public:
     widgets::TGPVertScrollBar* VertScrollBar() const { return FVertScrollBar; }
     widgets::TGPHorzScrollBar* HorzScrollBar() const { return FHorScrollBar; }
     // The observer whose updates recompute the rates.
-    quotes::data::TZrHQQuoteOBServer* Observer() const { return FHQObserver.get(); }
+    quotedata::TZrHQQuoteOBServer* Observer() const { return FHQObserver.get(); }
 
 protected:
     // One sector request for the codes through "HQRequestData" of the
@@ -101,8 +101,8 @@ private:
     gfx::ImageList FImglstIcons;
     std::vector<int> m_iconIndex;
     std::optional<gfx::Font> FDefFont;
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> FHQRequestData;
-    ZrPtr<quotes::data::TZrHQQuoteOBServer> FHQObserver;
+    ZrPtr<quotedata::TZrHQRequestDataImpl> FHQRequestData;
+    ZrPtr<quotedata::TZrHQQuoteOBServer> FHQObserver;
 };
 
 }  // namespace quotes::content

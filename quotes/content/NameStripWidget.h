@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrContentLoader;
 }
 
@@ -29,7 +29,7 @@ struct TContentHost {
     // Marker letters of the "SecurityPreName" format for a raw value.
     std::function<std::string(const IContentValues&, double)> MarkerText;
     // The content tables' documents ("ContentLoader").
-    const quotes::data::TZrContentLoader* Loader = nullptr;
+    const quotedata::TZrContentLoader* Loader = nullptr;
 };
 TContentHost& ContentHost();
 

@@ -66,6 +66,9 @@ void TGPScrollText::OnTimer() {
         return;
     m_model.OnSizeChange(GetControlRect().offset(-GetControlRect().left, -GetControlRect().top), true,
                          [this](const TScrollTextItem& i) { return Measure(i); });
+    // The line is painted into the widget's cached picture: a step marks it
+    // stale, else the screen keeps the line where it first stood.
+    SetHasPaintedBkgnd(false);
     Invalidate(false);
 }
 
@@ -135,10 +138,20 @@ void TGPScrollText::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
         const auto it = m_model.Shown().find(code);
         if (it == m_model.Shown().end())
             continue;
-        const std::unique_ptr<IContentValues> sec = host.ValuesOf ? host.ValuesOf(code) : nullptr;
+        // Most groups of a long line lie off it: only the items on the line
+        // are drawn, and a group's values are read once one of them is.
+        std::unique_ptr<IContentValues> sec;
+        bool read = false;
         for (const TScrollTextItem& item : it->second.Items) {
             if (item.DisValue.empty())
                 continue;
+            gfx::Rect box = item.Rect.offset(rcRect.left, rcRect.top);
+            if (box.right <= rcRect.left || box.left >= rcRect.right)
+                continue;
+            if (!read && host.ValuesOf) {
+                sec = host.ValuesOf(code);
+                read = true;
+            }
             const bool name = IsName(item);
             const bool bold = name || text::asciiEqualNoCase(item.ItemValue, "NewPrice");
             gfx::Color color = cm ? cm->GetColor(name ? "MA2" : "TEXT") : 0xFFFFFF;
@@ -148,7 +161,6 @@ void TGPScrollText::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
             }
             const gfx::Font previous = dc.setFont(TickerFont(bold));
             dc.setTextColor(color);
-            gfx::Rect box = item.Rect.offset(rcRect.left, rcRect.top);
             dc.drawText(item.DisValue, box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE | gfx::DT_NOPREFIX);
             dc.setFont(previous);
         }

@@ -2,15 +2,15 @@
 
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "quotedata/IZrHQSecurityManager.h"
 #include "quotes/content/ContentText.h"
-#include "quotes/data/IZrHQSecurityManager.h"
 #include "widgets/UGraphicsUtil.h"
 
 #include <algorithm>
 
 namespace quotes::content {
 
-std::string CityTimeText(quotes::data::IZrWorldClock& clock, const std::string& fromCity, const std::string& toCity,
+std::string CityTimeText(quotedata::IZrWorldClock& clock, const std::string& fromCity, const std::string& toCity,
                          TDateTime now) {
     hqcalc::TTimeZoneInfo from{}, to{};
     if (!clock.GetTimeZoneInfoByCity(fromCity, from))

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class IZrWorldClock;
 }
 
@@ -17,7 +17,7 @@ namespace quotes::content {
 
 // The time at `toCity` ("hh:nn:ss") of the server time `now` given at
 // `fromCity`; an unknown city counts as offset 0 without summer time.
-std::string CityTimeText(quotes::data::IZrWorldClock& clock, const std::string& fromCity, const std::string& toCity,
+std::string CityTimeText(quotedata::IZrWorldClock& clock, const std::string& fromCity, const std::string& toCity,
                          TDateTime now);
 
 // A global clock's digit height: 12..500.

@@ -1,6 +1,6 @@
 #include "quotes/controls/DatePicker.h"
 
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/frame/GraphicsFrame.h"
 
 #include <QDateTimeEdit>
@@ -199,7 +199,7 @@ void TDatePicker::NotifyDateTime() {
     // The widget goes as its handle in the table of live objects, never as
     // its address, so a script cannot reach a freed widget.
     std::string ignored;
-    DoEvent(Fs_OnNotifyTime, {quotes::data::ScriptInteger(Handle()), quotes::data::ScriptFloat(m_DatePicker->Time())},
+    DoEvent(Fs_OnNotifyTime, {quotedata::ScriptInteger(Handle()), quotedata::ScriptFloat(m_DatePicker->Time())},
             ignored);
 }
 

@@ -4,8 +4,8 @@
 #include "core/contracts/ZrExceptions.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/controls/CallHandles.h"
-#include "quotes/data/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -89,8 +89,8 @@ void runClickScript(widgets::THQBaseWidget* bar, const std::string& fn, core::rt
     if (!bar || fn.empty())
         return;
     TCallHandleScope scope;
-    const std::vector<std::string> args{quotes::data::ScriptInteger(scope.Handle(first)),
-                                        quotes::data::ScriptInteger(scope.Handle(target))};
+    const std::vector<std::string> args{quotedata::ScriptInteger(scope.Handle(first)),
+                                        quotedata::ScriptInteger(scope.Handle(target))};
     std::string ignored;
     bar->DoEvent(fn, args, ignored);
 }
@@ -573,7 +573,7 @@ void TGPReportToolBar::OnInitialize() {
     }
 }
 
-bool TGPReportToolBar::SetCode(const quotes::data::CodeData& Code, bool) {
+bool TGPReportToolBar::SetCode(const quotedata::CodeData& Code, bool) {
     if (!(Code.t & 2))
         return false;
     const std::string sector = Code.GetSectorName();

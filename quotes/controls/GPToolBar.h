@@ -219,7 +219,7 @@ public:
     int GetWidgetType() const override { return kWidgetReportToolBar; }
 
     void OnInitialize() override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
 
     bool Fixed() const { return FFixed; }
     void SetFixed(bool v) { FFixed = v; }

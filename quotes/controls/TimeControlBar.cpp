@@ -163,7 +163,7 @@ void TGPTimeControlBar::SetMinuteCodes() {
     const auto charts = GetAssocWidget("TGPMinute");
     if (!index || !charts)
         return;
-    quotes::data::CodeData code;
+    quotedata::CodeData code;
     code.Clear();
     code.t = 1;
     code.SetZelmCode(index->code);

@@ -22,7 +22,7 @@ namespace quotes::filedata {
 
 using ::widgets::PGridColumn;
 using ::widgets::PGridItem;
-namespace reports_data = quotes::data::reports;
+namespace reports_data = quotedata::reports;
 
 namespace {
 

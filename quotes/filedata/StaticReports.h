@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "quotes/filedata/StockRatingManager.h"
 #include "quotes/filedata/WidgetHint.h"
 #include "quotes/reports/UGPBaseReport.h"
@@ -28,7 +28,7 @@ class IStaticDataManager;
 class TQEDataRow;
 class TQEDataTable;
 
-using data::reports::TZrReportFieldInfo;
+using quotedata::reports::TZrReportFieldInfo;
 
 struct TZrStaticHintInfo {
     std::string HintUrl;

@@ -638,7 +638,7 @@ void TGPSubjectViewer::OnSizeChange() {
 
 bool TGPSubjectViewer::HadLoadedData() const { return m_view && !m_view->Text().empty(); }
 
-bool TGPSubjectViewer::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPSubjectViewer::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     THQBaseWidget::SetCode(Code, ANotifyOnly);
     const std::string code = Code.GetZelmCode();
     if (code == m_code)

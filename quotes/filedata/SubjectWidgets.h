@@ -161,7 +161,7 @@ public:
 
     void OnInitialize() override;
     void OnSizeChange() override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     bool HadLoadedData() const override;
 
     void SetSubjectID(const std::string& AID) { m_SubjectID = AID; }

@@ -115,7 +115,7 @@ bool TGPReportSwitchPage::OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) 
     return false;
 }
 
-bool TGPReportSwitchPage::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPReportSwitchPage::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     const bool answer = TGPPage::SetCode(Code, ANotifyOnly);
     if (Code.t & 2) {
         widgets::TGraphicsFrame* f = ParentFrame();

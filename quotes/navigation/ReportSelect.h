@@ -55,7 +55,7 @@ public:
     std::string_view ClassName() const override { return "TGPReportSwitchPage"; }
     void OnGlyphChange() override;
     bool OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     TGPReportSelectContainer* SelectContainer() const { return m_ReportSelContainer; }
 
 private:

@@ -494,7 +494,7 @@ void TGPMFReportToolBar::OnUserConfigChange(std::uint32_t dwType) {
         RunStockList(ParentFrame(), kMyUserSector);
 }
 
-bool TGPMFReportToolBar::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPMFReportToolBar::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     TGPReportToolBar::SetCode(Code, ANotifyOnly);
     if (!(Code.t & 2))
         return false;

@@ -84,7 +84,7 @@ public:
     int GetWidgetType() const override { return kWidgetMFReportToolBar; }
 
     void OnInitialize() override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
     void OnUserConfigChange(std::uint32_t dwType) override;
     void OnButtonClicked(quotes::controls::TGPToolBarButton* button) override;

@@ -2,7 +2,7 @@
 
 #include "core/sector/uZrToolsSector.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/navigation/NavigationHost.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -141,7 +141,7 @@ void TSectorTreeFormModel::OnFirstShow() {
 }
 
 void TSectorTreeFormModel::HandTo(const std::string& AName) {
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.Clear();
     code.t = 2;
     code.SetSectorName(AName);
@@ -155,13 +155,13 @@ void TSectorTreeFormModel::DblClick(TSectorTreeNode* ANode) {
     const std::string name = ANode->Sector->GetSectorName();
     widgets::TGraphicsFrame* f = m_widget.ParentFrame();
     if (auto* page = f ? dynamic_cast<widgets::THQBaseWidget*>(f->GetCurPage()) : nullptr) {
-        quotes::data::CodeData empty{};
+        quotedata::CodeData empty{};
         empty.Clear();
         page->StoreCode(empty);
     }
     HandTo(name);
     if (auto* fx = dynamic_cast<widgets::TGraphicsFrameEx*>(f))
-        if (quotes::data::IZrHQUserHistoryRecord* history = fx->UserHistoryRecord())
+        if (quotedata::IZrHQUserHistoryRecord* history = fx->UserHistoryRecord())
             history->AddSector(name);
 }
 

@@ -213,7 +213,7 @@ void TGPSwitchBar::Repaint() {
     Invalidate(false);
 }
 
-bool TGPSwitchBar::SetCode(const quotes::data::CodeData&, bool) { return false; }
+bool TGPSwitchBar::SetCode(const quotedata::CodeData&, bool) { return false; }
 
 TGPButtonText* TGPSwitchBar::NewTextButton(const std::string& text, int fontID, const char* textColorKey, bool isLeft) {
     auto* b = new TGPButtonText(this);
@@ -334,7 +334,7 @@ void TGPSectorSwitchBar::UpdateScrollButtons() {
         FBtnRight->SetEnable(FEndIndex < Count() - 1);
 }
 
-bool TGPSectorSwitchBar::SetCode(const quotes::data::CodeData& Code, bool) {
+bool TGPSectorSwitchBar::SetCode(const quotedata::CodeData& Code, bool) {
     const std::string name = Code.GetSectorName();
     AddItem(Count() + 1, name, "", name);
     FCurrentName = name;
@@ -352,7 +352,7 @@ void TGPSectorSwitchBar::OnShortKey() {
 }
 
 void TGPSectorSwitchBar::OnSelItem(const std::string& AName) {
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.t = 2;
     code.SetSectorName(AName);
     if (widgets::THQBaseWidget* w = WidgetByIDText(ParentFrame(), FReportID, &m_bBadReportIDLogged))
@@ -433,7 +433,7 @@ void TGPSectorToolBar::SetCurrentName(const std::string& Value) {
     }
 }
 
-bool TGPSectorToolBar::SetCode(const quotes::data::CodeData& Code, bool) {
+bool TGPSectorToolBar::SetCode(const quotedata::CodeData& Code, bool) {
     const std::string name = Code.GetSectorName();
     if (name.empty())
         return false;
@@ -456,7 +456,7 @@ void TGPSectorToolBar::OnSelItem(const std::string& AName) {
     if (!f)
         return;
     if (auto* page = dynamic_cast<widgets::THQBaseWidget*>(f->GetCurPage())) {
-        quotes::data::CodeData empty{};
+        quotedata::CodeData empty{};
         empty.Clear();
         page->StoreCode(empty);
     }

@@ -80,7 +80,7 @@ public:
     void OnFirstShow() override;
     void OnInitialize() override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
 
     void AddControl(widgets::TGPVirtualControl* ACtrl, bool AIsLeft);
     int Count() const { return int(FItemList.size()); }
@@ -119,7 +119,7 @@ public:
     std::string_view ClassName() const override { return "TGPSectorSwitchBar"; }
 
     void OnInitialize() override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     void OnShortKey() override;
     void OnSelItem(const std::string& AName) override;
     void UpdateScrollButtons() override;
@@ -150,7 +150,7 @@ public:
     void OnSelItem(const std::string& AName) override;
     void OnInitialize() override;
     void OnInitializeShow() override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     void OnUserConfigChange(std::uint32_t dwType) override;
     bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     void UpdateScrollButtons() override;

@@ -281,7 +281,7 @@ void TGPScrollNews::AddNewsRow(const TGPScrollNewsItem& AItem) {
 
 void TGPScrollNews::OnChangeCode() {
     THttpHQBaseWidget::OnChangeCode();
-    if ((Code().t & 1) && quotes::data::Equal(Code(), m_lastCode))
+    if ((Code().t & 1) && quotedata::Equal(Code(), m_lastCode))
         return;
     m_lastCode = Code();
     if (!m_ctlReport)

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/contracts/ZrInterface.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 #include "quotes/news/NewsRecords.h"
 #include "widgets/http/UHttpHQBaseWidget.h"
 
@@ -106,7 +106,7 @@ private:
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     std::int32_t m_curPos = -1;
     ZrPtr<core::IURLItem> AIUrlItem;
-    quotes::data::CodeData m_lastCode{};
+    quotedata::CodeData m_lastCode{};
     TGPScrollNewsList m_rows;
     int m_answers = 0;
 };

@@ -111,7 +111,7 @@ bool TGPStockNewsReport::OnRequest(std::string& strHost, std::int32_t& nPort, st
     if (!FUrlItem || FHost.empty())
         return false;
     if (Code().GetZelmCode().empty()) {
-        quotes::data::CodeData code = Code();
+        quotedata::CodeData code = Code();
         code.t |= 1;
         code.SetZelmCode(kDefaultCode);
         StoreCode(code);

@@ -39,6 +39,14 @@ ZrPtr<IPlovanUser> PlovanUser() {
     return cache ? zrQuery<IPlovanUser>(cache->GetObject("IPlovanUser")) : nullptr;
 }
 
+// The line is painted into the widget's cached picture: a step that moves
+// or recolours the title marks the picture stale, else the screen keeps the
+// old line.
+void Redraw(TGPScrollNewsControl& AWidget) {
+    AWidget.SetHasPaintedBkgnd(false);
+    AWidget.Invalidate(false);
+}
+
 }  // namespace
 
 TGPScrollNewsControl::TGPScrollNewsControl()
@@ -171,12 +179,12 @@ void TGPScrollNewsControl::SyncTimers() {
     sync(FChangeTimer, FChangeMs, m_anim->ChangeTimerMs(), [this] {
         m_anim->OnChangeNewsTimer(m_items);
         SyncTimers();
-        Invalidate(false);
+        Redraw(*this);
     });
     sync(FScrollTimer, FScrollMs, m_anim->ScrollTimerMs(), [this] {
         m_anim->OnScrollTimer();
         SyncTimers();
-        Invalidate(false);
+        Redraw(*this);
     });
 }
 
@@ -223,13 +231,13 @@ void TGPScrollNewsControl::OnDownloadEnd(bool bRet, void*, std::unique_ptr<std::
 void TGPScrollNewsControl::OnBtnDownClick() {
     m_anim->OnBtnDownClick(m_items);
     SyncTimers();
-    Invalidate(false);
+    Redraw(*this);
 }
 
 void TGPScrollNewsControl::OnBtnUpClick() {
     m_anim->OnBtnUpClick(m_items);
     SyncTimers();
-    Invalidate(false);
+    Redraw(*this);
 }
 
 bool TGPScrollNewsControl::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {

@@ -1,12 +1,12 @@
 #include "quotes/reports/DynamicReportServer.h"
 
 #include "platform/text/Text.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ TZrDynamicReportServer::~TZrDynamicReportServer() {
 
 void TZrDynamicReportServer::InitInstance(const TReportServices& AServices) {
     TZrDynamicReportServerBase::InitInstance(AServices);
-    m_hqObServer = zrMake<data::TZrHQQuoteOBServer>();
+    m_hqObServer = zrMake<quotedata::TZrHQQuoteOBServer>();
     m_hqObServer->SetNeedRanking(false);
     m_hqObServer->OnRefreshList = [this](const std::vector<std::string>& codes) { OnObserverRefreshList(codes); };
     m_hqObServer->OnDataUpdate = [this] { OnObserverDataUpdate(); };
@@ -49,7 +49,7 @@ const std::vector<std::int32_t>& TZrDynamicReportServer::GetItemIdsOfCode(const 
                 continue;
             AddFieldItems(column->Format, typeName, ids, column->Name);
             if (FServices.Formats)
-                if (const data::TZrHQFormatItem* item =
+                if (const quotedata::TZrHQFormatItem* item =
                         FServices.Formats->GetDataFormatObjByName(typeId, column->Format))
                     if (!item->GetCompareString().empty())
                         AddFieldItems(item->GetCompareString(), typeName, ids, column->Name);
@@ -70,7 +70,7 @@ void TZrDynamicReportServer::AddFieldItems(const std::string& AName, const std::
     }
     if (!FServices.Expressions)
         return;
-    if (const data::TZrHQExpDictionaryItem* exp = FServices.Expressions->GetExpItemByMarket(AQuoteType, AName))
+    if (const quotedata::TZrHQExpDictionaryItem* exp = FServices.Expressions->GetExpItemByMarket(AQuoteType, AName))
         for (std::int32_t dep : exp->m_aDataList) {
             AIds.push_back(dep);
             MapItemToField(dep, AColumn);
@@ -117,7 +117,7 @@ void TZrDynamicReportServer::SetObserverRanking(bool AOn) {
     if (!AOn) {
         m_rankTimer.reset();
     } else if (!m_rankTimer && FServices.StartTimer) {
-        data::TZrHQQuoteOBServer* observer = m_hqObServer.get();
+        quotedata::TZrHQQuoteOBServer* observer = m_hqObServer.get();
         m_rankTimer = FServices.StartTimer(kRankingRefreshMs, [observer] { observer->RankingTimerTick(); });
     }
 }
@@ -157,7 +157,7 @@ bool TZrDynamicReportServer::GetNumberValue(const std::string& AStockCode, const
                                             const TZrReportFieldInfo&) {
     if (!FServices.Store)
         return false;
-    ZrPtr<data::IRealTimeItem> item = FServices.Store->GetRealTimeItem(AStockCode);
+    ZrPtr<quotedata::IRealTimeItem> item = FServices.Store->GetRealTimeItem(AStockCode);
     if (!item || item->IsNullByName(AName))
         return false;
     AValue = item->GetDoubleDataByName(AName);
@@ -168,7 +168,7 @@ bool TZrDynamicReportServer::GetStringValue(const std::string& AStockCode, const
                                             const TZrReportFieldInfo&) {
     if (!FServices.Store)
         return false;
-    ZrPtr<data::IRealTimeItem> item = FServices.Store->GetRealTimeItem(AStockCode);
+    ZrPtr<quotedata::IRealTimeItem> item = FServices.Store->GetRealTimeItem(AStockCode);
     if (!item || item->IsNullByName(AName))
         return false;
     const std::string* text = item->GetStringDataByName(AName);
@@ -201,7 +201,7 @@ void TZrDynamicReportServer::OnObserverDataUpdate() {
     for (const std::string& code : FServices.Store->GetUpdateSecurityList()) {
         if (!m_RequestList.count(asciiUpper(code)))
             continue;
-        ZrPtr<data::IRealTimeItem> item = FServices.Store->GetRealTimeItem(code);
+        ZrPtr<quotedata::IRealTimeItem> item = FServices.Store->GetRealTimeItem(code);
         if (!item)
             continue;
         std::vector<std::string>& columns = update[code];

@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQQuoteOBServer;
 }
 
@@ -37,7 +37,7 @@ public:
 
     // For tests and the benchmark: the observer the quote layer feeds, the
     // subscribed codes and how often item ids were computed.
-    data::TZrHQQuoteOBServer* Observer() const { return m_hqObServer.get(); }
+    quotedata::TZrHQQuoteOBServer* Observer() const { return m_hqObServer.get(); }
     const std::set<std::string>& RequestedCodes() const { return m_RequestList; }
     int ItemIdComputations() const { return m_nIdComputations; }
 
@@ -56,7 +56,7 @@ private:
     void OnObserverDataUpdate();
     void SetObserverRanking(bool AOn);
 
-    ZrPtr<data::TZrHQQuoteOBServer> m_hqObServer;
+    ZrPtr<quotedata::TZrHQQuoteOBServer> m_hqObServer;
     std::set<std::string> m_RequestList;
     std::map<std::int32_t, std::vector<std::int32_t>> m_diDataList;
     std::map<std::int32_t, std::vector<std::string>> m_diIndexAndField;

@@ -2,7 +2,6 @@
 
 #include "core/rtti/PublishedClass.h"
 #include "quotes/reports/DynamicReportServer.h"
-#include "quotes/reports/ReportTagTable.h"
 #include "quotes/reports/UGPDynamicReport.h"
 #include "quotes/reports/UGPPairReports.h"
 #include "quotes/reports/UGPRelateReport.h"
@@ -10,6 +9,7 @@
 #include "quotes/reports/UGPSectorReports.h"
 #include "quotes/reports/UGPTop8Container.h"
 #include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetTagTable.h"
 #include "widgets/reporttabs/ReportTabContainers.h"
 
 #include <cassert>
@@ -22,7 +22,7 @@ namespace {
 // from the tag table).
 template <class T>
 void Add(::widgets::TWidgetRegistry& reg, const char* tag) {
-    assert(FindWidgetTag(tag));
+    assert(::widgets::FindWidgetTag(tag));
     const bool added = reg.RegisterWidgetClass(tag, [] { return new T; });
     assert(added);
     (void)added;

@@ -4,8 +4,8 @@
 
 namespace quotes::reports {
 
-using data::reports::stDefShow;
-using data::reports::stShow;
+using quotedata::reports::stDefShow;
+using quotedata::reports::stShow;
 
 std::vector<std::string> TReportConfigModel::Captions(const std::vector<TEntry>& AList) {
     std::vector<std::string> out;

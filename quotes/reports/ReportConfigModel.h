@@ -5,7 +5,7 @@
 // show state is stDefShow are fixed: never listed, always first in the
 // result. Main thread only.
 
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 
 #include <memory>
 #include <string>
@@ -13,12 +13,12 @@
 
 namespace quotes::reports {
 
-using TFieldList = std::vector<std::shared_ptr<data::reports::TZrReportFieldInfo>>;
+using TFieldList = std::vector<std::shared_ptr<quotedata::reports::TZrReportFieldInfo>>;
 
 class TReportConfigModel {
 public:
     struct TEntry {
-        const data::reports::TZrReportFieldInfo* Field;
+        const quotedata::reports::TZrReportFieldInfo* Field;
         bool Selected = false;
     };
 

@@ -29,8 +29,8 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 // ---- pure helpers ----
 
 void FormatCellValue(const std::string& AText, const std::string& AFormat, std::string& AResult, bool ACheckNull,
-                     double ADivisor, data::reports::TzrReportDataType ADataType) {
-    using namespace data::reports;
+                     double ADivisor, quotedata::reports::TzrReportDataType ADataType) {
+    using namespace quotedata::reports;
     switch (ADataType) {
         case rpString:
             AResult = AText;

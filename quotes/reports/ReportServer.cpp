@@ -4,8 +4,8 @@
 #include "core/format/ZrFormat.h"
 #include "hqcalc/QuoteValues.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrHQFormatUtils.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "widgets/report/UGPReport.h"
 
 #include <cmath>
@@ -27,7 +27,7 @@ void TZrDynamicReportServerBase::InitInstance(const TReportServices& AServices) 
 std::pair<std::int32_t, std::string> TZrDynamicReportServerBase::QuoteTypeOf(const std::string& AStockCode) {
     if (!FServices.HQSecurityManager)
         return {0, {}};
-    ZrPtr<data::IZrHQSecurityInfo> info = FServices.HQSecurityManager->GetSecurityInfo(AStockCode);
+    ZrPtr<quotedata::IZrHQSecurityInfo> info = FServices.HQSecurityManager->GetSecurityInfo(AStockCode);
     if (!info)
         return {0, {}};
     return {info->GetHQTypeID(), info->GetHQType()};
@@ -49,7 +49,7 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
             return it->second;
         TCellFormat f{TCellFormat::fsNone, nullptr};
         if (FServices.Formats)
-            if (const data::TZrHQFormatItem* item = FServices.Formats->GetDataFormatObjByName(type, AFormatName))
+            if (const quotedata::TZrHQFormatItem* item = FServices.Formats->GetDataFormatObjByName(type, AFormatName))
                 f = {TCellFormat::fsItem, item};
         // Without the format service nothing is remembered, so a later fill tries again.
         if (FServices.Formats)
@@ -107,13 +107,13 @@ bool TZrDynamicReportServerBase::FillFieldValue(const std::string& AStockCode, i
     if (format.State != TCellFormat::fsItem)
         return result;
     switch (AFieldInfo.DataType) {
-        case data::reports::rpSingle:
+        case quotedata::reports::rpSingle:
             FillNumberValue(AStockCode, AFieldInfo, AItem);
             break;
-        case data::reports::rpString:
+        case quotedata::reports::rpString:
             FillStringValue(AStockCode, AFieldInfo, AItem);
             break;
-        case data::reports::rpDatetime:
+        case quotedata::reports::rpDatetime:
             FillDateValue(AStockCode, AFieldInfo, AItem);
             break;
     }
@@ -131,7 +131,7 @@ void TZrDynamicReportServerBase::FillNumberValue(const std::string& AStockCode, 
     const TCellFormat format = PrepareItemFormat(AStockCode, AFieldInfo.Format);
     if (format.State != TCellFormat::fsItem)
         return;
-    const data::TZrHQFormatItem& item = *format.Item;
+    const quotedata::TZrHQFormatItem& item = *format.Item;
     try {
         double value = 0;
         if (!GetNumberValue(AStockCode, AFieldInfo.Format, value, AFieldInfo))
@@ -178,7 +178,7 @@ void TZrDynamicReportServerBase::FillDateValue(const std::string& AStockCode, co
     const TCellFormat format = PrepareItemFormat(AStockCode, AFieldInfo.Format);
     if (format.State != TCellFormat::fsItem)
         return;
-    const data::TZrHQFormatItem& item = *format.Item;
+    const quotedata::TZrHQFormatItem& item = *format.Item;
     try {
         double value = 0;
         if (!GetNumberValue(AStockCode, AFieldInfo.Format, value, AFieldInfo))

@@ -8,7 +8,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/uZrTavroTypes.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +26,7 @@ namespace widgets {
 struct tagGridItem;
 }
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQRequestDataImpl;
 class IGlobalRealTimeData;
 class TZrHQDictionaryImpl;
@@ -35,15 +35,15 @@ class TZrHQFormatManager;
 class TZrHQFormatItem;
 class IZrHQSecurityManager;
 class IZrWorldClock;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace quotes::reports {
 
 class TReportConfigModel;
 
-using data::reports::TZrReportFieldInfo;
-using data::reports::TZrReportInfo;
 using hqcalc::TZrSortDirection;
+using quotedata::reports::TZrReportFieldInfo;
+using quotedata::reports::TZrReportInfo;
 
 enum TZrReportRankStatus { rsOpen, rsSuspend, rsClose };
 
@@ -59,13 +59,13 @@ using TZrReportValue = std::variant<std::monostate, double, std::string>;
 // add-in fills one set at start-up; tests hand their own). Null members and
 // empty functions mean the service is missing: what needs it gives nothing.
 struct TReportServices {
-    data::TZrHQRequestDataImpl* RequestData = nullptr;
-    data::IGlobalRealTimeData* Store = nullptr;
-    const data::TZrHQDictionaryImpl* Dictionary = nullptr;
-    const data::TZrHQExpressionsImpl* Expressions = nullptr;
-    const data::TZrHQFormatManager* Formats = nullptr;
-    data::IZrHQSecurityManager* HQSecurityManager = nullptr;
-    data::IZrWorldClock* WorldClock = nullptr;
+    quotedata::TZrHQRequestDataImpl* RequestData = nullptr;
+    quotedata::IGlobalRealTimeData* Store = nullptr;
+    const quotedata::TZrHQDictionaryImpl* Dictionary = nullptr;
+    const quotedata::TZrHQExpressionsImpl* Expressions = nullptr;
+    const quotedata::TZrHQFormatManager* Formats = nullptr;
+    quotedata::IZrHQSecurityManager* HQSecurityManager = nullptr;
+    quotedata::IZrWorldClock* WorldClock = nullptr;
     // "ISecurityInfoManager": the English name of an upper-case code.
     std::function<std::optional<std::string>(const std::string& ACode)> EnglishName;
     // The frame's security of a code (null when unknown).
@@ -108,7 +108,7 @@ TReportServices& ReportServices();
 struct TCellFormat {
     enum TState : std::uint8_t { fsUnresolved, fsNone, fsItem };
     TState State = fsUnresolved;
-    const data::TZrHQFormatItem* Item = nullptr;
+    const quotedata::TZrHQFormatItem* Item = nullptr;
 };
 
 class IDynamicReportServer {

@@ -5,7 +5,7 @@
 #include "core/format/ZrFormat.h"
 #include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/FrameTypes.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -62,7 +62,7 @@ TGPBaseReport::~TGPBaseReport() {
     return frame ? frame->CurPage() : nullptr;
 }
 
-data::reports::TzrLoadReport* TGPBaseReport::Loader() const {
+quotedata::reports::TzrLoadReport* TGPBaseReport::Loader() const {
     ::widgets::TGraphicsFrameEx* frame = FrameEx();
     return frame ? frame->ReportLoader() : nullptr;
 }
@@ -196,7 +196,7 @@ void TGPBaseReport::ClearReport() {
     Invalidate(false);
 }
 
-void TGPBaseReport::SetReportSelCode(const quotes::data::CodeData* ACode) {
+void TGPBaseReport::SetReportSelCode(const quotedata::CodeData* ACode) {
     m_ReportSelCode = ACode ? ACode->GetZelmCode() : std::string();
 }
 
@@ -215,7 +215,7 @@ void TGPBaseReport::LoadDefinitionFile(const std::string& AFile) {
     if (AFile == FFileName)
         return;
     DropDefinitions();
-    if (data::reports::TzrLoadReport* loader = Loader()) {
+    if (quotedata::reports::TzrLoadReport* loader = Loader()) {
         try {
             loader->LoadReportConfig(ReportFolder(), AFile, m_reportList);
         } catch (const std::exception& e) {
@@ -233,7 +233,7 @@ void TGPBaseReport::SetSectorAndReport(const std::string& ASectorName, const std
     m_bFixStockList = false;
     ::widgets::TGraphicsFrameEx* frame = FrameEx();
     ZrPtr<IZrSector> sector = frame ? frame->GetSectorByName(ASectorName) : nullptr;
-    data::reports::TzrLoadReport* loader = Loader();
+    quotedata::reports::TzrLoadReport* loader = Loader();
     if (!sector || !loader) {
         DropDefinitions();
         return;
@@ -247,7 +247,7 @@ void TGPBaseReport::SetStockListAndReport(std::vector<std::string> AStockList, c
     FSectorName.clear();
     m_bFixStockList = true;
     m_lstFixStockList = std::move(AStockList);
-    data::reports::TzrLoadReport* loader = Loader();
+    quotedata::reports::TzrLoadReport* loader = Loader();
     LoadDefinitionFile(loader ? loader->GetConfigFileName(asciiUpper(AReportConfig)) : std::string());
 }
 
@@ -259,7 +259,7 @@ void TGPBaseReport::RefreshReport(const std::string& AReportName) {
     m_ctlReport->Clear();
     m_sbrVert->SetPos(0);
     m_sbrHorz->SetPos(0);
-    const data::reports::TZrReportInfo* def = nullptr;
+    const quotedata::reports::TZrReportInfo* def = nullptr;
     for (const auto& info : m_reportList)
         if (info && info->Name == AReportName)
             def = info.get();
@@ -267,7 +267,7 @@ void TGPBaseReport::RefreshReport(const std::string& AReportName) {
         FDefReportInfo = def;
         m_bFirstShow = true;
         FReportInfo.reset();
-        if (data::reports::TzrLoadReport* loader = Loader()) {
+        if (quotedata::reports::TzrLoadReport* loader = Loader()) {
             try {
                 loader->GetMergeReportInfo(std::to_string(ID()), FFileName, *def, FReportInfo);
             } catch (const std::exception& e) {
@@ -278,7 +278,7 @@ void TGPBaseReport::RefreshReport(const std::string& AReportName) {
         if (!FReportInfo) {
             // Without the user's settings the definition shows as it stands.
             FReportInfo = std::make_unique<TzrMergeReportInfo>();
-            static_cast<data::reports::TZrReportInfo&>(*FReportInfo) = *def;
+            static_cast<quotedata::reports::TZrReportInfo&>(*FReportInfo) = *def;
         }
         m_bUserSector = !m_bFixStockList && SectorIsUserSector(FSectorName);
         if (m_bUserSector) {
@@ -315,7 +315,7 @@ void TGPBaseReport::BuildColumns() {
     for (std::size_t i = 0; i < FReportInfo->FieldInfos.size(); ++i) {
         const auto& f = *FReportInfo->FieldInfos[i];
         ::widgets::TSortCompare compare;
-        if (f.DataType == data::reports::rpSingle)
+        if (f.DataType == quotedata::reports::rpSingle)
             compare = [this](const ::widgets::tagGridRow& a, const ::widgets::tagGridRow& b, std::uint32_t id) {
                 return CompareNumberCells(a, b, id);
             };
@@ -348,7 +348,7 @@ int TGPBaseReport::CompareNumberCells(const ::widgets::tagGridRow& A, const ::wi
     return a > b ? 1 : a < b ? -1 : 0;
 }
 
-int TGPBaseReport::FindColumnByName(const std::string& AName, const data::reports::TZrReportInfo* AInfo) {
+int TGPBaseReport::FindColumnByName(const std::string& AName, const quotedata::reports::TZrReportInfo* AInfo) {
     if (!AInfo)
         return -1;
     const std::string upper = asciiUpper(AName);
@@ -374,7 +374,7 @@ std::vector<std::string> TGPBaseReport::GetStockList() {
     if (m_bUserSector && m_ctlReport && m_ctlReport->ColSortType() == TColSortType::CsNone &&
         Services().UserSectorOrder) {
         std::vector<std::string> out;
-        for (const std::string& c : data::reports::SplitConfigValue(Services().UserSectorOrder(FSectorName), ','))
+        for (const std::string& c : quotedata::reports::SplitConfigValue(Services().UserSectorOrder(FSectorName), ','))
             if (!c.empty())
                 out.push_back(c);
         // A sector never re-ordered has no stored order: its members as they stand.
@@ -397,7 +397,7 @@ void TGPBaseReport::SaveUserSectorOrder() {
 }
 
 void TGPBaseReport::SaveCustom(const std::string& AKind, const std::string& AValue) {
-    data::reports::TzrLoadReport* loader = Loader();
+    quotedata::reports::TzrLoadReport* loader = Loader();
     if (!loader || !FDefReportInfo)
         return;
     loader->UpdateCustomConfig(std::to_string(ID()), FFileName, FDefReportInfo->Name, AKind, AValue);
@@ -499,7 +499,7 @@ void TGPBaseReport::RestoreDefaultColumns() {
         return;
     std::string value;
     for (const auto& f : FDefReportInfo->FieldInfos)
-        if (f->ShowState == data::reports::stDefShow || f->ShowState == data::reports::stShow) {
+        if (f->ShowState == quotedata::reports::stDefShow || f->ShowState == quotedata::reports::stShow) {
             if (!value.empty())
                 value += ',';
             value += f->Name;
@@ -635,7 +635,7 @@ void TGPBaseReport::OnNotifyTimer() {
 void TGPBaseReport::NotifySelectedCode() {
     if (m_ReportSelCode.empty())
         return;
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.Clear();
     code.t = 1;
     code.SetZelmCode(m_ReportSelCode);
@@ -649,7 +649,7 @@ void TGPBaseReport::NotifySelectedCode() {
         OnNotifiedCode(m_ReportSelCode);
 }
 
-bool TGPBaseReport::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPBaseReport::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     const bool result = THQBaseWidget::SetCode(Code, ANotifyOnly);
     if (ANotifyOnly)
         return result;
@@ -669,7 +669,7 @@ bool TGPBaseReport::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly
             SetSectorAndReport(name, "");
             RefreshReport(FConfigReportName);
             if (frame && frame->IsFreePad()) {
-                quotes::data::CodeData sector{};
+                quotedata::CodeData sector{};
                 sector.Clear();
                 sector.t = 2;
                 sector.SetSectorName(name);
@@ -907,22 +907,41 @@ void TGPBaseReport::OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridColum
 }
 
 void TGPBaseReport::OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col) {
-    dc.fillRect(rcItem, gfx::Brush::solid(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERBG")));
+    DrawHeaderCell(dc, rcItem, col, {});
+}
+
+void TGPBaseReport::DrawHeaderCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridColumn& col,
+                                   THeaderCellLook ALook) {
+    const gfx::Pen vertical = gfx::Pen::solid(SchemeColor(m_ColorMgr, "HQC_REPORTVERTLINE"));
+    gfx::Rect fill = rcItem;
+    if (ALook.LeftLine)
+        fill.left += 1;
+    dc.fillRect(fill, gfx::Brush::solid(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERBG")));
     {
-        gfx::ScopedPen pen(dc, gfx::Pen::solid(SchemeColor(m_ColorMgr, "HQC_REPORTVERTLINE")));
+        gfx::ScopedPen pen(dc, vertical);
         dc.moveTo({rcItem.right - 1, rcItem.top});
         dc.lineTo({rcItem.right - 1, rcItem.bottom});
         dc.moveTo({rcItem.left, rcItem.bottom - 1});
         dc.lineTo({rcItem.right, rcItem.bottom - 1});
+        if (ALook.LeftLine) {
+            dc.moveTo({rcItem.left, rcItem.top});
+            dc.lineTo({rcItem.left, rcItem.bottom});
+        }
     }
     gfx::ScopedFont font(dc, m_ctlReport ? m_ctlReport->DefHeaderFont : gfx::Font{});
     dc.setTextColor(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERTEXT"));
     dc.setBkMode(gfx::BkMode::Transparent);
-    // The column's own alignment across, centred down; none: at the top left.
-    if (const std::uint32_t align = col.dwTextAlign & 3)
+    const std::uint32_t align = col.dwTextAlign & 3;
+    if (ALook.CaptionTop >= 0) {
+        // Across as the column says, at a fixed distance below the top.
+        const gfx::Rect text{rcItem.left, rcItem.top + ALook.CaptionTop, rcItem.right, rcItem.bottom};
+        ::widgets::DrawAlignedText(dc, col.szText, text, align, false);
+    } else if (align) {
+        // The column's own alignment across, centred down; none: at the top left.
         ::widgets::DrawAlignedText(dc, col.szText, rcItem, align | 4, false);
-    else
+    } else {
         dc.textOut(rcItem.left, rcItem.top, col.szText);
+    }
     if (m_ctlReport && m_ctlReport->SortHeader && m_ctlReport->ColSortType() != TColSortType::CsNone &&
         m_ctlReport->LastSortCol() == static_cast<int>(col.dwID)) {
         const int x = rcItem.right - 8, y = (rcItem.top + rcItem.bottom) / 2;

@@ -31,14 +31,14 @@ class TGraphicsFrameEx;
 class TGPPage;
 }  // namespace widgets
 
-namespace quotes::data::reports {
+namespace quotedata::reports {
 class TzrLoadReport;
 class TzrMergeReportInfo;
-}  // namespace quotes::data::reports
+}  // namespace quotedata::reports
 
 namespace quotes::reports {
 
-using data::reports::TzrMergeReportInfo;
+using quotedata::reports::TzrMergeReportInfo;
 
 // The report grid: the highlighting grid that can also repaint single cells.
 class TGPReportGrid : public ::widgets::TGPHighlightReportControl {
@@ -84,7 +84,7 @@ inline constexpr double kInitialFontSizeRate = 1.00453137126804;
 // shows the plain decimal value (logged once per pattern); dates yyyymmdd as
 // "yyyy-mm-dd", anything else "-".
 void FormatCellValue(const std::string& AText, const std::string& AFormat, std::string& AResult, bool ACheckNull,
-                     double ADivisor, data::reports::TzrReportDataType ADataType);
+                     double ADivisor, quotedata::reports::TzrReportDataType ADataType);
 
 // Widths of auto-fitted columns: every column but the last gets its share of
 // AWidth (at least 5 when its own width is positive), the last the rest plus
@@ -109,7 +109,7 @@ public:
     bool OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnRButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnMouseWheel(bool bUp) override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
 
     // ---- the report's own virtual operations ----
     virtual void CreateReportControl();
@@ -124,6 +124,15 @@ public:
     virtual void OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::PGridColumn pcol, int nColOrder, int nRow,
                                ::widgets::PGridItem pItem);
     virtual void OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col);
+    // The header cell as OwnerDrawHeaderItem draws it; a variant may give it
+    // a line on its left edge (its fill then starts right of it) and put the
+    // caption ACaptionTop pixels below the top instead of centring it.
+    struct THeaderCellLook {
+        bool LeftLine = false;
+        int CaptionTop = -1;  // -1: centred down (top left without alignment)
+    };
+    void DrawHeaderCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridColumn& col,
+                        THeaderCellLook ALook);
     virtual int CompareNumberCells(const ::widgets::tagGridRow& A, const ::widgets::tagGridRow& B,
                                    std::uint32_t AColID);
     virtual std::vector<std::string> GetStockList();
@@ -137,9 +146,9 @@ public:
     // ---- public operations ----
     void ClearReport() override;
     // The code the report is to select; null clears it.
-    void SetReportSelCode(const quotes::data::CodeData* ACode) override;
+    void SetReportSelCode(const quotedata::CodeData* ACode) override;
     // The index of the first column named so (upper case compared); -1 for none.
-    static int FindColumnByName(const std::string& AName, const data::reports::TZrReportInfo* AInfo);
+    static int FindColumnByName(const std::string& AName, const quotedata::reports::TZrReportInfo* AInfo);
     // The smallest integer not below n x the rate.
     int ScaleSize(int n) const;
     // Applies a font scale (nothing with auto-fit, without font scaling or
@@ -171,7 +180,7 @@ public:
     ::widgets::TGPVertScrollBar* VertBar() const { return m_sbrVert; }
     ::widgets::TGPHorzScrollBar* HorzBar() const { return m_sbrHorz; }
     const TzrMergeReportInfo* ReportInfo() const { return FReportInfo.get(); }
-    const data::reports::TZrReportInfo* DefReportInfo() const { return FDefReportInfo; }
+    const quotedata::reports::TZrReportInfo* DefReportInfo() const { return FDefReportInfo; }
     const std::string& SectorName() const { return FSectorName; }
     const std::string& FileName() const { return FFileName; }
     const std::string& ReportSelCode() const { return m_ReportSelCode; }
@@ -221,7 +230,7 @@ public:
 protected:
     ::widgets::TGraphicsFrameEx* FrameEx() const;
     ::widgets::TGPPage* CurrentPage();
-    data::reports::TzrLoadReport* Loader() const;
+    quotedata::reports::TzrLoadReport* Loader() const;
     std::filesystem::path ReportFolder() const;
     ZrPtr<IZrSecurity> SecurityOf(const std::string& ACode) const;
     bool SectorIsUserSector(const std::string& AName) const;
@@ -243,9 +252,9 @@ protected:
     std::string FSectorName;
     std::string FFileName;
     std::string FConfigReportName;
-    const data::reports::TZrReportInfo* FDefReportInfo = nullptr;
+    const quotedata::reports::TZrReportInfo* FDefReportInfo = nullptr;
     std::unique_ptr<TzrMergeReportInfo> FReportInfo;
-    std::vector<std::unique_ptr<data::reports::TZrReportInfo>> m_reportList;
+    std::vector<std::unique_ptr<quotedata::reports::TZrReportInfo>> m_reportList;
     TGPReportGrid* m_ctlReport = nullptr;
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     ::widgets::TGPHorzScrollBar* m_sbrHorz = nullptr;

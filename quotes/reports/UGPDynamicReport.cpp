@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/report/GPScrollBar.h"
@@ -345,6 +345,9 @@ void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeLi
     SetFramSectorElement(true);
     RequestVisibleData();
     m_ctlReport->UnlockUpdate(true);
+    // Every row is new: the widget's kept picture goes with the old ones
+    // (the pushes that follow repaint only their own cells).
+    m_ctlReport->Refresh();
 }
 
 void TGPDynamicReport::ApplySort() {
@@ -399,6 +402,7 @@ void TGPDynamicReport::OnClickedCol(int nCol, PGridColumn pcol) {
         m_ctlReport->Clear();
         FillReportRows();
         m_ctlReport->UnlockUpdate(true);
+        m_ctlReport->Refresh();
         if (m_iDataServer)
             m_iDataServer->SetRankStatus(rsClose);
         return;
@@ -463,7 +467,7 @@ void TGPDynamicReport::OnChangeVisible(bool bFireSource) {
     }
 }
 
-bool TGPDynamicReport::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPDynamicReport::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     const bool result = TGPBaseReport::SetCode(Code, ANotifyOnly);
     if (!ANotifyOnly && (Code.t & 1)) {
         RequestVisibleData();

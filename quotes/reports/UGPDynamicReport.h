@@ -31,7 +31,7 @@ public:
     void OnSizeChange() override;
     void OnChangeVisible(bool bFireSource) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     void CreateReportControl() override;
     void BuildColumns() override;
     void FillReportRows() override;

@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -62,7 +62,7 @@ void TGPSubTitleDynamicReport::SetSectorAndReport(const std::string& ASectorName
     FSubTitleName = ASubTitle;
     m_bFixStockList = false;
     ::widgets::TGraphicsFrameEx* frame = FrameEx();
-    data::reports::TzrLoadReport* loader = Loader();
+    quotedata::reports::TzrLoadReport* loader = Loader();
     ZrPtr<IZrSector> sector = frame ? frame->GetSectorByName(ASectorName) : nullptr;
     if (!loader || (!sector && ASectorName.find(',') == std::string::npos)) {
         DropDefinitions();
@@ -269,6 +269,10 @@ void TGPAHDynamicReport::OnEndSelChange() {
         return;
     if (partner->m_ctlReport->CurSel() != m_ctlReport->CurSel())
         partner->m_ctlReport->SetCurSel(m_ctlReport->CurSel());
+}
+
+void TGPAHDynamicReport::OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col) {
+    DrawHeaderCell(dc, rcItem, col, {col.dwID == 0, 2});
 }
 
 void TGPAHDynamicReport::OnVScroll(::widgets::TGPVirtualControl* Sender, ::widgets::eScrollEventType EventType,

@@ -68,6 +68,9 @@ public:
     void OnEndSelChange() override;
     void SelFramCurCode(const std::string& AUserZelmCode) override;
     void SetFramSectorElement(bool AShouldSetFramElement) override;
+    // The base's header; the first column's cell closes the pair's left
+    // edge with a line, and captions stand 2 pixels below the top.
+    void OwnerDrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tagGridColumn& col) override;
     void OnVScroll(::widgets::TGPVirtualControl* Sender, ::widgets::eScrollEventType EventType, int nPos);
 
     bool IsAStockReport() const { return FIsAStockReport; }

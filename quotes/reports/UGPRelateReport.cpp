@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IZrHQSecurityNew.h"
+#include "quotedata/IZrHQSecurityNew.h"
 #include "widgets/content/SimpleWidgets.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/IHQNetAdapter.h"
@@ -247,7 +247,7 @@ void TGPRelateReportContainer::SelectRelateItem(int AItem) {
         const std::string name = item->Caption;
         ShowOnly(Chart());
         if (::widgets::THQBaseWidget* chart = Chart()) {
-            quotes::data::CodeData c{};
+            quotedata::CodeData c{};
             c.Clear();
             c.t = 1;
             c.SetZelmCode(code);

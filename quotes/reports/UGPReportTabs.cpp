@@ -199,13 +199,19 @@ void TGPCustomReportTabContainer::OnFirstShow() {
                     AcceptDrop(*s);
             });
     m_PopSectorManager.clear();
-    m_PopSectorManager.push_back({1, "添加板块(&A)"});
-    m_PopSectorManager.push_back({2, "关闭选中板块(&D)"});
+    const auto entry = [](int ACommand, const char* ACaption) {
+        widgets::TMenuItem item;
+        item.Command = ACommand;
+        item.Caption = ACaption;
+        return item;
+    };
+    m_PopSectorManager.push_back(entry(1, "添加板块(&A)"));
+    m_PopSectorManager.push_back(entry(2, "关闭选中板块(&D)"));
     widgets::TMenuItem sep;
     sep.Caption = "-";
     sep.Separator = true;
     m_PopSectorManager.push_back(sep);
-    m_PopSectorManager.push_back({3, "恢复默认(&R)"});
+    m_PopSectorManager.push_back(entry(3, "恢复默认(&R)"));
     // A list the layout set before the container joined its frame could not
     // look its sectors up then: its tabs are made now.
     if (Count() == 0 && !m_CustomList.empty())

@@ -1,7 +1,7 @@
 #include "quotes/reports/UGPSectorReports.h"
 
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/GPButton.h"
 #include "widgets/uColorMgrEx.h"
@@ -101,7 +101,7 @@ void TGPMFNReportContainer::StyleTitleButton(widgets::TGPButtonText& AButton) {
 void TGPMFNReportContainer::OnInitialize() {
     TTitleBarContainer::OnInitialize();
     std::vector<std::string> params;
-    quotes::data::SplitToList(FParamList, ',', params);
+    quotedata::SplitToList(FParamList, ',', params);
     for (const std::string& p : params) {
         auto* b = new widgets::TGPButtonText(this);
         b->Text = p + "日";
@@ -148,7 +148,7 @@ void TGPFixDynamicReport::OnFirstShow() {
     TGPDynamicReport::OnFirstShow();
     // Every piece counts, empty ones too; a blank text gives none.
     std::vector<std::string> codes;
-    quotes::data::SplitToList(FCodeListStr, ',', codes);
+    quotedata::SplitToList(FCodeListStr, ',', codes);
     SetStockListAndReport(codes, ConfigName());
     RefreshReport(ReportName());
 }

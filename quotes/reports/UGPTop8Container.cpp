@@ -2,9 +2,9 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/reports/UGPBaseReport.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/FrameGlobals.h"
@@ -146,8 +146,8 @@ void TGPTop8Report::FitColumns(int ACellWidth) {
 double TGPTop8Report::GetCompareValue(int AList, int ARow, const std::string& ACompareField) {
     if (asciiUpper(ACompareField) != "PREVCLOSE" || !m_manager)
         return 0;
-    data::TTop8Value v;
-    if (!m_manager->GetIndexValue(AList, ARow, v, data::kTop8PrevClose))
+    quotedata::TTop8Value v;
+    if (!m_manager->GetIndexValue(AList, ARow, v, quotedata::kTop8PrevClose))
         return 0;
     const double* d = std::get_if<double>(&v);
     return d ? *d : 0;
@@ -170,8 +170,8 @@ void TGPTop8Report::FillReport() {
         ::widgets::PGridRow row = m_ctlReport->AppendItem();
         if (!row || r >= count)
             continue;
-        data::TTop8Value codeValue;
-        m_manager->GetIndexValue(list, r, codeValue, data::kTop8ZelmCode);
+        quotedata::TTop8Value codeValue;
+        m_manager->GetIndexValue(list, r, codeValue, quotedata::kTop8ZelmCode);
         const std::string* code = std::get_if<std::string>(&codeValue);
         ZrPtr<IZrSecurity> sec = code && services.SecurityByCode ? services.SecurityByCode(*code) : nullptr;
         if (!sec)
@@ -196,15 +196,15 @@ void TGPTop8Report::FillReport() {
             } else {
                 std::int32_t type = 0;
                 if (services.HQSecurityManager)
-                    if (ZrPtr<data::IZrHQSecurityInfo> info = services.HQSecurityManager->GetSecurityInfo(*code))
+                    if (ZrPtr<quotedata::IZrHQSecurityInfo> info = services.HQSecurityManager->GetSecurityInfo(*code))
                         type = info->GetHQTypeID();
-                const data::TZrHQFormatItem* item =
+                const quotedata::TZrHQFormatItem* item =
                     services.Formats ? services.Formats->GetDataFormatObjByName(type, f.Format) : nullptr;
                 if (!item) {
                     cell->strText = "-";
                     continue;
                 }
-                data::TTop8Value v;
+                quotedata::TTop8Value v;
                 int field = 0;
                 try {
                     field = std::stoi(f.MapName);
@@ -305,7 +305,7 @@ void TGPTop8Report::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
 // ---- the container ----
 
 TGPTop8Container::TGPTop8Container()
-    : m_timer(std::make_unique<TZrTimer>(this)), m_holder(zrMake<data::TZrHQQuoteTop8DataImpl>()) {
+    : m_timer(std::make_unique<TZrTimer>(this)), m_holder(zrMake<quotedata::TZrHQQuoteTop8DataImpl>()) {
     m_strReportName = "综合排名";
     m_strCaption = "抱歉，该板块当前不提供综合排名数据。";
     m_timer->SetEnabled(false);
@@ -405,7 +405,7 @@ void TGPTop8Container::SetSector(const std::string& SectorName) {
     m_sector = SectorName;
     ::widgets::TGraphicsFrameEx* frame = FrameEx();
     if (!SectorName.empty() && frame) {
-        quotes::data::CodeData code{};
+        quotedata::CodeData code{};
         code.Clear();
         code.t = 2;
         code.SetSectorName(SectorName);
@@ -419,8 +419,8 @@ void TGPTop8Container::SetSector(const std::string& SectorName) {
     }
 }
 
-bool TGPTop8Container::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
-    const quotes::data::CodeData copy = Code;
+bool TGPTop8Container::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    const quotedata::CodeData copy = Code;
     const bool result = TGPReportSectorContainer::SetCode(copy, ANotifyOnly);
     if (copy.t & 2) {
         std::string name = copy.GetSectorName();
@@ -464,7 +464,7 @@ void TGPTop8Container::SelectCurrentCode() {
         if (::widgets::TGPPage* page = frame->CurPage())
             page->SetCurrentCode(code);
         if (frame->IsFreePad()) {
-            quotes::data::CodeData c{};
+            quotedata::CodeData c{};
             c.Clear();
             c.t = 1;
             c.SetZelmCode(code);

@@ -8,7 +8,7 @@
 // container makes its nine TGPTop8Report children at its first showing.
 // Main thread only.
 
-#include "quotes/data/uZrHQQuoteTop8Data.h"
+#include "quotedata/uZrHQQuoteTop8Data.h"
 #include "quotes/reports/ReportServer.h"
 #include "quotes/reports/ZrTimer.h"
 #include "widgets/reporttabs/ReportTabContainers.h"
@@ -61,14 +61,14 @@ public:
     ::widgets::TGPReportControl* Grid() const { return m_ctlReport; }
     void SetReportInfo(std::unique_ptr<TZrReportInfo> AInfo) { m_info = std::move(AInfo); }
     const TZrReportInfo* ReportInfo() const { return m_info.get(); }
-    void SetTop8DataManager(data::IHQTop8DataManager* AManager) { m_manager = AManager; }
+    void SetTop8DataManager(quotedata::IHQTop8DataManager* AManager) { m_manager = AManager; }
     bool IsShowBorder = true;
     const TReportServices* Services = nullptr;
 
 private:
     ::widgets::TGPReportControl* m_ctlReport = nullptr;
     std::unique_ptr<TZrReportInfo> m_info;
-    data::IHQTop8DataManager* m_manager = nullptr;
+    quotedata::IHQTop8DataManager* m_manager = nullptr;
 };
 
 class TGPTop8Container : public ::widgets::TGPReportSectorContainer {
@@ -81,7 +81,7 @@ public:
     void OnFirstShow() override;
     void OnChangeVisible(bool bFireSource) override;
     void OnUserConfigChange(std::uint32_t dwType) override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     void SetSector(const std::string& SectorName) override;
     void RelayOut(bool bFireSizeChange) override;
 
@@ -107,7 +107,7 @@ public:
 
     // The lists still alive, in creation order.
     std::vector<TGPTop8Report*> Lists() const;
-    data::TZrHQQuoteTop8DataImpl& Holder() { return *m_holder; }
+    quotedata::TZrHQQuoteTop8DataImpl& Holder() { return *m_holder; }
     TZrTimer& RefreshTimer() { return *m_timer; }
     const std::string& CurrentSector() const { return m_sector; }
     void SetServices(const TReportServices* AServices) { m_services = AServices; }
@@ -124,7 +124,7 @@ private:
     // The lists by their live-object handles: the frame holds them too and may
     // free them first.
     std::vector<std::uint32_t> m_lists;
-    ZrPtr<data::TZrHQQuoteTop8DataImpl> m_holder;
+    ZrPtr<quotedata::TZrHQQuoteTop8DataImpl> m_holder;
     const TReportServices* m_services = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "widgets/report/UGPReport.h"
 
 #include <cmath>

@@ -37,7 +37,7 @@ std::int64_t CountOf(const std::string& AText) {
             const std::int64_t a = CountOf(DataOf(l, col)), b = CountOf(DataOf(r, col));
             return a == b ? 0 : (a > b ? 1 : -1);
         };
-    if (AFieldInfo.DataType == data::reports::rpSingle)
+    if (AFieldInfo.DataType == quotedata::reports::rpSingle)
         return [](const ::widgets::tagGridRow& l, const ::widgets::tagGridRow& r, std::uint32_t col) {
             const double d = TextToNumber(DataOf(l, col)) - TextToNumber(DataOf(r, col));
             return std::fabs(d) <= kCloudZero || std::fabs(d) >= kCloudNull ? 0 : Sign(d);

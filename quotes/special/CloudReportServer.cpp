@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "widgets/report/UGPReport.h"
 
 #include <cmath>
@@ -139,7 +139,7 @@ bool TZrCloudReportServer::DealSpecialField(const std::string& AStockCode, int A
         const std::string text = m_view.Item()->ValueAsString(column, row);
         shown = CloudDateText(TextToNumber(text));
         data = shown;
-    } else if (AFieldInfo.DataType == data::reports::rpSingle) {
+    } else if (AFieldInfo.DataType == quotedata::reports::rpSingle) {
         const double v = m_view.Item()->ValueAsDouble(column, row);
         shown = data = std::fabs(v) >= kCloudNull ? std::string("-") : Fixed2(v);
     } else {

@@ -1,7 +1,7 @@
 #include "quotes/special/CloudViewList.h"
 
 #include "core/contracts/ISession.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 
 namespace quotes::special {
 
@@ -20,7 +20,8 @@ void TCloudViewList::Unbind() {
     m_dicCodeOfRow.clear();
 }
 
-void TCloudViewList::Bind(data::cloud::ICloudDataMgr* AMgr, const std::string& AViewName, TOnViewUpdate AOnUpdate) {
+void TCloudViewList::Bind(quotedata::cloud::ICloudDataMgr* AMgr, const std::string& AViewName,
+                          TOnViewUpdate AOnUpdate) {
     Unbind();
     if (!AMgr)
         return;

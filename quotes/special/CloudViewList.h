@@ -16,11 +16,11 @@
 
 class IZrSecurity;
 
-namespace quotes::data::cloud {
+namespace quotedata::cloud {
 class ICloudDataItem;
 class ICloudDataMgr;
 class ICloudDataRequest;
-}  // namespace quotes::data::cloud
+}  // namespace quotedata::cloud
 
 namespace quotes::special {
 
@@ -37,7 +37,7 @@ public:
     // Takes the view's items from the store (none without a store or for a
     // view it does not know) and binds the completion; a previous view is
     // let go first.
-    void Bind(data::cloud::ICloudDataMgr* AMgr, const std::string& AViewName, TOnViewUpdate AOnUpdate);
+    void Bind(quotedata::cloud::ICloudDataMgr* AMgr, const std::string& AViewName, TOnViewUpdate AOnUpdate);
     void Unbind();
     // Starts a download of the view; false without a request item.
     bool Fire();
@@ -48,12 +48,12 @@ public:
     int RowOf(const std::string& ACode, int ARowIndex) const;
     void ClearRows() { m_dicCodeOfRow.clear(); }
 
-    const std::shared_ptr<data::cloud::ICloudDataItem>& Item() const { return m_item; }
+    const std::shared_ptr<quotedata::cloud::ICloudDataItem>& Item() const { return m_item; }
     bool HasRequest() const { return m_request != nullptr; }
 
 private:
-    std::shared_ptr<data::cloud::ICloudDataItem> m_item;
-    std::shared_ptr<data::cloud::ICloudDataRequest> m_request;
+    std::shared_ptr<quotedata::cloud::ICloudDataItem> m_item;
+    std::shared_ptr<quotedata::cloud::ICloudDataRequest> m_request;
     std::map<std::string, int> m_dicCodeOfRow;
     std::shared_ptr<bool> m_alive;
 };

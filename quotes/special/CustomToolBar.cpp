@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/special/SpecialListWidgets.h"
 #include "quotes/special/SpecialServices.h"
 #include "widgets/UGdiMgr.h"
@@ -132,8 +132,8 @@ void TGPCustomToolBar::OnButtonClicked(controls::TGPToolBarButton* button) {
             ZrPtr<IZrSector> sector = services.ContextSector ? services.ContextSector(caption) : nullptr;
             std::string ignored;
             DoEvent(FS_doCommand,
-                    {data::ScriptInteger(Handle()), data::ScriptString(caption),
-                     data::ScriptInteger(sector ? sector->GetSectorType() : 0)},
+                    {quotedata::ScriptInteger(Handle()), quotedata::ScriptString(caption),
+                     quotedata::ScriptInteger(sector ? sector->GetSectorType() : 0)},
                     ignored);
         }
     }

@@ -6,8 +6,8 @@
 // the linked F7 list and runs an optional script; buttons that do not fit
 // are hidden and offered in a " 更多..." menu. Main thread only.
 
+#include "quotedata/IF7DataMgr.h"
 #include "quotes/controls/GPToolBar.h"
-#include "quotes/data/IF7DataMgr.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ public:
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
     // Only the widget base's code handling.
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override {
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override {
         return ::widgets::THQBaseWidget::SetCode(Code, ANotifyOnly);
     }
     void OnButtonClicked(controls::TGPToolBarButton* button) override;
@@ -72,7 +72,7 @@ private:
 
     std::string FSectorName, FCurSector, FS_doCommand;
     std::uint32_t m_F7ReportHandle = 0;
-    ZrPtr<data::IF7SectorListRequest> m_iSectorListRequest;
+    ZrPtr<quotedata::IF7SectorListRequest> m_iSectorListRequest;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     controls::TGPToolBarButton* m_btnMore = nullptr;
     std::vector<::widgets::TMenuItem> m_moreMenu;

@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IF7DataMgr.h"
+#include "quotedata/IF7DataMgr.h"
 #include "widgets/report/UGPReport.h"
 
 namespace quotes::special {

@@ -7,10 +7,10 @@
 
 #include "quotes/special/OrvaneReportServer.h"
 
-namespace quotes::data {
+namespace quotedata {
 class IF7SectorRequest;
 class IF7SectorItem;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace quotes::special {
 
@@ -37,8 +37,8 @@ protected:
 private:
     std::string FSectorName;
     std::int32_t m_iCurSectorType = 0;
-    ZrPtr<data::IF7SectorRequest> m_iF7Request;
-    ZrPtr<data::IF7SectorItem> m_iF7DataItem;
+    ZrPtr<quotedata::IF7SectorRequest> m_iF7Request;
+    ZrPtr<quotedata::IF7SectorItem> m_iF7DataItem;
     std::unique_ptr<TSpecialTimer> m_Timer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

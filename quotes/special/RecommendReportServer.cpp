@@ -6,7 +6,7 @@
 #include "core/url/UrlMgr.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrRecommendStock.h"
+#include "quotedata/uZrRecommendStock.h"
 #include "widgets/report/UGPReport.h"
 
 #include <pugixml.hpp>
@@ -181,7 +181,7 @@ bool TZrRecommendReportServer::DealSpecialField(const std::string& AStockCode, i
     const std::string name = asciiUpper(AFieldInfo.Name);
     if (name != "RECOMMENDSTOCK" && name != "CUSTOMLIST")
         return false;
-    ZrPtr<data::IRecommendStock> entry = FSpecial.RecommendStockMgr->GetRecommendStockByCode(AStockCode);
+    ZrPtr<quotedata::IRecommendStock> entry = FSpecial.RecommendStockMgr->GetRecommendStockByCode(AStockCode);
     if (entry) {
         const std::string url = name == "RECOMMENDSTOCK" ? entry->GetRecommendURL() : entry->GetCustomListURL();
         AItem.bOwnerDraw = !url.empty();

@@ -1,8 +1,7 @@
 #include "quotes/special/RefreshListReports.h"
 
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/UFreePadIntf.h"
-#include "quotes/reports/ReportTagTable.h"
+#include "quotedata/UFreePadIntf.h"
 #include "quotes/reports/ZrTimer.h"
 #include "quotes/special/CloudReport.h"
 #include "quotes/special/StrongReportServer.h"
@@ -22,7 +21,7 @@ void TGPRefreshListReport::OnFirstShow() {
     RefreshReport(ReportName());
 }
 
-bool TGPNotifySectorReport::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool TGPNotifySectorReport::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     if (ANotifyOnly || !(Code.t & 1))
         return false;
     const std::string name = Code.GetZelmCode();

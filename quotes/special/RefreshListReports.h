@@ -29,7 +29,7 @@ class TGPNotifySectorReport : public TGPRefreshListReport {
 public:
     std::string_view ClassName() const override { return "TGPNotifySectorReport"; }
     // A broadcast code names the list; a new name reloads it, nothing else does.
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
 };
 
 class TGPStrongStocksReport : public reports::TGPConfigDynamicReport {

@@ -2,8 +2,8 @@
 
 #include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/special/SpecialServices.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/UGraphicsUtil.h"
@@ -327,7 +327,8 @@ void TGPColorReport::SetCellValue(int ARow, int ACol, double AValue) {
         return;
     cell->dwTextAlign = kCentreVCentre | kSingleLine;
     const auto* frame = dynamic_cast<const ::widgets::TGraphicsFrameEx*>(ParentFrame());
-    const data::TZrHQFormatItem* format = frame ? frame->GetFormatItem(Code().GetZelmCode(), "ReportVolume") : nullptr;
+    const quotedata::TZrHQFormatItem* format =
+        frame ? frame->GetFormatItem(Code().GetZelmCode(), "ReportVolume") : nullptr;
     cell->strText = format ? format->CalcAndFormat(AValue) : ShortDecimal(AValue);
 }
 
@@ -505,7 +506,7 @@ void TGPHotMonitor::OnFirstShow() {
 }
 
 void TGPHotMonitor::FillSampleRows() {
-    const double now = Now ? Now() : data::GetCurrentDateTime(nullptr);
+    const double now = Now ? Now() : quotedata::GetCurrentDateTime(nullptr);
     const std::string time = core::format::FormatDateTime("hh:mm:ss", now);
     static const char* const keys[4] = {"HQC_MA5", "HQC_MA2", "HQC_MA3", "HQC_MA4"};
     for (int i = 0; i < 16; ++i) {

@@ -1,7 +1,7 @@
 #include "quotes/special/SectorMap.h"
 
 #include "core/contracts/ISession.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
 #include "screener/broker/PelmoReport.h"
 
 #include <cmath>
@@ -49,7 +49,7 @@ std::vector<std::string> Values(std::initializer_list<std::string> AValues) { re
 
 // ---- analysis ----
 
-TSectorMapAnalysis::TSectorMapAnalysis(std::shared_ptr<data::cloud::ICloudDataItem> AStore)
+TSectorMapAnalysis::TSectorMapAnalysis(std::shared_ptr<quotedata::cloud::ICloudDataItem> AStore)
     : m_store(std::move(AStore)) {}
 
 void TSectorMapAnalysis::SetData(const std::string& AData) {
@@ -99,11 +99,11 @@ std::string TSectorMapAnalysis::GetValueText(std::int32_t ARow, std::int32_t ACo
                        ? m_lstZelmCode[static_cast<std::size_t>(member)]
                        : std::string();
         case 1:
-            return data::cloud::CloudColumnValueToText(*FReport, day, 0);
+            return quotedata::cloud::CloudColumnValueToText(*FReport, day, 0);
         case 2:
-            return data::cloud::CloudColumnValueToText(*FReport, day, member + 1);
+            return quotedata::cloud::CloudColumnValueToText(*FReport, day, member + 1);
         case 3: {
-            const double x = TextToNumber(data::cloud::CloudColumnValueToText(*FReport, day, member + 1));
+            const double x = TextToNumber(quotedata::cloud::CloudColumnValueToText(*FReport, day, member + 1));
             return ShortDecimal(NextEma(static_cast<std::size_t>(member), x));
         }
         default:
@@ -113,7 +113,7 @@ std::string TSectorMapAnalysis::GetValueText(std::int32_t ARow, std::int32_t ACo
 
 // ---- request ----
 
-TSectorMapRequest::TSectorMapRequest(data::IGlobalRealTimeData* AStore, const TSpecialServices& AServices)
+TSectorMapRequest::TSectorMapRequest(quotedata::IGlobalRealTimeData* AStore, const TSpecialServices& AServices)
     : m_iGlobalRealTimeData(AStore), FServices(AServices) {
     if (FServices.CloudDataMgr) {
         m_ICloudDataRequest = FServices.CloudDataMgr->GetCloudDataRequest(kTable);
@@ -159,7 +159,7 @@ std::string TSectorMapRequest::LastStoredDate(const std::string& ACode) {
 std::string TSectorMapRequest::LatestTradeDate() {
     std::int64_t date = FServices.LatestTradeDate ? FServices.LatestTradeDate() : 0;
     if (m_iGlobalRealTimeData)
-        if (ZrPtr<data::IRealTimeItem> item = m_iGlobalRealTimeData->GetRealTimeItem("000001.SH"))
+        if (ZrPtr<quotedata::IRealTimeItem> item = m_iGlobalRealTimeData->GetRealTimeItem("000001.SH"))
             if (!item->IsNullByName("TradeDate"))
                 date = static_cast<std::int64_t>(std::trunc(item->GetDoubleDataByName("TradeDate")));
     return std::to_string(date);
@@ -168,7 +168,7 @@ std::string TSectorMapRequest::LatestTradeDate() {
 void TSectorMapRequest::RequestHis(const std::string& ASectorName, std::uint32_t AData) {
     if (!m_ICloudDataRequest)
         return;
-    std::shared_ptr<data::cloud::IRequestItem> item = m_ICloudDataRequest->GetRequestItem();
+    std::shared_ptr<quotedata::cloud::IRequestItem> item = m_ICloudDataRequest->GetRequestItem();
     ZrPtr<IZrSector> sector = FServices.ContextSector ? FServices.ContextSector(ASectorName) : nullptr;
     if (!sector || !item) {
         // Reported, so the map stops waiting and shows its error.
@@ -198,7 +198,7 @@ void TSectorMapRequest::RequestHis(const std::string& ASectorName, std::uint32_t
 
 // ---- data item ----
 
-TSectorMapDataItem::TSectorMapDataItem(data::IGlobalRealTimeData* AStore, const TSpecialServices& AServices)
+TSectorMapDataItem::TSectorMapDataItem(quotedata::IGlobalRealTimeData* AStore, const TSpecialServices& AServices)
     : m_iGlobalRealTimeData(AStore) {
     if (AServices.CloudDataMgr)
         m_ICloudDataItem = AServices.CloudDataMgr->GetCloudDataItem(kTable);
@@ -245,7 +245,7 @@ double TSectorMapDataItem::LastChange(const std::string& ACode) {
 int TSectorMapDataItem::GetLatestColorMap(const std::string& ACode) {
     if (!m_iGlobalRealTimeData)
         return 0;
-    ZrPtr<data::IRealTimeItem> item = m_iGlobalRealTimeData->GetRealTimeItem(ACode);
+    ZrPtr<quotedata::IRealTimeItem> item = m_iGlobalRealTimeData->GetRealTimeItem(ACode);
     if (!item || item->IsNullByName("IndCompareRange"))
         return 0;
     const double today = item->GetDoubleDataByName("IndCompareRange") * 100;

@@ -7,7 +7,7 @@
 // only as bound values, so a code holding a quote reads only its own rows.
 // Main thread, except the analysis, which the store drives while importing.
 
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "quotes/special/SpecialServices.h"
 
 #include <functional>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class IGlobalRealTimeData;
 }
 
@@ -33,9 +33,9 @@ inline double SectorMapEma(double APrevious, double AValue) { return (9 * APrevi
 // One download: the report's column 0 is the date, columns 1.. the members
 // in the order of SetData; rows are (member, date, value, EMA) per member
 // and day, day after day.
-class TSectorMapAnalysis : public data::cloud::ICloudReportAnalysis {
+class TSectorMapAnalysis : public quotedata::cloud::ICloudReportAnalysis {
 public:
-    explicit TSectorMapAnalysis(std::shared_ptr<data::cloud::ICloudDataItem> AStore);
+    explicit TSectorMapAnalysis(std::shared_ptr<quotedata::cloud::ICloudDataItem> AStore);
     // The members as comma text; loads their stored EMAs.
     void SetData(const std::string& AData);
     const std::string& GetData() const { return FData; }
@@ -49,7 +49,7 @@ public:
 private:
     double NextEma(std::size_t AMember, double AValue);
 
-    std::shared_ptr<data::cloud::ICloudDataItem> m_store;
+    std::shared_ptr<quotedata::cloud::ICloudDataItem> m_store;
     std::string FData;
     std::vector<std::string> m_lstZelmCode;
     screener::broker::TPelmoReport* FReport = nullptr;
@@ -61,7 +61,7 @@ using TOnUpdateHis = std::function<void(bool ARet, std::uint32_t AData, const st
 
 class TSectorMapRequest {
 public:
-    TSectorMapRequest(data::IGlobalRealTimeData* AStore, const TSpecialServices& AServices);
+    TSectorMapRequest(quotedata::IGlobalRealTimeData* AStore, const TSpecialServices& AServices);
     ~TSectorMapRequest();
     TSectorMapRequest(const TSectorMapRequest&) = delete;
     TSectorMapRequest& operator=(const TSectorMapRequest&) = delete;
@@ -73,8 +73,8 @@ public:
 
     TOnUpdateHis GetOnUpdateHis() const { return FOnCloudDataUpdate; }
     void SetOnUpdateHis(TOnUpdateHis Value) { FOnCloudDataUpdate = std::move(Value); }
-    data::cloud::TOnProgressEvent GetOnProgressEvent() const { return FOnProgressNotify; }
-    void SetOnProgressEvent(data::cloud::TOnProgressEvent Value) { FOnProgressNotify = std::move(Value); }
+    quotedata::cloud::TOnProgressEvent GetOnProgressEvent() const { return FOnProgressNotify; }
+    void SetOnProgressEvent(quotedata::cloud::TOnProgressEvent Value) { FOnProgressNotify = std::move(Value); }
 
     // The last stored date of a member ("20100101" without rows).
     std::string LastStoredDate(const std::string& ACode);
@@ -84,21 +84,21 @@ public:
     const std::shared_ptr<TSectorMapAnalysis>& Analysis() const { return m_analysis; }
 
 private:
-    data::IGlobalRealTimeData* m_iGlobalRealTimeData;
+    quotedata::IGlobalRealTimeData* m_iGlobalRealTimeData;
     TSpecialServices FServices;
-    std::shared_ptr<data::cloud::ICloudDataRequest> m_ICloudDataRequest;
-    std::shared_ptr<data::cloud::ICloudDataItem> m_ICloudDataItem;
+    std::shared_ptr<quotedata::cloud::ICloudDataRequest> m_ICloudDataRequest;
+    std::shared_ptr<quotedata::cloud::ICloudDataItem> m_ICloudDataItem;
     std::shared_ptr<TSectorMapAnalysis> m_analysis;
     std::string FFirstTradeDate = kSectorMapFirstDate;
     std::string FLastRequestDate;
     TOnUpdateHis FOnCloudDataUpdate;
-    data::cloud::TOnProgressEvent FOnProgressNotify;
+    quotedata::cloud::TOnProgressEvent FOnProgressNotify;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class TSectorMapDataItem {
 public:
-    TSectorMapDataItem(data::IGlobalRealTimeData* AStore, const TSpecialServices& AServices);
+    TSectorMapDataItem(quotedata::IGlobalRealTimeData* AStore, const TSpecialServices& AServices);
 
     // The member's rows from AStartDate to AEndDate (yyyymmdd), by date.
     void PrepareData(const std::string& ACode, const std::string& AStartDate, const std::string& AEndDate);
@@ -113,8 +113,8 @@ public:
 private:
     double LastChange(const std::string& ACode);
 
-    data::IGlobalRealTimeData* m_iGlobalRealTimeData;
-    std::shared_ptr<data::cloud::ICloudDataItem> m_ICloudDataItem;
+    quotedata::IGlobalRealTimeData* m_iGlobalRealTimeData;
+    std::shared_ptr<quotedata::cloud::ICloudDataItem> m_ICloudDataItem;
     std::map<std::string, double> m_dicCodeOfLastChange;
 };
 

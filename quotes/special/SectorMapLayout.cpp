@@ -1,6 +1,6 @@
 #include "quotes/special/SectorMapLayout.h"
 
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace quotes::special {
 
@@ -97,13 +97,13 @@ bool TArrangeThrottle::TryArrange(std::int64_t ANowMs) {
 }
 
 std::vector<std::string> GotoTechAnalyzeArgs(std::int64_t AFrameId, const std::string& ACode) {
-    using data::ScriptString;
+    using quotedata::ScriptString;
     return {std::to_string(AFrameId), "(MAIN:utf8toucs2 " + ScriptString("KLine") + ")",
             "(MAIN:utf8toucs2 " + ScriptString(ACode) + ")"};
 }
 
 std::string GotoTechAnalyzeScript(std::int64_t AFrameId, const std::string& ACode) {
-    return data::ScriptCall(kGotoTechAnalyze, GotoTechAnalyzeArgs(AFrameId, ACode), "", "");
+    return quotedata::ScriptCall(kGotoTechAnalyze, GotoTechAnalyzeArgs(AFrameId, ACode), "", "");
 }
 
 }  // namespace quotes::special

@@ -2,12 +2,12 @@
 
 #include "core/contracts/ISession.h"
 #include "core/rtti/PublishedClass.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
 #include "quotes/navigation/TextViewer.h"
 #include "quotes/reports/ReportServer.h"
 #include "quotes/reports/ZrTimer.h"
@@ -50,7 +50,7 @@ int ToDate(const std::string& AText) { return static_cast<int>(std::trunc(TextTo
 }  // namespace
 
 TGPSectorMapReport::TGPSectorMapReport()
-    : m_tTimer(std::make_unique<reports::TZrTimer>(this)), m_hqObServer(zrMake<data::TZrHQQuoteOBServer>()) {
+    : m_tTimer(std::make_unique<reports::TZrTimer>(this)), m_hqObServer(zrMake<quotedata::TZrHQQuoteOBServer>()) {
     m_hqObServer->SetNeedRanking(false);
     // While history waits for the trade date, live data may bring it.
     m_hqObServer->OnDataUpdate = [this] {
@@ -292,7 +292,7 @@ void TGPSectorMapReport::RecalcAllDrawData() {
     // only member's in a one-member sector.
     const std::string* dateCode =
         m_lsStockList.size() > 1 ? &m_lsStockList[1] : (m_lsStockList.empty() ? nullptr : &m_lsStockList[0]);
-    ZrPtr<data::IRealTimeItem> live =
+    ZrPtr<quotedata::IRealTimeItem> live =
         dateCode && Services().Store ? Services().Store->GetRealTimeItem(*dateCode) : nullptr;
     if (!live || live->IsNullByName("TradeDate")) {
         m_ctlReport->Refresh();

@@ -23,7 +23,7 @@ class TGPVertScrollBar;
 struct tagGridRow;
 }  // namespace widgets
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQQuoteOBServer;
 }
 
@@ -139,7 +139,7 @@ private:
     std::unique_ptr<TSectorMapDataItem> m_CloudDataItem;
     std::unique_ptr<reports::TZrTimer> m_tTimer;
     // The members' live trade date and compare value (no ranking).
-    ZrPtr<data::TZrHQQuoteOBServer> m_hqObServer;
+    ZrPtr<quotedata::TZrHQQuoteOBServer> m_hqObServer;
     bool m_bSubscribed = false;
     navigation::TGPProgressBarCtrl* m_tProgressBar = nullptr;
     ::widgets::TGPReportControl* m_ctlReport = nullptr;

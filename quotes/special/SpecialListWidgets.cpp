@@ -4,7 +4,7 @@
 #include "core/url/UrlMgr.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/text/Text.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "quotes/special/F7ReportServer.h"
 #include "quotes/special/PagePlacement.h"
 #include "quotes/special/RecommendReportServer.h"
@@ -33,7 +33,7 @@ std::string ValueText(const reports::TZrReportValue& v) {
 }
 
 // A 16 x 16 icon of the recommended-stock manager as a one-image list.
-gfx::ImageList IconList(const data::TIcon16& AIcon) {
+gfx::ImageList IconList(const quotedata::TIcon16& AIcon) {
     gfx::ImageList list(16, 16);
     gfx::Bitmap image(16, 16);
     for (int y = 0; y < 16; ++y)

@@ -9,8 +9,8 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "core/http/UHttpCommIntf.h"
-#include "quotes/data/IF7DataMgr.h"
-#include "quotes/data/uZrRecommendStock.h"
+#include "quotedata/IF7DataMgr.h"
+#include "quotedata/uZrRecommendStock.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +24,7 @@ namespace core {
 class TURLMgr;
 }
 
-namespace quotes::data::cloud {
+namespace quotedata::cloud {
 class ICloudDataMgr;
 }
 
@@ -58,9 +58,9 @@ struct TQuoteColors {
 
 struct TSpecialServices {
     std::shared_ptr<IOrvaneManager> OrvaneManager;
-    std::shared_ptr<data::cloud::ICloudDataMgr> CloudDataMgr;
-    ZrPtr<data::IRecommendStockMgr> RecommendStockMgr;
-    ZrPtr<data::IF7DataMgr> F7DataMgr;
+    std::shared_ptr<quotedata::cloud::ICloudDataMgr> CloudDataMgr;
+    ZrPtr<quotedata::IRecommendStockMgr> RecommendStockMgr;
+    ZrPtr<quotedata::IF7DataMgr> F7DataMgr;
     // The frame's asynchronous HTTP object.
     ZrPtr<core::IComm> Comm;
     const core::TURLMgr* UrlMgr = nullptr;

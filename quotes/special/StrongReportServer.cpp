@@ -1,9 +1,9 @@
 #include "quotes/special/StrongReportServer.h"
 
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 
 namespace quotes::special {
 
@@ -35,7 +35,7 @@ TZrStrongReportServer::~TZrStrongReportServer() {
 
 void TZrStrongReportServer::InitInstance(const TReportServices& AServices) {
     TZrDynamicReportServerBase::InitInstance(AServices);
-    m_hqObServer = zrMake<data::TZrHQQuoteOBServer>();
+    m_hqObServer = zrMake<quotedata::TZrHQQuoteOBServer>();
     m_hqObServer->OnSetStrongStocks = [this](const hqcalc::TTavroQuoteDataDynArray& AList) { OnStrongStocks(AList); };
 }
 

@@ -5,7 +5,7 @@
 // column's item; the values arrive with the list. Nothing is asked before
 // both a sort column and a range are known. Main thread only.
 
-#include "quotes/data/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
 #include "quotes/reports/ReportServer.h"
 
 #include <map>
@@ -33,7 +33,7 @@ public:
     const std::optional<TStrongTimeRange>& TimeRange() const { return m_range; }
 
     // For tests: the observer the quote layer feeds.
-    data::TZrHQQuoteOBServer* Observer() const { return m_hqObServer.get(); }
+    quotedata::TZrHQQuoteOBServer* Observer() const { return m_hqObServer.get(); }
     void OnStrongStocks(const hqcalc::TTavroQuoteDataDynArray& AList);
 
 protected:
@@ -43,7 +43,7 @@ protected:
                         const TZrReportFieldInfo& AFieldInfo) override;
 
 private:
-    ZrPtr<data::TZrHQQuoteOBServer> m_hqObServer;
+    ZrPtr<quotedata::TZrHQQuoteOBServer> m_hqObServer;
     std::string m_strSectorName;
     std::optional<TZrReportFieldInfo> m_FieldInfo;
     std::optional<TStrongTimeRange> m_range;

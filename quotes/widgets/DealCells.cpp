@@ -60,10 +60,47 @@ void FillPositionAndKind(::widgets::tagGridItem& position, ::widgets::tagGridIte
     FillPositionAndKind(position, kind, item, SchemeStatusColors(scheme), leadingBlank);
 }
 
-std::string PlainNumber(double v, int decimals) {
+namespace {
+
+std::string ExactFixed(double v, int decimals) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+
+}  // namespace
+
+// The exact expansion costs about a thousand instructions a number, and a
+// tick list's first fill writes three per trade: prices and volumes, which
+// are small, take an integer path instead. Scaled below 2^40 the product is
+// off the exact value by less than 2^-13, so unless it lies that near a half
+// (where only the exact expansion tells the side) the integer rounding is
+// the exact one. Negative zeros and everything else take the exact path.
+std::string PlainNumber(double v, int decimals) {
+    static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    constexpr double kLimit = 1099511627776.0;  // 2^40
+    constexpr double kNearHalf = 1.0 / 1024;
+    if (decimals < 0 || decimals > 6 || !(std::fabs(v) < kLimit))
+        return ExactFixed(v, decimals);
+    const double scaled = std::fabs(v) * kScale[decimals];
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (!(scaled < kLimit) || std::fabs(frac - 0.5) < kNearHalf)
+        return ExactFixed(v, decimals);
+    const std::uint64_t n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    if (n == 0 && std::signbit(v))
+        return ExactFixed(v, decimals);
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    std::string text(digits, r.ptr);
+    if (decimals > 0) {
+        if (text.size() <= static_cast<std::size_t>(decimals))
+            text.insert(0, static_cast<std::size_t>(decimals) + 1 - text.size(), '0');
+        text.insert(text.size() - static_cast<std::size_t>(decimals), 1, '.');
+    }
+    if (v < 0)
+        text.insert(0, 1, '-');
+    return text;
 }
 
 void DrawDealTimeCell(gfx::Canvas& dc, const gfx::Rect& rcItem, const ::widgets::tagGridItem& item, int nRow,

@@ -7,7 +7,7 @@
 namespace quotes::widgets {
 
 void THisHandshake::SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) {
-    auto info = std::make_unique<quotes::data::TZrHisDataRequestInfo>();
+    auto info = std::make_unique<quotedata::TZrHisDataRequestInfo>();
     info->SetRequestID(id);
     info->SetSecurityID(code);
     for (std::size_t i = 0; i < values.size() && i < 2; ++i)

@@ -5,7 +5,7 @@
 // answer, and the list counts as loaded once an answer it waited for came.
 // Main thread only.
 
-#include "quotes/data/uZrHisDataRequestImpl.h"
+#include "quotedata/uZrHisDataRequestImpl.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ public:
     std::size_t Pending() const { return m_mgr.Count(); }
 
 private:
-    quotes::data::TZrHisDataReqMgr m_mgr;
+    quotedata::TZrHisDataReqMgr m_mgr;
     bool FHasRequestHisData = false;
 };
 

@@ -1,9 +1,9 @@
 #include "quotes/widgets/SecuritySources.h"
 
 #include "core/format/ZrFormat.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -43,7 +43,7 @@ void TSecuritySources::PrepareRange(std::int32_t id, std::int32_t first, std::in
 }
 
 hqcalc::TZrHQRestoreDataItem TSecuritySources::RestoreData(std::int32_t k) {
-    const quotes::data::TZrHQRestoreDataItem r = m_sec.GetRestoreData(k);
+    const quotedata::TZrHQRestoreDataItem r = m_sec.GetRestoreData(k);
     hqcalc::TZrHQRestoreDataItem out;
     out.TradeIndex = r.TradeIndex;
     out.TradeSide = r.TradeSide;
@@ -61,7 +61,7 @@ hqcalc::TZrHQRestoreDataItem TSecuritySources::RestoreData(std::int32_t k) {
 bool TSecuritySources::HasRealTimeItem() { return m_sec.GetHQGlobalRealTimeItem() != nullptr; }
 
 double TSecuritySources::ItemValue(std::int32_t id) {
-    const ZrPtr<quotes::data::IRealTimeItem> item = m_sec.GetHQGlobalRealTimeItem();
+    const ZrPtr<quotedata::IRealTimeItem> item = m_sec.GetHQGlobalRealTimeItem();
     return item && id > 0 ? item->GetDoubleDataByID(static_cast<std::uint32_t>(id)) : 0;
 }
 
@@ -74,7 +74,7 @@ std::int32_t TSecuritySources::ConsignTotalCount(std::int32_t side, double price
 }
 
 TQueueOrder TSecuritySources::ConsignCountData(std::int32_t side, std::int32_t index, double price) {
-    const quotes::data::TZrConsignCountItem o = m_sec.GetLevel2ConsignCountData(price, side, index);
+    const quotedata::TZrConsignCountItem o = m_sec.GetLevel2ConsignCountData(price, side, index);
     return {o.count, o.changeFlag, o.volume};
 }
 
@@ -89,14 +89,14 @@ double TSecuritySources::Value(std::int32_t id, std::int32_t index, std::int32_t
 // ---- formats ---------------------------------------------------------------------
 
 TFormatLookup FrameFormatsOf(const ::widgets::THQBaseWidget& widget) {
-    return [&widget](std::string_view name) -> const quotes::data::TZrHQFormatItem* {
+    return [&widget](std::string_view name) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<const ::widgets::TGraphicsFrameEx*>(widget.ParentFrame());
-        quotes::data::IZrHQSecurityNew* data = widget.DataObject();
+        quotedata::IZrHQSecurityNew* data = widget.DataObject();
         return frame && data ? frame->GetFormatItem(data->GetSecurityID(), name) : nullptr;
     };
 }
 
-const quotes::data::TZrHQFormatItem* TSecurityDealFormats::Item(std::string_view name) const {
+const quotedata::TZrHQFormatItem* TSecurityDealFormats::Item(std::string_view name) const {
     return m_formats ? m_formats(name) : nullptr;
 }
 
@@ -136,13 +136,13 @@ double TSecurityDealFormats::CompareValue() {
     const auto* f = Item("NewPrice");
     if (!f || f->GetCompareString().empty())
         return 0;
-    const ZrPtr<quotes::data::IRealTimeItem> item = m_sec.GetHQGlobalRealTimeItem();
+    const ZrPtr<quotedata::IRealTimeItem> item = m_sec.GetHQGlobalRealTimeItem();
     return item ? item->GetDoubleDataByName(f->GetCompareString()) : 0;
 }
 
 std::function<std::string(double)> FrameNumberText(const ::widgets::THQBaseWidget& widget, std::string name) {
     return [formats = FrameFormatsOf(widget), name = std::move(name)](double v) {
-        const quotes::data::TZrHQFormatItem* f = formats(name);
+        const quotedata::TZrHQFormatItem* f = formats(name);
         return f ? f->CalcAndFormat(v) : core::format::FloatToStr(v);
     };
 }
@@ -150,13 +150,13 @@ std::function<std::string(double)> FrameNumberText(const ::widgets::THQBaseWidge
 // ---- binding ---------------------------------------------------------------------
 
 void TSecuritySourceBinding::Bind(const ::widgets::THQBaseWidget& widget) {
-    quotes::data::IZrHQSecurityNew* data = widget.DataObject();
+    quotedata::IZrHQSecurityNew* data = widget.DataObject();
     if (data == m_bound && (m_sources || !data))
         return;
     m_bound = data;
     m_oldFormats = std::move(m_formats);
     m_oldSources = std::move(m_sources);
-    if (auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(data))
+    if (auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(data))
         m_sources = std::make_unique<TSecuritySources>(*sec);
 }
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
-namespace quotes::data {
+namespace quotedata {
 class IZrHQSecurityNew;
 class TZrHQNewSecurity;
 class TZrHQFormatItem;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 class THQBaseWidget;
@@ -34,7 +34,7 @@ class TSecuritySources final : public IDealSeriesSource,
                                public IOrderQueueSource,
                                public IBrokerQueueSource {
 public:
-    explicit TSecuritySources(quotes::data::TZrHQNewSecurity& sec) : m_sec(sec) {}
+    explicit TSecuritySources(quotedata::TZrHQNewSecurity& sec) : m_sec(sec) {}
 
     // Trades, ticks, signals and the broker levels.
     void Prepare(std::int32_t id) override;
@@ -54,15 +54,15 @@ public:
     std::int32_t Length(std::int32_t id, std::int32_t level) override;
     double Value(std::int32_t id, std::int32_t index, std::int32_t level) override;
 
-    quotes::data::TZrHQNewSecurity& Security() const { return m_sec; }
+    quotedata::TZrHQNewSecurity& Security() const { return m_sec; }
 
 private:
-    quotes::data::TZrHQNewSecurity& m_sec;
+    quotedata::TZrHQNewSecurity& m_sec;
 };
 
 // A format item of the shown security's market by column name; null when
 // the market has none.
-using TFormatLookup = std::function<const quotes::data::TZrHQFormatItem*(std::string_view name)>;
+using TFormatLookup = std::function<const quotedata::TZrHQFormatItem*(std::string_view name)>;
 // The formats of the widget's frame for the market of the widget's security.
 TFormatLookup FrameFormatsOf(const ::widgets::THQBaseWidget& widget);
 // A number as the frame's format `name` for the widget's security shows it
@@ -73,7 +73,7 @@ std::function<std::string(double)> FrameNumberText(const ::widgets::THQBaseWidge
 // market; a value without a format shows as a plain number.
 class TSecurityDealFormats final : public IDealFormats {
 public:
-    TSecurityDealFormats(quotes::data::TZrHQNewSecurity& sec, TFormatLookup formats)
+    TSecurityDealFormats(quotedata::TZrHQNewSecurity& sec, TFormatLookup formats)
         : m_sec(sec), m_formats(std::move(formats)) {}
     std::string Price(double v) override;
     std::uint32_t PriceColor(double v) override;
@@ -85,8 +85,8 @@ public:
     bool HasPriceFormat() const;
 
 private:
-    const quotes::data::TZrHQFormatItem* Item(std::string_view name) const;
-    quotes::data::TZrHQNewSecurity& m_sec;
+    const quotedata::TZrHQFormatItem* Item(std::string_view name) const;
+    quotedata::TZrHQNewSecurity& m_sec;
     TFormatLookup m_formats;
 };
 
@@ -113,7 +113,7 @@ private:
         return own && current == static_cast<Source*>(own);
     }
     void Bind(const ::widgets::THQBaseWidget& widget);
-    quotes::data::IZrHQSecurityNew* m_bound = nullptr;
+    quotedata::IZrHQSecurityNew* m_bound = nullptr;
     std::unique_ptr<TSecuritySources> m_sources;
     std::unique_ptr<TSecurityDealFormats> m_formats;
     // The ones handed out before the last change of object, kept until the

@@ -159,9 +159,12 @@ void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
     }
     const bool highlight = m_ctlReport->Count() > 0;
     const bool toEnd = m_ctlReport->Count() == 0;
-    if (append)
+    if (append) {
+        // A first fill brings the day's trades at once: room for all of them first.
+        m_ctlReport->ReserveRows(L);
         AppendDealItems(*m_series, kDealSeries, N, L, m_nTradeNumber, m_nOldTime,
                         [&](const hqcalc::TDealDataItem& item) { AppendDealItem(item, highlight); });
+    }
     const int firstChanged = m_ctlReport->FlushColor();
     const int appended = m_ctlReport->Count() - N;
     if (!toEnd && atEnd && appended > 0) {

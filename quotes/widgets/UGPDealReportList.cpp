@@ -151,9 +151,12 @@ void TGPDealReportList::OnDataUpdate(bool bSelfUpdate) {
     }
     const bool highlight = m_ctlReport->Count() > 0;
     const bool toEnd = m_ctlReport->Count() == 0;
-    if (append)
+    if (append) {
+        // A first fill brings the day's trades at once: room for all of them first.
+        m_ctlReport->ReserveRows(L);
         AppendDealItems(*m_series, kTickSeries, N, L, m_nTradeNumber, m_nOldTime,
                         [&](const hqcalc::TDealDataItem& item) { AppendDealItem(item, highlight); });
+    }
     m_ctlReport->FlushColor();
     FinishDealMerge(*m_ctlReport, *m_sbrVert, toEnd || atEnd);
 }

@@ -1,6 +1,6 @@
 #include "quotes/widgets/UGPHKBrokers.h"
 
-#include "quotes/data/uZrHQHKBrokerList.h"
+#include "quotedata/uZrHQHKBrokerList.h"
 #include "quotes/widgets/BrokerQueueSource.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
@@ -24,7 +24,7 @@ constexpr int kAskCol = 2;
 
 }  // namespace
 
-std::string BrokerText(const quotes::data::TZrHKBrokerList* list, std::int32_t number) {
+std::string BrokerText(const quotedata::TZrHKBrokerList* list, std::int32_t number) {
     if (!list || list->Count() == 0)
         return {};
     const std::string key = std::to_string(number);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHKBrokerList;
 }
 
@@ -37,7 +37,7 @@ struct THKBrokersItem {
 
 // A broker's shown text: its short name, its number when the list does not
 // know it, nothing without a list.
-std::string BrokerText(const quotes::data::TZrHKBrokerList* list, std::int32_t number);
+std::string BrokerText(const quotedata::TZrHKBrokerList* list, std::int32_t number);
 
 class TGPHKBrokers : public ::widgets::THQBaseWidget {
 public:
@@ -56,7 +56,7 @@ public:
 
     void SetSource(IBrokerQueueSource* s) { m_source = s; }
     // The shared broker list (not owned; null: none loaded).
-    void SetBrokerList(const quotes::data::TZrHKBrokerList* l) { FBrokerList = l; }
+    void SetBrokerList(const quotedata::TZrHKBrokerList* l) { FBrokerList = l; }
     // Price text, its colour against the compare value and the format's
     // default colour.
     void SetPriceFormat(TNumberText text, std::function<std::uint32_t(double)> color, std::uint32_t defaultColor);
@@ -74,7 +74,7 @@ private:
     IBrokerQueueSource* m_source = nullptr;
     void BindSources() { m_source = m_bound.Resolve(*this, m_source); }
     TSecuritySourceBinding m_bound;
-    const quotes::data::TZrHKBrokerList* FBrokerList = nullptr;
+    const quotedata::TZrHKBrokerList* FBrokerList = nullptr;
     TNumberText m_formaterPrice;
     std::function<std::uint32_t(double)> m_priceColor;
     std::uint32_t m_priceDefault = 0;

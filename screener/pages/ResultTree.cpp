@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -14,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <numeric>
@@ -213,7 +215,7 @@ private:
 
 namespace {
 
-// The selection colours are the whole mark of a selected row: no focus frame over them.
+// The style's focus frame would span the whole row: the delegate frames the focused cell instead.
 class TNoFocusFrameStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -275,6 +277,15 @@ public:
             APainter->drawLine(AOption.rect.right() + 2, AOption.rect.top(), AOption.rect.right() + 2,
                                AOption.rect.bottom());
         }
+        // The focus is a cell, not a row: its dotted frame follows the
+        // column last clicked, and only while the tree has the focus.
+        if (FView->hasFocus() && AIndex == FView->currentIndex()) {
+            QPen dots(palette.color(QPalette::Text));
+            dots.setStyle(Qt::DotLine);
+            APainter->setPen(dots);
+            APainter->setBrush(Qt::NoBrush);
+            APainter->drawRect(AOption.rect.adjusted(1, 1, -2, -2));
+        }
         APainter->restore();
     }
 
@@ -285,7 +296,11 @@ private:
 }  // namespace
 
 TResultTreeView::TResultTreeView(QWidget* AParent)
-    : QTreeView(AParent), FModel(new TResultModel(this)), FFrozen(new QTreeView(this)) {
+    : QTreeView(AParent),
+      FModel(new TResultModel(this)),
+      FFrozen(new QTreeView(this)),
+      FHint(new QLabel(this, Qt::ToolTip)),
+      FHintSlide(new QVariantAnimation(this)) {
     setModel(FModel);
     setHeader(new TResultHeader(this));
     auto* delegate = new TResultDelegate(this);
@@ -303,9 +318,8 @@ TResultTreeView::TResultTreeView(QWidget* AParent)
     connect(header(), &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int AColumn) { resizeColumnToContents(AColumn); });
     connect(header(), &QHeaderView::sectionResized, this, [this](int AColumn, int, int ASize) {
-        if (AColumn >= 0 && static_cast<std::size_t>(AColumn) < FMinWidths.size() &&
-            ASize < FMinWidths[static_cast<std::size_t>(AColumn)]) {
-            header()->resizeSection(AColumn, FMinWidths[static_cast<std::size_t>(AColumn)]);
+        if (const int allowed = ClampedWidth(AColumn, ASize); allowed != ASize) {
+            header()->resizeSection(AColumn, allowed);
             return;
         }
         if (AColumn < FFrozenCount) {
@@ -350,6 +364,24 @@ TResultTreeView::TResultTreeView(QWidget* AParent)
         customContextMenuRequested(viewport()->mapFromGlobal(FFrozen->viewport()->mapToGlobal(APos)));
     });
     SetHeaderHeight(25);
+
+    // The cell hint: a tip window that slides down from its top edge.
+    FHint->setForegroundRole(QPalette::ToolTipText);
+    FHint->setBackgroundRole(QPalette::ToolTipBase);
+    FHint->setPalette(QToolTip::palette());
+    FHint->setFont(QToolTip::font());
+    FHint->setAutoFillBackground(true);
+    FHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FHint->setMargin(2);
+    FHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FHint->hide();
+    FHintSlide->setDuration(kHintSlideMs);
+    connect(FHintSlide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& AHeight) { FHint->resize(FHint->width(), std::max(1, AHeight.toInt())); });
+    // Leaving the cell takes the hint away: the viewports report every move.
+    viewport()->setMouseTracking(true);
+    FFrozen->viewport()->setMouseTracking(true);
+    viewport()->installEventFilter(this);
 }
 
 void TResultTreeView::SetFrozenColumns(int ACount) {
@@ -376,7 +408,59 @@ void TResultTreeView::UpdateFrozenGeometry() {
 
 void TResultTreeView::resizeEvent(QResizeEvent* AEvent) {
     QTreeView::resizeEvent(AEvent);
+    UpdateSpringColumns();
     UpdateFrozenGeometry();
+}
+
+void TResultTreeView::focusInEvent(QFocusEvent* AEvent) {
+    QTreeView::focusInEvent(AEvent);
+    // The selection colour and the focus frame depend on the focus.
+    viewport()->update();
+    FFrozen->viewport()->update();
+}
+
+void TResultTreeView::focusOutEvent(QFocusEvent* AEvent) {
+    QTreeView::focusOutEvent(AEvent);
+    viewport()->update();
+    FFrozen->viewport()->update();
+}
+
+int TResultTreeView::ClampedWidth(int AColumn, int AWidth) const {
+    if (AColumn < 0)
+        return AWidth;
+    const auto c = static_cast<std::size_t>(AColumn);
+    if (c < FMaxWidths.size() && FMaxWidths[c] > 0)
+        AWidth = std::min(AWidth, FMaxWidths[c]);
+    if (c < FMinWidths.size())
+        AWidth = std::max(AWidth, FMinWidths[c]);
+    return AWidth;
+}
+
+void TResultTreeView::UpdateSpringColumns() {
+    const int width = viewport()->width();
+    const int change = width - FLastWidth;
+    const bool first = FLastWidth == 0;
+    FLastWidth = width;
+    if (first || change == 0)
+        return;
+    std::vector<int> springs;
+    for (int c = 0; c < FModel->ColumnCount(); ++c)
+        if (static_cast<std::size_t>(c) < FSpring.size() && FSpring[static_cast<std::size_t>(c)] && !isColumnHidden(c))
+            springs.push_back(c);
+    if (springs.empty())
+        return;
+    // Each spring column takes change / n; what does not make a whole pixel
+    // stays with the column (counted in n-ths) until it does.
+    const int n = static_cast<int>(springs.size());
+    const int sign = change < 0 ? -1 : 1;
+    FSpringRest.resize(std::max(FSpringRest.size(), FSpring.size()), 0);
+    for (int c : springs) {
+        int& rest = FSpringRest[static_cast<std::size_t>(c)];
+        const int units = rest + std::abs(change);
+        rest = units % n;
+        if (const int pixels = units / n; pixels > 0)
+            header()->resizeSection(c, ClampedWidth(c, columnWidth(c) + sign * pixels));
+    }
 }
 
 void TResultTreeView::SetHeaderHeight(int AHeight) {
@@ -390,6 +474,25 @@ void TResultTreeView::SetMinimumWidth(int AColumn, int AWidth) {
     if (FMinWidths.size() <= static_cast<std::size_t>(AColumn))
         FMinWidths.resize(static_cast<std::size_t>(AColumn) + 1, 0);
     FMinWidths[static_cast<std::size_t>(AColumn)] = AWidth;
+}
+
+void TResultTreeView::SetMaximumWidth(int AColumn, int AWidth) {
+    if (AColumn < 0)
+        return;
+    if (FMaxWidths.size() <= static_cast<std::size_t>(AColumn))
+        FMaxWidths.resize(static_cast<std::size_t>(AColumn) + 1, 0);
+    FMaxWidths[static_cast<std::size_t>(AColumn)] = AWidth;
+}
+
+void TResultTreeView::SetSpring(int AColumn, bool ASpring) {
+    if (AColumn < 0)
+        return;
+    if (FSpring.size() <= static_cast<std::size_t>(AColumn)) {
+        FSpring.resize(static_cast<std::size_t>(AColumn) + 1, false);
+        FSpringRest.resize(FSpring.size(), 0);
+    }
+    FSpring[static_cast<std::size_t>(AColumn)] = ASpring;
+    FSpringRest[static_cast<std::size_t>(AColumn)] = 0;
 }
 
 std::vector<int> TResultTreeView::SelectedRows() const {
@@ -437,13 +540,31 @@ void TResultTreeView::ShowCellHint(QTreeView& AView, const QHelpEvent& AHelp) {
         // Shown only when the text is wider than its column.
         const int a = fontMetrics().averageCharWidth();
         if (AView.columnWidth(at.column()) < TextUnits(text) * (a + 1) + 3) {
-            FLastHint = ResultCellHint(text);
-            QToolTip::showText(AHelp.globalPos(), q(FLastHint), &AView);
+            const std::string hint = ResultCellHint(text);
+            if (FHint->isVisible() && FHintCell == at && hint == FLastHint)
+                return;  // already shown (or sliding in) for this cell
+            FLastHint = hint;
+            FHintCell = at;
+            FHint->setText(q(FLastHint));
+            const QSize full = FHint->sizeHint();
+            FHint->setGeometry(QRect(AHelp.globalPos() + QPoint(2, 16), QSize(full.width(), 1)));
+            FHint->show();
+            FHint->raise();
+            FHintSlide->stop();
+            FHintSlide->setStartValue(1);
+            FHintSlide->setEndValue(full.height());
+            FHintSlide->start();
             return;
         }
     }
     FLastHint.clear();
-    QToolTip::hideText();
+    HideHint();
+}
+
+void TResultTreeView::HideHint() {
+    FHintSlide->stop();
+    FHint->hide();
+    FHintCell = QPersistentModelIndex();
 }
 
 bool TResultTreeView::viewportEvent(QEvent* AEvent) {
@@ -455,10 +576,31 @@ bool TResultTreeView::viewportEvent(QEvent* AEvent) {
 }
 
 bool TResultTreeView::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    // The fixed columns lie over the tree: their cells hint the same way.
-    if (AWatched == FFrozen->viewport() && AEvent->type() == QEvent::ToolTip) {
-        ShowCellHint(*FFrozen, *static_cast<QHelpEvent*>(AEvent));
-        return true;
+    const bool frozen = AWatched == FFrozen->viewport();
+    if (frozen || AWatched == viewport()) {
+        switch (AEvent->type()) {
+            case QEvent::ToolTip:
+                // The fixed columns lie over the tree: their cells hint the same way.
+                if (frozen) {
+                    ShowCellHint(*FFrozen, *static_cast<QHelpEvent*>(AEvent));
+                    return true;
+                }
+                break;
+            case QEvent::MouseMove:
+                if (FHint->isVisible()) {
+                    const QTreeView& view = frozen ? *FFrozen : static_cast<const QTreeView&>(*this);
+                    if (view.indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint()) != FHintCell)
+                        HideHint();
+                }
+                break;
+            case QEvent::Leave:
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+                HideHint();
+                break;
+            default:
+                break;
+        }
     }
     return QTreeView::eventFilter(AWatched, AEvent);
 }

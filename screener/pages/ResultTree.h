@@ -9,6 +9,8 @@
 
 class QHeaderView;
 class QHelpEvent;
+class QLabel;
+class QVariantAnimation;
 
 // The result tree: one row per security that passed, column 0 its position,
 // then the browser's columns; its own header (push-button captions, sort
@@ -78,8 +80,13 @@ public:
     // The sum of the visible columns' widths, from the last header paint.
     int MaxW() const { return FMaxW; }
     void SetHeaderHeight(int AHeight);
-    // Per-column minimum widths, kept when the user resizes.
+    // Per-column minimum and maximum widths, kept when the user resizes
+    // and when the tree's width changes.
     void SetMinimumWidth(int AColumn, int AWidth);
+    void SetMaximumWidth(int AColumn, int AWidth);
+    // Spring columns share every change of the tree's width between them,
+    // the odd pixels carried per column to the next change.
+    void SetSpring(int AColumn, bool ASpring);
     std::vector<int> SelectedRows() const;
     int FocusedRow() const;
     // Selects only ARow (none when negative), focuses and shows it.
@@ -90,24 +97,40 @@ public:
     QTreeView* FrozenView() const { return FFrozen; }
     // The hint last asked for (empty when the cell's text fits).
     const std::string& LastHint() const { return FLastHint; }
+    // The hint's window: it slides down into its full height over
+    // kHintSlideMs and goes when the mouse leaves the cell.
+    static constexpr int kHintSlideMs = 150;
+    QLabel* HintWindow() const { return FHint; }
 
 protected:
     void drawRow(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
     bool viewportEvent(QEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
 
 private:
     friend class TResultHeader;
     void UpdateFrozenGeometry();
+    void UpdateSpringColumns();
+    int ClampedWidth(int AColumn, int AWidth) const;
     // A cell's hint, when its text is wider than its column.
     void ShowCellHint(QTreeView& AView, const QHelpEvent& AHelp);
+    void HideHint();
     TResultModel* FModel;
     QTreeView* FFrozen;
     int FFrozenCount = 0;
     std::vector<int> FMinWidths;
+    std::vector<int> FMaxWidths;
+    std::vector<bool> FSpring;
+    std::vector<int> FSpringRest;  // carried pixels, in 1/(spring count) units
+    int FLastWidth = 0;
     int FMaxW = 0;
     std::string FLastHint;
+    QLabel* FHint;
+    QVariantAnimation* FHintSlide;
+    QPersistentModelIndex FHintCell;
 };
 
 }  // namespace screener::pages

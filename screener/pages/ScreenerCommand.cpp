@@ -3,11 +3,13 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
+#include "core/contracts/ZrExceptions.h"
 #include "screener/SecQuery/QEShared.h"
 #include "screener/dialogs/InputBoox.h"
 #include "screener/engine/ScreenerEngine.h"
 #include "screener/pages/ScreenerPage.h"
 #include "shell/uZrLoadStaticAddIns.h"
+#include "widgets/pages/ufrmChildPageBase.h"
 
 namespace screener::pages {
 
@@ -33,20 +35,17 @@ void TScreenerFormCommand::Execute(TZrParamInfo*) {
     if (!page) {
         // Hosted in the master page's window, filling it without a frame.
         auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
-        page = new TFrmPageEquityQuery2(host);
-        page->setWindowFlag(Qt::FramelessWindowHint);
-        if (host) {
-            page->setGeometry(host->rect());
-            page->show();
-        } else {
-            page->showMaximized();
+        try {
+            page = new TFrmPageEquityQuery2(host);
+        } catch (const std::exception& e) {
+            // No page without its catalogue: one message names the file, and
+            // the next try reads the files again.
+            throw EConfigurationError(std::string("条件选股无法打开：指标目录或方案文件缺失或有误。\n") + e.what());
         }
+        widgets::PlaceInMasterPage(page, host);
         cache->SetObject(kScreenerPageKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(page)));
     }
-    const ZrPtr<IZrPage> pages = context->GetPages();
-    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
-    if (pages && (!active || active->GetPageHandle() != page->GetPageHandle()))
-        pages->SetActivePage(page);
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
     page->SetFuncDisplay(CommandID() == kEquityScreenerCommand ? 0 : 1);
     page->actStopQueryExecute();
     page->actNewExecute();

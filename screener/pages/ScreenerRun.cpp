@@ -444,8 +444,12 @@ void TFrmPageEquityQuery2::BuildResultColumns() {
         const THeaderSize size =
             MeasureHeader(ResultCaption(c), FParamsShown, metrics.averageCharWidth(), metrics.height(), c);
         FQueryResultv->SetMinimumWidth(c, size.Width);
+        FQueryResultv->SetMaximumWidth(c, HeaderDefaultMaxWidth);
         FQueryResultv->setColumnWidth(c, std::min(size.Width, HeaderDefaultMaxWidth));
+        // Every browser column takes its share when the tree is resized.
+        FQueryResultv->SetSpring(c, true);
     }
+    FQueryResultv->SetSpring(0, false);
     if (FSortFlags.size() > 1)
         FSortFlags[1] = true;
     UpdateHeaderHeight();

@@ -162,8 +162,10 @@ void TZrSmartInputList::AfterMatch(std::uint64_t AToken) {
     if (AToken != FToken)
         return;
     FSearching = false;
-    if (FBuffer.empty())
+    if (FBuffer.empty()) {
+        Changed();  // the end of the search is news too: a choice may wait for it
         return;
+    }
     ++FItemsVersion;
     for (TItem& item : FBuffer)
         FItems.push_back(std::move(item));

@@ -24,6 +24,7 @@ TZrPageManager::~TZrPageManager() {
 }
 
 void TZrPageManager::Prune() {
+    FThread.check();
     std::erase_if(FList, [](const TPageRef& r) { return !r.get(); });
     if (FActivePage && !FActiveRef.get()) {
         // Gone already: nothing may be released on it.
@@ -33,16 +34,19 @@ void TZrPageManager::Prune() {
 }
 
 std::int32_t TZrPageManager::GetCount() {
+    FThread.check();
     Prune();
     return static_cast<std::int32_t>(FList.size());
 }
 
 ZrPtr<IZrChildPage> TZrPageManager::GetActivePage() {
+    FThread.check();
     Prune();
     return FActivePage;
 }
 
 int TZrPageManager::IndexOf(const IZrChildPage* APage) const {
+    FThread.check();
     for (std::size_t i = 0; i < FList.size(); ++i)
         if (FList[i].get() == APage)
             return static_cast<int>(i);
@@ -50,16 +54,19 @@ int TZrPageManager::IndexOf(const IZrChildPage* APage) const {
 }
 
 void TZrPageManager::PagesChanged() {
+    FThread.check();
     if (FOnPagesChanged)
         FOnPagesChanged(this);
 }
 
 void TZrPageManager::FocusPage(IZrChildPage* APage) {
+    FThread.check();
     if (FOnFocusPage)
         FOnFocusPage(APage);
 }
 
 void TZrPageManager::AddPage(IZrChildPage* APage) {
+    FThread.check();
     const std::string caption = APage->GetPageCaption();
     const bool known = std::any_of(FList.begin(), FList.end(),
                                    [&](const TPageRef& r) { return r.get()->GetPageCaption() == caption; });
@@ -69,6 +76,7 @@ void TZrPageManager::AddPage(IZrChildPage* APage) {
 }
 
 void TZrPageManager::SetActivePage(IZrChildPage* APage) {
+    FThread.check();
     Prune();
     if (APage == FActivePage.get())
         return;
@@ -100,12 +108,14 @@ void TZrPageManager::SetActivePage(IZrChildPage* APage) {
 }
 
 ZrPtr<IZrChildPage> TZrPageManager::GetPage(std::int32_t Index) {
+    FThread.check();
     if (Index < 0 || Index >= GetCount())
         return nullptr;
     return FList[static_cast<std::size_t>(Index)].get();
 }
 
 ZrPtr<IZrChildPage> TZrPageManager::GetPageByCaption(const std::string& ACaption) {
+    FThread.check();
     Prune();
     for (const TPageRef& r : FList)
         if (platform::text::asciiEqualNoCase(r.get()->GetPageCaption(), ACaption))
@@ -114,11 +124,13 @@ ZrPtr<IZrChildPage> TZrPageManager::GetPageByCaption(const std::string& ACaption
 }
 
 void TZrPageManager::ClosePageByCaption(const std::string& ACaption) {
+    FThread.check();
     if (ZrPtr<IZrChildPage> p = GetPageByCaption(ACaption))
         ClosePage(p.get());
 }
 
 void TZrPageManager::ClosePage(IZrChildPage* APage) {
+    FThread.check();
     Prune();
     const int at = IndexOf(APage);
     if (at >= 0)
@@ -129,17 +141,20 @@ void TZrPageManager::ClosePage(IZrChildPage* APage) {
 }
 
 void TZrPageManager::ClosePageAt(std::int32_t AIndex) {
+    FThread.check();
     if (AIndex < 0 || AIndex >= GetCount())
         return;
     ClosePage(FList[static_cast<std::size_t>(AIndex)].get());
 }
 
 void TZrPageManager::ResizePage(IZrChildPage* APage) {
+    FThread.check();
     if (FOnResizePage)
         FOnResizePage(APage);
 }
 
 void TZrPageManager::SwitchToPriorPage() {
+    FThread.check();
     Prune();
     if (!FActivePage)
         return;

@@ -15,6 +15,7 @@
 #include "core/base/ZrInterfacedObject.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/ZrWeakHandle.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class TZrPageManager : public TZrInterfacedObject, public IZrPage {
 public:
@@ -44,9 +45,18 @@ public:
     // Back to the page before the active one (Escape that no page took).
     void SwitchToPriorPage();
 
-    void SetOnPagesChanged(TNotify Value) { FOnPagesChanged = std::move(Value); }
-    void SetOnResizePage(TResizePageEvent Value) { FOnResizePage = std::move(Value); }
-    void SetOnFocusPage(TFocusPageEvent Value) { FOnFocusPage = std::move(Value); }
+    void SetOnPagesChanged(TNotify Value) {
+        FThread.check();
+        FOnPagesChanged = std::move(Value);
+    }
+    void SetOnResizePage(TResizePageEvent Value) {
+        FThread.check();
+        FOnResizePage = std::move(Value);
+    }
+    void SetOnFocusPage(TFocusPageEvent Value) {
+        FThread.check();
+        FOnFocusPage = std::move(Value);
+    }
 
 private:
     // A listed page, watched when it is a weak target.
@@ -71,4 +81,5 @@ private:
     TNotify FOnPagesChanged;
     TResizePageEvent FOnResizePage;
     TFocusPageEvent FOnFocusPage;
+    platform::ThreadAffinity FThread;
 };

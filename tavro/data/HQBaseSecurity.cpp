@@ -38,15 +38,14 @@ constexpr uint16_t kFieldLow = 7;
 constexpr uint16_t kFieldVolume = 8;
 constexpr uint16_t kFieldAmount = 59;
 
-// The field behind a bar row (0 date-time is built from the key); 0: not a stored bar row.
+// The field behind a bar row (0 date-time is built from the key; 4, the
+// previous close, is derived from the closes); 0: not a stored bar row.
 uint16_t BarField(int32_t seriesId) {
     switch (seriesId) {
         case 1:
             return kFieldOpen;
         case 2:
             return kFieldPrice;
-        case 4:
-            return kFieldPrevClose;
         case 5:
             return kFieldHigh;
         case 6:
@@ -100,6 +99,38 @@ int32_t ToInt(double v) {
     if (!(v > -2147483648.0 && v < 2147483648.0))
         return 0;
     return static_cast<int32_t>(std::llround(v));
+}
+
+// Row 4 of stored bars: no bar answer carries a previous close, so each bar
+// takes the close of the bar before it, as the quote layer's cycle data does.
+// The first day bar closes the day before at its issue price when it is the
+// listing day (at its open without one), and takes the latest quote's
+// previous close when it is the bar of the day under way; otherwise it has
+// none (0). The first minute bar opens at its previous close.
+bool PrevCloseRow(const CStoreSeries& bars, bool dayBars, const TStockTypePro& type,
+                  const std::map<uint16_t, double>& live, std::vector<double>& row) {
+    const std::vector<double>* close = bars.Column(kFieldPrice);
+    if (!close || close->empty())
+        return false;
+    row.assign(close->size(), 0.0);
+    for (size_t i = 1; i < row.size(); ++i)
+        row[i] = (*close)[i - 1];
+    const std::vector<double>* open = bars.Column(kFieldOpen);
+    const double firstOpen = open && !open->empty() ? open->front() : 0.0;
+    if (!dayBars) {
+        row[0] = firstOpen;
+        return true;
+    }
+    const int32_t first = KeyDate(bars.GetFirstKey());
+    auto value = [&live](uint16_t id) {
+        auto it = live.find(id);
+        return it == live.end() ? 0.0 : it->second;
+    };
+    if (type.listingDate > 0 && type.listingDate == first)
+        row[0] = type.issuePrice != 0 ? type.issuePrice : firstOpen;
+    else if (ToInt(value(kFieldDate)) == first && value(kFieldPrevClose) > 0)
+        row[0] = value(kFieldPrevClose);
+    return true;
 }
 
 }  // namespace
@@ -180,6 +211,12 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId, double dateTi
             row.resize(series.keys().size());
             for (size_t i = 0; i < row.size(); ++i)
                 row[i] = KeyDateTime(series.keys()[i]);
+        }
+    } else if (seriesId == 4) {
+        if (BarSeries(series)) {
+            auto store = Store();
+            found = PrevCloseRow(series, *BarPeriod() == 10, stockType_,
+                                 store ? store->RealTime() : std::map<uint16_t, double>{}, row);
         }
     } else if (uint16_t f = BarField(seriesId)) {
         const std::vector<double>* c = nullptr;

@@ -12,9 +12,10 @@
 #include <vector>
 
 // The data item of one security. It answers from the local store the rows
-// that come straight from stored messages: bars (series 0-2 and 4-8 of the
-// bar cycles), intraday minutes (201-204), trade, order and restore counts,
-// level-2 order queues, short-term alerts and the latest real-time values.
+// that come straight from stored messages: bars (series 0-2 and 5-8 of the
+// bar cycles, and 4, the previous close, from their closes), intraday
+// minutes (201-204), trade, order and restore counts, level-2 order queues,
+// short-term alerts and the latest real-time values.
 // Derived rows 3 and 9-158 and every row of week, month and year bars come
 // from the shared cycle-data computation of hqcalc, fed from the stored bars
 // and latest values. Chips have no data here. Used on the host's thread.

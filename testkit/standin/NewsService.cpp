@@ -1,6 +1,9 @@
 #include "testkit/standin/NewsService.h"
 
+#include "core/xml/XmlHelpers.h"
+
 #include <openssl/evp.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,28 +55,7 @@ const char* const kMarketTemplates[] = {"央行开展逆回购操作",   "统计
 const char* const kSources[] = {"新华社", "证券时报", "上海证券报", "中国证券报", "财经日报"};
 const char* const kAuthors[] = {"本报记者", "特约评论员", "研究部", "综合报道"};
 
-std::string xml(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+std::string xml(std::string_view s) { return core::XmlEscapeText(s); }
 
 std::string base64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -130,15 +112,81 @@ HttpAnswer soapFault(const std::string& text) {
                       "text/xml; charset=utf-8");
 }
 
+// Where an item's attachment lies under "/ZelmNET/": a zipped PDF for most,
+// a Word file written with backslashes for every seventh, and for every
+// eleventh a file the server does not have. Empty without an attachment.
+std::string attachmentLink(const NewsItem& n) {
+    if (!n.attachment)
+        return {};
+    const std::string id = std::to_string(n.id);
+    if (n.id % 11 == 0)
+        return "bulletin/" + id + "/missing.pdf";
+    if (n.id % 7 == 0)
+        return "bulletin\\" + id + "\\notice.doc";
+    return "bulletin/" + id + "/report.pdf.zip";
+}
+
+// A zip archive of one stored entry (what the client unpacks as a zipped attachment).
+std::string storedZip(const std::string& name, const std::string& bytes) {
+    std::string out;
+    const auto u16 = [&](uint32_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    const auto header = [&](bool central) {
+        u32(central ? 0x02014b50 : 0x04034b50);
+        if (central)
+            u16(20);
+        u16(20);
+        u16(0);
+        u16(0);  // stored
+        u16(0);
+        u16(33);  // 1980-01-01
+        u32(crc);
+        u32(static_cast<uint32_t>(bytes.size()));
+        u32(static_cast<uint32_t>(bytes.size()));
+        u16(static_cast<uint32_t>(name.size()));
+        u16(0);
+        if (central) {
+            u16(0);
+            u16(0);
+            u16(0);
+            u32(0);
+            u32(0);
+        }
+        out += name;
+    };
+    header(false);
+    out += bytes;
+    const auto centralAt = static_cast<uint32_t>(out.size());
+    header(true);
+    const auto centralSize = static_cast<uint32_t>(out.size()) - centralAt;
+    u32(0x06054b50);
+    u16(0);
+    u16(0);
+    u16(1);
+    u16(1);
+    u32(centralSize);
+    u32(centralAt);
+    u16(0);
+    return out;
+}
+
 std::string titleXml(const NewsItem& n) {
     std::string t = "<Title><ID>" + std::to_string(n.id) + "</ID><Caption>" + xml(n.caption) +
                     "</Caption><ViceCaption/><Source>" + xml(n.source) + "</Source><Important>" +
                     (n.important ? "true" : "false") + "</Important><isFree>true</isFree><DateTime>" +
                     dateTimeText(n, 'T') + "</DateTime><PublishDateTime>" + dateTimeText(n, 'T') +
                     "</PublishDateTime><Author>" + xml(n.author) + "</Author><Company>" + xml(n.company) +
-                    "</Company><Link/><Subject/><Table>news</Table><TextID>" + std::to_string(n.id) +
-                    "</TextID><StockType/><StockCode>" + n.code + "</StockCode><StockName>" + xml(n.company) +
-                    "</StockName></Title>";
+                    "</Company><Link>" + xml(attachmentLink(n)) + "</Link><Subject/><Table>news</Table><TextID>" +
+                    std::to_string(n.id) + "</TextID><StockType/><StockCode>" + n.code + "</StockCode><StockName>" +
+                    xml(n.company) + "</StockName></Title>";
     return t;
 }
 
@@ -400,6 +448,24 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
         http_->on("GET", "/NewsContent/" + std::to_string(n.id) + ".html", [this, &n](const HttpRequest& r) {
             record("GET " + r.target, {});
             return httpAnswer(200, contentPage(n), "text/html; charset=utf-8");
+        });
+    }
+
+    // The items' attachments: a small PDF, zipped, or a Word file.
+    for (const NewsItem& n : news_) {
+        const std::string link = attachmentLink(n);
+        if (link.empty() || n.id % 11 == 0)
+            continue;
+        const bool doc = n.id % 7 == 0;
+        const std::string path =
+            "/ZelmNET/bulletin/" + std::to_string(n.id) + (doc ? "/notice.doc" : "/report.pdf.zip");
+        http_->on("GET", path, [this, doc, &n](const HttpRequest& r) {
+            record("GET " + r.target, {});
+            const std::string pdf = "%PDF-1.4\n% " + std::to_string(n.id) + "\n%%EOF\n";
+            if (doc)
+                return HttpAnswer{.body = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'),
+                                  .contentType = "application/msword"};
+            return HttpAnswer{.body = storedZip("report.pdf", pdf), .contentType = "application/zip"};
         });
     }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 
 namespace testkit::standin {
 
@@ -234,6 +235,8 @@ struct QuoteMarket::State {
     std::vector<Minute> today;  // the day's minutes so far, one per session minute
     size_t builtMinutes = 0;    // the first minutes, traded once each before the first step
     int64_t prevClose = 0;
+    int64_t prevSettle = 0;    // futures: the last settled day's settlement price
+    int64_t prevPosition = 0;  // futures: the open interest at the last close, contracts
     int64_t last = 0, high = 0, low = 0;
     int64_t volume = 0, amount = 0, deals = 0;
     int64_t lastVolume = 0;  // of the last trade
@@ -355,6 +358,9 @@ struct QuoteMarket::State {
         return levels;
     }
     int64_t average() const { return volume > 0 ? amount * 1000 / volume : last * 10; }
+    // A futures day settles at its typical price (on the price step), which
+    // sets it apart from the close.
+    int64_t settlement(const q::Bar& b) const { return onStep((b.open + b.high + b.low + b.close) / 4); }
     q::Bar dayBar(int32_t date) const { return {date, 150000, open(), high, low, last, volume, amount}; }
     // The year's bars and today's.
     std::vector<q::Bar> allDays(int32_t date) const {
@@ -451,11 +457,18 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
             while (step * 10000 <= security.basePrice)
                 step *= 10;
             s.tick = s.kind == Kind::IndexFuture ? 20 : step;
+            // Open interest of about two days' volume, drawn from nothing
+            // so that every other figure stays as it was.
+            s.prevPosition = s.dayVolume * 2;
         }
         s.startDays = &startDays_;
         s.historySeed = mix(seed ^ 0x5DEECE66Dull, security.code);
         s.prevClose = s.startClose = s.onStep(security.basePrice * r.between(85, 115) / 100);
         s.security = std::move(security);
+        if (s.futures()) {
+            const std::vector<q::Bar> before = s.drawnDays();
+            s.prevSettle = before.empty() ? s.startClose : s.settlement(before.back());
+        }
         for (size_t i = startDays_.size() >= 5 ? startDays_.size() - 5 : 0; i < startDays_.size(); ++i)
             s.fiveDays += s.drawnVolume(startDays_[i]);
         const double spread = s.traits.deviation;
@@ -569,8 +582,18 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
             case 59:
                 v = s.amount * s.amountFactor;
                 break;
+            case 75:  // futures only: the previous settlement
+                if (!s.futures())
+                    continue;
+                v = s.prevSettle;
+                break;
             case 79:
                 v = s.average();
+                break;
+            case 77:
+                if (!s.futures())
+                    continue;
+                v = s.prevPosition;
                 break;
             case 92:
                 v = s.deals;
@@ -608,7 +631,7 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 }
                 continue;  // a field the stand-in does not serve
         }
-        const bool price = (id >= 3 && id <= 7) || id == 79 || (id >= 11 && id <= 30);
+        const bool price = (id >= 3 && id <= 7) || id == 75 || id == 79 || (id >= 11 && id <= 30);
         out.push_back({id, price ? v * s.priceFactor : v, std::nullopt});
     }
     return out;
@@ -804,11 +827,17 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             const auto start = static_cast<int32_t>(r.args[full ? 2 : 0]),
                        end = static_cast<int32_t>(r.args[full ? 3 : 1]);
             std::vector<q::Bar> bars;
+            std::map<int32_t, int64_t> settles;
             const bool minutes = span >= 4;
             if (minutes) {
                 bars = minuteGroups(s->minuteBars(clock_.date), minutesOfPeriod(span - 2));
             } else {
                 bars = s->allDays(clock_.date);
+                // Futures bars carry their settlement: a day's, a longer
+                // bar its last day's; today is not settled yet (0).
+                if (s->futures())
+                    for (const q::Bar& b : bars)
+                        settles[b.date] = b.date == clock_.date ? 0 : s->settlement(b);
                 if (span == 1)  // weeks, Monday to Sunday
                     bars =
                         merge(bars, [](const q::Bar& b) { return (dayOf(b.date).time_since_epoch().count() + 3) / 7; });
@@ -830,6 +859,12 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
                 columns.push_back(column(id, 2, bars, field));
             columns.push_back(volumes(column(8, 0, bars, &q::Bar::volume)));
             columns.push_back(volumes(column(59, 0, bars, &q::Bar::amount)));
+            if (!settles.empty()) {
+                q::HistoryColumn settle{74, 0, 2, {}};
+                for (const q::Bar& b : bars)
+                    settle.values.push_back(settles[b.date]);
+                columns.push_back(std::move(settle));
+            }
             return q::historyBody(r, 0, columns);
         }
         case 3: {  // the day's latest trades
@@ -982,6 +1017,8 @@ void QuoteMarket::rollOver(const ServerClock& clock) {
     for (State& s : states_) {
         if (!s.today.empty() || s.sessionMinutes->empty()) {
             s.laterDays.push_back(s.dayBar(clock_.date));
+            if (s.futures())
+                s.prevSettle = s.settlement(s.laterDays.back());
             s.fiveDays = 0;
             const std::vector<q::Bar> past = s.pastDays(clock.date);
             for (size_t i = past.size() >= 5 ? past.size() - 5 : 0; i < past.size(); ++i)

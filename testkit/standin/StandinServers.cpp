@@ -9,6 +9,9 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
+#include "testkit/standin/DataBroker.h"
+#include "testkit/standin/KovraService.h"
+#include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 
@@ -185,6 +188,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         byCode.emplace(sec.code, sec);
     // The news services, journaling what they are asked into the own folder.
     news_ = std::make_unique<NewsService>(universe, options.seed, now, own_ / "news-requests.txt");
+    broker_ = std::make_unique<DataBroker>(universe, options.seed);
+    matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -205,6 +210,18 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     });
     online_->on("GET", kInfoPagePath,
                 [byCode = std::move(byCode)](const HttpRequest& r) { return infoPage(byCode, r.queryValue("code")); });
+    // The economic database's catalogues, on the same stand-in server.
+    kovra_ = std::make_unique<KovraService>(*online_, own_ / "kovra");
+    // The data broker of the report centre; each command it was asked is a
+    // line of standin/broker-commands.txt.
+    online_->on("POST", kDataBrokerPath, [this](const HttpRequest& r) {
+        HttpAnswer a = broker_->answer(r.body);
+        std::lock_guard lock(mutex_);
+        std::ofstream(own_ / "broker-commands.txt", std::ios::app) << broker_->asked().back() << '\n';
+        return a;
+    });
+    // The screener's matrix data service.
+    online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -214,7 +231,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.password = kPassword;
     user.userId = kUserId;
     user.role = "S";
-    for (const char* right : {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX"})
+    for (const char* right :
+         {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_FUNDFILTER", "F_Kovra", "F_Kovra_CHINAMACRO",
+          "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA"})
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
     user.items.push_back(
@@ -228,6 +247,12 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     const std::string newsPort = std::to_string(news_->port());
     for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER"})
         user.items.push_back(LoginService::item("server", {alias, "4", "127.0.0.1:" + newsPort, newsPort, "news"}));
+    user.items.push_back(
+        LoginService::item("server", {"KovraServer", "5", "127.0.0.1:" + onlinePort, onlinePort, "economic database"}));
+    user.items.push_back(
+        LoginService::item("server", {"pelmodataserver", "6", "127.0.0.1:" + onlinePort, onlinePort, "data broker"}));
+    user.items.push_back(
+        LoginService::item("server", {"MATRIXSERVER", "7", "127.0.0.1:" + onlinePort, onlinePort, "matrix data"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock
@@ -265,6 +290,8 @@ StandinServers::~StandinServers() {
     loginHttp_.reset();
     online_.reset();
     news_.reset();
+    kovra_.reset();
+    broker_.reset();
     quotes_.reset();
     messaging_.reset();
 }

@@ -27,7 +27,10 @@ class TestCa;
 namespace testkit::standin {
 
 class NewsService;
+class KovraService;
 class QuoteMarket;
+class DataBroker;
+class MatrixService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -76,6 +79,9 @@ private:
     std::unique_ptr<QuoteServer> quotes_;
     std::unique_ptr<HttpServer> online_;
     std::unique_ptr<NewsService> news_;
+    std::unique_ptr<KovraService> kovra_;
+    std::unique_ptr<DataBroker> broker_;
+    std::unique_ptr<MatrixService> matrix_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

@@ -7,8 +7,12 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
-target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform PRIVATE core OpenSSL::Crypto pugixml::pugixml)
+target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
+  PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB)
 
 add_executable(standin-servers ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(standin-servers PRIVATE testkit_standin)
@@ -26,7 +30,10 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteMarketTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StockTypeMapTest.cpp
-  LIBS testkit_standin tavro_wire quotes_data cache Q1101 core platform ${CMAKE_DL_LIBS}
+    ${CMAKE_CURRENT_LIST_DIR}/tests/KovraServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/DataBrokerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/MatrixServiceTest.cpp
+  LIBS testkit_standin screener_broker tavro_wire quotedata cache Q1101 kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
 add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient)

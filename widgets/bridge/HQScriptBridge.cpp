@@ -12,8 +12,8 @@
 #include "core/rtti/PublishedClass.h"
 #include "outside/Skrivo/Skrivo.h"
 #include "platform/text/Text.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -352,7 +352,7 @@ TValue ServerByAlias(const TScriptBridgeServices& s, Args a) {
     const TZrServerItem* item = session ? session->GetServerByAlias(TextArg(a, 0)) : nullptr;
     if (!item)
         return TValue::Nil();
-    using quotes::data::ScriptString;
+    using quotedata::ScriptString;
     return TValue::String("'(" + ScriptString(item->FServerAlias) + " " + std::to_string(item->FServerID) + " " +
                           ScriptString(item->FServerAddress) + " " + std::to_string(item->FServerPort) + " " +
                           ScriptString(item->FDescription) + ")");
@@ -396,7 +396,7 @@ TValue LoadFile(const TScriptBridgeServices& s, Args a) {
         return TValue::String("");
     std::string base = file.string();
     base.resize(base.size() - 4);  // without ".hqs"
-    return TValue::String(quotes::data::EvalQuoteScriptFile(*s.Library, base));
+    return TValue::String(quotedata::EvalQuoteScriptFile(*s.Library, base));
 }
 
 }  // namespace

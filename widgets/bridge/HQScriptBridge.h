@@ -23,7 +23,7 @@ namespace skrivo {
 class TEngine;
 }
 
-namespace quotes::data {
+namespace quotedata {
 class IQuoteScriptLibrary;
 }
 
@@ -76,7 +76,7 @@ struct TScriptBridgeServices {
     // The frame factory's layout folder: script files load only from it.
     std::filesystem::path LayoutFolder;
     // The library that evaluates script files.
-    quotes::data::IQuoteScriptLibrary* Library = nullptr;
+    quotedata::IQuoteScriptLibrary* Library = nullptr;
 };
 
 // The functions' names in registration order.

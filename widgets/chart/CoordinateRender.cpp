@@ -3,7 +3,7 @@
 #include "widgets/chart/PixelMath.h"
 
 #include "core/format/ZrFormat.h"
-#include "quotes/data/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/GraphicsObject.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQFormatItem;
 }
 
@@ -91,7 +91,7 @@ public:
     bool FormatWithUnit = false;
     // The value step of the round mode (0: every line on the top row).
     double RoundGraduation = 0;
-    const quotes::data::TZrHQFormatItem* FormatItem = nullptr;
+    const quotedata::TZrHQFormatItem* FormatItem = nullptr;
     bool DrawZero = false;
     std::vector<double> m_refLine;
 

@@ -6,7 +6,7 @@
 #include "core/rtti/PublishedClass.h"
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
-#include "quotes/indicators/IndicaNameTables.h"
+#include "quotedata/indicators/IndicaNameTables.h"
 #include "widgets/commands/HQChartIntf.h"
 
 namespace widgets {

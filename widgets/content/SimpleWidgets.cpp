@@ -4,8 +4,8 @@
 #include "core/base/ZrTrace.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IZrHQSecurityNew.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/IZrHQSecurityNew.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -336,7 +336,7 @@ TGPTimeContent::~TGPTimeContent() {
 
 double TGPTimeContent::Now() const {
     const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
-    return quotes::data::GetCurrentDateTime(addIn ? addIn->GetContext().get() : nullptr);
+    return quotedata::GetCurrentDateTime(addIn ? addIn->GetContext().get() : nullptr);
 }
 
 void TGPTimeContent::OnInitialize() {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "quotes/indicators/UIndexCfgMgr.h"
-#include "quotes/indicators/uMACfgMgr.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/indicators/uMACfgMgr.h"
 
 namespace widgets {
 

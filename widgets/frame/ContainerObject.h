@@ -90,7 +90,7 @@ class TPageUndoData {
 public:
     std::string m_strPageGroup;
     std::int32_t m_nPageID = 0;
-    quotes::data::CodeData m_code{};
+    quotedata::CodeData m_code{};
     // Key: a widget's ID as decimal text.
     std::map<std::string, std::unique_ptr<TWidgetData>> m_lstPageWidgetData;
 

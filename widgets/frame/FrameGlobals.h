@@ -38,7 +38,7 @@ private:
 
 }  // namespace widgets
 
-namespace quotes::data {
+namespace quotedata {
 class IQuoteScriptLibrary;
 }
 
@@ -57,7 +57,7 @@ struct TFrameGlobals {
     std::function<int(const std::string& text, const std::string& caption, int buttons)> MessageBox;
     // The page-script library the frames evaluate with (the outside script
     // engine unless a host replaces it).
-    quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+    quotedata::IQuoteScriptLibrary* ScriptLibrary = nullptr;
     // The quote-field dictionary's look-up (field name -> ID, 0 when
     // unknown) that widgets' field lists use; the quotes add-in sets it.
     std::function<std::int32_t(std::string_view)> FieldIDByName;

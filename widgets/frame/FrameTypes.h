@@ -7,7 +7,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 
 #include <any>
 #include <cstdint>
@@ -164,7 +164,7 @@ public:
     virtual ~TGPFormEvents() = default;
 
     // The hosting widget's code, copied in before OnChangeCode.
-    quotes::data::CodeData m_code{};
+    quotedata::CodeData m_code{};
 
     virtual void OnChangeVisible() {}
     virtual void OnSizeChange() {}

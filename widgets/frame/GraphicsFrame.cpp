@@ -4,7 +4,7 @@
 #include "core/base/ZrTrace.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/LayoutControls.h"
@@ -118,7 +118,7 @@ gfx::Rect TGraphicsFrame::ClientRect() const { return m_host ? m_host->ClientRec
 void TGraphicsFrame::OnRealCreate() { FIsFrameVisible = false; }
 
 std::string TGraphicsFrame::EvalScriptText(const std::string& text) {
-    return quotes::data::EvalQuoteScriptText(*FrameGlobals().ScriptLibrary, text);
+    return quotedata::EvalQuoteScriptText(*FrameGlobals().ScriptLibrary, text);
 }
 
 // ---- the object lists ---------------------------------------------------------------

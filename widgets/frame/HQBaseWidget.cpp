@@ -2,7 +2,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/UFontMgr.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/FrameGlobals.h"
@@ -18,7 +18,7 @@ namespace widgets {
 
 namespace {
 
-using quotes::data::ScriptInteger;
+using quotedata::ScriptInteger;
 
 std::string scriptBool(bool b) { return b ? "true" : "false"; }
 
@@ -61,14 +61,14 @@ void THQBaseWidget::DoEvent(const std::string& AName, const std::vector<std::str
     if (!m_pParentFrame)
         return;
     const std::string prefix = "(context '" + m_pParentFrame->GetFrameName() + ")";
-    result = m_pParentFrame->EvalScriptText(quotes::data::ScriptCall(AName, AArgs, prefix, ""));
+    result = m_pParentFrame->EvalScriptText(quotedata::ScriptCall(AName, AArgs, prefix, ""));
 }
 
 void THQBaseWidget::DoScriptAsync(const std::string& AName, const std::vector<std::string>& AArgs) {
     if (!m_pParentFrame)
         return;
     const std::string prefix = "(context '" + m_pParentFrame->GetFrameName() + ")";
-    m_pParentFrame->QueueAsyncScript(quotes::data::ScriptCall(AName, AArgs, prefix, ""));
+    m_pParentFrame->QueueAsyncScript(quotedata::ScriptCall(AName, AArgs, prefix, ""));
 }
 
 void THQBaseWidget::RunEvent(TScriptEvent e, std::vector<std::string> args) {
@@ -328,8 +328,8 @@ void THQBaseWidget::OnFrameHide() {
 
 void THQBaseWidget::OnTrackBoxEnd(const gfx::Rect& rc) {
     TGraphicsObject::OnTrackBoxEnd(rc);
-    RunEvent(s_ontrackboxend, {"'" + quotes::data::ScriptList({ScriptInteger(rc.left), ScriptInteger(rc.top),
-                                                               ScriptInteger(rc.right), ScriptInteger(rc.bottom)})});
+    RunEvent(s_ontrackboxend, {"'" + quotedata::ScriptList({ScriptInteger(rc.left), ScriptInteger(rc.top),
+                                                            ScriptInteger(rc.right), ScriptInteger(rc.bottom)})});
 }
 
 // ---- operations --------------------------------------------------------------------
@@ -378,7 +378,7 @@ void THQBaseWidget::InitAssocWidgets() {
     if (!page)
         return;
     if (m_dicAssocWidget.empty()) {
-        for (const std::string& piece : quotes::data::SplitString(FAssocWidgetList, ',')) {
+        for (const std::string& piece : quotedata::SplitString(FAssocWidgetList, ',')) {
             const std::size_t first = piece.find_first_not_of(' ');
             m_dicAssocWidget[first == std::string::npos ? std::string() : piece.substr(first)];
         }

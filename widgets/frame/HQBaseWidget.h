@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class IZrHQSecurityNew;
 }
 
@@ -35,7 +35,7 @@ class IGraphicsObject;
 
 namespace widgets {
 
-using quotes::data::IZrHQSecurityNew;
+using quotedata::IZrHQSecurityNew;
 
 class TGPContextMenu;
 class TGraphicsObjectIntf;
@@ -102,11 +102,11 @@ public:
     virtual void AddRelateCodeWidget(std::uint32_t ID);
     virtual void DelRelateCodeWidget(std::uint32_t ID);
     // Starts a code pass here with a visited set of its own.
-    virtual void FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly);
+    virtual void FireSetCode(const quotedata::CodeData& Code, bool ANotifyOnly);
     // One step of a pass: takes the code (unless ANotifyOnly) and passes it
     // on to the related, then the notified widgets; true when one of them
     // answered true.
-    virtual bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly);
+    virtual bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly);
     virtual void SetStrCode(const std::string& AStrCode, bool ANotifyOnly);
     virtual bool StartFireDataUpdate(std::span<const std::uint8_t> modes, std::span<const std::int32_t> fieldIDs);
     virtual bool StartFireDataUpdate();
@@ -233,9 +233,9 @@ public:
     bool ShouldUpdate() const { return m_bShouldUpdate; }
     void SetShouldUpdate(bool v) { m_bShouldUpdate = v; }
     IZrHQSecurityNew* DataObject() const { return m_iData; }
-    const quotes::data::CodeData& Code() const { return m_code; }
+    const quotedata::CodeData& Code() const { return m_code; }
     // The record alone: no change events, no passing on.
-    void StoreCode(const quotes::data::CodeData& c) { m_code = c; }
+    void StoreCode(const quotedata::CodeData& c) { m_code = c; }
 
     // The 32 script events, by property name ("s_onshow"...), in
     // declaration order; empty = no script.
@@ -287,7 +287,7 @@ protected:
 
     TColorMgrEx* m_ColorMgr = nullptr;
     TFontMgr* m_fontMgr = nullptr;
-    quotes::data::CodeData m_code{};
+    quotedata::CodeData m_code{};
     std::string m_strFontOwner;
     bool m_bShouldUpdate = false;
     bool m_bCodeChanged = true;

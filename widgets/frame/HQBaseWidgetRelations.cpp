@@ -4,8 +4,8 @@
 // once, through a visited set of the frame's.
 
 #include "core/base/ZrTrace.h"
-#include "quotes/data/IZrHQSecurityNew.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/IZrHQSecurityNew.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/DecimalText.h"
 #include "widgets/frame/FrameGlobals.h"
@@ -167,18 +167,18 @@ std::vector<std::uint32_t> THQBaseWidget::RelatedKeyIDs() const {
 
 // ---- code passes ----------------------------------------------------------------------
 
-void THQBaseWidget::FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+void THQBaseWidget::FireSetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     TPassScope pass(m_pParentFrame, m_bFireSource);
     SetCode(Code, ANotifyOnly);
 }
 
-bool THQBaseWidget::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+bool THQBaseWidget::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     if (m_pParentFrame && !m_pParentFrame->m_lstTemp.insert(IDKey(FID)).second)
         return false;
     if (!ANotifyOnly) {
         const bool codeSet = (Code.t & 1) != 0;
-        const bool differs = quotes::data::NotEqual(Code, m_code) ||
-                             (codeSet && m_iData && m_iData->GetSecurityID() != Code.GetZelmCode());
+        const bool differs =
+            quotedata::NotEqual(Code, m_code) || (codeSet && m_iData && m_iData->GetSecurityID() != Code.GetZelmCode());
         if (differs) {
             OnBeforeChangeCode();
             m_code.t |= Code.t;
@@ -205,7 +205,7 @@ bool THQBaseWidget::SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly
 }
 
 void THQBaseWidget::SetStrCode(const std::string& AStrCode, bool ANotifyOnly) {
-    quotes::data::CodeData code;
+    quotedata::CodeData code;
     code.Clear();
     code.t = 1;
     code.SetZelmCode(AStrCode);
@@ -218,8 +218,8 @@ void THQBaseWidget::SetStrCode(const std::string& AStrCode, bool ANotifyOnly) {
 
 void THQBaseWidget::ProcessDataList(THQBaseWidget& widget, const std::string& text) {
     widget.m_DataList.clear();
-    for (const std::string& piece : quotes::data::SplitString(text, ',')) {
-        const std::string name = quotes::data::ExtractVariableName(piece);
+    for (const std::string& piece : quotedata::SplitString(text, ',')) {
+        const std::string name = quotedata::ExtractVariableName(piece);
         std::int32_t id = 0;
         if (const auto& lookUp = FrameGlobals().FieldIDByName)
             id = lookUp(name);

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class IZrHQSecurityNew;
 }
 
 namespace widgets {
 
-using quotes::data::IZrHQSecurityNew;
+using quotedata::IZrHQSecurityNew;
 
 class THQBaseWidget;
 

@@ -5,11 +5,11 @@
 // binary-document half (DeSpt) belongs to the layout-document library and
 // answers no script here yet.
 
-#include "quotes/data/QuoteDataHost.h"
+#include "quotedata/QuoteDataHost.h"
 
 namespace widgets {
 
-class TSkrivoScriptLibrary final : public quotes::data::IQuoteScriptLibrary {
+class TSkrivoScriptLibrary final : public quotedata::IQuoteScriptLibrary {
 public:
     std::string HQEvalStr(const std::string& AUtf8Script) override;
     const char* DeSpt(const std::string& AFileName) override;

@@ -3,10 +3,10 @@
 #include "core/base/ZrTrace.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/text/Text.h"
-#include "quotes/reports/ReportTagTable.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GPButtonCommand.h"
 #include "widgets/frame/HQBaseWidget.h"
+#include "widgets/frame/WidgetTagTable.h"
 
 #include <algorithm>
 
@@ -39,8 +39,7 @@ bool TWidgetRegistry::RegisterWidgetClass(const std::string& tag, TWidgetFactory
         return false;
     // The data kinds of the quote pages' classes come from their one table,
     // whichever module registers the tag.
-    if (const quotes::reports::TWidgetTagRow* row = quotes::reports::FindWidgetTag(tag);
-        row && row->ClassName && !row->DataKinds.empty())
+    if (const TWidgetTagRow* row = FindWidgetTag(tag); row && row->ClassName && !row->DataKinds.empty())
         m_hisModes.emplace(row->ClassName, row->DataKinds);
     return true;
 }

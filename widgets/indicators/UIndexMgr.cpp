@@ -1,7 +1,7 @@
 #include "widgets/indicators/UIndexMgr.h"
 
-#include "quotes/indicators/UIndexCfgMgr.h"
-#include "quotes/indicators/uMACfgMgr.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/indicators/uMACfgMgr.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/GraphicsObject.h"
 #include "widgets/indicators/IIndicatorSettingsSource.h"

@@ -121,6 +121,8 @@ void TGPContextMenu::ParserItem(const bindoka::TBinNode& node, std::vector<TMenu
         TMenuItem item;
         item.Command = record.CommandID;
         item.Caption = record.Caption;
+        // A "-" entry is a dividing line, as in the layouts' menus.
+        item.Separator = platform::text::trim(record.Caption) == "-";
         SetItemImage(item, child);
         m_lstItem[std::to_string(record.CommandID)] = record;
         if (name == "ItemList")

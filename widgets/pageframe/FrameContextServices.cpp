@@ -9,8 +9,8 @@
 #include "core/contracts/ISessionServices.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/IZrHQSecurityManager.h"
+#include "quotedata/IReferenceData.h"
+#include "quotedata/IZrHQSecurityManager.h"
 #include "widgets/commands/HQCommandHosts.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -88,15 +88,15 @@ void WireContextServices(TGraphicsFrameEx& AFrame, const ZrPtr<IZrContext>& ACon
     if (!cache)
         return;
     AFrame.StockTypeVariable = [cache](const std::string& code, const std::string& name) {
-        const auto variables = zrCacheGet<quotes::data::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
+        const auto variables = zrCacheGet<quotedata::IZrStockTypeVariable>(cache.get(), "IZrStockTypeVariable");
         return variables ? variables->GetVaiableByStockType(code, name) : std::string();
     };
     AFrame.m_icomm = zrCacheGet<core::IComm>(cache.get(), "vasko");
     // Looked up at each use: the session registers some of these after the
     // frames exist.
     AFrame.SecurityInfo = [cache](const std::string& code) -> std::optional<TFrameSecurityInfo> {
-        const auto secMgr = zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
-        ZrPtr<quotes::data::IZrHQSecurityInfo> info;
+        const auto secMgr = zrCacheGet<quotedata::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
+        ZrPtr<quotedata::IZrHQSecurityInfo> info;
         if (secMgr)
             info = secMgr->GetSecurityInfo(code);
         if (!info)

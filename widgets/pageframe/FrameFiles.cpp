@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "core/log/AppLogs.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace widgets {
 
@@ -63,7 +63,7 @@ bool IsPlainScriptSymbol(std::string_view AText) {
 
 std::string LoadScriptDataText(const std::string& AFile) {
     // A script string, so that a quote in the path cannot end the literal.
-    return "(load " + quotes::data::ScriptString(ForwardSlashes(AFile)) + ")";
+    return "(load " + quotedata::ScriptString(ForwardSlashes(AFile)) + ")";
 }
 
 std::optional<std::string> SaveScriptDataText(const TFreePadInfo& AInfo, const std::string& AFile) {
@@ -73,11 +73,11 @@ std::optional<std::string> SaveScriptDataText(const TFreePadInfo& AInfo, const s
     // The context name is written into the script unquoted.
     if (!IsPlainScriptSymbol(c))
         return std::nullopt;
-    const std::string q = quotes::data::ScriptString(ForwardSlashes(AFile));
+    const std::string q = quotedata::ScriptString(ForwardSlashes(AFile));
     return "(context '" + c + ") (context MAIN) (if (> (length (symbols '" + c + ")) 0) (save " + q + " '" + c + "))";
 }
 
-bool LoadScriptData(quotes::data::IQuoteScriptLibrary& ALibrary, const std::string& AFrameConfigPath) {
+bool LoadScriptData(quotedata::IQuoteScriptLibrary& ALibrary, const std::string& AFrameConfigPath) {
     const std::string file = AFrameConfigPath + kScriptDataFile;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
@@ -90,7 +90,7 @@ bool LoadScriptData(quotes::data::IQuoteScriptLibrary& ALibrary, const std::stri
     return true;
 }
 
-bool SaveScriptData(quotes::data::IQuoteScriptLibrary& ALibrary, const TFreePadInfo& AInfo,
+bool SaveScriptData(quotedata::IQuoteScriptLibrary& ALibrary, const TFreePadInfo& AInfo,
                     const std::string& AFrameConfigPath) {
     const std::optional<std::string> text = SaveScriptDataText(AInfo, AFrameConfigPath + kScriptDataFile);
     if (!text)

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace quotes::data {
+namespace quotedata {
 class IQuoteScriptLibrary;
 }
 
@@ -47,9 +47,9 @@ inline constexpr const char* kScriptDataFile = "ScriptData.dat";
 
 // Evaluates the component's ScriptData.dat when it exists; a file the engine
 // refuses is logged and otherwise ignored. False when nothing was loaded.
-bool LoadScriptData(quotes::data::IQuoteScriptLibrary& ALibrary, const std::string& AFrameConfigPath);
+bool LoadScriptData(quotedata::IQuoteScriptLibrary& ALibrary, const std::string& AFrameConfigPath);
 // Saves the component's context; false when nothing was saved.
-bool SaveScriptData(quotes::data::IQuoteScriptLibrary& ALibrary, const TFreePadInfo& AInfo,
+bool SaveScriptData(quotedata::IQuoteScriptLibrary& ALibrary, const TFreePadInfo& AInfo,
                     const std::string& AFrameConfigPath);
 
 }  // namespace widgets

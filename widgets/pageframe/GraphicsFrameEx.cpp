@@ -5,10 +5,10 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/MsgTarget.h"
-#include "quotes/data/HQUserHistoryRecord.h"
-#include "quotes/data/reports/uZrLoadReport.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/indicators/uMACfgMgr.h"
+#include "quotedata/HQUserHistoryRecord.h"
+#include "quotedata/indicators/uMACfgMgr.h"
+#include "quotedata/reports/uZrLoadReport.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/commands/HQKLineCommands.h"
 #include "widgets/frame/ContainerObject.h"
@@ -24,7 +24,7 @@
 
 namespace widgets {
 
-using quotes::data::CodeData;
+using quotedata::CodeData;
 
 namespace {
 
@@ -121,7 +121,7 @@ void TGraphicsFrameEx::OnRealCreate() {
     if (!m_iUsrHisRecord && !FFrameConfigPath.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(FFrameConfigPath, ec);
-        auto record = zrMake<quotes::data::THQUserHistoryRecord>();
+        auto record = zrMake<quotedata::THQUserHistoryRecord>();
         record->SetConfigFileName(std::filesystem::path(FFrameConfigPath) / "HistorySectors.dat");
         record->Load();
         m_iUsrHisRecord = record;
@@ -154,8 +154,8 @@ std::string TGraphicsFrameEx::GetHQTypeOfCode(const std::string& code) const {
     return info ? info->HQType : std::string();
 }
 
-const quotes::data::TZrHQFormatItem* TGraphicsFrameEx::GetFormatItem(const std::string& ACode,
-                                                                     std::string_view AName) const {
+const quotedata::TZrHQFormatItem* TGraphicsFrameEx::GetFormatItem(const std::string& ACode,
+                                                                  std::string_view AName) const {
     if (!m_oFormatManager || ACode.empty())
         return nullptr;
     return m_oFormatManager->GetDataFormatObjByHQType(GetHQTypeOfCode(ACode), AName);
@@ -584,7 +584,7 @@ void TGraphicsFrameEx::SetCode(const std::string& strCode) {
     bool shown = false;
     if (FCurPage) {
         if (HasMarket(FCurPage, info->HQType)) {
-            if (quotes::data::NotEqual(rec, FCurPage->Code()))
+            if (quotedata::NotEqual(rec, FCurPage->Code()))
                 m_history.SavePageUndoData(SaveCurrentPage());
             shown = true;
         } else if (TGPPage* page = GetPageByMarketAndType(info->HQType, FCurPage->PageType())) {

@@ -33,12 +33,12 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class IZrHQUserHistoryRecord;
 class TAlertEventManager;
 class TZrHQFormatItem;
 class TZrHQFormatManager;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 
@@ -119,14 +119,14 @@ public:
     std::function<std::unique_ptr<IHQNetAdapter>()> NetAdapterFactory;
     std::function<void(TGraphicsFrameEx&, TGPPage*)> SerializeProc;
     std::function<void(TGraphicsFrameEx&, TGPPage*)> UnSerializeProc;
-    std::function<void(TGraphicsFrameEx&, const quotes::data::CodeData&)> OnFireSignalProc;
+    std::function<void(TGraphicsFrameEx&, const quotedata::CodeData&)> OnFireSignalProc;
     bool FIsFreePad = false;
     // The application's sector look-up by name; null for an unknown one.
     std::function<ZrPtr<IZrSector>(const std::string&)> SectorByName;
     // The application context's current sector name.
     std::function<void(const std::string&)> OnContextSectorName;
     // Makes the frame's report definitions when its window exists.
-    std::function<std::unique_ptr<quotes::data::reports::TzrLoadReport>()> ReportLoaderFactory;
+    std::function<std::unique_ptr<quotedata::reports::TzrLoadReport>()> ReportLoaderFactory;
     std::string UserID;
     // The HTTP communication object (shared).
     ZrPtr<core::IComm> m_icomm;
@@ -136,11 +136,11 @@ public:
     TColorMgrEx* m_colorMgr = nullptr;
     // The quote column formats (shared, the factory's); none: widgets use
     // their fallback formats.
-    const quotes::data::TZrHQFormatManager* m_oFormatManager = nullptr;
+    const quotedata::TZrHQFormatManager* m_oFormatManager = nullptr;
     // The short-term alert events (shared, the factory's).
-    const quotes::data::TAlertEventManager* m_mgrShortSmartInfo = nullptr;
+    const quotedata::TAlertEventManager* m_mgrShortSmartInfo = nullptr;
     // The page-script engine of ScriptData.dat; none: nothing is saved.
-    quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+    quotedata::IQuoteScriptLibrary* ScriptLibrary = nullptr;
     // The factory's shared picture lists by field name ("m_imlHQ") and its
     // toolbar picture lists by resource name; null when it has none.
     std::function<const gfx::ImageList*(const std::string&)> PictureList;
@@ -158,6 +158,10 @@ public:
     std::string_view ClassName() const override { return "TGraphicsFrameEx"; }
     static void RegisterPublishedClass();
     core::rtti::TPublished* PublishedFrame() override { return this; }
+    // The page that shows this frame: what "[form]" names in the layouts'
+    // menus and toolbars. Its page sets it and clears it before it goes.
+    core::rtti::TPublished* QuoteForm() override { return m_quoteForm; }
+    void SetQuoteForm(core::rtti::TPublished* AForm) { m_quoteForm = AForm; }
     // Only a page of this frame (or none) becomes current: the value comes
     // by name from layouts and scripts.
     bool SetCurPageByValue(void* AValue);
@@ -178,7 +182,7 @@ public:
     std::string GetHQTypeOfCode(const std::string& code) const override;
     // The number format of the field for the market of the code; null
     // without a format manager or when that market has no such column.
-    const quotes::data::TZrHQFormatItem* GetFormatItem(const std::string& ACode, std::string_view AName) const;
+    const quotedata::TZrHQFormatItem* GetFormatItem(const std::string& ACode, std::string_view AName) const;
     void ChangeCodeSector(const std::string& code) override;
     void RemoveGraphics(std::uint32_t nID) override;
     void OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) override;
@@ -202,7 +206,7 @@ public:
 
     // ---- IReportFrameServices ----
     ZrPtr<IZrSector> GetSectorByName(const std::string& AName) override;
-    quotes::data::reports::TzrLoadReport* ReportLoader() override { return m_ReportLoader.get(); }
+    quotedata::reports::TzrLoadReport* ReportLoader() override { return m_ReportLoader.get(); }
     std::string SectorAnalysisPath() override { return FSectorAnalysisPath; }
     void SetContextSectorName(const std::string& AName) override;
 
@@ -239,11 +243,11 @@ public:
     static void GetPageWidget(TGraphicsObject* obj, int nWidgetType, std::vector<THQBaseWidget*>& lstObjs);
 
     // ---- layouts ----
-    bool LoadConfigLayOut(const std::string& style, const std::string& stocktype, const quotes::data::CodeData* Apcode,
+    bool LoadConfigLayOut(const std::string& style, const std::string& stocktype, const quotedata::CodeData* Apcode,
                           LoadLayoutShowTypes showtype);
     bool LoadConfigLayOut(const std::string& pagegroup, std::int32_t nPageID);
     // Rebuilds every page (colour or layout changes) and shows APageID with the code.
-    bool ReLoadConfigLayOut(const std::string& style, const std::string& stocktype, const quotes::data::CodeData& data,
+    bool ReLoadConfigLayOut(const std::string& style, const std::string& stocktype, const quotedata::CodeData& data,
                             std::int32_t pageID, LoadLayoutShowTypes showtype);
     void SelectPageWithShowType(const std::string& strDefCode, LoadLayoutShowTypes showtype,
                                 std::uint32_t nDefaultPageID);
@@ -259,7 +263,7 @@ public:
     bool LoadSerializeConfig();
     // The sectors the user visited in this component (HistorySectors.dat of
     // its folder); null until the window exists.
-    quotes::data::IZrHQUserHistoryRecord* UserHistoryRecord() const { return m_iUsrHisRecord.get(); }
+    quotedata::IZrHQUserHistoryRecord* UserHistoryRecord() const { return m_iUsrHisRecord.get(); }
     TGPSerialize& Serializer() { return m_serialize; }
 
     // ---- data ----
@@ -295,7 +299,7 @@ public:
     void SetCode(const std::string& strCode);
     void ChangeCodeList(const std::string& strCode);
     const std::string& CurrentSector() const { return FCurrentSector; }
-    void FireSignal(const quotes::data::CodeData& ACode);
+    void FireSignal(const quotedata::CodeData& ACode);
 
     // ---- window messages ----
     void WndProc(std::uint32_t AMsg, std::uintptr_t AWParam, std::intptr_t ALParam);
@@ -365,6 +369,7 @@ public:
     void ApplyFocusRule(THQFocusRule ARule) override;
 
 private:
+    core::rtti::TPublished* m_quoteForm = nullptr;
     // ---- IPageHistoryHost ----
     std::unique_ptr<TPageUndoData> SaveCurrentPage() override;
     std::optional<std::int32_t> CurrentPageID() override;
@@ -373,7 +378,7 @@ private:
     void AfterBackStep() override;
     void FireRequests() override { FireRequests(true, false); }
 
-    bool ReLoadPages(const std::string& style, const std::string& stocktype, const quotes::data::CodeData& data,
+    bool ReLoadPages(const std::string& style, const std::string& stocktype, const quotedata::CodeData& data,
                      std::int32_t pageID, LoadLayoutShowTypes showtype);
     // The loader's pages of one group, falling back to "A.SH".
     bool LoadGroup(const std::string& style, const std::string& group, std::string& DefCode, std::string& DefPage);
@@ -409,8 +414,8 @@ private:
     std::vector<std::uint32_t> m_lstToolBars;
     // The data objects the frame handed its widgets (widgets do not own them).
     std::vector<std::shared_ptr<IZrHQSecurityNew>> m_dataObjects;
-    std::unique_ptr<quotes::data::reports::TzrLoadReport> m_ReportLoader;
-    ZrPtr<quotes::data::IZrHQUserHistoryRecord> m_iUsrHisRecord;
+    std::unique_ptr<quotedata::reports::TzrLoadReport> m_ReportLoader;
+    ZrPtr<quotedata::IZrHQUserHistoryRecord> m_iUsrHisRecord;
     std::unique_ptr<indicators::TMACfgMgr> m_oMACfgMgr;
     std::atomic<std::uint64_t> m_nKLineRefreshPosted{0};
     std::uint64_t m_nKLineRefreshHandled = 0;

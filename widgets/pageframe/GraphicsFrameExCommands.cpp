@@ -15,7 +15,7 @@
 
 namespace widgets {
 
-using quotes::data::CodeData;
+using quotedata::CodeData;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/base/ZrTrace.h"
 #include "core/contracts/ISession.h"
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/IZrHQSecurityNew.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/IZrHQSecurityNew.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/commands/HQKLineCommands.h"
 #include "widgets/layout/LayoutLoader.h"
@@ -239,15 +239,15 @@ void TGraphicsFrameEx::WMReloadFrameLayout() {
         return;
     const std::string group = FCurPage->AssocMarkets().empty() ? std::string() : *FCurPage->AssocMarkets().begin();
     const auto id = static_cast<std::int32_t>(FCurPage->ID());
-    const quotes::data::CodeData code = FCurPage->Code();
+    const quotedata::CodeData code = FCurPage->Code();
     m_LayoutLoader->LoadConfig(std::filesystem::path(FSysConfigPath) / "Frame" / (FInfo.FrameName + ".xml"));
     m_LayoutLoader->ClearScriptSrcList();
     if (ScriptLibrary) {
         std::string layoutPath = ForwardSlashes(m_LayoutLoader->LayoutPath());
         if (!layoutPath.empty() && layoutPath.back() != '/')
             layoutPath += '/';
-        quotes::data::EvalQuoteScriptFile(*ScriptLibrary, layoutPath + "script/init");
-        quotes::data::EvalQuoteScriptFile(*ScriptLibrary, layoutPath + "script/global");
+        quotedata::EvalQuoteScriptFile(*ScriptLibrary, layoutPath + "script/init");
+        quotedata::EvalQuoteScriptFile(*ScriptLibrary, layoutPath + "script/global");
     }
     ReLoadConfigLayOut(FInfo.LayoutStyle, group, code, id, LoadLayoutShowTypes::stDefault);
 }

@@ -7,7 +7,7 @@
 
 namespace widgets {
 
-static_assert(sizeof(quarnix::TCodeData) == sizeof(quotes::data::CodeData), "the two code records share one layout");
+static_assert(sizeof(quarnix::TCodeData) == sizeof(quotedata::CodeData), "the two code records share one layout");
 
 quarnix::HWND TGraphicsFrameIntf::c_GetHandle() { return reinterpret_cast<quarnix::HWND>(f_.Host()); }
 quarnix::HDC TGraphicsFrameIntf::c_GetDC() { return f_.DC(); }
@@ -32,7 +32,7 @@ void TGraphicsFrameIntf::c_RemoveGraphics(std::uint32_t AID) { f_.RemoveGraphics
 void TGraphicsFrameIntf::c_FireUserConfigChange(std::uint32_t dwType) { f_.FireUserConfigChange(dwType); }
 
 void TGraphicsFrameIntf::c_FireSignal(const quarnix::TCodeData& ACode) {
-    quotes::data::CodeData code;
+    quotedata::CodeData code;
     std::memcpy(&code, &ACode, sizeof code);
     // A plug-in's fields need not be terminated: the last unit ends them.
     code.FZelmCode[std::size(code.FZelmCode) - 1] = 0;

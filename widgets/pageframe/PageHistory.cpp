@@ -1,6 +1,6 @@
 #include "widgets/pageframe/PageHistory.h"
 
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 
 namespace widgets {
 
@@ -27,7 +27,7 @@ bool TPageHistory::SavePageUndoData(std::unique_ptr<TPageUndoData> AEntry) {
         return false;
     if (!FEntries.empty()) {
         const TPageUndoData& last = *FEntries.back();
-        if (last.m_nPageID == AEntry->m_nPageID && quotes::data::Equal(last.m_code, AEntry->m_code)) {
+        if (last.m_nPageID == AEntry->m_nPageID && quotedata::Equal(last.m_code, AEntry->m_code)) {
             FCurPageIndex = Last();
             return false;
         }

@@ -4,11 +4,11 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/IZrHQSecurityNew.h"
-#include "quotes/data/reports/uZrLoadReport.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/indicators/UIndexCfgMgr.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/IZrHQSecurityNew.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/reports/uZrLoadReport.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "widgets/pageframe/FrameContextServices.h"
 #include "widgets/uColorMgrEx.h"
 
@@ -19,7 +19,7 @@ namespace widgets {
 namespace fs = std::filesystem;
 
 // The format items resolve their colour keys through the frames' colour scheme.
-class TFormatColors : public quotes::data::IQuoteColorManager {
+class TFormatColors : public quotedata::IQuoteColorManager {
 public:
     explicit TFormatColors(TColorMgrEx* AColors) : FColors(AColors) {}
     std::uint32_t GetColor(const std::string& AKey) override { return FColors ? FColors->GetColor(AKey) : 0u; }
@@ -61,8 +61,8 @@ TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPa
     // The security manager and cache come with the context (SetContext);
     // a missing file leaves every widget on its fallback format.
     m_formatColors = std::make_unique<TFormatColors>(m_colorMgr);
-    m_oFormatManager = std::make_unique<quotes::data::TZrHQFormatManager>(
-        FEtcPath / "HQ" / "FormatColumns.xml", m_formatColors.get(), nullptr, nullptr, nullptr);
+    m_oFormatManager = std::make_unique<quotedata::TZrHQFormatManager>(FEtcPath / "HQ" / "FormatColumns.xml",
+                                                                       m_formatColors.get(), nullptr, nullptr, nullptr);
     const fs::path userFolder = FUserPath / "Config" / "Frame";
     std::error_code ec;
     fs::create_directories(userFolder, ec);
@@ -81,8 +81,8 @@ void TGraphicsFrameFactory::SetContext(const ZrPtr<IZrContext>& AContext) {
     if (m_oFormatManager) {
         ZrPtr<IZrCache> cache = m_context ? m_context->GetCache() : nullptr;
         m_oFormatManager->SetServices(
-            cache ? zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager") : nullptr,
-            nullptr, cache);
+            cache ? zrCacheGet<quotedata::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager") : nullptr, nullptr,
+            cache);
     }
     // Frames already running take the context's services too.
     for (auto& f : m_lstframes)
@@ -136,9 +136,9 @@ TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) 
     frame->DataObjectFactory = DataObjectFactory;
     frame->ReportLoaderFactory = [this] {
         if (!m_reportTables)
-            m_reportTables = std::make_shared<quotes::data::reports::TzrReportTables>();
+            m_reportTables = std::make_shared<quotedata::reports::TzrReportTables>();
         // A column that needs a right shows only for a user who holds it.
-        return std::make_unique<quotes::data::reports::TzrLoadReport>(
+        return std::make_unique<quotedata::reports::TzrLoadReport>(
             m_reportTables, [context = m_context](const std::string& ARight) {
                 ZrPtr<IZrPrincipal> principal = context ? context->GetPrincipal() : nullptr;
                 return principal && principal->IsAuthorized(ARight);
@@ -232,7 +232,7 @@ void TGraphicsFrameFactory::ReLoadHQFrame(TGraphicsFrameEx& AFrame) {
     }
     const std::string group = page->AssocMarkets().empty() ? std::string() : *page->AssocMarkets().begin();
     const std::int32_t id = static_cast<std::int32_t>(page->ID());
-    const quotes::data::CodeData code = page->Code();
+    const quotedata::CodeData code = page->Code();
     AFrame.ReLoadConfigLayOut(AFrame.FInfo.LayoutStyle, group, code, id, LoadLayoutShowTypes::stDefault);
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "widgets/layout/GPSerialize.h"
 #include "widgets/layout/LayoutLoader.h"
 #include "widgets/pageframe/FramePictures.h"
@@ -21,16 +21,16 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data::reports {
+namespace quotedata::reports {
 struct TzrReportTables;
 }
 
 class IZrContext;
 
-namespace quotes::data {
+namespace quotedata {
 class IQuoteScriptLibrary;
 class TZrHQFormatManager;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 
@@ -118,10 +118,10 @@ public:
     // widgets get no shared data objects.
     std::function<std::shared_ptr<IZrHQSecurityNew>()> DataObjectFactory;
     // The short-term alert events of the installation (HQ/AlertEvent.xml).
-    const quotes::data::TAlertEventManager& AlertEvents() const { return m_mgrShortSmartInfo; }
+    const quotedata::TAlertEventManager& AlertEvents() const { return m_mgrShortSmartInfo; }
     // The quote column formats of the installation (HQ/FormatColumns.xml),
     // shared by every frame.
-    const quotes::data::TZrHQFormatManager* FormatManager() const { return m_oFormatManager.get(); }
+    const quotedata::TZrHQFormatManager* FormatManager() const { return m_oFormatManager.get(); }
     // The shared picture lists.
     const TFramePictures& Pictures() const { return m_pictures; }
     void AddToolBarImageList(const std::string& ARes, int AWidth, int AHeight) {
@@ -131,7 +131,7 @@ public:
         return m_pictures.GetToolBarImageList(ARes);
     }
     // The page-script engine of the frames' ScriptData.dat; none: not loaded.
-    quotes::data::IQuoteScriptLibrary* ScriptLibrary = nullptr;
+    quotedata::IQuoteScriptLibrary* ScriptLibrary = nullptr;
 
 private:
     std::filesystem::path FEtcPath;
@@ -139,15 +139,15 @@ private:
     TColorMgrEx* m_colorMgr;
     ZrPtr<IZrContext> m_context;
     IFramePadViews* m_CompositeWidgetsMgr = nullptr;
-    quotes::data::TAlertEventManager m_mgrShortSmartInfo;
+    quotedata::TAlertEventManager m_mgrShortSmartInfo;
     TFramePictures m_pictures;
     std::unique_ptr<indicators::TIndexCfgMgr> m_oIndexCfgMgr;
     // The report definitions' process-wide tables (the report-file map and
     // the column templates), read once by the first frame and shared by the
     // report loader of every frame.
-    std::shared_ptr<quotes::data::reports::TzrReportTables> m_reportTables;
+    std::shared_ptr<quotedata::reports::TzrReportTables> m_reportTables;
     std::unique_ptr<TFormatColors> m_formatColors;
-    std::unique_ptr<quotes::data::TZrHQFormatManager> m_oFormatManager;
+    std::unique_ptr<quotedata::TZrHQFormatManager> m_oFormatManager;
     std::string FLayoutPath;
     TzrlayoutloaderPool m_layoutLoaderPool;
     TGPSerialize m_serialize;

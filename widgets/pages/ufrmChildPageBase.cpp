@@ -15,6 +15,24 @@ namespace widgets {
 
 static_assert(kUserMessageEvent > QEvent::User && kUserMessageEvent <= QEvent::MaxUser);
 
+void PlaceInMasterPage(QWidget* APage, QWidget* AHost) {
+    APage->setWindowFlag(Qt::FramelessWindowHint);
+    if (AHost) {
+        APage->setGeometry(AHost->rect());
+        APage->show();
+    } else {
+        APage->showMaximized();
+    }
+}
+
+void ActivateInMasterPage(IZrPage* APages, IZrChildPage* APage) {
+    if (!APages)
+        return;
+    const ZrPtr<IZrChildPage> active = APages->GetActivePage();
+    if (!active || active->GetPageHandle() != APage->GetPageHandle())
+        APages->SetActivePage(APage);
+}
+
 void PostUserMessage(QWidget* APage) {
     if (APage)
         QCoreApplication::postEvent(APage, new QEvent(static_cast<QEvent::Type>(kUserMessageEvent)));

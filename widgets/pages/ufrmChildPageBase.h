@@ -33,6 +33,12 @@ inline constexpr int kUserMessageEvent = 1000 + 10000;  // QEvent::User + 10000
 // it, and not at all when the page is deleted first.
 void PostUserMessage(QWidget* APage);
 
+// Shows a page that a command made for a master page in the master page's
+// window, filling it without a frame; maximized on its own without one.
+void PlaceInMasterPage(QWidget* APage, QWidget* AHost);
+// Makes the page the master page's active one, unless it is already.
+void ActivateInMasterPage(IZrPage* APages, IZrChildPage* APage);
+
 class TfrmChildPageBase : public TZrQtChildPage, public IZrSubscriber {
 public:
     explicit TfrmChildPageBase(QWidget* parent = nullptr);

@@ -17,10 +17,10 @@ quarnix::TPoint fromPoint(gfx::Point p) { return {p.x, p.y}; }
 gfx::Rect toRect(const quarnix::TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 quarnix::TRect fromRect(const gfx::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-static_assert(sizeof(quarnix::TCodeData) == sizeof(quotes::data::CodeData), "the two code records share one layout");
+static_assert(sizeof(quarnix::TCodeData) == sizeof(quotedata::CodeData), "the two code records share one layout");
 
-quotes::data::CodeData toCode(const quarnix::TCodeData& c) {
-    quotes::data::CodeData out;
+quotedata::CodeData toCode(const quarnix::TCodeData& c) {
+    quotedata::CodeData out;
     std::memcpy(&out, &c, sizeof out);
     return out;
 }

@@ -52,6 +52,14 @@ void TGridCellPool::NewChunk(std::size_t atLeast) {
     m_nextChunk = size < kHugePage ? size * 2 : kHugePage;
 }
 
+void TGridCellPool::Reserve(std::size_t blockBytes, std::size_t count) {
+    if (blockBytes > kLargest || count == 0)
+        return;
+    const std::size_t bytes = SizeClass(blockBytes ? blockBytes : 1) * count;
+    if (static_cast<std::size_t>(m_end - m_next) < bytes)
+        NewChunk(bytes);
+}
+
 void* TGridCellPool::do_allocate(std::size_t bytes, std::size_t align) {
     if (bytes > kLargest || align > kGrain)
         return std::pmr::new_delete_resource()->allocate(bytes, align);

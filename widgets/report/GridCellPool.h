@@ -23,6 +23,9 @@ public:
     TGridCellPool(const TGridCellPool&) = delete;
     TGridCellPool& operator=(const TGridCellPool&) = delete;
 
+    // Makes sure the next `count` blocks of `blockBytes` come from one chunk
+    // (blocks the heap serves are left alone).
+    void Reserve(std::size_t blockBytes, std::size_t count);
     // Bytes of the chunks taken so far.
     std::size_t ChunkBytes() const { return m_chunkBytes; }
 

@@ -1,6 +1,6 @@
 #include "widgets/report/UGPComboBox.h"
 
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -222,8 +222,8 @@ void TGPComBoBox::OnInnerSelItem(const TComboMenuItem& item) {
     // Scripts reach widgets by their handle in the table of live objects.
     std::string result;
     DoEvent(s_onselitem,
-            {quotes::data::ScriptInteger(Handle()), quotes::data::ScriptInteger(item.Tag),
-             quotes::data::ScriptString(item.StringData)},
+            {quotedata::ScriptInteger(Handle()), quotedata::ScriptInteger(item.Tag),
+             quotedata::ScriptString(item.StringData)},
             result);
 }
 

@@ -207,6 +207,18 @@ PGridRow TGPReportControl::AppendItem() {
     return p;
 }
 
+void TGPReportControl::ReserveRows(int nRows) {
+    const int more = nRows - m_lstItems.Count();
+    if (more <= 0)
+        return;
+    // A few more rows keep the array's doubling, so pushes one at a time
+    // never copy it each time.
+    if (nRows > m_lstItems.Length())
+        m_lstItems.Reserve(std::max(nRows, 2 * m_lstItems.Count()));
+    // Each row's cells are one block of the pool (AppendItem).
+    m_cellPool.Reserve(std::size_t(m_vctColumn.Count()) * sizeof(tagGridItem), std::size_t(more));
+}
+
 PGridItem TGPReportControl::GetItem(int nRow, int nColID) {
     PGridRow row = m_lstItems.GetItemPtr(nRow);
     return row ? row->vctItem.GetItemPtr(nColID) : nullptr;

@@ -125,6 +125,10 @@ public:
     // ---- rows ----
     // Appends a row; the address is valid until the next change of the rows.
     PGridRow AppendItem();
+    // Makes room for nRows rows with their cells in one step, for a fill
+    // whose size is known: no copies of the row array as it grows, and the
+    // cells in one large block of the pool.
+    void ReserveRows(int nRows);
     void InitRecordItem(int nRow, PGridItem pItem) const;
     void Clear();
     void Reset();

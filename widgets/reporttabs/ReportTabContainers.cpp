@@ -5,13 +5,13 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/gfx/Canvas.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/GraphicsFrame.h"
 
 namespace widgets {
 
-namespace reports = quotes::data::reports;
+namespace reports = quotedata::reports;
 
 namespace {
 
@@ -141,7 +141,7 @@ bool TGPReportTabContainer::AcceptReportInfo(const reports::TZrReportInfo* info)
     return info && (info->ContainerTypes & (1u << reports::ctReport)) != 0;
 }
 
-bool TGPReportTabContainer::SetCode(const quotes::data::CodeData& Code, bool) {
+bool TGPReportTabContainer::SetCode(const quotedata::CodeData& Code, bool) {
     // The container passes codes to its reports; it takes none itself.
     if (Code.t == 1) {
         THQBaseWidget* dyn = m_widgets[rkDynamic];

@@ -16,10 +16,10 @@
 
 class IZrSector;
 
-namespace quotes::data::reports {
+namespace quotedata::reports {
 class TzrLoadReport;
 class TZrReportInfo;
-}  // namespace quotes::data::reports
+}  // namespace quotedata::reports
 
 namespace widgets {
 
@@ -28,7 +28,7 @@ class IReportWidget {
 public:
     virtual void ClearReport() = 0;
     // Null clears the selected code.
-    virtual void SetReportSelCode(const quotes::data::CodeData* ACode) = 0;
+    virtual void SetReportSelCode(const quotedata::CodeData* ACode) = 0;
     virtual void SetSectorAndReport(const std::string& ASector, const std::string& AReport) = 0;
     virtual void RefreshReport(const std::string& AReport) = 0;
 
@@ -42,7 +42,7 @@ public:
     // Null for a sector the application does not know.
     virtual ZrPtr<IZrSector> GetSectorByName(const std::string& AName) = 0;
     // Null while the frame has none.
-    virtual quotes::data::reports::TzrLoadReport* ReportLoader() = 0;
+    virtual quotedata::reports::TzrLoadReport* ReportLoader() = 0;
     virtual std::string SectorAnalysisPath() = 0;
     // The frame's CurrentSector and the application context's current sector name.
     virtual void SetCurrentSector(const std::string& AName) = 0;
@@ -84,12 +84,12 @@ public:
     int GetWidgetType() const override { return kWidgetTypeReportTab; }
     void OnGlyphChange() override;
     void OnChangeVisible(bool bFireSource) override;
-    bool SetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
     void OnSelPage(std::uint32_t dwID) override;
 
     void SetSector(std::string ASectorName);
     void SelPageByName(const std::string& APageName);
-    virtual bool AcceptReportInfo(const quotes::data::reports::TZrReportInfo* info) const;
+    virtual bool AcceptReportInfo(const quotedata::reports::TZrReportInfo* info) const;
     THQBaseWidget* GetAssocPage(const std::string& name) const;
     static TReportKind KindOfReport(const std::string& AReportName);
 
@@ -119,7 +119,7 @@ private:
 class TGPReportTabContainerTV : public TGPReportTabContainer {
 public:
     std::string_view ClassName() const override { return "TGPReportTabContainerTV"; }
-    bool AcceptReportInfo(const quotes::data::reports::TZrReportInfo* info) const override;
+    bool AcceptReportInfo(const quotedata::reports::TZrReportInfo* info) const override;
 
 protected:
     const char* PageClassName(TReportKind AKind) const override;

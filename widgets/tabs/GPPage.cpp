@@ -74,7 +74,7 @@ std::string TGPPage::CurrentName() const {
     return security ? security->GetStockName() : std::string();
 }
 
-void TGPPage::FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) {
+void TGPPage::FireSetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
     if ((Code.t & 1) && m_pParentFrame)
         m_pParentFrame->ChangeCodeSector(Code.GetZelmCode());
     TContainerObject::FireSetCode(Code, ANotifyOnly);

@@ -60,7 +60,7 @@ public:
 
     // Tells the frame a security code first, so the current sector's list
     // follows it, then passes the code on as any widget does.
-    void FireSetCode(const quotes::data::CodeData& Code, bool ANotifyOnly) override;
+    void FireSetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
 
     // The page's state for the frame's page history: the first market, the
     // ID, the code, and each widget's own record (children before their

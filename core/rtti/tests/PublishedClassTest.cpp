@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -147,5 +148,12 @@ TEST_F(Registry, ABaseMustBeRegisteredFirst) {
     EXPECT_THROW(reg.Register("TOrphan", "TMissing"), EConfigurationError);
     EXPECT_EQ(&reg.Register("tbase"), reg.Find("TBase"));
 }
+
+#ifndef NDEBUG
+TEST_F(Registry, DeathOffTheMainThreadStops) {
+    TDerived d;
+    EXPECT_DEATH(std::thread([&] { reg.GetProp(d, "ID"); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "core/sector/ZrMemorySector.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "core/sector/uZrToolsSector.h"
 
@@ -195,5 +198,14 @@ TEST(SectorTools, CodesFromFreeText) {
     EXPECT_EQ(*ids, (TStringList{"000001.SZ", "0005.HK", "600000.SH", "110001.OF", "C1.ZL"}));
     EXPECT_FALSE(T::GetSecurityIdListFromSource(&cache, nullptr));
 }
+
+#ifndef NDEBUG
+// A sector tree lives on the main thread: debug builds stop at a call from
+// another.
+TEST(SectorToolsDeathTest, MemorySectorOffTheMainThreadStops) {
+    ZrPtr<TZrMemorySector> root = zrMake<TZrMemorySector>("root", "root", 0);
+    EXPECT_DEATH(std::thread([&] { root->AddElements({"600000.SH"}); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace

@@ -18,7 +18,8 @@ TXlsDate Date(int y, int m, int d) { return TXlsDate{core::format::EncodeDate(y,
 
 // Three sheets: numbers with "0.00" under a frozen, bold and merged title;
 // dates in "yyyy-m-d;@" and booleans; Chinese texts with a red bold font
-// (colour 3), a format "0.00万", a Chinese range name and a Chinese footer.
+// (colour 3), a format "0.00万", a Chinese range name and a Chinese footer;
+// the code 600001 links to a web page.
 // The dates start at 1 March 1900: before it the readers disagree by design
 // (one of them has no 29 February 1900).
 void WriteThreeSheets(const fs::path& AFile) {
@@ -39,6 +40,8 @@ void WriteThreeSheets(const fs::path& AFile) {
     const double prices[][3] = {{10.5, -0.25, 120000}, {7.125, 0.5, 98000}, {1234.567, 12.345, 5}};
     for (int r = 0; r < 3; ++r) {
         numbers.Cells().Item(r + 2, 0).SetValue(std::string("60000") + std::to_string(r));
+        if (r == 1)
+            numbers.Cells().Item(r + 2, 0).SetHyperlink("http://news.example.org/新闻/600001.html");
         for (int c = 0; c < 3; ++c) {
             TCell& cell = numbers.Cells().Item(r + 2, c + 1);
             cell.SetValue(prices[r][c]);

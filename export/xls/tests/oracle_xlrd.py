@@ -72,6 +72,8 @@ def check_three_sheets(folder):
         [(E, ""), (E, ""), (E, ""), (N, 42.0)],
     ], "Numbers cells")
     equal(numbers.merged_cells, [(0, 1, 0, 4)], "Numbers merges")
+    links = [(h.frowx, h.fcolx, h.type, h.url_or_path) for h in numbers.hyperlink_list]
+    equal(links, [(3, 0, "url", "http://news.example.org/新闻/600001.html")], "Numbers links")
     title = style(book, numbers, 0, 2)
     equal((title["weight"], title["halign"], title["font"]), (700, 2, "Arial"), "Numbers title style")
     equal(style(book, numbers, 2, 1)["format"], "0.00", "Numbers price format")

@@ -1,8 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "core/contracts/ZrExceptions.h"
 #include "core/contracts/tests/ContractFakes.h"
+#include "core/http/HostPolicy.h"
+#include "core/http/UHttpCommIntf.h"
+#include "core/nimra/uIBaseNimraClient.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "outside/NimraAlgorithm/NimraAlgorithm.h"
+#include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
+#include "testkit/HttpServer.h"
+#include "testkit/NimraServer.h"
+#include "testkit/Paths.h"
+#include "testkit/SocksProxy.h"
 #include "testkit/TempDir.h"
 
 using namespace kovra;
@@ -16,6 +32,18 @@ public:
     TZrProxySetting GetProxySetting() override { return proxy; }
 };
 
+// The communication object's part that names the program's own hosts.
+class OwnHosts : public TZrRefCounted, public core::IHttpSettingsSource {
+public:
+    core::THttpSettings GetHttpSettings() override {
+        auto policy = std::make_shared<core::THostPolicy>();
+        policy->AddHost("127.0.0.1");
+        core::THttpSettings s;
+        s.hostPolicy = policy;
+        return s;
+    }
+};
+
 using Context = zrfakes::BasicContext<IZrCache, zrfakes::Session, IZrUser, ProxyConfiguration>;
 
 ZrPtr<Context> contextWith(std::vector<TZrServerItem> servers) {
@@ -23,6 +51,8 @@ ZrPtr<Context> contextWith(std::vector<TZrServerItem> servers) {
     c->session = zrMake<zrfakes::Session>("S-9");
     c->session->servers = std::move(servers);
     c->configuration = zrMake<ProxyConfiguration>();
+    c->cache = zrMake<cachelib::TZrCache>();
+    c->cache->SetObject("vasko", zrMake<OwnHosts>());
     return c;
 }
 
@@ -68,4 +98,159 @@ TEST(ContextTest, FoldersAreCreatedInOneCall) {
     EXPECT_TRUE(fs::is_directory(tmp / "user/etc/kovra"));
     EXPECT_EQ(GetKovraInstalledEtcFolder(), tmp / "inst/etc/kovra");
     tools::Configure(saved);
+}
+
+TEST(ContextTest, ASocksFiveProxyGetsTheDomainUser) {
+    testkit::HttpServer server;
+    server.on("GET", "/t", [](const testkit::HttpRequest&) { return testkit::httpAnswer(200, "ok"); });
+    server.start();
+    testkit::SocksProxy proxy(testkit::SocksProxy::Version::Socks5);
+    proxy.requireCredentials("D\\u", "p");
+    auto c = contextWith({});
+    c->configuration->proxy = {true, false, ptSockV, "127.0.0.1", proxy.port(), "u", "p", "D"};
+    std::string answer;
+    CreateKovraHTTPClient(*c)->Get(server.url("/t"), answer);
+    EXPECT_EQ(answer, "ok");
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    EXPECT_EQ(proxy.requests()[0].user, "D\\u");
+    EXPECT_TRUE(proxy.requests()[0].tunnelled);
+    // Off: the request goes straight to the server with only the two ids.
+    c->configuration->proxy.FEnabled = false;
+    CreateKovraHTTPClient(*c)->Get(server.url("/t"), answer);
+    EXPECT_EQ(proxy.requests().size(), 1u);
+    EXPECT_EQ(server.requests().back().header("UserName"), "u1");
+    EXPECT_EQ(server.requests().back().header("Zelm.SessionId"), "S-9");
+}
+
+namespace {
+
+using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
+
+// The real messaging client library, loaded once as the shell loads it; it
+// pins the server key it finds in the user's etc folder at its first use.
+struct NimraLibrary {
+    std::string privateKey, publicKey;
+    CreateFn create = nullptr;
+    static NimraLibrary& get() {
+        static NimraLibrary lib;
+        return lib;
+    }
+
+private:
+    NimraLibrary() {
+        static testkit::TempDir xdg("kovra-xdg");
+        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
+            ADD_FAILURE() << "no Ed25519 key pair";
+        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
+        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
+        void* handle = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            ADD_FAILURE() << dlerror();
+        else
+            create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateBaseNimraClient"));
+    }
+};
+
+class KovraContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NimraLibrary& lib = NimraLibrary::get();
+        ASSERT_NE(lib.create, nullptr);
+        server = std::make_unique<testkit::NimraServer>(lib.privateKey);
+        server->addUser("alice", "s-1", 42);
+        IBaseNimraClient* raw = nullptr;
+        lib.create(2, 0, &raw);
+        ASSERT_NE(raw, nullptr);
+        client = ZrPtr<IBaseNimraClient>::adopt(raw);
+        client->SetNimraAddress("127.0.0.1");
+        client->SetNimraPort(server->port());
+        client->SetUserID("alice");
+        client->SetSessionId("s-1");
+        client->SetAutoReConnect(false);
+        context = TZrKovraContext::Instance(*cache);
+        context->Sleep = [this](std::chrono::milliseconds ms) { waits.push_back(ms); };
+    }
+    void TearDown() override {
+        TZrKovraContext::DisposeInstance(*cache);
+        context.reset();
+        if (client)
+            client->Free();
+        client.reset();
+        server.reset();
+    }
+
+    ZrPtr<cachelib::TZrCache> cache = zrMake<cachelib::TZrCache>();
+    std::unique_ptr<testkit::NimraServer> server;
+    ZrPtr<IBaseNimraClient> client;
+    ZrPtr<TZrKovraContext> context;
+    std::vector<std::chrono::milliseconds> waits;
+};
+
+}  // namespace
+
+TEST_F(KovraContextTest, OneContextPerCacheUntilDisposed) {
+    EXPECT_EQ(TZrKovraContext::Instance(*cache), context);
+    EXPECT_EQ(GetKovraContext(*cache).get(), static_cast<IZrKovraContext*>(context.get()));
+    EXPECT_EQ(context->GetNimraClient(), nullptr);
+    EXPECT_EQ(context->GetTerminalType(), TZrKovraTerminalType::ettNone);
+    EXPECT_TRUE(IsOutsideTerminal(*cache));
+    context->SetKovraTerminalType(TZrKovraTerminalType::ettGlobal);
+    EXPECT_FALSE(IsOutsideTerminal(*cache));
+    TZrKovraContext::DisposeInstance(*cache);
+    EXPECT_EQ(cache->GetObject(TZrKovraContext::kKovraContextKey), nullptr);
+    ZrPtr<TZrKovraContext> next = TZrKovraContext::Instance(*cache);
+    EXPECT_NE(next, context);
+    EXPECT_EQ(next->GetTerminalType(), TZrKovraTerminalType::ettNone);
+}
+
+TEST_F(KovraContextTest, TheUserIdComesWithAReconnect) {
+    context->SetNimraClient(client);
+    // Not connected: the login's name is no number, so it reconnects, waits
+    // and reads the id the server gave.
+    EXPECT_EQ(context->GetUserId(), 42);
+    EXPECT_TRUE(client->GetConnected());
+    EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1000)}));
+    // Connected: neither a reconnect nor a wait.
+    EXPECT_EQ(context->GetUserId(), 42);
+    EXPECT_EQ(context->GetNimraClient(), client);
+    EXPECT_EQ(waits.size(), 1u);
+    // A dropped link is taken up again before the client is handed out.
+    client->Disconnect();
+    EXPECT_EQ(context->GetNimraClient(), client);
+    EXPECT_TRUE(client->GetConnected());
+    EXPECT_EQ(waits.size(), 2u);
+}
+
+TEST_F(KovraContextTest, WithoutAClientOrALoginTheUserIdFails) {
+    EXPECT_THROW(context->GetUserId(), EConvertError);
+    EXPECT_TRUE(waits.empty());
+    // A server that does not know the user: the second try fails too.
+    client->SetUserID("mallory");
+    context->SetNimraClient(client);
+    EXPECT_THROW(context->GetUserId(), EConvertError);
+    EXPECT_EQ(waits.size(), 1u);
+}
+
+TEST_F(KovraContextTest, RequestThreadsShareTheContextWhileTheHostSetsItUp) {
+    ASSERT_TRUE(client->Connect(false));
+    context->SetNimraClient(client);
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                good += context->GetUserId() == 42;
+                good += context->GetNimraClient() == client;
+                (void)IsOutsideTerminal(*cache);
+            }
+        });
+    for (int i = 0; i < 50; ++i) {
+        context->SetKovraTerminalType(i % 2 ? TZrKovraTerminalType::ettGlobal : TZrKovraTerminalType::ettNone);
+        context->SetNimraClient(client);
+        EXPECT_EQ(TZrKovraContext::Instance(*cache), context);
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(good, 4 * 50 * 2);
+    EXPECT_TRUE(waits.empty());
 }

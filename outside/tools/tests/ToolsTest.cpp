@@ -7,6 +7,7 @@
 #include <array>
 
 #include "outside/tools/Tools.h"
+#include "outside/tools/ZipWriter.h"
 
 #include <pugixml.hpp>
 #include "platform/paths/Paths.h"
@@ -323,6 +324,20 @@ TEST(Tools, UnZipToStreamTakesTheFirstEntryOfAZipArchive) {
         EXPECT_FALSE(tools::UnZipToStream(std::string_view(zip).substr(0, 60), out, &error));
         EXPECT_FALSE(tools::UnZipToStream(std::string_view(zip).substr(0, 20), out, &error));
     }
+}
+
+TEST(Tools, ZipEntriesKeepsEveryEntryInOrder) {
+    const std::string zip = tools::ZipEntries({{"a.xml", std::string(3000, 'a')}, {"b/c.xml", "second"}});
+    // The central directory names both, the second's local header lying after the first's data.
+    EXPECT_EQ(zip.substr(0, 4), "PK\x03\x04");
+    const std::size_t second = zip.find("b/c.xml");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(zip.substr(second - 30, 4), "PK\x03\x04");
+    EXPECT_EQ(zip.substr(zip.size() - 22 + 8, 2), std::string("\x02\x00", 2));  // two entries
+    std::string out;
+    ASSERT_TRUE(tools::UnZipToStream(zip, out));
+    EXPECT_EQ(out, std::string(3000, 'a'));
+    EXPECT_EQ(tools::ZipOneEntry("x", "x.txt").substr(0, 4), "PK\x03\x04");
 }
 
 TEST(Tools, EncodeDateFromStringReadsTheScreenersForms) {

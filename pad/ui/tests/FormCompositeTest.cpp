@@ -22,7 +22,7 @@
 namespace pad::ui {
 namespace {
 
-using quotes::data::CodeData;
+using quotedata::CodeData;
 using test::FakePanel;
 using test::FakeSite;
 
@@ -193,7 +193,7 @@ public:
     void SetFrameConfigPath(const std::string& view, const std::string& page) override {
         calls.push_back("dir " + view + "/" + page);
     }
-    quotes::data::PageData PageRef() override { return {"SH", "12"}; }
+    quotedata::PageData PageRef() override { return {"SH", "12"}; }
 
     QWidget* widget;
     CodeData code = codeOf("");
@@ -485,7 +485,7 @@ TEST_F(Composites, TheModelsWindowHostPlacesFreesAndReadsFrames) {
 
     frameOf(a)->code = codeOf("600000");
     CodeData code;
-    quotes::data::PageData page;
+    quotedata::PageData page;
     ASSERT_TRUE(wh.GetFrameCurrentPage(a, code, page));
     EXPECT_EQ(code.GetZelmCode(), "600000");
     EXPECT_EQ(page.strPageGroup, "SH");

@@ -49,12 +49,12 @@ public:
     ~QuoteFrame() override { delete widget_.data(); }
     QWidget* Widget() override { return widget_; }
     bool HasCurrentPage() override { return true; }
-    quotes::data::CodeData CurrentCode() override {
-        quotes::data::CodeData c;
+    quotedata::CodeData CurrentCode() override {
+        quotedata::CodeData c;
         c.Clear();
         return c;
     }
-    void FireSetCode(const quotes::data::CodeData&) override {}
+    void FireSetCode(const quotedata::CodeData&) override {}
     void DoHQCommand(const std::string& name, const std::vector<std::string>& args) override {
         std::string line = name;
         for (const std::string& a : args)
@@ -67,7 +67,7 @@ public:
     void OnFrameHide() override {}
     void LoadLayoutMonitor(int) override {}
     void SetFrameConfigPath(const std::string&, const std::string&) override {}
-    quotes::data::PageData PageRef() override { return {}; }
+    quotedata::PageData PageRef() override { return {}; }
     void TakeLiveLayoutOf(ICompositeFrame& source) override { tookLayoutOf = &source; }
     ICompositeFrame* tookLayoutOf = nullptr;
 
@@ -281,7 +281,7 @@ TEST_F(Panel, ANewComponentRunsItsInitialActionWithTheCurrentCode) {
     commands.clear();
     ASSERT_NE(panel->CreateComponent("FP0003"), nullptr);
     panel->CurrentCodeData = [] {
-        quotes::data::CodeData c;
+        quotedata::CodeData c;
         c.Clear();
         c.SetZelmCode("600000.SH");
         return c;

@@ -1,6 +1,7 @@
 // Pixel tests of the QImage back end: they pin GDI's conventions.
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/ImageList.h"
+#include "platform/gfx/LineRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +419,78 @@ TEST(ImageCanvas, AxisLinesWrittenDirectlyMatchTheirFills) {
         canvas.polyline(std::vector<Point>{{4, 4}, {4, 21}});
     }
     EXPECT_EQ(column(mixed, 4, kBlue), column(axis, 4, kBlue));
+}
+
+TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
+    // One-pixel slanted lines and solid rectangle bodies go straight into
+    // the bitmap: the same pixels as the painter plotting each raster point
+    // of the segments (and filling the body) under the same viewport origin
+    // and a clip of two pieces, for random polylines and rectangles; and so
+    // do solid fills, whatever the mix mode.
+    std::mt19937 rng(11);
+    const Point origin{2, -3};
+    const std::vector<Rect> clip{{0, 0, 40, 20}, {10, 20, 40, 48}};  // device pixels
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<Point> pts;
+        const int n = 2 + int(rng() % 5);
+        for (int i = 0; i < n; ++i)
+            pts.push_back({int(rng() % 60) - 6, int(rng() % 60) - 6});
+        if (trial % 10 == 0)
+            pts.push_back(pts.back());  // a segment of no length
+        const Rect body{int(rng() % 40) - 4, int(rng() % 40) - 4, int(rng() % 40) + 8, int(rng() % 40) + 8};
+        const Rect strip{int(rng() % 50) - 6, int(rng() % 50) - 6, int(rng() % 50) + 2, int(rng() % 50) + 2};
+        Bitmap fast(48, 48), slow(48, 48);
+        fast.fill(kRed);
+        slow.fill(kRed);
+        {
+            ImageCanvas c(fast);
+            c.setViewportOrg(origin);
+            c.intersectClipRect({-origin.x, -origin.y, 40 - origin.x, 48 - origin.y});
+            c.excludeClipRect({-origin.x, 20 - origin.y, 10 - origin.x, 48 - origin.y});
+            c.setPen(Pen{PenStyle::Solid, 1, kBlue});
+            c.setBrush(Brush::solid(kWhite));
+            c.polyline(pts);
+            if (!body.isEmpty())
+                c.rectangle(body);
+            c.setRop2(trial % 2 == 0 ? Rop2::Copy : Rop2::Xor);  // fills ignore the mix mode
+            c.fillRect(strip, Brush::solid(kWhite));
+        }
+        {
+            QImage image(reinterpret_cast<uchar*>(slow.bits()), 48, 48, slow.bytesPerLine(), QImage::Format_RGB32);
+            QPainter p(&image);
+            QRegion region;
+            for (const Rect& r : clip)
+                region += QRect(r.left, r.top, r.width(), r.height());
+            p.setClipRegion(region);
+            p.translate(origin.x, origin.y);
+            QPen dot(QColor(0, 0, 255));
+            dot.setWidth(0);
+            dot.setCapStyle(Qt::SquareCap);
+            p.setPen(dot);
+            const auto plot = [&](const std::vector<Point>& APoints) {
+                QPolygon points;
+                for (std::size_t i = 0; i + 1 < APoints.size(); ++i)
+                    forEachLinePixel(APoints[i], APoints[i + 1], [&](int x, int y) { points << QPoint(x, y); });
+                p.drawPoints(points);
+            };
+            plot(pts);
+            if (!body.isEmpty()) {
+                if (body.width() > 2 && body.height() > 2)
+                    p.fillRect(QRect(body.left + 1, body.top + 1, body.width() - 2, body.height() - 2),
+                               QColor(255, 255, 255));
+                plot({{body.left, body.top},
+                      {body.right - 1, body.top},
+                      {body.right - 1, body.bottom - 1},
+                      {body.left, body.bottom - 1},
+                      {body.left, body.top}});
+            }
+            if (!strip.isEmpty())  // an upside-down rectangle fills nothing
+                p.fillRect(QRect(strip.left, strip.top, strip.width(), strip.height()), QColor(255, 255, 255));
+        }
+        for (int y = 0; y < 48; ++y)
+            ASSERT_EQ(row(fast, y, kBlue) + row(fast, y, kWhite), row(slow, y, kBlue) + row(slow, y, kWhite))
+                << "trial " << trial << " row " << y;
+    }
 }
 
 TEST(ImageCanvas, PolyPolylineAndPolyPolygon) {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/text/Text.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 
 namespace quotes::addin {
 
@@ -21,7 +21,7 @@ double PercentOf(const std::string& AText) {
 
 }  // namespace
 
-TCloudFundStore::TCloudFundStore(std::shared_ptr<quotes::data::cloud::ICloudDataMgr> AMgr) : FMgr(std::move(AMgr)) {}
+TCloudFundStore::TCloudFundStore(std::shared_ptr<quotedata::cloud::ICloudDataMgr> AMgr) : FMgr(std::move(AMgr)) {}
 
 TCloudFundStore::~TCloudFundStore() {
     if (m_ICloudDataRequestFFS)
@@ -29,8 +29,7 @@ TCloudFundStore::~TCloudFundStore() {
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> TCloudFundStore::LocalRange() {
-    std::shared_ptr<quotes::data::cloud::ICloudDataItem> item =
-        FMgr ? FMgr->GetCloudDataItem(kFundStoreDataset) : nullptr;
+    std::shared_ptr<quotedata::cloud::ICloudDataItem> item = FMgr ? FMgr->GetCloudDataItem(kFundStoreDataset) : nullptr;
     if (!item)
         return std::nullopt;
     try {
@@ -57,7 +56,7 @@ void TCloudFundStore::Request(const std::string& AStart, const std::string& AEnd
             if (ARet && done)
                 done();
         });
-    std::shared_ptr<quotes::data::cloud::IRequestItem> item = m_ICloudDataRequestFFS->GetRequestItem();
+    std::shared_ptr<quotedata::cloud::IRequestItem> item = m_ICloudDataRequestFFS->GetRequestItem();
     if (!item)
         return;
     item->SetRequestParam("startDate", AStart);
@@ -67,8 +66,7 @@ void TCloudFundStore::Request(const std::string& AStart, const std::string& AEnd
 
 std::vector<std::pair<std::int32_t, double>> TCloudFundStore::Rows() {
     std::vector<std::pair<std::int32_t, double>> rows;
-    std::shared_ptr<quotes::data::cloud::ICloudDataItem> item =
-        FMgr ? FMgr->GetCloudDataItem(kFundStoreDataset) : nullptr;
+    std::shared_ptr<quotedata::cloud::ICloudDataItem> item = FMgr ? FMgr->GetCloudDataItem(kFundStoreDataset) : nullptr;
     if (!item)
         return rows;
     const std::vector<std::string>& values = item->ExecuteSQL("select DATE,PERCENT from FUNDSTORE order by DATE ASC");

@@ -8,10 +8,10 @@
 
 #include "quotes/addin/adapter/UHQNetAdapter.h"
 
-namespace quotes::data::cloud {
+namespace quotedata::cloud {
 class ICloudDataMgr;
 class ICloudDataRequest;
-}  // namespace quotes::data::cloud
+}  // namespace quotedata::cloud
 
 namespace quotes::addin {
 
@@ -19,7 +19,7 @@ inline constexpr const char* kFundStoreDataset = "FUNDSTORE";
 
 class TCloudFundStore final : public IFundNetValueStore {
 public:
-    explicit TCloudFundStore(std::shared_ptr<quotes::data::cloud::ICloudDataMgr> AMgr);
+    explicit TCloudFundStore(std::shared_ptr<quotedata::cloud::ICloudDataMgr> AMgr);
     // Clears the completion handler it set on the dataset's request.
     ~TCloudFundStore() override;
 
@@ -31,8 +31,8 @@ public:
     std::vector<std::pair<std::int32_t, double>> Rows() override;
 
 private:
-    std::shared_ptr<quotes::data::cloud::ICloudDataMgr> FMgr;
-    std::shared_ptr<quotes::data::cloud::ICloudDataRequest> m_ICloudDataRequestFFS;
+    std::shared_ptr<quotedata::cloud::ICloudDataMgr> FMgr;
+    std::shared_ptr<quotedata::cloud::ICloudDataRequest> m_ICloudDataRequestFFS;
 };
 
 }  // namespace quotes::addin

@@ -13,11 +13,11 @@
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/uZrTavroTypes.h"
 
-namespace quotes::data {
+namespace quotedata {
 class IHQRequestWidget;
 class IZrHQSecurityNew;
 class TZrHQRequestDataImpl;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 class THQBaseWidget;
@@ -35,16 +35,16 @@ public:
     // The request id, 0 when nothing was sent. AAnswerTo is where the answer
     // goes (it stands for AWidget and is held weakly by the service).
     virtual std::int32_t Request_HisData(std::uint32_t AType, const std::vector<double>& AParams,
-                                         ::widgets::THQBaseWidget* AWidget, quotes::data::IHQRequestWidget* AAnswerTo,
-                                         quotes::data::IZrHQSecurityNew* AData, std::intptr_t ANotify,
+                                         ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
+                                         quotedata::IZrHQSecurityNew* AData, std::intptr_t ANotify,
                                          std::uint32_t AMsg) = 0;
-    virtual std::int32_t Request_RealData(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
-                                          ::widgets::THQBaseWidget* AWidget, quotes::data::IHQRequestWidget* AAnswerTo,
+    virtual std::int32_t Request_RealData(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
+                                          ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
                                           std::intptr_t ANotify, std::uint32_t AMsg) = 0;
-    virtual void TerminateRequest(quotes::data::IZrHQSecurityNew* AData) = 0;
+    virtual void TerminateRequest(quotedata::IZrHQSecurityNew* AData) = 0;
     // Registers a pending request that an answer stored locally will meet.
     virtual void SetRequestObj(std::uint32_t AType, ::widgets::THQBaseWidget* AWidget,
-                               quotes::data::IHQRequestWidget* AAnswerTo, quotes::data::IZrHQSecurityNew* AData,
+                               quotedata::IHQRequestWidget* AAnswerTo, quotedata::IZrHQSecurityNew* AData,
                                std::intptr_t ANotify, std::uint32_t AMsg) = 0;
     // Stores a history answer as if it came from the server and tells the
     // widgets whose requests it meets.
@@ -55,26 +55,25 @@ public:
 // the quote data layer's own is not sent (0).
 class THQRequestDataSink final : public IHQRequestSink {
 public:
-    explicit THQRequestDataSink(ZrPtr<quotes::data::TZrHQRequestDataImpl> ARequestData);
+    explicit THQRequestDataSink(ZrPtr<quotedata::TZrHQRequestDataImpl> ARequestData);
     ~THQRequestDataSink() override;
 
     std::int32_t Request_HisData(std::uint32_t AType, const std::vector<double>& AParams,
-                                 ::widgets::THQBaseWidget* AWidget, quotes::data::IHQRequestWidget* AAnswerTo,
-                                 quotes::data::IZrHQSecurityNew* AData, std::intptr_t ANotify,
+                                 ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
+                                 quotedata::IZrHQSecurityNew* AData, std::intptr_t ANotify,
                                  std::uint32_t AMsg) override;
-    std::int32_t Request_RealData(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
-                                  ::widgets::THQBaseWidget* AWidget, quotes::data::IHQRequestWidget* AAnswerTo,
+    std::int32_t Request_RealData(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
+                                  ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
                                   std::intptr_t ANotify, std::uint32_t AMsg) override;
-    void TerminateRequest(quotes::data::IZrHQSecurityNew* AData) override;
-    void SetRequestObj(std::uint32_t AType, ::widgets::THQBaseWidget* AWidget,
-                       quotes::data::IHQRequestWidget* AAnswerTo, quotes::data::IZrHQSecurityNew* AData,
-                       std::intptr_t ANotify, std::uint32_t AMsg) override;
+    void TerminateRequest(quotedata::IZrHQSecurityNew* AData) override;
+    void SetRequestObj(std::uint32_t AType, ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
+                       quotedata::IZrHQSecurityNew* AData, std::intptr_t ANotify, std::uint32_t AMsg) override;
     void SaveTavroData(const hqcalc::TZrTavroData& AData) override;
 
-    quotes::data::TZrHQRequestDataImpl* RequestData() const { return FRequestData.get(); }
+    quotedata::TZrHQRequestDataImpl* RequestData() const { return FRequestData.get(); }
 
 private:
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> FRequestData;
+    ZrPtr<quotedata::TZrHQRequestDataImpl> FRequestData;
 };
 
 }  // namespace quotes::addin

@@ -6,6 +6,9 @@
 #include <span>
 
 #include "core/format/ZrFormat.h"
+#include "quotedata/IZrHQRequestTarget.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/addin/adapter/uZrHQDataCollection.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
@@ -13,9 +16,6 @@
 #include "quotes/charts/minute/UGPMinute.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"
 #include "quotes/charts/minute/UGPMinuteIndex.h"
-#include "quotes/data/IZrHQRequestTarget.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 #include "quotes/widgets/HisHandshake.h"
 #include "quotes/widgets/HisRequestRules.h"
 #include "quotes/widgets/shortsmart/UGPShortSmart.h"
@@ -45,7 +45,7 @@ T* As(THQBaseWidget* w) {
     return dynamic_cast<T*>(w);
 }
 
-std::string CodeOf(quotes::data::IZrHQSecurityNew* AData) { return AData ? AData->GetSecurityID() : std::string(); }
+std::string CodeOf(quotedata::IZrHQSecurityNew* AData) { return AData ? AData->GetSecurityID() : std::string(); }
 
 double DateNumber(const std::string& ADate) { return static_cast<double>(std::atoi(ADate.c_str())); }
 
@@ -83,11 +83,11 @@ constexpr const char* kShortSmartCode = "881001.ZL";
 
 // Where the request service hands an answer for one widget: the widget is
 // found again by its id, so an answer for a widget that is gone is dropped.
-class THQNetAdapter::TWidgetLink final : public quotes::data::IHQRequestWidget {
+class THQNetAdapter::TWidgetLink final : public quotedata::IHQRequestWidget {
 public:
     TWidgetLink(THQNetAdapter& AOwner, std::uint32_t AID) : FOwner(AOwner), FID(AID) {}
 
-    void StartFireDataUpdate(const quotes::data::THQTypeList& ATypes, const quotes::data::THQIdList& AIDs) override {
+    void StartFireDataUpdate(const quotedata::THQTypeList& ATypes, const quotedata::THQIdList& AIDs) override {
         if (THQBaseWidget* w = Widget())
             w->StartFireDataUpdate(std::span<const std::uint8_t>(ATypes), std::span<const std::int32_t>(AIDs));
     }
@@ -130,7 +130,7 @@ void THQNetAdapter::SetFrame(::widgets::TGraphicsFrame* AFrame) {
 
 void THQNetAdapter::SetServices(const TNetAdapterServices& AServices) { FServices = AServices; }
 
-quotes::data::IHQRequestWidget* THQNetAdapter::LinkOf(THQBaseWidget* AWidget) {
+quotedata::IHQRequestWidget* THQNetAdapter::LinkOf(THQBaseWidget* AWidget) {
     if (!AWidget)
         return nullptr;
     std::unique_ptr<TWidgetLink>& link = m_links[AWidget->ID()];
@@ -140,7 +140,7 @@ quotes::data::IHQRequestWidget* THQNetAdapter::LinkOf(THQBaseWidget* AWidget) {
 }
 
 std::int32_t THQNetAdapter::Send(std::uint32_t AType, const std::vector<double>& AParams, THQBaseWidget* AWidget,
-                                 quotes::data::IZrHQSecurityNew* AData, std::uint32_t AMsg) {
+                                 quotedata::IZrHQSecurityNew* AData, std::uint32_t AMsg) {
     if (FDisable || !FServices.RequestData)
         return 0;
     return FServices.RequestData->Request_HisData(AType, AParams, AWidget, LinkOf(AWidget), AData, FNotifyHandle, AMsg);
@@ -241,14 +241,14 @@ void THQNetAdapter::OnHttpTimer() {
 void THQNetAdapter::SubscribeData(THQBaseWidget* AWidget) {
     if (FDisable || !AWidget || !FServices.RequestData)
         return;
-    quotes::data::IZrHQSecurityNew* data = AWidget->DataObject();
+    quotedata::IZrHQSecurityNew* data = AWidget->DataObject();
     if (CodeOf(data).empty())
         return;
     FServices.RequestData->Request_RealData(data, AWidget->AllChildDataList(), AWidget, LinkOf(AWidget), FNotifyHandle,
                                             kMsgQuoteData);
 }
 
-void THQNetAdapter::SubscribeData(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
+void THQNetAdapter::SubscribeData(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
                                   std::uint32_t AWidgetID) {
     if (FDisable || !FFrame || !FServices.RequestData)
         return;
@@ -259,11 +259,11 @@ void THQNetAdapter::SubscribeData(quotes::data::IZrHQSecurityNew* AData, const s
 void THQNetAdapter::UnSubscribeData(THQBaseWidget* AWidget) {
     if (FDisable || !AWidget || !FServices.RequestData)
         return;
-    if (quotes::data::IZrHQSecurityNew* data = AWidget->DataObject(); !CodeOf(data).empty())
+    if (quotedata::IZrHQSecurityNew* data = AWidget->DataObject(); !CodeOf(data).empty())
         FServices.RequestData->TerminateRequest(data);
 }
 
-void THQNetAdapter::UnSubscribeData(quotes::data::IZrHQSecurityNew* AData) {
+void THQNetAdapter::UnSubscribeData(quotedata::IZrHQSecurityNew* AData) {
     if (FDisable || !AData || !FServices.RequestData)
         return;
     FServices.RequestData->TerminateRequest(AData);
@@ -274,7 +274,7 @@ void THQNetAdapter::UnSubscribeData(quotes::data::IZrHQSecurityNew* AData) {
 void THQNetAdapter::ProcessObjRequest(THQBaseWidget* AWidget) {
     if (FDisable || !AWidget)
         return;
-    quotes::data::IZrHQSecurityNew* data = AWidget->DataObject();
+    quotedata::IZrHQSecurityNew* data = AWidget->DataObject();
     if (AWidget->RequestHis()) {
         if (auto* minute = As<quotes::charts::TGPMinute>(AWidget)) {
             RequestMinuteDays(*minute);
@@ -317,13 +317,13 @@ void THQNetAdapter::ProcessObjRequest(THQBaseWidget* AWidget) {
     TWidgetFields::TickCount(*AWidget) = 0;
 }
 
-std::int32_t THQNetAdapter::MinuteDayDate(quotes::data::TZrHQNewSecurity& AData, std::int32_t ADay) {
+std::int32_t THQNetAdapter::MinuteDayDate(quotedata::TZrHQNewSecurity& AData, std::int32_t ADay) {
     if (TimeOfDay(AData.GetCycleRealTimeDataTime(0)) == 0)
         return AData.GetLatestDateBef(ADay);
     const std::string code = AData.GetSecurityID();
     std::int32_t clean = 0;
     if (FServices.SecurityManager)
-        if (ZrPtr<quotes::data::IZrHQSecurityInfo> info = FServices.SecurityManager->GetSecurityInfo(code))
+        if (ZrPtr<quotedata::IZrHQSecurityInfo> info = FServices.SecurityManager->GetSecurityInfo(code))
             clean = FServices.SecurityManager->GetHQMarketCleanByID(info->GetHQTypeID());
     TDateTime now = 0;
     if (FServices.WorldClock)
@@ -333,8 +333,8 @@ std::int32_t THQNetAdapter::MinuteDayDate(quotes::data::TZrHQNewSecurity& AData,
 }
 
 void THQNetAdapter::RequestMinuteDays(quotes::charts::TGPMinute& AMinute) {
-    quotes::data::IZrHQSecurityNew* data = AMinute.DataObject();
-    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(data);
+    quotedata::IZrHQSecurityNew* data = AMinute.DataObject();
+    auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(data);
     for (int day : AMinute.TakeDaysToRequest()) {
         if (day == 0) {
             Send(1, {}, &AMinute, data, kMsgQuoteData);
@@ -354,11 +354,11 @@ void THQNetAdapter::ProcessSubObjRequest(THQBaseWidget* AWidget) {
     auto* minute = As<quotes::charts::TGPMinute>(AWidget);
     if (FDisable || !minute)
         return;
-    quotes::data::IZrHQSecurityNew* data = minute->DataObject();
+    quotedata::IZrHQSecurityNew* data = minute->DataObject();
     // The overlays' minutes come with the chart's own secondary requests.
     if (minute->IsJoinIndex() && minute->IndexData())
         Send(1, {}, minute, minute->IndexData(), kMsgQuoteData);
-    for (quotes::data::IZrHQSecurityNew* extra : minute->ExtraOverlayData())
+    for (quotedata::IZrHQSecurityNew* extra : minute->ExtraOverlayData())
         Send(1, {}, minute, extra, kMsgQuoteData);
     if (minute->ShowLeadIndexLine())
         Send(24, {}, minute, data, kMsgQuoteData);
@@ -369,7 +369,7 @@ void THQNetAdapter::ProcessSubObjRequest(THQBaseWidget* AWidget) {
 }
 
 void THQNetAdapter::RequestKLine(quotes::charts::TGPKLine& AKLine) {
-    quotes::data::IZrHQSecurityNew* data = AKLine.DataObject();
+    quotedata::IZrHQSecurityNew* data = AKLine.DataObject();
     const std::string code = CodeOf(data);
     const std::string start = AKLine.DownloadStartDate();
     const std::string end = AKLine.DownloadEndDate();
@@ -396,7 +396,7 @@ void THQNetAdapter::RequestKLineIndex(quotes::charts::TGPKLineIndex& APane) {
     std::vector<double> params{0, 0};
     if (price)
         params = {DateNumber(price->DownloadStartDate()), DateNumber(price->DownloadEndDate())};
-    quotes::data::IZrHQSecurityNew* data = APane.DataObject();
+    quotedata::IZrHQSecurityNew* data = APane.DataObject();
     const auto own = [&](std::initializer_list<std::uint32_t> types) {
         for (std::uint32_t t : types)
             Send(t, params, &APane, data, kMsgKLineData);
@@ -406,7 +406,7 @@ void THQNetAdapter::RequestKLineIndex(quotes::charts::TGPKLineIndex& APane) {
         if (!collection)
             return;
         for (std::uint32_t t : types)
-            for (const ZrPtr<quotes::data::TZrHQNewSecurity>& m : collection->GetAllSecurities())
+            for (const ZrPtr<quotedata::TZrHQNewSecurity>& m : collection->GetAllSecurities())
                 Send(t, params, &APane, m.get(), kMsgKLineData);
     };
     switch (kind) {
@@ -445,7 +445,7 @@ void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::st
     if (FDisable || !FFrame)
         return;
     THQBaseWidget* w = FFrame->FindWidget(AWidgetID);
-    quotes::data::IZrHQSecurityNew* data = w ? w->DataObject() : nullptr;
+    quotedata::IZrHQSecurityNew* data = w ? w->DataObject() : nullptr;
     if (TZrHQDataCollection* collection = GetDataCollection(data))
         data = collection->GetSecurity(ASecurityID);
     else if (CodeOf(data) != ASecurityID)
@@ -455,10 +455,10 @@ void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::st
 }
 
 void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
-                                        quotes::data::IZrHQSecurityNew* AData, std::int32_t AType) {
+                                        quotedata::IZrHQSecurityNew* AData, std::int32_t AType) {
     if (FDisable || !FFrame || !AData)
         return;
-    if (auto* sec = dynamic_cast<quotes::data::IZrHQRequestSecurity*>(AData))
+    if (auto* sec = dynamic_cast<quotedata::IZrHQRequestSecurity*>(AData))
         if (sec->GetHisLocalDataNew() && sec->GetHisLocalDataOld())
             return;
     if (THQBaseWidget* w = FFrame->FindWidget(AWidgetID))
@@ -469,7 +469,7 @@ void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::st
 
 void THQNetAdapter::RequestFundOverlay(quotes::charts::TGPKLineIndex& APane) {
     quotes::charts::TGPKLine* kline = APane.Container() ? APane.Container()->PricePane() : nullptr;
-    quotes::data::IZrHQSecurityNew* data = kline ? kline->DataObject() : nullptr;
+    quotedata::IZrHQSecurityNew* data = kline ? kline->DataObject() : nullptr;
     if (!data || !kline->Source() || !FServices.FundStore || !FServices.RequestData)
         return;
     quotes::charts::IKLineDataSource& src = *kline->Source();

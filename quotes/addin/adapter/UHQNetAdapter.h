@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "quotedata/IZrHQSecurityManager.h"
 #include "quotes/addin/adapter/HQRequestSink.h"
 #include "quotes/charts/KLineDataSource.h"
-#include "quotes/data/IZrHQSecurityManager.h"
 #include "widgets/frame/IHQNetAdapter.h"
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQNewSecurity;
 }
 
@@ -57,8 +57,8 @@ public:
 // What every frame's adapter is handed.
 struct TNetAdapterServices {
     std::shared_ptr<IHQRequestSink> RequestData;
-    ZrPtr<quotes::data::IZrHQSecurityManager> SecurityManager;
-    ZrPtr<quotes::data::IZrWorldClock> WorldClock;
+    ZrPtr<quotedata::IZrHQSecurityManager> SecurityManager;
+    ZrPtr<quotedata::IZrWorldClock> WorldClock;
     // None: the fund overlay shows nothing.
     std::shared_ptr<IFundNetValueStore> FundStore;
     // The frame factory's clean-data broadcast for a data object's GUID.
@@ -82,10 +82,10 @@ public:
     // ---- ::widgets::IHQNetAdapter ----
     void FireRequests(bool bForce, bool bSubscribeOnly) override;
     void SubscribeData(::widgets::THQBaseWidget* AWidget) override;
-    void SubscribeData(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
+    void SubscribeData(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
                        std::uint32_t AWidgetID) override;
     void UnSubscribeData(::widgets::THQBaseWidget* AWidget) override;
-    void UnSubscribeData(quotes::data::IZrHQSecurityNew* AData) override;
+    void UnSubscribeData(quotedata::IZrHQSecurityNew* AData) override;
     void ProcessObjRequest(::widgets::THQBaseWidget* AWidget) override;
     void ProcessSubObjRequest(::widgets::THQBaseWidget* AWidget) override;
     // The last collection's widgets that are still in the frame (a page
@@ -98,9 +98,9 @@ public:
     void RequestKLineHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
                              const std::string& ASecurityID, std::int32_t AType) override;
     void RequestKLineHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
-                             quotes::data::IZrHQSecurityNew* AData, std::int32_t AType);
+                             quotedata::IZrHQSecurityNew* AData, std::int32_t AType);
     void RequestAttachedHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
-                                quotes::data::IZrHQSecurityNew* AData, const std::string& ASecurityID,
+                                quotedata::IZrHQSecurityNew* AData, const std::string& ASecurityID,
                                 std::int32_t AType) override {
         if (AData)
             RequestKLineHisData(AStart, AEnd, AWidgetID, AData, AType);
@@ -119,15 +119,15 @@ private:
     class TWidgetLink;
 
     std::int32_t Send(std::uint32_t AType, const std::vector<double>& AParams, ::widgets::THQBaseWidget* AWidget,
-                      quotes::data::IZrHQSecurityNew* AData, std::uint32_t AMsg);
-    quotes::data::IHQRequestWidget* LinkOf(::widgets::THQBaseWidget* AWidget);
+                      quotedata::IZrHQSecurityNew* AData, std::uint32_t AMsg);
+    quotedata::IHQRequestWidget* LinkOf(::widgets::THQBaseWidget* AWidget);
     void RequestMinuteDays(quotes::charts::TGPMinute& AMinute);
     void RequestKLine(quotes::charts::TGPKLine& AKLine);
     void RequestKLineIndex(quotes::charts::TGPKLineIndex& APane);
     void RequestFundOverlay(quotes::charts::TGPKLineIndex& APane);
     void OnFundData(const std::string& ACode, std::uint32_t AWidgetID);
     // The date day slot i asks for.
-    std::int32_t MinuteDayDate(quotes::data::TZrHQNewSecurity& AData, std::int32_t ADay);
+    std::int32_t MinuteDayDate(quotedata::TZrHQNewSecurity& AData, std::int32_t ADay);
 
     ::widgets::TGraphicsFrame* FFrame = nullptr;
     std::intptr_t FNotifyHandle = 0;

@@ -27,7 +27,7 @@ void TDataCycleMapping::MappingDataCycle(const std::vector<double>& AAddedDates,
     }
 }
 
-TZrHQDataCollection::TZrHQDataCollection(const quotes::data::TTavroItemApi& AApi, TMemberFactory AMemberFactory)
+TZrHQDataCollection::TZrHQDataCollection(const quotedata::TTavroItemApi& AApi, TMemberFactory AMemberFactory)
     : TZrHQNewSecurity(AApi), FMemberFactory(std::move(AMemberFactory)) {}
 
 TZrHQDataCollection::~TZrHQDataCollection() { RemoveAllSecurity(); }
@@ -43,7 +43,7 @@ bool TZrHQDataCollection::AddSecurity(const std::string& AID) {
     const std::string key = Key(AID);
     if (key.empty() || IsMain(key) || m_dicSecurities.count(key) || !FMemberFactory)
         return false;
-    ZrPtr<quotes::data::TZrHQNewSecurity> sec = FMemberFactory();
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = FMemberFactory();
     if (!sec)
         return false;
     sec->SetSecurityID(AID);
@@ -59,7 +59,7 @@ bool TZrHQDataCollection::RemoveSecurity(const std::string& AID) { return m_dicS
 
 void TZrHQDataCollection::RemoveAllSecurity() { m_dicSecurities.clear(); }
 
-quotes::data::TZrHQNewSecurity* TZrHQDataCollection::GetSecurity(const std::string& AID) {
+quotedata::TZrHQNewSecurity* TZrHQDataCollection::GetSecurity(const std::string& AID) {
     if (IsMain(Key(AID)))
         return this;
     THQDataItem* m = Member(AID);
@@ -212,8 +212,8 @@ void TZrHQDataCollection::SetIsSuspention(const std::string& AID, bool AValue) {
     }
 }
 
-std::vector<ZrPtr<quotes::data::TZrHQNewSecurity>> TZrHQDataCollection::GetAllSecurities() const {
-    std::vector<ZrPtr<quotes::data::TZrHQNewSecurity>> out;
+std::vector<ZrPtr<quotedata::TZrHQNewSecurity>> TZrHQDataCollection::GetAllSecurities() const {
+    std::vector<ZrPtr<quotedata::TZrHQNewSecurity>> out;
     for (const auto& [key, item] : m_dicSecurities)
         out.push_back(item.FSec);
     return out;
@@ -224,12 +224,12 @@ const TDataCycleMapping* TZrHQDataCollection::Mapping(const std::string& AID) co
     return it == m_dicSecurities.end() ? nullptr : &it->second.FDataCycle;
 }
 
-std::function<std::shared_ptr<quotes::data::IZrHQSecurityNew>()> MakeDataCollectionFactory(
-    const quotes::data::TTavroItemApi& AApi, std::function<void(quotes::data::TZrHQNewSecurity&)> AWire) {
-    auto wire = std::make_shared<std::function<void(quotes::data::TZrHQNewSecurity&)>>(std::move(AWire));
-    return [AApi, wire]() -> std::shared_ptr<quotes::data::IZrHQSecurityNew> {
+std::function<std::shared_ptr<quotedata::IZrHQSecurityNew>()> MakeDataCollectionFactory(
+    const quotedata::TTavroItemApi& AApi, std::function<void(quotedata::TZrHQNewSecurity&)> AWire) {
+    auto wire = std::make_shared<std::function<void(quotedata::TZrHQNewSecurity&)>>(std::move(AWire));
+    return [AApi, wire]() -> std::shared_ptr<quotedata::IZrHQSecurityNew> {
         auto member = [AApi, wire] {
-            ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(AApi);
+            ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(AApi);
             if (*wire)
                 (*wire)(*sec);
             return sec;
@@ -240,12 +240,12 @@ std::function<std::shared_ptr<quotes::data::IZrHQSecurityNew>()> MakeDataCollect
         // The shared owner holds one counted reference.
         TZrHQDataCollection* raw = coll.get();
         raw->AddRef();
-        return std::shared_ptr<quotes::data::IZrHQSecurityNew>(
-            raw, [raw](quotes::data::IZrHQSecurityNew*) { raw->Release(); });
+        return std::shared_ptr<quotedata::IZrHQSecurityNew>(raw,
+                                                            [raw](quotedata::IZrHQSecurityNew*) { raw->Release(); });
     };
 }
 
-TZrHQDataCollection* GetDataCollection(quotes::data::IZrHQSecurityNew* AData) {
+TZrHQDataCollection* GetDataCollection(quotedata::IZrHQSecurityNew* AData) {
     return dynamic_cast<TZrHQDataCollection*>(AData);
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/uZrHQSecurityNew.h"
 
 namespace quotes::addin {
 
@@ -33,12 +33,12 @@ private:
     std::vector<std::int32_t> FMap;
 };
 
-class TZrHQDataCollection final : public quotes::data::TZrHQNewSecurity {
+class TZrHQDataCollection final : public quotedata::TZrHQNewSecurity {
 public:
     // Makes a member's data object, wired to the pool's stores.
-    using TMemberFactory = std::function<ZrPtr<quotes::data::TZrHQNewSecurity>()>;
+    using TMemberFactory = std::function<ZrPtr<quotedata::TZrHQNewSecurity>()>;
 
-    TZrHQDataCollection(const quotes::data::TTavroItemApi& AApi, TMemberFactory AMemberFactory);
+    TZrHQDataCollection(const quotedata::TTavroItemApi& AApi, TMemberFactory AMemberFactory);
     ~TZrHQDataCollection() override;
 
     // The main security's own operations stay reachable without an id.
@@ -62,7 +62,7 @@ public:
     bool RemoveSecurity(const std::string& AID);
     void RemoveAllSecurity();
     // The collection itself for the main id; null for an unknown member.
-    quotes::data::TZrHQNewSecurity* GetSecurity(const std::string& AID);
+    quotedata::TZrHQNewSecurity* GetSecurity(const std::string& AID);
     // The main data, then every member with the same arguments, then the
     // members are mapped again; for a member only that member.
     bool Prepare(const std::string& AID, std::int32_t AItem, double AValue, std::int32_t AFlag,
@@ -86,12 +86,12 @@ public:
     bool GetIsSuspention(const std::string& AID);
     void SetIsSuspention(const std::string& AID, bool AValue);
     // The members' data objects in id order.
-    std::vector<ZrPtr<quotes::data::TZrHQNewSecurity>> GetAllSecurities() const;
+    std::vector<ZrPtr<quotedata::TZrHQNewSecurity>> GetAllSecurities() const;
     const TDataCycleMapping* Mapping(const std::string& AID) const;
 
 private:
     struct THQDataItem {
-        ZrPtr<quotes::data::TZrHQNewSecurity> FSec;
+        ZrPtr<quotedata::TZrHQNewSecurity> FSec;
         TDataCycleMapping FDataCycle;
     };
     bool IsMain(const std::string& AKey);
@@ -105,10 +105,10 @@ private:
 // The data pool's factory of the frames' data objects: each a collection
 // whose members are made the same way; AWire gives every new object the
 // pool's stores (request service, security manager, clocks...).
-std::function<std::shared_ptr<quotes::data::IZrHQSecurityNew>()> MakeDataCollectionFactory(
-    const quotes::data::TTavroItemApi& AApi, std::function<void(quotes::data::TZrHQNewSecurity&)> AWire);
+std::function<std::shared_ptr<quotedata::IZrHQSecurityNew>()> MakeDataCollectionFactory(
+    const quotedata::TTavroItemApi& AApi, std::function<void(quotedata::TZrHQNewSecurity&)> AWire);
 
 // The collection behind a data object; null for any other object.
-TZrHQDataCollection* GetDataCollection(quotes::data::IZrHQSecurityNew* AData);
+TZrHQDataCollection* GetDataCollection(quotedata::IZrHQSecurityNew* AData);
 
 }  // namespace quotes::addin

@@ -18,11 +18,11 @@
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace quotes::addin::alerts {
 namespace fs = std::filesystem;
@@ -131,7 +131,7 @@ void TZrAssistBase::SetAttributes(const pugi::xml_node& ANode) {
         FEnabled = ReadBool(ChildText(ANode, "Enabled"));
         FTradeDate = core::TZrFunctions::GetDateTimeFromStr(platform::text::asciiUpper(ChildText(ANode, "TradeDate")),
                                                             "yyyy-mm-dd", "hh:nn:ss");
-        const std::int32_t mode = quotes::data::StrToInt(ChildText(ANode, "FireMode"));
+        const std::int32_t mode = quotedata::StrToInt(ChildText(ANode, "FireMode"));
         if (mode < fmDummy || mode > fmMarketClose)
             throw EInvestAssistFileError("FireMode " + std::to_string(mode) + " out of range");
         FFireMode = static_cast<TZrFireMode>(mode);
@@ -158,7 +158,7 @@ void TZrAssistBase::SetAttributes(const pugi::xml_node& ANode) {
         if (parts.size() < 4)
             throw EInvestAssistFileError("ConditionValues '" + values + "' holds fewer than four values");
         for (int i = 0; i < 4; ++i)
-            FConditionValues[i] = quotes::data::StrToFloat(parts[static_cast<std::size_t>(i)]);
+            FConditionValues[i] = quotedata::StrToFloat(parts[static_cast<std::size_t>(i)]);
     } catch (const EInvestAssistFileError&) {
         throw;
     } catch (const std::exception& e) {
@@ -287,11 +287,11 @@ bool IsInWatchedHours(std::int32_t AHQTypeID, std::int32_t ATime, std::int32_t A
 
 TZrInvestAssistManager::TZrInvestAssistManager(IZrContext* AContext) : FContext(AContext) {
     if (ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr) {
-        m_HQRequestData = zrCacheGet<quotes::data::TZrHQRequestDataImpl>(cache.get(), "HQRequestData");
-        FGRealTimeData = zrCacheGet<quotes::data::IGlobalRealTimeData>(cache.get(), "IGlobalRealTimeData");
-        FSecurityManager = zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
+        m_HQRequestData = zrCacheGet<quotedata::TZrHQRequestDataImpl>(cache.get(), "HQRequestData");
+        FGRealTimeData = zrCacheGet<quotedata::IGlobalRealTimeData>(cache.get(), "IGlobalRealTimeData");
+        FSecurityManager = zrCacheGet<quotedata::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
     }
-    FHqObServer = zrMake<quotes::data::TZrHQQuoteOBServer>();
+    FHqObServer = zrMake<quotedata::TZrHQQuoteOBServer>();
     FHqObServer->SetNeedRanking(false);
     FHqObServer->OnDataUpdate = [this] { DoDataUpdate(); };
     FFileName =
@@ -433,7 +433,7 @@ void TZrInvestAssistManager::CheckCode(const std::string& ACode, TDateTime AServ
     TZrAssistBase* item = GetHintByCode(ACode);
     if (!item || !item->FEnabled || (item->FFireOnce && item->FIsFired))
         return;
-    ZrPtr<quotes::data::IRealTimeItem> rt = FGRealTimeData->GetRealTimeItem(ACode);
+    ZrPtr<quotedata::IRealTimeItem> rt = FGRealTimeData->GetRealTimeItem(ACode);
     if (!rt)
         return;
     bool priceMoved = false;
@@ -453,9 +453,9 @@ void TZrInvestAssistManager::CheckCode(const std::string& ACode, TDateTime AServ
     const auto time = static_cast<std::int32_t>(timeValue);
     if (!FSecurityManager && FContext)
         if (ZrPtr<IZrCache> cache = FContext->GetCache())
-            FSecurityManager = zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
+            FSecurityManager = zrCacheGet<quotedata::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
     if (FSecurityManager)
-        if (ZrPtr<quotes::data::IZrHQSecurityInfo> info = FSecurityManager->GetSecurityInfo(ACode))
+        if (ZrPtr<quotedata::IZrHQSecurityInfo> info = FSecurityManager->GetSecurityInfo(ACode))
             if (!IsInWatchedHours(info->GetHQTypeID(), time, TimeOfDay(AServerNow)))
                 return;
     // A quote whose date or time does not exist is not checked.

@@ -21,12 +21,12 @@ namespace pugi {
 class xml_node;
 }
 
-namespace quotes::data {
+namespace quotedata {
 class IGlobalRealTimeData;
 class IZrHQSecurityManager;
 class TZrHQQuoteOBServer;
 class TZrHQRequestDataImpl;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 // Price alerts: per security up to four conditions (price above, price
 // below, day's rise above, day's fall above), kept in the user's
@@ -205,10 +205,10 @@ private:
     IZrContext* FContext;
     TZrAssistCollection FInvestAssists;
     std::vector<std::string> FActiveZelmCodeList;
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> m_HQRequestData;
-    ZrPtr<quotes::data::TZrHQQuoteOBServer> FHqObServer;
-    ZrPtr<quotes::data::IGlobalRealTimeData> FGRealTimeData;
-    ZrPtr<quotes::data::IZrHQSecurityManager> FSecurityManager;
+    ZrPtr<quotedata::TZrHQRequestDataImpl> m_HQRequestData;
+    ZrPtr<quotedata::TZrHQQuoteOBServer> FHqObServer;
+    ZrPtr<quotedata::IGlobalRealTimeData> FGRealTimeData;
+    ZrPtr<quotedata::IZrHQSecurityManager> FSecurityManager;
     TZrInvestHintEvent FOnHint;
     std::unordered_map<std::string, TZrAssistBase*> FCodeIndex;
     bool FCodeIndexDirty = true;

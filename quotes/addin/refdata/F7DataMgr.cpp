@@ -17,14 +17,14 @@
 #include "outside/tools/Tools.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace quotes::addin::refdata {
 
 using platform::text::asciiLower;
-using quotes::data::IF7SectorItem;
-using quotes::data::IF7SectorListRequest;
-using quotes::data::IF7SectorRequest;
+using quotedata::IF7SectorItem;
+using quotedata::IF7SectorListRequest;
+using quotedata::IF7SectorRequest;
 
 namespace {
 
@@ -89,11 +89,11 @@ TF7SectorConfig LoadF7SectorConfig(const std::filesystem::path& AFile, const TRe
             ALog("F7 sector configuration not read: " + error);
         return config;
     }
-    quotes::data::ForEachElement(doc.document_element(), [&](pugi::xml_node entry) {
+    quotedata::ForEachElement(doc.document_element(), [&](pugi::xml_node entry) {
         TF7SectorInfo info;
         info.SectorMap = entry.attribute("sectormap").value();
         info.SectorLocalType = entry.attribute("localtype").value();
-        quotes::data::ForEachElement(entry, [&](pugi::xml_node col) {
+        quotedata::ForEachElement(entry, [&](pugi::xml_node col) {
             info.IndexDic.push_back({col.attribute("name").value(), col.attribute("mapname").value()});
         });
         config[info.SectorMap] = std::move(info);
@@ -231,11 +231,11 @@ TF7SectorListRequest::~TF7SectorListRequest() {
     m_httpLoader.reset();  // answers still to come are dropped with it
 }
 
-void TF7SectorListRequest::SetOnUpdateSector(quotes::data::TOnUpdateSector AOnUpdateSector) {
+void TF7SectorListRequest::SetOnUpdateSector(quotedata::TOnUpdateSector AOnUpdateSector) {
     FOnDataUpdate = std::move(AOnUpdateSector);
 }
 
-quotes::data::TOnUpdateSector TF7SectorListRequest::GetOnUpdateSector() { return FOnDataUpdate; }
+quotedata::TOnUpdateSector TF7SectorListRequest::GetOnUpdateSector() { return FOnDataUpdate; }
 
 void TF7SectorListRequest::FireRequest(std::uint32_t AData) {
     if (!FStore->Comm) {
@@ -336,7 +336,7 @@ TF7SectorRequest::~TF7SectorRequest() {
     m_httpLoader.reset();
 }
 
-void TF7SectorRequest::SetOnDataUpdate(quotes::data::TOnDataUpdate AOnDateUpdate) {
+void TF7SectorRequest::SetOnDataUpdate(quotedata::TOnDataUpdate AOnDateUpdate) {
     FOnDataUpdate = std::move(AOnDateUpdate);
 }
 

@@ -11,8 +11,8 @@
 #include "core/contracts/ISession.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "quotedata/IF7DataMgr.h"
 #include "quotes/addin/refdata/RefDataReader.h"
-#include "quotes/data/IF7DataMgr.h"
 
 class IZrCache;
 class IZrContext;
@@ -77,13 +77,13 @@ struct TF7Services {
 // What the manager and its requests share; requests keep it alive.
 struct TF7Store;
 
-class TF7SectorListRequest : public TZrRefCounted, public quotes::data::IF7SectorListRequest {
+class TF7SectorListRequest : public TZrRefCounted, public quotedata::IF7SectorListRequest {
 public:
     TF7SectorListRequest(std::shared_ptr<TF7Store> AStore, std::string AUrl);
     ~TF7SectorListRequest() override;
 
-    void SetOnUpdateSector(quotes::data::TOnUpdateSector AOnUpdateSector) override;
-    quotes::data::TOnUpdateSector GetOnUpdateSector() override;
+    void SetOnUpdateSector(quotedata::TOnUpdateSector AOnUpdateSector) override;
+    quotedata::TOnUpdateSector GetOnUpdateSector() override;
     void FireRequest(std::uint32_t AData) override;
 
     // The answer's handling, as the downloader delivers it.
@@ -92,18 +92,18 @@ public:
 private:
     std::shared_ptr<TF7Store> FStore;
     std::string FUrl;
-    quotes::data::TOnUpdateSector FOnDataUpdate;
+    quotedata::TOnUpdateSector FOnDataUpdate;
     std::unique_ptr<core::TZrHttpDownLoader> m_httpLoader;
     std::shared_ptr<sqorra::ISqliteDataSet> m_iDataSet;
 };
 
-class TF7SectorRequest : public TZrRefCounted, public quotes::data::IF7SectorRequest {
+class TF7SectorRequest : public TZrRefCounted, public quotedata::IF7SectorRequest {
 public:
     TF7SectorRequest(std::shared_ptr<TF7Store> AStore, std::string AUrl, std::string ASectorName,
                      std::string ASectorTable, const TF7SectorInfo* ASectorInfo);
     ~TF7SectorRequest() override;
 
-    void SetOnDataUpdate(quotes::data::TOnDataUpdate AOnDateUpdate) override;
+    void SetOnDataUpdate(quotedata::TOnDataUpdate AOnDateUpdate) override;
     void FireRequest(std::uint32_t AData) override;
 
     void DownLoadEnd(bool ABRet, const std::string& ABody, const std::string& AErrInfo, std::uint32_t AData);
@@ -117,11 +117,11 @@ private:
     std::string FSectorTable;
     const TF7SectorInfo* m_pSectorInfo;  // owned by the store's configuration
     std::string FSQLInsert;
-    quotes::data::TOnDataUpdate FOnDataUpdate;
+    quotedata::TOnDataUpdate FOnDataUpdate;
     std::unique_ptr<core::TZrHttpDownLoader> m_httpLoader;
 };
 
-class TF7SectorItem : public TZrRefCounted, public quotes::data::IF7SectorItem {
+class TF7SectorItem : public TZrRefCounted, public quotedata::IF7SectorItem {
 public:
     TF7SectorItem(std::shared_ptr<sqorra::ISqliteDataBase> ADataBase, std::string ATableName, TRefDataLog ALog);
 
@@ -139,7 +139,7 @@ private:
     std::unordered_map<std::string, std::int32_t> m_dicCodeOfRow;
 };
 
-class TF7DataMgr : public TZrRefCounted, public quotes::data::IF7DataMgr {
+class TF7DataMgr : public TZrRefCounted, public quotedata::IF7DataMgr {
 public:
     // Throws Exception "找不到F7页面服务器!" when the session cannot be asked
     // for the F7 server. Without "IPlovanUser" in the cache the manager stays
@@ -147,9 +147,9 @@ public:
     static ZrPtr<TF7DataMgr> Create(const TF7Services& AServices);
     ~TF7DataMgr() override;
 
-    ZrPtr<quotes::data::IF7SectorItem> GetSectorItem(const std::string& ASectorName) override;
-    ZrPtr<quotes::data::IF7SectorRequest> GetSectorRequest(const std::string& ASectorName) override;
-    ZrPtr<quotes::data::IF7SectorListRequest> GetSectorListRequest() override;
+    ZrPtr<quotedata::IF7SectorItem> GetSectorItem(const std::string& ASectorName) override;
+    ZrPtr<quotedata::IF7SectorRequest> GetSectorRequest(const std::string& ASectorName) override;
+    ZrPtr<quotedata::IF7SectorListRequest> GetSectorListRequest() override;
 
     bool HasDataBase() const;
     std::string Host() const;

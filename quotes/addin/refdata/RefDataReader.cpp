@@ -3,14 +3,14 @@
 #include "core/containers/UCsvFile.h"
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace quotes::addin::refdata {
 
 TRefDataLog RefDataLogOrDefault(TRefDataLog ALog) {
     if (ALog)
         return ALog;
-    return [](const std::string& AText) { quotes::data::LogQuoteError(AText); };
+    return [](const std::string& AText) { quotedata::LogQuoteError(AText); };
 }
 
 bool ReadRefRecords(const std::filesystem::path& AFile, std::size_t AFieldCount, const TRefDataLog& ALog,
@@ -33,7 +33,7 @@ bool ReadRefRecords(const std::filesystem::path& AFile, std::size_t AFieldCount,
     return true;
 }
 
-std::int32_t StrictInt32(std::string_view AText) { return quotes::data::StrToInt(AText); }
+std::int32_t StrictInt32(std::string_view AText) { return quotedata::StrToInt(AText); }
 
 std::int64_t StrictInt64(std::string_view AText) {
     if (auto v = platform::text::parseInt64(AText))
@@ -41,13 +41,13 @@ std::int64_t StrictInt64(std::string_view AText) {
     throw EConvertError("'" + std::string(AText) + "' is not a valid integer value");
 }
 
-double StrictFloat(std::string_view AText) { return quotes::data::StrToFloat(AText); }
+double StrictFloat(std::string_view AText) { return quotedata::StrToFloat(AText); }
 
 std::int32_t IntOrZero(std::string_view AText) { return platform::text::parseInt32(AText).value_or(0); }
 
 double FloatOrZero(std::string_view AText) {
     try {
-        return quotes::data::StrToFloat(AText);
+        return quotedata::StrToFloat(AText);
     } catch (const EConvertError&) {
         return 0;
     }

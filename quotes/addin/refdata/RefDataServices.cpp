@@ -35,9 +35,9 @@ bool TzrWarrantManager::LoadFromFile(const std::filesystem::path& AFile) {
     });
 }
 
-ZrPtr<quotes::data::IWarrantInfo> TzrWarrantManager::GetItemByCode(const std::string& AWarrantCode) {
+ZrPtr<quotedata::IWarrantInfo> TzrWarrantManager::GetItemByCode(const std::string& AWarrantCode) {
     auto it = FWarrantData.find(RefKey(AWarrantCode));
-    return it == FWarrantData.end() ? nullptr : ZrPtr<quotes::data::IWarrantInfo>(it->second.get());
+    return it == FWarrantData.end() ? nullptr : ZrPtr<quotedata::IWarrantInfo>(it->second.get());
 }
 
 // --- security briefs ---------------------------------------------------------
@@ -63,9 +63,9 @@ bool TzrSecurityBasicManager::LoadFromFile(const std::filesystem::path& AFile) {
     });
 }
 
-ZrPtr<quotes::data::ISecurityBasic> TzrSecurityBasicManager::GetSecurityBasic(const std::string& AZelmCode) {
+ZrPtr<quotedata::ISecurityBasic> TzrSecurityBasicManager::GetSecurityBasic(const std::string& AZelmCode) {
     auto it = FSecurityBasicData.find(RefKey(AZelmCode));
-    return it == FSecurityBasicData.end() ? nullptr : ZrPtr<quotes::data::ISecurityBasic>(it->second.get());
+    return it == FSecurityBasicData.end() ? nullptr : ZrPtr<quotedata::ISecurityBasic>(it->second.get());
 }
 
 // --- currencies --------------------------------------------------------------
@@ -84,9 +84,9 @@ bool TzrCurrencyManager::LoadFromFile(const std::filesystem::path& AFile) {
     });
 }
 
-ZrPtr<quotes::data::ICurrencyInfo> TzrCurrencyManager::GetCurrencyByCode(const std::string& ACode) {
+ZrPtr<quotedata::ICurrencyInfo> TzrCurrencyManager::GetCurrencyByCode(const std::string& ACode) {
     auto it = FCurrencyData.find(RefKey(ACode));
-    return it == FCurrencyData.end() ? nullptr : ZrPtr<quotes::data::ICurrencyInfo>(it->second.get());
+    return it == FCurrencyData.end() ? nullptr : ZrPtr<quotedata::ICurrencyInfo>(it->second.get());
 }
 
 double TzrCurrencyManager::ConvertToCny(const std::string& ACode, double AValue) {
@@ -138,22 +138,22 @@ TCommonRefData RegisterCommonReferenceData(IZrCache* ACache, TRefDataLog ALog) {
     };
     d.RelatedSymbol = zrMake<TZrRelatedSymbol>(ACache, ALog);
     d.RelatedSymbol->LoadData();
-    publish("IRelatedSymbol", static_cast<quotes::data::IRelatedSymbol*>(d.RelatedSymbol.get()));
+    publish("IRelatedSymbol", static_cast<quotedata::IRelatedSymbol*>(d.RelatedSymbol.get()));
     d.TradeDate = zrMake<TzrTradeDate>(ALog);
     d.TradeDate->LoadData();
     publish("ITradeDate", static_cast<ITradeDate*>(d.TradeDate.get()));
     d.WarrantManager = zrMake<TzrWarrantManager>(ALog);
     d.WarrantManager->LoadData();
-    publish("IWarrantManager", static_cast<quotes::data::IWarrantManager*>(d.WarrantManager.get()));
+    publish("IWarrantManager", static_cast<quotedata::IWarrantManager*>(d.WarrantManager.get()));
     d.SecurityBasicManager = zrMake<TzrSecurityBasicManager>(ALog);
     d.SecurityBasicManager->LoadData();
-    publish("ISecurityBasicManager", static_cast<quotes::data::ISecurityBasicManager*>(d.SecurityBasicManager.get()));
+    publish("ISecurityBasicManager", static_cast<quotedata::ISecurityBasicManager*>(d.SecurityBasicManager.get()));
     d.CurrencyManager = zrMake<TzrCurrencyManager>(ALog);
     d.CurrencyManager->LoadData();
-    publish("ICurrencyManager", static_cast<quotes::data::ICurrencyManager*>(d.CurrencyManager.get()));
+    publish("ICurrencyManager", static_cast<quotedata::ICurrencyManager*>(d.CurrencyManager.get()));
     d.IndexSectors = zrMake<TZrIndexSectors>(ALog);
     d.IndexSectors->LoadData();
-    publish("IIndexSectors", static_cast<quotes::data::IIndexSectors*>(d.IndexSectors.get()));
+    publish("IIndexSectors", static_cast<quotedata::IIndexSectors*>(d.IndexSectors.get()));
     return d;
 }
 

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "quotedata/IReferenceData.h"
+#include "quotedata/QuoteDataHost.h"
 #include "quotes/addin/refdata/RefDataReader.h"
 #include "quotes/addin/refdata/ZrRelatedSymbol.h"
 #include "quotes/addin/refdata/ZrTradeDate.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/QuoteDataHost.h"
 
 class IZrCache;
 
@@ -19,7 +19,7 @@ class IZrCache;
 // and read-only afterwards; keys are upper-case codes. Main thread.
 namespace quotes::addin::refdata {
 
-class TzrWarrantInfo : public TZrRefCounted, public quotes::data::IWarrantInfo {
+class TzrWarrantInfo : public TZrRefCounted, public quotedata::IWarrantInfo {
 public:
     std::string GetWarrantCode() override { return FWarrantCode; }
     std::string GetStockCode() override { return FStockCode; }
@@ -45,19 +45,19 @@ public:
 };
 
 // "IWarrantManager" over "Warrantinfo.dat" (thirteen fields).
-class TzrWarrantManager : public TZrRefCounted, public quotes::data::IWarrantManager {
+class TzrWarrantManager : public TZrRefCounted, public quotedata::IWarrantManager {
 public:
     explicit TzrWarrantManager(TRefDataLog ALog = {});
     void LoadData();
     bool LoadFromFile(const std::filesystem::path& AFile);
-    ZrPtr<quotes::data::IWarrantInfo> GetItemByCode(const std::string& AWarrantCode) override;
+    ZrPtr<quotedata::IWarrantInfo> GetItemByCode(const std::string& AWarrantCode) override;
 
 private:
     TRefDataLog FLog;
     std::unordered_map<std::string, ZrPtr<TzrWarrantInfo>> FWarrantData;
 };
 
-class TzrSecurityBasic : public TZrRefCounted, public quotes::data::ISecurityBasic {
+class TzrSecurityBasic : public TZrRefCounted, public quotedata::ISecurityBasic {
 public:
     std::string GetZelmCode() override { return FZelmCode; }
     double GetListedStock() override { return FListedStock; }
@@ -78,19 +78,19 @@ public:
 };
 
 // "ISecurityBasicManager" over "Secbrief.dat" (nine fields, all lenient).
-class TzrSecurityBasicManager : public TZrRefCounted, public quotes::data::ISecurityBasicManager {
+class TzrSecurityBasicManager : public TZrRefCounted, public quotedata::ISecurityBasicManager {
 public:
     explicit TzrSecurityBasicManager(TRefDataLog ALog = {});
     void LoadData();
     bool LoadFromFile(const std::filesystem::path& AFile);
-    ZrPtr<quotes::data::ISecurityBasic> GetSecurityBasic(const std::string& AZelmCode) override;
+    ZrPtr<quotedata::ISecurityBasic> GetSecurityBasic(const std::string& AZelmCode) override;
 
 private:
     TRefDataLog FLog;
     std::unordered_map<std::string, ZrPtr<TzrSecurityBasic>> FSecurityBasicData;
 };
 
-class TzrCurrencyInfo : public TZrRefCounted, public quotes::data::ICurrencyInfo {
+class TzrCurrencyInfo : public TZrRefCounted, public quotedata::ICurrencyInfo {
 public:
     std::string GetCode() override { return FCode; }
     std::string GetName() override { return FName; }
@@ -101,12 +101,12 @@ public:
 };
 
 // "ICurrencyManager" over "Currency.dat": code, name, yuan per unit.
-class TzrCurrencyManager : public TZrRefCounted, public quotes::data::ICurrencyManager {
+class TzrCurrencyManager : public TZrRefCounted, public quotedata::ICurrencyManager {
 public:
     explicit TzrCurrencyManager(TRefDataLog ALog = {});
     void LoadData();
     bool LoadFromFile(const std::filesystem::path& AFile);
-    ZrPtr<quotes::data::ICurrencyInfo> GetCurrencyByCode(const std::string& ACode) override;
+    ZrPtr<quotedata::ICurrencyInfo> GetCurrencyByCode(const std::string& ACode) override;
     double ConvertToCny(const std::string& ACode, double AValue) override;
 
 private:
@@ -115,7 +115,7 @@ private:
 };
 
 // "IIndexSectors" over "indexsectors.dat": index code, sector.
-class TZrIndexSectors : public TZrRefCounted, public quotes::data::IIndexSectors {
+class TZrIndexSectors : public TZrRefCounted, public quotedata::IIndexSectors {
 public:
     explicit TZrIndexSectors(TRefDataLog ALog = {});
     void LoadData();
@@ -129,7 +129,7 @@ private:
 
 // "IFundManagementCompany": line n of "FundManagementCompany.dat" names the
 // company of id n.
-class THQFundManagementCompanyImpl : public TZrRefCounted, public quotes::data::IFundManagementCompany {
+class THQFundManagementCompanyImpl : public TZrRefCounted, public quotedata::IFundManagementCompany {
 public:
     // False when the file cannot be read.
     bool LoadData(const std::filesystem::path& AFileName);

@@ -4,7 +4,7 @@
 
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 namespace quotes::addin::refdata {
 
@@ -22,8 +22,8 @@ void TStockTypeVariable::LoadData(const std::filesystem::path& AFileName) {
             FLog("stock-type variables not read: " + error);
         return;
     }
-    quotes::data::ForEachElement(doc.document_element(), [&](pugi::xml_node group) {
-        const std::string list = quotes::data::GetNodeAttribute(group, "name");
+    quotedata::ForEachElement(doc.document_element(), [&](pugi::xml_node group) {
+        const std::string list = quotedata::GetNodeAttribute(group, "name");
         if (platform::text::trim(list).empty())
             return;
         // As written: "A, B" names "A" and " B", which no quote type matches.
@@ -35,9 +35,9 @@ void TStockTypeVariable::LoadData(const std::filesystem::path& AFileName) {
                 break;
             from = comma + 1;
         }
-        quotes::data::ForEachElement(group, [&](pugi::xml_node var) {
-            const std::string name = quotes::data::GetNodeAttribute(var, "name");
-            const std::string value = quotes::data::GetNodeAttribute(var, "value");
+        quotedata::ForEachElement(group, [&](pugi::xml_node var) {
+            const std::string name = quotedata::GetNodeAttribute(var, "name");
+            const std::string value = quotedata::GetNodeAttribute(var, "value");
             for (const std::string& t : types) {
                 const std::string key = platform::text::asciiUpper(t + "_" + name);
                 if (!m_diValueAndName.emplace(key, value).second && FLog)
@@ -50,7 +50,7 @@ void TStockTypeVariable::LoadData(const std::filesystem::path& AFileName) {
 std::string TStockTypeVariable::GetVaiableByStockType(const std::string& strZelmCode, const std::string& strVarName) {
     if (!FHQSecurityManager)
         return {};
-    ZrPtr<quotes::data::IZrHQSecurityInfo> info = FHQSecurityManager->GetSecurityInfo(strZelmCode);
+    ZrPtr<quotedata::IZrHQSecurityInfo> info = FHQSecurityManager->GetSecurityInfo(strZelmCode);
     if (!info)
         return {};
     auto it = m_diValueAndName.find(platform::text::asciiUpper(info->GetHQType() + "_" + strVarName));

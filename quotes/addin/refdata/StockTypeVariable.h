@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "quotedata/IReferenceData.h"
 #include "quotes/addin/refdata/RefDataReader.h"
-#include "quotes/data/IReferenceData.h"
 
 namespace quotes::addin::refdata {
 
@@ -13,7 +13,7 @@ namespace quotes::addin::refdata {
 // "HQ\StockTypeVariables.xml": each group element names its quote types in
 // a comma list (taken as written, blanks included), each of its elements a
 // variable; the key is QUOTETYPE_NAME in upper case.
-class TStockTypeVariable : public TZrRefCounted, public quotes::data::IZrStockTypeVariable {
+class TStockTypeVariable : public TZrRefCounted, public quotedata::IZrStockTypeVariable {
 public:
     explicit TStockTypeVariable(TRefDataLog ALog = {});
 
@@ -22,8 +22,8 @@ public:
     void LoadData(const std::filesystem::path& AFileName);
 
     std::string GetVaiableByStockType(const std::string& strZelmCode, const std::string& strVarName) override;
-    ZrPtr<quotes::data::IZrHQSecurityManager> GetHQSecurityManager() override { return FHQSecurityManager; }
-    void SetHQSecurityManager(ZrPtr<quotes::data::IZrHQSecurityManager> AValue) override {
+    ZrPtr<quotedata::IZrHQSecurityManager> GetHQSecurityManager() override { return FHQSecurityManager; }
+    void SetHQSecurityManager(ZrPtr<quotedata::IZrHQSecurityManager> AValue) override {
         FHQSecurityManager = std::move(AValue);
     }
 
@@ -32,7 +32,7 @@ public:
 private:
     TRefDataLog FLog;
     std::map<std::string, std::string> m_diValueAndName;
-    ZrPtr<quotes::data::IZrHQSecurityManager> FHQSecurityManager;
+    ZrPtr<quotedata::IZrHQSecurityManager> FHQSecurityManager;
 };
 
 }  // namespace quotes::addin::refdata

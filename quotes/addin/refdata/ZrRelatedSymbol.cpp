@@ -5,9 +5,9 @@
 
 namespace quotes::addin::refdata {
 
-using quotes::data::rtAHPair;
-using quotes::data::rtGroup;
-using quotes::data::rtOther;
+using quotedata::rtAHPair;
+using quotedata::rtGroup;
+using quotedata::rtOther;
 
 TZrRelatedSymbol::TZrRelatedSymbol(IZrCache* ACache, TRefDataLog ALog)
     : FCache(ACache), FLog(RefDataLogOrDefault(std::move(ALog))) {}

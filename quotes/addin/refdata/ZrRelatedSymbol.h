@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "quotedata/IReferenceData.h"
 #include "quotes/addin/refdata/RefDataReader.h"
-#include "quotes/data/IReferenceData.h"
 
 class IZrCache;
 
@@ -22,7 +22,7 @@ struct TZrRelatedInfo {
 // "RelatedSymbolsLocal.dat": code 0, code 1, link type per line, each line
 // linking both codes both ways; type 1 lines of the first file are the A/H
 // pairs.
-class TZrRelatedSymbol : public TZrRefCounted, public quotes::data::IRelatedSymbol {
+class TZrRelatedSymbol : public TZrRefCounted, public quotedata::IRelatedSymbol {
 public:
     // ACache finds the stock types of group members; it holds this service,
     // so it is not held back.

@@ -12,12 +12,12 @@
 #include "core/functions/uZrFunctions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/sector/tests/SectorFakes.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/addin/HQAddinCommands.h"
 #include "quotes/addin/tests/AddinFakes.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
 #include "quotes/content/NameStripWidget.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
 #include "quotes/navigation/PageContainers.h"
 #include "quotes/reports/ReportServer.h"
 #include "quotes/special/SpecialServices.h"
@@ -163,8 +163,9 @@ TEST_F(Addin, CommandsFollowTheRole) {
         EXPECT_EQ(command(125) != nullptr, r.repair);
         auto* manual = dynamic_cast<TZrWebCommand*>(command(508));
         ASSERT_EQ(manual != nullptr, r.manual);
-        if (manual)  // no trailing blank on the file name
+        if (manual) {  // no trailing blank on the file name
             EXPECT_EQ(manual->Url(), "http://up.example:8080/zelmnet/bulletin/page/withelp.htm");
+        }
         EXPECT_EQ(rig->context->keys.size(), r.f1 ? 1u : 0u);
         if (r.f1) {
             EXPECT_EQ(rig->context->keys[0].key, VK_F1);
@@ -448,6 +449,18 @@ TEST_F(Addin, FinalizationTakesBackWhatTheContextHeldOfIt) {
     addIn = nullptr;
 }
 
+TEST_F(Addin, ABadStockTypeMapLeavesTheQuoteServicesInstalled) {
+    // Two cities on one offset: the map's load ends with its error.
+    prepare = [](AddinRig& r) {
+        r.etc("HQ/StockTypeMap.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<map><worldclock><c city="X" gmt="8"/><c city="Y" gmt="8"/></worldclock></map>)");
+    };
+    ASSERT_NO_THROW(make("S"));
+    EXPECT_NE(rig->cache().GetObject("IZrHQSecurityManager"), nullptr);
+    EXPECT_NE(rig->cache().GetObject("IZrStockTypeVariable"), nullptr);
+    EXPECT_NE(rig->cache().GetObject("IGlobalRealTimeData"), nullptr);
+}
+
 // ---- what the quote modules below read ----
 
 TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
@@ -472,10 +485,10 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     make("S");
     quotes::reports::ReportServices().ShowColumnChooser = [](quotes::reports::TReportConfigModel&) { return true; };
     // A quote in the add-in's global store: 10.5 against a close of 10.
-    ZrPtr<quotes::data::IGlobalRealTimeData> store =
-        zrQuery<quotes::data::IGlobalRealTimeData>(rig->cache().GetObject("IGlobalRealTimeData"));
+    ZrPtr<quotedata::IGlobalRealTimeData> store =
+        zrQuery<quotedata::IGlobalRealTimeData>(rig->cache().GetObject("IGlobalRealTimeData"));
     ASSERT_NE(store, nullptr);
-    ZrPtr<quotes::data::IRealTimeItem> item = store->CreateRealTimeItem();
+    ZrPtr<quotedata::IRealTimeItem> item = store->CreateRealTimeItem();
     item->SetSecurityID("600000.SH");
     item->SetDoubleDataByName("NewPrice", 10.5);
     item->SetDoubleDataByName("PrevClose", 10);
@@ -510,7 +523,7 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     EXPECT_EQ(reports.Store, store.get());
     EXPECT_EQ(static_cast<void*>(reports.RequestData),
               static_cast<void*>(
-                  dynamic_cast<quotes::data::TZrHQRequestDataImpl*>(rig->cache().GetObject("HQRequestData").get())));
+                  dynamic_cast<quotedata::TZrHQRequestDataImpl*>(rig->cache().GetObject("HQRequestData").get())));
     EXPECT_EQ(reports.Formats, addIn->FrameFactory()->FormatManager());
     EXPECT_EQ(reports.SecurityByCode("600000.SH"), rig->cache().securities["600000.SH"]);
     EXPECT_EQ(reports.UserRole(), "S");
@@ -638,8 +651,9 @@ TEST_F(Addin, PadRightsAreZeroToNinetyNine) {
         boxes.clear();
         command(1003)->Execute(nullptr);
         EXPECT_EQ(padOpened, c.granted ? 1 : 0) << (c.rights.empty() ? "" : c.rights[0]);
-        if (!c.granted)
+        if (!c.granted) {
             EXPECT_EQ(boxes, std::vector<std::string>{"启动ZelmPad: 对不起，您没有使用ZelmPad的权限。"});
+        }
     }
 }
 
@@ -730,15 +744,15 @@ TEST_F(Addin, ModalFormsAndRepairGoToTheirDialogs) {
 // the plain box hook shows the text and nothing is retried.
 TEST_F(Addin, QuoteBoxPassesButtonsAndAnswersThrough) {
     make("S");
-    using quotes::data::TMsgButtons;
-    using quotes::data::TMsgIcon;
-    using quotes::data::TMsgResult;
-    quotes::data::IQuoteMessageBox& box = addIn->QuoteMessageBox();
+    using quotedata::TMsgButtons;
+    using quotedata::TMsgIcon;
+    using quotedata::TMsgResult;
+    quotedata::IQuoteMessageBox& box = addIn->QuoteMessageBox();
     EXPECT_EQ(box.ShowMessageBox("无法删除", "提示", TMsgIcon::Warning, TMsgButtons::RetryCancel), TMsgResult::Cancel);
     EXPECT_EQ(box.ShowMessageBox("完成", "提示", TMsgIcon::None, TMsgButtons::Ok), TMsgResult::Ok);
     EXPECT_EQ(boxes, (std::vector<std::string>{"提示: 无法删除", "提示: 完成"}));
 
-    struct Recording final : quotes::data::IQuoteMessageBox {
+    struct Recording final : quotedata::IQuoteMessageBox {
         TMsgResult ShowMessageBox(const std::string& t, const std::string&, TMsgIcon, TMsgButtons b) override {
             shown.push_back(t);
             buttons.push_back(b);
@@ -758,8 +772,8 @@ TEST_F(Addin, QuoteBoxPassesButtonsAndAnswersThrough) {
 // program installs.
 TEST_F(Addin, FramesShowTheConnectionStatusThroughTheDialogHook) {
     make("S");
-    std::vector<quotes::data::TTavroConnectionStatus> shown;
-    addIn->Ui().ShowTavroStatus = [&](const quotes::data::TTavroConnectionStatus& s) { shown.push_back(s); };
+    std::vector<quotedata::TTavroConnectionStatus> shown;
+    addIn->Ui().ShowTavroStatus = [&](const quotedata::TTavroConnectionStatus& s) { shown.push_back(s); };
     ::widgets::TGraphicsFrameEx* frame =
         addIn->FrameFactory()->CreateFrame({"ZelmDefault", "ViewMain", "PageMain", "FP0001", "7"});
     ASSERT_NE(frame, nullptr);

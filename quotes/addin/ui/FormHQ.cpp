@@ -47,6 +47,7 @@ TFormHQ::TFormHQ(IZrContext* AContext, pad::TCompositeWidgetsMgr* AMgr, QWidget*
     if (::widgets::TGraphicsFrameFactory* factory = Factory()) {
         m_frame = factory->CreateFrame({kLayoutStyle, kViewMain, kPageMain, kQuotesFrameName, "1"});
         if (m_frame) {
+            m_frame->SetQuoteForm(this);
             m_window = new ::widgets::TFrameWindow(*m_frame, this);
             m_window->setGeometry(rect());
         }
@@ -67,9 +68,11 @@ void TFormHQ::FreeFrame() {
     // The window goes before its frame.
     delete m_window;
     m_window = nullptr;
-    if (m_frame)
+    if (m_frame) {
+        m_frame->SetQuoteForm(nullptr);
         if (::widgets::TGraphicsFrameFactory* factory = Factory())
             factory->FreeFrame(m_frame);
+    }
     m_frame = nullptr;
 }
 

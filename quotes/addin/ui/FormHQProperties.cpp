@@ -10,9 +10,9 @@
 #include "core/contracts/ISession.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "platform/paths/Paths.h"
+#include "quotedata/IZrHQSecurityManager.h"
 #include "quotes/addin/HQAddinCommands.h"
 #include "quotes/addin/ui/FormHQ.h"
-#include "quotes/data/IZrHQSecurityManager.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/pageframe/UGraphicsFrameFactory.h"
 #include "widgets/tabs/GPPage.h"
@@ -149,7 +149,7 @@ void TFormHQ::OpenF11Web(bool AForReport) {
         const std::string code = CurrentPageCode();
         std::string type = "3";
         ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
-        auto mgr = zrCacheGet<quotes::data::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
+        auto mgr = zrCacheGet<quotedata::IZrHQSecurityManager>(cache.get(), "IZrHQSecurityManager");
         if (auto info = mgr ? mgr->GetSecurityInfo(code) : nullptr) {
             if (info->GetHQType() == "S.ZL")
                 type = "2";

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "quotes/data/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
 
 namespace quotes::addin {
 namespace {
@@ -22,7 +22,7 @@ QLabel* valueLabel(QWidget* AParent, const char* AName, const QString& AText) {
 
 }  // namespace
 
-TFrmTavroStatus::TFrmTavroStatus(QWidget* AParent, const quotes::data::TTavroConnectionStatus& AStatus)
+TFrmTavroStatus::TFrmTavroStatus(QWidget* AParent, const quotedata::TTavroConnectionStatus& AStatus)
     : QDialog(AParent) {
     setObjectName(QStringLiteral("frmTavroStatus"));
     setWindowTitle(QString::fromUtf8("行情连接状态"));

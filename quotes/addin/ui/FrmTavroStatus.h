@@ -4,9 +4,9 @@
 
 class QLabel;
 
-namespace quotes::data {
+namespace quotedata {
 struct TTavroConnectionStatus;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 // The market-data connection dialog: the server in use, whether the link is
 // up, the servers a self-made connection moves through and the last failed
@@ -15,7 +15,7 @@ namespace quotes::addin {
 
 class TFrmTavroStatus final : public QDialog {
 public:
-    TFrmTavroStatus(QWidget* AParent, const quotes::data::TTavroConnectionStatus& AStatus);
+    TFrmTavroStatus(QWidget* AParent, const quotedata::TTavroConnectionStatus& AStatus);
 
     // The texts shown, for the page's text dump and tests.
     QString ServerText() const;

@@ -27,6 +27,7 @@
 #include "pad/ui/FreePadMain.h"
 #include "pad/ui/PadCompositeHost.h"
 #include "pad/ui/PadFrameAdapters.h"
+#include "quotedata/ui/QuoteMessageBox.h"
 #include "quotes/addin/adapter/uHQ3rdInvoke.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
 #include "quotes/addin/alerts/ui/FrmInvestAssist.h"
@@ -39,7 +40,6 @@
 #include "quotes/addin/uZrHQTestAddIn.h"
 #include "quotes/addin/ui/FormHQ.h"
 #include "quotes/addin/ui/FrmTavroStatus.h"
-#include "quotes/data/ui/QuoteMessageBox.h"
 #include "quotes/widgets/shortsmart/ShortSmartWindow.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/framewin/FrameWindow.h"
@@ -289,9 +289,9 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     ui.MessageBox = &messageBox;
     // The quote layer's boxes offer their own buttons and answer with the
     // one pressed.
-    static quotes::data::TQtQuoteMessageBox quoteBox;
+    static quotedata::TQtQuoteMessageBox quoteBox;
     ui.QuoteMessageBox = &quoteBox;
-    ui.ShowTavroStatus = [](const quotes::data::TTavroConnectionStatus& AStatus) {
+    ui.ShowTavroStatus = [](const quotedata::TTavroConnectionStatus& AStatus) {
         TFrmTavroStatus dialog(QApplication::activeWindow(), AStatus);
         dialog.exec();
     };

@@ -6,10 +6,10 @@
 // and a minute source per chart whose day differs by a seed.
 
 #include "core/sector/tests/SectorFakes.h"
+#include "quotedata/IZrHQSecurityNew.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "quotes/charts/minute/GPMinuteConfigAnalyzer.h"
 #include "quotes/charts/minute/tests/MinuteWidgetKit.h"
-#include "quotes/data/IZrHQSecurityNew.h"
-#include "quotes/data/reports/uZrLoadReport.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/HQBaseWidget.h"
 
@@ -49,9 +49,9 @@ inline std::vector<std::string> Codes(int from, int to) {
 
 // The report definitions in `dir`/SA, read by a real loader.
 struct SectorReports {
-    std::shared_ptr<quotes::data::reports::TzrReportTables> tables =
-        std::make_shared<quotes::data::reports::TzrReportTables>();
-    std::unique_ptr<quotes::data::reports::TzrLoadReport> loader;
+    std::shared_ptr<quotedata::reports::TzrReportTables> tables =
+        std::make_shared<quotedata::reports::TzrReportTables>();
+    std::unique_ptr<quotedata::reports::TzrLoadReport> loader;
     std::string path;
 
     explicit SectorReports(const testkit::TempDir& dir) {
@@ -66,8 +66,7 @@ struct SectorReports {
         dir.write("SA/plain.xml", R"xml(<reports>
   <report name="报价" caption="行情"/>
 </reports>)xml");
-        loader =
-            std::make_unique<quotes::data::reports::TzrLoadReport>(tables, [](const std::string&) { return true; });
+        loader = std::make_unique<quotedata::reports::TzrLoadReport>(tables, [](const std::string&) { return true; });
         loader->LoadReportFileConfig(dir / "SA", "ReportFile.XML");
         path = (dir / "SA").string();
     }

@@ -111,7 +111,7 @@ struct Switching : ::testing::Test {
         return {c, minute, kline, minuteBox, klineBox};
     }
     static void SetCode(Container* c, const char* code) {
-        quotes::data::CodeData d{};
+        quotedata::CodeData d{};
         d.t = 1;
         d.SetZelmCode(code);
         c->FireSetCode(d, false);

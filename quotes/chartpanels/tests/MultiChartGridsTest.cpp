@@ -51,7 +51,7 @@ public:
         return name == "银行" ? zrMake<fakes::Sector>(name, TStringList{"601398.SH", "600036.SH", "601398.SH"})
                               : nullptr;
     }
-    quotes::data::reports::TzrLoadReport* ReportLoader() override { return nullptr; }
+    quotedata::reports::TzrLoadReport* ReportLoader() override { return nullptr; }
     std::string SectorAnalysisPath() override { return {}; }
     void SetCurrentSector(const std::string&) override {}
     void SetContextSectorName(const std::string&) override {}
@@ -257,6 +257,11 @@ TEST_F(Grids, ACellsDataLineSitsOnTopAndShowsTheNewestBar) {
     EXPECT_EQ(line.top, box.top);
     EXPECT_EQ(line.height(), 20);
     EXPECT_GE(cell.kline->GetControlRect().top, line.bottom);
+    // Below it the bars take three parts of the rest, the pane one.
+    const gfx::Rect bars = cell.kline->GetControlRect(), pane = cell.pane->GetControlRect();
+    EXPECT_EQ(pane.top, bars.bottom);
+    EXPECT_LE(pane.bottom, box.bottom);  // above the date strip
+    EXPECT_NEAR(bars.height(), 3 * pane.height(), 3);
 
     // The price pane fills the line: date, close and change of its newest bar only.
     charts::kit::VectorSource src;

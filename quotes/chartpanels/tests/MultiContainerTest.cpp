@@ -31,7 +31,7 @@
 namespace quotes::chartpanels {
 namespace {
 
-namespace reports = quotes::data::reports;
+namespace reports = quotedata::reports;
 using kit::Codes;
 using kit::TypedSector;
 
@@ -88,7 +88,7 @@ struct MultiContainer : ::testing::Test {
     ZrPtr<IZrSector> userRoot = new TypedSector("自选股", 5, {});
     ZrPtr<TypedSector> mine = new TypedSector("我的", 2, {"600001.SH", "600002.SH"}, userRoot);
     std::map<std::string, ZrPtr<IZrSector>> sectors;
-    std::vector<quotes::data::CodeData> signals;
+    std::vector<quotedata::CodeData> signals;
 
     void SetUp() override {
         registerStartupWidgets();
@@ -110,7 +110,7 @@ struct MultiContainer : ::testing::Test {
         };
         frame.UserSectorRoot = [this] { return userRoot; };
         frame.DataObjectFactory = [] { return std::make_shared<widgets::test::DataObjectDouble>(); };
-        frame.OnFireSignalProc = [this](widgets::TGraphicsFrameEx&, const quotes::data::CodeData& c) {
+        frame.OnFireSignalProc = [this](widgets::TGraphicsFrameEx&, const quotedata::CodeData& c) {
             signals.push_back(c);
         };
         frame.AttachHost(&host);
@@ -313,7 +313,7 @@ TEST_F(MultiContainer, ASectorThatDoesNotOfferTheGridShowsOnlyTheMessage) {
 
 TEST_F(MultiContainer, SectorRecordsAndUnknownSectors) {
     auto sectorRecord = [](const std::string& name) {
-        quotes::data::CodeData c;
+        quotedata::CodeData c;
         c.Clear();
         c.t = 2;
         c.SetSectorName(name);

@@ -105,7 +105,7 @@ TEST_F(RelativeBox, KindsWithCodesFillTheMenuAndAChoiceGoesToTheChartShown) {
 
 TEST_F(RelativeBox, SpaceSwapsOnlyWithIntradayData) {
     EXPECT_FALSE(c->OnKeyDown(' ', 0));  // no code with intraday data yet
-    quotes::data::CodeData d{};
+    quotedata::CodeData d{};
     d.t = 1;
     d.SetZelmCode("600028.SH");
     c->FireSetCode(d, false);

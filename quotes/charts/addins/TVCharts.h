@@ -109,7 +109,7 @@ public:
     bool IsJoinIndexSZ() const { return FIsJoinIndexSZ; }
     bool IsJoinIndex300InCFE() const { return FIsJoinIndex300InCFE; }
     // The futures index line's data while it is shown.
-    std::vector<quotes::data::IZrHQSecurityNew*> ExtraOverlayData() const override {
+    std::vector<quotedata::IZrHQSecurityNew*> ExtraOverlayData() const override {
         if (FIsJoinIndex300InCFE && m_iIndex300Data)
             return {m_iIndex300Data.get()};
         return {};
@@ -151,7 +151,7 @@ private:
     bool FIsJoinIndex300InCFE = false;
     widgets::TMinuteLine m_lineIndex300Minute{nullptr};
     widgets::TVirtualCoordinate m_vcIndex300;
-    std::shared_ptr<quotes::data::IZrHQSecurityNew> m_iIndex300Data;
+    std::shared_ptr<quotedata::IZrHQSecurityNew> m_iIndex300Data;
     std::unique_ptr<IMinuteDataSource> m_ownIndex300Src;
     IMinuteDataSource* m_index300Src = nullptr;
     std::string m_strTitle;

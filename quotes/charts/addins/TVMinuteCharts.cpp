@@ -4,10 +4,10 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/KLineDialogs.h"
 #include "quotes/charts/addins/TVCharts.h"
 #include "quotes/charts/minute/MinuteSecuritySource.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -68,7 +68,7 @@ void TGPMinuteTV::OnInitialize() {
         return;
     m_iIndex300Data->SetSecurityID(kIndex300);
     if (!m_index300Src)
-        if (auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(m_iIndex300Data.get())) {
+        if (auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(m_iIndex300Data.get())) {
             auto src = std::make_unique<TMinuteSecuritySource>();
             src->Bind(sec);
             m_index300Src = src.get();

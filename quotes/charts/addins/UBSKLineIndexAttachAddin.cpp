@@ -1,10 +1,10 @@
 #include "quotes/charts/addins/UBSKLineIndexAttachAddin.h"
 
 #include "platform/gfx/RecordingCanvas.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/charts/addins/AddinLog.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/indicators/UIndexLines.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -146,7 +146,7 @@ void TBSKLineIndexAttachAddin::CalcData() {
         TGPKLineIndex* pane = IndexPane();
         if (!m_iData || !host || !k || !pane)
             return;
-        const quotes::data::TZrHQFormatItem* fmt = Frame() ? Frame()->GetFormatItem(FAttachKLine, "NewPrice") : nullptr;
+        const quotedata::TZrHQFormatItem* fmt = Frame() ? Frame()->GetFormatItem(FAttachKLine, "NewPrice") : nullptr;
         const bool settle = fmt && SameText(fmt->GetCompareString(), "PrevSettle");
         const TKLineCycleLogic& vc = k->GetVCKLine();
         const int viewed = vc.GetViewedKLineCount();

@@ -1,12 +1,12 @@
 #include "quotes/charts/addins/UKLineAttachAddin.h"
 
 #include "core/contracts/ISession.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/KLineSecuritySource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/charts/addins/AddinLog.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/indicators/DenseLine.h"
@@ -45,7 +45,7 @@ std::unique_ptr<IKLineDataSource> MakeFrameAttachedData(widgets::TGraphicsFrameE
     if (!f || !f->DataObjectFactory)
         return nullptr;
     std::shared_ptr<widgets::IZrHQSecurityNew> obj = f->DataObjectFactory();
-    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(obj.get());
+    auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(obj.get());
     if (!sec)
         return nullptr;
     sec->SetSecurityID(code);
@@ -56,7 +56,7 @@ std::unique_ptr<IKLineDataSource> MakeFrameAttachedData(widgets::TGraphicsFrameE
     return data;
 }
 
-quotes::data::IZrHQSecurityNew* AttachedDataObject(IKLineDataSource* data) {
+quotedata::IZrHQSecurityNew* AttachedDataObject(IKLineDataSource* data) {
     auto* d = dynamic_cast<TFrameAttachedData*>(data);
     return d ? d->Object() : nullptr;
 }

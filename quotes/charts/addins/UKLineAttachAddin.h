@@ -35,7 +35,7 @@ std::unique_ptr<IKLineDataSource> MakeFrameAttachedData(widgets::TGraphicsFrameE
                                                         std::uint32_t widgetID, const std::vector<std::int32_t>& items);
 void ReleaseFrameAttachedData(widgets::TGraphicsFrameEx* frame, std::unique_ptr<IKLineDataSource>& data);
 // The frame's data object behind such data; null for other sources.
-quotes::data::IZrHQSecurityNew* AttachedDataObject(IKLineDataSource* data);
+quotedata::IZrHQSecurityNew* AttachedDataObject(IKLineDataSource* data);
 
 // One attached security's line.
 struct TAttachLine {

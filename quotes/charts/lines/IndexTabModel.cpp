@@ -1,7 +1,7 @@
 #include "quotes/charts/lines/IndexTabModel.h"
 
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/charts/IndexPixelData.h"
-#include "quotes/data/uZrHQUtils.h"
 
 #include <algorithm>
 #include <charconv>
@@ -230,7 +230,7 @@ void TKLineIndexTabModel::SetCustomIndexList(std::string_view text) {
         const auto [end, ec] = f.size() >= 3 ? std::from_chars(f[1].data(), f[1].data() + f[1].size(), type)
                                              : std::from_chars_result{nullptr, std::errc::invalid_argument};
         if (f.size() < 3 || ec != std::errc() || end != f[1].data() + f[1].size()) {
-            data::LogQuoteError("CustomIndexList entry skipped: " + std::string(part));
+            quotedata::LogQuoteError("CustomIndexList entry skipped: " + std::string(part));
             continue;
         }
         m_lstCustomIndex.push_back({std::string(f[0]), type, f[2] == "True"});

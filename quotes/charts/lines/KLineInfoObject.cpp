@@ -4,10 +4,10 @@
 #include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -25,11 +25,11 @@ namespace {
 // the value: as a plain number in the text colour.
 class TColumnFormats final : public IKLineInfoFormats {
 public:
-    TColumnFormats(std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> AFormats, gfx::Color APlain)
+    TColumnFormats(std::function<const quotedata::TZrHQFormatItem*(std::string_view)> AFormats, gfx::Color APlain)
         : FFormats(std::move(AFormats)), FPlain(APlain) {}
 
     std::string Format(std::string_view column, double value) override {
-        if (const quotes::data::TZrHQFormatItem* item = Item(column)) {
+        if (const quotedata::TZrHQFormatItem* item = Item(column)) {
             try {
                 return item->CalcAndFormat(value);
             } catch (const std::exception&) {}
@@ -37,26 +37,26 @@ public:
         return core::format::Format("%.2f", {value});
     }
     gfx::Color ValueColor(std::string_view column, double value, double reference) override {
-        const quotes::data::TZrHQFormatItem* item = Item(column);
+        const quotedata::TZrHQFormatItem* item = Item(column);
         return item ? item->GetColor(value, reference, false) : FPlain;
     }
     bool NewPriceComparesWithPrevSettle() override {
-        const quotes::data::TZrHQFormatItem* item = Item("NewPrice");
+        const quotedata::TZrHQFormatItem* item = Item("NewPrice");
         return item && platform::text::asciiEqualNoCase(item->GetCompareString(), "PrevSettle");
     }
 
 private:
-    const quotes::data::TZrHQFormatItem* Item(std::string_view column) const {
+    const quotedata::TZrHQFormatItem* Item(std::string_view column) const {
         return FFormats ? FFormats(column) : nullptr;
     }
-    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
+    std::function<const quotedata::TZrHQFormatItem*(std::string_view)> FFormats;
     gfx::Color FPlain;
 };
 
 }  // namespace
 
 TGPKLineInfoObject::TGPKLineInfoObject() {
-    FFormats = [this](std::string_view AName) -> const quotes::data::TZrHQFormatItem* {
+    FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(ParentFrame());
         return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
     };

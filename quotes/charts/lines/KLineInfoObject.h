@@ -20,7 +20,7 @@ namespace core::rtti {
 class TPublishedRegistry;
 }
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQFormatItem;
 }
 
@@ -62,7 +62,7 @@ protected:
 
 private:
     // The frame's number formats of the shown security's market, by column.
-    std::function<const quotes::data::TZrHQFormatItem*(std::string_view)> FFormats;
+    std::function<const quotedata::TZrHQFormatItem*(std::string_view)> FFormats;
 };
 
 // "KLINEINFO" and the published "ShowItemConfig".

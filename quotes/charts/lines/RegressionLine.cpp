@@ -1,9 +1,9 @@
 #include "quotes/charts/lines/RegressionLine.h"
 
 #include "core/contracts/ZrExceptions.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/charts/lines/URegression.h"
 #include "quotes/charts/lines/UUserLine.h"
-#include "quotes/data/uZrHQUtils.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,7 +36,7 @@ bool PlaceRegressionLine(TUserLine& line, const RegressionBars& bars) {
         b0 = fit.GetAnswer(0);
         b1 = fit.GetAnswer(1);
     } catch (const Exception& e) {
-        data::LogQuoteError("regression line kept: " + e.Message());
+        quotedata::LogQuoteError("regression line kept: " + e.Message());
         return false;
     }
     line.m_aptSelect[0].Y = b0 + b1 * c0;

@@ -3,8 +3,8 @@
 #include "hqcalc/LocalQuoteFiles.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/charts/lines/UserLineFile.h"
-#include "quotes/data/uZrHQUtils.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -59,7 +59,7 @@ bool TUserLineSerialize::Load(const std::string& strCode) {
     std::vector<LineGroup> groups;
     const bool whole = ParseLineFile(*bytes, groups);
     if (!whole)
-        data::LogQuoteError("damaged line file, whole groups kept: " + file.string());
+        quotedata::LogQuoteError("damaged line file, whole groups kept: " + file.string());
     for (const LineGroup& g : groups) {
         const std::string key = platform::text::utf16ToUtf8(g.key);
         if (m_lstLinesGroup.count(key))
@@ -114,7 +114,7 @@ bool TUserLineSerialize::Save(const std::string& strCode) {
         platform::file::writeFileAtomic(file, {bytes});
         return true;
     } catch (const std::exception& e) {
-        data::LogQuoteError(std::string("line file not written: ") + e.what());
+        quotedata::LogQuoteError(std::string("line file not written: ") + e.what());
         return false;
     }
 }

@@ -4,7 +4,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,8 +47,8 @@ std::int32_t MarkInt(const pugi::xml_attribute& AAttr, std::string_view AWhat) {
         return 0;
     if (auto v = platform::text::parseInt32(AAttr.value()))
         return *v;
-    quotes::data::LogQuoteError(std::string("MinuteConfig.xml: mark ") + std::string(AWhat) + " '" + AAttr.value() +
-                                "' is no integer; read as 0");
+    quotedata::LogQuoteError(std::string("MinuteConfig.xml: mark ") + std::string(AWhat) + " '" + AAttr.value() +
+                             "' is no integer; read as 0");
     return 0;
 }
 
@@ -96,7 +96,7 @@ TGPMinuteConfigAnalyzer::TGPMinuteConfigAnalyzer(const std::filesystem::path& AF
 
 void TGPMinuteConfigAnalyzer::LoadFile(const std::filesystem::path& AFile) {
     pugi::xml_document doc;
-    if (quotes::data::LoadQuoteXml(AFile, doc, kFileName) == quotes::data::TXmlLoad::Loaded)
+    if (quotedata::LoadQuoteXml(AFile, doc, kFileName) == quotedata::TXmlLoad::Loaded)
         ReadDocument(doc);
 }
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQFormatItem;
 }
 
@@ -73,7 +73,7 @@ private:
     const widgets::TColorMgrEx* m_scheme;
 };
 
-using TFormatLookup = std::function<const quotes::data::TZrHQFormatItem*(std::string_view AName)>;
+using TFormatLookup = std::function<const quotedata::TZrHQFormatItem*(std::string_view AName)>;
 
 struct TMinutePaintState {
     bool ShowPosition = false;

@@ -1,7 +1,7 @@
 #include "quotes/charts/minute/MinuteRender.h"
 
 #include "core/format/ZrFormat.h"
-#include "quotes/data/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/PixelMath.h"
 #include "widgets/uColorMgrEx.h"
@@ -41,7 +41,7 @@ gfx::Color TMinuteRenderBase::SchemeColor(const char* AKey) const {
 
 void TMinuteRenderBase::SetFontId(int AFontId) { m_fntCoordText = GdiFont(AFontId); }
 
-std::string FormatByItem(const quotes::data::TZrHQFormatItem* AItem, std::string_view AFallback, double AValue) {
+std::string FormatByItem(const quotedata::TZrHQFormatItem* AItem, std::string_view AFallback, double AValue) {
     if (AItem) {
         try {
             return AItem->CalcAndFormat(AValue);

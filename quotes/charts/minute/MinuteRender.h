@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQFormatItem;
 }
 
@@ -31,7 +31,7 @@ namespace quotes::charts {
 
 // The value by the format item, else by the fallback (a Format pattern such
 // as "%.2f%%"); a malformed item shows the fallback too.
-std::string FormatByItem(const quotes::data::TZrHQFormatItem* AItem, std::string_view AFallback, double AValue);
+std::string FormatByItem(const quotedata::TZrHQFormatItem* AItem, std::string_view AFallback, double AValue);
 
 class TMinuteRenderBase {
 public:
@@ -51,7 +51,7 @@ public:
 
     const widgets::TVirtualCoordinate* VC = nullptr;
     const TScaleInfoList* ScaleList = nullptr;
-    const quotes::data::TZrHQFormatItem* FormatItem = nullptr;
+    const quotedata::TZrHQFormatItem* FormatItem = nullptr;
     int MinIndent = 20;
     bool DrawSolidLine = true;
     bool DrawLeftText = true;

@@ -3,15 +3,15 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/IReferenceData.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 namespace quotes::charts {
 
-void TMinuteSecuritySource::Bind(quotes::data::TZrHQNewSecurity* ASecurity) {
+void TMinuteSecuritySource::Bind(quotedata::TZrHQNewSecurity* ASecurity) {
     m_sec = ASecurity;
     Reset();
 }
@@ -61,7 +61,7 @@ TMinuteDayRecord TMinuteSecuritySource::DayRecord(int ADay) {
 }
 
 std::optional<TMinuteGlobalQuote> TMinuteSecuritySource::Global() {
-    ZrPtr<quotes::data::IRealTimeItem> item = m_sec ? m_sec->GetHQGlobalRealTimeItem() : nullptr;
+    ZrPtr<quotedata::IRealTimeItem> item = m_sec ? m_sec->GetHQGlobalRealTimeItem() : nullptr;
     if (!item)
         return std::nullopt;
     TMinuteGlobalQuote g;
@@ -82,7 +82,7 @@ ZrPtr<IZrCache> MinuteAppCache() {
 }
 
 bool BindFrameSecuritySource(widgets::THQBaseWidget& AWidget, std::unique_ptr<TMinuteSecuritySource>& ASource) {
-    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(AWidget.DataObject());
+    auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(AWidget.DataObject());
     if (!sec)
         return false;
     if (!ASource) {
@@ -97,8 +97,8 @@ bool BindFrameSecuritySource(widgets::THQBaseWidget& AWidget, std::unique_ptr<TM
             return w->ParentFrame() ? w->ParentFrame()->GetHQTypeOfCode(code) : std::string();
         };
         ASource->VariableOf = [](const std::string& code, std::string_view name) {
-            const ZrPtr<quotes::data::IZrStockTypeVariable> v =
-                zrCacheGet<quotes::data::IZrStockTypeVariable>(MinuteAppCache().get(), "IZrStockTypeVariable");
+            const ZrPtr<quotedata::IZrStockTypeVariable> v =
+                zrCacheGet<quotedata::IZrStockTypeVariable>(MinuteAppCache().get(), "IZrStockTypeVariable");
             return v ? v->GetVaiableByStockType(code, std::string(name)) : std::string();
         };
     }

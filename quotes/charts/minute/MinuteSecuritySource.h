@@ -17,7 +17,7 @@
 
 class IZrCache;
 
-namespace quotes::data {
+namespace quotedata {
 class TZrHQNewSecurity;
 }
 
@@ -30,8 +30,8 @@ namespace quotes::charts {
 class TMinuteSecuritySource : public IMinuteDataSource {
 public:
     // The object is the frame's data pool's; not owned. Null: no data.
-    void Bind(quotes::data::TZrHQNewSecurity* ASecurity);
-    quotes::data::TZrHQNewSecurity* Bound() const { return m_sec; }
+    void Bind(quotedata::TZrHQNewSecurity* ASecurity);
+    quotedata::TZrHQNewSecurity* Bound() const { return m_sec; }
     // Forgets what was read (the object's data changed).
     void Reset() { m_series.clear(); }
 
@@ -54,7 +54,7 @@ public:
     std::optional<TMinuteGlobalQuote> Global() override;
 
 private:
-    quotes::data::TZrHQNewSecurity* m_sec = nullptr;
+    quotedata::TZrHQNewSecurity* m_sec = nullptr;
     std::map<std::pair<std::int32_t, int>, std::vector<double>> m_series;
 };
 

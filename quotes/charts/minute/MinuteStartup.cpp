@@ -5,6 +5,7 @@
 #include "quotes/charts/minute/UGPMinuteFix.h"
 #include "quotes/charts/minute/UGPMinuteIndex.h"
 #include "quotes/charts/minute/UGPMinuteMain.h"
+#include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetRegistry.h"
 
 #include <algorithm>
@@ -33,6 +34,10 @@ void RegisterMinutePublishedClasses(core::rtti::TPublishedRegistry& reg) {
         return std::pair{[get](const M& m) { return (m.*get)(); }, [set](M& m, bool v) { (m.*set)(v); }};
     };
     TClassBuilder<M> b(reg.Register("TGPMinute", "THQBaseWidget"));
+    // The container takes a layout's ID, place and cross-hair attributes
+    // from its base.
+    ::widgets::RegisterChartClasses(reg);
+    reg.Register("TGPMinuteMain", "TMouseTrackContainer");
     b.Integer(
         "MultiDays", [](const M& m) { return m.MultiDays(); },
         [](M& m, std::int64_t v) { m.SetMultiDays(static_cast<int>(std::clamp<std::int64_t>(v, -1, 1000))); });

@@ -4,15 +4,15 @@
 #include "core/contracts/ICache.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "quotedata/IReferenceData.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrHQSecurityNew.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/charts/minute/GPAreaStatObject.h"
 #include "quotes/charts/minute/MinuteRender.h"
 #include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "quotes/charts/minute/MinuteTimeLabels.h"
 #include "quotes/charts/minute/UGPMinuteMain.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrHQSecurityNew.h"
-#include "quotes/data/uZrHQUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/PixelMath.h"
 #include "widgets/commands/HQChartIntf.h"
@@ -57,7 +57,7 @@ TDateTime AreaDateTime(int ADate, const std::string& ATime) {
         if (c != ':')
             digits += c;
     const std::optional<std::int32_t> hhmm = platform::text::parseInt32(digits);
-    return hhmm ? quotes::data::EncodeQuoteDateTime(*hhmm * 100, ADate) : 0;
+    return hhmm ? quotedata::EncodeQuoteDateTime(*hhmm * 100, ADate) : 0;
 }
 
 gfx::Font GdiFont(int AId) {
@@ -70,7 +70,7 @@ gfx::Font GdiFont(int AId) {
 TGPMinute::TGPMinute() {
     // The frame's formats for the market of the shown security, until a
     // caller hands in its own.
-    FFormats = [this](std::string_view AName) -> const quotes::data::TZrHQFormatItem* {
+    FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
         return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
     };
@@ -137,9 +137,8 @@ void TGPMinute::NotifyTimeControlBars() {
     const auto bars = GetAssocWidget("TGPTimeControlBar");
     if (!bars || bars->empty() || !m_src || m_src->SecurityID().empty())
         return;
-    const auto manager = zrCacheGet<quotes::data::IZrHQSecurityManager>(AppCache().get(), "IZrHQSecurityManager");
-    const ZrPtr<quotes::data::IZrHQSecurityInfo> info =
-        manager ? manager->GetSecurityInfo(m_src->SecurityID()) : nullptr;
+    const auto manager = zrCacheGet<quotedata::IZrHQSecurityManager>(AppCache().get(), "IZrHQSecurityManager");
+    const ZrPtr<quotedata::IZrHQSecurityInfo> info = manager ? manager->GetSecurityInfo(m_src->SecurityID()) : nullptr;
     if (!info)
         return;
     std::int32_t openHHMM = info->GetMarketOpen(), closeHHMM = info->GetMarketClose();
@@ -343,19 +342,19 @@ void TGPMinute::ReDrawAllData(bool AInvalidate) {
 // ---- test operations -------------------------------------------------------------
 
 int TGPMinute::TestDword(std::uint32_t AArg1, int AArg2) {
-    quotes::data::DebugOutput("AArg1: " + std::to_string(AArg1) + "  AArg2: " + std::to_string(AArg2));
+    quotedata::DebugOutput("AArg1: " + std::to_string(AArg1) + "  AArg2: " + std::to_string(AArg2));
     return 10;
 }
 
 double TGPMinute::TestDouble(double AArg1, double AArg2, std::uint32_t AArg3) {
-    quotes::data::DebugOutput("AArg1: " + core::format::FormatFixed(AArg1, 2) +
-                              "  AArg2: " + core::format::FormatFixed(AArg2, 2) + "  AArg3: " + std::to_string(AArg3));
+    quotedata::DebugOutput("AArg1: " + core::format::FormatFixed(AArg1, 2) +
+                           "  AArg2: " + core::format::FormatFixed(AArg2, 2) + "  AArg3: " + std::to_string(AArg3));
     return 11.2;
 }
 
 std::string TGPMinute::TestString(const std::string& AArg1, double AArg2, std::uint32_t AArg3) {
-    quotes::data::DebugOutput("AArg1: " + AArg1 + "  AArg2: " + core::format::FormatFixed(AArg2, 2) +
-                              "  AArg3: " + std::to_string(AArg3));
+    quotedata::DebugOutput("AArg1: " + AArg1 + "  AArg2: " + core::format::FormatFixed(AArg2, 2) +
+                           "  AArg3: " + std::to_string(AArg3));
     return "Hello World";
 }
 
@@ -413,8 +412,8 @@ void TGPMinute::NotifyAreaTime() {
     // alive or gone, never as an address.
     std::string result;
     DoEvent(Fs_OnNotifyAreaTime,
-            {quotes::data::ScriptInteger(ID()), quotes::data::ScriptFloat(AreaStartTime()),
-             quotes::data::ScriptFloat(AreaEndTime())},
+            {quotedata::ScriptInteger(ID()), quotedata::ScriptFloat(AreaStartTime()),
+             quotedata::ScriptFloat(AreaEndTime())},
             result);
 }
 

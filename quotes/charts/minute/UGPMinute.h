@@ -169,11 +169,11 @@ public:
     void SetIsJoinIndex(bool v);
     // The overlays' data objects of the frame's data pool (none outside a
     // page frame or before OnInitialize).
-    quotes::data::IZrHQSecurityNew* IndexData() const { return m_iIndexData.get(); }
-    quotes::data::IZrHQSecurityNew* IOPVData() const { return m_iIOPVData.get(); }
+    quotedata::IZrHQSecurityNew* IndexData() const { return m_iIndexData.get(); }
+    quotedata::IZrHQSecurityNew* IOPVData() const { return m_iIOPVData.get(); }
     // Data objects of the overlays a variant draws besides these, whose
     // minutes the secondary request asks for too; none here.
-    virtual std::vector<quotes::data::IZrHQSecurityNew*> ExtraOverlayData() const { return {}; }
+    virtual std::vector<quotedata::IZrHQSecurityNew*> ExtraOverlayData() const { return {}; }
     // The overlay lines as the last recomputation filled them.
     const widgets::TMinuteLine& IndexLine() const { return m_lineIndexMinute; }
     const widgets::TMinuteLine& IOPVLine() const { return m_lineIOPVMinute; }
@@ -331,7 +331,7 @@ private:
     IMinuteDataSource* IOPVSource() const;
     // Subscribes (or drops) an overlay's data object through the frame's
     // adapter; true when it was subscribed.
-    bool SubscribeOverlay(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AItems, bool AOn);
+    bool SubscribeOverlay(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AItems, bool AOn);
     void ReleaseOverlays();
     // The code change's overlay steps: the index object takes the security's
     // index code, the IOPV object its first IOPV symbol.
@@ -339,8 +339,8 @@ private:
 
     IMinuteDataSource* m_src = nullptr;
     std::unique_ptr<TMinuteSecuritySource> m_secSrc;
-    std::shared_ptr<quotes::data::IZrHQSecurityNew> m_iIndexData;
-    std::shared_ptr<quotes::data::IZrHQSecurityNew> m_iIOPVData;
+    std::shared_ptr<quotedata::IZrHQSecurityNew> m_iIndexData;
+    std::shared_ptr<quotedata::IZrHQSecurityNew> m_iIOPVData;
     std::unique_ptr<TMinuteSecuritySource> m_ownIndexSrc;
     std::unique_ptr<TMinuteSecuritySource> m_ownIOPVSrc;
     bool m_bIndexSubscribed = false;

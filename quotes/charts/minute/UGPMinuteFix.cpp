@@ -3,10 +3,10 @@
 #include "core/contracts/ICache.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/minute/MinuteRender.h"
 #include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "quotes/charts/minute/MinuteTimeLabels.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/tabs/GPPage.h"
@@ -28,7 +28,7 @@ gfx::Font GdiFont(int AId) {
 TGPMinuteFix::TGPMinuteFix() {
     // The frame's formats for the market of the shown security, until a
     // caller hands in its own.
-    FFormats = [this](std::string_view AName) -> const quotes::data::TZrHQFormatItem* {
+    FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
         return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
     };
@@ -180,15 +180,15 @@ std::vector<TGPMinuteFix::TTitlePiece> TGPMinuteFix::TitlePieces() const {
     auto item = [this](std::string_view column) { return FFormats ? FFormats(column) : nullptr; };
     // The item's colour of a value against its reference; the scheme's rise,
     // drop and equal colours without an item.
-    auto colour = [this](const quotes::data::TZrHQFormatItem* AItem, double v, double against) {
+    auto colour = [this](const quotedata::TZrHQFormatItem* AItem, double v, double against) {
         if (AItem)
             return static_cast<gfx::Color>(AItem->GetColor(v, against, false));
         return Scheme(v > against ? "HQC_PRICEUP" : v < against ? "HQC_PRICEDOWN" : "HQC_PRICESAME");
     };
-    const quotes::data::TZrHQFormatItem* newPrice = item("NewPrice");
+    const quotedata::TZrHQFormatItem* newPrice = item("NewPrice");
     out.push_back({FormatByItem(newPrice, "%.2f", p), colour(newPrice, p, c)});
     out.push_back({" ", Scheme("HQC_MINUTETOPTITLE")});
-    const quotes::data::TZrHQFormatItem* range = item("MinuteChangeRange");
+    const quotedata::TZrHQFormatItem* range = item("MinuteChangeRange");
     // The market's format turns the fraction into its percentage; the
     // fallback shows the percentage itself.
     const double fraction = MinuteFixChange(p, c);
@@ -222,7 +222,7 @@ void TGPMinuteFix::OnInitialize() {
     THQBaseWidget::OnInitialize();
     if (DefaultCode.empty())
         return;
-    quotes::data::CodeData code;
+    quotedata::CodeData code;
     code.Clear();
     code.t = 1;
     code.SetZelmCode(DefaultCode);

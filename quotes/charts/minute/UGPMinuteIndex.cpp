@@ -1,9 +1,9 @@
 #include "quotes/charts/minute/UGPMinuteIndex.h"
 
 #include "core/format/ZrFormat.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
 #include "quotes/charts/minute/MinuteDialogs.h"
 #include "quotes/charts/minute/MinuteRender.h"
-#include "quotes/indicators/UIndexCfgMgr.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/GraphicsFrame.h"

@@ -5,10 +5,10 @@
 #include "quotes/charts/minute/UGPMinute.h"
 
 #include "core/contracts/ICache.h"
+#include "quotedata/IReferenceData.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/minute/MinuteSecuritySource.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -23,8 +23,8 @@ const std::vector<std::int32_t> kIOPVFields{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 56, 5
 constexpr std::int32_t kRelatedIOPV = 10;
 
 // Reads an overlay's data object through a minute source of its own.
-void BindOwnSource(quotes::data::IZrHQSecurityNew* AData, std::unique_ptr<TMinuteSecuritySource>& ASource) {
-    auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(AData);
+void BindOwnSource(quotedata::IZrHQSecurityNew* AData, std::unique_ptr<TMinuteSecuritySource>& ASource) {
+    auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(AData);
     if (!sec)
         return;
     if (!ASource)
@@ -32,8 +32,8 @@ void BindOwnSource(quotes::data::IZrHQSecurityNew* AData, std::unique_ptr<TMinut
     ASource->Bind(sec);
 }
 
-ZrPtr<quotes::data::IZrHQSecurityInfo> SecurityInfoOf(const std::string& ACode) {
-    const auto manager = zrCacheGet<quotes::data::IZrHQSecurityManager>(MinuteAppCache().get(), "IZrHQSecurityManager");
+ZrPtr<quotedata::IZrHQSecurityInfo> SecurityInfoOf(const std::string& ACode) {
+    const auto manager = zrCacheGet<quotedata::IZrHQSecurityManager>(MinuteAppCache().get(), "IZrHQSecurityManager");
     return manager && !ACode.empty() ? manager->GetSecurityInfo(ACode) : nullptr;
 }
 
@@ -69,7 +69,7 @@ IMinuteDataSource* TGPMinute::IndexSource() const { return m_indexSrc ? m_indexS
 
 IMinuteDataSource* TGPMinute::IOPVSource() const { return m_iopvSrc ? m_iopvSrc : m_ownIOPVSrc.get(); }
 
-bool TGPMinute::SubscribeOverlay(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AItems,
+bool TGPMinute::SubscribeOverlay(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AItems,
                                  bool AOn) {
     // While the frame itself is being torn down it is no page frame any
     // more, and its adapter is gone already.
@@ -151,14 +151,14 @@ std::string TGPMinute::GetIOPVCode() const {
     std::vector<std::string> codes;
     if (IOPVSymbols)
         codes = IOPVSymbols(code);
-    else if (const auto service = zrCacheGet<quotes::data::IRelatedSymbol>(MinuteAppCache().get(), "IRelatedSymbol"))
+    else if (const auto service = zrCacheGet<quotedata::IRelatedSymbol>(MinuteAppCache().get(), "IRelatedSymbol"))
         service->GetRelatedSymbol(code, kRelatedIOPV, codes);
     return codes.empty() ? std::string() : codes.front();
 }
 
 void TGPMinute::BindOverlayCodes() {
     const std::string code = m_src->SecurityID();
-    const ZrPtr<quotes::data::IZrHQSecurityInfo> info = SecurityInfoOf(code);
+    const ZrPtr<quotedata::IZrHQSecurityInfo> info = SecurityInfoOf(code);
     // Without the security's facts the index object keeps its code.
     if (SecurityIndexCode)
         SetIndexCode(SecurityIndexCode(code));
@@ -167,7 +167,7 @@ void TGPMinute::BindOverlayCodes() {
     const std::string iopv = GetIOPVCode();
     if (!iopv.empty() && m_iIOPVData) {
         m_iIOPVData->SetSecurityID(iopv);
-        if (auto* sec = dynamic_cast<quotes::data::TZrHQNewSecurity*>(m_iIOPVData.get()); sec && info)
+        if (auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(m_iIOPVData.get()); sec && info)
             sec->SetMinuteSepInfo(info->GetMarketTimeSep());
     }
     m_bHasIOPV = false;

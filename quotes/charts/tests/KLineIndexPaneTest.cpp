@@ -7,12 +7,12 @@
 #include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineDialogs.h"
 #include "quotes/charts/KLineInteraction.h"
 #include "quotes/charts/tests/KLineTestKit.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/indicators/UIndexCfgMgr.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/chart/CoordinateRender.h"
@@ -202,13 +202,13 @@ struct Page {
     void UseFormats(const std::string& text = {}) {
         const std::filesystem::path file =
             text.empty() ? testkit::sourceDir() / "etc/HQ/FormatColumns.xml" : dir.write("etc/FormatColumns.xml", text);
-        formats = std::make_unique<quotes::data::TZrHQFormatManager>(file, nullptr, nullptr, nullptr, nullptr);
+        formats = std::make_unique<quotedata::TZrHQFormatManager>(file, nullptr, nullptr, nullptr, nullptr);
         frame->m_oFormatManager = formats.get();
     }
 
     testkit::TempDir dir;
     widgets::TColorMgrEx scheme;
-    std::unique_ptr<quotes::data::TZrHQFormatManager> formats;
+    std::unique_ptr<quotedata::TZrHQFormatManager> formats;
     MenuHost host;
     widgets::TzrLayoutLoaderNewArt loader;
     indicators::TIndexCfgMgr indicaSettings{"u1"};
@@ -608,6 +608,32 @@ TEST(KLineIndexPane, ThePaintingStepsOfTheCatalogue) {
     const widgets::TIndexItem* it = p.wr->Item();
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), core::format::FormatFixed(0, it->m_Percent)), 1);
+}
+
+TEST(KLineIndexPane, SARsAxisShowsItsFixedCountOfEvenSteps) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    p.Load();
+    // SAR half a point under each close.
+    std::vector<double>& sar = p.src.data[77];
+    sar.clear();
+    for (const double c : p.src.data[kItemClose])
+        sar.push_back(c - 0.5);
+    p.wr->SetIndexType(21);
+    p.price->Refresh(false);
+    const widgets::TIndexItem* it = p.wr->Item();
+    ASSERT_NE(it, nullptr);
+    ASSERT_EQ(it->m_LineCount, 2);
+    // Two steps over the range: its top, its middle and its bottom are
+    // labelled, nothing else of the axis.
+    const widgets::TVirtualCoordinate& vc = p.wr->VC();
+    const double top = vc.LogicYMax(), bottom = vc.LogicYMin();
+    ASSERT_GT(top, bottom);
+    const std::vector<std::string> texts = Page::PaintedTexts(*p.wr);
+    for (const double v : {top, top - (top - bottom) / 2, bottom})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), core::format::FormatFixed(v, it->m_Percent)), 1) << v;
+    const double quarter = top - (top - bottom) / 4;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), core::format::FormatFixed(quarter, it->m_Percent)), 0);
 }
 
 TEST(KLineIndexPane, TheZeroLineAndTheMonthGridOnThePixels) {

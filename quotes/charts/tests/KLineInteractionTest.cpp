@@ -7,13 +7,13 @@
 #include "hqcalc/QuoteValues.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/gfx/ImageList.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineInteraction.h"
 #include "quotes/charts/MinuteHisDateTarget.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "quotes/charts/tests/KLineTestKit.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
-#include "quotes/indicators/UIndexCfgMgr.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -708,7 +708,7 @@ struct ListedSecurity : TZrRefCounted, IZrSecurity {
     std::string GetStockType() override { return "A"; }
     std::string code;
 };
-struct FixedClock : quotes::data::IQuoteClock {
+struct FixedClock : quotedata::IQuoteClock {
     TDateTime Now() override { return 46000; }
     std::int32_t StandardOffsetHours() override { return 8; }
 };
@@ -723,15 +723,15 @@ struct SharedSecurities {
             cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<ListedSecurity>(code)));
         types->LoadStockTypeMap(testkit::sourceDir() / "etc/HQ/StockTypeMap.xml");
         cache->SetObject("IZrHQSecurityManager",
-                         ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrHQSecurityManager*>(types.get())));
+                         ZrPtr<IZrUnknown>(static_cast<quotedata::IZrHQSecurityManager*>(types.get())));
         context->cache = cache;
         GlobalAddIn() = zrMake<ChartsAddIn>();
         GlobalAddIn()->SetContext(context.get());
     }
     ~SharedSecurities() { GlobalAddIn() = nullptr; }
     ZrPtr<cachelib::TZrCache> cache = zrMake<cachelib::TZrCache>();
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> types{
-        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), cache)};
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> types{
+        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), cache)};
     ZrPtr<zrfakes::BasicContext<cachelib::TZrCache>> context = zrMake<zrfakes::BasicContext<cachelib::TZrCache>>();
 };
 

@@ -2,8 +2,8 @@
 // axis graduations, labels, the info line and pixels at known places, and
 // a picture of a whole chart in the build folder.
 
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/tests/KLineTestKit.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/CoordinateRender.h"
 
@@ -137,8 +137,8 @@ TEST(KLinePaint, PriceAxisLabelsTakeTheFramesPriceFormatElseTwoDecimals) {
     Chart c(1200, 800);
     c.dir.write("etc/HQ/FormatColumns.xml",
                 R"(<f><group name="A.SH"><column name="NewPrice" format="0.000"/></group></f>)");
-    quotes::data::TZrHQFormatManager formats(c.dir.path() / "etc/HQ/FormatColumns.xml", nullptr, nullptr, nullptr,
-                                             nullptr);
+    quotedata::TZrHQFormatManager formats(c.dir.path() / "etc/HQ/FormatColumns.xml", nullptr, nullptr, nullptr,
+                                          nullptr);
     c.frame->m_oFormatManager = &formats;
     c.frame->SecurityInfo = [](const std::string&) {
         return std::optional<widgets::TFrameSecurityInfo>(widgets::TFrameSecurityInfo{"A.SH", "A", {}});

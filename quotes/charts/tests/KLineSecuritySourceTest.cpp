@@ -3,10 +3,10 @@
 // through the object into the chart.
 
 #include "hqcalc/QuoteValues.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/KLineSecuritySource.h"
 #include "quotes/charts/tests/KLineTestKit.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ struct Item {
 };
 Item g;
 
-quotes::data::TTavroItemApi FakeApi() {
-    quotes::data::TTavroItemApi api;
+quotedata::TTavroItemApi FakeApi() {
+    quotedata::TTavroItemApi api;
     api.CreateTavroDataItemC = [] { return 7; };
     api.DestoryTavroDataItemC = [](int32_t) { return 1; };
     api.SetZelmCodeC = [](int32_t, const char*) { return 1; };
@@ -78,7 +78,7 @@ TEST(KLineSecuritySource, ThePricePaneReadsTheDataObject) {
 
     kit::Chart c(1200, 800);
     c.frame->names["600000.SH"] = "浦发银行";
-    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(FakeApi());
     sec->SetSecurityID("600000.SH");
     for (widgets::THQBaseWidget* w : std::vector<widgets::THQBaseWidget*>{c.price, c.vol, c.macd, c.kdj})
         w->SetDataObject(sec.get());

@@ -14,11 +14,12 @@
 #include "core/log/AppLogs.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
 #include "tavroint/tests/TavroIntFakes.h"
 #include "testkit/Paths.h"
@@ -35,6 +36,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace quotes::charts {
@@ -55,11 +57,11 @@ constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item id="3" name="NewPrice" type="double"/>
 </dictionary>)";
 
-class NoBoxes final : public quotes::data::IQuoteMessageBox {
+class NoBoxes final : public quotedata::IQuoteMessageBox {
 public:
-    quotes::data::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotes::data::TMsgIcon,
-                                            quotes::data::TMsgButtons) override {
-        return quotes::data::TMsgResult::Ok;
+    quotedata::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotedata::TMsgIcon,
+                                         quotedata::TMsgButtons) override {
+        return quotedata::TMsgResult::Ok;
     }
 };
 
@@ -69,10 +71,10 @@ public:
 // (history received, then the data update).
 class WireAdapter final : public widgets::IHQNetAdapter,
                           public IKLineHistoryRequester,
-                          public quotes::data::IHQRequestWidget {
+                          public quotedata::IHQRequestWidget {
 public:
-    quotes::data::TZrHQRequestDataImpl* service = nullptr;
-    quotes::data::TZrHQNewSecurity* data = nullptr;
+    quotedata::TZrHQRequestDataImpl* service = nullptr;
+    quotedata::TZrHQNewSecurity* data = nullptr;
     TGPKLine* pane = nullptr;
     std::vector<std::pair<std::string, std::string>> sent;  // start and end of each request
     std::vector<std::int32_t> pending;                      // ids not answered yet
@@ -106,7 +108,7 @@ public:
 
     // The request service's answers, on the main loop: the bars of a
     // request arrived, as the frame's 2025 says.
-    void StartFireDataUpdate(const quotes::data::THQTypeList&, const quotes::data::THQIdList&) override {
+    void StartFireDataUpdate(const quotedata::THQTypeList&, const quotedata::THQIdList&) override {
         if (!pane)
             return;
         for (std::int32_t id : std::exchange(pending, {}))
@@ -126,7 +128,21 @@ public:
     void FireCleanData(const std::string&) override {}
 };
 
-TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
+// What a test sees of the page the rig built, on its data object.
+struct WirePage {
+    testkit::standin::QuoteMarket& market;
+    const std::vector<testkit::quote::Bar>& days;
+    testkit::QuoteServer& server;
+    const std::function<void()>& pump;
+    WireAdapter& net;
+    TGPKLineContainer& box;
+    TGPKLine& price;
+};
+
+// One security of the stand-in market on the page of kLayout, with the
+// frame's market type and the shipped formats; AChecks works the page.
+void WithWirePage(const std::string& code, const std::string& name, std::int64_t basePrice,
+                  const widgets::TFrameSecurityInfo& info, const std::function<void(WirePage&)>& AChecks) {
     registerStartupWidgets();
     registerStartupChartWidgets();
     registerStartupCharts();
@@ -139,10 +155,8 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
     AppLog::SetFolder(dir / "user/log");
     dir.write("sys/MAParam.xml", kit::kMAParam);
 
-    // The market: a year of day bars of one share.
-    const std::string code = "600000.SH";
-    testkit::standin::QuoteMarket market({{code, "浦发银行", "SPDB", false, 1000}}, 7,
-                                         std::chrono::system_clock::now());
+    // The market: a year of day bars of one security.
+    testkit::standin::QuoteMarket market({{code, name, "", false, basePrice}}, 7, std::chrono::system_clock::now());
     const std::vector<testkit::quote::Bar> days = market.dayBars(code);
     ASSERT_GT(days.size(), 200u);
     testkit::QuoteServer server;
@@ -157,21 +171,20 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
     setExecutor(&tavroint::test::HostLoop::post, &loop);
     {
         auto items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
-        const quotes::data::TTavroItemApi api = quotes::data::LoadTavroItemApi(*items);
+        const quotedata::TTavroItemApi api = quotedata::LoadTavroItemApi(*items);
         NoBoxes boxes;
-        quotes::data::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr,
-                                               &boxes);
-        ZrPtr<quotes::data::TGlobalRealTimeData> store = zrMake<quotes::data::TGlobalRealTimeData>(dict, nullptr);
+        quotedata::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
+        ZrPtr<quotedata::TGlobalRealTimeData> store = zrMake<quotedata::TGlobalRealTimeData>(dict, nullptr);
         ZrPtr<ITavro> tavro;
         createData(tavro.put());
         ASSERT_TRUE(tavro);
         std::vector<std::function<void()>> posted;
-        auto pump = [&] {
+        const std::function<void()> pump = [&] {
             loop.pump();
             for (auto& f : std::exchange(posted, {}))
                 f();
         };
-        ZrPtr<quotes::data::TZrHQRequestDataImpl> service = zrMake<quotes::data::TZrHQRequestDataImpl>(
+        ZrPtr<quotedata::TZrHQRequestDataImpl> service = zrMake<quotedata::TZrHQRequestDataImpl>(
             tavro.get(), store.get(), [&posted](std::function<void()> f) { posted.push_back(std::move(f)); });
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
@@ -183,7 +196,7 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             return tavro->IsConnected();
         }));
 
-        ZrPtr<quotes::data::TZrHQNewSecurity> data = zrMake<quotes::data::TZrHQNewSecurity>(api);
+        ZrPtr<quotedata::TZrHQNewSecurity> data = zrMake<quotedata::TZrHQNewSecurity>(api);
         data->SetHQRequestData(service.get());
         data->SetSecurityID(code);
         {
@@ -191,15 +204,18 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             widgets::test::TestHost host(1200, 800, false);
             widgets::TzrLayoutLoaderNewArt loader;
             loader.LoadConfigText(kLayout);
+            const quotedata::TZrHQFormatManager formats(testkit::sourceDir() / "etc/HQ/FormatColumns.xml", nullptr,
+                                                        nullptr, nullptr, nullptr);
             auto frame = std::make_unique<kit::NamingFrame>();
-            frame->names[code] = "浦发银行";
+            frame->names[code] = name;
+            frame->m_oFormatManager = &formats;
             frame->m_colorMgr = &scheme;
             frame->FSysConfigPath = (dir.path() / "sys").string();
             frame->SetFrameConfigPath((dir.path() / "user").string());
             frame->FInfo = {"Std", "V", "P", "F", "g1"};
             frame->m_LayoutLoader = &loader;
-            frame->SecurityInfo = [](const std::string&) {
-                return std::optional<widgets::TFrameSecurityInfo>(widgets::TFrameSecurityInfo{"A.SH", "A", "SHA"});
+            frame->SecurityInfo = [&info](const std::string&) {
+                return std::optional<widgets::TFrameSecurityInfo>(info);
             };
             WireAdapter* net = nullptr;
             frame->NetAdapterFactory = [&] {
@@ -216,52 +232,8 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             auto* price = dynamic_cast<TGPKLine*>(frame->GetGraphicsByID(101));
             ASSERT_TRUE(box && price && net);
             net->pane = price;
-
-            // The pane on the page's data object asks for its newest bars:
-            // from "now", the market's last trading day, up to the newest.
-            price->NowDate = [&days] { return days.back().date; };
-            price->SetDataObject(data.get());
-            price->OnEndChangeCode();
-            ASSERT_NE(price->Source(), nullptr);
-            box->SetSource(price->Source());
-            price->FireRequest();
-            ASSERT_EQ(net->sent.size(), 1u);
-            EXPECT_EQ(net->sent[0], std::make_pair(std::to_string(days.back().date), std::string("0")));
-
-            // The first answer brings the newest bar; the view then stands at
-            // the oldest loaded bar, so the pane back-fills the span before
-            // it, ending at that bar, and the older bars arrive.
-            ASSERT_TRUE(testkit::waitFor([&] {
-                pump();
-                return net->seen.size() >= 2;
-            })) << "answers: "
-                << net->seen.size() << ", requests: " << net->sent.size();
-            const WireAdapter::Seen first = net->seen[0], second = net->seen[1];
-            EXPECT_EQ(first.newest, days.back().date);
-            EXPECT_GE(first.bars, 1);
-            ASSERT_GE(net->sent.size(), 2u);
-            EXPECT_EQ(net->sent[1].second, std::to_string(first.oldest));
-            EXPECT_GT(second.bars, first.bars);
-            EXPECT_LT(second.oldest, first.oldest);
-            EXPECT_EQ(second.newest, days.back().date);  // the newest kept
-            // The pane shows the newest bars: the last record is the newest bar.
-            IKLineDataSource& src = *price->Source();
-            ASSERT_FALSE(price->KLineData().empty());
-            EXPECT_EQ(price->GetVCKLine().StartCycle() + static_cast<int>(price->KLineData().size()), src.BarCount());
-            EXPECT_EQ(src.BarDate(src.BarCount() - 1), days.back().date);
-            EXPECT_GE(server.framesOfType(21).size(), 2u);
-            // A 5-bar simple MA through the data object and the real library: the host hands
-            // its parameters over in hundredths, the library takes them back, so the line
-            // holds the mean of the last five closes (it stayed empty while only one side scaled).
-            src.Prepare(10, {1130, 5});
-            const std::span<const double> ma = src.Series(10), close = src.Series(kItemClose);
-            ASSERT_EQ(ma.size(), close.size());
-            ASSERT_GE(close.size(), 5u);
-            double sum = 0;
-            for (std::size_t i = close.size() - 5; i < close.size(); ++i)
-                sum += close[i];
-            EXPECT_NEAR(ma.back(), sum / 5, 1e-9);
-            EXPECT_GT(ma.back(), 0);
+            WirePage page{market, days, server, pump, *net, *box, *price};
+            AChecks(page);
             frame->RemoveAllGraphics();
         }
         tavro->Disconnect();
@@ -283,6 +255,124 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
         setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+// The page asks for the newest bars from "now" (the market's last
+// trading day) and waits until the back-fill before them arrived.
+void LoadNewestAndBackFill(WirePage& p) {
+    TGPKLine* price = &p.price;
+    WireAdapter* net = &p.net;
+    const auto& days = p.days;
+    price->NowDate = [&days] { return days.back().date; };
+    price->SetDataObject(p.net.data);
+    price->OnEndChangeCode();
+    ASSERT_NE(price->Source(), nullptr);
+    p.box.SetSource(price->Source());
+    price->FireRequest();
+    ASSERT_EQ(net->sent.size(), 1u);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        p.pump();
+        return net->seen.size() >= 2;
+    })) << "answers: "
+        << net->seen.size() << ", requests: " << net->sent.size();
+}
+
+TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
+    WithWirePage("600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"}, [](WirePage& p) {
+        TGPKLine* price = &p.price;
+        WireAdapter* net = &p.net;
+        const auto& days = p.days;
+        auto& server = p.server;
+        ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+        // The pane asked for its newest bars, from "now", the market's
+        // last trading day, up to the newest.
+        EXPECT_EQ(net->sent[0], std::make_pair(std::to_string(days.back().date), std::string("0")));
+        // The first answer brings the newest bar; the view then stands at
+        // the oldest loaded bar, so the pane back-filled the span before
+        // it, ending at that bar, and the older bars arrived.
+        const WireAdapter::Seen first = net->seen[0], second = net->seen[1];
+        EXPECT_EQ(first.newest, days.back().date);
+        EXPECT_GE(first.bars, 1);
+        ASSERT_GE(net->sent.size(), 2u);
+        EXPECT_EQ(net->sent[1].second, std::to_string(first.oldest));
+        EXPECT_GT(second.bars, first.bars);
+        EXPECT_LT(second.oldest, first.oldest);
+        EXPECT_EQ(second.newest, days.back().date);  // the newest kept
+        // The pane shows the newest bars: the last record is the newest bar.
+        IKLineDataSource& src = *price->Source();
+        ASSERT_FALSE(price->KLineData().empty());
+        EXPECT_EQ(price->GetVCKLine().StartCycle() + static_cast<int>(price->KLineData().size()), src.BarCount());
+        EXPECT_EQ(src.BarDate(src.BarCount() - 1), days.back().date);
+        EXPECT_GE(server.framesOfType(21).size(), 2u);
+        // A 5-bar simple MA through the data object and the real library: the host hands
+        // its parameters over in hundredths, the library takes them back, so the line
+        // holds the mean of the last five closes (it stayed empty while only one side scaled).
+        src.Prepare(10, {1130, 5});
+        const std::span<const double> ma = src.Series(10), close = src.Series(kItemClose);
+        ASSERT_EQ(ma.size(), close.size());
+        ASSERT_GE(close.size(), 5u);
+        double sum = 0;
+        for (std::size_t i = close.size() - 5; i < close.size(); ++i)
+            sum += close[i];
+        EXPECT_NEAR(ma.back(), sum / 5, 1e-9);
+        EXPECT_GT(ma.back(), 0);
+        // No bar answer carries a previous close: each bar's is the close
+        // of the day before, the market's own, and the candles rise and
+        // fall against it (they all rose against an empty row).
+        const std::span<const double> prev = src.Series(kItemPrevClose);
+        ASSERT_EQ(prev.size(), close.size());
+        for (std::size_t i = 1; i < close.size(); ++i)
+            ASSERT_DOUBLE_EQ(prev[i], close[i - 1]) << i;
+        EXPECT_NEAR(prev.back(), static_cast<double>(days[days.size() - 2].close) / 100, 1e-9);
+        const auto start = static_cast<std::size_t>(price->GetVCKLine().StartCycle());
+        int falls = 0;
+        for (std::size_t d = 0; d < price->KLineData().size(); ++d) {
+            const std::size_t c = start + d;
+            if (c == 0)
+                continue;
+            EXPECT_EQ(price->KLineData()[d].bRise, close[c] >= close[c - 1]) << c;
+            falls += close[c] < close[c - 1] ? 1 : 0;
+        }
+        EXPECT_GT(falls, 0);
+    });
+}
+
+TEST(KLineWire, AFuturesDailyChartRisesAndFallsAgainstThePreviousSettlement) {
+    WithWirePage("IF2603.CFE", "沪深300指数期货", 400000, {"F.CFE", "FU", "CFE"}, [](WirePage& p) {
+        ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+        IKLineDataSource& src = *p.price.Source();
+        const int n = src.BarCount();
+        ASSERT_GT(n, 20);
+        // The server's settlements came with the bars: each bar's previous
+        // settlement is the settlement of the bar before, inside that bar's range.
+        const auto series = [&](std::int32_t AItem) {
+            const std::span<const double> s = src.Series(AItem);
+            return std::vector<double>(s.begin(), s.end());
+        };
+        const std::vector<double> settle = series(107), prevSettle = series(kItemPrevSettle),
+                                  close = series(kItemClose), high = series(kItemHigh), low = series(kItemLow);
+        for (const auto* column : {&settle, &prevSettle, &close, &high, &low})
+            ASSERT_EQ(column->size(), static_cast<std::size_t>(n));
+        for (int i = 1; i + 1 < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_DOUBLE_EQ(prevSettle[k], settle[k - 1]) << i;
+            EXPECT_TRUE(settle[k] >= low[k] && settle[k] <= high[k]) << i << " " << settle[k];
+        }
+        // The candles compare with it; somewhere the previous close (the
+        // close of the bar before) would say otherwise.
+        const widgets::KDataArray& bars = p.price.KLineData();
+        ASSERT_FALSE(bars.empty());
+        const int first = p.price.GetVCKLine().StartCycle();
+        int disagreeing = 0;
+        for (std::size_t d = 0; d < bars.size(); ++d) {
+            const auto i = static_cast<std::size_t>(first) + d;
+            if (prevSettle[i] == 0 || i == 0)
+                continue;
+            EXPECT_EQ(bars[d].bRise, close[i] >= prevSettle[i]) << i;
+            disagreeing += (close[i] >= prevSettle[i]) != (close[i] >= close[i - 1]) ? 1 : 0;
+        }
+        EXPECT_GT(disagreeing, 0);
+    });
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include "hqcalc/QuoteValues.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/content/ClockWidgets.h"
 #include "quotes/content/ContentStartup.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -19,15 +19,15 @@
 namespace quotes::content {
 namespace {
 
-struct FixedClock : quotes::data::IQuoteClock {
+struct FixedClock : quotedata::IQuoteClock {
     TDateTime Now() override { return hqcalc::EncodeDateTimeParts(2025, 1, 15, 12, 0, 0); }
     std::int32_t StandardOffsetHours() override { return 8; }
 };
 
 struct Service {
     testkit::TempDir dir;
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> clock{
-        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr)};
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> clock{
+        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr)};
     Service() {
         std::ofstream(dir.path() / "StockTypeMap.xml") << R"(<map><worldclock><city city="北京" gmt="8"/>
                <city city="东京" gmt="9"/><city city="纽约" gmt="-5"/><city city="伦敦" gmt="0"/></worldclock></map>)";
@@ -37,8 +37,8 @@ struct Service {
 
 template <class Base>
 struct Fixed : Base {
-    quotes::data::IZrWorldClock* service = nullptr;
-    quotes::data::IZrWorldClock* WorldClock() const override { return service; }
+    quotedata::IZrWorldClock* service = nullptr;
+    quotedata::IZrWorldClock* WorldClock() const override { return service; }
     TDateTime Now() const override { return hqcalc::EncodeDateTimeParts(2025, 1, 15, 12, 0, 0); }
 };
 

@@ -3,10 +3,10 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "quotedata/UGPContentNewLoader.h"
 #include "quotes/content/ContentStartup.h"
 #include "quotes/content/ContentTableWidget.h"
 #include "quotes/content/NameStripWidget.h"
-#include "quotes/data/UGPContentNewLoader.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/WidgetRegistry.h"
@@ -56,7 +56,7 @@ struct TableWidget : ::testing::Test {
     widgets::test::TestHost host{300, 200, true};
     widgets::test::TestFrame frame;
     testkit::TempDir dir;
-    quotes::data::TZrContentLoader loader{nullptr};
+    quotedata::TZrContentLoader loader{nullptr};
     Quote quote;
     void SetUp() override {
         registerStartupWidgets();
@@ -90,7 +90,7 @@ struct TableWidget : ::testing::Test {
         return w;
     }
     static void SetCode(TGPContentNew* w, const char* code) {
-        quotes::data::CodeData c{};
+        quotedata::CodeData c{};
         c.t = 1;
         c.SetZelmCode(code);
         w->SetCode(c, false);
@@ -164,7 +164,7 @@ TEST_F(TableWidget, AFixedCodeIgnoresOthers) {
     EXPECT_EQ(w->Code().GetZelmCode(), "000001.SH");
     w->SetStrCode("600000.SH", false);
     EXPECT_EQ(w->Code().GetZelmCode(), "000001.SH");
-    quotes::data::CodeData other{};
+    quotedata::CodeData other{};
     other.t = 1;
     other.SetZelmCode("600000.SH");
     EXPECT_FALSE(w->SetCode(other, false));

@@ -3,11 +3,11 @@
 
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
 #include "quotes/content/ContentStartup.h"
 #include "quotes/content/CrossCurrencyWidget.h"
 #include "quotes/content/FlagIcons.h"
 #include "quotes/content/NameStripWidget.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"

@@ -58,7 +58,7 @@ struct Flow : ::testing::Test {
         w->SetControlRect({0, 0, 400, 60}, false);
         w->OnInitialize();
         w->OnFirstShow();
-        quotes::data::CodeData code{};
+        quotedata::CodeData code{};
         code.t = 1;
         code.SetZelmCode("600000.SH");
         w->SetCode(code, false);

@@ -94,7 +94,7 @@ struct Strip : ::testing::Test {
         w->SetControlRect({0, 0, 600, 48}, false);
         w->SetHintFile(dir.path() / "HQHint.xml");
         w->OnFirstShow();
-        quotes::data::CodeData code{};
+        quotedata::CodeData code{};
         code.t = 1;
         code.SetZelmCode("600000.SH");
         w->SetCode(code, false);

@@ -1,11 +1,11 @@
 // The cross rates, the quote ticker and the world clocks.
 
 #include "hqcalc/QuoteValues.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/content/CrossRates.h"
 #include "quotes/content/ScrollTicker.h"
 #include "quotes/content/WorldClocks.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ TEST(ScrollTicker, AConstantItemSurvivesSaveAndReload) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "blocked.xml" / "inner"));
 }
 
-struct FixedClock : quotes::data::IQuoteClock {
+struct FixedClock : quotedata::IQuoteClock {
     TDateTime Now() override { return hqcalc::EncodeDateTimeParts(2025, 1, 15, 12, 0, 0); }
     std::int32_t StandardOffsetHours() override { return 8; }
 };
@@ -174,8 +174,8 @@ TEST(WorldClocks, CityTimesFromTheServerClock) {
     const auto file = dir.path() / "StockTypeMap.xml";
     std::ofstream(file) << R"(<map><worldclock><city city="北京" gmt="8"/><city city="东京" gmt="9"/>
         <city city="伦敦" gmt="0" summerdiff="1" summerstart="3-8 2:00" summerend="11-1 2:00"/></worldclock></map>)";
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> clock(
-        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr));
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> clock(
+        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr));
     clock->LoadStockTypeMap(file);
     const TDateTime noon = hqcalc::EncodeDateTimeParts(2025, 1, 15, 12, 0, 0);
     EXPECT_EQ(CityTimeText(*clock, "北京", "北京", noon), "12:00:00");

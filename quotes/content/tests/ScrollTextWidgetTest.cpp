@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace quotes::content {
 namespace {
@@ -31,6 +32,7 @@ struct Quote : IContentValues {
 
 struct Ticker : ::testing::Test {
     widgets::test::TestHost host{400, 100, true};
+    widgets::test::TestHost pixels{400, 30, false};
     widgets::test::TestFrame frame;
     testkit::TempDir dir;
     void SetUp() override {
@@ -82,6 +84,55 @@ TEST_F(Ticker, AClickOffersTheDefaultGroupsOnceAndTheLineScrolls) {
     t->OnMouseMove(0, onLine);
     frame.WMTimer(host.timers.begin()->first);
     EXPECT_EQ(items[0].Rect.left, left - 1);
+}
+
+// The line is painted into the widget's cached picture: each timer step
+// must reach the screen, not only the first paint.
+TEST_F(Ticker, EveryStepReachesTheScreen) {
+    frame.AttachHost(&pixels);
+    TGPScrollText* t = place();
+    gfx::Point in{10, 10}, below{10, 25};
+    t->OnLButtonDown(0, in);
+    t->OnMouseMove(0, below);
+    frame.UpdateWindow();
+    const auto shot = [&] {
+        return std::vector<std::uint32_t>(pixels.Surface()->bits(), pixels.Surface()->bits() + 400 * 30);
+    };
+    for (int step = 0; step < 2; ++step) {
+        const auto before = shot();
+        frame.WMTimer(pixels.timers.begin()->first);
+        frame.UpdateWindow();
+        EXPECT_NE(shot(), before) << "step " << step;
+    }
+}
+
+// A long line draws only what lies on it: every item of the line, in order,
+// and none of those scrolled off or still to come.
+TEST_F(Ticker, APaintDrawsOnlyTheItemsOnTheLine) {
+    TGPScrollText* t = place();
+    gfx::Point below{10, 25};
+    t->OnMouseMove(0, below);
+    // Added one at a time while the line runs, each measured at its step.
+    for (int g = 0; g < 30; ++g) {
+        t->AddAGroup("6000" + std::to_string(10 + g) + ".SH");
+        frame.WMTimer(host.timers.begin()->first);
+    }
+    for (int i = 0; i < 50; ++i)
+        frame.WMTimer(host.timers.begin()->first);
+    std::vector<std::string> onLine;
+    std::size_t all = 0;
+    for (const std::string& code : t->Model().m_lstOrders)
+        for (const TScrollTextItem& item : t->Model().Shown().at(code).Items) {
+            all += item.DisValue.empty() ? 0 : 1;
+            if (!item.DisValue.empty() && item.Rect.right > 0 && item.Rect.left < 400)
+                onLine.push_back(item.DisValue);
+        }
+    ASSERT_FALSE(onLine.empty());
+    ASSERT_LT(onLine.size(), all);
+    gfx::RecordingCanvas dc(400, 30);
+    gfx::Rect rc{0, 0, 400, 30}, inv = rc;
+    t->PaintBkgnd(dc, rc, inv);
+    EXPECT_EQ(dc.texts(), onLine);
 }
 
 TEST_F(Ticker, TheUserGroupsAreSavedWhenTheTickerGoes) {

@@ -208,7 +208,7 @@ class ReportProbe : public widgets::THQBaseWidget, public widgets::IReportWidget
 public:
     std::string_view ClassName() const override { return "TGPConfigDynamicReport"; }
     void ClearReport() override {}
-    void SetReportSelCode(const quotes::data::CodeData*) override {}
+    void SetReportSelCode(const quotedata::CodeData*) override {}
     void SetSectorAndReport(const std::string& s, const std::string& c) override { log.push_back(s + "/" + c); }
     void RefreshReport(const std::string& r) override { log.push_back("refresh:" + r); }
     std::string reportName, configName;

@@ -288,7 +288,7 @@ TEST_F(ToolBars, ScriptGetsHandlesValidForTheCallOnly) {
 TEST_F(ToolBars, ReportToolBarVisibilityBySector) {
     widgets::FrameGlobals().UserSectorNames = [] { return std::vector<std::string>{"mine", "other"}; };
     auto sectorCode = [](const std::string& s) {
-        quotes::data::CodeData c;
+        quotedata::CodeData c;
         c.Clear();
         c.t = 2;
         c.SetSectorName(s);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "quotes/filedata/StaticDataManager.h"
 #include "quotes/filedata/StaticReports.h"
 #include "quotes/filedata/tests/RatingBytes.h"
@@ -32,7 +32,8 @@ constexpr const char* kDefinitions = R"(<reports>
 
 struct ReportBoard : WidgetBoard {
     reports::test::QuoteLayer layer;
-    std::shared_ptr<data::reports::TzrReportTables> tables = std::make_shared<data::reports::TzrReportTables>();
+    std::shared_ptr<quotedata::reports::TzrReportTables> tables =
+        std::make_shared<quotedata::reports::TzrReportTables>();
 
     void SetUp() override {
         WidgetBoard::SetUp();
@@ -45,7 +46,9 @@ struct ReportBoard : WidgetBoard {
   </field></fields>)");
         frame.FSectorAnalysisPath = (layer.dir / "sa").string() + "/";
         frame.SetFrameConfigPath((layer.dir / "user").string() + "/");
-        frame.ReportLoaderFactory = [this] { return std::make_unique<data::reports::TzrLoadReport>(tables, nullptr); };
+        frame.ReportLoaderFactory = [this] {
+            return std::make_unique<quotedata::reports::TzrLoadReport>(tables, nullptr);
+        };
         for (const auto& [code, name] : std::vector<std::pair<std::string, std::string>>{
                  {"600000.SH", "浦发银行"}, {"600001.SH", "邯郸钢铁"}, {"600002.SH", "齐鲁石化"}})
             layer.AddSecurity(code, name);

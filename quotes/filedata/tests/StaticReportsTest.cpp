@@ -12,7 +12,7 @@
 namespace quotes::filedata {
 namespace {
 
-namespace rd = quotes::data::reports;
+namespace rd = quotedata::reports;
 
 std::shared_ptr<TZrReportFieldInfo> Field(const std::string& map, std::vector<rd::TZrReportParamInfo> params = {}) {
     auto f = std::make_shared<TZrReportFieldInfo>();

@@ -8,7 +8,7 @@
 
 #include "core/download/ZrHttpDownLoader.h"
 #include "platform/msgwin/MsgTarget.h"
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 #include "quotes/filedata/SubjectWidgets.h"
 #include "quotes/filedata/tests/FileServerKit.h"
 #include "quotes/filedata/tests/WidgetKit.h"
@@ -26,8 +26,8 @@ std::string SubjectAnswer(const std::string& rows) {
     return zipOne("r.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><resultset>" + rows + "</resultset>");
 }
 
-quotes::data::CodeData CodeOf(const std::string& code) {
-    quotes::data::CodeData c{};
+quotedata::CodeData CodeOf(const std::string& code) {
+    quotedata::CodeData c{};
     c.Clear();
     c.t = 1;
     c.SetZelmCode(code);
@@ -103,9 +103,13 @@ struct SubjectBoard : WidgetBoard {
 TEST_F(SubjectBoard, ListShowsTheFirstRecordOfEachSubjectNewestFirst) {
     list->FireRequest();
     ASSERT_TRUE(pumpUntil([&] { return list->Grid()->Count() == 2; }));
-    // No sectors known: the code and four empty lists.
-    ASSERT_EQ(Targets().size(), 1u);
-    EXPECT_EQ(Targets()[0], "/Subject/List.aspx?t=1&v=600000.SH%2C%2C%2C%2C");
+    // No sectors known: the code and four empty lists. The filled list then
+    // hands its chosen subject to the track widget, which may ask already.
+    const std::vector<std::string> asked = Targets();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0], "/Subject/List.aspx?t=1&v=600000.SH%2C%2C%2C%2C");
+    for (std::size_t k = 1; k < asked.size(); ++k)
+        EXPECT_EQ(asked[k].rfind("/Subject/Track.aspx?", 0), 0u) << asked[k];
     auto* grid = list->Grid();
     EXPECT_EQ(grid->GetItem(0, TGPSubject::colTitle)->strText, "传闻题材");
     EXPECT_EQ(grid->GetItem(0, TGPSubject::colStatus)->strText, "");  // status 4

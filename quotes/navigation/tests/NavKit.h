@@ -89,8 +89,8 @@ public:
     widgets::TColorMgrEx scheme;
 };
 
-inline quotes::data::CodeData sectorCode(const std::string& name) {
-    quotes::data::CodeData c;
+inline quotedata::CodeData sectorCode(const std::string& name) {
+    quotedata::CodeData c;
     c.Clear();
     c.t = 2;
     c.SetSectorName(name);

@@ -90,7 +90,7 @@ protected:
         w->SetAlign(::widgets::TAlign::alClient);
         w->SetVisible(true);
         if (!code.empty()) {
-            quotes::data::CodeData c{};
+            quotedata::CodeData c{};
             c.t = 1;
             c.SetZelmCode(code);
             w->StoreCode(c);

@@ -104,7 +104,7 @@ protected:
         w->SetID(static_cast<std::uint32_t>(++ids));
         w->SetVisible(true);
         if (!code.empty()) {
-            quotes::data::CodeData c{};
+            quotedata::CodeData c{};
             c.t = 1;
             c.SetZelmCode(code);
             w->StoreCode(c);
@@ -148,7 +148,7 @@ TEST_F(Panels, PortalLinksFollowTheSecurityAndTheUser) {
     EXPECT_EQ(ad->Link(4)->Caption(), "更多市场热点");
     EXPECT_EQ(ad->Link(8)->Caption(), "http://www.zelm.example/");
 
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.t = 1;
     code.SetZelmCode("510050.SH");
     ad->StoreCode(code);

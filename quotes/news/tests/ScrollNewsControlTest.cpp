@@ -33,7 +33,7 @@ protected:
         context->cache = ZrPtr<IZrCache>(cache.get());
         TNimraHQBaseWidget::SetContextForTests(ZrPtr<IZrContext>(context.get()));
     }
-    void place(bool http) {
+    void place(bool http, bool painted = false) {
         view = new TGPScrollNewsControl();
         view->SetID(1);
         view->SetAlign(::widgets::TAlign::alClient);
@@ -41,7 +41,7 @@ protected:
         view->SetNewsSector("A");
         view->SetNewsFromHttp(http);
         view->SetScrollDirectionValue(static_cast<int>(TScrollDirection::SdUp));
-        frame.AttachHost(&host);
+        frame.AttachHost(painted ? &pixels : &host);
         frame.AddGraphics(view);
         view->OnInitialize();
         frame.WMSize();
@@ -60,6 +60,7 @@ protected:
     ZrPtr<FakeAdapter> adapter;
     ZrPtr<zrfakes::Context> context;
     ::widgets::test::TestHost host{300, 20, true};
+    ::widgets::test::TestHost pixels{300, 20, false};
     ::widgets::test::TestFrame frame;
     TGPScrollNewsControl* view = nullptr;
 };
@@ -96,6 +97,28 @@ TEST_F(ScrollNewsControl, PushModeKeepsTenAndSlidesTheNextTitleIn) {
     frame.RemoveAllGraphics();
     EXPECT_EQ(adapter->calls.back(), "remove 1");
     EXPECT_EQ(adapter->calls[adapter->calls.size() - 2], "desub A 1");
+}
+
+// The line is painted into the widget's cached picture: every step of the
+// slide and of the fade must reach the screen, not only the first paint.
+TEST_F(ScrollNewsControl, EveryAnimationStepReachesTheScreen) {
+    for (const auto direction : {TScrollDirection::SdUp, TScrollDirection::SdWeak}) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        frame.RemoveAllGraphics();
+        place(false, true);
+        view->SetScrollDirectionValue(static_cast<int>(direction));
+        adapter->receivers.rbegin()->second(news(1, 3), "A");
+        frame.UpdateWindow();
+        tick(view->ChangeTimerID());
+        frame.UpdateWindow();
+        for (int step = 0; step < 3; ++step) {
+            const std::vector<std::uint32_t> before(pixels.Surface()->bits(), pixels.Surface()->bits() + 300 * 20);
+            tick(view->ScrollTimerID());
+            frame.UpdateWindow();
+            const std::vector<std::uint32_t> after(pixels.Surface()->bits(), pixels.Surface()->bits() + 300 * 20);
+            EXPECT_NE(after, before) << "step " << step;
+        }
+    }
 }
 
 TEST_F(ScrollNewsControl, HttpModeAsksOnlyWithAServerAndKeepsThirtySeven) {

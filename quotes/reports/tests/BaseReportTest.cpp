@@ -18,9 +18,9 @@
 namespace quotes::reports::test {
 namespace {
 
-using data::reports::rpDatetime;
-using data::reports::rpSingle;
-using data::reports::rpString;
+using quotedata::reports::rpDatetime;
+using quotedata::reports::rpSingle;
+using quotedata::reports::rpString;
 
 TEST(FormatCellValue, PatternsWithOneFloatingConversionOnlyElsePlainValue) {
     struct Case {
@@ -28,7 +28,7 @@ TEST(FormatCellValue, PatternsWithOneFloatingConversionOnlyElsePlainValue) {
         const char* format;
         bool checkNull;
         double divisor;
-        data::reports::TzrReportDataType type;
+        quotedata::reports::TzrReportDataType type;
         const char* expected;
     } cases[] = {
         {"3.14159", "%.2f", false, 1, rpSingle, "3.14"},
@@ -243,7 +243,7 @@ TEST(BaseReport, BadInputLeavesAnEmptyGridOrTheDefaultSector) {
     EXPECT_EQ(b.report->Grid()->Count(), 0);
     EXPECT_EQ(b.report->ReportInfo(), nullptr);
 
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.Clear();
     code.t = 2;
     code.SetSectorName("不存在的板块");

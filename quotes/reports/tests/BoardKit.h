@@ -120,7 +120,9 @@ struct Board {
         frame.m_colorMgr = &scheme;
         frame.FSectorAnalysisPath = (q.dir / "sa").string() + "/";
         frame.SetFrameConfigPath((q.dir / "user").string() + "/");
-        frame.ReportLoaderFactory = [this] { return std::make_unique<data::reports::TzrLoadReport>(tables, nullptr); };
+        frame.ReportLoaderFactory = [this] {
+            return std::make_unique<quotedata::reports::TzrLoadReport>(tables, nullptr);
+        };
         frame.SectorByName = [this](const std::string& n) -> ZrPtr<IZrSector> {
             auto it = sectors.find(n);
             return it == sectors.end() ? nullptr : ZrPtr<IZrSector>(it->second);
@@ -176,7 +178,8 @@ struct Board {
     }
 
     QuoteLayer q;
-    std::shared_ptr<data::reports::TzrReportTables> tables = std::make_shared<data::reports::TzrReportTables>();
+    std::shared_ptr<quotedata::reports::TzrReportTables> tables =
+        std::make_shared<quotedata::reports::TzrReportTables>();
     std::vector<std::string> members;
     std::map<std::string, ZrPtr<fakes::Sector>> sectors;
     ZrPtr<fakes::Sector> mine, userRoot;

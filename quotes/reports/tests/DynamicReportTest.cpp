@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quotes::reports::test {
@@ -122,6 +123,31 @@ TEST(DynamicReport, AQuoteColumnShowsTheRankingALocalOneSortsInPlace) {
     EXPECT_EQ(rows[2], b.members[10]);
     b.q.Rank({b.members[5]});  // ranking closed: nothing changes
     EXPECT_EQ(b.RowCodes().size(), 100u);
+}
+
+// The window shows the ranking's rows once it arrives, the locked code
+// column too (not only the quote cells that its pushes repaint).
+TEST(DynamicReport, TheWindowShowsTheRankedRowsWhenTheRankingArrives) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    Board b;
+    b.Show("全部A股", "按价格");
+    b.Paint();
+    std::vector<std::string> ranked;
+    for (int i = 0; i < 50; ++i)
+        ranked.push_back(b.members[(i * 37 + 11) % 100]);
+    b.q.Rank(ranked);
+    b.frame.UpdateWindow();  // the window paints what was invalidated
+    // The codes painted in the code column, top to bottom.
+    const gfx::Rect column = b.report->Grid()->CellRect(0, 0);
+    std::vector<std::pair<int, std::string>> shown;
+    for (const gfx::PaintedText& t : b.host.Surface()->paintedTexts())
+        if (t.rect.left >= column.left && t.rect.right <= column.right + 1 && t.rect.top >= column.top)
+            shown.emplace_back(t.rect.top, t.text);
+    std::sort(shown.begin(), shown.end());
+    gfx::Bitmap::setTextLayerEnabled(false);
+    ASSERT_GE(shown.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r)
+        EXPECT_EQ(shown[r].second, ranked[r].substr(0, 6)) << "row " << r;
 }
 
 TEST(DynamicReport, HidingEndsTheSubscriptionAndSuspendsRankingShowingRestartsThem) {

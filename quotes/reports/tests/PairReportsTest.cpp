@@ -1,5 +1,6 @@
 // The grouped sub-title report and the A/H pair on a real page frame.
 
+#include "platform/gfx/RecordingCanvas.h"
 #include "quotes/reports/UGPPairReports.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "widgets/frame/ContainerObject.h"
@@ -165,6 +166,50 @@ TEST(AHReports, ScrollingTheHListScrollsTheAList) {
     // The A list's bar has no width; the H list's is 12 pixels wide.
     EXPECT_EQ(a.VertBar()->ControlRect().width(), 0);
     EXPECT_EQ(h.VertBar()->ControlRect().width(), 11);
+}
+
+TEST(AHReports, TheHeaderClosesTheFirstColumnOnTheLeftAndSetsCaptionsTwoPixelsDown) {
+    AH p;
+    TGPAHDynamicReport& a = *p.w[0];
+    ::widgets::PGridColumn first = a.Grid()->GetColByID(0);
+    ::widgets::PGridColumn second = a.Grid()->GetColByID(1);
+    ASSERT_TRUE(first && second);
+    gfx::RecordingCanvas dc(400, 100);
+    const auto draw = [&](::widgets::tagGridColumn& col, gfx::Rect rc) {
+        dc.clear();
+        a.OwnerDrawHeaderItem(dc, rc, col);
+    };
+    const auto leftLine = [&](int x) {
+        for (const auto& op : dc.opsOf(gfx::OpKind::Polyline))
+            if (op.points.size() == 2 && op.points[0].x == x && op.points[1].x == x && op.points[0].y == 10 &&
+                op.points[1].y == 31)
+                return true;
+        return false;
+    };
+    const auto captionTop = [&](const std::string& AText) {
+        for (const auto& op : dc.opsOf(gfx::OpKind::TextOut))
+            if (op.text == AText)
+                return op.points[0].y;
+        return -1;
+    };
+    // The first column: a line on its left edge, the fill right of it.
+    draw(*first, {100, 10, 180, 31});
+    EXPECT_TRUE(leftLine(100));
+    ASSERT_FALSE(dc.opsOf(gfx::OpKind::FillRect).empty());
+    EXPECT_EQ(dc.opsOf(gfx::OpKind::FillRect).front().rect.left, 101);
+    EXPECT_EQ(captionTop(first->szText), 12);
+    // The others: as the base draws them, their captions 2 pixels down too,
+    // aligned across as the column says.
+    second->dwTextAlign = 2;
+    draw(*second, {180, 10, 260, 31});
+    EXPECT_FALSE(leftLine(180));
+    EXPECT_EQ(dc.opsOf(gfx::OpKind::FillRect).front().rect.left, 180);
+    EXPECT_EQ(captionTop(second->szText), 12);
+    dc.setFont(a.Grid()->DefHeaderFont);
+    for (const auto& op : dc.opsOf(gfx::OpKind::TextOut))
+        if (op.text == second->szText) {
+            EXPECT_EQ(op.points[0].x, 260 - dc.textExtent(second->szText).cx);
+        }
 }
 
 }  // namespace

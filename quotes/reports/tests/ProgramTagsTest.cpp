@@ -3,9 +3,9 @@
 // registry knows that class's data kinds, no more and no fewer.
 
 #include "app/StartupList.h"
-#include "quotes/reports/ReportTagTable.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetTagTable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,17 @@ TEST(ProgramTags, EveryTagOfTheTableMakesItsClassWithItsDataKinds) {
     const ::widgets::TWidgetRegistry& reg = ::widgets::WidgetRegistry();
     // The kinds of the numbering the data layer notifies with, and one past.
     std::set<std::uint8_t> kinds;
-    for (const TWidgetTagRow& row : WidgetTagTable())
+    for (const ::widgets::TWidgetTagRow& row : ::widgets::WidgetTagTable())
         kinds.insert(row.DataKinds.begin(), row.DataKinds.end());
     kinds.insert(41);
-    for (const TWidgetTagRow& row : WidgetTagTable()) {
+    for (const ::widgets::TWidgetTagRow& row : ::widgets::WidgetTagTable()) {
         std::unique_ptr<::widgets::THQBaseWidget> w(reg.CreateWidgetByTag(row.Tag));
         if (!w) {
             ADD_FAILURE() << row.Tag << " makes no widget";
             continue;
         }
-        EXPECT_TRUE(ClassFitsTag(row, std::string(w->ClassName()))) << row.Tag << " makes " << w->ClassName();
+        EXPECT_TRUE(::widgets::ClassFitsTag(row, std::string(w->ClassName())))
+            << row.Tag << " makes " << w->ClassName();
         for (const std::uint8_t k : kinds) {
             const bool listed = std::find(row.DataKinds.begin(), row.DataKinds.end(), k) != row.DataKinds.end();
             const std::uint8_t one[] = {k};

@@ -14,7 +14,7 @@ namespace {
 class Chart : public ::widgets::THQBaseWidget {
 public:
     int GetWidgetType() const override { return kWidgetTypeMinuteChart; }
-    bool SetCode(const quotes::data::CodeData& c, bool notifyOnly) override {
+    bool SetCode(const quotedata::CodeData& c, bool notifyOnly) override {
         codes.push_back(c.GetZelmCode());
         return THQBaseWidget::SetCode(c, notifyOnly);
     }
@@ -63,7 +63,7 @@ struct Panel {
         panel->OnGlyphChange();
     }
     void Code(const std::string& code) {
-        quotes::data::CodeData c{};
+        quotedata::CodeData c{};
         c.Clear();
         c.t = 1;
         c.SetZelmCode(code);

@@ -12,8 +12,9 @@
 namespace quotes::reports::test {
 namespace {
 
-std::shared_ptr<data::reports::TZrReportFieldInfo> Col(const char* name, data::reports::TzrReportShowType state) {
-    auto f = std::make_shared<data::reports::TZrReportFieldInfo>();
+std::shared_ptr<quotedata::reports::TZrReportFieldInfo> Col(const char* name,
+                                                            quotedata::reports::TzrReportShowType state) {
+    auto f = std::make_shared<quotedata::reports::TZrReportFieldInfo>();
     f->Name = name;
     f->Caption = std::string("c") + name;
     f->ShowState = state;
@@ -28,9 +29,9 @@ std::vector<std::string> Texts(QListWidget* list) {
 }
 
 TEST(ReportConfigDialog, ButtonsMoveAndOrderTheColumns) {
-    using data::reports::stDefShow;
-    using data::reports::stNoShow;
-    using data::reports::stShow;
+    using quotedata::reports::stDefShow;
+    using quotedata::reports::stNoShow;
+    using quotedata::reports::stShow;
     TFieldList def = {Col("Code", stDefShow), Col("A", stShow), Col("B", stShow), Col("C", stNoShow)};
     TFieldList cur = {def[0], def[1], def[2]};
     TReportConfigModel model;

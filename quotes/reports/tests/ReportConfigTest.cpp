@@ -9,13 +9,13 @@
 namespace quotes::reports {
 namespace {
 
-using data::reports::stDefShow;
-using data::reports::stNoShow;
-using data::reports::stShow;
-using data::reports::TzrReportShowType;
+using quotedata::reports::stDefShow;
+using quotedata::reports::stNoShow;
+using quotedata::reports::stShow;
+using quotedata::reports::TzrReportShowType;
 
-std::shared_ptr<data::reports::TZrReportFieldInfo> Col(const char* name, TzrReportShowType state) {
-    auto f = std::make_shared<data::reports::TZrReportFieldInfo>();
+std::shared_ptr<quotedata::reports::TZrReportFieldInfo> Col(const char* name, TzrReportShowType state) {
+    auto f = std::make_shared<quotedata::reports::TZrReportFieldInfo>();
     f->Name = name;
     f->Caption = std::string("c") + name;
     f->ShowState = state;

@@ -9,15 +9,15 @@
 
 #include "core/sector/tests/SectorFakes.h"
 #include "outside/cache/ZrCache.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/tests/FakeTavro.h"
-#include "quotes/data/tests/QuoteFixture.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/tests/FakeTavro.h"
+#include "quotedata/tests/QuoteFixture.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/reports/ReportServer.h"
 #include "testkit/TempDir.h"
 
@@ -64,7 +64,7 @@ inline constexpr const char* kFormats = R"(<?xml version="1.0" encoding="UTF-8"?
   </group>
 </formats>)";
 
-class Colors : public data::IQuoteColorManager {
+class Colors : public quotedata::IQuoteColorManager {
 public:
     std::uint32_t GetColor(const std::string& AKey) override {
         auto it = scheme.find(AKey);
@@ -74,7 +74,7 @@ public:
         {"UP", 0x0000FF}, {"DOWN", 0x00FF00}, {"EQ", 0xFFFFFF}, {"DEF", 0xD0D0D0}};
 };
 
-class RecordingClock : public data::IZrWorldClock {
+class RecordingClock : public quotedata::IZrWorldClock {
 public:
     bool GetTimeZoneInfoByCity(const std::string&, hqcalc::TTimeZoneInfo&) override { return false; }
     bool ShiftDateTime(const std::string&, TDateTime&) override { return false; }
@@ -93,15 +93,15 @@ struct QuoteLayer {
         dir.write("etc/HQ/HQDictionary.xml", kDictionary);
         dir.write("etc/HQ/StockTypeMap.xml", kStockTypes);
         dir.write("etc/HQ/FormatColumns.xml", kFormats);
-        dict = std::make_unique<data::TZrHQDictionaryImpl>(etc / "HQ/HQDictionary.xml", nullptr, nullptr);
-        types = ZrPtr<data::TZrHQStockTypeManagerImpl>(
-            new data::TZrHQStockTypeManagerImpl(std::make_shared<data::test::ManualQuoteClock>(40000, 8), cache));
+        dict = std::make_unique<quotedata::TZrHQDictionaryImpl>(etc / "HQ/HQDictionary.xml", nullptr, nullptr);
+        types = ZrPtr<quotedata::TZrHQStockTypeManagerImpl>(new quotedata::TZrHQStockTypeManagerImpl(
+            std::make_shared<quotedata::test::ManualQuoteClock>(40000, 8), cache));
         types->LoadStockTypeMap(etc / "HQ/StockTypeMap.xml");
-        formats =
-            std::make_unique<data::TZrHQFormatManager>(etc / "HQ/FormatColumns.xml", &colors, types, dict.get(), cache);
-        store = zrMake<data::TGlobalRealTimeData>(*dict, nullptr);
-        request =
-            zrMake<data::TZrHQRequestDataImpl>(wire ? wire : tavro.get(), store.get(), [](std::function<void()>) {});
+        formats = std::make_unique<quotedata::TZrHQFormatManager>(etc / "HQ/FormatColumns.xml", &colors, types,
+                                                                  dict.get(), cache);
+        store = zrMake<quotedata::TGlobalRealTimeData>(*dict, nullptr);
+        request = zrMake<quotedata::TZrHQRequestDataImpl>(wire ? wire : tavro.get(), store.get(),
+                                                          [](std::function<void()>) {});
         services.RequestData = request.get();
         services.Store = store.get();
         services.Dictionary = dict.get();
@@ -172,12 +172,12 @@ struct QuoteLayer {
     ZrPtr<cachelib::TZrCache> cache{new cachelib::TZrCache};
     Colors colors;
     RecordingClock clock;
-    std::unique_ptr<data::TZrHQDictionaryImpl> dict;
-    ZrPtr<data::TZrHQStockTypeManagerImpl> types;
-    std::unique_ptr<data::TZrHQFormatManager> formats;
-    ZrPtr<data::TGlobalRealTimeData> store;
-    ZrPtr<data::test::FakeTavro> tavro = zrMake<data::test::FakeTavro>();
-    ZrPtr<data::TZrHQRequestDataImpl> request;
+    std::unique_ptr<quotedata::TZrHQDictionaryImpl> dict;
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> types;
+    std::unique_ptr<quotedata::TZrHQFormatManager> formats;
+    ZrPtr<quotedata::TGlobalRealTimeData> store;
+    ZrPtr<quotedata::test::FakeTavro> tavro = zrMake<quotedata::test::FakeTavro>();
+    ZrPtr<quotedata::TZrHQRequestDataImpl> request;
     std::map<std::string, ZrPtr<IZrSecurity>> securities;
     std::map<std::string, std::string> english;
     std::map<std::string, std::string> userOrder;

@@ -94,8 +94,8 @@ struct ReportPage {
         b.Settle();
     }
 
-    static quotes::data::CodeData Sector(const std::string& name) {
-        quotes::data::CodeData c;
+    static quotedata::CodeData Sector(const std::string& name) {
+        quotedata::CodeData c;
         c.Clear();
         c.t = 2;
         c.SetSectorName(name);

@@ -55,7 +55,7 @@ TEST(ReportPage, AReportTabHandsItsSectorToTheRealReport) {
     ASSERT_GT(tabs->Count(), 0);
     EXPECT_EQ(b.RowCodes(), (std::vector<std::string>{b.members[4], b.members[5]}));
 
-    quotes::data::CodeData code;
+    quotedata::CodeData code;
     code.Clear();
     code.SetZelmCode(b.members[5]);
     b.report->SetReportSelCode(&code);

@@ -12,12 +12,13 @@
 namespace quotes::reports::test {
 namespace {
 
-using data::reports::rpDatetime;
-using data::reports::rpSingle;
-using data::reports::rpString;
+using quotedata::reports::rpDatetime;
+using quotedata::reports::rpSingle;
+using quotedata::reports::rpString;
 
-std::shared_ptr<TZrReportFieldInfo> Column(std::string name, std::string format, data::reports::TzrReportDataType type,
-                                           bool local = false, bool checknull = false) {
+std::shared_ptr<TZrReportFieldInfo> Column(std::string name, std::string format,
+                                           quotedata::reports::TzrReportDataType type, bool local = false,
+                                           bool checknull = false) {
     auto f = std::make_shared<TZrReportFieldInfo>();
     f->Name = std::move(name);
     f->Format = std::move(format);
@@ -114,7 +115,7 @@ TEST_F(ServerTest, DateCellsShowTheTimeUnlessTheMarketClockAsksForTheDate) {
     server.SetReportInfo(&info);
     server.RequestData({"600000.SH"});
     q.Push("600000.SH", {{"TradeDate", 20240105}, {"TradeTime", 93000}});
-    const data::TZrHQFormatItem* item = q.formats->GetDataFormatObjByName(1, "TradeDate");
+    const quotedata::TZrHQFormatItem* item = q.formats->GetDataFormatObjByName(1, "TradeDate");
     ASSERT_NE(item, nullptr);
     q.clock.showDate = false;
     EXPECT_EQ(Fill("600000.SH", *date).strText, item->CalcAndFormat(93000.0));

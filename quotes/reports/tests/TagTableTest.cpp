@@ -3,12 +3,12 @@
 // make nothing; a layout's lower-case tag makes the dynamic report.
 
 #include "quotes/reports/QuoteReportsStartup.h"
-#include "quotes/reports/ReportTagTable.h"
 #include "quotes/reports/UGPDynamicReport.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "testkit/Paths.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/WidgetRegistry.h"
+#include "widgets/frame/WidgetTagTable.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/layout/LayoutLoader.h"
@@ -32,7 +32,7 @@ void RegisterProgram() {
 }
 
 TEST(TagTable, HoldsTheRowsOfTheQuotePagesInOrder) {
-    const auto& rows = WidgetTagTable();
+    const auto& rows = ::widgets::WidgetTagTable();
     ASSERT_EQ(rows.size(), 143u);
     std::set<std::string> tags;
     int withKinds = 0;
@@ -45,27 +45,28 @@ TEST(TagTable, HoldsTheRowsOfTheQuotePagesInOrder) {
     EXPECT_STREQ(rows.front().Tag, "KLINEINDEXFIX");
     EXPECT_STREQ(rows.back().Tag, "F7DYNAMICREPORT");
     // Both switch-bar tags name one class.
-    EXPECT_STREQ(FindWidgetTag("SECTORBAR")->ClassName, "TGPSectorSwitchBar");
-    EXPECT_TRUE(ClassFitsTag(*FindWidgetTag("SECTORSWITCHBAR"), "TGPSectorSwitchBar"));
-    EXPECT_TRUE(ClassFitsTag(*FindWidgetTag("AUTOTABCONTAINER"), "TAutoTabContainer"));
-    EXPECT_FALSE(ClassFitsTag(*FindWidgetTag("DYNAMICREPORT"), "TGPStaticReport"));
+    EXPECT_STREQ(::widgets::FindWidgetTag("SECTORBAR")->ClassName, "TGPSectorSwitchBar");
+    EXPECT_TRUE(::widgets::ClassFitsTag(*::widgets::FindWidgetTag("SECTORSWITCHBAR"), "TGPSectorSwitchBar"));
+    EXPECT_TRUE(::widgets::ClassFitsTag(*::widgets::FindWidgetTag("AUTOTABCONTAINER"), "TAutoTabContainer"));
+    EXPECT_FALSE(::widgets::ClassFitsTag(*::widgets::FindWidgetTag("DYNAMICREPORT"), "TGPStaticReport"));
     // Kind 2 concerns the K-line classes, not the deal report's.
-    EXPECT_EQ(TagsConcerningKind(2), (std::vector<std::string>{"KLINEINDEXFIX", "KLINEFIX", "KLINECONTAINER", "KLINE",
-                                                               "KLINECONTAINERTV", "KLINETV"}));
+    EXPECT_EQ(::widgets::TagsConcerningKind(2), (std::vector<std::string>{"KLINEINDEXFIX", "KLINEFIX", "KLINECONTAINER",
+                                                                          "KLINE", "KLINECONTAINERTV", "KLINETV"}));
 }
 
 TEST(TagTable, StartUpRegistersTheTableClassesWithTheirDataKinds) {
     RegisterProgram();
     const ::widgets::TWidgetRegistry& reg = ::widgets::WidgetRegistry();
     int registered = 0;
-    for (const auto& row : WidgetTagTable()) {
+    for (const auto& row : ::widgets::WidgetTagTable()) {
         std::unique_ptr<::widgets::THQBaseWidget> w(reg.CreateWidgetByTag(row.Tag));
         if (!w) {
             EXPECT_FALSE(reg.HasTag(row.Tag)) << row.Tag;  // not built yet: no widget
             continue;
         }
         ++registered;
-        EXPECT_TRUE(ClassFitsTag(row, std::string(w->ClassName()))) << row.Tag << " makes " << w->ClassName();
+        EXPECT_TRUE(::widgets::ClassFitsTag(row, std::string(w->ClassName())))
+            << row.Tag << " makes " << w->ClassName();
         for (std::uint8_t k = 1; k <= 40; ++k) {
             const bool listed = std::find(row.DataKinds.begin(), row.DataKinds.end(), k) != row.DataKinds.end();
             const std::uint8_t one[] = {k};

@@ -2,7 +2,7 @@
 // answer list each shows, rows and colours from a top-8 answer, the refresh
 // timer, the menu commands, and a picture.
 
-#include "quotes/data/uZrHQQuoteTop8Data.h"
+#include "quotedata/uZrHQQuoteTop8Data.h"
 #include "quotes/reports/UGPTop8Container.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "testkit/Paths.h"
@@ -34,7 +34,9 @@ struct Ranking {
         sector = ZrPtr<fakes::Sector>(new fakes::Sector("全部A股", codes));
         frame.m_colorMgr = &scheme;
         frame.FSectorAnalysisPath = (q.dir / "sa").string() + "/";
-        frame.ReportLoaderFactory = [this] { return std::make_unique<data::reports::TzrLoadReport>(tables, nullptr); };
+        frame.ReportLoaderFactory = [this] {
+            return std::make_unique<quotedata::reports::TzrLoadReport>(tables, nullptr);
+        };
         frame.SectorByName = [this](const std::string& n) -> ZrPtr<IZrSector> {
             if (n == "我的自选股")
                 return ZrPtr<IZrSector>(mine);
@@ -80,7 +82,8 @@ struct Ranking {
     }
 
     QuoteLayer q;
-    std::shared_ptr<data::reports::TzrReportTables> tables = std::make_shared<data::reports::TzrReportTables>();
+    std::shared_ptr<quotedata::reports::TzrReportTables> tables =
+        std::make_shared<quotedata::reports::TzrReportTables>();
     std::vector<std::string> codes;
     ZrPtr<fakes::Sector> sector, mine, root;
     ::widgets::TColorMgrEx scheme;
@@ -91,12 +94,12 @@ struct Ranking {
 };
 
 TEST(Top8Holder, KeepsTheLastAnswerAndChecksEveryIndex) {
-    ZrPtr<data::TZrHQQuoteTop8DataImpl> holder = zrMake<data::TZrHQQuoteTop8DataImpl>();
+    ZrPtr<quotedata::TZrHQQuoteTop8DataImpl> holder = zrMake<quotedata::TZrHQQuoteTop8DataImpl>();
     int events = 0;
     holder->OnTop8DataUpdate = [&] { ++events; };
-    data::TTop8Value v = 7.0;
+    quotedata::TTop8Value v = 7.0;
     EXPECT_EQ(holder->GetListCount(), 0);
-    EXPECT_FALSE(holder->GetIndexValue(0, 0, v, data::kTop8NewPrice));
+    EXPECT_FALSE(holder->GetIndexValue(0, 0, v, quotedata::kTop8NewPrice));
     holder->FillData({{3, {{"600000.SH", 10.5, 10, 5}, {std::string(40, 'Z'), 1, 2, 3}}}});
     EXPECT_EQ(events, 1);
     EXPECT_EQ(holder->GetListCount(), 1);
@@ -105,7 +108,7 @@ TEST(Top8Holder, KeepsTheLastAnswerAndChecksEveryIndex) {
     EXPECT_EQ(holder->GetCount(-1), 0);
     struct Case {
         int list, item, field;
-        data::TTop8Value expected;
+        quotedata::TTop8Value expected;
     } cases[] = {
         {0, 0, 1000, 10.5},
         {0, 0, 1001, 10.0},
@@ -114,15 +117,15 @@ TEST(Top8Holder, KeepsTheLastAnswerAndChecksEveryIndex) {
         {0, 1, 1003, std::string(30, 'Z')},  // a code field holds 30 characters
     };
     for (const Case& c : cases) {
-        data::TTop8Value got;
+        quotedata::TTop8Value got;
         EXPECT_TRUE(holder->GetIndexValue(c.list, c.item, got, c.field));
         EXPECT_EQ(got, c.expected) << c.field;
     }
     // Outside the answer or an unknown field: no value, the out value untouched.
     for (auto [list, item, field] : {std::tuple{0, 2, 1000}, {1, 0, 1000}, {0, -1, 1000}, {0, 0, 999}}) {
-        data::TTop8Value got = 7.0;
+        quotedata::TTop8Value got = 7.0;
         EXPECT_FALSE(holder->GetIndexValue(list, item, got, field));
-        EXPECT_EQ(got, data::TTop8Value(7.0));
+        EXPECT_EQ(got, quotedata::TTop8Value(7.0));
     }
 }
 
@@ -201,7 +204,7 @@ TEST(Top8Container, RefreshesEvery8000MsOnlyWhileVisible) {
 
     // The same sector in a code record asks nothing; an unknown one becomes "全部A股".
     r.top8->Holder().SetSectorName("");
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.Clear();
     code.t = 2;
     code.SetSectorName("全部A股");

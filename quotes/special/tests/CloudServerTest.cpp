@@ -50,19 +50,19 @@ TEST_F(CloudTest, PercentDateAndOtherColumns) {
     struct Case {
         const char* name;
         const char* map;
-        data::reports::TzrReportDataType type;
+        quotedata::reports::TzrReportDataType type;
         const char* text;
         const char* data;
         std::uint32_t colour;
     } cases[] = {
-        {"NowHold", "CLOUD:NOWHOLD", data::reports::rpSingle, "0.00%", "0.00", kLevel},
-        {"LASTHOLD", "cloud:LASTHOLD", data::reports::rpSingle, "-1.23%", "-1.23", kFall},
-        {"TONOW", "CLOUD:TONOW", data::reports::rpSingle, "2.35%", "2.35", kRise},
-        {"ADDRANGE", "CLOUD:ADDRANGE", data::reports::rpSingle, "-", "-", kLevel},
-        {"UPDATEDATE", "CLOUD:UPDATEDATE", data::reports::rpString, "2024-01-05", "2024-01-05", 0},
-        {"FUND", "CLOUD:NAME", data::reports::rpString, "某基金", "某基金", 0},
-        {"AMOUNT", "CLOUD:AMOUNT", data::reports::rpSingle, "0.00", "0.00", 0},  // no number reads 1e-8
-        {"BIG", "CLOUD:BIG", data::reports::rpSingle, "-", "-", 0},
+        {"NowHold", "CLOUD:NOWHOLD", quotedata::reports::rpSingle, "0.00%", "0.00", kLevel},
+        {"LASTHOLD", "cloud:LASTHOLD", quotedata::reports::rpSingle, "-1.23%", "-1.23", kFall},
+        {"TONOW", "CLOUD:TONOW", quotedata::reports::rpSingle, "2.35%", "2.35", kRise},
+        {"ADDRANGE", "CLOUD:ADDRANGE", quotedata::reports::rpSingle, "-", "-", kLevel},
+        {"UPDATEDATE", "CLOUD:UPDATEDATE", quotedata::reports::rpString, "2024-01-05", "2024-01-05", 0},
+        {"FUND", "CLOUD:NAME", quotedata::reports::rpString, "某基金", "某基金", 0},
+        {"AMOUNT", "CLOUD:AMOUNT", quotedata::reports::rpSingle, "0.00", "0.00", 0},  // no number reads 1e-8
+        {"BIG", "CLOUD:BIG", quotedata::reports::rpSingle, "-", "-", 0},
     };
     for (const Case& c : cases) {
         const auto cell = Fill(*server, "600000.SH", 0, Field(c.name, c.map, c.type));
@@ -163,17 +163,17 @@ TEST_F(CloudTest, ServerGoneBeforeCompletionIsNotCalled) {
 }
 
 TEST(CloudReportTest, ColumnCompares) {
-    auto field = [](const char* name, data::reports::TzrReportDataType type) {
+    auto field = [](const char* name, quotedata::reports::TzrReportDataType type) {
         reports::TZrReportFieldInfo f;
         f.Name = name;
         f.DataType = type;
         return f;
     };
-    const auto count = CloudColumnCompare(field("SAMECOUNT", data::reports::rpString));
-    const auto number = CloudColumnCompare(field("NOWHOLD", data::reports::rpSingle));
+    const auto count = CloudColumnCompare(field("SAMECOUNT", quotedata::reports::rpString));
+    const auto number = CloudColumnCompare(field("NOWHOLD", quotedata::reports::rpSingle));
     ASSERT_TRUE(count);
     ASSERT_TRUE(number);
-    EXPECT_FALSE(CloudColumnCompare(field("NAME", data::reports::rpString)));  // the grid's default
+    EXPECT_FALSE(CloudColumnCompare(field("NAME", quotedata::reports::rpString)));  // the grid's default
     struct Case {
         const ::widgets::TSortCompare* compare;
         const char* left;

@@ -3,7 +3,7 @@
 // CurSector of a hidden button, Tab and the click's script.
 
 #include "core/sector/tests/SectorFakes.h"
-#include "quotes/data/IF7DataMgr.h"
+#include "quotedata/IF7DataMgr.h"
 #include "quotes/special/CustomToolBar.h"
 #include "quotes/special/SpecialListWidgets.h"
 #include "quotes/special/SpecialStartup.h"
@@ -17,20 +17,20 @@
 namespace quotes::special::test {
 namespace {
 
-class FakeListRequest : public TZrRefCounted, public data::IF7SectorListRequest {
+class FakeListRequest : public TZrRefCounted, public quotedata::IF7SectorListRequest {
 public:
-    void SetOnUpdateSector(data::TOnUpdateSector v) override { onUpdate = std::move(v); }
-    data::TOnUpdateSector GetOnUpdateSector() override { return onUpdate; }
+    void SetOnUpdateSector(quotedata::TOnUpdateSector v) override { onUpdate = std::move(v); }
+    quotedata::TOnUpdateSector GetOnUpdateSector() override { return onUpdate; }
     void FireRequest(std::uint32_t) override { ++fired; }
-    data::TOnUpdateSector onUpdate;
+    quotedata::TOnUpdateSector onUpdate;
     int fired = 0;
 };
 
-class FakeMgr : public TZrRefCounted, public data::IF7DataMgr {
+class FakeMgr : public TZrRefCounted, public quotedata::IF7DataMgr {
 public:
-    ZrPtr<data::IF7SectorItem> GetSectorItem(const std::string&) override { return nullptr; }
-    ZrPtr<data::IF7SectorRequest> GetSectorRequest(const std::string&) override { return nullptr; }
-    ZrPtr<data::IF7SectorListRequest> GetSectorListRequest() override { return list; }
+    ZrPtr<quotedata::IF7SectorItem> GetSectorItem(const std::string&) override { return nullptr; }
+    ZrPtr<quotedata::IF7SectorRequest> GetSectorRequest(const std::string&) override { return nullptr; }
+    ZrPtr<quotedata::IF7SectorListRequest> GetSectorListRequest() override { return list; }
     ZrPtr<FakeListRequest> list = zrMake<FakeListRequest>();
 };
 

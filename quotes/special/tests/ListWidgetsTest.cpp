@@ -6,7 +6,7 @@
 #include "core/sector/tests/SectorFakes.h"
 #include "core/url/UrlMgr.h"
 #include "platform/gfx/RecordingCanvas.h"
-#include "quotes/data/IF7DataMgr.h"
+#include "quotedata/IF7DataMgr.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/special/CelvisReportServer.h"
 #include "quotes/special/CloudReport.h"
@@ -81,7 +81,9 @@ protected:
         frame.m_colorMgr = &scheme;
         frame.FSectorAnalysisPath = (layer.dir / "sa").string() + "/";
         frame.SetFrameConfigPath((layer.dir / "user").string() + "/");
-        frame.ReportLoaderFactory = [this] { return std::make_unique<data::reports::TzrLoadReport>(tables, nullptr); };
+        frame.ReportLoaderFactory = [this] {
+            return std::make_unique<quotedata::reports::TzrLoadReport>(tables, nullptr);
+        };
         frame.SectorByName = [this](const std::string& n) -> ZrPtr<IZrSector> {
             auto it = sectors.find(n);
             return it == sectors.end() ? nullptr : ZrPtr<IZrSector>(it->second);
@@ -121,7 +123,8 @@ protected:
         return out;
     }
 
-    std::shared_ptr<data::reports::TzrReportTables> tables = std::make_shared<data::reports::TzrReportTables>();
+    std::shared_ptr<quotedata::reports::TzrReportTables> tables =
+        std::make_shared<quotedata::reports::TzrReportTables>();
     std::map<std::string, ZrPtr<::fakes::Sector>> sectors;
     ::widgets::TColorMgrEx scheme;
     ::widgets::test::TestHost host{560, 420, true};
@@ -289,7 +292,7 @@ TEST_F(RecommendListTest, ShowCustomAttentionFalseOpensNothing) {
 
 // ---- the F7 list ----
 
-class F7Item : public TZrRefCounted, public data::IF7SectorItem {
+class F7Item : public TZrRefCounted, public quotedata::IF7SectorItem {
 public:
     void PrepareData() override {}
     std::int32_t GetElementCount() override { return 0; }
@@ -299,17 +302,17 @@ public:
     }
 };
 
-class F7Request : public TZrRefCounted, public data::IF7SectorRequest {
+class F7Request : public TZrRefCounted, public quotedata::IF7SectorRequest {
 public:
-    void SetOnDataUpdate(data::TOnDataUpdate) override {}
+    void SetOnDataUpdate(quotedata::TOnDataUpdate) override {}
     void FireRequest(std::uint32_t) override {}
 };
 
-class F7Mgr : public TZrRefCounted, public data::IF7DataMgr {
+class F7Mgr : public TZrRefCounted, public quotedata::IF7DataMgr {
 public:
-    ZrPtr<data::IF7SectorItem> GetSectorItem(const std::string&) override { return zrMake<F7Item>(); }
-    ZrPtr<data::IF7SectorRequest> GetSectorRequest(const std::string&) override { return zrMake<F7Request>(); }
-    ZrPtr<data::IF7SectorListRequest> GetSectorListRequest() override { return nullptr; }
+    ZrPtr<quotedata::IF7SectorItem> GetSectorItem(const std::string&) override { return zrMake<F7Item>(); }
+    ZrPtr<quotedata::IF7SectorRequest> GetSectorRequest(const std::string&) override { return zrMake<F7Request>(); }
+    ZrPtr<quotedata::IF7SectorListRequest> GetSectorListRequest() override { return nullptr; }
 };
 
 class F7ListTest : public ListBoard<TGPF7DynamicReport> {

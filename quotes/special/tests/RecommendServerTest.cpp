@@ -5,7 +5,7 @@
 #include "core/http/UHttpCommIntf.h"
 #include "core/url/UrlMgr.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uZrRecommendStock.h"
+#include "quotedata/uZrRecommendStock.h"
 #include "quotes/special/RecommendReportServer.h"
 #include "quotes/special/tests/SpecialKit.h"
 #include "testkit/HttpServer.h"
@@ -115,7 +115,7 @@ protected:
     std::chrono::milliseconds delay{0};
     std::unique_ptr<core::TURLMgr> urls;
     ZrPtr<core::TGlobeCommIntfC> comm = zrMake<core::TGlobeCommIntfC>();
-    ZrPtr<data::TRecommendStockMgr> mgr = zrMake<data::TRecommendStockMgr>();
+    ZrPtr<quotedata::TRecommendStockMgr> mgr = zrMake<quotedata::TRecommendStockMgr>();
     std::mutex mutex;
     std::deque<std::function<void()>> queue;
     std::vector<std::vector<std::string>> lists;

@@ -1,6 +1,6 @@
 // The refresh-list, notify-sector and strong-stock list widgets.
 
-#include "quotes/data/UFreePadIntf.h"
+#include "quotedata/UFreePadIntf.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ZrTimer.h"
 #include "quotes/special/RefreshListReports.h"
@@ -22,8 +22,8 @@ public:
     std::vector<std::string> calls;
 };
 
-quotes::data::CodeData Code(const std::string& code, int flags = 1) {
-    quotes::data::CodeData d{};
+quotedata::CodeData Code(const std::string& code, int flags = 1) {
+    quotedata::CodeData d{};
     d.t = flags;
     d.SetZelmCode(code);
     return d;

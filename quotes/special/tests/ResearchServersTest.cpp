@@ -2,7 +2,7 @@
 // research-view manager, the cloud views and the F7 data centre.
 
 #include "core/sector/tests/SectorFakes.h"
-#include "quotes/data/IF7DataMgr.h"
+#include "quotedata/IF7DataMgr.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/special/CelvisReportServer.h"
 #include "quotes/special/F7ReportServer.h"
@@ -242,7 +242,7 @@ TEST_F(CelvisTest, WithoutViewColumnsFallBackAndNothingIsFetched) {
 
 // ---- F7 ----
 
-class FakeF7Item : public TZrRefCounted, public data::IF7SectorItem {
+class FakeF7Item : public TZrRefCounted, public quotedata::IF7SectorItem {
 public:
     void PrepareData() override { ++prepared; }
     std::int32_t GetElementCount() override { return 0; }
@@ -255,22 +255,22 @@ public:
     int prepared = 0;
 };
 
-class FakeF7Request : public TZrRefCounted, public data::IF7SectorRequest {
+class FakeF7Request : public TZrRefCounted, public quotedata::IF7SectorRequest {
 public:
-    void SetOnDataUpdate(data::TOnDataUpdate v) override { onUpdate = std::move(v); }
+    void SetOnDataUpdate(quotedata::TOnDataUpdate v) override { onUpdate = std::move(v); }
     void FireRequest(std::uint32_t AData) override { fired.push_back(AData); }
-    data::TOnDataUpdate onUpdate;
+    quotedata::TOnDataUpdate onUpdate;
     std::vector<std::uint32_t> fired;
 };
 
-class FakeF7Mgr : public TZrRefCounted, public data::IF7DataMgr {
+class FakeF7Mgr : public TZrRefCounted, public quotedata::IF7DataMgr {
 public:
-    ZrPtr<data::IF7SectorItem> GetSectorItem(const std::string&) override { return item; }
-    ZrPtr<data::IF7SectorRequest> GetSectorRequest(const std::string&) override {
+    ZrPtr<quotedata::IF7SectorItem> GetSectorItem(const std::string&) override { return item; }
+    ZrPtr<quotedata::IF7SectorRequest> GetSectorRequest(const std::string&) override {
         ++requests;
         return request;
     }
-    ZrPtr<data::IF7SectorListRequest> GetSectorListRequest() override { return nullptr; }
+    ZrPtr<quotedata::IF7SectorListRequest> GetSectorListRequest() override { return nullptr; }
     ZrPtr<FakeF7Item> item = zrMake<FakeF7Item>();
     ZrPtr<FakeF7Request> request = zrMake<FakeF7Request>();
     int requests = 0;

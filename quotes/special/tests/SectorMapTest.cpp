@@ -4,14 +4,14 @@
 
 #include "core/download/ZrHttpDownLoader.h"
 #include "core/sector/tests/SectorFakes.h"
-#include "quotes/data/cloud/tests/CloudFixture.h"
+#include "quotedata/cloud/tests/CloudFixture.h"
 #include "quotes/special/SectorMap.h"
 
 namespace quotes::special::test {
 namespace {
 
-using data::cloud::tests::encodeTextReport;
-using data::cloud::tests::reportAnswer;
+using quotedata::cloud::tests::encodeTextReport;
+using quotedata::cloud::tests::reportAnswer;
 
 TEST(SectorMapBandTest, ThresholdsAreInclusive) {
     struct Case {
@@ -41,7 +41,7 @@ const char* kSectorMapFile = R"xml(<?xml version="1.0" encoding="utf-8"?>
   </view>
 </report>)xml";
 
-class SectorMapStore : public data::cloud::tests::CloudFixture {
+class SectorMapStore : public quotedata::cloud::tests::CloudFixture {
 protected:
     void SetUp() override {
         CloudFixture::SetUp();

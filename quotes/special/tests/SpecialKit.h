@@ -5,7 +5,7 @@
 // hand), cloud views held in memory, a research-view manager with rows,
 // and the special services reset after each test.
 
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "quotes/reports/tests/ReportKit.h"
 #include "quotes/special/SpecialServices.h"
 #include "widgets/report/UGPReport.h"
@@ -20,7 +20,7 @@
 
 namespace quotes::special::test {
 
-namespace cloud = data::cloud;
+namespace cloud = quotedata::cloud;
 
 // A view's rows as texts by column; numbers read as the store reads them
 // (a text that is no number gives 1e-8).
@@ -157,8 +157,9 @@ protected:
         return n;
     }
 
-    static reports::TZrReportFieldInfo Field(const std::string& name, const std::string& map = {},
-                                             data::reports::TzrReportDataType type = data::reports::rpString) {
+    static reports::TZrReportFieldInfo Field(
+        const std::string& name, const std::string& map = {},
+        quotedata::reports::TzrReportDataType type = quotedata::reports::rpString) {
         reports::TZrReportFieldInfo f;
         f.Name = name;
         f.MapName = map;

@@ -16,7 +16,7 @@ protected:
                  {"StockCode", "", "STOCKCODE", 1},
                  {"Change", "ChangeRangeByPercent", "ChangeRangeByPercent", 1},
                  {"Volume", "Volume", "Volume", 10000}}) {
-            auto f = std::make_shared<reports::TZrReportFieldInfo>(Field(name, map, data::reports::rpSingle));
+            auto f = std::make_shared<reports::TZrReportFieldInfo>(Field(name, map, quotedata::reports::rpSingle));
             f->Format = format;
             f->IsLocal = std::string(name) == "StockCode";
             f->SetDivNum(div);

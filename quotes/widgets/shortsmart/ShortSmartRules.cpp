@@ -1,6 +1,6 @@
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,7 +84,7 @@ std::string FormatAlertTime(std::int32_t time) {
     return s.substr(0, 2) + ":" + s.substr(2, 2);
 }
 
-std::optional<double> AlertValue(const quotes::data::TAlertEvent* e, const std::array<double, 4>& params) {
+std::optional<double> AlertValue(const quotedata::TAlertEvent* e, const std::array<double, 4>& params) {
     if (!e || e->FParam < 1 || e->FParam > 4)
         return std::nullopt;
     double v = params[std::size_t(e->FParam - 1)];
@@ -93,7 +93,7 @@ std::optional<double> AlertValue(const quotes::data::TAlertEvent* e, const std::
     return v;
 }
 
-std::optional<std::string> TickerDirectionKey(const quotes::data::TAlertEvent* e) {
+std::optional<std::string> TickerDirectionKey(const quotedata::TAlertEvent* e) {
     switch (e ? e->FDirection : 0) {
         case 1:
             return "HQC_PRICEUP";
@@ -106,7 +106,7 @@ std::optional<std::string> TickerDirectionKey(const quotes::data::TAlertEvent* e
     }
 }
 
-std::string ListDirectionKey(const quotes::data::TAlertEvent* e) {
+std::string ListDirectionKey(const quotedata::TAlertEvent* e) {
     return TickerDirectionKey(e).value_or("HQC_VOLUMEVALUE");
 }
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-namespace quotes::data {
+namespace quotedata {
 struct TAlertEvent;
 }
 
@@ -102,12 +102,12 @@ std::string FormatAlertTime(std::int32_t time);
 
 // The value the event shows (by Param 1..4), times 100 for Param 4 in
 // "ChangeRangeByPercent"; none for another Param or without a definition.
-std::optional<double> AlertValue(const quotes::data::TAlertEvent* e, const std::array<double, 4>& params);
+std::optional<double> AlertValue(const quotedata::TAlertEvent* e, const std::array<double, 4>& params);
 
 // The colour key of a direction; none (black) for the ticker without a
 // known direction; the list falls back to the neutral colour.
-std::optional<std::string> TickerDirectionKey(const quotes::data::TAlertEvent* e);
-std::string ListDirectionKey(const quotes::data::TAlertEvent* e);
+std::optional<std::string> TickerDirectionKey(const quotedata::TAlertEvent* e);
+std::string ListDirectionKey(const quotedata::TAlertEvent* e);
 
 // The glyph of a symbol code, drawn in a regular font (no symbol face
 // here); empty for 0.

@@ -1,6 +1,6 @@
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
 
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/uZrHQSecurityNew.h"
 
 #include <cstring>
 
@@ -13,7 +13,7 @@ constexpr std::int32_t kFilterEventIDs = 1;
 
 // The wire record as the widgets keep it; the code field may fill all 30
 // bytes without a terminating zero.
-hqcalc::TZrShortSmartItem fromRecord(const quotes::data::TZrShortSmartItem& r) {
+hqcalc::TZrShortSmartItem fromRecord(const quotedata::TZrShortSmartItem& r) {
     hqcalc::TZrShortSmartItem a;
     a.FTime = r.time;
     a.FEventID = r.eventId;
@@ -27,7 +27,7 @@ hqcalc::TZrShortSmartItem fromRecord(const quotes::data::TZrShortSmartItem& r) {
 
 class TSecuritySource : public IShortSmartSource {
 public:
-    explicit TSecuritySource(quotes::data::TZrHQNewSecurity& s) : s_(s) {}
+    explicit TSecuritySource(quotedata::TZrHQNewSecurity& s) : s_(s) {}
     void Prepare() override { s_.Prepare(kSeriesShortSmart, 0, 0, {}, 0); }
     std::int32_t Length() override { return s_.GetCycleLength(kSeriesShortSmart, 0); }
     hqcalc::TZrShortSmartItem Item(std::int32_t index) override { return fromRecord(s_.GetShortSmartData(index)); }
@@ -40,13 +40,13 @@ public:
     }
 
 private:
-    quotes::data::TZrHQNewSecurity& s_;
+    quotedata::TZrHQNewSecurity& s_;
 };
 
 }  // namespace
 
-std::unique_ptr<IShortSmartSource> SecurityShortSmartSource(quotes::data::IZrHQSecurityNew* data) {
-    auto* s = dynamic_cast<quotes::data::TZrHQNewSecurity*>(data);
+std::unique_ptr<IShortSmartSource> SecurityShortSmartSource(quotedata::IZrHQSecurityNew* data) {
+    auto* s = dynamic_cast<quotedata::TZrHQNewSecurity*>(data);
     if (!s)
         return nullptr;
     return std::make_unique<TSecuritySource>(*s);

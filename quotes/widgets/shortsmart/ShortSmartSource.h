@@ -33,7 +33,7 @@ public:
 
 }  // namespace quotes::widgets::shortsmart
 
-namespace quotes::data {
+namespace quotedata {
 class IZrHQSecurityNew;
 }
 
@@ -42,6 +42,6 @@ namespace quotes::widgets::shortsmart {
 // The alert feed of the quote data layer's security object; null for
 // another kind of data object. Not owned: the object stays the page
 // frame's.
-std::unique_ptr<IShortSmartSource> SecurityShortSmartSource(quotes::data::IZrHQSecurityNew* data);
+std::unique_ptr<IShortSmartSource> SecurityShortSmartSource(quotedata::IZrHQSecurityNew* data);
 
 }  // namespace quotes::widgets::shortsmart

@@ -1,8 +1,8 @@
 #include "quotes/widgets/shortsmart/UGPShortSmart.h"
 
 #include "core/contracts/ISession.h"
-#include "quotes/data/IZrHQSecurityNew.h"
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/IZrHQSecurityNew.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
@@ -101,7 +101,7 @@ IShortSmartPopup* TGPShortSmart::PopForm() {
 void TGPShortSmart::OnInitialize() {
     THQBaseWidget::OnInitialize();
     FHaveShortSmartItem = false;
-    if (quotes::data::IZrHQSecurityNew* data = DataObject()) {
+    if (quotedata::IZrHQSecurityNew* data = DataObject()) {
         data->SetSecurityID(kAlertSecurity);
         FireSubRequest();
         if (::widgets::TGraphicsFrame* f = ParentFrame())
@@ -142,7 +142,7 @@ void TGPShortSmart::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rc
     THQBaseWidget::PaintBkgnd(dc, rcRect, rcInvalidate);
     if (!FHaveShortSmartItem || FShortSmartItem.FEventID <= 0 || !FMgrShortSmartInfo)
         return;
-    const quotes::data::TAlertEvent* e = FMgrShortSmartInfo->GetEventByID(FShortSmartItem.FEventID);
+    const quotedata::TAlertEvent* e = FMgrShortSmartInfo->GetEventByID(FShortSmartItem.FEventID);
     const std::string glyph = e ? SignGlyph(e->FSignID) : std::string();
     const std::string text = " " + NameOf(FShortSmartItem.FZelmCode) + " " + (e ? e->FInfo : std::string());
     const auto key = TickerDirectionKey(e);

@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-namespace quotes::data {
+namespace quotedata {
 class TAlertEventManager;
 class IZrHQSecurityNew;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 class TGraphicsFrame;
@@ -72,7 +72,7 @@ public:
     void SetPopModalLevel(bool AIsTop);
 
     void SetSource(IShortSmartSource* s) { m_source = s; }
-    void SetAlertManager(const quotes::data::TAlertEventManager* m) { FMgrShortSmartInfo = m; }
+    void SetAlertManager(const quotedata::TAlertEventManager* m) { FMgrShortSmartInfo = m; }
     // Links the window: the first alert list and statistics widget of its
     // page frame's current page share this ticker's data object (their own
     // comes back when the ticker goes); the statistics takes the event ids
@@ -105,14 +105,14 @@ private:
     // A linked widget by its live-object handle, with the data object it had.
     struct TLinked {
         std::uint32_t handle = 0;
-        quotes::data::IZrHQSecurityNew* own = nullptr;
+        quotedata::IZrHQSecurityNew* own = nullptr;
     };
     TLinked FSmartTotal, FStatistic;
     IShortSmartSource* m_source = nullptr;
     // The data object's own feed, when no source was handed in.
     std::unique_ptr<IShortSmartSource> m_ownSource;
     IShortSmartSource* Source();
-    const quotes::data::TAlertEventManager* FMgrShortSmartInfo = nullptr;
+    const quotedata::TAlertEventManager* FMgrShortSmartInfo = nullptr;
     std::string FAlertIDs;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
@@ -145,7 +145,7 @@ std::string TGPShortSmartTotal::NameOf(const std::string& code) const {
 
 void TGPShortSmartTotal::AppendDealItem(const hqcalc::TZrShortSmartItem& AItem, bool) {
     ::widgets::PGridRow row = FCtrlReport->AppendItem();
-    const quotes::data::TAlertEvent* e = FAlertManager ? FAlertManager->GetEventByID(AItem.FEventID) : nullptr;
+    const quotedata::TAlertEvent* e = FAlertManager ? FAlertManager->GetEventByID(AItem.FEventID) : nullptr;
     const std::string name = e ? NameOf(AItem.FZelmCode) : std::string();
     // Without a definition or a known security the row stays blank.
     if (!e || name.empty())
@@ -194,7 +194,7 @@ bool TGPShortSmartTotal::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData)
     return false;
 }
 
-void TGPShortSmartTotal::SetSharedData(quotes::data::IZrHQSecurityNew* AData) {
+void TGPShortSmartTotal::SetSharedData(quotedata::IZrHQSecurityNew* AData) {
     SetDataObject(AData);
     if (m_source && m_source == m_ownSource.get())
         m_source = nullptr;

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-namespace quotes::data {
+namespace quotedata {
 class TAlertEventManager;
 class IZrHQSecurityNew;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 class TGPVertScrollBar;
@@ -45,8 +45,8 @@ public:
     void SetSource(IShortSmartSource* s) { m_source = s; }
     // Reads another widget's data object (the ticker's) from now on; a
     // source handed in stays.
-    void SetSharedData(quotes::data::IZrHQSecurityNew* AData);
-    void SetAlertManager(const quotes::data::TAlertEventManager* m) { FAlertManager = m; }
+    void SetSharedData(quotedata::IZrHQSecurityNew* AData);
+    void SetAlertManager(const quotedata::TAlertEventManager* m) { FAlertManager = m; }
     // The short name of a code; empty when unknown (default: the frame's
     // security look-up).
     std::function<std::string(const std::string& code)> SecurityName;
@@ -64,7 +64,7 @@ private:
 
     ::widgets::TGPReportControl* FCtrlReport = nullptr;
     ::widgets::TGPVertScrollBar* FSbrVert = nullptr;
-    const quotes::data::TAlertEventManager* FAlertManager = nullptr;
+    const quotedata::TAlertEventManager* FAlertManager = nullptr;
     IShortSmartSource* m_source = nullptr;
     // The data object's own feed, when no source was handed in.
     std::unique_ptr<IShortSmartSource> m_ownSource;

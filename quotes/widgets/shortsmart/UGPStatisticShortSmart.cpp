@@ -2,7 +2,7 @@
 
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
@@ -102,7 +102,7 @@ void TGPStatisticShortSmart::SetAlertEventIDs(const std::string& Value) {
     RefreshStatistic(FAlertEventIDs, true);
 }
 
-void TGPStatisticShortSmart::AddStatisticItem(const quotes::data::TAlertEvent* e) {
+void TGPStatisticShortSmart::AddStatisticItem(const quotedata::TAlertEvent* e) {
     if (!e)
         return;
     const bool autoSelect = m_LCurSelID < 0 && m_RCurSelID < 0;
@@ -222,7 +222,7 @@ void TGPStatisticShortSmart::RefreshDetail(bool clear) {
 void TGPStatisticShortSmart::AppendDetailItem(const hqcalc::TZrShortSmartItem& item) {
     ::widgets::PGridRow row = m_ctlReportBottom->AppendItem();
     row->lParam = item.FEventID;
-    const quotes::data::TAlertEvent* e = FAlertManager ? FAlertManager->GetEventByID(item.FEventID) : nullptr;
+    const quotedata::TAlertEvent* e = FAlertManager ? FAlertManager->GetEventByID(item.FEventID) : nullptr;
     if (!e)
         return;  // a row without a definition stays blank
     const std::uint32_t colour = SchemeKeyColor(m_ColorMgr, ListDirectionKey(e).c_str());
@@ -259,7 +259,7 @@ void TGPStatisticShortSmart::CfgStatistcAlertEvents() {
         FMainWidget->SetPopModalLevel(true);
 }
 
-void TGPStatisticShortSmart::SetSharedData(quotes::data::IZrHQSecurityNew* AData) {
+void TGPStatisticShortSmart::SetSharedData(quotedata::IZrHQSecurityNew* AData) {
     SetDataObject(AData);
     if (m_source && m_source == m_ownSource.get())
         m_source = nullptr;

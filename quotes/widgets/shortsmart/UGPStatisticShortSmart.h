@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-namespace quotes::data {
+namespace quotedata {
 class TAlertEventManager;
 class IZrHQSecurityNew;
 struct TAlertEvent;
-}  // namespace quotes::data
+}  // namespace quotedata
 
 namespace widgets {
 class TGPVertScrollBar;
@@ -67,8 +67,8 @@ public:
     void SetSource(IShortSmartSource* s) { m_source = s; }
     // Reads another widget's data object (the ticker's) from now on; a
     // source handed in stays.
-    void SetSharedData(quotes::data::IZrHQSecurityNew* AData);
-    void SetAlertManager(const quotes::data::TAlertEventManager* m) { FAlertManager = m; }
+    void SetSharedData(quotedata::IZrHQSecurityNew* AData);
+    void SetAlertManager(const quotedata::TAlertEventManager* m) { FAlertManager = m; }
     // The settings dialog: answers the new ids, none when cancelled.
     std::function<std::optional<std::string>(const std::string& ids)> ShowStatisticShortSmartCfg;
     std::function<std::string(const std::string& code)> SecurityName;
@@ -84,7 +84,7 @@ public:
     ::widgets::TGPReportControl* Bottom() const { return m_ctlReportBottom; }
 
 private:
-    void AddStatisticItem(const quotes::data::TAlertEvent* e);
+    void AddStatisticItem(const quotedata::TAlertEvent* e);
     void AddStatisticItems(const std::string& ids);
     void CalcHeight();
     void RepositionReports();
@@ -107,7 +107,7 @@ private:
     // The data object's own feed, when no source was handed in.
     std::unique_ptr<IShortSmartSource> m_ownSource;
     IShortSmartSource* Source();
-    const quotes::data::TAlertEventManager* FAlertManager = nullptr;
+    const quotedata::TAlertEventManager* FAlertManager = nullptr;
 };
 
 // Publishes the alert widgets' layout attributes.

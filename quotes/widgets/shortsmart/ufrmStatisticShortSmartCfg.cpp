@@ -1,7 +1,7 @@
 #include "quotes/widgets/shortsmart/ufrmStatisticShortSmartCfg.h"
 
 #include "platform/text/Text.h"
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@
 
 namespace quotes::widgets::shortsmart {
 
-TfrmStatisticShortSmartCfg::TfrmStatisticShortSmartCfg(QWidget* owner, const quotes::data::TAlertEventManager* events)
+TfrmStatisticShortSmartCfg::TfrmStatisticShortSmartCfg(QWidget* owner, const quotedata::TAlertEventManager* events)
     : QDialog(owner) {
     setWindowTitle(QString::fromUtf8("短线精灵统计项设置"));
     auto* layout = new QVBoxLayout(this);
@@ -42,12 +42,12 @@ TfrmStatisticShortSmartCfg::TfrmStatisticShortSmartCfg(QWidget* owner, const quo
     LoadAlertEvents(events);
 }
 
-void TfrmStatisticShortSmartCfg::LoadAlertEvents(const quotes::data::TAlertEventManager* events) {
+void TfrmStatisticShortSmartCfg::LoadAlertEvents(const quotedata::TAlertEventManager* events) {
     chklstItems->clear();
     if (!events)
         return;
     for (std::int32_t i = 0; i < events->GetCount(); ++i) {
-        const quotes::data::TAlertEvent* e = events->GetEventByIndex(i);
+        const quotedata::TAlertEvent* e = events->GetEventByIndex(i);
         auto* item = new QListWidgetItem(QString::fromUtf8(e->FInfo.c_str()), chklstItems);
         item->setData(Qt::UserRole, QString::fromUtf8(e->FInfoId.c_str()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -102,7 +102,7 @@ void TfrmStatisticShortSmartCfg::N3Click() {
 }
 
 std::optional<std::string> ShowStatisticShortSmartCfg(QWidget* owner, const std::string& ids,
-                                                      const quotes::data::TAlertEventManager* events) {
+                                                      const quotedata::TAlertEventManager* events) {
     if (!events)
         return std::nullopt;
     TfrmStatisticShortSmartCfg dlg(owner, events);

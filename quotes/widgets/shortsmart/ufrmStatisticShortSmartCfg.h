@@ -13,7 +13,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace quotes::data {
+namespace quotedata {
 class TAlertEventManager;
 }
 
@@ -21,10 +21,10 @@ namespace quotes::widgets::shortsmart {
 
 class TfrmStatisticShortSmartCfg : public QDialog {
 public:
-    TfrmStatisticShortSmartCfg(QWidget* owner, const quotes::data::TAlertEventManager* events);
+    TfrmStatisticShortSmartCfg(QWidget* owner, const quotedata::TAlertEventManager* events);
 
     // One item per definition, in their order, then the stored ids checked.
-    void LoadAlertEvents(const quotes::data::TAlertEventManager* events);
+    void LoadAlertEvents(const quotedata::TAlertEventManager* events);
     void CheckSelectedItems();
     // The comma list of the checked items' ids, in list order.
     std::string AlertEventIDs() const;
@@ -45,6 +45,6 @@ private:
 // Shows the dialog modally: the new ids on OK, none when cancelled or
 // without definitions.
 std::optional<std::string> ShowStatisticShortSmartCfg(QWidget* owner, const std::string& ids,
-                                                      const quotes::data::TAlertEventManager* events);
+                                                      const quotedata::TAlertEventManager* events);
 
 }  // namespace quotes::widgets::shortsmart

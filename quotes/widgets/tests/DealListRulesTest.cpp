@@ -1,10 +1,14 @@
+#include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealListRules.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace quotes::widgets {
@@ -34,6 +38,35 @@ TEST(DealListRules, TimeTextMatchesThePrintfForm) {
                            -1234567, INT32_MAX, INT32_MIN}) {
         EXPECT_EQ(FormatDealTime(v, true), reference(v)) << v;
         EXPECT_EQ(FormatDealTime(v, false), reference(v).substr(0, 5)) << v;
+    }
+}
+
+// The integer path of the plain numbers against the exact expansion: halves
+// that are exact in binary (0.125) and that only look like halves (2.675 is
+// below it), negative zeros, the limits of the path and a sweep of prices
+// and volumes.
+TEST(DealListRules, PlainNumbersAreTheExactExpansion) {
+    auto exact = [](double v, int d) {
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+        return std::string(buf, r.ptr);
+    };
+    const double table[] = {0,     -0.0,      0.125, -0.125,       2.675,           1.005,           0.5,
+                            1.5,   2.5,       -2.5,  -0.001,       -0.004,          0.004,           9.995,
+                            10.5,  12345.675, 1e-7,  99999.9999,   1099511627775.0, 1099511627776.0, 1e15,
+                            -1e15, 123.456,   0.045, std::nan(""), INFINITY,        -INFINITY};
+    for (double v : table)
+        for (int d = 0; d <= 7; ++d)
+            EXPECT_EQ(PlainNumber(v, d), exact(v, d)) << v << " with " << d;
+    std::mt19937_64 gen(7);
+    std::uniform_int_distribution<int> cents(0, 2000000);
+    std::uniform_real_distribution<double> any(-1e7, 1e7);
+    for (int i = 0; i < 200000; ++i) {
+        const double price = cents(gen) / 100.0, volume = std::round(any(gen)), raw = any(gen);
+        const int d = i % 5;
+        ASSERT_EQ(PlainNumber(price, d), exact(price, d)) << price << " with " << d;
+        ASSERT_EQ(PlainNumber(volume, 0), exact(volume, 0)) << volume;
+        ASSERT_EQ(PlainNumber(raw, d), exact(raw, d)) << raw << " with " << d;
     }
 }
 

@@ -3,7 +3,7 @@
 // file: level rows and broker rows side by side, unknown brokers by number,
 // no list file no names.
 
-#include "quotes/data/uZrHQHKBrokerList.h"
+#include "quotedata/uZrHQHKBrokerList.h"
 #include "quotes/widgets/BrokerQueueSource.h"
 #include "quotes/widgets/UGPHKBrokers.h"
 #include "quotes/widgets/tests/DealWidgetTestKit.h"
@@ -49,7 +49,7 @@ struct Fixture {
     explicit Fixture(bool withList) {
         if (withList)
             dir.write("Go.Zelm/HKBrokersList.xml", kBrokerFile);
-        list = std::make_unique<quotes::data::TZrHKBrokerList>(dir.path());
+        list = std::make_unique<quotedata::TZrHKBrokerList>(dir.path());
         dealkit::AddToFrame(frame, host, view);
         view->SetSource(&source);
         view->SetBrokerList(list.get());
@@ -65,7 +65,7 @@ struct Fixture {
     }
 
     testkit::TempDir dir;
-    std::unique_ptr<quotes::data::TZrHKBrokerList> list;
+    std::unique_ptr<quotedata::TZrHKBrokerList> list;
     ::widgets::TColorMgrEx scheme;
     ::widgets::test::TestHost host{400, 300, true};
     dealkit::SchemeFrame frame{&scheme};

@@ -4,8 +4,8 @@
 // after each preparation (the library's series move as they grow), a widget
 // re-pointed to another object reads that one, and a source handed in wins.
 
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/widgets/SecuritySources.h"
 #include "quotes/widgets/UGPDealReport.h"
 #include "quotes/widgets/tests/DealWidgetTestKit.h"
@@ -21,8 +21,8 @@
 namespace quotes::widgets {
 namespace {
 
-using quotes::data::TTavroItemApi;
-using quotes::data::TZrHQNewSecurity;
+using quotedata::TTavroItemApi;
+using quotedata::TZrHQNewSecurity;
 
 // The market-data library's items as plain functions over series held per
 // item handle; a queue row's series is kept per (id, level).

@@ -20,13 +20,13 @@
 #include "core/log/AppLogs.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
 #include "tavroint/tests/TavroIntFakes.h"
 #include "testkit/Paths.h"
@@ -242,7 +242,7 @@ struct FixtureMarket {
 };
 
 // The formats' colour keys through the page's colour scheme.
-class SchemeColors final : public quotes::data::IQuoteColorManager {
+class SchemeColors final : public quotedata::IQuoteColorManager {
 public:
     explicit SchemeColors(::widgets::TColorMgrEx& scheme) : m_scheme(scheme) {}
     std::uint32_t GetColor(const std::string& key) override { return m_scheme.GetColor(key); }
@@ -251,11 +251,11 @@ private:
     ::widgets::TColorMgrEx& m_scheme;
 };
 
-class NoBoxes final : public quotes::data::IQuoteMessageBox {
+class NoBoxes final : public quotedata::IQuoteMessageBox {
 public:
-    quotes::data::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotes::data::TMsgIcon,
-                                            quotes::data::TMsgButtons) override {
-        return quotes::data::TMsgResult::Ok;
+    quotedata::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotedata::TMsgIcon,
+                                         quotedata::TMsgButtons) override {
+        return quotedata::TMsgResult::Ok;
     }
 };
 
@@ -263,15 +263,15 @@ public:
 // history goes out as the page's rules say, the bid/ask levels are
 // subscribed for the queue, and every answer reaches the widgets of the page
 // as the frame's 2024 brings it (the request's id first, then the update).
-class WireAdapter final : public ::widgets::IHQNetAdapter, public quotes::data::IHQRequestWidget {
+class WireAdapter final : public ::widgets::IHQNetAdapter, public quotedata::IHQRequestWidget {
 public:
-    quotes::data::TZrHQRequestDataImpl* service = nullptr;
+    quotedata::TZrHQRequestDataImpl* service = nullptr;
     std::vector<::widgets::THQBaseWidget*> widgets;
     std::vector<std::int32_t> ids;  // request ids handed back by the service
     int updates = 0;
 
     void ProcessObjRequest(::widgets::THQBaseWidget* w) override {
-        auto* data = dynamic_cast<quotes::data::TZrHQNewSecurity*>(w->DataObject());
+        auto* data = dynamic_cast<quotedata::TZrHQNewSecurity*>(w->DataObject());
         if (!data || !service)
             return;
         for (const TWidgetHisRequest& r : WidgetHisRequests(*w)) {
@@ -293,7 +293,7 @@ public:
     bool Disable() const override { return false; }
     void SetDisable(bool) override {}
 
-    void StartFireDataUpdate(const quotes::data::THQTypeList&, const quotes::data::THQIdList&) override {
+    void StartFireDataUpdate(const quotedata::THQTypeList&, const quotedata::THQIdList&) override {
         ++updates;
         for (::widgets::THQBaseWidget* w : widgets)
             w->OnDataUpdate(true);
@@ -346,11 +346,11 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
     setExecutor(&tavroint::test::HostLoop::post, &loop);
     {
         auto items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
-        const quotes::data::TTavroItemApi api = quotes::data::LoadTavroItemApi(*items);
+        const quotedata::TTavroItemApi api = quotedata::LoadTavroItemApi(*items);
         NoBoxes boxes;
-        quotes::data::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", Dictionary()), nullptr,
-                                               &boxes);
-        ZrPtr<quotes::data::TGlobalRealTimeData> store = zrMake<quotes::data::TGlobalRealTimeData>(dict, nullptr);
+        quotedata::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", Dictionary()), nullptr,
+                                            &boxes);
+        ZrPtr<quotedata::TGlobalRealTimeData> store = zrMake<quotedata::TGlobalRealTimeData>(dict, nullptr);
         ZrPtr<ITavro> tavro;
         createData(tavro.put());
         ASSERT_TRUE(tavro);
@@ -360,7 +360,7 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
             for (auto& f : std::exchange(posted, {}))
                 f();
         };
-        ZrPtr<quotes::data::TZrHQRequestDataImpl> service = zrMake<quotes::data::TZrHQRequestDataImpl>(
+        ZrPtr<quotedata::TZrHQRequestDataImpl> service = zrMake<quotedata::TZrHQRequestDataImpl>(
             tavro.get(), store.get(), [&posted](std::function<void()> f) { posted.push_back(std::move(f)); });
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
@@ -374,9 +374,9 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
 
         // One data object per security: the share, the Hong Kong security
         // of the broker queue and the futures contract of the signals.
-        std::map<std::string, ZrPtr<quotes::data::TZrHQNewSecurity>> data;
+        std::map<std::string, ZrPtr<quotedata::TZrHQNewSecurity>> data;
         for (const char* code : {kShare, kHongKong, kFutures}) {
-            data[code] = zrMake<quotes::data::TZrHQNewSecurity>(api);
+            data[code] = zrMake<quotedata::TZrHQNewSecurity>(api);
             data[code]->SetHQRequestData(service.get());
             data[code]->SetGlobalRealTimeData(store.get());
             data[code]->SetSecurityID(code);
@@ -393,8 +393,8 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
             frame->FInfo = {"Std", "V", "P", "F", "g1"};
             frame->m_LayoutLoader = &loader;
             SchemeColors colors(scheme);
-            quotes::data::TZrHQFormatManager formats(dir.write("install/etc/HQ/FormatColumns.xml", kFormats), &colors,
-                                                     nullptr, nullptr, nullptr);
+            quotedata::TZrHQFormatManager formats(dir.write("install/etc/HQ/FormatColumns.xml", kFormats), &colors,
+                                                  nullptr, nullptr, nullptr);
             frame->m_oFormatManager = &formats;
             frame->SecurityInfo = [](const std::string&) {
                 return std::optional<::widgets::TFrameSecurityInfo>(::widgets::TFrameSecurityInfo{"A.SH", "A", "SHA"});

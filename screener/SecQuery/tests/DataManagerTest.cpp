@@ -160,8 +160,9 @@ TEST(ElementFiles, EverySeedOfTheFuzzCorpusOpensAndReads) {
         for (std::int32_t r = 0; r < set->RecordCount; ++r) {
             set->GotoRecNo(r);
             for (const char* field : {"TIME", "VALUE"})
-                if (TQEField* f = set->FindField(field))
+                if (TQEField* f = set->FindField(field)) {
                     EXPECT_NO_THROW((void)f->AsString()) << entry.path() << " " << field << " " << r;
+                }
         }
     }
     EXPECT_GT(seeds, 0);

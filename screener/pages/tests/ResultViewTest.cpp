@@ -4,11 +4,16 @@
 #include <vector>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
 #include <QToolTip>
 
 #include "screener/pages/ResultTree.h"
 #include "screener/pages/ResultView.h"
+#include "testkit/WaitFor.h"
 
 using namespace screener::pages;
 
@@ -89,4 +94,124 @@ TEST(ResultView, CellsOfTheFixedColumnsHintTheirTextsToo) {
     QCoreApplication::sendEvent(frozen->viewport(), &help);
     EXPECT_EQ(view.LastHint(), ResultCellHint(wide));
     QToolTip::hideText();
+}
+
+namespace {
+
+// Pixels of the text colour along the row just inside a cell's top edge.
+int DotsAlongTheTop(const QImage& AImage, const QRect& ACell, const QColor& AText) {
+    int dots = 0;
+    for (int x = ACell.left() + 3; x < ACell.right() - 3; ++x)
+        dots += AImage.pixelColor(x, ACell.top() + 1) == AText ? 1 : 0;
+    return dots;
+}
+
+}  // namespace
+
+TEST(ResultView, TheFocusedCellIsFramedWhileTheTreeHasTheFocus) {
+    TResultTreeView view;
+    view.resize(400, 200);
+    view.Model().SetColumns({{"序号"}, {"代码"}, {"名称"}, {"值", true}});
+    view.Model().AppendRows({{"", "000001", "甲", "1"}, {"", "000002", "乙", "2"}});
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return view.hasFocus();
+    }));
+    const QColor text = view.palette().color(QPalette::Text);
+    const auto dots = [&](int ARow, int AColumn) {
+        QApplication::processEvents();
+        const QImage image = view.viewport()->grab().toImage();
+        return DotsAlongTheTop(image, view.visualRect(view.Model().index(ARow, AColumn)), text);
+    };
+    // Focus follows the clicked cell; the row's other cells stay unframed.
+    const QRect value = view.visualRect(view.Model().index(1, 3));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, value.center());
+    EXPECT_GT(dots(1, 3), 3);
+    EXPECT_EQ(dots(1, 2), 0);
+    EXPECT_EQ(dots(0, 3), 0);
+    const QRect name = view.visualRect(view.Model().index(1, 2));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, name.center());
+    EXPECT_GT(dots(1, 2), 3);
+    EXPECT_EQ(dots(1, 3), 0);
+    // Without the focus no cell is framed.
+    view.clearFocus();
+    EXPECT_EQ(dots(1, 2), 0);
+}
+
+TEST(ResultView, SpringColumnsShareTheTreesWidthChangesWithinTheirLimits) {
+    TResultTreeView view;
+    view.Model().SetColumns({{"序号"}, {"代码"}, {"名称"}, {"值", true}});
+    view.Model().AppendRows({{"", "000001", "甲", "1"}});
+    view.setColumnWidth(0, 40);
+    for (int c = 1; c <= 3; ++c) {
+        view.SetMinimumWidth(c, 60);
+        view.SetMaximumWidth(c, 300);
+        view.SetSpring(c, true);
+        view.setColumnWidth(c, 100);
+    }
+    view.resize(500, 200);
+    view.show();
+    QApplication::processEvents();
+    const auto widths = [&] {
+        return std::vector<int>{view.columnWidth(0), view.columnWidth(1), view.columnWidth(2), view.columnWidth(3)};
+    };
+    ASSERT_EQ(widths(), (std::vector<int>{40, 100, 100, 100}));
+    // 60 pixels wider: 20 each; the position column keeps its width.
+    view.resize(560, 200);
+    EXPECT_EQ(widths(), (std::vector<int>{40, 120, 120, 120}));
+    // A pixel at a time: the thirds add up to a whole pixel on the third step.
+    view.resize(559, 200);
+    view.resize(558, 200);
+    EXPECT_EQ(widths(), (std::vector<int>{40, 120, 120, 120}));
+    view.resize(557, 200);
+    EXPECT_EQ(widths(), (std::vector<int>{40, 119, 119, 119}));
+    // Far narrower: no column below its minimum; far wider: none above its maximum.
+    view.resize(200, 200);
+    EXPECT_EQ(widths(), (std::vector<int>{40, 60, 60, 60}));
+    view.resize(1600, 200);
+    EXPECT_EQ(widths(), (std::vector<int>{40, 300, 300, 300}));
+    // The user's own resizing keeps the limits too.
+    view.header()->resizeSection(2, 20);
+    EXPECT_EQ(view.columnWidth(2), 60);
+}
+
+TEST(ResultView, ACellsHintSlidesDownIntoItsFullHeightAndGoesWhenTheMouseLeaves) {
+    TResultTreeView view;
+    view.resize(400, 200);
+    view.Model().SetColumns({{"序号"}, {"代码"}, {"名称"}, {"说明"}});
+    const std::string wide(90, 'w');
+    view.Model().AppendRows({{"", "000001", "甲", wide}});
+    view.setColumnWidth(3, 80);
+    view.show();
+    QApplication::processEvents();
+    const QRect cell = view.visualRect(view.Model().index(0, 3));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view.viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(view.viewport(), &help);
+    QLabel* hint = view.HintWindow();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text().toStdString(), ResultCellHint(wide));
+    const int full = hint->sizeHint().height();
+    EXPECT_LT(hint->height(), full);  // it starts as a sliver
+    const int top = hint->y();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return hint->height() == full;
+    }));
+    EXPECT_EQ(hint->y(), top);  // sliding down from a fixed top edge
+    // A second help event over the same cell leaves it as it is.
+    QCoreApplication::sendEvent(view.viewport(), &help);
+    EXPECT_EQ(hint->height(), full);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view.viewport(), &leave);
+    EXPECT_FALSE(hint->isVisible());
+    // A cell whose text fits has no hint.
+    const QRect code = view.visualRect(view.Model().index(0, 1));
+    QHelpEvent fits(QEvent::ToolTip, code.center(), view.viewport()->mapToGlobal(code.center()));
+    QCoreApplication::sendEvent(view.viewport(), &fits);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(view.LastHint().empty());
 }

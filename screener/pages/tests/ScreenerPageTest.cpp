@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -426,4 +428,28 @@ TEST_F(Page, HelpOpensTheConfiguredWebPageOnly) {
     std::filesystem::remove(ini);
     page.reset();
     addIn->SetContext(context.get());
+}
+
+TEST_F(Page, OpeningThePageLeavesTheProcesssDateSettingsAlone) {
+    // Dates the page shows take their pattern with them; nothing it does
+    // changes how the rest of the program writes or reads a date.
+    const TDateTime day = core::format::EncodeDate(2012, 6, 5);
+    const auto settings = [&] {
+        const QLocale locale;
+        return std::vector<std::string>{std::setlocale(LC_ALL, nullptr),
+                                        locale.name().toStdString(),
+                                        locale.dateFormat(QLocale::ShortFormat).toStdString(),
+                                        locale.dateFormat(QLocale::LongFormat).toStdString(),
+                                        core::format::FormatDateTime("ddddd", day),
+                                        core::format::FormatDateTime("yyyy/mm/dd", day),
+                                        core::format::FormatDate(day)};
+    };
+    const std::vector<std::string> before = settings();
+    TFrmPageEquityQuery2& p = NewPage();
+    p.resize(1010, 580);
+    p.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings(), before);
+    page.reset();
+    EXPECT_EQ(settings(), before);
 }

@@ -244,6 +244,15 @@ void TfrmCommand::ListChanged() {
         lbMatchedCommands->scrollTo(FModel->index(selected));
     const std::string& desc = FList->Description();
     lblDesc->setText(desc.empty() ? QStringLiteral(" ") : u8(desc));
+    // Out of the list's own report: choosing restarts its search.
+    if (FAcceptWhenSearched && !FList->Searching())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FAcceptWhenSearched)
+                    AcceptChoice();
+            },
+            Qt::QueuedConnection);
 }
 
 void TfrmCommand::SelectRow(int ARow) {
@@ -252,6 +261,13 @@ void TfrmCommand::SelectRow(int ARow) {
 }
 
 void TfrmCommand::AcceptChoice() {
+    // A fast typist's "600000" and Return must choose 600000, not what "600"
+    // listed before the rest of the code's matches arrived.
+    if (FList->Searching()) {
+        FAcceptWhenSearched = true;
+        return;
+    }
+    FAcceptWhenSearched = false;
     TZrCommand* command = FList->Accept();
     if (command) {
         FCommand = core::Weak<TZrCommand>(command);
@@ -263,6 +279,7 @@ void TfrmCommand::AcceptChoice() {
 }
 
 void TfrmCommand::CancelChoice() {
+    FAcceptWhenSearched = false;
     FCommand = {};
     FList->Cancel();
     FSettingText = true;

@@ -73,6 +73,9 @@ private:
     std::uint32_t FCommandID = 0;
     bool FIsFirstShow = true;
     bool FSettingText = false;
+    // Return came while the typed text's search still ran: the choice is
+    // made when it ends, from what the whole text matched.
+    bool FAcceptWhenSearched = false;
     std::uint64_t FShownVersion = ~std::uint64_t{0};
     TListModel* FModel = nullptr;
     std::unique_ptr<TZrSmartInputList> FList;

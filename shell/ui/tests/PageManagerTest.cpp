@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "shell/ui/tests/FormsFixture.h"
 #include "shell/ui/uPageManager.h"
@@ -140,5 +141,13 @@ TEST(PageManager, APageDeletedElsewhereDropsOut) {
     m.SetActivePage(&a);  // no leave notice reaches the deleted page
     EXPECT_EQ(m.GetActivePage().get(), &a);
 }
+
+#ifndef NDEBUG
+TEST(PageManagerDeathTest, DebugBuildsStopACallOffTheMainThread) {
+    Pages p;
+    TZrPageManager m;
+    EXPECT_DEATH(std::thread([&] { m.SetActivePage(&p.a); }).join(), "owns this object");
+}
+#endif
 
 }  // namespace

@@ -282,6 +282,67 @@ TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
     EXPECT_EQ(api.GetMultiData(h, 20261203), nullptr);
 }
 
+// No bar answer carries a previous close: row 4 is the close of the bar
+// before; a first day bar takes its issue price on its listing day (its open
+// without one) or the latest quote's previous close on the day under way,
+// else nothing; a first minute bar its own open.
+TEST_F(DataItemTest, ThePreviousCloseIsTheCloseOfTheBarBefore) {
+    int32_t h = MakeItem("600000.SH");
+    CDecodedPacket p;
+    // ids: date, low, high, close, open, volume, amount
+    AddTable(p, "600000.SH", 2, 10, {1, 7, 6, 3, 5, 8, 59},
+             {{20261201, 9.0, 11.0, 10.0, 9.5, 100, 1000},
+              {20261202, 9.8, 10.9, 10.2, 10.0, 200, 2000},
+              {20261204, 10.1, 10.8, 10.5, 10.2, 300, 3000}});
+    AddTable(p, "600000.SH", 2, 3, {1, 2, 7, 6, 3, 5, 8, 59},
+             {{20261204, 93500, 10, 10.3, 10.2, 10.1, 5, 50}, {20261204, 94000, 10.1, 10.4, 10.3, 10.2, 5, 50}});
+    Store(p, 21);
+    EXPECT_EQ(api.GetCycleLength(h, 4, 0), 3);
+    const double* prev = api.GetCycleArrayPtr(h, 4, 0);
+    ASSERT_NE(prev, nullptr);
+    EXPECT_EQ(std::vector<double>(prev, prev + 3), (std::vector<double>{0, 10.0, 10.2}));
+    double v = 0;
+    api.GetCycleData(h, 4, 2, &v, 0);
+    EXPECT_DOUBLE_EQ(v, 10.2);
+    api.SetCycleType(h, 1125);  // five-minute bars
+    prev = api.GetCycleArrayPtr(h, 4, 0);
+    ASSERT_NE(prev, nullptr);
+    EXPECT_EQ(std::vector<double>(prev, prev + 2), (std::vector<double>{10.1, 10.2}));
+
+    // The first day bar, one bar dated 2026-12-04 (open 10.0).
+    struct Case {
+        const char* code;
+        int32_t listing;
+        double issue;
+        int32_t quoteDate;  // 0: no quote
+        double quotePrev;
+        double first;
+    } cases[] = {
+        {"600001.SH", 20261204, 8.8, 0, 0, 8.8},           // listed that day
+        {"600002.SH", 20261204, 0, 0, 0, 10.0},            // listed without an issue price: its open
+        {"600003.SH", 20261201, 8.8, 20261204, 9.9, 9.9},  // listed before: the day under way's quote
+        {"600004.SH", 0, 0, 20261203, 9.9, 0},             // a quote of another day
+        {"600005.SH", 0, 0, 0, 0, 0},                      // nothing known
+    };
+    for (const Case& c : cases) {
+        const int32_t item = MakeItem(c.code);
+        TStockTypePro type{};
+        type.listingDate = c.listing;
+        type.issuePrice = c.issue;
+        api.SetStockTypePro(item, &type);
+        CDecodedPacket bars;
+        AddTable(bars, c.code, 2, 10, {1, 7, 6, 3, 5, 8, 59}, {{20261204, 9.8, 10.5, 10.3, 10.0, 100, 1000}});
+        Store(bars, 21);
+        if (c.quoteDate != 0) {
+            CDecodedPacket q;
+            AddQuote(q, c.code, {{1, c.quoteDate}, {4, c.quotePrev}});
+            Store(q, 64);
+        }
+        api.GetCycleData(item, 4, 0, &v, 0);
+        EXPECT_DOUBLE_EQ(v, c.first) << c.code;
+    }
+}
+
 // Day bars of the quote layer's K-line cache, one per date.
 hqcalc::TZrStockHistoryQuote CacheBars(std::initializer_list<int32_t> dates) {
     hqcalc::TZrStockHistoryQuote out;

@@ -102,3 +102,33 @@ TEST_F(NewsServiceTest, SoapColumnsAndFaultsAndTheJournal) {
 
 }  // namespace
 }  // namespace testkit::standin
+
+namespace testkit::standin {
+namespace {
+
+TEST_F(NewsServiceTest, AttachmentsAreZippedPdfsWordFilesOrMissing) {
+    const std::vector<NewsItem> items = makeNews(universe, 1, serverClockOf(std::chrono::system_clock::now()).date);
+    int zipped = 0, words = 0, missing = 0;
+    for (const NewsItem& n : items) {
+        if (!n.attachment)
+            continue;
+        const std::string id = std::to_string(n.id);
+        if (n.id % 11 == 0) {
+            missing += Call("GET", "/ZelmNET/bulletin/" + id + "/missing.pdf").status == 404;
+        } else if (n.id % 7 == 0) {
+            const platform::http::Response r = Call("GET", "/ZelmNET/bulletin/" + id + "/notice.doc");
+            words += r.status == 200 && r.body.rfind("\xD0\xCF\x11\xE0", 0) == 0;
+        } else if (zipped == 0) {
+            const platform::http::Response r = Call("GET", "/ZelmNET/bulletin/" + id + "/report.pdf.zip");
+            std::string pdf;
+            ASSERT_TRUE(tools::UnZipToStream(r.body, pdf));
+            zipped += pdf.rfind("%PDF-", 0) == 0;
+        }
+    }
+    EXPECT_EQ(zipped, 1);
+    EXPECT_GT(words, 0);
+    EXPECT_GT(missing, 0);
+}
+
+}  // namespace
+}  // namespace testkit::standin

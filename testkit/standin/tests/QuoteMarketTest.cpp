@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -125,8 +126,9 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
     for (const auto& s : universe) {
         SCOPED_TRACE(s.code);
         EXPECT_TRUE(codes.insert(s.code).second);
-        if (!s.code.ends_with(".HK"))  // a company listed in both markets has one name
+        if (!s.code.ends_with(".HK")) {  // a company listed in both markets has one name
             EXPECT_TRUE(names.insert(s.name).second) << s.name;
+        }
         const Kind kind = testkit::standin::kindOf(s);
         ASSERT_TRUE(expect.count(kind));
         const Expect& e = expect.at(kind);
@@ -510,12 +512,52 @@ TEST(StandinMarket, PricesAndVolumesReadTheSameInEveryMessageWhateverTheKind) {
                         ++pushed;
                         EXPECT_DOUBLE_EQ(number(l->values[k]), minutes.back().close / 100.0) << l->code;
                     }
-                    if (l->values[k].id == 8)
+                    if (l->values[k].id == 8) {
                         EXPECT_EQ(number(l->values[k]), volume) << l->code;
+                    }
                 }
             }
         }
     EXPECT_GT(pushed, 0);
+}
+
+// A future quotes the previous settlement, which moves on with the day.
+TEST(StandinMarket, FuturesQuoteThePreviousSettlementAndItMovesOnWithTheDay) {
+    const std::vector<testkit::standin::Security> universe = {{"IF2603.CFE", "沪深300期指2603", "IF", false, 380000},
+                                                              {"600036.SH", "招商银行", "CMB", false, 3000}};
+    QuoteMarket market(universe, 1, kNow);
+    const auto settleOf = [&](const char* ACode) -> std::optional<double> {
+        const auto sub = symbol(ACode, {3, 4, 75});
+        auto answer = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0))));
+        if (!answer)
+            return std::nullopt;
+        const auto values = valuesOf(*answer->as<tavro::CDecodedPacket>());
+        const auto it = values.find(75);
+        return it == values.end() ? std::nullopt : std::optional<double>(it->second);
+    };
+    // The settlement of the last day before today: inside that day's range,
+    // on the price step, and not simply its close.
+    const auto days = market.dayBars("IF2603.CFE");
+    const auto& yesterday = days[days.size() - 2];
+    const std::optional<double> settle = settleOf("IF2603.CFE");
+    ASSERT_TRUE(settle);
+    EXPECT_GE(*settle, yesterday.low / 100.0);
+    EXPECT_LE(*settle, yesterday.high / 100.0);
+    EXPECT_NEAR(std::fmod(std::round(*settle * 100), 20), 0, 1e-9);
+    // Its typical price on the step: (open + high + low + close) / 4 to the nearest fifth of a point.
+    const int64_t typical = (yesterday.open + yesterday.high + yesterday.low + yesterday.close) / 4;
+    EXPECT_DOUBLE_EQ(*settle, static_cast<double>((typical + 10) / 20 * 20) / 100.0);
+    // A share has none.
+    EXPECT_FALSE(settleOf("600036.SH"));
+    // The next day quotes today's settlement.
+    market.tick(serverTime(2026, 3, 5, 9, 31, 10));
+    const auto after = market.dayBars("IF2603.CFE");
+    const auto& today = after[after.size() - 2];
+    ASSERT_EQ(today.date, 20260304);
+    const std::optional<double> next = settleOf("IF2603.CFE");
+    ASSERT_TRUE(next);
+    EXPECT_GE(*next, today.low / 100.0);
+    EXPECT_LE(*next, today.high / 100.0);
 }
 
 // An open-end fund does not trade: a net value of four decimals a day.

@@ -3,7 +3,7 @@
 // market, whose default sector is a system sector, whose index is a security
 // of the universe and whose trading periods are the ones it trades in.
 #include "outside/cache/ZrCache.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "testkit/Paths.h"
 #include "testkit/standin/Universe.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using namespace testkit::standin;
 
-struct FixedClock : quotes::data::IQuoteClock {
+struct FixedClock : quotedata::IQuoteClock {
     TDateTime Now() override { return 46000; }
     std::int32_t StandardOffsetHours() override { return 8; }
 };
@@ -25,7 +25,7 @@ TEST(StandinUniverse, EverySecurityFindsItsEntryOfTheShippedStockTypeMap) {
     ZrPtr<cachelib::TZrCache> cache = zrMake<cachelib::TZrCache>();
     std::set<std::string> codes, sectors;
     for (const Security& s : universe) {
-        ZrPtr<quotes::data::TZrSecurityFake> security(new quotes::data::TZrSecurityFake);
+        ZrPtr<quotedata::TZrSecurityFake> security(new quotedata::TZrSecurityFake);
         security->SetZelmCode(s.code);
         security->SetStockCode(s.code.substr(0, s.code.find('.')));
         security->SetStockName(s.name);
@@ -35,21 +35,22 @@ TEST(StandinUniverse, EverySecurityFindsItsEntryOfTheShippedStockTypeMap) {
     }
     for (const SectorRow& row : makeSectors(universe))
         sectors.insert(row.name);
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> types(
-        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), ZrPtr<IZrCache>(cache.get())));
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> types(
+        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), ZrPtr<IZrCache>(cache.get())));
     types->LoadStockTypeMap(testkit::sourceDir() / "etc/HQ/StockTypeMap.xml");
 
     std::set<std::string> hqTypes;
     for (const Security& s : universe) {
         SCOPED_TRACE(s.code);
-        ZrPtr<quotes::data::IZrHQSecurityInfo> info = types->GetSecurityInfo(s.code);
+        ZrPtr<quotedata::IZrHQSecurityInfo> info = types->GetSecurityInfo(s.code);
         ASSERT_TRUE(info);
         EXPECT_EQ(info->GetStockType(), stockTypeOf(s));
         // The entry of its market, not the fallback of Shanghai shares.
         EXPECT_EQ(info->GetExchange(), s.code.substr(s.code.find('.')));
         EXPECT_TRUE(sectors.count(info->GetdefaultSector())) << info->GetdefaultSector();
-        if (!info->GetIndexCode().empty())
+        if (!info->GetIndexCode().empty()) {
             EXPECT_TRUE(codes.count(info->GetIndexCode())) << info->GetIndexCode();
+        }
         hqTypes.insert(info->GetHQType());
         const Kind kind = kindOf(s);
         if (kind == Kind::OpenFund)

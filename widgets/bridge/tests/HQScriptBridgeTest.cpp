@@ -11,7 +11,7 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/rtti/PublishedClass.h"
 #include "outside/Skrivo/Skrivo.h"
-#include "quotes/data/QuoteDataHost.h"
+#include "quotedata/QuoteDataHost.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -52,7 +52,7 @@ public:
 };
 
 // Hands the script of a file to the engine; records the files asked for.
-class FileLibrary : public quotes::data::IQuoteScriptLibrary {
+class FileLibrary : public quotedata::IQuoteScriptLibrary {
 public:
     skrivo::TEngine engine;
     std::vector<std::string> asked;

@@ -105,7 +105,7 @@ TEST_F(Small, AnAutoVisibleContainerShowsOnlyForItsQuoteTypes) {
     EXPECT_FALSE(c->SelfVisible());
     EXPECT_FALSE(c->CanAddTab());
     // A sector leaves it as it was.
-    quotes::data::CodeData sector;
+    quotedata::CodeData sector;
     sector.Clear();
     sector.t = 2;
     sector.SetSectorName("Banks");

@@ -4,7 +4,7 @@
 // request adapter and a data object that record what they are asked, a
 // frame that offers them, and a widget that counts its code and data events.
 
-#include "quotes/data/IZrHQSecurityNew.h"
+#include "quotedata/IZrHQSecurityNew.h"
 #include "widgets/frame/IHQNetAdapter.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 
@@ -69,8 +69,8 @@ public:
     std::function<void()> onData;
 };
 
-inline quotes::data::CodeData codeOf(const std::string& code) {
-    quotes::data::CodeData c;
+inline quotedata::CodeData codeOf(const std::string& code) {
+    quotedata::CodeData c;
     c.Clear();
     c.t = 1;
     c.SetZelmCode(code);

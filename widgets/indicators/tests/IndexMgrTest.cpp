@@ -1,8 +1,8 @@
 // The indicator catalogue built from real settings managers loaded from
 // fixture files.
 
-#include "quotes/indicators/UIndexCfgMgr.h"
-#include "quotes/indicators/uMACfgMgr.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/indicators/uMACfgMgr.h"
 #include "testkit/TempDir.h"
 #include "widgets/indicators/IIndicatorSettingsSource.h"
 #include "widgets/indicators/UIndexMgr.h"

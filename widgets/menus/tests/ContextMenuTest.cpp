@@ -60,6 +60,15 @@ TEST_F(Menus, EntriesCountFromOneThousandInDocumentOrder) {
     EXPECT_EQ(m.Items()[0].Command, 1000);
 }
 
+TEST_F(Menus, ADashEntryIsADividingLine) {
+    TGPContextMenu& m =
+        menu(R"(<ContextMenu><MenuItem caption="a"/><MenuItem caption="-"/><MenuItem caption="b"/></ContextMenu>)");
+    ASSERT_EQ(m.Items().size(), 3u);
+    EXPECT_FALSE(m.Items()[0].Separator);
+    EXPECT_TRUE(m.Items()[1].Separator);
+    EXPECT_FALSE(m.Items()[2].Separator);
+}
+
 TEST_F(Menus, ANodeNotNamedExactlyContextMenuGivesNoMenu) {
     TGPContextMenu& m = menu(R"(<CONTEXTMENU><MenuItem caption="a"/></CONTEXTMENU>)");
     EXPECT_FALSE(m.Built());

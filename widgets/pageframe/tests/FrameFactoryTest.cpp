@@ -5,11 +5,11 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/log/AppLogs.h"
 #include "outside/Skrivo/Skrivo.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/reports/uZrLoadReport.h"
-#include "quotes/data/uAlertEventManager.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/indicators/uMACfgMgr.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/indicators/uMACfgMgr.h"
+#include "quotedata/reports/uZrLoadReport.h"
+#include "quotedata/uAlertEventManager.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -24,7 +24,7 @@
 namespace widgets::test {
 namespace {
 
-class Engine : public quotes::data::IQuoteScriptLibrary {
+class Engine : public quotedata::IQuoteScriptLibrary {
 public:
     skrivo::TEngine engine;
     std::string HQEvalStr(const std::string& s) override { return engine.Eval(s).text; }
@@ -271,7 +271,7 @@ TEST_F(Factory, FramesFormatFieldsByTheMarketOfTheCode) {
             return TFrameSecurityInfo{"HSI", "S", {}};
         return std::nullopt;
     };
-    const quotes::data::TZrHQFormatItem* price = frame->GetFormatItem("600000.SH", "newprice");
+    const quotedata::TZrHQFormatItem* price = frame->GetFormatItem("600000.SH", "newprice");
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->CalcAndFormat(7.1), "7.10");
     EXPECT_EQ(price->FHtColor, colors.GetColor("PRICEUP"));
@@ -310,7 +310,7 @@ TEST_F(Factory, TheShippedFormatsAndMovingAveragesFitTheCharts) {
     for (const Case& c : {Case{"NewPrice", 7.1, "7.10"}, Case{"NewPriceScale", 6.984, "6.98"},
                           Case{"MinuteChangeRange", 0.0198, "1.98"}, Case{"MinuteVolume", 204771.43, "20.48万"},
                           Case{"Amount", 123456789, "1.23亿"}}) {
-        const quotes::data::TZrHQFormatItem* item = frame->GetFormatItem("600000.SH", c.column);
+        const quotedata::TZrHQFormatItem* item = frame->GetFormatItem("600000.SH", c.column);
         ASSERT_NE(item, nullptr) << c.column;
         EXPECT_EQ(item->CalcAndFormat(c.value), c.text) << c.column;
     }
@@ -366,7 +366,7 @@ TEST_F(Factory, FramesReadTheInstallationsReportDefinitions) {
     ASSERT_NE(b->ReportLoader(), nullptr);
     EXPECT_EQ(a->ReportLoader()->GetConfigFileName("sector_1"), "Quote.XML");
     EXPECT_EQ(b->ReportLoader()->GetConfigFileName("SECTOR_0"), "Quote.XML");
-    std::vector<std::unique_ptr<quotes::data::reports::TZrReportInfo>> reports;
+    std::vector<std::unique_ptr<quotedata::reports::TZrReportInfo>> reports;
     b->ReportLoader()->LoadReportConfig(a->SectorAnalysisPath(), "Quote.XML", reports);
     ASSERT_EQ(reports.size(), 1u);
     ASSERT_EQ(reports[0]->FieldInfos.size(), 1u);

@@ -7,14 +7,14 @@
 
 #include "core/log/AppLogs.h"
 #include "outside/Skrivo/Skrivo.h"
-#include "quotes/data/QuoteDataHost.h"
+#include "quotedata/QuoteDataHost.h"
 #include "testkit/TempDir.h"
 
 namespace widgets::test {
 namespace {
 
 // One engine per library, so a test can load into a fresh one.
-class Engine : public quotes::data::IQuoteScriptLibrary {
+class Engine : public quotedata::IQuoteScriptLibrary {
 public:
     skrivo::TEngine engine;
     std::string HQEvalStr(const std::string& s) override { return engine.Eval(s).text; }

@@ -11,9 +11,9 @@
 #include "outside/Skrivo/Skrivo.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
-#include "quotes/data/IReferenceData.h"
-#include "quotes/data/IZrHQSecurityManager.h"
-#include "quotes/data/QuoteDataHost.h"
+#include "quotedata/IReferenceData.h"
+#include "quotedata/IZrHQSecurityManager.h"
+#include "quotedata/QuoteDataHost.h"
 #include "testkit/TempDir.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/commands/HQCommandHosts.h"
@@ -122,7 +122,7 @@ const char* kLayout = R"(<Root><Layout name="Std">
 </Layout></Root>)";
 
 // The script engine with the layout documents read as plain files.
-class Engine : public quotes::data::IQuoteScriptLibrary {
+class Engine : public quotedata::IQuoteScriptLibrary {
 public:
     skrivo::TEngine engine;
     std::string HQEvalStr(const std::string& s) override { return engine.Eval(s).text; }
@@ -304,7 +304,7 @@ TEST_F(FrameServices, ThePlugInViewForwardsToTheFrame) {
     EXPECT_EQ(platform::text::utf16ToUtf8(intf->c_GetFreePadInfo().LayoutStyle), "Std");
     EXPECT_FALSE(intf->c_IsFreePad());
     std::string signalled;
-    frame->OnFireSignalProc = [&](TGraphicsFrameEx&, const quotes::data::CodeData& c) { signalled = c.GetZelmCode(); };
+    frame->OnFireSignalProc = [&](TGraphicsFrameEx&, const quotedata::CodeData& c) { signalled = c.GetZelmCode(); };
     quarnix::TCodeData code{};
     code.t = 1;
     for (std::size_t i = 0; i < std::size(code.FZelmCode); ++i)
@@ -400,7 +400,7 @@ public:
 };
 
 // The stock-type manager: every ".SZ" code is an A share of "A.SZ".
-class SecurityInfo : public TZrRefCounted, public quotes::data::IZrHQSecurityInfo {
+class SecurityInfo : public TZrRefCounted, public quotedata::IZrHQSecurityInfo {
 public:
     std::string GetZelmCode() override { return {}; }
     std::string GetStockCode() override { return {}; }
@@ -430,10 +430,10 @@ public:
     double GetKLineRealTimeVolumeDiv() override { return 1; }
 };
 
-class SecurityManager : public TZrRefCounted, public quotes::data::IZrHQSecurityManager {
+class SecurityManager : public TZrRefCounted, public quotedata::IZrHQSecurityManager {
 public:
-    ZrPtr<quotes::data::IZrHQSecurityInfo> GetSecurityInfo(const std::string& code) override {
-        return code.ends_with(".SZ") ? ZrPtr<quotes::data::IZrHQSecurityInfo>(zrMake<SecurityInfo>()) : nullptr;
+    ZrPtr<quotedata::IZrHQSecurityInfo> GetSecurityInfo(const std::string& code) override {
+        return code.ends_with(".SZ") ? ZrPtr<quotedata::IZrHQSecurityInfo>(zrMake<SecurityInfo>()) : nullptr;
     }
     std::string GetHQTypeByID(std::int32_t) override { return {}; }
     std::int32_t GetHQTypeIDByName(const std::string&) override { return 0; }
@@ -472,7 +472,7 @@ TEST_F(FrameServices, TheContextGivesTheCurrentSecuritySectorsAndCommands) {
     // The manager the session registers later is found at the next use.
     ctx->cache->SetObject(
         "IZrHQSecurityManager",
-        ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrHQSecurityManager*>(zrMake<SecurityManager>().get())));
+        ZrPtr<IZrUnknown>(static_cast<quotedata::IZrHQSecurityManager*>(zrMake<SecurityManager>().get())));
     frame->SetCode("000001.SZ");
     EXPECT_EQ(curID(), 11u);
     EXPECT_EQ(frame->CurPage()->CurrentCode(), "000001.SZ");
@@ -481,14 +481,14 @@ TEST_F(FrameServices, TheContextGivesTheCurrentSecuritySectorsAndCommands) {
 }
 
 // The stock-type variables: one F10 template for every code.
-class Variables : public TZrRefCounted, public quotes::data::IZrStockTypeVariable {
+class Variables : public TZrRefCounted, public quotedata::IZrStockTypeVariable {
 public:
     std::string GetVaiableByStockType(const std::string&, const std::string& name) override {
         return name == "F10_URL" ? f10 : "";
     }
     std::string f10 = "https://f10.example/[CODE]";
-    ZrPtr<quotes::data::IZrHQSecurityManager> GetHQSecurityManager() override { return nullptr; }
-    void SetHQSecurityManager(ZrPtr<quotes::data::IZrHQSecurityManager>) override {}
+    ZrPtr<quotedata::IZrHQSecurityManager> GetHQSecurityManager() override { return nullptr; }
+    void SetHQSecurityManager(ZrPtr<quotedata::IZrHQSecurityManager>) override {}
 };
 
 // Two monitors side by side; the second holds every point right of 1920.
@@ -524,9 +524,8 @@ TEST_F(FrameServices, TheInformationPageOfTheContextOpensOnTheMonitorOfTheFrame)
     EXPECT_EQ(pagr->pages[0]->navigated, (std::vector<std::string>{frame->DefaultInfoUrl}));
     EXPECT_EQ(pagr->pages[0]->width, 0);
 
-    ctx->cache->SetObject(
-        "IZrStockTypeVariable",
-        ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrStockTypeVariable*>(zrMake<Variables>().get())));
+    ctx->cache->SetObject("IZrStockTypeVariable",
+                          ZrPtr<IZrUnknown>(static_cast<quotedata::IZrStockTypeVariable*>(zrMake<Variables>().get())));
     auto monitors = zrMake<Monitors>();
     ctx->cache->SetObject(kPadWorkspaceKey, ZrPtr<IZrUnknown>(static_cast<IPadWorkspace*>(monitors.get())));
     EXPECT_TRUE(frame->DoHQCommand("HQCMD_F10", {}));
@@ -550,7 +549,7 @@ TEST_F(FrameServices, AnInformationAddressOfAServersAliasGoesToThatServer) {
     ctx->session = session;
     auto variables = zrMake<Variables>();
     ctx->cache->SetObject("IZrStockTypeVariable",
-                          ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrStockTypeVariable*>(variables.get())));
+                          ZrPtr<IZrUnknown>(static_cast<quotedata::IZrStockTypeVariable*>(variables.get())));
     frame->SetCode("600000.SH");
     WireContextServices(*frame, ctx);
     struct Case {

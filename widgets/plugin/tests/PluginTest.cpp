@@ -131,7 +131,7 @@ TEST_F(Plugins, SetCodeCopiesTheRecordAndLeavesRelatedWidgetsAlone) {
     THQCppBaseWidget* w = load(R"(RelateCode="6")");
     ASSERT_NE(w, nullptr);
     quarnix::IGraphicsObject* intf = w->GetParentIntf();
-    const quotes::data::CodeData code = codeOf("600000.SH");
+    const quotedata::CodeData code = codeOf("600000.SH");
     quarnix::TCodeData raw;
     std::memcpy(&raw, &code, sizeof raw);
     intf->c_SetCode(raw);

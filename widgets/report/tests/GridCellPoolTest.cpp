@@ -64,5 +64,37 @@ TEST(GridCellPool, RowsKeepTheirCellsThroughGrowthColumnsDeletesAndSorting) {
     EXPECT_EQ(grid->GetItem(9, 1)->strText, std::string(100, 'x'));
 }
 
+// A fill of known size reserves its rows and cells at once: neither the row
+// array nor the cells move while it appends, and the pool took one chunk.
+// Pushes one at a time that reserve each time keep the array's doubling.
+TEST(GridCellPool, ReservedRowsNeitherMoveNorCopyOnEachPush) {
+    OwnerFixture fx(316, 200, true);
+    auto* grid = new TGPReportControl(fx.owner);
+    grid->SetRect({0, 0, 300, 200});
+    for (int c = 0; c < 7; ++c)
+        ASSERT_TRUE(
+            grid->InsertColumn(c, c, "c" + std::to_string(c), 36, 40, 0, "", true, nullptr, false, true, false));
+    constexpr int kFill = 5000;
+    grid->ReserveRows(kFill);
+    PGridRow first = grid->AppendItem();
+    PGridItem firstCell = grid->GetItem(0, 0);
+    for (int r = 1; r < kFill; ++r)
+        grid->AppendItem();
+    EXPECT_EQ(grid->GetRow(0), first);
+    EXPECT_EQ(grid->GetItem(0, 0), firstCell);
+    // Cells of consecutive rows lie one block apart in the one chunk.
+    EXPECT_EQ(reinterpret_cast<char*>(grid->GetItem(kFill - 1, 0)) - reinterpret_cast<char*>(firstCell),
+              std::ptrdiff_t(kFill - 1) * std::ptrdiff_t((7 * sizeof(tagGridItem) + 15) / 16 * 16));
+    int moves = 0;
+    for (int r = 0; r < 3000; ++r) {
+        PGridRow before = grid->GetRow(0);
+        grid->ReserveRows(grid->Count() + 1);
+        grid->AppendItem();
+        moves += grid->GetRow(0) != before ? 1 : 0;
+    }
+    EXPECT_LE(moves, 1);
+    EXPECT_EQ(grid->Count(), kFill + 3000);
+}
+
 }  // namespace
 }  // namespace widgets::test

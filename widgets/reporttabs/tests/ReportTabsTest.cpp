@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "core/sector/tests/SectorFakes.h"
-#include "quotes/data/reports/uZrLoadReport.h"
+#include "quotedata/reports/uZrLoadReport.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 
 namespace widgets::test {
 namespace {
 
-namespace reports = quotes::data::reports;
+namespace reports = quotedata::reports;
 
 const char* kFileMap = R"xml(<map>
   <group name="a.xml"><r name="SECTOR_1"/><r name="SECTOR_2"/></group>
@@ -45,12 +45,12 @@ public:
     std::string className;
     std::vector<std::string> calls;
     void ClearReport() override { calls.push_back("clear"); }
-    void SetReportSelCode(const quotes::data::CodeData* c) override { calls.push_back(c ? "sel" : "sel nil"); }
+    void SetReportSelCode(const quotedata::CodeData* c) override { calls.push_back(c ? "sel" : "sel nil"); }
     void SetSectorAndReport(const std::string& s, const std::string& r) override {
         calls.push_back("sector " + s + "|" + r);
     }
     void RefreshReport(const std::string& r) override { calls.push_back("refresh " + r); }
-    bool SetCode(const quotes::data::CodeData& c, bool) override {
+    bool SetCode(const quotedata::CodeData& c, bool) override {
         calls.push_back("code " + c.GetZelmCode());
         return true;
     }
@@ -218,7 +218,7 @@ TEST_F(ReportTabs, CodesGoToTheVisibleReportsAndSectorFlagsOnlyChangeTheSector) 
     tabs->SetSector("银行");
     tabs->SelPageByName("评级");
     dyn->SetVisible(true);
-    quotes::data::CodeData code{};
+    quotedata::CodeData code{};
     code.t = 1;
     code.SetZelmCode("600000.SH");
     tabs->SetCode(code, false);

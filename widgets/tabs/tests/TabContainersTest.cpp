@@ -2,7 +2,7 @@
 // grid, the Tab key, and the title bar's client area.
 
 #include "platform/gfx/RecordingCanvas.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "widgets/frame/VirtualControl.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
@@ -239,7 +239,7 @@ public:
     ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& code) const override {
         if (code != "600000.SH")
             return nullptr;
-        ZrPtr<quotes::data::TZrSecurityFake> s(new quotes::data::TZrSecurityFake);
+        ZrPtr<quotedata::TZrSecurityFake> s(new quotedata::TZrSecurityFake);
         s->SetStockName("浦发银行");
         return s;
     }
@@ -304,7 +304,7 @@ TEST_F(Pages, ThePagesCurrentNameIsItsSecuritysAndASectorIsNotToldTheFrame) {
     EXPECT_EQ(page->CurrentName(), "浦发银行");
     page->SetCurrentCode("999999.SH");
     EXPECT_EQ(page->CurrentName(), "");
-    quotes::data::CodeData sector;
+    quotedata::CodeData sector;
     sector.Clear();
     sector.t = 2;
     sector.SetSectorName("Banks");

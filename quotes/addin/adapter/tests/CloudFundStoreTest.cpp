@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "quotes/addin/adapter/CloudFundStore.h"
-#include "quotes/data/cloud/uZrCloudDataMgr.h"
 
 namespace quotes::addin::test {
 namespace {
 
-namespace cloud = quotes::data::cloud;
+namespace cloud = quotedata::cloud;
 
 // The dataset's table: each query answers the cells a test set for it.
 class Table final : public cloud::ICloudDataItem {

@@ -27,8 +27,8 @@ std::int32_t g_next = 1;
 std::map<std::string, std::map<std::int32_t, std::vector<double>>> g_byCode;
 std::map<std::string, std::int32_t> g_startByCode;
 
-quotes::data::TTavroItemApi Api() {
-    quotes::data::TTavroItemApi api;
+quotedata::TTavroItemApi Api() {
+    quotedata::TTavroItemApi api;
     api.CreateTavroDataItemC = [] {
         g_items[g_next] = {};
         return g_next++;
@@ -83,7 +83,7 @@ protected:
         coll->SetSecurityID("600000.SH");
     }
     ZrPtr<TZrHQDataCollection> coll =
-        zrMake<TZrHQDataCollection>(Api(), [] { return zrMake<quotes::data::TZrHQNewSecurity>(Api()); });
+        zrMake<TZrHQDataCollection>(Api(), [] { return zrMake<quotedata::TZrHQNewSecurity>(Api()); });
 };
 
 TEST_F(DataCollectionTest, MembersAreAddedOnceByUpperCaseIdAndNeverTheMain) {
@@ -94,7 +94,7 @@ TEST_F(DataCollectionTest, MembersAreAddedOnceByUpperCaseIdAndNeverTheMain) {
     EXPECT_TRUE(coll->AddSecurity("000001.sz"));
     EXPECT_FALSE(coll->AddSecurity("000001.SZ"));
     ASSERT_EQ(coll->GetAllSecurities().size(), 1u);
-    quotes::data::TZrHQNewSecurity* member = coll->GetSecurity("000001.SZ");
+    quotedata::TZrHQNewSecurity* member = coll->GetSecurity("000001.SZ");
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->GetSecurityID(), "000001.sz");
     // It starts with the main cycle and suspension.
@@ -167,7 +167,7 @@ TEST_F(DataCollectionTest, AMemberPreparedAloneAndHistoryCallsChangeNothing) {
 
 TEST(DataCollectionLookup, OnlyACollectionIsFound) {
     ZrPtr<TZrHQDataCollection> c = zrMake<TZrHQDataCollection>(Api(), nullptr);
-    ZrPtr<quotes::data::TZrHQNewSecurity> plain = zrMake<quotes::data::TZrHQNewSecurity>(Api());
+    ZrPtr<quotedata::TZrHQNewSecurity> plain = zrMake<quotedata::TZrHQNewSecurity>(Api());
     EXPECT_EQ(GetDataCollection(c.get()), c.get());
     EXPECT_EQ(GetDataCollection(plain.get()), nullptr);
     EXPECT_EQ(GetDataCollection(nullptr), nullptr);
@@ -182,10 +182,10 @@ namespace {
 
 TEST(DataCollectionFactory, MakesWiredCollectionsWhoseMembersAreWiredToo) {
     std::vector<std::string> wired;
-    const auto make = MakeDataCollectionFactory(Api(), [&](quotes::data::TZrHQNewSecurity& s) {
+    const auto make = MakeDataCollectionFactory(Api(), [&](quotedata::TZrHQNewSecurity& s) {
         wired.push_back(GetDataCollection(&s) ? "collection" : "member");
     });
-    std::shared_ptr<quotes::data::IZrHQSecurityNew> data = make();
+    std::shared_ptr<quotedata::IZrHQSecurityNew> data = make();
     TZrHQDataCollection* coll = GetDataCollection(data.get());
     ASSERT_NE(coll, nullptr);
     coll->SetSecurityID("600000.SH");

@@ -32,7 +32,7 @@ public:
     std::vector<std::pair<std::int32_t, double>> Rows() override { return rows; }
 };
 
-class Data final : public quotes::data::IZrHQSecurityNew {
+class Data final : public quotedata::IZrHQSecurityNew {
 public:
     std::string GetSecurityID() override { return "510300.SH"; }
     void SetSecurityID(const std::string&) override {}

@@ -11,13 +11,13 @@
 #include "core/log/AppLogs.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/addin/adapter/tests/NetAdapterKit.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/minute/UGPMinute.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQSecurityNew.h"
 #include "quotes/widgets/UGPBABQueueReport.h"
 #include "quotes/widgets/UGPDealReport.h"
 #include "tavroint/include/TavroInt.h"
@@ -38,11 +38,11 @@ constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item id="10" name="Volume" type="double"/>
 </dictionary>)";
 
-class NoBoxes final : public quotes::data::IQuoteMessageBox {
+class NoBoxes final : public quotedata::IQuoteMessageBox {
 public:
-    quotes::data::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotes::data::TMsgIcon,
-                                            quotes::data::TMsgButtons) override {
-        return quotes::data::TMsgResult::Ok;
+    quotedata::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotedata::TMsgIcon,
+                                         quotedata::TMsgButtons) override {
+        return quotedata::TMsgResult::Ok;
     }
 };
 
@@ -66,15 +66,15 @@ protected:
         ASSERT_TRUE(createData && setExecutor);
         setExecutor(&tavroint::test::HostLoop::post, &loop);
         items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
-        api = quotes::data::LoadTavroItemApi(*items);
+        api = quotedata::LoadTavroItemApi(*items);
 
-        dict = std::make_unique<quotes::data::TZrHQDictionaryImpl>(
+        dict = std::make_unique<quotedata::TZrHQDictionaryImpl>(
             dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
-        store = zrMake<quotes::data::TGlobalRealTimeData>(*dict, nullptr);
+        store = zrMake<quotedata::TGlobalRealTimeData>(*dict, nullptr);
         createData(tavro.put());
         ASSERT_TRUE(tavro);
-        service = zrMake<quotes::data::TZrHQRequestDataImpl>(tavro.get(), store.get(),
-                                                             [this](std::function<void()> f) { posted.push_back(f); });
+        service = zrMake<quotedata::TZrHQRequestDataImpl>(tavro.get(), store.get(),
+                                                          [this](std::function<void()> f) { posted.push_back(f); });
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
         tavro->SetUserName("tester");
@@ -151,18 +151,18 @@ protected:
     decltype(::TavroIntSetHostExecutor)* setExecutor = nullptr;
     tavroint::test::HostLoop loop;
     std::unique_ptr<platform::DynLib> items;
-    quotes::data::TTavroItemApi api;
+    quotedata::TTavroItemApi api;
     NoBoxes boxes;
-    std::unique_ptr<quotes::data::TZrHQDictionaryImpl> dict;
-    ZrPtr<quotes::data::TGlobalRealTimeData> store;
+    std::unique_ptr<quotedata::TZrHQDictionaryImpl> dict;
+    ZrPtr<quotedata::TGlobalRealTimeData> store;
     ZrPtr<ITavro> tavro;
     std::vector<std::function<void()>> posted;
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> service;
+    ZrPtr<quotedata::TZrHQRequestDataImpl> service;
     std::shared_ptr<THQRequestDataSink> real;
     std::shared_ptr<RecordingSink> recorder = std::make_shared<RecordingSink>();
     AdapterFrame frame;
     std::unique_ptr<THQNetAdapter> adapter;
-    ZrPtr<quotes::data::TZrHQNewSecurity> data;
+    ZrPtr<quotedata::TZrHQNewSecurity> data;
 };
 
 // A page with a K-line, an intraday chart and a deal list (the request
@@ -171,7 +171,7 @@ protected:
 // asks again for the new code only, and a round without a change asks
 // nothing.
 TEST_F(NetAdapterEndToEnd, APageAsksForWhatItsVisibleWidgetsShow) {
-    data = zrMake<quotes::data::TZrHQNewSecurity>(api);
+    data = zrMake<quotedata::TZrHQNewSecurity>(api);
     data->SetHQRequestData(service.get());
     auto* kline = Add<quotes::charts::TGPKLine>(10, true);
     auto* minute = Add<quotes::charts::TGPMinute>(11, true);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "quotedata/IZrHQSecurityNew.h"
 #include "quotes/addin/adapter/HQRequestSink.h"
 #include "quotes/addin/adapter/UHQNetAdapter.h"
-#include "quotes/data/IZrHQSecurityNew.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/tests/FrameTestKit.h"
@@ -38,8 +38,8 @@ public:
     static std::string WidgetOf(::widgets::THQBaseWidget* w) { return w ? "@" + std::to_string(w->ID()) : "@-"; }
 
     std::int32_t Request_HisData(std::uint32_t AType, const std::vector<double>& AParams,
-                                 ::widgets::THQBaseWidget* AWidget, quotes::data::IHQRequestWidget* AAnswerTo,
-                                 quotes::data::IZrHQSecurityNew* AData, std::intptr_t ANotify,
+                                 ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
+                                 quotedata::IZrHQSecurityNew* AData, std::intptr_t ANotify,
                                  std::uint32_t AMsg) override {
         calls.push_back("his " + std::to_string(AType) + " " + Params(AParams) + " " + WidgetOf(AWidget) + " " +
                         std::to_string(AMsg) + (AData ? " " + AData->GetSecurityID() : std::string()));
@@ -48,8 +48,8 @@ public:
         ids.push_back(id);
         return id;
     }
-    std::int32_t Request_RealData(quotes::data::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
-                                  ::widgets::THQBaseWidget* AWidget, quotes::data::IHQRequestWidget* AAnswerTo,
+    std::int32_t Request_RealData(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
+                                  ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
                                   std::intptr_t ANotify, std::uint32_t AMsg) override {
         std::string s = "sub [";
         for (std::size_t i = 0; i < AIDs.size(); ++i)
@@ -57,14 +57,13 @@ public:
         calls.push_back(s + "] " + WidgetOf(AWidget) + " " + std::to_string(AMsg) + " " + AData->GetSecurityID());
         return inner ? inner->Request_RealData(AData, AIDs, AWidget, AAnswerTo, ANotify, AMsg) : 9999;
     }
-    void TerminateRequest(quotes::data::IZrHQSecurityNew* AData) override {
+    void TerminateRequest(quotedata::IZrHQSecurityNew* AData) override {
         calls.push_back("stop " + AData->GetSecurityID());
         if (inner)
             inner->TerminateRequest(AData);
     }
-    void SetRequestObj(std::uint32_t AType, ::widgets::THQBaseWidget* AWidget,
-                       quotes::data::IHQRequestWidget* AAnswerTo, quotes::data::IZrHQSecurityNew* AData,
-                       std::intptr_t ANotify, std::uint32_t AMsg) override {
+    void SetRequestObj(std::uint32_t AType, ::widgets::THQBaseWidget* AWidget, quotedata::IHQRequestWidget* AAnswerTo,
+                       quotedata::IZrHQSecurityNew* AData, std::intptr_t ANotify, std::uint32_t AMsg) override {
         calls.push_back("reg " + std::to_string(AType) + " " + WidgetOf(AWidget) + " " + std::to_string(AMsg));
         if (inner)
             inner->SetRequestObj(AType, AWidget, AAnswerTo, AData, ANotify, AMsg);
@@ -100,8 +99,8 @@ public:
     ~FieldNames() { ::widgets::FrameGlobals().FieldIDByName = nullptr; }
 };
 
-inline quotes::data::CodeData CodeOf(const std::string& code) {
-    quotes::data::CodeData c;
+inline quotedata::CodeData CodeOf(const std::string& code) {
+    quotedata::CodeData c;
     c.Clear();
     c.t = 1;
     c.SetZelmCode(code);

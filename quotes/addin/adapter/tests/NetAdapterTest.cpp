@@ -32,7 +32,7 @@ namespace {
 
 using ::widgets::THQBaseWidget;
 
-class Data final : public quotes::data::IZrHQSecurityNew {
+class Data final : public quotedata::IZrHQSecurityNew {
 public:
     explicit Data(std::string c = "600000.SH") : code(std::move(c)) {}
     std::string GetSecurityID() override { return code; }
@@ -43,8 +43,8 @@ public:
 
 // Data items of the client library that hold nothing (the intraday chart's
 // day dates come from the object's calendar rule).
-quotes::data::TTavroItemApi EmptyApi() {
-    quotes::data::TTavroItemApi api;
+quotedata::TTavroItemApi EmptyApi() {
+    quotedata::TTavroItemApi api;
     api.CreateTavroDataItemC = [] { return 1; };
     api.DestoryTavroDataItemC = [](int32_t) { return 1; };
     api.SetZelmCodeC = [](int32_t, const char*) { return 1; };
@@ -87,7 +87,7 @@ protected:
         adapter.reset();
     }
     template <class T>
-    T* Add(std::uint32_t id, quotes::data::IZrHQSecurityNew* data, bool visible = true) {
+    T* Add(std::uint32_t id, quotedata::IZrHQSecurityNew* data, bool visible = true) {
         auto* w = new T();
         w->SetID(id);
         w->SetRequestHis(true);
@@ -165,7 +165,7 @@ TEST_F(NetAdapterTest, EachWidgetClassAsksForItsOwnHistory) {
 TEST_F(NetAdapterTest, IndexPanesAskByIndexTypeAndComparedPanesForEveryMember) {
     using quotes::charts::TGPKLineIndex;
     ZrPtr<TZrHQDataCollection> coll =
-        zrMake<TZrHQDataCollection>(EmptyApi(), [] { return zrMake<quotes::data::TZrHQNewSecurity>(EmptyApi()); });
+        zrMake<TZrHQDataCollection>(EmptyApi(), [] { return zrMake<quotedata::TZrHQNewSecurity>(EmptyApi()); });
     coll->SetSecurityID("600000.SH");
     coll->AddSecurity("000001.SZ");
     coll->AddSecurity("399001.SZ");
@@ -224,7 +224,7 @@ TEST_F(NetAdapterTest, IntradayIndexPanesAskByTheirKind) {
 }
 
 TEST_F(NetAdapterTest, AnIntradayChartAsksForEachEarlierDayOnce) {
-    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(EmptyApi());
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(EmptyApi());
     sec->SetSecurityID("600000.SH");
     // Three days shown before it joins the frame (showing days asks at once).
     auto* minute = new quotes::charts::TGPMinute();
@@ -255,7 +255,7 @@ TEST_F(NetAdapterTest, AnIntradayChartAsksForEachEarlierDayOnce) {
 TEST_F(NetAdapterTest, AnIntradayChartsOverlaysComeWithItsSecondaryRequests) {
     struct WithOverlay : quotes::charts::TGPMinute {
         Data* overlay = nullptr;
-        std::vector<quotes::data::IZrHQSecurityNew*> ExtraOverlayData() const override {
+        std::vector<quotedata::IZrHQSecurityNew*> ExtraOverlayData() const override {
             if (overlay)
                 return {overlay};
             return {};
@@ -382,7 +382,7 @@ TEST_F(NetAdapterTest, HttpWidgetsAreServedOnTheirOwnTick) {
 
 TEST_F(NetAdapterTest, KLineHistoryOfAComparedSecurityGoesToItsMember) {
     ZrPtr<TZrHQDataCollection> coll =
-        zrMake<TZrHQDataCollection>(EmptyApi(), [] { return zrMake<quotes::data::TZrHQNewSecurity>(EmptyApi()); });
+        zrMake<TZrHQDataCollection>(EmptyApi(), [] { return zrMake<quotedata::TZrHQNewSecurity>(EmptyApi()); });
     coll->SetSecurityID("600000.SH");
     coll->AddSecurity("000001.SZ");
     Add<quotes::charts::TGPKLine>(3, coll.get(), false);

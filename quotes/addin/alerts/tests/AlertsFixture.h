@@ -12,14 +12,14 @@
 #include "core/log/AppLogs.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/paths/Paths.h"
+#include "quotedata/tests/FakeTavro.h"
+#include "quotedata/tests/QuoteFixture.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQQuoteOBServer.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
-#include "quotes/data/tests/FakeTavro.h"
-#include "quotes/data/tests/QuoteFixture.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQQuoteOBServer.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "testkit/TempDir.h"
 
 // A temporary installation and user folder with the real quote data layer
@@ -30,7 +30,7 @@
 // attached observer is asked whether it needs the update.
 namespace quotes::addin::alerts::test {
 
-using quotes::data::test::FakeTavro;
+using quotedata::test::FakeTavro;
 
 // Ids 1 quote date, 2 quote time, 3 latest price, 81 change ratio, 82 volume.
 inline constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -80,22 +80,21 @@ protected:
         platform::paths::setUserDir(dir / "user");
         AppLog::SetFolder(dir / "user/log");
         dir.write("install/etc/HQ/HQDictionary.xml", kDictionary);
-        dict =
-            std::make_unique<quotes::data::TZrHQDictionaryImpl>(dir / "install/etc/HQ/HQDictionary.xml", nullptr, &box);
-        store = zrMake<quotes::data::TGlobalRealTimeData>(*dict, nullptr);
+        dict = std::make_unique<quotedata::TZrHQDictionaryImpl>(dir / "install/etc/HQ/HQDictionary.xml", nullptr, &box);
+        store = zrMake<quotedata::TGlobalRealTimeData>(*dict, nullptr);
         service =
-            zrMake<quotes::data::TZrHQRequestDataImpl>(tavro.get(), store.get(), [](std::function<void()> f) { f(); });
+            zrMake<quotedata::TZrHQRequestDataImpl>(tavro.get(), store.get(), [](std::function<void()> f) { f(); });
         context->cache = zrMake<cachelib::TZrCache>();
         for (auto [code, type, name] : {std::tuple{"600000.SH", "A", "浦发银行"}, std::tuple{"IF1.OC", "OC", "期指"},
                                         std::tuple{"HSI.HK", "S", "恒生指数"}}) {
-            ZrPtr<quotes::data::TZrSecurityFake> s(new quotes::data::TZrSecurityFake);
+            ZrPtr<quotedata::TZrSecurityFake> s(new quotedata::TZrSecurityFake);
             s->SetZelmCode(code);
             s->SetStockCode(std::string(code).substr(0, std::string(code).find('.')));
             s->SetStockName(name);
             s->SetStockType(type);
             context->cache->AddSecurity(s);
         }
-        stockTypes = zrMake<quotes::data::TZrHQStockTypeManagerImpl>(clock, context->cache);
+        stockTypes = zrMake<quotedata::TZrHQStockTypeManagerImpl>(clock, context->cache);
         stockTypes->LoadStockTypeMap(dir.write("install/etc/HQ/StockTypeMap.xml", kStockTypeMap));
         context->cache->SetObject("HQRequestData", service);
         context->cache->SetObject("IGlobalRealTimeData", store);
@@ -147,14 +146,14 @@ protected:
     };
 
     testkit::TempDir dir;
-    quotes::data::test::RecordingMessageBox box;
-    std::shared_ptr<quotes::data::test::ManualQuoteClock> clock =
-        std::make_shared<quotes::data::test::ManualQuoteClock>(At(2026, 12, 17, 10, 30, 0), 8);
-    std::unique_ptr<quotes::data::TZrHQDictionaryImpl> dict;
-    ZrPtr<quotes::data::TGlobalRealTimeData> store;
+    quotedata::test::RecordingMessageBox box;
+    std::shared_ptr<quotedata::test::ManualQuoteClock> clock =
+        std::make_shared<quotedata::test::ManualQuoteClock>(At(2026, 12, 17, 10, 30, 0), 8);
+    std::unique_ptr<quotedata::TZrHQDictionaryImpl> dict;
+    ZrPtr<quotedata::TGlobalRealTimeData> store;
     ZrPtr<FakeTavro> tavro = zrMake<FakeTavro>();
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> service;
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> stockTypes;
+    ZrPtr<quotedata::TZrHQRequestDataImpl> service;
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> stockTypes;
     ZrPtr<Context> context = zrMake<Context>();
     std::vector<Hint> hints;
 };

@@ -28,9 +28,9 @@
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQUtils.h"
 #include "quotes/addin/alerts/ZrPositionConfig.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
-#include "quotes/data/uZrHQUtils.h"
 
 namespace quotes::addin::alerts {
 namespace {
@@ -49,7 +49,7 @@ bool IsBlank(const std::string& AText) { return platform::text::trim(AText).empt
 // A level cell as a number: blank or not a number counts as 0.
 double CellValue(const std::string& AText) {
     try {
-        return IsBlank(AText) ? 0 : quotes::data::StrToFloat(AText);
+        return IsBlank(AText) ? 0 : quotedata::StrToFloat(AText);
     } catch (const std::exception&) {
         return 0;
     }
@@ -317,7 +317,7 @@ bool TfrmInvestAssist::vstItemNewText(int ARow, int ACol, const std::string& ATe
     if (!IsBlank(AText)) {
         double v = 0;
         try {
-            v = quotes::data::StrToFloat(AText);
+            v = quotedata::StrToFloat(AText);
         } catch (const std::exception&) {
             Message(TMsgKind::Warning, "非法的数字！", "提示");
             return false;

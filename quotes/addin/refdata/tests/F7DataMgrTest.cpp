@@ -11,8 +11,8 @@
 #include "core/url/UrlMgr.h"
 #include "outside/Sqorra/Sqorra.h"
 #include "outside/cache/ZrCache.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/addin/refdata/F7DataMgr.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -203,7 +203,7 @@ protected:
         comm->CleanUp();
     }
     void AddSecurity(const std::string& code) {
-        ZrPtr<quotes::data::TZrSecurityFake> s(new quotes::data::TZrSecurityFake);
+        ZrPtr<quotedata::TZrSecurityFake> s(new quotedata::TZrSecurityFake);
         s->SetZelmCode(code);
         s->SetStockType("A");
         cache->AddSecurity(s);
@@ -234,7 +234,7 @@ protected:
     }
     // Fires the list request and runs the loop until its answer was handled:
     // every handling ends in a log line after the one of the sending.
-    void FetchList(const ZrPtr<quotes::data::IF7SectorListRequest>& req) {
+    void FetchList(const ZrPtr<quotedata::IF7SectorListRequest>& req) {
         req->FireRequest(1);
         const std::size_t sent = logged.size();
         ASSERT_TRUE(testkit::waitFor([&] {

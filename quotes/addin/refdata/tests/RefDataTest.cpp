@@ -3,13 +3,13 @@
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/addin/refdata/RefDataServices.h"
 #include "quotes/addin/refdata/StockTypeVariable.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "testkit/TempDir.h"
 
 using namespace quotes::addin::refdata;
-using quotes::data::TZrSecurityFake;
+using quotedata::TZrSecurityFake;
 
 namespace {
 
@@ -184,7 +184,7 @@ TEST_F(RefDataTest, WarrantsBriefsCurrenciesAndIndexSectors) {
 
     auto w = zrMake<TzrWarrantManager>(Log());
     w->LoadData();
-    ZrPtr<quotes::data::IWarrantInfo> wi = w->GetItemByCode("580001.sh");
+    ZrPtr<quotedata::IWarrantInfo> wi = w->GetItemByCode("580001.sh");
     ASSERT_TRUE(wi);
     EXPECT_EQ(wi->GetStockCode(), "600000.SH");
     EXPECT_EQ(wi->GetDaysRemain(), 30);
@@ -199,7 +199,7 @@ TEST_F(RefDataTest, WarrantsBriefsCurrenciesAndIndexSectors) {
 
     auto b = zrMake<TzrSecurityBasicManager>(Log());
     b->LoadData();
-    ZrPtr<quotes::data::ISecurityBasic> bi = b->GetSecurityBasic("600000.SH");
+    ZrPtr<quotedata::ISecurityBasic> bi = b->GetSecurityBasic("600000.SH");
     ASSERT_TRUE(bi);
     EXPECT_EQ(bi->GetListedStock(), 1e9);
     EXPECT_EQ(bi->GetNetAssetPerShare(), 0.0);
@@ -247,12 +247,12 @@ TEST_F(RefDataTest, CommonRegistrationSurvivesBadRecordsAndMissingFiles) {
         EXPECT_TRUE(cache->GetObject(key)) << key;
     ZrPtr<ITradeDate> cal = zrCacheGet<ITradeDate>(cache.get(), "ITradeDate");
     EXPECT_EQ(cal->GetLatestDateBef(1), 20240102);
-    auto cur = zrCacheGet<quotes::data::ICurrencyManager>(cache.get(), "ICurrencyManager");
+    auto cur = zrCacheGet<quotedata::ICurrencyManager>(cache.get(), "ICurrencyManager");
     EXPECT_FALSE(cur->GetCurrencyByCode("USD"));
     EXPECT_TRUE(cur->GetCurrencyByCode("HKD"));
     // Missing files: empty services that answer nothing.
-    EXPECT_FALSE(zrCacheGet<quotes::data::IWarrantManager>(cache.get(), "IWarrantManager")->GetItemByCode("X"));
-    EXPECT_EQ(zrCacheGet<quotes::data::IRelatedSymbol>(cache.get(), "IRelatedSymbol")->GetAHZelmCodeCount(), 0);
+    EXPECT_FALSE(zrCacheGet<quotedata::IWarrantManager>(cache.get(), "IWarrantManager")->GetItemByCode("X"));
+    EXPECT_EQ(zrCacheGet<quotedata::IRelatedSymbol>(cache.get(), "IRelatedSymbol")->GetAHZelmCodeCount(), 0);
     EXPECT_EQ(logged.size(), 2u);
     cache->Clear();
 }
@@ -269,10 +269,10 @@ protected:
                                         <type id="2" StockType="B" Suffix=".SH">B</type>
                                       </StockTypeMap></map>)");
         manager->LoadStockTypeMap(map);
-        vars->SetHQSecurityManager(ZrPtr<quotes::data::IZrHQSecurityManager>(manager.get()));
+        vars->SetHQSecurityManager(ZrPtr<quotedata::IZrHQSecurityManager>(manager.get()));
     }
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> manager{
-        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<quotes::data::TSystemQuoteClock>(), cache)};
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> manager{
+        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<quotedata::TSystemQuoteClock>(), cache)};
     ZrPtr<TStockTypeVariable> vars = zrMake<TStockTypeVariable>(Log());
 };
 

@@ -26,6 +26,7 @@
 #include "shell/uZrLoadStaticAddIns.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
+#include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/framewin/FrameWindow.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -153,6 +154,30 @@ TEST_F(QuotesPage, KLineMakesThePageWithItsFrameAndKeepsTheCode) {
     EXPECT_EQ(p->GetFrameEx()->CurPage()->PageType(), ::widgets::PageTypes::ptKLine);
     master->window.grab().toImage().save(
         QString::fromStdString((testkit::binDir().parent_path() / "quotes-page-kline.png").string()));
+}
+
+// The layouts' menu entries and toolbar buttons bound to "[form]" reach the
+// page that shows the frame: the chart's "K线图" opens the K-line.
+TEST_F(QuotesPage, AChartMenuEntryBoundToThePageRunsOnIt) {
+    context->current = "600000.SH";
+    master->window.show();
+    context->commands->DoCommand(10001, nullptr);
+    ui::TFormHQ* p = page();
+    ASSERT_NE(p, nullptr);
+    ::widgets::TGraphicsFrameEx* frame = p->GetFrameEx();
+    EXPECT_EQ(frame->QuoteForm(), static_cast<core::rtti::TPublished*>(p));
+    auto* chart = dynamic_cast<::widgets::THQBaseWidget*>(frame->GetGraphicsByID(11));
+    ASSERT_NE(chart, nullptr);
+    p->FrameWindow()->PopupMenuHook = [](const std::vector<::widgets::TMenuItem>& items, gfx::Point) {
+        for (const ::widgets::TMenuItem& item : items)
+            if (item.Caption == "K线图")
+                return item.Command;
+        return 0;
+    };
+    chart->PopupMenu(0, 0);
+    QApplication::processEvents();
+    ASSERT_NE(frame->CurPage(), nullptr);
+    EXPECT_EQ(frame->CurPage()->PageType(), ::widgets::PageTypes::ptKLine);
 }
 
 TEST_F(QuotesPage, SecurityAndKeyCommands) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/addin/ui/FrmTavroStatus.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
 
 namespace {
 
+using quotedata::TTavroConnectionStatus;
 using quotes::addin::TFrmTavroStatus;
-using quotes::data::TTavroConnectionStatus;
 
 TEST(TavroStatusDialog, ShowsTheServerTheStateThePoolAndTheLastError) {
     TTavroConnectionStatus s;

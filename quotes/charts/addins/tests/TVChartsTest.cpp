@@ -4,6 +4,9 @@
 // with its subscription.
 
 #include "core/rtti/PublishedClass.h"
+#include "quotedata/IZrHQSecurityNew.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineDialogs.h"
 #include "quotes/charts/addins/TVCharts.h"
@@ -12,9 +15,6 @@
 #include "quotes/charts/minute/MinuteStartup.h"
 #include "quotes/charts/minute/tests/MinuteScene.h"
 #include "quotes/charts/minute/tests/MinuteWidgetKit.h"
-#include "quotes/data/IZrHQSecurityNew.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -138,7 +138,7 @@ std::string KLineLayout(bool tv) {
   </PAGE></Group></Layout></Root>)";
 }
 
-struct SchemeColors : quotes::data::IQuoteColorManager {
+struct SchemeColors : quotedata::IQuoteColorManager {
     explicit SchemeColors(widgets::TColorMgrEx& s) : scheme(s) {}
     std::uint32_t GetColor(const std::string& key) override { return scheme.GetColor(key); }
     widgets::TColorMgrEx& scheme;
@@ -174,8 +174,8 @@ struct KPage {
         RegisterAll();
         dir.write("sys/MAParam.xml", kit::kMAParam);
         dir.write("etc/FormatColumns.xml", kFormats);
-        formats = std::make_unique<quotes::data::TZrHQFormatManager>(dir.path() / "etc/FormatColumns.xml", &colors,
-                                                                     nullptr, nullptr, nullptr);
+        formats = std::make_unique<quotedata::TZrHQFormatManager>(dir.path() / "etc/FormatColumns.xml", &colors,
+                                                                  nullptr, nullptr, nullptr);
         loader.LoadConfigText(KLineLayout(tv));
         frame = std::make_unique<Frame>();
         frame->m_colorMgr = &scheme;
@@ -220,7 +220,7 @@ struct KPage {
     testkit::TempDir dir;
     widgets::TColorMgrEx scheme;
     SchemeColors colors{scheme};
-    std::unique_ptr<quotes::data::TZrHQFormatManager> formats;
+    std::unique_ptr<quotedata::TZrHQFormatManager> formats;
     widgets::test::TestHost host{1000, 700, false};
     widgets::TzrLayoutLoaderNewArt loader;
     std::unique_ptr<Frame> frame;

@@ -4,12 +4,12 @@
 // formats and colours, and painted into the window surface.
 
 #include "core/rtti/PublishedClass.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/lines/IndexTabContainer.h"
 #include "quotes/charts/lines/KLineInfoObject.h"
 #include "quotes/charts/tests/KLineTestKit.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -72,7 +72,7 @@ void RegisterOnce() {
     (void)once;
 }
 
-struct SchemeColors : quotes::data::IQuoteColorManager {
+struct SchemeColors : quotedata::IQuoteColorManager {
     explicit SchemeColors(widgets::TColorMgrEx& s) : scheme(s) {}
     std::uint32_t GetColor(const std::string& key) override { return scheme.GetColor(key); }
     widgets::TColorMgrEx& scheme;
@@ -101,8 +101,8 @@ struct Page {
         RegisterOnce();
         dir.write("sys/MAParam.xml", kit::kMAParam);
         dir.write("etc/FormatColumns.xml", AFormats);
-        formats = std::make_unique<quotes::data::TZrHQFormatManager>(dir.path() / "etc/FormatColumns.xml", &colors,
-                                                                     nullptr, nullptr, nullptr);
+        formats = std::make_unique<quotedata::TZrHQFormatManager>(dir.path() / "etc/FormatColumns.xml", &colors,
+                                                                  nullptr, nullptr, nullptr);
         loader.LoadConfigText(kLayout);
         frame = std::make_unique<Frame>();
         frame->m_colorMgr = &scheme;
@@ -150,7 +150,7 @@ struct Page {
     testkit::TempDir dir;
     widgets::TColorMgrEx scheme;
     SchemeColors colors{scheme};
-    std::unique_ptr<quotes::data::TZrHQFormatManager> formats;
+    std::unique_ptr<quotedata::TZrHQFormatManager> formats;
     widgets::test::TestHost host{1000, 600, false};
     widgets::TzrLayoutLoaderNewArt loader;
     std::unique_ptr<Frame> frame;

@@ -5,6 +5,7 @@
 
 #include "core/format/ZrFormat.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/lines/IndexTabContainer.h"
 #include "quotes/charts/lines/KLineAreaPanel.h"
@@ -12,7 +13,6 @@
 #include "quotes/charts/lines/KLineUserLines.h"
 #include "quotes/charts/lines/URegression.h"
 #include "quotes/charts/tests/KLineTestKit.h"
-#include "quotes/data/uZrHQFormatUtils.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -376,7 +376,7 @@ TEST(KLineUserLines, ThePanelShowsTheBandsStatisticsAndItsCloseBoxHidesBoth) {
     // own once the frame has it.
     const std::string close = core::format::Format("%.2f", {s.data[kItemClose][static_cast<std::size_t>(start + 30)]});
     EXPECT_EQ(panel->Stat().Item("close")->Value, close);
-    const quotes::data::TZrHQFormatItem price("NewPrice", "0.000", "PrevClose", "", "", "", "", nullptr);
+    const quotedata::TZrHQFormatItem price("NewPrice", "0.000", "PrevClose", "", "", "", "", nullptr);
     t.c.price->SetFormats([&price](std::string_view column) { return column == "NewPrice" ? &price : nullptr; });
     t.c.price->ShowAreaBand(start + 20, start + 30);
     EXPECT_EQ(panel->Stat().Item("close")->Value,

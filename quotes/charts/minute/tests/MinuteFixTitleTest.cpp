@@ -7,7 +7,7 @@
 #include "quotes/charts/minute/tests/MinuteWidgetKit.h"
 
 #include "platform/gfx/RecordingCanvas.h"
-#include "quotes/data/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -99,7 +99,7 @@ TEST_F(FixOnPage, TheTitleColoursPriceAndChangeAndTakesTheMarketsFormats) {
     EXPECT_EQ(title[3].Colour, *scheme.colorSlot("HQC_PRICESAME"));
 
     // The market's price item, with its own colours.
-    quotes::data::TZrHQFormatItem price("NewPrice", "0.000", "PrevClose", "", "", "", "", nullptr);
+    quotedata::TZrHQFormatItem price("NewPrice", "0.000", "PrevClose", "", "", "", "", nullptr);
     price.FHtColor = 0x0000FF;
     price.FLtColor = 0x00FF00;
     price.FEqColor = 0x777777;
@@ -114,7 +114,7 @@ TEST_F(FixOnPage, WithoutItsOwnFormatsTheChartTakesTheFramesForTheMarketOfItsCod
     testkit::TempDir dir("formats");
     dir.write("HQ/FormatColumns.xml", R"(<f><group name="A.SH"><column name="NewPrice" format="0.000"/>
         <column name="MinuteChangeRange" format="[CALCUNIT:100:2:3:3]"/></group></f>)");
-    quotes::data::TZrHQFormatManager formats(dir / "HQ/FormatColumns.xml", nullptr, nullptr, nullptr, nullptr);
+    quotedata::TZrHQFormatManager formats(dir / "HQ/FormatColumns.xml", nullptr, nullptr, nullptr, nullptr);
     const double c = src.days[0].PrevClose;
     src.days[0].Price.back() = c + 0.5;
     EXPECT_EQ(fix->TitlePieces()[1].Text, core::format::FormatFixed(c + 0.5, 2));  // no manager: the fallback

@@ -13,8 +13,8 @@
 #include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
 #include "outside/Bindoka/Bindoka.h"
-#include "quotes/data/uZrHQFormatUtils.h"
-#include "quotes/data/uZrHQUtils.h"
+#include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQUtils.h"
 #include "widgets/chart/PixelMath.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
@@ -189,7 +189,7 @@ TEST_F(Range, TheFirstShowMakesAHiddenPanelThatARangeFillsAndEscHides) {
     EXPECT_EQ(AreaPixels(), 0);
 
     // The market shows prices with three decimals.
-    const quotes::data::TZrHQFormatItem price("NewPrice", "0.000", "", "", "", "", "", nullptr);
+    const quotedata::TZrHQFormatItem price("NewPrice", "0.000", "", "", "", "", "", nullptr);
     chart->SetFormats([&price](std::string_view column) { return column == "NewPrice" ? &price : nullptr; });
     ASSERT_TRUE(chart->SelectArea({0, 30, 0, 60}));
     EXPECT_TRUE(panel->SelfVisible());
@@ -218,14 +218,14 @@ TEST_F(Range, ClockTimesMoveTheRangeWithinItsDaysWithoutANotice) {
     chart->Set_s_OnNotifyAreaTime("s_area");
     ASSERT_TRUE(chart->SelectArea({1, 30, 1, 60}));
     const std::size_t calls = frame.scripts.size();
-    EXPECT_DOUBLE_EQ(chart->AreaStartTime(), quotes::data::EncodeQuoteDateTime(100000, 20260104));
+    EXPECT_DOUBLE_EQ(chart->AreaStartTime(), quotedata::EncodeQuoteDateTime(100000, 20260104));
     chart->AcceptTime(core::format::EncodeTime(10, 15, 0, 0), core::format::EncodeTime(10, 45, 0, 0));
     EXPECT_EQ(chart->AreaRange().StartDay, 1);
     EXPECT_EQ(chart->AreaRange().StartCycle, 45);
     EXPECT_EQ(chart->AreaRange().EndCycle, 75);
     EXPECT_EQ(chart->AreaStatistics()->StartDate, "26/01/04 10:15");
     EXPECT_EQ(chart->AreaStatistics()->EndDate, "26/01/04 10:45");
-    EXPECT_DOUBLE_EQ(chart->AreaEndTime(), quotes::data::EncodeQuoteDateTime(104500, 20260104));
+    EXPECT_DOUBLE_EQ(chart->AreaEndTime(), quotedata::EncodeQuoteDateTime(104500, 20260104));
     EXPECT_EQ(frame.scripts.size(), calls);
     // A zero time keeps that end; scripts reach it by name.
     core::rtti::TPublishedRegistry reg;
@@ -239,7 +239,7 @@ TEST_F(Range, ClockTimesMoveTheRangeWithinItsDaysWithoutANotice) {
     EXPECT_EQ(chart->AreaRange().EndCycle, 90);
     const std::optional<core::rtti::TPropValue> end = reg.GetProp(*chart, "AreaEndTime");
     ASSERT_TRUE(end.has_value());
-    EXPECT_DOUBLE_EQ(std::get<double>(*end), quotes::data::EncodeQuoteDateTime(110000, 20260104));
+    EXPECT_DOUBLE_EQ(std::get<double>(*end), quotedata::EncodeQuoteDateTime(110000, 20260104));
 }
 
 TEST_F(Range, WithoutThePanelARangeStillReachesTheScript) {
@@ -317,7 +317,7 @@ TEST_F(Range, TheCrossHairBoxesTakeTheMarketsFormats) {
     chart->OnMouseMove(0, at);
     const std::string plain = box->LeftInfoBoxContent();
     ASSERT_EQ(plain.size() - plain.find('.'), 3u);  // two decimals without a format
-    const quotes::data::TZrHQFormatItem scale("NewPriceScale", "0.000", "", "", "", "", "", nullptr);
+    const quotedata::TZrHQFormatItem scale("NewPriceScale", "0.000", "", "", "", "", "", nullptr);
     chart->SetFormats([&scale](std::string_view column) { return column == "NewPriceScale" ? &scale : nullptr; });
     chart->OnMouseMove(0, at);
     const std::string formatted = box->LeftInfoBoxContent();

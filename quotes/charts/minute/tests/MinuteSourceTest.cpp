@@ -7,12 +7,12 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "hqcalc/QuoteValues.h"
 #include "outside/cache/ZrCache.h"
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrHQSecurityNew.h"
+#include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"
-#include "quotes/data/QuoteDataHost.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrHQSecurityNew.h"
-#include "quotes/data/uZrHQStockTypeMapImpl.h"
 #include "testkit/TempDir.h"
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/frame/tests/FrameTestKit.h"
@@ -39,8 +39,8 @@ struct Item {
 };
 Item g;
 
-quotes::data::TTavroItemApi FakeApi() {
-    quotes::data::TTavroItemApi api;
+quotedata::TTavroItemApi FakeApi() {
+    quotedata::TTavroItemApi api;
     api.CreateTavroDataItemC = [] { return 7; };
     api.DestoryTavroDataItemC = [](int32_t) { return 1; };
     api.SetZelmCodeC = [](int32_t, const char*) { return 1; };
@@ -87,7 +87,7 @@ TEST(MinuteSecuritySource, TheChartReadsTheDataObject) {
     g.record.TodayLow = 9.9;
     g.record.TradeDateTime = hqcalc::DateIntToDateTime(20260105) + 0.6;
 
-    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(FakeApi());
     sec->SetSecurityID("600000.SH");
     TMinuteSecuritySource src;
     src.Bind(sec.get());
@@ -135,7 +135,7 @@ TEST(MinuteSecuritySource, AChartWithoutASourceReadsItsDataObject) {
     // without a source drew no data at all.
     g = {};
     g.series[{201, 0}] = {10.0, 10.1};
-    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(FakeApi());
     sec->SetSecurityID("600000.SH");
     widgets::TColorMgrEx scheme;
     Chart chart(&scheme);
@@ -182,7 +182,7 @@ TEST(MinuteSecuritySource, AFixedChartWithoutASourceReadsItsDataObject) {
     g.record.PrevClose = 10;
     g.record.TodayHigh = 10.3;
     g.record.TodayLow = 9.9;
-    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(FakeApi());
     sec->SetSecurityID("600000.SH");
 
     widgets::TColorMgrEx scheme;
@@ -240,7 +240,7 @@ public:
     std::vector<std::pair<double, double>> times;
 };
 
-class FixedClock : public quotes::data::IQuoteClock {
+class FixedClock : public quotedata::IQuoteClock {
 public:
     TDateTime Now() override { return 46000; }
     std::int32_t StandardOffsetHours() override { return 8; }
@@ -262,18 +262,18 @@ TEST(MinuteTimeBar, ACodeChangeHandsTheMarketsTimesToTheAssociatedBars) {
         <i code="CL.NYM" MarketTimeSep="2100,0430"/>
         <i code="BAD.SH" MarketTimeSep="930,2575"/>
         </globalindex></map>)";
-    ZrPtr<quotes::data::TZrHQStockTypeManagerImpl> types(
-        new quotes::data::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr));
+    ZrPtr<quotedata::TZrHQStockTypeManagerImpl> types(
+        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr));
     types->LoadStockTypeMap(dir.path() / "StockTypeMap.xml");
     auto context = zrMake<zrfakes::BasicContext<cachelib::TZrCache>>();
     context->cache = zrMake<cachelib::TZrCache>();
     context->cache->SetObject("IZrHQSecurityManager",
-                              ZrPtr<IZrUnknown>(static_cast<quotes::data::IZrHQSecurityManager*>(types.get())));
+                              ZrPtr<IZrUnknown>(static_cast<quotedata::IZrHQSecurityManager*>(types.get())));
     GlobalAddIn() = zrMake<TestAddIn>();
     GlobalAddIn()->SetContext(context.get());
 
     g = {};
-    ZrPtr<quotes::data::TZrHQNewSecurity> sec = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(FakeApi());
     widgets::TColorMgrEx scheme;
     widgets::test::TestHost host{800, 500, true};
     widgets::test::PageFrame frame;
@@ -289,7 +289,7 @@ TEST(MinuteTimeBar, ACodeChangeHandsTheMarketsTimesToTheAssociatedBars) {
     page->AddChild(other, false);
     frame.AttachHost(&host);
     frame.AddGraphics(page);
-    ZrPtr<quotes::data::TZrHQNewSecurity> elsewhere = zrMake<quotes::data::TZrHQNewSecurity>(FakeApi());
+    ZrPtr<quotedata::TZrHQNewSecurity> elsewhere = zrMake<quotedata::TZrHQNewSecurity>(FakeApi());
     chart->SetDataObject(sec.get());
     bar->SetDataObject(sec.get());
     other->SetDataObject(elsewhere.get());

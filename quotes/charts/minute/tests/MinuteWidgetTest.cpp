@@ -12,8 +12,8 @@
 #include "quotes/charts/minute/tests/MinuteWidgetKit.h"
 
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/uZrHQUtils.h"
-#include "quotes/indicators/UIndexCfgMgr.h"
+#include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/uZrHQUtils.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/WidgetRegistry.h"
@@ -225,12 +225,11 @@ TEST_F(Widget, RangeStatisticsAndTheirScriptNotice) {
     ASSERT_FALSE(frame.scripts.empty());
     // The widget's id and the range's date-times, as script literals.
     const std::string& call = frame.scripts.back();
-    EXPECT_EQ(call,
-              quotes::data::ScriptCall("s_area",
-                                       {quotes::data::ScriptInteger(1),
-                                        quotes::data::ScriptFloat(quotes::data::EncodeQuoteDateTime(100000, 20260105)),
-                                        quotes::data::ScriptFloat(quotes::data::EncodeQuoteDateTime(103000, 20260105))},
-                                       "(context 'F)", ""));
+    EXPECT_EQ(call, quotedata::ScriptCall("s_area",
+                                          {quotedata::ScriptInteger(1),
+                                           quotedata::ScriptFloat(quotedata::EncodeQuoteDateTime(100000, 20260105)),
+                                           quotedata::ScriptFloat(quotedata::EncodeQuoteDateTime(103000, 20260105))},
+                                          "(context 'F)", ""));
     ASSERT_TRUE(chart->SelectArea({1, 30, 1, 60}));
     EXPECT_EQ(chart->AreaStatistics()->StartDate, "26/01/04 10:00");
     // Across days: refused, the last statistics kept.

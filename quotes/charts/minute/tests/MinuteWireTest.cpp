@@ -5,17 +5,19 @@
 // traded; the intraday chart's index overlay reads its own data object of
 // the frame's pool.
 
+#include "quotes/charts/minute/MinuteScaling.h"
+#include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "quotes/charts/minute/UGPMinute.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"
 
 #include "core/log/AppLogs.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/paths/Paths.h"
-#include "quotes/data/TavroItemApi.h"
-#include "quotes/data/uZrGlobalRealTimeData.h"
-#include "quotes/data/uZrHQDictionaryImpl.h"
-#include "quotes/data/uZrHQRequestDataImpl.h"
-#include "quotes/data/uZrHQSecurityNew.h"
+#include "quotedata/TavroItemApi.h"
+#include "quotedata/uZrGlobalRealTimeData.h"
+#include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
 #include "tavroint/tests/TavroIntFakes.h"
 #include "testkit/Paths.h"
@@ -35,6 +37,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -47,21 +51,21 @@ constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item id="3" name="NewPrice" type="double"/>
 </dictionary>)";
 
-class NoBoxes final : public quotes::data::IQuoteMessageBox {
+class NoBoxes final : public quotedata::IQuoteMessageBox {
 public:
-    quotes::data::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotes::data::TMsgIcon,
-                                            quotes::data::TMsgButtons) override {
-        return quotes::data::TMsgResult::Ok;
+    quotedata::TMsgResult ShowMessageBox(const std::string&, const std::string&, quotedata::TMsgIcon,
+                                         quotedata::TMsgButtons) override {
+        return quotedata::TMsgResult::Ok;
     }
 };
 
 // The answers of the request service reach the chart as the frame's 2024
 // would bring them.
-class Answers final : public quotes::data::IHQRequestWidget {
+class Answers final : public quotedata::IHQRequestWidget {
 public:
     widgets::THQBaseWidget* chart = nullptr;
     int updates = 0;
-    void StartFireDataUpdate(const quotes::data::THQTypeList&, const quotes::data::THQIdList&) override {
+    void StartFireDataUpdate(const quotedata::THQTypeList&, const quotedata::THQIdList&) override {
         ++updates;
         if (chart)
             chart->OnDataUpdate(true);
@@ -106,13 +110,13 @@ protected:
         ASSERT_TRUE(createData && setExecutor);
         setExecutor(&tavroint::test::HostLoop::post, &loop);
         items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
-        api = quotes::data::LoadTavroItemApi(*items);
-        dict = std::make_unique<quotes::data::TZrHQDictionaryImpl>(
-            dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
-        store = zrMake<quotes::data::TGlobalRealTimeData>(*dict, nullptr);
+        api = quotedata::LoadTavroItemApi(*items);
+        dict = std::make_unique<quotedata::TZrHQDictionaryImpl>(
+            dir.write("install/etc/HQ/HQDictionary.xml", dictionaryText), nullptr, &boxes);
+        store = zrMake<quotedata::TGlobalRealTimeData>(*dict, nullptr);
         createData(tavro.put());
         ASSERT_TRUE(tavro);
-        service = zrMake<quotes::data::TZrHQRequestDataImpl>(
+        service = zrMake<quotedata::TZrHQRequestDataImpl>(
             tavro.get(), store.get(), [this](std::function<void()> f) { posted.push_back(std::move(f)); });
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
@@ -163,8 +167,8 @@ protected:
 
     // A data object of the pool, on the request service, with the shares'
     // sessions as their stock type gives them.
-    ZrPtr<quotes::data::TZrHQNewSecurity> NewData(const std::string& code = {}) {
-        ZrPtr<quotes::data::TZrHQNewSecurity> data = zrMake<quotes::data::TZrHQNewSecurity>(api);
+    ZrPtr<quotedata::TZrHQNewSecurity> NewData(const std::string& code = {}) {
+        ZrPtr<quotedata::TZrHQNewSecurity> data = zrMake<quotedata::TZrHQNewSecurity>(api);
         data->SetHQRequestData(service.get());
         data->SetGlobalRealTimeData(store.get());
         data->SetMinuteSepInfo({930, 1130, 1300, 1500});
@@ -183,6 +187,7 @@ protected:
     }
 
     testkit::TempDir dir;
+    std::string dictionaryText = kDictionary;
     std::optional<std::string> oldXdg;
     // A Monday after the close (15:30 at the servers' UTC+8): the whole day
     // traded, whenever the test runs.
@@ -192,7 +197,8 @@ protected:
          {"000001.SH", "上证指数", "SSE", true, 300000},
          {"000300.SH", "沪深300", "CSI300", true, 380000},
          {"510050.SH", "50ETF", "SSE50ETF", false, 280},
-         {"510051.SH", "50ETF净值", "SSE50IOPV", false, 280}},
+         {"510051.SH", "50ETF净值", "SSE50IOPV", false, 280},
+         {"IF2601.CFE", "沪深300期指2601", "CSI 300 Index Futures 2601", false, 380000}},
         7,
         std::chrono::sys_days{std::chrono::year{2026} / 1 / 5} + std::chrono::hours(7) + std::chrono::minutes(30)};
     testkit::QuoteServer server;
@@ -200,13 +206,13 @@ protected:
     decltype(::TavroIntSetHostExecutor)* setExecutor = nullptr;
     tavroint::test::HostLoop loop;
     std::unique_ptr<platform::DynLib> items;
-    quotes::data::TTavroItemApi api{};
+    quotedata::TTavroItemApi api{};
     NoBoxes boxes;
-    std::unique_ptr<quotes::data::TZrHQDictionaryImpl> dict;
-    ZrPtr<quotes::data::TGlobalRealTimeData> store;
+    std::unique_ptr<quotedata::TZrHQDictionaryImpl> dict;
+    ZrPtr<quotedata::TGlobalRealTimeData> store;
     ZrPtr<ITavro> tavro;
     std::vector<std::function<void()>> posted;
-    ZrPtr<quotes::data::TZrHQRequestDataImpl> service;
+    ZrPtr<quotedata::TZrHQRequestDataImpl> service;
     bool disconnected = false;
 };
 
@@ -216,7 +222,7 @@ TEST_F(MinuteFixWire, AChartOnItsDataObjectShowsTheMinutesTheMarketTraded) {
     const std::string code = "600000.SH";
     const std::vector<testkit::quote::Bar> traded = market.minutes(code);
     ASSERT_FALSE(traded.empty());
-    ZrPtr<quotes::data::TZrHQNewSecurity> data = NewData(code);
+    ZrPtr<quotedata::TZrHQNewSecurity> data = NewData(code);
     widgets::TColorMgrEx scheme;
     widgets::test::TestHost host(320, 240, false);
     TypedFrame frame;
@@ -248,6 +254,47 @@ TEST_F(MinuteFixWire, AChartOnItsDataObjectShowsTheMinutesTheMarketTraded) {
     Disconnect();
 }
 
+// On the shipped field dictionary.
+class ShippedDictionaryWire : public LoopbackQuotes {
+protected:
+    ShippedDictionaryWire() {
+        std::ifstream in(testkit::sourceDir() / "etc/HQ/HQDictionary.xml", std::ios::binary);
+        dictionaryText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+// A future's previous open interest, the reference of the intraday chart's
+// open-interest scale, reaches the chart by its field name.
+TEST_F(ShippedDictionaryWire, TheIntradayChartOfAFutureReadsItsPreviousOpenInterest) {
+    const std::string code = "IF2601.CFE";
+    const std::int32_t id = dict->GetIDByName("PrevPosition");
+    ASSERT_GT(id, 0) << "the dictionary names no PrevPosition";
+    ZrPtr<quotedata::TZrHQNewSecurity> data = NewData(code);
+    Answers answers;
+    service->Request_RealData(data.get(), {dict->GetIDByName("PrevClose"), id}, 2024, 0, &answers);
+    ZrPtr<quotedata::IRealTimeItem> item;
+    ASSERT_TRUE(testkit::waitFor([&] {
+        pump();
+        item = store->GetRealTimeItem(code);
+        return item && item->GetDoubleDataByID(id) > 0;
+    }));
+    TMinuteSecuritySource src;
+    src.Bind(data.get());
+    const std::optional<TMinuteGlobalQuote> global = src.Global();
+    ASSERT_TRUE(global.has_value());
+    EXPECT_DOUBLE_EQ(global->PrevPosition, item->GetDoubleDataByID(id));
+    EXPECT_GT(global->PrevClose, 0);
+    // The open-interest scale is laid about it.
+    TMinuteScaleOptions options;
+    options.ShowPosition = true;
+    options.ScaleCount = 241;
+    TMinuteScaleResult scaled;
+    ScaleMinuteDays(options, global, {}, gfx::Rect{0, 0, 400, 300}, scaled);
+    EXPECT_DOUBLE_EQ(scaled.PrevPosition, global->PrevPosition);
+    service->TerminateRequest(data.get());
+    Disconnect();
+}
+
 // The page's adapter as far as the intraday chart's overlays need it: it
 // forwards subscriptions to the request service, records them, and its
 // secondary request asks the day's minutes of the chart's joined index and
@@ -260,7 +307,7 @@ public:
         std::size_t fields;
         bool disabled;
     };
-    quotes::data::TZrHQRequestDataImpl* service = nullptr;
+    quotedata::TZrHQRequestDataImpl* service = nullptr;
     Answers* answers = nullptr;
     std::vector<Call> calls;
     bool disabled = false;  // true while the page holds its requests
@@ -292,8 +339,8 @@ public:
     void SetDisable(bool v) override { disabled = v; }
 
 private:
-    static quotes::data::TZrHQNewSecurity* Requested(widgets::IZrHQSecurityNew* data) {
-        return dynamic_cast<quotes::data::TZrHQNewSecurity*>(data);
+    static quotedata::TZrHQNewSecurity* Requested(widgets::IZrHQSecurityNew* data) {
+        return dynamic_cast<quotedata::TZrHQNewSecurity*>(data);
     }
 };
 
@@ -330,7 +377,7 @@ protected:
         // The pool's objects, held by the frame's shared owners.
         frame->DataObjectFactory = [this]() -> std::shared_ptr<widgets::IZrHQSecurityNew> {
             pool.push_back(NewData());
-            quotes::data::TZrHQNewSecurity* raw = pool.back().get();
+            quotedata::TZrHQNewSecurity* raw = pool.back().get();
             raw->AddRef();
             return std::shared_ptr<widgets::IZrHQSecurityNew>(raw,
                                                               [raw](widgets::IZrHQSecurityNew*) { raw->Release(); });
@@ -384,8 +431,8 @@ protected:
         LoopbackQuotes::TearDown();
     }
 
-    ZrPtr<quotes::data::TZrHQNewSecurity> data;
-    std::vector<ZrPtr<quotes::data::TZrHQNewSecurity>> pool;
+    ZrPtr<quotedata::TZrHQNewSecurity> data;
+    std::vector<ZrPtr<quotedata::TZrHQNewSecurity>> pool;
     widgets::TColorMgrEx scheme;
     widgets::test::TestHost host{640, 400, false};
     Answers answers;

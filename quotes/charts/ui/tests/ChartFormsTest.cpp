@@ -5,12 +5,12 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "platform/gfx/ImageList.h"
+#include "quotedata/indicators/uMACfgMgr.h"
 #include "quotes/charts/KLineDialogs.h"
 #include "quotes/charts/ui/ChartForms.h"
 #include "quotes/charts/ui/KLineDialogsQt.h"
 #include "quotes/charts/ui/MinuteDialogsQt.h"
 #include "quotes/charts/ui/UserDrawForms.h"
-#include "quotes/indicators/uMACfgMgr.h"
 #include "widgets/dialogs/SettingsModels.h"
 
 #include <QApplication>

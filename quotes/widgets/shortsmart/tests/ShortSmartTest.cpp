@@ -2,7 +2,7 @@
 // flag, Esc) over a plain widget as its base, and the rules of the alert
 // texts and list geometry.
 
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/ShortSmartWindow.h"
 #include "testkit/Paths.h"
@@ -121,7 +121,7 @@ TEST_F(AlertWindow, ScreenshotOfTheCaption) {
 // ---- rules ---------------------------------------------------------------------------
 
 TEST(ShortSmartRules, TheShippedEventsDefineEveryIdOfTheDefaultFilter) {
-    quotes::data::TAlertEventManager events;
+    quotedata::TAlertEventManager events;
     events.AnalysisInfo(testkit::sourceDir() / "etc/HQ/AlertEvent.xml");
     std::vector<std::string> ids;
     std::stringstream list(kDefaultAlertFilter);
@@ -130,7 +130,7 @@ TEST(ShortSmartRules, TheShippedEventsDefineEveryIdOfTheDefaultFilter) {
     ASSERT_EQ(events.GetCount(), static_cast<std::int32_t>(ids.size()));
     for (std::size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(ids[i]);
-        const quotes::data::TAlertEvent* e = events.GetEventByID(std::stoi(ids[i]));
+        const quotedata::TAlertEvent* e = events.GetEventByID(std::stoi(ids[i]));
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(events.GetEventByIndex(static_cast<std::int32_t>(i)), e);  // in the filter's order
         EXPECT_FALSE(e->FInfo.empty());
@@ -148,7 +148,7 @@ TEST(ShortSmartRules, AlertTimeText) {
 }
 
 TEST(ShortSmartRules, ValueByParamAndPercent) {
-    quotes::data::TAlertEvent e;
+    quotedata::TAlertEvent e;
     const std::array<double, 4> p{1.5, 2.5, 3.5, 0.0123};
     e.FParam = 2;
     EXPECT_EQ(AlertValue(&e, p), 2.5);
@@ -163,7 +163,7 @@ TEST(ShortSmartRules, ValueByParamAndPercent) {
 }
 
 TEST(ShortSmartRules, DirectionColours) {
-    quotes::data::TAlertEvent e;
+    quotedata::TAlertEvent e;
     e.FDirection = 2;
     EXPECT_EQ(TickerDirectionKey(&e), "HQC_PRICEDOWN");
     e.FDirection = 7;

@@ -3,7 +3,7 @@
 // opening and closing the floating window, and sharing its data object with
 // the window's alert list and statistics.
 
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
 #include "quotes/widgets/shortsmart/ShortSmartWindow.h"
@@ -61,7 +61,7 @@ struct Ticker : ::testing::Test {
     TGPShortSmart* ticker = nullptr;
     SourceDouble source;
     PopupDouble popup;
-    quotes::data::TAlertEventManager events;
+    quotedata::TAlertEventManager events;
     testkit::TempDir dir;
 
     void SetUp() override {

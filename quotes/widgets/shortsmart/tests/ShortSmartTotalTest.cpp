@@ -2,7 +2,7 @@
 // or codes, the value by Param (x 100 in percent), staying at the end only
 // when it was there, and the rebuild after a filter change.
 
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
 #include "quotes/widgets/shortsmart/ShortSmartWindow.h"
@@ -58,7 +58,7 @@ struct AlertList : ::testing::Test {
     ::widgets::test::PageFrame frame;
     TGPShortSmartTotal* list = nullptr;
     SourceDouble source;
-    quotes::data::TAlertEventManager events;
+    quotedata::TAlertEventManager events;
     testkit::TempDir dir;
 
     void SetUp() override {

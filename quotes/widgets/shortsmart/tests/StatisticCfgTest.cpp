@@ -1,7 +1,7 @@
 // The statistics settings dialog: one check box per definition, the
 // given ids checked, the menu's all / none / inverse, OK and Cancel.
 
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/shortsmart/ufrmStatisticShortSmartCfg.h"
 #include "testkit/TempDir.h"
 
@@ -19,7 +19,7 @@ namespace quotes::widgets::shortsmart {
 namespace {
 
 struct CfgDialog : ::testing::Test {
-    quotes::data::TAlertEventManager events;
+    quotedata::TAlertEventManager events;
     testkit::TempDir dir;
     void SetUp() override {
         std::ofstream(dir.path() / "AlertEvent.xml")

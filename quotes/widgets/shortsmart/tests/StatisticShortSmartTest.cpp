@@ -4,7 +4,7 @@
 // settings dialog restoring the window's top-most state when cancelled.
 
 #include "core/rtti/PublishedClass.h"
-#include "quotes/data/uAlertEventManager.h"
+#include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
 #include "quotes/widgets/shortsmart/UGPShortSmart.h"
@@ -57,7 +57,7 @@ struct Statistics : ::testing::Test {
     ::widgets::test::PageFrame frame;
     TGPStatisticShortSmart* stat = nullptr;
     SourceDouble source;
-    quotes::data::TAlertEventManager events;
+    quotedata::TAlertEventManager events;
     testkit::TempDir dir;
 
     void SetUp() override {

@@ -94,6 +94,23 @@ TEST_F(FrmCommandTest, ReturnChoosesTheSelectedEntryAndDownMovesTheSelection) {
     EXPECT_EQ(form->CommandID(), 30000u);
 }
 
+// A fast typist: the rest of the code and Return before its search reports.
+TEST_F(FrmCommandTest, ReturnBeforeTheMatchesArriveChoosesFromTheWholeText) {
+    TZrCommand* chosen = Drive(U'0', [&] {
+        ASSERT_TRUE(SearchEnded());
+        ASSERT_EQ(form->List().Items().front().ID, 1u) << "F10 heads the list of 0";
+        QTest::keyClicks(form->edtInput, "00001");
+        QTest::keyClick(form->edtInput, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(testkit::waitFor([&] {
+            main.pump();
+            QCoreApplication::processEvents();
+            return !form->isVisible();
+        }));
+    });
+    EXPECT_EQ(chosen, reg->GetCommandByName("000001.SH"));
+}
+
 TEST_F(FrmCommandTest, TheFirstTypedCharacterStaysWhenTheWindowsActivationSelectsIt) {
     // On a real desktop the window's activation focuses the input with its
     // text selected; the next key must add to the first character, not

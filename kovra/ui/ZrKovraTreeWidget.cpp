@@ -1,0 +1,132 @@
+#include "kovra/ui/ZrKovraTreeWidget.h"
+
+#include <QBitmap>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraTree.h"
+#include "kovra/ui/ZrKovraUi.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageList.h"
+
+namespace kovra {
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole + 1;
+
+// An image of the shared list as an icon, its key colour transparent.
+QIcon iconOf(int AIndex) {
+    const gfx::ImageList& list = TZrKovraImageDM::CreateKovraImageDM().ImageList1();
+    const gfx::Bitmap* bitmap = list.image(AIndex);
+    if (!bitmap)
+        return {};
+    QImage image(reinterpret_cast<const uchar*>(bitmap->bits()), bitmap->width(), bitmap->height(), bitmap->width() * 4,
+                 QImage::Format_RGB32);
+    const gfx::Color key = list.transparentColor();  // 0x00BBGGRR
+    const QRgb keyRgb = qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
+    QPixmap pixmap = QPixmap::fromImage(image.copy());
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(keyRgb, Qt::MaskInColor)));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+TZrKovraTreeWidgetItems::TZrKovraTreeWidgetItems(QTreeWidget& AView) : FView(AView) {}
+
+void TZrKovraTreeWidgetItems::BeginUpdate() {
+    FThread.check();
+    if (FUpdates++ == 0)
+        FView.setUpdatesEnabled(false);
+}
+
+void TZrKovraTreeWidgetItems::EndUpdate() {
+    if (FUpdates > 0 && --FUpdates == 0)
+        FView.setUpdatesEnabled(true);
+}
+
+void TZrKovraTreeWidgetItems::Clear() {
+    FThread.check();
+    FView.clear();
+}
+
+void TZrKovraTreeWidgetItems::show(QTreeWidgetItem* AItem, TKovraTreeNode* ANode, const std::string& ACaption) {
+    FThread.check();
+    AItem->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(ANode)));
+    const std::string caption = ACaption.empty() && FTree ? TKovraUtil::GetNodeName(*FTree, ANode) : ACaption;
+    AItem->setText(0, QString::fromUtf8(caption));
+    const bool folder = DecodeNodeFlags(ANode->PFlags).IsFolder;
+    static const QIcon folderIcon = iconOf(TZrKovraImageDM::kFolderClosed);
+    static const QIcon indicatorIcon = iconOf(TZrKovraImageDM::kIndicator);
+    AItem->setIcon(0, folder ? folderIcon : indicatorIcon);
+}
+
+IKovraTreeItems::Item TZrKovraTreeWidgetItems::AddTopItem(TKovraTreeNode* ANode, const std::string& ACaption) {
+    auto* item = new QTreeWidgetItem(&FView);
+    show(item, ANode, ACaption);
+    return item;
+}
+
+IKovraTreeItems::Item TZrKovraTreeWidgetItems::AddChildItem(Item AParent, TKovraTreeNode* ANode,
+                                                            const std::string& ACaption) {
+    auto* item = new QTreeWidgetItem(ItemOf(AParent));
+    show(item, ANode, ACaption);
+    return item;
+}
+
+IKovraTreeItems::Item TZrKovraTreeWidgetItems::ParentOf(Item AItem) const {
+    return AItem ? ItemOf(AItem)->parent() : nullptr;
+}
+
+TKovraTreeNode* TZrKovraTreeWidgetItems::NodeOf(Item AItem) const {
+    return AItem ? reinterpret_cast<TKovraTreeNode*>(ItemOf(AItem)->data(0, kNodeRole).value<quintptr>()) : nullptr;
+}
+
+bool TZrKovraTreeWidgetItems::HasChildren(Item AItem) const {
+    const QTreeWidgetItem* item = ItemOf(AItem);
+    return item && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+}
+
+void TZrKovraTreeWidgetItems::SetHasChildren(Item AItem, bool AValue) {
+    if (AItem)
+        ItemOf(AItem)->setChildIndicatorPolicy(AValue ? QTreeWidgetItem::ShowIndicator
+                                                      : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TZrKovraTreeWidgetItems::ForEachItem(const std::function<void(Item)>& AVisit) {
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* AItem) {
+        AVisit(AItem);
+        for (int i = 0; i < AItem->childCount(); ++i)
+            walk(AItem->child(i));
+    };
+    for (int i = 0; i < FView.topLevelItemCount(); ++i)
+        walk(FView.topLevelItem(i));
+}
+
+TZrKovraTreeWidgetBinder::TZrKovraTreeWidgetBinder(QTreeWidget& AView)
+    : FView(AView), FItems(AView), FGuard(std::make_unique<QObject>()) {
+    FBinder.TreeView = &FItems;
+    FBinder.IsUseCaption = true;
+    // Tied to a guard of the binder's: the view may outlive it.
+    QObject::connect(&FView, &QTreeWidget::itemExpanded, FGuard.get(),
+                     [this](QTreeWidgetItem* AItem) { FBinder.FillChildren(AItem); });
+}
+
+TZrKovraTreeWidgetBinder::~TZrKovraTreeWidgetBinder() = default;
+
+void TZrKovraTreeWidgetBinder::ShowTree(TKovraTree* ATree) {
+    FItems.SetTree(ATree);
+    FBinder.KovraTree = ATree;
+    if (!ATree) {
+        FItems.Clear();
+        return;
+    }
+    FBinder.ResetFetchedState();
+    FBinder.BindTop();
+}
+
+}  // namespace kovra

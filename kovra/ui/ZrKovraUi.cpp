@@ -1,0 +1,175 @@
+#include "kovra/ui/ZrKovraUi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFont>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QUrl>
+#include <QWidget>
+
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraContext.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCanvas.h"
+#include "platform/gfx/ImageList.h"
+
+namespace kovra {
+
+namespace {
+
+void setFontByLanguage(QWidget* AWidget) {
+    if (!AWidget)
+        return;
+    QFont font = AWidget->font();
+    if (IsChineseUI()) {
+        font.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC")});
+        font.setPointSize(9);
+    } else {
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+        font.setPointSize(8);
+    }
+    AWidget->setFont(font);
+}
+
+}  // namespace
+
+void SetFormFontByLanguage(QWidget* AForm) { setFontByLanguage(AForm); }
+void SetFrameFontByLanguage(QWidget* AFrame) { setFontByLanguage(AFrame); }
+
+void AddComboBoxHistory(QComboBox* ABox) {
+    if (!ABox)
+        return;
+    const QString text = ABox->currentText().trimmed();
+    if (text.isEmpty())
+        return;
+    for (int i = ABox->count() - 1; i >= 0; --i)
+        if (ABox->itemText(i) == text)
+            ABox->removeItem(i);
+    ABox->insertItem(0, text);
+    ABox->setCurrentIndex(0);
+    ABox->setEditText(text);
+    if (QLineEdit* edit = ABox->lineEdit())
+        edit->setCursorPosition(static_cast<int>(text.size()));
+}
+
+void OpenHelpPage(IZrContext& AContext, const std::string& APage) {
+    const QUrl url(QString::fromStdString(KovraHelpPageUrl(AContext, APage)));
+    // Only a web page is opened, never a program or a file.
+    if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        QDesktopServices::openUrl(url);
+}
+
+void InstallKovraMessageBoxes() {
+    SetMessageNotifier([](const std::string& AText, const std::string& ACaption, int AFlags) {
+        const int icon = AFlags & 0xF0;
+        const QMessageBox::Icon shown = icon == miError     ? QMessageBox::Critical
+                                        : icon == miWarning ? QMessageBox::Warning
+                                        : icon == miNone    ? QMessageBox::NoIcon
+                                                            : QMessageBox::Information;
+        QMessageBox box(shown, QString::fromUtf8(ACaption), QString::fromUtf8(AText), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+        return kMsgOk;
+    });
+}
+
+// Pictures of our own: eight shapes (closed and open folder, indicator,
+// line chart, bar chart, table, arrow, page) in fifteen colours; the first
+// three are the catalogue's folder and indicator images.
+struct TZrKovraImageDM::Images {
+    gfx::ImageList list{16, 16, 0xFF00FF};
+};
+
+namespace {
+
+constexpr gfx::Color kColours[] = {0x0080C0, 0x00A0E0, 0x808000, 0x008000, 0x800000, 0x000080, 0x808080, 0x008080,
+                                   0x800080, 0x404040, 0x0060FF, 0xC08000, 0x00C000, 0x4000C0, 0x606000};
+
+void drawImage(gfx::Canvas& c, int AShape, gfx::Color AColour) {
+    c.setPen(gfx::Pen::solid(0x404040));
+    c.setBrush(gfx::Brush::solid(AColour));
+    switch (AShape) {
+        case 0:  // closed folder
+            c.rectangle({1, 4, 15, 14});
+            c.rectangle({1, 2, 7, 5});
+            break;
+        case 1: {  // open folder
+            c.rectangle({1, 3, 13, 14});
+            const gfx::Point flap[] = {{3, 7}, {15, 7}, {13, 14}, {1, 14}};
+            c.setBrush(gfx::Brush::solid(0xFFFFFF));
+            c.polygon(flap);
+            break;
+        }
+        case 2:  // indicator: a page with a line
+            c.setBrush(gfx::Brush::solid(0xFFFFFF));
+            c.rectangle({3, 1, 13, 15});
+            c.setPen(gfx::Pen::solid(AColour));
+            c.moveTo({4, 11});
+            c.lineTo({7, 7});
+            c.lineTo({9, 9});
+            c.lineTo({12, 4});
+            break;
+        case 3: {  // line chart
+            c.setPen(gfx::Pen::solid(AColour, 2));
+            const gfx::Point line[] = {{1, 13}, {5, 8}, {9, 10}, {14, 3}};
+            c.polyline(line);
+            break;
+        }
+        case 4:  // bar chart
+            c.rectangle({2, 8, 5, 15});
+            c.rectangle({6, 4, 9, 15});
+            c.rectangle({10, 10, 13, 15});
+            break;
+        case 5:  // table
+            c.setBrush(gfx::Brush::solid(0xFFFFFF));
+            c.rectangle({1, 2, 15, 14});
+            c.setPen(gfx::Pen::solid(AColour));
+            for (int y = 5; y < 14; y += 3) {
+                c.moveTo({1, y});
+                c.lineTo({15, y});
+            }
+            c.moveTo({6, 2});
+            c.lineTo({6, 14});
+            break;
+        case 6: {  // arrow
+            const gfx::Point arrow[] = {{2, 6}, {9, 6}, {9, 2}, {15, 8}, {9, 14}, {9, 10}, {2, 10}};
+            c.polygon(arrow);
+            break;
+        }
+        default:  // page with a folded corner
+            c.setBrush(gfx::Brush::solid(0xFFFFFF));
+            c.rectangle({3, 1, 13, 15});
+            c.setBrush(gfx::Brush::solid(AColour));
+            c.rectangle({9, 1, 13, 5});
+            break;
+    }
+}
+
+}  // namespace
+
+TZrKovraImageDM::TZrKovraImageDM() : FImages(new Images) {
+    for (int i = 0; i < kImageCount; ++i) {
+        gfx::Bitmap image(16, 16, FImages->list.transparentColor());
+        gfx::ImageCanvas canvas(image);
+        drawImage(canvas, i % 8, kColours[(i / 8) % std::size(kColours)]);
+        FImages->list.add(image);
+    }
+}
+
+TZrKovraImageDM::~TZrKovraImageDM() { delete FImages; }
+
+TZrKovraImageDM& TZrKovraImageDM::CreateKovraImageDM() {
+    // Made on first use, on the main thread, and kept to the end.
+    static TZrKovraImageDM dm;
+    dm.FThread.check();
+    return dm;
+}
+
+const gfx::ImageList& TZrKovraImageDM::ImageList1() const {
+    FThread.check();
+    return FImages->list;
+}
+
+}  // namespace kovra

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "platform/thread/ThreadAffinity.h"
+
+class IZrContext;
+class QComboBox;
+class QWidget;
+
+namespace gfx {
+class ImageList;
+}
+
+// The economic database's Qt-side helpers: fonts by interface language,
+// the history of a search box, the message boxes of the Qt-free code, the
+// shared image list, and the tree binder's view. Main thread only.
+namespace kovra {
+
+// Chinese: "宋体" 9 points; English: "MS Sans Serif" 8 points (the nearest
+// installed face stands in where these are missing).
+void SetFormFontByLanguage(QWidget* AForm);
+void SetFrameFontByLanguage(QWidget* AFrame);
+
+// Trims the box's text; a non-empty text moves to the top of its items
+// (equal items removed), becomes the text, with the caret after it.
+void AddComboBoxHistory(QComboBox* ABox);
+
+// Opens the help page APage of the help server in the user's browser.
+void OpenHelpPage(IZrContext& AContext, const std::string& APage);
+
+// Lets kovra's message boxes (ShowLanguageMessageBox) reach the user
+// through application-modal boxes.
+void InstallKovraMessageBoxes();
+
+// The one image list of the economic database's controls: 117 pictures of
+// 16 by 16, made on first use and kept to the end of the program.
+class TZrKovraImageDM {
+public:
+    static constexpr int kImageCount = 117;
+    // Images the controls name (indexes into ImageList1).
+    static constexpr int kFolderClosed = 0;
+    static constexpr int kFolderOpen = 1;
+    static constexpr int kIndicator = 2;
+
+    static TZrKovraImageDM& CreateKovraImageDM();
+    const gfx::ImageList& ImageList1() const;
+    ~TZrKovraImageDM();
+    TZrKovraImageDM(const TZrKovraImageDM&) = delete;
+    TZrKovraImageDM& operator=(const TZrKovraImageDM&) = delete;
+
+private:
+    TZrKovraImageDM();
+    struct Images;
+    Images* FImages;
+    platform::ThreadAffinity FThread;
+};
+
+}  // namespace kovra

@@ -1,0 +1,136 @@
+#include "news/ui/uZrFinaInfoUi.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "news/uZrFinaInfoManager.h"
+#include "news/uZrFinaLog.h"
+#include "news/ui/ufrmCustomFields.h"
+#include "news/ui/ufrmFinaContent.h"
+#include "news/ui/ufrmFinaMain.h"
+#include "news/ui/ufrmFinanceBase.h"
+#include "news/ui/ufrmNewsInfoOrder.h"
+
+namespace news::ui {
+
+namespace {
+
+// The manager's hold on a page that Qt may free first (with its master
+// page): a page already gone is neither used nor freed twice.
+class TFinanceInfoPage : public IZrFinaInfoPage {
+public:
+    explicit TFinanceInfoPage(TfrmFinanceBase* APage) : FPage(APage) {}
+    ~TFinanceInfoPage() override { delete FPage.data(); }
+
+    void ShowInfoType(std::uint8_t AType) override {
+        if (FPage)
+            FPage->MainFrame().SetInfoType(AType);
+    }
+    IZrChildPage* ChildPage() override { return FPage.data(); }
+    void PostRebuild() override {
+        if (FPage)
+            FPage->MainFrame().PostLoadColumns();
+    }
+    bool ShowContentToolBar() override { return FPage && FPage->ShowContentTLB(); }
+    TfrmFinanceBase* Page() const { return FPage.data(); }
+
+private:
+    QPointer<TfrmFinanceBase> FPage;
+};
+
+class TZrFinaInfoUi : public IZrFinaInfoUi {
+public:
+    std::unique_ptr<IZrFinaInfoPage> CreateFinanceInfoForm(TZrFinaUIType AKind, ZrHandle AParent) override {
+        TZrFinaInfoManager* manager = TZrFinaInfoManager::Instance();
+        if (!manager)
+            return nullptr;
+        auto* host = reinterpret_cast<QWidget*>(AParent);
+        TfrmFinanceBase* page = AKind == utLudexGlobal || AKind == utPlovanGlobal
+                                    ? static_cast<TfrmFinanceBase*>(new TfrmFinaQuoltGlobalMainPage(host, *manager))
+                                    : new TfrmFinaQuoltMainPage(host, *manager);
+        page->setWindowFlag(Qt::FramelessWindowHint);
+        if (host)
+            page->setGeometry(host->rect());
+        page->setWindowTitle("资讯中心");
+        return std::make_unique<TFinanceInfoPage>(page);
+    }
+
+    void ShowRSSNews(ZrHandle) override { TZrFinaLog::CreateLog().AddLog("RSSNEWS: no reader page in this build"); }
+    void ShowETNNews(ZrHandle) override { TZrFinaLog::CreateLog().AddLog("ETNNEWS: no news page in this build"); }
+
+    void ShowInfoContent(IZrFinaInfoPage& APage, const TZrRecordItem& AItem, std::uint8_t AType,
+                         const std::string& AStockCode, const std::string& AFile) override {
+        TfrmFinanceBase* page = FinancePageOf(APage);
+        if (!page)
+            return;
+        auto* content = new TfrmFinaContent(page, AType);
+        QPointer<TfrmFinanceBase> weak(page);
+        content->OnDownloadAttachment = [weak](const std::vector<std::string>& AURLs,
+                                               const std::filesystem::path& AFolder) {
+            if (weak)
+                weak->DoDownloadAttachments(AURLs, AFolder);
+        };
+        content->OnAddToMyFavorites = [weak](const TZrRecordItem& AItem) {
+            if (weak)
+                weak->MainFrame().DoAddToMyFavorites(&AItem);
+        };
+        content->ShowToolBar(APage.ShowContentToolBar());
+        content->SetStockCode(AStockCode);
+        content->SetInfoRecord(AItem);
+        content->SetContentFileName(AFile);
+        content->show();
+        content->raise();
+        content->activateWindow();
+    }
+
+    // Financial news has its dialogs; the company bulletins' come with their
+    // own share of the work, until then they are cancelled.
+    bool EditSubscribe(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
+                       TZrInfoColumnItem* ARoot) override {
+        if (AType != 1)
+            return false;
+        TfrmNewsInfoOrder dialog(QApplication::activeWindow(), ACondition, ARoot);
+        dialog.FillSourceList(ASources);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    PZrFinaInfoCondition SelectSubscribe(const TZrFinaInfoConditions& AList) override {
+        TfrmSubscribeSelection dialog(QApplication::activeWindow(), AList);
+        dialog.exec();
+        return dialog.Selected();
+    }
+    bool EditAdvSearch(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
+                       TZrInfoColumnItem* ARoot) override {
+        if (AType != 1)
+            return false;
+        TfrmNewsAdvanceSearch dialog(QApplication::activeWindow(), ACondition, ARoot);
+        dialog.FillSourceList(ASources);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    bool AdjustFields(const TZrFinaView& AView, std::vector<PZrFinaInfoField>& ACurrent) override {
+        return RunCustomFields(QApplication::activeWindow(), AView, ACurrent);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IZrFinaInfoUi> NewFinaInfoUi() { return std::make_unique<TZrFinaInfoUi>(); }
+
+bool RunCustomFields(QWidget* AOwner, const TZrFinaView& AView, std::vector<PZrFinaInfoField>& AFields) {
+    TfrmCustomFields dialog(AOwner, AView, AFields);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    std::vector<PZrFinaInfoField> shown = dialog.ShownFields();
+    // An empty choice, confirmed, gives the operation up: the user's fields stay.
+    if (shown.empty())
+        return false;
+    AFields = std::move(shown);
+    return true;
+}
+
+TfrmFinanceBase* FinancePageOf(IZrFinaInfoPage& APage) {
+    auto* page = dynamic_cast<TFinanceInfoPage*>(&APage);
+    return page ? page->Page() : nullptr;
+}
+
+}  // namespace news::ui

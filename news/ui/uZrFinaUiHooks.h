@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// What the information centre hands to the desktop: message boxes, the save
+// and folder dialogs, opening a downloaded or exported file. One seam, so
+// that tests script the answers instead of blocking on a modal dialog or
+// launching programs. GUI thread only.
+namespace news::ui {
+
+enum class TZrBoxKind { Information, Warning, Error };
+
+struct TZrFinaSaveDialog {
+    std::string Title;
+    std::string Filter;  // "Excel电子表格文件(.XLS)|*.xls"
+    std::string DefaultExt;
+    std::filesystem::path InitialDir;
+    std::string FileName;
+    // The dialog's close check: false keeps the dialog open on that name.
+    std::function<bool(const std::filesystem::path&)> CanClose;
+};
+
+struct TZrFinaUiHooks {
+    std::function<void(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind)>
+        MessageBox;
+    // A question with OK and Cancel; true for OK.
+    std::function<bool(QWidget* AOwner, const std::string& AText, const std::string& ACaption)> Question;
+    // The chosen file; empty when cancelled.
+    std::function<std::filesystem::path(QWidget* AOwner, const TZrFinaSaveDialog& ADialog)> SaveFile;
+    // The chosen folder; empty when cancelled.
+    std::function<std::filesystem::path(QWidget* AOwner, const std::filesystem::path& AStart)> ChooseFolder;
+    // Hands a checked file to the desktop; false when nothing opened it.
+    std::function<bool(const std::filesystem::path& AFile)> OpenFile;
+    // Hands a checked http(s) address to the desktop's browser.
+    std::function<bool(const std::string& AUrl)> OpenUrl;
+};
+
+// The process's hooks, the desktop's (QMessageBox, QFileDialog,
+// QDesktopServices) until a test replaces them.
+TZrFinaUiHooks& FinaUiHooks();
+void ResetFinaUiHooks();
+
+void FinaMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind);
+bool FinaQuestion(QWidget* AOwner, const std::string& AText, const std::string& ACaption);
+// Opens the file only when its content is a document of an allowed kind;
+// false (and nothing opened) otherwise.
+bool FinaOpenDocument(const std::filesystem::path& AFile);
+// Opens only http(s) addresses.
+bool FinaOpenUrl(const std::string& AUrl);
+
+}  // namespace news::ui

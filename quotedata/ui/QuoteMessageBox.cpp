@@ -1,0 +1,36 @@
+#include "quotedata/ui/QuoteMessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace quotedata {
+
+TMsgResult TQtQuoteMessageBox::ShowMessageBox(const std::string& AText, const std::string& ACaption, TMsgIcon AIcon,
+                                              TMsgButtons AButtons) {
+    FThread.check();
+    QMessageBox box(FParent ? FParent : QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("QuoteMessageBox"));
+    box.setText(QString::fromUtf8(AText));
+    box.setWindowTitle(QString::fromUtf8(ACaption));
+    box.setIcon(AIcon == TMsgIcon::Error     ? QMessageBox::Critical
+                : AIcon == TMsgIcon::Warning ? QMessageBox::Warning
+                                             : QMessageBox::NoIcon);
+    if (AButtons == TMsgButtons::RetryCancel) {
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Retry);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Retry:
+            return TMsgResult::Retry;
+        case QMessageBox::Cancel:
+            return TMsgResult::Cancel;
+        default:
+            // Ok, or closed some other way while only Ok was offered.
+            return AButtons == TMsgButtons::RetryCancel ? TMsgResult::Cancel : TMsgResult::Ok;
+    }
+}
+
+}  // namespace quotedata

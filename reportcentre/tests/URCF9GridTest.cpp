@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "core/contracts/ZrExceptions.h"
+#include "reportcentre/tests/ReportFixture.h"
+#include "reportcentre/ui/URCF9Grid.h"
+
+namespace reportcentre::tests {
+namespace {
+
+using pelmo::raw;
+
+std::unique_ptr<screener::broker::TPelmoResponse> Response(const std::string& AReport) {
+    auto r = std::make_unique<screener::broker::TPelmoResponse>();
+    r->Deserialize(pelmo::reportAnswer(AReport));
+    return r;
+}
+
+TEST(URCF9Grid, BindsOneNodePerRowWithTypedCells) {
+    ui::TZrURCF9Grid grid;
+    ui::TZrURCF9Column* n = grid.AddURCColumn("N");
+    ui::TZrURCF9Column* d = grid.AddURCColumn("D");
+    d->Format = "NON";
+    // A third report column finds no grid column and is left out.
+    const auto response = Response(pelmo::encodeReport(
+        3, {{"N", pelmo::Integer}, {"D", pelmo::Double}, {"X", pelmo::String}},
+        {{raw<std::int32_t>(2147483647), raw<double>(1234.5), "x"}, {raw<std::int32_t>(5), raw<double>(2), "y"}}));
+    grid.BindReport(response.get());
+    ASSERT_EQ(grid.Nodes().Count(), 2);
+    EXPECT_EQ(n->DataType, screener::broker::qdtInteger);
+    EXPECT_EQ(grid.Cell2Str(0, 0), "－");
+    EXPECT_EQ(grid.Cell2Str(1, 0), "1234.5");
+    EXPECT_EQ(grid.Cell2Str(0, 1), "5");
+    EXPECT_EQ(grid.Cell2Float(0, 0), 2147483647);  // the sentinel itself
+    d->Format = "";
+    EXPECT_EQ(grid.Cell2Str(1, 0), "1,234.5000");
+    // A text set over a cell wins.
+    grid.SetCellText(0, 1, "own");
+    EXPECT_EQ(grid.Cell2Str(0, 1), "own");
+    grid.ClearNode();
+    EXPECT_EQ(grid.Nodes().Count(), 0);
+    grid.BindReport(nullptr);
+}
+
+TEST(URCF9Grid, PlainColumnsTakeTextsAndTextsHaveNoNumber) {
+    ui::TZrURCF9Grid grid;
+    grid.AddURCColumn("S");
+    grid.Columns().AddColumn("plain");
+    const auto response = Response(
+        pelmo::encodeReport(3, {{"S", pelmo::String}, {"D", pelmo::Char8Date}}, {{"abc", raw<std::uint16_t>(40000)}}));
+    grid.BindReport(response.get());
+    EXPECT_EQ(grid.Cell2Str(1, 0), "2009-07-06");
+    EXPECT_EQ(grid.Cell2Str(0, 0), "abc");
+    EXPECT_THROW(grid.Cell2Float(0, 0), Exception);
+}
+
+}  // namespace
+}  // namespace reportcentre::tests

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+#include "reportcentre/export/URCExport.h"
+#include "reportcentre/grid/ReportGridPaint.h"
+#include "reportcentre/tests/ReportFixture.h"
+#include "reportcentre/ui/URCEventPage.h"
+#include "reportcentre/ui/URCGridViews.h"
+#include "testkit/TempDir.h"
+
+namespace reportcentre::tests {
+namespace {
+
+using pelmo::raw;
+using ui::TfrmURCEventPage;
+
+// An M&A events answer of three rows, the second one's amount missing.
+std::string EventsAnswer() {
+    const std::vector<pelmo::Column> columns = {
+        {"ZELMCODE", pelmo::String},  {"STOCKNAME", pelmo::String},  {"NOTICEDATE", pelmo::Char8Date},
+        {"EVENTTYPE", pelmo::String}, {"DEALAMOUNT", pelmo::Double}, {"DEALSHARES", pelmo::Int64},
+        {"PROGRESS", pelmo::Byte},    {"FINISHED", pelmo::Bool},     {"DETAIL", pelmo::Memo},
+        {"NOTICEURL", pelmo::String},
+    };
+    auto row = [](std::string code, std::string type, double amount) {
+        return std::vector<std::string>{code,
+                                        "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0",  // 浦发银行
+                                        raw<std::uint16_t>(46000),
+                                        type,
+                                        raw<double>(amount),
+                                        raw<std::int64_t>(1200),
+                                        raw<std::uint8_t>(50),
+                                        raw<std::uint8_t>(1),
+                                        "memo",
+                                        "https://example.com/n"};
+    };
+    return pelmo::reportAnswer(
+        pelmo::encodeReport(3, columns,
+                            {row("600000.SH", "A", 1234.5), row("600036.SH", "B", std::numeric_limits<double>::max()),
+                             row("000001.SZ", "A", 3)}));
+}
+
+struct Page : ::testing::Test {
+    // The text layer (what the screen dump reads) before the page paints.
+    bool layer = (gfx::Bitmap::setTextLayerEnabled(true), true);
+    TfrmURCEventPage page;
+    void TearDown() override { gfx::Bitmap::setTextLayerEnabled(false); }
+    void SetUp() override {
+        page.resize(900, 400);
+        page.show();
+        ASSERT_TRUE(page.FillFromAnswer(EventsAnswer()));
+    }
+    TZrURCReportGrid& grid() { return page.GridView().grid(); }
+    std::vector<std::string> PaintedTexts() {
+        std::vector<std::string> out;
+        for (const auto& t : page.GridView().surface().paintedTexts())
+            out.push_back(t.text);
+        return out;
+    }
+};
+
+TEST_F(Page, TheAnswerShowsBandedInterlacedRows) {
+    EXPECT_EQ(grid().RowCount(), 2 + 3);
+    EXPECT_EQ(grid().CurrentZelmCode(), "600000.SH");
+    const std::vector<std::string> texts = PaintedTexts();
+    for (const char* t : {"证券", "并购事件", "代码", "600000.SH", "浦发银行", "1,234.50", "2025-12-09", "000001.SZ"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    // The second data row (grid row 3) is in the first interlaced colour,
+    // the first (row 2) in the second; a pixel just inside a scrolling cell.
+    const gfx::Bitmap& surface = page.GridView().surface();
+    const TSpan x = ColumnSpan(grid(), 4);
+    EXPECT_EQ(surface.pixel(x.From + 1, RowSpan(grid(), 3).From + 1), grid().InterlacedColorFirst);
+    EXPECT_EQ(surface.pixel(x.From + 1, RowSpan(grid(), 4).From + 1), grid().InterlacedColorSecond);
+    // The missing amount is empty.
+    EXPECT_EQ(grid().GetValueText(grid().GetColumnByName("交易金额(万元)"), 3), "");
+}
+
+TEST_F(Page, AFilterKeepsTheMatchingRows) {
+    grid().SetFilter(true);
+    TZrGridColumn* type = grid().GetColumnByName("事件类型");
+    grid().FilterValues(type);
+    grid().FilterChoice("A");
+    EXPECT_EQ(grid().RowCount(), 2 + 2);
+    EXPECT_EQ(grid().Values(1, 3), "000001.SZ");
+    grid().FilterChoice("ALL");
+    EXPECT_EQ(grid().RowCount(), 2 + 3);
+}
+
+TEST_F(Page, TheFilterButtonMakesTextCaptionsOpenThePopUp) {
+    page.findChildren<QPushButton*>().at(0)->click();  // 筛选
+    ui::TZrURCReportGridView& view = page.GridView();
+    const TSpan type = ColumnSpan(grid(), 4);  // 事件类型
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(type.From + 5, RowSpan(grid(), 1).From + 5));
+    QListWidget* list = view.FilterList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "ALL");
+    EXPECT_EQ(list->item(1)->text(), "A");
+    const QRect b = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, b.center());
+    EXPECT_EQ(grid().RowCount(), 2 + 1);
+    EXPECT_EQ(grid().Values(1, 2), "600036.SH");
+    // Off again: every row back.
+    page.findChildren<QPushButton*>().at(0)->click();
+    EXPECT_EQ(grid().RowCount(), 2 + 3);
+}
+
+TEST_F(Page, TheDetailPanelListsTheCurrentRow) {
+    page.findChildren<QPushButton*>().at(1)->click();  // 明细
+    ASSERT_TRUE(page.DetailPanel().isVisible());
+    const QTableWidget* table = page.DetailPanel().table();
+    ASSERT_GE(table->rowCount(), 3);
+    EXPECT_EQ(table->item(0, 0)->text(), "证券");
+    EXPECT_EQ(table->item(1, 0)->text(), "    代码");
+    EXPECT_EQ(table->item(1, 1)->text(), "600000.SH");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&page.DetailPanel(), &escape);
+    EXPECT_FALSE(page.DetailPanel().isVisible());
+    EXPECT_FALSE(page.findChildren<QPushButton*>().at(1)->isChecked());
+}
+
+struct Dialogs : IURCExportDialogs {
+    std::deque<std::string> names;
+    bool CanExportToExcel() override { return true; }
+    std::string AskExportFileName(const std::string&, const std::string&, const std::string&, const std::string&,
+                                  const std::function<bool(const std::string&)>& ACanClose) override {
+        while (!names.empty()) {
+            const std::string n = names.front();
+            names.pop_front();
+            if (ACanClose(n))
+                return n;
+        }
+        return {};
+    }
+    void Warning(const std::string&, const std::string&) override {}
+};
+
+TEST_F(Page, BothExportsWriteTheirFiles) {
+    testkit::TempDir dir("urcpage");
+    Dialogs dialogs;
+    dialogs.names = {(dir / "events.xls").string(), (dir / "events.xls").string()};
+    page.SetExportDialogs(&dialogs);
+    page.ExportDBF();
+    page.ExportExcel();
+    // 32 × 10 + 33 header bytes (the Boolean has no field), three records.
+    ASSERT_TRUE(std::filesystem::exists(dir / "events.DBF"));
+    const std::string dbf = dir.read("events.DBF");
+    EXPECT_EQ(static_cast<unsigned char>(dbf[8]) | (static_cast<unsigned char>(dbf[9]) << 8), 32 * 10 + 33);
+    EXPECT_EQ(static_cast<unsigned char>(dbf[4]), 3);
+    EXPECT_TRUE(std::filesystem::exists(dir / "events.xls"));
+}
+
+TEST_F(Page, ACaptionClickSortsAndTheWheelMovesTheRow) {
+    ui::TZrURCReportGridView& view = page.GridView();
+    const TSpan code = ColumnSpan(grid(), 1);
+    const int captionY = RowSpan(grid(), 1).From + 5;
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(code.From + 10, captionY));
+    EXPECT_EQ(grid().GetVisibleColumnByIndex(1)->ColumnSortType, cstDesc);
+    EXPECT_EQ(grid().Values(1, 2), "600036.SH");
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(code.From + 10, captionY));
+    EXPECT_EQ(grid().Values(1, 2), "000001.SZ");
+    int wheels = 0;
+    grid().OnMouseWheel = [&](TZrURCReportGrid&) { ++wheels; };
+    QWheelEvent wheel(QPointF(50, 80), view.mapToGlobal(QPointF(50, 80)), {}, QPoint(0, -120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    EXPECT_EQ(grid().Row, 3);
+    EXPECT_EQ(wheels, 1);
+}
+
+TEST(URCPopups, TheMemoPopUpClosesAndTheEditorCancelsOnEscape) {
+    ui::TfrmURCMemoPopUpForm memo;
+    EXPECT_EQ(memo.Button1()->text(), "Cl&ose");
+    EXPECT_EQ(memo.lbProgress()->text(), "Loading...");
+    memo.show();
+    memo.Button1()->click();
+    EXPECT_FALSE(memo.isVisible());
+
+    ui::TfrmURCGridEditText editor;
+    editor.EditText = "long value";
+    QTimer::singleShot(0, &editor, [&] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&editor, &escape);
+    });
+    EXPECT_EQ(editor.exec(), QDialog::Rejected);
+    EXPECT_EQ(editor.moText()->toPlainText(), "long value");
+}
+
+TEST(URCPage, TheRequestBodyIsTheLengthThenTheBytes) {
+    EXPECT_EQ(ui::PelmoRequestBody("abc"), std::string("\x03\x00\x00\x00"
+                                                       "abc",
+                                                       7));
+    EXPECT_EQ(ui::PelmoRequestBody(""), "");
+    EXPECT_EQ(ui::PelmoRequestBody("浦"), std::string("\x02\x00\x00\x00\xC6\xD6", 6));
+}
+
+TEST(URCPage, AnErrorAnswerLeavesTheGridAsItWas) {
+    TfrmURCEventPage page;
+    EXPECT_FALSE(page.FillFromAnswer(pelmo::errorAnswer("unknown")));
+    EXPECT_FALSE(page.FillFromAnswer("garbage"));
+    EXPECT_EQ(page.GridView().grid().RowCount(), 3);  // captions over one empty row
+}
+
+}  // namespace
+}  // namespace reportcentre::tests

@@ -1,0 +1,79 @@
+#pragma once
+
+// The plain report-centre page that a topic command opens until the report
+// centre's own pages arrive: one report-centre grid over a data-broker
+// report, with a small bar (filter, detail panel, DBF and workbook export)
+// and the detail panel beside it. GUI thread only.
+
+#include <memory>
+#include <string>
+
+#include "screener/broker/PelmoResponse.h"
+#include "widgets/pages/ufrmChildPageBase.h"
+
+class QPushButton;
+
+namespace reportcentre {
+class IURCExportDialogs;
+}
+
+namespace reportcentre::ui {
+
+class TZrURCReportGridView;
+class TZrURCDetailPanel;
+
+// Where the report centre's requests go.
+inline constexpr const char* kPelmoServerAlias = "pelmodataserver";
+inline constexpr const char* kPelmoStockAction = "/Pelmo/DataBroker.aspx?groupname=stock";
+// The M&A events report of the stand-in and the data broker.
+inline constexpr const char* kMAEventsCommand = "URC_MAEVENTS";
+
+// The body of a data-broker command: its code page 936 bytes after their
+// 4-byte little-endian length; empty for an empty command.
+std::string PelmoRequestBody(const std::string& ACommand);
+
+class TfrmURCEventPage : public widgets::TfrmChildPageBase {
+public:
+    explicit TfrmURCEventPage(QWidget* AParent = nullptr, IZrContext* AContext = nullptr);
+    ~TfrmURCEventPage() override;
+
+    // The columns of the M&A events report.
+    void SetupEventColumns();
+    // Posts the grid's command; the answer comes in DoDataReceive.
+    void LoadData();
+    // Fills the grid from a data-broker answer; false (logged) when it
+    // cannot be read.
+    bool FillFromAnswer(std::string_view AAnswer);
+
+    void DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view AData) override;
+
+    TZrURCReportGridView& GridView() { return *FGridView; }
+    TZrURCDetailPanel& DetailPanel() { return *FDetail; }
+    // The dialogs of the exports (a test hands its own).
+    void SetExportDialogs(IURCExportDialogs* ADialogs) { FDialogs = ADialogs; }
+    void ExportDBF();
+    void ExportExcel();
+    int Loads() const { return FLoads; }
+
+protected:
+    ZrPtr<IZrContext> PageContext() override;
+
+private:
+    // Keeps the report's rows whose texts match every filter entry.
+    void ApplyFilter();
+    // The memo request's answer into the memo pop-up.
+    void ShowMemo(std::string_view AAnswer);
+
+    IZrContext* FContext;
+    TZrURCReportGridView* FGridView;
+    TZrURCDetailPanel* FDetail;
+    QPushButton* FFilterButton;
+    QPushButton* FDetailButton;
+    std::unique_ptr<screener::broker::TPelmoReport> FReport;
+    std::unique_ptr<IURCExportDialogs> FOwnDialogs;
+    IURCExportDialogs* FDialogs = nullptr;
+    int FLoads = 0;
+    std::string FMemoCommand;  // the memo request running, if any
+};
+
+}  // namespace reportcentre::ui

@@ -1,0 +1,108 @@
+#include "testkit/standin/DataBroker.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/text/Text.h"
+#include "testkit/PelmoWire.h"
+
+namespace testkit::standin {
+
+namespace pelmo = testkit::pelmo;
+using pelmo::raw;
+
+namespace {
+
+std::string cp936(const std::string& AUtf8) { return platform::text::utf8ToCp936(AUtf8); }
+
+constexpr const char* kEventTypes[] = {"资产收购", "吸收合并", "股权转让", "要约收购", "资产置换"};
+
+}  // namespace
+
+DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed) : FSeed(ASeed) {
+    for (const Security& s : AUniverse)
+        if (kindOf(s) == Kind::Share)
+            FShares.push_back(s);
+}
+
+std::string DataBroker::maEvents() const {
+    // One event for every 25th A share: 2 of 7 without an amount, 1 of 11
+    // without a date, every column type the events page shows.
+    const std::vector<pelmo::Column> columns = {
+        {"ZELMCODE", pelmo::String},  {"STOCKNAME", pelmo::String},  {"NOTICEDATE", pelmo::Char8Date},
+        {"EVENTTYPE", pelmo::String}, {"DEALAMOUNT", pelmo::Double}, {"DEALSHARES", pelmo::Int64},
+        {"PROGRESS", pelmo::Byte},    {"FINISHED", pelmo::Bool},     {"DETAIL", pelmo::Memo},
+        {"NOTICEURL", pelmo::String},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < FShares.size(); i += 25) {
+        const Security& s = FShares[i];
+        Rng rng(mix(FSeed, "ma" + s.code));
+        const int n = static_cast<int>(rows.size());
+        const double amount =
+            n % 7 == 3 || n % 7 == 5 ? std::numeric_limits<double>::max() : rng.between(500, 900000) / 100.0;
+        const std::uint16_t day = n % 11 == 4 ? 65535 : static_cast<std::uint16_t>(46000 - rng.between(0, 700));
+        const std::string type = kEventTypes[rng.between(0, 4)];
+        rows.push_back({cp936(s.code), cp936(s.name), raw<std::uint16_t>(day), cp936(type), raw<double>(amount),
+                        raw<std::int64_t>(rng.between(100, 50000000)), raw<std::uint8_t>(rng.between(0, 100)),
+                        raw<std::uint8_t>(rng.between(0, 1)), cp936(s.name + "公告" + type + "事项，详见公告全文。"),
+                        "https://example.com/notice/" + s.code.substr(0, 6) + ".html"});
+    }
+    return pelmo::encodeReport(3, columns, rows);
+}
+
+std::string DataBroker::ranking() const {
+    // The columns of every other type, by position (version 2).
+    const std::vector<pelmo::Column> columns = {
+        {"", pelmo::String}, {"", pelmo::SmallInt}, {"", pelmo::Word},   {"", pelmo::Integer},
+        {"", pelmo::DWord},  {"", pelmo::Float},    {"", pelmo::Custom}, {"", pelmo::MemoURL},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < FShares.size() && rows.size() < 50; i += 50) {
+        const Security& s = FShares[i];
+        const int n = static_cast<int>(rows.size());
+        rows.push_back({cp936(s.code), raw<std::int16_t>(n % 9 == 2 ? 32767 : n + 1),
+                        raw<std::uint16_t>(n % 9 == 3 ? 65535 : 100 + n),
+                        raw<std::int32_t>(n % 9 == 4 ? 2147483647 : n * 1000),
+                        raw<std::uint32_t>(n % 9 == 5 ? 4294967295u : 3000000000u + n),
+                        raw<float>(n % 9 == 6 ? 3.40282346638529e38f : 1.5f * n), cp936(s.name + ";" + s.code),
+                        "URC_MEMO " + s.code});
+    }
+    return pelmo::encodeReport(2, columns, rows);
+}
+
+std::string DataBroker::report(const std::string& ACommand) const {
+    if (ACommand == "URC_MAEVENTS")
+        return maEvents();
+    if (ACommand == "URC_RANKING")
+        return ranking();
+    if (ACommand.rfind("URC_MEMO ", 0) == 0)
+        return pelmo::encodeReport(3, {{"MEMO", pelmo::Memo}},
+                                   {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
+    return {};
+}
+
+HttpAnswer DataBroker::answer(const std::string& ABody) const {
+    std::uint32_t n = 0;
+    std::string command;
+    if (ABody.size() >= 4) {
+        std::memcpy(&n, ABody.data(), 4);
+        if (n == ABody.size() - 4)
+            command = platform::text::cp936ToUtf8(ABody.substr(4));
+    }
+    {
+        std::lock_guard lock(FLock);
+        FAsked.push_back(command);
+    }
+    const std::string body = report(command);
+    if (body.empty())
+        return httpAnswer(200, pelmo::errorAnswer(cp936("未知的命令: " + command)), "application/octet-stream");
+    return httpAnswer(200, pelmo::reportAnswer(body), "application/octet-stream");
+}
+
+std::vector<std::string> DataBroker::asked() const {
+    std::lock_guard lock(FLock);
+    return FAsked;
+}
+
+}  // namespace testkit::standin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testkit {
+class HttpServer;
+}
+
+// The economic database's tree server: the catalogues of databases 0 to 2
+// (China macro, China industry, overseas macro) in Chinese and English, each
+// a zip archive of one indicator tree file written by the minimal writer
+// below, which shares no code with the terminal's reader.
+namespace testkit::standin {
+
+struct KovraNode {
+    std::uint32_t id = 0;
+    std::uint32_t parent = 0;  // 0: the root
+    bool folder = false;
+    std::string chinese, english;  // UTF-8
+};
+
+// The catalogue of a database in tree order: the root, then depth first
+// each folder with its indicators before its subfolders.
+std::vector<KovraNode> kovraCatalogue(int ADatabase);
+
+// A tree file of the nodes' names in one language. Each group of 5000 nodes
+// gets a fixed-length code over the characters its names use (every code
+// of one length is a prefix code), which any reader of the format decodes.
+std::string kovraTreeFile(const std::vector<KovraNode>& ANodes, bool AChinese, double ATimeStamp);
+
+class KovraService {
+public:
+    static constexpr const char* kTreePath = "/KovraTreeServerWeb/KovraTreeHandler2.aspx";
+    // Builds the six archives in AWork (a folder of the stand-in's own) and
+    // serves them on AServer (before it starts).
+    KovraService(HttpServer& AServer, const std::filesystem::path& AWork);
+
+private:
+    std::map<std::pair<int, char>, std::string> archives_;  // (database, 'c' | 'e')
+};
+
+}  // namespace testkit::standin
