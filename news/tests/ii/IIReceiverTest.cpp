@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "core/contracts/ICache.h"
 #include "core/format/ZrFormat.h"
@@ -152,6 +155,31 @@ protected:
             return done();
         });
     }
+    // The receiver's Subscribe cancels the item's topic and then subscribes
+    // it, but the client may also resend the item (for its new link) ahead
+    // of that cancel, so the server's list can show a subscription that is
+    // about to go and come back. It is settled once the server has taken a
+    // subscribe after the last cancel sent since `mark` (a count of its
+    // commands); then the subscriptions are returned.
+    std::optional<std::vector<std::uint16_t>> settledSubscriptions(
+        std::size_t mark, std::chrono::milliseconds timeout = testkit::kDefaultTimeout) {
+        constexpr std::uint32_t kSubscribeCmd = 0x00A00000 + 16, kCancelCmd = 0x00A00000 + 17;
+        const auto me = static_cast<std::uint32_t>(std::stoul(client->GetUserID()));
+        std::vector<std::uint16_t> subs;
+        const bool settled = testkit::waitFor(
+            [&] {
+                const std::vector<std::uint32_t> all = server->commandsReceived();
+                const std::vector<std::uint32_t> cmds(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
+                const auto cancel = std::find(cmds.rbegin(), cmds.rend(), kCancelCmd);
+                if (cancel == cmds.rend() || std::find(cmds.rbegin(), cancel, kSubscribeCmd) == cancel)
+                    return false;
+                subs = server->subscriptionsOf(me);
+                return !subs.empty();
+            },
+            timeout);
+        return settled ? std::optional(subs) : std::nullopt;
+    }
+    std::size_t commandMark() const { return server->commandsReceived().size(); }
     std::vector<std::string> shownIds() {
         std::vector<std::string> ids;
         for (const auto& i : grid.InfoList())
@@ -297,9 +325,12 @@ TEST_F(IIReceiverTest, AnswerForAFreedGridIsDropped) {
 
 TEST_F(IIReceiverTest, PushReachesOnlyMatchingSubscriptions) {
     grid.SetConditionValue(2003, "a,b");
+    std::size_t mark = commandMark();
     receiver->Subscribe(&grid);
+    std::optional<std::vector<std::uint16_t>> subs = settledSubscriptions(mark);
+    ASSERT_TRUE(subs && subs->size() == 1u);
     const std::uint32_t me = static_cast<std::uint32_t>(std::stoul(client->GetUserID()));
-    ASSERT_TRUE(testkit::waitFor([&] { return !server->subscriptionsOf(me).empty(); }));
+    const std::uint16_t gridSubscription = subs->front();
 
     // Published under the topic's conditions; the server fans out to matching subscriptions.
     const auto publish = [&](const char* section, const char* id) {
@@ -312,25 +343,88 @@ TEST_F(IIReceiverTest, PushReachesOnlyMatchingSubscriptions) {
     EXPECT_EQ(grid.InfoList()[0]->FID, "p1");
     EXPECT_EQ(grid.InfoList()[0]->FRollingState, IIRollingPushed);
     EXPECT_EQ(receiver->SlotCount(), 1u);
-    const auto subs = server->subscriptionsOf(me);
+
+    // A second grid in a slot of its own marks how far the client's
+    // deliveries have come: pushes of one link are delivered in order.
+    TZrIIGridModel probe;
+    probe.Handle = 9;
+    probe.PageCount = 5;
+    probe.SubscribeList = {{2003, "section", "z", true}, {2001, "id", "", true}};
+    mark = commandMark();
+    receiver->Subscribe(&probe);
+    subs = settledSubscriptions(mark);
+    ASSERT_TRUE(subs && subs->size() == 2u);
+    const std::uint16_t probeSubscription = (*subs)[0] == gridSubscription ? (*subs)[1] : (*subs)[0];
+    int marks = 0;
+    const auto delivered = [&] {
+        const std::string id = "mark" + std::to_string(++marks);
+        EXPECT_TRUE(server->push(me, probeSubscription, NimraServer::publishRecord({{2001, {id}}})));
+        return pumpUntil([&] {
+            probe.Messages().pump();
+            return !probe.InfoList().empty() && probe.InfoList()[0]->FID == id;
+        });
+    };
 
     // A malformed record changes nothing.
-    ASSERT_TRUE(server->push(me, subs[0], std::string("\x00\x05\x07", 3)));
+    ASSERT_TRUE(server->push(me, gridSubscription, std::string("\x00\x05\x07", 3)));
+    ASSERT_TRUE(delivered());
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"p1"}));
+
+    // Once UnSubscribe returns, nothing pushed for the grid reaches it.
+    mark = commandMark();
     receiver->UnSubscribe(&grid);
-    ASSERT_TRUE(testkit::waitFor([&] { return server->subscriptionsOf(me).empty(); }));
-    server->push(me, subs[0], NimraServer::publishRecord({{2001, {"late"}}}));
+    ASSERT_TRUE(testkit::waitFor([&] {
+        const std::vector<std::uint16_t> now = server->subscriptionsOf(me);
+        return commandMark() > mark && now == std::vector<std::uint16_t>{probeSubscription};
+    }));
+    server->push(me, gridSubscription, NimraServer::publishRecord({{2001, {"late"}}}));
+    ASSERT_TRUE(delivered());
+
+    // The freed slot, with its item and so its subscription number, serves the next grid.
     TZrIIGridModel other;
     other.Handle = 8;
     other.PageCount = 5;
     other.SubscribeList = {{2003, "section", "c", true}};
+    mark = commandMark();
     receiver->Subscribe(&other);
-    EXPECT_EQ(receiver->SlotCount(), 1u);  // the freed slot serves the new grid
-    for (int i = 0; i < 20; ++i) {
-        grid.Messages().pump();
-        other.Messages().pump();
-    }
-    EXPECT_EQ(grid.InfoList().size(), 1u);
+    EXPECT_EQ(receiver->SlotCount(), 2u);
+    subs = settledSubscriptions(mark);
+    ASSERT_TRUE(subs && subs->size() == 2u);
+    EXPECT_TRUE(std::find(subs->begin(), subs->end(), gridSubscription) != subs->end());
+    ASSERT_TRUE(delivered());
+    other.Messages().pump();
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"p1"}));
     EXPECT_TRUE(other.InfoList().empty());
+    // As the grids do when they go.
+    receiver->UnSubscribe(&other);
+    receiver->UnSubscribe(&probe);
+}
+
+// A page that restarts its pushes unsubscribes and subscribes its grid
+// again; until the server has the new subscription its list still shows the
+// old one, which the client is about to cancel.
+TEST_F(IIReceiverTest, AResubscribedGridIsSettledOnlyOnceTheNewSubscriptionIsIn) {
+    grid.SetConditionValue(2003, "a");
+    std::size_t mark = commandMark();
+    receiver->Subscribe(&grid);
+    ASSERT_TRUE(settledSubscriptions(mark));
+    const std::uint32_t me = static_cast<std::uint32_t>(std::stoul(client->GetUserID()));
+
+    server->stall(true);  // the client's cancel and subscribe wait unread
+    mark = commandMark();
+    grid.SetConditionValue(2003, "b");
+    receiver->UnSubscribe(&grid);
+    receiver->Subscribe(&grid);
+    EXPECT_EQ(server->subscriptionsOf(me).size(), 1u);  // the old one, still listed
+    EXPECT_FALSE(settledSubscriptions(mark, std::chrono::milliseconds(300)));
+    server->stall(false);
+    ASSERT_TRUE(settledSubscriptions(mark));
+
+    server->publishToSubscribers(2, {{2003, {"a"}}}, NimraServer::publishRecord({{2003, {"a"}}, {2001, {"old"}}}));
+    server->publishToSubscribers(2, {{2003, {"b"}}}, NimraServer::publishRecord({{2003, {"b"}}, {2001, {"new"}}}));
+    ASSERT_TRUE(pumpUntil([&] { return !grid.InfoList().empty(); }));
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"new"}));
+    receiver->UnSubscribe(&grid);
 }
 
 TEST_F(IIReceiverTest, TopicTypeIsAskedOnce) {
