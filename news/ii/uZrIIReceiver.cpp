@@ -41,7 +41,7 @@ void TZrIISubTopicInfo::DoPublish(msgframe::TMemoryStream& APublishInfo) {
     // Held through the post: once UnSubscribe has the lock, no push of this
     // slot reaches the grid it served.
     std::lock_guard lock(FLock);
-    if (!FGridRef)
+    if (!FGridRef || !FOwner)
         return;
     ZrPtr<IBaseNimraClient> client = FOwner->Client();
     if (!client)
@@ -81,17 +81,20 @@ TZrIIReceiver::TZrIIReceiver(ZrPtr<IZrCache> ACache, platform::MsgTarget::Handle
 }
 
 TZrIIReceiver::~TZrIIReceiver() {
-    // Slots first: no push may start once the receivers go.
-    if (ZrPtr<IBaseNimraClient> client = Client())
-        if (ISubscriber* sub = FSubscriberIndex >= 0 ? client->GetSubscriber(FSubscriberIndex) : nullptr)
-            for (auto& slot : FSlots) {
-                std::lock_guard lock(slot->FLock);
-                if (slot->FUsed)
-                    sub->UnsubscribeTopic(slot->FID);
-                if (ISubscribeTopic* topic = sub->GetTopic(slot->FID))
-                    topic->SetCallback(nullptr, nullptr);
-                slot->FGridRef = {};
-            }
+    // Slots first: no push may start once the receivers go. Every slot is
+    // visited under its lock, with or without a client, so that a push in
+    // flight is waited for and one after finds no owner.
+    const ZrPtr<IBaseNimraClient> client = Client();
+    ISubscriber* sub = client && FSubscriberIndex >= 0 ? client->GetSubscriber(FSubscriberIndex) : nullptr;
+    for (auto& slot : FSlots) {
+        std::lock_guard lock(slot->FLock);
+        if (sub && slot->FUsed)
+            sub->UnsubscribeTopic(slot->FID);
+        if (ISubscribeTopic* topic = sub ? sub->GetTopic(slot->FID) : nullptr)
+            topic->SetCallback(nullptr, nullptr);
+        slot->FGridRef = {};
+        slot->FOwner = nullptr;
+    }
     for (auto& r : FPullList)
         r->IsExitting = true;
     FPullList.clear();
