@@ -1,11 +1,20 @@
 #include "news/ii/uZrIILog.h"
 
 #include "core/context/ZrContextFunctions.h"
+#include "platform/paths/Paths.h"
 
 namespace news::ii {
 
-TZrIIBaseLog::TZrIIBaseLog(std::optional<std::filesystem::path> AFolder) : FFolder(std::move(AFolder)) {
+TZrIIBaseLog::TZrIIBaseLog(std::optional<std::filesystem::path> AFolder,
+                           std::optional<std::filesystem::path> ABinFolder)
+    : FFolder(std::move(AFolder)), FBinFolder(std::move(ABinFolder)) {
     ModuleName = "II";
+}
+
+void TZrIIBaseLog::AfterConstruction() {
+    TZrBaseLogger::AfterConstruction();
+    std::error_code ec;
+    UsesCodeSite = std::filesystem::exists((FBinFolder ? *FBinFolder : platform::paths::binDir()) / "Quolt.Debug", ec);
 }
 
 std::filesystem::path TZrIIBaseLog::GetLogFolder() const {

@@ -15,13 +15,20 @@ namespace news::ii {
 class TZrIIBaseLog : public TZrBaseLogger {
 public:
     // AFolder: the log folder; without it the II log folder of the moment.
-    explicit TZrIIBaseLog(std::optional<std::filesystem::path> AFolder = {});
+    // ABinFolder: where the marker "Quolt.Debug" is looked for; without it
+    // the program's folder.
+    explicit TZrIIBaseLog(std::optional<std::filesystem::path> AFolder = {},
+                          std::optional<std::filesystem::path> ABinFolder = {});
+    // Looks for the marker once: with it, each line's copy for the developer
+    // log viewer (UsesCodeSite) is made, and dropped, as no viewer runs here.
+    void AfterConstruction() override;
     std::filesystem::path GetLogFolder() const override;
     // A line that cannot be written is dropped: logging never fails a caller.
     void AddLogSafe(const std::string& AMsg);
 
 private:
     std::optional<std::filesystem::path> FFolder;
+    std::optional<std::filesystem::path> FBinFolder;
 };
 
 // The one II log of the process, made on first use; each line goes to its

@@ -2,9 +2,11 @@
 
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIIInstanceManager.h"
+#include "news/ii/uZrIILog.h"
 #include "news/ii/uZrIIReceiver.h"
 #include "news/ii/uZrIITopic.h"
 #include "testkit/Paths.h"
+#include "testkit/TempDir.h"
 
 namespace news::ii {
 namespace {
@@ -40,6 +42,22 @@ TEST(IIInstance, ReadListKeepsEachIdOnce) {
     m.ReadedList().AddID("b");
     EXPECT_EQ(m.ReadedList().List(), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(m.ReadedList().Contains("b"));
+}
+
+// The marker in the program's folder, looked for when the log is made,
+// turns the viewer's copy of each line on; the day file is written either way.
+TEST(IILogTest, QuoltDebugMarkerTurnsTheViewerCopyOn) {
+    testkit::TempDir dir("ii-log");
+    auto quiet = TZrBaseLogger::Make<TZrIIBaseLog>(dir.path() / "log", dir.path() / "bin");
+    dir.write("bin/Quolt.Debug", "");
+    auto debug = TZrBaseLogger::Make<TZrIIBaseLog>(dir.path() / "log", dir.path() / "bin");
+    EXPECT_FALSE(quiet->UsesCodeSite);
+    EXPECT_TRUE(debug->UsesCodeSite);
+    quiet->AddLog("one");
+    int files = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path() / "log"))
+        files += f.path().extension() == ".Log";
+    EXPECT_EQ(files, 1);
 }
 
 }  // namespace
