@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,7 @@ class TestCa;
 namespace testkit::standin {
 
 class NewsService;
+class IINewsService;
 class KovraService;
 class QuoteMarket;
 class DataBroker;
@@ -48,6 +50,8 @@ struct Options {
     // Quote updates a second across the universe, spread over twenty steps
     // a second; 0: every security once a second, in one step.
     size_t updatesPerSecond = 0;
+    // The pace of the information pages' pushed news; none for zero.
+    std::chrono::milliseconds newsPushEvery{3000};
 };
 
 class StandinServers {
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<QuoteServer> quotes_;
     std::unique_ptr<HttpServer> online_;
     std::unique_ptr<NewsService> news_;
+    std::unique_ptr<IINewsService> iiNews_;
     std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<MatrixService> matrix_;

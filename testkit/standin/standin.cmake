@@ -7,6 +7,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IINewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
@@ -24,6 +25,7 @@ set_target_properties(standin-servers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 tarsk_test(standin
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/IINewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
