@@ -118,13 +118,22 @@ bool TZrIIPullReceiver::Post(TZrIIPullTag ATag) {
     info.FCommandTag = static_cast<std::uint32_t>(ATag);
     const std::uint64_t generation = ++FGeneration;
     FSentAt = FSettings.Clock->nowMs();
+    // Loading before the request goes: its answer, decoded on the client's
+    // thread, may come before SendMessage returns, and must end the wait.
+    FLoading = true;
     std::weak_ptr<TZrIIPullReceiver> self = weak_from_this();
     const std::int32_t r =
         FWrapper->SendMessage(this, &info, [self, generation](void*, msgframe::TMemoryStream& AStream) {
             if (auto me = self.lock())
                 me->DecodeResponse(generation, bodyOf(AStream));
         });
-    return r == core::TZrNimraClientWrapper::kPosted;
+    if (r != core::TZrNimraClientWrapper::kPosted) {
+        FLoading = false;
+        return false;
+    }
+    if (FSettings.OnSent)
+        FSettings.OnSent();
+    return true;
 }
 
 void TZrIIPullReceiver::SendMessage() {
@@ -145,8 +154,7 @@ void TZrIIPullReceiver::SendMessage() {
         Log("Command is empty.");
         return;
     }
-    if (Post(TZrIIPullTag::News))
-        FLoading = true;
+    Post(TZrIIPullTag::News);
 }
 
 std::unique_ptr<TZrIINewsDecoder> TZrIIPullReceiver::MakeDecoder() const {
@@ -224,8 +232,7 @@ void TZrIITodayNewsReceiver::SendMessage() {
         FToken = FGrid->NewPullToken();
     }
     SetCommand("calltype=C#&name=Importancenewsinfo&param=&pagesize=10");
-    if (Post(TZrIIPullTag::News))
-        FLoading = true;
+    Post(TZrIIPullTag::News);
 }
 
 void TZrIIThemesReceiver::SendMessage() {
@@ -245,8 +252,7 @@ void TZrIIThemesReceiver::SendMessage() {
         return;
     }
     SetCommand(IIThemesCommand(Command()));
-    if (Post(TZrIIPullTag::Themes))
-        FLoading = true;
+    Post(TZrIIPullTag::Themes);
 }
 
 std::unique_ptr<TZrIINewsDecoder> TZrIIThemesReceiver::MakeDecoder() const {
@@ -285,8 +291,7 @@ void TZrIITopReceiver::SendMessage() {
         Log("Name:" + FRequestName + " Command is empty.");
         return;
     }
-    if (!Post(TZrIIPullTag::Top))
-        FLoading = false;
+    Post(TZrIIPullTag::Top);
 }
 
 std::string TZrIITopReceiver::BuildIIDetailCommand(const TZrIINewsList& AItems, TZrIINewsReceiver& ADetail) const {
@@ -346,8 +351,7 @@ void TZrIITopReceiver::AfterDecode(TZrIINewsList AItems) {
             return;
         }
         detail.SetCommand(cmd);
-        if (detail.Post(TZrIIPullTag::News))
-            detail.FLoading = true;
+        detail.Post(TZrIIPullTag::News);
     } catch (const std::exception& e) {
         Log("Name:" + FRequestName + "TZrIITopReceiver.DecodeResponse RequestNewsDetail failed. " + e.what());
     }

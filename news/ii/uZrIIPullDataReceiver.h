@@ -46,6 +46,9 @@ struct TZrIIPullSettings {
     std::int64_t TimeoutMs = IIDefaultPullTimeoutMs;
     std::string SnapshotAddress;  // the attachment server's address
     const platform::Clock* Clock = &platform::systemClock();
+    // Called on the sending thread once a request is out, before the send
+    // returns: tests hold the sender there while its answer comes.
+    std::function<void()> OnSent;
 };
 
 class TZrIIPullReceiver : public std::enable_shared_from_this<TZrIIPullReceiver> {

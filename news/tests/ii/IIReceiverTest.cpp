@@ -246,6 +246,21 @@ TEST_F(IIReceiverTest, PullSendsTheCommandAndShowsTheAnswer) {
     EXPECT_FALSE(receiver->ReceiverOf(&grid)->Loading());
 }
 
+// An answer decoded before the send has returned on the main thread (a busy
+// machine) ends the wait all the same, so the next request goes out at once.
+TEST_F(IIReceiverTest, AnAnswerBeforeTheSendReturnsEndsTheWait) {
+    TZrIIPullSettings settings;
+    settings.Clock = &clock;
+    settings.OnSent = [this] { ASSERT_TRUE(pumpUntil([&] { return grid.InfoList().size() == 1; })); };
+    receiver = std::make_unique<TZrIIReceiver>(ZrPtr<IZrCache>(cache), main.handle(), settings);
+    grid.SetConditionValue(2003, "S");
+    setAnswer("calltype=C#&name=A&param=section:S&pagesize=20", newsXml({"n1"}));
+    receiver->GetNewsList(&grid);
+    EXPECT_FALSE(receiver->ReceiverOf(&grid)->Loading());
+    receiver->GetNewsList(&grid);
+    EXPECT_TRUE(testkit::waitFor([&] { return sent(kNews).size() == 2; }));
+}
+
 TEST_F(IIReceiverTest, SecondRequestWhileLoadingWaitsUntilTheTimeOut) {
     grid.SetConditionValue(2003, "silent");
     receiver->GetNewsList(&grid);
