@@ -85,6 +85,12 @@ public:
         return sendTo(userId, 0x00A00012, 1, 0, wordBytes(subNo) + content);
     }
 
+    // A server-side publish: the record goes to every subscription of the
+    // kind whose conditions the topic meets, as a client's publish would.
+    void publishToSubscribers(uint8_t kind, const NimraTopic& topic, const std::string& record) {
+        publish(kind, topic, record);
+    }
+
     // Stops reading and answering on every connection (new ones too) until
     // resumed; connections stay open.
     void stall(bool on);

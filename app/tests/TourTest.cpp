@@ -19,6 +19,7 @@
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
 #include "export/xls/CompoundFile.h"
+#include "news/ii/uZrIITheme.h"
 #include "platform/ipc/Bus.h"
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
@@ -108,6 +109,9 @@ protected:
     void LevelTwoTabs(const Screen& AShown);
     // A tab of the deal list's container by its caption (the rest behind "其它").
     void ClickDealTab(const Screen& AShown, const std::string& ACaption);
+    // The information page: NEWSBETA opens its rolling grid, pulled, then a
+    // pushed item on top (defined below the walk).
+    void InformationPageSteps();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -962,6 +966,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
 
     WalkTheNewsFeeds();
     WalkToEconomicData();
+    InformationPageSteps();
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -1044,6 +1049,68 @@ void Tour::WalkToEconomicData() {
         return title && title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
                s.items(*table).back().rfind("2015-01-31 ", 0) == 0;
     });
+}
+
+// The lines of the stand-in's journal of the information pages' requests
+// and publishes.
+std::vector<std::string> IIRequests(const apptest::Rig& ARig) {
+    std::vector<std::string> lines;
+    std::ifstream in(ARig.UserFolder() / "standin" / "ii-requests.txt");
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void Tour::InformationPageSteps() {
+    // The page's grid paints its header ("标题", "时间", "来源"), then each
+    // row's title, time and site: the titles, top to bottom.
+    const auto titles = [](const Screen& s) {
+        std::vector<std::string> out;
+        const ScreenEntry* grid = WidgetIn(s, "TZrF9DataGridView", "TfrmIIPlainPage");
+        if (!grid)
+            return out;
+        const std::vector<std::string> texts = s.texts(*grid);
+        const auto header = std::find(texts.begin(), texts.end(), "来源");
+        for (auto t = header == texts.end() ? texts.end() : header + 1; t < texts.end(); t += 3)
+            out.push_back(*t);
+        return out;
+    };
+    Command("newsbeta", "财经新闻");
+    Screen s = Step("ii-page", [&](const Screen& s) { return titles(s).size() >= 5; });
+    std::vector<std::string> requests = IIRequests(rig);
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& l) {
+        return l.starts_with("58301771 calltype=C#&name=livenews&param=section:market&pagesize=");
+    })) << s.raw();
+
+    // The stand-in publishes every few seconds; an item of the page's
+    // section comes in on top, in the first of the fading colours.
+    const std::vector<std::string> before = titles(s);
+    const auto pictures = testkit::binDir().parent_path();
+    s = Step(
+        "ii-pushed",
+        [&](const Screen& s) {
+            const std::vector<std::string> now = titles(s);
+            return !now.empty() && now.front().starts_with("快讯 ") && !before.empty() && now.front() != before.front();
+        },
+        60s);
+    display->Screenshot(pictures / "tarsk-ii-grid.png");
+    requests = IIRequests(rig);
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& l) {
+        return l.starts_with("publish ") && !l.ends_with("subscriptions=0");
+    }));
+    const ScreenEntry* grid = WidgetIn(s, "TZrF9DataGridView", "TfrmIIPlainPage");
+    ASSERT_TRUE(grid) << s.raw();
+    // The header and the top row; a row fades one step a second, so the
+    // picture may have caught it a step or more on.
+    apptest::ScreenRect top = grid->rect;
+    top.bottom = std::min(top.bottom, top.top + 2 * (news::ii::IIGridTheme.FDefaultRowHeight + 2) + 4);
+    const QImage picture(QString::fromStdString((pictures / "tarsk-ii-grid.png").string()));
+    const auto rgb = [](std::uint32_t ABgr) { return ((ABgr & 0xFF) << 16) | (ABgr & 0xFF00) | ((ABgr >> 16) & 0xFF); };
+    double rolling = 0;
+    for (std::uint32_t c : {news::ii::IIGridTheme.FRolling1, news::ii::IIGridTheme.FRolling2,
+                            news::ii::IIGridTheme.FRolling3, news::ii::IIGridTheme.FRolling4})
+        rolling += ColourShare(picture, top, rgb(c));
+    EXPECT_GT(rolling, 0.0) << "no fading colour in the top row of " << (pictures / "tarsk-ii-grid.png");
 }
 
 }  // namespace

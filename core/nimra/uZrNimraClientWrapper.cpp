@@ -107,12 +107,12 @@ std::int32_t TZrNimraClientWrapper::Post(void* Sender, msgframe::TBaseNimraReque
         Log("NimraClient = nil");
         return kNoClient;
     }
-    {
+    if (!FIsRegisterCallback.load(std::memory_order_acquire)) {
         // Outside FLock: the client takes its listener lock first.
         std::lock_guard registering(registerMutex_);
-        if (!FIsRegisterCallback) {
+        if (!FIsRegisterCallback.load(std::memory_order_relaxed)) {
             client->AddMessageListener([this](void*, msgframe::TBaseNimraMessage& m) { OnMessage(m); }, this);
-            FIsRegisterCallback = true;
+            FIsRegisterCallback.store(true, std::memory_order_release);
         }
     }
     // The post and the record go under one hold of the lock, so an answer

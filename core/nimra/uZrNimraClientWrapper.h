@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -106,7 +107,9 @@ private:
     std::mutex FLock;
     std::vector<std::unique_ptr<TZrSCResponseInfo>> FMessageList;
     std::mutex registerMutex_;  // never held with FLock
-    bool FIsRegisterCallback = false;
+    // Read without the lock once set: answers that post again (on the
+    // client's thread, under its listener lock) never take registerMutex_.
+    std::atomic<bool> FIsRegisterCallback{false};
     std::mutex logMutex_;
     TZrLogEvent FOnLog;
 };

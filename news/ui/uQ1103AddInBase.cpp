@@ -4,7 +4,9 @@
 #include <QScreen>
 
 #include "core/context/ZrContextFunctions.h"
+#include "core/contracts/IContext.h"
 #include "news/ZrURLManager.h"
+#include "news/ii/ui/uZrIIPlainPage.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
 #include "news/ui/uZrFeedCommands.h"
@@ -43,6 +45,12 @@ namespace {
 ZrPtr<TZrNewsAddIn_News>& Instance() {
     static ZrPtr<TZrNewsAddIn_News> addIn;
     return addIn;
+}
+
+// The information pages of the running program, made by their first command.
+std::unique_ptr<ii::TZrIIPlainPages>& IIPages() {
+    static std::unique_ptr<ii::TZrIIPlainPages> pages;
+    return pages;
 }
 
 template <class Command, std::size_t N>
@@ -113,11 +121,20 @@ void CreateNewsAddIn() {
         settings.WorkAreaHeight = screen->availableGeometry().height();
     }
     SetURLManagerSettings(std::move(settings));
+    SetIICommandHandler([](IZrContext* AContext, const std::string& ACommand) {
+        if (!AContext)
+            return;
+        if (!IIPages())
+            IIPages() = std::make_unique<ii::TZrIIPlainPages>(AContext->GetCache());
+        IIPages()->Execute(AContext, ACommand);
+    });
 }
 
 void GetNewsAddInIntf(ZrPtr<IZrAddIn>& AAddIn) { AAddIn = ZrPtr<IZrAddIn>(Instance().get()); }
 
 void FinalizeNewsAddIn() {
+    SetIICommandHandler(nullptr);
+    IIPages().reset();
     TZrFinaInfoManager::FreeInstance();
     FreeURLManager();
 }

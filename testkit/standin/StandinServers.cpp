@@ -12,6 +12,7 @@
 #include "testkit/TestCa.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/FeedService.h"
+#include "testkit/standin/IINewsService.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/KovraUserStore.h"
 #include "testkit/standin/MatrixService.h"
@@ -198,6 +199,11 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The Hong Kong news handler and an RSS feed over HTTPS, journaling the former.
     feeds_ = std::make_unique<FeedService>(*ca_, now, own_ / "etn-requests.txt");
     broker_ = std::make_unique<DataBroker>(universe, options.seed);
+    // The information pages' news over the messaging server, journaled into
+    // standin/ii-requests.txt.
+    iiNews_ = std::make_unique<IINewsService>(*messaging_, options.seed, now, own_ / "ii-requests.txt",
+                                              options.newsPushEvery, kMessagingUserId);
+    messaging_->setAppHandler([ii = iiNews_.get()](const NimraRequest& r) { return ii->answer(r); });
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
     quotes_ = std::make_unique<QuoteServer>();
@@ -294,6 +300,8 @@ StandinServers::~StandinServers() {
     wake_.notify_all();
     if (ticker_.joinable())
         ticker_.join();
+    if (iiNews_)
+        iiNews_->stop();
     if (loginHttp_)
         loginHttp_->stop();
     if (online_)
@@ -306,7 +314,9 @@ StandinServers::~StandinServers() {
     kovra_.reset();
     broker_.reset();
     quotes_.reset();
+    // The messaging server's threads may still be in its handler until it goes.
     messaging_.reset();
+    iiNews_.reset();
 }
 
 void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,7 @@ namespace testkit::standin {
 
 class NewsService;
 class FeedService;
+class IINewsService;
 class KovraService;
 class KovraUserStore;
 class QuoteMarket;
@@ -50,6 +52,8 @@ struct Options {
     // Quote updates a second across the universe, spread over twenty steps
     // a second; 0: every security once a second, in one step.
     size_t updatesPerSecond = 0;
+    // The pace of the information pages' pushed news; none for zero.
+    std::chrono::milliseconds newsPushEvery{3000};
 };
 
 class StandinServers {
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<HttpServer> online_;
     std::unique_ptr<NewsService> news_;
     std::unique_ptr<FeedService> feeds_;
+    std::unique_ptr<IINewsService> iiNews_;
     std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<MatrixService> matrix_;
