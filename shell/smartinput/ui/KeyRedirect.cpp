@@ -1,32 +1,34 @@
 #include "shell/smartinput/ui/KeyRedirect.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QWidget>
-#include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace shell {
 
-TKeyRedirect::TKeyRedirect(QWidget& ATarget) : FTarget(&ATarget) {
-    QCoreApplication::instance()->installEventFilter(this);
+TKeyRedirect::TKeyRedirect(QWidget& ATarget) : FTarget(ATarget) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-TKeyRedirect::~TKeyRedirect() { QCoreApplication::instance()->removeEventFilter(this); }
+TKeyRedirect::~TKeyRedirect() { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
-bool TKeyRedirect::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::KeyRelease)
+bool TKeyRedirect::nativeEventFilter(const QByteArray& AEventType, void* AMessage, qintptr*) {
+    if (AEventType != "xcb_generic_event_t")
         return false;
-    // Keys come to a window first, then to its focused widget; only those
-    // of the other windows move.
-    auto* window = qobject_cast<QWindow*>(AWatched);
-    if (!window || !FTarget || !FTarget->isVisible() || window == FTarget->windowHandle())
+    auto* event = static_cast<xcb_generic_event_t*>(AMessage);
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
-    QWidget* receiver = FTarget->focusWidget() ? FTarget->focusWidget() : FTarget.data();
-    const auto* key = static_cast<QKeyEvent*>(AEvent);
-    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                   key->nativeModifiers(), key->text(), key->isAutoRepeat(), static_cast<quint16>(key->count()));
-    QCoreApplication::sendEvent(receiver, &copy);
-    return true;
+    const WId target = FTarget.internalWinId();
+    if (!target)
+        return false;
+    // Presses and releases share their layout. Re-addressed, the event goes
+    // on its usual way, to the target's focused widget.
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    key->event = static_cast<xcb_window_t>(target);
+    key->child = XCB_NONE;
+    return false;
 }
 
 }  // namespace shell

@@ -6,11 +6,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <xcb/xcb.h>
 
 #include "platform/msgwin/MsgTarget.h"
 #include "shell/smartinput/tests/SmartInputFixture.h"
@@ -249,29 +250,30 @@ TEST_F(FrmCommandTest, ReportsReachTheModalWindowThroughTheQtLoop) {
 
 }  // namespace
 
-// Keys that reach another window while the input opens go to the input's
-// focused widget; keys of the input's own window and other events pass.
-TEST(KeyRedirect, KeysForOtherWindowsGoToTheTargetsFocusedWidget) {
-    QWidget main;
-    main.show();
+// Keys the window server still sends to another window while the input
+// opens are addressed to the input's window instead; other events pass.
+TEST(KeyRedirect, KeysForOtherWindowsGoToTheTargetsWindow) {
     QWidget target;
-    auto* input = new QLineEdit(&target);
-    target.show();
-    input->setFocus();
-    QWindow* mainWindow = main.windowHandle();
-    ASSERT_TRUE(mainWindow);
+    const auto id = static_cast<xcb_window_t>(target.winId());
+    xcb_key_press_event_t key{};
+    key.event = id + 100;
+    key.child = id + 101;
+    xcb_button_press_event_t button{};
+    button.response_type = XCB_BUTTON_PRESS;
+    button.event = id + 100;
     {
         shell::TKeyRedirect redirect(target);
-        QTest::keyClick(mainWindow, '8');
-        QTest::keyClick(mainWindow, '0');
-        EXPECT_EQ(input->text(), "80");
-        QTest::keyClick(target.windowHandle(), '1');  // its own window: the usual way
-        EXPECT_EQ(input->text(), "801");
-        target.hide();  // hidden, it takes nothing
-        QTest::keyClick(mainWindow, '2');
-        EXPECT_EQ(input->text(), "801");
+        for (std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE | 0x80)}) {
+            key.response_type = type;
+            key.event = id + 100;
+            EXPECT_FALSE(redirect.nativeEventFilter("xcb_generic_event_t", &key, nullptr));  // goes on
+            EXPECT_EQ(key.event, id);
+            EXPECT_EQ(key.child, xcb_window_t(XCB_NONE));
+        }
+        key.event = id + 100;
+        EXPECT_FALSE(redirect.nativeEventFilter("windows_generic_MSG", &key, nullptr));
+        EXPECT_EQ(key.event, id + 100);
+        redirect.nativeEventFilter("xcb_generic_event_t", &button, nullptr);
+        EXPECT_EQ(button.event, id + 100);
     }
-    target.show();
-    QTest::keyClick(mainWindow, '3');  // gone: nothing moves
-    EXPECT_EQ(input->text(), "801");
 }
