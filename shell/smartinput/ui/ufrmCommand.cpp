@@ -1,7 +1,5 @@
 #include "shell/smartinput/ui/ufrmCommand.h"
 
-#include "shell/smartinput/ui/KeyRedirect.h"
-
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -191,9 +189,6 @@ TZrCommand* TfrmCommand::Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnc
     FCommand = {};
     FCommandID = 0;
     edtInput->setText(AChar ? QString::fromUcs4(&AChar, 1) : QString());
-    // The keys typed after the first one reach the input, wherever the
-    // window server still sends them.
-    const shell::TKeyRedirect redirect(*this);
     const int result = exec();
     return result == QDialog::Accepted ? FCommand.get() : nullptr;
 }

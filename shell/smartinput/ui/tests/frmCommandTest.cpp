@@ -11,11 +11,8 @@
 
 #include <functional>
 
-#include <xcb/xcb.h>
-
 #include "platform/msgwin/MsgTarget.h"
 #include "shell/smartinput/tests/SmartInputFixture.h"
-#include "shell/smartinput/ui/KeyRedirect.h"
 #include "shell/smartinput/ui/ufrmCommand.h"
 #include "testkit/WaitFor.h"
 
@@ -249,31 +246,3 @@ TEST_F(FrmCommandTest, ReportsReachTheModalWindowThroughTheQtLoop) {
 }
 
 }  // namespace
-
-// Keys the window server still sends to another window while the input
-// opens are addressed to the input's window instead; other events pass.
-TEST(KeyRedirect, KeysForOtherWindowsGoToTheTargetsWindow) {
-    QWidget target;
-    const auto id = static_cast<xcb_window_t>(target.winId());
-    xcb_key_press_event_t key{};
-    key.event = id + 100;
-    key.child = id + 101;
-    xcb_button_press_event_t button{};
-    button.response_type = XCB_BUTTON_PRESS;
-    button.event = id + 100;
-    {
-        shell::TKeyRedirect redirect(target);
-        for (std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE | 0x80)}) {
-            key.response_type = type;
-            key.event = id + 100;
-            EXPECT_FALSE(redirect.nativeEventFilter("xcb_generic_event_t", &key, nullptr));  // goes on
-            EXPECT_EQ(key.event, id);
-            EXPECT_EQ(key.child, xcb_window_t(XCB_NONE));
-        }
-        key.event = id + 100;
-        EXPECT_FALSE(redirect.nativeEventFilter("windows_generic_MSG", &key, nullptr));
-        EXPECT_EQ(key.event, id + 100);
-        redirect.nativeEventFilter("xcb_generic_event_t", &button, nullptr);
-        EXPECT_EQ(button.event, id + 100);
-    }
-}
