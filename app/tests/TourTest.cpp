@@ -76,10 +76,31 @@ protected:
         return out;
     }
 
-    // A short-cut typed into the smart input, run once the input offers it.
     void WalkToEconomicData();
+    // Keys typed into the smart input that the first of them opens. The rest
+    // wait until the input holds the keyboard: keys the window server still
+    // addresses to the main window while the input opens are lost to its
+    // modal block (a known gap of the smart input under a loaded machine).
+    void TypeIntoSmartInput(const std::string& AKeys) {
+        display->Type(AKeys.substr(0, 1));
+        if (AKeys.size() < 2)
+            return;
+        rig.WaitForScreen(
+            [](const Screen& s) {
+                const ScreenEntry* input = s.window("TfrmCommand");
+                if (!input || !input->has("active"))
+                    return false;
+                for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+                    if (e->has("focus"))
+                        return true;
+                return false;
+            },
+            40s);
+        display->Type(AKeys.substr(1));
+    }
+    // A short-cut typed into the smart input, run once the input offers it.
     void Command(const std::string& AKeys, const std::string& AOffered) {
-        display->Type(AKeys);
+        TypeIntoSmartInput(AKeys);
         // Every key has reached the input (a list for the first keys may
         // offer the entry too, under another first row that Enter would take).
         const auto typed = [&](const Screen& s) {
@@ -503,10 +524,13 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ASSERT_TRUE(s.activeWindow()) << s.raw();
 
     // Typing a code opens the smart input with the security found.
-    display->Type("600000");
+    TypeIntoSmartInput("600000");
     s = Step("smart-input", [](const Screen& s) {
         const ScreenEntry* input = s.window("TfrmCommand");
-        return input && s.shows("浦发银行");
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->has("focus") && e->text == "600000")
+                return input && s.shows("浦发银行");
+        return false;
     });
     display->Key(keys::Return);
     s = Step("intraday",
