@@ -667,6 +667,9 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         ASSERT_EQ(f.size(), 6u) << row;
         EXPECT_EQ(f[1].size(), 6u) << row;
         EXPECT_TRUE(std::stod(f[3]) > 0 && std::stod(f[3]) <= 15 && std::stod(f[5]) <= 3) << row;
+        // In the catalogue's display format: two decimals.
+        for (std::size_t i = 3; i < f.size(); ++i)
+            EXPECT_EQ(f[i].find('.') + 3, f[i].size()) << row;
     }
 
     const std::filesystem::path results = rig.UserFolder() / "EquityQuery";
