@@ -34,7 +34,9 @@ class Tour : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_RUNTIME_DIR", rig.RuntimeDir().c_str(), 1);
-        ASSERT_TRUE(rig.StartStandins());
+        // The market in session whatever the hour, as price alerts watch
+        // only the trading hours.
+        ASSERT_TRUE(rig.StartStandins({"--market-time", "100000"}));
         display = std::make_unique<apptest::XDisplay>(rig.Root());
         tarsk = rig.StartTarskOn(*display, {"/autologin"});
     }

@@ -167,6 +167,13 @@ std::string sectorFile(const std::vector<Security>& universe) {
 
 }  // namespace
 
+std::vector<std::string> defaultRights() {
+    return {
+        "F_BASE",   "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
+        "F_Kovra",  "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
+        "F_ZELMPAD"};
+}
+
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
     own_ = folder_ / "standin";
     checkFolder(folder_, own_);
@@ -181,6 +188,16 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     messaging_->addUser(kUserId, randomHex(16), kMessagingUserId);
 
     const auto now = std::chrono::system_clock::now();
+    if (options.marketTime >= 0) {
+        const int32_t t = options.marketTime;
+        if (t > 235959 || t / 100 % 100 > 59 || t % 100 > 59)
+            throw std::runtime_error("the market's time of day is hhmmss: " + std::to_string(t));
+        // Today's date on the servers' clock (UTC+8) at that time.
+        const auto at = std::chrono::sys_days(dayOf(serverClockOf(now).date)) - std::chrono::hours(8) +
+                        std::chrono::hours(t / 10000) + std::chrono::minutes(t / 100 % 100) +
+                        std::chrono::seconds(t % 100);
+        marketShift_ = at - now;
+    }
     std::vector<Security> universe = makeUniverse(options.seed, serverClockOf(now).date / 100);
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
@@ -190,7 +207,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     news_ = std::make_unique<NewsService>(universe, options.seed, now, own_ / "news-requests.txt");
     broker_ = std::make_unique<DataBroker>(universe, options.seed);
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
-    market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
+    market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now + marketShift_);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
     quotes_->setResponder([market = market_.get()](const QuoteFrame& f) { return market->answer(f); });
@@ -230,10 +247,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     ServiceUser user;
     user.password = kPassword;
     user.userId = kUserId;
-    user.role = "S";
-    for (const char* right :
-         {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_FUNDFILTER", "F_Kovra", "F_Kovra_CHINAMACRO",
-          "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA"})
+    user.role = options.role;
+    for (const std::string& right : options.rights.empty() ? defaultRights() : options.rights)
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
     user.items.push_back(
@@ -365,7 +380,7 @@ void StandinServers::runTicker(size_t updatesPerSecond) {
                 step = 0, done = 0;
         }
         if (updatesPerSecond == 0 || count > 0)
-            for (auto& [connection, frame] : market_->tick(std::chrono::system_clock::now(), count))
+            for (auto& [connection, frame] : market_->tick(marketNow(), count))
                 quotes_->push(connection, frame);
         lock.lock();
     }

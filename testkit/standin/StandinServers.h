@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +49,18 @@ struct Options {
     // Quote updates a second across the universe, spread over twenty steps
     // a second; 0: every security once a second, in one step.
     size_t updatesPerSecond = 0;
+    // The market's clock starts at this time of day (hhmmss, servers'
+    // clock) of today and runs on with the wall clock, so that a run at any
+    // hour sees the market in session; -1: the wall clock itself.
+    int32_t marketTime = -1;
+    // The user's role and the function rights it holds; no rights named:
+    // every right the terminal's features check.
+    std::string role = "S";
+    std::vector<std::string> rights;
 };
+
+// The rights the stand-in user holds by default.
+std::vector<std::string> defaultRights();
 
 class StandinServers {
 public:
@@ -69,10 +81,12 @@ public:
 
 private:
     void writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view);
+    std::chrono::system_clock::time_point marketNow() const { return std::chrono::system_clock::now() + marketShift_; }
     void runTicker(size_t updatesPerSecond);
 
     std::filesystem::path folder_;
-    std::filesystem::path own_;  // folder_/standin
+    std::chrono::system_clock::duration marketShift_{};  // the market's clock less the wall clock
+    std::filesystem::path own_;                          // folder_/standin
     std::unique_ptr<TestCa> ca_;
     std::unique_ptr<NimraServer> messaging_;
     std::unique_ptr<QuoteMarket> market_;
