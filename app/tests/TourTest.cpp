@@ -84,6 +84,7 @@ protected:
 
     void PriceAlerts();
     void Pad();
+    void InstitutionRatings();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -718,6 +719,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
 
     PriceAlerts();
     Pad();
+    InstitutionRatings();
 }
 
 // The widget of a class anywhere inside a top-level window of another.
@@ -861,16 +863,33 @@ void Tour::Pad() {
     });
 }
 
-TEST_F(Tour, Issue66Explore) {
-    Screen s = Step(
-        "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
-    display->Type("600000");
-    Step("smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("浦发银行"); });
-    display->Key(keys::Return);
-    Step("intraday",
-         [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
-    PriceAlerts();
-    Pad();
+// F11: the institutions' favourite shares for the long and the short term,
+// from the ratings file the terminal fetches from the stand-in file server:
+// the top twenty of each list, ranked from 1, each row a share.
+void Tour::InstitutionRatings() {
+    // The master form takes the keys again (the pad's windows float on).
+    display->Click(display->Width() * 2 / 3, 20);
+    Step("master-form-active", [](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return active && active->cls.ends_with("TMasterForm");
+    });
+    display->Key(keys::F(11));
+    const auto ranked = [](const Screen& s, std::string_view AClass) {
+        const ScreenEntry* list = s.object(AClass);
+        if (!list || list->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        int codes = 0;
+        for (const std::string& t : texts)
+            codes += t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return codes >= 20 && std::find(texts.begin(), texts.end(), "20") != texts.end();
+    };
+    Step(
+        "f11-ratings",
+        [&](const Screen& s) {
+            return !s.window("TfrmShowProgress") && ranked(s, "TGPF11LongReport") && ranked(s, "TGPF11ShortReport");
+        },
+        60s);
 }
 
 }  // namespace

@@ -568,8 +568,6 @@ std::string kovraTreeFile(const std::vector<KovraNode>& ANodes, bool AChinese, d
     return out;
 }
 
-namespace {
-
 std::string zipOfOne(const fs::path& AFile, const std::string& AEntry, const std::string& ABytes) {
     zipFile zip = zipOpen(AFile.c_str(), APPEND_STATUS_CREATE);
     zip_fileinfo info{};
@@ -584,8 +582,6 @@ std::string zipOfOne(const fs::path& AFile, const std::string& AEntry, const std
     std::ifstream in(AFile, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) {
     fs::create_directories(AWork);

@@ -33,6 +33,11 @@ std::vector<KovraNode> kovraCatalogue(int ADatabase);
 // of one length is a prefix code), which any reader of the format decodes.
 std::string kovraTreeFile(const std::vector<KovraNode>& ANodes, bool AChinese, double ATimeStamp);
 
+// A zip archive holding ABytes as its one entry AEntry, written to AFile (a
+// file of the stand-in's own) and read back; throws std::runtime_error when
+// it cannot be written.
+std::string zipOfOne(const std::filesystem::path& AFile, const std::string& AEntry, const std::string& ABytes);
+
 class KovraService {
 public:
     static constexpr const char* kTreePath = "/KovraTreeServerWeb/KovraTreeHandler2.aspx";

@@ -10,6 +10,7 @@
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
 #include "testkit/standin/DataBroker.h"
+#include "testkit/standin/FileServer.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
@@ -207,6 +208,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     news_ = std::make_unique<NewsService>(universe, options.seed, now, own_ / "news-requests.txt");
     broker_ = std::make_unique<DataBroker>(universe, options.seed);
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
+    files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now + marketShift_);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -239,6 +241,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     });
     // The screener's matrix data service.
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
+    // The file server of the ratings and static report files.
+    online_->on("GET", kFileServerPath, [this](const HttpRequest& r) { return files_->answer(r); });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -268,6 +272,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"pelmodataserver", "6", "127.0.0.1:" + onlinePort, onlinePort, "data broker"}));
     user.items.push_back(
         LoginService::item("server", {"MATRIXSERVER", "7", "127.0.0.1:" + onlinePort, onlinePort, "matrix data"}));
+    user.items.push_back(
+        LoginService::item("server", {"BaseFile", "8", "127.0.0.1:" + onlinePort, onlinePort, "file server"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock

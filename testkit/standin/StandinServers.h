@@ -32,6 +32,7 @@ class KovraService;
 class QuoteMarket;
 class DataBroker;
 class MatrixService;
+class FileServer;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<MatrixService> matrix_;
+    std::unique_ptr<FileServer> files_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 
