@@ -857,8 +857,13 @@ void Tour::Pad() {
         for (const ScreenEntry* e : s.all("object", "TGPMinute"))
             for (const std::string& t : s.texts(*e))
                 minute = minute || (inComponent(*e) && t.rfind("600000.SH[", 0) == 0);
-        for (const ScreenEntry* e : s.all("object", "TGPKLine"))
-            kline = kline || (inComponent(*e) && !s.texts(*e).empty());
+        // The K-line's date axis names months: a history of bars, not today's alone.
+        for (const ScreenEntry* e : s.all("object", "TGPKLineContainer")) {
+            int months = 0;
+            for (const std::string& t : s.texts(*e))
+                months += t.size() == 5 && t[2] == '.';
+            kline = kline || (inComponent(*e) && months >= 2);
+        }
         return minute && kline;
     });
 }
