@@ -82,6 +82,7 @@ protected:
         display->Key(keys::Return);
     }
 
+    void ShortTermAlerts();
     void PriceAlerts();
     void Pad();
     void InstitutionRatings();
@@ -717,6 +718,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         << firstCode;
     EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
 
+    ShortTermAlerts();
     PriceAlerts();
     Pad();
     InstitutionRatings();
@@ -730,6 +732,36 @@ const ScreenEntry* InWindow(const Screen& AScreen, std::string_view AClass, std:
                 AScreen.entries()[std::size_t(p)].cls.ends_with(AWindow))
                 return w;
     return nullptr;
+}
+
+// The short-term alert window: a share's intraday page carries the alert
+// ticker; DXJL (the initials of 短线精灵) opens the window just above it, and
+// again closes it.
+void Tour::ShortTermAlerts() {
+    display->Type("600000");
+    Step("smart-input-600000", [](const Screen& s) {
+        const ScreenEntry* edit = InWindow(s, "QLineEdit", "TfrmCommand");
+        return edit && edit->text == "600000";
+    });
+    display->Key(keys::Return);
+    Step("intraday-with-ticker", [](const Screen& s) {
+        return MinuteTitle(s) == "600000.SH[浦发银行]" && s.object("TGPShortSmart") && !s.window("TfrmCommand");
+    });
+    const auto alertWindow = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* w : s.all("window"))
+            if (w->title == "短线精灵")
+                return w;
+        return nullptr;
+    };
+    Command("dxjl", "短线精灵");
+    Step("short-term-alerts", [&](const Screen& s) {
+        const ScreenEntry* window = alertWindow(s);
+        const ScreenEntry* ticker = s.object("TGPShortSmart");
+        return window && ticker && s.object("TGPShortSmartTotal") && window->rect.bottom <= ticker->rect.top + 2 &&
+               window->rect.bottom >= ticker->rect.top - 30;
+    });
+    Command("dxjl", "短线精灵");
+    Step("short-term-alerts-closed", [&](const Screen& s) { return !alertWindow(s) && !s.window("TfrmCommand"); });
 }
 
 // Price alerts: DJTS (the initials of 到价提示) opens their settings; a code
