@@ -189,9 +189,12 @@ std::map<std::string, std::string> Rig::Environment() const {
     };
 }
 
-bool Rig::StartStandins() {
+bool Rig::StartStandins(const std::vector<std::string>& AArgs) {
     const fs::path program = testkit::binDir().parent_path() / "testkit" / "standin-servers";
-    FStandins = Child({program.string(), UserFolder().string()}, Environment());
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), AArgs.begin(), AArgs.end());
+    argv.push_back(UserFolder().string());
+    FStandins = Child(argv, Environment());
     FStandinsRunning = true;
     while (auto line = FStandins.ReadLine(testkit::scaled(std::chrono::seconds(30))))
         if (*line == "ready")

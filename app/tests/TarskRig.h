@@ -62,9 +62,9 @@ public:
     std::filesystem::path RuntimeDir() const { return FTmp / "run"; }
     std::filesystem::path GuardJournal() const { return FTmp / "guard.txt"; }
 
-    // Starts the stand-in servers on the user folder; false when they did
-    // not say "ready" in time.
-    bool StartStandins();
+    // Starts the stand-in servers on the user folder, AArgs before the
+    // folder; false when they did not say "ready" in time.
+    bool StartStandins(const std::vector<std::string>& AArgs = {});
     // Starts Tarsk of the installation with the given arguments, offscreen,
     // on the rig's folders; AEnv adds to the environment.
     Child StartTarsk(const std::vector<std::string>& AArgs, std::map<std::string, std::string> AEnv = {}) const;

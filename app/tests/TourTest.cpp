@@ -37,7 +37,9 @@ class Tour : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_RUNTIME_DIR", rig.RuntimeDir().c_str(), 1);
-        ASSERT_TRUE(rig.StartStandins());
+        // The market in session whatever the hour, as price alerts watch
+        // only the trading hours.
+        ASSERT_TRUE(rig.StartStandins({"--market-time", "100000"}));
         display = std::make_unique<apptest::XDisplay>(rig.Root());
         tarsk = rig.StartTarskOn(*display, {"/autologin"});
     }
@@ -133,6 +135,10 @@ protected:
     // The information page: NEWSBETA opens its rolling grid, pulled, then a
     // pushed item on top (defined below the walk).
     void InformationPageSteps();
+    void ShortTermAlerts();
+    void PriceAlerts();
+    void Pad();
+    void InstitutionRatings();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -947,6 +953,9 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         ASSERT_EQ(f.size(), 6u) << row;
         EXPECT_EQ(f[1].size(), 6u) << row;
         EXPECT_TRUE(std::stod(f[3]) > 0 && std::stod(f[3]) <= 15 && std::stod(f[5]) <= 3) << row;
+        // In the catalogue's display format: two decimals.
+        for (std::size_t i = 3; i < f.size(); ++i)
+            EXPECT_EQ(f[i].find('.') + 3, f[i].size()) << row;
     }
 
     const std::filesystem::path results = rig.UserFolder() / "EquityQuery";
@@ -991,6 +1000,10 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheNewsFeeds();
     WalkToEconomicData();
     InformationPageSteps();
+    ShortTermAlerts();
+    PriceAlerts();
+    Pad();
+    InstitutionRatings();
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -1135,6 +1148,211 @@ void Tour::InformationPageSteps() {
                             news::ii::IIGridTheme.FRolling3, news::ii::IIGridTheme.FRolling4})
         rolling += ColourShare(picture, top, rgb(c));
     EXPECT_GT(rolling, 0.0) << "no fading colour in the top row of " << (pictures / "tarsk-ii-grid.png");
+}
+
+// The widget of a class anywhere inside a top-level window of another.
+const ScreenEntry* InWindow(const Screen& AScreen, std::string_view AClass, std::string_view AWindow) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        for (int p = w->parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent)
+            if (AScreen.entries()[std::size_t(p)].kind == "window" &&
+                AScreen.entries()[std::size_t(p)].cls.ends_with(AWindow))
+                return w;
+    return nullptr;
+}
+
+// The short-term alert window: a share's intraday page carries the alert
+// ticker; DXJL (the initials of 短线精灵) opens the window just above it, and
+// again closes it.
+void Tour::ShortTermAlerts() {
+    display->Type("600000");
+    Step("smart-input-600000", [](const Screen& s) {
+        const ScreenEntry* edit = InWindow(s, "QLineEdit", "TfrmCommand");
+        return edit && edit->text == "600000";
+    });
+    display->Key(keys::Return);
+    Step("intraday-with-ticker", [](const Screen& s) {
+        return MinuteTitle(s) == "600000.SH[浦发银行]" && s.object("TGPShortSmart") && !s.window("TfrmCommand");
+    });
+    const auto alertWindow = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* w : s.all("window"))
+            if (w->title == "短线精灵")
+                return w;
+        return nullptr;
+    };
+    Command("dxjl", "短线精灵");
+    Step("short-term-alerts", [&](const Screen& s) {
+        const ScreenEntry* window = alertWindow(s);
+        const ScreenEntry* ticker = s.object("TGPShortSmart");
+        return window && ticker && s.object("TGPShortSmartTotal") && window->rect.bottom <= ticker->rect.top + 2 &&
+               window->rect.bottom >= ticker->rect.top - 30;
+    });
+    Command("dxjl", "短线精灵");
+    Step("short-term-alerts-closed", [&](const Screen& s) { return !alertWindow(s) && !s.window("TfrmCommand"); });
+}
+
+// Price alerts: DJTS (the initials of 到价提示) opens their settings; a code
+// typed into its box comes through the smart input, a level of 0.01 above
+// which 600000.SH trades is met by the stand-in's next price, and the
+// pop-up names the security and the condition met.
+void Tour::PriceAlerts() {
+    Command("djts", "到价提示");
+    Screen s = Step("price-alerts", [](const Screen& s) {
+        return s.window("TfrmInvestAssist") && InWindow(s, "QLineEdit", "TfrmInvestAssist") &&
+               InWindow(s, "QTableWidget", "TfrmInvestAssist");
+    });
+    const ScreenEntry* input = InWindow(s, "QLineEdit", "TfrmInvestAssist");
+    ASSERT_TRUE(input) << s.raw();
+    display->Click(input->rect.centreX(), input->rect.centreY());
+    display->Type("600000");
+    // The smart input opens beside the box with the code (its rows of
+    // securities are painted, not listed); Return adds that security.
+    Step("price-alerts-code", [](const Screen& s) {
+        const ScreenEntry* edit = InWindow(s, "QLineEdit", "TfrmCommand");
+        const ScreenEntry* list = InWindow(s, "QListView", "TfrmCommand");
+        return edit && edit->text == "600000" && list && !s.items(*list).empty();
+    });
+    display->Key(keys::Return);
+    s = Step("price-alerts-row", [](const Screen& s) {
+        const ScreenEntry* grid = InWindow(s, "QTableWidget", "TfrmInvestAssist");
+        return grid && !s.window("TfrmCommand") && s.items(*grid).size() == 1 &&
+               s.items(*grid).front().rfind("浦发银行 ", 0) == 0;
+    });
+    display->Type("0.01");
+    display->Key(keys::Return);
+    s = Step("price-alerts-level", [](const Screen& s) {
+        const ScreenEntry* grid = InWindow(s, "QTableWidget", "TfrmInvestAssist");
+        return grid && !s.items(*grid).empty() && s.items(*grid).front().find(" 0.01 ") != std::string::npos;
+    });
+    // Esc leaves, saving the item and watching its code.
+    display->Key(keys::Escape);
+    s = Step(
+        "price-alert-popup",
+        [](const Screen& s) {
+            const ScreenEntry* hint = s.window("TfrmInvestHint");
+            return hint && !s.window("TfrmInvestAssist") && s.shows("满足条件：价格高于 0.010") &&
+                   s.shows("浦发银行 ( 600000 )");
+        },
+        60s);
+    // Its price line: the price and the day's change in percent, within the
+    // day's limit of a main-board share.
+    bool priced = false;
+    for (const ScreenEntry* label : s.all("widget", "QLabel")) {
+        const std::size_t gap = label->text.find("  ");
+        if (gap == std::string::npos || !label->text.ends_with("%"))
+            continue;
+        const double change = std::stod(label->text.substr(gap + 2));
+        priced = std::stod(label->text) > 0 && change > -10.5 && change < 10.5;
+    }
+    EXPECT_TRUE(priced) << s.raw();
+}
+
+// The pad: kvx opens its main panel; two components of its component menu
+// (its recommended ones: the intraday chart and the K-line) float beside
+// it, each showing the current security's quotes.
+void Tour::Pad() {
+    Command("kvx", "ZelmPad");
+    Screen s = Step("pad", [](const Screen& s) {
+        const ScreenEntry* pad = s.window("TfrmFreePadMain");
+        return pad && s.textCell("组件", pad);
+    });
+    const ScreenEntry* pad = s.window("TfrmFreePadMain");
+    ASSERT_TRUE(pad) << s.raw();
+    const ScreenEntry* components = s.textCell("组件", pad);
+    ASSERT_TRUE(components) << s.raw();
+    const int menuX = components->rect.centreX(), menuY = components->rect.centreY();
+    // The centre of a menu's i-th of n entries (menus list no places of their own).
+    const auto entry = [](const ScreenEntry& AMenu, int AIndex, int ACount) {
+        return std::pair{AMenu.rect.left + 40, AMenu.rect.top + AMenu.rect.height() * (2 * AIndex + 1) / (2 * ACount)};
+    };
+    const auto menuWith = [](const Screen& s, const std::string& AItem) -> const ScreenEntry* {
+        for (const ScreenEntry* m : s.all("window", "QMenu")) {
+            const std::vector<std::string> items = s.items(*m);
+            if (std::find(items.begin(), items.end(), AItem) != items.end())
+                return m;
+        }
+        return nullptr;
+    };
+    for (int k = 0; k < 2; ++k) {
+        display->Click(menuX, menuY);
+        s = Step("pad-components-menu", [&](const Screen& s) { return menuWith(s, "行情图表") != nullptr; });
+        // The hot components first (the intraday chart, the K-line); the
+        // window opens where the mouse chose it.
+        const ScreenEntry* menu = menuWith(s, "行情图表");
+        ASSERT_TRUE(menu) << s.raw();
+        const auto [hotX, hotY] = entry(*menu, 0, int(s.items(*menu).size()));
+        display->Click(hotX, hotY);
+        s = Step("pad-hot-components", [&](const Screen& s) { return menuWith(s, "分时走势") != nullptr; });
+        const ScreenEntry* hot = menuWith(s, "分时走势");
+        ASSERT_TRUE(hot) << s.raw();
+        const auto [x, y] = entry(*hot, k, int(s.items(*hot).size()));
+        display->Click(x, y);
+        s = Step("pad-component-" + std::to_string(k + 1),
+                 [k](const Screen& s) { return s.all("window", "TFormCompositeExt").size() == std::size_t(k + 1); });
+        // The first one is dragged by its caption out of the way of the next.
+        if (k == 0) {
+            const ScreenEntry* window = s.window("TFormCompositeExt");
+            ASSERT_TRUE(window) << s.raw();
+            const int fromX = window->rect.right - 160, fromY = window->rect.top + 8;
+            display->Drag(fromX, fromY, fromX - window->rect.left + 20, fromY - window->rect.top + 420);
+            Step("pad-component-moved", [](const Screen& s) {
+                const ScreenEntry* w = s.window("TFormCompositeExt");
+                return w && w->rect.left < 100 && w->rect.top >= 400;
+            });
+        }
+    }
+    s = Step("pad-quotes", [](const Screen& s) {
+        const std::vector<const ScreenEntry*> windows = s.all("window", "TFormCompositeExt");
+        if (windows.size() != 2)
+            return false;
+        // The intraday chart with its title, the K-line with its bars' dates.
+        const auto inComponent = [&s](const ScreenEntry& AEntry) {
+            for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (s.entries()[std::size_t(p)].cls.ends_with("TFormCompositeExt"))
+                    return true;
+            return false;
+        };
+        bool minute = false, kline = false;
+        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
+            for (const std::string& t : s.texts(*e))
+                minute = minute || (inComponent(*e) && t.rfind("600000.SH[", 0) == 0);
+        // The K-line's date axis names months: a history of bars, not today's alone.
+        for (const ScreenEntry* e : s.all("object", "TGPKLineContainer")) {
+            int months = 0;
+            for (const std::string& t : s.texts(*e))
+                months += t.size() == 5 && t[2] == '.';
+            kline = kline || (inComponent(*e) && months >= 2);
+        }
+        return minute && kline;
+    });
+}
+
+// F11: the institutions' favourite shares for the long and the short term,
+// from the ratings file the terminal fetches from the stand-in file server:
+// the top twenty of each list, ranked from 1, each row a share.
+void Tour::InstitutionRatings() {
+    // The master form takes the keys again (the pad's windows float on).
+    display->Click(display->Width() * 2 / 3, 20);
+    Step("master-form-active", [](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return active && active->cls.ends_with("TMasterForm");
+    });
+    display->Key(keys::F(11));
+    const auto ranked = [](const Screen& s, std::string_view AClass) {
+        const ScreenEntry* list = s.object(AClass);
+        if (!list || list->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        int codes = 0;
+        for (const std::string& t : texts)
+            codes += t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return codes >= 20 && std::find(texts.begin(), texts.end(), "20") != texts.end();
+    };
+    Step(
+        "f11-ratings",
+        [&](const Screen& s) {
+            return !s.window("TfrmShowProgress") && ranked(s, "TGPF11LongReport") && ranked(s, "TGPF11ShortReport");
+        },
+        60s);
 }
 
 }  // namespace

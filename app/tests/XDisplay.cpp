@@ -152,6 +152,14 @@ void XDisplay::Click(int AX, int AY, int AButton) {
     Fake(XCB_BUTTON_RELEASE, AButton);
 }
 
+void XDisplay::Drag(int AX, int AY, int AToX, int AToY) {
+    Move(AX, AY);
+    Fake(XCB_BUTTON_PRESS, 1);
+    for (int step = 1; step <= 4; ++step)
+        Move(AX + (AToX - AX) * step / 4, AY + (AToY - AY) * step / 4);
+    Fake(XCB_BUTTON_RELEASE, 1);
+}
+
 void XDisplay::DoubleClick(int AX, int AY) {
     Move(AX, AY);
     for (int i = 0; i < 2; ++i) {

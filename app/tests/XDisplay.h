@@ -53,6 +53,8 @@ public:
     // Button 1 left, 3 right; a double click is two clicks in quick order.
     void Click(int AX, int AY, int AButton = 1);
     void DoubleClick(int AX, int AY);
+    // Button 1 pressed at the first point, moved in steps to the second and released there.
+    void Drag(int AX, int AY, int AToX, int AToY);
     // The whole screen as a PNG; false when it could not be read or written.
     bool Screenshot(const std::filesystem::path& APng) const;
 

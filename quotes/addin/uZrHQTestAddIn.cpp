@@ -218,7 +218,10 @@ void TZrHQTestAddIn::RegisterCommands() {
     auto* pad = setUp(new TZrFreePad(*this, cidFreePad, "KVX", kFunctionBase), "ZelmPad", false, true);
     pad->SetCommandAliases({"ZelmPad"});
     AddCommand(pad);
-    AddCommand(setUp(new TZrShortSmart(*this, 21308, "Error Test", kFunctionBase), "Error", false, true));
+    // Found in the smart input by the initials of its window's name (DXJL).
+    auto* shortSmart = setUp(new TZrShortSmart(*this, 21308, "Error Test", kFunctionBase), "Error", false, true);
+    shortSmart->SetCommandAliases({"短线精灵"});
+    AddCommand(shortSmart);
 
     // One command per user sector short-cut key (061 to 069).
     if (FUserSectorKey)
@@ -569,10 +572,17 @@ void TZrHQTestAddIn::RegisterTableCommands() {
     ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
     const std::string upgrade = session ? session->GetQualifiedServerByAlias("upgradeserver") : std::string();
     // Price alerts and trading settings.
-    AddCommand(setUp(new TZrModalFormCommand(*this, 203, "到价提示", kFunctionBase), "到价提示配置", false, true));
-    AddCommand(setUp(new TZrModalFormCommand(*this, 23003, "交易设置", kFunctionBase), "交易设置", false, true));
+    // Commands with Chinese names only: the smart input finds them by the
+    // initials of their names (DJTS, JYSZ, XZSC), which it takes from aliases.
+    const auto named = [this](std::uint32_t AID, const std::string& AName, const std::string& ADesc) {
+        auto* command = setUp(new TZrModalFormCommand(*this, AID, AName, kFunctionBase), ADesc, false, true);
+        command->SetCommandAliases({AName});
+        AddCommand(command);
+    };
+    named(203, "到价提示", "到价提示配置");
+    named(23003, "交易设置", "交易设置");
     // The market chooser: the quotes page on a sample security of each market.
-    AddCommand(setUp(new TZrModalFormCommand(*this, 21310, "选择市场", kFunctionBase), "选择市场", false, true));
+    named(21310, "选择市场", "选择市场");
     // The latest news page by role.
     if (role == "PLOVAN")
         AddWeb(19, "最新更新", UrlOf("Help"), "最新更新");

@@ -57,7 +57,9 @@ void TQEDataBrowser::BuildColumns() {
         col.ShortName = col.Name = c.FunctionDisplayName();
         col.ShortEnName = col.EnName = c.FunctionEnDisplayName();
         col.FunctionCallName = "_f" + std::to_string(k);
-        col.ColumnType = c.GetFunctionDefine(true)->ResultType;
+        const TQEFunctionDefine* define = c.GetFunctionDefine(true);
+        col.ColumnType = define->ResultType;
+        col.DisplayFormat = define->DisplayFormat;
         if (DisplayParam) {
             const std::string unit = c.FunctionUnit(), hint = c.HintParamDisplayName();
             const std::string hintPart = hint.empty() ? "" : hint + "\r\n";
@@ -160,7 +162,8 @@ std::string TQEDataBrowser::GetCellText(std::int32_t ARow, std::int32_t ACol) co
     const Variant v = GetCellValue(ARow, ACol);
     if (v.isNull() || v.isEmpty() || ACol < 0 || ACol >= Cols())
         return {};
-    const TQEFuncType type = columns_[static_cast<std::size_t>(ACol)].ColumnType;
+    const TQEColumn& column = columns_[static_cast<std::size_t>(ACol)];
+    const TQEFuncType type = column.ColumnType;
     try {
         switch (type) {
             case ftString:
@@ -172,6 +175,10 @@ std::string TQEDataBrowser::GetCellText(std::int32_t ARow, std::int32_t ACol) co
                 return FuncValueToStr(v, type);
             case ftFloat:
             case ftCurrency:
+                // The catalogue says how its indicator reads (a P/E of
+                // "12.35", not "12.3457").
+                if (!column.DisplayFormat.empty())
+                    return core::format::FormatFloat(column.DisplayFormat, screener::engine::ToDouble(v));
                 return core::format::FormatNumber(screener::engine::ToDouble(v), 4);
             case ftInteger:
                 return core::format::FormatNumber(screener::engine::ToDouble(v), 0);

@@ -32,6 +32,9 @@ struct TQEColumn {
     std::string FunctionScript;
     std::string FunctionCallName;
     TQEFuncType ColumnType = ftString;
+    // The indicator's display format ("0.00"); empty: four decimals with
+    // thousands separators.
+    std::string DisplayFormat;
     TQECondition* Condition = nullptr;  // of the browser's plan copy
 };
 

@@ -571,8 +571,6 @@ std::string kovraTreeFile(const std::vector<KovraNode>& ANodes, bool AChinese, d
     return out;
 }
 
-namespace {
-
 std::string zipOfOne(const fs::path& AFile, const std::string& AEntry, const std::string& ABytes) {
     zipFile zip = zipOpen(AFile.c_str(), APPEND_STATUS_CREATE);
     zip_fileinfo info{};
@@ -587,8 +585,6 @@ std::string zipOfOne(const fs::path& AFile, const std::string& AEntry, const std
     std::ifstream in(AFile, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 namespace {
 

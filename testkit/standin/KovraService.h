@@ -44,6 +44,10 @@ struct KovraObservation {
 // measure, each value the same on every call. Empty for a folder or an id
 // no catalogue holds.
 std::vector<KovraObservation> kovraHistory(uint32_t AId, int32_t AToday);
+// A zip archive holding ABytes as its one entry AEntry, written to AFile (a
+// file of the stand-in's own) and read back; throws std::runtime_error when
+// it cannot be written.
+std::string zipOfOne(const std::filesystem::path& AFile, const std::string& AEntry, const std::string& ABytes);
 
 class KovraService {
 public:

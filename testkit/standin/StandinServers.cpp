@@ -13,6 +13,7 @@
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/IINewsService.h"
+#include "testkit/standin/FileServer.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/KovraUserStore.h"
 #include "testkit/standin/MatrixService.h"
@@ -171,6 +172,13 @@ std::string sectorFile(const std::vector<Security>& universe) {
 
 }  // namespace
 
+std::vector<std::string> defaultRights() {
+    return {
+        "F_BASE",   "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
+        "F_Kovra",  "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
+        "F_ZELMPAD"};
+}
+
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
     own_ = folder_ / "standin";
     checkFolder(folder_, own_);
@@ -189,6 +197,16 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     messaging_->setAppHandler([store = userStore_.get()](const NimraRequest& r) { return store->answer(r); });
 
     const auto now = std::chrono::system_clock::now();
+    if (options.marketTime >= 0) {
+        const int32_t t = options.marketTime;
+        if (t > 235959 || t / 100 % 100 > 59 || t % 100 > 59)
+            throw std::runtime_error("the market's time of day is hhmmss: " + std::to_string(t));
+        // Today's date on the servers' clock (UTC+8) at that time.
+        const auto at = std::chrono::sys_days(dayOf(serverClockOf(now).date)) - std::chrono::hours(8) +
+                        std::chrono::hours(t / 10000) + std::chrono::minutes(t / 100 % 100) +
+                        std::chrono::seconds(t % 100);
+        marketShift_ = at - now;
+    }
     std::vector<Security> universe = makeUniverse(options.seed, serverClockOf(now).date / 100);
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
@@ -205,7 +223,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                                               options.newsPushEvery, kMessagingUserId);
     messaging_->setAppHandler([ii = iiNews_.get()](const NimraRequest& r) { return ii->answer(r); });
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
-    market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now);
+    files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
+    market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now + marketShift_);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
     quotes_->setResponder([market = market_.get()](const QuoteFrame& f) { return market->answer(f); });
@@ -237,6 +256,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     });
     // The screener's matrix data service.
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
+    // The file server of the ratings and static report files.
+    online_->on("GET", kFileServerPath, [this](const HttpRequest& r) { return files_->answer(r); });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -245,10 +266,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     ServiceUser user;
     user.password = kPassword;
     user.userId = kUserId;
-    user.role = "S";
-    for (const char* right :
-         {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_FUNDFILTER", "F_Kovra", "F_Kovra_CHINAMACRO",
-          "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA"})
+    user.role = options.role;
+    for (const std::string& right : options.rights.empty() ? defaultRights() : options.rights)
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
     user.items.push_back(
@@ -271,6 +290,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"pelmodataserver", "6", "127.0.0.1:" + onlinePort, onlinePort, "data broker"}));
     user.items.push_back(
         LoginService::item("server", {"MATRIXSERVER", "7", "127.0.0.1:" + onlinePort, onlinePort, "matrix data"}));
+    user.items.push_back(
+        LoginService::item("server", {"BaseFile", "8", "127.0.0.1:" + onlinePort, onlinePort, "file server"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock
@@ -398,7 +419,7 @@ void StandinServers::runTicker(size_t updatesPerSecond) {
                 step = 0, done = 0;
         }
         if (updatesPerSecond == 0 || count > 0)
-            for (auto& [connection, frame] : market_->tick(std::chrono::system_clock::now(), count))
+            for (auto& [connection, frame] : market_->tick(marketNow(), count))
                 quotes_->push(connection, frame);
         lock.lock();
     }

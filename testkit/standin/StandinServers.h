@@ -35,6 +35,7 @@ class KovraUserStore;
 class QuoteMarket;
 class DataBroker;
 class MatrixService;
+class FileServer;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -54,7 +55,18 @@ struct Options {
     size_t updatesPerSecond = 0;
     // The pace of the information pages' pushed news; none for zero.
     std::chrono::milliseconds newsPushEvery{3000};
+    // The market's clock starts at this time of day (hhmmss, servers'
+    // clock) of today and runs on with the wall clock, so that a run at any
+    // hour sees the market in session; -1: the wall clock itself.
+    int32_t marketTime = -1;
+    // The user's role and the function rights it holds; no rights named:
+    // every right the terminal's features check.
+    std::string role = "S";
+    std::vector<std::string> rights;
 };
+
+// The rights the stand-in user holds by default.
+std::vector<std::string> defaultRights();
 
 class StandinServers {
 public:
@@ -75,10 +87,12 @@ public:
 
 private:
     void writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view);
+    std::chrono::system_clock::time_point marketNow() const { return std::chrono::system_clock::now() + marketShift_; }
     void runTicker(size_t updatesPerSecond);
 
     std::filesystem::path folder_;
-    std::filesystem::path own_;  // folder_/standin
+    std::chrono::system_clock::duration marketShift_{};  // the market's clock less the wall clock
+    std::filesystem::path own_;                          // folder_/standin
     std::unique_ptr<TestCa> ca_;
     std::unique_ptr<KovraUserStore> userStore_;  // answers on messaging_'s threads: made before it, freed after
     std::unique_ptr<NimraServer> messaging_;
@@ -91,6 +105,7 @@ private:
     std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<MatrixService> matrix_;
+    std::unique_ptr<FileServer> files_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

@@ -1,6 +1,7 @@
 // standin-servers: loopback stand-ins of the terminal's servers.
 //
-//   standin-servers [--seed N] [--view minute|kline] [--rate N] <user folder>
+//   standin-servers [--seed N] [--view minute|kline] [--rate N] [--market-time hhmmss]
+//                   [--role R] [--rights A,B,...] <user folder>
 //
 // Starts the servers on 127.0.0.1, writes into <user folder> what points the
 // terminal at them, prints one line per server and then "ready", and runs
@@ -9,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,13 +21,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: standin-servers [--seed N] [--view minute|kline] [--rate N] <user folder>\n"
+    "usage: standin-servers [--seed N] [--view minute|kline] [--rate N] [--market-time hhmmss]\n"
+    "                       [--role R] [--rights A,B,...] <user folder>\n"
     "Starts loopback stand-ins of the login, online, quote and messaging servers and\n"
     "writes into the user folder (a new or empty one, or one it used before) the files\n"
     "that point the terminal at them, and a layout whose first master page shows\n"
     "the quotes page in the intraday (default) or the K-line view. --rate N makes\n"
     "N quote updates a second across the market, spread over twenty steps a\n"
-    "second (default: every security once a second). Runs until SIGTERM or SIGINT.\n";
+    "second (default: every security once a second). --market-time hhmmss starts the\n"
+    "market's clock at that time of today (UTC+8), so it trades at any hour. --role R\n"
+    "and --rights A,B,... give the user that role (default S) and only those function\n"
+    "rights (default: every right the terminal checks). Runs until SIGTERM or SIGINT.\n";
 
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
@@ -57,6 +63,33 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.updatesPerSecond = static_cast<size_t>(rate);
+        } else if (arg == "--market-time" && i + 1 < argc) {
+            char* end = nullptr;
+            const long t = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || t < 0 || t > 235959 || t / 100 % 100 > 59 || t % 100 > 59) {
+                std::fprintf(stderr, "standin-servers: the market time is a time of day hhmmss: %s\n", argv[i]);
+                return 2;
+            }
+            options.marketTime = static_cast<int32_t>(t);
+        } else if (arg == "--role" && i + 1 < argc) {
+            options.role = argv[++i];
+            if (options.role.empty() || options.role.find_first_of("&=|,") != std::string::npos) {
+                std::fprintf(stderr, "standin-servers: the role is a plain name: %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--rights" && i + 1 < argc) {
+            const std::string list = argv[++i];
+            options.rights.clear();
+            for (size_t at = 0; at <= list.size();) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                if (comma > at)
+                    options.rights.push_back(list.substr(at, comma - at));
+                at = comma + 1;
+            }
+            if (options.rights.empty()) {
+                std::fprintf(stderr, "standin-servers: the rights are a comma list of names: %s\n", argv[i]);
+                return 2;
+            }
         } else if (arg == "--view" && i + 1 < argc) {
             const std::string_view view = argv[++i];
             if (view == "minute") {

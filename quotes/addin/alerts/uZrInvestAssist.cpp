@@ -445,7 +445,9 @@ void TZrInvestAssistManager::CheckCode(const std::string& ACode, TDateTime AServ
         if (rt->IsNullByID(id))
             return;
     const double price = rt->GetDoubleDataByID(kNewPrice);
-    const double change = rt->GetDoubleDataByID(kChangeRatio) * 100;
+    // The change arrives in percent, as the boards show it ("1.37" for
+    // 1.37 %), and the levels are percentages too.
+    const double change = rt->GetDoubleDataByID(kChangeRatio);
     const double timeValue = rt->GetDoubleDataByID(kQuoteTime);
     const double dateValue = rt->GetDoubleDataByID(kQuoteDate);
     if (!(timeValue >= 0 && timeValue < 240000) || !std::isfinite(dateValue))

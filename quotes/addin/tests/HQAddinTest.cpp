@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "core/base/ZrCurrency.h"
 #include "core/functions/uZrFunctions.h"
@@ -243,6 +244,17 @@ TEST_F(Addin, FixedCommandsCarryTheirNamesAndFlags) {
     EXPECT_FALSE(kline->IsShowInSmartInput());
     EXPECT_EQ(kline->SourceAddinDescription(), "PlovanHQ");
     EXPECT_EQ(command(1003)->CommandAliases(), TStringList{"ZelmPad"});
+    // Chinese names only: found by the initials of their aliases.
+    for (const auto& [id, alias, initials] : {std::tuple{203u, "到价提示", "djts"},
+                                              {23003u, "交易设置", "jysz"},
+                                              {21310u, "选择市场", "xzsc"},
+                                              {21308u, "短线精灵", "dxjl"}}) {
+        TZrCommand* c = command(id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(c->CommandAliases(), TStringList{alias}) << id;
+        c->PreparePinYin();
+        EXPECT_EQ(c->CommandAliasesPY(), TStringList{initials}) << id;
+    }
     EXPECT_EQ(command(204)->CommandName(), "CUSTOMER CONFIG");
     auto* orvane = dynamic_cast<TPlovanWebCommand*>(command(21771));
     ASSERT_NE(orvane, nullptr);

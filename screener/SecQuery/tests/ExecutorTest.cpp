@@ -17,10 +17,13 @@ using namespace screener::secquery::testing;
 
 namespace {
 
-// ELEM reads the element "E.A" for the current security (A 1.5, B 0, D 3; C has no block).
+// ELEM reads the element "E.A" for the current security (A 1.5, B 0, D 3; C has no block);
+// ELEM2 and ELEMK read it too, shown in their catalogue's display formats.
 const char* const kCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
 <functionGroup name="root"><functionGroup name="Zelm函数库">
   <function name="ELEM" resultType="Float" displayName="元素"><params/><body>result := DATA('E.A').Value;</body></function>
+  <function name="ELEM2" resultType="Float" displayName="元素2" displayFormat="0.00"><params/><body>result := DATA('E.A').Value;</body></function>
+  <function name="ELEMK" resultType="Float" displayName="元素K" displayFormat="#,##0.0"><params/><body>result := DATA('E.A').Value * 1000;</body></function>
 </functionGroup></functionGroup>
 )";
 
@@ -58,12 +61,14 @@ protected:
         events.push_back(s);
     }
     // The plan as the page prepares it: the browser's copy, its columns and script.
-    void Prepare(const char* AExpression, std::vector<TQEOperator> AOperators) {
+    void Prepare(const char* AExpression, std::vector<TQEOperator> AOperators,
+                 std::vector<std::string> AFunctions = {}) {
         TQEPlan& plan = browser.Plan();
         plan.ClearConditions();
-        for (TQEOperator op : AOperators) {
+        for (std::size_t k = 0; k < AOperators.size(); ++k) {
+            const TQEOperator op = AOperators[k];
             TQECondition& c = plan.AddCondition();
-            c.FunctionName = "ELEM";
+            c.FunctionName = k < AFunctions.size() ? AFunctions[k] : "ELEM";
             c.Operator = op;
             c.CompareValue = "0";
         }
@@ -117,6 +122,19 @@ TEST_F(Executor, AFullRunSendsEveryEventAndCollectsTheHits) {
         throw std::runtime_error("no spreadsheet");
     }),
                  std::runtime_error);
+}
+
+TEST_F(Executor, AResultCellReadsInItsIndicatorsDisplayFormat) {
+    Prepare("#1 and #2 and #3", {opA, opA, opA}, {"ELEM", "ELEM2", "ELEMK"});
+    executor.Run();
+    executor.WaitFor();
+    ASSERT_EQ(browser.Rows(), 2);
+    // Without a format four decimals with separators; with one, the format's.
+    EXPECT_EQ(browser.GetCellText(0, 2), "1.5000");
+    EXPECT_EQ(browser.GetCellText(0, 3), "1.50");
+    EXPECT_EQ(browser.GetCellText(0, 4), "1,500.0");
+    EXPECT_EQ(browser.GetCellText(1, 3), "3.00");
+    EXPECT_EQ(browser.ExportRows().back(), (std::vector<std::string>{"'D", "", "3.0000", "3.00", "3,000.0"}));
 }
 
 TEST_F(Executor, AnArithmeticExpressionKeepsItsValue) {

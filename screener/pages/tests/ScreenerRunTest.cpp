@@ -309,7 +309,8 @@ TEST_F(Run, ARunFillsTheTreeAndThePanelsFollowTheEvents) {
     EXPECT_EQ(model.Column(1).Caption, "代码");
     EXPECT_EQ(model.Column(3).Caption, "每股收益\r\n[单位] 元");
     EXPECT_TRUE(model.Column(3).RightAligned);
-    EXPECT_EQ(model.Row(0), (std::vector<std::string>{"1", "000001", "股1", "1.0000"}));
+    // In the indicator's display format ("0.00").
+    EXPECT_EQ(model.Row(0), (std::vector<std::string>{"1", "000001", "股1", "1.00"}));
     EXPECT_EQ(p.HintPanel()->text(), QString::fromUtf8("选中数量：3，总数：3，选中比例：100.00％"));
     EXPECT_FALSE(p.IsQuerying());
     EXPECT_TRUE(p.ToolBar()->isEnabled());

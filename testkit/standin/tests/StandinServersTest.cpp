@@ -359,4 +359,103 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     }
 }
 
+// A role without a right, so that a test sees the refusal a user without it
+// sees, and a market whose clock starts in the session at any hour.
+TEST(StandinServers, ARoleWithRightsOfItsOwnAndAMarketInSession) {
+    testkit::TempDir root("standin-role");
+    for (const char* d : {"home", "tmp", "cwd", "xdg"})
+        fs::create_directories(root / d);
+    const fs::path folder = root / "xdg" / "Tarsk";
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    Child standin({STANDIN_SERVERS_PROGRAM, "--market-time", "103000", "--role", "DORN", "--rights",
+                   "F_BASE,,F_SWINDEXRQ", folder.string()},
+                  {"HOME=" + (root / "home").string(), "TMPDIR=" + (root / "tmp").string(),
+                   "XDG_DATA_HOME=" + (root / "xdg").string()},
+                  root / "cwd");
+    for (;;) {
+        const auto line = standin.readLine(30s);
+        ASSERT_TRUE(line) << "no \"ready\" from the stand-in servers";
+        if (*line == "ready")
+            break;
+    }
+    shelldouble::Context ctx;
+    ::Init(&ctx);
+    ASSERT_EQ(::Login(1), lsSuccess);
+    ZrPtr<IZrUser> user;
+    ::GetUser(user.put());
+    ZrPtr<IZrPrincipal> principal;
+    ::GetPrincipal(principal.put());
+    ASSERT_TRUE(user && principal);
+    EXPECT_EQ(user->GetRole(), "DORN");
+    EXPECT_TRUE(principal->IsAuthorized("F_BASE"));
+    EXPECT_TRUE(principal->IsAuthorized("F_SWINDEXRQ"));
+    // Not among the rights named, though the default user holds it.
+    EXPECT_FALSE(principal->IsAuthorized("F_ZELMPAD"));
+
+    // The quotes carry the market's time of day, half an hour after ten
+    // and counting, whatever the wall clock says.
+    platform::IniFile connect(platform::paths::userIdDir(user->GetUserID()) / "Config" / "TavroConnectionInfo.Ini");
+    void* tavroLib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(tavroLib, nullptr) << dlerror();
+    auto* createData = symbol<decltype(::CreateTavroData)>(tavroLib, "CreateTavroData");
+    auto* setExecutor = symbol<decltype(::TavroIntSetHostExecutor)>(tavroLib, "TavroIntSetHostExecutor");
+    ASSERT_TRUE(createData && setExecutor);
+    HostLoop loop;
+    setExecutor(&HostLoop::post, &loop);
+    {
+        ZrPtr<Host> host = zrMake<Host>();
+        ZrPtr<ITavro> tavro;
+        createData(tavro.put());
+        ASSERT_TRUE(tavro);
+        tavro->SetCallBack(host.get());
+        tavro->SetServerAddress(connect.readString("ConnectInfo", "Address"));
+        tavro->SetServerPort(connect.readString("ConnectInfo", "Port"));
+        tavro->SetUserName(user->GetUserID());
+        tavro->SetMarketRights({1});
+        tavro->SetClientType(80);
+        tavro->SetAutoReconnect(false);
+        tavro->Connect();
+        const auto pumpUntil = [&](auto done) {
+            return testkit::waitFor(
+                [&] {
+                    loop.pump();
+                    return done();
+                },
+                20s);
+        };
+        ASSERT_TRUE(pumpUntil([&] { return tavro->IsConnected(); }));
+        ZrPtr<Observer> observer = zrMake<Observer>(*host);
+        observer->symbols = {{"600000.SH", {1, 2, 3}}};
+        tavro->AttachObserver(observer.get());
+        ASSERT_TRUE(pumpUntil([&] { return quotesOf(*host, "600000.SH", 64).size() >= 2; }));
+        const double time = valueOf(quotesOf(*host, "600000.SH", 64).back(), 2);
+        EXPECT_TRUE(time >= 103000 && time < 110000) << time;
+        tavro->DetachObserver(observer.get());
+        tavro->SetCallBack(nullptr);
+        tavro->Disconnect();
+        loop.pump();
+    }
+    ::UnInit();
+    standin.signal(SIGTERM);
+    EXPECT_TRUE(standin.wait(20s));
+}
+
+// Bad options are refused with a message, before anything starts.
+TEST(StandinServers, BadOptionsAreRefused) {
+    testkit::TempDir root("standin-bad");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--market-time", "106000"},
+                                                {"--market-time", "25:00"},
+                                                {"--rights", ","},
+                                                {"--role", "A&B"}}) {
+        std::vector<std::string> args{STANDIN_SERVERS_PROGRAM};
+        args.insert(args.end(), bad.begin(), bad.end());
+        args.push_back((root / "user").string());
+        Child standin(args, {"HOME=" + root.path().string()}, root.path());
+        const auto status = standin.wait(10s);
+        ASSERT_TRUE(status) << bad[1];
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << bad[1];
+    }
+    EXPECT_FALSE(fs::exists(root / "user"));
+}
+
 }  // namespace

@@ -217,15 +217,15 @@ TEST_F(InvestAssistTest, WatchesTheEnabledCodesThroughTheRealTimeStore) {
     EXPECT_EQ(tavro->attached[0]->GetSymbol(0).FZelmCode, "600000.SH");
     EXPECT_EQ(tavro->attached[0]->GetSymbol(0).FItemArray, (hqcalc::TZrItemIDDynArray{3, 81, 2, 1}));
 
-    Quote("600000.SH", kToday, 92500, 10.5, 0.01);  // before the market opens
+    Quote("600000.SH", kToday, 92500, 10.5, 1.0);  // before the market opens
     EXPECT_TRUE(hints.empty());
-    Quote("600000.SH", kToday, 93001, 10.5, 0.01);
+    Quote("600000.SH", kToday, 93001, 10.5, 1.0);
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0].code, "600000.SH");
     EXPECT_EQ(hints[0].msg, "09:30:01\r\n10.500  1.00%\r\n满足条件：价格高于 10.000\r\n");
     EXPECT_TRUE(a->FIsFired);
     EXPECT_DOUBLE_EQ(a->FTradeDate, At(2026, 12, 17, 9, 30, 1));
-    Quote("600000.SH", kToday, 93500, 10.8, 0.03);  // once a day
+    Quote("600000.SH", kToday, 93500, 10.8, 3.0);  // once a day
     EXPECT_EQ(hints.size(), 1u);
 
     // The day's log holds the alert.
@@ -241,9 +241,9 @@ TEST_F(InvestAssistTest, WatchesTheEnabledCodesThroughTheRealTimeStore) {
     // item is no longer once a day.
     a->SetConditions(ConditionBit(hcHigh), {10.6, 0, 0, 0});
     a->FFireOnce = false;
-    Quote("600000.SH", kToday, 93600, 10.8, 0.03);
-    Quote("600000.SH", kToday, 93600, 10.9, 0.04);  // same quote time: nothing new
-    Quote("600000.SH", kToday, 93700, 10.9, 0.04);
+    Quote("600000.SH", kToday, 93600, 10.8, 3.0);
+    Quote("600000.SH", kToday, 93600, 10.9, 4.0);  // same quote time: nothing new
+    Quote("600000.SH", kToday, 93700, 10.9, 4.0);
     EXPECT_EQ(hints.size(), 3u);
     // An update of the volume alone is not checked.
     Push("600000.SH", {82}, {1000.0});
@@ -255,19 +255,33 @@ TEST_F(InvestAssistTest, WatchesTheEnabledCodesThroughTheRealTimeStore) {
         std::distance(log2.child("events").children("event").begin(), log2.child("events").children("event").end()), 3);
 }
 
+// The change comes in percent, as the boards show it: a rise of 0.03 % is
+// no rise of 3 %.
+TEST_F(InvestAssistTest, TheChangeIsReadInPercent) {
+    ZrPtr<TZrInvestAssistManager> m = NewManager();
+    m->AddHint("600000.SH")->SetConditions(ConditionBit(hcSwingUp), {0, 0, 3, 0});
+    m->GetHintByCode("600000.SH")->FFireOnce = false;
+    m->Save();
+    Quote("600000.SH", kToday, 100000, 10.003, 0.03);
+    EXPECT_TRUE(hints.empty());
+    Quote("600000.SH", kToday, 100001, 10.35, 3.5);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0].msg, "10:00:01\r\n10.350  3.50%\r\n满足条件：涨幅超过 3.00%\r\n");
+}
+
 TEST_F(InvestAssistTest, OnceADayStaysQuietAfterARestartOnTheSameDay) {
     {
         ZrPtr<TZrInvestAssistManager> m = NewManager();
         m->AddHint("600000.SH")->SetConditions(ConditionBit(hcSwingDown), {0, 0, 0, 3});
         m->Save();
-        Quote("600000.SH", kToday, 100000, 9.65, -0.035);
+        Quote("600000.SH", kToday, 100000, 9.65, -3.5);
         ASSERT_EQ(hints.size(), 1u);
         EXPECT_NE(hints[0].msg.find("满足条件：跌幅超过 3.00%"), std::string::npos);
     }
     {
         ZrPtr<TZrInvestAssistManager> m = NewManager();
         m->RequestData();
-        Quote("600000.SH", kToday, 110000, 9.5, -0.05);
+        Quote("600000.SH", kToday, 110000, 9.5, -5.0);
         EXPECT_EQ(hints.size(), 1u);
     }
     // The next server day it watches again.
@@ -275,7 +289,7 @@ TEST_F(InvestAssistTest, OnceADayStaysQuietAfterARestartOnTheSameDay) {
     ZrPtr<TZrInvestAssistManager> m = NewManager();
     m->RequestData();
     EXPECT_EQ(m->GetActiveZelmCodeCount(), 1);
-    Quote("600000.SH", 20261218, 100000, 9.5, -0.05);
+    Quote("600000.SH", 20261218, 100000, 9.5, -5.0);
     EXPECT_EQ(hints.size(), 2u);
 }
 
@@ -285,17 +299,17 @@ TEST_F(InvestAssistTest, QuotesOfOtherMarketsFollowTheirHours) {
     m->AddHint("HSI.HK")->SetConditions(ConditionBit(hcHigh), {20000, 0, 0, 0});
     m->Save();
     context->now = At(2026, 12, 17, 9, 59, 0);
-    Quote("IF1.OC", kToday, 100500, 4100, 0.01);  // the server is not past 10:00 yet
+    Quote("IF1.OC", kToday, 100500, 4100, 1.0);  // the server is not past 10:00 yet
     EXPECT_TRUE(hints.empty());
     context->now = At(2026, 12, 17, 10, 6, 0);
-    Quote("IF1.OC", kToday, 100600, 4100, 0.01);
-    Quote("HSI.HK", kToday, 20000, 20100, 0.01);  // no hours for its type
+    Quote("IF1.OC", kToday, 100600, 4100, 1.0);
+    Quote("HSI.HK", kToday, 20000, 20100, 1.0);  // no hours for its type
     ASSERT_EQ(hints.size(), 2u);
     EXPECT_EQ(hints[0].code, "IF1.OC");
     EXPECT_EQ(hints[1].code, "HSI.HK");
     // A quote time that does not exist is not checked.
     m->GetHintByCode("HSI.HK")->FFireOnce = false;
-    Quote("HSI.HK", kToday, 26100, 20100, 0.01);
+    Quote("HSI.HK", kToday, 26100, 20100, 1.0);
     EXPECT_EQ(hints.size(), 2u);
 }
 
@@ -304,7 +318,7 @@ TEST_F(InvestAssistTest, AnAlertStillShowsWhenTheDayLogCannotBeWritten) {
     m->AddHint("600000.SH")->SetConditions(ConditionBit(hcHigh), {10, 0, 0, 0});
     m->Save();
     dir.write("user/tmp/2026-12-17.tmp", "<broken");
-    Quote("600000.SH", kToday, 100000, 10.5, 0.05);
+    Quote("600000.SH", kToday, 100000, 10.5, 5.0);
     EXPECT_EQ(hints.size(), 1u);
     EXPECT_EQ(dir.read("user/tmp/2026-12-17.tmp"), "<broken");  // left as it was
     // The application log is written in code page 936.

@@ -145,7 +145,7 @@ TEST_F(InvestFormsTest, PopUpShowsTheAlertAndLinksToChartAndSettings) {
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(hint->tmrClose->interval(), 60000);
 
-    Quote("600000.SH", 20261217, 93001, 10.5, 0.035);
+    Quote("600000.SH", 20261217, 93001, 10.5, 3.5);
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(S(hint->windowTitle()), "到价提示！");
     EXPECT_EQ(hint->ZelmCode(), "600000.SH");
@@ -193,7 +193,7 @@ TEST_F(InvestFormsTest, PopUpShowsTheAlertAndLinksToChartAndSettings) {
 
     // Alerts after the pop-up went are dropped safely.
     m->GetHintByCode("600000.SH")->FFireOnce = false;
-    Quote("600000.SH", 20261217, 93500, 10.6, 0.04);
+    Quote("600000.SH", 20261217, 93500, 10.6, 4.0);
     EXPECT_EQ(played.size(), 4u);  // the shows above, none for the dropped alert
 }
 
@@ -376,7 +376,7 @@ TEST_F(InvestFormsTest, SoundSwitchAndTodaysAlerts) {
     // With a log and a style sheet but no browser: the failure message.
     m->AddHint("600000.SH")->SetConditions(ConditionBit(hcHigh), {10, 0, 0, 0});
     m->Save();
-    Quote("600000.SH", 20261217, 100000, 10.5, 0.05);
+    Quote("600000.SH", 20261217, 100000, 10.5, 5.0);
     dir.write("install/etc/XSL/Hint/Hint.xsl",
               R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 <xsl:template match="/"><html><body><xsl:for-each select="events/event">
