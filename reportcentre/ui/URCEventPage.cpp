@@ -78,15 +78,6 @@ TZrGridColumn& Column(TZrGridBand& ABand, const char* ACaption, const char* ANam
 
 }  // namespace
 
-std::string PelmoRequestBody(const std::string& ACommand) {
-    const std::string bytes = platform::text::utf8ToCp936(ACommand);
-    if (bytes.empty())
-        return {};
-    const auto n = static_cast<std::uint32_t>(bytes.size());
-    std::string body{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
-    return body + bytes;
-}
-
 TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
     : widgets::TfrmChildPageBase(AParent), FContext(AContext) {
     setObjectName("TfrmURCEventPage");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "reportcentre/layout/URCRequest.h"
 #include "screener/broker/PelmoResponse.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
@@ -28,9 +29,7 @@ inline constexpr const char* kPelmoStockAction = "/Pelmo/DataBroker.aspx?groupna
 // The M&A events report of the stand-in and the data broker.
 inline constexpr const char* kMAEventsCommand = "URC_MAEVENTS";
 
-// The body of a data-broker command: its code page 936 bytes after their
-// 4-byte little-endian length; empty for an empty command.
-std::string PelmoRequestBody(const std::string& ACommand);
+using layout::PelmoRequestBody;
 
 class TfrmURCEventPage : public widgets::TfrmChildPageBase {
 public:
