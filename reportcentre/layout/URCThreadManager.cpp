@@ -89,6 +89,8 @@ bool TZrURCBaseThread::TakeReload() {
 }
 
 bool TZrURCBaseThread::LeaveBeforeDelivery() {
+    if (OnBeforeDelivery)
+        OnBeforeDelivery();
     const std::shared_ptr<TURCWorkerList> list = FList.lock();
     if (!list)
         return true;

@@ -57,6 +57,9 @@ public:
     TZrThreadSendMSGEvent OnMessage;
     TURCRequestSettings Settings;
     TURCPoster Post;
+    // Called on the worker after its last fetch, just before it commits to
+    // delivering (where a late re-aim has to be caught).
+    std::function<void()> OnBeforeDelivery;
 
 protected:
     friend class TZrURCThreadManager;

@@ -139,6 +139,27 @@ TEST_F(ThreadsFixture, TwoRequestsForOnePanelShareAThreadAndTheLaterWins) {
     EXPECT_EQ(Server.requestCount(), 3u);
 }
 
+TEST_F(ThreadsFixture, AReaimAfterTheLastFetchIsStillServed) {
+    ServeLayout("p/first", "first");
+    ServeLayout("p/second", "second");
+    Server.start();
+    auto t = FrameThread(&PanelA, "p/first");
+    bool once = false;
+    t->OnBeforeDelivery = [&] {
+        if (!once) {
+            once = true;
+            EXPECT_TRUE(Manager.Reaim(&Page, &PanelA, ttUI, "p/second"));
+        }
+    };
+    Manager.Start(t);
+    ASSERT_TRUE(Main.PumpUntil([&] { return Manager.Running() == 0; }));
+    Main.Pump();
+    EXPECT_EQ(Delivered, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(Server.requestCount(), 2u);
+    // Once delivering, the worker is off the list: the next request starts its own.
+    EXPECT_EQ(Manager.FindThread(&Page, &PanelA, ttUI), nullptr);
+}
+
 TEST_F(ThreadsFixture, FindThreadKeysAndOrder) {
     auto a = std::make_shared<TZrURCFrameThread>(&Page, &PanelA);
     auto b = std::make_shared<TZrURCFrameThread>(&Page, &PanelA);
