@@ -89,7 +89,7 @@ constexpr std::array<const char*, 48> kIgnoredLayoutProperties = {
     "DoubleBuffered",
 };
 
-// The docking of the original controls, kept on the widget.
+// A layout control's docking to a side of its parent, kept on the widget.
 enum class TLayoutAlign { None, Top, Bottom, Left, Right, Client };
 constexpr const char* kAlignProperty = "urcAlign";
 
@@ -217,6 +217,26 @@ TLayoutAlign LayoutAlign(const TDfmProperty& AProp) {
         if (platform::text::asciiEqualNoCase(name, text))
             return align;
     BadLayoutValue(AProp, "an alignment");
+}
+
+// The report columns of a data grid: one per collection item, with its
+// caption, width and display format.
+void SetURCGridColumns(TZrURCF9Grid& AGrid, const TDfmProperty& AProp) {
+    if (AProp.Value.FKind != TDfmValue::Kind::Collection)
+        BadLayoutValue(AProp, "a collection");
+    for (const layout::TDfmCollectionItem& item : AProp.Value.Collection) {
+        TZrURCF9Column* column = AGrid.AddURCColumn("");
+        for (const TDfmProperty& p : item.Props) {
+            if (platform::text::asciiEqualNoCase(p.Name, "Caption"))
+                column->Caption = LayoutText(p).toStdString();
+            else if (platform::text::asciiEqualNoCase(p.Name, "Width"))
+                column->SetWidth(std::max(0, LayoutInt(p)));
+            else if (platform::text::asciiEqualNoCase(p.Name, "Format"))
+                column->Format = LayoutText(p).toStdString();
+            else if (!IsIgnoredLayoutProperty(p.Name))
+                throw EDfmError(p.Line, "Error reading Columns." + p.Name + ": Property " + p.Name + " does not exist");
+        }
+    }
 }
 
 // --- the classes -------------------------------------------------------------------
@@ -428,6 +448,10 @@ const std::map<std::string, TLayoutClass>& LayoutClasses() {
                  auto& grid = static_cast<TZrURCF9Grid&>(As<widgets::TZrF9DataGridView>(o)->grid());
                  if (Is(AProp, "Command")) {
                      grid.Command = LayoutText(AProp).toStdString();
+                     return true;
+                 }
+                 if (Is(AProp, "Columns")) {
+                     SetURCGridColumns(grid, AProp);
                      return true;
                  }
                  return Is(AProp, "DefaultRowHeight");

@@ -63,8 +63,8 @@ private:
 // frame may then hold part of the layout, which the caller drops.
 void BuildLayoutInto(TURCLayoutFrame& AFrame, const layout::TDfmObject& ARoot);
 
-// The properties that change nothing here (designer and look-only
-// properties of the original controls).
+// The properties that change nothing here (the layout designer's own and
+// look-only properties).
 bool IsIgnoredLayoutProperty(std::string_view AName);
 
 }  // namespace reportcentre::ui
