@@ -50,8 +50,16 @@ constexpr const char* kDemoLayout = R"(object frmDemo: TfrmDemo
   end
   object cscript: TURCScript
     Lines.Strings = (
-      '<root><components><a n="gridData"/><a n="chtMain"/><a n="missing"/></components>'
-      '<script>begin end.</script></root>')
+      '<root><components><a n="gridData"/><a n="chtMain"/><a n="lblState"/>'
+      '<a n="missing"/></components><script>'
+      'procedure GridLoaded;'
+      'begin'
+      '  lblState.Caption := gridData.Cell2Str(0, 1) + '#39' '#39' + serClose + '#39','#39' + serVolume;'
+      'end;'
+      'begin'
+      '  gridData.OnLoaded := '#39'GridLoaded'#39';'
+      '  gridData.LoadGridData;'
+      'end.</script></root>')
   end
 end
 )";
@@ -113,24 +121,18 @@ TEST_F(FrameManagerFixture, ALayoutBecomesALiveFrameWhoseGridLoadsItsCommand) {
     EXPECT_EQ(frame->ScriptVariables(),
               (std::vector<std::pair<std::string, std::string>>{{"serClose", "serClose"}, {"serVolume", "serVolume"}}));
     ASSERT_NE(frame->Container(), nullptr);
-    EXPECT_EQ(frame->Container()->GetScript(), "begin end.\n");
-
+    // The script's main block asked for the grid's data; its OnLoaded
+    // handler saw the filled grid and the chart's series names.
     widgets::TZrF9DataGridView* view = frame->GridView("gridData");
     ASSERT_NE(view, nullptr);
     auto& grid = static_cast<ui::TZrURCF9Grid&>(view->grid());
-    bool loaded = false;
-    grid.OnLoaded = [&](ui::TZrURCF9Grid& G) {
-        loaded = true;
-        // What a script's OnLoaded handler would do: the grid is filled.
-        dynamic_cast<QLabel*>(frame->FindComponent("lblState"))->setText(QString::fromStdString(G.Cell2Str(0, 1)));
-    };
-    grid.LoadGridData();
-    ASSERT_TRUE(Until([&] { return loaded; }));
+    auto* label = dynamic_cast<QLabel*>(frame->FindComponent("lblState"));
+    ASSERT_TRUE(Until([&] { return label->text() != "waiting"; }));
     ASSERT_EQ(Bodies.size(), 1u);
     EXPECT_EQ(Bodies[0], std::string("\x08\x00\x00\x00URC_DEMO", 12));
     EXPECT_EQ(grid.VisibleNodeCount(), 2);
     EXPECT_EQ(grid.Cell2Str(1, 1), "12.25");
-    EXPECT_EQ(dynamic_cast<QLabel*>(frame->FindComponent("lblState"))->text(), "000001");
+    EXPECT_EQ(label->text(), "000001 serClose,serVolume");
     EXPECT_TRUE(Logged(" ReportRequest : URC_DEMO"));
     EXPECT_TRUE(Logged(" DFMLoad : http://127.0.0.1:"));
 }
@@ -153,6 +155,17 @@ TEST_F(FrameManagerFixture, UnreadableLayoutsAndMissingScriptsAreLogged) {
     ASSERT_TRUE(Until([&] { return decoded == 1; }));
     EXPECT_TRUE(Logged("TfrmBinderFrame.Init Error : Script = nil"));
     ASSERT_NE(last->FindComponent("b"), nullptr);
+
+    // A script that does not compile leaves the controls without behaviour.
+    ServeLayout("Demo/badscript",
+                "object f: TfrmX\n  object b: TButton\n  end\n  object cscript: TURCScript\n"
+                "    Lines.Strings = (\n      '<root><components><a n=\"b\"/></components>'\n"
+                "      '<script>begin b.Caption := ; end.</script></root>')\n  end\nend\n");
+    manager->DownloadDFM(&Page, Panel, "badscript", "Demo");
+    ASSERT_TRUE(Until([&] { return decoded == 2; }));
+    EXPECT_TRUE(Logged("fsScript Compile Error:"));
+    EXPECT_TRUE(Logged("Source position: "));
+    EXPECT_NE(last->FindComponent("b"), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCScriptEngine.h"
 #include "screener/broker/PelmoResponse.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -29,7 +30,10 @@ TZrURCF9Grid& URCGridOf(widgets::TZrF9DataGridView& AView) { return static_cast<
 
 TfrmBinderFrame::TfrmBinderFrame(QWidget* AParent) : TURCLayoutFrame(AParent) { setObjectName("TfrmBinderFrame"); }
 
-TfrmBinderFrame::~TfrmBinderFrame() = default;
+TfrmBinderFrame::~TfrmBinderFrame() {
+    // The script's objects refer to the controls: it goes first.
+    FScript.reset();
+}
 
 void TfrmBinderFrame::Init() {
     try {
@@ -52,11 +56,24 @@ void TfrmBinderFrame::PrepareScriptEngine() {
     try {
         FContainer = std::make_unique<layout::TFrameContainer>(script->Lines);
         FVariables.clear();
+        FScript = std::make_unique<TURCLayoutScript>();
+        if (FManager) {
+            FScript->TimeBudgetMs = FManager->ScriptTimeBudgetMs;
+            FScript->OnLog = [manager = FManager](const std::string& ALine) { manager->AddLog(ALine); };
+        }
         for (const layout::TControlRecord& record : FContainer->Controls()) {
             // A listed name that is no component of the layout is skipped.
-            if (QObject* component = FindComponent(record.Name))
+            if (QObject* component = FindComponent(record.Name)) {
                 BindComponentEvents(record.Name, *component);
+                FScript->AddComponent(record.Name, ComponentClass(record.Name), component);
+            }
         }
+        for (const auto& [name, value] : FVariables)
+            FScript->AddVariable(name, value);
+        std::string error;
+        bool compileError = false;
+        if (!FScript->CompileAndRun(FContainer->GetScript(), error, compileError) && FManager)
+            FManager->AddLog((compileError ? "fsScript Compile Error:" : "fsScript Run Error:") + error);
     } catch (const std::exception& e) {
         if (FManager)
             FManager->AddLog(std::string("PrepareScriptEngine Error:") + e.what());

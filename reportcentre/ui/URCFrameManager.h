@@ -25,6 +25,7 @@ namespace reportcentre::ui {
 
 class TZrURCF9Grid;
 class TZrURCFrameManager;
+class TURCLayoutScript;
 
 class TfrmBinderFrame : public TURCLayoutFrame {
 public:
@@ -49,6 +50,7 @@ private:
     void BindComponentEvents(const std::string& AName, QObject& AComponent);
 
     std::unique_ptr<layout::TFrameContainer> FContainer;
+    std::unique_ptr<TURCLayoutScript> FScript;
     std::vector<std::pair<std::string, std::string>> FVariables;
     TZrURCFrameManager* FManager = nullptr;
 };
@@ -79,6 +81,8 @@ public:
 
     std::function<void(TZrURCFrameManager&, const std::string&)> OnMessage;
     std::function<void(TfrmBinderFrame&)> OnDecodedDFM;
+    // How long a layout's script may run at a time (main block or handler).
+    int ScriptTimeBudgetMs = 2000;
     layout::TZrURCThreadManager& Threads() { return FThreadManager; }
 
 private:
