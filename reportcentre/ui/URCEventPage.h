@@ -22,12 +22,16 @@ namespace reportcentre::ui {
 
 class TZrURCReportGridView;
 class TZrURCDetailPanel;
+class TZrURCFrameManager;
 
 // Where the report centre's requests go.
 inline constexpr const char* kPelmoServerAlias = "pelmodataserver";
 inline constexpr const char* kPelmoStockAction = "/Pelmo/DataBroker.aspx?groupname=stock";
 // The M&A events report of the stand-in and the data broker.
 inline constexpr const char* kMAEventsCommand = "URC_MAEVENTS";
+// The report's layout on the server: folder and id.
+inline constexpr const char* kStockEventLayoutPath = "Report";
+inline constexpr const char* kStockEventLayoutID = "uframeStockEvent";
 
 using layout::PelmoRequestBody;
 
@@ -40,6 +44,11 @@ public:
     void SetupEventColumns();
     // Posts the grid's command; the answer comes in DoDataReceive.
     void LoadData();
+    // Asks for the report's layout; it shows in the layout panel below the
+    // grid once it has arrived, and its script loads its own data.
+    void LoadLayout();
+    QWidget* LayoutPanel() const { return FLayoutPanel; }
+    TZrURCFrameManager& FrameManager() { return *FFrameManager; }
     // Fills the grid from a data-broker answer; false (logged) when it
     // cannot be read.
     bool FillFromAnswer(std::string_view AAnswer);
@@ -73,6 +82,8 @@ private:
     IURCExportDialogs* FDialogs = nullptr;
     int FLoads = 0;
     std::string FMemoCommand;  // the memo request running, if any
+    QWidget* FLayoutPanel = nullptr;
+    std::unique_ptr<TZrURCFrameManager> FFrameManager;
 };
 
 }  // namespace reportcentre::ui

@@ -11,6 +11,7 @@
 #include "testkit/TestCa.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/KovraService.h"
+#include "testkit/standin/ReportLayouts.h"
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
@@ -220,6 +221,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         std::ofstream(own_ / "broker-commands.txt", std::ios::app) << broker_->asked().back() << '\n';
         return a;
     });
+    // The report centre's layouts and its list of all reports.
+    ServeReportLayouts(*online_, own_ / "layouts");
     // The screener's matrix data service.
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     online_->start();
