@@ -11,10 +11,10 @@
 #include "testkit/TestCa.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/KovraService.h"
-#include "testkit/standin/ReportLayouts.h"
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
+#include "testkit/standin/ReportLayouts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
