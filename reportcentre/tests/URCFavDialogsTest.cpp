@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -7,6 +8,7 @@
 
 #include "core/format/UILanguage.h"
 #include "reportcentre/layout/URCFavourite.h"
+#include "reportcentre/layout/URCFormInfo.h"
 #include "reportcentre/ui/URCFavDialogs.h"
 #include "testkit/TempDir.h"
 
@@ -64,6 +66,56 @@ TEST(URCFavDialogs, ManagingAddsRenamesAndDeletesSubtrees) {
     EXPECT_EQ(root->childCount(), 2);
     ASSERT_EQ(manager.Root().Count(), 2);
     EXPECT_EQ(manager.Root().GetItem(0)->ID, "r1");
+}
+
+TEST(URCFavDialogs, AddingFilesTheReportUnderTheChosenFolder) {
+    testkit::TempDir user("urcfavadd");
+    TZrURCFavManager manager(user.path(), nullptr);
+    TZrURCFavItem* folder = manager.Root().AddGroup();
+    folder->Name = "研究";
+    folder->EnName = "Research";
+    folder->AddGroup()->Name = "深层";
+    manager.Root().Add()->ID = "not a folder";
+    layout::TURCFormInfo info;
+    info.ID = "uframeBeta";
+    info.Name = "贝塔";
+    info.EnName = "Beta";
+    info.HotType = true;
+    info.ShowSectors = true;
+    info.FrameType = layout::tfHKWarrant;
+
+    core::format::SwitchUILanguage(core::format::kLanguageEnglish);
+    ui::TfrmURCSaveUserReport dialog(manager, &info, "Calc");
+    // Folders only, by depth, the root first; Chinese names in English too.
+    ASSERT_EQ(dialog.cbPosition->count(), 3);
+    EXPECT_EQ(dialog.cbPosition->itemText(0), "My Favourite");
+    EXPECT_EQ(dialog.cbPosition->itemText(1), QString::fromUtf8("  研究"));
+    EXPECT_EQ(dialog.cbPosition->itemText(2), QString::fromUtf8("    深层"));
+    EXPECT_EQ(dialog.edtName->text(), "Beta");
+
+    // A new folder under the chosen one, without an English name.
+    dialog.cbPosition->setCurrentIndex(1);
+    dialog.AskFolderName = [] { return std::optional<std::string>("新的"); };
+    dialog.btnNewDirClick();
+    ASSERT_EQ(folder->Count(), 2);
+    EXPECT_TRUE(folder->GetItem(1)->IsGroup);
+    EXPECT_EQ(folder->GetItem(1)->EnName, "");
+    EXPECT_EQ(dialog.cbPosition->currentIndex(), 3);
+    EXPECT_EQ(dialog.cbPosition->itemText(3), QString::fromUtf8("    新的"));
+
+    dialog.edtName->setText(" My beta ");
+    dialog.btnAdd->click();
+    core::format::SwitchUILanguage(core::format::kLanguageChinese);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(folder->GetItem(1)->Count(), 1);
+    const TZrURCFavItem& entry = *folder->GetItem(1)->GetItem(0);
+    EXPECT_EQ(entry.EnName, "My beta");
+    EXPECT_EQ(entry.Name, "贝塔");
+    EXPECT_EQ(entry.ID, "uframeBeta");
+    EXPECT_EQ(entry.Catalog, "Calc");
+    EXPECT_TRUE(entry.IsHot);
+    EXPECT_TRUE(entry.ShowSector);
+    EXPECT_EQ(entry.ReportType, layout::tfHKWarrant);
 }
 
 }  // namespace

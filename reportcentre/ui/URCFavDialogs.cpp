@@ -1,5 +1,6 @@
 #include "reportcentre/ui/URCFavDialogs.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "core/format/UILanguage.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/layout/URCFavourite.h"
+#include "reportcentre/layout/URCFormInfo.h"
 
 namespace reportcentre::ui {
 
@@ -75,6 +78,150 @@ void TfrmURCNewDir::btnNewClick() {
         return;
     DirName = std::string(platform::text::trim(Edit1->text().toStdString(), " \t"));
     accept();
+}
+
+// --- add to favourites -------------------------------------------------------------
+
+namespace {
+
+constexpr int kPositionIndentRole = Qt::UserRole + 2;
+
+}  // namespace
+
+TfrmURCSaveUserReport::TfrmURCSaveUserReport(layout::TZrURCFavManager& AFavourite,
+                                             const layout::TURCFormInfo* AFormInfo, std::string ACatalog,
+                                             QWidget* AParent)
+    : QDialog(AParent), Catalog(std::move(ACatalog)), FFavourite(AFavourite), FFormInfo(AFormInfo) {
+    setObjectName("TfrmURCSaveUserReport");
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    layout->addWidget(Label1);
+    auto* nameRow = new QHBoxLayout;
+    lbl1 = new QLabel(this);
+    edtName = new QLineEdit(this);
+    edtName->setObjectName("edtName");
+    nameRow->addWidget(lbl1);
+    nameRow->addWidget(edtName, 1);
+    layout->addLayout(nameRow);
+    auto* positionRow = new QHBoxLayout;
+    lbl2 = new QLabel(this);
+    cbPosition = new QComboBox(this);
+    cbPosition->setObjectName("cbPosition");
+    btnNewDir = new QPushButton(this);
+    btnNewDir->setObjectName("btnNewDir");
+    positionRow->addWidget(lbl2);
+    positionRow->addWidget(cbPosition, 1);
+    positionRow->addWidget(btnNewDir);
+    layout->addLayout(positionRow);
+    auto* buttons = new QHBoxLayout;
+    btnAdd = new QPushButton(this);
+    btnAdd->setObjectName("btnAdd");
+    btnAdd->setDefault(true);
+    btnExit = new QPushButton(this);
+    btnExit->setObjectName("btnExit");
+    buttons->addStretch();
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnExit);
+    layout->addLayout(buttons);
+    connect(btnAdd, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { btnAddClick(); }); });
+    connect(btnNewDir, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { btnNewDirClick(); }); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    AskFolderName = [this]() -> std::optional<std::string> {
+        TfrmURCNewDir dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.DirName;
+    };
+    FormShow();
+}
+
+void TfrmURCSaveUserReport::FormShow() {
+    UpdateUILanguage();
+    FillReportPosition();
+    if (FFormInfo)
+        edtName->setText(QString::fromStdString(FavChinese() ? FFormInfo->Name : FFormInfo->EnName));
+}
+
+void TfrmURCSaveUserReport::UpdateUILanguage() {
+    setWindowTitle(FavText("添加收藏", "Add to favourite"));
+    lbl1->setText(FavText("名称:", "Name:"));
+    lbl2->setText(FavText("创建位置:", "Create Position:"));
+    Label1->setText(FavText("将报表添加为收藏。若要访问报表收藏夹，请访问收藏中心。",
+                            "Add report to favourite.Please visit my favourite to get your reports."));
+    btnAdd->setText(FavText("添加(&A)", "&Add"));
+    btnExit->setText(FavText("退出(&C)", "&Cancel"));
+    btnNewDir->setText(FavText("新建文件夹(&E)", "N&ew Folder"));
+}
+
+void TfrmURCSaveUserReport::AddPositionEntry(const std::string& ACaption, layout::TZrURCFavItem* AFolder, int AIndent,
+                                             int AAt) {
+    const QString caption = QString(AIndent * 2, ' ') + QString::fromStdString(ACaption);
+    const int at = AAt < 0 ? cbPosition->count() : AAt;
+    cbPosition->insertItem(at, caption, QVariant::fromValue(static_cast<void*>(AFolder)));
+    cbPosition->setItemData(at, AIndent, kPositionIndentRole);
+}
+
+void TfrmURCSaveUserReport::FillReportPosition() {
+    cbPosition->clear();
+    AddPositionEntry(URCLangText("报表收藏夹", "My Favourite"), &FFavourite.Root(), 0);
+    cbPosition->setCurrentIndex(0);
+    for (int i = 0; i < FFavourite.Root().Count(); ++i)
+        FillChildItem(*FFavourite.Root().GetItem(i), 1);
+}
+
+void TfrmURCSaveUserReport::FillChildItem(layout::TZrURCFavItem& AItem, int AIndent) {
+    // Only folders take entries, captioned with their Chinese name in
+    // either language (a folder made here has no other).
+    if (!AItem.IsGroup)
+        return;
+    AddPositionEntry(AItem.Name, &AItem, AIndent);
+    for (int i = 0; i < AItem.Count(); ++i)
+        FillChildItem(*AItem.GetItem(i), AIndent + 1);
+}
+
+layout::TZrURCFavItem* TfrmURCSaveUserReport::FolderOf(int AIndex) const {
+    return static_cast<layout::TZrURCFavItem*>(cbPosition->itemData(AIndex).value<void*>());
+}
+
+void TfrmURCSaveUserReport::btnAddClick() {
+    layout::TZrURCFavItem* folder = FolderOf(cbPosition->currentIndex());
+    if (!folder || !FFormInfo)
+        return;
+    layout::TZrURCFavItem* entry = folder->Add();
+    const std::string typed(platform::text::trim(edtName->text().toStdString(), " \t"));
+    if (FavChinese()) {
+        entry->Name = typed;
+        entry->EnName = FFormInfo->EnName;
+    } else {
+        entry->EnName = typed;
+        entry->Name = FFormInfo->Name;
+    }
+    entry->IsGroup = false;
+    entry->IsHot = FFormInfo->HotType;
+    entry->ShowSector = FFormInfo->ShowSectors;
+    entry->ReportType = FFormInfo->FrameType;
+    entry->ID = FFormInfo->ID;
+    entry->Catalog = Catalog;
+    accept();
+}
+
+void TfrmURCSaveUserReport::btnNewDirClick() {
+    const int index = cbPosition->currentIndex();
+    layout::TZrURCFavItem* selected = FolderOf(index);
+    if (!selected || !selected->IsGroup) {
+        QMessageBox::information(this, windowTitle(), FavText("请选择一个目录", "Please choose a directory"));
+        return;
+    }
+    const std::optional<std::string> name = AskFolderName ? AskFolderName() : std::nullopt;
+    if (!name)
+        return;
+    layout::TZrURCFavItem* folder = selected->Add();
+    folder->Name = *name;
+    folder->IsGroup = true;
+    AddPositionEntry(*name, folder, cbPosition->itemData(index, kPositionIndentRole).toInt() + 1);
+    cbPosition->setCurrentIndex(cbPosition->count() - 1);
 }
 
 // --- manage favourites -------------------------------------------------------------

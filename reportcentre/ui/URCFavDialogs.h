@@ -5,8 +5,12 @@
 // in memory; the caller saves the store after an OK. GUI thread only.
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 #include <string>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -15,6 +19,7 @@ class QTreeWidgetItem;
 namespace reportcentre::layout {
 class TZrURCFavItem;
 class TZrURCFavManager;
+class TURCFormInfo;
 }  // namespace reportcentre::layout
 
 namespace reportcentre::ui {
@@ -31,6 +36,42 @@ public:
     QLineEdit* Edit1;
     QPushButton* btnNew;
     QPushButton* btnCancel;
+};
+
+// Files the report on show under a folder of the user's choice.
+class TfrmURCSaveUserReport : public QDialog {
+public:
+    TfrmURCSaveUserReport(layout::TZrURCFavManager& AFavourite, const layout::TURCFormInfo* AFormInfo,
+                          std::string ACatalog, QWidget* AParent = nullptr);
+
+    void FormShow();
+    void UpdateUILanguage();
+    void FillReportPosition();
+    void btnAddClick();
+    void btnNewDirClick();
+    // The folder an entry of cbPosition stands for.
+    layout::TZrURCFavItem* FolderOf(int AIndex) const;
+
+    // Asks for a new folder's name (the new-folder dialog by default);
+    // nothing when the user cancels.
+    std::function<std::optional<std::string>()> AskFolderName;
+
+    std::string Catalog;
+    QComboBox* cbPosition;
+    QLineEdit* edtName;
+    QPushButton* btnNewDir;
+    QPushButton* btnExit;
+    QPushButton* btnAdd;
+    QLabel* lbl1;
+    QLabel* lbl2;
+    QLabel* Label1;
+
+private:
+    void FillChildItem(layout::TZrURCFavItem& AItem, int AIndent);
+    void AddPositionEntry(const std::string& ACaption, layout::TZrURCFavItem* AFolder, int AIndent, int AAt = -1);
+
+    layout::TZrURCFavManager& FFavourite;
+    const layout::TURCFormInfo* FFormInfo;
 };
 
 class TfrmManagerFavourite : public QDialog {
