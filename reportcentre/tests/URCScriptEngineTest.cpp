@@ -40,6 +40,14 @@ TEST_F(ScriptFixture, TheMainBlockReachesControlsRoutinesAndSeriesNames) {
                   "end."),
               "");
     EXPECT_EQ(Label.text(), "[serClose]2011-05-19");
+    EXPECT_EQ(Run("begin lblState.Caption := HTTPEncode('a b&c'); end."), "");
+    EXPECT_EQ(Label.text(), "a+b%26c");
+    // A trade date: a weekday's day count (1899-12-30 + n days is no weekend).
+    EXPECT_EQ(Run("begin lblState.Caption := IntToStr(Round(GetDefTradeDate - 0.5)); end."), "");
+    const int days = Label.text().toInt();
+    EXPECT_GT(days, 40000);
+    // 1899-12-30 was a Saturday: (n + 5) % 7 is 0 on a Monday, 5 on a Saturday, 6 on a Sunday.
+    EXPECT_LT((days + 5) % 7, 5);
     EXPECT_EQ(Grid().Command, "URC_DEMO 255");
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/des/uZrEncrypt.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
@@ -158,10 +159,14 @@ public:
     TScriptWatchdog(TQEZQLScripter& AScripter, int ABudgetMs) {
         FThread = std::thread([this, &AScripter, ABudgetMs] {
             std::unique_lock lock(FLock);
-            if (!FDone.wait_for(lock, std::chrono::milliseconds(ABudgetMs), [this] { return FFinished; })) {
-                FFired = true;
+            if (FDone.wait_for(lock, std::chrono::milliseconds(ABudgetMs), [this] { return FFinished; }))
+                return;
+            FFired = true;
+            // Again until the run has ended: a halt that meets the machine
+            // between two frames does not stop the next one.
+            do
                 AScripter.Halt();
-            }
+            while (!FDone.wait_for(lock, std::chrono::milliseconds(20), [this] { return FFinished; }));
         });
     }
     ~TScriptWatchdog() {
@@ -207,6 +212,18 @@ void DefineURCGlobals(TQEZQLScripter& AScripter) {
             Variant::FromUtf8(layout::FormatDateString(StringArg(m, 0), StringArg(m, 1), StringArg(m, 2))));
     });
     global("TraceLog", 1, tkNone, [](void*, TQEVirtualMachine& m) { URCWriteLog(StringArg(m, 0)); });
+
+    global("GetDefTradeDate", 0, tkFloat, [](void*, TQEVirtualMachine& m) {
+        using namespace std::chrono;
+        // A date-time counts days from 1899-12-30, in the servers' time.
+        const auto moment = layout::GetDefTradeDate(system_clock::now()) + hours(8);
+        const auto since = moment - sys_days{1899y / December / 30};
+        m.ReturnOutputArg(Variant(duration<double, days::period>(since).count()));
+    });
+    global("HTTPEncode", 1, tkString, [](void*, TQEVirtualMachine& m) {
+        m.ReturnOutputArg(
+            Variant::FromUtf8(core::TZrEncrypt::HTTPEncode(platform::text::utf8ToCp936(StringArg(m, 0)))));
+    });
 
     // The standard routines the layouts use: texts and numbers only.
     global("IntToStr", 1, tkString, [](void*, TQEVirtualMachine& m) {
