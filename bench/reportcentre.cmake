@@ -2,3 +2,7 @@ if(TARGET reportcentre)
   tarsk_bench(bench_reportcentre SOURCES ${CMAKE_CURRENT_LIST_DIR}/reportcentre_bench.cpp
     LIBS reportcentre testkit)
 endif()
+if(TARGET reportcentre_ui)
+  tarsk_bench(bench_reportcentre_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/reportcentre_layout_bench.cpp
+    LIBS reportcentre_ui Qt6::Widgets)
+endif()

@@ -139,6 +139,34 @@ protected:
     void PriceAlerts();
     void Pad();
     void InstitutionRatings();
+    // The M&A events page again: its layout from the stand-in, built into a
+    // live frame whose script loads the layout's own grid and reports the
+    // rows and the chart's two series.
+    void ReportLayoutSteps() {
+        Command("topicstockevent", "并购事件");
+        Step("report-layout", [](const Screen& s) {
+            const ScreenEntry* frame = s.first("widget", "reportcentre::ui::TfrmBinderFrame");
+            if (!frame || s.window("TfrmCommand") || !s.first("widget", "tzmchart::TZMChart"))
+                return false;
+            int codes = 0;
+            for (const ScreenEntry* t : s.textEntries(*frame))
+                if (t->text.size() == 9 && t->text[6] == '.')
+                    ++codes;
+            // The script's OnLoaded handler wrote the row count and the series.
+            bool reported = false;
+            for (const ScreenEntry* e : s.all("widget", "QLabel"))
+                reported = reported || (e->text.rfind("版式已载入 ", 0) == 0 &&
+                                        e->text.find(" 条, 序列 serAmount serShares") != std::string::npos);
+            return codes >= 10 && s.shows(*frame, "代码") && reported;
+        });
+        display->Screenshot(testkit::binDir().parent_path() / "tarsk-report-layout.png");
+        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+        int maEvents = 0;
+        for (std::string line; std::getline(asked, line);)
+            maEvents += line.find("URC_MAEVENTS") != std::string::npos;
+        // The page's own grid twice (the walk opened it before) and the layout's grid.
+        EXPECT_GE(maEvents, 3);
+    }
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1004,6 +1032,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     PriceAlerts();
     Pad();
     InstitutionRatings();
+    ReportLayoutSteps();
 }
 
 // The economic database's page again: a double click on an indicator of the

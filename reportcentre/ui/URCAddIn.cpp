@@ -44,6 +44,7 @@ void TZrURCAddInCommand::Execute(TZrParamInfo*) {
     }
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
     page->LoadData();
+    page->LoadLayout();
 }
 
 TZrURCAddIn::TZrURCAddIn() : TZrUserAddInBase("Report") {}

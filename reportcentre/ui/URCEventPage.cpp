@@ -1,5 +1,9 @@
 #include "reportcentre/ui/URCEventPage.h"
 
+#include "core/http/SessionHeader.h"
+#include "core/http/UHttpCommIntf.h"
+#include "reportcentre/ui/URCFrameManager.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +15,7 @@
 
 #include <exception>
 
+#include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -79,15 +84,6 @@ TZrGridColumn& Column(TZrGridBand& ABand, const char* ACaption, const char* ANam
 
 }  // namespace
 
-std::string PelmoRequestBody(const std::string& ACommand) {
-    const std::string bytes = platform::text::utf8ToCp936(ACommand);
-    if (bytes.empty())
-        return {};
-    const auto n = static_cast<std::uint32_t>(bytes.size());
-    std::string body{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
-    return body + bytes;
-}
-
 TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
     : widgets::TfrmChildPageBase(AParent), FContext(AContext) {
     setObjectName("TfrmURCEventPage");
@@ -118,7 +114,28 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
     split->addWidget(FDetail);
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
-    layout->addWidget(split, 1);
+    layout->addWidget(split, 3);
+    FLayoutPanel = new QWidget(this);
+    FLayoutPanel->setObjectName("URCLayoutPanel");
+    layout->addWidget(FLayoutPanel, 2);
+
+    FFrameManager = std::make_unique<TZrURCFrameManager>([context = FContext] {
+        reportcentre::layout::TURCRequestSettings settings;
+        ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
+        if (session) {
+            settings.ServerAddress = session->GetQualifiedServerByAlias(kPelmoServerAlias);
+            if (std::string line = core::SessionHeaderLine(session->GetSessionID()); !line.empty())
+                settings.SessionHeaders.push_back(std::move(line));
+        }
+        if (context) {
+            const std::string user = context->GetUserID();
+            if (user.find_first_of("\r\n") == std::string::npos)
+                settings.SessionHeaders.push_back("UserName:" + user);
+            settings.CaFile = core::SharedHttpSettings(context->GetCache().get()).caFile;
+        }
+        return settings;
+    });
+    FFrameManager->OnMessage = [](TZrURCFrameManager&, const std::string& ALine) { URCWriteLog(ALine); };
 
     FOwnDialogs = std::make_unique<TQtExportDialogs>(this, FContext);
     FDialogs = FOwnDialogs.get();
@@ -189,6 +206,8 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
 }
 
 TfrmURCEventPage::~TfrmURCEventPage() {
+    // The layout's requests end before the page's widgets go.
+    FFrameManager.reset();
     // The grid goes before the report it points into.
     FGridView->grid().SetReport(nullptr);
 }
@@ -218,6 +237,10 @@ void TfrmURCEventPage::SetupEventColumns() {
     Column(event, "公告链接", "NOTICEURL").SetColumnType(wctURL);
     grid.PrepareEmptyGrid();
     FGridView->Redraw();
+}
+
+void TfrmURCEventPage::LoadLayout() {
+    FFrameManager->DownloadDFM(this, FLayoutPanel, kStockEventLayoutID, kStockEventLayoutPath);
 }
 
 void TfrmURCEventPage::LoadData() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "reportcentre/layout/URCRequest.h"
 #include "screener/broker/PelmoResponse.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
@@ -21,16 +22,18 @@ namespace reportcentre::ui {
 
 class TZrURCReportGridView;
 class TZrURCDetailPanel;
+class TZrURCFrameManager;
 
 // Where the report centre's requests go.
 inline constexpr const char* kPelmoServerAlias = "pelmodataserver";
 inline constexpr const char* kPelmoStockAction = "/Pelmo/DataBroker.aspx?groupname=stock";
 // The M&A events report of the stand-in and the data broker.
 inline constexpr const char* kMAEventsCommand = "URC_MAEVENTS";
+// The report's layout on the server: folder and id.
+inline constexpr const char* kStockEventLayoutPath = "Report";
+inline constexpr const char* kStockEventLayoutID = "uframeStockEvent";
 
-// The body of a data-broker command: its code page 936 bytes after their
-// 4-byte little-endian length; empty for an empty command.
-std::string PelmoRequestBody(const std::string& ACommand);
+using layout::PelmoRequestBody;
 
 class TfrmURCEventPage : public widgets::TfrmChildPageBase {
 public:
@@ -41,6 +44,11 @@ public:
     void SetupEventColumns();
     // Posts the grid's command; the answer comes in DoDataReceive.
     void LoadData();
+    // Asks for the report's layout; it shows in the layout panel below the
+    // grid once it has arrived, and its script loads its own data.
+    void LoadLayout();
+    QWidget* LayoutPanel() const { return FLayoutPanel; }
+    TZrURCFrameManager& FrameManager() { return *FFrameManager; }
     // Fills the grid from a data-broker answer; false (logged) when it
     // cannot be read.
     bool FillFromAnswer(std::string_view AAnswer);
@@ -74,6 +82,8 @@ private:
     IURCExportDialogs* FDialogs = nullptr;
     int FLoads = 0;
     std::string FMemoCommand;  // the memo request running, if any
+    QWidget* FLayoutPanel = nullptr;
+    std::unique_ptr<TZrURCFrameManager> FFrameManager;
 };
 
 }  // namespace reportcentre::ui

@@ -19,6 +19,7 @@
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
+#include "testkit/standin/ReportLayouts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -254,6 +255,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         std::ofstream(own_ / "broker-commands.txt", std::ios::app) << broker_->asked().back() << '\n';
         return a;
     });
+    // The report centre's layouts and its list of all reports.
+    ServeReportLayouts(*online_, own_ / "layouts");
     // The screener's matrix data service.
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     // The file server of the ratings and static report files.

@@ -12,6 +12,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraUserStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportLayouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)

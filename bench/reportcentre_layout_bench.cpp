@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <stdexcept>
+#include <string>
+
+#include "bench/BenchApp.h"
+#include "reportcentre/layout/DfmReader.h"
+#include "reportcentre/layout/URCFrameContainer.h"
+#include "reportcentre/ui/URCLayoutFactory.h"
+
+namespace {
+
+// 300 controls in 30 panels of 9 (labels, edits, buttons, combo boxes),
+// and a binding document with a 2,000-line script.
+std::string LayoutOf300Controls() {
+    std::string text = "object frmBench: TfrmBench\n  Width = 1000\n  Height = 800\n";
+    int n = 0;
+    for (int p = 0; p < 30; ++p) {
+        text += "  object pnl" + std::to_string(p) + ": TPanel\n    Align = alTop\n    Height = 24\n";
+        ++n;
+        for (int c = 0; c < 9; ++c, ++n) {
+            static const char* kClasses[] = {"TLabel", "TEdit", "TButton", "TComboBox"};
+            const std::string cls = kClasses[c % 4];
+            text += "    object c" + std::to_string(n) + ": " + cls + "\n      Left = " + std::to_string(c * 100) +
+                    "\n      Width = 90\n      Hint = 'control " + std::to_string(n) + "'\n";
+            if (cls == "TComboBox")
+                text += "      Items.Strings = (\n        'a'\n        'b')\n";
+            else
+                text += "      Caption = 'c" + std::to_string(n) + "'\n";
+            text += "      OnClick = Handler\n    end\n";
+        }
+        text += "  end\n";
+    }
+    text += "  object cscript: TURCScript\n    Lines.Strings = (\n      '<root><components>";
+    for (int i = 0; i < 300; i += 10)
+        text += "<a n=\"c" + std::to_string(i) + "\"/>";
+    text += "</components><script>begin'\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "      '  x := x + " + std::to_string(i) + ";'\n";
+    text += "      'end.</script></root>')\n  end\nend\n";
+    return text;
+}
+
+void BM_LayoutTextToFrame(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    const std::string layout = LayoutOf300Controls();
+    {
+        reportcentre::ui::TURCLayoutFrame check;
+        reportcentre::ui::BuildLayoutInto(
+            check, reportcentre::layout::ReadDfmText(*reportcentre::layout::PrepareLayoutText(layout)));
+        auto* script = dynamic_cast<reportcentre::ui::TURCScript*>(check.FindComponent("cscript"));
+        if (check.Components().size() != 301 || !script ||
+            reportcentre::layout::TFrameContainer(script->Lines).Controls().size() != 30)
+            throw std::runtime_error("the bench layout did not build whole");
+    }
+    for (auto _ : state) {
+        reportcentre::ui::TURCLayoutFrame frame;
+        reportcentre::ui::BuildLayoutInto(
+            frame, reportcentre::layout::ReadDfmText(*reportcentre::layout::PrepareLayoutText(layout)));
+        auto* script = static_cast<reportcentre::ui::TURCScript*>(frame.FindComponent("cscript"));
+        benchmark::DoNotOptimize(reportcentre::layout::TFrameContainer(script->Lines).GetScript());
+    }
+}
+BENCHMARK(BM_LayoutTextToFrame)->Unit(benchmark::kMillisecond);
+
+// The reading alone, the baseline of the same run.
+void BM_LayoutTextRead(benchmark::State& state) {
+    const std::string layout = LayoutOf300Controls();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reportcentre::layout::ReadDfmText(*reportcentre::layout::PrepareLayoutText(layout)));
+}
+BENCHMARK(BM_LayoutTextRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

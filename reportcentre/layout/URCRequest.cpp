@@ -1,0 +1,107 @@
+#include "reportcentre/layout/URCRequest.h"
+
+#include <cstdint>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/format/UILanguage.h"
+#include "core/http/UHttpCommIntf.h"
+#include "core/url/ServerAddress.h"
+#include "platform/text/Text.h"
+
+namespace reportcentre::layout {
+
+namespace {
+
+platform::http::Request URCBaseRequest(const TURCRequestSettings& ASettings, const std::string& AUrl,
+                                       std::size_t AMaxBytes) {
+    platform::http::Request r;
+    r.url = AUrl;
+    r.ownHostHeaderLines = ASettings.SessionHeaders;
+    const auto own = platform::http::originOfUrl(URCServerUrl(ASettings, "/"));
+    r.isOwnUrl = [own](std::string_view url) { return own && platform::http::originOfUrl(url) == own; };
+    r.caFile = ASettings.CaFile;
+    r.proxy = ASettings.Proxy;
+    r.connectTimeout = ASettings.Timeout;
+    r.idleTimeout = ASettings.Timeout;
+    r.totalTimeout = ASettings.Timeout * 4;
+    r.maxBodyBytes = AMaxBytes;
+    r.abort = ASettings.Abort;
+    r.maxRedirects = 0;  // hops are followed below, on the server's own origin only
+    return r;
+}
+
+std::string URCPerform(const TURCRequestSettings& ASettings, platform::http::Request ARequest) {
+    const auto own = platform::http::originOfUrl(URCServerUrl(ASettings, "/"));
+    for (int hop = 0;; ++hop) {
+        const platform::http::Response answer = platform::http::perform(ARequest);
+        if (!answer.completed())
+            throw Exception(ARequest.url + ": " + answer.errorText);
+        if (answer.status >= 300 && answer.status < 400) {
+            std::string location = answer.header("Location");
+            if (location.starts_with('/'))
+                location = URCServerUrl(ASettings, location);
+            const auto target = platform::http::originOfUrl(location);
+            if (!target || !own || *target != *own)
+                throw Exception(ARequest.url + ": a redirect to another server refused (" + location + ")");
+            if (hop >= ASettings.MaxRedirects)
+                throw Exception(ARequest.url + ": too many redirects");
+            ARequest.url = location;
+            continue;
+        }
+        if (answer.status != 200)
+            throw Exception(ARequest.url + ": HTTP status " + std::to_string(answer.status));
+        return answer.body;
+    }
+}
+
+}  // namespace
+
+std::string URCServerUrl(const TURCRequestSettings& ASettings, std::string_view APath) {
+    std::string address = ASettings.ServerAddress;
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    return core::url::UrlOnAddress(address, APath);
+}
+
+std::string URCHttpGet(const TURCRequestSettings& ASettings, const std::string& AUrl, std::size_t AMaxBytes) {
+    return URCPerform(ASettings, URCBaseRequest(ASettings, AUrl, AMaxBytes));
+}
+
+std::string URCHttpPost(const TURCRequestSettings& ASettings, const std::string& AUrl, std::string ABody,
+                        std::size_t AMaxBytes) {
+    platform::http::Request r = URCBaseRequest(ASettings, AUrl, AMaxBytes);
+    r.method = "POST";
+    r.body = std::move(ABody);
+    r.headerLines.assign(1, std::string("Content-Type: application/octet-stream"));
+    return URCPerform(ASettings, std::move(r));
+}
+
+std::string URCUnzipFirstEntry(std::string_view AArchive, std::size_t AMaxBytes) {
+    std::string text;
+    core::UnzipFirstEntry(AArchive, text, AMaxBytes);
+    return text;
+}
+
+std::string URCLayoutLanguageFolder(int ALanguage) {
+    if (ALanguage == core::format::kLanguageChinese)
+        return "chinese";
+    if (ALanguage == core::format::kLanguageEnglish)
+        return "english";
+    return {};
+}
+
+std::string URCLayoutUrl(const TURCRequestSettings& ASettings, int ALanguage, std::string_view AName) {
+    return URCServerUrl(ASettings, std::string(kURCLayoutFolder) + URCLayoutLanguageFolder(ALanguage) + "/" +
+                                       std::string(AName) + ".dfm.zip");
+}
+
+std::string PelmoRequestBody(std::string_view ACommand) {
+    const std::string bytes = platform::text::utf8ToCp936(ACommand);
+    if (bytes.empty())
+        return {};
+    const auto n = static_cast<std::uint32_t>(bytes.size());
+    std::string body{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
+    return body + bytes;
+}
+
+}  // namespace reportcentre::layout

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <memory>
+
+#include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCScriptEngine.h"
+#include "widgets/grid/F9DataGridView.h"
+
+namespace reportcentre::tests {
+namespace {
+
+using ui::TURCLayoutScript;
+
+struct ScriptFixture : ::testing::Test {
+    QLabel Label;
+    widgets::TZrF9DataGridView View{nullptr, std::make_unique<ui::TZrURCF9Grid>()};
+    TURCLayoutScript Script;
+    ui::TZrURCF9Grid& Grid() { return static_cast<ui::TZrURCF9Grid&>(View.grid()); }
+
+    void SetUp() override {
+        Script.AddComponent("lblState", "TLabel", &Label);
+        Script.AddComponent("gridData", "TZrURCF9Grid", &View);
+        Script.AddVariable("serClose", "serClose");
+    }
+    std::string Run(const std::string& ASource, bool* ACompile = nullptr) {
+        std::string error;
+        bool compile = false;
+        Script.CompileAndRun(ASource, error, compile);
+        if (ACompile)
+            *ACompile = compile;
+        return error;
+    }
+};
+
+TEST_F(ScriptFixture, TheMainBlockReachesControlsRoutinesAndSeriesNames) {
+    EXPECT_EQ(Run("begin\n"
+                  "  lblState.Caption := ToPelmoStr(serClose) + ConvertChar8DateToString('20110519');\n"
+                  "  gridData.Command := 'URC_DEMO ' + IntToStr(GetChartColors(12));\n"
+                  "end."),
+              "");
+    EXPECT_EQ(Label.text(), "[serClose]2011-05-19");
+    EXPECT_EQ(Run("begin lblState.Caption := HTTPEncode('a b&c'); end."), "");
+    EXPECT_EQ(Label.text(), "a+b%26c");
+    // A trade date: a weekday's day count (1899-12-30 + n days is no weekend).
+    EXPECT_EQ(Run("begin lblState.Caption := IntToStr(Round(GetDefTradeDate - 0.5)); end."), "");
+    const int days = Label.text().toInt();
+    EXPECT_GT(days, 40000);
+    // 1899-12-30 was a Saturday: (n + 5) % 7 is 0 on a Monday, 5 on a Saturday, 6 on a Sunday.
+    EXPECT_LT((days + 5) % 7, 5);
+    EXPECT_EQ(Grid().Command, "URC_DEMO 255");
+}
+
+TEST_F(ScriptFixture, EventsAreBoundByHandlerName) {
+    bool asked = false;
+    Grid().OnLoadData = [&](ui::TZrURCF9Grid&) { asked = true; };
+    EXPECT_EQ(Run("procedure GridLoaded;\n"
+                  "begin\n"
+                  "  lblState.Caption := 'rows ' + IntToStr(gridData.VisibleNodeCount);\n"
+                  "end;\n"
+                  "begin\n"
+                  "  gridData.OnLoaded := 'GridLoaded';\n"
+                  "  gridData.LoadGridData;\n"
+                  "end."),
+              "");
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(Grid().OnLoaded);
+    Grid().OnLoaded(Grid());
+    EXPECT_EQ(Label.text(), "rows 0");
+}
+
+TEST_F(ScriptFixture, CompileAndRunTimeErrorsAndLoopsEndWithAnError) {
+    bool compile = false;
+    const std::string syntax = Run("begin lblState.Caption := ; end.", &compile);
+    EXPECT_TRUE(compile);
+    EXPECT_NE(syntax.find("Source position: "), std::string::npos) << syntax;
+    EXPECT_NE(Run("begin lblState.Caption := FloatToStr(StrToFloat('x')); end.", &compile).find("not a valid"),
+              std::string::npos);
+    EXPECT_FALSE(compile);
+    // No way out of the vocabulary: unknown routines do not compile.
+    EXPECT_NE(Run("begin ShellExecute('rm'); end.", &compile), "");
+    Script.TimeBudgetMs = 200;
+    const std::string loop = Run("var i; begin i := 0; while true do i := i + 1; end.", &compile);
+    EXPECT_NE(loop.find("time budget"), std::string::npos) << loop;
+}
+
+}  // namespace
+}  // namespace reportcentre::tests

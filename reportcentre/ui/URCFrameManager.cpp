@@ -1,0 +1,223 @@
+#include "reportcentre/ui/URCFrameManager.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "Components/tzmchart/ui/TZMChart.h"
+#include "core/format/UILanguage.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "reportcentre/layout/DfmReader.h"
+#include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCScriptEngine.h"
+#include "screener/broker/PelmoResponse.h"
+#include "widgets/grid/F9DataGridView.h"
+
+namespace reportcentre::ui {
+
+namespace {
+
+void PostToQtLoop(std::function<void()> AJob) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [job = std::move(AJob)] { core::Guarded(nullptr, job); }, Qt::QueuedConnection);
+}
+
+TZrURCF9Grid& URCGridOf(widgets::TZrF9DataGridView& AView) { return static_cast<TZrURCF9Grid&>(AView.grid()); }
+
+}  // namespace
+
+// --- TfrmBinderFrame --------------------------------------------------------------
+
+TfrmBinderFrame::TfrmBinderFrame(QWidget* AParent) : TURCLayoutFrame(AParent) { setObjectName("TfrmBinderFrame"); }
+
+TfrmBinderFrame::~TfrmBinderFrame() {
+    // The script's objects refer to the controls: it goes first.
+    FScript.reset();
+}
+
+void TfrmBinderFrame::Init() {
+    try {
+        if (!FindComponent("cscript")) {
+            if (FManager)
+                FManager->AddLog("TfrmBinderFrame.Init Error : Script = nil");
+            return;
+        }
+        PrepareScriptEngine();
+    } catch (const std::exception& e) {
+        if (FManager)
+            FManager->AddLog(std::string("TfrmBinderFrame.Init Error : ") + e.what());
+    }
+}
+
+void TfrmBinderFrame::PrepareScriptEngine() {
+    auto* script = dynamic_cast<TURCScript*>(FindComponent("cscript"));
+    if (!script)
+        return;
+    try {
+        FContainer = std::make_unique<layout::TFrameContainer>(script->Lines);
+        FVariables.clear();
+        FScript = std::make_unique<TURCLayoutScript>();
+        if (FManager) {
+            FScript->TimeBudgetMs = FManager->ScriptTimeBudgetMs;
+            FScript->OnLog = [manager = FManager](const std::string& ALine) { manager->AddLog(ALine); };
+        }
+        for (const layout::TControlRecord& record : FContainer->Controls()) {
+            // A listed name that is no component of the layout is skipped.
+            if (QObject* component = FindComponent(record.Name)) {
+                BindComponentEvents(record.Name, *component);
+                FScript->AddComponent(record.Name, ComponentClass(record.Name), component);
+            }
+        }
+        for (const auto& [name, value] : FVariables)
+            FScript->AddVariable(name, value);
+        std::string error;
+        bool compileError = false;
+        if (!FScript->CompileAndRun(FContainer->GetScript(), error, compileError) && FManager)
+            FManager->AddLog((compileError ? "fsScript Compile Error:" : "fsScript Run Error:") + error);
+    } catch (const std::exception& e) {
+        if (FManager)
+            FManager->AddLog(std::string("PrepareScriptEngine Error:") + e.what());
+    }
+}
+
+void TfrmBinderFrame::BindComponentEvents(const std::string& AName, QObject& AComponent) {
+    const std::string cls = ComponentClass(AName);
+    if (cls == "TZrURCF9Grid") {
+        auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(&AComponent);
+        if (!view)
+            return;
+        QPointer<widgets::TZrF9DataGridView> guard(view);
+        URCGridOf(*view).OnLoadData = [this, guard](TZrURCF9Grid&) {
+            if (guard)
+                DoLoadGridData(*guard);
+        };
+    } else if (cls == "TZMChart") {
+        if (auto* chart = dynamic_cast<tzmchart::TZMChart*>(&AComponent))
+            for (const auto& series : chart->AllSe().Series)
+                FVariables.emplace_back(series->Name, series->Name);
+    }
+}
+
+widgets::TZrF9DataGridView* TfrmBinderFrame::GridView(std::string_view AName) const {
+    if (ComponentClass(AName) != "TZrURCF9Grid")
+        return nullptr;
+    return dynamic_cast<widgets::TZrF9DataGridView*>(FindComponent(AName));
+}
+
+void TfrmBinderFrame::DoLoadGridData(widgets::TZrF9DataGridView& AView) {
+    if (!FManager)
+        return;
+    TZrURCF9Grid& grid = URCGridOf(AView);
+    grid.ClearNode();
+    FManager->DownloadGridData(this, &AView, grid.Command);
+}
+
+// --- TZrURCFrameManager -------------------------------------------------------------
+
+TZrURCFrameManager::TZrURCFrameManager(TSettingsSource ASettings, layout::TURCPoster APost)
+    : FSettings(std::move(ASettings)),
+      FPost(APost ? std::move(APost) : layout::TURCPoster(PostToQtLoop)),
+      FSelf(std::make_shared<TZrURCFrameManager*>(this)) {}
+
+TZrURCFrameManager::~TZrURCFrameManager() { FSelf.reset(); }
+
+layout::TURCRequestSettings TZrURCFrameManager::RequestSettings() const {
+    return FSettings ? FSettings() : layout::TURCRequestSettings();
+}
+
+void TZrURCFrameManager::AddLog(const std::string& AMsg) noexcept {
+    try {
+        if (OnMessage)
+            OnMessage(*this, AMsg);
+    } catch (const std::exception&) {
+        // A log sink that fails must not stop the request that logged.
+    }
+}
+
+void TZrURCFrameManager::DownloadDFM(QWidget* AMainFrame, QWidget* AParent, const std::string& AReportID,
+                                     const std::string& APath) {
+    const std::string name = APath + "/" + AReportID;
+    if (FThreadManager.Reaim(AMainFrame, AParent, layout::ttUI, name))
+        return;
+    auto thread = std::make_shared<layout::TZrURCFrameThread>(AMainFrame, AParent);
+    thread->Settings = RequestSettings();
+    thread->UILanguage = core::format::UILanguageID();
+    thread->Post = FPost;
+    thread->SetCMD(name);
+    thread->OnMessage = [this](const std::string& ALine) { AddLog(ALine); };
+    std::weak_ptr<TZrURCFrameManager*> self = FSelf;
+    QPointer<QWidget> target(AParent);
+    thread->OnDecode = [self, target](layout::TZrURCFrameThread&, const std::string& ALayout) {
+        const auto manager = self.lock();
+        if (manager && target)
+            (*manager)->DecodeDFM(target, ALayout);
+    };
+    FThreadManager.Start(thread);
+}
+
+void TZrURCFrameManager::DownloadGridData(QWidget* AMainFrame, widgets::TZrF9DataGridView* ATarget,
+                                          const std::string& AValue) {
+    if (!ATarget)
+        return;
+    if (FThreadManager.Reaim(AMainFrame, ATarget, layout::ttGrid, AValue))
+        return;
+    auto thread = std::make_shared<layout::TZrURCGridDataThread>(AMainFrame, ATarget);
+    thread->Settings = RequestSettings();
+    thread->Post = FPost;
+    thread->SetCMD(AValue);
+    thread->OnMessage = [this](const std::string& ALine) { AddLog(ALine); };
+    std::weak_ptr<TZrURCFrameManager*> self = FSelf;
+    QPointer<widgets::TZrF9DataGridView> target(ATarget);
+    thread->OnDecode = [self, target](layout::TZrURCGridDataThread&, screener::broker::TPelmoResponse& AResponse) {
+        if (!self.lock() || !target)
+            return;
+        URCGridOf(*target).BindReport(&AResponse);
+        target->refresh();
+        target->viewport()->update();
+    };
+    thread->OnTerminate = [self, target](layout::TZrURCGridDataThread&) {
+        if (!self.lock() || !target)
+            return;
+        TZrURCF9Grid& grid = URCGridOf(*target);
+        if (grid.OnLoaded)
+            grid.OnLoaded(grid);
+    };
+    FThreadManager.Start(thread);
+}
+
+TfrmBinderFrame* TZrURCFrameManager::DecodeDFM(QWidget* ATarget, const std::string& ALayout) {
+    if (!ATarget)
+        return nullptr;
+    auto frame = std::make_unique<TfrmBinderFrame>();
+    try {
+        if (const auto text = layout::PrepareLayoutText(ALayout))
+            BuildLayoutInto(*frame, layout::ReadDfmText(*text));
+    } catch (const std::exception& e) {
+        AddLog(std::string("DecodeDFM Error : ") + e.what());
+        return nullptr;
+    }
+    frame->SetManager(this);
+    // A new layout replaces the panel's earlier one.
+    // (dynamic_cast, not findChildren: the frame class has no meta-object.)
+    for (QObject* child : ATarget->children())
+        if (auto* old = dynamic_cast<TfrmBinderFrame*>(child)) {
+            old->hide();
+            old->deleteLater();
+        }
+    auto* box = qobject_cast<QVBoxLayout*>(ATarget->layout());
+    if (!box && !ATarget->layout()) {
+        box = new QVBoxLayout(ATarget);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    TfrmBinderFrame* live = frame.release();
+    live->setParent(ATarget);
+    if (box)
+        box->addWidget(live);
+    live->show();
+    live->Init();
+    if (OnDecodedDFM)
+        OnDecodedDFM(*live);
+    return live;
+}
+
+}  // namespace reportcentre::ui

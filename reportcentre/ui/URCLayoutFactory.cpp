@@ -1,0 +1,635 @@
+#include "reportcentre/ui/URCLayoutFactory.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "Components/tzmchart/ui/TZMChart.h"
+#include "platform/text/Text.h"
+#include "reportcentre/layout/DfmReader.h"
+#include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCGridViews.h"
+#include "widgets/grid/F9DataGridView.h"
+
+namespace reportcentre::ui {
+
+using layout::EDfmError;
+using layout::TDfmObject;
+using layout::TDfmProperty;
+using layout::TDfmValue;
+
+namespace {
+
+constexpr std::array<const char*, 48> kIgnoredLayoutProperties = {
+    "Ctl3D",
+    "ParentCtl3D",
+    "ParentFont",
+    "ParentColor",
+    "ParentShowHint",
+    "ParentBiDiMode",
+    "ParentBackground",
+    "TabOrder",
+    "TabStop",
+    "ExplicitLeft",
+    "ExplicitTop",
+    "ExplicitWidth",
+    "ExplicitHeight",
+    "PixelsPerInch",
+    "TextHeight",
+    "OldCreateOrder",
+    "DesignSize",
+    "Font.Charset",
+    "Font.Color",
+    "Font.Height",
+    "Font.Name",
+    "Font.Style",
+    "Font.Size",
+    "Color",
+    "BevelOuter",
+    "BevelInner",
+    "BevelKind",
+    "BevelWidth",
+    "BorderStyle",
+    "BorderWidth",
+    "ClientHeight",
+    "ClientWidth",
+    "Anchors",
+    "AutoSize",
+    "Transparent",
+    "Layout",
+    "Alignment",
+    "ShowHint",
+    "ImeName",
+    "ImeMode",
+    "Constraints.MinHeight",
+    "Constraints.MinWidth",
+    "Constraints.MaxHeight",
+    "Constraints.MaxWidth",
+    "WordWrap",
+    "Cursor",
+    "HelpContext",
+    "DoubleBuffered",
+};
+
+// A layout control's docking to a side of its parent, kept on the widget.
+enum class TLayoutAlign { None, Top, Bottom, Left, Right, Client };
+constexpr const char* kAlignProperty = "urcAlign";
+
+// Lays the aligned children out whenever their parent changes size:
+// top and bottom first, then left and right, the client child in what is
+// left, each group in creation order.
+class TLayoutAlignFilter : public QObject {
+public:
+    using QObject::QObject;
+    static void Apply(QWidget& AParent) {
+        QRect free = AParent.contentsRect();
+        std::vector<std::pair<QWidget*, TLayoutAlign>> aligned;
+        for (QObject* o : AParent.children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || !w->property(kAlignProperty).isValid())
+                continue;
+            aligned.emplace_back(w, static_cast<TLayoutAlign>(w->property(kAlignProperty).toInt()));
+        }
+        for (TLayoutAlign pass :
+             {TLayoutAlign::Top, TLayoutAlign::Bottom, TLayoutAlign::Left, TLayoutAlign::Right, TLayoutAlign::Client}) {
+            for (auto& [w, align] : aligned) {
+                if (align != pass || w->isHidden())
+                    continue;
+                switch (align) {
+                    case TLayoutAlign::Top:
+                        w->setGeometry(free.left(), free.top(), free.width(), w->height());
+                        free.setTop(free.top() + w->height());
+                        break;
+                    case TLayoutAlign::Bottom:
+                        w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(), w->height());
+                        free.setBottom(free.bottom() - w->height());
+                        break;
+                    case TLayoutAlign::Left:
+                        w->setGeometry(free.left(), free.top(), w->width(), free.height());
+                        free.setLeft(free.left() + w->width());
+                        break;
+                    case TLayoutAlign::Right:
+                        w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(), free.height());
+                        free.setRight(free.right() - w->width());
+                        break;
+                    case TLayoutAlign::Client:
+                        w->setGeometry(free);
+                        break;
+                    case TLayoutAlign::None:
+                        break;
+                }
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::LayoutRequest)
+            if (auto* w = qobject_cast<QWidget*>(AWatched))
+                Apply(*w);
+        return false;
+    }
+};
+
+void WatchAligns(QWidget& AParent) {
+    // A marker, not findChild: the filter class has no meta-object of its own.
+    if (AParent.property("urcAlignWatched").toBool())
+        return;
+    AParent.setProperty("urcAlignWatched", true);
+    AParent.installEventFilter(new TLayoutAlignFilter(&AParent));
+}
+
+// --- value conversions -----------------------------------------------------------
+
+[[noreturn]] void BadLayoutValue(const TDfmProperty& AProp, const std::string& AWhat) {
+    throw EDfmError(AProp.Line, "Invalid property value of " + AProp.Name + ": " + AWhat + " expected");
+}
+
+int LayoutInt(const TDfmProperty& AProp) {
+    if (AProp.Value.FKind != TDfmValue::Kind::Integer)
+        BadLayoutValue(AProp, "an integer");
+    return static_cast<int>(std::clamp<std::int64_t>(AProp.Value.Int, -1000000, 1000000));
+}
+
+double LayoutFloat(const TDfmProperty& AProp) {
+    if (!AProp.Value.IsNumber())
+        BadLayoutValue(AProp, "a number");
+    return AProp.Value.AsFloat();
+}
+
+QString LayoutText(const TDfmProperty& AProp) {
+    if (AProp.Value.FKind != TDfmValue::Kind::String && AProp.Value.FKind != TDfmValue::Kind::Ident)
+        BadLayoutValue(AProp, "a text");
+    return QString::fromStdString(AProp.Value.Text);
+}
+
+bool LayoutBool(const TDfmProperty& AProp) {
+    if (AProp.Value.FKind == TDfmValue::Kind::Ident) {
+        if (platform::text::asciiEqualNoCase(AProp.Value.Text, "True"))
+            return true;
+        if (platform::text::asciiEqualNoCase(AProp.Value.Text, "False"))
+            return false;
+    }
+    BadLayoutValue(AProp, "True or False");
+}
+
+QStringList LayoutStrings(const TDfmProperty& AProp) {
+    if (AProp.Value.FKind != TDfmValue::Kind::List)
+        BadLayoutValue(AProp, "a list of texts");
+    QStringList lines;
+    for (const TDfmValue& item : AProp.Value.Items) {
+        if (item.FKind != TDfmValue::Kind::String)
+            throw EDfmError(item.Line, "Invalid property value of " + AProp.Name + ": a text expected");
+        lines << QString::fromStdString(item.Text);
+    }
+    return lines;
+}
+
+TLayoutAlign LayoutAlign(const TDfmProperty& AProp) {
+    static constexpr std::array<std::pair<const char*, TLayoutAlign>, 6> kAligns = {{
+        {"alNone", TLayoutAlign::None},
+        {"alTop", TLayoutAlign::Top},
+        {"alBottom", TLayoutAlign::Bottom},
+        {"alLeft", TLayoutAlign::Left},
+        {"alRight", TLayoutAlign::Right},
+        {"alClient", TLayoutAlign::Client},
+    }};
+    const std::string text = LayoutText(AProp).toStdString();
+    for (const auto& [name, align] : kAligns)
+        if (platform::text::asciiEqualNoCase(name, text))
+            return align;
+    BadLayoutValue(AProp, "an alignment");
+}
+
+// The report columns of a data grid: one per collection item, with its
+// caption, width and display format.
+void SetURCGridColumns(TZrURCF9Grid& AGrid, const TDfmProperty& AProp) {
+    if (AProp.Value.FKind != TDfmValue::Kind::Collection)
+        BadLayoutValue(AProp, "a collection");
+    for (const layout::TDfmCollectionItem& item : AProp.Value.Collection) {
+        TZrURCF9Column* column = AGrid.AddURCColumn("");
+        for (const TDfmProperty& p : item.Props) {
+            if (platform::text::asciiEqualNoCase(p.Name, "Caption"))
+                column->Caption = LayoutText(p).toStdString();
+            else if (platform::text::asciiEqualNoCase(p.Name, "Width"))
+                column->SetWidth(std::max(0, LayoutInt(p)));
+            else if (platform::text::asciiEqualNoCase(p.Name, "Format"))
+                column->Format = LayoutText(p).toStdString();
+            else if (!IsIgnoredLayoutProperty(p.Name))
+                throw EDfmError(p.Line, "Error reading Columns." + p.Name + ": Property " + p.Name + " does not exist");
+        }
+    }
+}
+
+// --- the classes -------------------------------------------------------------------
+
+// One class's own properties; false when the class has none of that name.
+using TPropertySetter = std::function<bool(QObject&, const TDfmProperty&)>;
+
+struct TLayoutClass {
+    // Null parent widget for non-visual components.
+    std::function<QObject*(QWidget* AParent)> Create;
+    TPropertySetter SetProperty;
+    bool Visual = true;
+};
+
+bool Is(const TDfmProperty& AProp, std::string_view AName) {
+    return platform::text::asciiEqualNoCase(AProp.Name, AName);
+}
+
+template <class W>
+W* As(QObject& AObject) {
+    auto* w = dynamic_cast<W*>(&AObject);
+    return w;
+}
+
+bool SetCaptionOf(QObject& AObject, const TDfmProperty& AProp) {
+    if (!Is(AProp, "Caption") && !Is(AProp, "Text"))
+        return false;
+    const QString text = LayoutText(AProp);
+    if (auto* w = As<QLabel>(AObject))
+        w->setText(text);
+    else if (auto* b = As<QAbstractButton>(AObject))
+        b->setText(text);
+    else if (auto* g = As<QGroupBox>(AObject))
+        g->setTitle(text);
+    else if (auto* e = As<QLineEdit>(AObject))
+        e->setText(text);
+    else if (auto* w2 = As<QWidget>(AObject))
+        w2->setWindowTitle(text);
+    return true;
+}
+
+TPropertySetter CaptionSetter() { return SetCaptionOf; }
+
+const std::map<std::string, TLayoutClass>& LayoutClasses() {
+    static const std::map<std::string, TLayoutClass> classes = [] {
+        std::map<std::string, TLayoutClass> m;
+        auto add = [&m](std::initializer_list<const char*> ANames, TLayoutClass AClass) {
+            for (const char* name : ANames)
+                m[platform::text::asciiUpper(name)] = AClass;
+        };
+        auto panel = [](QWidget* p) -> QObject* {
+            auto* f = new QFrame(p);
+            return f;
+        };
+        add({"TForm", "TFrame", "TPanel", "TScrollBox", "TTabSheet", "TRzSizePanel", "TRzPanel", "TDBNavigator",
+             "TWebBrowser"},
+            {panel, CaptionSetter()});
+        add({"TBevel", "TSplitter"}, {[](QWidget* p) -> QObject* {
+                                          auto* f = new QFrame(p);
+                                          f->setFrameShape(QFrame::HLine);
+                                          return f;
+                                      },
+                                      nullptr});
+        add({"TGroupBox", "TRzGroupBox"}, {[](QWidget* p) -> QObject* { return new QGroupBox(p); }, CaptionSetter()});
+        add({"TTabControl", "TPageControl"}, {[](QWidget* p) -> QObject* { return new QTabWidget(p); }, nullptr});
+        add({"TLabel", "TStaticText", "TDBText", "TImage"},
+            {[](QWidget* p) -> QObject* { return new QLabel(p); }, CaptionSetter()});
+        add({"TButton", "TBitBtn", "TSpeedButton", "TRzButton", "TRzBitBtn"},
+            {[](QWidget* p) -> QObject* { return new QPushButton(p); }, CaptionSetter()});
+        add({"TCheckBox"}, {[](QWidget* p) -> QObject* { return new QCheckBox(p); },
+                            [](QObject& o, const TDfmProperty& AProp) {
+                                if (Is(AProp, "Checked")) {
+                                    As<QCheckBox>(o)->setChecked(LayoutBool(AProp));
+                                    return true;
+                                }
+                                return SetCaptionOf(o, AProp);
+                            }});
+        add({"TEdit", "TDBEdit", "TRzEdit", "TRzButtonEdit", "TRzNumericEdit"},
+            {[](QWidget* p) -> QObject* { return new QLineEdit(p); },
+             [](QObject& o, const TDfmProperty& AProp) {
+                 if (Is(AProp, "ReadOnly")) {
+                     As<QLineEdit>(o)->setReadOnly(LayoutBool(AProp));
+                     return true;
+                 }
+                 if (Is(AProp, "MaxLength")) {
+                     As<QLineEdit>(o)->setMaxLength(std::max(1, LayoutInt(AProp)));
+                     return true;
+                 }
+                 if (Is(AProp, "Value")) {
+                     As<QLineEdit>(o)->setText(QString::number(LayoutFloat(AProp)));
+                     return true;
+                 }
+                 return SetCaptionOf(o, AProp);
+             }});
+        add({"TMemo", "TDBMemo"}, {[](QWidget* p) -> QObject* { return new QPlainTextEdit(p); },
+                                   [](QObject& o, const TDfmProperty& AProp) {
+                                       if (Is(AProp, "Lines.Strings")) {
+                                           As<QPlainTextEdit>(o)->setPlainText(LayoutStrings(AProp).join('\n'));
+                                           return true;
+                                       }
+                                       if (Is(AProp, "ReadOnly")) {
+                                           As<QPlainTextEdit>(o)->setReadOnly(LayoutBool(AProp));
+                                           return true;
+                                       }
+                                       return Is(AProp, "ScrollBars");
+                                   }});
+        auto listItems = [](bool ACheckable) {
+            return [ACheckable](QObject& o, const TDfmProperty& AProp) {
+                if (!Is(AProp, "Items.Strings"))
+                    return Is(AProp, "ItemHeight");
+                auto* list = As<QListWidget>(o);
+                for (const QString& line : LayoutStrings(AProp)) {
+                    auto* item = new QListWidgetItem(line, list);
+                    if (ACheckable) {
+                        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                        item->setCheckState(Qt::Unchecked);
+                    }
+                }
+                return true;
+            };
+        };
+        add({"TListBox"}, {[](QWidget* p) -> QObject* { return new QListWidget(p); }, listItems(false)});
+        add({"TCheckListBox", "TRzCheckList"},
+            {[](QWidget* p) -> QObject* { return new QListWidget(p); }, listItems(true)});
+        add({"TComboBox"}, {[](QWidget* p) -> QObject* { return new QComboBox(p); },
+                            [](QObject& o, const TDfmProperty& AProp) {
+                                auto* combo = As<QComboBox>(o);
+                                if (Is(AProp, "Items.Strings")) {
+                                    combo->addItems(LayoutStrings(AProp));
+                                    return true;
+                                }
+                                if (Is(AProp, "ItemIndex")) {
+                                    combo->setCurrentIndex(LayoutInt(AProp));
+                                    return true;
+                                }
+                                if (Is(AProp, "Text")) {
+                                    combo->setCurrentText(LayoutText(AProp));
+                                    return true;
+                                }
+                                return Is(AProp, "Style") || Is(AProp, "ItemHeight") || Is(AProp, "DropDownCount");
+                            }});
+        add({"TDateTimePicker"}, {[](QWidget* p) -> QObject* { return new QDateEdit(p); },
+                                  [](QObject&, const TDfmProperty& AProp) {
+                                      return Is(AProp, "Date") || Is(AProp, "Time") || Is(AProp, "Format") ||
+                                             Is(AProp, "Kind");
+                                  }});
+        add({"TTreeView", "TListView"}, {[](QWidget* p) -> QObject* { return new QTreeWidget(p); },
+                                         [](QObject&, const TDfmProperty& AProp) {
+                                             return Is(AProp, "ReadOnly") || Is(AProp, "Indent") ||
+                                                    Is(AProp, "ViewStyle") || Is(AProp, "RowSelect");
+                                         }});
+        add({"TStringGrid"}, {[](QWidget* p) -> QObject* { return new QTableWidget(p); },
+                              [](QObject& o, const TDfmProperty& AProp) {
+                                  auto* grid = As<QTableWidget>(o);
+                                  if (Is(AProp, "ColCount")) {
+                                      grid->setColumnCount(std::clamp(LayoutInt(AProp), 0, 1000));
+                                      return true;
+                                  }
+                                  if (Is(AProp, "RowCount")) {
+                                      grid->setRowCount(std::clamp(LayoutInt(AProp), 0, 100000));
+                                      return true;
+                                  }
+                                  return Is(AProp, "FixedCols") || Is(AProp, "FixedRows") ||
+                                         Is(AProp, "DefaultRowHeight") || Is(AProp, "Options");
+                              }});
+        auto spin = [](QObject& o, const TDfmProperty& AProp) {
+            auto* s = As<QSpinBox>(o);
+            if (Is(AProp, "MaxValue")) {
+                s->setMaximum(LayoutInt(AProp));
+                return true;
+            }
+            if (Is(AProp, "MinValue")) {
+                s->setMinimum(LayoutInt(AProp));
+                return true;
+            }
+            if (Is(AProp, "Value")) {
+                s->setValue(LayoutInt(AProp));
+                return true;
+            }
+            return Is(AProp, "Increment");
+        };
+        add({"TSpinEdit", "TRzSpinEdit"}, {[](QWidget* p) -> QObject* {
+                                               auto* s = new QSpinBox(p);
+                                               s->setRange(-1000000, 1000000);
+                                               return s;
+                                           },
+                                           spin});
+        add({"TProgressBar"}, {[](QWidget* p) -> QObject* { return new QProgressBar(p); },
+                               [](QObject& o, const TDfmProperty& AProp) {
+                                   auto* b = As<QProgressBar>(o);
+                                   if (Is(AProp, "Max")) {
+                                       b->setMaximum(LayoutInt(AProp));
+                                       return true;
+                                   }
+                                   if (Is(AProp, "Position")) {
+                                       b->setValue(LayoutInt(AProp));
+                                       return true;
+                                   }
+                                   return Is(AProp, "Min") && (b->setMinimum(LayoutInt(AProp)), true);
+                               }});
+        add({"TZrReportGrid", "TZrURCReportGrid"}, {[](QWidget* p) -> QObject* { return new TZrURCReportGridView(p); },
+                                                    [](QObject&, const TDfmProperty& AProp) {
+                                                        return Is(AProp, "CMD") || Is(AProp, "CanSort") ||
+                                                               Is(AProp, "DefaultRowHeight");
+                                                    }});
+        add({"TZrURCF9Grid"},
+            {[](QWidget* p) -> QObject* { return new widgets::TZrF9DataGridView(p, std::make_unique<TZrURCF9Grid>()); },
+             [](QObject& o, const TDfmProperty& AProp) {
+                 auto& grid = static_cast<TZrURCF9Grid&>(As<widgets::TZrF9DataGridView>(o)->grid());
+                 if (Is(AProp, "Command")) {
+                     grid.Command = LayoutText(AProp).toStdString();
+                     return true;
+                 }
+                 if (Is(AProp, "Columns")) {
+                     SetURCGridColumns(grid, AProp);
+                     return true;
+                 }
+                 return Is(AProp, "DefaultRowHeight");
+             }});
+        add({"TChart", "TZMChart"},
+            {[](QWidget* p) -> QObject* { return new tzmchart::TZMChart(p); }, CaptionSetter()});
+        add({"TTimer"}, {[](QWidget*) -> QObject* { return new QTimer(); },
+                         [](QObject& o, const TDfmProperty& AProp) {
+                             auto* t = As<QTimer>(o);
+                             if (Is(AProp, "Interval")) {
+                                 t->setInterval(std::max(1, LayoutInt(AProp)));
+                                 return true;
+                             }
+                             // Timers start from the script, never from the layout.
+                             return Is(AProp, "Enabled");
+                         },
+                         false});
+        add({"TURCScript"}, {[](QWidget*) -> QObject* { return new TURCScript(); },
+                             [](QObject& o, const TDfmProperty& AProp) {
+                                 if (!Is(AProp, "Lines.Strings"))
+                                     return false;
+                                 As<TURCScript>(o)->Lines = LayoutStrings(AProp).join('\n').toStdString();
+                                 return true;
+                             },
+                             false});
+        return m;
+    }();
+    return classes;
+}
+
+bool IsSeriesClass(std::string_view AClassName) {
+    for (const char* name : {"TLineSeries", "TBarSeries", "TPieSeries"})
+        if (platform::text::asciiEqualNoCase(name, AClassName))
+            return true;
+    return false;
+}
+
+// The properties every visual control has.
+bool SetControlProperty(QWidget& AWidget, const TDfmProperty& AProp) {
+    if (Is(AProp, "Left")) {
+        AWidget.move(LayoutInt(AProp), AWidget.y());
+    } else if (Is(AProp, "Top")) {
+        AWidget.move(AWidget.x(), LayoutInt(AProp));
+    } else if (Is(AProp, "Width")) {
+        AWidget.resize(std::max(0, LayoutInt(AProp)), AWidget.height());
+    } else if (Is(AProp, "Height")) {
+        AWidget.resize(AWidget.width(), std::max(0, LayoutInt(AProp)));
+    } else if (Is(AProp, "Visible")) {
+        AWidget.setProperty("urcVisible", LayoutBool(AProp));
+    } else if (Is(AProp, "Enabled")) {
+        AWidget.setEnabled(LayoutBool(AProp));
+    } else if (Is(AProp, "Hint")) {
+        AWidget.setToolTip(LayoutText(AProp));
+    } else if (Is(AProp, "Align")) {
+        const TLayoutAlign align = LayoutAlign(AProp);
+        if (align == TLayoutAlign::None)
+            AWidget.setProperty(kAlignProperty, QVariant());
+        else
+            AWidget.setProperty(kAlignProperty, static_cast<int>(align));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ApplyProperties(QObject& AObject, const TDfmObject& ADesc, const TLayoutClass& AClass) {
+    for (const TDfmProperty& prop : ADesc.Props) {
+        if (AClass.SetProperty && AClass.SetProperty(AObject, prop))
+            continue;
+        if (auto* w = qobject_cast<QWidget*>(&AObject); w && AClass.Visual && SetControlProperty(*w, prop))
+            continue;
+        if (IsIgnoredLayoutProperty(prop.Name))
+            continue;
+        throw EDfmError(
+            prop.Line, "Error reading " + ADesc.Name + "." + prop.Name + ": Property " + prop.Name + " does not exist");
+    }
+}
+
+void ApplySeriesProperties(tzmchart::TZMChart* AChart, const TDfmObject& ADesc) {
+    std::uint32_t colour = 0x0000FF;
+    for (const TDfmProperty& prop : ADesc.Props) {
+        if (Is(prop, "SeriesColor") && prop.Value.FKind == TDfmValue::Kind::Integer)
+            colour = static_cast<std::uint32_t>(prop.Value.Int) & 0xFFFFFF;
+        else if (!Is(prop, "Title") && !Is(prop, "SeriesColor") && !IsIgnoredLayoutProperty(prop.Name) &&
+                 !platform::text::asciiUpper(prop.Name).starts_with("MARKS.") && !Is(prop, "ParentChart"))
+            throw EDfmError(prop.Line, "Error reading " + ADesc.Name + "." + prop.Name + ": Property " + prop.Name +
+                                           " does not exist");
+    }
+    if (!AChart)
+        throw EDfmError(ADesc.Line, "Series " + ADesc.Name + " has no chart");
+    const tzmchart::TSeriesStyle style = platform::text::asciiEqualNoCase(ADesc.ClassName, "TLineSeries")
+                                             ? tzmchart::TSeriesStyle::ssLine
+                                             : tzmchart::TSeriesStyle::ssBar;
+    AChart->AddSeries(ADesc.Name, tzmchart::TImgPosition::ipTop, tzmchart::TAxisPosition::apLeft, style,
+                      gfx::Color(colour), gfx::Color(colour), false);
+}
+
+void BuildChildren(TURCLayoutFrame& AFrame, QWidget& AParent, const TDfmObject& ADesc) {
+    bool aligned = false;
+    for (const TDfmObject& child : ADesc.Children) {
+        if (IsSeriesClass(child.ClassName)) {
+            auto* chart = dynamic_cast<tzmchart::TZMChart*>(&AParent);
+            ApplySeriesProperties(chart, child);
+            AFrame.AddComponent(child.Name, child.ClassName, new TURCChartSeries(chart, child.Name, child.ClassName));
+            continue;
+        }
+        const auto& classes = LayoutClasses();
+        const auto it = classes.find(platform::text::asciiUpper(child.ClassName));
+        if (it == classes.end() || !layout::IsLayoutClass(child.ClassName))
+            throw EDfmError(child.Line, "Class " + child.ClassName + " not found");
+        const TLayoutClass& cls = it->second;
+        QObject* object = cls.Create(cls.Visual ? &AParent : nullptr);
+        if (!cls.Visual)
+            object->setParent(&AFrame);
+        object->setObjectName(QString::fromStdString(child.Name));
+        if (!child.Name.empty())
+            AFrame.AddComponent(child.Name, child.ClassName, object);
+        ApplyProperties(*object, child, cls);
+        if (auto* w = qobject_cast<QWidget*>(object); w && cls.Visual) {
+            aligned = aligned || w->property(kAlignProperty).isValid();
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                // Tab sheets become the pages of their control.
+                for (const TDfmObject& sheet : child.Children) {
+                    if (!platform::text::asciiEqualNoCase(sheet.ClassName, "TTabSheet"))
+                        throw EDfmError(sheet.Line, "Class " + sheet.ClassName + " cannot sit on " + child.ClassName);
+                    auto* page = new QFrame;
+                    page->setObjectName(QString::fromStdString(sheet.Name));
+                    AFrame.AddComponent(sheet.Name, sheet.ClassName, page);
+                    ApplyProperties(*page, sheet, classes.at("TTABSHEET"));
+                    const TDfmProperty* caption = sheet.FindProp("Caption");
+                    tabs->addTab(page, caption ? QString::fromStdString(caption->Value.Text) : QString());
+                    BuildChildren(AFrame, *page, sheet);
+                }
+            } else {
+                BuildChildren(AFrame, *w, child);
+            }
+            w->setVisible(w->property("urcVisible").isValid() ? w->property("urcVisible").toBool() : true);
+        } else if (!child.Children.empty()) {
+            throw EDfmError(child.Children.front().Line, "Component " + child.Name + " cannot own controls");
+        }
+    }
+    if (aligned) {
+        WatchAligns(AParent);
+        TLayoutAlignFilter::Apply(AParent);
+    }
+}
+
+}  // namespace
+
+TURCLayoutFrame::TURCLayoutFrame(QWidget* AParent) : QWidget(AParent) {}
+
+QObject* TURCLayoutFrame::FindComponent(std::string_view AName) const {
+    const auto it = FComponents.find(platform::text::asciiUpper(AName));
+    return it == FComponents.end() ? nullptr : it->second.Object;
+}
+
+std::string TURCLayoutFrame::ComponentClass(std::string_view AName) const {
+    const auto it = FComponents.find(platform::text::asciiUpper(AName));
+    return it == FComponents.end() ? std::string() : it->second.ClassName;
+}
+
+void TURCLayoutFrame::AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject) {
+    if (AName.empty())
+        return;
+    if (!FComponents.emplace(platform::text::asciiUpper(AName), TEntry{AObject, AClassName}).second)
+        throw EDfmError(0, "A component named " + AName + " already exists");
+    FOrder.emplace_back(AName, AObject);
+}
+
+bool IsIgnoredLayoutProperty(std::string_view AName) {
+    return std::any_of(kIgnoredLayoutProperties.begin(), kIgnoredLayoutProperties.end(),
+                       [&](const char* n) { return platform::text::asciiEqualNoCase(n, AName); });
+}
+
+void BuildLayoutInto(TURCLayoutFrame& AFrame, const layout::TDfmObject& ARoot) {
+    AFrame.setObjectName(QString::fromStdString(ARoot.Name));
+    ApplyProperties(AFrame, ARoot, LayoutClasses().at("TFRAME"));
+    BuildChildren(AFrame, AFrame, ARoot);
+}
+
+}  // namespace reportcentre::ui

@@ -1,0 +1,111 @@
+#include "testkit/standin/ReportLayouts.h"
+
+#include <minizip/zip.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "testkit/HttpServer.h"
+
+namespace testkit::standin {
+
+namespace {
+
+constexpr const char* kStockEventLayout =
+    "\xEF\xBB\xBF"
+    R"(object frmStockEvent: TfrmStockEvent
+  Width = 900
+  Height = 320
+  Ctl3D = False
+  object lblState: TLabel
+    Align = alTop
+    Height = 22
+    Caption = '正在载入'
+  end
+  object chtEvents: TZMChart
+    Align = alRight
+    Width = 320
+    object serAmount: TBarSeries
+      SeriesColor = 255
+    end
+    object serShares: TLineSeries
+      SeriesColor = 32768
+    end
+  end
+  object gridEvents: TZrURCF9Grid
+    Align = alClient
+    Command = 'URC_MAEVENTS'
+    Columns = <
+      item
+        Caption = '代码'
+        Width = 90
+      end
+      item
+        Caption = '名称'
+        Width = 90
+      end
+      item
+        Caption = '公告日期'
+        Width = 90
+      end
+      item
+        Caption = '事件类型'
+        Width = 120
+      end>
+  end
+  object cscript: TURCScript
+    Lines.Strings = (
+      '<root><components><c n="gridEvents"/><c n="chtEvents"/><c n="lblState"/></components>'
+      '<script>'
+      'procedure EventsLoaded;'
+      'begin'
+      '  lblState.Caption := '#39'版式已载入 '#39' + IntToStr(gridEvents.VisibleNodeCount) +'
+      '    '#39' 条, 序列 '#39' + serAmount + '#39' '#39' + serShares;'
+      'end;'
+      'begin'
+      '  gridEvents.OnLoaded := '#39'EventsLoaded'#39';'
+      '  gridEvents.LoadGridData;'
+      'end.'
+      '</script></root>')
+  end
+end
+)";
+
+constexpr const char* kReportList =
+    R"(<?xml version="1.0" encoding="utf-8"?><r>)"
+    R"(<t c="Report" id="uframeStockEvent" n="并购事件" en="M&amp;A events" r="s"/></r>)";
+
+std::string ZipOfOneLayout(const std::filesystem::path& AFile, const std::string& AEntry, const std::string& ABytes) {
+    std::filesystem::create_directories(AFile.parent_path());
+    zipFile zip = zipOpen(AFile.c_str(), APPEND_STATUS_CREATE);
+    zip_fileinfo info{};
+    bool ok = zip && zipOpenNewFileInZip(zip, AEntry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                         Z_DEFAULT_COMPRESSION) == ZIP_OK;
+    ok = ok && zipWriteInFileInZip(zip, ABytes.data(), static_cast<unsigned>(ABytes.size())) == ZIP_OK;
+    ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    if (zip && zipClose(zip, nullptr) != ZIP_OK)
+        ok = false;
+    if (!ok)
+        throw std::runtime_error("cannot write " + AFile.string());
+    std::ifstream in(AFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+const char* StockEventLayoutText() { return kStockEventLayout; }
+
+void ServeReportLayouts(HttpServer& AServer, const std::filesystem::path& AWork) {
+    const std::string name = std::string(kStockEventLayoutPath) + "/" + kStockEventLayoutID;
+    const std::string zipped = ZipOfOneLayout(AWork / "stockevent.dfm.zip", "uframeStockEvent.dfm", kStockEventLayout);
+    for (const char* language : {"chinese", "english"})
+        AServer.answer("GET", std::string("/pelmo/URC110519/dfm/") + language + "/" + name + ".dfm.zip",
+                       httpAnswer(200, zipped, "application/x-zip-compressed"));
+    AServer.answer("GET", "/pelmo/urc/dfm/reports.xml.zip",
+                   httpAnswer(200, ZipOfOneLayout(AWork / "reports.xml.zip", "reports.xml", kReportList),
+                              "application/x-zip-compressed"));
+}
+
+}  // namespace testkit::standin
