@@ -12,8 +12,8 @@
 #include "testkit/TestCa.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/FeedService.h"
-#include "testkit/standin/IINewsService.h"
 #include "testkit/standin/FileServer.h"
+#include "testkit/standin/IINewsService.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/KovraUserStore.h"
 #include "testkit/standin/MatrixService.h"
@@ -195,7 +195,6 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The economic database's user-data store, with two folders of the user's own indicators.
     userStore_ = std::make_unique<KovraUserStore>();
     seedKovraUserData(*userStore_, kMessagingUserId, serverClockOf(std::chrono::system_clock::now()).date / 100);
-    messaging_->setAppHandler([store = userStore_.get()](const NimraRequest& r) { return store->answer(r); });
 
     const auto now = std::chrono::system_clock::now();
     if (options.marketTime >= 0) {
@@ -222,7 +221,14 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // standin/ii-requests.txt.
     iiNews_ = std::make_unique<IINewsService>(*messaging_, options.seed, now, own_ / "ii-requests.txt",
                                               options.newsPushEvery, kMessagingUserId);
-    messaging_->setAppHandler([ii = iiNews_.get()](const NimraRequest& r) { return ii->answer(r); });
+    // One handler for the messaging server's applications: each answers
+    // only the requests it owns.
+    messaging_->setAppHandler(
+        [ii = iiNews_.get(), store = userStore_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
+            if (std::optional<NimraReply> reply = ii->answer(r))
+                return reply;
+            return store->answer(r);
+        });
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now + marketShift_);
