@@ -12,7 +12,8 @@ class TZrStaticIndicaCalcEngine;
 
 // One computed indicator for one consumer: its name, its output lines and
 // their value range. The owner assigns the engine and the parameter store
-// (neither owned) before the first SetHisData. Main thread only.
+// (neither owned) before the first SetHisData. Not synchronised: one thread at
+// a time, the engine's.
 class TBaseIndica {
 public:
     explicit TBaseIndica(std::string AIndicaName);

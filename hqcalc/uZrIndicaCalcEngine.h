@@ -26,9 +26,9 @@ bool IsBuiltInIndica(std::string_view Name);
 int32_t IndicaValidStart(std::string_view Name, const TIndicaParamData& Params);
 
 // The shared calculation engine: holds the bars being computed and the
-// parameter store, and dispatches by indicator name. Main thread only; a
-// bar assignment and the calculation after it must not interleave with
-// another caller's.
+// parameter store, and dispatches by indicator name. Not synchronised: an
+// engine serves one thread at a time, and a bar assignment and the
+// calculation after it must not interleave with another caller's.
 class TZrStaticIndicaCalcEngine {
 public:
     // The bars are shared, not copied; null counts as a record without bars.

@@ -40,7 +40,7 @@ using TIndicaParamSet = std::vector<TIndicaParamData>;
 // The store of parameter sets, one per indicator name. A set is created,
 // with five parameters of 0, the first time its name is looked up. Names
 // are kept in ASCII upper case, so every spelling of a name reaches the
-// same set. Main thread only.
+// same set. Not synchronised: a store serves one thread at a time.
 class TZrIndicaParams {
 public:
     static constexpr int32_t ParamCount = 5;

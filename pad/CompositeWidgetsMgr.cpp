@@ -24,6 +24,7 @@ TCompositeWidgetsMgr::TCompositeWidgetsMgr(TMultipleMonitorInfo AMonitors)
 }
 
 TCompositeWidgetsMgr::~TCompositeWidgetsMgr() {
+    FThread.check();
     if (FInitDone) {
         SaveFPConfig((fs::path(FUsrConfigPath) / kFPConfigFile).string());
         FUsrViews->Save();
@@ -35,6 +36,7 @@ TCompositeWidgetsMgr::~TCompositeWidgetsMgr() {
 
 bool TCompositeWidgetsMgr::Init(const std::string& ASysConfigPath, const std::string& AUsrConfigPath,
                                 const std::string& ASysViewsPath, const std::string& AUsrViewsPath) {
+    FThread.check();
     FSysConfigPath = ASysConfigPath;
     FUsrConfigPath = AUsrConfigPath;
     FSysViewsPath = ASysViewsPath;
@@ -57,12 +59,14 @@ bool TCompositeWidgetsMgr::Init(const std::string& ASysConfigPath, const std::st
 
 void TCompositeWidgetsMgr::RegisterFreePad(const std::string& AName, TCompositeFormClass AClass,
                                            std::vector<std::string> APermission) {
+    FThread.check();
     if (FFreePadRegInfo.contains(AName))
         throw EConfigurationError("Duplicate pad component: " + AName);
     FFreePadRegInfo.emplace(AName, TCompositeRegInfo{std::move(AClass), std::move(APermission)});
 }
 
 TCompositeComponentsList* TCompositeWidgetsMgr::FindComponentByName(const std::string& AName) {
+    FThread.check();
     for (const auto& group : FComponentsList->m_lstChild)
         for (const auto& c : group->m_lstChild)
             if (c->FName == AName)
@@ -71,6 +75,7 @@ TCompositeComponentsList* TCompositeWidgetsMgr::FindComponentByName(const std::s
 }
 
 QWidget* TCompositeWidgetsMgr::CreateCompositeForm(const TFreePadInfo& AInfo) {
+    FThread.check();
     const auto it = FFreePadRegInfo.find(AInfo.FrameName);
     if (it == FFreePadRegInfo.end()) {
         FLastCreateError = ceUnknownComponent;
@@ -123,6 +128,7 @@ void TCompositeWidgetsMgr::AddLastComponent(const std::string& AName) { AddRecen
 void TCompositeWidgetsMgr::SetPrincipal(IZrPrincipal* AValue) { FPrincipal = AValue; }
 
 void TCompositeWidgetsMgr::SetFreePadMainInitHeight(std::int32_t AValue) {
+    FThread.check();
     FFreePadMainInitHeight = AValue < kMinMainHeight ? kMinMainHeight : AValue;
 }
 
@@ -249,6 +255,7 @@ bool TCompositeWidgetsMgr::LayoutToPlacementEx(IComponentsLayoutInfo& APosInfo, 
 }
 
 bool TCompositeWidgetsMgr::SaveWindowPlacement(QWidget* AForm, IComponentsLayoutInfo& APosInfo) {
+    FThread.check();
     TWindowPlacement wp;
     if (!WindowHost || !WindowHost->GetWindowPlacement(AForm, wp))
         return false;
@@ -256,6 +263,7 @@ bool TCompositeWidgetsMgr::SaveWindowPlacement(QWidget* AForm, IComponentsLayout
 }
 
 bool TCompositeWidgetsMgr::ResumeWindowPlacement(QWidget* AForm, IComponentsLayoutInfo& APosInfo) {
+    FThread.check();
     TWindowPlacement wp;
     if (!WindowHost || !WindowHost->GetWindowPlacement(AForm, wp) || !LayoutToPlacement(APosInfo, wp))
         return false;
@@ -264,6 +272,7 @@ bool TCompositeWidgetsMgr::ResumeWindowPlacement(QWidget* AForm, IComponentsLayo
 
 bool TCompositeWidgetsMgr::ResumeWindowPlacementEx(QWidget* AForm, IComponentsLayoutInfo& APosInfo,
                                                    const TResolution& ASrcReso, const TResolution& ADesReso) {
+    FThread.check();
     TWindowPlacement wp;
     if (!WindowHost || !WindowHost->GetWindowPlacement(AForm, wp) ||
         !LayoutToPlacementEx(APosInfo, ASrcReso, ADesReso, wp))
@@ -279,6 +288,7 @@ ZrPtr<IFreePadView> TCompositeWidgetsMgr::GetViewByInfo(IFreePadViews& ASet, con
 }
 
 bool TCompositeWidgetsMgr::MakeUsrViews(const TFreePadInfo& ALink) {
+    FThread.check();
     ZrPtr<IFreePadView> sys = GetViewByInfo(*FSysViews, ALink);
     if (!sys || !IsValidPadName(ALink.ViewName) || FUsrViewsPath.empty())
         return false;
@@ -293,6 +303,7 @@ bool TCompositeWidgetsMgr::MakeUsrViews(const TFreePadInfo& ALink) {
 }
 
 void TCompositeWidgetsMgr::FixPosPrompt() {
+    FThread.check();
     const gfx::Point a{FreePadMainInitX, FreePadMainInitY};
     const gfx::Point b{FreePadMainInitX + FreePadMainInitWidth, FreePadMainInitY};
     for (const TMonitorInfo& m : FMonitorInfo)

@@ -5,7 +5,8 @@
 // catalogue and options of FPConfig.xml, the system and the user view sets,
 // the monitors, and the conversions of window positions between the desktop
 // and a monitor. The quotes add-in makes it, registers it in the cache
-// under widgets::kPadWorkspaceKey and frees it last. Main thread only.
+// under widgets::kPadWorkspaceKey and frees it last. Main thread only: the
+// manager keeps a platform::ThreadAffinity and checks it at its entry points.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "pad/PadHost.h"
 #include "pad/PadNames.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/commands/HQCommandHosts.h"
 
 class IZrPrincipal;
@@ -234,6 +236,7 @@ private:
     std::vector<std::string> m_lstLastComponents;
     std::vector<std::string> m_lstRecommendComponents;
     bool FInitDone = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace pad

@@ -73,6 +73,7 @@ std::vector<std::string> ReadNames(pugi::xml_node AParent, const char* ATag) {
 }  // namespace
 
 bool TCompositeWidgetsMgr::LoadFPConfig(const std::string& AFPConfigFile) {
+    FThread.check();
     std::error_code ec;
     if (FSysConfigPath.empty() || !fs::is_regular_file(AFPConfigFile, ec))
         return false;
@@ -172,6 +173,7 @@ bool TCompositeWidgetsMgr::ReadFPConfig(const std::string& AFPConfigFile) {
 }
 
 bool TCompositeWidgetsMgr::SaveFPConfig(const std::string& AUsrFPConfigFile) {
+    FThread.check();
     try {
         pugi::xml_document doc;
         pugi::xml_node decl = doc.append_child(pugi::node_declaration);

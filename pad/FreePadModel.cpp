@@ -188,6 +188,7 @@ void TFreePadPage::SetName(const std::string& Value) {
 }
 
 void TFreePadPage::SetNewName(const std::string& Value) {
+    FThread.check();
     if (!Value.empty() && !IsValidPadName(Value)) {
         PadLog("page name refused: \"" + Value + "\"");
         return;
@@ -221,11 +222,13 @@ void TFreePadPage::DeleteComponentFolders() {
 }
 
 void TFreePadPage::Clear() {
+    FThread.check();
     DeleteComponentFolders();
     m_lstComponents.clear();
 }
 
 bool TFreePadPage::AddComponentLayoutInfo(IComponentsLayoutInfo* AInfo) {
+    FThread.check();
     if (!AInfo)
         return false;
     const std::string name = AInfo->GetComponentName();
@@ -243,6 +246,7 @@ bool TFreePadPage::AddComponentLayoutInfo(IComponentsLayoutInfo* AInfo) {
 }
 
 void TFreePadPage::RemoveComponentLayoutInfo(const std::string& AName, const std::string& AID) {
+    FThread.check();
     for (auto it = m_lstComponents.begin(); it != m_lstComponents.end(); ++it) {
         if ((*it)->GetComponentName() != AName || (*it)->GetGUID() != AID)
             continue;
@@ -255,6 +259,7 @@ void TFreePadPage::RemoveComponentLayoutInfo(const std::string& AName, const std
 }
 
 bool TFreePadPage::Save() {
+    FThread.check();
     if (!FNewName.empty() && FParentView) {
         const std::string viewDir = FParentView->GetDir();
         const std::string current = viewDir + "/" + FName;
@@ -300,11 +305,13 @@ bool TFreePadPage::Save() {
 }
 
 void TFreePadPage::Close() {
+    FThread.check();
     for (const auto& c : m_lstComponents)
         FreeWindowOf(FMgr, *c);
 }
 
 void TFreePadPage::Delete() {
+    FThread.check();
     Close();
     Clear();
     if (const std::string dir = GetDir(); FolderExists(dir))
@@ -363,6 +370,7 @@ void TFreePadView::SetName(const std::string& Value) {
 }
 
 void TFreePadView::SetNewName(const std::string& Value) {
+    FThread.check();
     if (!Value.empty() && !IsValidPadName(Value)) {
         PadLog("view name refused: \"" + Value + "\"");
         return;
@@ -387,6 +395,7 @@ void TFreePadView::ResetAllFrameDirs() {
 }
 
 void TFreePadView::RemovePage(std::int32_t AIndex) {
+    FThread.check();
     if (AIndex < 0 || AIndex >= GetPageCount())
         return;
     m_lstPages[static_cast<std::size_t>(AIndex)]->SetParentView(nullptr);
@@ -394,6 +403,7 @@ void TFreePadView::RemovePage(std::int32_t AIndex) {
 }
 
 void TFreePadView::AddPage(IFreePadPage* APage) {
+    FThread.check();
     if (!APage)
         return;
     for (const auto& p : m_lstPages)
@@ -404,16 +414,19 @@ void TFreePadView::AddPage(IFreePadPage* APage) {
 }
 
 bool TFreePadView::Copy(const std::string& ATarget) {
+    FThread.check();
     return PadFolderOp(FMgr, FDir, ATarget, quotedata::FO_COPY, true);
 }
 
 bool TFreePadView::Package(const std::string&) {
+    FThread.check();
     if (FMgr)
         FMgr->ShowMessage("Package not impl", "", TPadMsgIcon::None);
     return false;
 }
 
 bool TFreePadView::MakeBak() {
+    FThread.check();
     if (FDir.empty())
         return false;
     const std::string bak = FDir + kBakSuffix;
@@ -433,6 +446,7 @@ bool TFreePadView::MakeBak() {
 }
 
 bool TFreePadView::RemoveBak() {
+    FThread.check();
     const std::string bak = FDir + kBakSuffix;
     if (FDir.empty() || !FolderExists(bak))
         return true;
@@ -440,6 +454,7 @@ bool TFreePadView::RemoveBak() {
 }
 
 bool TFreePadView::Restore() {
+    FThread.check();
     const std::string bak = FDir + kBakSuffix;
     if (FDir.empty() || !FolderExists(bak))
         return true;
@@ -458,12 +473,14 @@ bool TFreePadView::Restore() {
 }
 
 void TFreePadView::Clear() {
+    FThread.check();
     for (const auto& p : m_lstPages)
         p->SetParentView(nullptr);
     m_lstPages.clear();
 }
 
 bool TFreePadView::Save() {
+    FThread.check();
     if (GetName() == kBlankViewName && FNewName.empty())
         return false;
     if (!FNewName.empty()) {
@@ -506,11 +523,13 @@ bool TFreePadView::Save() {
 }
 
 void TFreePadView::Close() {
+    FThread.check();
     for (const auto& p : m_lstPages)
         p->Close();
 }
 
 void TFreePadView::Delete() {
+    FThread.check();
     Close();
     if (FolderExists(FDir))
         DeleteFolder(FMgr, FDir);
@@ -547,11 +566,13 @@ ZrPtr<IFreePadView> TFreePadViews::GetViewByIndex(std::int32_t AIndex) {
 }
 
 void TFreePadViews::RemoveView(std::int32_t AIndex) {
+    FThread.check();
     if (AIndex >= 0 && AIndex < GetViewCount())
         m_lstViews.erase(m_lstViews.begin() + AIndex);
 }
 
 bool TFreePadViews::AddView(IFreePadView* AView) {
+    FThread.check();
     if (!AView)
         return false;
     for (const auto& v : m_lstViews)
@@ -562,6 +583,7 @@ bool TFreePadViews::AddView(IFreePadView* AView) {
 }
 
 bool TFreePadViews::AddView(const std::string& AName, const std::string& ADir) {
+    FThread.check();
     if (!IsValidPadName(AName)) {
         PadLog("view name refused: \"" + AName + "\"");
         return false;
@@ -604,6 +626,7 @@ bool SaveViewInSet(IFreePadViews& ASet, IFreePadView& AView) {
 }
 
 bool TFreePadViews::Save() {
+    FThread.check();
     for (const auto& v : m_lstViews)
         if (v->GetIsDirty() && !v->Save())
             return false;

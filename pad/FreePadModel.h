@@ -3,7 +3,9 @@
 // The pad model: a view set holds views, a view pages, a page the layout of
 // each component window on it and its link groups; each object mirrors a
 // folder (the set's folder, <set>/<view>, <view>/<page>,
-// <page>/<component>_<id>). Main thread only.
+// <page>/<component>_<id>). Main thread only: a set, a view and a page keep a
+// platform::ThreadAffinity and check it at every change that reaches their
+// folders.
 //
 // Every name that becomes a folder passes IsValidPadName (component parts
 // IsValidComponentPart) where it enters the model, from a file or a caller,
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "pad/FreePadIntf.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace pad {
 
@@ -159,6 +162,7 @@ private:
     std::vector<ZrPtr<IComponentsLayoutInfo>> m_lstComponents;
     std::map<std::int32_t, TResolution> m_lstPageResolutions;
     ZrPtr<IFreePadGroups> m_Groups;
+    platform::ThreadAffinity FThread;
 };
 
 class TFreePadView : public TZrRefCounted, public IFreePadView {
@@ -224,6 +228,7 @@ private:
     bool FSelfIsDirty = false;
     TCompositeWidgetsMgr* FMgr = nullptr;
     bool FIsSaved = false;
+    platform::ThreadAffinity FThread;
 };
 
 class TFreePadViews : public TZrRefCounted, public IFreePadViews {
@@ -264,6 +269,7 @@ private:
     bool FSelfIsDirty = false;
     TCompositeWidgetsMgr* FMgr = nullptr;
     bool FIsSaved = false;
+    platform::ThreadAffinity FThread;
 };
 
 // Saves AView as a view of the user's set ASet: it takes the place of the

@@ -16,7 +16,7 @@ class TZrStaticIndicaCalcEngine;
 // The K-line cycle data of one security in the quote layer: the pure rows of
 // hqcalc fed from the security's services, with the day history kept in the
 // local K-line cache. Main thread only; the owning security serialises
-// access.
+// access and checks its thread (platform::ThreadAffinity).
 namespace quotedata {
 
 class IGlobalRealTimeData;

@@ -78,6 +78,7 @@ hqcalc::TArrayMarketTimeSep TZrHQStockTypeManagerImpl::ParseMarketTimeSep(std::s
 }
 
 void TZrHQStockTypeManagerImpl::LoadStockTypeMap(const fs::path& aPath) {
+    FThread.check();
     pugi::xml_document doc;
     if (LoadQuoteXml(aPath, doc, "stock-type map") != TXmlLoad::Loaded)
         return;
@@ -170,6 +171,7 @@ bool TZrHQStockTypeManagerImpl::FillStockTypeInfo(const std::string& AKey, TZrHQ
 }
 
 ZrPtr<IZrHQSecurityInfo> TZrHQStockTypeManagerImpl::GetSecurityInfo(const std::string& aZelmCode) {
+    FThread.check();
     ZrPtr<TZrHQStockTypeInfoImpl> info(new TZrHQStockTypeInfoImpl);
     info->FISecurity = FCache ? FCache->GetSecurity(aZelmCode) : nullptr;
     info->FIsValid = static_cast<bool>(info->FISecurity);
@@ -238,11 +240,13 @@ const TZrStockTypeDataItem* TZrHQStockTypeManagerImpl::FindByID(std::int32_t AID
 }
 
 std::string TZrHQStockTypeManagerImpl::GetHQTypeByID(std::int32_t aHQTypeID) {
+    FThread.check();
     const TZrStockTypeDataItem* e = FindByID(aHQTypeID, true);
     return e ? e->HQType : std::string();
 }
 
 std::int32_t TZrHQStockTypeManagerImpl::GetHQTypeIDByName(const std::string& aHQType) {
+    FThread.check();
     std::int32_t id = 0;
     for (const auto& [key, e] : FMapList)
         if (e.HQType == aHQType)
@@ -266,6 +270,7 @@ std::int32_t TZrHQStockTypeManagerImpl::GetHQMarketCloseByID(std::int32_t aHQTyp
 }
 
 bool TZrHQStockTypeManagerImpl::GetTimeZoneInfoByCity(const std::string& ACity, TTimeZoneInfo& ATimeZone) {
+    FThread.check();
     auto it = FDicCityTimeZone.find(ACity);
     if (it == FDicCityTimeZone.end())
         return false;
@@ -313,6 +318,7 @@ bool TZrHQStockTypeManagerImpl::ShiftDateTime(const std::string& ACity, TDateTim
 }
 
 bool TZrHQStockTypeManagerImpl::ZelmCodeNow(const std::string& AZelmCode, TDateTime& ANow) {
+    FThread.check();
     const std::string city = GetSecurityInfo(AZelmCode)->GetCity();
     auto it = FDicCityTimeZone.find(city);
     if (city.empty() || it == FDicCityTimeZone.end())
@@ -323,6 +329,7 @@ bool TZrHQStockTypeManagerImpl::ZelmCodeNow(const std::string& AZelmCode, TDateT
 }
 
 bool TZrHQStockTypeManagerImpl::IsNeedShowDate(const std::string& aZelmCode, TDateTime ADateTime) {
+    FThread.check();
     if (GetSecurityInfo(aZelmCode)->GetCity().empty())
         return false;
     TDateTime now = 0;

@@ -12,6 +12,7 @@
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/IZrHQSecurityManager.h"
 #include "quotedata/QuoteDataHost.h"
 
@@ -19,7 +20,8 @@
 // per stock type and market its id, trading periods, history folder, index,
 // default sector, city and volume divisors; per-code overrides; codes mapped
 // to other stock types; the cities' time zones with their summer time. One
-// manager per process (the quotes add-in's). Main thread only.
+// manager per process (the quotes add-in's). Main thread only: the manager
+// keeps a platform::ThreadAffinity and checks it at its look-ups.
 namespace quotedata {
 
 // A security known to no table: plain fields, each getter returns its field
@@ -151,6 +153,7 @@ private:
     std::map<double, hqcalc::TTimeZoneInfo> FDicGmtTimeZone;
     std::map<std::string, hqcalc::TZrStockTypeDataItem> FDicIndexCode;
     std::map<std::string, hqcalc::TZrStockHardCode> FDicHardCodes;
+    platform::ThreadAffinity FThread;
 };
 
 // The installation's stock-type map (the user's copy first).

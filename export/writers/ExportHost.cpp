@@ -1,5 +1,7 @@
 #include "export/writers/ExportHost.h"
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace exportwriters {
 namespace {
 
@@ -13,11 +15,19 @@ public:
 
 TSilentHost gSilentHost;
 IExportHost* gHost = nullptr;
+// The thread that set up the program (static initialisation).
+const platform::ThreadAffinity gHostThread;
 
 }  // namespace
 
-IExportHost& ExportHost() { return gHost ? *gHost : gSilentHost; }
+IExportHost& ExportHost() {
+    gHostThread.check();
+    return gHost ? *gHost : gSilentHost;
+}
 
-void SetExportHost(IExportHost* AHost) { gHost = AHost; }
+void SetExportHost(IExportHost* AHost) {
+    gHostThread.check();
+    gHost = AHost;
+}
 
 }  // namespace exportwriters

@@ -28,7 +28,9 @@ protected:
 
 // The host that writers take when none is given: the one set here, else a
 // silent one that answers every question "no" (so nothing is written that
-// nobody agreed to) and opens nothing. Main thread only.
+// nobody agreed to) and opens nothing. Main thread only: the host is set and
+// taken on the thread that started the program, which ExportHost and
+// SetExportHost check (platform::ThreadAffinity).
 IExportHost& ExportHost();
 // nullptr restores the silent host; the host must outlive its use.
 void SetExportHost(IExportHost* AHost);

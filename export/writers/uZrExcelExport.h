@@ -18,7 +18,8 @@ class TSheet;
 // The grid export: a data set written to a sheet under rows of column bands
 // and column titles, with a footer line, frozen panes and per-column formats,
 // through an abstract sheet writer with two back ends. Rows and columns of
-// the sheet writer are 1-based. Main thread only.
+// the sheet writer are 1-based. Not synchronised: an export and its settings
+// are used by one thread at a time.
 namespace exportwriters {
 
 class TZrExcelColumnInfo {

@@ -282,6 +282,7 @@ TZMComboBox::TZMComboBox(QWidget* AParent)
 }
 
 TZMComboBox::~TZMComboBox() {
+    FThread.check();
     RemoveFilter();
     delete FPanList.data();
 }
@@ -294,6 +295,7 @@ std::vector<std::string> TZMComboBox::Items() const {
 }
 
 void TZMComboBox::SetItems(const std::vector<std::string>& AItems) {
+    FThread.check();
     FUpdating = true;
     ChkList->clear();
     for (const std::string& text : AItems) {
@@ -307,6 +309,7 @@ void TZMComboBox::SetItems(const std::vector<std::string>& AItems) {
 std::string TZMComboBox::Text() const { return S(FEdtSelect->text()); }
 
 void TZMComboBox::SetText(const std::string& AText) {
+    FThread.check();
     FEdtSelect->setText(Q(AText));
     FEdtSelect->setReadOnly(FListType != LtTreeView);
 }
@@ -314,15 +317,18 @@ void TZMComboBox::SetText(const std::string& AText) {
 QFont TZMComboBox::TextFont() const { return FEdtSelect->font(); }
 
 void TZMComboBox::SetTextFont(const QFont& AFont) {
+    FThread.check();
     FEdtSelect->setFont(AFont);
     Layout();
 }
 
 void TZMComboBox::SetSelectedItemsIndex(const std::vector<std::string>& AIndexes) {
+    FThread.check();
     SetChkList(platform::text::joinDelimited(AIndexes));
 }
 
 void TZMComboBox::SetListType(TListType AValue) {
+    FThread.check();
     FListType = AValue;
     // Only a tree's choice may be typed.
     const bool typed = AValue == LtTreeView;
@@ -337,6 +343,7 @@ QTreeWidget* TZMComboBox::TreeItems() {
 }
 
 void TZMComboBox::SetTreeItems(const std::vector<TZMTreeNode>& ANodes) {
+    FThread.check();
     FUpdating = true;
     FTreeView->clear();
     FCheckTreeView->clear();
@@ -346,6 +353,7 @@ void TZMComboBox::SetTreeItems(const std::vector<TZMTreeNode>& ANodes) {
 }
 
 void TZMComboBox::SetListControl(QWidget* AControl) {
+    FThread.check();
     if (FListControl && FListControl->parentWidget() == FPanList && FListControl != AControl)
         FListControl->hide();
     FListControl = AControl;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +23,8 @@ class QTreeWidgetItem;
 // choice, a drop button, and a panel on the top-level window holding a check
 // list (with an optional "全部" item that ticks or clears all), a tree, a
 // check tree or a control of the caller's. The panel closes when the user
-// clicks elsewhere in the application or presses Escape. Main thread only.
+// clicks elsewhere in the application or presses Escape. Main thread only: the
+// window keeps a platform::ThreadAffinity and checks it at its entry points.
 namespace zmcombo {
 
 enum TListType { LtCheckList, LtTreeView, LtCheckTreeView, LtCustom };
@@ -166,6 +169,7 @@ private:
     bool FInLayout = false;
     std::unique_ptr<TPanelFilter> FFilter;
     QMetaObject::Connection FFocusWatch;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace zmcombo

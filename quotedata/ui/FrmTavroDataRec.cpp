@@ -46,16 +46,19 @@ FrmTavroDataRec::FrmTavroDataRec(ITavro* ATavro, TNowProc ANow, TSmartInputProc 
 }
 
 FrmTavroDataRec::~FrmTavroDataRec() {
+    FThread.check();
     FRefshTimer->stop();
     FModel.StopAll();
 }
 
 void FrmTavroDataRec::RefreshTimerTick() {
+    FThread.check();
     FModel.Tick(FNow ? FNow() : 0);
     ShowRows();
 }
 
 void FrmTavroDataRec::AddRecCode(const std::string& AZelmCode) {
+    FThread.check();
     const std::int32_t row = FModel.AddRecCode(AZelmCode, FNow ? FNow() : 0);
     ShowRows();
     if (row >= 0)

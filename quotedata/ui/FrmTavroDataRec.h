@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/contracts/ZrTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/UfrmTavroDataRec.h"
 
 #include <QDialog>
@@ -14,7 +15,8 @@ class QTreeWidgetItem;
 
 // The raw market-data recorder form: type a code to record it; Enter or a
 // click on the last column starts or stops the focused row, Delete removes
-// it, Esc closes. Main thread only.
+// it, Esc closes. Main thread only: the window keeps a
+// platform::ThreadAffinity and checks it at its entry points.
 namespace quotedata {
 
 class IQuoteMessageBox;
@@ -49,6 +51,7 @@ private:
     TSmartInputProc FSmartInput;
     QTreeWidget* VSTree;
     QTimer* FRefshTimer;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotedata

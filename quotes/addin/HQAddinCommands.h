@@ -3,7 +3,8 @@
 // The commands of the quotes module's command table: the quotes page and the
 // K-line view on it, page history, the pad workspace, the modal dialogs, the
 // web pages and the spreadsheet repair. They reach the context and the UI
-// hooks through the module (the add-in). Main thread only.
+// hooks through the module (the add-in). Main thread only: they run from the
+// command manager, which checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,8 @@
 // content panels' quote values, the report engine's and the special report
 // servers' services, and the index bar's cell opener. They are filled from
 // the add-in's own objects once its services exist and withdrawn before
-// those objects go, so no module reads a freed service. Main thread only.
+// those objects go, so no module reads a freed service. A plain record of
+// pointers: it synchronises nothing itself.
 
 #include <cstdint>
 #include <functional>

@@ -103,6 +103,7 @@ TZrHQTestAddIn::TZrHQTestAddIn(const std::string& ADescription) : TZrUserAddInBa
 }
 
 TZrHQTestAddIn::~TZrHQTestAddIn() {
+    FThread.check();
     try {
         AddinFinalization();
     } catch (const std::exception& e) {
@@ -183,6 +184,7 @@ std::string TZrHQTestAddIn::UrlOf(const std::string& AName, bool* AFound) const 
 // ---- RegisterCommands ----
 
 void TZrHQTestAddIn::RegisterCommands() {
+    FThread.check();
     if (FRegistered || !FContext)
         return;
     m_iComm = nullptr;
@@ -631,6 +633,7 @@ void TZrHQTestAddIn::RegisterTableCommands() {
 }
 
 void TZrHQTestAddIn::RegisterFreePadComposite() {
+    FThread.check();
     if (!FPadMgr)
         return;
     auto reg = [this](const std::string& AName, const pad::TCompositeFormClass& AClass) {
@@ -652,6 +655,7 @@ void TZrHQTestAddIn::RegisterFreePadComposite() {
 }
 
 void TZrHQTestAddIn::CreateShortSmart() {
+    FThread.check();
     if (!FPadMgr || !FWindows.ShortSmartClass)
         return;
     FShortSmart = FPadMgr->CreateCompositeForm({kLayoutStyle, kViewMain, kPageMain, kShortSmartFrameName, "10"});
@@ -673,6 +677,7 @@ void TZrHQTestAddIn::CreateShortSmart() {
 }
 
 void TZrHQTestAddIn::CreateFrameIndexBar() {
+    FThread.check();
     if (!FFrameFactory)
         return;
     FIndexBar = FFrameFactory->CreateFrame({kLayoutStyle, kViewMain, kPageMain, kIndexBarFrameName, "2"});
@@ -712,6 +717,7 @@ void TZrHQTestAddIn::CreateCurrencyTable() {
 }
 
 void TZrHQTestAddIn::CommonInterfaceInit() {
+    FThread.check();
     ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
     if (!cache)
         return;
@@ -731,6 +737,7 @@ void TZrHQTestAddIn::OnAddinFinished() {
 void TZrHQTestAddIn::RegisterAutoEvents() { AddAutoEvent(zrMake<THQExitEvent>().get()); }
 
 void TZrHQTestAddIn::UnRegisterCommands() {
+    FThread.check();
     TZrUserAddInBase::UnRegisterCommands();
     if (FUserSectorKey)
         FUserSectorKey->ClearCommandList();
@@ -739,6 +746,7 @@ void TZrHQTestAddIn::UnRegisterCommands() {
 }
 
 void TZrHQTestAddIn::AddinFinalization() {
+    FThread.check();
     if (FWindows.ClosePadMain)
         FWindows.ClosePadMain();
     if (FIndexBar && FFrameFactory) {

@@ -5,7 +5,9 @@
 // quotes module and the pad components, makes the index bar and the short-
 // term alert window, and takes it all down again in AddinFinalization. Its
 // windows come from the UI hooks (THQAddinWindows) that the add-in's UI
-// target fills; without them it stays headless. Main thread only.
+// target fills; without them it stays headless. Main thread only: the add-in
+// keeps a platform::ThreadAffinity and checks it as it registers, builds and
+// takes down its parts.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/IAutoEvent.h"
 #include "pad/CompositeWidgetsMgr.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/uZrHQSecurity.h"
 #include "quotes/addin/HQAddinCommands.h"
 
@@ -231,6 +234,7 @@ private:
     std::unique_ptr<::widgets::TGraphicsFrameFactory> FFrameFactory;
     ::widgets::TGraphicsFrameEx* FIndexBar = nullptr;
     QWidget* FShortSmart = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin

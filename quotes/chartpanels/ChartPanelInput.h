@@ -1,7 +1,8 @@
 #pragma once
 
 // The smart input the chart containers open on Enter, and what a chosen
-// security does to the container and its page. Main thread only.
+// security does to the container and its page. Main thread only; the widgets
+// it acts on check it (platform::ThreadAffinity).
 
 #include "platform/gfx/Geometry.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A strip of 32 indicator tabs that switches the indicator of the focused
-// pane of the K-line container among its children. Main thread only.
+// pane of the K-line container among its children. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "widgets/tabs/TabContainers.h"
 

@@ -2,7 +2,8 @@
 
 // The K-line chart and indicator pane for composite layouts: their own
 // mouse handling stays off unless the layout allows it, so the container
-// around them keeps the clicks. Main thread only.
+// around them keeps the clicks. Main thread only; the graphics object base
+// checks it (platform::ThreadAffinity).
 
 #include "quotes/chartpanels/ChartPanelRules.h"
 #include "quotes/charts/UGPKLine.h"

@@ -3,8 +3,8 @@
 // A container showing one of an intraday chart and a K-line chart of one
 // security: Space switches them (together with a paired A/H container),
 // arrow keys go to the chart shown, securities without intraday data show
-// the K-line, and the content table follows the stock type's key. Main
-// thread only.
+// the K-line, and the content table follows the stock type's key. Main thread
+// only; the graphics object base checks it (platform::ThreadAffinity).
 
 #include "widgets/frame/ContainerObject.h"
 

@@ -6,7 +6,8 @@
 // The arrow keys change the grid size, Page Up/Down page through it, a
 // right click offers the sizes, Enter opens the focused chart's page. The
 // sector grid of intraday charts (UGPMultiContainer.h) shares their base.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/chartpanels/ChartPanelRules.h"
 #include "widgets/frame/ContainerObject.h"

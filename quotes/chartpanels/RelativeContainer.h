@@ -2,7 +2,8 @@
 
 // A container of an intraday chart and a K-line chart of one security (one
 // shown at a time) with a combo box listing securities related to a
-// primary one by kind of relation. Main thread only.
+// primary one by kind of relation. Main thread only; the graphics object base
+// checks it (platform::ThreadAffinity).
 
 #include "quotes/chartpanels/ChartPanelRules.h"
 #include "widgets/frame/ContainerObject.h"

@@ -7,7 +7,8 @@
 // whose report configuration lists "多股同列"; otherwise the sector
 // container's message. The charts (TGPMinuteFixNoRequest,
 // "MINUTEFINOREQUEST") are fixed minute charts that never request on their
-// own: their owner subscribes and requests for them. Main thread only.
+// own: their owner subscribes and requests for them. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "quotes/chartpanels/MultiChartGrids.h"
 #include "quotes/charts/minute/UGPMinuteFix.h"

@@ -3,7 +3,7 @@
 // The pure steps of the K-line pane container: stacking its client-aligned
 // panes in proportion, choosing the focused indicator pane, placing the date
 // axis labels and turning a drag of the date strip into bar steps.
-// Main thread only.
+// Pure steps: they keep no state, so they are safe on any thread.
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 // Small rules of the indicator pane: which security a kind attaches, when a
 // locked pane may close, and when scrolling needs more history.
-// Main thread only.
+// Pure rules and a plain tracker: not synchronised, one thread at a time.
 
 #include <string>
 

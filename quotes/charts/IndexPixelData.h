@@ -7,7 +7,7 @@
 // of the visible bars, and fills one entry per visible bar. A series shorter
 // than the view, or a view that disagrees with the price pane's records,
 // leaves the array as it was: nothing is read past a series' end.
-// Main thread only.
+// Pure steps: they keep no state, so they are safe on any thread.
 
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/VirtualCoordinate.h"

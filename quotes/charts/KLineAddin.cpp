@@ -41,10 +41,12 @@ void TKLineAddin::Refresh(bool bNoRecalc) {
 }
 
 void TKLineAddinFactories::Register(const std::string& className, Factory factory) {
+    FThread.check();
     m_factories[platform::text::asciiUpper(className)] = std::move(factory);
 }
 
 std::unique_ptr<TKLineAddin> TKLineAddinFactories::Create(std::string_view className) const {
+    FThread.check();
     const auto it = m_factories.find(platform::text::asciiUpper(className));
     if (it == m_factories.end() || !it->second)
         return nullptr;

@@ -5,10 +5,13 @@
 // without the pane knowing its details, and the host side: the add-ins of a
 // pane sorted by name without regard to case, created once from the pane's
 // `Addins` attribute through factories registered by class name, and called
-// in that order at every hook. Main thread only.
+// in that order at every hook. Main thread only: add-ins run inside their
+// pane's handlers, which the graphics frame checks, and the factories keep a
+// platform::ThreadAffinity of their own.
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/chart/ChartLines.h"
 
 #include <cstdint>
@@ -108,6 +111,7 @@ public:
 
 private:
     std::map<std::string, Factory, std::less<>> m_factories;
+    platform::ThreadAffinity FThread;
 };
 
 // The class names an `Addins` attribute may ask for, in creation order.

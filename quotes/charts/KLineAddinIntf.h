@@ -3,7 +3,9 @@
 // What the panes read from the add-ins they host, found by the add-ins'
 // registration names: the attached securities ("TKLineAttachAddin") and the
 // ex-rights adjustment mode ("KLineFQuanAddin") of the price pane, the
-// attached code of an indicator pane's overlays. Main thread only.
+// attached code of an indicator pane's overlays. Called from the charts'
+// handlers on their frame's thread, which the graphics frame checks
+// (platform::ThreadAffinity).
 
 #include <string>
 

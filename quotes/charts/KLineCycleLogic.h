@@ -5,7 +5,7 @@
 // so every pane that copies the origin and the slot count puts bar n in the
 // same column. Also turns one bar's prices into the pixel record painters
 // draw. Nothing here repaints: callers repaint when an operation answers true.
-// Main thread only.
+// Not synchronised: one thread at a time, its chart's.
 
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/VirtualCoordinate.h"

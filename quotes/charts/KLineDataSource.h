@@ -3,7 +3,8 @@
 // What the K-line panes read from their security's data object: numbered
 // series of doubles (one value per bar), the bars' dates and what the local
 // history store holds. The page frame adapts its data object to this; tests
-// hand in plain vectors. Main thread only.
+// hand in plain vectors. Called from the charts' handlers on their frame's
+// thread, which the graphics frame checks (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,8 @@
 // The forms the K-line chart opens, behind one interface so the Qt-free
 // chart never sees Qt: the UI target implements it, widget tests hand in a
 // recording double. Dates are the data layer's date-times (days since
-// 1899-12-30). Main thread only.
+// 1899-12-30). Called from the charts' handlers on their frame's thread, which
+// the graphics frame checks (platform::ThreadAffinity).
 
 #include "platform/gfx/Geometry.h"
 

@@ -4,7 +4,7 @@
 // the cycle name and adjustment mode in red, and each shown MA line's name,
 // period and value at that bar in the line's own colour. Colours travel as
 // what they are taken from, so a scheme change shows at the next paint.
-// Main thread only.
+// Pure steps: they keep no state, so they are safe on any thread.
 
 #include "quotes/charts/MALines.h"
 

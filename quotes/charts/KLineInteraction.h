@@ -4,7 +4,8 @@
 // date text, the key steps, what a double click or Enter posts, the bars a
 // mouse box selects and the zoom it asks for, the range band's edge drag and
 // the four popup menus as the frame's menu model (a click comes back as the
-// item's tag). Main thread only.
+// item's tag). Pure rules and plain records: not synchronised, one thread at a
+// time.
 
 #include "widgets/frame/FrameTypes.h"
 

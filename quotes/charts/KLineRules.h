@@ -2,7 +2,8 @@
 
 // The price pane's pure rules: cycle switching, the span and floor of
 // history back-fills, dates of the request texts, the value range of the
-// visible bars and the number of price-axis graduations. Main thread only.
+// visible bars and the number of price-axis graduations. Pure steps: they keep
+// no state, so they are safe on any thread.
 
 #include <optional>
 #include <span>

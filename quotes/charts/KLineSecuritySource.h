@@ -3,7 +3,8 @@
 // The quote data layer's per-security data object as the K-line panes read
 // it: the series are copied out of the object once per change of its data
 // (Reset) and then served from here, so a repaint reads no library.
-// Main thread only.
+// Main thread only, like the pane that owns it; the graphics frame checks the
+// dispatch that reaches it (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineDataSource.h"
 

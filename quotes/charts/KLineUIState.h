@@ -2,7 +2,8 @@
 
 // What the price pane keeps of the user's side: the keyboard cross-hair, the
 // track box, the range band, the drawing tool and the attributes that only
-// the handlers and menus read. Main thread only.
+// the handlers and menus read. A plain record of its pane's: not synchronised,
+// one thread at a time.
 
 #include "platform/gfx/Geometry.h"
 #include "quotes/charts/KLineDialogs.h"

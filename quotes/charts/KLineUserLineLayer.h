@@ -3,7 +3,9 @@
 // What the price and indicator panes ask of their user drawing lines. The
 // lines live in the line target above the chart, which implements this and
 // hands the chart factories at start-up; without them the panes draw no
-// lines. Points are in the pane's object coordinates. Main thread only.
+// lines. Points are in the pane's object coordinates. Called from the charts'
+// handlers on their frame's thread, which the graphics frame checks
+// (platform::ThreadAffinity).
 
 #include "platform/gfx/Geometry.h"
 

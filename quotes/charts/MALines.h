@@ -3,7 +3,8 @@
 // The moving-average lines of the price pane: eight lines, line i carrying
 // history item 10 + i, each with an average type and a period, shown as the
 // chosen parameter set or the custom list says and never beyond the
-// pane's maximum number of lines. Main thread only.
+// pane's maximum number of lines. Not synchronised: plain values, one thread
+// at a time.
 
 #include "platform/gfx/Geometry.h"
 #include "quotedata/indicators/uMACfgMgr.h"

@@ -3,7 +3,8 @@
 // What the K-line price pane hands the day under its cross-hair to: the
 // history minute charts associated with it in the layout. The intraday
 // charts sit above the K-line library, so they implement this and the price
-// pane finds them by class name. Main thread only.
+// pane finds them by class name. Called from the charts' handlers on their
+// frame's thread, which the graphics frame checks (platform::ThreadAffinity).
 
 namespace quotes::charts {
 

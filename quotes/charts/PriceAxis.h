@@ -2,7 +2,8 @@
 
 // Reference values of the price axis kinds that choose their own steps: the
 // rounded axis (twelve values from a truncated sixth of the range) and the
-// automatic axis (rounded steps from the grid-step library). Main thread only.
+// automatic axis (rounded steps from the grid-step library). Pure steps: they
+// keep no state, so they are safe on any thread.
 
 #include <vector>
 

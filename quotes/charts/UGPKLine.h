@@ -6,7 +6,8 @@
 // the pixel records of the candles and MA lines, keeps the value range of
 // the price axis and paints candles, MA lines, the price axis of the chosen
 // kind, the date axis, the high and low labels and the info line.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/ContainerLogic.h"
 #include "quotes/charts/KLineCycleLogic.h"

@@ -5,7 +5,8 @@
 // the enclosing container, keeps the 56-pixel right axis strip, the plot and
 // MA clip regions, the counted lock of the child controls and the grid-step
 // object of the automatic price axis, and declares the operations every pane
-// overrides. Main thread only.
+// overrides. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineAddin.h"
 #include "widgets/chart/BkgndStrip.h"

@@ -4,7 +4,8 @@
 // ("KLINECONTAINER"): a price pane over indicator panes, stacked in
 // proportion to their heights, the date axis along its bottom strip, the
 // focused indicator pane, the cross-hair range below the price pane's title
-// row and scrolling by dragging the date strip. Main thread only.
+// row and scrolling by dragging the date strip. Main thread only; the graphics
+// object base checks it (platform::ThreadAffinity).
 
 #include "quotes/charts/ContainerLogic.h"
 #include "widgets/chart/MouseTrackContainer.h"

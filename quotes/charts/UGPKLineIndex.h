@@ -4,7 +4,8 @@
 // ("KLINEINDEX"). It shows one indicator kind (1 to 45) of its own catalogue
 // bar by bar in the price pane's columns: its value range, axis, title line
 // and lines, and asks for history when bars nobody has seen come into view.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/IndexPaneRules.h"
 #include "quotes/charts/IndexTitle.h"

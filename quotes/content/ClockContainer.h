@@ -2,7 +2,8 @@
 
 // A row (or column) of up to nine global clocks, each above a box that
 // chooses its city; Up and Down change how many show, Ctrl and the wheel
-// the digit size. Main thread only.
+// the digit size. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/content/WorldClocks.h"
 #include "widgets/frame/ContainerObject.h"

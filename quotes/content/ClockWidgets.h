@@ -1,7 +1,8 @@
 #pragma once
 
 // The world clock line and the global clock: the time of a city computed
-// from the server clock by the world-clock service. Main thread only.
+// from the server clock by the world-clock service. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"

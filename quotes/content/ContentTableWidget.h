@@ -2,7 +2,8 @@
 
 // The content table widget: one security's figures in a table chosen by
 // key from the shared table document; Up and Down cycle the keys, Ctrl and
-// the wheel scale the fonts. Main thread only.
+// the wheel scale the fonts. Main thread only; the graphics object base checks
+// it (platform::ThreadAffinity).
 
 #include "quotes/content/ContentTable.h"
 #include "widgets/frame/HQBaseWidget.h"

@@ -3,7 +3,8 @@
 // The square table of cross exchange rates: one row and column per
 // currency, each cell the rate of the row currency against the column
 // currency by the pair's rule, from the latest, bid or ask price; changed
-// cells flash. Self-drawn. Main thread only.
+// cells flash. Self-drawn. Main thread only; the graphics object base checks
+// it (platform::ThreadAffinity).
 
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/uZrTavroTypes.h"

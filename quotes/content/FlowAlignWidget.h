@@ -2,7 +2,8 @@
 
 // The flow-align line of a security: labelled groups of texts and quote
 // fields in named font styles, wrapped and justified, scaled by a
-// proportion the user changes with Ctrl and the wheel. Main thread only.
+// proportion the user changes with Ctrl and the wheel. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "platform/gfx/Bitmap.h"
 #include "quotes/content/FlowAlign.h"

@@ -2,7 +2,8 @@
 
 // The heading strip of a single-security page: short name, code, price in
 // a large font, change and change percentage, and the exchange markers with
-// their hint. Main thread only.
+// their hint. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/content/ContentText.h"
 #include "quotes/content/NameStrip.h"

@@ -2,7 +2,8 @@
 
 // The one-line quote ticker: groups of texts and quote fields per security
 // scrolling right to left, one pixel every 30 ms, paused under the mouse.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "platform/gfx/Bitmap.h"
 #include "quotes/content/ScrollTicker.h"

@@ -10,11 +10,13 @@ TCallHandles& CallHandles() {
 }
 
 core::rtti::TPublished* TCallHandles::Find(std::uint32_t handle) const {
+    FThread.check();
     const auto it = m_map.find(handle);
     return it == m_map.end() ? nullptr : it->second;
 }
 
 std::uint32_t TCallHandles::Add(core::rtti::TPublished* obj) {
+    FThread.check();
     do {
         ++m_nLast;
     } while (m_nLast == 0 || m_map.count(m_nLast));
@@ -22,7 +24,10 @@ std::uint32_t TCallHandles::Add(core::rtti::TPublished* obj) {
     return m_nLast;
 }
 
-void TCallHandles::Remove(std::uint32_t handle) { m_map.erase(handle); }
+void TCallHandles::Remove(std::uint32_t handle) {
+    FThread.check();
+    m_map.erase(handle);
+}
 
 TCallHandleScope::~TCallHandleScope() {
     for (const std::uint32_t h : m_handles)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
+
 // Objects handed to a page script for the length of one call. A script sees
 // numbers, never addresses: a widget goes as its handle in the frame's
 // table of live objects; anything else (a toolbar button, a menu command, a
 // form, the frame) gets a number of this table, withdrawn when the call
-// returns, so a script that keeps it finds nothing later. Main thread only.
+// returns, so a script that keeps it finds nothing later. Main thread only:
+// the table keeps a platform::ThreadAffinity and checks it at each change and
+// look-up.
 
 #include <cstdint>
 #include <unordered_map>
@@ -30,6 +34,7 @@ private:
     std::unordered_map<std::uint32_t, core::rtti::TPublished*> m_map;
     // Far above the widget handles, so the two never meet.
     std::uint32_t m_nLast = 0x60000000u;
+    platform::ThreadAffinity FThread;
 };
 
 // The program's table; this function is its one owner.

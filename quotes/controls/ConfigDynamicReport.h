@@ -6,7 +6,8 @@
 // over its base, which must offer Grid() (null before the grid exists, a
 // grid with AllowDrag), SetSectorAndReport(sector, config), a virtual
 // RefreshReport(name) and OnFirstShow(). The report widgets instantiate and
-// register it over their dynamic report. Main thread only.
+// register it over their dynamic report. Main thread only; the graphics object
+// base checks it (platform::ThreadAffinity).
 
 #include "core/rtti/PublishedClass.h"
 #include "platform/text/Text.h"

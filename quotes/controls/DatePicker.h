@@ -4,7 +4,9 @@
 // (a Qt edit on the frame's window, kept over the control's rectangle) and
 // passes its properties through. TDatePicker ("DATETIMEPICKER"): a widget
 // with an "HH:mm" time picker that, a short while after the user stops
-// changing the time, calls a page-script function with it. Main thread only.
+// changing the time, calls a page-script function with it. Main thread only;
+// the graphics object and virtual control bases check it
+// (platform::ThreadAffinity).
 
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/VirtualControl.h"

@@ -3,8 +3,8 @@
 // TGPMenuButton: a button drawn inside a widget that shows "Menu +" and,
 // when clicked, opens its menu below itself before running its click
 // handler. The menu is the frame's menu model; the chosen entry's command
-// goes to OnMenuCommand. Pens and brushes handed to it are shared. Main
-// thread only.
+// goes to OnMenuCommand. Pens and brushes handed to it are shared. Main thread
+// only; the virtual control base checks it (platform::ThreadAffinity).
 
 #include "widgets/frame/FrameTypes.h"
 #include "widgets/frame/GPButton.h"

@@ -5,7 +5,8 @@
 // toolbar's layout element. A button or menu command is bound to a
 // published property of a widget, the frame or the quotes form: a click sets
 // or toggles it, may run a page-script function, then every toolbar of the
-// page shows the targets' state again. Main thread only.
+// page shows the targets' state again. Main thread only; the graphics object
+// and virtual control bases check it (platform::ThreadAffinity).
 
 #include "core/rtti/PublishedClass.h"
 #include "outside/Bindoka/Bindoka.h"

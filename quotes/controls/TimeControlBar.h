@@ -6,7 +6,8 @@
 // market's opening and closing times. Choosing an index hands its code to
 // the associated intraday charts and its name, as the sector, to the
 // associated configured dynamic reports. The intraday chart writes the times
-// through SetChangeTime. Main thread only.
+// through SetChangeTime. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/commands/HQChartIntf.h"
 #include "widgets/frame/HQBaseWidget.h"

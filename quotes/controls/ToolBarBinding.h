@@ -3,7 +3,8 @@
 // What a toolbar button or menu command does to its bound property: the
 // target it names (a widget of the frame, the quotes form, the frame), and
 // setting, toggling and comparing the property through the published
-// property registry. Main thread only.
+// property registry. Main thread only; the published property registry it goes
+// through checks it (platform::ThreadAffinity).
 
 #include "widgets/frame/GPButtonCommand.h"
 

@@ -4,7 +4,8 @@
 // the top 20 of the long-term or short-term ranking and, below them, the
 // stocks the user added; TGPF11ReportContainer holds such lists side by
 // side, moves the keyboard selection between them and lets the user pick
-// further stocks for all of them. Main thread only.
+// further stocks for all of them. Main thread only; the graphics object base
+// checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <memory>

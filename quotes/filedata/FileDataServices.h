@@ -5,7 +5,8 @@
 // window, the subject detail form and the stock chooser. Hints go through
 // the frame's own hint window (WidgetHint.h).
 // The program's start-up sets them (the Qt parts and the quotes add-in sit
-// above these widgets); tests set their own. Main thread only.
+// above these widgets); tests set their own. Not synchronised: set before the
+// widgets read them.
 
 #include <cstdint>
 #include <functional>

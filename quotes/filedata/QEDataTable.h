@@ -3,7 +3,8 @@
 // TQEDataTable: a small table of text cells with named columns and an
 // optional index of its rows by the upper-case text of their first cell.
 // The static-data manager fills one per sector-analysis file; the static
-// report finds a security's row by its code. Main thread only.
+// report finds a security's row by its code. Not synchronised: plain values,
+// one thread at a time.
 
 #include <cstdint>
 #include <functional>

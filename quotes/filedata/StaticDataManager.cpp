@@ -174,6 +174,7 @@ ZrPtr<IStaticDataManager> TZrStaticDataManager::InitInstance(IZrCache* ACache, T
 }
 
 TQEDataTable* TZrStaticDataManager::GetStaticData(const std::string& ADataName) {
+    FThread.check();
     const std::string key = platform::text::asciiUpper(ADataName);
     if (auto it = FHtTables.find(key); it != FHtTables.end())
         return it->second.get();

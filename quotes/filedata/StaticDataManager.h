@@ -4,7 +4,8 @@
 // on the first request for a file it brings the local copy up to date
 // through the downloader, reads it into a data table indexed by security
 // code and keeps the table for the life of the manager. One per process,
-// owned by the shared cache ("IStaticDataManager"). Main thread only.
+// owned by the shared cache ("IStaticDataManager"). Main thread only: the
+// manager keeps a platform::ThreadAffinity and checks it at each request.
 
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "core/http/UHttpCommIntf.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/filedata/ZrDownLoader.h"
 
 class IZrCache;
@@ -76,6 +78,7 @@ private:
     TFileServerSettings FSettings;
     std::map<std::string, std::unique_ptr<TQEDataTable>> FHtTables;  // upper-case name
     int FLoads = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::filedata

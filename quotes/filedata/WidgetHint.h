@@ -3,7 +3,8 @@
 // The report widgets' hints, through their frame's one hint window: a click
 // at the cursor places it inside the widget and shows a text or a page, and
 // a widget closes only the hint it showed. Without a frame window nothing
-// shows. Main thread only.
+// shows. Main thread only; it is called from the widgets' handlers, which the
+// graphics frame checks (platform::ThreadAffinity).
 
 #include <string>
 

@@ -367,6 +367,7 @@ TzrDownLoader::~TzrDownLoader() = default;
 
 void TzrDownLoader::DownLoadbyPB(const std::string& AServer, const std::string& ADomain, TDataType ADataType,
                                  const std::vector<std::string>& AParamsList) {
+    FThread.check();
     m_bUseProgressBar = true;
     FServerURl = ADomain;
     FPort = 80;
@@ -389,6 +390,7 @@ void TzrDownLoader::DownLoadbyPB(const std::string& AServer, const std::string& 
 
 void TzrDownLoader::DownLoad(const std::string& AServer, const std::string& ADomain, TDataType ADataType,
                              const std::vector<std::string>& AParamsList) {
+    FThread.check();
     m_bUseProgressBar = false;
     FServerURl = ADomain;
     FPort = 80;
@@ -405,6 +407,7 @@ void TzrDownLoader::DownLoad(const std::string& AServer, const std::string& ADom
 }
 
 void TzrDownLoader::HandleAnswer(TDataType ADataType, const std::string& ARequest, std::string_view AAnswer) {
+    FThread.check();
     if (ADataType == rsFileList || ADataType == rsFileCheck)
         CheckStep(ARequest, AAnswer);
     else if (ADataType == rsFileData)

@@ -4,7 +4,9 @@
 // asks for the digests of named files, compares them with the files on disk
 // and fetches, in batches of 20, those that differ or are missing, writing
 // what comes back into the data folders. Every request runs as a progress
-// job (the program shows the progress window over it). Main thread only.
+// job (the program shows the progress window over it). Main thread only: the
+// downloader keeps a platform::ThreadAffinity and checks it at each request
+// and answer.
 //
 // Answers are untrusted: names are kept inside their base folder, counts
 // and lengths never allocate past the bytes received, and entries above a
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace core {
 class IComm;
@@ -125,6 +128,7 @@ private:
     std::int32_t FPort = 80;
     std::string FServerURl;
     bool m_bUseProgressBar = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::filedata

@@ -2,7 +2,9 @@
 
 // Light check box and radio button controls a widget owns and draws inside
 // its own area, and the two demonstration widgets that put them in layouts.
-// Radio buttons of one GroupID exclude one another. Main thread only.
+// Radio buttons of one GroupID exclude one another. Main thread only; the
+// graphics object and virtual control bases check it
+// (platform::ThreadAffinity).
 
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/VirtualControl.h"

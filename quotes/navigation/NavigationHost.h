@@ -4,7 +4,8 @@
 // application: the sector roots, a sector by name, the stock-list command
 // and the user's rights. A frame that implements INavigationHost answers
 // itself (tests hand such a frame); the page frame is otherwise read through
-// its own look-ups. Main thread only.
+// its own look-ups. Called from the navigation widgets' handlers on their
+// frame's thread, which the graphics frame checks (platform::ThreadAffinity).
 
 #include "core/contracts/ISession.h"
 #include "core/contracts/ZrInterface.h"

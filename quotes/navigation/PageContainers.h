@@ -5,7 +5,8 @@
 // as a ticker that scrolls its children (TGPScrollContainer) and as a bar of
 // market-index cells (TIndexBarContainer, TIndexItemContainer). The pure
 // steps (rights pieces, the auto-fix choice, the scroll strip) are free
-// functions so their rules are testable without a frame. Main thread only.
+// functions so their rules are testable without a frame. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "widgets/dialogs/IndexBarConfig.h"
 #include "widgets/frame/ContainerObject.h"

@@ -5,7 +5,8 @@
 // ("综合排名"). TGPReportSelectContainer shows one of the containers that
 // hold them; TGPReportSwitchPage cycles them with Space, moves the sector
 // toolbars with Tab and shows the toolbars that fit a sector code.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/pageframe/QuoteWidgetIntf.h"
 #include "widgets/tabs/GPPage.h"

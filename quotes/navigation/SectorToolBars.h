@@ -5,7 +5,8 @@
 // standing for a sector or dropping down its sub-sectors, with an overflow
 // " 更多..." menu and a user-sector mode; TGPSwitchLayout ("SWITCHLAYOUT")
 // of TGPLayoutButton buttons, one drawn selected. The sub-sector menu and
-// the overflow layout are pure steps. Main thread only.
+// the overflow layout are pure steps. Main thread only; the graphics object
+// and virtual control bases check it (platform::ThreadAffinity).
 
 #include "quotes/controls/GPToolBar.h"
 

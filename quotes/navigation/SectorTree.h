@@ -5,7 +5,9 @@
 // the tree form (TGPSectorTree, widget type 10024), and the form's rules as
 // a Qt-free model (TSectorTreeFormModel) that the Qt form mirrors. The
 // sector choice dialog of the report tab containers (TSectorSelectModel)
-// shares the node tree. Main thread only.
+// shares the node tree. The widget is main thread only, which the graphics
+// object base checks (platform::ThreadAffinity); the node tree and the models
+// are plain values, used by one thread at a time.
 
 #include "core/contracts/ISession.h"
 #include "widgets/frame/HQBaseWidget.h"

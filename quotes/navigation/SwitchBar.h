@@ -8,7 +8,8 @@
 //
 // Where tabs go is a pure step over the items and a text measure
 // (SwitchBarLayout), so the scrolling rules are testable without pixels.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/HQBaseWidget.h"

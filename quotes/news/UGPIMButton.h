@@ -4,7 +4,8 @@
 // reaches his investment adviser over the outside messaging service. It
 // shows the adviser's presence, flashes while a message waits, says in its
 // hint whether the adviser is online and opens the conversation on a double
-// click. Without the service it shows the online picture. Main thread only.
+// click. Without the service it shows the online picture. Main thread only;
+// the graphics object base checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <memory>

@@ -16,7 +16,8 @@ class TGPVertScrollBar;
 // TGPNimraScrollNews ("NIMRASCROLLNEWS"): the latest news of its sector in a
 // three-column list (date, title, kind), newest first, as many rows as fit,
 // the newest item highlighted; Enter or a double click opens the news page.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 namespace quotes::news {
 
 class TGPNimraScrollNews : public TNimraHQBaseWidget {

@@ -3,7 +3,9 @@
 // Two plain layout widgets: TGPPictureBox ("PICTUREBOX") shows a picture
 // file over a background picture or colour, aligned by words ("alleft",
 // "albottom"...), and opens its web address on a click; TGPLabel ("LABEL")
-// writes one text, aligned, with optional border lines. Main thread only.
+// writes one text, aligned, with optional border lines. Main thread only; the
+// graphics object and virtual control bases check it
+// (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,8 @@
 // one of six modes: the real-time news of the page's security (packed XML)
 // or one of five channels (packed binary). Enter or a double click opens a
 // row's news in a browser page whose "!PAGE(" links become quote commands
-// when the page is of a trusted origin. Main thread only.
+// when the page is of a trusted origin. Main thread only; the graphics object
+// base checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,8 @@
 // about the page's security (its news, research, blogs and forum) or, for
 // some markets, the portal's hot-topic pages, plus the portal's home page. A
 // click opens a link in a browser page over the screen's work area.
-// Main thread only.
+// Main thread only; the graphics object and virtual control bases check it
+// (platform::ThreadAffinity).
 
 #include <array>
 #include <cstdint>

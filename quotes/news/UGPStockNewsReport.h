@@ -3,7 +3,8 @@
 // TGPStockNewsReport ("STOCKNEWS"): the news of the page's security over
 // HTTP (packed XML) in a list of short name, title and time under an
 // owner-drawn header; Enter or a double click opens a row's news in a
-// browser page over the screen's work area. Main thread only.
+// browser page over the screen's work area. Main thread only; the graphics
+// object base checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <memory>

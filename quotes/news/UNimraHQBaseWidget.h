@@ -12,7 +12,8 @@ class IZrContext;
 
 // TNimraHQBaseWidget: the base of widgets fed by the push-news adapter. It
 // registers at its first show, subscribes to its news sector, follows sector
-// changes and withdraws when freed. Main thread only.
+// changes and withdraws when freed. Main thread only; the graphics object base
+// checks it (platform::ThreadAffinity).
 namespace quotes::news {
 
 class TNimraHQBaseWidget : public ::widgets::THQBaseWidget {

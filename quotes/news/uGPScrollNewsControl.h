@@ -6,7 +6,8 @@
 // in, a title too wide for the line scrolls left first, two arrow buttons
 // step through the items, hovering pauses and a click opens the item's page.
 // The animation itself is TNewsTickerAnimation; this class runs its two
-// timers on the frame and paints. Main thread only.
+// timers on the frame and paints. Main thread only; the graphics object base
+// checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,8 @@
 // TGPScrollNewsToolBar ("SCROLLNEWSTOOLBAR"): a switch bar whose tabs are
 // news sectors, paired by widget id with a push-news widget of its frame:
 // it shows the widget's sector and switches the widget to the tab chosen.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include <string>
 

@@ -5,7 +5,8 @@
 // subscribes the visible codes through the quote request service with its
 // own observer, tells the widget which columns of which codes changed, fills
 // cells from the global real-time store and forwards the rankings of whole
-// lists while ranking is open. Main thread only.
+// lists while ranking is open. Main thread only; its list widget drives it
+// through the graphics frame's checked dispatch (platform::ThreadAffinity).
 
 #include "quotes/reports/ReportServer.h"
 

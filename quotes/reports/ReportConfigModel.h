@@ -3,7 +3,7 @@
 // The column chooser's lists without their window: the columns the user may
 // add (left) and the shown columns in display order (right). Columns whose
 // show state is stDefShow are fixed: never listed, always first in the
-// result. Main thread only.
+// result. Not synchronised: plain values, one thread at a time.
 
 #include "quotedata/reports/uZrLoadReport.h"
 

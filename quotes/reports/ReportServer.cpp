@@ -224,6 +224,7 @@ bool TZrDynamicReportServerBase::GetStringValue(const std::string&, const std::s
 // ---- the registry ----
 
 bool TReportServerRegistry::Register(const std::string& AName, TFactory AFactory) {
+    FThread.check();
     if (m_classes.count(AName))
         return false;
     m_classes.emplace(AName, std::move(AFactory));
@@ -232,6 +233,7 @@ bool TReportServerRegistry::Register(const std::string& AName, TFactory AFactory
 }
 
 bool TReportServerRegistry::Bind(const std::string& AName, TFactory AFactory) {
+    FThread.check();
     auto it = m_classes.find(AName);
     if (it == m_classes.end() || it->second || !AFactory)
         return false;
@@ -243,6 +245,7 @@ bool TReportServerRegistry::Has(const std::string& AName) const { return m_class
 
 std::unique_ptr<IDynamicReportServer> TReportServerRegistry::Create(const std::string& AName,
                                                                     const TReportServices& AServices) const {
+    FThread.check();
     auto it = m_classes.find(AName);
     if (it == m_classes.end() || !it->second)
         return nullptr;

@@ -4,10 +4,14 @@
 // its report definition and two callbacks to a server chosen by class name;
 // the server subscribes, ranks whole lists and fills grid cells. The base
 // holds what every server shares: the services, the special columns and the
-// number, text and date formatting of a cell. Main thread only.
+// number, text and date formatting of a cell. Main thread only: the servers
+// are driven by their list widgets through the graphics frame's checked
+// dispatch, and the registry of server classes keeps a
+// platform::ThreadAffinity of its own.
 
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/uZrTavroTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/reports/uZrLoadReport.h"
 
 #include <cstdint>
@@ -211,6 +215,7 @@ public:
 private:
     std::map<std::string, TFactory> m_classes;
     std::vector<std::string> m_order;
+    platform::ThreadAffinity FThread;
 };
 
 // The program's registry.

@@ -8,7 +8,8 @@
 // selection settles), moves through the list from the keyboard, scales its
 // fonts with Ctrl and the wheel, lets the user re-order a user sector by
 // dragging rows, and offers the column chooser. Subclasses fill the rows.
-// Main thread only.
+// Main thread only; the graphics object and virtual control bases check it
+// (platform::ThreadAffinity).
 
 #include "quotes/reports/ReportConfigModel.h"
 #include "quotes/reports/ReportServer.h"

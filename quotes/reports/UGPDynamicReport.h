@@ -5,8 +5,8 @@
 // chosen by class name subscribes only the visible rows (again 50 to 100 ms
 // after a scroll, resize or show settles), reports which columns of which
 // codes changed so that only those cells are repainted, and ranks the whole
-// list through the quote data layer when a quote column is sorted. Main
-// thread only.
+// list through the quote data layer when a quote column is sorted. Main thread
+// only; the graphics object base checks it (platform::ThreadAffinity).
 
 #include "quotes/reports/UGPBaseReport.h"
 

@@ -8,7 +8,8 @@
 // - TGPAHDynamicReport (tag AHDYNAMICREPORT): one half of a pair listing the
 //   A shares and the matching H shares row for row; the two scroll and
 //   select together, and a sort of one re-pairs the other.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/reports/UGPDynamicReport.h"
 

@@ -5,7 +5,8 @@
 // RELATEREPORT), all from the layout, plus a placeholder of its own. It
 // follows the current security: the combo lists the sectors it belongs to
 // (or three index sectors) and the securities related to it; a sector shows
-// in the report, a security in the chart. Main thread only.
+// in the report, a security in the chart. Main thread only; the graphics
+// object base checks it (platform::ThreadAffinity).
 
 #include "quotes/reports/UGPDynamicReport.h"
 #include "widgets/frame/ContainerObject.h"

@@ -7,7 +7,8 @@
 // (TGPCustomReportTabContainer), from TABDATA plus the user's sectors
 // (TGPUserSectorReportTabContainer), or name several sectors and a market
 // whose members may come from a stock file (TGPGlobalViewTabContainer).
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/reports/UGPPairReports.h"
 #include "widgets/tabs/TabContainers.h"

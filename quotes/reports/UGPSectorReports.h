@@ -6,7 +6,8 @@
 // (TGPSectorReport, TGPSectorDynamicReport), the title bar of period buttons
 // that switches the index list's definition (TGPMFNReportContainer and its
 // large-screen variant), and the report over a fixed list of codes
-// (TGPFixDynamicReport). Main thread only.
+// (TGPFixDynamicReport). Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/controls/ConfigDynamicReport.h"
 #include "quotes/reports/UGPDynamicReport.h"

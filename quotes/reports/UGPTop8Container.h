@@ -6,7 +6,8 @@
 // volume ratio, order ratio) that the market data ranks, asked again every
 // 8 s while the container is visible, laid out three by three. The
 // container makes its nine TGPTop8Report children at its first showing.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotedata/uZrHQQuoteTop8Data.h"
 #include "quotes/reports/ReportServer.h"

@@ -4,7 +4,8 @@
 // timer service a test drives by hand). Every change of Enabled, Interval or
 // OnTimer stops it and, when enabled with an interval and a callback, starts
 // it again; setting a value it already has changes nothing. An owner not yet
-// on a frame starts it at the next change. Main thread only.
+// on a frame starts it at the next change. Main thread only; the frame's timer
+// service it runs on checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,9 @@
 // TZrCelvisReportServer: the analyst-rating list. Its codes and columns
 // (ratings, target prices, EPS forecasts, analyst and rank) come from the
 // cloud view "CELVIS", fetched at each ranking restart and every ten
-// minutes; each row also gets a long hint. Main thread only.
+// minutes; each row also gets a long hint. Main thread only; its list widget
+// drives it through the graphics frame's checked dispatch
+// (platform::ThreadAffinity).
 
 #include "quotes/reports/DynamicReportServer.h"
 #include "quotes/special/CloudViewList.h"

@@ -4,7 +4,8 @@
 // list, fetched on first show and every Interval milliseconds, each list
 // also published as the sector named by the configured SectorName. Number
 // columns sort by the value the server keeps in the cell's data text, the
-// count columns as integers. Main thread only.
+// count columns as integers. Main thread only; the graphics object base checks
+// it (platform::ThreadAffinity).
 
 #include "quotes/special/RefreshListReports.h"
 #include "widgets/report/UGPReport.h"

@@ -4,7 +4,8 @@
 // from a named view of the local cloud store; hold-change columns show as
 // signed percentages in the quote colours, and two views give a hint per
 // row. The view is fetched at each ranking restart and every ReqInterval
-// milliseconds (0: once). Main thread only.
+// milliseconds (0: once). Main thread only; its list widget drives it through
+// the graphics frame's checked dispatch (platform::ThreadAffinity).
 
 #include "quotes/special/CloudViewList.h"
 #include "quotes/special/OrvaneReportServer.h"

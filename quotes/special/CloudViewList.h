@@ -4,7 +4,8 @@
 // items, the download completion bound through a token that dies with the
 // binding (a late completion finds nobody), the fire of a download, and the
 // view re-read as the list of codes the frame knows, each remembered with
-// its first row. Main thread only.
+// its first row. Main thread only; the list servers that hold it are driven
+// through the graphics frame's checked dispatch (platform::ThreadAffinity).
 
 #include "core/contracts/ZrInterface.h"
 

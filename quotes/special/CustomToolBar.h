@@ -4,7 +4,8 @@
 // sub-sectors of one F7 sector, rebuilt whenever the F7 data manager has
 // loaded its sector list. A click makes its sub-sector current, shows it in
 // the linked F7 list and runs an optional script; buttons that do not fit
-// are hidden and offered in a " 更多..." menu. Main thread only.
+// are hidden and offered in a " 更多..." menu. Main thread only; the graphics
+// object and virtual control bases check it (platform::ThreadAffinity).
 
 #include "quotedata/IF7DataMgr.h"
 #include "quotes/controls/GPToolBar.h"

@@ -3,7 +3,9 @@
 // TZrF7DynamicReportServer: an F7 sector list. The members come from the F7
 // data centre for the sector the widget sets (fetched at once and every
 // minute); four recommendation columns come from the sector's table, the
-// rest as in the research-view server. Main thread only.
+// rest as in the research-view server. Main thread only; its list widget
+// drives it through the graphics frame's checked dispatch
+// (platform::ThreadAffinity).
 
 #include "quotes/special/OrvaneReportServer.h"
 

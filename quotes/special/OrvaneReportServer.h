@@ -3,7 +3,8 @@
 // TZrOrvaneReportServer: the real-time server plus the "ORVANE" column,
 // which marks the codes on which research items were published today (an
 // image cell whose hint lists authors and titles). The day's items are read
-// at initialisation and every minute. Main thread only.
+// at initialisation and every minute. Main thread only; its list widget drives
+// it through the graphics frame's checked dispatch (platform::ThreadAffinity).
 
 #include "quotes/reports/DynamicReportServer.h"
 #include "quotes/special/SpecialServices.h"

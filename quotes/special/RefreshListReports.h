@@ -4,7 +4,8 @@
 // report (an empty fixed list that shows whatever list the server
 // publishes), the list that follows the code broadcast in the frame, and
 // the strong-stock list, which asks its server for a time range once a
-// burst of ranges has settled. Main thread only.
+// burst of ranges has settled. Main thread only; the graphics object base
+// checks it (platform::ThreadAffinity).
 
 #include "quotes/reports/UGPSectorReports.h"
 

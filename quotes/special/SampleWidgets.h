@@ -4,7 +4,8 @@
 // ("SECTORCAPITAL"), the colour grid report ("COLORREPORT") and the hot
 // monitor ("HOTMONITOR"). None has a data source: they show fixed sample
 // figures, so each marks its top strip "示例数据" and no shipped layout
-// places them. Main thread only.
+// places them. Main thread only; the graphics object and virtual control bases
+// check it (platform::ThreadAffinity).
 
 #include "quotes/special/SampleLayouts.h"
 #include "widgets/frame/HQBaseWidget.h"

@@ -7,7 +7,8 @@
 // ordered by the band of the tracked day or of today, or by name; a click
 // on a name opens that member's K-line page. The day layout of the chart
 // above is read through a view the container's price pane fills (tests
-// hand their own). Main thread only.
+// hand their own). Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/UGPKLineBase.h"
 #include "quotes/special/SectorMapLayout.h"

@@ -6,7 +6,8 @@
 // icons, a hint per analyst, sorted locally by the server's sort keys) and
 // the F7 sector list (custom-list and target-price links, the sector set
 // from outside). Addresses come from servers and open only when they are
-// http(s). Main thread only.
+// http(s). Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "platform/gfx/ImageList.h"
 #include "quotes/special/RefreshListReports.h"

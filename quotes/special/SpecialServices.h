@@ -5,7 +5,7 @@
 // recommended-stock and F7 managers, the HTTP object, the URL templates,
 // server addresses, named logs and the quote colours. The quotes add-in
 // fills one set at start-up; tests hand their own. Empty members mean the
-// service is missing. Main thread only.
+// service is missing. Not synchronised: set before the servers read them.
 
 #include "core/contracts/ZrInterface.h"
 #include "core/http/UHttpCommIntf.h"

@@ -3,7 +3,9 @@
 // TZrStrongReportServer: the strongest securities of a sector within a time
 // range of the trading day, ranked by the market-data client by the sort
 // column's item; the values arrive with the list. Nothing is asked before
-// both a sort column and a range are known. Main thread only.
+// both a sort column and a range are known. Main thread only; its list widget
+// drives it through the graphics frame's checked dispatch
+// (platform::ThreadAffinity).
 
 #include "quotedata/uZrHQQuoteOBServer.h"
 #include "quotes/reports/ReportServer.h"

@@ -2,7 +2,8 @@
 
 // What the tick list and the compact trade list share: their grid and bar,
 // where the trades come from, the display switches both have and the state
-// of the merge. Main thread only.
+// of the merge. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealListRules.h"

@@ -3,7 +3,8 @@
 // The history handshake of the trade lists that load the tick history: the
 // request adapter hands back each request's id, the frame reports the
 // answer, and the list counts as loaded once an answer it waited for came.
-// Main thread only.
+// Main thread only; the lists that carry it are checked by the graphics object
+// base (platform::ThreadAffinity).
 
 #include "quotedata/uZrHisDataRequestImpl.h"
 

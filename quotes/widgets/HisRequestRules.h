@@ -4,7 +4,8 @@
 // and queue widget: the request kind, its parameters and the reply message.
 // The adapter calls this when a widget whose RequestHis is set fires its
 // requests, sends each request, and hands a returned request id to the
-// widget when asked to. Main thread only.
+// widget when asked to. Main thread only; the request adapter that calls it
+// checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <vector>

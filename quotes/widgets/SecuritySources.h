@@ -5,7 +5,8 @@
 // queues show them. A widget takes these unless a caller handed in its own
 // (tests, the data window); the binding follows whichever data object the
 // widget holds now, so a re-pointed widget never reads a freed object.
-// Main thread only.
+// Main thread only, like the widget that holds it; the graphics frame checks
+// the dispatch that reaches it (platform::ThreadAffinity).
 
 #include "quotes/widgets/BrokerQueueSource.h"
 #include "quotes/widgets/DealSeriesSource.h"

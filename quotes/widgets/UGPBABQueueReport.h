@@ -4,7 +4,8 @@
 // on the right of a level-2 quote, each with the order queue behind its
 // first level. Both halves are grids of rich-text rows, padded to one
 // length and scrolled together by the bar at the right. Rebuilt at every
-// update. Main thread only.
+// update. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/widgets/OrderQueueLayout.h"
 #include "quotes/widgets/SecuritySources.h"

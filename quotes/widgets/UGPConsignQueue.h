@@ -2,7 +2,8 @@
 
 // TGPConsignQueue: the queue of single orders at the first buy or sell
 // price, in up to ten rows of five cells, under or over a title line with
-// the side, the number of orders and the average size. Main thread only.
+// the side, the number of orders and the average size. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "quotes/widgets/OrderQueueLayout.h"
 #include "quotes/widgets/SecuritySources.h"

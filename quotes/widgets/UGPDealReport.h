@@ -5,7 +5,8 @@
 // amount, the initiating side's arrow and, for futures, the position change
 // and the kind of trade. New trades are merged incrementally, flash through
 // the highlight colours, and the view follows them only while it is at the
-// end. Main thread only.
+// end. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/DealCells.h"

@@ -3,7 +3,8 @@
 // TGPDealReportList: the compact trade list. The tick history flows through
 // several column groups side by side, without a header: time (repeated
 // seconds numbered), price, volume, the side arrow and, for futures, the
-// position change and the kind of trade. Main thread only.
+// position change and the kind of trade. Main thread only; the graphics object
+// base checks it (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/DealListWidget.h"

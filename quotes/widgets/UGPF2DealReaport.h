@@ -4,7 +4,7 @@
 // price, highest first: total, outer (buyer-initiated) and inner
 // (seller-initiated) volume, a two-sided bar of outer against inner volume
 // and the buy ratio. The day's tick series is folded in incrementally. Main
-// thread only.
+// thread only; the graphics object base checks it (platform::ThreadAffinity).
 
 #include "quotes/widgets/DealPriceDistribution.h"
 #include "quotes/widgets/DealSeriesSource.h"

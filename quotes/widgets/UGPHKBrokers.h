@@ -3,7 +3,8 @@
 // TGPHKBrokers: the brokers queuing at each price level of a Hong Kong
 // security, bids on the left and asks on the right: per level a title row
 // with its label and price, then one row per broker with the broker's short
-// name. Main thread only.
+// name. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/widgets/OrderQueueLayout.h"
 #include "quotes/widgets/SecuritySources.h"

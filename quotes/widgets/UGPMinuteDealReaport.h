@@ -5,8 +5,8 @@
 // parted by separator lines. TMinuteDealReaport flows the tick history
 // through several column groups and flashes new rows; T24MinuteDealReaport
 // lists the day's trades under a title strip, keeps a selected row and asks
-// the associated partial trade lists to mark the trades behind it. Main
-// thread only.
+// the associated partial trade lists to mark the trades behind it. Main thread
+// only; the graphics object base checks it (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/HisHandshake.h"

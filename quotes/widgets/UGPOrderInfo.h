@@ -4,7 +4,8 @@
 // reported them (time, kind, price, quantity), as a virtual list: the bar
 // spans all orders of the day, the rows are the page in view, and a pause
 // after scrolling asks the history service for what the data object does
-// not hold yet. Main thread only.
+// not hold yet. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/widgets/VirtualDealList.h"
 

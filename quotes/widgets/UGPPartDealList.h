@@ -4,7 +4,8 @@
 // price-move arrow and volume) under an optional title strip; it marks the
 // run of trades a per-minute summary row consists of. TGPPartDeal is the
 // same list over the summary's own series, without a visible scroll bar.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/PartDealSelection.h"

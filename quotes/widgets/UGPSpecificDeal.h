@@ -4,7 +4,8 @@
 // matched: time, price, price-move arrow, volume, the ask and the bid
 // order. Trades of one order show as one framed group with the order's
 // size. A virtual list like the order list: the bar spans the day's trades
-// and a pause after scrolling asks for the rows in view. Main thread only.
+// and a pause after scrolling asks for the rows in view. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "quotes/widgets/SpecificDealGroups.h"

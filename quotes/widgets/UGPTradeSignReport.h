@@ -3,7 +3,8 @@
 // TGPTradeSignReport: the trading signals computed for a futures contract
 // (open long, open short, close) with price, resulting position and the
 // main contract; a click on a signal centres the associated K-line chart on
-// its bar. Main thread only.
+// its bar. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/widgets/SecuritySources.h"
 #include "widgets/frame/HQBaseWidget.h"

@@ -4,7 +4,8 @@
 // The grid holds only the rows in view while the scroll bar spans the day's
 // records; a scroll starts a 100 ms timer that refills the page at each tick
 // and, once the bar has rested for half a second, asks the history service
-// for the rows around the view. Main thread only.
+// for the rows around the view. Main thread only; the graphics object base
+// checks it (platform::ThreadAffinity).
 
 #include "quotes/widgets/SecuritySources.h"
 #include "quotes/widgets/WindowSeriesSource.h"

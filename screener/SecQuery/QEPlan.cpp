@@ -905,6 +905,7 @@ TQEPlanManager::TQEPlanManager(TQEPlanFiles AFiles, TQEFunctionManager* ACatalog
 TQEPlanManager* TQEPlanManager::CreateInstance() { return TZrSingletonFactory::CreateInstance<TQEPlanManager>(); }
 
 void TQEPlanManager::Init() {
+    thread_.check();
     userPlan_.Name = "用户方案";
     systemPlan_.Name = "系统方案";
     userFunctionDefinePlan_.Name = "MyFunctionDefinePlan";
@@ -920,11 +921,13 @@ void TQEPlanManager::Init() {
 }
 
 void TQEPlanManager::LoadSystemPlan() {
+    thread_.check();
     systemPlan_.Clear();
     systemPlan_.LoadFromFile(files_.SystemFile);
 }
 
 void TQEPlanManager::LoadUserPlan() {
+    thread_.check();
     userPlan_.Clear();
     std::error_code ec;
     if (!files_.UserFile.empty() && std::filesystem::exists(files_.UserFile, ec))
@@ -932,6 +935,7 @@ void TQEPlanManager::LoadUserPlan() {
 }
 
 void TQEPlanManager::LoadUserFunctionDefinePlan() {
+    thread_.check();
     userFunctionDefinePlan_.Clear();
     std::error_code ec;
     if (!files_.UserFunctionDefineFile.empty() && std::filesystem::exists(files_.UserFunctionDefineFile, ec))
@@ -939,6 +943,7 @@ void TQEPlanManager::LoadUserFunctionDefinePlan() {
 }
 
 void TQEPlanManager::SaveUserPlan() {
+    thread_.check();
     if (files_.UserFile.empty())
         return;
     std::filesystem::create_directories(files_.UserFile.parent_path());
@@ -946,6 +951,7 @@ void TQEPlanManager::SaveUserPlan() {
 }
 
 void TQEPlanManager::SaveUserFunctionDefinePlan() {
+    thread_.check();
     if (files_.UserFunctionDefineFile.empty())
         return;
     std::filesystem::create_directories(files_.UserFunctionDefineFile.parent_path());

@@ -10,11 +10,14 @@
 #include <pugixml.hpp>
 
 #include "core/base/ZrSingleton.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "screener/SecQuery/QEFunctionDefine.h"
 
 // Screening plans: conditions over catalogue indicators and an expression
 // over the conditions, stored as a tree of groups and plans in XML files and
-// turned into the script that the executor runs. Main thread only.
+// turned into the script that the executor runs. Main thread only: the plan
+// manager keeps a platform::ThreadAffinity and checks it as it loads, saves
+// and sets up plans; the plans themselves are plain values.
 namespace screener::secquery {
 
 class TQEFunctionManager;
@@ -228,6 +231,7 @@ private:
     TQEPlanFiles files_;
     TQEFunctionManager* catalogue_;
     TQEPlan userPlan_, systemPlan_, tempPlan_, userFunctionDefinePlan_;
+    platform::ThreadAffinity thread_;
 };
 
 }  // namespace screener::secquery

@@ -396,6 +396,7 @@ std::unique_ptr<TZrCommandIndexManager::TIndexSet> TZrCommandIndexManager::MakeI
 }
 
 void TZrCommandIndexManager::RecreateIndex() {
+    FThread.check();
     std::vector<TZrIndexedCommandPtr> all;
     std::unordered_map<const TZrCommand*, TZrIndexedCommandPtr> byCommand;
     if (FCommands) {
@@ -422,6 +423,7 @@ void TZrCommandIndexManager::RecreateIndex() {
 }
 
 void TZrCommandIndexManager::ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand) {
+    FThread.check();
     if (!ACommand)
         return;
     std::vector<std::pair<TZrIndexAction, TZrIndexedCommandPtr>> changes;
@@ -453,6 +455,7 @@ void TZrCommandIndexManager::ChangeIndex(TZrIndexAction AAction, TZrCommand* ACo
 }
 
 void TZrCommandIndexManager::AddRemoveListener(core::BoundHandler<void(TZrCommand*)> AListener) {
+    FThread.check();
     FRemoveListeners.push_back(std::move(AListener));
 }
 

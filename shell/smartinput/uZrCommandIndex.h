@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/contracts/ZrWeakHandle.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uCommandManager.h"
 
 class IZrCommand;
@@ -36,8 +37,13 @@ public:
     // rights, shown flag as they were when the command was indexed).
     const TZrCommand& Copy() const { return *FCopy; }
     std::uint32_t ID() const { return FID; }
-    // The registered command; main thread only, null once it is freed.
-    TZrCommand* Command() const { return FCommand.get(); }
+    // The registered command; main thread only (checked: the command keeps
+    // the platform::ThreadAffinity of the thread that indexed it), null once
+    // it is freed.
+    TZrCommand* Command() const {
+        FThread.check();
+        return FCommand.get();
+    }
     const core::Weak<TZrCommand>& CommandRef() const { return FCommand; }
     std::uint64_t Order() const { return FOrder; }
     // Id 30000 or more and a name longer than two characters that begins
@@ -66,6 +72,7 @@ private:
     CharSet FTextChars;
     std::string FSortKey;
     std::atomic<bool> FRemoved{false};
+    platform::ThreadAffinity FThread;
 };
 using TZrIndexedCommandPtr = std::shared_ptr<TZrIndexedCommand>;
 using TZrIndexedCommandList = std::vector<TZrIndexedCommand*>;
@@ -179,10 +186,9 @@ private:
 
 // The smart-input indexes over the command registry. The registry side
 // (SetCommands, RecreateIndex, ChangeIndex, listeners) belongs to the main
-// thread; the search side (MatchCommands and what it reports) to one search
-// thread at a time. The two never touch the same index: the main thread
-// builds a new set of indexes or queues a change, and the search side takes
-// them over at the start of its next search, so a change never lands in the
+// thread, which the manager checks (platform::ThreadAffinity); the search side (MatchCommands and what it reports) to
+// one search thread at a time. The two never touch the same index: the main thread builds a new set of indexes or
+// queues a change, and the search side takes them over at the start of its next search, so a change never lands in the
 // middle of one and neither side waits for the other.
 class TZrCommandIndexManager {
 public:
@@ -259,4 +265,5 @@ private:
     bool FIsOnlyEquity = false;
     bool FIsUserCanceled = false;
     std::string FLastMatch;
+    platform::ThreadAffinity FThread;
 };

@@ -3,7 +3,8 @@
 // What the master forms, their event and page managers, the window services
 // and the multi-monitor helper need of the application object. The
 // application object (TZrMainControl) implements it; tests use a double.
-// Main thread only.
+// Its callers are main-thread objects, the event and page managers among them,
+// which check it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <string>

@@ -125,6 +125,7 @@ std::string TZrMultiMonitorsHelper::InstanceMutexName(int AID) const {
 }
 
 void TZrMultiMonitorsHelper::SetPrincipal(IZrPrincipal* Value) {
+    FThread.check();
     FPrincipal = Value;
     FMonitorCount = -1;
 }
@@ -204,6 +205,7 @@ void TZrMultiMonitorsHelper::Broadcast(const std::string& AName, std::int64_t AW
 }
 
 void TZrMultiMonitorsHelper::CreateMonitor(bool AIsAutoCreate) {
+    FThread.check();
     if (FIsCreating)
         return;
     if (MutexCount() >= MonitorCount()) {
@@ -223,6 +225,7 @@ void TZrMultiMonitorsHelper::CreateMonitor(bool AIsAutoCreate) {
 }
 
 void TZrMultiMonitorsHelper::AutoCreateMonitor() {
+    FThread.check();
     ReadConfigFile();
     if (MutexCount() < FDefaultMonitorCount)
         CreateMonitor(true);
@@ -231,6 +234,7 @@ void TZrMultiMonitorsHelper::AutoCreateMonitor() {
 void TZrMultiMonitorsHelper::CloseCreatingMutex() { Broadcast(shell::WM_KRM_CREATE_MUTEX, 0, 0); }
 
 void TZrMultiMonitorsHelper::HandleMessage(const platform::ipc::BusMessage& AMessage, bool& AHandled) {
+    FThread.check();
     if (AMessage.name == shell::WM_KRM_CREATE_MUTEX) {
         FIsCreating = AMessage.wParam != 0;
         AHandled = true;
@@ -265,6 +269,7 @@ bool TZrMultiMonitorsHelper::WaitForMutex(const std::string& AName, bool AKeep, 
 }
 
 void TZrMultiMonitorsHelper::WaitMutex() {
+    FThread.check();
     if (FExitMutex)
         return;
     if (!WaitForMutex(FSettings.MutexBaseName + "Exit", true, &FExitMutex))
@@ -272,6 +277,7 @@ void TZrMultiMonitorsHelper::WaitMutex() {
 }
 
 void TZrMultiMonitorsHelper::WaitAllMutexs() {
+    FThread.check();
     Broadcast(shell::WM_KRM_CLOSING, 0, 0);
     const int own = MonitorID();
     for (int i = 0; i < MonitorCount(); ++i) {
@@ -286,6 +292,7 @@ void TZrMultiMonitorsHelper::WaitAllMutexs() {
 std::string TZrMultiMonitorsHelper::MonitorsIniPath() const { return tools::GetUserPath(FUserID) + "Monitors.ini"; }
 
 void TZrMultiMonitorsHelper::ReadConfigFile() {
+    FThread.check();
     FDefaultMonitorCount = kDefaultMonitorCount;
     try {
         platform::IniFile ini(MonitorsIniPath());
@@ -301,6 +308,7 @@ void TZrMultiMonitorsHelper::ReadConfigFile() {
 }
 
 void TZrMultiMonitorsHelper::WriteConfigFile() {
+    FThread.check();
     try {
         const fs::path path = MonitorsIniPath();
         fs::create_directories(path.parent_path());
@@ -321,6 +329,7 @@ std::string TZrMultiMonitorsHelper::ToolBarConfigFileName(const std::string& AUs
 }
 
 void TZrMultiMonitorsHelper::CloseThreadAndCloseMutex() {
+    FThread.check();
     FMutex.reset();
     FExitMutex.reset();
 }

@@ -7,7 +7,8 @@
 // remembers how many were open in the user's Monitors.ini, coordinates
 // closing all of them over the installation's bus, and names the
 // per-instance tool-bar file. The application object owns the one helper of
-// the process. Main thread only.
+// the process. Main thread only: the helper keeps a platform::ThreadAffinity
+// and checks it at its entry points.
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "platform/ipc/Bus.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrPrincipal;
 namespace platform::ipc {
@@ -129,4 +131,5 @@ private:
     std::string FUserID;
     bool FIsCreating = false;
     bool FIsClosing = false;
+    platform::ThreadAffinity FThread;
 };

@@ -76,11 +76,13 @@ TfrmNimraStatus::TfrmNimraStatus(platform::MsgTarget::Handle AMainThread, QWidge
 }
 
 TfrmNimraStatus::~TfrmNimraStatus() {
+    FThread.check();
     FModel.SetOnChanged(nullptr);
     Detach();
 }
 
 void TfrmNimraStatus::Attach() {
+    FThread.check();
     if (!FContext)
         return;
     ZrPtr<IZrCache> cache = FContext->GetCache();
@@ -88,6 +90,7 @@ void TfrmNimraStatus::Attach() {
 }
 
 void TfrmNimraStatus::Detach() {
+    FThread.check();
     if (FContext)
         FModel.Detach();
 }
@@ -124,6 +127,7 @@ void TfrmNimraStatus::FillSubscriptions() {
 }
 
 void TfrmNimraStatus::FormShow() {
+    FThread.check();
     FillSubscriptions();
     FillConnection();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uZrNimraHelper.h"
 
 class QLabel;
@@ -13,7 +14,8 @@ class QTabWidget;
 // the status model, changed on the main thread only), the client's
 // connection settings and its subscriptions. The application object owns the
 // one instance; the system command NIMRASTATUS shows it. What its event
-// handlers throw goes to the application's exception handler.
+// handlers throw goes to the application's exception handler. The window
+// keeps a platform::ThreadAffinity and checks it at its entry points.
 class TfrmNimraStatus : public QWidget {
 public:
     explicit TfrmNimraStatus(platform::MsgTarget::Handle AMainThread, QWidget* AParent = nullptr);
@@ -52,4 +54,5 @@ private:
 
     IZrContext* FContext = nullptr;
     TZrNimraStatusModel FModel;
+    platform::ThreadAffinity FThread;
 };

@@ -12,6 +12,7 @@
 #include "core/rtti/PublishedClass.h"
 #include "outside/Skrivo/Skrivo.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/QuoteDataHost.h"
 #include "quotedata/uZrHQUtils.h"
 #include "widgets/frame/ContainerObject.h"
@@ -37,9 +38,11 @@ constexpr std::uint32_t kFrameHandleBase = 0x40000000;
 struct FrameTableState {
     std::unordered_map<std::uint32_t, IScriptBridgeFrame*> map;
     std::uint32_t last = kFrameHandleBase;
+    platform::ThreadAffinity thread;
 };
 FrameTableState& frameState() {
     static FrameTableState s;
+    s.thread.check();
     return s;
 }
 

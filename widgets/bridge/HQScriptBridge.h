@@ -8,7 +8,9 @@
 // objects, never an address, so a handle of an object that is gone (or one a
 // script made up) finds nothing and answers 0, nil or an empty text. Only
 // the methods and properties registered in the published-class registry can
-// be reached. Main thread only.
+// be reached. Main thread only: the table of frames keeps a
+// platform::ThreadAffinity and checks it at each change and look-up, and
+// widgets are reached through the checked table of live objects.
 
 #include <cstdint>
 #include <filesystem>

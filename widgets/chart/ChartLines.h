@@ -7,7 +7,7 @@
 // draw and hit-test at most the entries their arrays hold, whatever ranges
 // they are told. Scheme pens and brushes are read at paint time. The bar
 // records of the K-line and intraday charts are declared here.
-// Main thread only.
+// Not synchronised: one thread at a time, their chart's.
 
 #include "platform/gfx/Canvas.h"
 #include "widgets/UGraphicsUtil.h"

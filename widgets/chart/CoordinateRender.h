@@ -8,7 +8,8 @@
 // and the round units and amount texts of volume axes
 // (TVolumeCoordinateRender). Pens, colours and fonts are read from the
 // scheme at paint time, so a style change shows at the next paint. Nothing
-// is drawn without a mapper. Main thread only.
+// is drawn without a mapper. Not synchronised: one thread at a time, its
+// chart's.
 
 #include "platform/gfx/Canvas.h"
 #include "widgets/chart/VirtualCoordinate.h"

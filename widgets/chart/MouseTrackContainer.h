@@ -8,7 +8,8 @@
 // and react to the drag; this class does the geometry, the immediate
 // cross-hair drawing on the frame's surface (only the strips under the old
 // lines and the uncovered parts of the old boxes are repainted), capture and
-// cursor clipping. Main thread only.
+// cursor clipping. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/frame/ContainerObject.h"
 

@@ -6,7 +6,7 @@
 // the smallest value. The X origin value is added on the way to pixels, so
 // a chart that keeps it at minus the first shown bar places bar i at
 // i + origin. A zero span or zero pixel length keeps the previous ratios.
-// Main thread only.
+// Not synchronised: a plain value, one thread at a time.
 
 #include "platform/gfx/Geometry.h"
 #include "widgets/UGraphicsUtil.h"

@@ -4,7 +4,8 @@
 // shown only for some quote types, a container with a caption line, a
 // placeholder and a hot line, a gradient demonstration, an empty filler with
 // an optional logo, a handle that collapses another widget, and the content
-// widgets (a formatted text table, a clock, a bitmap). Main thread only.
+// widgets (a formatted text table, a clock, a bitmap). Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "platform/gfx/Bitmap.h"
 #include "widgets/content/IContentLayout.h"

@@ -3,7 +3,9 @@
 // What the index bar dialogs decide, apart from their windows: the two-list
 // chooser's editing rules, the candidates and chosen codes of one index bar,
 // the per-tab tag lists of the tabbed chooser, and the container that edits
-// all of its scroll containers at once. Main thread only.
+// all of its scroll containers at once. The models are plain values (not
+// synchronised, one thread at a time); the container is a widget, main thread
+// only, which the graphics object base checks (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <functional>

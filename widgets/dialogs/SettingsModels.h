@@ -3,7 +3,7 @@
 // What the moving-average and indicator settings dialogs decide, apart from
 // their windows: working copies, clamping, defaults, save and cancel, and
 // the live preview sent to the chart. The dialogs' grids show these models.
-// Main thread only.
+// Not synchronised: one thread at a time, their dialog's.
 
 #include <cstdint>
 #include <optional>

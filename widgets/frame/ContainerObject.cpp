@@ -18,6 +18,7 @@ TContainerObject::TContainerObject() {
 }
 
 TContainerObject::~TContainerObject() {
+    Thread().check();
     std::vector<TGraphicsObject*> children;
     children.swap(m_lstChild);
     for (TGraphicsObject* c : children) {
@@ -28,6 +29,7 @@ TContainerObject::~TContainerObject() {
 }
 
 bool TContainerObject::AddChild(TGraphicsObject* Obj, bool bDynamic) {
+    Thread().check();
     if (!Obj || Obj->IsFloat())
         return false;
     const bool known = std::any_of(m_lstChild.begin(), m_lstChild.end(),
@@ -50,6 +52,7 @@ bool TContainerObject::AddChild(TGraphicsObject* Obj, bool bDynamic) {
 }
 
 bool TContainerObject::TakeChild(TGraphicsObject* Obj) {
+    Thread().check();
     const auto it = std::find(m_lstChild.begin(), m_lstChild.end(), Obj);
     if (it == m_lstChild.end())
         return false;
@@ -59,6 +62,7 @@ bool TContainerObject::TakeChild(TGraphicsObject* Obj) {
 }
 
 void TContainerObject::RelayOut(bool bFireSizeChange) {
+    Thread().check();
     LayoutControls(GetClientRect(), std::vector<TGraphicsObject*>(m_lstChild), bFireSizeChange);
 }
 

@@ -4,7 +4,9 @@
 // lays them out by Align inside its client rectangle; TFloatObject floats
 // above the page and is dragged with the left button; TPageUndoData and
 // TWidgetData record one page state for the frame's page history.
-// Main thread only.
+// Containers and floating objects are main thread only: a container checks
+// the graphics object's platform::ThreadAffinity when it adds, takes or lays
+// out children and when it goes. The page records are plain values.
 
 #include "widgets/frame/HQBaseWidget.h"
 

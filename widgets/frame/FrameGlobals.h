@@ -5,9 +5,12 @@
 // objects, the quote widgets' singleton repository, the owner-less message
 // boxes and the page-script library. A handle is a number from that table, never an address, so
 // script texts and posted messages that name an object find it only while
-// it lives. Main thread only.
+// it lives. Main thread only: the table of live objects, which every
+// object joins when it is made and leaves when it goes, keeps a
+// platform::ThreadAffinity and checks it at each change and look-up.
 
 #include "core/base/ZrSingleton.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/frame/VirtualControl.h"
 
 #include <cstdint>
@@ -34,6 +37,7 @@ public:
 private:
     std::unordered_map<std::uint32_t, TGraphicsObject*> m_map;
     std::uint32_t m_nLast = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

@@ -5,7 +5,8 @@
 // (TGPButtonClose), an outlined text button (TGPButtonText) and a button
 // drawn from an image list (TUGPBitmapButton). Pens, brushes, fonts and
 // image lists handed to buttons are shared; buttons never free them.
-// Main thread only.
+// Main thread only; the virtual control base checks it
+// (platform::ThreadAffinity).
 
 #include "platform/gfx/ImageList.h"
 #include "widgets/frame/VirtualControl.h"

@@ -85,6 +85,7 @@ TGraphicsFrame::TGraphicsFrame() {
 }
 
 TGraphicsFrame::~TGraphicsFrame() {
+    FThread.check();
     RemoveAllGraphics();
     FreePending();
 }
@@ -104,6 +105,7 @@ void TGraphicsFrame::FreePending() {
 }
 
 void TGraphicsFrame::AttachHost(IFrameHost* host) {
+    FThread.check();
     m_host = host;
     if (host && !m_bRealCreated) {
         m_bRealCreated = true;
@@ -172,6 +174,7 @@ bool TGraphicsFrame::IsRegistered(const TGraphicsObject* obj) const {
 std::vector<TGraphicsObject*> TGraphicsFrame::RootObjects() const { return m_lstObjectsRoot; }
 
 bool TGraphicsFrame::AddGraphics(TGraphicsObject* obj) {
+    FThread.check();
     if (!obj || obj->Parent() || m_lstObjects.count(IDKey(obj->ID())))
         return false;
     if (obj->IsFloat()) {
@@ -189,6 +192,7 @@ bool TGraphicsFrame::AddGraphics(TGraphicsObject* obj) {
 }
 
 bool TGraphicsFrame::RegisterGraphics(TGraphicsObject* obj) {
+    FThread.check();
     const std::string key = IDKey(obj->ID());
     if (m_lstObjects.count(key)) {
         MessageBox("元件:" + key + " ID重复,可能会造成内存泄漏", kHintCaption, MB_OK);
@@ -238,6 +242,7 @@ void TGraphicsFrame::EraseFromLists(TGraphicsObject* obj) {
 }
 
 void TGraphicsFrame::UnregisterGraphics(TGraphicsObject* obj) {
+    FThread.check();
     if (auto* c = dynamic_cast<TContainerObject*>(obj)) {
         const std::vector<TGraphicsObject*> children = c->Children();
         for (TGraphicsObject* child : children)
@@ -251,6 +256,7 @@ void TGraphicsFrame::UnregisterGraphics(TGraphicsObject* obj) {
 }
 
 void TGraphicsFrame::FreeObject(TGraphicsObject* obj) {
+    FThread.check();
     if (!obj)
         return;
     if (!obj->AutoDestroy()) {
@@ -271,6 +277,7 @@ void TGraphicsFrame::RemoveGraphics(std::uint32_t nID) {
 }
 
 void TGraphicsFrame::RemoveObject(TGraphicsObject* obj) {
+    FThread.check();
     if (!obj)
         return;
     if (obj->IsFloat()) {
@@ -294,6 +301,7 @@ void TGraphicsFrame::RemoveObject(TGraphicsObject* obj) {
 }
 
 void TGraphicsFrame::RemoveAllGraphics() {
+    FThread.check();
     // Nothing is left to hear of the others' going.
     const bool glyph = FDisableOnGlyphChange;
     FDisableOnGlyphChange = true;
@@ -372,6 +380,7 @@ void TGraphicsFrame::SetMyFocus() {
 }
 
 void TGraphicsFrame::SetFocusedControlID(std::uint32_t nID) {
+    FThread.check();
     if (TGraphicsObject* old = GetGraphicsByID(FFocusedControlID); old && old->Focused())
         old->SetFocused(false);
     TGraphicsObject* obj = GetGraphicsByID(nID);
@@ -384,6 +393,7 @@ void TGraphicsFrame::SetFocusedControlID(std::uint32_t nID) {
 }
 
 void TGraphicsFrame::SetLockUpdate(bool v) {
+    FThread.check();
     if (v == FLockUpdate)
         return;
     FLockUpdate = v;
@@ -403,6 +413,7 @@ void TGraphicsFrame::SetChildManagedMouse(bool v) {
 void TGraphicsFrame::InvalidateRect(const gfx::Rect& r, bool bErase) { InvalidateRegion(gfx::Region(r), bErase); }
 
 void TGraphicsFrame::InvalidateRegion(const gfx::Region& r, bool bErase) {
+    FThread.check();
     gfx::Region part = r;
     part.intersect(ClientRect());
     if (part.isEmpty())
@@ -417,6 +428,7 @@ void TGraphicsFrame::InvalidateRegion(const gfx::Region& r, bool bErase) {
 void TGraphicsFrame::RedrawWindow(const gfx::Rect& r, std::uint32_t flags) { RedrawWindow(gfx::Region(r), flags); }
 
 void TGraphicsFrame::RedrawWindow(const gfx::Region& r, std::uint32_t flags) {
+    FThread.check();
     if (flags & RDW_INVALIDATE)
         InvalidateRegion(r, (flags & RDW_ERASE) != 0);
     if ((flags & RDW_UPDATENOW) && m_host && !r.isEmpty()) {
@@ -472,6 +484,7 @@ gfx::Region TGraphicsFrame::ClipToPaintRegion(gfx::Canvas& dc) const {
 }
 
 void TGraphicsFrame::WMEraseBkgnd(gfx::Canvas& dc) {
+    FThread.check();
     if (FLockUpdate)
         return;
     const gfx::Region base = ClipToPaintRegion(dc);
@@ -498,6 +511,7 @@ void TGraphicsFrame::WMEraseBkgnd(gfx::Canvas& dc) {
 }
 
 void TGraphicsFrame::WMPaint(gfx::Canvas& dc, const gfx::Rect& rcPaint) {
+    FThread.check();
     const gfx::Region base = ClipToPaintRegion(dc);
     Finally after([&] {
         dc.setClipRegion(base);
@@ -559,6 +573,7 @@ void TGraphicsFrame::WMMouseWheel(bool bUp) {
 }
 
 void TGraphicsFrame::WMSetFocus() {
+    FThread.check();
     if (FDisableLayoutControls)
         return;
     DispatchGuard guard(*this);
@@ -856,6 +871,7 @@ void TGraphicsFrame::WMTimer(std::uint32_t id) {
 // ---- posted messages ------------------------------------------------------------------
 
 void TGraphicsFrame::PostNewsDataUpdate(TGraphicsObject* widget) {
+    FThread.check();
     if (!widget)
         return;
     // The message names the widget by its handle: a widget gone or moved to
@@ -869,6 +885,7 @@ void TGraphicsFrame::PostNewsDataUpdate(TGraphicsObject* widget) {
 }
 
 void TGraphicsFrame::QueueAsyncScript(std::string text) {
+    FThread.check();
     m_lstAsyncScript.push_back(std::move(text));
     m_msgs.post([this] { RunAsyncScripts(); });
 }
@@ -914,17 +931,20 @@ int TGraphicsFrame::MessageBox(const std::string& text, const std::string& capti
 }
 
 void TGraphicsFrame::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
+    FThread.check();
     if (m_host)
         m_host->SetTimer(id, intervalMs);
 }
 
 void TGraphicsFrame::KillTimer(std::uint32_t id) {
+    FThread.check();
     if (m_host)
         m_host->KillTimer(id);
 }
 
 std::uint32_t TGraphicsFrame::SetWidgetTimer(TGraphicsObject* owner, std::uint32_t intervalMs,
                                              std::function<void()> onTick) {
+    FThread.check();
     const std::uint32_t id = ++m_nLastWidgetTimer;
     m_widgetTimers[id] = {owner, std::move(onTick)};
     SetTimer(id, intervalMs);
@@ -932,6 +952,7 @@ std::uint32_t TGraphicsFrame::SetWidgetTimer(TGraphicsObject* owner, std::uint32
 }
 
 void TGraphicsFrame::KillWidgetTimer(TGraphicsObject* owner, std::uint32_t id) {
+    FThread.check();
     const auto it = m_widgetTimers.find(id);
     if (it == m_widgetTimers.end() || it->second.owner != owner)
         return;

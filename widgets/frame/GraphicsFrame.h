@@ -16,12 +16,16 @@
 // Lists are keyed by the ID's unsigned decimal text; the sorted ones order
 // the keys as text, so events reach IDs 9, 10, 100 as 10, 100, 9. An
 // object freed while the frame dispatches a message is freed when the
-// dispatch ends, so no handler runs on a freed object. Main thread only.
+// dispatch ends, so no handler runs on a freed object. Main thread only: the
+// frame keeps a platform::ThreadAffinity and checks it at every dispatch
+// (window messages, posted messages, timers), at painting, at registering
+// and freeing objects and at posting updates and scripts.
 
 #include "core/contracts/ZrInterface.h"
 #include "core/rtti/PublishedClass.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/frame/FrameTypes.h"
 #include "widgets/uColorMgrEx.h"
 
@@ -69,6 +73,8 @@ public:
     gfx::Rect ClientRect() const;
     // The frame's posted messages; the window drains them on its loop, tests pump.
     platform::MsgTarget& Messages() { return m_msgs; }
+    // The thread the frame and its objects belong to (the one that made it).
+    const platform::ThreadAffinity& Thread() const { return FThread; }
 
     // ---- virtual operations ----
     virtual void OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData);
@@ -302,7 +308,10 @@ protected:
     // when the outermost one ends.
     class DispatchGuard {
     public:
-        explicit DispatchGuard(TGraphicsFrame& f) : f_(f) { ++f_.m_nDispatch; }
+        explicit DispatchGuard(TGraphicsFrame& f) : f_(f) {
+            f_.FThread.check();
+            ++f_.m_nDispatch;
+        }
         ~DispatchGuard();
         DispatchGuard(const DispatchGuard&) = delete;
         DispatchGuard& operator=(const DispatchGuard&) = delete;
@@ -380,6 +389,7 @@ private:
     int m_nDispatch = 0;
     std::vector<TGraphicsObject*> m_lstPendingFree;
     platform::MsgTarget m_msgs;
+    platform::ThreadAffinity FThread;
 };
 
 // A message box of the framework (caption "提示", OK): on the frame's window,

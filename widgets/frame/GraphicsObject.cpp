@@ -27,6 +27,7 @@ gfx::Rect intersection(const gfx::Rect& a, const gfx::Rect& b) {
 TGraphicsObject::TGraphicsObject() { m_nHandle = FrameGlobals().Handles.Add(this); }
 
 TGraphicsObject::~TGraphicsObject() {
+    m_objThread.check();
     // Freed by hand while still held: its holders let go of it first.
     if (m_bRegistered && m_pParentFrame)
         m_pParentFrame->EraseFromLists(this);
@@ -54,11 +55,13 @@ void TGraphicsObject::ForgetHandle() {
 // ---- controls ---------------------------------------------------------------------
 
 void TGraphicsObject::AttachControl(TGPVirtualControl* c) {
+    m_objThread.check();
     if (std::find(m_lstControls.begin(), m_lstControls.end(), c) == m_lstControls.end())
         m_lstControls.push_back(c);
 }
 
 void TGraphicsObject::DetachControl(TGPVirtualControl* c) {
+    m_objThread.check();
     m_lstControls.erase(std::remove(m_lstControls.begin(), m_lstControls.end(), c), m_lstControls.end());
 }
 
@@ -118,11 +121,13 @@ gfx::Point TGraphicsObject::GetClientCursorPos() const {
 }
 
 void TGraphicsObject::Invalidate(bool bErase) {
+    m_objThread.check();
     if (m_pParentFrame)
         m_pParentFrame->InvalidateRect(m_rcControl.rc(), bErase);
 }
 
 void TGraphicsObject::InvalidateControlRect(const gfx::Rect& rcInvalidate, bool bErase) {
+    m_objThread.check();
     if (m_pParentFrame)
         m_pParentFrame->InvalidateRect(ClientRect2WindowRect(rcInvalidate), bErase);
 }
@@ -204,6 +209,7 @@ void TGraphicsObject::FreeBkgndImage() {
 }
 
 void TGraphicsObject::SetFocused(bool v) {
+    m_objThread.check();
     if (v == FFocused && (!m_pParentFrame || m_pParentFrame->FocusedControlID() == FID))
         return;
     FFocused = v;
@@ -233,6 +239,7 @@ void TGraphicsObject::OnClickedIndicaInfoButton(TGPVirtualControl*, gfx::Point) 
 // ---- shows, sizes and the hosted form -------------------------------------------
 
 void TGraphicsObject::_OnInnerShow() {
+    m_objThread.check();
     if (!m_bHadShowed) {
         OnFirstShow();
         m_bHadShowed = true;

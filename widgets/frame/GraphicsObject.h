@@ -17,9 +17,13 @@
 // AutoDestroy is set (else the object's creator frees it). An object freed
 // by hand while held leaves its holders first. Every object has
 // a handle in the table of live objects (WidgetHandles), by which scripts
-// and posted messages name it. Main thread only.
+// and posted messages name it. Main thread only: the object keeps a
+// platform::ThreadAffinity (the thread that made it) and checks it at its
+// non-virtual operations, at attaching and detaching controls and at its
+// destruction; its frame checks every dispatch that reaches its handlers.
 
 #include "core/rtti/PublishedClass.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/FrameTypes.h"
 #include "widgets/uColorMgrEx.h"
@@ -45,6 +49,8 @@ public:
     std::string_view ClassName() const override { return "TGraphicsObject"; }
     // The object's number in the table of live objects (never 0).
     std::uint32_t Handle() const { return m_nHandle; }
+    // The thread the object belongs to (the one that made it).
+    const platform::ThreadAffinity& Thread() const { return m_objThread; }
 
     // ---- virtual operations, in slot order ----
     virtual gfx::Rect GetControlRect() const;
@@ -259,6 +265,7 @@ private:
     friend class TGraphicsFrame;
     std::uint32_t m_nHandle = 0;
     bool m_bRegistered = false;  // in its frame's object list
+    platform::ThreadAffinity m_objThread;
 };
 
 // The box no rubber band is drawn for.

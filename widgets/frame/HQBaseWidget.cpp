@@ -58,6 +58,7 @@ THQBaseWidget::~THQBaseWidget() {
 // ---- script events ---------------------------------------------------------------
 
 void THQBaseWidget::DoEvent(const std::string& AName, const std::vector<std::string>& AArgs, std::string& result) {
+    Thread().check();
     if (!m_pParentFrame)
         return;
     const std::string prefix = "(context '" + m_pParentFrame->GetFrameName() + ")";
@@ -65,6 +66,7 @@ void THQBaseWidget::DoEvent(const std::string& AName, const std::vector<std::str
 }
 
 void THQBaseWidget::DoScriptAsync(const std::string& AName, const std::vector<std::string>& AArgs) {
+    Thread().check();
     if (!m_pParentFrame)
         return;
     const std::string prefix = "(context '" + m_pParentFrame->GetFrameName() + ")";
@@ -72,6 +74,7 @@ void THQBaseWidget::DoScriptAsync(const std::string& AName, const std::vector<st
 }
 
 void THQBaseWidget::RunEvent(TScriptEvent e, std::vector<std::string> args) {
+    Thread().check();
     if (m_scriptEvents.size() <= e || m_scriptEvents[e].empty() || !m_pParentFrame)
         return;
     args.insert(args.begin(), ScriptInteger(Handle()));
@@ -118,6 +121,7 @@ quarnix::IGraphicsObject* THQBaseWidget::GetParentIntf() {
 }
 
 void THQBaseWidget::PopupMenu(int nX, int nY) {
+    Thread().check();
     if (m_menuPopup)
         m_menuPopup->Popup(nX, nY);
 }
@@ -372,6 +376,7 @@ std::optional<std::vector<THQBaseWidget*>> THQBaseWidget::GetAssocWidget(const s
 }
 
 void THQBaseWidget::InitAssocWidgets() {
+    Thread().check();
     if (FAssocWidgetList.empty())
         return;
     THQBaseWidget* page = GetPage();

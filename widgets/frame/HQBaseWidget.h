@@ -7,7 +7,10 @@
 // events (the s_on... properties, run in the frame's script context with the
 // widget's handle as first argument), a font slot, an optional close button
 // and its associated widgets. The code and data operations are filled in by
-// the quote data share. Main thread only.
+// the quote data share. Main thread only: the graphics object's
+// platform::ThreadAffinity is checked at the code, data, request and script
+// entry points (SetCode, StartSetNewIDData, FireDataUpdate, FireRequest,
+// DoEvent, DoScriptAsync ...).
 
 #include "widgets/frame/GraphicsObject.h"
 

@@ -89,6 +89,7 @@ void THQBaseWidget::InitNotifyCode() {
 }
 
 void THQBaseWidget::AddRelateCodeWidget(std::uint32_t ID) {
+    Thread().check();
     DelRelateCodeWidget(ID);
     if (!m_pParentFrame)
         return;
@@ -111,6 +112,7 @@ void THQBaseWidget::AddRelateCodeWidget(std::uint32_t ID) {
 void THQBaseWidget::DelRelateCodeWidget(std::uint32_t ID) { m_lstRelateCodeWidget.erase(IDKey(ID)); }
 
 void THQBaseWidget::StartSetNewIDData(IZrHQSecurityNew* iData) {
+    Thread().check();
     if (m_iData == iData)
         return;
     m_iData = iData;
@@ -168,11 +170,13 @@ std::vector<std::uint32_t> THQBaseWidget::RelatedKeyIDs() const {
 // ---- code passes ----------------------------------------------------------------------
 
 void THQBaseWidget::FireSetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     TPassScope pass(m_pParentFrame, m_bFireSource);
     SetCode(Code, ANotifyOnly);
 }
 
 bool THQBaseWidget::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     if (m_pParentFrame && !m_pParentFrame->m_lstTemp.insert(IDKey(FID)).second)
         return false;
     if (!ANotifyOnly) {
@@ -205,6 +209,7 @@ bool THQBaseWidget::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
 }
 
 void THQBaseWidget::SetStrCode(const std::string& AStrCode, bool ANotifyOnly) {
+    Thread().check();
     quotedata::CodeData code;
     code.Clear();
     code.t = 1;
@@ -252,17 +257,20 @@ void THQBaseWidget::CollectAllChildIDList() {
 // ---- data update passes ---------------------------------------------------------------------
 
 bool THQBaseWidget::StartFireDataUpdate(std::span<const std::uint8_t> modes, std::span<const std::int32_t> fieldIDs) {
+    Thread().check();
     TPassScope pass(m_pParentFrame, m_bFireSource);
     return FireDataUpdate(modes, fieldIDs, true);
 }
 
 bool THQBaseWidget::StartFireDataUpdate() {
+    Thread().check();
     TPassScope pass(m_pParentFrame, m_bFireSource);
     return FireDataUpdate(true);
 }
 
 bool THQBaseWidget::FireDataUpdate(std::span<const std::uint8_t> modes, std::span<const std::int32_t> fieldIDs,
                                    bool bSelfUpdate) {
+    Thread().check();
     if (m_pParentFrame && !m_pParentFrame->m_lstTemp.insert(IDKey(FID)).second)
         return false;
     const bool concerned =
@@ -280,6 +288,7 @@ bool THQBaseWidget::FireDataUpdate(std::span<const std::uint8_t> modes, std::spa
 }
 
 bool THQBaseWidget::FireDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     if (m_pParentFrame && !m_pParentFrame->m_lstTemp.insert(IDKey(FID)).second)
         return false;
     if (GetVisible())
@@ -293,17 +302,20 @@ bool THQBaseWidget::FireDataUpdate(bool bSelfUpdate) {
 // ---- requests and visibility ---------------------------------------------------------------
 
 void THQBaseWidget::FireRequest() {
+    Thread().check();
     m_bHadLoadedData = false;
     if (IHQNetAdapter* net = m_pParentFrame ? m_pParentFrame->GetNetAdapter() : nullptr)
         net->ProcessObjRequest(this);
 }
 
 void THQBaseWidget::FireSubRequest() {
+    Thread().check();
     if (IHQNetAdapter* net = m_pParentFrame ? m_pParentFrame->GetNetAdapter() : nullptr)
         net->ProcessSubObjRequest(this);
 }
 
 void THQBaseWidget::Resubscribe() {
+    Thread().check();
     THQBaseWidget* page = GetPage();
     if (!m_pParentFrame || !page)
         return;
@@ -326,6 +338,7 @@ void THQBaseWidget::Resubscribe() {
 }
 
 void THQBaseWidget::FireSetVisible(bool bVisible) {
+    Thread().check();
     if (bVisible == FVisible)
         return;
     FVisible = bVisible;

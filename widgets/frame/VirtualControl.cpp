@@ -18,6 +18,7 @@ TGPVirtualControl::TGPVirtualControl(TGraphicsObject* AOwner) {
 }
 
 TGPVirtualControl::~TGPVirtualControl() {
+    m_ctlThread.check();
     if (FParent)
         FParent->DetachControl(this);
 }
@@ -25,6 +26,7 @@ TGPVirtualControl::~TGPVirtualControl() {
 TGraphicsFrame* TGPVirtualControl::Frame() const { return FParent ? FParent->ParentFrame() : nullptr; }
 
 void TGPVirtualControl::SetParent(TGraphicsObject* Value) {
+    m_ctlThread.check();
     if (Value == FParent)
         return;
     if (FParent)
@@ -35,6 +37,7 @@ void TGPVirtualControl::SetParent(TGraphicsObject* Value) {
 }
 
 void TGPVirtualControl::SetRect(const gfx::Rect& Value) {
+    m_ctlThread.check();
     FControlRect = Value;
     OnRectChange();
     m_rgnControl = gfx::Region(FControlRect);
@@ -66,6 +69,7 @@ bool TGPVirtualControl::OnMouseMove(std::uint32_t, gfx::Point& ptMouse) {
 }
 
 void TGPVirtualControl::RedrawNow(bool bAll) {
+    m_ctlThread.check();
     TImageMemDC* image = FParent ? FParent->BkgndImage() : nullptr;
     gfx::Canvas* imageDC = image ? image->DC() : nullptr;
     if (!imageDC)
@@ -107,6 +111,7 @@ void TGPVirtualControl::RedrawNow(bool bAll) {
 }
 
 void TGPVirtualControl::ScrollScreenBuf(gfx::Rect& rcSrc, int nX, int nY) {
+    m_ctlThread.check();
     TGraphicsFrame* frame = Frame();
     IFrameHost* host = frame ? frame->Host() : nullptr;
     gfx::Bitmap* surface = host ? host->Surface() : nullptr;
@@ -163,6 +168,7 @@ std::string IDKey(std::uint32_t id) { return std::to_string(id); }
 // ---- the table of live objects ----------------------------------------------------
 
 std::uint32_t TWidgetHandles::Add(TGraphicsObject* obj) {
+    FThread.check();
     do {
         ++m_nLast;
     } while (m_nLast == 0 || m_map.count(m_nLast));
@@ -170,9 +176,13 @@ std::uint32_t TWidgetHandles::Add(TGraphicsObject* obj) {
     return m_nLast;
 }
 
-void TWidgetHandles::Remove(std::uint32_t handle) { m_map.erase(handle); }
+void TWidgetHandles::Remove(std::uint32_t handle) {
+    FThread.check();
+    m_map.erase(handle);
+}
 
 TGraphicsObject* TWidgetHandles::Find(std::uint32_t handle) const {
+    FThread.check();
     const auto it = m_map.find(handle);
     return it == m_map.end() ? nullptr : it->second;
 }

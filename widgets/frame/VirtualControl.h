@@ -4,12 +4,16 @@
 // that lives inside one graphics object, draws into that object's
 // background image and receives the object's mouse events, in object
 // coordinates. Its owner's control list holds it and frees it with the
-// owner; deleting it first takes it out of that list. Main thread only.
+// owner; deleting it first takes it out of that list. Main thread only:
+// the control keeps a platform::ThreadAffinity and checks it when it changes
+// owner or rectangle, redraws, scrolls and goes; its events come through the
+// owner's frame, which checks every dispatch.
 //
 // Beside it, the unit's routines: the run-time object IDs, the overlap of
 // two ID arrays and the copy of a canvas rectangle into a new bitmap.
 
 #include "core/rtti/PublishedClass.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/frame/FrameTypes.h"
 
 #include <cstdint>
@@ -84,6 +88,8 @@ public:
     bool Enable() const { return FEnable; }
     void SetEnable(bool v) { FEnable = v; }
     TColorMgrEx* ColorMgr() const { return m_ColorMgr; }
+    // The thread the control belongs to (the one that made it).
+    const platform::ThreadAffinity& Thread() const { return m_ctlThread; }
 
     // Called on the drop target with the dragged data; on the drag source
     // to make the data of item nItem.
@@ -111,6 +117,9 @@ protected:
     bool m_bHasRegion = false;
 
     friend class TGraphicsObject;
+
+private:
+    platform::ThreadAffinity m_ctlThread;
 };
 
 // The run-time object IDs: they count up from 0x80000001, so they never meet

@@ -35,6 +35,7 @@ TWidgetRegistry::TWidgetRegistry() = default;
 TWidgetRegistry::~TWidgetRegistry() = default;
 
 bool TWidgetRegistry::RegisterWidgetClass(const std::string& tag, TWidgetFactory factory) {
+    FThread.check();
     if (!m_classes.emplace(tag, std::move(factory)).second)
         return false;
     // The data kinds of the quote pages' classes come from their one table,
@@ -46,6 +47,7 @@ bool TWidgetRegistry::RegisterWidgetClass(const std::string& tag, TWidgetFactory
 
 bool TWidgetRegistry::RegisterWidgetClassWithHisModes(const std::string& tag, const std::string& className,
                                                       TWidgetFactory factory, std::vector<std::uint8_t> modes) {
+    FThread.check();
     if (!RegisterWidgetClass(tag, std::move(factory)))
         return false;
     m_hisModes.emplace(className, std::move(modes));
@@ -53,12 +55,14 @@ bool TWidgetRegistry::RegisterWidgetClassWithHisModes(const std::string& tag, co
 }
 
 void TWidgetRegistry::RegisterWidgetPluginDll(const std::string& fileName) {
+    FThread.check();
     auto lib = std::make_unique<TPluginLib>();
     lib->fileName = fileName;
     m_plugins.push_back(std::move(lib));
 }
 
 void TWidgetRegistry::LoadWidgetPluginDlls(const std::filesystem::path& binFolder) {
+    FThread.check();
     for (const auto& p : m_plugins) {
         if (p->lib.loaded())
             continue;
@@ -79,6 +83,7 @@ void TWidgetRegistry::LoadWidgetPluginDlls(const std::filesystem::path& binFolde
 }
 
 void TWidgetRegistry::FreeWidgetPluginDlls() {
+    FThread.check();
     m_pluginClasses.clear();
     for (const auto& p : m_plugins)
         p->lib = platform::DynLib();
@@ -86,6 +91,7 @@ void TWidgetRegistry::FreeWidgetPluginDlls() {
 }
 
 THQBaseWidget* TWidgetRegistry::CreateWidgetByTag(const std::string& tag) const {
+    FThread.check();
     if (const auto it = m_classes.find(tag); it != m_classes.end())
         return it->second();
     const auto it = m_pluginClasses.find(tag);
@@ -98,10 +104,12 @@ THQBaseWidget* TWidgetRegistry::CreateWidgetByTag(const std::string& tag) const 
 }
 
 bool TWidgetRegistry::HasTag(const std::string& tag) const {
+    FThread.check();
     return m_classes.count(tag) > 0 || m_pluginClasses.count(tag) > 0;
 }
 
 bool TWidgetRegistry::WidgetHasHisMode(const THQBaseWidget& widget, std::span<const std::uint8_t> modes) const {
+    FThread.check();
     if (modes.empty())
         return false;
     const auto it = m_hisModes.find(std::string(widget.ClassName()));

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
+
 // The widget tag registry: upper-case layout tags to widget factories, the
 // history-data modes of some classes, and the widget plug-in libraries whose
 // classes are created by name. One registry per program, owned by
 // FrameGlobals(); modules fill it from their start-up registration before
-// any frame exists, and it is only read afterwards. Main thread only.
+// any frame exists, and it is only read afterwards. Main thread only: the
+// registry keeps a platform::ThreadAffinity and checks it at each registration
+// and look-up.
 
 #include <cstdint>
 #include <filesystem>
@@ -66,6 +70,7 @@ private:
     std::vector<std::unique_ptr<TPluginLib>> m_plugins;
     std::map<std::string, TPluginLib*> m_pluginClasses;
     TPluginWidgetFactory m_pluginFactory;
+    platform::ThreadAffinity FThread;
 };
 
 // The program's registry (FrameGlobals() owns it).

@@ -6,7 +6,8 @@
 // holds the pixel data the pane prepared for the bars now visible, draws it
 // on the canvas it is given and answers hit tests. Every line draws and
 // hits at most the entries its arrays hold, whatever CycleCount says; pens,
-// brushes and colours come from the scheme at paint time. Main thread only.
+// brushes and colours come from the scheme at paint time. Not synchronised:
+// one thread at a time, their pane's.
 
 #include "widgets/chart/ChartLines.h"
 

@@ -7,7 +7,7 @@
 // line type. The catalogue computes and draws nothing itself; every pane
 // owns its own, so two panes may show one indicator with different values.
 // Line colours are copied from the scheme when the catalogue is built.
-// Main thread only.
+// Not synchronised: one thread at a time, its pane's.
 
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/CoordinateRender.h"

@@ -6,7 +6,8 @@
 // ("type" entries, every widget of the class on a page of the market) and
 // by widget ID (widgets whose SaveProp is set). Held in memory, read from
 // and written to "SerializeProp.xml". Keys compare without regard to case;
-// the first entry of a key stays. Main thread only.
+// the first entry of a key stays. Main thread only, like the frame or the
+// factory that owns it, both of which check it (platform::ThreadAffinity).
 
 #include "core/rtti/PublishedClass.h"
 

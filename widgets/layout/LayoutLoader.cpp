@@ -60,6 +60,7 @@ TzrLayoutLoaderNewArt::TzrLayoutLoaderNewArt() = default;
 TzrLayoutLoaderNewArt::~TzrLayoutLoaderNewArt() { DiscardPages(); }
 
 void TzrLayoutLoaderNewArt::LoadConfig(const std::filesystem::path& strFileName) {
+    FThread.check();
     ResetLoadState();
     m_Node = {};
     std::filesystem::path file = bindoka::LayoutFileName(strFileName.string());
@@ -70,6 +71,7 @@ void TzrLayoutLoaderNewArt::LoadConfig(const std::filesystem::path& strFileName)
 }
 
 void TzrLayoutLoaderNewArt::LoadConfigText(std::string_view bytes) {
+    FThread.check();
     ResetLoadState();
     m_Node = {};
     if (m_Doc.LoadText(bytes))
@@ -77,6 +79,7 @@ void TzrLayoutLoaderNewArt::LoadConfigText(std::string_view bytes) {
 }
 
 void TzrLayoutLoaderNewArt::ResetLoadState() {
+    FThread.check();
     FDefaultCode.clear();
     FDefaultPage.clear();
     // Pages the frame never took are ours to free.
@@ -112,6 +115,7 @@ void TzrLayoutLoaderNewArt::RunScript(const std::string& source) {
 
 bool TzrLayoutLoaderNewArt::LoadLayout(TGraphicsFrame* AFrame, const std::string& ALayout,
                                        const std::string& APageGroup, std::string& DefCode, std::string& DefPage) {
+    FThread.check();
     FFrame = AFrame;
     FCurrentScriptContext = AFrame ? AFrame->GetFrameName() : std::string();
     if (AFrame) {
@@ -171,6 +175,7 @@ int TzrLayoutLoaderNewArt::CountGrantedRights(const std::string& permission) con
 }
 
 std::vector<std::string> TzrLayoutLoaderNewArt::FindPageGroup(const std::string& ALayout, const std::string& AKey) {
+    FThread.check();
     ResetLoadState();
     if (!m_Node)
         return {};
@@ -336,6 +341,7 @@ void TzrLayoutLoaderNewArt::InnerFirePageInitialize(TGraphicsObject* obj) {
 }
 
 void TzrLayoutLoaderNewArt::FirePageInitialize() {
+    FThread.check();
     for (THQBaseWidget* page : FLoadedPages)
         InnerFirePageInitialize(page);
     for (THQBaseWidget* page : FLoadedPages)
@@ -356,6 +362,7 @@ void TzrLayoutLoaderNewArt::GenRequestMaster(TContainerObject& cont) {
 }
 
 void TzrLayoutLoaderNewArt::SetPageFocus(TGPPage* APage) {
+    FThread.check();
     if (!FFrame || !APage)
         return;
     if (TGraphicsObject* o = FFrame->GetGraphicsByID(APage->DefFocusID()))
@@ -368,6 +375,7 @@ TGPPage* TzrLayoutLoaderNewArt::GetPageByType(PageTypes APageType) const {
 }
 
 TzrLayoutLoaderNewArt* TzrlayoutloaderPool::GetLayoutLoader(const std::string& strName) {
+    FThread.check();
     const std::string key = platform::text::asciiLower(strName);
     auto& slot = m_dicLayoutLoader[key];
     if (!slot) {

@@ -7,9 +7,12 @@
 // attributes as published properties, runs SCRIPT nodes in the frame's
 // script context, attaches context menus, adds the pages to the frame and
 // initialises them. The pool keeps one loader (one parsed document) per
-// layout file. Main thread only; one load at a time per loader.
+// layout file. Main thread only: the loader and the pool keep a
+// platform::ThreadAffinity and check it at each load; one load at a time per
+// loader.
 
 #include "outside/Bindoka/Bindoka.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/tabs/GPPage.h"
 
 #include <filesystem>
@@ -85,6 +88,7 @@ private:
     bindoka::TBinNode m_Node;
     std::string FLayoutPath;
     std::string FCurrentScriptContext;
+    platform::ThreadAffinity FThread;
 };
 
 // One loader per layout file, by lower-case name.
@@ -97,6 +101,7 @@ public:
 private:
     std::string FLayoutPath;
     std::map<std::string, std::unique_ptr<TzrLayoutLoaderNewArt>> m_dicLayoutLoader;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

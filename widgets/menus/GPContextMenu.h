@@ -6,7 +6,9 @@
 // ("[frame]") or of the quotes form ("[form]"): opening the menu ticks and
 // enables the entries from the property values, choosing one writes the
 // property. "[UserSector]" and "[HisSector]" entries expand to the user's
-// and the recently visited sectors at every opening. Main thread only.
+// and the recently visited sectors at every opening. Main thread only, like
+// the widget that owns it; the graphics frame checks the dispatch that reaches
+// it (platform::ThreadAffinity).
 
 #include "outside/Bindoka/Bindoka.h"
 #include "platform/gfx/ImageList.h"

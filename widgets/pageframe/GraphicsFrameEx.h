@@ -8,7 +8,7 @@
 // What the frame needs of the layers above (the security information, the
 // sectors, the application context, the request adapter) it receives as
 // plain functions and interfaces from the factory; tests hand it doubles.
-// Main thread only.
+// Main thread only; the graphics frame checks it (platform::ThreadAffinity).
 
 #include "widgets/bridge/HQScriptBridge.h"
 #include "widgets/commands/HQCommandDispatch.h"

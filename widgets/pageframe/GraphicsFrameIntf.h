@@ -3,7 +3,8 @@
 // The page frame's view for plug-in widgets: each method forwards to the
 // frame operation or property of its name. Not reference counted: it lives
 // and dies with its frame. Texts it hands out stay valid until the next call
-// of the same method. Main thread only.
+// of the same method. Main thread only; the frame it forwards to checks its
+// dispatch and operations (platform::ThreadAffinity).
 
 #include "outside/Quarnix/QuarnixIntf.h"
 

@@ -3,7 +3,8 @@
 // The page frame's back and forward history. Each entry records a page left
 // (its page group, ID, code and the widgets' saved state); the frame fills
 // entries and loads pages, the history decides which entry comes next.
-// Main thread only.
+// Main thread only, like the page frame that owns it; the graphics frame
+// checks the dispatch that reaches it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <memory>

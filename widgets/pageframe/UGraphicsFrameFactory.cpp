@@ -75,6 +75,7 @@ TGraphicsFrameFactory::TGraphicsFrameFactory(fs::path AEtcPath, fs::path AUserPa
 }
 
 void TGraphicsFrameFactory::SetContext(const ZrPtr<IZrContext>& AContext) {
+    FThread.check();
     m_context = AContext;
     // The report servers look formats up by the market type's id, which the
     // security manager of the context names.
@@ -90,6 +91,7 @@ void TGraphicsFrameFactory::SetContext(const ZrPtr<IZrContext>& AContext) {
 }
 
 TGraphicsFrameFactory::~TGraphicsFrameFactory() {
+    FThread.check();
     // Frames first: their widgets may still use what the factory shares.
     while (!m_lstframes.empty())
         m_lstframes.erase(m_lstframes.begin());
@@ -98,6 +100,7 @@ TGraphicsFrameFactory::~TGraphicsFrameFactory() {
 std::string TGraphicsFrameFactory::ColorStyle() const { return m_colorMgr ? m_colorMgr->CurStyleName() : ""; }
 
 void TGraphicsFrameFactory::SetColorStyle(const std::string& AStyle) {
+    FThread.check();
     if (m_colorMgr)
         m_colorMgr->SetCurStyleName(AStyle);
     if (m_oFormatManager)
@@ -105,11 +108,13 @@ void TGraphicsFrameFactory::SetColorStyle(const std::string& AStyle) {
 }
 
 void TGraphicsFrameFactory::SetLayoutPath(const std::string& APath) {
+    FThread.check();
     FLayoutPath = APath;
     m_layoutLoaderPool.SetLayoutPath(APath);
 }
 
 TGraphicsFrameEx* TGraphicsFrameFactory::CreateFrame(const TFreePadInfo& AInfo) {
+    FThread.check();
     if (AInfo.LayoutStyle.empty() || AInfo.ViewName.empty() || AInfo.PageName.empty() || AInfo.FrameName.empty() ||
         AInfo.GUID.empty())
         return nullptr;
@@ -183,10 +188,12 @@ bool TGraphicsFrameFactory::IsUsrView(const TFreePadInfo& AInfo) const {
 }
 
 bool TGraphicsFrameFactory::MakeUsrViews(const TFreePadInfo& AInfo) {
+    FThread.check();
     return m_CompositeWidgetsMgr && m_CompositeWidgetsMgr->MakeUsrViews(AInfo);
 }
 
 void TGraphicsFrameFactory::FreeFrame(TGraphicsFrameEx* AFrame) {
+    FThread.check();
     for (auto it = m_lstframes.begin(); it != m_lstframes.end(); ++it)
         if (it->get() == AFrame) {
             m_lstframes.erase(it);
@@ -197,6 +204,7 @@ void TGraphicsFrameFactory::FreeFrame(TGraphicsFrameEx* AFrame) {
 
 void TGraphicsFrameFactory::StartFireDataUpdate(const std::string& ACode, const std::vector<std::uint8_t>& ATypes,
                                                 const std::vector<std::int32_t>& AIDs) {
+    FThread.check();
     try {
         for (auto& f : m_lstframes)
             f->StartFireDataUpdate(ACode, ATypes, AIDs);
@@ -206,6 +214,7 @@ void TGraphicsFrameFactory::StartFireDataUpdate(const std::string& ACode, const 
 }
 
 void TGraphicsFrameFactory::FireCleanData(const std::string& AGUID) {
+    FThread.check();
     for (auto& f : m_lstframes) {
         std::vector<THQBaseWidget*> hit;
         for (const auto& [key, obj] : f->Objects()) {
@@ -219,11 +228,13 @@ void TGraphicsFrameFactory::FireCleanData(const std::string& AGUID) {
 }
 
 void TGraphicsFrameFactory::FireUserConfigChange(std::uint32_t dwType) {
+    FThread.check();
     for (auto& f : m_lstframes)
         f->FireUserConfigChange(dwType);
 }
 
 void TGraphicsFrameFactory::ReLoadHQFrame(TGraphicsFrameEx& AFrame) {
+    FThread.check();
     TGPPage* page = AFrame.CurPage();
     if (!page) {
         AFrame.RemoveAllPages();
@@ -237,6 +248,7 @@ void TGraphicsFrameFactory::ReLoadHQFrame(TGraphicsFrameEx& AFrame) {
 }
 
 void TGraphicsFrameFactory::ReloadAllHQFrame() {
+    FThread.check();
     for (auto& f : m_lstframes)
         ReLoadHQFrame(*f);
 }

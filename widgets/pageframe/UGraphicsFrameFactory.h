@@ -4,10 +4,13 @@
 // application, gives each its layout loader, folders and files, and
 // broadcasts data updates, clean-data requests and configuration changes
 // to all of them. The colour style the user chose is kept in the user's
-// FrameFactoryProp.xml. Main thread only.
+// FrameFactoryProp.xml. Main thread only: the factory keeps a
+// platform::ThreadAffinity and checks it as it makes, frees and reloads frames
+// and broadcasts to them.
 
 #include "core/contracts/ZrInterface.h"
 #include "core/rtti/PublishedClass.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/uAlertEventManager.h"
 #include "widgets/layout/GPSerialize.h"
 #include "widgets/layout/LayoutLoader.h"
@@ -152,6 +155,7 @@ private:
     TzrlayoutloaderPool m_layoutLoaderPool;
     TGPSerialize m_serialize;
     std::vector<std::unique_ptr<TGraphicsFrameEx>> m_lstframes;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

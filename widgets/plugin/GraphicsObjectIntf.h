@@ -3,7 +3,8 @@
 // A widget's view for plug-in objects: each method reads or changes the
 // widget property or runs the widget operation of its name. Not reference
 // counted: the widget alone decides its life, and this view lives and dies
-// with it. Main thread only.
+// with it. Main thread only; the widget it forwards to checks its operations
+// (platform::ThreadAffinity).
 
 #include "outside/Quarnix/QuarnixIntf.h"
 

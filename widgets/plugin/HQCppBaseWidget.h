@@ -5,7 +5,8 @@
 // widget's); lifecycle, paint, focus, code and data events run the base
 // first and then reach the plug-in object. Layout attributes that the
 // widget base does not publish are passed to the object by its own type
-// numbers. Main thread only.
+// numbers. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "outside/Quarnix/QuarnixIntf.h"
 #include "widgets/frame/HQBaseWidget.h"

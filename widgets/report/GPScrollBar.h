@@ -8,7 +8,8 @@
 // (400 ms, then every 35 ms) while the cursor stays over it; a held thumb
 // drags the position. Pens and colours are read from the scheme at paint
 // time, so a style change never leaves the bar drawing with a stale
-// object. Main thread only.
+// object. Main thread only; the virtual control base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/frame/VirtualControl.h"
 

@@ -7,7 +7,8 @@
 // large chunks ask for transparent huge pages). Freed blocks wait in lists
 // per size for the next row, so the pool never holds more than the grid's
 // peak; it gives its chunks back when the grid goes. Blocks above 64 KiB
-// come from the heap. Main thread only, like its grid.
+// come from the heap. Main thread only, like its grid (a virtual control, which
+// checks it: platform::ThreadAffinity).
 
 #include <cstddef>
 #include <memory_resource>

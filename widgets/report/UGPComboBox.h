@@ -3,7 +3,8 @@
 // The combo box of the page layouts: a label on the left, a box showing the
 // chosen item's caption with a drop button, and an optional text button on
 // the right. The items drop down as the window's pop-up menu; a choice
-// becomes a page-script event of the widget. Main thread only.
+// becomes a page-script event of the widget. Main thread only; the graphics
+// object and virtual control bases check it (platform::ThreadAffinity).
 
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/HQBaseWidget.h"

@@ -12,7 +12,8 @@
 // are reached through GetRow/GetItem (null outside), and an address handed
 // out is valid until the next change of the rows or columns; the grid never
 // keeps one across a change. Scheme pens and brushes are read at paint time.
-// Main thread only.
+// Main thread only; the virtual control base checks it
+// (platform::ThreadAffinity).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageList.h"

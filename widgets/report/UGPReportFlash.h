@@ -7,7 +7,8 @@
 // the same way and flow the rows through several column groups side by
 // side, like newspaper columns; they differ in how they size the groups.
 // The flash tick runs on the frame's timer for as long as the grid lives.
-// Main thread only.
+// Main thread only; the virtual control base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/report/UGPReport.h"
 

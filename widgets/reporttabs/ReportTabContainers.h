@@ -6,7 +6,8 @@
 // containers that show one named report only when the sector offers it.
 // The report widgets belong to the report subsystem and are reached through
 // IReportWidget; sectors and definitions come from the page frame through
-// IReportFrameServices. Main thread only.
+// IReportFrameServices. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,8 @@
 // type, page group and associated markets (the market key under which its
 // widgets' settings are stored), its current code, and the flag the
 // settings serialiser alternates. A page holds no data object of its own.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/frame/ContainerObject.h"
 

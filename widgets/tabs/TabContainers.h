@@ -5,7 +5,8 @@
 // bar. Tab records are the container's own; the auto container rebuilds
 // them from its children at each layout, the array container only adds.
 // Geometry is computed apart from painting (TabStripLayout), so the strip's
-// rules are testable without pixels. Main thread only.
+// rules are testable without pixels. Main thread only; the graphics object
+// base checks it (platform::ThreadAffinity).
 
 #include "widgets/frame/ContainerObject.h"
 

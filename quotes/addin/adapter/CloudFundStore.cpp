@@ -24,11 +24,13 @@ double PercentOf(const std::string& AText) {
 TCloudFundStore::TCloudFundStore(std::shared_ptr<quotedata::cloud::ICloudDataMgr> AMgr) : FMgr(std::move(AMgr)) {}
 
 TCloudFundStore::~TCloudFundStore() {
+    FThread.check();
     if (m_ICloudDataRequestFFS)
         m_ICloudDataRequestFFS->SetOnCloudDataUpdate(nullptr);
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> TCloudFundStore::LocalRange() {
+    FThread.check();
     std::shared_ptr<quotedata::cloud::ICloudDataItem> item = FMgr ? FMgr->GetCloudDataItem(kFundStoreDataset) : nullptr;
     if (!item)
         return std::nullopt;
@@ -47,6 +49,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> TCloudFundStore::LocalRange
 }
 
 void TCloudFundStore::Request(const std::string& AStart, const std::string& AEnd, std::function<void()> ADone) {
+    FThread.check();
     if (!m_ICloudDataRequestFFS && FMgr)
         m_ICloudDataRequestFFS = FMgr->GetCloudDataRequest(kFundStoreDataset);
     if (!m_ICloudDataRequestFFS)
@@ -65,6 +68,7 @@ void TCloudFundStore::Request(const std::string& AStart, const std::string& AEnd
 }
 
 std::vector<std::pair<std::int32_t, double>> TCloudFundStore::Rows() {
+    FThread.check();
     std::vector<std::pair<std::int32_t, double>> rows;
     std::shared_ptr<quotedata::cloud::ICloudDataItem> item = FMgr ? FMgr->GetCloudDataItem(kFundStoreDataset) : nullptr;
     if (!item)

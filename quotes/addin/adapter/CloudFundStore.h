@@ -2,10 +2,12 @@
 
 // The fund net values of the cloud dataset "FUNDSTORE" as the K-line fund
 // overlay reads them: the locally held range and rows from the dataset's
-// SQLite table, new dates through the dataset's request. Main thread only.
+// SQLite table, new dates through the dataset's request. Main thread only: the
+// store keeps a platform::ThreadAffinity and checks it at each call.
 
 #include <memory>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/addin/adapter/UHQNetAdapter.h"
 
 namespace quotedata::cloud {
@@ -33,6 +35,7 @@ public:
 private:
     std::shared_ptr<quotedata::cloud::ICloudDataMgr> FMgr;
     std::shared_ptr<quotedata::cloud::ICloudDataRequest> m_ICloudDataRequestFFS;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin

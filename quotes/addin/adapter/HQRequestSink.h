@@ -3,7 +3,8 @@
 // What the frames' request adapters send through: the quote request service
 // with the asking widget, the frame's notify window and the reply message
 // beside each request. The application has one real sink over the request
-// service; tests wrap it to see what was asked. Main thread only.
+// service; tests wrap it to see what was asked. Main thread only; the request
+// service that the real sink forwards to checks it (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,8 @@
 // "IHQGlobalCommand"): makes sure the quotes page exists, runs an HQ command
 // on the frame of the active quotes form and tells the current code.
 // THQ3rdCommand is the same entry bound to one frame that a caller outside
-// the quotes module embeds. Main thread only.
+// the quotes module embeds. Main thread only: the entry keeps a
+// platform::ThreadAffinity and checks it at each of its four calls.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace widgets {
 class IHQCommandFrame;
@@ -30,12 +32,20 @@ public:
     explicit THQGlobalCommand(ZrPtr<IZrContext> AContext);
 
     // The interface answers through the virtual operations below.
-    bool IsHQFormCreated() override { return DoIsHQFormCreated(); }
-    bool CreateHQForm() override { return DoCreateHQForm(); }
+    bool IsHQFormCreated() override {
+        FThread.check();
+        return DoIsHQFormCreated();
+    }
+    bool CreateHQForm() override {
+        FThread.check();
+        return DoCreateHQForm();
+    }
     void DoHQCommand(const std::string& ACommand, const std::vector<ZrVariant>& AParams) override {
+        FThread.check();
         DoDoHQCommand(ACommand, AParams);
     }
     ZrVariant GetHQInfo(const std::string& AName, const std::vector<ZrVariant>& AParams) override {
+        FThread.check();
         return DoGetHQInfo(AName, AParams);
     }
 
@@ -50,6 +60,7 @@ protected:
     // Not owned: the context holds this object (through its cache or a frame
     // of its pages), so a counted reference back would keep both forever.
     IZrContext* FContext;
+    platform::ThreadAffinity FThread;
 };
 
 class THQ3rdCommand final : public THQGlobalCommand {

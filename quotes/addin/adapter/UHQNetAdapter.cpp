@@ -117,12 +117,14 @@ private:
 THQNetAdapter::THQNetAdapter() = default;
 
 THQNetAdapter::~THQNetAdapter() {
+    FThread.check();
     *m_alive = false;
     if (FFrame && m_timer)
         FFrame->KillWidgetTimer(nullptr, m_timer);
 }
 
 void THQNetAdapter::SetFrame(::widgets::TGraphicsFrame* AFrame) {
+    FThread.check();
     FFrame = AFrame;
     if (FFrame && !m_timer)
         m_timer = FFrame->SetWidgetTimer(nullptr, kHttpTickMs, [this] { OnHttpTimer(); });
@@ -131,6 +133,7 @@ void THQNetAdapter::SetFrame(::widgets::TGraphicsFrame* AFrame) {
 void THQNetAdapter::SetServices(const TNetAdapterServices& AServices) { FServices = AServices; }
 
 quotedata::IHQRequestWidget* THQNetAdapter::LinkOf(THQBaseWidget* AWidget) {
+    FThread.check();
     if (!AWidget)
         return nullptr;
     std::unique_ptr<TWidgetLink>& link = m_links[AWidget->ID()];
@@ -149,6 +152,7 @@ std::int32_t THQNetAdapter::Send(std::uint32_t AType, const std::vector<double>&
 // ---- collection and rounds ------------------------------------------------------
 
 std::vector<THQBaseWidget*> THQNetAdapter::ReCollectVisiableWidget(bool bWithNoChangeCode) {
+    FThread.check();
     if (!FFrame)
         return GetLastVisibleObjects();
     m_lstVisibleObjects.clear();
@@ -184,6 +188,7 @@ std::vector<THQBaseWidget*> THQNetAdapter::ReCollectVisiableWidget(bool bWithNoC
 }
 
 std::vector<THQBaseWidget*> THQNetAdapter::GetLastVisibleObjects() {
+    FThread.check();
     std::vector<THQBaseWidget*> out;
     for (std::size_t i = 0; i < m_lstVisibleObjects.size(); ++i)
         if (FFrame && FFrame->FindWidget(m_lstVisibleIDs[i]) == m_lstVisibleObjects[i])
@@ -192,6 +197,7 @@ std::vector<THQBaseWidget*> THQNetAdapter::GetLastVisibleObjects() {
 }
 
 void THQNetAdapter::FireRequests(bool bForce, bool bSubscribeOnly) {
+    FThread.check();
     if (FDisable || !FFrame)
         return;
     ReCollectVisiableWidget(bForce);
@@ -221,6 +227,7 @@ void THQNetAdapter::FireRequests(bool bForce, bool bSubscribeOnly) {
 }
 
 void THQNetAdapter::OnHttpTimer() {
+    FThread.check();
     // The list is walked by copy: a widget's request may re-collect. A
     // widget that left the frame since the collection is skipped.
     const std::vector<std::pair<THQBaseWidget*, std::uint32_t>> widgets = m_lstHttpWidget;
@@ -239,6 +246,7 @@ void THQNetAdapter::OnHttpTimer() {
 // ---- subscriptions --------------------------------------------------------------
 
 void THQNetAdapter::SubscribeData(THQBaseWidget* AWidget) {
+    FThread.check();
     if (FDisable || !AWidget || !FServices.RequestData)
         return;
     quotedata::IZrHQSecurityNew* data = AWidget->DataObject();
@@ -250,6 +258,7 @@ void THQNetAdapter::SubscribeData(THQBaseWidget* AWidget) {
 
 void THQNetAdapter::SubscribeData(quotedata::IZrHQSecurityNew* AData, const std::vector<std::int32_t>& AIDs,
                                   std::uint32_t AWidgetID) {
+    FThread.check();
     if (FDisable || !FFrame || !FServices.RequestData)
         return;
     if (THQBaseWidget* w = FFrame->FindWidget(AWidgetID))
@@ -257,6 +266,7 @@ void THQNetAdapter::SubscribeData(quotedata::IZrHQSecurityNew* AData, const std:
 }
 
 void THQNetAdapter::UnSubscribeData(THQBaseWidget* AWidget) {
+    FThread.check();
     if (FDisable || !AWidget || !FServices.RequestData)
         return;
     if (quotedata::IZrHQSecurityNew* data = AWidget->DataObject(); !CodeOf(data).empty())
@@ -264,6 +274,7 @@ void THQNetAdapter::UnSubscribeData(THQBaseWidget* AWidget) {
 }
 
 void THQNetAdapter::UnSubscribeData(quotedata::IZrHQSecurityNew* AData) {
+    FThread.check();
     if (FDisable || !AData || !FServices.RequestData)
         return;
     FServices.RequestData->TerminateRequest(AData);
@@ -272,6 +283,7 @@ void THQNetAdapter::UnSubscribeData(quotedata::IZrHQSecurityNew* AData) {
 // ---- history --------------------------------------------------------------------
 
 void THQNetAdapter::ProcessObjRequest(THQBaseWidget* AWidget) {
+    FThread.check();
     if (FDisable || !AWidget)
         return;
     quotedata::IZrHQSecurityNew* data = AWidget->DataObject();
@@ -351,6 +363,7 @@ void THQNetAdapter::RequestMinuteDays(quotes::charts::TGPMinute& AMinute) {
 }
 
 void THQNetAdapter::ProcessSubObjRequest(THQBaseWidget* AWidget) {
+    FThread.check();
     auto* minute = As<quotes::charts::TGPMinute>(AWidget);
     if (FDisable || !minute)
         return;
@@ -442,6 +455,7 @@ void THQNetAdapter::RequestKLineIndex(quotes::charts::TGPKLineIndex& APane) {
 
 void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
                                         const std::string& ASecurityID, std::int32_t AType) {
+    FThread.check();
     if (FDisable || !FFrame)
         return;
     THQBaseWidget* w = FFrame->FindWidget(AWidgetID);
@@ -456,6 +470,7 @@ void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::st
 
 void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::string& AEnd, std::uint32_t AWidgetID,
                                         quotedata::IZrHQSecurityNew* AData, std::int32_t AType) {
+    FThread.check();
     if (FDisable || !FFrame || !AData)
         return;
     if (auto* sec = dynamic_cast<quotedata::IZrHQRequestSecurity*>(AData))

@@ -5,7 +5,8 @@
 // history each kind of widget draws, through the request sink, with the
 // asking widget, the frame's notify window and the reply message. HTTP
 // widgets are refreshed on a two-second tick, and K-line panes of the fund
-// net value are served from the fund store. Main thread only.
+// net value are served from the fund store. Main thread only: the adapter
+// keeps a platform::ThreadAffinity and checks it at its entry points.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/IZrHQSecurityManager.h"
 #include "quotes/addin/adapter/HQRequestSink.h"
 #include "quotes/charts/KLineDataSource.h"
@@ -145,6 +147,7 @@ private:
     std::map<std::uint32_t, std::unique_ptr<TWidgetLink>> m_links;
     // Voids the fund store's answers once the adapter is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    platform::ThreadAffinity FThread;
 };
 
 // The history type of a K-line cycle: 3 for day to year bars (1120-1123), 4

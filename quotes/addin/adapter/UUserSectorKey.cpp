@@ -44,6 +44,7 @@ TZrUserSectorKey::TZrUserSectorKey(ZrPtr<IZrSector> AUserRootSector, ZrPtr<IZrCo
 TZrUserSectorKey::~TZrUserSectorKey() { ClearCommandList(); }
 
 std::vector<TZrCommand*> TZrUserSectorKey::GetSectorCommand() {
+    FThread.check();
     std::vector<TZrCommand*> out;
     for (const auto& c : FSectorCommand)
         out.push_back(c.get());
@@ -51,11 +52,13 @@ std::vector<TZrCommand*> TZrUserSectorKey::GetSectorCommand() {
 }
 
 void TZrUserSectorKey::SetSectorCommand(std::vector<std::unique_ptr<TZrCommand>> AValue) {
+    FThread.check();
     ClearCommandList();
     FSectorCommand = std::move(AValue);
 }
 
 void TZrUserSectorKey::LoadUserSectorShortCutKeyList() {
+    FThread.check();
     FShortCutKeyList.clear();
     if (!FUserRootSector)
         return;
@@ -71,6 +74,7 @@ void TZrUserSectorKey::LoadUserSectorShortCutKeyList() {
 }
 
 std::string TZrUserSectorKey::GetShortCutKeyBySectorName(const std::string& ASectorName) {
+    FThread.check();
     const std::string wanted = platform::text::asciiUpper(ASectorName);
     const bool named = std::any_of(FShortCutKeyList.begin(), FShortCutKeyList.end(), [&](const std::string& l) {
         return platform::text::asciiUpper(NameOf(l)) == wanted;
@@ -84,6 +88,7 @@ std::string TZrUserSectorKey::GetShortCutKeyBySectorName(const std::string& ASec
 }
 
 std::string TZrUserSectorKey::AddToShortCutKeyList(const std::string& ASectorName) {
+    FThread.check();
     std::string key = KeyText(kFirstKey);
     if (!FShortCutKeyList.empty()) {
         int largest = kFirstKey;
@@ -98,6 +103,7 @@ std::string TZrUserSectorKey::AddToShortCutKeyList(const std::string& ASectorNam
 }
 
 void TZrUserSectorKey::ModifyUserSectorCommandList() {
+    FThread.check();
     ClearCommandList();
     ZrPtr<IZrCommand> manager = FContext ? FContext->GetCommands() : nullptr;
     for (std::size_t i = 0; i < FShortCutKeyList.size() && i < kMaxCommands; ++i) {
@@ -121,6 +127,7 @@ void TZrUserSectorKey::ModifyUserSectorCommandList() {
 }
 
 void TZrUserSectorKey::ClearCommandList() {
+    FThread.check();
     ZrPtr<IZrCommand> manager = FContext ? FContext->GetCommands() : nullptr;
     while (!FSectorCommand.empty()) {
         std::unique_ptr<TZrCommand> command = std::move(FSectorCommand.back());

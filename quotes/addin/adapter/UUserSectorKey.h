@@ -4,7 +4,8 @@
 // list of the first nine. The object numbers the sectors under the user's
 // sector root, keeps the "name=key" lines and registers one command per
 // numbered sector with the command manager (cache key "IUserSectorKey").
-// Main thread only.
+// Main thread only: the registry keeps a platform::ThreadAffinity and checks
+// it at its entry points.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrSector;
 class TZrCommand;
@@ -67,6 +69,7 @@ private:
     IZrContext* FContext;
     TStringList FShortCutKeyList;
     std::vector<std::unique_ptr<TZrCommand>> FSectorCommand;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin

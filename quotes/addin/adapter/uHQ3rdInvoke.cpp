@@ -20,6 +20,7 @@ THQ3rdInvoke::THQ3rdInvoke(ZrPtr<IZrContext> AContext, TFactorySource AFactory,
     : FContext(AContext.get()), FFactory(std::move(AFactory)), FWindows(std::move(AWindows)) {}
 
 THQFrameData THQ3rdInvoke::CreateFrame(void* AParent, const TCFreePadInfo& AInfo) {
+    FThread.check();
     ::widgets::TGraphicsFrameFactory* factory = FFactory ? FFactory() : nullptr;
     if (!factory)
         return {};
@@ -36,6 +37,7 @@ THQFrameData THQ3rdInvoke::CreateFrame(void* AParent, const TCFreePadInfo& AInfo
 }
 
 void THQ3rdInvoke::FreeFrame(THQFrameData& AFrame) {
+    FThread.check();
     if (!AFrame.pData)
         return;
     ::widgets::TGraphicsFrameEx* frame = AFrame.pData;
@@ -57,10 +59,12 @@ void THQ3rdInvoke::FreeFrame(THQFrameData& AFrame) {
 }
 
 void THQ3rdInvoke::GetCommandIntf(const THQFrameData& AFrame, ZrPtr<IHQGlobalCommand>& AIntf) {
+    FThread.check();
     AIntf = AFrame.pData ? AFrame.pDataIntf : nullptr;
 }
 
 void THQ3rdInvoke::SetProp(const THQFrameData& AFrame, HQFrameProp AProp, const ZrVariant& AValue) {
+    FThread.check();
     // The window's handle is its own.
     if (!AFrame.pData || AProp == HQFrameProp::poHandle || !FWindows)
         return;
@@ -68,6 +72,7 @@ void THQ3rdInvoke::SetProp(const THQFrameData& AFrame, HQFrameProp AProp, const 
 }
 
 ZrVariant THQ3rdInvoke::GetProp(const THQFrameData& AFrame, HQFrameProp AProp) {
+    FThread.check();
     if (!AFrame.pData || !FWindows)
         return {};
     return FWindows->GetProp(*AFrame.pData, AProp);

@@ -4,7 +4,8 @@
 // "IHQ3rdInvoke"): a caller embeds a frame in its own window, drives it
 // through the frame's own IHQGlobalCommand, reads and sets the frame
 // window's properties and frees it. The window side lives in the UI layer
-// behind IHQFrameWindows. Main thread only.
+// behind IHQFrameWindows. Main thread only: the invoker keeps a
+// platform::ThreadAffinity and checks it at each call.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrContext;
 
@@ -96,6 +98,7 @@ private:
     IZrContext* FContext;
     TFactorySource FFactory;
     std::shared_ptr<IHQFrameWindows> FWindows;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin

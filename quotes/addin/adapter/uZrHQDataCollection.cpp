@@ -35,11 +35,13 @@ TZrHQDataCollection::~TZrHQDataCollection() { RemoveAllSecurity(); }
 bool TZrHQDataCollection::IsMain(const std::string& AKey) { return AKey == Key(GetSecurityID()); }
 
 TZrHQDataCollection::THQDataItem* TZrHQDataCollection::Member(const std::string& AID) {
+    FCollectionThread.check();
     const auto it = m_dicSecurities.find(Key(AID));
     return it == m_dicSecurities.end() ? nullptr : &it->second;
 }
 
 bool TZrHQDataCollection::AddSecurity(const std::string& AID) {
+    FCollectionThread.check();
     const std::string key = Key(AID);
     if (key.empty() || IsMain(key) || m_dicSecurities.count(key) || !FMemberFactory)
         return false;
@@ -60,6 +62,7 @@ bool TZrHQDataCollection::RemoveSecurity(const std::string& AID) { return m_dicS
 void TZrHQDataCollection::RemoveAllSecurity() { m_dicSecurities.clear(); }
 
 quotedata::TZrHQNewSecurity* TZrHQDataCollection::GetSecurity(const std::string& AID) {
+    FCollectionThread.check();
     if (IsMain(Key(AID)))
         return this;
     THQDataItem* m = Member(AID);

@@ -6,7 +6,9 @@
 // bars by date, so a chart reads a member's series through the same calls
 // as the main one, naming the member's id first. Ids are compared
 // upper-cased; an unknown member gives empty results and changes nothing.
-// Main thread only.
+// Main thread only: the collection keeps a platform::ThreadAffinity and checks
+// it wherever a member is added, removed or looked up (its own security is
+// checked by the data object).
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/uZrHQSecurityNew.h"
 
 namespace quotes::addin {
@@ -100,6 +103,7 @@ private:
 
     TMemberFactory FMemberFactory;
     std::map<std::string, THQDataItem> m_dicSecurities;
+    platform::ThreadAffinity FCollectionThread;
 };
 
 // The data pool's factory of the frames' data objects: each a collection

@@ -5,8 +5,9 @@
 #include <string>
 
 // Where the user left his small windows, and a few switches kept beside
-// them: one ini file in the user's folder, a section per window name. Main
-// thread only.
+// them: one ini file in the user's folder, a section per window name. Not
+// synchronised: nothing is kept in memory, each call reads or rewrites the
+// file.
 namespace quotes::addin::alerts {
 
 class TZrPositionConfig {

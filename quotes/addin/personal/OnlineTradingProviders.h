@@ -7,7 +7,8 @@
 
 // The user's online trading programs ("providers": a display name and the
 // program to start). The list joins the installation's list with the user's
-// own and is written back to the user's list only. Main thread only.
+// own and is written back to the user's list only. Not synchronised: a list
+// serves one thread at a time.
 namespace quotes::addin::personal {
 
 struct TZrOnlineTradingProviderItem {

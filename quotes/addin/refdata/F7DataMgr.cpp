@@ -238,6 +238,7 @@ void TF7SectorListRequest::SetOnUpdateSector(quotedata::TOnUpdateSector AOnUpdat
 quotedata::TOnUpdateSector TF7SectorListRequest::GetOnUpdateSector() { return FOnDataUpdate; }
 
 void TF7SectorListRequest::FireRequest(std::uint32_t AData) {
+    FThread.check();
     if (!FStore->Comm) {
         FStore->AppLine("SectorList not sent: no communication object");
         return;
@@ -247,6 +248,7 @@ void TF7SectorListRequest::FireRequest(std::uint32_t AData) {
 }
 
 void TF7SectorListRequest::DownLoadEnd(bool ABRet, const std::string& ABody, const std::string& AErrInfo) {
+    FThread.check();
     if (!ABRet) {
         FStore->AppLine("SectorList Request Failed! ErrorInfo: " + AErrInfo);
         return;
@@ -341,6 +343,7 @@ void TF7SectorRequest::SetOnDataUpdate(quotedata::TOnDataUpdate AOnDateUpdate) {
 }
 
 void TF7SectorRequest::FireRequest(std::uint32_t AData) {
+    FThread.check();
     if (!FStore->Comm) {
         FStore->AppLine(FSectorName + " StockList not sent: no communication object");
         return;
@@ -356,6 +359,7 @@ void TF7SectorRequest::Report(bool ABRet, const std::string& AErrorInfo, std::ui
 
 void TF7SectorRequest::DownLoadEnd(bool ABRet, const std::string& ABody, const std::string& AErrInfo,
                                    std::uint32_t AData) {
+    FThread.check();
     if (!ABRet) {
         FStore->AppLine("DownLoad " + FSectorName + " Stocks Failed! Error info: " + AErrInfo);
         Report(false, AErrInfo, AData);
@@ -523,9 +527,13 @@ bool TF7DataMgr::HasDataBase() const { return static_cast<bool>(FStore->DataBase
 std::string TF7DataMgr::Host() const { return FStore->Host; }
 std::int32_t TF7DataMgr::Port() const { return FStore->Port; }
 ZrPtr<IZrSector> TF7DataMgr::F7Root() const { return FStore->F7Root; }
-std::shared_ptr<sqorra::ISqliteDataBase> TF7DataMgr::DataBase() const { return FStore->DataBase; }
+std::shared_ptr<sqorra::ISqliteDataBase> TF7DataMgr::DataBase() const {
+    FThread.check();
+    return FStore->DataBase;
+}
 
 ZrPtr<IF7SectorItem> TF7DataMgr::GetSectorItem(const std::string& ASectorName) {
+    FThread.check();
     std::shared_ptr<sqorra::ISqliteDataSet> rows;
     int row = 0;
     if (!FStore->SectorRow(ASectorName, rows, row))
@@ -536,6 +544,7 @@ ZrPtr<IF7SectorItem> TF7DataMgr::GetSectorItem(const std::string& ASectorName) {
 }
 
 ZrPtr<IF7SectorRequest> TF7DataMgr::GetSectorRequest(const std::string& ASectorName) {
+    FThread.check();
     std::shared_ptr<sqorra::ISqliteDataSet> rows;
     int row = 0;
     if (!FStore->SectorRow(ASectorName, rows, row))
@@ -560,6 +569,7 @@ ZrPtr<IF7SectorRequest> TF7DataMgr::GetSectorRequest(const std::string& ASectorN
 }
 
 ZrPtr<IF7SectorListRequest> TF7DataMgr::GetSectorListRequest() {
+    FThread.check();
     return ZrPtr<IF7SectorListRequest>(new TF7SectorListRequest(FStore, FUrl));
 }
 

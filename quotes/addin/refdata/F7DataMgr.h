@@ -11,6 +11,7 @@
 #include "core/contracts/ISession.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/IF7DataMgr.h"
 #include "quotes/addin/refdata/RefDataReader.h"
 
@@ -32,8 +33,10 @@ class ISqliteDataSet;
 // The F7 sector data centre: the sector list and each sector's members come
 // from the F7 page server as Base64 of UTF-8 XML, go into an in-memory
 // database laid out by "HQ\F7SectorConfig.xml", and are mirrored into the
-// F7 sectors below the system sector "F7_SECTOR". Main thread only; the
-// downloads run elsewhere and deliver through the host executor.
+// F7 sectors below the system sector "F7_SECTOR". Main thread only: the
+// manager and its requests keep a platform::ThreadAffinity and check it at
+// their entry points; the downloads run elsewhere and deliver through the
+// host executor.
 namespace quotes::addin::refdata {
 
 struct TF7SectorFieldInfo {
@@ -95,6 +98,7 @@ private:
     quotedata::TOnUpdateSector FOnDataUpdate;
     std::unique_ptr<core::TZrHttpDownLoader> m_httpLoader;
     std::shared_ptr<sqorra::ISqliteDataSet> m_iDataSet;
+    platform::ThreadAffinity FThread;
 };
 
 class TF7SectorRequest : public TZrRefCounted, public quotedata::IF7SectorRequest {
@@ -119,6 +123,7 @@ private:
     std::string FSQLInsert;
     quotedata::TOnDataUpdate FOnDataUpdate;
     std::unique_ptr<core::TZrHttpDownLoader> m_httpLoader;
+    platform::ThreadAffinity FThread;
 };
 
 class TF7SectorItem : public TZrRefCounted, public quotedata::IF7SectorItem {
@@ -165,6 +170,7 @@ private:
 
     std::shared_ptr<TF7Store> FStore;
     std::string FUrl;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin::refdata

@@ -3,7 +3,9 @@
 // The context the chart add-ins of this module share: the panes they live
 // on, the price pane's data source and bar logic, the frame's request
 // adapter and colours, and the helpers every add-in repeats (the buttons it
-// owns among its pane's controls, the window y of a value). Main thread only.
+// owns among its pane's controls, the window y of a value). Main thread only;
+// add-ins run inside their pane's handlers, which the graphics frame checks
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineAddin.h"
 

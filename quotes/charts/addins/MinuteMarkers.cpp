@@ -80,6 +80,7 @@ bool InfoMineRefreshDue(int& lastAsked, int lastMinute) {
 TMinuteMarkers::TMinuteMarkers(TGPMinute& chart) : m_chart(chart) {}
 
 TMinuteMarkers::~TMinuteMarkers() {
+    FThread.check();
     m_weak.invalidate();
     StopOrvaneTimer();
     AbortDownload();
@@ -126,6 +127,7 @@ void TMinuteMarkers::OnDataUpdate() {
 }
 
 void TMinuteMarkers::RequestInfoMine() {
+    FThread.check();
     ClearInfoMineButtons();
     auto* f = dynamic_cast<widgets::TGraphicsFrameEx*>(m_chart.ParentFrame());
     IMinuteDataSource* src = m_chart.Source();
@@ -153,6 +155,7 @@ void TMinuteMarkers::RequestInfoMine() {
 }
 
 void TMinuteMarkers::OnInfoMineDownloaded(std::uint64_t token, bool ok, TInfoMineAnswer answer) {
+    FThread.check();
     // The answer of a job that was replaced or abandoned is dropped.
     if (token != m_job.Token)
         return;
@@ -218,6 +221,7 @@ void TMinuteMarkers::RepositionButtons() {
 }
 
 void TMinuteMarkers::RefreshOrvaneData() {
+    FThread.check();
     m_orvanes.clear();
     IMinuteDataSource* src = m_chart.Source();
     if (!m_orvane) {
@@ -273,6 +277,7 @@ void TMinuteMarkers::StopOrvaneTimer() {
 }
 
 void TMinuteMarkers::OnTimerOrvane() {
+    FThread.check();
     RefreshOrvaneData();
     m_chart.SetHasPaintedBkgnd(false);
     m_chart.Invalidate(false);

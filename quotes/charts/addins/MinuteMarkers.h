@@ -5,10 +5,14 @@
 // the info-mine window on the list, content included), and research
 // pictures at the bottom of the price area at the times of the day's
 // analyst reports. The download is read on its worker and posted, owned, to
-// the markers' weak handle. Main thread only.
+// the markers' weak handle. Main thread only: the chart's hooks come through
+// the graphics frame's checked dispatch, and the markers keep a
+// platform::ThreadAffinity of their own, checked where a download's answer
+// arrives.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/addins/OrvaneIntf.h"
 #include "quotes/charts/addins/UKLineInfoMineAddin.h"
 #include "quotes/charts/minute/MinuteMarkersHook.h"
@@ -90,6 +94,7 @@ private:
     std::uint32_t m_nOrvaneTimer = 0;
     bool m_bShowTip = false;
     platform::WeakFactory<TMinuteMarkers> m_weak{this};
+    platform::ThreadAffinity FThread;
 };
 
 // Makes every intraday chart carry these markers.

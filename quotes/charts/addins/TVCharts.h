@@ -4,7 +4,8 @@
 // "KLINEINDEXTV", "KLINEINFOTV", "MINUTETV", "MINUTEMAINTV"): the same
 // widgets with large fonts, thick pens, wide margins, no grid, no info line
 // and keyboard switches for the overlays an operator uses on air.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"

@@ -5,7 +5,8 @@
 // buy/sell signals ("XHDK_BS"), laid onto the host's bars by date and time:
 // a candle where a five-minute bar starts, a flat mark at its close where
 // it continues, each signal once on the first host bar of its five-minute
-// bar. Main thread only.
+// bar. Main thread only; add-ins run inside their pane's handlers, which the
+// graphics frame checks (platform::ThreadAffinity).
 
 #include "quotes/charts/addins/UDataCycleMapping.h"
 #include "quotes/charts/addins/UKLineAttachAddin.h"

@@ -6,7 +6,8 @@
 // ("TKLineIndexAttachAddin") in an indicator pane's own scale (the premium
 // index). Both follow the main bars by date, request the attached
 // securities' daily history themselves and work on day to year charts only.
-// Main thread only.
+// Main thread only; add-ins run inside their pane's handlers, which the
+// graphics frame checks (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineAddinIntf.h"
 #include "quotes/charts/KLineDataSource.h"

@@ -4,7 +4,9 @@
 // of the price pane's data (none, backward, forward; the space bar cycles
 // it) and one small button above the bars at every ex-rights date, which
 // adjusts from that date only. The data layer adjusts; this only tells the
-// data object the mode and the date. Main thread only.
+// data object the mode and the date. Main thread only; the add-ins run inside
+// their pane's handlers, which the graphics frame checks, and the buttons are
+// virtual controls, which check it themselves (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineAddinIntf.h"
 #include "quotes/charts/addins/KLineAddinBase.h"

@@ -5,7 +5,9 @@
 // TKLineInfoMineAddin ("TKLineInfoMineAddin"), which downloads the
 // security's list of mines and places the stars on the price pane. The list
 // is read on the download's worker and posted, owned, to the add-in's weak
-// handle on the frame's thread. Main thread only.
+// handle on the frame's thread. Main thread only; the add-ins run inside their
+// pane's handlers, which the graphics frame checks, and the buttons are
+// virtual controls, which check it themselves (platform::ThreadAffinity).
 
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/WeakRef.h"

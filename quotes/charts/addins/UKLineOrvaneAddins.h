@@ -6,7 +6,9 @@
 // ("TKLineOrvaneTargetPriceAddin"), the band of target prices behind the
 // bars. The research item answers on a worker thread; the answer is posted
 // to the frame's thread, addressed to the add-in's weak handle, and read
-// there. Main thread only.
+// there. Main thread only; the add-ins run inside their pane's handlers, which
+// the graphics frame checks, and the buttons are virtual controls, which check
+// it themselves (platform::ThreadAffinity).
 
 #include "platform/msgwin/WeakRef.h"
 #include "quotes/charts/addins/KLineAddinBase.h"

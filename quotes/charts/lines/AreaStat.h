@@ -4,7 +4,8 @@
 // the data object computes (open, high, low, close, volume, amount, change,
 // amplitude, average, turnover, rising and falling bars) as labelled texts
 // with their colour keys, and the panel's picture. Colours are kept by
-// scheme key and resolved when painting. Main thread only.
+// scheme key and resolved when painting. Not synchronised: one thread at a
+// time, its chart's.
 
 #include "platform/gfx/Canvas.h"
 

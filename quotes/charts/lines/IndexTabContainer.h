@@ -5,7 +5,8 @@
 // custom set (tab 1, its indicators chosen from a popup menu) or one of
 // three fixed templates that lock the panes. The rules are the model's;
 // this widget hands it the container's panes, the tab clicks and the menu.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/lines/IndexTabModel.h"
 #include "widgets/commands/HQChartIntf.h"

@@ -5,7 +5,8 @@
 // set kept as the layout text "CustomIndexList", and the rules that apply a
 // set to the indicator panes of the K-line container. The widget reaches the
 // panes through IIndexTabPanes; volume and amount panes are never touched.
-// Main thread only.
+// Main thread only, like the tab widget that owns it; the graphics frame
+// checks the dispatch that reaches it (platform::ThreadAffinity).
 
 #include <string>
 #include <string_view>

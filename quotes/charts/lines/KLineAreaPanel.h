@@ -2,7 +2,8 @@
 
 // The range-statistics panel of a K-line price pane: the statistics of the
 // band's bars, drawn centred over the plot, closed by its close box. Main
-// thread only.
+// thread only, like the pane that owns it; the graphics frame checks the
+// dispatch that reaches it (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/lines/AreaStat.h"

@@ -4,7 +4,8 @@
 // (label and value texts with their colours) that the "ShowItemConfig"
 // layout text asks for, and their picture. Keys match the configuration as
 // substrings without regard to case, as stored layouts rely on
-// ("changehand" also shows "change"). Main thread only.
+// ("changehand" also shows "change"). Not synchronised: one thread at a time,
+// its chart's.
 
 #include "platform/gfx/Canvas.h"
 

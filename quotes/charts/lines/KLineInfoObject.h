@@ -4,7 +4,8 @@
 // candlestick chart. A pane of the chart's container that shows, for the bar
 // under the cross-hair (or the newest bar), the values its "ShowItemConfig"
 // asks for in the market's quote formats and colours; the price pane fills
-// it whenever it rebuilds its own info line. Main thread only.
+// it whenever it rebuilds its own info line. Main thread only; the graphics
+// object base checks it (platform::ThreadAffinity).
 
 #include "quotes/charts/UGPKLineBase.h"
 #include "quotes/charts/lines/KLineInfoItems.h"

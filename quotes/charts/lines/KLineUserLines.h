@@ -5,7 +5,8 @@
 // marks through the text box, regression objects refitted at every move
 // (price pane), deletion, and the lines of the security, cycle and pane kept
 // in its line file. Points are (date, value); bars follow the dates after
-// every recalculation. Main thread only.
+// every recalculation. Main thread only; it is reached from the charts'
+// handlers, which the graphics frame checks (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/lines/UUserLineSerialize.h"

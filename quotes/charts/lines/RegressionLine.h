@@ -4,7 +4,7 @@
 // two points: the two points on the least-squares line of the closes, and
 // for bands and channels the envelope points on the bar whose high lies
 // furthest above the line and the bar whose low lies furthest below it.
-// Main thread only.
+// Pure steps: they keep no state, so they are safe on any thread.
 
 #include <span>
 

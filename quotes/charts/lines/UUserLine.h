@@ -4,7 +4,8 @@
 // of object (segments, level sets, fans, channels, texts and regression
 // bands) with their geometry, hit test and drawing. The geometry is a pure
 // step (BuildUserLinePicture) from pixel points to segments, labels and
-// marks, so every kind is testable without a canvas. Main thread only.
+// marks, so every kind is testable without a canvas. Not synchronised: plain
+// values, one thread at a time.
 
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/chart/ChartLines.h"

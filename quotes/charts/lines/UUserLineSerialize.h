@@ -5,7 +5,8 @@
 // snapshots and stored in "userline/<code><index name>.lne" under the
 // frame's configuration folder. The file name is the code escaped as the
 // quote layer escapes codes, so no code reaches outside "userline"; a save
-// replaces the file whole, so a failed write loses nothing. Main thread only.
+// replaces the file whole, so a failed write loses nothing. Not synchronised:
+// one thread at a time.
 
 #include "quotes/charts/lines/UUserLine.h"
 

@@ -4,7 +4,8 @@
 // selected time range (open, high, low, close, volume, amount, change,
 // amplitude, average, turnover, rising and falling points) with their
 // colour keys, formatted with the market's quote columns where it has them,
-// and the floating panel that shows them over the page. Main thread only.
+// and the floating panel that shows them over the page. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "quotes/charts/lines/AreaStat.h"
 #include "widgets/frame/ContainerObject.h"

@@ -101,6 +101,7 @@ void TGPMinuteConfigAnalyzer::LoadFile(const std::filesystem::path& AFile) {
 }
 
 void TGPMinuteConfigAnalyzer::LoadFromText(std::string_view AXml) {
+    FThread.check();
     pugi::xml_document doc;
     if (core::loadXmlText(doc, AXml))
         ReadDocument(doc);
@@ -158,6 +159,7 @@ void TGPMinuteConfigAnalyzer::ReadGroup(const pugi::xml_node& AGroup) {
 
 const TScaleInfoList* TGPMinuteConfigAnalyzer::GetScaleConfig(std::string_view AStockType,
                                                               std::int32_t& AScaleCount) const {
+    FThread.check();
     AScaleCount = 0;
     auto it = FHashScaleList.find(asciiUpper(AStockType));
     if (it == FHashScaleList.end())
@@ -167,12 +169,14 @@ const TScaleInfoList* TGPMinuteConfigAnalyzer::GetScaleConfig(std::string_view A
 }
 
 std::int32_t TGPMinuteConfigAnalyzer::GetScalePrecision(std::string_view AStockType) const {
+    FThread.check();
     auto it = FHashPrecisionList.find(asciiUpper(AStockType));
     return it == FHashPrecisionList.end() ? 100 : it->second->nPrecision;
 }
 
 const TScaleInfoList* TGPMinuteConfigAnalyzer::GenerateScaleConfig(std::string_view ACode, std::int32_t& AScaleCount,
                                                                    TDateTime AStartTime, TDateTime AEndTime) {
+    FThread.check();
     AScaleCount = 0;
     const std::string key = asciiUpper(ACode);
     if (auto it = FHashScaleTempList.find(key); it != FHashScaleTempList.end()) {

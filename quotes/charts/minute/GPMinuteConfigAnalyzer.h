@@ -5,10 +5,12 @@
 // etc, and lists generated from a security's own trading session. The
 // analyzer owns every list it hands out and never removes one, so a chart
 // may keep the pointer for the analyzer's life. The shared cache holds the
-// one analyzer of the program. Main thread only.
+// one analyzer of the program. Main thread only: the analyzer keeps a
+// platform::ThreadAffinity and checks it at its look-ups.
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -102,6 +104,7 @@ private:
     std::map<std::string, const TPropertyData*, std::less<>> FHashPrecisionList;
     std::vector<std::unique_ptr<TScaleInfoList>> FScaleTempList;
     std::map<std::string, const TScaleInfoList*, std::less<>> FHashScaleTempList;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts

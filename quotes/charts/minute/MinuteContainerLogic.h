@@ -2,7 +2,8 @@
 
 // The intraday chart container's pure steps: sharing the client area among
 // the chart and its indicator panes by their initial sizes, and the places
-// of the cross-hair's three info boxes. Main thread only.
+// of the cross-hair's three info boxes. Pure steps: they keep no state, so
+// they are safe on any thread.
 
 #include "platform/gfx/Geometry.h"
 

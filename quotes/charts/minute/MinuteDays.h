@@ -4,7 +4,7 @@
 // (points to clock texts and back), the ten day slots with their request
 // flags and drawing flags, where each day lies in the plot, and the
 // per-stock-type switches read at a code change. Day 0 is the latest day,
-// drawn rightmost. Main thread only.
+// drawn rightmost. Not synchronised: plain values, one thread at a time.
 
 #include "platform/gfx/Geometry.h"
 #include "quotes/charts/minute/GPMinuteConfigAnalyzer.h"

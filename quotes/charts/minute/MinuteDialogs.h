@@ -2,7 +2,8 @@
 
 // The forms the intraday charts open, behind one interface so the Qt-free
 // charts never see Qt: the UI target implements it, widget tests hand in a
-// recording double. Main thread only.
+// recording double. Called from the charts' handlers on their frame's thread,
+// which the graphics frame checks (platform::ThreadAffinity).
 
 #include <string>
 

@@ -3,7 +3,8 @@
 // The fixed minute chart's pure steps: its plot and the price and volume
 // maps of one day (symmetric about the previous close, the grid on whole
 // ticks), the change shown in its title, which title fits, and the history
-// date it keeps. Main thread only.
+// date it keeps. Pure steps: they keep no state, so they are safe on any
+// thread.
 
 #include "platform/gfx/Geometry.h"
 #include "widgets/chart/VirtualCoordinate.h"

@@ -3,7 +3,7 @@
 // The intraday indicator panes' pure rules: the six indicator items with
 // their lines, the tabs a ShowIndexsConfig text gives, the custom tab's
 // saved state, a pane's value range and the minute its title shows.
-// Main thread only.
+// Pure steps: they keep no state, so they are safe on any thread.
 
 #include "platform/gfx/Canvas.h"
 #include "widgets/chart/VirtualCoordinate.h"

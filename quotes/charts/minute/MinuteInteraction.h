@@ -3,7 +3,7 @@
 // The intraday chart's interaction rules without the widget: moving the
 // cross-hair by key across the days, the wheel's walk through a sector,
 // what a double click does, the time range a mouse box selects and its
-// statistics. Main thread only.
+// statistics. Pure steps: they keep no state, so they are safe on any thread.
 
 #include "platform/gfx/Geometry.h"
 

@@ -3,7 +3,8 @@
 // The markers an intraday chart carries on its latest day (info-mine stars,
 // research pictures) come from a module above this one: it registers a
 // factory here, and the chart calls the markers at its code changes, data
-// updates and paints. Main thread only.
+// updates and paints. Called from the charts' handlers on their frame's
+// thread, which the graphics frame checks (platform::ThreadAffinity).
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,8 @@
 // each day's renderers write, the lines of a day, the grid, texts and lines
 // of every shown day with the suspension mark, and the pieces of the
 // information row above the plot. Format items come by name from the
-// caller; colours are the scheme's at paint time. Main thread only.
+// caller; colours are the scheme's at paint time. Not synchronised: plain
+// values, one thread at a time.
 
 #include "platform/gfx/Canvas.h"
 #include "quotes/charts/minute/MinuteDays.h"

@@ -4,7 +4,8 @@
 // grid and the side labels of one intraday plot area. A chart makes them for
 // one paint, sets them up from its state and lets them draw; colours and
 // pens are the scheme's when the renderer is made, so a style change shows
-// at the next paint. Nothing is drawn without a map. Main thread only.
+// at the next paint. Nothing is drawn without a map. Not synchronised: one
+// thread at a time, its chart's.
 //
 // TMinuteFixRender: the price area, symmetric about its centre (the
 // previous close), labels red above, white at, green below the centre.

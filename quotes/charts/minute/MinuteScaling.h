@@ -6,7 +6,8 @@
 // to whole price ticks, computes the red/green strength bars and the
 // suspension mark, and fits the index and IOPV overlays to the stock's day.
 // Series of unequal length are read only as far as each goes (a missing
-// value reads 0). Main thread only.
+// value reads 0). Pure steps: they keep no state, so they are safe on any
+// thread.
 
 #include "platform/gfx/Geometry.h"
 #include "quotes/charts/minute/MinuteDays.h"

@@ -4,7 +4,9 @@
 // read it: a day's minute series are copied out once per preparation and
 // then served from here, so a repaint reads no library. What the object
 // does not know (the security's type, sessions and per-type switches) comes
-// from the page frame's hooks. Main thread only.
+// from the page frame's hooks. Main thread only, like the pane that owns it;
+// the graphics frame checks the dispatch that reaches it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/minute/UGPMinute.h"
 

@@ -6,7 +6,7 @@
 // the last one drawn is left out (the first is always drawn). Over several
 // days a day's start shows its date, its session breaks their times where
 // the day draws its middle lines, and only day 0 shows its close.
-// Main thread only.
+// Pure steps: they keep no state, so they are safe on any thread.
 
 #include "quotes/charts/minute/GPMinuteConfigAnalyzer.h"
 #include "widgets/chart/VirtualCoordinate.h"

@@ -7,7 +7,8 @@
 // comes from a minute data source that the page frame adapts from its data
 // object; the scale list from the shared scale configuration. The
 // cross-hair's container, overlays, markers and range statistics join on
-// top of this. Main thread only.
+// top of this. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/KLineAddin.h"
 #include "quotes/charts/minute/GPMinuteConfigAnalyzer.h"

@@ -5,8 +5,8 @@
 // (today, or a history date): a title row, the price and average lines over
 // a grid symmetric about the previous close, volume or amount bars, side
 // labels and the time labels. TGPMinuteFixHis ("MINUTEFIXHIS") is the same
-// chart for a history date, loaded once its day has minutes. Main thread
-// only.
+// chart for a history date, loaded once its day has minutes. Main thread only;
+// the graphics object base checks it (platform::ThreadAffinity).
 
 #include "quotes/charts/MinuteHisDateTarget.h"
 #include "quotes/charts/minute/MinuteFixLogic.h"

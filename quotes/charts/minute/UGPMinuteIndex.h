@@ -7,7 +7,8 @@
 // follows the chart's cross-hair. TGPMinuteIndexContainer
 // ("MINUTEINDEXCONTAINER", widget type 10101) is the tab strip that
 // switches the panes, with a custom tab that keeps each pane's own choice.
-// Main thread only.
+// Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "quotes/charts/minute/MinuteIndexRules.h"
 #include "quotes/charts/minute/UGPMinute.h"

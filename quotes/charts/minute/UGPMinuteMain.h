@@ -4,7 +4,8 @@
 // panes ("MINUTEMAIN", widget type 10002). It lays its children out (docked
 // edges, then the client children by their initial sizes), draws the time
 // labels along its top edge and owns the cross-hair whose three info boxes
-// the chart fills. Main thread only.
+// the chart fills. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "widgets/chart/MouseTrackContainer.h"
 

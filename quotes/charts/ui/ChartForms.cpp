@@ -68,6 +68,7 @@ TFormAreaStat::TFormAreaStat(double ANow, QWidget* AOwner) : QDialog(AOwner) {
 }
 
 void TFormAreaStat::btnOkClick() {
+    FThread.check();
     FStartDate = FromDate(dtpickStartDate->date()) + FTime;
     FEndDate = FromDate(dtpickEndDate->date()) + FTime;
     accept();
@@ -135,6 +136,7 @@ void TFormUserStock::UpdateCount() {
 }
 
 void TFormUserStock::SetStockList(std::vector<std::string>* AValue) {
+    FThread.check();
     FStockList = AValue;
     lstSelectedMembers->clear();
     if (AValue)
@@ -154,12 +156,14 @@ std::vector<std::string> TFormUserStock::Codes() const {
 }
 
 std::vector<std::string>* TFormUserStock::GetStockList() {
+    FThread.check();
     if (FStockList)
         *FStockList = Codes();
     return FStockList;
 }
 
 void TFormUserStock::edtSecurityIDKeyPress(char32_t AKey) {
+    FThread.check();
     if (!MasterPage)
         return;
     const QPoint at = mapToGlobal(QPoint(0, height()));
@@ -178,6 +182,7 @@ void TFormUserStock::edtSecurityIDKeyPress(char32_t AKey) {
 }
 
 void TFormUserStock::rzbitbtnDeleteOneClick() {
+    FThread.check();
     for (QListWidgetItem* it : lstSelectedMembers->selectedItems())
         delete it;
     UpdateCount();

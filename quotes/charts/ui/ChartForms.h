@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
+
 // The K-line's two settings forms: the range-statistics dates
 // (TFormAreaStat) and the overlaid securities (TFormUserStock). Dates are
-// the data layer's date-times. Main thread only.
+// the data layer's date-times. Main thread only: each form keeps a
+// platform::ThreadAffinity and checks it at its entry points.
 
 #include <QDialog>
 
@@ -43,6 +46,7 @@ private:
     double FTime = 0;  // the time of day the pickers keep
     double FStartDate = 0;
     double FEndDate = 0;
+    platform::ThreadAffinity FThread;
 };
 
 class TFormUserStock : public QDialog {
@@ -78,6 +82,7 @@ private:
     void AddItem(const std::string& text, const std::string& code);
     void UpdateCount();
     std::vector<std::string>* FStockList = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::ui

@@ -42,6 +42,7 @@ private:
 }  // namespace
 
 bool TKLineDialogsQt::AskAreaStatRange(gfx::Point centre, double ANow, double& AStart, double& AEnd) {
+    FThread.check();
     TFormAreaStat f(ANow);
     f.move(centre.x - f.width() / 2, centre.y - f.height() / 2);
     if (f.exec() != QDialog::Accepted)
@@ -52,6 +53,7 @@ bool TKLineDialogsQt::AskAreaStatRange(gfx::Point centre, double ANow, double& A
 }
 
 bool TKLineDialogsQt::AskUserText(gfx::Point at, const std::string& AInitial, std::string& AText) {
+    FThread.check();
     TfrmUserDrawTextInput d;
     d.SetEditingText(AInitial);
     d.move(at.x, at.y);
@@ -62,6 +64,7 @@ bool TKLineDialogsQt::AskUserText(gfx::Point at, const std::string& AInitial, st
 }
 
 bool TKLineDialogsQt::EditStockList(std::vector<std::string>& ACodes) {
+    FThread.check();
     TFormUserStock f;
     f.ParentFrame = SecurityName;
     f.MasterPage = MasterPage;
@@ -74,6 +77,7 @@ bool TKLineDialogsQt::EditStockList(std::vector<std::string>& ACodes) {
 }
 
 void TKLineDialogsQt::ShowPlayLog() {
+    FThread.check();
     TfrmPlayLog f;
     if (QScreen* s = QGuiApplication::primaryScreen())
         f.move(s->geometry().center() - f.rect().center());
@@ -85,18 +89,21 @@ bool TKLineDialogsQt::ControlKeyDown() const {
 }
 
 void TKLineDialogsQt::ShowMASettings(indicators::TMACfgMgr& AMgr, widgets::IMAPreview& APreview, bool AIsVol) {
+    FThread.check();
     widgets::TfrmMASettings f(AMgr, APreview, AIsVol, QApplication::activeWindow());
     f.exec();
 }
 
 void TKLineDialogsQt::ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
                                          std::int32_t APaneIndexType) {
+    FThread.check();
     widgets::TfrmIndicaSettings f(AMgr, APreview, APaneIndexType, QApplication::activeWindow());
     f.exec();
 }
 
 void TKLineDialogsQt::ShowIndicaInfo(const std::string& AName, const std::string& ASummary,
                                      const std::string& AFunction, const std::string& ARule) {
+    FThread.check();
     widgets::TfrmMessage f(QApplication::activeWindow());
     f.ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
     f.exec();
@@ -104,6 +111,7 @@ void TKLineDialogsQt::ShowIndicaInfo(const std::string& AName, const std::string
 
 std::unique_ptr<IKLineDrawToolPicker> TKLineDialogsQt::CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,
                                                                             const gfx::ImageList* AImages) {
+    FThread.check();
     return std::make_unique<TPicker>(ATarget, AImages);
 }
 

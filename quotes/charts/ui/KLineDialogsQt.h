@@ -2,8 +2,10 @@
 
 // The K-line chart's forms on Qt: the range-statistics dates, the text of a
 // text mark, the overlay list, the log switches and the drawing-tool
-// picker. Main thread only.
+// picker. Main thread only: the dialogs keep a platform::ThreadAffinity and
+// check it at each call.
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/KLineDialogs.h"
 
 #include <functional>
@@ -33,6 +35,9 @@ public:
                         const std::string& ARule) override;
     std::unique_ptr<IKLineDrawToolPicker> CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,
                                                                const gfx::ImageList* AImages) override;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 // The program's forms for every K-line chart (owned here).

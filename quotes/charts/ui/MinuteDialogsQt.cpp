@@ -8,6 +8,7 @@ namespace quotes::charts::ui {
 
 void TMinuteDialogsQt::ShowIndicaInfo(const std::string& AName, const std::string& ASummary,
                                       const std::string& AFunction, const std::string& ARule) {
+    FThread.check();
     widgets::TfrmMessage f(QApplication::activeWindow());
     f.ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
     f.exec();

@@ -1,8 +1,10 @@
 #pragma once
 
 // The intraday charts' forms on Qt: the indicator explanation of an
-// indicator pane's info button. Main thread only.
+// indicator pane's info button. Main thread only: the dialogs keep a
+// platform::ThreadAffinity and check it at each call.
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/minute/MinuteDialogs.h"
 
 namespace quotes::charts::ui {
@@ -11,6 +13,9 @@ class TMinuteDialogsQt : public IMinuteDialogs {
 public:
     void ShowIndicaInfo(const std::string& AName, const std::string& ASummary, const std::string& AFunction,
                         const std::string& ARule) override;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 // The program's forms for every intraday chart (owned here).

@@ -58,6 +58,7 @@ TfrmInfoMine::TfrmInfoMine(addins::TInfoMineWindowArgs args, QWidget* AOwner)
 }
 
 TfrmInfoMine::~TfrmInfoMine() {
+    FThread.check();
     m_weak.invalidate();
     addins::ForgetInfoMineDownload(m_job);
 }
@@ -87,6 +88,7 @@ void TfrmInfoMine::resizeEvent(QResizeEvent* e) {
 }
 
 void TfrmInfoMine::FormShow() {
+    FThread.check();
     vtInfoMineCaption->clear();
     QFont bold = vtInfoMineCaption->font();
     bold.setBold(true);
@@ -108,12 +110,14 @@ void TfrmInfoMine::FormShow() {
 }
 
 void TfrmInfoMine::vtInfoMineCaptionClick() {
+    FThread.check();
     const QList<QTreeWidgetItem*> sel = vtInfoMineCaption->selectedItems();
     if (sel.size() == 1)
         ShowMineContent(sel.front()->data(0, kGuidRole).toString().toStdString());
 }
 
 void TfrmInfoMine::ShowMineContent(const std::string& guid) {
+    FThread.check();
     if (m_args.RealTimeMine) {
         for (const addins::tagInfoMine& m : m_args.List)
             if (m.strGUID == guid) {
@@ -153,6 +157,7 @@ void TfrmInfoMine::ShowMineContent(const std::string& guid) {
 
 void TfrmInfoMine::OnContentArrived(std::uint64_t request, bool ok, const std::string& content,
                                     const std::string& error) {
+    FThread.check();
     if (request != m_nRequest)
         return;
     m_nFetching = 0;

@@ -3,9 +3,11 @@
 // TfrmInfoMine ("信息地雷"): the list of a security's info mines over the
 // content of the selected one. It opens at once; the content of a history
 // mine is fetched asynchronously (a later selection supersedes an earlier
-// one), a real-time mine's comes from the list. Main thread only.
+// one), a real-time mine's comes from the list. Main thread only: the window
+// keeps a platform::ThreadAffinity and checks it at its entry points.
 
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/addins/UKLineInfoMineAddin.h"
 
 #include <QDialog>
@@ -50,6 +52,7 @@ private:
     std::uint64_t m_nFetching = 0;
     addins::TInfoMineJob m_job;
     platform::WeakFactory<TfrmInfoMine> m_weak{this};
+    platform::ThreadAffinity FThread;
 };
 
 // Makes the info-mine stars open this window (modal).

@@ -82,6 +82,7 @@ TfrmUserDrawTypeSelect::TfrmUserDrawTypeSelect(QWidget* AOwner)
 }
 
 void TfrmUserDrawTypeSelect::InitFrame() {
+    FThread.check();
     if (!m_imglist)
         return;
     const gfx::Color mask = m_imglist->transparentColor();
@@ -104,6 +105,7 @@ void TfrmUserDrawTypeSelect::InitFrame() {
 int TfrmUserDrawTypeSelect::ToolOf(TButton b) { return b < kButtonCount ? kButtons[b].tool : -1; }
 
 void TfrmUserDrawTypeSelect::SetLineType(int AValue) {
+    FThread.check();
     FLineStyle = AValue;
     for (int i = 0; i < kButtonCount; ++i)
         if (kButtons[i].tool >= 0)
@@ -111,6 +113,7 @@ void TfrmUserDrawTypeSelect::SetLineType(int AValue) {
 }
 
 void TfrmUserDrawTypeSelect::ToolClick(TButton b) {
+    FThread.check();
     const int tool = ToolOf(b);
     if (tool < 0)
         return;
@@ -122,6 +125,7 @@ void TfrmUserDrawTypeSelect::ToolClick(TButton b) {
 }
 
 void TfrmUserDrawTypeSelect::btnRemoveClick() {
+    FThread.check();
     if (!m_pBase)
         return;
     m_pBase->DeleteCurrentLine();
@@ -129,6 +133,7 @@ void TfrmUserDrawTypeSelect::btnRemoveClick() {
 }
 
 void TfrmUserDrawTypeSelect::btnDeleteAllClick() {
+    FThread.check();
     if (!m_pBase)
         return;
     m_pBase->DeleteAllUserLine();
@@ -165,11 +170,13 @@ TfrmUserDrawTextInput::TfrmUserDrawTextInput(QWidget* AOwner) : QDialog(AOwner) 
 }
 
 void TfrmUserDrawTextInput::SetEditingText(const std::string& v) {
+    FThread.check();
     FEditingText = v;
     edtText->setText(q(v));
 }
 
 void TfrmUserDrawTextInput::btnOKClick() {
+    FThread.check();
     const QString t = edtText->text().trimmed();
     if (t.isEmpty()) {
         if (ChartsUiMessage())

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
+
 // The forms of user drawing on a K-line: the floating drawing-tool picker
 // (TfrmUserDrawTypeSelect) and the text box of a text mark
-// (TfrmUserDrawTextInput). Main thread only.
+// (TfrmUserDrawTextInput). Main thread only: each form keeps a
+// platform::ThreadAffinity and checks it at its entry points.
 
 #include <QDialog>
 #include <QWidget>
@@ -77,6 +80,7 @@ protected:
 private:
     int FLineStyle = 0;
     std::array<QToolButton*, kButtonCount> m_buttons{};
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmUserDrawTextInput : public QDialog {
@@ -95,6 +99,7 @@ public:
 
 private:
     std::string FEditingText;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::ui

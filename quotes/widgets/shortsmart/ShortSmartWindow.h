@@ -9,10 +9,12 @@
 // strip that moves the window and a double click that does nothing. It goes
 // and comes back with the application. While it lives it is the program's
 // alert window that the tickers open and whose page they feed. Main thread
-// only.
+// only: the window keeps a platform::ThreadAffinity and checks it at its entry
+// points.
 //
 // Include it only where the window is instantiated: it needs Qt's classes.
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/UGPShortSmart.h"
 #include "widgets/framewin/FrameWindow.h"
@@ -46,6 +48,7 @@ public:
         ShortSmartWindow() = this;
     }
     ~TfrmShortSmartBase() override {
+        FThread.check();
         if (ShortSmartWindow() == this)
             ShortSmartWindow() = nullptr;
     }
@@ -55,12 +58,16 @@ public:
     gfx::Point Position() const override { return {this->x(), this->y()}; }
     int Height() const override { return this->height(); }
     void ShowAt(gfx::Point topLeft, bool topMost) override {
+        FThread.check();
         this->move(topLeft.x, topLeft.y);
         SetTopMost(topMost);
         this->show();
         this->raise();
     }
-    void Close() override { this->close(); }
+    void Close() override {
+        FThread.check();
+        this->close();
+    }
     ::widgets::TGraphicsFrame* PageFrame() const override {
         for (QWidget* child : this->template findChildren<QWidget*>())
             if (auto* window = dynamic_cast<::widgets::TFrameWindow*>(child))
@@ -82,6 +89,7 @@ public:
 
     // Top-most or not, where it is.
     void SetTopMost(bool top) override {
+        FThread.check();
         const bool shown = this->isVisible();
         this->setWindowFlag(Qt::WindowStaysOnTopHint, top);
         if (shown)
@@ -89,28 +97,33 @@ public:
     }
 
     void SwitchToAlert() {
+        FThread.check();
         FFlag = true;
         this->update();
         if (FrameCommand)
             FrameCommand("HQCMD_SWITCHALERT", "Alert");
     }
     void SwitchToStat() {
+        FThread.check();
         FFlag = false;
         this->update();
         if (FrameCommand)
             FrameCommand("HQCMD_SWITCHALERT", "Stat");
     }
     void ShowOption() {
+        FThread.check();
         if (FrameCommand)
             FrameCommand("HQCMD_SHORTSMARTOPTION", "");
     }
 
     // The application was minimised / restored (the main program's notices).
     void AppMinimized() {
+        FThread.check();
         if (m_follow.OnAppMinimize(this->isVisible()))
             this->close();
     }
     void AppRestored() {
+        FThread.check();
         if (m_follow.OnAppRestore())
             this->show();
     }
@@ -219,6 +232,7 @@ private:
     TFollowWindow m_follow;
     QTimer m_hintTimer;
     QString m_hintText;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::widgets::shortsmart

@@ -4,7 +4,8 @@
 // short-term alert. It binds the whole-market alert security, subscribes to
 // its feed with the default filter, shares it with the alert list and the
 // statistics of the floating window, and a press opens or closes that
-// window. Main thread only.
+// window. Main thread only; the graphics object base checks it
+// (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "widgets/frame/HQBaseWidget.h"

@@ -3,7 +3,8 @@
 // TGPShortSmartTotal ("SHORTSMARTTOTAL", 10118): the scrolling list of the
 // day's alerts on the floating alert window's page. It grows at its end as
 // alerts come and is rebuilt when the filter changed or the series became
-// shorter; it stays at its end only when it was there. Main thread only.
+// shorter; it stays at its end only when it was there. Main thread only; the
+// graphics object base checks it (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "widgets/frame/HQBaseWidget.h"

@@ -4,7 +4,8 @@
 // ("STATISTICSHORTSMARTCONTAINER", 10121) and the statistics widget
 // ("STATISTICSHORTSMART", 10119): two upper lists that count today's alerts
 // per chosen event type (types alternate left, right, left) and a lower list
-// with the alerts of the selected type. Main thread only.
+// with the alerts of the selected type. Main thread only; the graphics object
+// base checks it (platform::ThreadAffinity).
 
 #include "hqcalc/uZrHQDataType.h"
 #include "widgets/frame/ContainerObject.h"

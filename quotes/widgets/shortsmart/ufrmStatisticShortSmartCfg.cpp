@@ -43,6 +43,7 @@ TfrmStatisticShortSmartCfg::TfrmStatisticShortSmartCfg(QWidget* owner, const quo
 }
 
 void TfrmStatisticShortSmartCfg::LoadAlertEvents(const quotedata::TAlertEventManager* events) {
+    FThread.check();
     chklstItems->clear();
     if (!events)
         return;
@@ -57,6 +58,7 @@ void TfrmStatisticShortSmartCfg::LoadAlertEvents(const quotedata::TAlertEventMan
 }
 
 void TfrmStatisticShortSmartCfg::CheckSelectedItems() {
+    FThread.check();
     std::set<std::string> wanted;
     for (const std::string& id : platform::text::splitDelimited(FAlertEventIDs, ','))
         wanted.insert(std::string(platform::text::trim(id)));
@@ -78,6 +80,7 @@ std::string TfrmStatisticShortSmartCfg::AlertEventIDs() const {
 }
 
 void TfrmStatisticShortSmartCfg::SetAlertEventIDs(const std::string& ids) {
+    FThread.check();
     if (platform::text::asciiEqualNoCase(ids, FAlertEventIDs))
         return;
     FAlertEventIDs = ids;
@@ -85,16 +88,19 @@ void TfrmStatisticShortSmartCfg::SetAlertEventIDs(const std::string& ids) {
 }
 
 void TfrmStatisticShortSmartCfg::N1Click() {
+    FThread.check();
     for (int i = 0; i < chklstItems->count(); ++i)
         chklstItems->item(i)->setCheckState(Qt::Checked);
 }
 
 void TfrmStatisticShortSmartCfg::N2Click() {
+    FThread.check();
     for (int i = 0; i < chklstItems->count(); ++i)
         chklstItems->item(i)->setCheckState(Qt::Unchecked);
 }
 
 void TfrmStatisticShortSmartCfg::N3Click() {
+    FThread.check();
     for (int i = 0; i < chklstItems->count(); ++i) {
         QListWidgetItem* it = chklstItems->item(i);
         it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

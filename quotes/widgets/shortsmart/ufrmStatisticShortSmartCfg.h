@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
+
 // TfrmStatisticShortSmartCfg: the modal dialog "短线精灵统计项设置" that
 // chooses the alert event types the statistics count, one check box per
-// definition; right-click selects all, none or the inverse. Main thread
-// only.
+// definition; right-click selects all, none or the inverse. Main thread only:
+// the window keeps a platform::ThreadAffinity and checks it at its entry
+// points.
 
 #include <QDialog>
 
@@ -40,6 +43,7 @@ public:
 
 private:
     std::string FAlertEventIDs;
+    platform::ThreadAffinity FThread;
 };
 
 // Shows the dialog modally: the new ids on OK, none when cancelled or

@@ -173,6 +173,7 @@ TfrmCommand::TfrmCommand(TZrCommandIndexManager& AIndexManager, platform::MsgTar
 }
 
 TfrmCommand::~TfrmCommand() {
+    FThread.check();
     // The list (and its thread) goes before the widgets it repaints.
     FModel->List = nullptr;
     FList.reset();
@@ -180,6 +181,7 @@ TfrmCommand::~TfrmCommand() {
 
 TZrCommand* TfrmCommand::Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnchor AAnchor, char32_t AChar,
                                  bool AIsOnlyEquity, bool AIsFullCategory, TZrBaseSectorCategorySet ACategorySet) {
+    FThread.check();
     FMasterPage = AMasterPage;
     FList->SetIsOnlyEquity(AIsOnlyEquity);
     FList->SetIsFullCategory(AIsFullCategory);
@@ -194,6 +196,7 @@ TZrCommand* TfrmCommand::Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnc
 }
 
 void TfrmCommand::KeepInFront() {
+    FThread.check();
     raise();
     activateWindow();
 }

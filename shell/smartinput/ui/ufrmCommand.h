@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/contracts/ZrWeakHandle.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/smartinput/uZrSmartInputList.h"
 #include "shell/ui/uMasterFormHost.h"
 
@@ -20,7 +21,8 @@ class QWidget;
 // the description line and the input, shown modally by a master page while
 // the user types. The list rules live in TZrSmartInputList; this class
 // turns Qt events into its calls and paints it. The index manager outlives
-// the window. Main thread only.
+// the window. Main thread only: the window keeps a platform::ThreadAffinity
+// and checks it at its entry points.
 class TfrmCommand : public QDialog, public shell::IZrSmartInputWindow {
 public:
     struct TOptions {
@@ -79,4 +81,5 @@ private:
     std::uint64_t FShownVersion = ~std::uint64_t{0};
     TListModel* FModel = nullptr;
     std::unique_ptr<TZrSmartInputList> FList;
+    platform::ThreadAffinity FThread;
 };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 namespace widgets::test {
 namespace {
@@ -267,6 +269,40 @@ TEST_F(FrameTest, HidingTheFocusedObjectMovesTheFocusToACandidate) {
     b->SetVisible(false);
     EXPECT_FALSE(b->Focused());
 }
+
+#ifndef NDEBUG
+// The frame, its objects and their controls belong to the thread that made
+// them: a debug build stops at the first entry point called from another.
+TEST(FrameThreadDeathTest, DebugBuildsStopAnEntryPointCalledOffTheFramesThread) {
+    TestHost host{200, 100, true};
+    TestFrame frame;
+    frame.AttachHost(&host);
+    auto* widget = new Probe(1);
+    ASSERT_TRUE(frame.AddGraphics(widget));
+    auto* control = new TGPVirtualControl(widget);
+    const std::uint32_t handle = widget->Handle();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"a message", [&] { frame.WMKeyDown(13, 0); }},
+        {"a size change", [&] { frame.WMSize(); }},
+        {"a timer", [&] { frame.WMTimer(1); }},
+        {"a posted script", [&] { frame.QueueAsyncScript("x()"); }},
+        {"a registration", [&] { frame.RemoveGraphics(1); }},
+        {"a repaint", [&] { widget->Invalidate(false); }},
+        {"the focus", [&] { widget->SetFocused(true); }},
+        {"a data update", [&] { widget->FireDataUpdate(false); }},
+        {"a request", [&] { widget->FireRequest(); }},
+        {"a control",
+         [&] {
+             control->SetRect({0, 0, 10, 10});
+         }},
+        {"the table of live objects", [&] { FrameGlobals().Handles.Find(handle); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        EXPECT_DEATH(std::thread(call).join(), "owns this object");
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace widgets::test

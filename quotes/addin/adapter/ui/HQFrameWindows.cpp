@@ -53,12 +53,14 @@ THQFrameWindows::~THQFrameWindows() {
 }
 
 void THQFrameWindows::Attach(::widgets::TGraphicsFrameEx& AFrame, void* AParent) {
+    FThread.check();
     Detach(AFrame);
     auto* window = new ::widgets::TFrameWindow(AFrame, static_cast<QWidget*>(AParent));
     FWindows->map[&AFrame] = window;
 }
 
 void THQFrameWindows::Detach(::widgets::TGraphicsFrameEx& AFrame) {
+    FThread.check();
     const auto it = FWindows->map.find(&AFrame);
     if (it == FWindows->map.end())
         return;
@@ -67,6 +69,7 @@ void THQFrameWindows::Detach(::widgets::TGraphicsFrameEx& AFrame) {
 }
 
 void THQFrameWindows::SetProp(::widgets::TGraphicsFrameEx& AFrame, HQFrameProp AProp, const ZrVariant& AValue) {
+    FThread.check();
     ::widgets::TFrameWindow* w = WindowOf(AFrame);
     if (!w)
         return;
@@ -123,6 +126,7 @@ void THQFrameWindows::SetProp(::widgets::TGraphicsFrameEx& AFrame, HQFrameProp A
 }
 
 ZrVariant THQFrameWindows::GetProp(::widgets::TGraphicsFrameEx& AFrame, HQFrameProp AProp) {
+    FThread.check();
     ::widgets::TFrameWindow* w = WindowOf(AFrame);
     if (!w)
         return {};

@@ -2,12 +2,13 @@
 
 // The windows of the quotes frames handed to callers outside the quotes
 // module: each frame gets its own frame window under the caller's widget,
-// and the window properties the callers read and set map onto it. Main
-// thread only.
+// and the window properties the callers read and set map onto it. Main thread
+// only: the windows keep a platform::ThreadAffinity and check it at each call.
 
 #include <map>
 #include <memory>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/addin/adapter/uHQ3rdInvoke.h"
 
 namespace widgets {
@@ -34,6 +35,7 @@ public:
 private:
     struct TWindows;
     std::unique_ptr<TWindows> FWindows;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin

@@ -143,6 +143,7 @@ TfrmInvestAssist::~TfrmInvestAssist() = default;
 
 template <class F>
 void TfrmInvestAssist::Guard(F&& AHandler) {
+    FThread.check();
     try {
         AHandler();
     } catch (const std::exception& e) {
@@ -282,6 +283,7 @@ void TfrmInvestAssist::WriteRow(int ARow) {
 }
 
 bool TfrmInvestAssist::edtInputKeyDown(int AKey, const QString& AText, Qt::KeyboardModifiers AModifiers) {
+    FThread.check();
     QString typed = AText;
     if ((AModifiers & Qt::KeypadModifier) && AKey >= Qt::Key_0 && AKey <= Qt::Key_9)
         typed = QString(QChar('0' + (AKey - Qt::Key_0)));
@@ -312,6 +314,7 @@ bool TfrmInvestAssist::edtInputKeyDown(int AKey, const QString& AText, Qt::Keybo
 }
 
 bool TfrmInvestAssist::vstItemNewText(int ARow, int ACol, const std::string& AText) {
+    FThread.check();
     if (ACol < colHigh || ACol > colSwingDown)
         return false;
     if (!IsBlank(AText)) {
@@ -332,6 +335,7 @@ bool TfrmInvestAssist::vstItemNewText(int ARow, int ACol, const std::string& ATe
 }
 
 void TfrmInvestAssist::vstItemColumnClick(int AColumn) {
+    FThread.check();
     const int row = vstItem->currentRow();
     if (row < 0)
         return;
@@ -342,6 +346,7 @@ void TfrmInvestAssist::vstItemColumnClick(int AColumn) {
 }
 
 void TfrmInvestAssist::vstItemFocusChanged(int ARow) {
+    FThread.check();
     if (ARow == FLastRow)
         return;
     FLastRow = ARow;
@@ -349,6 +354,7 @@ void TfrmInvestAssist::vstItemFocusChanged(int ARow) {
 }
 
 void TfrmInvestAssist::btnApplyClick() {
+    FThread.check();
     if (FInvestAssist) {
         for (int row = 0; row < vstItem->rowCount(); ++row) {
             const std::string code = RowText(row, colName);
@@ -368,6 +374,7 @@ void TfrmInvestAssist::btnApplyClick() {
 }
 
 void TfrmInvestAssist::btnDelHintClick() {
+    FThread.check();
     const int row = vstItem->currentRow();
     if (row < 0)
         return;
@@ -390,6 +397,7 @@ void TfrmInvestAssist::SetSoundButton(bool AOn) {
 }
 
 void TfrmInvestAssist::btnOpenSoundClick() {
+    FThread.check();
     std::string sound;
     TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
     const bool on = sound == "1";
@@ -398,6 +406,7 @@ void TfrmInvestAssist::btnOpenSoundClick() {
 }
 
 void TfrmInvestAssist::RzBitBtn5Click() {
+    FThread.check();
     try {
         const TDateTime now = FContext ? FContext->GetServerDateTime() : 0;
         const std::filesystem::path log = TZrInvestAssistManager::DayLogFileName(now);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrContext;
 class IZrPagrPage;
@@ -23,8 +24,9 @@ class IZrInvestAssist;
 // how often it alerts and whether it is watched; adding a security through
 // the smart input, deleting, the sound switch and today's alerts. Edits go
 // into the items as rows gain focus and when leaving; the file is written
-// when leaving through "退出" or Esc. Shown modally by command 203. Main
-// thread only.
+// when leaving through "退出" or Esc. Shown modally by command 203. Main thread
+// only: the window keeps a platform::ThreadAffinity and checks it at its entry
+// points.
 class TfrmInvestAssist : public QDialog {
 public:
     enum TColumn : int { colName, colHigh, colLow, colSwingUp, colSwingDown, colFrequency, colState, colCount };
@@ -89,6 +91,7 @@ private:
     ZrPtr<IZrPagrPage> FHintPage;
     int FSoundImage = 0;
     int FLastRow = -1;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin::alerts

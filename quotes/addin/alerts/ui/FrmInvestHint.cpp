@@ -125,6 +125,7 @@ TfrmInvestHint::~TfrmInvestHint() = default;
 
 template <class F>
 void TfrmInvestHint::Guard(F&& AHandler) {
+    FThread.check();
     try {
         AHandler();
     } catch (const std::exception& e) {
@@ -134,6 +135,7 @@ void TfrmInvestHint::Guard(F&& AHandler) {
 }
 
 void TfrmInvestHint::SetZelmCode(const std::string& Value) {
+    FThread.check();
     FZelmCode = Value;
     std::string name = Value, stockCode = Value;
     if (FContext)
@@ -160,6 +162,7 @@ void TfrmInvestHint::SetZelmCode(const std::string& Value) {
 }
 
 void TfrmInvestHint::ShowHint() {
+    FThread.check();
     // A new alert on a pop-up still showing gets its full minute too.
     if (isVisible())
         tmrClose->start();
@@ -209,12 +212,14 @@ bool TfrmInvestHint::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TfrmInvestHint::btnCloseClick() {
+    FThread.check();
     const QRect g = geometry();
     TZrPositionConfig::SavePosition(kPositionName, g.left(), g.top(), g.width(), g.height());
     close();
 }
 
 void TfrmInvestHint::lblStockClick() {
+    FThread.check();
     close();
     if (ZrPtr<IHQGlobalCommand> command = GlobalCommand(FContext)) {
         command->CreateHQForm();
@@ -223,6 +228,7 @@ void TfrmInvestHint::lblStockClick() {
 }
 
 void TfrmInvestHint::lblSetupClick() {
+    FThread.check();
     close();
     if (FContext)
         if (ZrPtr<IZrCommand> commands = FContext->GetCommands())
@@ -230,6 +236,7 @@ void TfrmInvestHint::lblSetupClick() {
 }
 
 void TfrmInvestHint::tmrCloseTimer() {
+    FThread.check();
     tmrClose->stop();
     close();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/thread/ThreadAffinity.h"
+
 #include <QWidget>
 
 #include <string>
@@ -18,7 +20,8 @@ class TZrInvestAssistManager;
 // that shows one alert (time, price and change, the conditions met), links
 // to the security's chart and to the alert settings, closes itself after a
 // minute and remembers where the user dragged it. One per program, created
-// hidden by the quotes add-in. Main thread only.
+// hidden by the quotes add-in. Main thread only: the window keeps a
+// platform::ThreadAffinity and checks it at its entry points.
 class TfrmInvestHint : public QWidget {
 public:
     // The pop-up closes itself this long after it was shown.
@@ -70,6 +73,7 @@ private:
     std::string FMsg;
     QPoint FDragOffset;
     bool FDragging = false;
+    platform::ThreadAffinity FThread;
 };
 
 // Routes the manager's alerts to the pop-up for as long as the pop-up lives.
