@@ -84,6 +84,16 @@ protected:
     // addresses to the main window while the input opens are lost to its
     // modal block (a known gap of the smart input under a loaded machine).
     void TypeIntoSmartInput(const std::string& AKeys) {
+        // A pop-up of an earlier step (a price alert fires again and again)
+        // may hold the activation, or have left none: the master form's
+        // caption takes it back.
+        if (const Screen now = rig.WaitForScreen([](const Screen& s) { return !s.empty(); }, 10s);
+            !now.activeWindow() || !now.activeWindow()->cls.ends_with("TMasterForm")) {
+            display->Click(display->Width() * 2 / 3, 20);
+            rig.WaitForScreen(
+                [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TMasterForm"); },
+                20s);
+        }
         display->Type(AKeys.substr(0, 1));
         if (AKeys.size() < 2)
             return;
