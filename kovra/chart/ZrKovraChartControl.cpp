@@ -105,7 +105,8 @@ void TZrKovraChartControl::Paint() {
         // A chart that cannot paint leaves the window as it is.
     }
     const std::string background = FullChartIni ? FullChartIni->readString("Background", "Filename") : std::string();
-    if (!background.empty() && FileExists && FileExists(background))
+    std::error_code ec;
+    if (!background.empty() && (FileExists ? FileExists(background) : std::filesystem::is_regular_file(background, ec)))
         return;
     Canvas->frameRect({0, 0, Width, Height}, gfx::Brush::solid(0));
 }

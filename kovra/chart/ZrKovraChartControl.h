@@ -161,7 +161,8 @@ public:
     // Where read errors of graph files go ("Read Graph Error: ...").
     std::function<void(const std::string&)> Logger;
     // The full-chart settings ("Background", "Filename"), and whether a
-    // file exists: the background check of Paint.
+    // file exists (the file system's answer when unset): the background
+    // check of Paint.
     platform::IniFile* FullChartIni = nullptr;
     std::function<bool(const std::string&)> FileExists;
 
