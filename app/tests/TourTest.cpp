@@ -83,6 +83,8 @@ protected:
 
     // The news add-in's feed pages: the Hong Kong news and the RSS reader.
     void WalkTheNewsFeeds();
+    // The economic database's chart of the loaded series and its tools.
+    void WalkTheEconomicChart();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -761,6 +763,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
 
     WalkTheNewsFeeds();
     WalkToEconomicData();
+    WalkTheEconomicChart();
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -843,6 +846,50 @@ void Tour::WalkToEconomicData() {
         return title && title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
                s.items(*table).back().rfind("2015-01-31 ", 0) == 0;
     });
+}
+
+// The chart of the series the economic database's page loaded, under its
+// table: the series' legend is painted in it; the tool bar's 灰度模式 turns
+// it grey (the button then offers 彩色模式), and with 文字 a drag on the plot
+// opens a text box whose editor takes what is typed.
+void Tour::WalkTheEconomicChart() {
+    const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == AText)
+                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
+                    if (s.entries()[p].cls.ends_with("TfrmKovraPage"))
+                        return b;
+        return nullptr;
+    };
+    Screen s = Step("kovra-chart", [](const Screen& s) {
+        const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+        return chart && chart->rect.width() > 100 && s.textCell("华东门店销售额", chart);
+    });
+    const ScreenEntry* grey = button(s, "灰度模式");
+    ASSERT_TRUE(grey) << s.raw();
+    display->Click(grey->rect.centreX(), grey->rect.centreY());
+    s = Step("kovra-chart-grey", [&button](const Screen& s) { return button(s, "彩色模式") != nullptr; });
+    const ScreenEntry* text = button(s, "文字");
+    ASSERT_TRUE(text) << s.raw();
+    display->Click(text->rect.centreX(), text->rect.centreY());
+    const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+    ASSERT_TRUE(chart) << s.raw();
+    const int x = chart->rect.left + chart->rect.width() / 3, y = chart->rect.top + chart->rect.height() / 3;
+    display->Press(x, y);
+    display->Move(x + 60, y + 20);
+    display->Release(x + 120, y + 40);
+    s = Step("kovra-chart-text", [](const Screen& s) {
+        const ScreenEntry* edit = WidgetIn(s, "QPlainTextEdit", "TfrmKovraPage");
+        return edit && edit->rect.width() > 0 && edit->has("focus");
+    });
+    // Capitals: the shell's key hook takes a plain letter anywhere in the
+    // main window for the smart input.
+    display->Type("PEAK");
+    s = Step("kovra-chart-typed", [](const Screen& s) {
+        const ScreenEntry* edit = WidgetIn(s, "QPlainTextEdit", "TfrmKovraPage");
+        return edit && edit->text == "PEAK";
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-graph.png");
 }
 
 }  // namespace

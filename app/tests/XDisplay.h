@@ -53,6 +53,9 @@ public:
     // Button 1 left, 3 right; a double click is two clicks in quick order.
     void Click(int AX, int AY, int AButton = 1);
     void DoubleClick(int AX, int AY);
+    // A button pressed at a point and let go at another (Move between drags).
+    void Press(int AX, int AY, int AButton = 1);
+    void Release(int AX, int AY, int AButton = 1);
     // The whole screen as a PNG; false when it could not be read or written.
     bool Screenshot(const std::filesystem::path& APng) const;
 

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/file/AtomicFile.h"
@@ -67,8 +69,28 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FDataView->verticalHeader()->hide();
     FDataView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FDataView->horizontalHeader()->setStretchLastSection(true);
+    FChartState = std::make_unique<TZrKovraState>();
+    auto* chart = new QWidget(data);
+    auto* chartLayout = new QVBoxLayout(chart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->setSpacing(0);
+    FGraphBar = new QToolBar(chart);
+    FGraphBar->setObjectName(QStringLiteral("tbKovraGraph"));
+    FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, chart);
+    // The chart's tools and display toggles, bound to its actions by index.
+    for (int i : {8, 10, 11, 12, 14, 17, 16, 43, 9, 33, 31})
+        FGraphBar->addAction(FChartSpace->ChartControl()->Action(i));
+    chartLayout->addWidget(FGraphBar);
+    chartLayout->addWidget(FChartSpace, 1);
+    auto* dataSplit = new QSplitter(Qt::Vertical, data);
+    dataSplit->addWidget(FDataView);
+    dataSplit->addWidget(chart);
+    // The chart takes most of the height; the table keeps a few rows.
+    dataSplit->setStretchFactor(0, 1);
+    dataSplit->setStretchFactor(1, 3);
+    dataSplit->setSizes({200, 600});
     dataLayout->addWidget(FSeriesTitle);
-    dataLayout->addWidget(FDataView, 1);
+    dataLayout->addWidget(dataSplit, 1);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(FTreeView);
     split->addWidget(data);
@@ -340,6 +362,30 @@ void TfrmKovraPage::showData(int AToken) {
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         FDataView->setItem(static_cast<int>(i), 1, value);
     }
+    showChart();
+}
+
+void TfrmKovraPage::showChart() {
+    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
+    TZrKovraChartControl& control = widget.Control();
+    control.FinishEditting();
+    control.Initialize();
+    for (auto& sc : control.Chart->SubCharts)
+        sc->ClearSeries();
+    control.Chart->LegendInfo->Visible = true;
+    SeriesColorIndex = 0;
+    auto series = std::make_unique<TZrKovraSeries>();
+    series->SetSeriesType(TZrKovraSeriesType::stLine);
+    series->Caption = FSeriesName;
+    series->Frequency = static_cast<TZrKovraFreqType>(FSeries->Props()->TimeFrequency);
+    series->Color = GetNextSeriesColor();
+    series->MarkerColor = series->Color;
+    series->Datas.assign(FSeries->Values.begin(), FSeries->Values.end());
+    control.Chart->TopChart()->AddSeries(std::move(series));
+    control.Chart->PrepareSeries();
+    control.UpdateActions();
+    widget.SyncActions();
+    widget.RepaintChart();
 }
 
 }  // namespace kovra

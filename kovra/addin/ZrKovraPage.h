@@ -14,6 +14,7 @@
 
 class QLabel;
 class QTableWidget;
+class QToolBar;
 class QTreeWidget;
 
 namespace core {
@@ -35,6 +36,8 @@ struct TKovraTreeNode;
 class TZrKovraTreeWidgetBinder;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
+class TZrKovraChartWorkSpace;
+class TZrKovraState;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase {
 public:
@@ -60,6 +63,8 @@ public:
     // The loaded series' caption (or loading, or the failure) and its table.
     std::string SeriesText() const;
     QTableWidget* DataView() const { return FDataView; }
+    // The loaded series as a chart, with a bar of the chart's tools.
+    TZrKovraChartWorkSpace* ChartSpace() const { return FChartSpace; }
 
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
@@ -70,6 +75,7 @@ private:
     void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
     void showData(int AToken);
     void stopDataRequest();
+    void showChart();
 
     ZrPtr<IZrContext> FContext;
     QTreeWidget* FTreeView = nullptr;
@@ -95,6 +101,9 @@ private:
     std::string FSeriesName;
     int FDataToken = 0;
     std::thread FDataWorker;
+    std::unique_ptr<TZrKovraState> FChartState;
+    QToolBar* FGraphBar = nullptr;
+    TZrKovraChartWorkSpace* FChartSpace = nullptr;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its
