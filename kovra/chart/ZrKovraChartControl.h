@@ -189,7 +189,7 @@ public:
     // The UI language: 2052 Chinese, anything else English.
     int UILanguage = 2052;
 
-    // The editor (or window) of a text object ends with it.
+    // A canvas over an off-screen bitmap; null without a maker.
     std::unique_ptr<gfx::Canvas> MakeCanvas(gfx::Bitmap& ABitmap) const {
         return CanvasMaker ? CanvasMaker(ABitmap) : nullptr;
     }
@@ -206,7 +206,8 @@ private:
     void toggleGray();
     void toggleGrid();
     void toggleMultiCharts();
-    void drawBand(bool AErase);
+    // The rubber band of the tool in use (drawn again, it goes).
+    void drawBand();
     static bool isTextObjectPtr(const TZrKovraChartUserObject* AObject);
     void setCursor(TZrKovraCursor ACursor) {
         if (Host)

@@ -163,7 +163,7 @@ void TZrKovraChartControl::MouseDown(TZrKovraMouseButton AButton, int X, int Y) 
     UserObjectEndX = UserObjectEndY = -1;
 }
 
-void TZrKovraChartControl::drawBand(bool) {
+void TZrKovraChartControl::drawBand() {
     gfx::Canvas* c = Chart->Canvas;
     const int sx = UserObjectStartX, sy = UserObjectStartY, ex = UserObjectEndX, ey = UserObjectEndY;
     const auto& bottom = *Chart->BottomAxis;
@@ -236,7 +236,7 @@ void TZrKovraChartControl::MouseMove(int X, int Y) {
     }
     setCursor(TZrKovraCursor::crSizeAll);
     if (banding)
-        drawBand(true);
+        drawBand();
     const auto& bottom = *Chart->BottomAxis;
     switch (FToolBoxType) {
         case T::osHorArea:
@@ -257,7 +257,7 @@ void TZrKovraChartControl::MouseMove(int X, int Y) {
             UserObjectEndX = ClampToControlX(mx), UserObjectEndY = ClampToControlY(my);
             break;
     }
-    drawBand(false);
+    drawBand();
 }
 
 bool TZrKovraChartControl::isTextObjectPtr(const TZrKovraChartUserObject* AObject) {
@@ -298,7 +298,7 @@ void TZrKovraChartControl::createObjectOnRelease() {
     const T tool = FToolBoxType;
     const bool banding = UserObjectEndX != -1 || UserObjectEndY != -1;
     if (banding)
-        drawBand(true);
+        drawBand();
     IsMouseDown = false;
     const int mx = MouseX, my = MouseY;
     const auto& bottom = *Chart->BottomAxis;
