@@ -1,5 +1,6 @@
 #include "kovra/addin/ZrKovraPage.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
@@ -363,6 +364,45 @@ void TfrmKovraPage::showData(int AToken) {
         FDataView->setItem(static_cast<int>(i), 1, value);
     }
     showChart();
+}
+
+void TfrmKovraPage::OpenGraph() {
+    const std::filesystem::path folder = GetKovraUserFolder(FContext ? FContext->GetUserID() : std::string());
+    std::filesystem::path file;
+    if (ChooseGraphFile)
+        file = ChooseGraphFile(folder);
+    else
+        file = QFileDialog::getOpenFileName(
+                   this, QString::fromUtf8(SelectTextByLanguage("打开图形", "Open Graph")),
+                   QString::fromStdString(folder.string()),
+                   QString::fromUtf8(SelectTextByLanguage("图形文件 (*.qgt)", "Graph files (*.qgt)")))
+                   .toStdString();
+    if (!file.empty())
+        OpenGraphFile(file);
+}
+
+bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
+    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
+    TZrKovraChartControl& control = widget.Control();
+    control.FinishEditting();
+    control.Logger = [](const std::string& s) { logLine(s); };
+    bool loaded = false;
+    try {
+        loaded = control.LoadFromFile(AFileName);
+    } catch (const EReadError& e) {
+        logLine(std::string("Read Graph Error:") + e.what());
+    }
+    const std::string name = AFileName.stem().string();
+    if (!loaded) {
+        FSeriesTitle->setText(QString::fromUtf8(name + SelectTextByLanguage(" 无法打开", " cannot be opened")));
+        return false;
+    }
+    control.SetIsGraphDirty(false);
+    control.UpdateActions();
+    widget.SyncActions();
+    widget.RepaintChart();
+    FSeriesTitle->setText(QString::fromUtf8(name));
+    return true;
 }
 
 void TfrmKovraPage::showChart() {

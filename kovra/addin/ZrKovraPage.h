@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,6 +66,12 @@ public:
     QTableWidget* DataView() const { return FDataView; }
     // The loaded series as a chart, with a bar of the chart's tools.
     TZrKovraChartWorkSpace* ChartSpace() const { return FChartSpace; }
+    // Asks for a graph file of the user's folder and shows it in the chart.
+    void OpenGraph();
+    // False, with the reason in the series line, when the file is missing.
+    bool OpenGraphFile(const std::filesystem::path& AFileName);
+    // Asks for the graph file (a file dialog by default); empty: none.
+    std::function<std::filesystem::path(const std::filesystem::path& AFolder)> ChooseGraphFile;
 
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
