@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeView>
@@ -135,6 +136,8 @@ private:
             return Utf8(button->text());
         if (auto* edit = qobject_cast<const QLineEdit*>(&AWidget))
             return Utf8(edit->text());
+        if (auto* plain = qobject_cast<const QPlainTextEdit*>(&AWidget))
+            return Utf8(plain->toPlainText());
         if (auto* combo = qobject_cast<const QComboBox*>(&AWidget))
             return Utf8(combo->currentText());
         return {};

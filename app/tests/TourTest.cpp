@@ -177,6 +177,8 @@ protected:
         // The page's own grid twice (the walk opened it before) and the layout's grid.
         EXPECT_GE(maEvents, 3);
     }
+    // The economic database's chart of the loaded series and its tools.
+    void WalkTheEconomicChart();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1037,6 +1039,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
 
     WalkTheNewsFeeds();
     WalkToEconomicData();
+    WalkTheEconomicChart();
     InformationPageSteps();
     ShortTermAlerts();
     PriceAlerts();
@@ -1392,6 +1395,58 @@ void Tour::InstitutionRatings() {
             return !s.window("TfrmShowProgress") && ranked(s, "TGPF11LongReport") && ranked(s, "TGPF11ShortReport");
         },
         60s);
+}
+
+// The chart of the series the economic database's page loaded, under its
+// table: the series' legend is painted in it; the tool bar's 灰度模式 turns
+// it grey (the button then offers 彩色模式), and with 文字 a drag on the plot
+// opens a text box whose editor takes what is typed.
+void Tour::WalkTheEconomicChart() {
+    const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == AText)
+                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
+                    if (s.entries()[p].cls.ends_with("TfrmKovraPage"))
+                        return b;
+        return nullptr;
+    };
+    Screen s = Step("kovra-chart", [](const Screen& s) {
+        const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+        return chart && chart->rect.width() > 100 && s.textCell("华东门店销售额", chart);
+    });
+    const ScreenEntry* grey = button(s, "灰度模式");
+    ASSERT_TRUE(grey) << s.raw();
+    display->Click(grey->rect.centreX(), grey->rect.centreY());
+    s = Step("kovra-chart-grey", [&button](const Screen& s) { return button(s, "彩色模式") != nullptr; });
+    const ScreenEntry* text = button(s, "文字");
+    ASSERT_TRUE(text) << s.raw();
+    display->Click(text->rect.centreX(), text->rect.centreY());
+    const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+    ASSERT_TRUE(chart) << s.raw();
+    const int x = chart->rect.left + chart->rect.width() / 3, y = chart->rect.top + chart->rect.height() / 3;
+    display->Press(x, y);
+    display->Move(x + 60, y + 20);
+    display->Release(x + 120, y + 40);
+    s = Step("kovra-chart-text", [](const Screen& s) {
+        const ScreenEntry* edit = WidgetIn(s, "QPlainTextEdit", "TfrmKovraPage");
+        return edit && edit->rect.width() > 0 && edit->has("focus");
+    });
+    // Plain letters: while the text object's editor has the keyboard, the
+    // page's keys open no smart input.
+    display->Type("peak");
+    s = Step("kovra-chart-typed", [](const Screen& s) {
+        const ScreenEntry* edit = WidgetIn(s, "QPlainTextEdit", "TfrmKovraPage");
+        return edit && edit->text == "peak" && !s.window("TfrmCommand");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-graph.png");
+    // A click on the tree ends the typing: the page's keys are short-cuts again.
+    if (const ScreenEntry* tree = KovraTree(s)) {
+        display->Click(tree->rect.left + 40, tree->rect.bottom - 10);
+        Step("kovra-chart-left", [](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            return tree && tree->has("focus");
+        });
+    }
 }
 
 }  // namespace

@@ -160,6 +160,16 @@ void XDisplay::Drag(int AX, int AY, int AToX, int AToY) {
     Fake(XCB_BUTTON_RELEASE, 1);
 }
 
+void XDisplay::Press(int AX, int AY, int AButton) {
+    Move(AX, AY);
+    Fake(XCB_BUTTON_PRESS, AButton);
+}
+
+void XDisplay::Release(int AX, int AY, int AButton) {
+    Move(AX, AY);
+    Fake(XCB_BUTTON_RELEASE, AButton);
+}
+
 void XDisplay::DoubleClick(int AX, int AY) {
     Move(AX, AY);
     for (int i = 0; i < 2; ++i) {

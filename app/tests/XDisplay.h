@@ -55,6 +55,9 @@ public:
     void DoubleClick(int AX, int AY);
     // Button 1 pressed at the first point, moved in steps to the second and released there.
     void Drag(int AX, int AY, int AToX, int AToY);
+    // A button pressed at a point and let go at another (Move between drags).
+    void Press(int AX, int AY, int AButton = 1);
+    void Release(int AX, int AY, int AButton = 1);
     // The whole screen as a PNG; false when it could not be read or written.
     bool Screenshot(const std::filesystem::path& APng) const;
 

@@ -32,9 +32,8 @@ ZrPtr<TZrKovraAddIn>& TheAddIn() {
 TZrKovraAddIn* GetKovraAddIn() { return TheAddIn().get(); }
 
 TZrKovraAddInCommand::TZrKovraAddInCommand(TZrUserAddInBase& AAddIn, std::uint32_t ACommandID,
-                                           const std::string& AFunctionID, const std::string& ACommandName,
-                                           bool ACustomData)
-    : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FAddIn(AAddIn), FCustomData(ACustomData) {}
+                                           const std::string& AFunctionID, const std::string& ACommandName, TView AView)
+    : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FAddIn(AAddIn), FView(AView) {}
 
 void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
     IZrContext* context = FAddIn.Context();
@@ -60,10 +59,18 @@ void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
         AddForm(std::make_unique<TKovraPageForm>(page, host));
     }
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
-    if (FCustomData)
-        page->ShowCustomData();
-    else
-        page->LoadCatalogue();
+    switch (FView) {
+        case TView::CustomData:
+            page->ShowCustomData();
+            break;
+        case TView::OpenGraph:
+            page->LoadCatalogue();
+            page->OpenGraph();
+            break;
+        case TView::Catalogue:
+            page->LoadCatalogue();
+            break;
+    }
 }
 
 TZrKovraAddIn::TZrKovraAddIn() : TZrUserAddInBase("Kovra") {}
@@ -95,9 +102,14 @@ void TZrKovraAddIn::RegisterCommands() {
     command->SetCommandDesc(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     command->SetIsShowInSmartInput(true);
     AddCommand(command);
-    auto* custom = new TZrKovraAddInCommand(*this, kKovraCustomDataCommand, "F_Kovra", "CustomData", true);
+    auto* custom = new TZrKovraAddInCommand(*this, kKovraCustomDataCommand, "F_Kovra", "CustomData",
+                                            TZrKovraAddInCommand::TView::CustomData);
     custom->SetIsShowInSmartInput(false);
     AddCommand(custom);
+    auto* graph = new TZrKovraAddInCommand(*this, kKovraOpenGraphCommand, "F_Kovra", "OpenGraph",
+                                           TZrKovraAddInCommand::TView::OpenGraph);
+    graph->SetIsShowInSmartInput(false);
+    AddCommand(graph);
     // The module-wide current add-in stays the quotes add-in's: all modules
     // are linked into one program here, and the quotes add-in is made only
     // while no other holds that place. The page takes its context from here.

@@ -14,18 +14,22 @@ namespace kovra {
 inline constexpr std::uint32_t kKovraCommand = 20000;
 // The user's own indicators in the page (a mapped command of the workspace).
 inline constexpr std::uint32_t kKovraCustomDataCommand = 20009;
+// A graph file of the user's economic-database folder shown in the page.
+inline constexpr std::uint32_t kKovraOpenGraphCommand = 20103;
 
 // Opens the page in the active master page, one page per master page: on
-// the catalogue, or with ACustomData on the user's own indicators.
+// the catalogue, on the user's own indicators, or with a graph file the
+// user chooses.
 class TZrKovraAddInCommand : public TZrFormCommand {
 public:
+    enum class TView { Catalogue, CustomData, OpenGraph };
     TZrKovraAddInCommand(TZrUserAddInBase& AAddIn, std::uint32_t ACommandID, const std::string& AFunctionID,
-                         const std::string& ACommandName, bool ACustomData = false);
+                         const std::string& ACommandName, TView AView = TView::Catalogue);
     void Execute(TZrParamInfo* AParamInfo) override;
 
 private:
     TZrUserAddInBase& FAddIn;
-    bool FCustomData;
+    TView FView;
 };
 
 class TZrKovraAddIn : public TZrUserAddInBase {

@@ -1,16 +1,19 @@
 #include "kovra/addin/ZrKovraPage.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cstring>
 
 #include "core/contracts/ICache.h"
+#include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
@@ -27,6 +30,7 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/file/AtomicFile.h"
@@ -67,8 +71,33 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FDataView->verticalHeader()->hide();
     FDataView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FDataView->horizontalHeader()->setStretchLastSection(true);
+    FChartState = std::make_unique<TZrKovraState>();
+    auto* chart = new QWidget(data);
+    auto* chartLayout = new QVBoxLayout(chart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->setSpacing(0);
+    FGraphBar = new QToolBar(chart);
+    FGraphBar->setObjectName(QStringLiteral("tbKovraGraph"));
+    FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, chart);
+    // Typing into a text object is no short-cut for the smart input.
+    FChartSpace->ChartControl()->OnTextEditing = [this](bool AEditing) {
+        if (const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr)
+            master->SetIsCaptureKeyEvent(!AEditing);
+    };
+    // The chart's tools and display toggles, bound to its actions by index.
+    for (int i : {8, 10, 11, 12, 14, 17, 16, 43, 9, 33, 31})
+        FGraphBar->addAction(FChartSpace->ChartControl()->Action(i));
+    chartLayout->addWidget(FGraphBar);
+    chartLayout->addWidget(FChartSpace, 1);
+    auto* dataSplit = new QSplitter(Qt::Vertical, data);
+    dataSplit->addWidget(FDataView);
+    dataSplit->addWidget(chart);
+    // The chart takes most of the height; the table keeps a few rows.
+    dataSplit->setStretchFactor(0, 1);
+    dataSplit->setStretchFactor(1, 3);
+    dataSplit->setSizes({200, 600});
     dataLayout->addWidget(FSeriesTitle);
-    dataLayout->addWidget(FDataView, 1);
+    dataLayout->addWidget(dataSplit, 1);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(FTreeView);
     split->addWidget(data);
@@ -340,6 +369,69 @@ void TfrmKovraPage::showData(int AToken) {
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         FDataView->setItem(static_cast<int>(i), 1, value);
     }
+    showChart();
+}
+
+void TfrmKovraPage::OpenGraph() {
+    const std::filesystem::path folder = GetKovraUserFolder(FContext ? FContext->GetUserID() : std::string());
+    std::filesystem::path file;
+    if (ChooseGraphFile)
+        file = ChooseGraphFile(folder);
+    else
+        file = QFileDialog::getOpenFileName(
+                   this, QString::fromUtf8(SelectTextByLanguage("打开图形", "Open Graph")),
+                   QString::fromStdString(folder.string()),
+                   QString::fromUtf8(SelectTextByLanguage("图形文件 (*.qgt)", "Graph files (*.qgt)")))
+                   .toStdString();
+    if (!file.empty())
+        OpenGraphFile(file);
+}
+
+bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
+    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
+    TZrKovraChartControl& control = widget.Control();
+    control.FinishEditting();
+    control.Logger = [](const std::string& s) { logLine(s); };
+    bool loaded = false;
+    try {
+        loaded = control.LoadFromFile(AFileName);
+    } catch (const EReadError& e) {
+        logLine(std::string("Read Graph Error:") + e.what());
+    }
+    const std::string name = AFileName.stem().string();
+    if (!loaded) {
+        FSeriesTitle->setText(QString::fromUtf8(name + SelectTextByLanguage(" 无法打开", " cannot be opened")));
+        return false;
+    }
+    control.SetIsGraphDirty(false);
+    control.UpdateActions();
+    widget.SyncActions();
+    widget.RepaintChart();
+    FSeriesTitle->setText(QString::fromUtf8(name));
+    return true;
+}
+
+void TfrmKovraPage::showChart() {
+    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
+    TZrKovraChartControl& control = widget.Control();
+    control.FinishEditting();
+    control.Initialize();
+    for (auto& sc : control.Chart->SubCharts)
+        sc->ClearSeries();
+    control.Chart->LegendInfo->Visible = true;
+    SeriesColorIndex = 0;
+    auto series = std::make_unique<TZrKovraSeries>();
+    series->SetSeriesType(TZrKovraSeriesType::stLine);
+    series->Caption = FSeriesName;
+    series->Frequency = static_cast<TZrKovraFreqType>(FSeries->Props()->TimeFrequency);
+    series->Color = GetNextSeriesColor();
+    series->MarkerColor = series->Color;
+    series->Datas.assign(FSeries->Values.begin(), FSeries->Values.end());
+    control.Chart->TopChart()->AddSeries(std::move(series));
+    control.Chart->PrepareSeries();
+    control.UpdateActions();
+    widget.SyncActions();
+    widget.RepaintChart();
 }
 
 }  // namespace kovra

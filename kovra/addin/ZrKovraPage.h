@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 
 class QLabel;
 class QTableWidget;
+class QToolBar;
 class QTreeWidget;
 
 namespace core {
@@ -35,6 +37,8 @@ struct TKovraTreeNode;
 class TZrKovraTreeWidgetBinder;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
+class TZrKovraChartWorkSpace;
+class TZrKovraState;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase {
 public:
@@ -60,6 +64,14 @@ public:
     // The loaded series' caption (or loading, or the failure) and its table.
     std::string SeriesText() const;
     QTableWidget* DataView() const { return FDataView; }
+    // The loaded series as a chart, with a bar of the chart's tools.
+    TZrKovraChartWorkSpace* ChartSpace() const { return FChartSpace; }
+    // Asks for a graph file of the user's folder and shows it in the chart.
+    void OpenGraph();
+    // False, with the reason in the series line, when the file is missing.
+    bool OpenGraphFile(const std::filesystem::path& AFileName);
+    // Asks for the graph file (a file dialog by default); empty: none.
+    std::function<std::filesystem::path(const std::filesystem::path& AFolder)> ChooseGraphFile;
 
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
@@ -70,6 +82,7 @@ private:
     void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
     void showData(int AToken);
     void stopDataRequest();
+    void showChart();
 
     ZrPtr<IZrContext> FContext;
     QTreeWidget* FTreeView = nullptr;
@@ -95,6 +108,9 @@ private:
     std::string FSeriesName;
     int FDataToken = 0;
     std::thread FDataWorker;
+    std::unique_ptr<TZrKovraState> FChartState;
+    QToolBar* FGraphBar = nullptr;
+    TZrKovraChartWorkSpace* FChartSpace = nullptr;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

@@ -15,6 +15,7 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "testkit/HttpServer.h"
@@ -127,7 +128,7 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     ZrPtr<TZrKovraContext> kovraContext = TZrKovraContext::Instance(*context->cache);
     EXPECT_EQ(kovraContext->GetTerminalType(), TZrKovraTerminalType::ettGlobal);
     addIn->RegisterCommands();
-    ASSERT_EQ(addIn->Commands().size(), 2u);
+    ASSERT_EQ(addIn->Commands().size(), 3u);
     TZrCommand* command = addIn->Commands()[0];
     EXPECT_EQ(command->CommandID(), kKovraCommand);
     EXPECT_EQ(command->CommandName(), "KOVRA");
@@ -142,6 +143,10 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     EXPECT_EQ(custom->CommandName(), "CUSTOMDATA");
     EXPECT_EQ(custom->FunctionID(), "F_KOVRA");
     EXPECT_FALSE(custom->IsShowInSmartInput());
+    TZrCommand* graph = addIn->Commands()[2];
+    EXPECT_EQ(graph->CommandID(), kKovraOpenGraphCommand);
+    EXPECT_EQ(graph->CommandName(), "OPENGRAPH");
+    EXPECT_FALSE(graph->IsShowInSmartInput());
     addIn->UnRegisterCommands();
     EXPECT_EQ(GlobalAddIn(), nullptr);  // the quotes add-in's place
     addIn->SetContext(nullptr);
@@ -193,4 +198,47 @@ TEST_F(KovraPageTest, AnIndicatorChosenInTheCatalogueLoadsItsObservations) {
     EXPECT_EQ(page->DataView()->item(0, 0)->text().toStdString(), "2024-02-29");
     EXPECT_EQ(page->DataView()->item(0, 1)->text().toStdString(), "2.5");
     EXPECT_EQ(page->DataView()->item(1, 1)->text().toStdString(), "1.5");
+    // Under the table, the chart of the same observations.
+    TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
+    ASSERT_EQ(chart.GetSeriesCount(true), 1);
+    EXPECT_EQ(chart.TopChart()->Datas[0]->Caption, "GDP:累计值");
+    EXPECT_EQ(chart.TopChart()->Datas[0]->Datas.size(), 2u);
+}
+
+TEST_F(KovraPageTest, AGraphFileChosenInTheUsersFolderShowsInTheChart) {
+    TZrKovraChartControl source;
+    auto series = std::make_unique<TZrKovraSeries>();
+    series->Caption = "CPI";
+    for (int i = 0; i < 3; ++i) {
+        TZrKovraOneData d{};
+        d.Value = 2 + i;
+        d.VBeginDate = d.VEndDate = std::uint16_t(45000 + 31 * i);
+        series->Datas.push_back(d);
+    }
+    source.Chart->TopChart()->AddSeries(std::move(series));
+    auto text = std::make_unique<TZrKovraChartText>();
+    text->StartX = 10, text->EndX = 90, text->StartY = 10, text->EndY = 40;
+    text->GetInternalEdit()->SetLines({"峰值"});
+    source.ChartObjects.push_back(std::move(text));
+    const std::filesystem::path file = tmp.path() / "GDP与CPI.qgt";
+    source.SaveToFile(file);
+
+    TfrmKovraPage page(context.get(), nullptr);
+    std::filesystem::path asked;
+    page.ChooseGraphFile = [&](const std::filesystem::path& AFolder) {
+        asked = AFolder;
+        return file;
+    };
+    page.OpenGraph();
+    EXPECT_EQ(asked.filename(), "kovra");
+    TZrKovraChartControl& control = page.ChartSpace()->ChartControl()->Control();
+    ASSERT_EQ(control.Chart->GetSeriesCount(true), 1);
+    ASSERT_EQ(control.ChartObjects.size(), 1u);
+    EXPECT_EQ(page.SeriesText(), "GDP与CPI");
+    EXPECT_FALSE(control.IsGraphDirty());
+    EXPECT_FALSE(page.OpenGraphFile(tmp.path() / "missing.qgt"));
+    EXPECT_EQ(page.SeriesText(), "missing 无法打开");
+    page.ChooseGraphFile = [](const std::filesystem::path&) { return std::filesystem::path(); };
+    page.OpenGraph();  // cancelled: nothing changes
+    EXPECT_EQ(control.ChartObjects.size(), 1u);
 }
