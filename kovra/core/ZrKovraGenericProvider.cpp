@@ -133,6 +133,16 @@ bool readByteIsOne(msgframe::TStreamSerializer& AIn) {
     return b == 1;
 }
 
+// A value answer: what came is added to AInto; no value is still an answer.
+auto appendValueTo(std::string& AInto) {
+    return [&AInto](msgframe::TStreamSerializer& AIn) {
+        std::string v;
+        if (kovrawire::GetValue(AIn, v))
+            AInto += v;
+        return true;
+    };
+}
+
 std::int64_t readId64OrZero(msgframe::TStreamSerializer& AIn) {
     std::int64_t v = 0;
     kovrawire::GetId64(AIn, v);
@@ -155,13 +165,7 @@ bool TZrKovraGenericProvider::GetUserData(std::int64_t AUserID, std::string_view
             PutId64(o, AUserID);
             PutKey(o, ADataKey);
         },
-        [&](msgframe::TStreamSerializer& i) {
-            std::string v;
-            if (GetValue(i, v))
-                AData += v;
-            return true;
-        },
-        false);
+        appendValueTo(AData), false);
 }
 
 bool TZrKovraGenericProvider::SaveUserData(std::int64_t AUserID, std::string_view ADataKey, std::string_view AData) {
@@ -210,13 +214,7 @@ bool TZrKovraGenericProvider::GetNodeValue(std::int64_t AUserID, std::uint8_t AK
             o.ByteToStream(AKind);
             PutId64(o, ANodeID);
         },
-        [&](msgframe::TStreamSerializer& i) {
-            std::string v;
-            if (GetValue(i, v))
-                ANodeValue += v;
-            return true;
-        },
-        false);
+        appendValueTo(ANodeValue), false);
 }
 
 std::unique_ptr<TKovraNodeEntity> TZrKovraGenericProvider::GetRootNode(std::int64_t AUserID, std::uint8_t AKind,
