@@ -149,6 +149,22 @@ std::int64_t readId64OrZero(msgframe::TStreamSerializer& AIn) {
     return v;
 }
 
+// Adding and setting a node send the same body: a node under AParentID with
+// ANodeValue; the answer is its id, -1 when none came.
+std::int64_t runNodeValueRequest(IBaseNimraClient* AClient, std::chrono::milliseconds ATimeout, TKovraStoreFunc AFunc,
+                                 std::int64_t AUserID, std::uint8_t AKind, std::int64_t AParentID,
+                                 std::string_view ANodeValue) {
+    return runStoreRequest(
+        AClient, ATimeout, AFunc,
+        [&](msgframe::TStreamSerializer& o) {
+            kovrawire::PutId64(o, AUserID);
+            o.ByteToStream(AKind);
+            kovrawire::PutId64(o, AParentID);
+            kovrawire::PutValue(o, ANodeValue);
+        },
+        readId64OrZero, std::int64_t{-1});
+}
+
 }  // namespace
 
 using namespace kovrawire;
@@ -181,15 +197,8 @@ bool TZrKovraGenericProvider::SaveUserData(std::int64_t AUserID, std::string_vie
 
 std::int64_t TZrKovraGenericProvider::AddNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t AParentID,
                                               std::string_view ANodeValue) {
-    return runStoreRequest(
-        FNimraClient.get(), Timeout, TKovraStoreFunc::AddNode,
-        [&](msgframe::TStreamSerializer& o) {
-            PutId64(o, AUserID);
-            o.ByteToStream(AKind);
-            PutId64(o, AParentID);
-            PutValue(o, ANodeValue);
-        },
-        readId64OrZero, std::int64_t{-1});
+    return runNodeValueRequest(FNimraClient.get(), Timeout, TKovraStoreFunc::AddNode, AUserID, AKind, AParentID,
+                               ANodeValue);
 }
 
 bool TZrKovraGenericProvider::DeleteNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t ANodeID,
@@ -269,15 +278,8 @@ bool TZrKovraGenericProvider::IsExists(std::int64_t AUserID, std::uint8_t AKind,
 
 std::int64_t TZrKovraGenericProvider::SetNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t /*ANodeID*/,
                                               std::int64_t AParentID, std::string_view ANodeValue) {
-    return runStoreRequest(
-        FNimraClient.get(), Timeout, TKovraStoreFunc::SetNode,
-        [&](msgframe::TStreamSerializer& o) {
-            PutId64(o, AUserID);
-            o.ByteToStream(AKind);
-            PutId64(o, AParentID);
-            PutValue(o, ANodeValue);
-        },
-        readId64OrZero, std::int64_t{-1});
+    return runNodeValueRequest(FNimraClient.get(), Timeout, TKovraStoreFunc::SetNode, AUserID, AKind, AParentID,
+                               ANodeValue);
 }
 
 bool TZrKovraGenericProvider::UpdateNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t ANodeID,
