@@ -133,10 +133,36 @@ bool readByteIsOne(msgframe::TStreamSerializer& AIn) {
     return b == 1;
 }
 
+// A value answer: what came is added to AInto; no value is still an answer.
+auto appendValueTo(std::string& AInto) {
+    return [&AInto](msgframe::TStreamSerializer& AIn) {
+        std::string v;
+        if (kovrawire::GetValue(AIn, v))
+            AInto += v;
+        return true;
+    };
+}
+
 std::int64_t readId64OrZero(msgframe::TStreamSerializer& AIn) {
     std::int64_t v = 0;
     kovrawire::GetId64(AIn, v);
     return v;
+}
+
+// Adding and setting a node send the same body: a node under AParentID with
+// ANodeValue; the answer is its id, -1 when none came.
+std::int64_t runNodeValueRequest(IBaseNimraClient* AClient, std::chrono::milliseconds ATimeout, TKovraStoreFunc AFunc,
+                                 std::int64_t AUserID, std::uint8_t AKind, std::int64_t AParentID,
+                                 std::string_view ANodeValue) {
+    return runStoreRequest(
+        AClient, ATimeout, AFunc,
+        [&](msgframe::TStreamSerializer& o) {
+            kovrawire::PutId64(o, AUserID);
+            o.ByteToStream(AKind);
+            kovrawire::PutId64(o, AParentID);
+            kovrawire::PutValue(o, ANodeValue);
+        },
+        readId64OrZero, std::int64_t{-1});
 }
 
 }  // namespace
@@ -155,13 +181,7 @@ bool TZrKovraGenericProvider::GetUserData(std::int64_t AUserID, std::string_view
             PutId64(o, AUserID);
             PutKey(o, ADataKey);
         },
-        [&](msgframe::TStreamSerializer& i) {
-            std::string v;
-            if (GetValue(i, v))
-                AData += v;
-            return true;
-        },
-        false);
+        appendValueTo(AData), false);
 }
 
 bool TZrKovraGenericProvider::SaveUserData(std::int64_t AUserID, std::string_view ADataKey, std::string_view AData) {
@@ -177,15 +197,8 @@ bool TZrKovraGenericProvider::SaveUserData(std::int64_t AUserID, std::string_vie
 
 std::int64_t TZrKovraGenericProvider::AddNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t AParentID,
                                               std::string_view ANodeValue) {
-    return runStoreRequest(
-        FNimraClient.get(), Timeout, TKovraStoreFunc::AddNode,
-        [&](msgframe::TStreamSerializer& o) {
-            PutId64(o, AUserID);
-            o.ByteToStream(AKind);
-            PutId64(o, AParentID);
-            PutValue(o, ANodeValue);
-        },
-        readId64OrZero, std::int64_t{-1});
+    return runNodeValueRequest(FNimraClient.get(), Timeout, TKovraStoreFunc::AddNode, AUserID, AKind, AParentID,
+                               ANodeValue);
 }
 
 bool TZrKovraGenericProvider::DeleteNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t ANodeID,
@@ -210,13 +223,7 @@ bool TZrKovraGenericProvider::GetNodeValue(std::int64_t AUserID, std::uint8_t AK
             o.ByteToStream(AKind);
             PutId64(o, ANodeID);
         },
-        [&](msgframe::TStreamSerializer& i) {
-            std::string v;
-            if (GetValue(i, v))
-                ANodeValue += v;
-            return true;
-        },
-        false);
+        appendValueTo(ANodeValue), false);
 }
 
 std::unique_ptr<TKovraNodeEntity> TZrKovraGenericProvider::GetRootNode(std::int64_t AUserID, std::uint8_t AKind,
@@ -271,15 +278,8 @@ bool TZrKovraGenericProvider::IsExists(std::int64_t AUserID, std::uint8_t AKind,
 
 std::int64_t TZrKovraGenericProvider::SetNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t /*ANodeID*/,
                                               std::int64_t AParentID, std::string_view ANodeValue) {
-    return runStoreRequest(
-        FNimraClient.get(), Timeout, TKovraStoreFunc::SetNode,
-        [&](msgframe::TStreamSerializer& o) {
-            PutId64(o, AUserID);
-            o.ByteToStream(AKind);
-            PutId64(o, AParentID);
-            PutValue(o, ANodeValue);
-        },
-        readId64OrZero, std::int64_t{-1});
+    return runNodeValueRequest(FNimraClient.get(), Timeout, TKovraStoreFunc::SetNode, AUserID, AKind, AParentID,
+                               ANodeValue);
 }
 
 bool TZrKovraGenericProvider::UpdateNode(std::int64_t AUserID, std::uint8_t AKind, std::int64_t ANodeID,

@@ -136,24 +136,38 @@ bool TZrIIPullReceiver::Post(TZrIIPullTag ATag) {
     return true;
 }
 
-void TZrIIPullReceiver::SendMessage() {
+bool TZrIIPullReceiver::BeginSend(bool AWithDetail) {
     FReload = false;
     if (!FWrapper) {
         Log("FNimraWrapper is null.");
-        return;
+        return false;
     }
     if (FGrid) {
         FRequestName = RequestNameOf(FGrid->Handle);
-        FQueryDetail = FGrid->IsQueryDetail;
-        FDetailServer = FGrid->DetailServer;
+        if (AWithDetail) {
+            FQueryDetail = FGrid->IsQueryDetail;
+            FDetailServer = FGrid->DetailServer;
+        }
         FToken = FGrid->NewPullToken();
     }
+    return true;
+}
+
+bool TZrIIPullReceiver::TakeGridCommand() {
     if (UseGridCommand)
         SetCommand(BuildIIPullCommand(FGrid));
     if (Command().empty()) {
         Log("Command is empty.");
-        return;
+        return false;
     }
+    return true;
+}
+
+void TZrIIPullReceiver::SendMessage() {
+    if (!BeginSend(true))
+        return;
+    if (!TakeGridCommand())
+        return;
     Post(TZrIIPullTag::News);
 }
 
@@ -222,35 +236,17 @@ void TZrIIPullReceiver::UpdateUI(TZrIINewsList AItems) {
 // --- today's news, themes -------------------------------------------------
 
 void TZrIITodayNewsReceiver::SendMessage() {
-    FReload = false;
-    if (!FWrapper) {
-        Log("FNimraWrapper is null.");
+    if (!BeginSend(false))
         return;
-    }
-    if (FGrid) {
-        FRequestName = RequestNameOf(FGrid->Handle);
-        FToken = FGrid->NewPullToken();
-    }
     SetCommand("calltype=C#&name=Importancenewsinfo&param=&pagesize=10");
     Post(TZrIIPullTag::News);
 }
 
 void TZrIIThemesReceiver::SendMessage() {
-    FReload = false;
-    if (!FWrapper) {
-        Log("FNimraWrapper is null.");
+    if (!BeginSend(false))
         return;
-    }
-    if (FGrid) {
-        FRequestName = RequestNameOf(FGrid->Handle);
-        FToken = FGrid->NewPullToken();
-    }
-    if (UseGridCommand)
-        SetCommand(BuildIIPullCommand(FGrid));
-    if (Command().empty()) {
-        Log("Command is empty.");
+    if (!TakeGridCommand())
         return;
-    }
     SetCommand(IIThemesCommand(Command()));
     Post(TZrIIPullTag::Themes);
 }
@@ -271,17 +267,8 @@ std::unique_ptr<TZrIINewsDecoder> TZrIITopReceiver::MakeDecoder() const {
 }
 
 void TZrIITopReceiver::SendMessage() {
-    FReload = false;
-    if (!FWrapper) {
-        Log("FNimraWrapper is null.");
+    if (!BeginSend(true))
         return;
-    }
-    if (FGrid) {
-        FRequestName = RequestNameOf(FGrid->Handle);
-        FQueryDetail = FGrid->IsQueryDetail;
-        FDetailServer = FGrid->DetailServer;
-        FToken = FGrid->NewPullToken();
-    }
     FLoading = true;
     if (Command().empty())
         SetCommand(BuildIIPullCommand(FGrid));

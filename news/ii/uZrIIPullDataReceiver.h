@@ -78,6 +78,12 @@ protected:
     virtual void AfterDecode(TZrIINewsList AItems);
     // Merges into NewsList (placeholders keep their places) and posts.
     void UpdateUI(TZrIINewsList AItems);
+    // The start of every send: false (logged) without a client; else the
+    // grid's request name and a new token taken, with AWithDetail its detail
+    // settings too.
+    bool BeginSend(bool AWithDetail);
+    // The grid's command when UseGridCommand; false (logged) when none is stored.
+    bool TakeGridCommand();
     // Sends the stored command under ATag; true when it went out.
     bool Post(TZrIIPullTag ATag);
     void Log(const std::string& AText) const;

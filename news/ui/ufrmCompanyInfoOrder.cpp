@@ -86,17 +86,6 @@ void FillCompanySectorTree(IZrCache* ACache, const std::string& AType, QTreeWidg
     ATree->expandToDepth(0);
 }
 
-void WalkCompanyTree(QTreeWidgetItem* AItem, const std::function<void(QTreeWidgetItem*)>& AVisit) {
-    AVisit(AItem);
-    for (int i = 0; i < AItem->childCount(); ++i)
-        WalkCompanyTree(AItem->child(i), AVisit);
-}
-
-void WalkCompanyTree(QTreeWidget* ATree, const std::function<void(QTreeWidgetItem*)>& AVisit) {
-    for (int i = 0; i < ATree->topLevelItemCount(); ++i)
-        WalkCompanyTree(ATree->topLevelItem(i), AVisit);
-}
-
 IZrSector* SectorOfItem(const QTreeWidgetItem* AItem) {
     return AItem ? reinterpret_cast<IZrSector*>(AItem->data(0, kSectorRole).value<quintptr>()) : nullptr;
 }
@@ -109,19 +98,7 @@ void FillStockTypes(QComboBox* ABox) {
     ABox->setCurrentIndex(0);
 }
 
-QDialogButtonBox* CompanyOkCancel(QDialog* ADialog) {
-    auto* box = new QDialogButtonBox(ADialog);
-    box->addButton("确定", QDialogButtonBox::AcceptRole);
-    box->addButton("取消", QDialogButtonBox::RejectRole);
-    QObject::connect(box, &QDialogButtonBox::accepted, ADialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, ADialog, &QDialog::reject);
-    return box;
-}
-
 QDate CompanyQDate(TDateTime ADate) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(ADate))); }
-TDateTime CompanyDateOf(const QDate& ADate) {
-    return core::format::EncodeDate(ADate.year(), ADate.month(), ADate.day());
-}
 
 // "600000[浦发银行]" for a security.
 std::string MemberText(IZrSecurity& ASecurity) {
@@ -164,7 +141,7 @@ TfrmCompanyInfoOrder::TfrmCompanyInfoOrder(QWidget* AOwner, IZrCache* ACache, TZ
     auto* manage = new QPushButton("板块管理", this);
     trees->addWidget(manage, 2, 2);
     v->addLayout(trees, 1);
-    v->addWidget(CompanyOkCancel(this));
+    v->addWidget(OrderOkCancel(this));
     FillStockTypes(cbxStockType);
     connect(cbxStockType, &QComboBox::currentIndexChanged, this,
             [this] { core::Guarded(this, [this] { cbxStockTypeChange(); }); });
@@ -175,7 +152,7 @@ TfrmCompanyInfoOrder::TfrmCompanyInfoOrder(QWidget* AOwner, IZrCache* ACache, TZ
 void TfrmCompanyInfoOrder::FillSectors() {
     FillCompanySectorTree(FCache.get(), FStockType, cktSector, true, FSectors);
     const std::vector<std::string> names = platform::text::splitDelimited(FCondition.FSectorNames, ',');
-    WalkCompanyTree(cktSector, [&](QTreeWidgetItem* AItem) {
+    WalkOrderTree(cktSector, [&](QTreeWidgetItem* AItem) {
         if ((AItem->flags() & Qt::ItemIsUserCheckable) &&
             std::find(names.begin(), names.end(), AItem->text(0).toStdString()) != names.end())
             AItem->setCheckState(0, Qt::Checked);
@@ -203,7 +180,7 @@ void TfrmCompanyInfoOrder::done(int AResult) {
         FCondition.FName = edtOrderName->text().toStdString();
         FCondition.FSubjectIDs = CheckedSubjectIDs(RzCheckTreeSubject);
         std::string sectors;
-        WalkCompanyTree(cktSector, [&](QTreeWidgetItem* AItem) {
+        WalkOrderTree(cktSector, [&](QTreeWidgetItem* AItem) {
             if ((AItem->flags() & Qt::ItemIsUserCheckable) && AItem->checkState(0) == Qt::Checked)
                 sectors += (sectors.empty() ? "" : ",") + AItem->text(0).toStdString();
         });
@@ -279,7 +256,7 @@ TfrmCompanyAdvanceSearch::TfrmCompanyAdvanceSearch(QWidget* AOwner, IZrCache* AC
     sv->addWidget(RzCheckTreeSubject);
     v->addWidget(subjects, 1);
     v->addWidget(new QLabel("注： 各项为空时（不填），则系统默认为全部", this));
-    v->addWidget(CompanyOkCancel(this));
+    v->addWidget(OrderOkCancel(this));
 
     connect(treeSectors, &QTreeWidget::currentItemChanged, this,
             [this] { core::Guarded(this, [this] { treeSectorsChange(); }); });
@@ -375,8 +352,8 @@ void TfrmCompanyAdvanceSearch::done(int AResult) {
                 codes += (codes.empty() ? "" : ",") + code;
         }
         FCondition.FCodes = codes;
-        FCondition.FStartTime = CompanyDateOf(RzDateTimeEditStart->date());
-        FCondition.FEndTime = CompanyDateOf(RzDateTimeEditEnd->date());
+        FCondition.FStartTime = OrderDateOf(RzDateTimeEditStart->date());
+        FCondition.FEndTime = OrderDateOf(RzDateTimeEditEnd->date());
     }
     QDialog::done(AResult);
 }

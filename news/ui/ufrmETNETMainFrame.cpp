@@ -50,6 +50,19 @@ std::string ETNPlainText(const std::string& AHtml) {
     return doc.toPlainText().toStdString();
 }
 
+// A row of the list: title, time, author and the item's index in FItems.
+void SetETNRow(widgets::TZrF9DataGridNode& ANode, const TZrETNItem& AItem, std::size_t AIndex) {
+    ANode.SetValue(0, AItem.FTitle);
+    ANode.SetValue(1, AItem.FPubDate);
+    ANode.SetValue(2, "ETNET");
+    ANode.SetValue(3, std::to_string(AIndex));
+}
+
+void SetETNRowHeights(widgets::TZrF9DataGrid& AGrid) {
+    for (int r = AGrid.FixedRows(); r < AGrid.RowCount(); ++r)
+        AGrid.SetRowHeight(r, 21);
+}
+
 }  // namespace
 
 std::optional<std::vector<TZrETNItem>> ReadETNChannel(const std::filesystem::path& AFile,
@@ -258,14 +271,10 @@ void TfrmETNETMain::FillList() {
     g.Nodes().Clear();
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         widgets::TZrF9DataGridNode* node = g.Nodes().AddNode();
-        node->SetValue(0, FItems[i].FTitle);
-        node->SetValue(1, FItems[i].FPubDate);
-        node->SetValue(2, "ETNET");
-        node->SetValue(3, std::to_string(i));
+        SetETNRow(*node, FItems[i], i);
     }
     g.UnlockUpdate();
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
-        g.SetRowHeight(r, 21);
+    SetETNRowHeights(g);
     FInfoGrid->refresh();
 }
 
@@ -389,14 +398,10 @@ void TfrmETNETMain::WMUpdated(const TZrETNUpdateResult& AResult) {
     }
     for (std::size_t i = n; i-- > 0;) {
         widgets::TZrF9DataGridNode* node = g.Nodes().InsertNode(0);
-        node->SetValue(0, FItems[i].FTitle);
-        node->SetValue(1, FItems[i].FPubDate);
-        node->SetValue(2, "ETNET");
-        node->SetValue(3, std::to_string(i));
+        SetETNRow(*node, FItems[i], i);
     }
     g.UnlockUpdate();
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
-        g.SetRowHeight(r, 21);
+    SetETNRowHeights(g);
     FInfoGrid->refresh();
     FInfoGrid->setFocus();
     update();

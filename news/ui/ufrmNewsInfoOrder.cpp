@@ -56,14 +56,9 @@ void Walk(QTreeWidgetItem* AItem, const std::function<void(QTreeWidgetItem*)>& A
         Walk(AItem->child(i), AVisit);
 }
 
-void WalkTree(QTreeWidget* ATree, const std::function<void(QTreeWidgetItem*)>& AVisit) {
-    for (int i = 0; i < ATree->topLevelItemCount(); ++i)
-        Walk(ATree->topLevelItem(i), AVisit);
-}
-
 int CheckedCount(QTreeWidget* ATree) {
     int n = 0;
-    WalkTree(ATree, [&](QTreeWidgetItem* i) { n += i->childCount() == 0 && i->checkState(0) == Qt::Checked; });
+    WalkOrderTree(ATree, [&](QTreeWidgetItem* i) { n += i->childCount() == 0 && i->checkState(0) == Qt::Checked; });
     return n;
 }
 
@@ -78,9 +73,14 @@ std::string ChosenSource(const QComboBox* ABox) {
     return ABox->currentIndex() <= 0 ? std::string() : ABox->currentText().toStdString();
 }
 
-TDateTime DateOf(const QDate& ADate) { return core::format::EncodeDate(ADate.year(), ADate.month(), ADate.day()); }
+}  // namespace
 
-QDialogButtonBox* OkCancel(QDialog* ADialog) {
+void WalkOrderTree(QTreeWidget* ATree, const std::function<void(QTreeWidgetItem*)>& AVisit) {
+    for (int i = 0; i < ATree->topLevelItemCount(); ++i)
+        Walk(ATree->topLevelItem(i), AVisit);
+}
+
+QDialogButtonBox* OrderOkCancel(QDialog* ADialog) {
     auto* box = new QDialogButtonBox(ADialog);
     box->addButton("确定", QDialogButtonBox::AcceptRole);
     box->addButton("取消", QDialogButtonBox::RejectRole);
@@ -89,7 +89,7 @@ QDialogButtonBox* OkCancel(QDialog* ADialog) {
     return box;
 }
 
-}  // namespace
+TDateTime OrderDateOf(const QDate& ADate) { return core::format::EncodeDate(ADate.year(), ADate.month(), ADate.day()); }
 
 void FillSubjectTree(QTreeWidget* ATree, TZrInfoColumnItem* ARoot, int AMaxChecked) {
     ATree->clear();
@@ -109,7 +109,7 @@ void FillSubjectTree(QTreeWidget* ATree, TZrInfoColumnItem* ARoot, int AMaxCheck
 
 std::string CheckedSubjectIDs(QTreeWidget* ATree) {
     std::string ids;
-    WalkTree(ATree, [&](QTreeWidgetItem* i) {
+    WalkOrderTree(ATree, [&](QTreeWidgetItem* i) {
         if (i->childCount() == 0 && i->checkState(0) == Qt::Checked)
             ids += (ids.empty() ? "" : ",") + ColumnOf(i)->ColumnID;
     });
@@ -118,7 +118,7 @@ std::string CheckedSubjectIDs(QTreeWidget* ATree) {
 
 void CheckSubjectIDs(QTreeWidget* ATree, const std::string& AIDs) {
     const std::vector<std::string> ids = platform::text::splitDelimited(AIDs, ',');
-    WalkTree(ATree, [&](QTreeWidgetItem* i) {
+    WalkOrderTree(ATree, [&](QTreeWidgetItem* i) {
         if (i->childCount() == 0 && std::find(ids.begin(), ids.end(), ColumnOf(i)->ColumnID) != ids.end())
             i->setCheckState(0, Qt::Checked);
     });
@@ -140,7 +140,7 @@ TfrmNewsInfoOrder::TfrmNewsInfoOrder(QWidget* AOwner, TZrFinaInfoCondition& ACon
     auto* source = new QFormLayout;
     source->addRow("来     源： ", cbxSource);
     v->addLayout(source);
-    v->addWidget(OkCancel(this));
+    v->addWidget(OrderOkCancel(this));
     FillSubjectTree(RzCheckTreeSubject, ARootColumn, kMaxSubscribeSubjects);
     CheckSubjectIDs(RzCheckTreeSubject, ACondition.FSubjectIDs);
 }
@@ -174,7 +174,7 @@ TfrmSubscribeSelection::TfrmSubscribeSelection(QWidget* AOwner, const TZrFinaInf
     clSubscribeList = new QListWidget(group);
     gv->addWidget(clSubscribeList);
     v->addWidget(group, 1);
-    v->addWidget(OkCancel(this));
+    v->addWidget(OrderOkCancel(this));
     for (const auto& c : AList)
         clSubscribeList->addItem(Q(c->FName));
 }
@@ -220,7 +220,7 @@ TfrmNewsAdvanceSearch::TfrmNewsAdvanceSearch(QWidget* AOwner, TZrFinaInfoConditi
     form->addRow("栏    目：", RzCheckTreeSubject);
     v->addLayout(form, 1);
     v->addWidget(new QLabel("注： 各项为空时（不填），则系统默认为全部", this));
-    v->addWidget(OkCancel(this));
+    v->addWidget(OrderOkCancel(this));
     FillSubjectTree(RzCheckTreeSubject, ARootColumn, 0);
 }
 
@@ -234,8 +234,8 @@ void TfrmNewsAdvanceSearch::done(int AResult) {
         FCondition.FKeyword = RzEditKeyWord->text().toStdString();
         FCondition.FSource = ChosenSource(cbxSource);
         FCondition.FAuthor = RzEditAuthor->text().toStdString();
-        FCondition.FStartTime = DateOf(RzDateTimeEditStart->date());
-        FCondition.FEndTime = DateOf(RzDateTimeEditEnd->date());
+        FCondition.FStartTime = OrderDateOf(RzDateTimeEditStart->date());
+        FCondition.FEndTime = OrderDateOf(RzDateTimeEditEnd->date());
         FCondition.FSubjectIDs = CheckedSubjectIDs(RzCheckTreeSubject);
     }
     QDialog::done(AResult);

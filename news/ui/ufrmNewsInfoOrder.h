@@ -8,22 +8,33 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 #include "news/uZrFinaInfoTypes.h"
 
 class QComboBox;
+class QDate;
 class QDateEdit;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace news {
 class TZrInfoColumnItem;
 }
 
 namespace news::ui {
+
+// Shared by the condition dialogs of the news and the company information:
+// every item of the tree, parents before their children; the dialog's OK and
+// Cancel buttons, accepting and rejecting it; the date of a date field.
+void WalkOrderTree(QTreeWidget* ATree, const std::function<void(QTreeWidgetItem*)>& AVisit);
+QDialogButtonBox* OrderOkCancel(QDialog* ADialog);
+TDateTime OrderDateOf(const QDate& ADate);
 
 // The subject tree of a root column: every level, leaves with a check box;
 // at most AMaxChecked leaves checked (0: no limit).

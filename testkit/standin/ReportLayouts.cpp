@@ -1,13 +1,9 @@
 #include "testkit/standin/ReportLayouts.h"
 
-#include <minizip/zip.h>
-
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 
 #include "testkit/HttpServer.h"
+#include "testkit/standin/KovraService.h"
 
 namespace testkit::standin {
 
@@ -79,18 +75,7 @@ constexpr const char* kReportList =
 
 std::string ZipOfOneLayout(const std::filesystem::path& AFile, const std::string& AEntry, const std::string& ABytes) {
     std::filesystem::create_directories(AFile.parent_path());
-    zipFile zip = zipOpen(AFile.c_str(), APPEND_STATUS_CREATE);
-    zip_fileinfo info{};
-    bool ok = zip && zipOpenNewFileInZip(zip, AEntry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                         Z_DEFAULT_COMPRESSION) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zip, ABytes.data(), static_cast<unsigned>(ABytes.size())) == ZIP_OK;
-    ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    if (zip && zipClose(zip, nullptr) != ZIP_OK)
-        ok = false;
-    if (!ok)
-        throw std::runtime_error("cannot write " + AFile.string());
-    std::ifstream in(AFile, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return zipOfOne(AFile, AEntry, ABytes);
 }
 
 }  // namespace

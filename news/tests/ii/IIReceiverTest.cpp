@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,43 +15,23 @@
 #include "news/ii/uZrIIReceiver.h"
 #include "news/ii/uZrIITopic.h"
 #include "nimraclient/include/NimraClient.h"
-#include "outside/NimraAlgorithm/NimraAlgorithm.h"
+#include "testkit/NimraClientLibrary.h"
 #include "testkit/NimraServer.h"
-#include "testkit/Paths.h"
-#include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
 namespace news::ii {
 namespace {
 
 using testkit::NimraServer;
-using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
-
-// The real client library, loaded once; every server of this process proves
-// itself with one key pair, whose public half the client finds in the user's etc.
-struct NimraLibrary {
-    std::string privateKey, publicKey;
-    CreateFn create = nullptr;
-    static NimraLibrary& get() {
-        static NimraLibrary lib;
-        return lib;
-    }
-
-private:
-    NimraLibrary() {
-        static testkit::TempDir xdg("ii-xdg");
-        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
-            ADD_FAILURE() << "no Ed25519 key pair";
-        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
-        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
-        IILog().SetFolder(xdg.path() / "log");
-        void* handle = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            ADD_FAILURE() << dlerror();
-        else
-            create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateBaseNimraClient"));
-    }
-};
+// The shared client library, with the information pages' log in its user folder.
+testkit::NimraClientLibrary& nimraLibrary() {
+    static testkit::NimraClientLibrary& lib = []() -> testkit::NimraClientLibrary& {
+        testkit::NimraClientLibrary& l = testkit::NimraClientLibrary::get();
+        IILog().SetFolder(l.userFolder() / "log");
+        return l;
+    }();
+    return lib;
+}
 
 struct Cache : TZrRefCounted, IZrCache {
     std::mutex m;
@@ -89,7 +67,7 @@ std::string newsXml(std::initializer_list<const char*> ids) {
 class IIReceiverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NimraLibrary& lib = NimraLibrary::get();
+        testkit::NimraClientLibrary& lib = nimraLibrary();
         ASSERT_NE(lib.create, nullptr);
         server = std::make_unique<NimraServer>(lib.privateKey);
         server->setAppHandler([this](const testkit::NimraRequest& r) -> std::optional<testkit::NimraReply> {
@@ -125,15 +103,8 @@ protected:
         server.reset();
     }
     ZrPtr<IBaseNimraClient> connect(const std::string& user) {
-        IBaseNimraClient* raw = nullptr;
-        NimraLibrary::get().create(2, 0, &raw);
-        auto c = ZrPtr<IBaseNimraClient>::adopt(raw);
-        c->SetNimraAddress("127.0.0.1");
-        c->SetNimraPort(server->port());
-        c->SetUserID(user);
-        c->SetSessionId("s-" + user);
-        c->SetAutoReConnect(false);
-        EXPECT_TRUE(c->Connect(false));
+        auto c = nimraLibrary().makeClient(server->port(), user, "s-" + user);
+        EXPECT_TRUE(c && c->Connect(false));
         return c;
     }
     std::vector<testkit::NimraRequest> sent(std::uint32_t tag) {

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "msgframe/MemoryStream.h"
 #include "nimraclient/include/NimraClient.h"
-#include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "quotes/news/uNewsNimraAdapter.h"
+#include "testkit/NimraClientLibrary.h"
 #include "testkit/NimraServer.h"
-#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
@@ -57,34 +54,6 @@ const char* const kConfig = R"(<?xml version="1.0" encoding="utf-8"?>
 </NimraNews>
 )";
 
-using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
-
-// The real client library, loaded once as the shell loads it; it finds the
-// server's public key in the user's etc folder, fixed at its first use, so
-// every server of this process proves itself with one key pair.
-struct NimraLibrary {
-    std::string privateKey, publicKey;
-    CreateFn create = nullptr;
-    static NimraLibrary& get() {
-        static NimraLibrary lib;
-        return lib;
-    }
-
-private:
-    NimraLibrary() {
-        static testkit::TempDir xdg("news-xdg");
-        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
-            ADD_FAILURE() << "no Ed25519 key pair";
-        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
-        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
-        void* handle = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            ADD_FAILURE() << dlerror();
-        else
-            create = reinterpret_cast<CreateFn>(dlsym(handle, "CreateBaseNimraClient"));
-    }
-};
-
 struct Delivery {
     std::string sector;
     TGPScrollNewsList items;
@@ -101,7 +70,7 @@ struct Widget {
 class NewsAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NimraLibrary& lib = NimraLibrary::get();
+        testkit::NimraClientLibrary& lib = testkit::NimraClientLibrary::get();
         ASSERT_NE(lib.create, nullptr);
         server = std::make_unique<NimraServer>(lib.privateKey);
         server->setAppHandler([this](const testkit::NimraRequest& r) -> std::optional<testkit::NimraReply> {
@@ -114,15 +83,8 @@ protected:
             return testkit::NimraReply{answerProp, answer};
         });
         configFile = dir.write("etc/HQ/NimraNewsConfig.xml", kConfig);
-        IBaseNimraClient* raw = nullptr;
-        lib.create(2, 0, &raw);
-        ASSERT_NE(raw, nullptr);
-        client = ZrPtr<IBaseNimraClient>::adopt(raw);
-        client->SetNimraAddress("127.0.0.1");
-        client->SetNimraPort(server->port());
-        client->SetUserID("alice");
-        client->SetSessionId("s-1");
-        client->SetAutoReConnect(false);
+        client = lib.makeClient(server->port(), "alice", "s-1");
+        ASSERT_NE(client, nullptr);
     }
     void TearDown() override {
         adapter.reset();

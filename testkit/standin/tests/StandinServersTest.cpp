@@ -168,6 +168,56 @@ const hqcalc::TTavroLine* lineOf(const hqcalc::TTavroHisData& h, int32_t id) {
     return nullptr;
 }
 
+// The market-data interface library connected as the terminal connects it,
+// to the quote server the user's folder names; its callbacks run when the
+// test pumps. The loop outlives the library's use of it: keep the link to
+// the end of the test.
+struct TavroLink {
+    HostLoop loop;
+    ZrPtr<Host> host;
+    ZrPtr<ITavro> tavro;
+
+    // Fails the test when the library does not load or does not connect.
+    void open(const platform::IniFile& AConnect, const std::string& AUser) {
+        void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(lib, nullptr) << dlerror();
+        auto* createData = symbol<decltype(::CreateTavroData)>(lib, "CreateTavroData");
+        auto* setExecutor = symbol<decltype(::TavroIntSetHostExecutor)>(lib, "TavroIntSetHostExecutor");
+        ASSERT_TRUE(createData && setExecutor);
+        setExecutor(&HostLoop::post, &loop);
+        host = zrMake<Host>();
+        createData(tavro.put());
+        ASSERT_TRUE(tavro);
+        tavro->SetCallBack(host.get());
+        tavro->SetServerAddress(AConnect.readString("ConnectInfo", "Address"));
+        tavro->SetServerPort(AConnect.readString("ConnectInfo", "Port"));
+        tavro->SetUserName(AUser);
+        tavro->SetMarketRights({1});
+        tavro->SetClientType(80);
+        tavro->SetAutoReconnect(false);
+        tavro->Connect();
+        ASSERT_TRUE(pumpUntil([&] { return tavro->IsConnected(); }));
+    }
+    template <class F>
+    bool pumpUntil(F done) {
+        return testkit::waitFor(
+            [&] {
+                loop.pump();
+                return done();
+            },
+            20s);
+    }
+    void close() {
+        if (tavro) {
+            tavro->SetCallBack(nullptr);
+            tavro->Disconnect();
+        }
+        loop.pump();
+        tavro = nullptr;
+        host = nullptr;
+    }
+};
+
 TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     // Today on the servers' clock, as it was at the start or is now.
     const int64_t startDay = serverToday();
@@ -255,35 +305,14 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     ASSERT_EQ(layout->MPCount(), 1);
     ASSERT_EQ(layout->GetMPItem(0)->CmdCount(), 1);
     EXPECT_EQ(layout->GetMPItem(0)->GetCmdItem(0)->ID(), 10001u);
-    void* tavroLib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(tavroLib, nullptr) << dlerror();
-    auto* createData = symbol<decltype(::CreateTavroData)>(tavroLib, "CreateTavroData");
-    auto* setExecutor = symbol<decltype(::TavroIntSetHostExecutor)>(tavroLib, "TavroIntSetHostExecutor");
-    ASSERT_TRUE(createData && setExecutor);
-    HostLoop loop;
-    setExecutor(&HostLoop::post, &loop);
-    auto pumpUntil = [&](auto done) {
-        return testkit::waitFor(
-            [&] {
-                loop.pump();
-                return done();
-            },
-            20s);
-    };
+    TavroLink link;
+    link.open(connect, userId);
+    if (HasFatalFailure())
+        return;
     {
-        ZrPtr<Host> host = zrMake<Host>();
-        ZrPtr<ITavro> tavro;
-        createData(tavro.put());
-        ASSERT_TRUE(tavro);
-        tavro->SetCallBack(host.get());
-        tavro->SetServerAddress(connect.readString("ConnectInfo", "Address"));
-        tavro->SetServerPort(connect.readString("ConnectInfo", "Port"));
-        tavro->SetUserName(userId);
-        tavro->SetMarketRights({1});
-        tavro->SetClientType(80);
-        tavro->SetAutoReconnect(false);
-        tavro->Connect();
-        ASSERT_TRUE(pumpUntil([&] { return tavro->IsConnected(); }));
+        ZrPtr<Host> host = link.host;
+        ZrPtr<ITavro> tavro = link.tavro;
+        const auto pumpUntil = [&](auto done) { return link.pumpUntil(done); };
 
         ZrPtr<Observer> observer = zrMake<Observer>(*host);
         observer->symbols = {{"600000.SH", {1, 2, 3, 4, 5, 6, 7, 8, 59}}};
@@ -313,9 +342,7 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
         EXPECT_GT(number(closes->FValueArray.front()), 0);
 
         tavro->DetachObserver(observer.get());
-        tavro->SetCallBack(nullptr);
-        tavro->Disconnect();
-        loop.pump();
+        link.close();
     }
 
     // The messaging client trusts the server by the key in the user's etc
@@ -395,35 +422,14 @@ TEST(StandinServers, ARoleWithRightsOfItsOwnAndAMarketInSession) {
     // The quotes carry the market's time of day, half an hour after ten
     // and counting, whatever the wall clock says.
     platform::IniFile connect(platform::paths::userIdDir(user->GetUserID()) / "Config" / "TavroConnectionInfo.Ini");
-    void* tavroLib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(tavroLib, nullptr) << dlerror();
-    auto* createData = symbol<decltype(::CreateTavroData)>(tavroLib, "CreateTavroData");
-    auto* setExecutor = symbol<decltype(::TavroIntSetHostExecutor)>(tavroLib, "TavroIntSetHostExecutor");
-    ASSERT_TRUE(createData && setExecutor);
-    HostLoop loop;
-    setExecutor(&HostLoop::post, &loop);
+    TavroLink link;
+    link.open(connect, user->GetUserID());
+    if (HasFatalFailure())
+        return;
     {
-        ZrPtr<Host> host = zrMake<Host>();
-        ZrPtr<ITavro> tavro;
-        createData(tavro.put());
-        ASSERT_TRUE(tavro);
-        tavro->SetCallBack(host.get());
-        tavro->SetServerAddress(connect.readString("ConnectInfo", "Address"));
-        tavro->SetServerPort(connect.readString("ConnectInfo", "Port"));
-        tavro->SetUserName(user->GetUserID());
-        tavro->SetMarketRights({1});
-        tavro->SetClientType(80);
-        tavro->SetAutoReconnect(false);
-        tavro->Connect();
-        const auto pumpUntil = [&](auto done) {
-            return testkit::waitFor(
-                [&] {
-                    loop.pump();
-                    return done();
-                },
-                20s);
-        };
-        ASSERT_TRUE(pumpUntil([&] { return tavro->IsConnected(); }));
+        ZrPtr<Host> host = link.host;
+        ZrPtr<ITavro> tavro = link.tavro;
+        const auto pumpUntil = [&](auto done) { return link.pumpUntil(done); };
         ZrPtr<Observer> observer = zrMake<Observer>(*host);
         observer->symbols = {{"600000.SH", {1, 2, 3}}};
         tavro->AttachObserver(observer.get());
@@ -431,9 +437,7 @@ TEST(StandinServers, ARoleWithRightsOfItsOwnAndAMarketInSession) {
         const double time = valueOf(quotesOf(*host, "600000.SH", 64).back(), 2);
         EXPECT_TRUE(time >= 103000 && time < 110000) << time;
         tavro->DetachObserver(observer.get());
-        tavro->SetCallBack(nullptr);
-        tavro->Disconnect();
-        loop.pump();
+        link.close();
     }
     ::UnInit();
     standin.signal(SIGTERM);
