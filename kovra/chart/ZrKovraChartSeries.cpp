@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "kovra/chart/ZrKovraChartMath.h"
 #include "platform/text/Text.h"
@@ -12,6 +13,27 @@ namespace kovra {
 namespace {
 
 const TZrKovraChart* chartOf(const TZrKovraSeries& s) { return s.Parent ? s.Parent->Parent : nullptr; }
+
+// What drawing a series' points takes: its chart with a canvas, its axis, the
+// date axis and the pane's scale; empty when any is missing or has no span.
+struct TSeriesFrame {
+    const TZrKovraChart& chart;
+    const TZrKovraVerticalAxis& axis;
+    const TZrKovraHorizontalAxis& date;
+    TPaneScale scale;
+    gfx::Canvas& canvas;
+};
+std::optional<TSeriesFrame> seriesFrameOf(const TZrKovraSeries& s) {
+    const TZrKovraChart* chart = chartOf(s);
+    const TZrKovraVerticalAxis* ax = s.UsedAxis();
+    if (!chart || !ax || !chart->Canvas)
+        return std::nullopt;
+    const TZrKovraHorizontalAxis& date = *chart->BottomAxis;
+    const TPaneScale sc = PaneScaleOf(*ax, s.Parent->Rect);
+    if (date.EndValue == date.StartValue || sc.Degenerate())
+        return std::nullopt;
+    return TSeriesFrame{*chart, *ax, date, sc, *chart->Canvas};
+}
 
 bool inclusiveContains(const gfx::Rect& r, int x, int y) {
     return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
@@ -177,15 +199,14 @@ void TZrKovraSeries::paintLine() {
     HasHighLow = false;
     HighValue = std::numeric_limits<double>::lowest();
     LowValue = 1.7e308;
-    const TZrKovraChart* chart = chartOf(*this);
-    const TZrKovraVerticalAxis* ax = UsedAxis();
-    if (!chart || !ax || !chart->Canvas)
+    const std::optional<TSeriesFrame> frame = seriesFrameOf(*this);
+    if (!frame)
         return;
-    const TZrKovraHorizontalAxis& date = *chart->BottomAxis;
-    const TPaneScale sc = PaneScaleOf(*ax, Parent->Rect);
-    if (date.EndValue == date.StartValue || sc.Degenerate())
-        return;
-    gfx::Canvas& c = *chart->Canvas;
+    const TZrKovraChart* chart = &frame->chart;
+    const TZrKovraVerticalAxis* ax = &frame->axis;
+    const TZrKovraHorizontalAxis& date = frame->date;
+    const TPaneScale sc = frame->scale;
+    gfx::Canvas& c = frame->canvas;
     const TColor lineColor = chart->IsMonochrome ? clBlack : Color;
     gfx::Point prev{0, 0};
     for (std::size_t i = 0; i < Datas.size(); ++i) {
@@ -221,15 +242,14 @@ void TZrKovraSeries::paintLine() {
 
 void TZrKovraSeries::paintBars() {
     BarRectList.clear();
-    const TZrKovraChart* chart = chartOf(*this);
-    const TZrKovraVerticalAxis* ax = UsedAxis();
-    if (!chart || !ax || !chart->Canvas)
+    const std::optional<TSeriesFrame> frame = seriesFrameOf(*this);
+    if (!frame)
         return;
-    const TZrKovraHorizontalAxis& date = *chart->BottomAxis;
-    const TPaneScale sc = PaneScaleOf(*ax, Parent->Rect);
-    if (date.EndValue == date.StartValue || sc.Degenerate())
-        return;
-    gfx::Canvas& c = *chart->Canvas;
+    const TZrKovraChart* chart = &frame->chart;
+    const TZrKovraVerticalAxis* ax = &frame->axis;
+    const TZrKovraHorizontalAxis& date = frame->date;
+    const TPaneScale sc = frame->scale;
+    gfx::Canvas& c = frame->canvas;
     const int count = Parent->BarsCount;
     for (const TZrKovraOneData& d : Datas) {
         if (!ax->IsDataValid(d))
