@@ -101,13 +101,17 @@ ZrPtr<IZrSecurity> FindSecurityInCache(const std::string& AText) {
     return ch ? ch->FindSecurity(AText) : nullptr;
 }
 
+const char* SystemSectorNameOf(const std::string& AType) {
+    return AType == "股票"   ? "沪深股票"
+           : AType == "港股" ? "香港股票"
+           : AType == "基金" ? "基金"
+           : AType == "债券" ? "债券"
+                             : nullptr;
+}
+
 void FillSectorTreeByName(const std::string& AName, core::TZrSectorTreeTarget& ANodes) {
     ANodes.Clear();
-    const char* system = AName == "股票"   ? "沪深股票"
-                         : AName == "港股" ? "香港股票"
-                         : AName == "基金" ? "基金"
-                         : AName == "债券" ? "债券"
-                                           : nullptr;
+    const char* system = SystemSectorNameOf(AName);
     if (!system)
         return;
     ZrPtr<IZrCache> ch = cache(context().get());

@@ -43,6 +43,9 @@ ZrPtr<IZrSecurity> FindSecurityInCache(const std::string& AText);
 // "股票", "港股", "基金", "债券" -> the system sector's tree; other names leave
 // the tree empty.
 void FillSectorTreeByName(const std::string& AName, core::TZrSectorTreeTarget& ANodes);
+// The system sector that holds a security type's tree ("股票" gives "沪深股票"); null for
+// a type without one.
+const char* SystemSectorNameOf(const std::string& AType);
 void SetMasterPageCaptureKeys(bool AValue);
 std::string ResolveNetServer();
 void SetSmartInputDisabled(bool AValue);

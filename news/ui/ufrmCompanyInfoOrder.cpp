@@ -39,15 +39,6 @@ constexpr const char* kStockTypes[] = {"股票", "港股", "基金", "债券"};
 
 QString CoQ(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
-// The system sector of a security type's tree (the names the shared cache keeps).
-const char* SystemSectorOf(const std::string& AType) {
-    return AType == "股票"   ? "沪深股票"
-           : AType == "港股" ? "香港股票"
-           : AType == "基金" ? "基金"
-           : AType == "债券" ? "债券"
-                             : nullptr;
-}
-
 // The sector tree goes into a tree view's items, each keeping its sector.
 class TCompanySectorTarget : public core::TZrSectorTreeTarget {
 public:
@@ -69,7 +60,7 @@ void FillCompanySectorTree(IZrCache* ACache, const std::string& AType, QTreeWidg
                            std::vector<ZrPtr<IZrSector>>& AKeep) {
     ATree->clear();
     AKeep.clear();
-    const char* system = SystemSectorOf(AType);
+    const char* system = SystemSectorNameOf(AType);
     const ZrPtr<IZrSector> root = ACache && system ? ACache->GetSector(system) : nullptr;
     if (!root)
         return;
