@@ -86,10 +86,11 @@ protected:
     void TypeIntoSmartInput(const std::string& AKeys) {
         // A pop-up of an earlier step (a price alert fires again and again)
         // may hold the activation, or have left none: the master form's
-        // caption takes it back.
+        // caption takes it back (away from the point other steps click, so
+        // that two clicks never make the double click that restores the form).
         if (const Screen now = rig.WaitForScreen([](const Screen& s) { return !s.empty(); }, 10s);
             !now.activeWindow() || !now.activeWindow()->cls.ends_with("TMasterForm")) {
-            display->Click(display->Width() * 2 / 3, 20);
+            display->Click(display->Width() / 2, 20);
             rig.WaitForScreen(
                 [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TMasterForm"); },
                 20s);
