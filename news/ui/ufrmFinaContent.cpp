@@ -159,11 +159,10 @@ TfrmFinaContent::TfrmFinaContent(QWidget* AOwner, std::uint8_t AInfoType)
 }
 
 TfrmFinaContent::~TfrmFinaContent() {
-    if (FPagrPage) {
-        FPagrPage->SetOnNavigateComplete2(nullptr);
-        FPagrPage->SetOnPageCloseQuery(nullptr);
+    if (IZrPagrPage* page = PagrPage()) {
+        page->SetOnNavigateComplete2(nullptr);
+        page->SetOnPageCloseQuery(nullptr);
     }
-    FPagrPage = nullptr;
     FBrowser->Release();
 }
 
@@ -176,26 +175,25 @@ const std::string& TfrmFinaContent::Address() const {
 }
 
 void TfrmFinaContent::FormShow() {
-    if (!FPagrPage) {
+    if (!PagrPage()) {
         const ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
         const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
-        FPagrPage = FBrowser->Make(context.get());
-        if (FPagrPage) {
+        if (IZrPagrPage* page = FBrowser->Make(context.get())) {
             if (const ZrPtr<IZrSession> session = context->GetSession())
-                FPagrPage->SetSessionID(session->GetSessionID());
-            FPagrPage->SetOnNavigateComplete2([this](void*, const std::string& AURL) {
+                page->SetSessionID(session->GetSessionID());
+            page->SetOnNavigateComplete2([this](void*, const std::string& AURL) {
                 if (FisFirst && AURL != edtURL->text().toStdString()) {
                     edtURL->setText(Q(AURL));
                     FisFirst = false;
                 }
             });
-            FPagrPage->SetOnPageCloseQuery(
+            page->SetOnPageCloseQuery(
                 [this](void*, bool&) { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
         }
     }
-    if (FPagrPage) {
-        FPagrPage->Show();
-        FPagrPage->BringToFront();
+    if (IZrPagrPage* page = PagrPage()) {
+        page->Show();
+        page->BringToFront();
     }
 }
 
@@ -271,19 +269,19 @@ void TfrmFinaContent::LayAttachmentsOut() {
 
 void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
     FContentFileName = AFile;
-    if (FPagrPage) {
-        FPagrPage->SetZelmCode(FInfoRecord.FStockCode);
-        FPagrPage->SetModule("FINANEWS");
+    if (IZrPagrPage* page = PagrPage()) {
+        page->SetZelmCode(FInfoRecord.FStockCode);
+        page->SetModule("FINANEWS");
     }
     const std::string address = IsSnapshotInfoType(FInfoType) ? GetServerUrl(FInfoRecord.FSnapShot) : AFile;
     edtURL->setText(Q(address));
     FisFirst = true;
     // A local content page goes to the browser as a file address: the engine
     // loads nothing for a bare path.
-    if (FPagrPage)
-        FPagrPage->Navigate(address.find("://") == std::string::npos && !address.empty()
-                                ? QUrl::fromLocalFile(Q(address)).toString().toStdString()
-                                : address);
+    if (IZrPagrPage* page = PagrPage())
+        page->Navigate(address.find("://") == std::string::npos && !address.empty()
+                           ? QUrl::fromLocalFile(Q(address)).toString().toStdString()
+                           : address);
 }
 
 void TfrmFinaContent::SaveAttachments() {

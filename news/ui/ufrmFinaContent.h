@@ -51,7 +51,7 @@ public:
     void SetStockCode(const std::string& ACode) { FStockCode = ACode; }
     const std::vector<std::string>& Attachments() const { return FAttachments; }
     void ShowToolBar(bool AShow);
-    IZrPagrPage* PagrPage() const { return FPagrPage; }
+    IZrPagrPage* PagrPage() const { return FBrowser->Page(); }
     const std::string& Address() const;
 
     TDownloadEvent OnDownloadAttachment;
@@ -88,9 +88,8 @@ private:
     // The content as plain text (a local content page's text; empty for an address).
     std::string DocumentText() const;
 
-    // The browser page, made at the first showing; FPagrPage is its page.
+    // The browser page, made at the first showing.
     std::unique_ptr<widgets::TEmbeddedPagrPage> FBrowser;
-    IZrPagrPage* FPagrPage = nullptr;
     std::uint8_t FInfoType;
     TZrRecordItem FInfoRecord;
     std::vector<std::string> FAttachments;
