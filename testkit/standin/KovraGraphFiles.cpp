@@ -150,8 +150,8 @@ std::string graphFile(const std::string& ATitle, const std::vector<std::vector<G
         writeValueAxis(w, true, false);
     }
     w.head(12, kBlack, true), w.text(ATitle), w.text(""), w.u8(2), w.font(10);
-    w.head(9);                                                                    // legend
-    w.head(8, kGrey), w.text("数据来源: 经济数据库"), w.u8(1), w.u8(3), w.u8(0);  // watermark
+    w.head(9);                                                // legend
+    w.head(8, kGrey), w.text(""), w.u8(1), w.u8(3), w.u8(0);  // watermark: the source alone
     writeDateAxis(w, true);
     writeDateAxis(w, false);
     w.head(8), w.text("");  // foot note
