@@ -180,6 +180,8 @@ protected:
     }
     // The economic database's chart of the loaded series and its tools.
     void WalkTheEconomicChart();
+    // A graph file opened through the menu and the file dialog.
+    void WalkAGraphFile();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1398,10 +1400,12 @@ void Tour::InstitutionRatings() {
         60s);
 }
 
-// The chart of the series the economic database's page loaded, under its
-// table: the series' legend is painted in it; the tool bar's 灰度模式 turns
-// it grey (the button then offers 彩色模式), and with 文字 a drag on the plot
-// opens a text box whose editor takes what is typed.
+// The chart of the series the economic database's page loaded, on its
+// graph page: the series' legend is painted in it; the tool bar's 灰度模式
+// turns it grey (the button then offers 彩色模式), and with 文字 a drag on
+// the plot opens a text box whose editor takes what is typed. Then a graph
+// file of the user's folder through 经济数据库 → 打开图形 and the file
+// dialog, on a page of its own.
 void Tour::WalkTheEconomicChart() {
     const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
         for (const ScreenEntry* b : s.all("widget", "QToolButton"))
@@ -1411,7 +1415,15 @@ void Tour::WalkTheEconomicChart() {
                         return b;
         return nullptr;
     };
-    Screen s = Step("kovra-chart", [](const Screen& s) {
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    Screen s = Step("kovra-graph-tab", [&tab](const Screen& s) { return tab(s, "图形") != nullptr; });
+    const ScreenEntry* graphTab = tab(s, "图形");
+    ASSERT_TRUE(graphTab) << s.raw();
+    display->Click(graphTab->rect.centreX(), graphTab->rect.centreY());
+    s = Step("kovra-chart", [](const Screen& s) {
         const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
         return chart && chart->rect.width() > 100 && s.textCell("华东门店销售额", chart);
     });
@@ -1439,11 +1451,133 @@ void Tour::WalkTheEconomicChart() {
         const ScreenEntry* edit = WidgetIn(s, "QPlainTextEdit", "TfrmKovraPage");
         return edit && edit->text == "peak" && !s.window("TfrmCommand");
     });
-    display->Screenshot(testkit::binDir().parent_path() / "kovra-graph.png");
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-graph.png");
     // A click on the tree ends the typing: the page's keys are short-cuts again.
     if (const ScreenEntry* tree = KovraTree(s)) {
         display->Click(tree->rect.left + 40, tree->rect.bottom - 10);
         Step("kovra-chart-left", [](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            return tree && tree->has("focus");
+        });
+    }
+    WalkAGraphFile();
+}
+
+// 经济数据库 → 打开图形: the file dialog in the user's folder takes the name
+// of a graph the stand-in saved there, and the graph opens on a page
+// captioned with it, under the graph tool bar; 灰度模式, 文字, a drag and
+// "峰值" typed, and the page shows both series' legend, the typed text and a
+// grey plot.
+void Tour::WalkAGraphFile() {
+    const std::string file = "GDP与CPI.qgt";
+    ASSERT_TRUE(std::filesystem::exists(rig.UserFolder() / "standin")) << "no stand-in folder";
+    display->Key('e', keys::Alt);
+    Step("kovra-graph-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "打开图形(O)");
+    });
+    display->Key('o');
+    // The dialog's own name box (a line edit of a class of its own).
+    const auto nameBox = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* dialog = s.window("QFileDialog");
+        if (!dialog)
+            return nullptr;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
+                for (int p = e.parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == dialog)
+                        return &e;
+        return nullptr;
+    };
+    // It starts in the user's own folder.
+    Step("kovra-graph-dialog", [&](const Screen& s) {
+        const ScreenEntry* dialog = s.window("QFileDialog");
+        if (!dialog || !nameBox(s))
+            return false;
+        for (const ScreenEntry* c : s.all("widget", "QFileDialogComboBox"))
+            if (c->text.ends_with("/U10001/kovra"))
+                return true;
+        return false;
+    });
+    display->Type(file);
+    Step("kovra-graph-name", [&](const Screen& s) {
+        const ScreenEntry* box = nameBox(s);
+        return box && box->text == file;
+    });
+    display->Key(keys::Return);
+    // Enter may first close the name's completion list.
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto chartOf = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* c : s.all("widget", "TZrKovraChartControlWidget"))
+            if (s.textCell("GDP:不变价:当季同比", c))
+                return c;
+        return nullptr;
+    };
+    Screen s = Step("kovra-graph-page", [&](const Screen& s) {
+        const ScreenEntry* page = tab(s, "GDP与CPI");
+        const ScreenEntry* chart = chartOf(s);
+        return !s.window("QFileDialog") && page && page->has("current") && chart && s.textCell("CPI:当月同比", chart);
+    });
+    const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QToolBar", "TfrmKovraPage");
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == AText && bar && b->parent >= 0 && &s.entries()[b->parent] == bar)
+                return b;
+        return nullptr;
+    };
+    const ScreenEntry* grey = button(s, "灰度模式");
+    ASSERT_TRUE(grey) << s.raw();
+    display->Click(grey->rect.centreX(), grey->rect.centreY());
+    s = Step("kovra-graph-grey", [&button](const Screen& s) { return button(s, "彩色模式") != nullptr; });
+    const ScreenEntry* text = button(s, "文字");
+    ASSERT_TRUE(text) << s.raw();
+    display->Click(text->rect.centreX(), text->rect.centreY());
+    const ScreenEntry* chart = chartOf(s);
+    ASSERT_TRUE(chart) << s.raw();
+    const apptest::ScreenRect plot = chart->rect;
+    // On the upper pane, left of the stored arrow.
+    const int x = plot.left + plot.width() / 5, y = plot.top + plot.height() / 4;
+    display->Press(x, y);
+    display->Move(x + 60, y + 20);
+    display->Release(x + 120, y + 40);
+    Step("kovra-graph-text", [](const Screen& s) {
+        const ScreenEntry* edit = WidgetIn(s, "QPlainTextEdit", "TfrmKovraPage");
+        return edit && edit->rect.width() > 0 && edit->has("focus");
+    });
+    display->Type("峰值");
+    s = Step("kovra-graph-typed", [&](const Screen& s) {
+        const ScreenEntry* edit = nullptr;
+        for (const ScreenEntry* e : s.all("widget", "QPlainTextEdit"))
+            if (e->has("focus"))
+                edit = e;
+        const ScreenEntry* page = tab(s, "GDP与CPI");
+        const ScreenEntry* chart = chartOf(s);
+        return edit && edit->text == "峰值" && !s.window("TfrmCommand") && page && page->has("current") && chart &&
+               s.textCell("CPI:当月同比", chart);
+    });
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "kovra-graph.png";
+    ASSERT_TRUE(display->Screenshot(picture));
+    // Grey mode: the plot's pixels have no colour (each channel alike).
+    const QImage shot(QString::fromStdString(picture.string()));
+    ASSERT_FALSE(shot.isNull());
+    long coloured = 0, all = 0;
+    for (int py = plot.top; py < plot.bottom; ++py)
+        for (int px = plot.left; px < plot.right; ++px) {
+            const QColor c = shot.pixelColor(px, py);
+            ++all;
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 24;
+        }
+    EXPECT_GT(all, 10000);
+    EXPECT_LT(double(coloured) / double(std::max(1L, all)), 0.01) << coloured << " of " << all;
+    // The typing ends on a click on the tree.
+    if (const ScreenEntry* tree = KovraTree(s)) {
+        display->Click(tree->rect.left + 40, tree->rect.bottom - 10);
+        Step("kovra-graph-left", [](const Screen& s) {
             const ScreenEntry* tree = KovraTree(s);
             return tree && tree->has("focus");
         });

@@ -132,16 +132,61 @@ void XDisplay::Key(unsigned AKeySym, unsigned AModifier) {
 }
 
 void XDisplay::Type(const std::string& AText) {
-    for (char c : AText) {
-        const auto u = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < AText.size();) {
+        const auto u = static_cast<unsigned char>(AText[i]);
+        if (u >= 0x80) {
+            // A character beyond ASCII: decoded from UTF-8 and typed on a
+            // key that sends nothing, given the character's symbol first.
+            const int n = u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 0;
+            if (n == 0 || i + n > AText.size())
+                throw std::runtime_error("Type takes UTF-8");
+            char32_t c = u & (0x7F >> n);
+            for (int k = 1; k < n; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(AText[i + k]) & 0x3F);
+            TypeSymbol(c <= 0xFF ? c : 0x01000000u | c);
+            i += n;
+            continue;
+        }
         if (u < 0x20 || u > 0x7e)
-            throw std::runtime_error("Type takes printable ASCII");
+            throw std::runtime_error("Type takes printable characters");
         // Latin-1 keysyms equal the character codes; capitals go with Shift.
         if (u >= 'A' && u <= 'Z')
             Key(u - 'A' + 'a', keys::Shift);
         else
             Key(u);
+        ++i;
     }
+}
+
+void XDisplay::TypeSymbol(unsigned AKeySym) {
+    const xcb_setup_t* setup = xcb_get_setup(FConnection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        FConnection, xcb_get_keyboard_mapping(FConnection, xcb_keycode_t(first), std::uint8_t(count)), nullptr);
+    if (!map)
+        throw std::runtime_error("no keyboard mapping");
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> hold(map, std::free);
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int per = map->keysyms_per_keycode;
+    // The last key that sends nothing (or this symbol already).
+    int spare = -1;
+    for (int k = count - 1; k >= 0 && spare < 0; --k) {
+        bool empty = true;
+        for (int level = 0; level < per; ++level)
+            empty = empty && (syms[k * per + level] == 0 || syms[k * per + level] == AKeySym);
+        if (empty)
+            spare = k;
+    }
+    if (spare < 0)
+        throw std::runtime_error("no spare key for keysym " + std::to_string(AKeySym));
+    const std::vector<xcb_keysym_t> mine(static_cast<std::size_t>(per), AKeySym);
+    xcb_change_keyboard_mapping(FConnection, 1, xcb_keycode_t(first + spare), std::uint8_t(per), mine.data());
+    Sync();
+    // The program takes up the new mapping before the key comes.
+    std::this_thread::sleep_for(kPause * 4);
+    Fake(XCB_KEY_PRESS, first + spare);
+    Fake(XCB_KEY_RELEASE, first + spare);
 }
 
 void XDisplay::Move(int AX, int AY) { Fake(XCB_MOTION_NOTIFY, 0, AX, AY); }

@@ -47,7 +47,8 @@ public:
 
     // A key pressed and released (with the modifier held when given).
     void Key(unsigned AKeySym, unsigned AModifier = 0);
-    // Printable ASCII typed key by key.
+    // Text typed key by key: ASCII on its own keys, any other character
+    // (UTF-8) on a key that sends nothing, given the character's symbol.
     void Type(const std::string& AText);
     void Move(int AX, int AY);
     // Button 1 left, 3 right; a double click is two clicks in quick order.
@@ -64,6 +65,7 @@ public:
 private:
     void Fake(int AType, int ADetail, int AX = 0, int AY = 0);
     unsigned char KeyCode(unsigned AKeySym) const;
+    void TypeSymbol(unsigned AKeySym);
     void Sync() const;
 
     std::string FName;

@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/contracts/ICache.h"
@@ -72,37 +75,43 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FDataView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FDataView->horizontalHeader()->setStretchLastSection(true);
     FChartState = std::make_unique<TZrKovraState>();
-    auto* chart = new QWidget(data);
-    auto* chartLayout = new QVBoxLayout(chart);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->setSpacing(0);
-    FGraphBar = new QToolBar(chart);
+    // The graph tool bar: chart types, axes, marks, display toggles and the
+    // drawing tools, each button bound to the current chart's action of
+    // its index; -1 separates groups.
+    FGraphBar = new QToolBar(data);
     FGraphBar->setObjectName(QStringLiteral("tbKovraGraph"));
-    FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, chart);
-    // Typing into a text object is no short-cut for the smart input.
-    FChartSpace->ChartControl()->OnTextEditing = [this](bool AEditing) {
-        if (const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr)
-            master->SetIsCaptureKeyEvent(!AEditing);
-    };
-    // The chart's tools and display toggles, bound to its actions by index.
-    for (int i : {8, 10, 11, 12, 14, 17, 16, 43, 9, 33, 31})
-        FGraphBar->addAction(FChartSpace->ChartControl()->Action(i));
-    chartLayout->addWidget(FGraphBar);
-    chartLayout->addWidget(FChartSpace, 1);
-    auto* dataSplit = new QSplitter(Qt::Vertical, data);
-    dataSplit->addWidget(FDataView);
-    dataSplit->addWidget(chart);
-    // The chart takes most of the height; the table keeps a few rows.
-    dataSplit->setStretchFactor(0, 1);
-    dataSplit->setStretchFactor(1, 3);
-    dataSplit->setSizes({200, 600});
+    for (int i : {26, 27, 29, 28, -1, 32, 35, -1, 41, 42, -1, 30, 31, 34, 33,
+                  -1, 8,  9,  10, 11, 12, 13, 14, 15, 43, 44, 16, 17, 18, 19}) {
+        if (i < 0) {
+            FGraphBar->addSeparator();
+            continue;
+        }
+        auto* button = new QToolButton(FGraphBar);
+        button->setObjectName(QStringLiteral("btnKovraGraph%1").arg(i));
+        button->setAutoRaise(true);
+        FGraphBar->addWidget(button);
+        FGraphButtons.emplace_back(button, i);
+    }
+    FPages = new QTabWidget(data);
+    FPages->setObjectName(QStringLiteral("pcKovraDataGraph"));
+    FPages->setTabPosition(QTabWidget::South);
+    FPages->addTab(FDataView, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
+    FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, FPages);
+    wireChart(*FChartSpace);
+    FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
+    connect(FPages, &QTabWidget::currentChanged, this,
+            [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
+    pageChanged(0);
     dataLayout->addWidget(FSeriesTitle);
-    dataLayout->addWidget(dataSplit, 1);
+    dataLayout->addWidget(FGraphBar);
+    dataLayout->addWidget(FPages, 1);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(FTreeView);
     split->addWidget(data);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    // The catalogue takes 28 per cent, the data and graphs the rest.
+    split->setStretchFactor(0, 28);
+    split->setStretchFactor(1, 72);
+    split->setSizes({280, 720});
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
@@ -381,16 +390,24 @@ void TfrmKovraPage::OpenGraph() {
         file = QFileDialog::getOpenFileName(
                    this, QString::fromUtf8(SelectTextByLanguage("打开图形", "Open Graph")),
                    QString::fromStdString(folder.string()),
-                   QString::fromUtf8(SelectTextByLanguage("图形文件 (*.qgt)", "Graph files (*.qgt)")))
+                   QString::fromUtf8(SelectTextByLanguage("图形文件 (*.qgt)", "Graph files (*.qgt)")), nullptr,
+                   QFileDialog::DontUseNativeDialog)
                    .toStdString();
     if (!file.empty())
-        OpenGraphFile(file);
+        OpenGraphFile(std::filesystem::u8path(file.string()));
 }
 
 bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
-    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
+    const std::string name = AFileName.stem().string();
+    // A file shown already: its page comes to the front.
+    for (const TUserGraphBinder& b : FGraphBinders)
+        if (b.FileName == AFileName) {
+            FPages->setCurrentWidget(b.ChartWS);
+            return true;
+        }
+    auto space = std::make_unique<TZrKovraChartWorkSpace>(FChartState.get(), nullptr, nullptr);
+    TZrKovraChartControlWidget& widget = *space->ChartControl();
     TZrKovraChartControl& control = widget.Control();
-    control.FinishEditting();
     control.Logger = [](const std::string& s) { logLine(s); };
     bool loaded = false;
     try {
@@ -398,17 +415,155 @@ bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
     } catch (const EReadError& e) {
         logLine(std::string("Read Graph Error:") + e.what());
     }
-    const std::string name = AFileName.stem().string();
     if (!loaded) {
         FSeriesTitle->setText(QString::fromUtf8(name + SelectTextByLanguage(" 无法打开", " cannot be opened")));
         return false;
     }
     control.SetIsGraphDirty(false);
+    TZrKovraChartWorkSpace* page = space.release();
+    wireChart(*page);
+    // Its own "Close Graph" closes the page, after the action has run.
+    control.OnClosePage = [this, page](void*) {
+        QMetaObject::invokeMethod(
+            this, [this, page] { core::Guarded(this, [&] { closeGraphPage(page); }); }, Qt::QueuedConnection);
+    };
+    FGraphBinders.push_back({page, AFileName});
+    FPages->addTab(page, QString::fromUtf8(name));
+    page->SetIsShowSeriesBar(true);
+    page->SeriesBar()->UpdateSeriesListBox();
     control.UpdateActions();
     widget.SyncActions();
+    FPages->setCurrentWidget(page);
     widget.RepaintChart();
-    FSeriesTitle->setText(QString::fromUtf8(name));
     return true;
+}
+
+TZrKovraChartWorkSpace* TfrmKovraPage::ChartSpaceOfPage(int AIndex) const {
+    if (AIndex == 1)
+        return FChartSpace;
+    for (const TUserGraphBinder& b : FGraphBinders)
+        if (FPages->indexOf(b.ChartWS) == AIndex)
+            return b.ChartWS;
+    return nullptr;
+}
+
+TZrKovraChartWorkSpace* TfrmKovraPage::CurrentChartSpace() const { return ChartSpaceOfPage(FPages->currentIndex()); }
+
+QToolButton* TfrmKovraPage::GraphButton(int AIndex) const {
+    for (const auto& [button, index] : FGraphButtons)
+        if (index == AIndex)
+            return button;
+    return nullptr;
+}
+
+namespace {
+
+// The graph tool bar's button of each drawing tool.
+int toolAction(TZrKovraToolBoxType AType) {
+    using T = TZrKovraToolBoxType;
+    switch (AType) {
+        case T::osText:
+            return 10;
+        case T::osTextArrow:
+            return 11;
+        case T::osLine:
+            return 12;
+        case T::osArrow:
+            return 13;
+        case T::osEmptyBox:
+            return 14;
+        case T::osFilledBox:
+            return 15;
+        case T::osNone:
+            return 8;
+        case T::osErase:
+            return 9;
+        case T::osHorArea:
+            return 17;
+        case T::osVerArea:
+            return 16;
+        case T::osHorLine:
+            return 19;
+        case T::osVerLine:
+            return 18;
+        case T::osEmptyEllipse:
+            return 43;
+        case T::osFilledEllipse:
+            return 44;
+    }
+    return -1;
+}
+
+bool isToolAction(int AIndex) { return (AIndex >= 8 && AIndex <= 19) || AIndex == 43 || AIndex == 44; }
+
+}  // namespace
+
+void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
+    TZrKovraChartControlWidget* widget = ASpace.ChartControl();
+    // Typing into a text object is no short-cut for the smart input.
+    widget->OnTextEditing = [this](bool AEditing) {
+        if (const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr)
+            master->SetIsCaptureKeyEvent(!AEditing);
+    };
+    // The current tool's button is the pressed one.
+    for (int i = 0; i < kKovraActionCount; ++i)
+        if (isToolAction(i))
+            widget->Action(i)->setCheckable(true);
+    const auto pressTool = [widget] {
+        const int pressed = toolAction(widget->Control().ToolBoxType());
+        for (int i = 0; i < kKovraActionCount; ++i)
+            if (isToolAction(i))
+                widget->Action(i)->setChecked(i == pressed);
+    };
+    widget->Control().OnToolBoxTypeChange = [pressTool](void*) { pressTool(); };
+    pressTool();
+    // The tools need a shown series: the bar follows the series bar's checks.
+    ASpace.SetIsShowSeriesBar(true);
+    ASpace.SeriesBar()->OnListBoxCheckChanged = [this, space = &ASpace] {
+        if (CurrentChartSpace() == space)
+            FGraphBar->setEnabled(space->ChartControl()->Control().Chart->GetSeriesCount(true) > 0);
+    };
+    widget->Control().UpdateActions();
+    widget->SyncActions();
+}
+
+void TfrmKovraPage::bindGraphButtons(TZrKovraChartWorkSpace* ASpace) {
+    for (const auto& [button, index] : FGraphButtons) {
+        QAction* action = ASpace ? ASpace->ChartControl()->Action(index) : nullptr;
+        // A button keeps one action: the one of the chart it now serves.
+        for (QAction* old : button->actions())
+            button->removeAction(old);
+        if (action)
+            button->setDefaultAction(action);
+    }
+}
+
+void TfrmKovraPage::pageChanged(int AIndex) {
+    TZrKovraChartWorkSpace* space = ChartSpaceOfPage(AIndex);
+    // The data page has no graph tools.
+    FGraphBar->setVisible(space != nullptr);
+    if (!space)
+        return;
+    TZrKovraChartControlWidget& widget = *space->ChartControl();
+    widget.Control().UpdateActions();
+    widget.SyncActions();
+    bindGraphButtons(space);
+    FGraphBar->setEnabled(widget.Control().Chart->GetSeriesCount(true) > 0);
+}
+
+void TfrmKovraPage::closeGraphPage(const TZrKovraChartWorkSpace* ASpace) {
+    const auto it = std::find_if(FGraphBinders.begin(), FGraphBinders.end(),
+                                 [ASpace](const TUserGraphBinder& b) { return b.ChartWS == ASpace; });
+    if (it == FGraphBinders.end())
+        return;
+    const int index = FPages->indexOf(it->ChartWS);
+    TZrKovraChartWorkSpace* space = it->ChartWS;
+    FGraphBinders.erase(it);
+    // The page before the closed one comes to the front.
+    FPages->setCurrentIndex(std::max(0, index - 1));
+    FPages->removeTab(index);
+    bindGraphButtons(CurrentChartSpace());
+    delete space;
 }
 
 void TfrmKovraPage::showChart() {
@@ -429,9 +584,12 @@ void TfrmKovraPage::showChart() {
     series->Datas.assign(FSeries->Values.begin(), FSeries->Values.end());
     control.Chart->TopChart()->AddSeries(std::move(series));
     control.Chart->PrepareSeries();
+    FChartSpace->SeriesBar()->UpdateSeriesListBox();
     control.UpdateActions();
     widget.SyncActions();
     widget.RepaintChart();
+    if (FPages->currentWidget() == FChartSpace)
+        pageChanged(FPages->currentIndex());
 }
 
 }  // namespace kovra

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QPointer>
 
@@ -14,8 +15,10 @@
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
+class QTabWidget;
 class QTableWidget;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 
 namespace core {
@@ -64,11 +67,26 @@ public:
     // The loaded series' caption (or loading, or the failure) and its table.
     std::string SeriesText() const;
     QTableWidget* DataView() const { return FDataView; }
-    // The loaded series as a chart, with a bar of the chart's tools.
+    // The data page (0), the work file's graph (1) and one page for each
+    // graph file opened, captioned with the file's name.
+    QTabWidget* DataGraphPages() const { return FPages; }
+    // The work file's graph: the loaded series as a chart.
     TZrKovraChartWorkSpace* ChartSpace() const { return FChartSpace; }
-    // Asks for a graph file of the user's folder and shows it in the chart.
+    // The chart of a page: the work file's on page 1, a graph file's above,
+    // none on the data page.
+    TZrKovraChartWorkSpace* ChartSpaceOfPage(int AIndex) const;
+    TZrKovraChartWorkSpace* CurrentChartSpace() const;
+    // The bar of the current chart's types, toggles and drawing tools; hidden
+    // on the data page.
+    QToolBar* GraphToolBar() const { return FGraphBar; }
+    // The bar's button bound to the current chart's action AIndex; none
+    // when the bar has no button for it.
+    QToolButton* GraphButton(int AIndex) const;
+    // Asks for a graph file of the user's folder and opens it.
     void OpenGraph();
-    // False, with the reason in the series line, when the file is missing.
+    // Opens a graph file on a graph page of its own, or shows the page that
+    // already holds it; false, with the reason in the series line, when the
+    // file is missing.
     bool OpenGraphFile(const std::filesystem::path& AFileName);
     // Asks for the graph file (a file dialog by default); empty: none.
     std::function<std::filesystem::path(const std::filesystem::path& AFolder)> ChooseGraphFile;
@@ -83,6 +101,12 @@ private:
     void showData(int AToken);
     void stopDataRequest();
     void showChart();
+    // A chart's editors keep the smart input away; its tools press the bar's buttons.
+    void wireChart(TZrKovraChartWorkSpace& ASpace);
+    // Shows or hides the graph tool bar and binds it to the page's chart.
+    void pageChanged(int AIndex);
+    void bindGraphButtons(TZrKovraChartWorkSpace* ASpace);
+    void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
 
     ZrPtr<IZrContext> FContext;
     QTreeWidget* FTreeView = nullptr;
@@ -110,7 +134,16 @@ private:
     std::thread FDataWorker;
     std::unique_ptr<TZrKovraState> FChartState;
     QToolBar* FGraphBar = nullptr;
+    QTabWidget* FPages = nullptr;
     TZrKovraChartWorkSpace* FChartSpace = nullptr;
+    // The graph tool bar's buttons and the chart action each is bound to.
+    std::vector<std::pair<QToolButton*, int>> FGraphButtons;
+    // A graph file's page: its work space (the page itself) and its file.
+    struct TUserGraphBinder {
+        TZrKovraChartWorkSpace* ChartWS = nullptr;
+        std::filesystem::path FileName;
+    };
+    std::vector<TUserGraphBinder> FGraphBinders;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

@@ -437,8 +437,10 @@ void TZrKovraChart::Paint() {
         else if (!ok && FBadBackgrounds.insert(file).second && Logger)
             Logger("Background image " + file + " cannot be read");
     }
+    // A frame only: the brush a paint before left must not fill it.
     auto frame = [&](const gfx::Rect& r) {
         c.setPen(gfx::Pen::solid(0, 1));
+        c.setBrush(gfx::Brush::null());
         c.rectangle(r);
     };
     if (IsGraphFramed)

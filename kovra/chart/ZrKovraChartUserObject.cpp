@@ -329,7 +329,9 @@ TZrKovraCursor TZrKovraChartBox::CursorShape(int X, int Y) {
 void TZrKovraChartBox::drawShape(gfx::Canvas& p, int W, int H) {
     const int m = kBoxMargin;
     const TColor pattern = IsFilled ? XorColor(PatternColor, FilledColor) : xorWhite(PatternColor);
-    DrawBox(p, m, m, W - m, H - m, IsFilled, xorWhite(FilledColor), PatternStyle, pattern, IsBorder,
+    // The box spans W - 2m pixels from m: its right and bottom sides are the
+    // last of them (the handles sit there too), inside what is copied out.
+    DrawBox(p, m, m, W - m - 1, H - m - 1, IsFilled, xorWhite(FilledColor), PatternStyle, pattern, IsBorder,
             xorWhite(BorderColor), BorderWidth, false);
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "core/format/UILanguage.h"
+#include "kovra/ui/ZrKovraUi.h"
 #include "platform/gfx/ImageCanvas.h"
 
 namespace kovra {
@@ -167,6 +168,9 @@ void TZrKovraChartControlWidget::makeActions() {
     for (int i = 0; i < kKovraActionCount; ++i) {
         auto* a = new QAction(this);
         a->setObjectName(QString("kovraChartAction%1").arg(i));
+        // The picture of the shared image list, for tool bars that show it.
+        if (const int image = FControl->Actions()[i].ImageIndex; image >= 0)
+            a->setIcon(KovraImageIcon(image));
         connect(a, &QAction::triggered, this, [this, i] {
             FControl->ExecuteAction(i);
             SyncActions();

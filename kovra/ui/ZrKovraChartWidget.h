@@ -15,6 +15,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QScrollBar;
 class QTimer;
 
 // The economic database's chart on screen: the chart control (a widget over
@@ -164,13 +165,23 @@ public:
     void SetControlSizeBaseResolution();
     void CenterChartControl();
     void LayoutSeriesBar();
+    // Shown while the chart is wider (higher) than the work space; the
+    // chart moves with them.
+    QScrollBar* HorzScrollBar() const { return FHorz; }
+    QScrollBar* VertScrollBar() const { return FVert; }
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
+    // Sets the bars' ranges; true for each direction the chart overflows.
+    void layoutScrollBars(bool& AHorz, bool& AVert);
+
     TZrKovraChartControlWidget* FChart = nullptr;
+    QScrollBar* FHorz = nullptr;
+    QScrollBar* FVert = nullptr;
     TZrKovraChartSeriesBar* FSeriesBar = nullptr;
     bool FShowSeriesBar = false;
 };

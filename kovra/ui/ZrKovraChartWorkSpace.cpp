@@ -1,5 +1,6 @@
 // The chart's work space, sized to the screen, with the series bar on its
 // right on demand, and the frequency box of the date dialogs.
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +8,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/format/UILanguage.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
@@ -202,6 +206,15 @@ TZrKovraChartWorkSpace::TZrKovraChartWorkSpace(TZrKovraState* AState, const TZrK
         }
     }
     FChart = new TZrKovraChartControlWidget(AState, AUserProfile, ADefaultProfile, this);
+    // A chart larger than the space (the full chart's fixed size) scrolls.
+    FHorz = new QScrollBar(Qt::Horizontal, this);
+    FVert = new QScrollBar(Qt::Vertical, this);
+    FHorz->setObjectName("kovraChartHorzScroll");
+    FVert->setObjectName("kovraChartVertScroll");
+    FHorz->hide();
+    FVert->hide();
+    connect(FHorz, &QScrollBar::valueChanged, this, [this] { CenterChartControl(); });
+    connect(FVert, &QScrollBar::valueChanged, this, [this] { CenterChartControl(); });
 }
 
 void TZrKovraChartWorkSpace::SetControlSizeBaseResolution() {
@@ -216,9 +229,42 @@ void TZrKovraChartWorkSpace::SetControlSizeBaseResolution() {
     LayoutSeriesBar();
 }
 
+void TZrKovraChartWorkSpace::layoutScrollBars(bool& AHorz, bool& AVert) {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // A bar takes room from the other direction, which may then overflow too.
+    AHorz = FChart->width() > width();
+    AVert = FChart->height() > height() - (AHorz ? bar : 0);
+    AHorz = FChart->width() > width() - (AVert ? bar : 0);
+    const int w = width() - (AVert ? bar : 0), h = height() - (AHorz ? bar : 0);
+    FHorz->setVisible(AHorz);
+    FVert->setVisible(AVert);
+    if (AHorz) {
+        FHorz->setGeometry(0, h, w, bar);
+        FHorz->setRange(0, FChart->width() - w);
+        FHorz->setPageStep(w);
+        FHorz->setSingleStep(20);
+        FHorz->raise();
+    }
+    if (AVert) {
+        FVert->setGeometry(w, 0, bar, h);
+        FVert->setRange(0, FChart->height() - h);
+        FVert->setPageStep(h);
+        FVert->setSingleStep(20);
+        FVert->raise();
+    }
+}
+
 void TZrKovraChartWorkSpace::CenterChartControl() {
-    const int left = !FShowSeriesBar || IsFullChart ? (width() - FChart->width()) / 2 : 7;
-    FChart->move(left, (height() - FChart->height()) / 2);
+    bool horz = false, vert = false;
+    layoutScrollBars(horz, vert);
+    int left = !FShowSeriesBar || IsFullChart ? (width() - FChart->width()) / 2 : 7;
+    int top = (height() - FChart->height()) / 2;
+    // An overflowing chart starts at the space's edge, less what is scrolled.
+    if (horz)
+        left = -FHorz->value();
+    if (vert)
+        top = -FVert->value();
+    FChart->move(left, top);
 }
 
 void TZrKovraChartWorkSpace::LayoutSeriesBar() {
@@ -257,6 +303,15 @@ void TZrKovraChartWorkSpace::resizeEvent(QResizeEvent* AEvent) {
 void TZrKovraChartWorkSpace::mousePressEvent(QMouseEvent* AEvent) {
     QWidget::mousePressEvent(AEvent);
     setFocus();
+}
+
+void TZrKovraChartWorkSpace::wheelEvent(QWheelEvent* AEvent) {
+    QScrollBar* bar = FVert->isVisible() ? FVert : FHorz->isVisible() ? FHorz : nullptr;
+    if (!bar) {
+        QWidget::wheelEvent(AEvent);
+        return;
+    }
+    QCoreApplication::sendEvent(bar, AEvent);
 }
 
 }  // namespace kovra

@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
 
-// An image of the shared list as an icon, its key colour transparent.
-QIcon iconOf(int AIndex) {
-    const gfx::ImageList& list = TZrKovraImageDM::CreateKovraImageDM().ImageList1();
-    const gfx::Bitmap* bitmap = list.image(AIndex);
-    if (!bitmap)
-        return {};
-    QImage image(reinterpret_cast<const uchar*>(bitmap->bits()), bitmap->width(), bitmap->height(), bitmap->width() * 4,
-                 QImage::Format_RGB32);
-    const gfx::Color key = list.transparentColor();  // 0x00BBGGRR
-    const QRgb keyRgb = qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
-    QPixmap pixmap = QPixmap::fromImage(image.copy());
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(keyRgb, Qt::MaskInColor)));
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 TZrKovraTreeWidgetItems::TZrKovraTreeWidgetItems(QTreeWidget& AView) : FView(AView) {}
@@ -60,8 +45,8 @@ void TZrKovraTreeWidgetItems::show(QTreeWidgetItem* AItem, TKovraTreeNode* ANode
     const std::string caption = ACaption.empty() && FTree ? TKovraUtil::GetNodeName(*FTree, ANode) : ACaption;
     AItem->setText(0, QString::fromUtf8(caption));
     const bool folder = DecodeNodeFlags(ANode->PFlags).IsFolder;
-    static const QIcon folderIcon = iconOf(TZrKovraImageDM::kFolderClosed);
-    static const QIcon indicatorIcon = iconOf(TZrKovraImageDM::kIndicator);
+    static const QIcon folderIcon = KovraImageIcon(TZrKovraImageDM::kFolderClosed);
+    static const QIcon indicatorIcon = KovraImageIcon(TZrKovraImageDM::kIndicator);
     AItem->setIcon(0, folder ? folderIcon : indicatorIcon);
 }
 

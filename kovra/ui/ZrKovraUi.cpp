@@ -1,11 +1,15 @@
 #include "kovra/ui/ZrKovraUi.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFont>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
@@ -170,6 +174,20 @@ TZrKovraImageDM& TZrKovraImageDM::CreateKovraImageDM() {
 const gfx::ImageList& TZrKovraImageDM::ImageList1() const {
     FThread.check();
     return FImages->list;
+}
+
+QIcon KovraImageIcon(int AIndex) {
+    const gfx::ImageList& list = TZrKovraImageDM::CreateKovraImageDM().ImageList1();
+    const gfx::Bitmap* bitmap = list.image(AIndex);
+    if (!bitmap)
+        return {};
+    QImage image(reinterpret_cast<const uchar*>(bitmap->bits()), bitmap->width(), bitmap->height(), bitmap->width() * 4,
+                 QImage::Format_RGB32);
+    const gfx::Color key = list.transparentColor();  // 0x00BBGGRR
+    const QRgb keyRgb = qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
+    QPixmap pixmap = QPixmap::fromImage(image.copy());
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(keyRgb, Qt::MaskInColor)));
+    return QIcon(pixmap);
 }
 
 }  // namespace kovra

@@ -6,6 +6,7 @@
 
 class IZrContext;
 class QComboBox;
+class QIcon;
 class QWidget;
 
 namespace gfx {
@@ -55,5 +56,9 @@ private:
     Images* FImages;
     platform::ThreadAffinity FThread;
 };
+
+// An image of the shared list as an icon, its key colour transparent; none
+// for an index the list does not hold.
+QIcon KovraImageIcon(int AIndex);
 
 }  // namespace kovra

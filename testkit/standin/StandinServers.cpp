@@ -14,6 +14,7 @@
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/FileServer.h"
 #include "testkit/standin/IINewsService.h"
+#include "testkit/standin/KovraGraphFiles.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/KovraUserStore.h"
 #include "testkit/standin/MatrixService.h"
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -385,6 +387,15 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
                                 "<menu name=\"自定义频道\" property=\"w\" type=\"g\" rinterval=\"900000\">"
                                 "<item name=\"Standin Markets\" url=\"" +
                                 feeds_->feedUrl() + "\" dir=\"standin-markets.xml\" type=\"c\"/></menu>\r\n"));
+
+    // Two graphs saved before in the economic database's folder, over the
+    // histories its data service serves up to today.
+    {
+        const std::time_t now = std::chrono::system_clock::to_time_t(marketNow());
+        std::tm day{};
+        localtime_r(&now, &day);
+        writeKovraGraphFiles(userFolder / "kovra", (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday);
+    }
 
     // The layout: one master page that opens the quotes page on the current
     // security at start, in the view asked for. A folder used before keeps

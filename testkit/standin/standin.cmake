@@ -10,6 +10,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FeedService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IINewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KovraGraphFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraUserStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportLayouts.cpp
@@ -38,10 +39,11 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StockTypeMapTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/KovraServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/KovraGraphFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataBrokerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MatrixServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FileServerTest.cpp
-  LIBS testkit_standin screener_broker tavro_wire quotedata cache Q1101 kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
+  LIBS testkit_standin screener_broker tavro_wire quotedata cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
 add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient)

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -21,6 +26,7 @@
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/KovraGraphFiles.h"
 
 using namespace kovra;
 namespace fs = std::filesystem;
@@ -205,40 +211,89 @@ TEST_F(KovraPageTest, AnIndicatorChosenInTheCatalogueLoadsItsObservations) {
     EXPECT_EQ(chart.TopChart()->Datas[0]->Datas.size(), 2u);
 }
 
-TEST_F(KovraPageTest, AGraphFileChosenInTheUsersFolderShowsInTheChart) {
-    TZrKovraChartControl source;
-    auto series = std::make_unique<TZrKovraSeries>();
-    series->Caption = "CPI";
-    for (int i = 0; i < 3; ++i) {
-        TZrKovraOneData d{};
-        d.Value = 2 + i;
-        d.VBeginDate = d.VEndDate = std::uint16_t(45000 + 31 * i);
-        series->Datas.push_back(d);
-    }
-    source.Chart->TopChart()->AddSeries(std::move(series));
-    auto text = std::make_unique<TZrKovraChartText>();
-    text->StartX = 10, text->EndX = 90, text->StartY = 10, text->EndY = 40;
-    text->GetInternalEdit()->SetLines({"峰值"});
-    source.ChartObjects.push_back(std::move(text));
-    const std::filesystem::path file = tmp.path() / "GDP与CPI.qgt";
-    source.SaveToFile(file);
-
+TEST_F(KovraPageTest, GraphFilesOpenOnPagesOfTheirOwnServedByTheGraphToolBar) {
     TfrmKovraPage page(context.get(), nullptr);
-    std::filesystem::path asked;
-    page.ChooseGraphFile = [&](const std::filesystem::path& AFolder) {
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    testkit::standin::writeKovraGraphFiles(folder, 20261219);
+    QTabWidget& pages = *page.DataGraphPages();
+    ASSERT_EQ(pages.count(), 2);
+    EXPECT_EQ(pages.tabText(0).toStdString(), "数据");
+    EXPECT_EQ(pages.tabText(1).toStdString(), "图形");
+    EXPECT_TRUE(page.GraphToolBar()->isHidden());  // the data page has no graph tools
+    fs::path asked;
+    page.ChooseGraphFile = [&](const fs::path& AFolder) {
         asked = AFolder;
-        return file;
+        return AFolder / fs::u8path("GDP与CPI.qgt");
     };
     page.OpenGraph();
-    EXPECT_EQ(asked.filename(), "kovra");
-    TZrKovraChartControl& control = page.ChartSpace()->ChartControl()->Control();
-    ASSERT_EQ(control.Chart->GetSeriesCount(true), 1);
-    ASSERT_EQ(control.ChartObjects.size(), 1u);
-    EXPECT_EQ(page.SeriesText(), "GDP与CPI");
-    EXPECT_FALSE(control.IsGraphDirty());
-    EXPECT_FALSE(page.OpenGraphFile(tmp.path() / "missing.qgt"));
-    EXPECT_EQ(page.SeriesText(), "missing 无法打开");
-    page.ChooseGraphFile = [](const std::filesystem::path&) { return std::filesystem::path(); };
-    page.OpenGraph();  // cancelled: nothing changes
+    EXPECT_EQ(asked, folder);
+    ASSERT_EQ(pages.count(), 3);
+    EXPECT_EQ(pages.currentIndex(), 2);
+    EXPECT_EQ(pages.tabText(2).toStdString(), "GDP与CPI");
+    TZrKovraChartWorkSpace* space = page.CurrentChartSpace();
+    ASSERT_TRUE(space);
+    ASSERT_NE(space, page.ChartSpace());
+    TZrKovraChartControlWidget& widget = *space->ChartControl();
+    TZrKovraChartControl& control = widget.Control();
+    EXPECT_EQ(control.Chart->GetSeriesCount(true), 2);
     EXPECT_EQ(control.ChartObjects.size(), 1u);
+    EXPECT_FALSE(control.IsGraphDirty());
+    EXPECT_EQ(space->SeriesBar()->SeriesListBox()->count(), 2);
+
+    // The bar serves this chart: each button is its action of the index.
+    EXPECT_FALSE(page.GraphToolBar()->isHidden());
+    EXPECT_TRUE(page.GraphToolBar()->isEnabled());
+    QToolButton* grey = page.GraphButton(33);
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->defaultAction(), widget.Action(33));
+    EXPECT_EQ(grey->text().toStdString(), "灰度模式");
+    EXPECT_FALSE(grey->icon().isNull());
+    grey->click();
+    EXPECT_TRUE(control.Chart->IsMonochrome);
+    EXPECT_EQ(grey->text().toStdString(), "彩色模式");
+    EXPECT_TRUE(control.IsGraphDirty());
+    EXPECT_FALSE(page.ChartSpace()->ChartControl()->Control().Chart->IsMonochrome);
+    // The current drawing tool's button is the pressed one.
+    EXPECT_TRUE(page.GraphButton(8)->isChecked());
+    page.GraphButton(10)->click();
+    EXPECT_EQ(control.ToolBoxType(), TZrKovraToolBoxType::osText);
+    EXPECT_TRUE(page.GraphButton(10)->isChecked());
+    EXPECT_FALSE(page.GraphButton(8)->isChecked());
+    EXPECT_EQ(page.GraphButton(0), nullptr);
+
+    // A second graph gets the bar; the first again shows its own page.
+    EXPECT_TRUE(page.OpenGraphFile(folder / fs::u8path("M2增速.qgt")));
+    ASSERT_EQ(pages.count(), 4);
+    EXPECT_EQ(pages.tabText(3).toStdString(), "M2增速");
+    EXPECT_EQ(grey->defaultAction(), page.CurrentChartSpace()->ChartControl()->Action(33));
+    EXPECT_EQ(grey->text().toStdString(), "灰度模式");
+    EXPECT_EQ(grey->actions().size(), 1);
+    EXPECT_TRUE(page.OpenGraphFile(folder / fs::u8path("GDP与CPI.qgt")));
+    EXPECT_EQ(pages.count(), 4);
+    EXPECT_EQ(pages.currentIndex(), 2);
+    EXPECT_EQ(grey->text().toStdString(), "彩色模式");
+    pages.setCurrentIndex(0);
+    EXPECT_TRUE(page.GraphToolBar()->isHidden());
+    EXPECT_EQ(page.ChartSpaceOfPage(0), nullptr);
+    EXPECT_EQ(page.ChartSpaceOfPage(1), page.ChartSpace());
+
+    // A graph's own "Close Graph" closes its page; the one before it shows.
+    pages.setCurrentIndex(3);
+    QAction* close = page.CurrentChartSpace()->ChartControl()->Action(36);
+    EXPECT_TRUE(close->isEnabled());
+    close->trigger();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return pages.count() == 3;
+    }));
+    EXPECT_EQ(pages.currentIndex(), 2);
+    EXPECT_EQ(grey->defaultAction(), page.ChartSpaceOfPage(2)->ChartControl()->Action(33));
+    EXPECT_FALSE(page.ChartSpace()->ChartControl()->Action(36)->isEnabled());
+
+    // A missing file, a cancelled choice: nothing changes.
+    EXPECT_FALSE(page.OpenGraphFile(folder / "missing.qgt"));
+    EXPECT_EQ(page.SeriesText(), "missing 无法打开");
+    page.ChooseGraphFile = [](const fs::path&) { return fs::path(); };
+    page.OpenGraph();
+    EXPECT_EQ(pages.count(), 3);
 }

@@ -2,6 +2,7 @@
 // split by value range, multiple charts, z-order and the chart menu.
 #include <gtest/gtest.h>
 
+#include "kovra/chart/ZrKovraGraphDate.h"
 #include "kovra/chart/tests/ChartControlFixture.h"
 
 using namespace kovra;
@@ -227,3 +228,45 @@ TEST_F(ChartActions, HostActionsFireTheirEventsAndTheSettingsRestore) {
 }
 
 }  // namespace
+
+// The date dialog's data: what the bottom axis holds, and OK writing both axes.
+TEST(GraphDateSettings, ComeFromTheBottomAxisAndGoToBothAxes) {
+    TZrKovraChart chart;
+    FixtureAddSeries(chart, 0, FixtureMonthly({1, 2, 3, 4, 5, 6, 7, 8}), "monthly").Frequency =
+        TZrKovraFreqType::ftMonthly;
+    std::vector<TZrKovraOneData> daily = FixtureMonthly({1, 2});
+    daily[1].VBeginDate = daily[1].VEndDate = std::uint16_t(daily[0].VEndDate + 1);
+    chart.PrepareSeries();
+    TZrKovraHorizontalAxis& bottom = *chart.BottomAxis;
+    bottom.DateFormatIndex = 3;
+    bottom.IsCenterTickMarks = true;
+    bottom.IsTwoLines = true;
+    bottom.ScaleLabelType = TZrKovraScaleLabelType::sltVer;
+    TZrKovraGraphDateSettings s = GraphDateSettingsOfChart(chart);
+    EXPECT_EQ(s.Frequency, TZrKovraChartFreqType::cfMonthly);
+    EXPECT_EQ(s.DateFormatIndex, 3);
+    EXPECT_TRUE(s.IsCenterTickMarks);
+    EXPECT_FALSE(s.IsPadoutWholeYear);
+    EXPECT_TRUE(s.IsTwoLines);
+    EXPECT_FALSE(s.IsHorizontalLabels);
+    // A finer series makes the finest frequency the axis shows.
+    FixtureAddSeries(chart, 0, daily, "daily").Frequency = TZrKovraFreqType::ftEveryday;
+    chart.PrepareSeries();
+    EXPECT_EQ(GraphDateSettingsOfChart(chart).Frequency, TZrKovraChartFreqType::cfEveryday);
+
+    s = {TZrKovraChartFreqType::cfYearly, 5, false, true, false, true};
+    ApplyGraphDateSettings(chart, s);
+    for (const TZrKovraHorizontalAxis* axis : {chart.BottomAxis.get(), chart.TopAxis.get()}) {
+        EXPECT_EQ(axis->DateFormatIndex, 5);
+        EXPECT_FALSE(axis->IsCenterTickMarks);
+        EXPECT_TRUE(axis->IsPadoutWholeYear);
+        EXPECT_FALSE(axis->IsTwoLines);
+        EXPECT_EQ(axis->ScaleLabelType, TZrKovraScaleLabelType::sltHor);
+    }
+    // The frequency is the series', not the dialog's.
+    EXPECT_EQ(GraphDateSettingsOfChart(chart).Frequency, TZrKovraChartFreqType::cfEveryday);
+    // A negative format index is the first format.
+    s.DateFormatIndex = -2;
+    ApplyGraphDateSettings(chart, s);
+    EXPECT_EQ(chart.TopAxis->DateFormatIndex, 0);
+}

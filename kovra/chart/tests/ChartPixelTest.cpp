@@ -165,6 +165,22 @@ TEST_F(ChartPixelTest, VerticalTextReadsDownwardsInItsColumn) {
     EXPECT_GT(ink.bottom - ink.top, 3 * (ink.right - ink.left));  // tall and thin
 }
 
+// A framed graph keeps its background: the frame fills nothing with the
+// brush an earlier paint left on the canvas (a red one here).
+TEST_F(ChartPixelTest, TheGraphFrameFillsNothingWithABrushLeftOnTheCanvas) {
+    TZrKovraChart chart;
+    buildChart(chart);
+    chart.IsGraphFramed = true;
+    gfx::Bitmap bmp(chart.Width, chart.Height, 0);
+    gfx::ImageCanvas canvas(bmp);
+    canvas.setBrush(gfx::Brush::solid(0x0000FF));
+    chart.Canvas = &canvas;
+    chart.Paint();
+    EXPECT_EQ(bmp.pixel(1, 1), 0u);  // the frame
+    EXPECT_EQ(bmp.pixel(5, chart.Height / 2), 0xFFFFFFu);
+    EXPECT_EQ(bmp.pixel(chart.Width - 5, 5), 0xFFFFFFu);
+}
+
 TEST_F(ChartPixelTest, AThreePaneChartPaintsWhereTheModelSays) {
     for (const bool grey : {false, true}) {
         SCOPED_TRACE(grey);

@@ -149,3 +149,50 @@ TEST_F(UserObjectPixels, APictureOfATwoPaneChartWithObjects) {
 }
 
 }  // namespace
+
+// A box keeps all four sides on its corners (its right and bottom ones were
+// once left outside the copied picture), a text arrow's box wherever its tip is.
+TEST_F(UserObjectPixels, ABoxKeepsItsFourSidesAndATextArrowsWhereverItsTipIs) {
+    {
+        gfx::Bitmap screen(800, 500, 0xFFFFFF);
+        gfx::ImageCanvas canvas(screen);
+        control.Canvas = &canvas;
+        control.Chart->Canvas = &canvas;
+        auto& b = add<TZrKovraChartBox>(520, 60, 640, 100);
+        b.IsBorder = true;
+        b.BorderColor = clBlack;
+        b.Draw();
+        EXPECT_EQ(screen.pixel(520, 80), 0u);
+        EXPECT_EQ(screen.pixel(640, 80), 0u);
+        EXPECT_EQ(screen.pixel(641, 80), 0xFFFFFFu);
+        EXPECT_EQ(screen.pixel(580, 60), 0u);
+        EXPECT_EQ(screen.pixel(580, 100), 0u);
+        control.ChartObjects.clear();
+    }
+    for (const auto [tipX, tipY] : {std::pair{460, 150}, std::pair{700, 150}, std::pair{580, 10}}) {
+        SCOPED_TRACE(std::to_string(tipX) + "," + std::to_string(tipY));
+        gfx::Bitmap screen(800, 500, 0xFFFFFF);
+        gfx::ImageCanvas canvas(screen);
+        control.Canvas = &canvas;
+        control.Chart->Canvas = &canvas;
+        auto& a = add<TZrKovraChartArrowBox>(520, 60, 640, 100);
+        a.IsFilled = true;
+        a.FilledColor = clWhite;
+        a.IsBorder = true;
+        a.BorderColor = clBlack;
+        a.BorderWidth = 1;
+        a.GetInternalEdit()->SetLines({"GDP"});
+        a.ArrowEndX = tipX, a.ArrowEndY = tipY;
+        a.Draw();
+        for (const int y : {70, 80, 90}) {
+            EXPECT_EQ(screen.pixel(520, y), 0u) << "left " << y;
+            EXPECT_EQ(screen.pixel(640, y), 0u) << "right " << y;
+        }
+        for (const int x : {540, 580, 620}) {
+            EXPECT_EQ(screen.pixel(x, 60), 0u) << "top " << x;
+            EXPECT_EQ(screen.pixel(x, 100), 0u) << "bottom " << x;
+        }
+        EXPECT_EQ(screen.pixel(580, 80), 0xFFFFFFu);  // the fill
+        control.ChartObjects.clear();
+    }
+}

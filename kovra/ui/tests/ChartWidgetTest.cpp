@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <fstream>
 
@@ -98,6 +100,48 @@ TEST_F(ChartWidget, TheWorkSpaceSizesCentresAndMakesRoomForTheSeriesBar) {
     space->FullChartIni = &ini;
     space->resize(501, 300);
     EXPECT_EQ(chart.size(), QSize(640, 320));
+}
+
+TEST_F(ChartWidget, AFullChartLargerThanTheSpaceScrollsAndASmallerOneHasNoBars) {
+    space->show();
+    space->IsFullChart = true;
+    space->resize(500, 600);
+    TZrKovraChartControlWidget& chart = *space->ChartControl();
+    QScrollBar& horz = *space->HorzScrollBar();
+    QScrollBar& vert = *space->VertScrollBar();
+    // 800 x 400 in 500 x 600: too wide, high enough even under the bar.
+    EXPECT_TRUE(horz.isVisible());
+    EXPECT_FALSE(vert.isVisible());
+    EXPECT_EQ(horz.maximum(), 800 - 500);
+    EXPECT_EQ(chart.x(), 0);
+    EXPECT_EQ(chart.y(), (600 - 400) / 2);
+    horz.setValue(120);
+    EXPECT_EQ(chart.x(), -120);
+    horz.setValue(horz.maximum());
+    EXPECT_EQ(chart.x() + chart.width(), 500);  // its right edge shows at the end
+    // Too wide and too high: both bars, each range less the other's room.
+    space->resize(500, 300);
+    ASSERT_TRUE(vert.isVisible());
+    const int bar = vert.width();
+    EXPECT_EQ(horz.maximum(), 800 - (500 - bar));
+    EXPECT_EQ(vert.maximum(), 400 - (300 - horz.height()));
+    vert.setValue(50);
+    EXPECT_EQ(chart.y(), -50);
+    // The wheel scrolls up and down.
+    QWheelEvent wheel(QPointF(10, 10), space->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(space.get(), &wheel);
+    EXPECT_GT(vert.value(), 50);
+    // Large enough again: no bars, the chart centred.
+    space->resize(1000, 700);
+    EXPECT_FALSE(horz.isVisible());
+    EXPECT_FALSE(vert.isVisible());
+    EXPECT_EQ(chart.pos(), QPoint(100, 150));
+    // Out of full-chart mode the chart always fits.
+    space->IsFullChart = false;
+    space->resize(400, 200);
+    EXPECT_FALSE(horz.isVisible());
+    EXPECT_FALSE(vert.isVisible());
 }
 
 TEST_F(ChartWidget, TheFrequencyBoxShowsTheStepsItem) {
