@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/format/UILanguage.h"
+#include "kovra/ui/ZrKovraChartDialogs.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "platform/ini/IniFile.h"
 
@@ -202,6 +203,8 @@ TZrKovraChartWorkSpace::TZrKovraChartWorkSpace(TZrKovraState* AState, const TZrK
         }
     }
     FChart = new TZrKovraChartControlWidget(AState, AUserProfile, ADefaultProfile, this);
+    // The chart's dialogs (type, titles, fonts, dates, options, axes).
+    FChart->Dialogs = &KovraChartDialogs();
 }
 
 void TZrKovraChartWorkSpace::SetControlSizeBaseResolution() {
