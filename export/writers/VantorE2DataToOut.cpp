@@ -1,6 +1,8 @@
 #include "export/writers/VantorE2DataToOut.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -76,6 +78,26 @@ std::string NumberField(double AValue, int AWidth, int ADecimals) {
             text.pop_back();
     }
     return std::string(AWidth - text.size(), ' ') + text;
+}
+
+// NumberField with four decimals, appended. Numbers whose four-decimal text
+// stays within 15 significant digits take the exact shortest conversion,
+// which gives the same text as the formatter at a fraction of its cost.
+void AppendSeriesNumber(std::string& AOut, double AValue, int AWidth) {
+    const double magnitude = std::fabs(AValue);
+    if (magnitude >= 1e11 || magnitude < 0.00005) {
+        AOut += NumberField(AValue, AWidth, 4);
+        return;
+    }
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::fixed, 4);
+    const int length = static_cast<int>(result.ptr - buffer);
+    if (length > AWidth) {
+        AOut += NumberField(AValue, AWidth, 4);
+        return;
+    }
+    AOut.append(static_cast<std::size_t>(AWidth - length), ' ');
+    AOut.append(buffer, static_cast<std::size_t>(length));
 }
 
 // "YYYYMMDD", or 8 blanks for no date (or one outside 0001-01-01 to
@@ -445,7 +467,7 @@ bool TDBF::StartOutSeries(const fs::path& ATableName, const TExportDataSet* ADat
                 // A null date is day 0 of the date scale, 1899-12-30.
                 out += DbfDate(number.value_or(0.0));
             else if (number)
-                out += NumberField(*number, f.Width, 4);
+                AppendSeriesNumber(out, *number, f.Width);
             else
                 out.append(f.Width, ' ');
         }
