@@ -2,8 +2,10 @@
 
 #include <QDialog>
 
+#include "kovra/ui/ZrKovraChartUOOption.h"
 #include "kovra/ui/ZrKovraGraphAxes.h"
 #include "kovra/ui/ZrKovraGraphDialogs.h"
+#include "kovra/ui/ZrKovraGraphSeries.h"
 
 namespace kovra {
 
@@ -44,7 +46,12 @@ bool TKovraChartDialogs::GraphFont(TZrKovraChartControl& AControl) {
     return run(dialog, AControl);
 }
 
-bool TKovraChartDialogs::GraphSeries(TZrKovraChartControl&) { return false; }
+bool TKovraChartDialogs::GraphSeries(TZrKovraChartControl& AControl) {
+    TfrmKovraGraphSeries dialog(KovraDialogParent(AControl));
+    dialog.ChartControl = &AControl;
+    dialog.UserProfile = UserProfile;
+    return run(dialog, AControl);
+}
 
 bool TKovraChartDialogs::GraphDate(TZrKovraChartControl& AControl) {
     TfrmKovraGraphDate dialog(KovraDialogParent(AControl));
@@ -73,6 +80,15 @@ bool TKovraChartDialogs::GraphAxes(TZrKovraChartControl& AControl) {
     return run(dialog, AControl);
 }
 
-bool TKovraChartDialogs::FormatObject(TZrKovraChartUserObject&) { return false; }
+bool TKovraChartDialogs::FormatObject(TZrKovraChartUserObject& AObject) {
+    QWidget* parent = AObject.Parent ? KovraDialogParent(*AObject.Parent) : nullptr;
+    TfrmKovraGraphUOOption dialog(parent);
+    dialog.UserObject = &AObject;
+    const bool ok = (Exec ? Exec(dialog) : dialog.exec()) == QDialog::Accepted;
+    if (ok && AObject.Parent)
+        if (auto* widget = dynamic_cast<TZrKovraChartControlWidget*>(AObject.Parent->Host))
+            widget->RepaintChart();
+    return ok;
+}
 
 }  // namespace kovra

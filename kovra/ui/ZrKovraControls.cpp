@@ -170,6 +170,52 @@ void TZrKovraPatternComboBox::DrawItem(gfx::Canvas& ACanvas, int AIndex, const g
     ACanvas.textOut(r.left + 2, r.top + 2, itemText(AIndex).toStdString());
 }
 
+// --- arrow heads --------------------------------------------------------------------------
+
+namespace {
+// The arrow pickers' row: a line across with heads of the given kind.
+void arrowRow(gfx::Canvas& ACanvas, const gfx::Rect& ARect, bool ASelected, bool AEnabled,
+              TZrKovraArrowHeadStyle AStyle, TZrKovraArrowHeadWidthStyle AWidth, TZrKovraArrowHeadLengthStyle ALength) {
+    ACanvas.fillRect(ARect, gfx::Brush::solid(ASelected ? kPickerHighlight : 0xFFFFFF));
+    const gfx::Color pen = ASelected ? kPickerHighlightText : AEnabled ? kPickerWindowText : kPickerBtnShadow;
+    const int m = ARect.top + (ARect.bottom - ARect.top) / 2;
+    ACanvas.setPen(gfx::Pen::solid(pen));
+    pickerLine(ACanvas, ARect.left + 4, m, ARect.right - 4, m);
+    DrawArrowHeads(ACanvas, ARect.left + 4, m, ARect.right - 4, m, ASelected ? clWhite : clBlack, AStyle, AWidth,
+                   ALength);
+}
+}  // namespace
+
+TZrKovraArrowHeadComboBox::TZrKovraArrowHeadComboBox(QWidget* AParent) : TZrKovraPickerBox(AParent) {
+    fillRows({"ahsNone", "ahsStarttoEndFilled", "ahsStartToEnd", "ahsEndtoStartFilled", "ahsEndtoStart",
+              "ashBidirectionFilled", "ashBidirection"});
+}
+
+void TZrKovraArrowHeadComboBox::DrawItem(gfx::Canvas& ACanvas, int AIndex, const gfx::Rect& ARect, bool ASelected) {
+    arrowRow(ACanvas, ARect, ASelected, isEnabled(), static_cast<TZrKovraArrowHeadStyle>(AIndex),
+             TZrKovraArrowHeadWidthStyle::shwsMiddle, TZrKovraArrowHeadLengthStyle::ahlsMiddle);
+}
+
+TZrKovraArrowHeadWidthComboBox::TZrKovraArrowHeadWidthComboBox(QWidget* AParent) : TZrKovraPickerBox(AParent) {
+    fillRows({"ahwsSmall", "shwsMiddle", "shwsBig"});
+}
+
+void TZrKovraArrowHeadWidthComboBox::DrawItem(gfx::Canvas& ACanvas, int AIndex, const gfx::Rect& ARect,
+                                              bool ASelected) {
+    arrowRow(ACanvas, ARect, ASelected, isEnabled(), TZrKovraArrowHeadStyle::ahsStartToEnd,
+             static_cast<TZrKovraArrowHeadWidthStyle>(AIndex), TZrKovraArrowHeadLengthStyle::ahlsMiddle);
+}
+
+TZrKovraArrowHeadLengthComboBox::TZrKovraArrowHeadLengthComboBox(QWidget* AParent) : TZrKovraPickerBox(AParent) {
+    fillRows({"ahhsSmall", "shhsMiddle", "shhsBig"});
+}
+
+void TZrKovraArrowHeadLengthComboBox::DrawItem(gfx::Canvas& ACanvas, int AIndex, const gfx::Rect& ARect,
+                                               bool ASelected) {
+    arrowRow(ACanvas, ARect, ASelected, isEnabled(), TZrKovraArrowHeadStyle::ahsStartToEnd,
+             TZrKovraArrowHeadWidthStyle::shwsMiddle, static_cast<TZrKovraArrowHeadLengthStyle>(AIndex));
+}
+
 // --- colours ---------------------------------------------------------------------------------
 
 namespace {
@@ -283,6 +329,27 @@ void TZrKovraLinesPreview::Paint(gfx::Canvas& ACanvas) {
     const int y0 = (height() - 1) / 2;
     for (int i = 0; i < PenWidth; ++i)
         pickerLine(ACanvas, 5, y0 + i, width() - 5, y0 + i);
+}
+
+void TZrKovraBarsPreview::Paint(gfx::Canvas& ACanvas) {
+    paintFrame(ACanvas);
+    const int left = width() / 4, top = height() / 6;
+    const gfx::Rect bar{left, top, left + width() / 2, height() - 2};
+    if (IsFilled)
+        ACanvas.fillRect(bar, gfx::Brush::solid(ColorToRGB(BarColor)));
+    if (IsBorder)
+        ACanvas.frameRect(bar, gfx::Brush::solid(ColorToRGB(BorderColor)));
+}
+
+void TZrKovraMarkersPreview::Paint(gfx::Canvas& ACanvas) {
+    paintFrame(ACanvas);
+    DrawMarker(ACanvas, MarkerStyle, width() / 2, height() / 2, PlotColor, false);
+}
+
+void TZrKovraArrowHeadPreview::Paint(gfx::Canvas& ACanvas) {
+    paintFrame(ACanvas);
+    const int y = (height() - LineWidth) / 2;
+    DrawArrowLine(ACanvas, 5, y, width() - 5, y, LineColor, LineWidth, LineStyle, Style, WidthStyle, LengthStyle);
 }
 
 void TZrKovraBoxPreview::Paint(gfx::Canvas& ACanvas) {

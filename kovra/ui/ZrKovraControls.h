@@ -78,6 +78,36 @@ public:
     void DrawItem(gfx::Canvas& ACanvas, int AIndex, const gfx::Rect& ARect, bool ASelected) override;
 };
 
+class TZrKovraArrowHeadComboBox : public TZrKovraPickerBox {
+public:
+    explicit TZrKovraArrowHeadComboBox(QWidget* AParent = nullptr);
+    TZrKovraArrowHeadStyle ArrowHeadStyle() const {
+        return static_cast<TZrKovraArrowHeadStyle>(std::max(0, currentIndex()));
+    }
+    void SetArrowHeadStyle(TZrKovraArrowHeadStyle AValue) { setCurrentIndex(static_cast<int>(AValue)); }
+    void DrawItem(gfx::Canvas& ACanvas, int AIndex, const gfx::Rect& ARect, bool ASelected) override;
+};
+
+class TZrKovraArrowHeadWidthComboBox : public TZrKovraPickerBox {
+public:
+    explicit TZrKovraArrowHeadWidthComboBox(QWidget* AParent = nullptr);
+    TZrKovraArrowHeadWidthStyle ArrowHeadWidthStyle() const {
+        return static_cast<TZrKovraArrowHeadWidthStyle>(std::max(0, currentIndex()));
+    }
+    void SetArrowHeadWidthStyle(TZrKovraArrowHeadWidthStyle AValue) { setCurrentIndex(static_cast<int>(AValue)); }
+    void DrawItem(gfx::Canvas& ACanvas, int AIndex, const gfx::Rect& ARect, bool ASelected) override;
+};
+
+class TZrKovraArrowHeadLengthComboBox : public TZrKovraPickerBox {
+public:
+    explicit TZrKovraArrowHeadLengthComboBox(QWidget* AParent = nullptr);
+    TZrKovraArrowHeadLengthStyle ArrowHeadLengthStyle() const {
+        return static_cast<TZrKovraArrowHeadLengthStyle>(std::max(0, currentIndex()));
+    }
+    void SetArrowHeadLengthStyle(TZrKovraArrowHeadLengthStyle AValue) { setCurrentIndex(static_cast<int>(AValue)); }
+    void DrawItem(gfx::Canvas& ACanvas, int AIndex, const gfx::Rect& ARect, bool ASelected) override;
+};
+
 // The colour picker: system colours, a few plain ones and a custom colour
 // through the colour dialog; it starts at "none".
 class TZrKovraColorComboBox : public QComboBox {
@@ -118,6 +148,35 @@ public:
     TColor PenColor = clBlack;
     int PenWidth = 1;
     TPenStyle PenStyle = TPenStyle::psSolid;
+    void Paint(gfx::Canvas& ACanvas) override;
+};
+
+class TZrKovraBarsPreview : public TZrKovraPreview {
+public:
+    using TZrKovraPreview::TZrKovraPreview;
+    TColor BarColor = clBlack;
+    bool IsFilled = true, IsBorder = true;
+    TColor BorderColor = clBlack;
+    void Paint(gfx::Canvas& ACanvas) override;
+};
+
+class TZrKovraMarkersPreview : public TZrKovraPreview {
+public:
+    using TZrKovraPreview::TZrKovraPreview;
+    TColor PlotColor = clBlack;
+    TZrKovraMarkerStyle MarkerStyle = TZrKovraMarkerStyle::ptsSquare;
+    void Paint(gfx::Canvas& ACanvas) override;
+};
+
+class TZrKovraArrowHeadPreview : public TZrKovraPreview {
+public:
+    using TZrKovraPreview::TZrKovraPreview;
+    TZrKovraArrowHeadStyle Style = TZrKovraArrowHeadStyle::ahsNone;
+    TZrKovraArrowHeadWidthStyle WidthStyle = TZrKovraArrowHeadWidthStyle::ahwsSmall;
+    TZrKovraArrowHeadLengthStyle LengthStyle = TZrKovraArrowHeadLengthStyle::ahlsSmall;
+    int LineWidth = 1;
+    TColor LineColor = clBlack;
+    TPenStyle LineStyle = TPenStyle::psSolid;
     void Paint(gfx::Canvas& ACanvas) override;
 };
 

@@ -161,6 +161,8 @@ TfrmKovraGraphAxes::TfrmKovraGraphAxes(QWidget* AParent) : TKovraChartDialogBase
     EdMax = new QLineEdit(GBLimits);
     EdMax->setObjectName("EdMax");
     chkMaxAuto = box(GBLimits, "chkMaxAuto");
+    LblMin->setBuddy(EdMin);
+    LblMax->setBuddy(EdMax);
     lim->addWidget(LblMin, 0, 0);
     lim->addWidget(EdMin, 0, 1);
     lim->addWidget(chkMinAuto, 0, 2);

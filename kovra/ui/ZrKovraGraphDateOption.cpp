@@ -81,6 +81,9 @@ TfrmKovraGraphDate::TfrmKovraGraphDate(QWidget* AParent) : QDialog(AParent) {
     row->addWidget(BtnOK);
     row->addWidget(BtnCancel);
     v->addLayout(row);
+    LblFormat->setBuddy(LBDFormats);
+    lbltemplate->setBuddy(EdFormat);
+    LblFrequency->setBuddy(FrequencyComboBox);
     connect(LBDFormats, &QListWidget::currentRowChanged, this, [this] { LBDFormatsClick(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         BtnOKClick();

@@ -369,6 +369,7 @@ TfrmKovraGraphFont::TfrmKovraGraphFont(QWidget* AParent) : TKovraChartDialogBase
     g->addWidget(LBLDesc, 4, 0);
     g->addWidget(LBDesc, 5, 0, 1, 2);
     g->addWidget(CBApplyToNewGraph, 6, 0, 1, 2);
+    LBLElements->setBuddy(LBElements);
     placeButtons(content);
     connect(LBElements, &QListWidget::currentRowChanged, this, [this] { LBElementsClick(); });
     connect(BtnDefine, &QPushButton::clicked, this, [this] { BtnDefineClick(); });
@@ -571,6 +572,8 @@ TfrmKovraDataFormat::TfrmKovraDataFormat(QWidget* AParent) : QDialog(AParent) {
     g->addWidget(CBUFA, 4, 0, 1, 2);
     g->addWidget(BtnOK, 5, 0);
     g->addWidget(BtnCancel, 5, 1);
+    LblType->setBuddy(LBType);
+    LBDecimals->setBuddy(SEDecimals);
     connect(LBType, &QListWidget::currentRowChanged, this, [this] { LBTypeClick(); });
     connect(SEDecimals, &QSpinBox::valueChanged, this,
             [this](int AValue) { Decimals = static_cast<std::uint8_t>(AValue); });
