@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -72,7 +73,8 @@ TEST(Pickers, SelectionsOutsideTheirRowsLeaveTheSelection) {
     fonts.SetFontName(first);
     EXPECT_EQ(fonts.FontName(), first);
     std::string other = first;
-    std::transform(other.begin(), other.end(), other.begin(), [](char c) { return c ^ 0x20; });
+    std::transform(other.begin(), other.end(), other.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::isalpha(c) ? c ^ 0x20 : c); });
     if (other != first && !fonts.findItems(QString::fromStdString(other), Qt::MatchExactly).size()) {
         fonts.SetFontName(other);
         EXPECT_EQ(fonts.FontName(), first);
@@ -114,10 +116,25 @@ TEST(Pickers, RowsAndPreviewsOnTheRecordingCanvas) {
     box.PatternStyle = TZrKovraPatternStyle::psGrid;
     c.clear();
     box.Paint(c);
-    // The white background, its frame and the box's border; no fill or hatch.
-    for (const gfx::RecordedOp& op : c.ops())
-        if (op.kind == gfx::OpKind::FillRect || op.kind == gfx::OpKind::Blit)
-            EXPECT_TRUE(op.rect == (gfx::Rect{0, 0, 79, 59}) || op.brush.color == 0) << op.rect.left;
+    // The white ground and its frame, then the box's four border lines at
+    // (20, 10)-(60, 58); no fill, no hatch.
+    const auto fillsOf = [](const gfx::RecordingCanvas& ACanvas) {
+        return ACanvas.opsOf(gfx::OpKind::FillRect).size() + ACanvas.opsOf(gfx::OpKind::Blit).size();
+    };
+    const std::size_t fills = fillsOf(c);
+    gfx::RecordingCanvas ground(200, 100);
+    box.IsBorder = false;
+    box.Paint(ground);
+    box.IsBorder = true;
+    EXPECT_EQ(fills, fillsOf(ground));
+    EXPECT_TRUE(axesLines(ground).empty());
+    EXPECT_EQ(axesLines(c),
+              (std::vector<std::pair<gfx::Point, gfx::Point>>{
+                  {{20, 10}, {60, 10}}, {{20, 58}, {60, 58}}, {{20, 10}, {20, 58}}, {{60, 10}, {60, 58}}}));
+    box.IsFilled = true;
+    c.clear();
+    box.Paint(c);
+    EXPECT_GT(fillsOf(c), fills);
 }
 
 class AxesPreview : public ::testing::Test {
