@@ -80,24 +80,31 @@ std::string NumberField(double AValue, int AWidth, int ADecimals) {
     return std::string(AWidth - text.size(), ' ') + text;
 }
 
-// NumberField with four decimals, appended. Numbers whose four-decimal text
-// stays within 15 significant digits take the exact shortest conversion,
-// which gives the same text as the formatter at a fraction of its cost.
+// NumberField with four decimals, appended without the formatter's
+// allocations. The formatter rounds the number's 15 significant digits half
+// away from zero; the exact conversion rounds the number itself. The two
+// agree unless the fifth decimal lies next to a half, where the slow path
+// decides.
 void AppendSeriesNumber(std::string& AOut, double AValue, int AWidth) {
     const double magnitude = std::fabs(AValue);
-    if (magnitude >= 1e11 || magnitude < 0.00005) {
+    if (!(magnitude >= 1e-4 && magnitude < 1e11)) {
         AOut += NumberField(AValue, AWidth, 4);
         return;
     }
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::fixed, 4);
-    const int length = static_cast<int>(result.ptr - buffer);
-    if (length > AWidth) {
+    const double scaled = magnitude * 1e4;
+    if (std::fabs(scaled - std::floor(scaled) - 0.5) < magnitude * 1e-9 + 1e-6) {
         AOut += NumberField(AValue, AWidth, 4);
         return;
     }
-    AOut.append(static_cast<std::size_t>(AWidth - length), ' ');
-    AOut.append(buffer, static_cast<std::size_t>(length));
+    char text[40];
+    const char* end = std::to_chars(text, text + sizeof text, AValue, std::chars_format::fixed, 4).ptr;
+    const int n = static_cast<int>(end - text);
+    if (n > AWidth) {
+        AOut += NumberField(AValue, AWidth, 4);
+        return;
+    }
+    AOut.append(static_cast<std::size_t>(AWidth - n), ' ');
+    AOut.append(text, static_cast<std::size_t>(n));
 }
 
 // "YYYYMMDD", or 8 blanks for no date (or one outside 0001-01-01 to

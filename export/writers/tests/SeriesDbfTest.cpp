@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -116,6 +118,35 @@ TEST(SeriesDbf, FieldsByTheirTypesNamesAndTexts) {
     EXPECT_EQ(r2[39], '.');
     EXPECT_EQ(r2.substr(43, 8), "18991230");
     EXPECT_EQ(r2.substr(51), std::string(255, ' '));
+}
+
+TEST(SeriesDbf, NumbersReadAsTheFormattersFourDecimals) {
+    std::vector<double> values{1.00005,        -1.00005,          2.5,  9999.99995, 1234.56785,
+                               99999999999.99, 99999999999.99999, 1e11, 0.00005,    0.5,
+                               -0.00004,       12.34565,          1.0,  -7.77775};
+    std::uint64_t seed = 7;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = double(seed >> 11) / double(1ULL << 53);
+        const int scale = int((seed >> 3) % 12);
+        values.push_back((seed & 1 ? -1 : 1) * mantissa * std::pow(10.0, scale));
+        // Exact ties at the fifth decimal.
+        values.push_back(double(i) + 0.00005 + double(i % 10) * 0.0001);
+    }
+    TExportDataSet ds;
+    ds.AddField("V", ftFloat);
+    for (double v : values)
+        ds.AppendRecord({v});
+    testkit::TempDir dir("sdbf");
+    ASSERT_TRUE(TDBF().StartOutSeries(dir / "v", &ds));
+    const std::string bytes = dir.read("v.DBF");
+    for (std::size_t r = 0; r < values.size(); ++r) {
+        std::string want = core::format::FormatFixed(values[r], 4);
+        if (want.size() > 16)
+            want.resize(16);
+        want.insert(0, 16 - want.size(), ' ');
+        EXPECT_EQ(bytes.substr(65 + r * 17 + 1, 16), want) << values[r];
+    }
 }
 
 TEST(SeriesDbf, WithoutRowsTheHeaderAloneWithoutFieldsNothing) {
