@@ -240,16 +240,24 @@ TEST(ObjectFormat, ANinePointFontKeepsItsSizeAndTypingScrollsTheFontList) {
     EXPECT_EQ(dialog.Pages->currentWidget(), dialog.TBFont);
     EXPECT_FALSE(dialog.Pages->isTabVisible(dialog.Pages->indexOf(dialog.TBLine)));
     EXPECT_TRUE(dialog.LBFontSize->selectedItems().isEmpty());
-    // The first family that starts with "ar" in any case.
+    // The first family that starts with "ar" in any case (where no family
+    // does, the first two letters of one a third down, in the other case).
+    QListWidget& fonts = *dialog.FFontNameListBox;
+    ASSERT_GT(fonts.count(), 1);
+    QString prefix = "ar";
+    if (fonts.findItems(prefix, Qt::MatchStartsWith).isEmpty()) {
+        prefix = fonts.item(fonts.count() / 3)->text().left(2);
+        prefix = prefix == prefix.toLower() ? prefix.toUpper() : prefix.toLower();
+    }
     int expected = -1;
-    for (int i = 0; i < dialog.FFontNameListBox->count() && expected < 0; ++i)
-        if (dialog.FFontNameListBox->item(i)->text().startsWith("ar", Qt::CaseInsensitive))
+    for (int i = 0; i < fonts.count() && expected < 0; ++i)
+        if (fonts.item(i)->text().startsWith(prefix, Qt::CaseInsensitive))
             expected = i;
+    ASSERT_GE(expected, 0);
     dialog.EdFontName->setFocus();
-    QTest::keyClicks(dialog.EdFontName, "ar");
-    EXPECT_TRUE(dialog.FFontNameListBox->selectedItems().isEmpty());
-    if (expected >= 0)
-        EXPECT_EQ(dialog.FFontNameListBox->row(dialog.FFontNameListBox->itemAt(2, 2)), expected);
+    QTest::keyClicks(dialog.EdFontName, prefix);
+    EXPECT_TRUE(fonts.selectedItems().isEmpty());
+    EXPECT_EQ(fonts.row(fonts.itemAt(2, 2)), expected) << prefix.toStdString();
     dialog.BtnOK->click();
     EXPECT_EQ(text.Font.Size, 9);
     EXPECT_EQ(text.Font.Name, "DejaVu Sans");
