@@ -1,5 +1,7 @@
 // The export writers at the sizes of a full quotation export: CSV and DBF of
-// 65,000 rows of 12 columns (three texts, nine numbers with some nulls),
+// 65,000 rows of 12 columns (three texts, nine numbers with some nulls), the
+// series layout of the DBF at 100 fields of 5,000 rows beside the bare write
+// of its bytes,
 // and the grid export of 5,000 rows of 30 columns to an .xls file. Beside
 // the grid export, the workbook writer alone on the same cells in the same
 // run: what the export adds on top of it.
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "bench/BenchFolder.h"
+#include "export/writers/ExportFiles.h"
 #include "export/writers/VantorE2DataToOut.h"
 #include "export/writers/uZrExcelExport.h"
 #include "export/xls/CFile.h"
@@ -90,6 +93,64 @@ void BM_Dbf65000x12(benchmark::State& state) {
         TDBF().StartOutByArray(Folder() / "quotes.dbf", PlainTable());
 }
 BENCHMARK(BM_Dbf65000x12)->Unit(benchmark::kMillisecond);
+
+// --- the series layout -----------------------------------------------------------
+
+// The economic database's series table: a date field and 99 series, 5,000
+// observations, every eleventh value missing.
+constexpr int kSeriesFields = 100;
+constexpr int kSeriesRows = 5000;
+
+const TExportDataSet& SeriesData() {
+    static const TExportDataSet ds = [] {
+        TExportDataSet d;
+        d.AddField("Date", ftDate);
+        for (int k = 1; k < kSeriesFields; ++k)
+            d.AddField("S" + std::to_string(k), ftFloat);
+        for (int r = 0; r < kSeriesRows; ++r) {
+            std::vector<TExportValue> values;
+            values.emplace_back(TDateValue{40000.0 + r});
+            for (int k = 1; k < kSeriesFields; ++k)
+                values.emplace_back((r + k) % 11 == 0 ? TExportValue(TNullValue{})
+                                                      : TExportValue(r * 1.25 + k * 1000.0 - 3.5));
+            d.AppendRecord(std::move(values));
+        }
+        return d;
+    }();
+    return ds;
+}
+
+void CheckSeriesOnce() {
+    static const bool checked = [] {
+        TDBF().StartOutSeries(Folder() / "series-check", &SeriesData());
+        const auto table = platform::file::readFile(Folder() / "series-check.DBF", 1 << 28);
+        const std::size_t head = 32 * kSeriesFields + 33, record = 1 + 8 + 99 * 16;
+        // The last record: 14 March 2023 (day 44999), then S1 = 4999 *
+        // 1.25 + 1000 - 3.5.
+        if (!table || table->size() != head + kSeriesRows * record + 1 || xls::bytes::Get32(*table, 4) != kSeriesRows ||
+            table->compare(head + (kSeriesRows - 1) * record, 25, " 20230314       7245.2500") != 0)
+            Fail("the series DBF does not read back right");
+        return true;
+    }();
+    (void)checked;
+}
+
+void BM_SeriesDbf100x5000(benchmark::State& state) {
+    CheckSeriesOnce();
+    for (auto _ : state)
+        TDBF().StartOutSeries(Folder() / "series", &SeriesData());
+}
+BENCHMARK(BM_SeriesDbf100x5000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same bytes written whole through the same temporary
+// file, with nothing to format.
+void BM_SeriesDbfBytesOnly(benchmark::State& state) {
+    CheckSeriesOnce();
+    const auto bytes = platform::file::readFile(Folder() / "series-check.DBF", 1 << 28);
+    for (auto _ : state)
+        WriteWholeFile(Folder() / "series-bytes.DBF", *bytes);
+}
+BENCHMARK(BM_SeriesDbfBytesOnly)->Unit(benchmark::kMillisecond);
 
 // --- the grid export -------------------------------------------------------------
 

@@ -182,6 +182,9 @@ protected:
     void WalkTheEconomicChart();
     // A graph file opened through the menu and the file dialog.
     void WalkAGraphFile();
+    void WalkTheChartDialogs();
+    // Opens the chart's menu at (AX, AY) and picks the entry of that caption.
+    void ChartMenuEntry(int AX, int AY, const std::string& ACaption);
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1460,6 +1463,9 @@ void Tour::WalkTheEconomicChart() {
             return tree && tree->has("focus");
         });
     }
+    // The dialogs on the loaded series' chart, before a graph file opens
+    // a page of its own.
+    WalkTheChartDialogs();
     WalkAGraphFile();
 }
 
@@ -1582,6 +1588,148 @@ void Tour::WalkAGraphFile() {
             return tree && tree->has("focus");
         });
     }
+}
+
+// The chart's dialogs from its menu: the graph type turns the line into
+// stacked bars, the axes dialog reverses the left axis; the user's kovra.ini
+// files stay as they were (no "default" box was ticked).
+void Tour::ChartMenuEntry(int AX, int AY, const std::string& ACaption) {
+    // A left click first: with a drawing object selected the right button
+    // opens the object's menu instead.
+    display->Click(AX, AY);
+    display->Click(AX, AY, 3);
+    const Screen menu = Step("kovra-chart-menu", [&](const Screen& s) {
+        const ScreenEntry* m = s.window("QMenu");
+        return m && ItemBelow(s, *m, ACaption);
+    });
+    const ScreenEntry* m = menu.window("QMenu");
+    ASSERT_TRUE(m) << menu.raw();
+    // The keys pass over disabled entries.
+    int downs = 0;
+    bool found = false;
+    for (int c : m->children) {
+        const ScreenEntry& e = menu.entries()[std::size_t(c)];
+        if (e.kind != "item" || e.has("disabled"))
+            continue;
+        ++downs;
+        if (e.text == ACaption) {
+            found = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(found) << menu.raw();
+    // The pointer leaves the menu, which then has no entry under it.
+    display->Move(m->rect.left - 40, m->rect.top - 40);
+    for (int k = 0; k < downs; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+}
+
+void Tour::WalkTheChartDialogs() {
+    const auto iniFiles = [this] {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(rig.UserFolder(), error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->path().filename() == "kovra.ini") {
+                std::ifstream in(it->path(), std::ios::binary);
+                files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return files;
+    };
+    const auto before = iniFiles();
+    const auto widgetOf = [](const Screen& s, const char* AClass, const char* AWindow,
+                             const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window(AWindow);
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", AClass))
+            if (b->text == AText)
+                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return b;
+        return nullptr;
+    };
+    Screen s = Step("kovra-chart-dialogs", [](const Screen& s) {
+        return WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage") != nullptr;
+    });
+    const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+    ASSERT_TRUE(chart) << s.raw();
+    const apptest::ScreenRect plot = chart->rect;
+    // Away from the text object the walk drew at a third of the chart.
+    const int x = plot.left + plot.width() * 3 / 4, y = plot.top + plot.height() * 3 / 4;
+    const auto darkShare = [&](const std::filesystem::path& APicture) {
+        const QImage shot(QString::fromStdString(APicture.string()));
+        const apptest::ScreenRect inner{plot.left + plot.width() / 10, plot.top + plot.height() / 10,
+                                        plot.right - plot.width() / 10, plot.bottom - plot.height() / 5};
+        return 1.0 - ColourShare(shot, inner, 0xFFFFFF);
+    };
+    const auto pictures = testkit::binDir().parent_path();
+    display->Screenshot(pictures / "kovra-graph-line.png");
+    const double lineInk = darkShare(pictures / "kovra-graph-line.png");
+
+    ChartMenuEntry(x, y, "图形类型");
+    if (HasFatalFailure())
+        return;
+    s = Step("kovra-graph-type", [&](const Screen& s) {
+        return widgetOf(s, "QRadioButton", "TfrmKovraSelGraphType", "多层柱状图") != nullptr;
+    });
+    const ScreenEntry* stacked = widgetOf(s, "QRadioButton", "TfrmKovraSelGraphType", "多层柱状图");
+    ASSERT_TRUE(stacked) << s.raw();
+    display->Click(stacked->rect.centreX(), stacked->rect.centreY());
+    const ScreenEntry* ok = widgetOf(s, "QPushButton", "TfrmKovraSelGraphType", "确定(&O)");
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    s = Step("kovra-graph-stacked", [](const Screen& s) { return !s.window("TfrmKovraSelGraphType"); });
+    display->Screenshot(pictures / "kovra-graph-stacked.png");
+    // The bars fill the plot where the line only crossed it.
+    const double barInk = darkShare(pictures / "kovra-graph-stacked.png");
+    EXPECT_GT(barInk, lineInk + 0.15) << lineInk << " -> " << barInk;
+
+    ChartMenuEntry(x, y, "轴选项");
+    if (HasFatalFailure())
+        return;
+    s = Step("kovra-graph-axes", [&](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmKovraGraphAxes");
+        return w && ItemBelow(s, *w, "刻度");
+    });
+    const ScreenEntry* axes = s.window("TfrmKovraGraphAxes");
+    ASSERT_TRUE(axes) << s.raw();
+    const ScreenEntry* scales = ItemBelow(s, *axes, "刻度");
+    ASSERT_TRUE(scales) << s.raw();
+    display->Click(scales->rect.centreX(), scales->rect.centreY());
+    s = Step("kovra-graph-axes-scales",
+             [&](const Screen& s) { return widgetOf(s, "QCheckBox", "TfrmKovraGraphAxes", "反向") != nullptr; });
+    const ScreenEntry* reversed = widgetOf(s, "QCheckBox", "TfrmKovraGraphAxes", "反向");
+    ASSERT_TRUE(reversed) << s.raw();
+    display->Click(reversed->rect.left + 8, reversed->rect.centreY());
+    display->Screenshot(pictures / "kovra-graph-axes-dialog.png");
+    ok = widgetOf(s, "QPushButton", "TfrmKovraGraphAxes", "确定(&O)");
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    // The left axis grows downwards: its labels rise from the top.
+    const auto leftLabels = [](const Screen& s, const ScreenEntry& AChart) {
+        std::vector<std::pair<int, double>> labels;
+        for (const ScreenEntry* t : s.textEntries(AChart)) {
+            if (t->rect.left > AChart.rect.left + AChart.rect.width() / 8 || t->text.empty())
+                continue;
+            char* end = nullptr;
+            const double v = std::strtod(t->text.c_str(), &end);
+            if (end && *end == '\0')
+                labels.push_back({t->rect.top, v});
+        }
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    };
+    s = Step("kovra-graph-reversed", [&](const Screen& s) {
+        const ScreenEntry* c = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+        if (s.window("TfrmKovraGraphAxes") || !c)
+            return false;
+        const auto labels = leftLabels(s, *c);
+        return labels.size() >= 3 && labels.front().second < labels.back().second;
+    });
+    display->Screenshot(pictures / "kovra-graph-dialogs.png");
+    EXPECT_EQ(iniFiles(), before);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "export/writers/VantorE2DataToOut.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -48,6 +50,8 @@ struct TDbfFieldDef {
 
 constexpr int kDbfNameBytes = 10;
 constexpr int kDbfMaxWidth = 254;
+// The series layout's text fields: the one-byte length's whole range.
+constexpr int kSeriesTextWidth = 255;
 // The header's 16-bit sizes bound the number of fields and the record.
 constexpr std::size_t kDbfMaxHeader = 0xFFFF;
 
@@ -76,6 +80,33 @@ std::string NumberField(double AValue, int AWidth, int ADecimals) {
     return std::string(AWidth - text.size(), ' ') + text;
 }
 
+// NumberField with four decimals, appended without the formatter's
+// allocations. The formatter rounds the number's 15 significant digits half
+// away from zero; the exact conversion rounds the number itself. The two
+// agree unless the fifth decimal lies next to a half, where the slow path
+// decides.
+void AppendSeriesNumber(std::string& AOut, double AValue, int AWidth) {
+    const double magnitude = std::fabs(AValue);
+    if (!(magnitude >= 1e-4 && magnitude < 1e11)) {
+        AOut += NumberField(AValue, AWidth, 4);
+        return;
+    }
+    const double scaled = magnitude * 1e4;
+    if (std::fabs(scaled - std::floor(scaled) - 0.5) < magnitude * 1e-9 + 1e-6) {
+        AOut += NumberField(AValue, AWidth, 4);
+        return;
+    }
+    char text[40];
+    const char* end = std::to_chars(text, text + sizeof text, AValue, std::chars_format::fixed, 4).ptr;
+    const int n = static_cast<int>(end - text);
+    if (n > AWidth) {
+        AOut += NumberField(AValue, AWidth, 4);
+        return;
+    }
+    AOut.append(static_cast<std::size_t>(AWidth - n), ' ');
+    AOut.append(text, static_cast<std::size_t>(n));
+}
+
 // "YYYYMMDD", or 8 blanks for no date (or one outside 0001-01-01 to
 // 9999-12-31).
 std::string DbfDate(std::optional<double> AValue) {
@@ -84,7 +115,13 @@ std::string DbfDate(std::optional<double> AValue) {
     return core::format::FormatDateTime("yyyymmdd", *AValue);
 }
 
-std::string DbfHeader(const std::vector<TDbfFieldDef>& AFields, std::uint32_t ARecordCount, TDateTime AToday) {
+// What a descriptor's bytes 12-13 hold: the field's offset in the record, or
+// the series layout's 1 for the first field and its own length + 1 for the
+// others (nothing reads them back; the layout keeps them byte for byte).
+enum class TDbfFieldPos { Offset, SeriesLength };
+
+std::string DbfHeader(const std::vector<TDbfFieldDef>& AFields, std::uint32_t ARecordCount, TDateTime AToday,
+                      TDbfFieldPos APos = TDbfFieldPos::Offset) {
     std::size_t recordLength = 1;
     for (const TDbfFieldDef& f : AFields)
         recordLength += f.Width;
@@ -111,8 +148,10 @@ std::string DbfHeader(const std::vector<TDbfFieldDef>& AFields, std::uint32_t AR
         name.resize(11, '\0');
         out += name;
         out += f.Type;
-        // The field's offset in the record.
-        Append16(out, position);
+        if (APos == TDbfFieldPos::Offset)
+            Append16(out, position);
+        else
+            Append16(out, static_cast<std::uint16_t>(&f == &AFields.front() ? 1 : f.Width + 1));
         Append16(out, 0);
         out += static_cast<char>(f.Width);
         out += static_cast<char>(f.Decimals);
@@ -396,6 +435,54 @@ bool TPelmoDBF::StartOut(const std::string& ATableName, const TExportDataSet* AD
     }
     out += '\x1A';
     WriteWholeFile(WithExtension(fs::path(ATableName), ".DBF"), out);
+    return true;
+}
+
+bool TDBF::StartOutSeries(const fs::path& ATableName, const TExportDataSet* ADataSet) {
+    if (!ADataSet || ATableName.empty() || ADataSet->FieldCount() == 0)
+        return false;
+    std::vector<TDbfFieldDef> fields;
+    std::vector<int> source;
+    for (int k = 0; k < ADataSet->FieldCount(); ++k) {
+        std::optional<TDbfFieldDef> def = DbfFieldOf(ADataSet->Fields(k), TBcdWidth::Fixed);
+        if (!def)
+            continue;
+        // A text field takes its declared size up to the one-byte length.
+        if (def->Type == 'C')
+            def->Width = std::clamp(ADataSet->Fields(k).Size, 1, kSeriesTextWidth);
+        fields.push_back(*def);
+        source.push_back(k);
+    }
+    const int records = ADataSet->RecordCount();
+    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday(),
+                                TDbfFieldPos::SeriesLength);
+    std::size_t recordLength = 1;
+    for (const TDbfFieldDef& f : fields)
+        recordLength += f.Width;
+    out.reserve(out.size() + static_cast<std::size_t>(records) * recordLength + 1);
+    for (int r = 0; r < records; ++r) {
+        out += ' ';
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const TDbfFieldDef& f = fields[i];
+            const TExportValue& v = ADataSet->Value(r, source[i]);
+            if (f.Type == 'C') {
+                out += FixedCp936(ValueText(v), f.Width, false);
+                continue;
+            }
+            const auto number = ValueNumber(v);
+            if (f.Type == 'D')
+                // A null date is day 0 of the date scale, 1899-12-30.
+                out += DbfDate(number.value_or(0.0));
+            else if (number)
+                AppendSeriesNumber(out, *number, f.Width);
+            else
+                out.append(f.Width, ' ');
+        }
+        if (OnProcessEvent)
+            OnProcessEvent(r + 1, records);
+    }
+    out += '\x1A';
+    WriteWholeFile(WithExtension(ATableName, ".DBF"), out);
     return true;
 }
 

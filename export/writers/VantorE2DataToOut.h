@@ -62,6 +62,14 @@ public:
     // name or any field to write.
     bool StartOut(const std::filesystem::path& ATableName, const TExportDataSet* ADataSet,
                   const std::vector<std::string>& AFieldList);
+    // The economic database's series layout: every field of a kind a table
+    // holds, in field order, to the name with the extension ".DBF". Names
+    // cut to 10 bytes; texts as they are, padded or cut to their size (at
+    // most 255 bytes, never inside a character); numbers of every kind with
+    // four decimals right-aligned in 16 (20 for BCD) bytes, blank when null;
+    // dates "YYYYMMDD", a null date 1899-12-30. No rows gives the header
+    // alone. False without a data set, a name or any field.
+    bool StartOutSeries(const std::filesystem::path& ATableName, const TExportDataSet* ADataSet);
 };
 
 // The report centre's dBASE III writer: every field of a data set whose kind

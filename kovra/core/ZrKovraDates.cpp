@@ -137,13 +137,24 @@ std::string FormatDateByFreq(TZrKovraFreqType AFreq, int ADate) {
                                         core::format::UIFormatSettings());
 }
 
+namespace {
+const char* const kDateLabelCn[18] = {"<缺省>", "yyyy", "yy",       "yyyy-MM",   "yy-MM",    "yy-mmm",
+                                      "mm-dd",  "yy-M", "",         "yy-mmm-dd", "yy-mm-dd", "ddd",
+                                      "",       "mmm",  "yy-mmm-d", "mmm-d",     "yyyy-mmm", "d"};
+const char* const kDateLabelEn[18] = {"<Default>", "yyyy", "yy",       "yyyy/MM",   "MM/yy",    "mmm-yy",
+                                      "mmmm-yy",   "M-yy", "",         "dd-mmm-yy", "dd-mm-yy", "ddd",
+                                      "",          "mmm",  "d-mmm-yy", "d-mmm",     "mmm-yyyy", "d"};
+}  // namespace
+
+std::string DateLabelPattern(int AIndex) {
+    if (AIndex < 0 || AIndex > 17)
+        AIndex = 0;
+    return isChinese() ? kDateLabelCn[AIndex] : kDateLabelEn[AIndex];
+}
+
 std::string FormatDateLabel(int AIndex, int ADay) {
-    static const char* const cn[18] = {"<缺省>", "yyyy", "yy",       "yyyy-MM",   "yy-MM",    "yy-mmm",
-                                       "mm-dd",  "yy-M", "",         "yy-mmm-dd", "yy-mm-dd", "ddd",
-                                       "",       "mmm",  "yy-mmm-d", "mmm-d",     "yyyy-mmm", "d"};
-    static const char* const en[18] = {"<Default>", "yyyy", "yy",       "yyyy/MM",   "MM/yy",    "mmm-yy",
-                                       "mmmm-yy",   "M-yy", "",         "dd-mmm-yy", "dd-mm-yy", "ddd",
-                                       "",          "mmm",  "d-mmm-yy", "d-mmm",     "mmm-yyyy", "d"};
+    const auto& cn = kDateLabelCn;
+    const auto& en = kDateLabelEn;
     if (AIndex < 0 || AIndex > 17)
         AIndex = 0;
     const bool chinese = isChinese();

@@ -23,6 +23,10 @@ std::string GetDateFormatByFreq(TZrKovraFreqType AFreq, bool AIsShort);
 std::string FormatDateByFreq(TZrKovraFreqType AFreq, int ADate);
 // The label of style AIndex (0..17, others count as 0) in the interface language.
 std::string FormatDateLabel(int AIndex, int ADay);
+inline constexpr int kDateLabelStyles = 18;
+// The format pattern of label style AIndex in the interface language (the
+// automatic style's name for 0; empty for the quarter and week styles).
+std::string DateLabelPattern(int AIndex);
 TZrKovraFreqType ChartFreqToFreqType(TZrKovraChartFreqType ACF);
 TZrKovraChartFreqType FreqTypeToChartFreq(TZrKovraFreqType AFreq);
 int GetPeriodsPerYear(TZrKovraFreqType AFreq);

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "core/format/UILanguage.h"
+#include "kovra/ui/ZrKovraChartDialogs.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "platform/ini/IniFile.h"
 
@@ -215,6 +216,8 @@ TZrKovraChartWorkSpace::TZrKovraChartWorkSpace(TZrKovraState* AState, const TZrK
     FVert->hide();
     connect(FHorz, &QScrollBar::valueChanged, this, [this] { CenterChartControl(); });
     connect(FVert, &QScrollBar::valueChanged, this, [this] { CenterChartControl(); });
+    // The chart's dialogs (type, titles, fonts, dates, options, axes).
+    FChart->Dialogs = &KovraChartDialogs();
 }
 
 void TZrKovraChartWorkSpace::SetControlSizeBaseResolution() {

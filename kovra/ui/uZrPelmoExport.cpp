@@ -1,0 +1,111 @@
+#include "kovra/ui/uZrPelmoExport.h"
+
+#include <filesystem>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "export/writers/ExportHost.h"
+#include "export/writers/VantorE2DataToOut.h"
+#include "export/writers/uZrDSWriteToExcelFile.h"
+#include "kovra/chart/ZrKovraChartControl.h"
+
+namespace kovra {
+
+bool TPelmoDBF::StartOut(const std::string& ATableName, const exportwriters::TExportDataSet* ADataSet) {
+    if (ATableName.empty() || !ADataSet || ADataSet->FieldCount() == 0)
+        return false;
+    std::string name = ATableName;
+    ChangeFileExtension(name, ".DBF");
+    exportwriters::TDBF writer;
+    writer.Today = Today;
+    writer.OnProcessEvent = OnProcessEvent;
+    return writer.StartOutSeries(std::filesystem::path(name), ADataSet);
+}
+
+void TPelmoExport::ExportToExcel(TKovraExportContent AContent, const std::string& AFileName,
+                                 TExportTitleOption3* ATitleOption, bool AFlag, bool AUseAutomation) {
+    FContent = AContent;
+    FFormat = TKovraExportFormat::efExcel;
+    FExportTitleOption = ATitleOption;
+    if (AUseAutomation)
+        DoExportToExcel_Ole(AFileName, AFlag);
+    else
+        DoExportToExcelFile(AFileName);
+}
+
+void TPelmoExport::ExportToDBF(const std::string& AFileName) {
+    FFormat = TKovraExportFormat::efDBF;
+    const std::unique_ptr<exportwriters::TExportDataSet> data = CreateDateDataSet();
+    TPelmoDBF writer;
+    writer.OnProcessEvent = OnProgress;
+    writer.StartOut(AFileName, data.get());
+}
+
+void TPelmoExport::DoExportToExcelFile(const std::string& AFileName) {
+    const std::unique_ptr<exportwriters::TExportDataSet> data = CreateExportDataSet();
+    if (!data)
+        return;
+    exportwriters::TDS2ExcelFile writer(data.get(), AFileName);
+    const std::size_t fields = static_cast<std::size_t>(data->FieldCount());
+    // Two lines per field: the first half names the bands over the fields.
+    if (fields > 0 && FTitleList.size() == 2 * fields) {
+        writer.BandList.assign(FTitleList.begin(), FTitleList.begin() + static_cast<std::ptrdiff_t>(fields));
+        writer.IsShowBand = true;
+        FTitleList.erase(FTitleList.begin(), FTitleList.begin() + static_cast<std::ptrdiff_t>(fields));
+    } else {
+        writer.IsShowBand = false;
+    }
+    writer.TitleList = FTitleList;
+    writer.IsShowTitle = true;
+    writer.NullValueDisplay.clear();
+    writer.ExportFile();
+    std::error_code error;
+    if (std::filesystem::exists(AFileName, error))
+        exportwriters::ExportHost().OpenDocument(AFileName);
+}
+
+gfx::Size TPelmoExport::GraphSize() {
+    if (OnBeforeSetGraphSize)
+        OnBeforeSetGraphSize();
+    if (ChartControl && ChartControl->Width != 0 && ChartControl->Height != 0)
+        return {ChartControl->Width, ChartControl->Height};
+    return {800, 600};
+}
+
+bool TPelmoExport::PaintGraph(gfx::Bitmap& ABitmap) {
+    if (!ChartControl)
+        return false;
+    const gfx::Size size = GraphSize();
+    ABitmap.resize(size.cx, size.cy, 0xFFFFFFFF);
+    std::unique_ptr<gfx::Canvas> canvas = ChartControl->MakeCanvas(ABitmap);
+    if (!canvas)
+        return false;
+    ChartControl->RepaintAll(*canvas, 0, 0, size.cx, size.cy);
+    FWidth = size.cx;
+    FHeight = size.cy;
+    return true;
+}
+
+bool TPelmoExport::copyImage() {
+    gfx::Bitmap bitmap;
+    if (!PaintGraph(bitmap))
+        return false;
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(),
+                       bitmap.bytesPerLine(), QImage::Format_RGB32);
+    QGuiApplication::clipboard()->setImage(image.copy());
+    return true;
+}
+
+bool TPelmoExport::CopyGraphToClipboard() {
+    if (ChartControl && !ChartControl->ChartObjects.empty())
+        return CopyGraphAsBitmap();
+    return CopyGraphAsMetafile();
+}
+
+bool TPelmoExport::CopyGraphAsBitmap() { return copyImage(); }
+
+bool TPelmoExport::CopyGraphAsMetafile() { return copyImage(); }
+
+}  // namespace kovra
