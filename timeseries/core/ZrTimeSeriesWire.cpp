@@ -61,7 +61,8 @@ void copyCp936(char (&AField)[N], std::string_view ABytes) {
             break;
         n += width;
     }
-    std::memcpy(AField, ABytes.data(), std::min(n, N));
+    if (n > 0)
+        std::memcpy(AField, ABytes.data(), std::min(n, N));
 }
 
 }  // namespace
@@ -118,7 +119,8 @@ std::vector<TTimeSeriesNodeProps> ParsePropsList(std::string_view AStream) {
         const std::string_view cn = in.Text();
         const std::string_view en = in.Text();
         // Func keeps at most 61 bytes (the whole field: old servers fill it).
-        std::memcpy(p.Func, func.data(), std::min(func.size(), sizeof p.Func));
+        if (!func.empty())
+            std::memcpy(p.Func, func.data(), std::min(func.size(), sizeof p.Func));
         copyCp936(p.cnUnit, cn);
         copyCp936(p.enUnit, en);
         list.push_back(p);
