@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/format/UILanguage.h"
+#include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 #include "timeseries/core/ZrTimeSeriesLog.h"
 
@@ -619,7 +620,38 @@ bool TZrTimeSeriesGrid::RowHasHelp(int ARow) const {
 }
 
 void TZrTimeSeriesGrid::SetColumnFittableWidth() {
-    TZrReportGrid::SetColumnFittableWidth();
+    // The report grid's rule, with each number column measured by its
+    // widest value alone (the largest and the most negative as shown), so
+    // that a large answer is not formatted cell by cell.
+    const TPelmoReport* report = ShownReport();
+    for (int c = 0; c < ColCount(); ++c) {
+        TZrGridColumn* column = GetVisibleColumnByIndex(c);
+        if (!column || column == FIndicatorNameColumn)
+            continue;
+        const int caption = Measure(column->CaptionFont, column->Caption);
+        if (column->ColumnType() == reportcentre::wctSeqNo) {
+            column->Width = std::max(Measure(column->Font, "99999"), caption);
+            continue;
+        }
+        int width = 80;
+        const TPelmoReportColumn* data = column->AttachData;
+        if (report && data && isNumberType(data->DataType)) {
+            double high = 0, low = 0;
+            bool any = false;
+            for (int r = 0; r < static_cast<int>(data->DataValues.size()); ++r) {
+                if (!TimeSeriesCellValue(*data, r))
+                    continue;
+                const double v = ValueToFloat(doubleCell(*TimeSeriesCellValue(*data, r)), r + FirstDataRow());
+                high = any ? std::max(high, v) : v;
+                low = any ? std::min(low, v) : v;
+                any = true;
+            }
+            if (any)
+                for (double v : {high, low})
+                    width = std::max(width, Measure(column->Font, core::format::FormatFloat(column->DataFormat, v)));
+        }
+        column->Width = std::max(std::max(width, caption), 80) + 25;
+    }
     if (!FIndicatorNameColumn)
         return;
     int width = 0;

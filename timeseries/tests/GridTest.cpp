@@ -282,3 +282,22 @@ TEST_F(GridTest, SavingATemplate) {
     EXPECT_TRUE(grid.QueryContext().IndicationList().empty());
     EXPECT_EQ(grid.QueryContext().YQTypes().size(), 5u);
 }
+
+TEST_F(GridTest, NumberColumnsFitTheirWidestShownValue) {
+    TQueryContext& q = single({"A", "B", "C"});
+    q.MutableIndicationList()[1]->CoEfficient = static_cast<std::uint8_t>(TZrSeriesCoEfficient::suK);
+    q.DisplayInfo.ShowSum = true;
+    auto report = reportOf({{-98765432.5, 123456789012.0, 5}, {kNull, -1e12, 12345678901234.0}});
+    ASSERT_TRUE(grid.ReadAReport(report.get()));
+    // Every cell measured, as the report grid fits (7 pixels a byte without a canvas).
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        const reportcentre::TZrGridColumn* column = grid.GetVisibleColumnByIndex(c);
+        if (!column || column->DataFormat.empty())
+            continue;
+        int widest = 80;
+        for (int r = grid.FirstDataRow(); r < grid.RowCount(); ++r)
+            widest = std::max(widest, static_cast<int>(grid.GetValueDisplayText(column, r).size()) * 7);
+        const int caption = static_cast<int>(column->Caption.size()) * 7;
+        EXPECT_EQ(column->Width, std::max(widest, caption) + 25) << column->Caption;
+    }
+}
