@@ -249,16 +249,19 @@ bool TZrTimeSeriesGrid::ReadAReport(TPelmoReport* AReport) {
 }
 
 void TZrTimeSeriesGrid::LoadContextFromFile(const fs::path& AFileName) {
-    struct TAfter {
-        TZrTimeSeriesGrid& G;
-        ~TAfter() {
-            // What was read shows even when the file was damaged.
-            G.RefreshGrid();
-            if (G.OnAfterLoadTemplate)
-                G.OnAfterLoadTemplate();
-        }
-    } after{*this};
-    FQueryContext->LoadFromFile(AFileName);
+    auto show = [this] {
+        RefreshGrid();
+        if (OnAfterLoadTemplate)
+            OnAfterLoadTemplate();
+    };
+    try {
+        FQueryContext->LoadFromFile(AFileName);
+    } catch (const EReadError&) {
+        // What was read shows; the caller reports the damage.
+        show();
+        throw;
+    }
+    show();
 }
 
 void TZrTimeSeriesGrid::Bind() {

@@ -6,6 +6,7 @@
 
 #include "kovra/core/ZrKovraTree.h"
 #include "timeseries/core/ZrTimeSeriesLog.h"
+#include "timeseries/core/ZrTimeSeriesOldTemplate.h"
 #include "timeseries/core/ZrTimeSeriesWire.h"
 
 namespace fs = std::filesystem;
@@ -151,8 +152,7 @@ void TZrBaseThread::Run() {
 }
 
 std::string TZrBaseThread::Transfer(const std::string& AMethod, const std::string& APath, const std::string* ABody) {
-    // The client is made on the main thread's frame data only through the
-    // factory, which the frame keeps thread-safe.
+    // Each transfer has a client of its own from the frame's factory.
     std::unique_ptr<core::TZrHTTPClientWrapper> client = FFrameForWorker.CreateHTTPClient();
     {
         std::lock_guard lock(FClientLock);
@@ -487,7 +487,17 @@ void TZrTimeSDownLoadFileThread::Execute() {
     if (IsExitting() || bytes.empty())
         return;
     Synchronize([file = FFileName, bytes = std::move(bytes)](ITimeSeriesFrame& AFrame) {
-        AFrame.LoadOldTemplate(file, bytes);
+        TOldFuncMapping& list = OldFuncMappingList();
+        if (list.Empty()) {
+            try {
+                list.LoadFromBytes(bytes);
+            } catch (const EReadError& e) {
+                list.Clear();
+                TimeSeriesLog(std::string("Request File failure : ") + e.what());
+                return;
+            }
+        }
+        AFrame.LoadOldTemplate(file);
     });
 }
 

@@ -106,9 +106,9 @@ public:
     // A maker template saved at APath: a data template or a graph.
     virtual void OpenDataTemplate(const std::filesystem::path& APath) = 0;
     virtual void OpenGraphTemplate(const std::filesystem::path& APath) = 0;
-    // The old-template function list arrived (only while it is empty) and
-    // the old template AFileName may load.
-    virtual void LoadOldTemplate(const std::string& AFileName, const std::string& AFuncList) = 0;
+    // The old template AFileName may load: the old function list is there
+    // (the download fills it while it is empty).
+    virtual void LoadOldTemplate(const std::string& AFileName) = 0;
 };
 
 class TZrBaseThread : public std::enable_shared_from_this<TZrBaseThread> {

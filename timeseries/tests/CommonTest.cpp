@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "outside/tools/Tools.h"
 #include "platform/ini/IniFile.h"
@@ -68,6 +69,18 @@ TEST(TimeSeriesCommonTest, StripHttpPrefixRemovesTheFirstOnly) {
     EXPECT_EQ(DataServerUrl("1.2.3.4:80", "/p"), "http://1.2.3.4:80/p");
     // A secured server is never reached in clear.
     EXPECT_EQ(DataServerUrl("https://a.b", "/p"), "https://a.b/p");
+}
+
+TEST(TimeSeriesCommonTest, TheDataServerComesFromTheSessionsAlias) {
+    using Context = zrfakes::BasicContext<IZrCache, zrfakes::Session>;
+    auto context = zrMake<Context>();
+    EXPECT_EQ(GetDataServerAddress(*context, "fallback:80"), "fallback:80");
+    context->session = zrMake<zrfakes::Session>();
+    EXPECT_EQ(GetDataServerAddress(*context, "fallback:80"), "fallback:80");
+    context->session->servers = {TZrServerItem("PelmoDataServer", "10.0.0.5:8080")};
+    EXPECT_EQ(GetDataServerAddress(*context), "10.0.0.5:8080");
+    context->session->servers = {TZrServerItem("pelmodataserver", "https://data.example:443")};
+    EXPECT_EQ(GetDataServerAddress(*context), "https://data.example:443");
 }
 
 TEST(TimeSeriesCommonTest, EmptyValues) {

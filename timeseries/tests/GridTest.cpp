@@ -301,3 +301,16 @@ TEST_F(GridTest, NumberColumnsFitTheirWidestShownValue) {
         EXPECT_EQ(column->Width, std::max(widest, caption) + 25) << column->Caption;
     }
 }
+
+TEST_F(GridTest, ADamagedTemplateShowsTheRowsReadAndReports) {
+    TQueryContext& q = single({"营业收入", "净利润"});
+    std::string bytes = q.SaveToBytes();
+    bytes.resize(bytes.size() - 20);  // cut inside the periods
+    const fs::path file = tmp.write("cut.qdt", bytes);
+    int loaded = 0;
+    grid.OnAfterLoadTemplate = [&] { ++loaded; };
+    EXPECT_THROW(grid.LoadContextFromFile(file), EReadError);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(q.IndicationList().size(), 2u);
+    EXPECT_EQ(grid.RowCount() - grid.FirstDataRow(), 2);
+}

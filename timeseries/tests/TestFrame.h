@@ -84,10 +84,7 @@ public:
     }
     void OpenDataTemplate(const std::filesystem::path& APath) override { opened.push_back("data " + APath.string()); }
     void OpenGraphTemplate(const std::filesystem::path& APath) override { opened.push_back("graph " + APath.string()); }
-    void LoadOldTemplate(const std::string& AFileName, const std::string& AFuncList) override {
-        opened.push_back("old " + AFileName);
-        funcList = AFuncList;
-    }
+    void LoadOldTemplate(const std::string& AFileName) override { opened.push_back("old " + AFileName); }
 
     platform::MsgTarget target;
     TZrTimeSeriesGrid grid;
@@ -95,7 +92,6 @@ public:
     int binds = 0, answers = 0, rebinds = 0;
     std::map<std::uint64_t, TTimeSeriesNodeProps> stored;
     std::vector<std::string> opened;
-    std::string funcList;
     TTimeSeriesThreadList threads;
 
 private:

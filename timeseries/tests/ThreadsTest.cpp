@@ -11,6 +11,7 @@
 #include "testkit/TempDir.h"
 #include "testkit/standin/TimeSeriesService.h"
 #include "testkit/standin/Universe.h"
+#include "timeseries/core/ZrTimeSeriesOldTemplate.h"
 #include "timeseries/core/ZrTimeSeriesWire.h"
 #include "timeseries/tests/TestFrame.h"
 
@@ -248,5 +249,6 @@ TEST_F(ThreadsTest, TemplatesAndFilesArriveInTheirFolders) {
     ASSERT_TRUE(frame.pumpUntil([&] { return frame.opened.size() == 2; }));
     EXPECT_EQ(tmp.read("user/databrowse/TimeSeries/利润.qdt"), "qdt bytes");
     EXPECT_NE(std::find(frame.opened.begin(), frame.opened.end(), "old a.dat"), frame.opened.end());
-    EXPECT_EQ(frame.funcList.substr(0, 2), "\xFF\xFE");
+    ASSERT_NE(OldFuncMappingList().Find("yysr"), nullptr);
+    EXPECT_EQ(*OldFuncMappingList().Find("yysr"), "营业收入");
 }
