@@ -127,6 +127,21 @@ TEST_F(AdapterTest, PointsInTheRowsUnitAndTheSortOrder) {
     EXPECT_EQ(series[2]->Datas[0].VEndDate, kovra::EncodeKovraDay(2010, 12, 31));
 }
 
+TEST_F(AdapterTest, AChangedUnitRefillsTheRowsSeries) {
+    adapter.BindNew();
+    adapter.AddOneNodeToChart(0, 0);
+    adapter.AddOneNodeToChart(1, 1);
+    grid.QueryContext().MutableIndicationList()[0]->CoEfficient =
+        static_cast<std::uint8_t>(TZrSeriesCoEfficient::su10K);
+    adapter.ChangeOneSeriesUnit(0);
+    const auto& s = *control.Chart->SubCharts[0]->Datas[1];
+    EXPECT_EQ(s.Caption, "Profit(万)(平安银行)");
+    ASSERT_EQ(s.Datas.size(), 2u);
+    EXPECT_EQ(s.Datas[1].Value, 201 / 10000.0);
+    // The other row keeps its own values.
+    EXPECT_EQ(control.Chart->SubCharts[1]->Datas[1]->Datas[1].Value, 2001);
+}
+
 TEST_F(AdapterTest, StaleBindingsGoAtTheNextRefill) {
     adapter.BindNew();
     adapter.AddOneNodeToChart(0, 0);

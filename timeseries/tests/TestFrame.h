@@ -51,7 +51,7 @@ public:
         client->ConnectTimeout = std::chrono::milliseconds(5000);
         return client;
     }
-    core::log::WallClock LogClock() override { return {}; }
+    core::log::WallClock LogClock() override { return clock; }
     bool IsCacheLoaded(int ALanguage) override {
         std::lock_guard lock(FLoadedLock);
         return FLoaded.count(ALanguage) != 0;
@@ -87,6 +87,8 @@ public:
     void LoadOldTemplate(const std::string& AFileName) override { opened.push_back("old " + AFileName); }
 
     platform::MsgTarget target;
+    // The clock the threads' log lines are stamped with (the system's when empty).
+    core::log::WallClock clock;
     TZrTimeSeriesGrid grid;
     std::unique_ptr<kovra::TKovraTree> tree;
     int binds = 0, answers = 0, rebinds = 0;

@@ -211,6 +211,10 @@ TEST_F(ThreadsTest, EmptyAnswersLogTheirZeroLines) {
     for (const char* path : {"/Pelmo/TreeAccess.aspx", "/pelmo/DataBroker.aspx", "/Pelmo/TreeNodeAccess.aspx"})
         server.answer("*", path, testkit::httpAnswer(200, ""));
     TestFrame frame(address);
+    // 1 May 2012 09:05:07.042 on the servers' clock (UTC+8).
+    const auto at = std::chrono::system_clock::time_point(std::chrono::sys_days{std::chrono::year{2012} / 5 / 1} + 1h +
+                                                          5min + 7s + 42ms);
+    frame.clock = [at] { return at; };
     TQueryContext& q = frame.QueryContext();
     q.ZelmCode = "600000.SH";
     const TTimeSeriesNodeProps p = funcProps("zb_yysr_$rt");
@@ -222,6 +226,7 @@ TEST_F(ThreadsTest, EmptyAnswersLogTheirZeroLines) {
     frame.target.pump();
     EXPECT_TRUE(logHas("Return zero AStream Size"));
     EXPECT_TRUE(logHas("Request Data : Return zero AStream Size"));
+    EXPECT_TRUE(logHas("2012-5-1 9:05:07 042 TID:"));
     EXPECT_EQ(frame.binds, 0);
     EXPECT_EQ(frame.answers, 0);
     EXPECT_EQ(frame.rebinds, 0);
