@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/format/UILanguage.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
@@ -313,4 +314,24 @@ TEST_F(GridTest, ADamagedTemplateShowsTheRowsReadAndReports) {
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(q.IndicationList().size(), 2u);
     EXPECT_EQ(grid.RowCount() - grid.FirstDataRow(), 2);
+}
+
+TEST_F(GridTest, CaptionsFollowTheInterfaceLanguage) {
+    TQueryContext& q = single({"营业收入"});
+    q.DisplayInfo.ShowAvg = q.DisplayInfo.ShowSum = true;
+    core::format::SwitchUILanguage(core::format::kLanguageEnglish);
+    grid.RefreshGrid();
+    EXPECT_EQ(grid.Band(0).Column(0).Caption, "SN");
+    EXPECT_EQ(grid.IndicatorNameColumn()->Caption, "浦发银行");  // the security shown
+    EXPECT_EQ(grid.AvgBand()->Column(0).Caption, "Average");
+    EXPECT_EQ(grid.SumBand()->Column(0).Caption, "Sum");
+    EXPECT_EQ(grid.PopupMenuItems(), (std::vector<std::string>{"New Template", "Save Template", "-", "Delete Series...",
+                                                               "-", "Load Data", "-", "Export..."}));
+    q.ZelmCode.clear();
+    grid.RefreshGrid();
+    EXPECT_EQ(grid.IndicatorNameColumn()->Caption, "Series name");
+    core::format::SwitchUILanguage(core::format::kLanguageChinese);
+    grid.UpdateUILanguage();
+    EXPECT_EQ(grid.IndicatorNameColumn()->Caption, "指标名称");
+    EXPECT_EQ(grid.ActionCaption(TTimeSeriesAction::LoadData), "提取数据");
 }
