@@ -1,4 +1,4 @@
-if(TARGET screener_secquery AND TARGET testkit_standin)
+if(TARSK_BENCH AND TARGET screener_secquery AND TARGET testkit_standin)
   tarsk_bench(bench_screener_shipped
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/screener_shipped_bench.cpp
     LIBS screener_secquery testkit testkit_standin)

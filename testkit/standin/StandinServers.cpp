@@ -21,6 +21,7 @@
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 #include "testkit/standin/ReportLayouts.h"
+#include "testkit/standin/TimeSeriesService.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -233,6 +234,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         });
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
+    timeSeries_ = std::make_unique<TimeSeriesService>(universe, options.seed, own_ / "timeseries");
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now + marketShift_);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -269,6 +271,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     // The file server of the ratings and static report files.
     online_->on("GET", kFileServerPath, [this](const HttpRequest& r) { return files_->answer(r); });
+    // The time-series page's tree, properties and broker.
+    timeSeries_->serveOn(*online_);
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);

@@ -33,6 +33,7 @@ class IINewsService;
 class KovraService;
 class KovraUserStore;
 class QuoteMarket;
+class TimeSeriesService;
 class DataBroker;
 class MatrixService;
 class FileServer;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<MatrixService> matrix_;
     std::unique_ptr<FileServer> files_;
+    std::unique_ptr<TimeSeriesService> timeSeries_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 
