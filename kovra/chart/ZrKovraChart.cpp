@@ -97,13 +97,16 @@ int TZrKovraSubChart::PeriodCount() const {
         if (s->Visible && s->SeriesType == TZrKovraSeriesType::stBar && !s->Datas.empty())
             N = std::max(N, static_cast<int>(s->Datas.size()));
     const TZrKovraHorizontalAxis& ax = *Parent->BottomAxis;
+    // The periods run from the axis's start to its end (counted the other
+    // way they are none, and a stacked pane, which has no plain bars to
+    // count, drew every brick 40 pixels wide whatever the periods).
     if (ax.MaxValue > ax.MinValue) {
         if (ax.AxisMode == TZrKovraHorizontalAxisMode::hamWorkingDay &&
             ax.BigAxisScaleFreqType == TZrKovraChartFreqType::cfEveryday)
-            N = CountWorkdaysBetween(int(ax.EndValue), int(ax.StartValue));
+            N = CountWorkdaysBetween(int(ax.StartValue), int(ax.EndValue));
         else
             N = std::max(
-                N, KovraRound(ChartFreqPeriodsBetween(ax.HighestFrequency, int(ax.EndValue), int(ax.StartValue))));
+                N, KovraRound(ChartFreqPeriodsBetween(ax.HighestFrequency, int(ax.StartValue), int(ax.EndValue))));
     }
     // No period to divide by: one, so that the widths stay finite.
     return std::max(N, 1);

@@ -170,6 +170,31 @@ TEST_F(ChartTest, BarWidthsFollowTheSeriesCountAndThePeriods) {
     }
 }
 
+// Twelve years of months: the bricks and the bars are as wide as the
+// axis's periods allow, not the 40-pixel most that a count of no periods gave.
+TEST_F(ChartTest, StackedBricksAndBarsNarrowToTheAxissPeriods) {
+    std::vector<double> values(144, 1.0);
+    for (const TZrKovraSeriesType type : {TZrKovraSeriesType::stStackedBar, TZrKovraSeriesType::stBar}) {
+        SCOPED_TRACE(int(type));
+        chart->Initialize();
+        add(1, type, monthly(values, 2014));
+        chart->Paint();
+        const TZrKovraSubChart& pane = *chart->MiddleChart();
+        const TZrKovraHorizontalAxis& ax = *chart->BottomAxis;
+        const int N = KovraRound(ChartFreqPeriodsBetween(ax.HighestFrequency, int(ax.StartValue), int(ax.EndValue)));
+        EXPECT_GE(N, 143);
+        const int widest = std::max(1, KovraRound(0.85 * (ax.RightAxisX - ax.LeftAxisX) / N));
+        if (type == TZrKovraSeriesType::stStackedBar) {
+            ASSERT_EQ(pane.StackedBarBrickList.size(), 144u);
+            for (const auto& b : pane.StackedBarBrickList)
+                EXPECT_LE(b->Rect.width(), widest);
+        } else {
+            ASSERT_FALSE(pane.Datas.front()->BarRectList.empty());
+            EXPECT_LE(pane.Datas.front()->BarWidth, widest);
+        }
+    }
+}
+
 TEST_F(ChartTest, BarsGrowFromTheZeroLineAndAZeroIsAFlatLine) {
     TZrKovraSeries& s = add(1, TZrKovraSeriesType::stBar, monthly({-5, 0, 5}));
     chart->Paint();
