@@ -24,6 +24,7 @@
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
@@ -40,13 +41,6 @@ namespace {
 
 constexpr int kColumnRole = Qt::UserRole;
 constexpr int kConditionRole = Qt::UserRole + 1;
-
-// Drains of the frame's messages run on the Qt loop of the application
-// object, which outlives every frame.
-void PostToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
@@ -93,7 +87,7 @@ bool IsFileInUse(const std::filesystem::path& AFile) {
 TfrmFinaMain::TfrmFinaMain(QWidget* AOwner, TZrFinaInfoManager& AManager)
     : QWidget(AOwner), FInfoManager(AManager), FCurrentCondition(NewInfoCondition()) {
     setObjectName("TfrmFinaMain");
-    FWindow.setHostExecutor(&PostToQtLoop, QCoreApplication::instance());
+    FWindow.setHostExecutor(&core::QtLoopHostPost, nullptr);
     FWindow.setExceptionHandler(
         [this](std::exception_ptr e) { core::Guarded(this, [e] { std::rethrow_exception(e); }); });
     FInfoListRequest.SetInfoType(11);
