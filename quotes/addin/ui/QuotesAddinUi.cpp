@@ -426,6 +426,9 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
                 pad::ui::UseFrameFactory(*state->host, *factory);
         }
     };
+    // The host goes with the manager and the factory it reaches; its
+    // windows whose delete is pending let go of their frames first.
+    w.PadManagerGoing = [state] { state->host.reset(); };
 }
 
 }  // namespace quotes::addin::ui
