@@ -100,9 +100,10 @@ TfrmFinaMain::~TfrmFinaMain() {
     FWeak.invalidate();
     SetGridEvents(false);
     Grid().OnGetStyle = nullptr;
-    if (FPagrPage)
-        FPagrPage->SetOnPageCloseQuery(nullptr);
-    FPagrPage = nullptr;
+    if (IZrPagrPage* page = PreviewPage())
+        page->SetOnPageCloseQuery(nullptr);
+    if (FPreview)
+        FPreview->Release();
 }
 
 TZrFinaGird& TfrmFinaMain::Grid() { return static_cast<TZrFinaGird&>(FGridView->grid()); }
@@ -222,6 +223,7 @@ void TfrmFinaMain::BuildControls() {
     pv->addWidget(header);
     pnlWeb = new QWidget(pnlPanel4);
     pv->addWidget(pnlWeb, 1);
+    FPreview = std::make_unique<widgets::TEmbeddedPagrPage>(*pnlWeb);
     pnlPanel4->setVisible(false);
     vsplit->setStretchFactor(0, 2);
     vsplit->setStretchFactor(1, 1);
@@ -335,26 +337,13 @@ void TfrmFinaMain::BindActions() {
 }
 
 void TfrmFinaMain::Init() {
-    if (FPagrPage)
+    if (!FPreview || FPreview->Page())
         return;
     const ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
     const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
-    const ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-    if (!pagr)
-        return;
-    FPagrPage = pagr->GetPagrPageEmbedded(context->GetSession().get(), context->GetActiveMasterPage().get(),
-                                          reinterpret_cast<ZrHandle>(pnlWeb));
-    if (!FPagrPage)
-        return;
-    FPagrPage->SetPageLeft(0);
-    FPagrPage->SetPageTop(0);
-    FPagrPage->SetPageWidth(pnlWeb->width());
-    FPagrPage->SetPageHeight(pnlWeb->height());
-    FPagrPage->SetPageCaption(context->GetCaption());
     // The preview's page never closes itself.
-    FPagrPage->SetOnPageCloseQuery([](void*, bool& ACanClose) { ACanClose = false; });
-    FPagrPage->Show();
-    FPagrPage->BringToFront();
+    if (IZrPagrPage* page = FPreview->Make(context.get()))
+        page->SetOnPageCloseQuery([](void*, bool& ACanClose) { ACanClose = false; });
 }
 
 void TfrmFinaMain::Post(std::function<void(TfrmFinaMain&)> AMessage) {
@@ -628,9 +617,9 @@ void TfrmFinaMain::TogglePreview() {
         actPreview->setData(1);
         actPreview->setText("取消预览");
         pnlPanel4->setVisible(true);
-        if (FPagrPage) {
-            FPagrPage->Show();
-            FPagrPage->BringToFront();
+        if (IZrPagrPage* page = PreviewPage()) {
+            page->Show();
+            page->BringToFront();
         }
         if (const TZrRecordItem* item = FocusedRecord()) {
             TZrRecordItem copy;
@@ -642,8 +631,8 @@ void TfrmFinaMain::TogglePreview() {
         actPreview->setData(0);
         actPreview->setText("打开预览");
         pnlPanel4->setVisible(false);
-        if (FPagrPage)
-            FPagrPage->Hide();
+        if (IZrPagrPage* page = PreviewPage())
+            page->Hide();
     }
 }
 
@@ -671,8 +660,8 @@ void TfrmFinaMain::WMShowPreview(const TZrRecordItem& AItem) {
                           : FInfoManager.InfoReader().GetInfoContentFile(
                                 TZrFinaInfoManager::RecordToTitle(AItem),
                                 platform::text::asciiEqualNoCase(AItem.FTable, "TB_OBJECT_6017"));
-    if (FPagrPage)
-        FPagrPage->Navigate(FPreviewAddress);
+    if (IZrPagrPage* page = PreviewPage())
+        page->Navigate(FPreviewAddress);
 }
 
 std::vector<std::string> TfrmFinaMain::PreviewTexts() const {
