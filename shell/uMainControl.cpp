@@ -24,6 +24,7 @@
 #include "core/pinyin/ZrPinYinCache.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/QtLoop.h"
 #include "outside/tools/Tools.h"
 #include "platform/dynlib/VersionNote.h"
 #include "platform/ini/IniFile.h"
@@ -76,13 +77,6 @@ private:
 namespace {
 
 TZrMainControl* gInstance = nullptr;
-
-// Runs a library's posted work on the Qt loop (the host executor of the
-// message targets and of the market-data interface library).
-void postToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 // A message of the frame log; a log line that cannot be written is dropped.
 void frameLog(const std::string& ALine) {
@@ -227,7 +221,7 @@ TZrMainControl::TZrMainControl(shell::TZrMainControlOptions AOptions) : FOptions
 
     // The main thread's message target drains through the Qt loop.
     FMainTarget = std::make_unique<platform::MsgTarget>();
-    FMainTarget->setHostExecutor(&postToQtLoop, QCoreApplication::instance());
+    FMainTarget->setHostExecutor(&core::QtLoopHostPost, nullptr);
     FTimers = std::make_unique<platform::TimerQueue>();
 
     FConfiguration = std::make_unique<TZrConfiguration>(this);
@@ -473,9 +467,11 @@ void TZrMainControl::InitApplication() {
     FFrameworkEvent = std::make_unique<TZrFrameworkEvent>();
     cache->SetObject("IFrameworkEvent", ZrPtr<IZrUnknown>(static_cast<IFrameworkEvent*>(FFrameworkEvent.get())));
 
-    // Market data: the interface library posts into the Qt loop from the start.
+    // Market data: the interface library posts into the Qt loop from the
+    // start; its timer and client threads may still post after the
+    // application has gone, which the loop's gate drops.
     if (FOptions.SetTavroHostExecutor)
-        FOptions.SetTavroHostExecutor(&postToQtLoop, QCoreApplication::instance());
+        FOptions.SetTavroHostExecutor(&core::QtLoopHostPost, nullptr);
     if (FOptions.CreateTavroData)
         FTavroHookup.CreateTavroHookup(FTavro, this, FOptions.CreateTavroData);
     // The quote layer chains its own handler in front of this one (GetOnLogin).

@@ -1,10 +1,11 @@
 # core_gui: core's Qt half below the widget framework, for every Qt target
-# from the core layer up: the guard of Qt's handler boundaries, Qt keys as
-# virtual-key codes, and the digit pictures of the general functions (drawn
-# with gfx::Canvas's QImage back end). Nothing here goes into the Qt-free
-# `core`.
+# from the core layer up: the guard of Qt's handler boundaries, work handed
+# to the Qt loop from other threads, Qt keys as virtual-key codes, and the
+# digit pictures of the general functions (drawn with gfx::Canvas's QImage
+# back end). Nothing here goes into the Qt-free `core`.
 add_library(core_gui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZrQtBoundary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZrDigitBitmaps.cpp)
 target_link_libraries(core_gui PUBLIC core gfx Qt6::Core PRIVATE gfx_qt Qt6::Gui)
@@ -16,3 +17,8 @@ tarsk_test(core_gui
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS core_gui gfx_qt testkit
   QT)
+# The Qt loop's gate against applications the tests make and free
+# themselves: no application of the test main.
+tarsk_test(core_gui_loop
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/QtLoopTest.cpp
+  LIBS core_gui testkit)

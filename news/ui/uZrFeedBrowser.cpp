@@ -13,42 +13,31 @@
 namespace news::ui {
 
 TZrFeedBrowser::TZrFeedBrowser(QWidget* APanel, std::filesystem::path APageFile)
-    : QObject(APanel), FPanel(APanel), FPageFile(std::move(APageFile)) {
+    : QObject(APanel), FPanel(APanel), FPageFile(std::move(APageFile)), FPage(*APanel) {
     FPanel->installEventFilter(this);
 }
 
 TZrFeedBrowser::~TZrFeedBrowser() {
-    if (FPagrPage)
-        FPagrPage->SetOnPageCloseQuery(nullptr);
-    FPagrPage = nullptr;
+    if (IZrPagrPage* page = FPage.Page())
+        page->SetOnPageCloseQuery(nullptr);
+    FPage.Release();
 }
 
 void TZrFeedBrowser::Ensure() {
-    if (FPagrPage)
+    if (FPage.Page())
         return;
     const ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
     const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
-    const ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-    if (!pagr)
-        return;
-    FPagrPage = pagr->GetPagrPageEmbedded(context->GetSession().get(), context->GetActiveMasterPage().get(),
-                                          reinterpret_cast<ZrHandle>(FPanel));
-    if (!FPagrPage)
-        return;
-    FPagrPage->SetPageLeft(0);
-    FPagrPage->SetPageTop(0);
-    FPagrPage->SetPageWidth(FPanel->width());
-    FPagrPage->SetPageHeight(FPanel->height());
     // An embedded view never closes itself.
-    FPagrPage->SetOnPageCloseQuery([](void*, bool& ACanClose) { ACanClose = false; });
-    FPagrPage->Show();
+    if (IZrPagrPage* page = FPage.Make(context.get()))
+        page->SetOnPageCloseQuery([](void*, bool& ACanClose) { ACanClose = false; });
 }
 
 void TZrFeedBrowser::Navigate(const std::string& AURL) {
     FShown = AURL;
     Ensure();
-    if (FPagrPage)
-        FPagrPage->Navigate(AURL);
+    if (IZrPagrPage* page = FPage.Page())
+        page->Navigate(AURL);
 }
 
 void TZrFeedBrowser::ShowHtml(const std::string& AHtml) {
@@ -61,11 +50,12 @@ void TZrFeedBrowser::ShowHtml(const std::string& AHtml) {
 }
 
 bool TZrFeedBrowser::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched == FPanel && FPagrPage && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Show)) {
-        FPagrPage->SetPageWidth(FPanel->width());
-        FPagrPage->SetPageHeight(FPanel->height());
+    IZrPagrPage* page = FPage.Page();
+    if (AWatched == FPanel && page && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Show)) {
+        page->SetPageWidth(FPanel->width());
+        page->SetPageHeight(FPanel->height());
         if (AEvent->type() == QEvent::Show)
-            FPagrPage->Show();
+            page->Show();
     }
     return QObject::eventFilter(AWatched, AEvent);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/contracts/ZrInterface.h"
+#include "widgets/pages/EmbeddedPagrPage.h"
 
 class IZrPagrPage;
 class QWidget;
@@ -28,7 +29,7 @@ public:
     // What it showed last: an address, or the page file's address.
     const std::string& Shown() const { return FShown; }
     const std::string& Html() const { return FHtml; }
-    IZrPagrPage* PagrPage() const { return FPagrPage.get(); }
+    IZrPagrPage* PagrPage() const { return FPage.Page(); }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -38,7 +39,7 @@ private:
 
     QWidget* FPanel;
     std::filesystem::path FPageFile;
-    ZrPtr<IZrPagrPage> FPagrPage;
+    widgets::TEmbeddedPagrPage FPage;
     std::string FShown;
     std::string FHtml;
 };

@@ -11,6 +11,7 @@
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/IContext.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
 #include "news/uZrDJNMenu.h"
@@ -28,11 +29,6 @@ namespace {
 
 constexpr int kETNInfoRole = Qt::UserRole;
 constexpr const char* kETNBadFile = "数据文件被破坏或者格式不符，请检查！";
-
-void PostETNToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 QString EtnQ(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
@@ -94,7 +90,7 @@ std::optional<std::vector<TZrETNItem>> ReadETNChannel(const std::filesystem::pat
 TfrmETNETMain::TfrmETNETMain(QWidget* AOwner, IZrContext* AContext)
     : QWidget(AOwner), FContext(AContext), FFolder(std::filesystem::path(GetDataPathForced()) / "ETNETNEWS") {
     setObjectName("TfrmETNETMain");
-    FWindow.setHostExecutor(&PostETNToQtLoop, QCoreApplication::instance());
+    FWindow.setHostExecutor(&core::QtLoopHostPost, nullptr);
     FWindow.setExceptionHandler(
         [this](std::exception_ptr e) { core::Guarded(this, [e] { std::rethrow_exception(e); }); });
     resize(957, 646);

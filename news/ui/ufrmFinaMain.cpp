@@ -24,6 +24,7 @@
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
@@ -40,13 +41,6 @@ namespace {
 
 constexpr int kColumnRole = Qt::UserRole;
 constexpr int kConditionRole = Qt::UserRole + 1;
-
-// Drains of the frame's messages run on the Qt loop of the application
-// object, which outlives every frame.
-void PostToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
@@ -93,7 +87,7 @@ bool IsFileInUse(const std::filesystem::path& AFile) {
 TfrmFinaMain::TfrmFinaMain(QWidget* AOwner, TZrFinaInfoManager& AManager)
     : QWidget(AOwner), FInfoManager(AManager), FCurrentCondition(NewInfoCondition()) {
     setObjectName("TfrmFinaMain");
-    FWindow.setHostExecutor(&PostToQtLoop, QCoreApplication::instance());
+    FWindow.setHostExecutor(&core::QtLoopHostPost, nullptr);
     FWindow.setExceptionHandler(
         [this](std::exception_ptr e) { core::Guarded(this, [e] { std::rethrow_exception(e); }); });
     FInfoListRequest.SetInfoType(11);
@@ -106,9 +100,10 @@ TfrmFinaMain::~TfrmFinaMain() {
     FWeak.invalidate();
     SetGridEvents(false);
     Grid().OnGetStyle = nullptr;
-    if (FPagrPage)
-        FPagrPage->SetOnPageCloseQuery(nullptr);
-    FPagrPage = nullptr;
+    if (IZrPagrPage* page = PreviewPage())
+        page->SetOnPageCloseQuery(nullptr);
+    if (FPreview)
+        FPreview->Release();
 }
 
 TZrFinaGird& TfrmFinaMain::Grid() { return static_cast<TZrFinaGird&>(FGridView->grid()); }
@@ -228,6 +223,7 @@ void TfrmFinaMain::BuildControls() {
     pv->addWidget(header);
     pnlWeb = new QWidget(pnlPanel4);
     pv->addWidget(pnlWeb, 1);
+    FPreview = std::make_unique<widgets::TEmbeddedPagrPage>(*pnlWeb);
     pnlPanel4->setVisible(false);
     vsplit->setStretchFactor(0, 2);
     vsplit->setStretchFactor(1, 1);
@@ -341,26 +337,13 @@ void TfrmFinaMain::BindActions() {
 }
 
 void TfrmFinaMain::Init() {
-    if (FPagrPage)
+    if (!FPreview || FPreview->Page())
         return;
     const ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
     const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr;
-    const ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
-    if (!pagr)
-        return;
-    FPagrPage = pagr->GetPagrPageEmbedded(context->GetSession().get(), context->GetActiveMasterPage().get(),
-                                          reinterpret_cast<ZrHandle>(pnlWeb));
-    if (!FPagrPage)
-        return;
-    FPagrPage->SetPageLeft(0);
-    FPagrPage->SetPageTop(0);
-    FPagrPage->SetPageWidth(pnlWeb->width());
-    FPagrPage->SetPageHeight(pnlWeb->height());
-    FPagrPage->SetPageCaption(context->GetCaption());
     // The preview's page never closes itself.
-    FPagrPage->SetOnPageCloseQuery([](void*, bool& ACanClose) { ACanClose = false; });
-    FPagrPage->Show();
-    FPagrPage->BringToFront();
+    if (IZrPagrPage* page = FPreview->Make(context.get()))
+        page->SetOnPageCloseQuery([](void*, bool& ACanClose) { ACanClose = false; });
 }
 
 void TfrmFinaMain::Post(std::function<void(TfrmFinaMain&)> AMessage) {
@@ -634,9 +617,9 @@ void TfrmFinaMain::TogglePreview() {
         actPreview->setData(1);
         actPreview->setText("取消预览");
         pnlPanel4->setVisible(true);
-        if (FPagrPage) {
-            FPagrPage->Show();
-            FPagrPage->BringToFront();
+        if (IZrPagrPage* page = PreviewPage()) {
+            page->Show();
+            page->BringToFront();
         }
         if (const TZrRecordItem* item = FocusedRecord()) {
             TZrRecordItem copy;
@@ -648,8 +631,8 @@ void TfrmFinaMain::TogglePreview() {
         actPreview->setData(0);
         actPreview->setText("打开预览");
         pnlPanel4->setVisible(false);
-        if (FPagrPage)
-            FPagrPage->Hide();
+        if (IZrPagrPage* page = PreviewPage())
+            page->Hide();
     }
 }
 
@@ -677,8 +660,8 @@ void TfrmFinaMain::WMShowPreview(const TZrRecordItem& AItem) {
                           : FInfoManager.InfoReader().GetInfoContentFile(
                                 TZrFinaInfoManager::RecordToTitle(AItem),
                                 platform::text::asciiEqualNoCase(AItem.FTable, "TB_OBJECT_6017"));
-    if (FPagrPage)
-        FPagrPage->Navigate(FPreviewAddress);
+    if (IZrPagrPage* page = PreviewPage())
+        page->Navigate(FPreviewAddress);
 }
 
 std::vector<std::string> TfrmFinaMain::PreviewTexts() const {

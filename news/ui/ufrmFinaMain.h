@@ -22,6 +22,7 @@
 #include "news/uZrInfoReader.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/msgwin/WeakRef.h"
+#include "widgets/pages/EmbeddedPagrPage.h"
 
 class IZrPagrPage;
 class QAction;
@@ -79,7 +80,7 @@ public:
     TZrFinaGird& Grid();
     widgets::TZrF9DataGridView* GridView() const { return FGridView; }
     QTreeWidget* Tree() const { return tvColumn; }
-    IZrPagrPage* PreviewPage() const { return FPagrPage.get(); }
+    IZrPagrPage* PreviewPage() const { return FPreview ? FPreview->Page() : nullptr; }
     QWidget* PreviewPane() const { return pnlPanel4; }
     // The preview header's texts: caption, date label, date, source label, unit.
     std::vector<std::string> PreviewTexts() const;
@@ -153,7 +154,7 @@ private:
     // Counts tree rebuilds, so a posted column change for a node of an
     // earlier tree is dropped.
     unsigned FTreeGeneration = 0;
-    ZrPtr<IZrPagrPage> FPagrPage;
+    std::unique_ptr<widgets::TEmbeddedPagrPage> FPreview;
     std::string FPreviewAddress;
 
     QTreeWidget* tvColumn;

@@ -22,6 +22,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
 #include "news/uZrDJNMenu.h"
@@ -42,11 +43,6 @@ namespace news::ui {
 namespace {
 
 constexpr int kRssNodeRole = Qt::UserRole;
-
-void PostRssToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 QString RssFrameQ(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
@@ -97,7 +93,7 @@ TfrmRssMainFrame::TfrmRssMainFrame(QWidget* AOwner, IZrContext* AContext)
       FContext(AContext),
       FDJNFolder(std::filesystem::path(tools::GetUserPath(AContext ? AContext->GetUserID() : std::string())) / "DJN") {
     setObjectName("TfrmRssMainFrame");
-    FWindow.setHostExecutor(&PostRssToQtLoop, QCoreApplication::instance());
+    FWindow.setHostExecutor(&core::QtLoopHostPost, nullptr);
     FWindow.setExceptionHandler(
         [this](std::exception_ptr e) { core::Guarded(this, [e] { std::rethrow_exception(e); }); });
     FUserMenuFile = FDJNFolder / "usermenu.xml";

@@ -51,6 +51,11 @@ TFormComposite::~TFormComposite() {
     m_frame.reset();
 }
 
+void TFormComposite::ReleaseFrame() {
+    m_frame.reset();
+    host_ = nullptr;
+}
+
 void TFormComposite::SkinFormCreate() {
     if (host_)
         m_frame = host_->CreateFrame(ClientArea(), Info);

@@ -118,6 +118,10 @@ public:
     bool DisableProcessSignal = false;
 
     ICompositeFrame* Frame() const { return m_frame.get(); }
+    // The frame goes now and the host is forgotten: what made them (the
+    // host, its frame factory and pad manager) is going before this window,
+    // whose delete may still be pending. The window shows nothing after.
+    void ReleaseFrame();
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& text);
     void RefreshCaption();

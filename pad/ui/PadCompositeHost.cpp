@@ -24,8 +24,22 @@ const CompositeRegistration* TPadCompositeHost::FindComponentByName(const std::s
     return &(FRegistrations[name] = std::move(r));
 }
 
+TPadCompositeHost::~TPadCompositeHost() {
+    // The frames go back to their factory while it still lives.
+    for (const QPointer<TFormComposite>& w : FWindows)
+        if (w)
+            w->ReleaseFrame();
+}
+
 std::unique_ptr<ICompositeFrame> TPadCompositeHost::CreateFrame(QWidget* owner, const PadWindowLink& link) {
-    return MakeFrame ? MakeFrame(owner, link) : nullptr;
+    std::unique_ptr<ICompositeFrame> frame = MakeFrame ? MakeFrame(owner, link) : nullptr;
+    for (QWidget* w = owner; w; w = w->parentWidget())
+        if (auto* form = dynamic_cast<TFormComposite*>(w)) {
+            std::erase_if(FWindows, [](const QPointer<TFormComposite>& p) { return p.isNull(); });
+            FWindows.emplace_back(form);
+            break;
+        }
+    return frame;
 }
 
 bool TPadCompositeHost::HasLayout(const std::string& name, const std::string& guid) {

@@ -8,16 +8,23 @@
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/ui/FormComposite.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pad::ui {
 
 class TPadCompositeHost : public ICompositeHost {
 public:
     explicit TPadCompositeHost(TCompositeWidgetsMgr& AMgr) : FMgr(AMgr) {}
+    // The windows that asked it for a frame let go of it and of the host.
+    ~TPadCompositeHost();
+    TPadCompositeHost(const TPadCompositeHost&) = delete;
+    TPadCompositeHost& operator=(const TPadCompositeHost&) = delete;
 
     // The page whose windows are shown; none between views.
     std::function<IFreePadPage*()> CurrentPage;
@@ -43,6 +50,9 @@ public:
 private:
     TCompositeWidgetsMgr& FMgr;
     std::map<std::string, CompositeRegistration> FRegistrations;
+    // The windows that asked it for a frame; a window whose delete is still
+    // pending when the host goes lets go of its frame then.
+    std::vector<QPointer<TFormComposite>> FWindows;
 };
 
 }  // namespace pad::ui

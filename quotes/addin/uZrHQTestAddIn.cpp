@@ -760,6 +760,8 @@ void TZrHQTestAddIn::AddinFinalization() {
             FWindows.FreeWindow(FShortSmart);
         FShortSmart = nullptr;
     }
+    if (FWindows.PadManagerGoing)
+        FWindows.PadManagerGoing();
     if (FPadMgr) {
         SetObject(::widgets::kPadWorkspaceKey, nullptr);
         FPadMgr = nullptr;

@@ -75,6 +75,9 @@ public:
 struct THQAddinWindows {
     // Called once the pad manager and its frame factory exist.
     std::function<void()> PadManagerCreated;
+    // Called before they go: the pad windows still waiting for their
+    // delete let go of the frames and the manager now.
+    std::function<void()> PadManagerGoing;
     // The monitors the pad manager places windows on.
     std::function<pad::TMultipleMonitorInfo()> Monitors;
     // The window classes of the pad components.

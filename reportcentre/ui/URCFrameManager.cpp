@@ -6,6 +6,7 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "core/format/UILanguage.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
@@ -16,11 +17,6 @@
 namespace reportcentre::ui {
 
 namespace {
-
-void PostToQtLoop(std::function<void()> AJob) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [job = std::move(AJob)] { core::Guarded(nullptr, job); }, Qt::QueuedConnection);
-}
 
 TZrURCF9Grid& URCGridOf(widgets::TZrF9DataGridView& AView) { return static_cast<TZrURCF9Grid&>(AView.grid()); }
 
@@ -116,7 +112,8 @@ void TfrmBinderFrame::DoLoadGridData(widgets::TZrF9DataGridView& AView) {
 
 TZrURCFrameManager::TZrURCFrameManager(TSettingsSource ASettings, layout::TURCPoster APost)
     : FSettings(std::move(ASettings)),
-      FPost(APost ? std::move(APost) : layout::TURCPoster(PostToQtLoop)),
+      FPost(APost ? std::move(APost)
+                  : layout::TURCPoster([](std::function<void()> AJob) { core::PostToQtLoop(std::move(AJob)); })),
       FSelf(std::make_shared<TZrURCFrameManager*>(this)) {}
 
 TZrURCFrameManager::~TZrURCFrameManager() { FSelf.reset(); }

@@ -29,6 +29,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "screener/SecQuery/QEDataBrowser.h"
@@ -59,13 +60,10 @@ using PageRef = platform::WeakRef<TFrmPageEquityQuery2>;
 // far; it is dropped when the page is gone by then.
 template <class F>
 void PostToPage(const PageRef& APage, F AFunction) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [APage, AFunction = std::move(AFunction)]() mutable {
-            if (TFrmPageEquityQuery2* page = APage.get())
-                core::Guarded(page, [&] { AFunction(*page); });
-        },
-        Qt::QueuedConnection);
+    core::PostToQtLoop([APage, AFunction = std::move(AFunction)]() mutable {
+        if (TFrmPageEquityQuery2* page = APage.get())
+            core::Guarded(page, [&] { AFunction(*page); });
+    });
 }
 
 // The key handling of the result tree and the expression box.

@@ -1,6 +1,7 @@
 #include "widgets/framewin/FrameWindow.h"
 
 #include "core/ui/QtKeys.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/framewin/FrameHint.h"
@@ -43,12 +44,6 @@ Qt::CursorShape shapeOf(TCursor c) {
         default:
             return Qt::ArrowCursor;
     }
-}
-
-// Drains the frame's messages on the Qt loop.
-void postToLoop(void* context, void (*run)(void*), void* arg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(context), [run, arg] { run(arg); }, Qt::QueuedConnection);
 }
 
 // An entry's picture with its mask colour clear.
@@ -100,7 +95,9 @@ TFrameWindow::TFrameWindow(TGraphicsFrame& frame, QWidget* parent, const platfor
     setAttribute(Qt::WA_OpaquePaintEvent);
     QObject::connect(tick_, &QTimer::timeout, this, [this] { PumpTimers(); });
     frame_.Messages().setExceptionHandler([this](std::exception_ptr e) { core::HandleBoundaryException(this, e); });
-    frame_.Messages().setHostExecutor(&postToLoop, static_cast<QObject*>(this));
+    // Through the application's loop, not this window: a worker's post may
+    // race the window's end, and the drain finds the frame's target or not.
+    frame_.Messages().setHostExecutor(&core::QtLoopHostPost, nullptr);
     frame_.AttachHost(this);
 }
 

@@ -9,6 +9,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIILog.h"
@@ -21,13 +22,6 @@
 namespace news::ii {
 
 namespace {
-
-// Drains of the pages' message targets run on the Qt loop of the
-// application object, which outlives every page.
-void PostIIPageToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 // The cache key of a command's page.
 std::string IIPageKey(const std::string& ACommand) { return "TfrmIIPlainPage." + ACommand; }
@@ -49,7 +43,7 @@ TfrmIIPlainPage::TfrmIIPlainPage(QWidget* AParent, IZrContext* AContext, std::we
     layout->addWidget(FView);
 
     TZrIIGridModel& model = FGrid->Model();
-    model.Messages().setHostExecutor(&PostIIPageToQtLoop, QCoreApplication::instance());
+    model.Messages().setHostExecutor(&core::QtLoopHostPost, nullptr);
     model.Messages().setExceptionHandler(
         [this](std::exception_ptr e) { core::Guarded(this, [e] { std::rethrow_exception(e); }); });
     model.Handle = reinterpret_cast<std::intptr_t>(FView);
@@ -153,7 +147,7 @@ void TfrmIIPlainPage::Changed() {
 // --- TZrIIPlainPages -----------------------------------------------------
 
 TZrIIPlainPages::TZrIIPlainPages(ZrPtr<IZrCache> ACache) : FMain(std::make_unique<platform::MsgTarget>()) {
-    FMain->setHostExecutor(&PostIIPageToQtLoop, QCoreApplication::instance());
+    FMain->setHostExecutor(&core::QtLoopHostPost, nullptr);
     TZrIIInstanceSettings settings;
     settings.Cache = std::move(ACache);
     settings.Main = FMain->handle();

@@ -12,6 +12,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/text/Text.h"
@@ -22,11 +23,6 @@
 
 namespace quotes::addin::personal {
 namespace {
-
-void postToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 // The server's answer as the session log records it.
 std::string outcomeText(const std::string& AFlag) {
@@ -51,7 +47,7 @@ TfrmChangePwd::TfrmChangePwd(QWidget* AOwner, IZrContext* AContext) : QDialog(AO
     FRequest = std::make_unique<TZrChangePwdRequest>(zrCacheGet<core::IComm>(cache.get(), "vasko"));
     FRequest->OnAnswer = [this](bool AOk, const std::map<std::string, std::string>& AAnswer,
                                 const std::string& AError) { ChangePwdAnswer(AOk, AAnswer, AError); };
-    FRequest->Window().setHostExecutor(&postToQtLoop, QCoreApplication::instance());
+    FRequest->Window().setHostExecutor(&core::QtLoopHostPost, nullptr);
 
     auto* layout = new QVBoxLayout(this);
     pgcMain = new QStackedWidget(this);

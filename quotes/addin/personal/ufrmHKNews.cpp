@@ -14,19 +14,13 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "quotes/addin/personal/HKNewsList.h"
 
 namespace quotes::addin::personal {
 namespace {
-
-// Drains run through the Qt loop of the application object, which outlives
-// the dialog: a drain arriving after the dialog finds its target gone.
-void postToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 // The colour of the second, fourth ... row (0x00EFEFEF).
 const QColor kOddRowColour(0xEF, 0xEF, 0xEF);
@@ -78,7 +72,7 @@ void TfrmHKNews::SetContext(IZrContext* AValue, const core::TURLMgr* AUrls, std:
     const std::string server = session ? session->GetQualifiedServerByAlias("hkreport") : std::string();
     FList = std::make_unique<TZrHKNewsList>(zrCacheGet<core::IComm>(cache.get(), "vasko"), AUrls, server);
     FList->OnChanged = [this](const std::string&) { FillGrid(); };
-    FList->Window().setHostExecutor(&postToQtLoop, QCoreApplication::instance());
+    FList->Window().setHostExecutor(&core::QtLoopHostPost, nullptr);
 }
 
 void TfrmHKNews::PrepareHKNews(bool AIsSecurity) {

@@ -21,6 +21,7 @@
 #include "core/contracts/ILog.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "pad/ui/FormComposite.h"
 #include "pad/ui/FormCompositeWebTV.h"
@@ -104,12 +105,6 @@ struct TUiState {
     QPointer<pad::ui::TfrmFreePadMain> padMain;
     QPointer<alerts::TfrmInvestHint> investHint;
 };
-
-// Runs a library's posted work on the Qt loop.
-void postToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 // The windows of the frames that outside callers embed in their own.
 class TFrameWindows : public IHQFrameWindows {
@@ -295,8 +290,8 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
         TFrmTavroStatus dialog(QApplication::activeWindow(), AStatus);
         dialog.exec();
     };
-    ui.HostPost = &postToQtLoop;
-    ui.HostContext = QCoreApplication::instance();
+    ui.HostPost = &core::QtLoopHostPost;
+    ui.HostContext = nullptr;
     installDialogs(AAddIn);
     ui.OpenUrl = &openUrl;
     ui.WorkArea = [] {
@@ -304,11 +299,7 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
         const QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
         return THQRect{r.x(), r.y(), r.width(), r.height()};
     };
-    ui.PostToMain = [](std::function<void()> f) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [f = std::move(f)] { core::Guarded(nullptr, f); }, Qt::QueuedConnection);
-    };
+    ui.PostToMain = [](std::function<void()> f) { core::PostToQtLoop(std::move(f)); };
     // The timer ticks inside the Qt boundary while its handle lives; a handle
     // dropped in the timer's own tick stops it at once and frees it later.
     ui.StartTimer = [](std::uint32_t AIntervalMs, std::function<void()> ATick) -> std::shared_ptr<void> {
@@ -435,6 +426,9 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
                 pad::ui::UseFrameFactory(*state->host, *factory);
         }
     };
+    // The host goes with the manager and the factory it reaches; its
+    // windows whose delete is pending let go of their frames first.
+    w.PadManagerGoing = [state] { state->host.reset(); };
 }
 
 }  // namespace quotes::addin::ui

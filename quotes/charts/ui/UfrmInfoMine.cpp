@@ -1,12 +1,11 @@
 #include "quotes/charts/ui/UfrmInfoMine.h"
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/QtLoop.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -143,13 +142,10 @@ void TfrmInfoMine::ShowMineContent(const std::string& guid) {
             return a;
         },
         [self, request, content](std::uint64_t, bool ok, addins::TInfoMineAnswer a, std::string error) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, request, ok, found = a.Unpacked, text = *content, error] {
-                    if (TfrmInfoMine* f = self.get())
-                        f->OnContentArrived(request, ok, found ? text : std::string(), ok ? std::string() : error);
-                },
-                Qt::QueuedConnection);
+            core::PostToQtLoop([self, request, ok, found = a.Unpacked, text = *content, error] {
+                if (TfrmInfoMine* f = self.get())
+                    f->OnContentArrived(request, ok, found ? text : std::string(), ok ? std::string() : error);
+            });
         });
     if (m_job.Job == 0)
         m_nFetching = 0;

@@ -6,21 +6,12 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "quotes/filedata/ProgressJob.h"
 
 namespace quotes::filedata {
-namespace {
-
-// Drains run through the Qt loop of the application object, which outlives
-// the window: a drain arriving after it finds the job's target gone.
-void postToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
-
-}  // namespace
 
 TfrmShowProgress::TfrmShowProgress(TProgressJob& AJob, QWidget* AParent) : QDialog(AParent), m_job(AJob) {
     setWindowTitle(QString::fromUtf8("正在下载"));
@@ -42,7 +33,7 @@ TfrmShowProgress::TfrmShowProgress(TProgressJob& AJob, QWidget* AParent) : QDial
     m_job.OnProgress = [this] { Process(); };
     m_job.OnFinished = [this] { done(QDialog::Accepted); };
     if (QCoreApplication::instance())
-        m_job.Window().setHostExecutor(&postToQtLoop, QCoreApplication::instance());
+        m_job.Window().setHostExecutor(&core::QtLoopHostPost, nullptr);
 }
 
 TfrmShowProgress::~TfrmShowProgress() {
