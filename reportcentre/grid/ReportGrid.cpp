@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "reportcentre/common/URCCommon.h"
@@ -66,6 +67,13 @@ TZrGridColumn& TZrGridBand::AddColumn() {
     return *FColumns.back();
 }
 
+TZrGridColumn& TZrGridBand::InsertColumn(int AIndex) {
+    if (AIndex < 0 || AIndex > ColumnCount())
+        throw Exception("List index out of bounds (" + std::to_string(AIndex) + ")");
+    const auto at = FColumns.begin() + AIndex;
+    return **FColumns.insert(at, std::make_unique<TZrGridColumn>(this));
+}
+
 int TZrGridBand::VisibleColumnCount() const {
     return static_cast<int>(std::count_if(FColumns.begin(), FColumns.end(), [](const auto& c) { return c->Visible; }));
 }
@@ -85,6 +93,16 @@ void TZrReportGrid::Reset() {
     FFilterString.clear();
     FFilterColumn = nullptr;
     FBands.clear();
+}
+
+void TZrReportGrid::DeleteBandColumn(TZrGridBand& ABand, int AIndex) {
+    if (AIndex < 0 || AIndex >= ABand.ColumnCount())
+        throw Exception("List index out of bounds (" + std::to_string(AIndex) + ")");
+    const TZrGridColumn* column = ABand.FColumns[static_cast<std::size_t>(AIndex)].get();
+    std::erase_if(FFilterString, [&](const TFilterEntry& e) { return e.Column == column; });
+    if (FFilterColumn == column)
+        FFilterColumn = nullptr;
+    ABand.FColumns.erase(ABand.FColumns.begin() + AIndex);
 }
 
 void TZrReportGrid::SetFilter(bool AValue) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/writers/ExportDataSet.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/gfx/Objects.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "screener/broker/PelmoReport.h"
@@ -71,6 +72,8 @@ public:
     gfx::Font CaptionFont;
 
     TZrGridColumn& AddColumn();
+    // A new column at AIndex (0 to ColumnCount); out of range raises.
+    TZrGridColumn& InsertColumn(int AIndex);
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     TZrGridColumn& Column(int AIndex) const { return *FColumns.at(AIndex); }
     int VisibleColumnCount() const;
@@ -102,6 +105,9 @@ public:
     TZrGridBand& Band(int AIndex) const { return *FBands.at(AIndex); }
     // Removes every band and column.
     void Reset();
+    // Deletes a band's column (out of range raises); the filter forgets it.
+    // Bind shows the change.
+    void DeleteBandColumn(TZrGridBand& ABand, int AIndex);
 
     bool ShowBandCaption = false;
     bool IsAutoFit = true;
@@ -133,6 +139,9 @@ public:
 
     // --- events ----------------------------------------------------------
     std::function<void(TZrGridColumn* AColumn)> OnFilter;
+    // Before a data cell's text is drawn, with the canvas: a text the
+    // handler leaves non-empty replaces the cell's.
+    std::function<void(int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText)> OnCustomDraw;
     // A message for the user (a message box in the view); logged without one.
     std::function<void(const std::string& AText)> OnMessage;
     TTextWidth TextWidth;

@@ -214,7 +214,10 @@ void PaintReportGrid(gfx::Canvas& c, const TZrReportGrid& g, gfx::Color AGridCol
                 color = 0xFFFFFF;
             gfx::ScopedFont scoped(c, font);
             c.setTextColor(color);
-            DrawCellText(c, column->Alignment, g.GetValueDisplayText(column, row), -1, r);
+            std::string text = g.GetValueDisplayText(column, row);
+            if (g.OnCustomDraw)
+                g.OnCustomDraw(col, row, c, text);
+            DrawCellText(c, column->Alignment, text, -1, r);
             // A memo cell with a text shows its marker (the text opens on a click).
             const auto type = column->DataType();
             if ((type == screener::broker::qdtMemo || type == screener::broker::qdtMemoURL) &&

@@ -1,12 +1,17 @@
 #include "reportcentre/ui/URCFrameManager.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "core/base/ZrTrace.h"
 #include "core/format/UILanguage.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "outside/tools/Tools.h"
+#include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCScriptEngine.h"
@@ -24,6 +29,29 @@ void PostToQtLoop(std::function<void()> AJob) {
 
 TZrURCF9Grid& URCGridOf(widgets::TZrF9DataGridView& AView) { return static_cast<TZrURCF9Grid&>(AView.grid()); }
 
+// Tells a control's focus entering and leaving (the layouts' OnEnter and
+// OnExit); it lives as the control's child.
+class TURCFocusRelay : public QObject {
+public:
+    TURCFocusRelay(QObject& AControl, std::function<void(QObject&)> AEnter, std::function<void(QObject&)> AExit)
+        : QObject(&AControl), FEnter(std::move(AEnter)), FExit(std::move(AExit)) {
+        AControl.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        const auto& handler = AEvent->type() == QEvent::FocusIn    ? FEnter
+                              : AEvent->type() == QEvent::FocusOut ? FExit
+                                                                   : FNone;
+        if (handler)
+            core::Guarded(nullptr, [&] { handler(*AWatched); });
+        return false;
+    }
+
+private:
+    std::function<void(QObject&)> FEnter, FExit, FNone;
+};
+
 }  // namespace
 
 // --- TfrmBinderFrame --------------------------------------------------------------
@@ -33,6 +61,16 @@ TfrmBinderFrame::TfrmBinderFrame(QWidget* AParent) : TURCLayoutFrame(AParent) { 
 TfrmBinderFrame::~TfrmBinderFrame() {
     // The script's objects refer to the controls: it goes first.
     FScript.reset();
+}
+
+void TfrmBinderFrame::SetManager(TZrURCFrameManager* AManager) {
+    FManager = AManager;
+    if (!AManager)
+        return;
+    OnEditEnter = AManager->OnEditEnter;
+    OnEditExit = AManager->OnEditExit;
+    OnZelmCodeEnter = AManager->OnZelmCodeEnter;
+    OnZelmCodeExit = AManager->OnZelmCodeExit;
 }
 
 void TfrmBinderFrame::Init() {
@@ -60,6 +98,7 @@ void TfrmBinderFrame::PrepareScriptEngine() {
         if (FManager) {
             FScript->TimeBudgetMs = FManager->ScriptTimeBudgetMs;
             FScript->OnLog = [manager = FManager](const std::string& ALine) { manager->AddLog(ALine); };
+            FScript->ServerAddressOf = FManager->ServerAddressOf;
         }
         for (const layout::TControlRecord& record : FContainer->Controls()) {
             // A listed name that is no component of the layout is skipped.
@@ -91,10 +130,20 @@ void TfrmBinderFrame::BindComponentEvents(const std::string& AName, QObject& ACo
             if (guard)
                 DoLoadGridData(*guard);
         };
-    } else if (cls == "TZMChart") {
-        if (auto* chart = dynamic_cast<tzmchart::TZMChart*>(&AComponent))
+    } else if (cls == "TZMChart" || cls == "TChart") {
+        if (auto* chart = dynamic_cast<tzmchart::TZMChart*>(&AComponent)) {
+            // A click gives the chart the focus, so it has an enter and an exit.
+            if (chart->focusPolicy() == Qt::NoFocus)
+                chart->setFocusPolicy(Qt::ClickFocus);
+            new TURCFocusRelay(AComponent, OnEditEnter, OnEditExit);
             for (const auto& series : chart->AllSe().Series)
                 FVariables.emplace_back(series->Name, series->Name);
+        }
+    } else if (platform::text::asciiEqualNoCase(cls, "TDateTimePicker") ||
+               platform::text::asciiEqualNoCase(cls, "TSpinEdit")) {
+        new TURCFocusRelay(AComponent, OnEditEnter, OnEditExit);
+    } else if (platform::text::asciiEqualNoCase(cls, "TEdit")) {
+        new TURCFocusRelay(AComponent, OnZelmCodeEnter, OnZelmCodeExit);
     }
 }
 
@@ -117,7 +166,9 @@ void TfrmBinderFrame::DoLoadGridData(widgets::TZrF9DataGridView& AView) {
 TZrURCFrameManager::TZrURCFrameManager(TSettingsSource ASettings, layout::TURCPoster APost)
     : FSettings(std::move(ASettings)),
       FPost(APost ? std::move(APost) : layout::TURCPoster(PostToQtLoop)),
-      FSelf(std::make_shared<TZrURCFrameManager*>(this)) {}
+      FSelf(std::make_shared<TZrURCFrameManager*>(this)),
+      FIsSendCodeSite(
+          platform::paths::findNoCase(std::filesystem::path(tools::GetBinPath()) / "Ludex.DEBUG").has_value()) {}
 
 TZrURCFrameManager::~TZrURCFrameManager() { FSelf.reset(); }
 
@@ -127,6 +178,8 @@ layout::TURCRequestSettings TZrURCFrameManager::RequestSettings() const {
 
 void TZrURCFrameManager::AddLog(const std::string& AMsg) noexcept {
     try {
+        if (FIsSendCodeSite)
+            core::ZrTrace(AMsg);
         if (OnMessage)
             OnMessage(*this, AMsg);
     } catch (const std::exception&) {

@@ -1,0 +1,857 @@
+// The report vocabulary's classes for the layouts' scripts: the data grid
+// and its columns and nodes, the report grid and its bands, spin edits,
+// charts and the series drawers scripts make. Published properties of a
+// class come first: a member added under the name of one of them is never
+// reached, so it is not added at all.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QWidget>
+#include <algorithm>
+#include <unordered_map>
+
+#include "Components/tzmchart/ui/TZMChart.h"
+#include "platform/text/Text.h"
+#include "reportcentre/grid/URCReportGrid.h"
+#include "reportcentre/layout/URCDrawSeries.h"
+#include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCScriptEngine.h"
+#include "reportcentre/ui/URCScriptObjects.h"
+#include "screener/engine/ClassRegistry.h"
+#include "screener/engine/ScriptErrors.h"
+#include "screener/engine/VirtualMachine.h"
+#include "screener/engine/ZQLScripter.h"
+#include "widgets/grid/F9DataGridView.h"
+
+namespace reportcentre::ui {
+
+using namespace screener::engine;
+
+namespace {
+
+using TMachine = TQEVirtualMachine;
+
+const TTypeInfo kVocNotifyEvent{"TNotifyEvent", tkMethod, {}};
+const TTypeInfo kVocCustomDrawEvent{"TZrReportGridCustomDrawEvent", tkMethod, {}};
+
+TURCScriptObject* VocControl(TMachine& m) {
+    auto* self = dynamic_cast<TURCScriptObject*>(m.CurrentObject());
+    if (!self || !self->Target)
+        RaiseRuntimeError("The control of this object is gone");
+    return self;
+}
+
+template <class T>
+T* VocTarget(TMachine& m) {
+    T* target = dynamic_cast<T*>(VocControl(m)->Target.data());
+    if (!target)
+        RaiseRuntimeError("The object is no control of this kind");
+    return target;
+}
+
+TZrURCF9Grid& VocF9Grid(QObject* AObject) {
+    auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AObject);
+    if (!view)
+        RaiseRuntimeError("The object is no data grid");
+    return static_cast<TZrURCF9Grid&>(view->grid());
+}
+
+TZrURCF9Grid& VocCurrentF9(TMachine& m) { return VocF9Grid(VocControl(m)->Target); }
+
+TZrURCReportGridView& VocReportView(TMachine& m) { return *VocTarget<TZrURCReportGridView>(m); }
+
+template <class T>
+T* VocItem(TMachine& m) {
+    auto* part = dynamic_cast<TURCScriptPart*>(m.CurrentObject());
+    if (!part || (part->HasOwner && !part->Owner) || (part->Alive && !part->Alive(part->Owner, part->Item)))
+        RaiseRuntimeError("The object is gone");
+    return static_cast<T*>(part->Item);
+}
+
+QObject* VocItemOwner(TMachine& m) { return static_cast<TURCScriptPart*>(m.CurrentObject())->Owner; }
+
+TURCLayoutScript& VocScript(void* AData) { return *static_cast<TURCLayoutScript*>(AData); }
+
+int VocInt(TMachine& m, int AIndex) { return m.GetInputArgAsInteger(AIndex); }
+std::string VocText(TMachine& m, int AIndex) { return platform::text::utf16ToUtf8(m.GetInputArgAsString(AIndex)); }
+int VocIndex(TMachine& m, int ADim) { return ValueToInteger(m.GetArrayIndex(ADim)); }
+void VocReturn(TMachine& m, const std::string& AText) { m.ReturnOutputArg(Variant::FromUtf8(AText)); }
+
+// --- native classes ---------------------------------------------------------------
+
+// Published properties every control has.
+Variant VocCaption(TObject& AObject) {
+    QObject* o = static_cast<TURCScriptObject&>(AObject).Target;
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return Variant::FromUtf8(l->text().toStdString());
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return Variant::FromUtf8(b->text().toStdString());
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return Variant::FromUtf8(e->text().toStdString());
+    return Variant::FromUtf8("");
+}
+
+template <TURCScriptEvent E, const TTypeInfo* Info>
+TPublishedProperty VocEvent(const char* AName) {
+    TPublishedProperty p{AName, tkMethod};
+    p.TypeInfo = Info;
+    p.GetMethod = [](TObject& o) { return static_cast<TURCScriptObject&>(o).Events[E]; };
+    p.SetMethod = [](TObject& o, const TMethod& v) { static_cast<TURCScriptObject&>(o).Events[E] = v; };
+    return p;
+}
+
+QWidget* VocWidget(TObject& o) { return qobject_cast<QWidget*>(static_cast<TURCScriptObject&>(o).Target.data()); }
+
+const TPublishedProperty kVocVisible{"Visible", tkEnumeration,
+                                     [](TObject& o) { return Variant(VocWidget(o) && !VocWidget(o)->isHidden()); },
+                                     [](TObject& o, const Variant& v) {
+                                         if (QWidget* w = VocWidget(o))
+                                             w->setVisible(ToBoolean(v));
+                                     }};
+
+const TPublishedProperty kVocF9Props[] = {
+    kVocVisible,
+    {"Command", tkLString,
+     [](TObject& o) { return Variant::FromUtf8(VocF9Grid(static_cast<TURCScriptObject&>(o).Target).Command); },
+     [](TObject& o, const Variant& v) { VocF9Grid(static_cast<TURCScriptObject&>(o).Target).Command = v.toUtf8(); }},
+    {"VisibleNodeCount", tkInteger,
+     [](TObject& o) { return Variant(VocF9Grid(static_cast<TURCScriptObject&>(o).Target).VisibleNodeCount()); }},
+    VocEvent<seOnLoaded, &kVocNotifyEvent>("OnLoaded"),
+};
+
+TZrURCReportGrid& VocReportGridOf(TObject& o) {
+    auto* view = dynamic_cast<TZrURCReportGridView*>(static_cast<TURCScriptObject&>(o).Target.data());
+    if (!view)
+        RaiseRuntimeError("The object is no report grid");
+    return view->grid();
+}
+
+const TPublishedProperty kVocReportProps[] = {
+    kVocVisible,
+    {"CanSort", tkEnumeration, [](TObject& o) { return Variant(VocReportGridOf(o).CanSort); },
+     [](TObject& o, const Variant& v) { VocReportGridOf(o).CanSort = ToBoolean(v); }},
+    {"SortColumnIndex", tkInteger, [](TObject& o) { return Variant(VocReportGridOf(o).SortColumnIndex); },
+     [](TObject& o, const Variant& v) { VocReportGridOf(o).SortColumnIndex = ValueToInteger(v); }},
+    {"MaxColumnWidth", tkInteger, [](TObject& o) { return Variant(VocReportGridOf(o).MaxColumnWidth); },
+     [](TObject& o, const Variant& v) { VocReportGridOf(o).MaxColumnWidth = ValueToInteger(v); }},
+    {"MinColumnWidth", tkInteger, [](TObject& o) { return Variant(VocReportGridOf(o).MinColumnWidth); },
+     [](TObject& o, const Variant& v) { VocReportGridOf(o).MinColumnWidth = ValueToInteger(v); }},
+    {"MaxEnColumnWidth", tkInteger, [](TObject& o) { return Variant(VocReportGridOf(o).MaxEnColumnWidth); },
+     [](TObject& o, const Variant& v) { VocReportGridOf(o).MaxEnColumnWidth = ValueToInteger(v); }},
+    {"MinEnColumnWidth", tkInteger, [](TObject& o) { return Variant(VocReportGridOf(o).MinEnColumnWidth); },
+     [](TObject& o, const Variant& v) { VocReportGridOf(o).MinEnColumnWidth = ValueToInteger(v); }},
+    {"DefaultRowHeight", tkInteger, [](TObject& o) { return Variant(VocReportGridOf(o).DefaultRowHeight); },
+     [](TObject& o, const Variant& v) { VocReportGridOf(o).DefaultRowHeight = std::max(1, ValueToInteger(v)); }},
+    VocEvent<seOnCustomDraw, &kVocCustomDrawEvent>("OnCustomDraw"),
+    VocEvent<seOnAfterFillData, &kVocNotifyEvent>("OnAfterFillData"),
+    VocEvent<seOnMouseWheel, &kVocNotifyEvent>("OnMouseWheel"),
+    VocEvent<seOnURCMouseUp, &kVocNotifyEvent>("OnURCMouseUp"),
+};
+
+QSpinBox* VocSpin(TObject& o) {
+    auto* s = qobject_cast<QSpinBox*>(static_cast<TURCScriptObject&>(o).Target.data());
+    if (!s)
+        RaiseRuntimeError("The object is no spin edit");
+    return s;
+}
+
+const TPublishedProperty kVocSpinProps[] = {
+    kVocVisible,
+    {"MaxValue", tkInteger, [](TObject& o) { return Variant(VocSpin(o)->maximum()); },
+     [](TObject& o, const Variant& v) { VocSpin(o)->setMaximum(ValueToInteger(v)); }},
+    {"MinValue", tkInteger, [](TObject& o) { return Variant(VocSpin(o)->minimum()); },
+     [](TObject& o, const Variant& v) { VocSpin(o)->setMinimum(ValueToInteger(v)); }},
+    {"Value", tkInteger, [](TObject& o) { return Variant(VocSpin(o)->value()); },
+     [](TObject& o, const Variant& v) { VocSpin(o)->setValue(ValueToInteger(v)); }},
+};
+
+const TPublishedProperty kVocChartProps[] = {kVocVisible};
+
+const TPublishedProperty kVocEditProps[] = {
+    kVocVisible,
+    {"Text", tkLString, VocCaption,
+     [](TObject& o, const Variant& v) {
+         if (auto* e = qobject_cast<QLineEdit*>(static_cast<TURCScriptObject&>(o).Target.data()))
+             e->setText(QString::fromStdString(v.toUtf8()));
+     }},
+};
+
+// The script-made series drawer: its four properties are published.
+layout::TURCDrawSeries& VocSeriesOf(TObject& o) {
+    return *static_cast<layout::TURCDrawSeries*>(static_cast<TURCScriptPart&>(o).Item);
+}
+
+const TNativeClass& VocClass(const char* AName);
+
+const TPublishedProperty kVocDrawSeriesProps[] = {
+    {"SeriesName", tkLString, [](TObject& o) { return Variant::FromUtf8(VocSeriesOf(o).SeriesName); },
+     [](TObject& o, const Variant& v) { VocSeriesOf(o).SeriesName = v.toUtf8(); }},
+    {"Visible", tkEnumeration, [](TObject& o) { return Variant(VocSeriesOf(o).Visible()); },
+     [](TObject& o, const Variant& v) { VocSeriesOf(o).SetVisible(ToBoolean(v)); }},
+};
+
+// name, parent, published properties.
+struct TVocClassDef {
+    const char* Name;
+    const char* Parent;
+    std::span<const TPublishedProperty> Props;
+};
+
+const TVocClassDef kVocClassDefs[] = {
+    {"TWinControl", "TControl", {}},
+    {"TCustomControl", "TWinControl", {}},
+    {"TRzCustomButton", "TCustomControl", {}},
+    {"TRzButton", "TRzCustomButton", {}},
+    {"TRzBitBtn", "TRzButton", {}},
+    {"TCustomGrid", "TCustomControl", {}},
+    {"TCustomDrawGrid", "TCustomGrid", {}},
+    {"TDrawGrid", "TCustomDrawGrid", {}},
+    {"TZrF9DataGrid", "TDrawGrid", {}},
+    {"TZrURCF9Grid", "TZrF9DataGrid", kVocF9Props},
+    {"TStringGrid", "TDrawGrid", {}},
+    {"TZrReportGrid", "TStringGrid", {}},
+    {"TZrURCReportGrid", "TZrReportGrid", kVocReportProps},
+    {"TSpinEdit", "TWinControl", kVocSpinProps},
+    {"TEdit", "TWinControl", kVocEditProps},
+    {"TZMChart", "TCustomControl", kVocChartProps},
+    {"TZrBandCollection", "", {}},
+    {"TZrBandItem", "", {}},
+    {"TZrF9DataGridColumn", "", {}},
+    {"TZrURCF9Column", "TZrF9DataGridColumn", {}},
+    {"TZrF9DataGridColumns", "", {}},
+    {"TZrF9DataGridNodes", "", {}},
+    {"TZrF9DataGridNode", "", {}},
+    {"TCollection", "", {}},
+    {"TCollectionItem", "", {}},
+    {"TZrGridBands", "TCollection", {}},
+    {"TZrGridColumns", "TCollection", {}},
+    {"TZrGridBand", "TCollectionItem", {}},
+    {"TZrGridColumn", "TCollectionItem", {}},
+    {"TURCDrawSeries", "", kVocDrawSeriesProps},
+    {"TURCAdjustChartSeries", "", {}},
+    {"TPelmoValue", "", {}},
+    {"TCanvas", "", {}},
+};
+
+// The native classes, made once from the table (parents first).
+const std::unordered_map<std::string, TNativeClass>& VocClasses() {
+    static const auto classes = [] {
+        std::unordered_map<std::string, TNativeClass> m;
+        m.reserve(std::size(kVocClassDefs) + 1);
+        for (const TVocClassDef& d : kVocClassDefs) {
+            const TNativeClass* parent = &TObject::StaticClass();
+            if (std::string_view(d.Parent) == "TControl")
+                parent = &TURCLayoutScript::ControlClass();
+            else if (*d.Parent)
+                parent = &m.at(d.Parent);
+            m.emplace(d.Name, TNativeClass{d.Name, parent, true, d.Props});
+        }
+        return m;
+    }();
+    return classes;
+}
+
+const TNativeClass& VocClass(const char* AName) { return VocClasses().at(AName); }
+
+// --- parts ----------------------------------------------------------------------
+
+bool VocColumnAlive(QObject* AOwner, void* AItem) {
+    auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AOwner);
+    return view && view->grid().Columns().IndexOf(static_cast<widgets::TZrF9DataGridColumn*>(AItem)) >= 0;
+}
+
+bool VocNodeAlive(QObject* AOwner, void* AItem) {
+    auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AOwner);
+    if (!view)
+        return false;
+    widgets::TZrF9DataGrid& g = view->grid();
+    const auto* node = static_cast<widgets::TZrF9DataGridNode*>(AItem);
+    if (g.Nodes().IndexOf(node) >= 0)
+        return true;
+    for (int i = 0; i < g.VisibleNodeCount(); ++i)
+        if (g.GetVisibleNode(i) == node)
+            return true;
+    return false;
+}
+
+bool VocBandItemAlive(QObject* AOwner, void* AItem) {
+    auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AOwner);
+    return view && view->grid().Bands().IndexOf(static_cast<widgets::TZrBandItem*>(AItem)) >= 0;
+}
+
+bool VocReportBandAlive(QObject* AOwner, void* AItem) {
+    auto* view = dynamic_cast<TZrURCReportGridView*>(AOwner);
+    if (!view)
+        return false;
+    for (int i = 0; i < view->grid().BandCount(); ++i)
+        if (&view->grid().Band(i) == AItem)
+            return true;
+    return false;
+}
+
+bool VocReportColumnAlive(QObject* AOwner, void* AItem) {
+    auto* view = dynamic_cast<TZrURCReportGridView*>(AOwner);
+    return view && view->grid().GetColumnIndex(static_cast<TZrGridColumn*>(AItem)) >= 0;
+}
+
+bool VocAlways(QObject*, void*) { return true; }
+
+Variant VocPartHandle(TMachine& m, TURCLayoutScript& AScript, const char* AClass, QObject* AOwner, void* AItem,
+                      bool (*AAlive)(QObject*, void*)) {
+    if (!AItem)
+        return Variant(0);
+    return Variant(m.Scripter().HandleOf(AScript.PartObject(VocClass(AClass), AOwner, AItem, AAlive)));
+}
+
+// --- registration -----------------------------------------------------------------
+
+struct TVocRegistrar {
+    TQEZQLScripter& S;
+    TURCLayoutScript& Script;
+
+    TQEClass& Class(const char* AName) { return S.DefineClass(VocClass(AName)); }
+    static bool Published(TQEClass& AClass, std::string_view AName) {
+        const TQEProperty* p = AClass.PropertyByName(platform::text::utf8ToUtf16(AName));
+        return p && p->PropInfo;
+    }
+    TMachineProc Proc(void (*ACode)(void*, TMachine&)) { return TMachineProc{ACode, &Script}; }
+    void Method(const char* AClass, const char* AName, int AArgs, TQETypeKind AKind, void (*ACode)(void*, TMachine&),
+                const char* AResultClass = nullptr) {
+        TQEClass& c = Class(AClass);
+        if (Published(c, AName))
+            return;
+        c.DefineMethod(AName, AArgs, AKind, AResultClass ? &VocClass(AResultClass) : nullptr, Proc(ACode));
+    }
+    void Prop(const char* AClass, const char* AName, TQETypeKind AKind, void (*AGet)(void*, TMachine&),
+              void (*ASet)(void*, TMachine&) = nullptr, int AIndexes = 0, const char* APropClass = nullptr) {
+        TQEClass& c = Class(AClass);
+        if (Published(c, AName))
+            return;
+        c.DefineProp(AName, AKind, Proc(AGet), ASet ? Proc(ASet) : TMachineProc{},
+                     APropClass ? &VocClass(APropClass) : nullptr, false, AIndexes);
+    }
+};
+
+// The column and node a data grid method names by handle.
+void VocCellPair(TMachine& m, widgets::TZrF9DataGridColumn*& AColumn, widgets::TZrF9DataGridNode*& ANode) {
+    TZrURCF9Grid& g = VocCurrentF9(m);
+    auto* c = dynamic_cast<TURCScriptPart*>(m.Scripter().ObjectOfHandle(VocInt(m, 0)));
+    auto* n = dynamic_cast<TURCScriptPart*>(m.Scripter().ObjectOfHandle(VocInt(m, 1)));
+    AColumn = c && VocColumnAlive(c->Owner, c->Item) ? static_cast<widgets::TZrF9DataGridColumn*>(c->Item) : nullptr;
+    ANode = n && VocNodeAlive(n->Owner, n->Item) ? static_cast<widgets::TZrF9DataGridNode*>(n->Item) : nullptr;
+    if (!AColumn || !ANode || g.Columns().IndexOf(AColumn) < 0)
+        RaiseRuntimeError("A column and a node of this grid are needed");
+}
+
+// A write through an index property that takes none changes nothing.
+void VocIgnoreWrite(void*, TMachine&) {}
+
+void DefineDataGridMembers(TVocRegistrar& r) {
+    r.Prop("TDrawGrid", "DefaultRowHeight", tkInteger,
+           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocCurrentF9(m).DefaultRowHeight())); });
+    r.Prop(
+        "TZrF9DataGrid", "Bands", tkClass,
+        [](void* d, TMachine& m) {
+            TURCScriptObject* self = VocControl(m);
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrBandCollection", self->Target,
+                                            &VocF9Grid(self->Target).Bands(), VocAlways));
+        },
+        nullptr, 0, "TZrBandCollection");
+    r.Prop(
+        "TZrF9DataGrid", "Columns", tkClass,
+        [](void* d, TMachine& m) {
+            TURCScriptObject* self = VocControl(m);
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrF9DataGridColumns", self->Target,
+                                            &VocF9Grid(self->Target).Columns(), VocAlways));
+        },
+        nullptr, 0, "TZrF9DataGridColumns");
+    r.Prop(
+        "TZrF9DataGrid", "Nodes", tkClass,
+        [](void* d, TMachine& m) {
+            TURCScriptObject* self = VocControl(m);
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrF9DataGridNodes", self->Target,
+                                            &VocF9Grid(self->Target).Nodes(), VocAlways));
+        },
+        nullptr, 0, "TZrF9DataGridNodes");
+    r.Prop(
+        "TZrF9DataGrid", "VisibleNodes", tkClass,
+        [](void* d, TMachine& m) {
+            TURCScriptObject* self = VocControl(m);
+            TZrURCF9Grid& g = VocF9Grid(self->Target);
+            const int i = VocIndex(m, 0);
+            widgets::TZrF9DataGridNode* node = i >= 0 && i < g.VisibleNodeCount() ? g.GetVisibleNode(i) : nullptr;
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrF9DataGridNode", self->Target, node, VocNodeAlive));
+        },
+        VocIgnoreWrite, 1, "TZrF9DataGridNode");
+
+    r.Method(
+        "TZrURCF9Grid", "AddURCColumn", 1, tkClass,
+        [](void* d, TMachine& m) {
+            TURCScriptObject* self = VocControl(m);
+            TZrURCF9Column* column = VocF9Grid(self->Target).AddURCColumn(VocText(m, 0));
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrURCF9Column", self->Target, column, VocColumnAlive));
+        },
+        "TZrURCF9Column");
+    r.Prop(
+        "TZrURCF9Grid", "Cell2Str", tkString,
+        [](void*, TMachine& m) { VocReturn(m, VocCurrentF9(m).Cell2Str(VocIndex(m, 0), VocIndex(m, 1))); },
+        VocIgnoreWrite, 2);
+    r.Prop(
+        "TZrURCF9Grid", "Cell2Float", tkFloat,
+        [](void*, TMachine& m) {
+            m.ReturnOutputArg(Variant(VocCurrentF9(m).Cell2Float(VocIndex(m, 0), VocIndex(m, 1))));
+        },
+        VocIgnoreWrite, 2);
+    r.Method("TZrURCF9Grid", "NodeValue2Str", 2, tkString, [](void*, TMachine& m) {
+        widgets::TZrF9DataGridColumn* c;
+        widgets::TZrF9DataGridNode* n;
+        VocCellPair(m, c, n);
+        VocReturn(m, VocCurrentF9(m).NodeValue2Str(c, n));
+    });
+    r.Method("TZrURCF9Grid", "NodeValue2Float", 2, tkFloat, [](void*, TMachine& m) {
+        widgets::TZrF9DataGridColumn* c;
+        widgets::TZrF9DataGridNode* n;
+        VocCellPair(m, c, n);
+        m.ReturnOutputArg(Variant(VocCurrentF9(m).NodeValue2Float(c, n)));
+    });
+
+    r.Method(
+        "TZrBandCollection", "Add", 0, tkClass,
+        [](void* d, TMachine& m) {
+            auto* bands = VocItem<widgets::TZrBandCollection>(m);
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrBandItem", VocItemOwner(m), bands->Add(), VocBandItemAlive));
+        },
+        "TZrBandItem");
+    r.Prop("TZrBandCollection", "Count", tkInteger,
+           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<widgets::TZrBandCollection>(m)->Count())); });
+    r.Prop(
+        "TZrBandCollection", "Items", tkClass,
+        [](void* d, TMachine& m) {
+            auto* bands = VocItem<widgets::TZrBandCollection>(m);
+            const int i = VocIndex(m, 0);
+            if (i < 0 || i >= bands->Count())
+                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrBandItem", VocItemOwner(m), bands->GetBand(i), VocBandItemAlive));
+        },
+        VocIgnoreWrite, 1, "TZrBandItem");
+    r.Prop(
+        "TZrBandItem", "Caption", tkString,
+        [](void*, TMachine& m) { VocReturn(m, VocItem<widgets::TZrBandItem>(m)->Caption); },
+        [](void*, TMachine& m) { VocItem<widgets::TZrBandItem>(m)->Caption = VocText(m, 0); });
+
+    r.Prop(
+        "TZrF9DataGridColumn", "Width", tkInteger,
+        [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<widgets::TZrF9DataGridColumn>(m)->Width())); },
+        [](void*, TMachine& m) { VocItem<widgets::TZrF9DataGridColumn>(m)->SetWidth(VocInt(m, 0)); });
+    r.Prop(
+        "TZrF9DataGridColumn", "Size", tkInteger,
+        [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<widgets::TZrF9DataGridColumn>(m)->Size())); },
+        [](void*, TMachine& m) { VocItem<widgets::TZrF9DataGridColumn>(m)->SetSize(VocInt(m, 0)); });
+    r.Prop(
+        "TZrURCF9Column", "Format", tkString,
+        [](void*, TMachine& m) {
+            auto* c = dynamic_cast<TZrURCF9Column*>(VocItem<widgets::TZrF9DataGridColumn>(m));
+            VocReturn(m, c ? c->Format : std::string());
+        },
+        [](void*, TMachine& m) {
+            if (auto* c = dynamic_cast<TZrURCF9Column*>(VocItem<widgets::TZrF9DataGridColumn>(m)))
+                c->Format = VocText(m, 0);
+        });
+
+    r.Method(
+        "TZrF9DataGridColumns", "AddColumn", 2, tkClass,
+        [](void* d, TMachine& m) {
+            auto* columns = VocItem<widgets::TZrF9DataGridColumns>(m);
+            const int kind = VocInt(m, 1);
+            if (kind < widgets::gctNormal || kind > widgets::gctEdit)
+                RaiseRuntimeError("Invalid column type " + std::to_string(kind));
+            widgets::TZrF9DataGridColumn* column =
+                columns->AddColumn(VocText(m, 0), static_cast<widgets::TZrF9DataGridColumnType>(kind));
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrF9DataGridColumn", VocItemOwner(m), column, VocColumnAlive));
+        },
+        "TZrF9DataGridColumn");
+    r.Prop(
+        "TZrF9DataGridColumns", "Columns", tkClass,
+        [](void* d, TMachine& m) {
+            auto* columns = VocItem<widgets::TZrF9DataGridColumns>(m);
+            const int i = VocIndex(m, 0);
+            widgets::TZrF9DataGridColumn* column =
+                i >= 0 && i < columns->ColumnCount() ? columns->GetColumn(i) : nullptr;
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrF9DataGridColumn", VocItemOwner(m), column, VocColumnAlive));
+        },
+        VocIgnoreWrite, 1, "TZrF9DataGridColumn");
+
+    r.Prop(
+        "TZrF9DataGridNodes", "Nodes", tkClass,
+        [](void* d, TMachine& m) {
+            auto* nodes = VocItem<widgets::TZrF9DataGridNodes>(m);
+            const int i = VocIndex(m, 0);
+            if (i < 0 || i >= nodes->Count())
+                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrF9DataGridNode", VocItemOwner(m), nodes->GetNode(i), VocNodeAlive));
+        },
+        VocIgnoreWrite, 1, "TZrF9DataGridNode");
+    r.Prop("TZrF9DataGridNodes", "Count", tkInteger,
+           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<widgets::TZrF9DataGridNodes>(m)->Count())); });
+    r.Method(
+        "TZrF9DataGridNodes", "AddNode", 0, tkClass,
+        [](void* d, TMachine& m) {
+            auto* nodes = VocItem<widgets::TZrF9DataGridNodes>(m);
+            QObject* owner = VocItemOwner(m);
+            widgets::TZrF9DataGridNode* node = nodes->AddNode();
+            if (auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(owner))
+                for (int c = 0; c < view->grid().Columns().ColumnCount(); ++c)
+                    node->SetValue(c, "");
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrF9DataGridNode", owner, node, VocNodeAlive));
+        },
+        "TZrF9DataGridNode");
+    r.Method("TZrF9DataGridNodes", "Clear", 0, tkNone,
+             [](void*, TMachine& m) { VocItem<widgets::TZrF9DataGridNodes>(m)->Clear(); });
+
+    r.Prop(
+        "TZrF9DataGridNode", "Values", tkString,
+        [](void*, TMachine& m) { VocReturn(m, VocItem<widgets::TZrF9DataGridNode>(m)->GetValue(VocIndex(m, 0))); },
+        [](void*, TMachine& m) {
+            VocItem<widgets::TZrF9DataGridNode>(m)->SetValue(VocIndex(m, 0),
+                                                             platform::text::utf16ToUtf8(ToText(m.GetInputArg(0))));
+        },
+        1);
+    r.Prop(
+        "TZrF9DataGridNode", "Visible", tkEnumeration,
+        [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<widgets::TZrF9DataGridNode>(m)->Visible())); },
+        [](void*, TMachine& m) { VocItem<widgets::TZrF9DataGridNode>(m)->SetVisible(m.GetInputArgAsBoolean(0)); });
+}
+
+void DefineReportGridMembers(TVocRegistrar& r) {
+    r.Prop("TStringGrid", "Row", tkInteger,
+           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocReportView(m).grid().Row)); });
+    r.Method("TStringGrid", "MouseToCell", 4, tkNone, [](void*, TMachine& m) {
+        const TGridCell cell = CellAt(VocReportView(m).grid(), VocInt(m, 0), VocInt(m, 1));
+        m.SetInputArg(2, Variant(cell.Col));
+        m.SetInputArg(3, Variant(cell.Row));
+    });
+    r.Class("TStringGrid").MethodByName(u"MouseToCell")->SetVarArgs({2, 3});
+    r.Prop(
+        "TStringGrid", "Cells", tkString,
+        [](void*, TMachine& m) { VocReturn(m, VocReportView(m).grid().VisibleValues(VocIndex(m, 0), VocIndex(m, 1))); },
+        VocIgnoreWrite, 2);
+
+    r.Prop(
+        "TZrReportGrid", "ColSelects", tkInteger,
+        [](void*, TMachine& m) {
+            const auto& list = VocReportView(m).grid().ColSelections();
+            const int i = VocIndex(m, 0);
+            if (i < 0 || i >= static_cast<int>(list.size()))
+                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+            m.ReturnOutputArg(Variant(list[static_cast<std::size_t>(i)]));
+        },
+        VocIgnoreWrite, 1);
+    r.Prop("TZrReportGrid", "ColSelectionCount", tkInteger, [](void*, TMachine& m) {
+        m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().ColSelections().size())));
+    });
+    r.Prop(
+        "TZrReportGrid", "RowSelects", tkInteger,
+        [](void*, TMachine& m) {
+            const auto& list = VocReportView(m).grid().RowSelections();
+            const int i = VocIndex(m, 0);
+            if (i < 0 || i >= static_cast<int>(list.size()))
+                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+            m.ReturnOutputArg(Variant(list[static_cast<std::size_t>(i)]));
+        },
+        VocIgnoreWrite, 1);
+    r.Prop("TZrReportGrid", "RowSelectionCount", tkInteger, [](void*, TMachine& m) {
+        m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().RowSelections().size())));
+    });
+    r.Prop(
+        "TZrReportGrid", "UsesInterlacedColor", tkEnumeration,
+        [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocReportView(m).grid().UseInterlacedColor)); },
+        [](void*, TMachine& m) {
+            VocReportView(m).grid().UseInterlacedColor = m.GetInputArgAsBoolean(0);
+            VocReportView(m).Redraw();
+        });
+    r.Prop(
+        "TZrReportGrid", "InterlacedColorFirst", tkInteger,
+        [](void*, TMachine& m) {
+            m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().InterlacedColorFirst)));
+        },
+        [](void*, TMachine& m) {
+            VocReportView(m).grid().InterlacedColorFirst = static_cast<gfx::Color>(VocInt(m, 0));
+            VocReportView(m).Redraw();
+        });
+    r.Prop(
+        "TZrReportGrid", "InterlacedColorSecond", tkInteger,
+        [](void*, TMachine& m) {
+            m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().InterlacedColorSecond)));
+        },
+        [](void*, TMachine& m) {
+            VocReportView(m).grid().InterlacedColorSecond = static_cast<gfx::Color>(VocInt(m, 0));
+            VocReportView(m).Redraw();
+        });
+
+    r.Prop(
+        "TZrURCReportGrid", "CMD", tkString, [](void*, TMachine& m) { VocReturn(m, VocReportView(m).grid().CMD); },
+        [](void*, TMachine& m) { VocReportView(m).grid().CMD = VocText(m, 0); });
+    r.Prop("TZrURCReportGrid", "Row", tkInteger,
+           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocReportView(m).grid().Row)); });
+    r.Prop(
+        "TZrURCReportGrid", "Values", tkString,
+        [](void*, TMachine& m) { VocReturn(m, VocReportView(m).grid().Values(VocIndex(m, 0), VocIndex(m, 1))); },
+        VocIgnoreWrite, 2);
+    r.Prop(
+        "TZrURCReportGrid", "Objects", tkClass,
+        [](void* d, TMachine& m) {
+            TZrURCReportGridView& view = VocReportView(m);
+            const auto* value = view.grid().Objects(VocIndex(m, 0), VocIndex(m, 1));
+            if (!value) {
+                m.ReturnOutputArg(Variant(0));
+                return;
+            }
+            // A copy: the report behind the grid may be replaced while the script holds it.
+            auto copy = std::make_shared<screener::broker::TPelmoValue>(*value);
+            void* item = copy.get();
+            m.ReturnOutputArg(
+                Variant(m.Scripter().HandleOf(VocScript(d).OwnObject(VocClass("TPelmoValue"), copy, item))));
+        },
+        VocIgnoreWrite, 2, "TPelmoValue");
+    r.Prop(
+        "TZrURCReportGrid", "Bands", tkClass,
+        [](void* d, TMachine& m) {
+            TZrURCReportGridView& view = VocReportView(m);
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrGridBands", &view, &view.grid(), VocAlways));
+        },
+        nullptr, 0, "TZrGridBands");
+    r.Method("TZrURCReportGrid", "Bind", 0, tkNone, [](void*, TMachine& m) { VocReportView(m).Rebind(); });
+    r.Method("TZrURCReportGrid", "LoadData", 0, tkNone, [](void*, TMachine& m) { VocReportView(m).grid().LoadData(); });
+    r.Method("TZrURCReportGrid", "PrepareEmptyGrid", 0, tkNone, [](void*, TMachine& m) {
+        TZrURCReportGridView& view = VocReportView(m);
+        view.grid().PrepareEmptyGrid();
+        view.Redraw();
+    });
+
+    r.Prop(
+        "TZrGridBands", "Items", tkClass,
+        [](void* d, TMachine& m) {
+            auto* grid = VocItem<TZrURCReportGrid>(m);
+            const int i = VocIndex(m, 0);
+            if (i < 0 || i >= grid->BandCount())
+                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrGridBand", VocItemOwner(m), &grid->Band(i), VocReportBandAlive));
+        },
+        VocIgnoreWrite, 1, "TZrGridBand");
+    r.Prop("TZrGridBands", "Count", tkInteger,
+           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<TZrURCReportGrid>(m)->BandCount())); });
+    r.Prop(
+        "TZrGridBand", "Columns", tkClass,
+        [](void* d, TMachine& m) {
+            auto* band = VocItem<TZrGridBand>(m);
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrGridColumns", VocItemOwner(m), band, VocReportBandAlive));
+        },
+        nullptr, 0, "TZrGridColumns");
+    r.Prop(
+        "TZrGridBand", "Caption", tkString, [](void*, TMachine& m) { VocReturn(m, VocItem<TZrGridBand>(m)->Caption); },
+        [](void*, TMachine& m) { VocItem<TZrGridBand>(m)->Caption = VocText(m, 0); });
+    r.Method(
+        "TZrGridBand", "Add", 0, tkClass,
+        [](void* d, TMachine& m) {
+            TZrGridColumn& column = VocItem<TZrGridBand>(m)->AddColumn();
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrGridColumn", VocItemOwner(m), &column, VocReportColumnAlive));
+        },
+        "TZrGridColumn");
+    r.Method("TZrGridBand", "Delete", 1, tkNone, [](void*, TMachine& m) {
+        auto* band = VocItem<TZrGridBand>(m);
+        auto* view = dynamic_cast<TZrURCReportGridView*>(VocItemOwner(m));
+        if (view)
+            view->grid().DeleteBandColumn(*band, VocInt(m, 0));
+    });
+    r.Method(
+        "TZrGridBand", "Insert", 1, tkClass,
+        [](void* d, TMachine& m) {
+            TZrGridColumn& column = VocItem<TZrGridBand>(m)->InsertColumn(VocInt(m, 0));
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrGridColumn", VocItemOwner(m), &column, VocReportColumnAlive));
+        },
+        "TZrGridColumn");
+    r.Prop(
+        "TZrGridColumns", "Items", tkClass,
+        [](void* d, TMachine& m) {
+            auto* band = VocItem<TZrGridBand>(m);
+            const int i = VocIndex(m, 0);
+            if (i < 0 || i >= band->ColumnCount())
+                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrGridColumn", VocItemOwner(m), &band->Column(i),
+                                            VocReportColumnAlive));
+        },
+        VocIgnoreWrite, 1, "TZrGridColumn");
+    r.Prop("TZrGridColumns", "Count", tkInteger,
+           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<TZrGridBand>(m)->ColumnCount())); });
+    r.Prop(
+        "TZrGridColumn", "Caption", tkString,
+        [](void*, TMachine& m) { VocReturn(m, VocItem<TZrGridColumn>(m)->Caption); },
+        [](void*, TMachine& m) { VocItem<TZrGridColumn>(m)->Caption = VocText(m, 0); });
+}
+
+// The chart a handle names (a layout chart), or none.
+tzmchart::TZMChart* VocChartOf(TMachine& m, int AIndex) {
+    auto* o = dynamic_cast<TURCScriptObject*>(m.Scripter().ObjectOfHandle(VocInt(m, AIndex)));
+    return o ? dynamic_cast<tzmchart::TZMChart*>(o->Target.data()) : nullptr;
+}
+
+void VocSetChart(TMachine& m, tzmchart::TZMChartCore*& AChart) {
+    tzmchart::TZMChart* chart = VocChartOf(m, 0);
+    if (VocInt(m, 0) != 0 && !chart)
+        RaiseRuntimeError("The object is no chart");
+    AChart = chart;
+}
+
+void DefineSeriesMembers(TVocRegistrar& r) {
+    // Drawers the script makes live as long as the script.
+    r.Class("TURCDrawSeries")
+        .DefineMethod("Create", 0, tkClass, &VocClass("TURCDrawSeries"), r.Proc([](void* d, TMachine& m) {
+            auto series = std::make_shared<layout::TURCDrawSeries>();
+            void* item = series.get();
+            m.ReturnOutputArg(Variant(
+                m.Scripter().HandleOf(VocScript(d).OwnObject(VocClass("TURCDrawSeries"), std::move(series), item))));
+        }),
+                      true);
+    r.Class("TURCAdjustChartSeries")
+        .DefineMethod("Create", 0, tkClass, &VocClass("TURCAdjustChartSeries"), r.Proc([](void* d, TMachine& m) {
+            auto adjust = std::make_shared<layout::TURCAdjustChartSeries>();
+            void* item = adjust.get();
+            m.ReturnOutputArg(Variant(m.Scripter().HandleOf(
+                VocScript(d).OwnObject(VocClass("TURCAdjustChartSeries"), std::move(adjust), item))));
+        }),
+                      true);
+    r.Method("TURCDrawSeries", "Draw", 7, tkNone, [](void*, TMachine& m) {
+        VocItem<layout::TURCDrawSeries>(m)->Draw(VocInt(m, 0), VocInt(m, 1), static_cast<unsigned>(VocInt(m, 2)),
+                                                 m.GetInputArgAsBoolean(3), VocText(m, 4), m.GetInputArgAsBoolean(5),
+                                                 VocInt(m, 6));
+    });
+    r.Method("TURCDrawSeries", "DrawChart", 0, tkNone,
+             [](void*, TMachine& m) { VocItem<layout::TURCDrawSeries>(m)->DrawChart(); });
+    r.Method("TURCDrawSeries", "CustomDraw", 1, tkNone,
+             [](void*, TMachine& m) { VocItem<layout::TURCDrawSeries>(m)->CustomDraw(m.GetInputArgAsBoolean(0)); });
+    r.Method("TURCDrawSeries", "AddValue", 3, tkNone, [](void*, TMachine& m) {
+        VocItem<layout::TURCDrawSeries>(m)->AddValue(VocText(m, 0), VocText(m, 1), VocText(m, 2));
+    });
+    r.Method("TURCDrawSeries", "AddObject", 4, tkNone, [](void*, TMachine& m) {
+        VocItem<layout::TURCDrawSeries>(m)->AddValue(VocText(m, 0), VocText(m, 1), VocText(m, 2));
+    });
+    r.Method("TURCDrawSeries", "ClearData", 0, tkNone,
+             [](void*, TMachine& m) { VocItem<layout::TURCDrawSeries>(m)->ClearData(); });
+    // The row stands where the grid's row object stood.
+    r.Method("TURCDrawSeries", "GetValueStrByColumnIndex", 3, tkString, [](void*, TMachine& m) {
+        VocReturn(m, VocItem<layout::TURCDrawSeries>(m)->GetValueStrByColumnIndex(VocInt(m, 0), VocInt(m, 1),
+                                                                                  m.GetInputArgAsBoolean(2)));
+    });
+    r.Prop(
+        "TURCDrawSeries", "Chart", tkClass, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(0)); },
+        [](void*, TMachine& m) { VocSetChart(m, VocItem<layout::TURCDrawSeries>(m)->Chart); }, 0, "TZMChart");
+    r.Prop(
+        "TURCAdjustChartSeries", "Chart", tkClass, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(0)); },
+        [](void*, TMachine& m) { VocSetChart(m, VocItem<layout::TURCAdjustChartSeries>(m)->Chart); }, 0, "TZMChart");
+    r.Method("TURCAdjustChartSeries", "AdjustChartSeries", 0, tkNone,
+             [](void*, TMachine& m) { VocItem<layout::TURCAdjustChartSeries>(m)->AdjustChartSeries(); });
+    r.Prop(
+        "TURCDrawSeries", "Grid", tkClass, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(0)); },
+        [](void*, TMachine& m) {
+            auto* o = dynamic_cast<TURCScriptObject*>(m.Scripter().ObjectOfHandle(VocInt(m, 0)));
+            auto* view = o ? dynamic_cast<TZrURCReportGridView*>(o->Target.data()) : nullptr;
+            if (VocInt(m, 0) != 0 && !view)
+                RaiseRuntimeError("The object is no report grid");
+            VocItem<layout::TURCDrawSeries>(m)->Grid = view ? &view->grid() : nullptr;
+        },
+        0, "TZrURCReportGrid");
+}
+
+using TVocNotify = void (*)(void* ASelf, TObject* ASender);
+using TVocCustomDraw = void (*)(void* ASelf, TObject* ASender, int ACol, int ARow, TObject* ACanvas,
+                                std::string& AText);
+
+void VocFire(TURCScriptObject* AObject, TURCScriptEvent AEvent) {
+    const TMethod& handler = AObject->Events[AEvent];
+    if (handler.Assigned())
+        reinterpret_cast<TVocNotify>(handler.Code)(handler.Data, AObject);
+}
+
+}  // namespace
+
+void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutClass) {
+    TURCScriptObject* self = &AObject;
+    const TNativeClass& cls = URCScriptClassOf(ALayoutClass);
+    if (&cls == &VocClass("TZrURCF9Grid")) {
+        if (auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AObject.Target.data()))
+            static_cast<TZrURCF9Grid&>(view->grid()).OnLoaded = [self](TZrURCF9Grid&) { VocFire(self, seOnLoaded); };
+    } else if (&cls == &VocClass("TZrURCReportGrid")) {
+        auto* view = dynamic_cast<TZrURCReportGridView*>(AObject.Target.data());
+        if (!view)
+            return;
+        TZrURCReportGrid& g = view->grid();
+        g.OnAfterFillData = [self](TZrURCReportGrid&) { VocFire(self, seOnAfterFillData); };
+        g.OnMouseWheel = [self](TZrURCReportGrid&) { VocFire(self, seOnMouseWheel); };
+        g.OnURCMouseUp = [self](TZrURCReportGrid&, int, int) { VocFire(self, seOnURCMouseUp); };
+        g.OnCustomDraw = [self](int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) {
+            const TMethod& handler = self->Events[seOnCustomDraw];
+            if (!handler.Assigned())
+                return;
+            // The canvas is the script's for this one call.
+            TObject* canvas =
+                self->Script->PartObject(VocClass("TCanvas"), nullptr, &ACanvas, [](QObject*, void*) { return false; });
+            std::string text = AText;
+            reinterpret_cast<TVocCustomDraw>(handler.Code)(handler.Data, self, ACol, ARow, canvas, text);
+            if (!text.empty())
+                AText = std::move(text);
+        };
+    }
+}
+
+const TNativeClass& URCScriptClassOf(const std::string& ALayoutClass) {
+    const std::string upper = platform::text::asciiUpper(ALayoutClass);
+    if (upper == "TZRURCF9GRID")
+        return VocClass("TZrURCF9Grid");
+    if (upper == "TZRREPORTGRID" || upper == "TZRURCREPORTGRID")
+        return VocClass("TZrURCReportGrid");
+    if (upper == "TSPINEDIT" || upper == "TRZSPINEDIT")
+        return VocClass("TSpinEdit");
+    if (upper == "TCHART" || upper == "TZMCHART")
+        return VocClass("TZMChart");
+    if (upper == "TEDIT" || upper == "TRZEDIT")
+        return VocClass("TEdit");
+    return TURCLayoutScript::ControlClass();
+}
+
+void DefineURCVocabulary(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
+    // Parents before their children, so each takes its parent's members.
+    for (const TVocClassDef& d : kVocClassDefs)
+        AScripter.DefineClass(VocClass(d.Name));
+    TVocRegistrar r{AScripter, AScript};
+    DefineDataGridMembers(r);
+    DefineReportGridMembers(r);
+    DefineSeriesMembers(r);
+    // A member added to an ancestor reaches its descendants after their own
+    // published properties; the published one of that name serves again.
+    for (const TVocClassDef& d : kVocClassDefs) {
+        TQEClass& c = r.Class(d.Name);
+        for (const TPublishedProperty& p : d.Props) {
+            const TQEProperty* found = c.PropertyByName(platform::text::utf8ToUtf16(p.Name));
+            const bool intact =
+                found && found->PropInfo == &p && (found->Getter.Data == found || found->Setter.Data == found);
+            if (!intact)
+                c.AddByRTTI(p);
+        }
+    }
+}
+
+const TTypeInfo& URCCustomDrawEventType() { return kVocCustomDrawEvent; }
+const TTypeInfo& URCNotifyEventType() { return kVocNotifyEvent; }
+
+}  // namespace reportcentre::ui
