@@ -97,6 +97,8 @@ void TfrmBinderFrame::PrepareScriptEngine() {
         FScript = std::make_unique<TURCLayoutScript>();
         if (FManager) {
             FScript->TimeBudgetMs = FManager->ScriptTimeBudgetMs;
+            FScript->InstructionBudget = FManager->ScriptInstructionBudget;
+            FScript->MaxDepth = FManager->ScriptMaxDepth;
             FScript->OnLog = [manager = FManager](const std::string& ALine) { manager->AddLog(ALine); };
             FScript->ServerAddressOf = FManager->ServerAddressOf;
         }

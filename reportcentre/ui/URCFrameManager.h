@@ -94,6 +94,9 @@ public:
     bool IsSendCodeSite() const { return FIsSendCodeSite; }
     // How long a layout's script may run at a time (main block or handler).
     int ScriptTimeBudgetMs = 2000;
+    // And how many instructions it may carry out, how deep its calls nest.
+    std::int64_t ScriptInstructionBudget = 20'000'000;
+    int ScriptMaxDepth = 200;
     layout::TZrURCThreadManager& Threads() { return FThreadManager; }
 
 private:

@@ -438,6 +438,9 @@ bool TURCLayoutScript::RunRoutine(const std::string& AName, std::string& AError)
 
 bool TURCLayoutScript::RunRoutine(const std::string& AName, std::span<const THostArg> AArgs, std::string& AError) {
     try {
+        TQEVirtualMachine& machine = FScripter->Machine();
+        machine.InstructionBudget = InstructionBudget;
+        machine.MaxNesting = MaxDepth;
         TScriptWatchdog watchdog(*FScripter, TimeBudgetMs);
         if (AArgs.empty())
             FScripter->ExecuteSubroutine(AName);

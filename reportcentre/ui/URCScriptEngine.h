@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,10 @@ public:
     // halted; a script that loops ends with an error instead of holding the
     // page.
     int TimeBudgetMs = 2000;
+    // How many instructions one run may carry out, and how deep its calls
+    // may nest: past either it ends with an error.
+    std::int64_t InstructionBudget = 20'000'000;
+    int MaxDepth = 200;
     // Where an event handler's failure is told (the report centre's log
     // when empty).
     std::function<void(const std::string&)> OnLog;

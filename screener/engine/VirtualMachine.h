@@ -144,6 +144,11 @@ public:
     std::function<void()> OnPauseChanged;
     std::function<void()> OnRunningChanged;
     std::int32_t MaxNesting = kDefaultMaxNesting;
+    // Instructions one outermost run may carry out before it ends with a
+    // run-time error (0: no limit), so a host can stop a looping script.
+    std::int64_t InstructionBudget = 0;
+    // Instructions carried out since the outermost run began.
+    std::int64_t InstructionCount() const { return executed_; }
 
     // The slot of local 0 of the running routine, and a slot (checked).
     std::int32_t StackBase() const { return stackBase_; }
@@ -232,6 +237,7 @@ private:
     std::condition_variable pauseChanged_;
     std::unique_ptr<TQEScriptBreakPoints> breakPoints_;
     std::int32_t nesting_ = 0;
+    std::int64_t executed_ = 0;
     std::array<TComputeProc, kInstructionCount> computeProcs_{};
 };
 
