@@ -8,6 +8,7 @@
 #include "reportcentre/tests/ReportFixture.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCPanelControl.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -192,6 +193,33 @@ TEST_F(VocabularyFixture, ScriptsDrawSeriesOnTheLayoutsChart) {
     EXPECT_EQ(series->Data.size(), 3u);
     EXPECT_NE(Run("var s; begin s := TURCDrawSeries.Create; s.Chart := lblState; end.").find("no chart"),
               std::string::npos);
+}
+
+TEST_F(VocabularyFixture, TheParameterPanelAndItsPopUps) {
+    QWidget host;
+    auto* panel = new ui::TURCPanelControl(&host, &host);
+    auto* list = new ui::TfrmURCPopUpCheckList;
+    list->Today = [] { return std::pair{2012, 3}; };
+    Script.AddComponent("pnlPeriod", "TURCPanelControl", panel);
+    Script.AddComponent("lstPeriod", "TfrmURCPopUpCheckList", list);
+    EXPECT_EQ(Run("procedure PeriodChosen(Sender);\n"
+                  "begin lblState.Caption := 'chosen ' + pnlPeriod.Value; end;\n"
+                  "var v; begin\n"
+                  "  pnlPeriod.OnUnFoused := 'PeriodChosen';\n"
+                  "  lstPeriod.InitContent(1);\n"
+                  "  lstPeriod.SetSelectedItem(3);\n"
+                  "  pnlPeriod.Caption := '报告期';\n"
+                  "  pnlPeriod.Dlg := lstPeriod;\n"
+                  "  v := pnlPeriod.ValueList;\n"
+                  "  lblState.Caption := lblState.Caption + ' | ' + pnlPeriod.IndexValue + ' ' + v[1] + ' ' + "
+                  "lstPeriod.GetCheckIndexs;\n"
+                  "end."),
+              "chosen 2012年报,2011年报 | 1,3 2011年报 1,3");
+    EXPECT_EQ(panel->Caption(), "报告期");
+    EXPECT_EQ(panel->Dlg(), list);
+    // A pop-up type the list does not know is the script's error.
+    EXPECT_NE(Run("begin lstPeriod.InitContent(4); end.").find("Invalid Report Type"), std::string::npos);
+    EXPECT_NE(Run("begin pnlPeriod.Dlg := lblState; end.").find("no pop-up"), std::string::npos);
 }
 
 }  // namespace

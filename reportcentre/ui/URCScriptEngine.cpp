@@ -383,6 +383,13 @@ void TURCLayoutScript::AddVariable(const std::string& AName, const std::string& 
     FScripter->AddVariable(AName, *FVariables.back());
 }
 
+TObject* TURCLayoutScript::ScriptObjectOf(const QObject* AControl) const {
+    for (const auto& object : FObjects)
+        if (AControl && object->Target == AControl)
+            return object.get();
+    return nullptr;
+}
+
 void TURCLayoutScript::Log(const std::string& ALine) {
     if (OnLog)
         OnLog(ALine);

@@ -59,6 +59,8 @@ public:
     // An object the script made, kept as long as the script.
     screener::engine::TObject* OwnObject(const screener::engine::TNativeClass& AClass, std::shared_ptr<void> AKeep,
                                          void* AItem);
+    // The script object of a control added with AddComponent, or null.
+    screener::engine::TObject* ScriptObjectOf(const QObject* AControl) const;
     // The class of the layouts' plain controls.
     static const screener::engine::TNativeClass& ControlClass();
 

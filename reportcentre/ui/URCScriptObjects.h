@@ -29,10 +29,10 @@ enum TURCScriptEvent : std::uint8_t {
     seOnAfterFillData,
     seOnDblClick,
     seOnMouseWheel,
-    seOnMouseUp,
     seOnURCMouseUp,
-    seOnEnter,
-    seOnExit,
+    seOnMouseEnter,
+    seOnMouseLeave,
+    seOnUnFoused,
     seEventCount
 };
 

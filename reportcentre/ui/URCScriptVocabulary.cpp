@@ -4,6 +4,7 @@
 // class come first: a member added under the name of one of them is never
 // reached, so it is not added at all.
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -13,10 +14,13 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "platform/text/Text.h"
+#include "reportcentre/grid/ReportGridPaint.h"
 #include "reportcentre/grid/URCReportGrid.h"
 #include "reportcentre/layout/URCDrawSeries.h"
+#include "reportcentre/ui/URCBaseWebFrame.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCPanelControl.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCScriptObjects.h"
 #include "screener/engine/ClassRegistry.h"
@@ -80,6 +84,8 @@ int VocIndex(TMachine& m, int ADim) { return ValueToInteger(m.GetArrayIndex(ADim
 void VocReturn(TMachine& m, const std::string& AText) { m.ReturnOutputArg(Variant::FromUtf8(AText)); }
 
 // --- native classes ---------------------------------------------------------------
+
+const TNativeClass& VocClass(const char* AName);
 
 // Published properties every control has.
 Variant VocCaption(TObject& AObject) {
@@ -178,12 +184,86 @@ const TPublishedProperty kVocEditProps[] = {
      }},
 };
 
+// Panels: the caption, the mouse entering and leaving; the parameter
+// panel's pop-up and chosen values.
+QWidget& VocPanelWidget(TObject& o) {
+    QWidget* w = VocWidget(o);
+    if (!w)
+        RaiseRuntimeError("The control of this object is gone");
+    return *w;
+}
+
+TURCPanelControl& VocPanelControl(TObject& o) {
+    auto* p = dynamic_cast<TURCPanelControl*>(static_cast<TURCScriptObject&>(o).Target.data());
+    if (!p)
+        RaiseRuntimeError("The object is no parameter panel");
+    return *p;
+}
+
+Variant VocPanelCaption(TObject& o) {
+    if (auto* p = dynamic_cast<TURCPanelControl*>(VocWidget(o)))
+        return Variant::FromUtf8(p->Caption());
+    return Variant::FromUtf8(VocPanelWidget(o).windowTitle().toStdString());
+}
+
+void VocSetPanelCaption(TObject& o, const Variant& v) {
+    if (auto* p = dynamic_cast<TURCPanelControl*>(VocWidget(o)))
+        p->SetCaption(v.toUtf8());
+    else
+        VocPanelWidget(o).setWindowTitle(QString::fromStdString(v.toUtf8()));
+}
+
+const TPublishedProperty kVocPanelProps[] = {
+    kVocVisible,
+    {"Caption", tkLString, VocPanelCaption, VocSetPanelCaption},
+    VocEvent<seOnMouseEnter, &kVocNotifyEvent>("OnMouseEnter"),
+    VocEvent<seOnMouseLeave, &kVocNotifyEvent>("OnMouseLeave"),
+};
+
+TObject* VocPanelDlg(TObject& o) {
+    auto& self = static_cast<TURCScriptObject&>(o);
+    return self.Script->ScriptObjectOf(VocPanelControl(o).Dlg());
+}
+
+void VocSetPanelDlg(TObject& o, TObject* AValue) {
+    auto* dlg = dynamic_cast<TURCScriptObject*>(AValue);
+    auto* frame = dlg ? dynamic_cast<TURCPopUpFrame*>(dlg->Target.data()) : nullptr;
+    if (AValue && !frame)
+        RaiseRuntimeError("The object is no pop-up");
+    VocPanelControl(o).SetDlg(frame);
+}
+
+const TPublishedProperty kVocPanelControlProps[] = {
+    kVocVisible,
+    {"Caption", tkLString, VocPanelCaption, VocSetPanelCaption},
+    VocEvent<seOnMouseEnter, &kVocNotifyEvent>("OnMouseEnter"),
+    VocEvent<seOnMouseLeave, &kVocNotifyEvent>("OnMouseLeave"),
+    {"Dlg", tkClass, nullptr, nullptr, nullptr, VocPanelDlg, VocSetPanelDlg},
+    {"DlgEntered", tkEnumeration, [](TObject& o) { return Variant(VocPanelControl(o).DlgEntered()); },
+     [](TObject& o, const Variant& v) { VocPanelControl(o).SetDlgEntered(ToBoolean(v)); }},
+    {"IndexValue", tkLString, [](TObject& o) { return Variant::FromUtf8(VocPanelControl(o).IndexValue()); }},
+    {"Value", tkLString, [](TObject& o) { return Variant::FromUtf8(VocPanelControl(o).Value()); }},
+    // The value list as an array of texts (the scripts have no string lists).
+    {"ValueList", tkVariant,
+     [](TObject& o) {
+         std::vector<Variant> items;
+         for (const std::string& v : VocPanelControl(o).ValueList())
+             items.push_back(Variant::FromUtf8(v));
+         return Variant::ArrayOf(std::move(items));
+     }},
+    VocEvent<seOnUnFoused, &kVocNotifyEvent>("OnUnFoused"),
+};
+
+const TPublishedProperty kVocPopUpProps[] = {
+    kVocVisible,
+    VocEvent<seOnMouseEnter, &kVocNotifyEvent>("OnFormMouseEnter"),
+    VocEvent<seOnMouseLeave, &kVocNotifyEvent>("OnFormMouseLeave"),
+};
+
 // The script-made series drawer: its four properties are published.
 layout::TURCDrawSeries& VocSeriesOf(TObject& o) {
     return *static_cast<layout::TURCDrawSeries*>(static_cast<TURCScriptPart&>(o).Item);
 }
-
-const TNativeClass& VocClass(const char* AName);
 
 const TPublishedProperty kVocDrawSeriesProps[] = {
     {"SeriesName", tkLString, [](TObject& o) { return Variant::FromUtf8(VocSeriesOf(o).SeriesName); },
@@ -216,6 +296,12 @@ const TVocClassDef kVocClassDefs[] = {
     {"TSpinEdit", "TWinControl", kVocSpinProps},
     {"TEdit", "TWinControl", kVocEditProps},
     {"TZMChart", "TCustomControl", kVocChartProps},
+    {"TRzPanel", "TCustomControl", kVocPanelProps},
+    {"TURCPanelControl", "TRzPanel", kVocPanelControlProps},
+    {"TFrame", "TWinControl", {}},
+    {"TfrmURCPopUpCheckList", "TFrame", kVocPopUpProps},
+    {"TfrmURCPopUpCheckTree", "TFrame", kVocPopUpProps},
+    {"TfrmURCWebFrame", "TFrame", {}},
     {"TZrBandCollection", "", {}},
     {"TZrBandItem", "", {}},
     {"TZrF9DataGridColumn", "", {}},
@@ -700,6 +786,62 @@ void DefineReportGridMembers(TVocRegistrar& r) {
         [](void*, TMachine& m) { VocItem<TZrGridColumn>(m)->Caption = VocText(m, 0); });
 }
 
+void DefinePanelMembers(TVocRegistrar& r) {
+    r.Method("TURCPanelControl", "DlgMouseEnter", 1, tkNone, [](void*, TMachine& m) {
+        TURCPanelControl* panel = VocTarget<TURCPanelControl>(m);
+        panel->DlgMouseEnter(*panel);
+    });
+    r.Method("TURCPanelControl", "DlgMouseLeave", 1, tkNone, [](void*, TMachine& m) {
+        TURCPanelControl* panel = VocTarget<TURCPanelControl>(m);
+        panel->DlgMouseLeave(*panel);
+    });
+    r.Method("TURCPanelControl", "ReSize", 0, tkNone,
+             [](void*, TMachine& m) { VocTarget<TURCPanelControl>(m)->ReSize(); });
+    r.Method("TURCPanelControl", "DoUnFocused", 0, tkNone,
+             [](void*, TMachine& m) { VocTarget<TURCPanelControl>(m)->DoUnFocused(); });
+    r.Method("TURCPanelControl", "UnFocused", 0, tkNone,
+             [](void*, TMachine& m) { VocTarget<TURCPanelControl>(m)->UnFocused(); });
+
+    // The items as an array of texts (the scripts have no string lists).
+    r.Method("TfrmURCPopUpCheckList", "AddItems", 1, tkNone, [](void*, TMachine& m) {
+        const Variant list = m.GetInputArg(0);
+        std::vector<std::string> items;
+        if (list.isArray())
+            for (const Variant& v : list.items())
+                items.push_back(v.toUtf8());
+        else
+            items.push_back(list.toUtf8());
+        VocTarget<TfrmURCPopUpCheckList>(m)->AddItems(items);
+    });
+    r.Method("TfrmURCPopUpCheckList", "InitContent", 1, tkNone,
+             [](void*, TMachine& m) { VocTarget<TfrmURCPopUpCheckList>(m)->InitContent(VocInt(m, 0)); });
+    r.Method("TfrmURCPopUpCheckList", "GetCheckValues", 0, tkString,
+             [](void*, TMachine& m) { VocReturn(m, VocTarget<TfrmURCPopUpCheckList>(m)->GetCheckValues()); });
+    r.Method("TfrmURCPopUpCheckList", "GetCheckIndexs", 0, tkString,
+             [](void*, TMachine& m) { VocReturn(m, VocTarget<TfrmURCPopUpCheckList>(m)->GetCheckIndexs()); });
+    r.Method("TfrmURCPopUpCheckList", "AddItem", 4, tkNone, [](void*, TMachine& m) {
+        VocTarget<TfrmURCPopUpCheckList>(m)->AddItem(VocText(m, 0), VocText(m, 1), m.GetInputArgAsBoolean(2),
+                                                     m.GetInputArgAsBoolean(3));
+    });
+    r.Method("TfrmURCPopUpCheckList", "SetSelectedItem", 1, tkNone,
+             [](void*, TMachine& m) { VocTarget<TfrmURCPopUpCheckList>(m)->SetSelectedItem(VocInt(m, 0)); });
+    r.Method("TfrmURCPopUpCheckList", "SetFittableWidth", 0, tkNone,
+             [](void*, TMachine& m) { VocTarget<TfrmURCPopUpCheckList>(m)->SetFittableWidth(); });
+    r.Method("TfrmURCPopUpCheckTree", "InitContent", 1, tkNone,
+             [](void*, TMachine& m) { VocTarget<TfrmURCPopUpCheckTree>(m)->InitContent(VocInt(m, 0)); });
+    r.Method("TfrmURCPopUpCheckTree", "GetCheckValues", 0, tkString,
+             [](void*, TMachine& m) { VocReturn(m, VocTarget<TfrmURCPopUpCheckTree>(m)->GetCheckValues()); });
+    r.Method("TfrmURCPopUpCheckTree", "SetSelectedItem", 1, tkNone,
+             [](void*, TMachine& m) { VocTarget<TfrmURCPopUpCheckTree>(m)->SetSelectedItem(VocInt(m, 0)); });
+    // The web frame shows web addresses only.
+    r.Method("TfrmURCWebFrame", "Navigate", 1, tkNone, [](void*, TMachine& m) {
+        const std::string url = VocText(m, 0);
+        if (!TZrURCReportGrid::IsWebAddress(url))
+            RaiseRuntimeError("Not a web address: " + url);
+        VocTarget<TZrBaseWebFrame>(m)->NavigateUrl(url);
+    });
+}
+
 // The chart a handle names (a layout chart), or none.
 tzmchart::TZMChart* VocChartOf(TMachine& m, int AIndex) {
     auto* o = dynamic_cast<TURCScriptObject*>(m.Scripter().ObjectOfHandle(VocInt(m, AIndex)));
@@ -783,6 +925,27 @@ void VocFire(TURCScriptObject* AObject, TURCScriptEvent AEvent) {
         reinterpret_cast<TVocNotify>(handler.Code)(handler.Data, AObject);
 }
 
+// A panel's mouse entering and leaving, told to its script object; it
+// lives as the panel's child.
+class TVocHoverRelay : public QObject {
+public:
+    TVocHoverRelay(QWidget& APanel, TURCScriptObject* AObject) : QObject(&APanel), FObject(AObject) {
+        APanel.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Enter)
+            VocFire(FObject, seOnMouseEnter);
+        else if (AEvent->type() == QEvent::Leave)
+            VocFire(FObject, seOnMouseLeave);
+        return false;
+    }
+
+private:
+    TURCScriptObject* FObject;
+};
+
 }  // namespace
 
 void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutClass) {
@@ -791,6 +954,19 @@ void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutCl
     if (&cls == &VocClass("TZrURCF9Grid")) {
         if (auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AObject.Target.data()))
             static_cast<TZrURCF9Grid&>(view->grid()).OnLoaded = [self](TZrURCF9Grid&) { VocFire(self, seOnLoaded); };
+    } else if (&cls == &VocClass("TURCPanelControl")) {
+        if (auto* panel = dynamic_cast<TURCPanelControl*>(AObject.Target.data())) {
+            panel->OnUnFoused = [self](TURCPanelControl&) { VocFire(self, seOnUnFoused); };
+            new TVocHoverRelay(*panel, self);
+        }
+    } else if (&cls == &VocClass("TRzPanel")) {
+        if (auto* w = qobject_cast<QWidget*>(AObject.Target.data()))
+            new TVocHoverRelay(*w, self);
+    } else if (&cls == &VocClass("TfrmURCPopUpCheckList") || &cls == &VocClass("TfrmURCPopUpCheckTree")) {
+        if (auto* popup = dynamic_cast<TURCPopUpFrame*>(AObject.Target.data())) {
+            popup->OnFormMouseEnter = [self](QWidget&) { VocFire(self, seOnMouseEnter); };
+            popup->OnFormMouseLeave = [self](QWidget&) { VocFire(self, seOnMouseLeave); };
+        }
     } else if (&cls == &VocClass("TZrURCReportGrid")) {
         auto* view = dynamic_cast<TZrURCReportGridView*>(AObject.Target.data());
         if (!view)
@@ -826,6 +1002,10 @@ const TNativeClass& URCScriptClassOf(const std::string& ALayoutClass) {
         return VocClass("TZMChart");
     if (upper == "TEDIT" || upper == "TRZEDIT")
         return VocClass("TEdit");
+    for (const char* name :
+         {"TRzPanel", "TURCPanelControl", "TfrmURCPopUpCheckList", "TfrmURCPopUpCheckTree", "TfrmURCWebFrame"})
+        if (upper == platform::text::asciiUpper(name))
+            return VocClass(name);
     return TURCLayoutScript::ControlClass();
 }
 
@@ -837,6 +1017,7 @@ void DefineURCVocabulary(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     DefineDataGridMembers(r);
     DefineReportGridMembers(r);
     DefineSeriesMembers(r);
+    DefinePanelMembers(r);
     // A member added to an ancestor reaches its descendants after their own
     // published properties; the published one of that name serves again.
     for (const TVocClassDef& d : kVocClassDefs) {
