@@ -120,6 +120,7 @@ private:
     QListWidget* FFilterList = nullptr;
     // A column border drag: the grid column and the offset from its border.
     int FSizingCol = -1;
+    int FSizingOfs = 0;
 };
 
 // The dockable panel beside the grid, holding the detail grid.
