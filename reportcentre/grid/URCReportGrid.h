@@ -127,9 +127,13 @@ private:
     platform::WeakFactory<TZrURCReportGrid> FWeak{this};
 };
 
-// The current row of a report-centre grid as name and value rows.
-class TZrURCDetailGrid {
+// The current row of a report-centre grid as name and value rows; its two
+// column widths and current row are the drawing-grid state the other grids
+// keep too.
+class TZrURCDetailGrid : private widgets::TZrDrawGridState {
 public:
+    TZrURCDetailGrid() : TZrDrawGridState(1, 1) { ColWidths = {200, 200}; }
+
     struct TRow {
         std::string Name, Value;
         TZrGridColumn* Column = nullptr;  // nullptr for a band row
@@ -137,9 +141,10 @@ public:
 
     TZrURCReportGrid* MainGrid = nullptr;
     int CaleClientWidth = 0;
-    int ColWidths[2] = {200, 200};
+    // The name and value columns' widths.
+    using TZrDrawGridState::ColWidths;
     // The current data row (rows count from 1; row 0 is the hidden one).
-    int Row = 1;
+    using TZrDrawGridState::Row;
 
     // What a left click on a row's value asks for: a web address to open,
     // a memo to show, a custom cell's whole text, or a memo-URL cell's
