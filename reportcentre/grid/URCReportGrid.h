@@ -51,6 +51,7 @@ public:
     std::function<void(TZrURCReportGrid&)> OnAfterFillData;
     std::function<void(TZrURCReportGrid&)> OnZelmCodeChanged;
     std::function<void(TZrURCReportGrid&)> OnMouseWheel;
+    std::function<void(TZrURCReportGrid&)> OnDblClick;
     std::function<void(const std::string& AValue)> OnCustomClick;
     // The memo command, as UTF-8 (the request converts it to code page 936).
     std::function<void(TZrURCReportGrid&, const std::string& ACMD)> OnLoadMemo;

@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QSpinBox>
+#include <QTest>
 #include <memory>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "reportcentre/grid/ReportGridPaint.h"
 #include "reportcentre/tests/ReportFixture.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCGridViews.h"
@@ -142,6 +144,12 @@ TEST_F(VocabularyFixture, TheReportGridsMembersAndBands) {
                   "lblState.Caption := IntToStr(gridReport.Bands.Items[0].Columns.Count); end."),
               "1");
     EXPECT_NE(Run("begin gridReport.Bands.Items[3].Caption := 'x'; end.").find("out of bounds"), std::string::npos);
+    // A double click reaches the script's handler.
+    EXPECT_EQ(Run("procedure Opened(Sender); begin lblState.Caption := 'opened ' + gridReport.Values[0, 1]; end;\n"
+                  "begin gridReport.OnDblClick := 'Opened'; lblState.Caption := ''; end."),
+              "");
+    QTest::mouseDClick(&Report, Qt::LeftButton, {}, QPoint(20, RowSpan(Report.grid(), 1).From + 5));
+    EXPECT_EQ(Label.text(), "opened 600000.SH");
 }
 
 TEST_F(VocabularyFixture, APublishedPropertyShadowsAnAddedMember) {
@@ -193,6 +201,11 @@ TEST_F(VocabularyFixture, ScriptsDrawSeriesOnTheLayoutsChart) {
     EXPECT_EQ(series->Data.size(), 3u);
     EXPECT_NE(Run("var s; begin s := TURCDrawSeries.Create; s.Chart := lblState; end.").find("no chart"),
               std::string::npos);
+    EXPECT_EQ(Run("var s; begin s := TURCDrawSeries.Create; s.Chart := chart; s.GetSeriesByName('serA').Visible := "
+                  "false; lblState.Caption := s.GetSeriesByName('serA').Name;\n"
+                  "if s.GetSeriesByName('none') = nil then lblState.Caption := lblState.Caption + ' only'; end."),
+              "serA only");
+    EXPECT_FALSE(series->Visible);
 }
 
 TEST_F(VocabularyFixture, TheParameterPanelAndItsPopUps) {

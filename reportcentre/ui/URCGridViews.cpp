@@ -415,6 +415,12 @@ void TZrURCReportGridView::mouseReleaseEvent(QMouseEvent* AEvent) {
     Redraw();
 }
 
+void TZrURCReportGridView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+    QWidget::mouseDoubleClickEvent(AEvent);
+    if (FGrid->OnDblClick)
+        Safely("DblClick", [this] { FGrid->OnDblClick(*FGrid); });
+}
+
 void TZrURCReportGridView::wheelEvent(QWheelEvent* AEvent) {
     const int steps = AEvent->angleDelta().y() / 120;
     if (steps == 0)

@@ -23,6 +23,7 @@
 #include "reportcentre/ui/URCPanelControl.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCScriptObjects.h"
+#include "reportcentre/ui/URCScriptVocabulary.h"
 #include "screener/engine/ClassRegistry.h"
 #include "screener/engine/ScriptErrors.h"
 #include "screener/engine/VirtualMachine.h"
@@ -32,60 +33,14 @@
 namespace reportcentre::ui {
 
 using namespace screener::engine;
+using namespace voc;
 
 namespace {
-
-using TMachine = TQEVirtualMachine;
 
 const TTypeInfo kVocNotifyEvent{"TNotifyEvent", tkMethod, {}};
 const TTypeInfo kVocCustomDrawEvent{"TZrReportGridCustomDrawEvent", tkMethod, {}};
 
-TURCScriptObject* VocControl(TMachine& m) {
-    auto* self = dynamic_cast<TURCScriptObject*>(m.CurrentObject());
-    if (!self || !self->Target)
-        RaiseRuntimeError("The control of this object is gone");
-    return self;
-}
-
-template <class T>
-T* VocTarget(TMachine& m) {
-    T* target = dynamic_cast<T*>(VocControl(m)->Target.data());
-    if (!target)
-        RaiseRuntimeError("The object is no control of this kind");
-    return target;
-}
-
-TZrURCF9Grid& VocF9Grid(QObject* AObject) {
-    auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AObject);
-    if (!view)
-        RaiseRuntimeError("The object is no data grid");
-    return static_cast<TZrURCF9Grid&>(view->grid());
-}
-
-TZrURCF9Grid& VocCurrentF9(TMachine& m) { return VocF9Grid(VocControl(m)->Target); }
-
-TZrURCReportGridView& VocReportView(TMachine& m) { return *VocTarget<TZrURCReportGridView>(m); }
-
-template <class T>
-T* VocItem(TMachine& m) {
-    auto* part = dynamic_cast<TURCScriptPart*>(m.CurrentObject());
-    if (!part || (part->HasOwner && !part->Owner) || (part->Alive && !part->Alive(part->Owner, part->Item)))
-        RaiseRuntimeError("The object is gone");
-    return static_cast<T*>(part->Item);
-}
-
-QObject* VocItemOwner(TMachine& m) { return static_cast<TURCScriptPart*>(m.CurrentObject())->Owner; }
-
-TURCLayoutScript& VocScript(void* AData) { return *static_cast<TURCLayoutScript*>(AData); }
-
-int VocInt(TMachine& m, int AIndex) { return m.GetInputArgAsInteger(AIndex); }
-std::string VocText(TMachine& m, int AIndex) { return platform::text::utf16ToUtf8(m.GetInputArgAsString(AIndex)); }
-int VocIndex(TMachine& m, int ADim) { return ValueToInteger(m.GetArrayIndex(ADim)); }
-void VocReturn(TMachine& m, const std::string& AText) { m.ReturnOutputArg(Variant::FromUtf8(AText)); }
-
 // --- native classes ---------------------------------------------------------------
-
-const TNativeClass& VocClass(const char* AName);
 
 // Published properties every control has.
 Variant VocCaption(TObject& AObject) {
@@ -152,6 +107,7 @@ const TPublishedProperty kVocReportProps[] = {
      [](TObject& o, const Variant& v) { VocReportGridOf(o).DefaultRowHeight = std::max(1, ValueToInteger(v)); }},
     VocEvent<seOnCustomDraw, &kVocCustomDrawEvent>("OnCustomDraw"),
     VocEvent<seOnAfterFillData, &kVocNotifyEvent>("OnAfterFillData"),
+    VocEvent<seOnDblClick, &kVocNotifyEvent>("OnDblClick"),
     VocEvent<seOnMouseWheel, &kVocNotifyEvent>("OnMouseWheel"),
     VocEvent<seOnURCMouseUp, &kVocNotifyEvent>("OnURCMouseUp"),
 };
@@ -265,6 +221,30 @@ layout::TURCDrawSeries& VocSeriesOf(TObject& o) {
     return *static_cast<layout::TURCDrawSeries*>(static_cast<TURCScriptPart&>(o).Item);
 }
 
+// A chart's series, while its chart has it.
+bool VocSeriesAlive(QObject* AOwner, void* AItem) {
+    auto* chart = dynamic_cast<tzmchart::TZMChart*>(AOwner);
+    if (!chart)
+        return false;
+    for (const auto& series : chart->AllSe().Series)
+        if (series.get() == AItem)
+            return true;
+    return false;
+}
+
+tzmchart::TZrSeries& VocChartSeriesOf(TObject& o) {
+    auto& part = static_cast<TURCScriptPart&>(o);
+    if (!part.Owner || !VocSeriesAlive(part.Owner, part.Item))
+        RaiseRuntimeError("The object is gone");
+    return *static_cast<tzmchart::TZrSeries*>(part.Item);
+}
+
+const TPublishedProperty kVocChartSeriesProps[] = {
+    {"Name", tkLString, [](TObject& o) { return Variant::FromUtf8(VocChartSeriesOf(o).Name); }},
+    {"Visible", tkEnumeration, [](TObject& o) { return Variant(VocChartSeriesOf(o).Visible); },
+     [](TObject& o, const Variant& v) { VocChartSeriesOf(o).Visible = ToBoolean(v); }},
+};
+
 const TPublishedProperty kVocDrawSeriesProps[] = {
     {"SeriesName", tkLString, [](TObject& o) { return Variant::FromUtf8(VocSeriesOf(o).SeriesName); },
      [](TObject& o, const Variant& v) { VocSeriesOf(o).SeriesName = v.toUtf8(); }},
@@ -317,6 +297,7 @@ const TVocClassDef kVocClassDefs[] = {
     {"TZrGridColumn", "TCollectionItem", {}},
     {"TURCDrawSeries", "", kVocDrawSeriesProps},
     {"TURCAdjustChartSeries", "", {}},
+    {"TZrSeries", "", kVocChartSeriesProps},
     {"TPelmoValue", "", {}},
     {"TCanvas", "", {}},
 };
@@ -338,8 +319,6 @@ const std::unordered_map<std::string, TNativeClass>& VocClasses() {
     }();
     return classes;
 }
-
-const TNativeClass& VocClass(const char* AName) { return VocClasses().at(AName); }
 
 // --- parts ----------------------------------------------------------------------
 
@@ -367,58 +346,7 @@ bool VocBandItemAlive(QObject* AOwner, void* AItem) {
     return view && view->grid().Bands().IndexOf(static_cast<widgets::TZrBandItem*>(AItem)) >= 0;
 }
 
-bool VocReportBandAlive(QObject* AOwner, void* AItem) {
-    auto* view = dynamic_cast<TZrURCReportGridView*>(AOwner);
-    if (!view)
-        return false;
-    for (int i = 0; i < view->grid().BandCount(); ++i)
-        if (&view->grid().Band(i) == AItem)
-            return true;
-    return false;
-}
-
-bool VocReportColumnAlive(QObject* AOwner, void* AItem) {
-    auto* view = dynamic_cast<TZrURCReportGridView*>(AOwner);
-    return view && view->grid().GetColumnIndex(static_cast<TZrGridColumn*>(AItem)) >= 0;
-}
-
-bool VocAlways(QObject*, void*) { return true; }
-
-Variant VocPartHandle(TMachine& m, TURCLayoutScript& AScript, const char* AClass, QObject* AOwner, void* AItem,
-                      bool (*AAlive)(QObject*, void*)) {
-    if (!AItem)
-        return Variant(0);
-    return Variant(m.Scripter().HandleOf(AScript.PartObject(VocClass(AClass), AOwner, AItem, AAlive)));
-}
-
 // --- registration -----------------------------------------------------------------
-
-struct TVocRegistrar {
-    TQEZQLScripter& S;
-    TURCLayoutScript& Script;
-
-    TQEClass& Class(const char* AName) { return S.DefineClass(VocClass(AName)); }
-    static bool Published(TQEClass& AClass, std::string_view AName) {
-        const TQEProperty* p = AClass.PropertyByName(platform::text::utf8ToUtf16(AName));
-        return p && p->PropInfo;
-    }
-    TMachineProc Proc(void (*ACode)(void*, TMachine&)) { return TMachineProc{ACode, &Script}; }
-    void Method(const char* AClass, const char* AName, int AArgs, TQETypeKind AKind, void (*ACode)(void*, TMachine&),
-                const char* AResultClass = nullptr) {
-        TQEClass& c = Class(AClass);
-        if (Published(c, AName))
-            return;
-        c.DefineMethod(AName, AArgs, AKind, AResultClass ? &VocClass(AResultClass) : nullptr, Proc(ACode));
-    }
-    void Prop(const char* AClass, const char* AName, TQETypeKind AKind, void (*AGet)(void*, TMachine&),
-              void (*ASet)(void*, TMachine&) = nullptr, int AIndexes = 0, const char* APropClass = nullptr) {
-        TQEClass& c = Class(AClass);
-        if (Published(c, AName))
-            return;
-        c.DefineProp(AName, AKind, Proc(AGet), ASet ? Proc(ASet) : TMachineProc{},
-                     APropClass ? &VocClass(APropClass) : nullptr, false, AIndexes);
-    }
-};
 
 // The column and node a data grid method names by handle.
 void VocCellPair(TMachine& m, widgets::TZrF9DataGridColumn*& AColumn, widgets::TZrF9DataGridNode*& ANode) {
@@ -430,9 +358,6 @@ void VocCellPair(TMachine& m, widgets::TZrF9DataGridColumn*& AColumn, widgets::T
     if (!AColumn || !ANode || g.Columns().IndexOf(AColumn) < 0)
         RaiseRuntimeError("A column and a node of this grid are needed");
 }
-
-// A write through an index property that takes none changes nothing.
-void VocIgnoreWrite(void*, TMachine&) {}
 
 void DefineDataGridMembers(TVocRegistrar& r) {
     r.Prop("TDrawGrid", "DefaultRowHeight", tkInteger,
@@ -615,177 +540,6 @@ void DefineDataGridMembers(TVocRegistrar& r) {
         [](void*, TMachine& m) { VocItem<widgets::TZrF9DataGridNode>(m)->SetVisible(m.GetInputArgAsBoolean(0)); });
 }
 
-void DefineReportGridMembers(TVocRegistrar& r) {
-    r.Prop("TStringGrid", "Row", tkInteger,
-           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocReportView(m).grid().Row)); });
-    r.Method("TStringGrid", "MouseToCell", 4, tkNone, [](void*, TMachine& m) {
-        const TGridCell cell = CellAt(VocReportView(m).grid(), VocInt(m, 0), VocInt(m, 1));
-        m.SetInputArg(2, Variant(cell.Col));
-        m.SetInputArg(3, Variant(cell.Row));
-    });
-    r.Class("TStringGrid").MethodByName(u"MouseToCell")->SetVarArgs({2, 3});
-    r.Prop(
-        "TStringGrid", "Cells", tkString,
-        [](void*, TMachine& m) { VocReturn(m, VocReportView(m).grid().VisibleValues(VocIndex(m, 0), VocIndex(m, 1))); },
-        VocIgnoreWrite, 2);
-
-    r.Prop(
-        "TZrReportGrid", "ColSelects", tkInteger,
-        [](void*, TMachine& m) {
-            const auto& list = VocReportView(m).grid().ColSelections();
-            const int i = VocIndex(m, 0);
-            if (i < 0 || i >= static_cast<int>(list.size()))
-                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
-            m.ReturnOutputArg(Variant(list[static_cast<std::size_t>(i)]));
-        },
-        VocIgnoreWrite, 1);
-    r.Prop("TZrReportGrid", "ColSelectionCount", tkInteger, [](void*, TMachine& m) {
-        m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().ColSelections().size())));
-    });
-    r.Prop(
-        "TZrReportGrid", "RowSelects", tkInteger,
-        [](void*, TMachine& m) {
-            const auto& list = VocReportView(m).grid().RowSelections();
-            const int i = VocIndex(m, 0);
-            if (i < 0 || i >= static_cast<int>(list.size()))
-                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
-            m.ReturnOutputArg(Variant(list[static_cast<std::size_t>(i)]));
-        },
-        VocIgnoreWrite, 1);
-    r.Prop("TZrReportGrid", "RowSelectionCount", tkInteger, [](void*, TMachine& m) {
-        m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().RowSelections().size())));
-    });
-    r.Prop(
-        "TZrReportGrid", "UsesInterlacedColor", tkEnumeration,
-        [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocReportView(m).grid().UseInterlacedColor)); },
-        [](void*, TMachine& m) {
-            VocReportView(m).grid().UseInterlacedColor = m.GetInputArgAsBoolean(0);
-            VocReportView(m).Redraw();
-        });
-    r.Prop(
-        "TZrReportGrid", "InterlacedColorFirst", tkInteger,
-        [](void*, TMachine& m) {
-            m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().InterlacedColorFirst)));
-        },
-        [](void*, TMachine& m) {
-            VocReportView(m).grid().InterlacedColorFirst = static_cast<gfx::Color>(VocInt(m, 0));
-            VocReportView(m).Redraw();
-        });
-    r.Prop(
-        "TZrReportGrid", "InterlacedColorSecond", tkInteger,
-        [](void*, TMachine& m) {
-            m.ReturnOutputArg(Variant(static_cast<int>(VocReportView(m).grid().InterlacedColorSecond)));
-        },
-        [](void*, TMachine& m) {
-            VocReportView(m).grid().InterlacedColorSecond = static_cast<gfx::Color>(VocInt(m, 0));
-            VocReportView(m).Redraw();
-        });
-
-    r.Prop(
-        "TZrURCReportGrid", "CMD", tkString, [](void*, TMachine& m) { VocReturn(m, VocReportView(m).grid().CMD); },
-        [](void*, TMachine& m) { VocReportView(m).grid().CMD = VocText(m, 0); });
-    r.Prop("TZrURCReportGrid", "Row", tkInteger,
-           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocReportView(m).grid().Row)); });
-    r.Prop(
-        "TZrURCReportGrid", "Values", tkString,
-        [](void*, TMachine& m) { VocReturn(m, VocReportView(m).grid().Values(VocIndex(m, 0), VocIndex(m, 1))); },
-        VocIgnoreWrite, 2);
-    r.Prop(
-        "TZrURCReportGrid", "Objects", tkClass,
-        [](void* d, TMachine& m) {
-            TZrURCReportGridView& view = VocReportView(m);
-            const auto* value = view.grid().Objects(VocIndex(m, 0), VocIndex(m, 1));
-            if (!value) {
-                m.ReturnOutputArg(Variant(0));
-                return;
-            }
-            // A copy: the report behind the grid may be replaced while the script holds it.
-            auto copy = std::make_shared<screener::broker::TPelmoValue>(*value);
-            void* item = copy.get();
-            m.ReturnOutputArg(
-                Variant(m.Scripter().HandleOf(VocScript(d).OwnObject(VocClass("TPelmoValue"), copy, item))));
-        },
-        VocIgnoreWrite, 2, "TPelmoValue");
-    r.Prop(
-        "TZrURCReportGrid", "Bands", tkClass,
-        [](void* d, TMachine& m) {
-            TZrURCReportGridView& view = VocReportView(m);
-            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrGridBands", &view, &view.grid(), VocAlways));
-        },
-        nullptr, 0, "TZrGridBands");
-    r.Method("TZrURCReportGrid", "Bind", 0, tkNone, [](void*, TMachine& m) { VocReportView(m).Rebind(); });
-    r.Method("TZrURCReportGrid", "LoadData", 0, tkNone, [](void*, TMachine& m) { VocReportView(m).grid().LoadData(); });
-    r.Method("TZrURCReportGrid", "PrepareEmptyGrid", 0, tkNone, [](void*, TMachine& m) {
-        TZrURCReportGridView& view = VocReportView(m);
-        view.grid().PrepareEmptyGrid();
-        view.Redraw();
-    });
-
-    r.Prop(
-        "TZrGridBands", "Items", tkClass,
-        [](void* d, TMachine& m) {
-            auto* grid = VocItem<TZrURCReportGrid>(m);
-            const int i = VocIndex(m, 0);
-            if (i < 0 || i >= grid->BandCount())
-                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
-            m.ReturnOutputArg(
-                VocPartHandle(m, VocScript(d), "TZrGridBand", VocItemOwner(m), &grid->Band(i), VocReportBandAlive));
-        },
-        VocIgnoreWrite, 1, "TZrGridBand");
-    r.Prop("TZrGridBands", "Count", tkInteger,
-           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<TZrURCReportGrid>(m)->BandCount())); });
-    r.Prop(
-        "TZrGridBand", "Columns", tkClass,
-        [](void* d, TMachine& m) {
-            auto* band = VocItem<TZrGridBand>(m);
-            m.ReturnOutputArg(
-                VocPartHandle(m, VocScript(d), "TZrGridColumns", VocItemOwner(m), band, VocReportBandAlive));
-        },
-        nullptr, 0, "TZrGridColumns");
-    r.Prop(
-        "TZrGridBand", "Caption", tkString, [](void*, TMachine& m) { VocReturn(m, VocItem<TZrGridBand>(m)->Caption); },
-        [](void*, TMachine& m) { VocItem<TZrGridBand>(m)->Caption = VocText(m, 0); });
-    r.Method(
-        "TZrGridBand", "Add", 0, tkClass,
-        [](void* d, TMachine& m) {
-            TZrGridColumn& column = VocItem<TZrGridBand>(m)->AddColumn();
-            m.ReturnOutputArg(
-                VocPartHandle(m, VocScript(d), "TZrGridColumn", VocItemOwner(m), &column, VocReportColumnAlive));
-        },
-        "TZrGridColumn");
-    r.Method("TZrGridBand", "Delete", 1, tkNone, [](void*, TMachine& m) {
-        auto* band = VocItem<TZrGridBand>(m);
-        auto* view = dynamic_cast<TZrURCReportGridView*>(VocItemOwner(m));
-        if (view)
-            view->grid().DeleteBandColumn(*band, VocInt(m, 0));
-    });
-    r.Method(
-        "TZrGridBand", "Insert", 1, tkClass,
-        [](void* d, TMachine& m) {
-            TZrGridColumn& column = VocItem<TZrGridBand>(m)->InsertColumn(VocInt(m, 0));
-            m.ReturnOutputArg(
-                VocPartHandle(m, VocScript(d), "TZrGridColumn", VocItemOwner(m), &column, VocReportColumnAlive));
-        },
-        "TZrGridColumn");
-    r.Prop(
-        "TZrGridColumns", "Items", tkClass,
-        [](void* d, TMachine& m) {
-            auto* band = VocItem<TZrGridBand>(m);
-            const int i = VocIndex(m, 0);
-            if (i < 0 || i >= band->ColumnCount())
-                RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
-            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrGridColumn", VocItemOwner(m), &band->Column(i),
-                                            VocReportColumnAlive));
-        },
-        VocIgnoreWrite, 1, "TZrGridColumn");
-    r.Prop("TZrGridColumns", "Count", tkInteger,
-           [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocItem<TZrGridBand>(m)->ColumnCount())); });
-    r.Prop(
-        "TZrGridColumn", "Caption", tkString,
-        [](void*, TMachine& m) { VocReturn(m, VocItem<TZrGridColumn>(m)->Caption); },
-        [](void*, TMachine& m) { VocItem<TZrGridColumn>(m)->Caption = VocText(m, 0); });
-}
-
 void DefinePanelMembers(TVocRegistrar& r) {
     r.Method("TURCPanelControl", "DlgMouseEnter", 1, tkNone, [](void*, TMachine& m) {
         TURCPanelControl* panel = VocTarget<TURCPanelControl>(m);
@@ -891,6 +645,16 @@ void DefineSeriesMembers(TVocRegistrar& r) {
     r.Method("TURCDrawSeries", "ClearData", 0, tkNone,
              [](void*, TMachine& m) { VocItem<layout::TURCDrawSeries>(m)->ClearData(); });
     // The row stands where the grid's row object stood.
+    r.Method(
+        "TURCDrawSeries", "GetSeriesByName", 1, tkClass,
+        [](void* d, TMachine& m) {
+            auto* series = VocItem<layout::TURCDrawSeries>(m);
+            auto* chart = dynamic_cast<tzmchart::TZMChart*>(series->Chart);
+            tzmchart::TZrSeries* found = series->GetSeriesByName(VocText(m, 0));
+            m.ReturnOutputArg(found && chart ? VocPartHandle(m, VocScript(d), "TZrSeries", chart, found, VocSeriesAlive)
+                                             : Variant(0));
+        },
+        "TZrSeries");
     r.Method("TURCDrawSeries", "GetValueStrByColumnIndex", 3, tkString, [](void*, TMachine& m) {
         VocReturn(m, VocItem<layout::TURCDrawSeries>(m)->GetValueStrByColumnIndex(VocInt(m, 0), VocInt(m, 1),
                                                                                   m.GetInputArgAsBoolean(2)));
@@ -948,6 +712,8 @@ private:
 
 }  // namespace
 
+const TNativeClass& voc::VocClass(const char* AName) { return VocClasses().at(AName); }
+
 void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutClass) {
     TURCScriptObject* self = &AObject;
     const TNativeClass& cls = URCScriptClassOf(ALayoutClass);
@@ -974,6 +740,7 @@ void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutCl
         TZrURCReportGrid& g = view->grid();
         g.OnAfterFillData = [self](TZrURCReportGrid&) { VocFire(self, seOnAfterFillData); };
         g.OnMouseWheel = [self](TZrURCReportGrid&) { VocFire(self, seOnMouseWheel); };
+        g.OnDblClick = [self](TZrURCReportGrid&) { VocFire(self, seOnDblClick); };
         g.OnURCMouseUp = [self](TZrURCReportGrid&, int, int) { VocFire(self, seOnURCMouseUp); };
         g.OnCustomDraw = [self](int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) {
             const TMethod& handler = self->Events[seOnCustomDraw];
