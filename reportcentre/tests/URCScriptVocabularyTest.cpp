@@ -8,6 +8,7 @@
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "reportcentre/grid/ReportGridPaint.h"
 #include "reportcentre/tests/ReportFixture.h"
+#include "reportcentre/ui/URCBaseWebFrame.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCGridViews.h"
 #include "reportcentre/ui/URCPanelControl.h"
@@ -233,6 +234,24 @@ TEST_F(VocabularyFixture, TheParameterPanelAndItsPopUps) {
     // A pop-up type the list does not know is the script's error.
     EXPECT_NE(Run("begin lstPeriod.InitContent(4); end.").find("Invalid Report Type"), std::string::npos);
     EXPECT_NE(Run("begin pnlPeriod.Dlg := lblState; end.").find("no pop-up"), std::string::npos);
+}
+
+// A web frame that only notes where it was sent.
+class NotingWebFrame : public ui::TZrBaseWebFrame {
+public:
+    void NavigateUrl(const std::string& AUrl) override { Urls.push_back(AUrl); }
+    std::vector<std::string> Urls;
+};
+
+TEST_F(VocabularyFixture, TheWebFrameShowsWebAddressesOnly) {
+    NotingWebFrame web;
+    Script.AddComponent("frmWeb", "TfrmURCWebFrame", &web);
+    EXPECT_EQ(Run("begin frmWeb.Navigate('https://example.com/r?a=1'); lblState.Caption := 'shown'; end."), "shown");
+    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "c:\\\\windows"})
+        EXPECT_NE(Run(std::string("begin frmWeb.Navigate('") + address + "'); end.").find("Not a web address"),
+                  std::string::npos)
+            << address;
+    EXPECT_EQ(web.Urls, std::vector<std::string>{"https://example.com/r?a=1"});
 }
 
 }  // namespace
