@@ -115,6 +115,14 @@ TEST_F(VocabularyFixture, TheDataGridsColumnsAndNodes) {
                   "  if gridData.Columns.Columns[9] = nil then lblState.Caption := lblState.Caption + ' none';\n"
                   "end."),
               "21A1 none none");
+    // The collections' default index properties, straight from the grid.
+    EXPECT_EQ(Run("begin lblState.Caption := IntToStr(gridData.Columns[0].Width) + gridData.Nodes[0].Values[0] + "
+                  "gridData.Bands[0].Caption;\n"
+                  "  if gridData.Columns[7] = nil then lblState.Caption := lblState.Caption + ' none';\n"
+                  "end."),
+              "90A1Band none");
+    EXPECT_NE(Run("begin lblState.Caption := gridData.Nodes[5].Values[0]; end.").find("out of bounds"),
+              std::string::npos);
     // A node that went away is an error of the script.
     EXPECT_NE(Run("var n; begin n := gridData.Nodes.Nodes[0]; gridData.Nodes.Clear; lblState.Caption := n.Values[0]; "
                   "end.")
@@ -145,6 +153,10 @@ TEST_F(VocabularyFixture, TheReportGridsMembersAndBands) {
                   "lblState.Caption := IntToStr(gridReport.Bands.Items[0].Columns.Count); end."),
               "1");
     EXPECT_NE(Run("begin gridReport.Bands.Items[3].Caption := 'x'; end.").find("out of bounds"), std::string::npos);
+    EXPECT_EQ(
+        Run("begin lblState.Caption := gridReport.Bands[0].Caption + ' ' + gridReport.Bands[0].Columns[0].Caption; "
+            "end."),
+        "Prices CODE");
     // A double click reaches the script's handler.
     EXPECT_EQ(Run("procedure Opened(Sender); begin lblState.Caption := 'opened ' + gridReport.Values[0, 1]; end;\n"
                   "begin gridReport.OnDblClick := 'Opened'; lblState.Caption := ''; end."),

@@ -100,6 +100,14 @@ void DefineReportGridMembers(TVocRegistrar& r) {
         "TZrURCReportGrid", "Bands", tkClass,
         [](void* d, TMachine& m) {
             TZrURCReportGridView& view = VocReportView(m);
+            if (VocDefaultIndexed(m)) {
+                const int i = VocIndex(m, 0);
+                if (i < 0 || i >= view.grid().BandCount())
+                    RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+                m.ReturnOutputArg(
+                    VocPartHandle(m, VocScript(d), "TZrGridBand", &view, &view.grid().Band(i), VocReportBandAlive));
+                return;
+            }
             m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrGridBands", &view, &view.grid(), VocAlways));
         },
         nullptr, 0, "TZrGridBands");
@@ -128,6 +136,14 @@ void DefineReportGridMembers(TVocRegistrar& r) {
         "TZrGridBand", "Columns", tkClass,
         [](void* d, TMachine& m) {
             auto* band = VocItem<TZrGridBand>(m);
+            if (VocDefaultIndexed(m)) {
+                const int i = VocIndex(m, 0);
+                if (i < 0 || i >= band->ColumnCount())
+                    RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+                m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrGridColumn", VocItemOwner(m), &band->Column(i),
+                                                VocReportColumnAlive));
+                return;
+            }
             m.ReturnOutputArg(
                 VocPartHandle(m, VocScript(d), "TZrGridColumns", VocItemOwner(m), band, VocReportBandAlive));
         },

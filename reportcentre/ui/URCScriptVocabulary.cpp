@@ -366,24 +366,49 @@ void DefineDataGridMembers(TVocRegistrar& r) {
         "TZrF9DataGrid", "Bands", tkClass,
         [](void* d, TMachine& m) {
             TURCScriptObject* self = VocControl(m);
-            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrBandCollection", self->Target,
-                                            &VocF9Grid(self->Target).Bands(), VocAlways));
+            widgets::TZrBandCollection& bands = VocF9Grid(self->Target).Bands();
+            if (VocDefaultIndexed(m)) {
+                const int i = VocIndex(m, 0);
+                if (i < 0 || i >= bands.Count())
+                    RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+                m.ReturnOutputArg(
+                    VocPartHandle(m, VocScript(d), "TZrBandItem", self->Target, bands.GetBand(i), VocBandItemAlive));
+                return;
+            }
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrBandCollection", self->Target, &bands, VocAlways));
         },
         nullptr, 0, "TZrBandCollection");
     r.Prop(
         "TZrF9DataGrid", "Columns", tkClass,
         [](void* d, TMachine& m) {
             TURCScriptObject* self = VocControl(m);
-            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrF9DataGridColumns", self->Target,
-                                            &VocF9Grid(self->Target).Columns(), VocAlways));
+            widgets::TZrF9DataGridColumns& columns = VocF9Grid(self->Target).Columns();
+            if (VocDefaultIndexed(m)) {
+                const int i = VocIndex(m, 0);
+                widgets::TZrF9DataGridColumn* column =
+                    i >= 0 && i < columns.ColumnCount() ? columns.GetColumn(i) : nullptr;
+                m.ReturnOutputArg(
+                    VocPartHandle(m, VocScript(d), "TZrF9DataGridColumn", self->Target, column, VocColumnAlive));
+                return;
+            }
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrF9DataGridColumns", self->Target, &columns, VocAlways));
         },
         nullptr, 0, "TZrF9DataGridColumns");
     r.Prop(
         "TZrF9DataGrid", "Nodes", tkClass,
         [](void* d, TMachine& m) {
             TURCScriptObject* self = VocControl(m);
-            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrF9DataGridNodes", self->Target,
-                                            &VocF9Grid(self->Target).Nodes(), VocAlways));
+            widgets::TZrF9DataGridNodes& nodes = VocF9Grid(self->Target).Nodes();
+            if (VocDefaultIndexed(m)) {
+                const int i = VocIndex(m, 0);
+                if (i < 0 || i >= nodes.Count())
+                    RaiseRuntimeError("List index out of bounds (" + std::to_string(i) + ")");
+                m.ReturnOutputArg(
+                    VocPartHandle(m, VocScript(d), "TZrF9DataGridNode", self->Target, nodes.GetNode(i), VocNodeAlive));
+                return;
+            }
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TZrF9DataGridNodes", self->Target, &nodes, VocAlways));
         },
         nullptr, 0, "TZrF9DataGridNodes");
     r.Prop(
@@ -785,6 +810,12 @@ void DefineURCVocabulary(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     DefineReportGridMembers(r);
     DefineSeriesMembers(r);
     DefinePanelMembers(r);
+    // The collections' default index properties, reached from their owners.
+    r.DefaultIndexed("TZrF9DataGrid", "Bands");
+    r.DefaultIndexed("TZrF9DataGrid", "Columns");
+    r.DefaultIndexed("TZrF9DataGrid", "Nodes");
+    r.DefaultIndexed("TZrURCReportGrid", "Bands");
+    r.DefaultIndexed("TZrGridBand", "Columns");
     // A member added to an ancestor reaches its descendants after their own
     // published properties; the published one of that name serves again.
     for (const TVocClassDef& d : kVocClassDefs) {

@@ -123,7 +123,22 @@ struct TVocRegistrar {
         c.DefineProp(AName, AKind, Proc(AGet), ASet ? Proc(ASet) : TMachineProc{},
                      APropClass ? &VocClass(APropClass) : nullptr, false, AIndexes);
     }
+    // The property (and its copies in the descendants) also takes the
+    // indexes of its object's default index property.
+    static void DefaultIndexed(TQEClass& AClass, std::u16string_view AName, int AIndexes) {
+        if (TQEProperty* p = AClass.PropertyByName(AName); p && !p->PropInfo)
+            p->DefaultIndexCount = AIndexes;
+        for (TQEClass* d : AClass.Descendants())
+            DefaultIndexed(*d, AName, AIndexes);
+    }
+    void DefaultIndexed(const char* AClass, const char* AName, int AIndexes = 1) {
+        DefaultIndexed(Class(AClass), platform::text::utf8ToUtf16(AName), AIndexes);
+    }
 };
+
+// Whether a property read came with the indexes of the default index
+// property of its object (the item is wanted, not the object).
+inline bool VocDefaultIndexed(TMachine& m) { return m.ArrayIndexCount() > 0; }
 
 // A write through an index property that takes none changes nothing.
 inline void VocIgnoreWrite(void*, TMachine&) {}

@@ -325,6 +325,7 @@ void TQEProperty::Assign(const TQEProperty& ASource) {
     HostVariable = ASource.HostVariable;
     IsClassProp = ASource.IsClassProp;
     IndexCount = ASource.IndexCount;
+    DefaultIndexCount = ASource.DefaultIndexCount;
 }
 
 bool TQEProperty::UpdateObjectInfo(TQEClass*& ACurrentClass) const {

@@ -83,6 +83,10 @@ public:
     void* HostVariable = nullptr;                  // the host variable or object behind the property
     bool IsClassProp = false;
     std::int32_t IndexCount = 0;
+    // A property without indexes of its own whose object has a default
+    // index property: read with this many indexes, it gives that property's
+    // item (the getter sees the indexes) and what follows binds late.
+    std::int32_t DefaultIndexCount = 0;
 
     void Assign(const TQEProperty& ASource);
     bool UpdateObjectInfo(TQEClass*& ACurrentClass) const;
