@@ -89,7 +89,7 @@ TEST_F(VocabularyFixture, EnumerationsAndTheRawValueRoutines) {
 
 TEST_F(VocabularyFixture, TheDataGridsColumnsAndNodes) {
     EXPECT_EQ(Run("var c, n; begin\n"
-                  "  c := gridData.Columns.AddColumn('Code', gctNormal);\n"
+                  "  c := gridData.Columns.AddColumn('Code');\n"
                   "  c.Width := 90;\n"
                   "  gridData.AddURCColumn('Value').Format := '0.00';\n"
                   "  n := gridData.Nodes.AddNode;\n"
@@ -200,7 +200,8 @@ TEST_F(VocabularyFixture, ScriptsDrawSeriesOnTheLayoutsChart) {
     EXPECT_EQ(Run("var s, a; begin\n"
                   "  s := TURCDrawSeries.Create;\n"
                   "  s.Chart := chart;\n"
-                  "  s.AddValue('20240102', '1.5', 'serA');\n"
+                  "  s.SeriesName := 'serA';\n"
+                  "  s.AddValue('20240102', '1.5');\n"
                   "  s.AddValue('20240103', '-', 'serA');\n"
                   "  s.AddValue('20240104', '3', 'serA');\n"
                   "  s.CustomDraw(false);\n"
@@ -211,6 +212,11 @@ TEST_F(VocabularyFixture, ScriptsDrawSeriesOnTheLayoutsChart) {
                   "end."),
               "drawn");
     tzmchart::TZrSeries* series = Chart.AllSe().Series.front().get();
+    // Left-out arguments take their defaults; fewer than those a call needs do not compile.
+    EXPECT_EQ(Run("begin lblState.Caption := FormatDateString('20110519', 'YYYYMMDD'); end."), "20110519");
+    EXPECT_NE(
+        Run("var s; begin s := TURCDrawSeries.Create; s.AddValue('x'); end.").find("Not enough actual parameters"),
+        std::string::npos);
     EXPECT_EQ(series->Data.size(), 3u);
     EXPECT_NE(Run("var s; begin s := TURCDrawSeries.Create; s.Chart := lblState; end.").find("no chart"),
               std::string::npos);

@@ -242,10 +242,12 @@ void DefineURCGlobals(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     global("ConvertChar8DateToString", 1, tkString, [](void*, TQEVirtualMachine& m) {
         m.ReturnOutputArg(Variant::FromUtf8(layout::ConvertChar8DateToString(m.GetInputArg(0).toUtf8())));
     });
+    // The output format may be left out.
     global("FormatDateString", 3, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(
-            Variant::FromUtf8(layout::FormatDateString(StringArg(m, 0), StringArg(m, 1), StringArg(m, 2))));
+        const std::string output = m.InputArgCount() > 2 ? StringArg(m, 2) : std::string();
+        m.ReturnOutputArg(Variant::FromUtf8(layout::FormatDateString(StringArg(m, 0), StringArg(m, 1), output)));
     });
+    AScripter.InternalClass().MethodByName(u"FormatDateString")->MinArgCount = 2;
     global("TraceLog", 1, tkNone, [](void*, TQEVirtualMachine& m) { URCWriteLog(StringArg(m, 0)); });
 
     global("GetDefTradeDate", 0, tkFloat, [](void*, TQEVirtualMachine& m) {

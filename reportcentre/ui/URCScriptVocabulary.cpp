@@ -502,7 +502,7 @@ void DefineDataGridMembers(TVocRegistrar& r) {
         "TZrF9DataGridColumns", "AddColumn", 2, tkClass,
         [](void* d, TMachine& m) {
             auto* columns = VocItem<widgets::TZrF9DataGridColumns>(m);
-            const int kind = VocInt(m, 1);
+            const int kind = VocOptInt(m, 1, widgets::gctNormal);
             if (kind < widgets::gctNormal || kind > widgets::gctEdit)
                 RaiseRuntimeError("Invalid column type " + std::to_string(kind));
             widgets::TZrF9DataGridColumn* column =
@@ -510,7 +510,7 @@ void DefineDataGridMembers(TVocRegistrar& r) {
             m.ReturnOutputArg(
                 VocPartHandle(m, VocScript(d), "TZrF9DataGridColumn", VocItemOwner(m), column, VocColumnAlive));
         },
-        "TZrF9DataGridColumn");
+        "TZrF9DataGridColumn", 1);
     r.Prop(
         "TZrF9DataGridColumns", "Columns", tkClass,
         [](void* d, TMachine& m) {
@@ -598,10 +598,13 @@ void DefinePanelMembers(TVocRegistrar& r) {
              [](void*, TMachine& m) { VocReturn(m, VocTarget<TfrmURCPopUpCheckList>(m)->GetCheckValues()); });
     r.Method("TfrmURCPopUpCheckList", "GetCheckIndexs", 0, tkString,
              [](void*, TMachine& m) { VocReturn(m, VocTarget<TfrmURCPopUpCheckList>(m)->GetCheckIndexs()); });
-    r.Method("TfrmURCPopUpCheckList", "AddItem", 4, tkNone, [](void*, TMachine& m) {
-        VocTarget<TfrmURCPopUpCheckList>(m)->AddItem(VocText(m, 0), VocText(m, 1), m.GetInputArgAsBoolean(2),
-                                                     m.GetInputArgAsBoolean(3));
-    });
+    r.Method(
+        "TfrmURCPopUpCheckList", "AddItem", 4, tkNone,
+        [](void*, TMachine& m) {
+            VocTarget<TfrmURCPopUpCheckList>(m)->AddItem(VocText(m, 0), VocText(m, 1), m.GetInputArgAsBoolean(2),
+                                                         VocOptBool(m, 3, false));
+        },
+        nullptr, 3);
     r.Method("TfrmURCPopUpCheckList", "SetSelectedItem", 1, tkNone,
              [](void*, TMachine& m) { VocTarget<TfrmURCPopUpCheckList>(m)->SetSelectedItem(VocInt(m, 0)); });
     r.Method("TfrmURCPopUpCheckList", "SetFittableWidth", 0, tkNone,
@@ -652,18 +655,24 @@ void DefineSeriesMembers(TVocRegistrar& r) {
                 VocScript(d).OwnObject(VocClass("TURCAdjustChartSeries"), std::move(adjust), item))));
         }),
                       true);
-    r.Method("TURCDrawSeries", "Draw", 7, tkNone, [](void*, TMachine& m) {
-        VocItem<layout::TURCDrawSeries>(m)->Draw(VocInt(m, 0), VocInt(m, 1), static_cast<unsigned>(VocInt(m, 2)),
-                                                 m.GetInputArgAsBoolean(3), VocText(m, 4), m.GetInputArgAsBoolean(5),
-                                                 VocInt(m, 6));
-    });
+    r.Method(
+        "TURCDrawSeries", "Draw", 7, tkNone,
+        [](void*, TMachine& m) {
+            VocItem<layout::TURCDrawSeries>(m)->Draw(VocInt(m, 0), VocInt(m, 1), static_cast<unsigned>(VocInt(m, 2)),
+                                                     m.GetInputArgAsBoolean(3), VocOptText(m, 4, ""),
+                                                     VocOptBool(m, 5, true), VocOptInt(m, 6, -1));
+        },
+        nullptr, 4);
     r.Method("TURCDrawSeries", "DrawChart", 0, tkNone,
              [](void*, TMachine& m) { VocItem<layout::TURCDrawSeries>(m)->DrawChart(); });
     r.Method("TURCDrawSeries", "CustomDraw", 1, tkNone,
              [](void*, TMachine& m) { VocItem<layout::TURCDrawSeries>(m)->CustomDraw(m.GetInputArgAsBoolean(0)); });
-    r.Method("TURCDrawSeries", "AddValue", 3, tkNone, [](void*, TMachine& m) {
-        VocItem<layout::TURCDrawSeries>(m)->AddValue(VocText(m, 0), VocText(m, 1), VocText(m, 2));
-    });
+    r.Method(
+        "TURCDrawSeries", "AddValue", 3, tkNone,
+        [](void*, TMachine& m) {
+            VocItem<layout::TURCDrawSeries>(m)->AddValue(VocText(m, 0), VocText(m, 1), VocOptText(m, 2, ""));
+        },
+        nullptr, 2);
     r.Method("TURCDrawSeries", "AddObject", 4, tkNone, [](void*, TMachine& m) {
         VocItem<layout::TURCDrawSeries>(m)->AddValue(VocText(m, 0), VocText(m, 1), VocText(m, 2));
     });
@@ -680,10 +689,13 @@ void DefineSeriesMembers(TVocRegistrar& r) {
                                              : Variant(0));
         },
         "TZrSeries");
-    r.Method("TURCDrawSeries", "GetValueStrByColumnIndex", 3, tkString, [](void*, TMachine& m) {
-        VocReturn(m, VocItem<layout::TURCDrawSeries>(m)->GetValueStrByColumnIndex(VocInt(m, 0), VocInt(m, 1),
-                                                                                  m.GetInputArgAsBoolean(2)));
-    });
+    r.Method(
+        "TURCDrawSeries", "GetValueStrByColumnIndex", 3, tkString,
+        [](void*, TMachine& m) {
+            VocReturn(m, VocItem<layout::TURCDrawSeries>(m)->GetValueStrByColumnIndex(VocInt(m, 0), VocInt(m, 1),
+                                                                                      VocOptBool(m, 2, true)));
+        },
+        nullptr, 2);
     r.Prop(
         "TURCDrawSeries", "Chart", tkClass, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(0)); },
         [](void*, TMachine& m) { VocSetChart(m, VocItem<layout::TURCDrawSeries>(m)->Chart); }, 0, "TZMChart");

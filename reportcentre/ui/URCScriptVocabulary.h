@@ -71,6 +71,16 @@ inline int VocInt(TMachine& m, int AIndex) { return m.GetInputArgAsInteger(AInde
 inline std::string VocText(TMachine& m, int AIndex) {
     return platform::text::utf16ToUtf8(m.GetInputArgAsString(AIndex));
 }
+// An argument the call may leave out, or its default.
+inline std::string VocOptText(TMachine& m, int AIndex, const std::string& ADefault) {
+    return AIndex < m.InputArgCount() ? VocText(m, AIndex) : ADefault;
+}
+inline int VocOptInt(TMachine& m, int AIndex, int ADefault) {
+    return AIndex < m.InputArgCount() ? VocInt(m, AIndex) : ADefault;
+}
+inline bool VocOptBool(TMachine& m, int AIndex, bool ADefault) {
+    return AIndex < m.InputArgCount() ? m.GetInputArgAsBoolean(AIndex) : ADefault;
+}
 inline int VocIndex(TMachine& m, int ADim) { return ValueToInteger(m.GetArrayIndex(ADim)); }
 inline void VocReturn(TMachine& m, const std::string& AText) { m.ReturnOutputArg(Variant::FromUtf8(AText)); }
 
@@ -108,12 +118,23 @@ struct TVocRegistrar {
         return p && p->PropInfo;
     }
     TMachineProc Proc(void (*ACode)(void*, TMachine&)) { return TMachineProc{ACode, &Script}; }
+    // AMinArgs: the arguments a call must give (-1: all); the rest take
+    // the routine's defaults.
     void Method(const char* AClass, const char* AName, int AArgs, TQETypeKind AKind, void (*ACode)(void*, TMachine&),
-                const char* AResultClass = nullptr) {
+                const char* AResultClass = nullptr, int AMinArgs = -1) {
         TQEClass& c = Class(AClass);
         if (Published(c, AName))
             return;
         c.DefineMethod(AName, AArgs, AKind, AResultClass ? &VocClass(AResultClass) : nullptr, Proc(ACode));
+        if (AMinArgs >= 0)
+            MinArgs(c, platform::text::utf8ToUtf16(AName), AMinArgs);
+    }
+    // The method and its copies in the descendants.
+    static void MinArgs(TQEClass& AClass, std::u16string_view AName, int AMinArgs) {
+        if (TQEMethod* method = AClass.MethodByName(AName))
+            method->MinArgCount = AMinArgs;
+        for (TQEClass* d : AClass.Descendants())
+            MinArgs(*d, AName, AMinArgs);
     }
     void Prop(const char* AClass, const char* AName, TQETypeKind AKind, void (*AGet)(void*, TMachine&),
               void (*ASet)(void*, TMachine&) = nullptr, int AIndexes = 0, const char* APropClass = nullptr) {

@@ -279,6 +279,7 @@ void TQEMethod::Assign(const TQEMethod& ASource) {
     ArgDefs = ASource.ArgDefs;
     IsClassMethod = ASource.IsClassMethod;
     ByRefArgMask = ASource.ByRefArgMask;
+    MinArgCount = ASource.MinArgCount;
 }
 
 static bool updateObjectInfo(TQETypeKind AKind, const TNativeClass* AClass, TQEClass& AOwner,

@@ -50,6 +50,10 @@ public:
     std::vector<TQEDataDef> ArgDefs;
     bool IsClassMethod = false;
     std::int32_t ByRefArgMask = 0;
+    // The arguments a call must give (-1: all of them); the routine gives
+    // the rest their defaults (InputArgCount tells it how many came).
+    std::int32_t MinArgCount = -1;
+    std::int32_t RequiredArgCount() const { return MinArgCount >= 0 ? MinArgCount : ArgCount; }
 
     void Assign(const TQEMethod& ASource);
     // The result's class becomes AClass (none, the late-bound marker or a

@@ -92,6 +92,8 @@ public:
     void SetInputArgIfByRef(std::int32_t AIndex, const Variant& AValue);
     void ReturnOutputArg(const Variant& AValue);
     Variant GetArrayIndex(std::int32_t ADim) const;
+    // How many arguments the native call in progress was given.
+    std::int32_t InputArgCount() const { return currentInputArgCount_; }
     // How many indexes the native call in progress was given.
     std::int32_t ArrayIndexCount() const { return currentArrayIndexCount_; }
 

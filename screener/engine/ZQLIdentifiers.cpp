@@ -273,7 +273,7 @@ void TQEZQLScript::compileMethod(const std::u16string& AName, TQEMethod* AMethod
         error("Assign to method " + name + " is not allowed");
     if (AMethod) {
         const std::string expected = ". Expected " + std::to_string(AMethod->ArgCount) + " parameters";
-        if (AArgs < AMethod->ArgCount)
+        if (AArgs < AMethod->RequiredArgCount())
             error("Not enough actual parameters for method " + name + expected);
         if (AArgs > AMethod->ArgCount)
             error("Too many parameters for method " + name + expected);
