@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/layout/URCFrameContainer.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
+#include "reportcentre/ui/URCScriptEngine.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ std::string LayoutOf300Controls() {
     text += "  object cscript: TURCScript\n    Lines.Strings = (\n      '<root><components>";
     for (int i = 0; i < 300; i += 10)
         text += "<a n=\"c" + std::to_string(i) + "\"/>";
-    text += "</components><script>begin'\n";
+    text += "</components><script>var x;'\n      'begin'\n      '  x := 0;'\n";
     for (int i = 0; i < 2000; ++i)
         text += "      '  x := x + " + std::to_string(i) + ";'\n";
     text += "      'end.</script></root>')\n  end\nend\n";
@@ -63,6 +65,53 @@ void BM_LayoutTextToFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutTextToFrame)->Unit(benchmark::kMillisecond);
+
+// From text to a running frame: the layout built, its 2,000-line script
+// compiled and run over the listed controls.
+void BM_LayoutTextToRunningFrame(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    const std::string layout = LayoutOf300Controls();
+    auto run = [&] {
+        reportcentre::ui::TURCLayoutFrame frame;
+        reportcentre::ui::BuildLayoutInto(
+            frame, reportcentre::layout::ReadDfmText(*reportcentre::layout::PrepareLayoutText(layout)));
+        auto* script = static_cast<reportcentre::ui::TURCScript*>(frame.FindComponent("cscript"));
+        const reportcentre::layout::TFrameContainer container(script->Lines);
+        reportcentre::ui::TURCLayoutScript engine;
+        for (const auto& record : container.Controls())
+            engine.AddComponent(record.Name, frame.ComponentClass(record.Name), frame.FindComponent(record.Name));
+        std::string error;
+        bool compile = false;
+        if (!engine.CompileAndRun(container.GetScript(), error, compile))
+            throw std::runtime_error("the bench script failed: " + error);
+    };
+    run();
+    for (auto _ : state)
+        run();
+}
+BENCHMARK(BM_LayoutTextToRunningFrame)->Unit(benchmark::kMillisecond);
+
+// Simple script statements in a loop, the count checked afterwards; the
+// 100,000-statement run is the baseline of the same run.
+void BM_ScriptStatements(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    const int count = static_cast<int>(state.range(0));
+    QLabel label;
+    reportcentre::ui::TURCLayoutScript engine;
+    engine.AddComponent("lblSum", "TLabel", &label);
+    engine.InstructionBudget = 0;
+    engine.TimeBudgetMs = 60000;
+    const std::string source = "var i, x; begin x := 0; for i := 1 to " + std::to_string(count) +
+                               " do x := x + 1; lblSum.Caption := IntToStr(x); end.";
+    for (auto _ : state) {
+        label.clear();
+        std::string error;
+        bool compile = false;
+        if (!engine.CompileAndRun(source, error, compile) || label.text() != QString::number(count))
+            throw std::runtime_error("the statements did not all run: " + error);
+    }
+}
+BENCHMARK(BM_ScriptStatements)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The reading alone, the baseline of the same run.
 void BM_LayoutTextRead(benchmark::State& state) {

@@ -185,6 +185,18 @@ protected:
     void WalkTheChartDialogs();
     // Opens the chart's menu at (AX, AY) and picks the entry of that caption.
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption);
+    // The layout's script drew the chart's two series from its data grid's
+    // rows (the first twelve), through a series drawer of its own.
+    void ReportLayoutChartSteps() {
+        Step("report-layout-chart", [](const Screen& s) {
+            if (!s.first("widget", "tzmchart::TZMChart"))
+                return false;
+            for (const ScreenEntry* e : s.all("widget", "QLabel"))
+                if (e->text.rfind("版式已载入 ", 0) == 0 && e->text.find(", 图 12 点") != std::string::npos)
+                    return true;
+            return false;
+        });
+    }
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1052,6 +1064,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Pad();
     InstitutionRatings();
     ReportLayoutSteps();
+    ReportLayoutChartSteps();
 }
 
 // The economic database's page again: a double click on an indicator of the

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "reportcentre/common/URCCommon.h"
@@ -66,13 +67,25 @@ TZrGridColumn& TZrGridBand::AddColumn() {
     return *FColumns.back();
 }
 
+TZrGridColumn& TZrGridBand::InsertColumn(int AIndex) {
+    if (AIndex < 0 || AIndex > ColumnCount())
+        throw Exception("List index out of bounds (" + std::to_string(AIndex) + ")");
+    const auto at = FColumns.begin() + AIndex;
+    return **FColumns.insert(at, std::make_unique<TZrGridColumn>(this));
+}
+
 int TZrGridBand::VisibleColumnCount() const {
     return static_cast<int>(std::count_if(FColumns.begin(), FColumns.end(), [](const auto& c) { return c->Visible; }));
 }
 
 // --- grid ----------------------------------------------------------------------
 
-TZrReportGrid::TZrReportGrid() = default;
+TZrReportGrid::TZrReportGrid() : TZrDrawGridState(0, 0) {
+    ResizeCols(5, 64);
+    ResizeRows(5, DefaultRowHeight);
+    // Nothing scrolled before the first Bind.
+    LeftCol = TopRow = 0;
+}
 TZrReportGrid::~TZrReportGrid() = default;
 
 TZrGridBand& TZrReportGrid::AddBand() {
@@ -87,6 +100,16 @@ void TZrReportGrid::Reset() {
     FBands.clear();
 }
 
+void TZrReportGrid::DeleteBandColumn(TZrGridBand& ABand, int AIndex) {
+    if (AIndex < 0 || AIndex >= ABand.ColumnCount())
+        throw Exception("List index out of bounds (" + std::to_string(AIndex) + ")");
+    const TZrGridColumn* column = ABand.FColumns[static_cast<std::size_t>(AIndex)].get();
+    std::erase_if(FFilterString, [&](const TFilterEntry& e) { return e.Column == column; });
+    if (FFilterColumn == column)
+        FFilterColumn = nullptr;
+    ABand.FColumns.erase(ABand.FColumns.begin() + AIndex);
+}
+
 void TZrReportGrid::SetFilter(bool AValue) {
     FFilter = AValue;
     if (!AValue) {
@@ -98,22 +121,16 @@ void TZrReportGrid::SetFilter(bool AValue) {
 
 int TZrReportGrid::FixedHeight() const {
     int h = 0;
-    for (int r = 0; r < FFixedRows; ++r)
+    for (int r = 0; r < FixedRowCount; ++r)
         h += RowHeight(r);
     return h;
 }
 
 int TZrReportGrid::ColWidth(int ACol) const {
-    return ACol >= 0 && ACol < static_cast<int>(FColWidths.size()) ? FColWidths[ACol] : 64;
+    return ACol >= 0 && ACol < ColCount() ? TZrDrawGridState::ColWidth(ACol) : 64;
 }
 
-void TZrReportGrid::SetColWidth(int ACol, int AWidth) {
-    if (ACol < 0 || ACol >= FColCount)
-        return;
-    if (static_cast<int>(FColWidths.size()) < FColCount)
-        FColWidths.resize(FColCount, 64);
-    FColWidths[ACol] = AWidth;
-}
+void TZrReportGrid::SetColWidth(int ACol, int AWidth) { TZrDrawGridState::SetColWidth(ACol, AWidth); }
 
 int TZrReportGrid::Measure(const gfx::Font& AFont, std::string_view AText) const {
     if (TextWidth)
@@ -203,15 +220,14 @@ void TZrReportGrid::SizeGrid() {
         ++rows;
     if (count == 0)
         return;  // the platform grid keeps at least one column
-    FColCount = count;
-    FColWidths.resize(count, 64);
-    FRowCount = rows;
-    FFixedCols = std::min(fixed, count - 1);
-    FFixedRows = std::min(b, rows - 1);
-    Col = std::clamp(Col, FFixedCols, count - 1);
-    Row = std::clamp(Row, FFixedRows, rows - 1);
-    LeftCol = std::clamp(LeftCol, FFixedCols, count - 1);
-    TopRow = std::clamp(TopRow, FFixedRows, rows - 1);
+    FixedColCount = std::min(fixed, count - 1);
+    FixedRowCount = std::min(b, rows - 1);
+    ResizeCols(count, 64);
+    ResizeRows(rows, DefaultRowHeight);
+    Col = std::clamp(Col, FixedColCount, count - 1);
+    Row = std::clamp(Row, FixedRowCount, rows - 1);
+    LeftCol = std::clamp(LeftCol, FixedColCount, count - 1);
+    TopRow = std::clamp(TopRow, FixedRowCount, rows - 1);
     Selection = {Col, Row, Col, Row};
 }
 
@@ -220,7 +236,7 @@ void TZrReportGrid::SetGridColumnWidth() {
         for (const auto& c : band->FColumns)
             if (c->Visible) {
                 const int g = GetVisibleColumnIndex(c.get());
-                if (g >= 0 && g < FColCount)
+                if (g >= 0 && g < ColCount())
                     SetColWidth(g, c->Width);
             }
 }
@@ -380,7 +396,7 @@ std::string TZrReportGrid::GetValueText(const TZrGridColumn* AColumn, int ARow) 
 }
 
 std::string TZrReportGrid::GetValueDisplayText(const TZrGridColumn* AColumn, int ARow) const {
-    if (!AColumn || ARow > FRowCount)
+    if (!AColumn || ARow > RowCount())
         return {};
     if (AColumn->ColumnType() == wctData && AColumn->AttachData && AColumn->AttachData->DataType == qdtMemo)
         return {};
@@ -475,7 +491,7 @@ std::string TZrReportGrid::GridToString() const {
             out += c->Caption + '\t';
     if (any)
         out += "\r\n";
-    for (int r = FirstDataRow(); r < FRowCount; ++r) {
+    for (int r = FirstDataRow(); r < RowCount(); ++r) {
         std::string line;
         for (const auto& band : FBands)
             for (const TZrGridColumn* c : visibleData(*band))
@@ -530,7 +546,7 @@ std::vector<std::string> TZrReportGrid::FilterValues(TZrGridColumn* AColumn) {
         const std::string u = Upper(AText);
         return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return Upper(s) == u; });
     };
-    for (int r = FirstDataRow(); r < FRowCount; ++r) {
+    for (int r = FirstDataRow(); r < RowCount(); ++r) {
         std::string text = GetValueDisplayText(AColumn, r);
         if (text.empty())
             text = kBlankFilter;
@@ -563,7 +579,7 @@ void TZrReportGrid::FilterChoice(const std::string& AText) {
 bool TZrReportGrid::SelectionClick(int ACol, int ARow, bool AShift, bool ACtrl, bool ALeft) {
     if (AShift || ACtrl) {
         if (ARow < FirstDataRow()) {
-            if (ACol >= FFixedCols)
+            if (ACol >= FixedColCount)
                 Toggle(FColSelections, ACol);
         } else if (RowSelect) {
             if (ACtrl && !AShift)
@@ -587,7 +603,7 @@ bool TZrReportGrid::ClearSelections() {
 }
 
 bool TZrReportGrid::IsCellSelected(int ACol, int ARow) const {
-    if (ACol >= FFixedCols && ARow >= FFixedRows && ACol >= Selection.Left && ACol <= Selection.Right &&
+    if (ACol >= FixedColCount && ARow >= FixedRowCount && ACol >= Selection.Left && ACol <= Selection.Right &&
         ARow >= Selection.Top && ARow <= Selection.Bottom)
         return true;
     return std::find(FColSelections.begin(), FColSelections.end(), ACol) != FColSelections.end() ||
@@ -595,7 +611,7 @@ bool TZrReportGrid::IsCellSelected(int ACol, int ARow) const {
 }
 
 gfx::Color TZrReportGrid::DataCellBackground(int ACol, int ARow) const {
-    if (!UseInterlacedColor || ACol < FFixedCols || IsCellSelected(ACol, ARow))
+    if (!UseInterlacedColor || ACol < FixedColCount || IsCellSelected(ACol, ARow))
         return gfx::kInvalidColor;
     return ARow % 2 == 1 ? InterlacedColorFirst : InterlacedColorSecond;
 }
@@ -603,13 +619,13 @@ gfx::Color TZrReportGrid::DataCellBackground(int ACol, int ARow) const {
 void TZrReportGrid::ApplyDraggedWidth(int ACol, int AWidth) {
     if (AWidth > 1)
         SetColWidth(ACol, AWidth);
-    for (int c = 0; c < FColCount; ++c)
+    for (int c = 0; c < ColCount(); ++c)
         if (TZrGridColumn* column = GetVisibleColumnByIndex(c))
             column->Width = ColWidth(c);
 }
 
 void TZrReportGrid::SetColumnFittableWidth() {
-    for (int c = 0; c < FColCount; ++c) {
+    for (int c = 0; c < ColCount(); ++c) {
         TZrGridColumn* column = GetVisibleColumnByIndex(c);
         if (!column)
             continue;
@@ -619,7 +635,7 @@ void TZrReportGrid::SetColumnFittableWidth() {
         if (seq) {
             width = Measure(column->Font, "99999");
         } else {
-            for (int r = 1; r < FRowCount; ++r)
+            for (int r = 1; r < RowCount(); ++r)
                 width = std::max(width, Measure(column->Font, GetValueDisplayText(column, r)));
             if (!text)
                 width = std::max(width, 80);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "export/writers/ExportDataSet.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/gfx/Objects.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "screener/broker/PelmoReport.h"
+#include "widgets/grid/DrawGridState.h"
 
 // The banded report grid: bands of columns over one data-broker report,
 // typed display texts, caption sorting, the filter list, row and column
@@ -71,6 +73,8 @@ public:
     gfx::Font CaptionFont;
 
     TZrGridColumn& AddColumn();
+    // A new column at AIndex (0 to ColumnCount); out of range raises.
+    TZrGridColumn& InsertColumn(int AIndex);
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     TZrGridColumn& Column(int AIndex) const { return *FColumns.at(AIndex); }
     int VisibleColumnCount() const;
@@ -89,7 +93,9 @@ struct TGridRect {
 // Measures a text's width in pixels in a font; the view hands the canvas'.
 using TTextWidth = std::function<int(const gfx::Font& AFont, std::string_view AText)>;
 
-class TZrReportGrid {
+// The counts, sizes, fixed cells, current cell and scrolling are the
+// drawing-grid state the data grid keeps too.
+class TZrReportGrid : private widgets::TZrDrawGridState {
 public:
     TZrReportGrid();
     virtual ~TZrReportGrid();
@@ -102,6 +108,9 @@ public:
     TZrGridBand& Band(int AIndex) const { return *FBands.at(AIndex); }
     // Removes every band and column.
     void Reset();
+    // Deletes a band's column (out of range raises); the filter forgets it.
+    // Bind shows the change.
+    void DeleteBandColumn(TZrGridBand& ABand, int AIndex);
 
     bool ShowBandCaption = false;
     bool IsAutoFit = true;
@@ -133,6 +142,9 @@ public:
 
     // --- events ----------------------------------------------------------
     std::function<void(TZrGridColumn* AColumn)> OnFilter;
+    // Before a data cell's text is drawn, with the canvas: a text the
+    // handler leaves non-empty replaces the cell's.
+    std::function<void(int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText)> OnCustomDraw;
     // A message for the user (a message box in the view); logged without one.
     std::function<void(const std::string& AText)> OnMessage;
     TTextWidth TextWidth;
@@ -141,11 +153,11 @@ public:
     virtual void Bind();
     // 2 with band captions, else 1: the first data row.
     int FirstDataRow() const { return ShowBandCaption ? 2 : 1; }
-    int ColCount() const { return FColCount; }
-    int RowCount() const { return FRowCount; }
-    void SetRowCount(int AValue) { FRowCount = AValue < 1 ? 1 : AValue; }
-    int FixedCols() const { return FFixedCols; }
-    int FixedRows() const { return FFixedRows; }
+    using TZrDrawGridState::ColCount;
+    using TZrDrawGridState::RowCount;
+    void SetRowCount(int AValue) { ResizeRows(AValue < 1 ? 1 : AValue, DefaultRowHeight); }
+    int FixedCols() const { return FixedColCount; }
+    int FixedRows() const { return FixedRowCount; }
     int ColWidth(int ACol) const;
     void SetColWidth(int ACol, int AWidth);
     // Every row is DefaultRowHeight high but the column-caption row, which
@@ -161,10 +173,12 @@ public:
     const std::vector<TZrGridBand*>& DisplayBands() const { return FDisplayBands; }
 
     // The current cell and the selection rectangle.
-    int Col = 0, Row = 0;
+    using TZrDrawGridState::Col;
+    using TZrDrawGridState::Row;
     TGridRect Selection;
     // The first scrolled-in column and row.
-    int LeftCol = 0, TopRow = 0;
+    using TZrDrawGridState::LeftCol;
+    using TZrDrawGridState::TopRow;
 
     // --- look-ups --------------------------------------------------------
     int GetVisibleColumnIndex(const TZrGridColumn* AColumn) const;
@@ -239,8 +253,6 @@ private:
     TZrGridColumn* FFilterColumn = nullptr;
     bool FFilter = false;
     TPelmoReport* FReport = nullptr;
-    int FColCount = 5, FRowCount = 5, FFixedCols = 1, FFixedRows = 1;
-    std::vector<int> FColWidths;
 };
 
 // Toggles the process-wide interface language between 2052 and 1033.

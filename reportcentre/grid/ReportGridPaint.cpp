@@ -27,6 +27,15 @@ int FixedWidth(const TZrReportGrid& g) {
 
 // The raised edges of a caption or fixed cell.
 void FixedEdges(gfx::Canvas& c, const TZrReportGrid& g, int ACol, int ARow, const Rect& r) {
+    // A band caption over fixed columns lies flat: shadow lines on its left
+    // (grid column 0 only), right and bottom edges.
+    if (g.ShowBandCaption && ARow == 0 && ACol < g.FixedCols()) {
+        if (ACol == 0)
+            Line(c, kBtnShadow, r.left, r.top, r.left, r.bottom);
+        Line(c, kBtnShadow, r.right - 1, r.top, r.right - 1, r.bottom);
+        Line(c, kBtnShadow, r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+        return;
+    }
     const int top = ARow == 0 ? r.top + 1 : r.top;
     Line(c, 0xFFFFFF, r.left + 1, top, r.right - 1, top);
     if (ACol == 0) {
@@ -85,6 +94,31 @@ TSpan ColumnSpan(const TZrReportGrid& g, int ACol) {
     for (int c = g.LeftCol; c < ACol; ++c)
         x += g.ColWidth(c);
     return {x, x + g.ColWidth(ACol)};
+}
+
+TSizingHit SizingHitAt(const TZrReportGrid& g, int AX, int AY, int AClientWidth) {
+    // No grid lines of their own: a border is 7 pixels wide, 3 of them left of it.
+    constexpr int kBorderReach = 7, kLeftOfBorder = 3;
+    if (AY < 0 || AY >= g.FixedHeight())
+        return {};
+    const int fixedEnd = FixedWidth(g);
+    const bool inFixed = AX < fixedEnd;
+    int at = inFixed ? 0 : fixedEnd;
+    int last = -1, lastEnd = 0;
+    for (int c = inFixed ? 0 : g.LeftCol; c < g.ColCount(); ++c) {
+        if (!inFixed && c < g.FixedCols())
+            continue;
+        at += g.ColWidth(c);
+        if (AX >= at - kLeftOfBorder && AX <= at + kBorderReach - kLeftOfBorder)
+            return {c, at - AX};
+        last = c;
+        lastEnd = at;
+        if (at >= AClientWidth)
+            break;
+    }
+    if (last >= 0 && lastEnd == AClientWidth && AX >= lastEnd - kLeftOfBorder && AX <= lastEnd)
+        return {last, lastEnd - AX};
+    return {};
 }
 
 TSpan RowSpan(const TZrReportGrid& g, int ARow) {
@@ -214,7 +248,10 @@ void PaintReportGrid(gfx::Canvas& c, const TZrReportGrid& g, gfx::Color AGridCol
                 color = 0xFFFFFF;
             gfx::ScopedFont scoped(c, font);
             c.setTextColor(color);
-            DrawCellText(c, column->Alignment, g.GetValueDisplayText(column, row), -1, r);
+            std::string text = g.GetValueDisplayText(column, row);
+            if (g.OnCustomDraw)
+                g.OnCustomDraw(col, row, c, text);
+            DrawCellText(c, column->Alignment, text, -1, r);
             // A memo cell with a text shows its marker (the text opens on a click).
             const auto type = column->DataType();
             if ((type == screener::broker::qdtMemo || type == screener::broker::qdtMemoURL) &&
@@ -246,7 +283,11 @@ void PaintReportGrid(gfx::Canvas& c, const TZrReportGrid& g, gfx::Color AGridCol
             if (visible.isEmpty())
                 continue;
             c.fillSolid(visible, kBtnFace);
-            Line(c, 0xFFFFFF, visible.left + 1, 1, visible.right - 1, 1);
+            // A fixed band lies flat (see FixedEdges); a scrolling one is raised.
+            if (!band->Fixed)
+                Line(c, 0xFFFFFF, visible.left + 1, 1, visible.right - 1, 1);
+            else if (visible.left == 0)
+                Line(c, kBtnShadow, 0, 0, 0, area.bottom);
             Line(c, kBtnShadow, visible.left, area.bottom - 1, visible.right - 1, area.bottom - 1);
             Line(c, kBtnShadow, area.right - 1, 0, area.right - 1, area.bottom);
             gfx::ScopedFont font(c, band->CaptionFont);

@@ -31,6 +31,18 @@ TSpan ColumnSpan(const TZrReportGrid& AGrid, int ACol);
 TSpan RowSpan(const TZrReportGrid& AGrid, int ARow);
 // The cell under a client point, (-1, -1) when none.
 TGridCell CellAt(const TZrReportGrid& AGrid, int AX, int AY);
+// The column border a press at a client point would drag: the caption rows
+// only; a border at P (a column's right end) is hit from P - 3 to P + 4,
+// searched from column 0 left of the end of the fixed columns, else from
+// the first scrolled-in column; the first hit wins. A last column that ends
+// exactly at the client's right edge is hit from 3 pixels left of it. Col
+// -1 when none; Offset is the border's position less AX.
+struct TSizingHit {
+    int Col = -1;
+    int Offset = 0;
+};
+TSizingHit SizingHitAt(const TZrReportGrid& AGrid, int AX, int AY, int AClientWidth);
+
 // The data rows that fit below the fixed rows in AHeight pixels.
 int VisibleDataRows(const TZrReportGrid& AGrid, int AHeight);
 

@@ -51,6 +51,7 @@ public:
     std::function<void(TZrURCReportGrid&)> OnAfterFillData;
     std::function<void(TZrURCReportGrid&)> OnZelmCodeChanged;
     std::function<void(TZrURCReportGrid&)> OnMouseWheel;
+    std::function<void(TZrURCReportGrid&)> OnDblClick;
     std::function<void(const std::string& AValue)> OnCustomClick;
     // The memo command, as UTF-8 (the request converts it to code page 936).
     std::function<void(TZrURCReportGrid&, const std::string& ACMD)> OnLoadMemo;
@@ -127,9 +128,13 @@ private:
     platform::WeakFactory<TZrURCReportGrid> FWeak{this};
 };
 
-// The current row of a report-centre grid as name and value rows.
-class TZrURCDetailGrid {
+// The current row of a report-centre grid as name and value rows; its two
+// column widths and current row are the drawing-grid state the other grids
+// keep too.
+class TZrURCDetailGrid : private widgets::TZrDrawGridState {
 public:
+    TZrURCDetailGrid() : TZrDrawGridState(1, 1) { ColWidths = {200, 200}; }
+
     struct TRow {
         std::string Name, Value;
         TZrGridColumn* Column = nullptr;  // nullptr for a band row
@@ -137,9 +142,10 @@ public:
 
     TZrURCReportGrid* MainGrid = nullptr;
     int CaleClientWidth = 0;
-    int ColWidths[2] = {200, 200};
+    // The name and value columns' widths.
+    using TZrDrawGridState::ColWidths;
     // The current data row (rows count from 1; row 0 is the hidden one).
-    int Row = 1;
+    using TZrDrawGridState::Row;
 
     // What a left click on a row's value asks for: a web address to open,
     // a memo to show, a custom cell's whole text, or a memo-URL cell's

@@ -96,5 +96,69 @@ TEST(ReportGridPaint, CellsUnderPoints) {
     EXPECT_EQ(CellAt(p.grid, 5000, 5).Col, -1);
 }
 
+TEST(ReportGridPaint, TheColumnSizingHitRule) {
+    Painted p;
+    // Widths 50 (fixed), 80, 60: borders at 50, 130 and 190.
+    p.grid.SetColWidth(0, 50);
+    p.grid.SetColWidth(1, 80);
+    p.grid.SetColWidth(2, 60);
+    const int caption = RowSpan(p.grid, 1).From + 2;
+    struct Case {
+        int x, y, client, col, offset;
+    };
+    const Case cases[] = {
+        {47, caption, 600, 0, 3},                        // the fixed column's border, 3 left of it
+        {49, caption, 600, 0, 1},                        // and right up to it
+        {52, caption, 600, -1, 0},                       // right of the fixed columns the search starts there
+        {46, caption, 600, -1, 0},                       // too far left
+        {55, caption, 600, -1, 0},                       // too far right
+        {130, caption, 600, 1, 0},                       // a scrolling column's border
+        {132, 2, 600, 1, -2},                            // the band caption row counts too
+        {132, RowSpan(p.grid, 2).From + 2, 600, -1, 0},  // a data row never
+        {188, caption, 190, 2, 2},                       // the last column ending at the client's edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const TSizingHit hit = SizingHitAt(p.grid, c.x, c.y, c.client);
+        EXPECT_EQ(hit.Col, c.col);
+        if (c.col >= 0) {
+            EXPECT_EQ(hit.Offset, c.offset);
+        }
+    }
+    // Scrolled by one column: the search starts at the end of the fixed
+    // columns with the first scrolled-in column.
+    p.grid.LeftCol = 2;
+    EXPECT_EQ(SizingHitAt(p.grid, 110, caption, 600).Col, 2);
+    EXPECT_EQ(SizingHitAt(p.grid, 130, caption, 600).Col, -1);
+}
+
+TEST(ReportGridPaint, ABandCaptionOverFixedColumnsLiesFlat) {
+    Painted p;
+    gfx::RecordingCanvas canvas(600, 200);
+    PaintReportGrid(canvas, p.grid, kURCGridColor);
+    // The colours of a cell's lines.
+    auto linesIn = [&](int ACol, int ARow) {
+        const gfx::Rect cell{ColumnSpan(p.grid, ACol).From, RowSpan(p.grid, ARow).From, ColumnSpan(p.grid, ACol).To,
+                             RowSpan(p.grid, ARow).To};
+        std::vector<gfx::Color> colours;
+        for (const gfx::RecordedOp& op : canvas.opsOf(OpKind::Polyline)) {
+            // A cell's own lines start inside it (its neighbours' on its edges).
+            const gfx::Point q = op.points.front();
+            if (q.x >= cell.left && q.x < cell.right && q.y >= cell.top && q.y < cell.bottom)
+                colours.push_back(op.state.pen.color);
+        }
+        return colours;
+    };
+    // The fixed column's band caption: shadow lines only, no raised edge.
+    const std::vector<gfx::Color> flat = linesIn(0, 0);
+    EXPECT_FALSE(flat.empty());
+    EXPECT_TRUE(std::all_of(flat.begin(), flat.end(), [](gfx::Color AColour) { return AColour == kBtnShadow; }));
+    // Its column caption and a scrolling band's caption keep the raised edge.
+    for (const auto& [col, row] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        const std::vector<gfx::Color> lines = linesIn(col, row);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), gfx::Color(0xFFFFFF)), lines.end()) << col << "," << row;
+    }
+}
+
 }  // namespace
 }  // namespace reportcentre::tests

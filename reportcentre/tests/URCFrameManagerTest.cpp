@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
+#include <filesystem>
+#include <fstream>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/base/ZrTrace.h"
 #include "core/http/tests/ZipFixture.h"
+#include "outside/tools/Tools.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCFrameManager.h"
 #include "testkit/HttpServer.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -54,7 +61,7 @@ constexpr const char* kDemoLayout = R"(object frmDemo: TfrmDemo
       '<a n="missing"/></components><script>'
       'procedure GridLoaded;'
       'begin'
-      '  lblState.Caption := gridData.Cell2Str(0, 1) + '#39' '#39' + serClose + '#39','#39' + serVolume;'
+      '  lblState.Caption := gridData.Cell2Str[0, 1] + '#39' '#39' + serClose + '#39','#39' + serVolume;'
       'end;'
       'begin'
       '  gridData.OnLoaded := '#39'GridLoaded'#39';'
@@ -166,6 +173,64 @@ TEST_F(FrameManagerFixture, UnreadableLayoutsAndMissingScriptsAreLogged) {
     EXPECT_TRUE(Logged("fsScript Compile Error:"));
     EXPECT_TRUE(Logged("Source position: "));
     EXPECT_NE(last->FindComponent("b"), nullptr);
+}
+
+TEST_F(FrameManagerFixture, FocusInTheLayoutsControlsRaisesTheEnterAndExitEvents) {
+    ServeLayout("Demo/inputs",
+                "object f: TfrmX\n  object edtCode: TEdit\n  end\n  object spnYears: TSpinEdit\n"
+                "  end\n  object chart: TZMChart\n  end\n  object cscript: TURCScript\n"
+                "    Lines.Strings = (\n      '<root><components><a n=\"edtCode\"/><a n=\"spnYears\"/>"
+                "<a n=\"chart\"/></components><script>begin end.</script></root>')\n  end\nend\n");
+    Server.start();
+    auto manager = Manager();
+    std::vector<std::string> events;
+    auto record = [&](const char* AKind) {
+        return [&events, AKind](QObject& ASender) {
+            events.push_back(std::string(AKind) + " " + ASender.objectName().toStdString());
+        };
+    };
+    manager->OnEditEnter = record("edit-enter");
+    manager->OnEditExit = record("edit-exit");
+    manager->OnZelmCodeEnter = record("code-enter");
+    manager->OnZelmCodeExit = record("code-exit");
+    TfrmBinderFrame* frame = nullptr;
+    manager->OnDecodedDFM = [&](TfrmBinderFrame& F) { frame = &F; };
+    Page.show();
+    manager->DownloadDFM(&Page, Panel, "inputs", "Demo");
+    ASSERT_TRUE(Until([&] { return frame != nullptr; }));
+    for (const char* name : {"edtCode", "spnYears", "chart"}) {
+        auto* w = qobject_cast<QWidget*>(frame->FindComponent(name));
+        ASSERT_NE(w, nullptr) << name;
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w, &in);
+        QCoreApplication::sendEvent(w, &out);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"code-enter edtCode", "code-exit edtCode", "edit-enter spnYears",
+                                                "edit-exit spnYears", "edit-enter chart", "edit-exit chart"}));
+}
+
+TEST_F(FrameManagerFixture, TheDebugSwitchFileCopiesLogLinesToTheDeveloperLog) {
+    testkit::TempDir dir;
+    std::vector<std::string> traced;
+    core::SetZrTraceSink([&](const std::string& ALine) { traced.push_back(ALine); });
+    tools::Configure({dir.path() / "install", dir.path() / "user"});
+    {
+        auto quiet = Manager();
+        EXPECT_FALSE(quiet->IsSendCodeSite());
+        quiet->AddLog("not copied");
+    }
+    std::filesystem::create_directories(dir.path() / "install" / "bin");
+    std::ofstream(dir.path() / "install" / "bin" / "ludex.debug") << "";
+    {
+        auto loud = Manager();
+        EXPECT_TRUE(loud->IsSendCodeSite());
+        loud->AddLog("copied");
+    }
+    tools::Configure({});
+    core::SetZrTraceSink(nullptr);
+    EXPECT_EQ(traced, std::vector<std::string>{"copied"});
+    // OnMessage hears every line either way.
+    EXPECT_TRUE(Logged("not copied"));
 }
 
 }  // namespace

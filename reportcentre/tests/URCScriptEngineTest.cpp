@@ -79,9 +79,21 @@ TEST_F(ScriptFixture, CompileAndRunTimeErrorsAndLoopsEndWithAnError) {
     EXPECT_FALSE(compile);
     // No way out of the vocabulary: unknown routines do not compile.
     EXPECT_NE(Run("begin ShellExecute('rm'); end.", &compile), "");
-    Script.TimeBudgetMs = 200;
+    // A loop ends at the instruction budget, a runaway recursion at the
+    // depth limit, a slow native loop at the time budget.
+    Script.InstructionBudget = 100000;
     const std::string loop = Run("var i; begin i := 0; while true do i := i + 1; end.", &compile);
-    EXPECT_NE(loop.find("time budget"), std::string::npos) << loop;
+    EXPECT_NE(loop.find("budget of 100000 instructions"), std::string::npos) << loop;
+    const std::string deep = Run("procedure Down(n); begin Down(n + 1); end;\nbegin Down(0); end.", &compile);
+    EXPECT_FALSE(compile);
+    EXPECT_NE(deep, "");
+    // The budget counts each run afresh: a short script runs after a long one.
+    EXPECT_EQ(Run("var i; begin for i := 1 to 1000 do lblState.Caption := IntToStr(i); end."), "");
+    EXPECT_EQ(Label.text(), "1000");
+    Script.InstructionBudget = 0;
+    Script.TimeBudgetMs = 200;
+    const std::string slow = Run("var i; begin i := 0; while true do i := i + 1; end.", &compile);
+    EXPECT_NE(slow.find("time budget"), std::string::npos) << slow;
 }
 
 }  // namespace

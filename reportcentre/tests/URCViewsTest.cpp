@@ -351,5 +351,34 @@ TEST(URCBaseWebFrame, TheBrowserPageFillsTheFrameFromItsFirstShowing) {
     EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://example.com/r"}));
 }
 
+TEST(URCReportGridView, DraggingABorderSizesFixedAndScrollingColumns) {
+    ui::TZrURCReportGridView view;
+    view.resize(500, 200);
+    auto report = Decode(pelmo::encodeReport(3, {{"CODE", pelmo::String}, {"V", pelmo::Integer}},
+                                             {{"600000.SH", raw<std::int32_t>(7)}}));
+    AddBand(view.grid(), {"No"}, true);
+    view.grid().Band(0).Fixed = true;
+    AddBand(view.grid(), {"CODE", "V"});
+    view.grid().IsAutoFit = false;
+    view.grid().SetReport(report.get());
+    view.Rebind();
+    view.grid().SetColWidth(0, 50);
+    view.grid().SetColWidth(1, 80);
+    const int caption = RowSpan(view.grid(), 0).From + 5;
+    // Pressed 2 pixels left of the fixed column's border, released 30 further.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(48, caption));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(78, caption));
+    EXPECT_EQ(view.grid().ColWidth(0), 80);
+    EXPECT_EQ(view.grid().Band(0).Column(0).Width, 80);
+    // A scrolling column's border, now at 160.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(161, caption));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(121, caption));
+    EXPECT_EQ(view.grid().ColWidth(1), 40);
+    // A drag to a width of 1 pixel or less changes nothing.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(120, caption));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(60, caption));
+    EXPECT_EQ(view.grid().ColWidth(1), 40);
+}
+
 }  // namespace
 }  // namespace reportcentre::tests

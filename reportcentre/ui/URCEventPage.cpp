@@ -136,6 +136,11 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
         return settings;
     });
     FFrameManager->OnMessage = [](TZrURCFrameManager&, const std::string& ALine) { URCWriteLog(ALine); };
+    FFrameManager->ServerAddressOf = [context = FContext](const std::string& AAlias) {
+        ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
+        const TZrServerItem* server = session ? session->GetServerByAlias(AAlias) : nullptr;
+        return server ? server->FServerAddress : std::string();
+    };
 
     FOwnDialogs = std::make_unique<TQtExportDialogs>(this, FContext);
     FDialogs = FOwnDialogs.get();

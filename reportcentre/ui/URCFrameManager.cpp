@@ -1,13 +1,18 @@
 #include "reportcentre/ui/URCFrameManager.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "core/base/ZrTrace.h"
 #include "core/format/UILanguage.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "outside/tools/Tools.h"
+#include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCScriptEngine.h"
@@ -20,6 +25,29 @@ namespace {
 
 TZrURCF9Grid& URCGridOf(widgets::TZrF9DataGridView& AView) { return static_cast<TZrURCF9Grid&>(AView.grid()); }
 
+// Tells a control's focus entering and leaving (the layouts' OnEnter and
+// OnExit); it lives as the control's child.
+class TURCFocusRelay : public QObject {
+public:
+    TURCFocusRelay(QObject& AControl, std::function<void(QObject&)> AEnter, std::function<void(QObject&)> AExit)
+        : QObject(&AControl), FEnter(std::move(AEnter)), FExit(std::move(AExit)) {
+        AControl.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        const auto& handler = AEvent->type() == QEvent::FocusIn    ? FEnter
+                              : AEvent->type() == QEvent::FocusOut ? FExit
+                                                                   : FNone;
+        if (handler)
+            core::Guarded(nullptr, [&] { handler(*AWatched); });
+        return false;
+    }
+
+private:
+    std::function<void(QObject&)> FEnter, FExit, FNone;
+};
+
 }  // namespace
 
 // --- TfrmBinderFrame --------------------------------------------------------------
@@ -29,6 +57,16 @@ TfrmBinderFrame::TfrmBinderFrame(QWidget* AParent) : TURCLayoutFrame(AParent) { 
 TfrmBinderFrame::~TfrmBinderFrame() {
     // The script's objects refer to the controls: it goes first.
     FScript.reset();
+}
+
+void TfrmBinderFrame::SetManager(TZrURCFrameManager* AManager) {
+    FManager = AManager;
+    if (!AManager)
+        return;
+    OnEditEnter = AManager->OnEditEnter;
+    OnEditExit = AManager->OnEditExit;
+    OnZelmCodeEnter = AManager->OnZelmCodeEnter;
+    OnZelmCodeExit = AManager->OnZelmCodeExit;
 }
 
 void TfrmBinderFrame::Init() {
@@ -55,7 +93,10 @@ void TfrmBinderFrame::PrepareScriptEngine() {
         FScript = std::make_unique<TURCLayoutScript>();
         if (FManager) {
             FScript->TimeBudgetMs = FManager->ScriptTimeBudgetMs;
+            FScript->InstructionBudget = FManager->ScriptInstructionBudget;
+            FScript->MaxDepth = FManager->ScriptMaxDepth;
             FScript->OnLog = [manager = FManager](const std::string& ALine) { manager->AddLog(ALine); };
+            FScript->ServerAddressOf = FManager->ServerAddressOf;
         }
         for (const layout::TControlRecord& record : FContainer->Controls()) {
             // A listed name that is no component of the layout is skipped.
@@ -87,10 +128,20 @@ void TfrmBinderFrame::BindComponentEvents(const std::string& AName, QObject& ACo
             if (guard)
                 DoLoadGridData(*guard);
         };
-    } else if (cls == "TZMChart") {
-        if (auto* chart = dynamic_cast<tzmchart::TZMChart*>(&AComponent))
+    } else if (cls == "TZMChart" || cls == "TChart") {
+        if (auto* chart = dynamic_cast<tzmchart::TZMChart*>(&AComponent)) {
+            // A click gives the chart the focus, so it has an enter and an exit.
+            if (chart->focusPolicy() == Qt::NoFocus)
+                chart->setFocusPolicy(Qt::ClickFocus);
+            new TURCFocusRelay(AComponent, OnEditEnter, OnEditExit);
             for (const auto& series : chart->AllSe().Series)
                 FVariables.emplace_back(series->Name, series->Name);
+        }
+    } else if (platform::text::asciiEqualNoCase(cls, "TDateTimePicker") ||
+               platform::text::asciiEqualNoCase(cls, "TSpinEdit")) {
+        new TURCFocusRelay(AComponent, OnEditEnter, OnEditExit);
+    } else if (platform::text::asciiEqualNoCase(cls, "TEdit")) {
+        new TURCFocusRelay(AComponent, OnZelmCodeEnter, OnZelmCodeExit);
     }
 }
 
@@ -114,7 +165,9 @@ TZrURCFrameManager::TZrURCFrameManager(TSettingsSource ASettings, layout::TURCPo
     : FSettings(std::move(ASettings)),
       FPost(APost ? std::move(APost)
                   : layout::TURCPoster([](std::function<void()> AJob) { core::PostToQtLoop(std::move(AJob)); })),
-      FSelf(std::make_shared<TZrURCFrameManager*>(this)) {}
+      FSelf(std::make_shared<TZrURCFrameManager*>(this)),
+      FIsSendCodeSite(
+          platform::paths::findNoCase(std::filesystem::path(tools::GetBinPath()) / "Ludex.DEBUG").has_value()) {}
 
 TZrURCFrameManager::~TZrURCFrameManager() { FSelf.reset(); }
 
@@ -124,6 +177,8 @@ layout::TURCRequestSettings TZrURCFrameManager::RequestSettings() const {
 
 void TZrURCFrameManager::AddLog(const std::string& AMsg) noexcept {
     try {
+        if (FIsSendCodeSite)
+            core::ZrTrace(AMsg);
         if (OnMessage)
             OnMessage(*this, AMsg);
     } catch (const std::exception&) {

@@ -35,7 +35,9 @@ public:
     // Reads the binding document of "cscript" and binds the controls it lists.
     void Init();
     TZrURCFrameManager* Manager() const { return FManager; }
-    void SetManager(TZrURCFrameManager* AManager) { FManager = AManager; }
+    // The manager, and a copy of its enter and exit events.
+    void SetManager(TZrURCFrameManager* AManager);
+    std::function<void(QObject&)> OnEditEnter, OnEditExit, OnZelmCodeEnter, OnZelmCodeExit;
     const layout::TFrameContainer* Container() const { return FContainer.get(); }
     // The string variables a chart's series give the script: name, value.
     const std::vector<std::pair<std::string, std::string>>& ScriptVariables() const { return FVariables; }
@@ -81,8 +83,20 @@ public:
 
     std::function<void(TZrURCFrameManager&, const std::string&)> OnMessage;
     std::function<void(TfrmBinderFrame&)> OnDecodedDFM;
+    // Focus entering or leaving a layout's chart, date picker or spin edit
+    // (the edit events) or plain edit (the security-code events); the
+    // control is the sender. Each binder frame takes them as it is built.
+    std::function<void(QObject&)> OnEditEnter, OnEditExit, OnZelmCodeEnter, OnZelmCodeExit;
+    // The configured address of a server alias, for the layouts' scripts.
+    std::function<std::string(const std::string&)> ServerAddressOf;
+    // While the switch file "Ludex.DEBUG" is in the bin folder (looked for
+    // once, at construction), log lines go to the developer log too.
+    bool IsSendCodeSite() const { return FIsSendCodeSite; }
     // How long a layout's script may run at a time (main block or handler).
     int ScriptTimeBudgetMs = 2000;
+    // And how many instructions it may carry out, how deep its calls nest.
+    std::int64_t ScriptInstructionBudget = 20'000'000;
+    int ScriptMaxDepth = 200;
     layout::TZrURCThreadManager& Threads() { return FThreadManager; }
 
 private:
@@ -93,6 +107,7 @@ private:
     layout::TZrURCThreadManager FThreadManager;
     // The weak handle the workers' deliveries go through; voided first.
     std::shared_ptr<TZrURCFrameManager*> FSelf;
+    bool FIsSendCodeSite = false;
 };
 
 }  // namespace reportcentre::ui

@@ -333,14 +333,13 @@ void TZrURCReportGridView::mousePressEvent(QMouseEvent* AEvent) {
     FMemo->hide();
     const QPoint pos = AEvent->position().toPoint();
     TZrURCReportGrid& g = *FGrid;
-    // A press on a caption's right border starts a width drag.
-    if (pos.y() < g.FixedHeight()) {
-        for (int c = 0; c < g.ColCount(); ++c) {
-            const TSpan s = ColumnSpan(g, c);
-            if (s.Shown() && std::abs(pos.x() - s.To) <= 3) {
-                FSizingCol = c;
-                return;
-            }
+    // A press on a caption's right border starts a width drag (fixed
+    // columns too).
+    if (AEvent->button() == Qt::LeftButton) {
+        if (const TSizingHit hit = SizingHitAt(g, pos.x(), pos.y(), width()); hit.Col >= 0) {
+            FSizingCol = hit.Col;
+            FSizingOfs = hit.Offset;
+            return;
         }
     }
     const TGridCell cell = CellAt(g, pos.x(), pos.y());
@@ -409,11 +408,17 @@ void TZrURCReportGridView::mouseReleaseEvent(QMouseEvent* AEvent) {
         return;
     }
     const int left = ColumnSpan(*FGrid, FSizingCol).From;
-    const int x = std::min(static_cast<int>(AEvent->position().x()), width() - 1);
+    const int x = std::min(static_cast<int>(AEvent->position().x()) + FSizingOfs, width() - 1);
     FGrid->ApplyDraggedWidth(FSizingCol, x - left);
     FGrid->UpdateCaptionHeight();
     FSizingCol = -1;
     Redraw();
+}
+
+void TZrURCReportGridView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+    QWidget::mouseDoubleClickEvent(AEvent);
+    if (FGrid->OnDblClick)
+        Safely("DblClick", [this] { FGrid->OnDblClick(*FGrid); });
 }
 
 void TZrURCReportGridView::wheelEvent(QWheelEvent* AEvent) {

@@ -102,6 +102,7 @@ protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
 
@@ -120,6 +121,7 @@ private:
     QListWidget* FFilterList = nullptr;
     // A column border drag: the grid column and the offset from its border.
     int FSizingCol = -1;
+    int FSizingOfs = 0;
 };
 
 // The dockable panel beside the grid, holding the detail grid.

@@ -15,9 +15,11 @@
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
+#include "reportcentre/grid/URCReportGrid.h"
 #include "reportcentre/layout/URCScriptFunctions.h"
 #include "reportcentre/layout/URCSeriesMath.h"
 #include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCScriptObjects.h"
 #include "screener/engine/ClassRegistry.h"
 #include "screener/engine/EventBroker.h"
 #include "screener/engine/NativeClass.h"
@@ -31,34 +33,9 @@ using namespace screener::engine;
 
 namespace {
 
-const TTypeInfo kURCNotifyEvent{"TNotifyEvent", tkMethod, {}};
-
-TZrURCF9Grid* ScriptGridOf(QObject* AObject) {
-    auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(AObject);
-    return view ? static_cast<TZrURCF9Grid*>(&view->grid()) : nullptr;
-}
-
 QString ScriptText(const Variant& AValue) { return QString::fromStdString(AValue.toUtf8()); }
 
 }  // namespace
-
-// A layout control as the script sees it.
-class TURCScriptObject : public TComponent {
-public:
-    TURCScriptObject(TURCLayoutScript& AScript, QObject* ATarget, const TNativeClass& AClass)
-        : Script(&AScript), Target(ATarget), FClass(&AClass) {}
-    const TNativeClass& ClassType() const override { return *FClass; }
-
-    static const TNativeClass& GridClass();
-    static const TNativeClass& ControlClass();
-
-    TURCLayoutScript* Script;
-    QPointer<QObject> Target;
-    TMethod OnLoaded;
-
-private:
-    const TNativeClass* FClass;
-};
 
 namespace {
 
@@ -97,29 +74,8 @@ const TPublishedProperty kControlProps[] = {
     {"Visible", tkEnumeration, [](TObject& o) { return Variant(ScriptWidget(o) && !ScriptWidget(o)->isHidden()); },
      [](TObject& o, const Variant& v) {
          if (QWidget* w = ScriptWidget(o))
-             w->setVisible(v.toUtf8() == "True" || v.toUtf8() == "true" || v.toUtf8() == "1" || v.toUtf8() == "-1");
+             w->setVisible(ToBoolean(v));
      }},
-};
-
-const TPublishedProperty kGridProps[] = {
-    {"Command", tkLString,
-     [](TObject& o) {
-         TZrURCF9Grid* g = ScriptGridOf(ScriptSelf(o).Target);
-         return Variant::FromUtf8(g ? g->Command : std::string());
-     },
-     [](TObject& o, const Variant& v) {
-         if (TZrURCF9Grid* g = ScriptGridOf(ScriptSelf(o).Target))
-             g->Command = v.toUtf8();
-     }},
-    {"VisibleNodeCount", tkInteger,
-     [](TObject& o) {
-         TZrURCF9Grid* g = ScriptGridOf(ScriptSelf(o).Target);
-         return Variant(g ? g->VisibleNodeCount() : 0);
-     },
-     nullptr},
-    {"OnLoaded", tkMethod, nullptr, nullptr, nullptr, nullptr, nullptr, &kURCNotifyEvent,
-     [](TObject& o) { return ScriptSelf(o).OnLoaded; },
-     [](TObject& o, const TMethod& v) { ScriptSelf(o).OnLoaded = v; }},
 };
 
 using TScriptNotify = void (*)(void* ASelf, TObject* ASender);
@@ -135,21 +91,40 @@ void URCNotifyEntry(void* ASelf, TObject* ASender) {
     FireScriptEvent(d->BeforeCall, ASender);
     if (auto* self = dynamic_cast<TURCScriptObject*>(ASender); self && !d->RoutineName.empty()) {
         std::string error;
-        if (!self->Script->RunRoutine(platform::text::utf16ToUtf8(d->RoutineName), error)) {
-            const std::string line = "fsScript Run Error:" + error;
-            if (self->Script->OnLog)
-                self->Script->OnLog(line);
-            else
-                URCWriteLog(line);
-        }
+        if (!self->Script->RunRoutine(platform::text::utf16ToUtf8(d->RoutineName), error))
+            self->Script->Log("fsScript Run Error:" + error);
     }
     FireScriptEvent(d->AfterCall, ASender);
 }
 
+using TScriptCustomDraw = void (*)(void* ASelf, TObject* ASender, int ACol, int ARow, TObject* ACanvas,
+                                   std::string& AText);
+
+// The custom-draw entry: the handler gets the column, the row, the canvas and
+// the text, which it may replace.
+void URCCustomDrawEntry(void* ASelf, TObject* ASender, int ACol, int ARow, TObject* ACanvas, std::string& AText) {
+    auto* d = static_cast<TQEEventDispatcher*>(ASelf);
+    auto* self = dynamic_cast<TURCScriptObject*>(ASender);
+    if (!self || d->RoutineName.empty())
+        return;
+    TQEZQLScripter& s = self->Script->Scripter();
+    Variant text = Variant::FromUtf8(AText);
+    const THostArg args[] = {Variant(ACol), Variant(ARow), Variant(s.HandleOf(ACanvas)), THostArg::Var(text)};
+    std::string error;
+    if (!self->Script->RunRoutine(platform::text::utf16ToUtf8(d->RoutineName), args, error)) {
+        self->Script->Log("fsScript Run Error:" + error);
+        return;
+    }
+    AText = text.toUtf8();
+}
+
 void DefineURCEventAdapters() {
     EventAdapters().DefineEventAdapter(
-        &kURCNotifyEvent, [] { return std::make_unique<TQEEventDispatcher>(); },
+        &URCNotifyEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
         reinterpret_cast<TMethodCode>(&URCNotifyEntry), true);
+    EventAdapters().DefineEventAdapter(
+        &URCCustomDrawEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
+        reinterpret_cast<TMethodCode>(&URCCustomDrawEntry), true);
 }
 
 // Stops a run that passes its time: the engine's machine may be halted from
@@ -194,10 +169,70 @@ std::string StringArg(TQEVirtualMachine& AMachine, int AIndex) {
     return platform::text::utf16ToUtf8(AMachine.GetInputArgAsString(AIndex));
 }
 
-void DefineURCGlobals(TQEZQLScripter& AScripter) {
+// The raw report value a handle names, or none.
+const screener::broker::TPelmoValue* ScriptValueArg(TQEVirtualMachine& AMachine, int AIndex) {
+    auto* part =
+        dynamic_cast<TURCScriptPart*>(AMachine.Scripter().ObjectOfHandle(AMachine.GetInputArgAsInteger(AIndex)));
+    return part && part->Class->Name == std::string_view("TPelmoValue")
+               ? static_cast<const screener::broker::TPelmoValue*>(part->Item)
+               : nullptr;
+}
+
+TPelmoDataType ScriptDataTypeArg(TQEVirtualMachine& AMachine, int AIndex) {
+    const int type = AMachine.GetInputArgAsInteger(AIndex);
+    if (type < 0 || type >= screener::broker::qdtStop)
+        throw EConvertError("Invalid data type " + std::to_string(type));
+    return static_cast<TPelmoDataType>(type);
+}
+
+const char* const kPelmoDataTypeNames[] = {
+    "zidBool",  "zidString", "zidByte",      "zidSmallInt", "zidWord",    "zidInteger", "zidDWord",    "zidInt64",
+    "zidFloat", "zidDouble", "zidChar8Date", "zidMemo",     "zidMemoURL", "zidCustom",  "zidDateTime", "zidStop"};
+const char* const kPelmoSortModeNames[] = {"smAsc", "smDesc"};
+const char* const kF9ColumnTypeNames[] = {"gctNormal", "gctCombo", "gctDatePicker", "gctSpinEdit",
+                                          "gctMemo",   "gctSerNo", "gctCheckBox",   "gctEdit"};
+const TTypeInfo kPelmoDataTypeInfo{"TPelmoDataType", tkEnumeration, kPelmoDataTypeNames};
+const TTypeInfo kPelmoSortModeInfo{"TPelmoSortMode", tkEnumeration, kPelmoSortModeNames};
+const TTypeInfo kF9ColumnTypeInfo{"TZrF9DataGridColumnType", tkEnumeration, kF9ColumnTypeNames};
+
+void DefineSortDataList(TQEZQLScripter& AScripter) {
+    TQEMethod& sort = AScripter.DefineMethod(
+        "SortDataList", 3, tkNone, nullptr,
+        TMachineProc{[](void*, TQEVirtualMachine& m) {
+                         const Variant list = m.GetInputArg(0);
+                         if (!list.isArray())
+                             throw EConvertError("SortDataList needs an array of report values");
+                         const TPelmoDataType type = ScriptDataTypeArg(m, 1);
+                         const int mode = m.GetInputArgAsInteger(2);
+                         std::vector<Variant> handles = list.items();
+                         if (handles.size() < 2)
+                             return;
+                         screener::broker::TPelmoValues values;
+                         for (const Variant& h : handles) {
+                             auto* part = dynamic_cast<TURCScriptPart*>(m.Scripter().ObjectOfHandle(ValueToInteger(h)));
+                             if (!part || part->Class->Name != std::string_view("TPelmoValue"))
+                                 throw EConvertError("SortDataList needs an array of report values");
+                             values.push_back(*static_cast<const screener::broker::TPelmoValue*>(part->Item));
+                         }
+                         screener::broker::SortPelmoValues(
+                             &values, type, mode == 1 ? screener::broker::smDesc : screener::broker::smAsc,
+                             [&](screener::broker::TPelmoValues& AList, int I, int J) {
+                                 std::swap(AList[static_cast<std::size_t>(I)], AList[static_cast<std::size_t>(J)]);
+                                 std::swap(handles[static_cast<std::size_t>(I)], handles[static_cast<std::size_t>(J)]);
+                             });
+                         m.SetInputArg(0, Variant::ArrayOf(std::move(handles)));
+                     },
+                     &AScripter});
+    sort.SetVarArgs({0});
+}
+
+void DefineURCGlobals(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     auto global = [&](const char* AName, int AArgs, TQETypeKind AKind, void (*ARoutine)(void*, TQEVirtualMachine&)) {
-        AScripter.DefineMethod(AName, AArgs, AKind, nullptr, TMachineProc{ARoutine, &AScripter});
+        AScripter.DefineMethod(AName, AArgs, AKind, nullptr, TMachineProc{ARoutine, &AScript});
     };
+    AScripter.AddEnumeration(&kPelmoDataTypeInfo);
+    AScripter.AddEnumeration(&kPelmoSortModeInfo);
+    AScripter.AddEnumeration(&kF9ColumnTypeInfo);
     global("GetChartColors", 1, tkInteger, [](void*, TQEVirtualMachine& m) {
         m.ReturnOutputArg(Variant(static_cast<int>(layout::GetChartColors(m.GetInputArgAsInteger(0)))));
     });
@@ -207,10 +242,12 @@ void DefineURCGlobals(TQEZQLScripter& AScripter) {
     global("ConvertChar8DateToString", 1, tkString, [](void*, TQEVirtualMachine& m) {
         m.ReturnOutputArg(Variant::FromUtf8(layout::ConvertChar8DateToString(m.GetInputArg(0).toUtf8())));
     });
+    // The output format may be left out.
     global("FormatDateString", 3, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(
-            Variant::FromUtf8(layout::FormatDateString(StringArg(m, 0), StringArg(m, 1), StringArg(m, 2))));
+        const std::string output = m.InputArgCount() > 2 ? StringArg(m, 2) : std::string();
+        m.ReturnOutputArg(Variant::FromUtf8(layout::FormatDateString(StringArg(m, 0), StringArg(m, 1), output)));
     });
+    AScripter.InternalClass().MethodByName(u"FormatDateString")->MinArgCount = 2;
     global("TraceLog", 1, tkNone, [](void*, TQEVirtualMachine& m) { URCWriteLog(StringArg(m, 0)); });
 
     global("GetDefTradeDate", 0, tkFloat, [](void*, TQEVirtualMachine& m) {
@@ -223,6 +260,32 @@ void DefineURCGlobals(TQEZQLScripter& AScripter) {
     global("HTTPEncode", 1, tkString, [](void*, TQEVirtualMachine& m) {
         m.ReturnOutputArg(
             Variant::FromUtf8(core::TZrEncrypt::HTTPEncode(platform::text::utf8ToCp936(StringArg(m, 0)))));
+    });
+
+    global("ObjecttoStr", 1, tkString, [](void*, TQEVirtualMachine& m) {
+        const screener::broker::TPelmoValue* value = ScriptValueArg(m, 0);
+        // The value read as the text it holds.
+        m.ReturnOutputArg(Variant::FromUtf8(value ? platform::text::cp936ToUtf8(screener::broker::RawValueToAnsiString(
+                                                        *value, screener::broker::qdtString))
+                                                  : std::string()));
+    });
+    global("GetValueStrByColumnType", 2, tkString, [](void*, TQEVirtualMachine& m) {
+        m.ReturnOutputArg(Variant::FromUtf8(
+            TZrURCReportGrid::GetValueStrByColumnType(ScriptDataTypeArg(m, 0), ScriptValueArg(m, 1))));
+    });
+    global("GetStringValue", 2, tkString, [](void*, TQEVirtualMachine& m) {
+        const screener::broker::TPelmoValue* value = ScriptValueArg(m, 0);
+        m.ReturnOutputArg(Variant::FromUtf8(
+            value ? platform::text::cp936ToUtf8(screener::broker::RawValueToAnsiString(*value, ScriptDataTypeArg(m, 1)))
+                  : std::string()));
+    });
+    // The list is an array of raw values (from a report grid's Objects),
+    // sorted in place.
+    DefineSortDataList(AScripter);
+    global("GetClientServerAddress", 1, tkString, [](void* d, TQEVirtualMachine& m) {
+        auto& script = *static_cast<TURCLayoutScript*>(d);
+        m.ReturnOutputArg(
+            Variant::FromUtf8(script.ServerAddressOf ? script.ServerAddressOf(StringArg(m, 0)) : std::string()));
     });
 
     // The standard routines the layouts use: texts and numbers only.
@@ -274,13 +337,8 @@ void DefineURCGlobals(TQEZQLScripter& AScripter) {
 
 }  // namespace
 
-const TNativeClass& TURCScriptObject::ControlClass() {
+const TNativeClass& TURCLayoutScript::ControlClass() {
     static const TNativeClass c{"TControl", &TComponent::StaticClass(), true, kControlProps};
-    return c;
-}
-
-const TNativeClass& TURCScriptObject::GridClass() {
-    static const TNativeClass c{"TZrURCF9Grid", &TComponent::StaticClass(), true, kGridProps};
     return c;
 }
 
@@ -297,40 +355,27 @@ void TURCLayoutScript::Clear() {
     FScripter = std::make_unique<TQEZQLScripter>();
     FObjects.clear();
     FVariables.clear();
-    DefineURCGlobals(*FScripter);
-    TQEClass& grid = FScripter->DefineClass(TURCScriptObject::GridClass());
-    grid.DefineMethod("LoadGridData", 0, tkNone, nullptr,
-                      TMachineProc{[](void*, TQEVirtualMachine& m) {
-                                       auto* self = dynamic_cast<TURCScriptObject*>(m.CurrentObject());
-                                       if (!self)
-                                           return;
-                                       if (TZrURCF9Grid* g = ScriptGridOf(self->Target))
-                                           g->LoadGridData();
-                                   },
-                                   this});
+    FParts.clear();
+    FOwned.clear();
+    DefineURCGlobals(*FScripter, *this);
+    FScripter->DefineClass(ControlClass());
+    DefineURCVocabulary(*FScripter, *this);
+    TQEClass& grid = *FScripter->ClassByName("TZrURCF9Grid");
     grid.DefineMethod(
-        "Cell2Str", 2, tkString, nullptr,
+        "LoadGridData", 0, tkNone, nullptr,
         TMachineProc{[](void*, TQEVirtualMachine& m) {
                          auto* self = dynamic_cast<TURCScriptObject*>(m.CurrentObject());
-                         TZrURCF9Grid* g = self ? ScriptGridOf(self->Target) : nullptr;
-                         m.ReturnOutputArg(Variant::FromUtf8(
-                             g ? g->Cell2Str(m.GetInputArgAsInteger(0), m.GetInputArgAsInteger(1)) : std::string()));
+                         auto* view = self ? dynamic_cast<widgets::TZrF9DataGridView*>(self->Target.data()) : nullptr;
+                         if (view)
+                             static_cast<TZrURCF9Grid&>(view->grid()).LoadGridData();
                      },
                      this});
-    FScripter->DefineClass(TURCScriptObject::ControlClass());
 }
 
 void TURCLayoutScript::AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject) {
-    const bool isGrid = AClassName == "TZrURCF9Grid";
-    auto object = std::make_unique<TURCScriptObject>(
-        *this, AObject, isGrid ? TURCScriptObject::GridClass() : TURCScriptObject::ControlClass());
+    auto object = std::make_unique<TURCScriptObject>(*this, AObject, URCScriptClassOf(AClassName));
     object->Name = AName;
-    if (isGrid) {
-        if (TZrURCF9Grid* grid = ScriptGridOf(AObject)) {
-            TURCScriptObject* self = object.get();
-            grid->OnLoaded = [self](TZrURCF9Grid&) { FireScriptEvent(self->OnLoaded, self); };
-        }
-    }
+    BindURCScriptEvents(*object, AClassName);
     FScripter->AddObject(AName, object.get());
     FObjects.push_back(std::move(object));
 }
@@ -338,6 +383,42 @@ void TURCLayoutScript::AddComponent(const std::string& AName, const std::string&
 void TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
     FVariables.push_back(std::make_unique<std::string>(AValue));
     FScripter->AddVariable(AName, *FVariables.back());
+}
+
+TObject* TURCLayoutScript::ScriptObjectOf(const QObject* AControl) const {
+    for (const auto& object : FObjects)
+        if (AControl && object->Target == AControl)
+            return object.get();
+    return nullptr;
+}
+
+void TURCLayoutScript::Log(const std::string& ALine) {
+    if (OnLog)
+        OnLog(ALine);
+    else
+        URCWriteLog(ALine);
+}
+
+TObject* TURCLayoutScript::PartObject(const TNativeClass& AClass, QObject* AOwner, void* AItem,
+                                      bool (*AAlive)(QObject*, void*)) {
+    auto& slot = FParts[{AItem, &AClass}];
+    if (!slot)
+        slot = std::make_unique<TURCScriptPart>();
+    slot->Class = &AClass;
+    slot->Owner = AOwner;
+    slot->HasOwner = AOwner != nullptr;
+    slot->Item = AItem;
+    slot->Alive = AAlive;
+    return slot.get();
+}
+
+TObject* TURCLayoutScript::OwnObject(const TNativeClass& AClass, std::shared_ptr<void> AKeep, void* AItem) {
+    auto part = std::make_unique<TURCScriptPart>();
+    part->Class = &AClass;
+    part->Item = AItem;
+    part->Keep = std::move(AKeep);
+    FOwned.push_back(std::move(part));
+    return FOwned.back().get();
 }
 
 bool TURCLayoutScript::CompileAndRun(const std::string& ASource, std::string& AError, bool& ACompileError) {
@@ -361,9 +442,19 @@ bool TURCLayoutScript::CompileAndRun(const std::string& ASource, std::string& AE
 }
 
 bool TURCLayoutScript::RunRoutine(const std::string& AName, std::string& AError) {
+    return RunRoutine(AName, {}, AError);
+}
+
+bool TURCLayoutScript::RunRoutine(const std::string& AName, std::span<const THostArg> AArgs, std::string& AError) {
     try {
+        TQEVirtualMachine& machine = FScripter->Machine();
+        machine.InstructionBudget = InstructionBudget;
+        machine.MaxNesting = MaxDepth;
         TScriptWatchdog watchdog(*FScripter, TimeBudgetMs);
-        FScripter->ExecuteSubroutine(AName);
+        if (AArgs.empty())
+            FScripter->ExecuteSubroutine(AName);
+        else
+            FScripter->ExecuteSubroutine(AName, AArgs);
         if (watchdog.Fired()) {
             AError = "the script ran past its time budget of " + std::to_string(TimeBudgetMs) + " ms";
             return false;

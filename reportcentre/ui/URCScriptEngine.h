@@ -9,19 +9,25 @@
 
 #include <QObject>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace screener::engine {
 class TQEZQLScripter;
 class TObject;
+struct TNativeClass;
+struct THostArg;
 }  // namespace screener::engine
 
 namespace reportcentre::ui {
 
 class TURCScriptObject;
+class TURCScriptPart;
 
 class TURCLayoutScript {
 public:
@@ -42,20 +48,43 @@ public:
     bool CompileAndRun(const std::string& ASource, std::string& AError, bool& ACompileError);
     // Runs a routine by name (an event handler); false with AError set.
     bool RunRoutine(const std::string& AName, std::string& AError);
+    bool RunRoutine(const std::string& AName, std::span<const screener::engine::THostArg> AArgs, std::string& AError);
+    // Tells a handler's failure (OnLog, else the report centre's log).
+    void Log(const std::string& ALine);
+
+    // The script object of a part of a control (one per item and class),
+    // reachable while AOwner lives and AAlive says it still has the item.
+    screener::engine::TObject* PartObject(const screener::engine::TNativeClass& AClass, QObject* AOwner, void* AItem,
+                                          bool (*AAlive)(QObject*, void*));
+    // An object the script made, kept as long as the script.
+    screener::engine::TObject* OwnObject(const screener::engine::TNativeClass& AClass, std::shared_ptr<void> AKeep,
+                                         void* AItem);
+    // The script object of a control added with AddComponent, or null.
+    screener::engine::TObject* ScriptObjectOf(const QObject* AControl) const;
+    // The class of the layouts' plain controls.
+    static const screener::engine::TNativeClass& ControlClass();
 
     screener::engine::TQEZQLScripter& Scripter() { return *FScripter; }
     // How long one run (the main block or a handler) may take before it is
     // halted; a script that loops ends with an error instead of holding the
     // page.
     int TimeBudgetMs = 2000;
+    // How many instructions one run may carry out, and how deep its calls
+    // may nest: past either it ends with an error.
+    std::int64_t InstructionBudget = 20'000'000;
+    int MaxDepth = 200;
     // Where an event handler's failure is told (the report centre's log
     // when empty).
     std::function<void(const std::string&)> OnLog;
+    // The configured address of a server alias (empty when none).
+    std::function<std::string(const std::string&)> ServerAddressOf;
 
 private:
     std::unique_ptr<screener::engine::TQEZQLScripter> FScripter;
     std::vector<std::unique_ptr<TURCScriptObject>> FObjects;
     std::vector<std::unique_ptr<std::string>> FVariables;
+    std::map<std::pair<const void*, const screener::engine::TNativeClass*>, std::unique_ptr<TURCScriptPart>> FParts;
+    std::vector<std::unique_ptr<TURCScriptPart>> FOwned;
 };
 
 }  // namespace reportcentre::ui

@@ -279,6 +279,7 @@ void TQEMethod::Assign(const TQEMethod& ASource) {
     ArgDefs = ASource.ArgDefs;
     IsClassMethod = ASource.IsClassMethod;
     ByRefArgMask = ASource.ByRefArgMask;
+    MinArgCount = ASource.MinArgCount;
 }
 
 static bool updateObjectInfo(TQETypeKind AKind, const TNativeClass* AClass, TQEClass& AOwner,
@@ -325,6 +326,7 @@ void TQEProperty::Assign(const TQEProperty& ASource) {
     HostVariable = ASource.HostVariable;
     IsClassProp = ASource.IsClassProp;
     IndexCount = ASource.IndexCount;
+    DefaultIndexCount = ASource.DefaultIndexCount;
 }
 
 bool TQEProperty::UpdateObjectInfo(TQEClass*& ACurrentClass) const {

@@ -50,6 +50,10 @@ public:
     std::vector<TQEDataDef> ArgDefs;
     bool IsClassMethod = false;
     std::int32_t ByRefArgMask = 0;
+    // The arguments a call must give (-1: all of them); the routine gives
+    // the rest their defaults (InputArgCount tells it how many came).
+    std::int32_t MinArgCount = -1;
+    std::int32_t RequiredArgCount() const { return MinArgCount >= 0 ? MinArgCount : ArgCount; }
 
     void Assign(const TQEMethod& ASource);
     // The result's class becomes AClass (none, the late-bound marker or a
@@ -83,6 +87,10 @@ public:
     void* HostVariable = nullptr;                  // the host variable or object behind the property
     bool IsClassProp = false;
     std::int32_t IndexCount = 0;
+    // A property without indexes of its own whose object has a default
+    // index property: read with this many indexes, it gives that property's
+    // item (the getter sees the indexes) and what follows binds late.
+    std::int32_t DefaultIndexCount = 0;
 
     void Assign(const TQEProperty& ASource);
     bool UpdateObjectInfo(TQEClass*& ACurrentClass) const;

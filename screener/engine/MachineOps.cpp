@@ -443,7 +443,7 @@ struct MachineOps::Ops {
         const std::string name = U8(c.vString);
         if (!AMethod.Proc)
             fail(m, "Method '" + name + "' was not defined");
-        if (m.currentInputArgCount_ < AMethod.ArgCount)
+        if (m.currentInputArgCount_ < AMethod.RequiredArgCount())
             fail(m, "Not enough actual parameters for method '" + name + "'. Expected " +
                         std::to_string(AMethod.ArgCount) + " parameters");
         if (m.currentInputArgCount_ > AMethod.ArgCount)

@@ -219,6 +219,9 @@ std::int32_t TQEVirtualMachine::frameLoop(std::int32_t AInputCount) {
     auto& code = script_->Code();
     try {
         while (current_ >= 0) {
+            if (++executed_ > InstructionBudget && InstructionBudget > 0)
+                RaiseRuntimeError("The script ran past its budget of " + std::to_string(InstructionBudget) +
+                                  " instructions");
             const auto n = static_cast<std::int32_t>(code.size());
             // Plain code runs straight on; break instructions and their copies take the long way.
             if (current_ < n && code[static_cast<std::size_t>(current_)].OpCode != inBreakPoint) {
@@ -256,6 +259,9 @@ std::int32_t TQEVirtualMachine::frameLoop(std::int32_t AInputCount) {
 
 void TQEVirtualMachine::runUntil(std::int32_t AStop) {
     while (next_ >= 0 && next_ != AStop) {
+        if (++executed_ > InstructionBudget && InstructionBudget > 0)
+            RaiseRuntimeError("The script ran past its budget of " + std::to_string(InstructionBudget) +
+                              " instructions");
         step();
         if (paused_.load(std::memory_order_relaxed))
             waitWhilePaused();
@@ -276,6 +282,7 @@ void TQEVirtualMachine::beginRun(bool AOutermost) {
     halted_ = false;
     running_ = true;
     if (AOutermost) {
+        executed_ = 0;
         next_ = -1;
         if (OnRunningChanged)
             OnRunningChanged();
@@ -412,6 +419,7 @@ Variant TQEVirtualMachine::ExecuteSubroutine(std::u16string_view ALabel, std::sp
     if (outermost) {
         resetStack();
         stackTop_ = 0;
+        executed_ = 0;
     }
     const std::int32_t before = stackTop_;
     auto popInputs = [&] {

@@ -92,6 +92,10 @@ public:
     void SetInputArgIfByRef(std::int32_t AIndex, const Variant& AValue);
     void ReturnOutputArg(const Variant& AValue);
     Variant GetArrayIndex(std::int32_t ADim) const;
+    // How many arguments the native call in progress was given.
+    std::int32_t InputArgCount() const { return currentInputArgCount_; }
+    // How many indexes the native call in progress was given.
+    std::int32_t ArrayIndexCount() const { return currentArrayIndexCount_; }
 
     // The object of the native call in progress (none for class calls) and the class.
     TObject* CurrentObject() const { return currentObject_; }
@@ -144,6 +148,11 @@ public:
     std::function<void()> OnPauseChanged;
     std::function<void()> OnRunningChanged;
     std::int32_t MaxNesting = kDefaultMaxNesting;
+    // Instructions one outermost run may carry out before it ends with a
+    // run-time error (0: no limit), so a host can stop a looping script.
+    std::int64_t InstructionBudget = 0;
+    // Instructions carried out since the outermost run began.
+    std::int64_t InstructionCount() const { return executed_; }
 
     // The slot of local 0 of the running routine, and a slot (checked).
     std::int32_t StackBase() const { return stackBase_; }
@@ -232,6 +241,7 @@ private:
     std::condition_variable pauseChanged_;
     std::unique_ptr<TQEScriptBreakPoints> breakPoints_;
     std::int32_t nesting_ = 0;
+    std::int64_t executed_ = 0;
     std::array<TComputeProc, kInstructionCount> computeProcs_{};
 };
 

@@ -201,8 +201,10 @@ void TQEZQLScript::compileVariable(TQEVariableInfo& AVariable, Mode AMode, TNoTe
 void TQEZQLScript::compileProperty(const std::u16string& AName, TQEProperty* AProperty, std::int32_t AInstance,
                                    Mode AMode, std::int32_t AIndexes, bool AMemberFollows) {
     const std::string name = q(AName);
+    const bool defaultIndexed =
+        AProperty && AIndexes > 0 && AProperty->IndexCount == 0 && AIndexes == AProperty->DefaultIndexCount;
     auto checkIndexes = [&] {
-        if (AIndexes != AProperty->IndexCount)
+        if (AIndexes != AProperty->IndexCount && !defaultIndexed)
             error("Invalid array indexing for property " + name + ". Expected " +
                   std::to_string(AProperty->IndexCount) + " dimensions");
     };
@@ -231,7 +233,8 @@ void TQEZQLScript::compileProperty(const std::u16string& AName, TQEProperty* APr
         TQEClass* next = nullptr;
         const bool defined = AProperty->UpdateObjectInfo(next);
         updateClass(defined, AProperty->qeClass(), AProperty->qeClass().Properties().IndexOfItem(*AProperty), false);
-        FCurrentClass = next;
+        // An item of the default index property: its class is known at run time.
+        FCurrentClass = defaultIndexed ? LateBoundClass() : next;
         return;
     }
     if (!AProperty) {
@@ -270,7 +273,7 @@ void TQEZQLScript::compileMethod(const std::u16string& AName, TQEMethod* AMethod
         error("Assign to method " + name + " is not allowed");
     if (AMethod) {
         const std::string expected = ". Expected " + std::to_string(AMethod->ArgCount) + " parameters";
-        if (AArgs < AMethod->ArgCount)
+        if (AArgs < AMethod->RequiredArgCount())
             error("Not enough actual parameters for method " + name + expected);
         if (AArgs > AMethod->ArgCount)
             error("Too many parameters for method " + name + expected);

@@ -49,6 +49,16 @@ constexpr const char* kStockEventLayout =
       item
         Caption = '事件类型'
         Width = 120
+      end
+      item
+        Caption = '交易金额'
+        Width = 90
+        Format = 'NON'
+      end
+      item
+        Caption = '交易股数'
+        Width = 90
+        Format = 'NON'
       end>
   end
   object cscript: TURCScript
@@ -56,9 +66,28 @@ constexpr const char* kStockEventLayout =
       '<root><components><c n="gridEvents"/><c n="chtEvents"/><c n="lblState"/></components>'
       '<script>'
       'procedure EventsLoaded;'
+      'var s, a, i, n, x, y, z;'
       'begin'
+      '  s := TURCDrawSeries.Create;'
+      '  s.Chart := chtEvents;'
+      '  n := gridEvents.VisibleNodeCount;'
+      '  if n > 12 then n := 12;'
+      '  for i := 0 to n - 1 do'
+      '  begin'
+      '    x := gridEvents.Cell2Str[2, i];'
+      '    y := gridEvents.Cell2Str[4, i];'
+      '    z := gridEvents.Cell2Str[5, i];'
+      '    if y = '#39'－'#39' then y := '#39'-'#39';'
+      '    if z = '#39'－'#39' then z := '#39'-'#39';'
+      '    s.AddValue(x, y, serAmount);'
+      '    s.AddValue(x, z, serShares);'
+      '  end;'
+      '  s.CustomDraw(false);'
+      '  a := TURCAdjustChartSeries.Create;'
+      '  a.Chart := chtEvents;'
+      '  a.AdjustChartSeries;'
       '  lblState.Caption := '#39'版式已载入 '#39' + IntToStr(gridEvents.VisibleNodeCount) +'
-      '    '#39' 条, 序列 '#39' + serAmount + '#39' '#39' + serShares;'
+      '    '#39' 条, 序列 '#39' + serAmount + '#39' '#39' + serShares + '#39', 图 '#39' + IntToStr(n) + '#39' 点'#39';'
       'end;'
       'begin'
       '  gridEvents.OnLoaded := '#39'EventsLoaded'#39';'

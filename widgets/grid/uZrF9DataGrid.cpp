@@ -514,76 +514,56 @@ TZrF9DataGrid::~TZrF9DataGrid() {
     FColumns.reset();
 }
 
-void TZrF9DataGrid::SetColCount(int n) {
-    n = std::max(n, 0);
-    FColWidths.resize(std::size_t(n), FDefaultColWidth);
-    FCol = std::clamp(FCol, 0, std::max(n - 1, 0));
-    FLeftCol = std::clamp(FLeftCol, std::min(FFixedCols, std::max(n - 1, 0)), std::max(n - 1, 0));
-}
+void TZrF9DataGrid::SetColCount(int n) { FDraw.ResizeCols(n, FDefaultColWidth); }
 
-void TZrF9DataGrid::SetRowCount(int n) {
-    n = std::max(n, 0);
-    FRowHeights.resize(std::size_t(n), FDefaultRowHeight);
-    FRow = std::clamp(FRow, 0, std::max(n - 1, 0));
-    FTopRow = std::clamp(FTopRow, std::min(FFixedRows, std::max(n - 1, 0)), std::max(n - 1, 0));
-}
+void TZrF9DataGrid::SetRowCount(int n) { FDraw.ResizeRows(n, FDefaultRowHeight); }
 
 void TZrF9DataGrid::SetFixedCols(int n) {
     n = std::max(0, n);
-    if (n == FFixedCols)
+    if (n == FDraw.FixedColCount)
         return;
-    FFixedCols = n;
-    FLeftCol = n;
-    FCol = std::max(FCol, n);
+    FDraw.FixedColCount = n;
+    FDraw.LeftCol = n;
+    FDraw.Col = std::max(FDraw.Col, n);
 }
 
 void TZrF9DataGrid::SetFixedRows(int n) {
     n = std::max(0, n);
-    if (n == FFixedRows)
+    if (n == FDraw.FixedRowCount)
         return;
-    FFixedRows = n;
-    FTopRow = n;
-    FRow = std::max(FRow, n);
+    FDraw.FixedRowCount = n;
+    FDraw.TopRow = n;
+    FDraw.Row = std::max(FDraw.Row, n);
 }
 
-int TZrF9DataGrid::ColWidth(int c) const { return c >= 0 && c < ColCount() ? FColWidths[std::size_t(c)] : 0; }
+int TZrF9DataGrid::ColWidth(int c) const { return FDraw.ColWidth(c); }
 
-int TZrF9DataGrid::RowHeight(int r) const { return r >= 0 && r < RowCount() ? FRowHeights[std::size_t(r)] : 0; }
+int TZrF9DataGrid::RowHeight(int r) const { return FDraw.RowHeight(r); }
 
 void TZrF9DataGrid::SetColWidth(int c, int w) {
-    if (c >= 0 && c < ColCount() && FColWidths[std::size_t(c)] != w) {
-        FColWidths[std::size_t(c)] = w;
+    if (FDraw.SetColWidth(c, w))
         invalidateAll();
-    }
 }
 
 void TZrF9DataGrid::SetRowHeight(int r, int h) {
-    if (r >= 0 && r < RowCount() && FRowHeights[std::size_t(r)] != h) {
-        FRowHeights[std::size_t(r)] = h;
+    if (FDraw.SetRowHeight(r, h))
         invalidateAll();
-    }
 }
 
 gfx::Rect TZrF9DataGrid::Selection() const {
     if (FOptions & go(goRowSelect))
-        return {IsVertical() ? FLeftCol : 0, FRow, ColCount() - 1, FRow};
-    return {FCol, FRow, FCol, FRow};
+        return {IsVertical() ? FDraw.LeftCol : 0, FDraw.Row, ColCount() - 1, FDraw.Row};
+    return {FDraw.Col, FDraw.Row, FDraw.Col, FDraw.Row};
 }
 
 void TZrF9DataGrid::SetLeftCol(int c) {
-    const int v = std::clamp(c, std::min(FFixedCols, std::max(ColCount() - 1, 0)), std::max(ColCount() - 1, 0));
-    if (v != FLeftCol) {
-        FLeftCol = v;
+    if (FDraw.ScrollLeftColTo(c))
         invalidateAll();
-    }
 }
 
 void TZrF9DataGrid::SetTopRow(int r) {
-    const int v = std::clamp(r, std::min(FFixedRows, std::max(RowCount() - 1, 0)), std::max(RowCount() - 1, 0));
-    if (v != FTopRow) {
-        FTopRow = v;
+    if (FDraw.ScrollTopRowTo(r))
         invalidateAll();
-    }
 }
 
 void TZrF9DataGrid::invalidateAll() {
@@ -791,18 +771,18 @@ void TZrF9DataGrid::SetMaxColWidth(int v) {
 void TZrF9DataGrid::SetCurrentNode(TZrF9DataGridNode* ANode) {
     if (!ANode || ANode == FCurrentNode)
         return;
-    int c = FCol, r = FRow;
+    int c = FDraw.Col, r = FDraw.Row;
     NCToCell(ANode, FCurrentColumn, c, r);
-    FocusCell(c >= 0 ? c : FCol, r >= 0 ? r : FRow);
+    FocusCell(c >= 0 ? c : FDraw.Col, r >= 0 ? r : FDraw.Row);
 }
 
 void TZrF9DataGrid::SetCurrentColumn(TZrF9DataGridColumn* AColumn) {
     if (!AColumn || AColumn == FCurrentColumn)
         return;
-    int c = FCol, r = FRow;
+    int c = FDraw.Col, r = FDraw.Row;
     NCToCell(FCurrentNode, AColumn, c, r);
     if (!FCurrentNode)
-        (IsVertical() ? c : r) = IsVertical() ? FCol : FRow;
+        (IsVertical() ? c : r) = IsVertical() ? FDraw.Col : FDraw.Row;
     FocusCell(c, r);
     FCurrentColumn = AColumn;
 }

@@ -12,6 +12,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/thread/ThreadAffinity.h"
+#include "widgets/grid/DrawGridState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -368,12 +369,12 @@ public:
     TZrF9DataGrid& operator=(const TZrF9DataGrid&) = delete;
 
     // --- the draw grid underneath --------------------------------------------------
-    int ColCount() const { return int(FColWidths.size()); }
-    int RowCount() const { return int(FRowHeights.size()); }
+    int ColCount() const { return FDraw.ColCount(); }
+    int RowCount() const { return FDraw.RowCount(); }
     void SetColCount(int n);
     void SetRowCount(int n);
-    int FixedCols() const { return FFixedCols; }
-    int FixedRows() const { return FFixedRows; }
+    int FixedCols() const { return FDraw.FixedColCount; }
+    int FixedRows() const { return FDraw.FixedRowCount; }
     // A new fixed count scrolls back to the first scrolling cell.
     void SetFixedCols(int n);
     void SetFixedRows(int n);
@@ -386,11 +387,11 @@ public:
     int GridLineWidth() const { return FGridLineWidth; }
     TGridOptions Options() const { return FOptions; }
     void SetOptions(TGridOptions o) { FOptions = o; }
-    int Col() const { return FCol; }
-    int Row() const { return FRow; }
+    int Col() const { return FDraw.Col; }
+    int Row() const { return FDraw.Row; }
     gfx::Rect Selection() const;  // in cells
-    int LeftCol() const { return FLeftCol; }
-    int TopRow() const { return FTopRow; }
+    int LeftCol() const { return FDraw.LeftCol; }
+    int TopRow() const { return FDraw.TopRow; }
     void SetLeftCol(int c);
     void SetTopRow(int r);
     // The control and its client area (the view reports them).
@@ -644,18 +645,11 @@ private:
     platform::ThreadAffinity FThread;
 
     // draw grid state
-    std::vector<int> FColWidths;
-    std::vector<int> FRowHeights;
-    int FFixedCols = 1;
-    int FFixedRows = 1;
+    TZrDrawGridState FDraw{1, 1};
     int FDefaultColWidth = 64;
     int FDefaultRowHeight = 24;
     int FGridLineWidth = 1;
     TGridOptions FOptions;
-    int FCol = 1;
-    int FRow = 1;
-    int FLeftCol = 1;
-    int FTopRow = 1;
     int FWidth = 500;
     int FHeight = 400;
     int FClientWidth = 500;
@@ -685,9 +679,6 @@ private:
     int FDataOffset = 1;
     bool FIsLockUpdate = false;
     bool FIsPrepared = false;
-    int FSizingIndex = -1;
-    int FSizingPos = 0;
-    int FSizingOfs = 0;
     int FIndent = 17;
 };
 

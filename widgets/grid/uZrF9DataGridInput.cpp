@@ -52,12 +52,12 @@ void TZrF9DataGrid::FocusCell(int ACol, int ARow) {
         return;
     if (!SelectCell(ACol, ARow))
         return;
-    FCol = ACol;
-    FRow = ARow;
+    FDraw.Col = ACol;
+    FDraw.Row = ARow;
     // Keep the current cell on screen.
-    if (ARow >= FFixedRows && ARow < FTopRow)
+    if (ARow >= FDraw.FixedRowCount && ARow < FDraw.TopRow)
         SetTopRow(ARow);
-    if (ACol >= FFixedCols && ACol < FLeftCol)
+    if (ACol >= FDraw.FixedColCount && ACol < FDraw.LeftCol)
         SetLeftCol(ACol);
     invalidateAll();
 }
@@ -110,17 +110,17 @@ bool moveSize(std::vector<int>& sizes, int from, int to) {
 }  // namespace
 
 void TZrF9DataGrid::MoveGridColumn(int AFrom, int ATo) {
-    if (!moveSize(FColWidths, AFrom, ATo))
+    if (!moveSize(FDraw.ColWidths, AFrom, ATo))
         return;
-    FCol = movedIndex(FCol, AFrom, ATo);
+    FDraw.Col = movedIndex(FDraw.Col, AFrom, ATo);
     ColumnMoved(AFrom, ATo);
     invalidateAll();
 }
 
 void TZrF9DataGrid::MoveGridRow(int AFrom, int ATo) {
-    if (!moveSize(FRowHeights, AFrom, ATo))
+    if (!moveSize(FDraw.RowHeights, AFrom, ATo))
         return;
-    FRow = movedIndex(FRow, AFrom, ATo);
+    FDraw.Row = movedIndex(FDraw.Row, AFrom, ATo);
     RowMoved(AFrom, ATo);
     invalidateAll();
 }
@@ -130,9 +130,9 @@ void TZrF9DataGrid::MoveGridRow(int AFrom, int ATo) {
 bool TZrF9DataGrid::CanEditShow() const {
     if (!(FOptions & go(goEditing)) || (FOptions & go(goRowSelect)) || !FEditorMode)
         return false;
-    if (FCol < FFixedCols || FRow < FFixedRows)
+    if (FDraw.Col < FDraw.FixedColCount || FDraw.Row < FDraw.FixedRowCount)
         return false;
-    const TZrF9DataGridColumn* col = FColumns->GetColumn(IsVertical() ? FRow : FCol);
+    const TZrF9DataGridColumn* col = FColumns->GetColumn(IsVertical() ? FDraw.Row : FDraw.Col);
     return col && col->Kind() == gctNormal;
 }
 
@@ -142,7 +142,7 @@ void TZrF9DataGrid::ShowEditor() {
         return;
     FEditorMode = true;
     if (CanEditShow())
-        requestBaseEditor(FCol, FRow);
+        requestBaseEditor(FDraw.Col, FDraw.Row);
     else
         FEditorMode = false;
 }
@@ -151,7 +151,7 @@ void TZrF9DataGrid::HideEditor() {
     if (!FEditorMode)
         return;
     FEditorMode = false;
-    invalidateCell(FCol, FRow);
+    invalidateCell(FDraw.Col, FDraw.Row);
 }
 
 void TZrF9DataGrid::requestBaseEditor(int ACol, int ARow) {
@@ -206,7 +206,7 @@ bool TZrF9DataGrid::SelectCell(int ACol, int ARow) {
     if (!FIsLockUpdate && FCurrentColumn && onEditorRequest) {
         const TZrF9DataGridColumnType kind = FCurrentColumn->Kind();
         if (kind == gctNormal && (FOptions & go(goEditing)) && (FOptions & go(goAlwaysShowEditor)) &&
-            !(FOptions & go(goRowSelect)) && ACol >= FFixedCols && ARow >= FFixedRows) {
+            !(FOptions & go(goRowSelect)) && ACol >= FDraw.FixedColCount && ARow >= FDraw.FixedRowCount) {
             FEditorMode = true;
             requestBaseEditor(ACol, ARow);
         } else if (kind != gctNormal && kind != gctSerNo && kind != gctCheckBox && kind != gctURL) {
@@ -362,7 +362,7 @@ void TZrF9DataGrid::SyncCurrentRow() {
         return;
     const int i = FCurrentNode->_Index();
     if (i >= 0)
-        FRow = i + FDataOffset;
+        FDraw.Row = i + FDataOffset;
 }
 
 void TZrF9DataGrid::BeforeColumnSort() {
@@ -460,9 +460,9 @@ bool TZrF9DataGrid::CalcSizingState(int x, int y) {
             at += s + lw;
             const int start = line - before;
             if (pos >= start && pos < start + zone && line <= limit) {
-                FSizingIndex = i;
-                FSizingPos = line;
-                FSizingOfs = line - pos;
+                FDraw.SizingIndex = i;
+                FDraw.SizingPos = line;
+                FDraw.SizingOfs = line - pos;
                 return true;
             }
             return false;
@@ -483,17 +483,17 @@ bool TZrF9DataGrid::CalcSizingState(int x, int y) {
         return false;
     };
     if (colSizing) {
-        if (y >= axisExtent(FRowHeights, 0, FFixedRows, lw))
+        if (y >= axisExtent(FDraw.RowHeights, 0, FDraw.FixedRowCount, lw))
             return false;
-        if (scan(FColWidths, FFixedCols, FLeftCol, x, FClientWidth)) {
+        if (scan(FDraw.ColWidths, FDraw.FixedColCount, FDraw.LeftCol, x, FClientWidth)) {
             FGridState = gsColSizing;
             return true;
         }
         return false;
     }
-    if (x >= axisExtent(FColWidths, 0, FFixedCols, lw))
+    if (x >= axisExtent(FDraw.ColWidths, 0, FDraw.FixedColCount, lw))
         return false;
-    if (scan(FRowHeights, FFixedRows, FTopRow, y, FClientHeight)) {
+    if (scan(FDraw.RowHeights, FDraw.FixedRowCount, FDraw.TopRow, y, FClientHeight)) {
         FGridState = gsRowSizing;
         return true;
     }
@@ -525,34 +525,34 @@ void TZrF9DataGrid::MouseDown(int x, int y, bool left) {
     FHit = {x, y};
     if (left && CalcSizingState(x, y)) {
         if (onSizingLine)
-            onSizingLine(FSizingPos, FGridState == gsColSizing);
+            onSizingLine(FDraw.SizingPos, FGridState == gsColSizing);
         return;
     }
     const gfx::Point cell = MouseCoord(x, y);
     if (left && cell.x >= 0) {
         // Grabbing a header cell moves its column, a fixed cell of a data
         // row its row, when the options allow.
-        if ((FOptions & go(goColMoving)) && cell.y < FFixedRows && cell.x >= FFixedCols) {
+        if ((FOptions & go(goColMoving)) && cell.y < FDraw.FixedRowCount && cell.x >= FDraw.FixedColCount) {
             FGridState = gsColMoving;
             FMoveIndex = FMovePos = cell.x;
             return;
         }
-        if ((FOptions & go(goRowMoving)) && cell.x < FFixedCols && cell.y >= FFixedRows) {
+        if ((FOptions & go(goRowMoving)) && cell.x < FDraw.FixedColCount && cell.y >= FDraw.FixedRowCount) {
             FGridState = gsRowMoving;
             FMoveIndex = FMovePos = cell.y;
             return;
         }
     }
-    if (cell.x >= FFixedCols && cell.y >= FFixedRows)
+    if (cell.x >= FDraw.FixedColCount && cell.y >= FDraw.FixedRowCount)
         FocusCell(cell.x, cell.y);
 }
 
 int TZrF9DataGrid::moveTarget(int x, int y) const {
     const bool cols = FGridState == gsColMoving;
-    const std::vector<int>& sizes = cols ? FColWidths : FRowHeights;
-    const int fixed = cols ? FFixedCols : FFixedRows;
+    const std::vector<int>& sizes = cols ? FDraw.ColWidths : FDraw.RowHeights;
+    const int fixed = cols ? FDraw.FixedColCount : FDraw.FixedRowCount;
     const int pos = cols ? x : y;
-    int i = axisIndexAt(sizes, fixed, cols ? FLeftCol : FTopRow, std::max(pos, 0), FGridLineWidth);
+    int i = axisIndexAt(sizes, fixed, cols ? FDraw.LeftCol : FDraw.TopRow, std::max(pos, 0), FGridLineWidth);
     if (i < 0)
         i = pos < 0 ? fixed : int(sizes.size()) - 1;
     return std::clamp(i, fixed, std::max(int(sizes.size()) - 1, fixed));
@@ -593,10 +593,10 @@ void TZrF9DataGrid::MouseMove(int x, int y) {
     }
     const bool vertical = FGridState == gsColSizing;
     if (onSizingLine)
-        onSizingLine(FSizingPos, vertical);
-    FSizingPos = (vertical ? x : y) + FSizingOfs;
+        onSizingLine(FDraw.SizingPos, vertical);
+    FDraw.SizingPos = (vertical ? x : y) + FDraw.SizingOfs;
     if (onSizingLine)
-        onSizingLine(FSizingPos, vertical);
+        onSizingLine(FDraw.SizingPos, vertical);
 }
 
 void TZrF9DataGrid::MouseUp(int x, int y, bool left) {
@@ -626,25 +626,25 @@ void TZrF9DataGrid::MouseUp(int x, int y, bool left) {
         const bool colDrag = FGridState == gsColSizing;
         FGridState = gsNormal;
         if (onSizingLine)
-            onSizingLine(FSizingPos, colDrag);
-        const std::vector<int>& sizes = colDrag ? FColWidths : FRowHeights;
-        const int fixed = colDrag ? FFixedCols : FFixedRows;
-        const int first = colDrag ? FLeftCol : FTopRow;
+            onSizingLine(FDraw.SizingPos, colDrag);
+        const std::vector<int>& sizes = colDrag ? FDraw.ColWidths : FDraw.RowHeights;
+        const int fixed = colDrag ? FDraw.FixedColCount : FDraw.FixedRowCount;
+        const int first = colDrag ? FDraw.LeftCol : FDraw.TopRow;
         int start = 0;
-        if (FSizingIndex < fixed)
-            start = axisExtent(sizes, 0, FSizingIndex, FGridLineWidth);
+        if (FDraw.SizingIndex < fixed)
+            start = axisExtent(sizes, 0, FDraw.SizingIndex, FGridLineWidth);
         else
-            start =
-                axisExtent(sizes, 0, fixed, FGridLineWidth) + axisExtent(sizes, first, FSizingIndex, FGridLineWidth);
-        const int size = FSizingPos - start;
+            start = axisExtent(sizes, 0, fixed, FGridLineWidth) +
+                    axisExtent(sizes, first, FDraw.SizingIndex, FGridLineWidth);
+        const int size = FDraw.SizingPos - start;
         if (colDrag) {
             if (size > 1) {
-                SetColWidth(FSizingIndex, size);
+                SetColWidth(FDraw.SizingIndex, size);
                 AdjustLastColumnWidth();
             }
         } else {
             if (size > 1)
-                SetRowHeight(FSizingIndex, size);
+                SetRowHeight(FDraw.SizingIndex, size);
             if (OnColumnSizeChanged)
                 OnColumnSizeChanged(this);
         }
@@ -670,9 +670,9 @@ void TZrF9DataGrid::MouseUp(int x, int y, bool left) {
     }
     if (IsHitOnData()) {
         const gfx::Point cell = MouseCoord(x, y);
-        if (!IsVertical() && cell.x >= 0 && cell.x < FFixedCols) {
+        if (!IsVertical() && cell.x >= 0 && cell.x < FDraw.FixedColCount) {
             TZrF9DataGridColumn* hit = FColumns->GetColumn(cell.x);
-            FocusCell(FLeftCol, cell.y);
+            FocusCell(FDraw.LeftCol, cell.y);
             if (hit && hit->Kind() == gctCheckBox)
                 FCurrentColumn = hit;
         }

@@ -67,29 +67,29 @@ gfx::Rect TZrBandCollection::GetBandClipRect(const TZrBandItem* ABand) const {
 // --- cell geometry ------------------------------------------------------------------------
 
 int TZrF9DataGrid::VisibleRowCount() const {
-    const int fixed = axisExtent(FRowHeights, 0, FFixedRows, FGridLineWidth);
-    return axisFitting(FRowHeights, FTopRow, FClientHeight - fixed, FGridLineWidth);
+    const int fixed = axisExtent(FDraw.RowHeights, 0, FDraw.FixedRowCount, FGridLineWidth);
+    return axisFitting(FDraw.RowHeights, FDraw.TopRow, FClientHeight - fixed, FGridLineWidth);
 }
 
 int TZrF9DataGrid::VisibleColCount() const {
-    const int fixed = axisExtent(FColWidths, 0, FFixedCols, FGridLineWidth);
-    return axisFitting(FColWidths, FLeftCol, FClientWidth - fixed, FGridLineWidth);
+    const int fixed = axisExtent(FDraw.ColWidths, 0, FDraw.FixedColCount, FGridLineWidth);
+    return axisFitting(FDraw.ColWidths, FDraw.LeftCol, FClientWidth - fixed, FGridLineWidth);
 }
 
 gfx::Rect TZrF9DataGrid::CellRect(int ACol, int ARow) const {
     if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount())
         return {};
-    if ((ACol >= FFixedCols && ACol < FLeftCol) || (ARow >= FFixedRows && ARow < FTopRow))
+    if ((ACol >= FDraw.FixedColCount && ACol < FDraw.LeftCol) || (ARow >= FDraw.FixedRowCount && ARow < FDraw.TopRow))
         return {};
     const int w = ColWidth(ACol), h = RowHeight(ARow);
     if (w < 0 || h < 0)
         return {};
-    const int x = ACol < FFixedCols ? axisExtent(FColWidths, 0, ACol, FGridLineWidth)
-                                    : axisExtent(FColWidths, 0, FFixedCols, FGridLineWidth) +
-                                          axisExtent(FColWidths, FLeftCol, ACol, FGridLineWidth);
-    const int y = ARow < FFixedRows ? axisExtent(FRowHeights, 0, ARow, FGridLineWidth)
-                                    : axisExtent(FRowHeights, 0, FFixedRows, FGridLineWidth) +
-                                          axisExtent(FRowHeights, FTopRow, ARow, FGridLineWidth);
+    const int x = ACol < FDraw.FixedColCount ? axisExtent(FDraw.ColWidths, 0, ACol, FGridLineWidth)
+                                             : axisExtent(FDraw.ColWidths, 0, FDraw.FixedColCount, FGridLineWidth) +
+                                                   axisExtent(FDraw.ColWidths, FDraw.LeftCol, ACol, FGridLineWidth);
+    const int y = ARow < FDraw.FixedRowCount ? axisExtent(FDraw.RowHeights, 0, ARow, FGridLineWidth)
+                                             : axisExtent(FDraw.RowHeights, 0, FDraw.FixedRowCount, FGridLineWidth) +
+                                                   axisExtent(FDraw.RowHeights, FDraw.TopRow, ARow, FGridLineWidth);
     if (x >= FClientWidth || y >= FClientHeight)
         return {};
     return {x, y, x + w, y + h};
@@ -98,8 +98,8 @@ gfx::Rect TZrF9DataGrid::CellRect(int ACol, int ARow) const {
 gfx::Point TZrF9DataGrid::MouseCoord(int x, int y) const {
     if (x < 0 || y < 0 || x >= FClientWidth || y >= FClientHeight)
         return {-1, -1};
-    const int c = axisIndexAt(FColWidths, FFixedCols, FLeftCol, x, FGridLineWidth);
-    const int r = axisIndexAt(FRowHeights, FFixedRows, FTopRow, y, FGridLineWidth);
+    const int c = axisIndexAt(FDraw.ColWidths, FDraw.FixedColCount, FDraw.LeftCol, x, FGridLineWidth);
+    const int r = axisIndexAt(FDraw.RowHeights, FDraw.FixedRowCount, FDraw.TopRow, y, FGridLineWidth);
     if (c < 0 || r < 0)
         return {-1, -1};
     return {c, r};
@@ -144,8 +144,8 @@ void TZrF9DataGrid::UpdateGridLayout() {
         SetFixedCols(FColumns->FixedColCount());
         SetColCount(FColumns->ColumnCount());
     }
-    SetTopRow(FTopRow);
-    SetLeftCol(FLeftCol);
+    SetTopRow(FDraw.TopRow);
+    SetLeftCol(FDraw.LeftCol);
     if (FIsFullFillClient)
         FillClient();
     invalidateAll();
@@ -219,10 +219,10 @@ void TZrF9DataGrid::Update() {
         return;
     const int border = 0;
     int cw = 2 * border, ch = 2 * border;
-    for (int w : FColWidths)
+    for (int w : FDraw.ColWidths)
         cw += std::max(w, 0) + FGridLineWidth;
     cw += FGridLineWidth;
-    for (int h : FRowHeights)
+    for (int h : FDraw.RowHeights)
         ch += std::max(h, 0) + FGridLineWidth;
     ch += FGridLineWidth;
     int newW = FWidth, newH = FHeight;
@@ -253,7 +253,7 @@ void TZrF9DataGrid::ResizeCell(int ACol, int ARow, int AWidth, int AHeight) {
     if (ACol >= 0 && ACol < ColCount() && ColWidth(ACol) < AWidth && IsCellAutoWidth) {
         const int old = ColWidth(ACol);
         if (old >= 0) {
-            FColWidths[std::size_t(ACol)] = AWidth;
+            FDraw.ColWidths[std::size_t(ACol)] = AWidth;
             FPaintGrew = true;
             if (IsGridAutoWidth())
                 newW = FWidth + AWidth - old;
@@ -262,7 +262,7 @@ void TZrF9DataGrid::ResizeCell(int ACol, int ARow, int AWidth, int AHeight) {
     if (ARow >= 0 && ARow < RowCount() && RowHeight(ARow) < AHeight) {
         const int old = RowHeight(ARow);
         if (old >= 0) {
-            FRowHeights[std::size_t(ARow)] = AHeight;
+            FDraw.RowHeights[std::size_t(ARow)] = AHeight;
             FPaintGrew = true;
             if (IsGridAutoHeight())
                 newH = FHeight + AHeight - old;
@@ -310,18 +310,19 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
     FThread.check();
     FPaintGrew = false;
     const int lw = FGridLineWidth;
-    const std::vector<AxisCell> cols = axisCells(FColWidths, FFixedCols, FLeftCol, FClientWidth, lw);
-    const std::vector<AxisCell> rows = axisCells(FRowHeights, FFixedRows, FTopRow, FClientHeight, lw);
+    const std::vector<AxisCell> cols = axisCells(FDraw.ColWidths, FDraw.FixedColCount, FDraw.LeftCol, FClientWidth, lw);
+    const std::vector<AxisCell> rows =
+        axisCells(FDraw.RowHeights, FDraw.FixedRowCount, FDraw.TopRow, FClientHeight, lw);
     const gfx::Rect clip = c.clipBox();
     c.setBkMode(gfx::BkMode::Transparent);
 
     int fixedRowCount = 0;
     for (const AxisCell& r : rows)
-        if (r.index < FFixedRows)
+        if (r.index < FDraw.FixedRowCount)
             ++fixedRowCount;
     int fixedColCount = 0;
     for (const AxisCell& col : cols)
-        if (col.index < FFixedCols)
+        if (col.index < FDraw.FixedColCount)
             ++fixedColCount;
     const int right = cols.empty() ? 0 : cols.back().pos + cols.back().size + lw;
     const int bottom = rows.empty() ? 0 : rows.back().pos + rows.back().size + lw;
@@ -361,7 +362,7 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
         const AxisCell& lastFixed = cols[fc - 1];
         const int x = lastFixed.pos + lastFixed.size;
         const int y0 = rows[fr - 1].pos;
-        const bool more = RowCount() > FTopRow + VisibleRowCount();
+        const bool more = RowCount() > FDraw.TopRow + VisibleRowCount();
         c.setPen(gfx::Pen::solid(FixedLineColor));
         c.moveTo({x, y0});
         c.lineTo({x, more ? FClientHeight : bottom});
@@ -374,7 +375,7 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
     const bool vertical = IsVertical();
     const bool editorShown = (FOptions & go(goEditing)) && FEditorMode;
     for (const AxisCell& r : rows) {
-        const bool fixedRow = r.index < FFixedRows;
+        const bool fixedRow = r.index < FDraw.FixedRowCount;
         for (const AxisCell& col : cols) {
             gfx::Rect rect{col.pos, r.pos, col.pos + col.size, r.pos + r.size};
             TZrF9DataGridColumn* column = IsShowBand() ? FColumns->GetColumn(vertical ? r.index : col.index) : nullptr;
@@ -401,7 +402,7 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
             if (!gfx::intersectRect(visible, rect, clip))
                 continue;  // outside the clip: no text work
             unsigned state = fixedRow ? unsigned(gdFixed) : 0u;
-            const bool focused = Focused && col.index == FCol && r.index == FRow;
+            const bool focused = Focused && col.index == FDraw.Col && r.index == FDraw.Row;
             if (focused) {
                 FCaretPos = {rect.left, rect.top};
                 state |= gdFocused;
@@ -417,7 +418,7 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
             FBrushColor = useFocus ? FocusBackColor : (fixedRow ? FixedColor : Color);
             c.setTextColor(useFocus ? FocusColor : FontColor);
             DrawCell(c, col.index, r.index, rect, state);
-            if (Ctl3D && (fixedRow || col.index < FFixedCols) && fixedVert && fixedHorz)
+            if (Ctl3D && (fixedRow || col.index < FDraw.FixedColCount) && fixedVert && fixedHorz)
                 DrawRaisedEdge(c, rect);
             if (focused && !(FOptions & go(goRowSelect)) &&
                 !((FOptions & go(goEditing)) && (FOptions & go(goAlwaysShowEditor))))
@@ -442,14 +443,15 @@ bool TZrF9DataGrid::Paint(gfx::Canvas& c) {
 
 bool TZrF9DataGrid::ScrollTopRow(gfx::Canvas& c, const gfx::Bitmap& surface, int newTop) {
     FThread.check();
-    const int top = std::clamp(newTop, std::min(FFixedRows, std::max(RowCount() - 1, 0)), std::max(RowCount() - 1, 0));
-    const int old = FTopRow;
+    const int top =
+        std::clamp(newTop, std::min(FDraw.FixedRowCount, std::max(RowCount() - 1, 0)), std::max(RowCount() - 1, 0));
+    const int old = FDraw.TopRow;
     if (top == old)
         return false;
-    FTopRow = top;
+    FDraw.TopRow = top;
     const int lw = FGridLineWidth;
-    const int fixedExtent = axisExtent(FRowHeights, 0, FFixedRows, lw);
-    const int delta = axisExtent(FRowHeights, std::min(old, top), std::max(old, top), lw);
+    const int fixedExtent = axisExtent(FDraw.RowHeights, 0, FDraw.FixedRowCount, lw);
+    const int delta = axisExtent(FDraw.RowHeights, std::min(old, top), std::max(old, top), lw);
     const int width = FClientWidth;
     if (delta >= FClientHeight - fixedExtent)
         return Paint(c);
@@ -626,7 +628,8 @@ void TZrF9DataGrid::DrawCell(gfx::Canvas& c, int ACol, int ARow, gfx::Rect rect,
                     ResizeCell(ACol, ARow, rect.width() + 2 * edge, r.height() + 2 * edge);
             }
             if (!handled) {
-                const int clipLeft = band->_Index() == 0 ? -1 : axisExtent(FColWidths, 0, FFixedCols, FGridLineWidth);
+                const int clipLeft =
+                    band->_Index() == 0 ? -1 : axisExtent(FDraw.ColWidths, 0, FDraw.FixedColCount, FGridLineWidth);
                 c.fillSolid(rect, FBrushColor);
                 DrawBandCaption(c, r, band->Caption, clipLeft);
             }
