@@ -1,0 +1,270 @@
+// The information page, its sheets and side bars offscreen, on the shipped
+// configuration (no messaging client: requests go nowhere, the sheets' own
+// state is what the tests read).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "news/ii/pages/uZrIIGlobalManager.h"
+#include "news/ii/pages/uZrIISheetManager.h"
+#include "news/ii/pages/ufrmIISheet.h"
+#include "news/ii/pages/ufrmIISideBar.h"
+#include "news/ii/pages/ufrmTopNews.h"
+#include "news/ii/uZrIIConfig.h"
+#include "news/ii/uZrIIInstanceManager.h"
+#include "news/ii/uZrIISheetRules.h"
+#include "news/ii/uZrIITheme.h"
+#include "news/ii/ui/uZrIIGrid.h"
+#include "platform/gfx/RecordingCanvas.h"
+#include "testkit/Paths.h"
+
+namespace news::ii {
+namespace {
+
+class IIPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager = std::make_unique<TZrIIGlobalManager>();
+        manager->EtcFolder = testkit::sourceDir() / "etc";
+        manager->Env().Audit = [this](const std::string& AID) { audits.push_back(AID); };
+        manager->Env().SetEditing = [this](bool AOn) { editing.push_back(AOn); };
+    }
+    void TearDown() override { manager.reset(); }
+
+    TfrmIIMainFrame& Frame() { return manager->MainForm()->MainFrame(); }
+    TZrIISheetManager& Sheets() { return Frame().SheetManager(); }
+    void Open(const std::string& ACommand) {
+        manager->DoCommand(ACommand, "");
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TZrIIGlobalManager> manager;
+    std::vector<std::string> audits;
+    std::vector<bool> editing;
+};
+
+TEST_F(IIPagesTest, FifteenToolButtonsInTheirOrderWithoutTheSearchButton) {
+    Open("NEWSBETA");
+    TfrmIIGlobalMainPage* page = manager->MainForm();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->GetToolButtonCount(), 15);
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 15; ++i) {
+        const PMbToolItem item = page->GetToolButton(i);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->FToolType == ttSeperator, i % 2 == 1) << i;
+        if (i % 2 == 0)
+            ids.push_back(item->FID);
+    }
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{8520, 8524, 8528, 8522, 8523, 8521, 8527, 8525}));
+    EXPECT_FALSE(page->GetToolButton(15));
+    EXPECT_FALSE(page->GetToolButton(-1));
+    EXPECT_EQ(page->GetToolButtonDownIndex(), 0);
+    // The same page again, another button pressed; a lower-case name
+    // presses the button but opens nothing (the configuration's names match
+    // exactly).
+    Open("TOPBETA");
+    EXPECT_EQ(manager->MainForm(), page);
+    EXPECT_EQ(page->GetToolButtonDownIndex(), 12);
+    const std::size_t before = audits.size();
+    EXPECT_FALSE(page->DoCommandString("newsbeta", ""));
+    EXPECT_EQ(page->GetToolButtonDownIndex(), 0);
+    EXPECT_EQ(audits.size(), before);
+}
+
+TEST_F(IIPagesTest, AuditRecordsCarryTheFunctionIdAndAnOtherEntryOpensNothing) {
+    manager->Init(nullptr);
+    Open("NEWSBETA");
+    EXPECT_EQ(audits, (std::vector<std::string>{"8520"}));
+    std::string caption;
+    // An entry flagged "o" (made here from the shipped one) writes nothing.
+    TZrIIConfigManager& config = manager->Env().Manager->Config();
+    config.FavoriteInfo.FCommand = "none";
+    for (TZrIICommandInfo& c : config.CommandList)
+        if (c.FCommand == "ICOLLECTNEWS")
+            c.FOther = true;
+    EXPECT_FALSE(Frame().DoCommandStr("ICOLLECTNEWS", "", caption));
+    EXPECT_EQ(caption, "我的收藏");
+    EXPECT_EQ(audits.size(), 1u);
+    caption = "kept";
+    EXPECT_FALSE(Frame().DoCommandStr("NOSUCH", "", caption));
+    EXPECT_EQ(caption, "kept");
+}
+
+TEST_F(IIPagesTest, OneDockedSheetOpensItsSideBarAndAReplacementKeepsTheCount) {
+    Open("NEWSBETA");
+    manager->MainForm()->resize(1200, 700);
+    QApplication::processEvents();
+    ASSERT_EQ(Sheets().Count(), 1);
+    TfrmIIBaseSheet* news = Sheets().GetNormalSheet(0);
+    ASSERT_TRUE(dynamic_cast<TfrmIISheet*>(news));
+    EXPECT_TRUE(news->RightOpen());
+    EXPECT_GE(news->RightPanel()->width(), 300);
+    EXPECT_GE(news->RightWidth(), 300);
+    EXPECT_EQ(news->geometry(), Frame().ClientPanel()->rect());
+    // Topic buttons of the command's topic; the first pressed, its condition applied.
+    auto* sheet = static_cast<TfrmIISheet*>(news);
+    EXPECT_GT(sheet->TopicButtonCount(), 1);
+    EXPECT_TRUE(sheet->TopicButton(0)->isChecked());
+    EXPECT_EQ(sheet->InfoGrid().Model().GetConditionValue(2003), "macro,market");
+    EXPECT_EQ(sheet->InfoGrid().Model().ReceiveType, rtPush);
+    // Its side bar: the subject's two bars, the hot bar with its combo box.
+    ASSERT_EQ(news->SideBar()->BarList().size(), 2u);
+    EXPECT_TRUE(news->SideBar()->BarList()[1].second->ComboBox()->isVisibleTo(news->SideBar()->BarList()[1].second));
+
+    // Top news takes the news sheet's place.
+    Open("TOPBETA");
+    ASSERT_EQ(Sheets().Count(), 1);
+    EXPECT_TRUE(dynamic_cast<TfrmIITopNews*>(Sheets().GetNormalSheet(0)));
+}
+
+TEST_F(IIPagesTest, TwoDockedSheetsShareTheWidthWithTheirSideBarsClosed) {
+    Open("NEWSBETA");
+    manager->MainForm()->resize(1000, 700);
+    QApplication::processEvents();
+    const int width = Frame().ClientPanel()->width();
+    // A second sheet as the floating top news leaves one: float the news
+    // sheet, open top news (appended, docked), dock the news sheet back.
+    TfrmIIBaseSheet* news = Sheets().GetNormalSheet(0);
+    news->actFloatingExecute();
+    EXPECT_EQ(Sheets().NormalSheetCount(), 0);
+    EXPECT_EQ(Sheets().FloatingSheetCount(), 1);
+    QApplication::setActiveWindow(manager->MainForm());
+    manager->MainForm()->setFocus();
+    Open("TOPBETA");
+    // The floating news sheet had the focus: it was replaced, floating at its place.
+    if (Sheets().NormalSheetCount() == 0) {
+        ASSERT_EQ(Sheets().Count(), 1);
+        EXPECT_TRUE(Sheets().Sheet(0)->FloatingForm());
+        GTEST_SKIP() << "the window system kept the focus in the floating window";
+    }
+    ASSERT_EQ(Sheets().Count(), 2);
+    news->FloatingForm()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(Sheets().NormalSheetCount(), 2);
+    const QRect a = Sheets().GetNormalSheet(0)->geometry(), b = Sheets().GetNormalSheet(1)->geometry();
+    EXPECT_EQ(a.left(), 0);
+    EXPECT_EQ(a.width(), width / 2);
+    EXPECT_EQ(b.left(), width / 2 + 5);
+    EXPECT_EQ(b.right(), width - 1);
+    EXPECT_FALSE(Sheets().GetNormalSheet(0)->RightOpen());
+    EXPECT_FALSE(Sheets().GetNormalSheet(1)->RightOpen());
+    // With two docked sheets either may close; with one it stays.
+    Sheets().GetNormalSheet(1)->actCloseExecute();
+    QApplication::processEvents();
+    EXPECT_EQ(Sheets().NormalSheetCount(), 1);
+    Sheets().GetNormalSheet(0)->actCloseExecute();
+    QApplication::processEvents();
+    EXPECT_EQ(Sheets().NormalSheetCount(), 1);
+}
+
+TEST_F(IIPagesTest, AParentWithoutAWindowGivesNoSheet) {
+    QWidget parent;
+    TZrIISheetManager sheets(&parent, manager->Env());
+    EXPECT_EQ(sheets.CreateTopNews(&parent, nullptr, false), nullptr);
+    EXPECT_EQ(sheets.CreateTopNews(nullptr, nullptr, false), nullptr);
+    EXPECT_EQ(sheets.Count(), 0);
+}
+
+TEST_F(IIPagesTest, FloatingTheOnlyTopNewsSheetLeavesADockedOne) {
+    Open("TOPBETA");
+    ASSERT_EQ(Sheets().NormalSheetCount(), 1);
+    auto* top = static_cast<TfrmIITopNews*>(Sheets().GetNormalSheet(0));
+    // Its first request's conditions: kind 1, period 5, order desc.
+    const TZrIIGridModel& model = top->InfoGrid().Model();
+    EXPECT_EQ(model.GetConditionValue(2027), "1");
+    EXPECT_EQ(model.GetConditionValue(2026), "5");
+    EXPECT_EQ(model.GetConditionValue(2028), "desc");
+    EXPECT_EQ(model.PageNo, 1);
+    top->actFloatingExecute();
+    EXPECT_EQ(Sheets().FloatingSheetCount(), 1);
+    EXPECT_EQ(Sheets().NormalSheetCount(), 1);
+    EXPECT_EQ(Sheets().Count(), 2);
+    // Page Up on page 1 stays.
+    top->btnPageUpClick();
+    EXPECT_EQ(top->edtPage->text(), "1");
+    EXPECT_EQ(model.PageNo, 1);
+}
+
+TEST_F(IIPagesTest, PagingAndFloatingOfABaseSheet) {
+    Open("NEWSBETA");
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    std::string shown;
+    sheet->GotoPage(0, [&](const std::string& t) { shown = t; });
+    EXPECT_EQ(shown, "1");
+    sheet->GotoPage(1000, [&](const std::string& t) { shown = t; });
+    EXPECT_EQ(shown, "999");
+    EXPECT_EQ(sheet->InfoGrid().Model().PageNo, 999);
+    EXPECT_EQ(IIFloatRectFrom({15, 200}), QRect(10, 180, 400, 600));
+    EXPECT_EQ(IIAttachmentIconAt(100, 100 + 2 * 16 + 5), 3);
+    EXPECT_EQ(IIAttachmentIconAt(100, 101), 1);
+    // Page Down on a page that is not full does nothing.
+    sheet->actHomePage();
+    sheet->actNextPage();
+    EXPECT_EQ(sheet->InfoGrid().Model().PageNo, 1);
+}
+
+TEST_F(IIPagesTest, KeywordsJoinTheTopicTitleCondition) {
+    Open("NEWSBETA");
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    TZrIIGridModel& model = sheet->InfoGrid().Model();
+    sheet->ApplyKeywords("a b，c,,d");
+    EXPECT_EQ(model.GetConditionValue(IICondTitle), "a,b,c,d");
+    sheet->ApplyKeywords("&/:;=\\");
+    EXPECT_EQ(model.GetConditionValue(IICondTitle), "");
+    // Full text: the title keeps the topic's, the keywords go to 2024; no push.
+    sheet->edtSearch->setText("x y");
+    sheet->actSearch(true);
+    EXPECT_EQ(sheet->SearchType(), seFullText);
+    EXPECT_EQ(model.GetConditionValue(IICondFullText), "x,y");
+    sheet->actStopRolling();
+    EXPECT_EQ(model.ReceiveType, rtPull);
+    EXPECT_TRUE(sheet->MainTimer()->isActive());
+    // An edit taking the keyboard turns the smart input off, and on again.
+    sheet->edtSearch->setFocus();
+    QApplication::processEvents();
+    sheet->InfoGridView()->setFocus();
+    QApplication::processEvents();
+    if (!editing.empty())
+        EXPECT_EQ(editing.back(), false);
+}
+
+TEST_F(IIPagesTest, ASingleTopicHidesTheTopicBar) {
+    Open("NEWSLETTER");
+    auto* sheet = dynamic_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->TopicButtonCount(), 1);
+    EXPECT_FALSE(sheet->findChild<QToolBar*>("tbrMain")->isVisibleTo(sheet));
+}
+
+TEST_F(IIPagesTest, SideBarBarsShareTheHeightAndRefreshOnce) {
+    Open("NEWSBETA");
+    TfrmIISideBar* bar = Sheets().GetNormalSheet(0)->SideBar();
+    bar->resize(300, 300);
+    bar->UpdateBarSize();
+    for (const auto& [name, b] : bar->BarList())
+        EXPECT_EQ(b->height(), 150) << name;
+    bar->SetAutoRefresh(false);
+    bar->SetAutoRefresh(true);
+    EXPECT_TRUE(bar->BarList()[0].second->Timer()->isActive());
+    bar->SetAutoRefresh(false);
+    EXPECT_FALSE(bar->BarList()[0].second->Timer()->isActive());
+}
+
+TEST(IISideBarPaint, TheCaptionStripPaintsTheThemesGradient) {
+    gfx::RecordingCanvas canvas(300, 24);
+    PaintIIBarCaption(canvas, {0, 0, 300, 24}, "   热门排行");
+    const std::vector<gfx::RecordedOp> fills = canvas.opsOf(gfx::OpKind::GradientFill);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].color, IIGridTheme.FGradientStart);
+    EXPECT_EQ(fills[0].color2, IIGridTheme.FGradientStop);
+    EXPECT_FALSE(fills[0].horizontal);
+    EXPECT_EQ(canvas.texts(), std::vector<std::string>{"   热门排行"});
+}
+
+}  // namespace
+}  // namespace news::ii
