@@ -9,13 +9,16 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/pages/uZrIISheetManager.h"
+#include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISheet.h"
 #include "news/ii/pages/ufrmIISideBar.h"
 #include "news/ii/pages/ufrmTopNews.h"
 #include "news/ii/uZrIIConfig.h"
+#include "news/ii/uZrIIFavorite.h"
 #include "news/ii/uZrIIInstanceManager.h"
 #include "news/ii/uZrIILog.h"
 #include "news/ii/uZrIISheetRules.h"
+#include "news/ii/uZrIIUserConfig.h"
 #include "news/ii/ui/ufrmIIBrowser.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/text/Text.h"
@@ -143,9 +146,11 @@ bool TfrmIIMainFrame::DoCommandStr(const std::string& ACommandStr, const std::st
             continue;
         ACommandName = caption(info->FCnName, info->FEnName);
         bool result = false;
-        // The favourites and the subscription open nothing yet.
+        // The subscription opens nothing.
         if (info == &config.TopNewsInfo)
             result = OpenTopNewsSheet();
+        else if (info == &config.FavoriteInfo)
+            result = OpenFavoriteSheet(platform::text::parseInt32(AParamStr).value_or(0));
         audit(info->FFunctionID);
         return result;
     }
@@ -179,6 +184,17 @@ bool TfrmIIMainFrame::OpenTopNewsSheet() {
                    pnlClient, [this](TfrmIIBaseSheet*) { ArrangeSheets(); }, false) != nullptr;
     } catch (const std::exception& e) {
         IILog().AddLog(std::string("CreateTopNewsSheet Error : ") + e.what());
+        return false;
+    }
+}
+
+bool TfrmIIMainFrame::OpenFavoriteSheet(int AIndex) {
+    try {
+        return FSheetManager->CreateFavoriteSheet(
+                   pnlClient, [this](TfrmIIBaseSheet*) { ArrangeSheets(); },
+                   FEnv.Favorites ? FEnv.Favorites->FindFavorite(AIndex) : nullptr, false) != nullptr;
+    } catch (const std::exception& e) {
+        IILog().AddLog(std::string("CreateFavoriteSheet Error : ") + e.what());
         return false;
     }
 }
@@ -288,6 +304,8 @@ TZrIIGlobalManager::~TZrIIGlobalManager() {
     // The page's sheets leave the receiver first, then the singletons go.
     delete FMainForm.data();
     FBrowsers.reset();
+    FUserConfig.reset();
+    FFavorites.reset();
     FManager.reset();
 }
 
@@ -309,6 +327,20 @@ void TZrIIGlobalManager::MakeInstanceManager() {
     FEnv.Manager = FManager.get();
     FBrowsers = std::make_unique<TfrmIIBrowserMgr>();
     FEnv.Browsers = FBrowsers.get();
+    std::filesystem::path user = UserFolder;
+    if (user.empty()) {
+        try {
+            user = GetCurrentUserPathForced();
+        } catch (const std::exception& e) {
+            IILog().AddLog(std::string("no user folder for the favourites: ") + e.what());
+        }
+    }
+    if (!user.empty()) {
+        FFavorites = std::make_unique<TZrIIFavoriteMgr>(user);
+        FEnv.Favorites = FFavorites.get();
+        FUserConfig = std::make_unique<TZrIIUserConfig>(user, &FManager->Topics());
+        FEnv.UserConfig = FUserConfig.get();
+    }
 }
 
 void TZrIIGlobalManager::DoCommand(const std::string& ACommand, const std::string& AParam) {

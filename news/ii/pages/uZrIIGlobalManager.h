@@ -58,6 +58,7 @@ protected:
 private:
     bool OpenNewsSheet(const TZrIICommandInfo& AInfo);
     bool OpenTopNewsSheet();
+    bool OpenFavoriteSheet(int AIndex);
 
     QWidget* pnlClient;
     std::unique_ptr<TZrIISheetManager> FSheetManager;
@@ -104,6 +105,9 @@ public:
     TZrIIPagesEnv& Env() { return FEnv; }
     // Where the configuration files are read (tests); by default etc.
     std::filesystem::path EtcFolder;
+    // The user's folder of the favourites and topic lists (tests); by
+    // default the current user's.
+    std::filesystem::path UserFolder;
 
 private:
     void MakeInstanceManager();
@@ -113,6 +117,8 @@ private:
     std::unique_ptr<platform::MsgTarget> FMain;
     std::unique_ptr<TZrIIInstanceManager> FManager;
     std::unique_ptr<TfrmIIBrowserMgr> FBrowsers;
+    std::unique_ptr<TZrIIFavoriteMgr> FFavorites;
+    std::unique_ptr<TZrIIUserConfig> FUserConfig;
     // Guarded: the master page may free the page first when the program ends.
     QPointer<TfrmIIGlobalMainPage> FMainForm;
 };

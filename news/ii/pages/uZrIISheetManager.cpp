@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISheet.h"
 #include "news/ii/pages/ufrmIISideBar.h"
 #include "news/ii/pages/ufrmTopNews.h"
@@ -109,6 +110,21 @@ TfrmIITopNews* TZrIISheetManager::CreateTopNews(QWidget* AParent, const TZrIIVis
     sheet->RefreshDisplayList();
     sheet->raise();
     sheet->InfoGridView()->setFocus();
+    sheet->UpdateUILanguage();
+    return sheet;
+}
+
+TfrmIIFavoriteSheet* TZrIISheetManager::CreateFavoriteSheet(QWidget* AParent,
+                                                            const TZrIIVisibleChanged& AVisibleChangedEvent,
+                                                            TZrIIFavorite* AFavorite, bool AIsAdd) {
+    if (!IIParentReady(AParent))
+        return nullptr;
+    auto* sheet = new TfrmIIFavoriteSheet(FEnv);
+    Place(sheet, AParent, AVisibleChangedEvent, AIsAdd, "FreeFavoriteSheet Error :");
+    Finish(sheet, AVisibleChangedEvent);
+    sheet->Init(AFavorite);
+    sheet->RefreshDisplayList();
+    sheet->raise();
     sheet->UpdateUILanguage();
     return sheet;
 }

@@ -14,7 +14,9 @@ class QWidget;
 
 namespace news::ii {
 
+class TZrIIFavorite;
 class TfrmIIBaseSheet;
+class TfrmIIFavoriteSheet;
 class TfrmIISheet;
 class TfrmIITopNews;
 struct TZrIICommandInfo;
@@ -34,6 +36,8 @@ public:
     TfrmIISheet* CreateNewsSheet(QWidget* AParent, const TZrIIVisibleChanged& AVisibleChangedEvent,
                                  const TZrIICommandInfo* ACommand, bool AIsAdd);
     TfrmIITopNews* CreateTopNews(QWidget* AParent, const TZrIIVisibleChanged& AVisibleChangedEvent, bool AIsAdd);
+    TfrmIIFavoriteSheet* CreateFavoriteSheet(QWidget* AParent, const TZrIIVisibleChanged& AVisibleChangedEvent,
+                                             TZrIIFavorite* AFavorite, bool AIsAdd);
     void RemoveSheet(TfrmIIBaseSheet* ASheet);
 
     TfrmIIBaseSheet* GetNormalSheet(int AIndex) const;

@@ -17,6 +17,7 @@
 
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/pages/uZrIISheetManager.h"
+#include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISideBar.h"
 #include "news/ii/uZrIIInstanceManager.h"
 #include "news/ii/uZrIILog.h"
@@ -24,6 +25,7 @@
 #include "news/ii/uZrIISheetRules.h"
 #include "news/ii/uZrIITheme.h"
 #include "news/ii/uZrIITopic.h"
+#include "news/ii/uZrIIUserConfig.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "news/ii/ui/ufrmIIBrowser.h"
 
@@ -148,6 +150,9 @@ void TfrmIIBaseFrame::DoGridDblClick(TZrIIGrid*, TZrIINewsInfo* AItem) {
         FEnv.Manager->ReadedList().AddID(AItem->FID);
     if (FEnv.Browsers) {
         auto* browser = new TfrmIIBrowser(FEnv.Context, FEnv.Browsers, window());
+        browser->Browser()->OnAddFavorite = [this, browser](const TZrIINewsInfo& AInfo) {
+            ShowAddFavoriteDialog(browser, FEnv.Favorites, &AInfo);
+        };
         browser->show();
         browser->Navigate(*AItem, false, 1);
     }
@@ -485,7 +490,14 @@ void TfrmIIBaseSheet::ApplyTopic(const TZrIITopic& ATopic) {
         model.SetConditionValue(p.FID, AppendCommaText(model.GetConditionValue(p.FID), p.FValue));
 }
 
-void TfrmIIBaseSheet::ApplyUserTopic(const TZrIIUserTopic&) {}
+void TfrmIIBaseSheet::ApplyUserTopic(const TZrIIUserTopic& ATopic) {
+    TZrIIGridModel& model = InfoGrid().Model();
+    if (FEnv.Manager)
+        model.InitIndicator(FEnv.Manager->Config());
+    model.SetServerName(ATopic.ServerName);
+    for (const TZrIIIndicator& i : ATopic.IndicatorList)
+        model.SetConditionValue(i.FID, AppendCommaText(model.GetConditionValue(i.FID), i.FValue));
+}
 
 bool TfrmIIBaseSheet::RightOpen() const { return FRightOpen; }
 

@@ -27,10 +27,12 @@ class QToolBar;
 namespace news::ii {
 
 class TZrIIConfigManager;
+class TZrIIFavoriteMgr;
 class TZrIIGrid;
 class TZrIIInstanceManager;
 class TZrIISheetManager;
 class TZrIITopic;
+class TZrIIUserConfig;
 class TZrIIUserTopic;
 class TfrmIIBrowserMgr;
 class TfrmIISideBar;
@@ -44,6 +46,8 @@ struct TZrIIPagesEnv {
     TZrIIInstanceManager* Manager = nullptr;
     TZrIISheetManager* Sheets = nullptr;
     TfrmIIBrowserMgr* Browsers = nullptr;
+    TZrIIFavoriteMgr* Favorites = nullptr;
+    TZrIIUserConfig* UserConfig = nullptr;
     // An edit of a page takes (true) or gives back (false) the keyboard:
     // the smart input and the master page's key capture go off and on.
     std::function<void(bool)> SetEditing;

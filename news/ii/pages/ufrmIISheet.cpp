@@ -22,6 +22,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISideBar.h"
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIIInstanceManager.h"
@@ -29,6 +30,7 @@
 #include "news/ii/uZrIISheetRules.h"
 #include "news/ii/uZrIITheme.h"
 #include "news/ii/uZrIITopic.h"
+#include "news/ii/uZrIIUserConfig.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "platform/text/Text.h"
@@ -250,7 +252,61 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     InfoGridView()->OnKey = [this, base = InfoGridView()->OnKey](QKeyEvent* e) {
         return PageKeyDown(e->key()) || (base && base(e));
     };
+    // The grid's pop-up: add to favourites, refresh.
+    auto* pmClient = new QMenu(this);
+    QAction* favorite = pmClient->addAction("加入收藏");
+    pmClient->addSeparator();
+    QAction* refresh = pmClient->addAction("立即刷新");
+    connect(favorite, &QAction::triggered, this, [this] { core::Guarded(this, [this] { actFavorite(); }); });
+    connect(refresh, &QAction::triggered, this, [this] { core::Guarded(this, [this] { DoLoadData(); }); });
+    InfoGridView()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(InfoGridView(), &QWidget::customContextMenuRequested, this,
+            [this, pmClient](const QPoint& p) { pmClient->popup(InfoGridView()->mapToGlobal(p)); });
+    // The topic tree's pop-up: a bookmark of the topic among the buttons.
+    auto* pmLeft = new QMenu(this);
+    QAction* bookmark = pmLeft->addAction("添加书签");
+    connect(bookmark, &QAction::triggered, this, [this] {
+        core::Guarded(this, [this] {
+            QTreeWidgetItem* item = tvTopicList->currentItem();
+            auto* topic =
+                item && item->parent() ? static_cast<TZrIITopic*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+            if (topic)
+                AddBookmark(*topic);
+        });
+    });
+    tvTopicList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvTopicList, &QWidget::customContextMenuRequested, this,
+            [this, pmLeft](const QPoint& p) { pmLeft->popup(tvTopicList->viewport()->mapToGlobal(p)); });
     ResetSearchEdit();
+}
+
+void TfrmIISheet::actFavorite() {
+    const TZrIIGridModel& model = InfoGrid().Model();
+    const int row = model.CurrentRow;
+    if (row >= 0 && row < static_cast<int>(model.InfoList().size()))
+        ShowAddFavoriteDialog(this, FEnv.Favorites, model.InfoList()[static_cast<std::size_t>(row)].get());
+}
+
+void TfrmIISheet::AddBookmark(const TZrIITopic& ATopic) {
+    if (!FTopic || !FEnv.UserConfig)
+        return;
+    TZrIIUserTopicManager& topics = FEnv.UserConfig->UserTopicMgr;
+    TZrIIUserTopicList* list = topics.FindUserTopicList(FTopic->TType);
+    if (!list)
+        list = topics.CreateListByRootTopic(FTopic);
+    // The chosen topic's name is the caption checked: a bookmark twice adds nothing.
+    if (!list->CheckCaptionValidate(ATopic.Name)) {
+        news::ui::FinaMessage(this, "该栏目已存在。", "添加书签", news::ui::TZrBoxKind::Warning);
+        return;
+    }
+    list->CreateSystemTopic(ATopic);
+    try {
+        FEnv.UserConfig->SaveConfig();
+    } catch (const std::exception& e) {
+        news::ui::FinaMessage(this, std::string("栏目未能保存：") + e.what(), "添加书签", news::ui::TZrBoxKind::Error);
+    }
+    BuildTopicButtons(FTopic);
+    StartRolling();
 }
 
 TfrmIISheet::~TfrmIISheet() {
@@ -357,7 +413,38 @@ void TfrmIISheet::BuildTopicButtons(TZrIITopic* ATopic) {
         return;
     InfoGrid().Model().SetServerName(ATopic->IndexName);
     ClearTopicButtons();
-    AddSystemTopicButtons(ATopic->TopicAt(0));
+    if (TZrIIUserTopicList* list =
+            FEnv.UserConfig ? FEnv.UserConfig->UserTopicMgr.FindUserTopicList(ATopic->TType) : nullptr)
+        AddUserTopicButtons(*list);
+    else
+        AddSystemTopicButtons(ATopic->TopicAt(0));
+}
+
+void TfrmIISheet::AddUserTopicButtons(TZrIIUserTopicList& AList) {
+    QToolButton* pressed = nullptr;
+    for (const auto& t : AList.Items) {
+        QToolButton* b = CreateTopicButton(t->Caption());
+        b->setProperty("iiUserTopic", QVariant::fromValue(static_cast<void*>(t.get())));
+        if (t->Caption() == AList.DefaultName)
+            pressed = b;
+    }
+    tbrMain->setVisible(TopicButtonCount() != 1);
+    if (!pressed)
+        pressed = TopicButton(0);
+    if (!pressed)
+        return;
+    pressed->setChecked(true);
+    ApplyUserTopic(*static_cast<TZrIIUserTopic*>(pressed->property("iiUserTopic").value<void*>()));
+    FSearchText = InfoGrid().Model().GetConditionValue(IICondTitle);
+}
+
+void TfrmIISheet::ApplyUserTopic(const TZrIIUserTopic& ATopic) {
+    TfrmIIBaseSheet::ApplyUserTopic(ATopic);
+    const std::string name = ATopic.Name;
+    if (ATopic.TopicType == ttSystem)
+        lblCaption->setText(IIText((FCommand ? FCommand->FCnName : std::string()) + " -- " + ATopic.Caption()));
+    else
+        lblCaption->setText(IIText(name.empty() ? "栏目：" : name));
 }
 
 void TfrmIISheet::AddSystemTopicButtons(TZrIITopic* ANode) {
@@ -384,10 +471,18 @@ void TfrmIISheet::AddSystemTopicButtons(TZrIITopic* ANode) {
 
 void TfrmIISheet::TopicButtonClick(QToolButton* AButton) {
     auto* topic = static_cast<TZrIITopic*>(AButton->property("iiTopic").value<void*>());
-    if (!topic)
+    auto* user = static_cast<TZrIIUserTopic*>(AButton->property("iiUserTopic").value<void*>());
+    if (user) {
+        ApplyUserTopic(*user);
+        if (TZrIIUserTopicList* list =
+                FTopic && FEnv.UserConfig ? FEnv.UserConfig->UserTopicMgr.FindUserTopicList(FTopic->TType) : nullptr)
+            list->DefaultName = user->Caption();
+    } else if (topic) {
+        InitIndicator();
+        ApplyTopic(*topic);
+    } else {
         return;
-    InitIndicator();
-    ApplyTopic(*topic);
+    }
     FSearchText = InfoGrid().Model().GetConditionValue(IICondTitle);
     ResetSearchEdit();
     InfoGridView()->setFocus();
@@ -547,18 +642,22 @@ void TfrmIISheet::LoadTopicTree(const std::string& AType) {
         FillTopicTree(root);
         return;
     }
+    FEnv.Manager->Receiver().LoadMarvekTopic(AType, TopicEvent());
+}
+
+TZrTopicReceiveEvent TfrmIISheet::TopicEvent() {
     // The answer may come after this sheet went: it reaches the sheet only
     // through its weak handle, and the tree keeps the topic either way.
-    FEnv.Manager->Receiver().LoadMarvekTopic(
-        AType, [weak = FWeak.ref(), manager = FEnv.Manager](const std::string& AText, std::unique_ptr<TZrIITopic> t) {
-            if (!t)
-                return;
-            if (TfrmIISheet* sheet = weak.get()) {
-                sheet->TopicTreeLoaded(AText, std::move(t));
-                return;
-            }
+    return [weak = FWeak.ref(), manager = FEnv.Manager](const std::string& AText, std::unique_ptr<TZrIITopic> t) {
+        if (!t)
+            return;
+        if (TfrmIISheet* sheet = weak.get()) {
+            sheet->TopicTreeLoaded(AText, std::move(t));
+            return;
+        }
+        if (manager)
             manager->Topics().TopicLst.emplace_back(AText, std::move(t));
-        });
+    };
 }
 
 void TfrmIISheet::TopicTreeLoaded(const std::string& AType, std::unique_ptr<TZrIITopic> ATopic) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "news/ii/pages/ufrmIIBaseSheet.h"
+#include "news/ii/uZrIIPullDataReceiver.h"
 #include "platform/msgwin/WeakRef.h"
 
 class QAction;
@@ -61,6 +62,14 @@ public:
     void FillTopicTree(const TZrIITopic* ARoot);
     // The receiver's answer of a topic type (reached through the weak handle).
     void TopicTreeLoaded(const std::string& AType, std::unique_ptr<TZrIITopic> ATopic);
+    // What the receiver calls with a topic answer: the sheet through its
+    // weak handle, so that a sheet closed before the answer is not reached.
+    TZrTopicReceiveEvent TopicEvent();
+    void ApplyUserTopic(const TZrIIUserTopic& ATopic) override;
+    void actFavorite();
+    // The topic among the user's buttons of the command's topic; a name
+    // already there shows "该栏目已存在。" and adds nothing.
+    void AddBookmark(const TZrIITopic& ATopic);
 
     // A code key typed into the security edit: the smart input at the edit,
     // true when it put a chosen code into the edit.
@@ -89,6 +98,7 @@ private:
     void ClearTopicButtons();
     QToolButton* CreateTopicButton(const std::string& AText);
     void AddSystemTopicButtons(TZrIITopic* ANode);
+    void AddUserTopicButtons(class TZrIIUserTopicList& AList);
     void TopicButtonClick(QToolButton* AButton);
     void ShowTopicCaption(const TZrIITopic& ATopic);
     void ResetSearchEdit();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/ZrQtBoundary.h"
+#include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIIInstanceManager.h"
 #include "news/ii/uZrIILog.h"
@@ -191,6 +192,16 @@ TfrmIISideBar::TfrmIISideBar(QWidget* AParent, TZrIIPagesEnv& AEnv) : TfrmIIBase
     pmMain = new QMenu(this);
     mniFavorite = pmMain->addAction("收藏");
     QAction* refresh = pmMain->addAction("立即刷新");
+    connect(mniFavorite, &QAction::triggered, this, [this] {
+        core::Guarded(this, [this] {
+            if (!FCurrentGrid)
+                return;
+            const TZrIIGridModel& model = FCurrentGrid->IIGrid().Model();
+            const int row = model.CurrentRow;
+            if (row >= 0 && row < static_cast<int>(model.InfoList().size()))
+                ShowAddFavoriteDialog(this, FEnv.Favorites, model.InfoList()[static_cast<std::size_t>(row)].get());
+        });
+    });
     connect(refresh, &QAction::triggered, this, [this] {
         core::Guarded(this, [this] {
             if (FCurrentGrid)

@@ -11,16 +11,24 @@
 
 #include "news/ii/pages/uZrIIGlobalManager.h"
 #include "news/ii/pages/uZrIISheetManager.h"
+#include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISheet.h"
 #include "news/ii/pages/ufrmIISideBar.h"
 #include "news/ii/pages/ufrmTopNews.h"
 #include "news/ii/uZrIIConfig.h"
+#include "news/ii/uZrIIFavorite.h"
 #include "news/ii/uZrIIInstanceManager.h"
 #include "news/ii/uZrIISheetRules.h"
 #include "news/ii/uZrIITheme.h"
+#include "news/ii/uZrIITopic.h"
+#include "news/ii/uZrIIUserConfig.h"
 #include "news/ii/ui/uZrIIGrid.h"
+#include "news/ui/uZrFinaUiHooks.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "testkit/Paths.h"
+#include "testkit/TempDir.h"
+
+#include <QTreeWidget>
 
 namespace news::ii {
 namespace {
@@ -30,10 +38,24 @@ protected:
     void SetUp() override {
         manager = std::make_unique<TZrIIGlobalManager>();
         manager->EtcFolder = testkit::sourceDir() / "etc";
+        manager->UserFolder = user.path();
+        news::ui::TZrFinaUiHooks& hooks = news::ui::FinaUiHooks();
+        hooks.MessageBox = [this](QWidget*, const std::string& AText, const std::string&, news::ui::TZrBoxKind) {
+            messages.push_back(AText);
+        };
+        hooks.Question = [this](QWidget*, const std::string& AText, const std::string&) {
+            questions.push_back(AText);
+            return answer;
+        };
+        hooks.InputBox = [this](QWidget*, const std::string&, const std::string&,
+                                const std::string&) -> std::optional<std::string> { return input; };
         manager->Env().Audit = [this](const std::string& AID) { audits.push_back(AID); };
         manager->Env().SetEditing = [this](bool AOn) { editing.push_back(AOn); };
     }
-    void TearDown() override { manager.reset(); }
+    void TearDown() override {
+        manager.reset();
+        news::ui::ResetFinaUiHooks();
+    }
 
     TfrmIIMainFrame& Frame() { return manager->MainForm()->MainFrame(); }
     TZrIISheetManager& Sheets() { return Frame().SheetManager(); }
@@ -42,7 +64,11 @@ protected:
         QApplication::processEvents();
     }
 
+    testkit::TempDir user;
     std::unique_ptr<TZrIIGlobalManager> manager;
+    std::vector<std::string> messages, questions;
+    bool answer = true;
+    std::optional<std::string> input;
     std::vector<std::string> audits;
     std::vector<bool> editing;
 };
@@ -253,6 +279,111 @@ TEST_F(IIPagesTest, SideBarBarsShareTheHeightAndRefreshOnce) {
     EXPECT_TRUE(bar->BarList()[0].second->Timer()->isActive());
     bar->SetAutoRefresh(false);
     EXPECT_FALSE(bar->BarList()[0].second->Timer()->isActive());
+}
+
+TEST_F(IIPagesTest, TheSameItemTwiceAsksToOverwriteAndTheLastFolderStays) {
+    Open("NEWSBETA");
+    TZrIIFavoriteMgr& favorites = *manager->Env().Favorites;
+    TZrIINewsInfo item;
+    item.FID = "N1";
+    item.FTitle = "first";
+    {
+        TfrmIIFavorite dialog(nullptr, favorites);
+        dialog.SetNews(item);
+        // The last folder cannot be deleted.
+        dialog.tbDeleteClick();
+        EXPECT_EQ(dialog.tvMain->topLevelItemCount(), 1);
+        dialog.btnOKClick();
+        EXPECT_TRUE(questions.empty());
+    }
+    {
+        TfrmIIFavorite dialog(nullptr, favorites);
+        item.FTitle = "second";
+        dialog.SetNews(item);
+        answer = false;  // No: the dialog stays, nothing changes
+        dialog.btnOKClick();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0], "您所收藏的新闻已在\"我的收藏\"文件夹中，是否覆盖？");
+        EXPECT_EQ(favorites.FavoriteList[0]->NewsList[0]->FTitle, "first");
+        answer = true;
+        dialog.btnOKClick();
+        EXPECT_EQ(favorites.FavoriteList[0]->NewsList[0]->FTitle, "second");
+        EXPECT_EQ(favorites.FavoriteList[0]->NewsCount(), 1);
+        // A name differing only in case is a new folder; the same name is refused.
+        input = "Reports";
+        dialog.tbAddClick();
+        input = "reports";
+        dialog.tbAddClick();
+        input = "Reports";
+        dialog.tbAddClick();
+        EXPECT_EQ(dialog.tvMain->topLevelItemCount(), 3);
+        EXPECT_EQ(messages.back(), "相同名称的文件夹已经存在。");
+        input = "  ";
+        dialog.tbAddClick();
+        EXPECT_EQ(messages.back(), "文件夹名称不能为空");
+    }
+    EXPECT_TRUE(std::filesystem::exists(user / "II/Favorite.xml"));
+}
+
+TEST_F(IIPagesTest, TheFavouritesSheetShowsAFolderAndEmptyingKeepsIt) {
+    Open("NEWSBETA");
+    TZrIIFavoriteMgr& favorites = *manager->Env().Favorites;
+    TZrIINewsInfo item;
+    item.FID = "N1";
+    item.FTitle = "kept";
+    favorites.FavoriteList[0]->AddNews(&item, "kept", true);
+    favorites.CreateFavorite("second");
+    // The command's parameter is the folder; one outside the list shows the first.
+    std::string caption;
+    EXPECT_TRUE(Frame().DoCommandStr("ICOLLECTNEWS", "9", caption));
+    auto* sheet = dynamic_cast<TfrmIIFavoriteSheet*>(Sheets().GetNormalSheet(0));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Favorite(), favorites.FavoriteList[0].get());
+    EXPECT_EQ(sheet->FolderButtonCount(), 2);
+    ASSERT_EQ(sheet->InfoGrid().Model().InfoList().size(), 1u);
+    EXPECT_EQ(sheet->InfoGrid().Model().InfoList()[0]->FRollingState, 1);
+    sheet->actClearFavorite();
+    EXPECT_EQ(questions.back(), "您确定要清空[我的收藏]列表么？");
+    EXPECT_EQ(favorites.FavoriteList.size(), 2u);
+    EXPECT_EQ(favorites.FavoriteList[0]->NewsCount(), 0);
+    EXPECT_EQ(sheet->FolderButtonCount(), 2);
+    EXPECT_TRUE(sheet->InfoGrid().Model().InfoList().empty());
+}
+
+TEST_F(IIPagesTest, ABookmarkTwiceIsRefusedAndUserTopicsBecomeTheButtons) {
+    Open("NEWSBETA");
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    const int system = sheet->TopicButtonCount();
+    const TZrIITopic* bank = manager->Env().Manager->Topics().FindTopicByID("I_BANK");
+    ASSERT_TRUE(bank);
+    sheet->AddBookmark(*bank);
+    EXPECT_EQ(sheet->TopicButtonCount(), system + 1);
+    EXPECT_TRUE(messages.empty());
+    sheet->AddBookmark(*bank);
+    EXPECT_EQ(sheet->TopicButtonCount(), system + 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "该栏目已存在。");
+    EXPECT_TRUE(std::filesystem::exists(user / "II/FinanceUserConfig.xml"));
+    // The user's list: the first button pressed, its condition applied.
+    EXPECT_EQ(sheet->InfoGrid().Model().GetConditionValue(2003), "macro,market");
+    sheet->TopicButton(system)->click();
+    EXPECT_EQ(sheet->InfoGrid().Model().GetConditionValue(2004), "bank");
+    EXPECT_EQ(manager->Env().UserConfig->UserTopicMgr.FindUserTopicList("news")->DefaultName, "银行");
+}
+
+TEST_F(IIPagesTest, ATopicAnswerAfterItsSheetWentReachesNobody) {
+    Open("NEWSBETA");
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    const TZrTopicReceiveEvent event = sheet->TopicEvent();
+    // Another sheet takes its place: the first is freed.
+    Open("NEWSBETA");
+    ASSERT_NE(Sheets().GetNormalSheet(0), sheet);
+    auto topic = std::make_unique<TZrIITopic>();
+    topic->ID = "LATE";
+    topic->TType = "late";
+    event("late", std::move(topic));  // no freed sheet is called; the tree keeps it
+    EXPECT_NE(manager->Env().Manager->Topics().FindTopicByType("late"), nullptr);
+    QApplication::processEvents();
 }
 
 TEST(IISideBarPaint, TheCaptionStripPaintsTheThemesGradient) {
