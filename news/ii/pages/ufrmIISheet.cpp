@@ -24,6 +24,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISideBar.h"
+#include "news/ii/pages/ufrmIIUserTopicManager.h"
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIIInstanceManager.h"
 #include "news/ii/uZrIIReceiver.h"
@@ -77,6 +78,14 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     btn1->setObjectName("btn1");
     static_cast<QHBoxLayout*>(pnlMainTop->layout())->insertWidget(0, pnl5);
     pnl5->hide();
+    auto* tbr2 = new QToolBar(pnlMainTop);
+    tbr2->setObjectName("tbr2");
+    QToolButton* btnTopicManage = IIToolButton(tbr2, "管理");
+    btnTopicManage->setObjectName("btnTopicManage");
+    btnTopicManage->setToolTip("管理已有主题");
+    static_cast<QHBoxLayout*>(pnlMainTop->layout())->insertWidget(2, tbr2);
+    connect(btnTopicManage, &QToolButton::clicked, this,
+            [this] { core::Guarded(this, [this] { btnTopicManageClick(); }); });
 
     pnl4 = new QWidget(pnlParentClient);
     pnl4->setObjectName("pnl4");
@@ -278,6 +287,20 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     connect(tvTopicList, &QWidget::customContextMenuRequested, this,
             [this, pmLeft](const QPoint& p) { pmLeft->popup(tvTopicList->viewport()->mapToGlobal(p)); });
     ResetSearchEdit();
+}
+
+void TfrmIISheet::btnTopicManageClick() {
+    if (!FTopic || !FEnv.UserConfig)
+        return;
+    TfrmUserTopicManager dialog(this, *FEnv.UserConfig, FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
+    if (TZrIIUserTopicList* list = FEnv.UserConfig->UserTopicMgr.FindUserTopicList(FTopic->TType))
+        dialog.LoadFromUserTopicList(list);
+    else
+        dialog.LoadFromTopic(FTopic);
+    if (news::ui::FinaExecDialog(&dialog) != QDialog::Accepted)
+        return;
+    BuildTopicButtons(FTopic);
+    StartRolling();
 }
 
 void TfrmIISheet::actFavorite() {

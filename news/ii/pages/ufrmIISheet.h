@@ -67,6 +67,8 @@ public:
     TZrTopicReceiveEvent TopicEvent();
     void ApplyUserTopic(const TZrIIUserTopic& ATopic) override;
     void actFavorite();
+    // The topic manager on the sheet's list; its buttons again after OK.
+    void btnTopicManageClick();
     // The topic among the user's buttons of the command's topic; a name
     // already there shows "该栏目已存在。" and adds nothing.
     void AddBookmark(const TZrIITopic& ATopic);

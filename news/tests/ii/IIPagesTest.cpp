@@ -14,6 +14,7 @@
 #include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISheet.h"
 #include "news/ii/pages/ufrmIISideBar.h"
+#include "news/ii/pages/ufrmIIUserTopicManager.h"
 #include "news/ii/pages/ufrmTopNews.h"
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIIFavorite.h"
@@ -369,6 +370,51 @@ TEST_F(IIPagesTest, ABookmarkTwiceIsRefusedAndUserTopicsBecomeTheButtons) {
     sheet->TopicButton(system)->click();
     EXPECT_EQ(sheet->InfoGrid().Model().GetConditionValue(2004), "bank");
     EXPECT_EQ(manager->Env().UserConfig->UserTopicMgr.FindUserTopicList("news")->DefaultName, "银行");
+}
+
+TEST_F(IIPagesTest, TheTopicManagerSavesOnlyAChangeAndACancelKeepsTheList) {
+    Open("NEWSBETA");
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    TZrIIUserConfig& config = *manager->Env().UserConfig;
+    {
+        TfrmUserTopicManager dialog(nullptr, config, &manager->Env().Manager->Topics());
+        dialog.LoadFromTopic(sheet->Topic());
+        dialog.btnSaveClick();  // unchanged: no list, no file
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(config.UserTopicMgr.List.empty());
+        EXPECT_FALSE(std::filesystem::exists(user / "II/FinanceUserConfig.xml"));
+    }
+    {
+        TfrmUserTopicManager dialog(nullptr, config, &manager->Env().Manager->Topics());
+        dialog.LoadFromTopic(sheet->Topic());
+        const int n = dialog.tvMain->topLevelItemCount();
+        dialog.tvMain->setCurrentItem(dialog.tvMain->topLevelItem(0));
+        dialog.btnDeleteClick();
+        ASSERT_EQ(dialog.tvMain->topLevelItemCount(), n - 1);
+        dialog.btnMoveClick(1);
+        dialog.btnSaveClick();
+        TZrIIUserTopicList* list = config.UserTopicMgr.FindUserTopicList("news");
+        ASSERT_TRUE(list);
+        ASSERT_EQ(static_cast<int>(list->Items.size()), n - 1);
+        EXPECT_EQ(list->Items[0]->Name, "市场动态");  // 宏观经济 moved below it
+        EXPECT_EQ(list->Items[1]->Name, "宏观经济");
+    }
+    // Deleting a user topic and cancelling leaves the list as it was.
+    TZrIIUserTopicList* list = config.UserTopicMgr.FindUserTopicList("news");
+    const std::size_t before = list->Items.size();
+    {
+        TfrmUserTopicManager dialog(nullptr, config, &manager->Env().Manager->Topics());
+        dialog.LoadFromUserTopicList(list);
+        dialog.tvMain->setCurrentItem(dialog.tvMain->topLevelItem(0));
+        dialog.btnDeleteClick();
+        dialog.reject();
+    }
+    EXPECT_EQ(list->Items.size(), before);
+    // The sheet takes the user's list as its buttons.
+    news::ui::FinaUiHooks().ExecDialog = [](QDialog*) { return static_cast<int>(QDialog::Accepted); };
+    sheet->btnTopicManageClick();
+    EXPECT_EQ(sheet->TopicButtonCount(), static_cast<int>(before));
+    EXPECT_EQ(sheet->TopicButton(0)->text(), "市场动态");
 }
 
 TEST_F(IIPagesTest, ATopicAnswerAfterItsSheetWentReachesNobody) {
