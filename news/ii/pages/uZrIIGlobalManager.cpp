@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
+#include "core/contracts/ISession.h"
+#include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/pages/uZrIISheetManager.h"
 #include "news/ii/pages/ufrmIIFavorite.h"
@@ -293,6 +296,13 @@ TZrIIGlobalManager::TZrIIGlobalManager() {
         // Typed letters stay in the edit instead of opening the smart input.
         if (const ZrPtr<IZrMasterPage> master = FEnv.Context->GetActiveMasterPage())
             master->SetIsCaptureKeyEvent(!AEditing);
+    };
+    FEnv.SmartInputAt = [](QWidget* AEdit, const QKeyEvent& AKey, std::uint64_t ACategories,
+                           int AAnchor) -> std::string {
+        const QPoint p = AEdit->mapToGlobal(QPoint(0, 0));
+        const ZrPtr<IZrSecurity> s = ShowSmartInputAtEdit(TPoint{p.x(), p.y()}, core::VirtualKeyFromQt(AKey),
+                                                          ACategories, static_cast<TZrAnchor>(AAnchor));
+        return s ? s->GetZelmCode() : std::string();
     };
     FEnv.Audit = [this](const std::string& AFunctionID) {
         if (FEnv.Context)

@@ -20,6 +20,7 @@
 
 class IZrContext;
 class QAction;
+class QKeyEvent;
 class QSplitter;
 class QTimer;
 class QToolBar;
@@ -53,6 +54,11 @@ struct TZrIIPagesEnv {
     std::function<void(bool)> SetEditing;
     // One audit record of a function id.
     std::function<void(const std::string&)> Audit;
+    // The smart input at an edit with the key typed, over these sector
+    // categories, its corner AAnchor at the edit; the chosen security's
+    // code, empty when none was chosen.
+    std::function<std::string(QWidget* AEdit, const QKeyEvent& AKey, std::uint64_t ACategories, int AAnchor)>
+        SmartInputAt;
 };
 
 // True while the information page is the active child page.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "core/contracts/ISession.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/pages/ufrmIIFavorite.h"
+#include "news/ii/pages/ufrmIIReportAdvSearch.h"
 #include "news/ii/pages/ufrmIISideBar.h"
 #include "news/ii/pages/ufrmIIUserTopicManager.h"
 #include "news/ii/uZrIIConfig.h"
@@ -42,13 +44,9 @@ namespace {
 
 QString IIText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
-TDateTime IIDateOf(const QDate& ADate) { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(ADate)); }
-
-QDate IIQDateOf(TDateTime AValue) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(AValue)); }
-
 TDateTime IINowDateTime() {
     const QDateTime now = QDateTime::currentDateTime();
-    return IIDateOf(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    return IIDateTimeOf(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 QToolButton* IIToolButton(QToolBar* ABar, const QString& AText) {
@@ -143,6 +141,8 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     l3->addWidget(btnRptSearch);
     rightLayout->insertWidget(0, pnl3);
     pnl3->hide();
+    connect(btnRptSearch, &QToolButton::clicked, this,
+            [this] { core::Guarded(this, [this] { btnRptSearchClick(); }); });
     connect(btnSearch1, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [this] {
             InfoGrid().Model().SetConditionValue(IICondCodes, edt1->text().toStdString());
@@ -206,7 +206,7 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     dtpEnd->setDate(QDate::currentDate());
     dtpBegin->setDate(QDate::currentDate().addMonths(-1));
     connect(dtpBegin, &QDateEdit::dateChanged, this, [this] {
-        const TDateTime b = ClampIIBeginDate(IIDateOf(dtpBegin->date()), IIDateOf(dtpEnd->date()));
+        const TDateTime b = ClampIIBeginDate(IIDateTimeOf(dtpBegin->date()), IIDateTimeOf(dtpEnd->date()));
         if (IIQDateOf(b) != dtpBegin->date())
             dtpBegin->setDate(IIQDateOf(b));
     });
@@ -216,7 +216,7 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     });
     connect(btn4, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [this] {
-            SetDateRange(IIDateOf(dtpBegin->date()), IIDateOf(dtpEnd->date()));
+            SetDateRange(IIDateTimeOf(dtpBegin->date()), IIDateTimeOf(dtpEnd->date()));
             pnlDate->hide();
         });
     });
@@ -301,6 +301,54 @@ void TfrmIISheet::btnTopicManageClick() {
         return;
     BuildTopicButtons(FTopic);
     StartRolling();
+}
+
+void TfrmIISheet::btnRptSearchClick() {
+    tbrMain->setFocus();
+    TfrmIIReportAdvSearch dialog(this, FEnv.Context ? FEnv.Context->GetCache().get() : nullptr,
+                                 FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
+    dialog.OnCodeKey = [this, &dialog](QLineEdit* AEdit, const QKeyEvent& AKey) {
+        if (!FEnv.SmartInputAt)
+            return false;
+        static constexpr std::uint64_t kKinds[3] = {1u << bscEquity, (1u << bscFund) | (1u << bscFundNetValue),
+                                                    1u << bscBond};
+        const std::string code =
+            FEnv.SmartInputAt(AEdit, AKey, kKinds[std::clamp(dialog.cbbType->currentIndex(), 0, 2)], 2);
+        AEdit->setText(IIText(code));
+        return !code.empty();
+    };
+    if (news::ui::FinaExecDialog(&dialog) == QDialog::Accepted)
+        ApplyAdvSearch(dialog);
+}
+
+void TfrmIISheet::ApplyAdvSearch(const TfrmIIReportAdvSearch& ADialog) {
+    TZrIIGridModel& model = InfoGrid().Model();
+    model.BeginDate = IIDateTimeOf(ADialog.dtpBegin->date());
+    model.EndDate = IIDateTimeOf(ADialog.dtpEnd->date());
+    InitIndicator();
+    // A fully checked type stands for its whole subtree.
+    const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* AItem) {
+        if (AItem->checkState(0) == Qt::Checked) {
+            if (auto* topic = static_cast<TZrIITopic*>(AItem->data(0, Qt::UserRole).value<void*>()))
+                TfrmIIBaseSheet::ApplyTopic(*topic);
+            return;
+        }
+        for (int i = 0; i < AItem->childCount(); ++i)
+            walk(AItem->child(i));
+    };
+    for (int i = 0; i < ADialog.tvTopic->topLevelItemCount(); ++i)
+        walk(ADialog.tvTopic->topLevelItem(i));
+    lblCaption->clear();
+    FSearchText = model.GetConditionValue(IICondTitle);
+    std::vector<std::string> lines;
+    for (int i = 0; i < ADialog.lstSelected->count(); ++i)
+        lines.push_back(ADialog.lstSelected->item(i)->text().toStdString());
+    model.SetConditionValue(IICondCodes,
+                            AppendCommaText(model.GetConditionValue(IICondCodes), IIAdvSearchCodes(lines)));
+    FSearchIsTitle = true;
+    btnSearch->setDefaultAction(FSearchAction);
+    ApplyKeywords(ADialog.edtKeyword->text().toStdString());
+    StartPush(1);
 }
 
 void TfrmIISheet::actFavorite() {
@@ -740,10 +788,15 @@ bool TfrmIISheet::eventFilter(QObject* AWatched, QEvent* AEvent) {
     } else if (AEvent->type() == QEvent::KeyPress && AWatched == edt1) {
         const int key = static_cast<QKeyEvent*>(AEvent)->key();
         const bool alnum = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
-        if (alnum && OnCodeKey) {
+        if (alnum && FEnv.SmartInputAt) {
             core::Guarded(this, [&] {
-                if (OnCodeKey(edt1, *static_cast<QKeyEvent*>(AEvent)))
-                    ProcessInputSecurityID(edt1);
+                constexpr std::uint64_t categories =
+                    (1u << bscEquity) | (1u << bscFund) | (1u << bscFundNetValue) | (1u << bscBond);
+                const std::string code = FEnv.SmartInputAt(edt1, *static_cast<QKeyEvent*>(AEvent), categories, 0);
+                if (code.empty())
+                    return;
+                edt1->setText(IIText(code));
+                ProcessInputSecurityID(edt1);
             });
         }
         return alnum || !static_cast<QKeyEvent*>(AEvent)->text().isEmpty();

@@ -69,13 +69,14 @@ public:
     void actFavorite();
     // The topic manager on the sheet's list; its buttons again after OK.
     void btnTopicManageClick();
+    // The advanced search dialog; its choices become the conditions.
+    void btnRptSearchClick();
+    // The dialog's choices: dates, the fully checked types' topics, the
+    // chosen securities and the title words.
+    void ApplyAdvSearch(const class TfrmIIReportAdvSearch& ADialog);
     // The topic among the user's buttons of the command's topic; a name
     // already there shows "该栏目已存在。" and adds nothing.
     void AddBookmark(const TZrIITopic& ATopic);
-
-    // A code key typed into the security edit: the smart input at the edit,
-    // true when it put a chosen code into the edit.
-    std::function<bool(QLineEdit*, const QKeyEvent&)> OnCodeKey;
 
     QLineEdit* edtSearch;
     QLineEdit* edtPage;

@@ -9,9 +9,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/contracts/ICache.h"
+#include "core/contracts/ISession.h"
 #include "news/ii/pages/uZrIIGlobalManager.h"
 #include "news/ii/pages/uZrIISheetManager.h"
 #include "news/ii/pages/ufrmIIFavorite.h"
+#include "news/ii/pages/ufrmIIReportAdvSearch.h"
 #include "news/ii/pages/ufrmIISheet.h"
 #include "news/ii/pages/ufrmIISideBar.h"
 #include "news/ii/pages/ufrmIIUserTopicManager.h"
@@ -29,6 +32,7 @@
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
+#include <QListWidget>
 #include <QTreeWidget>
 
 namespace news::ii {
@@ -430,6 +434,96 @@ TEST_F(IIPagesTest, ATopicAnswerAfterItsSheetWentReachesNobody) {
     event("late", std::move(topic));  // no freed sheet is called; the tree keeps it
     EXPECT_NE(manager->Env().Manager->Topics().FindTopicByType("late"), nullptr);
     QApplication::processEvents();
+}
+
+// A cache of a few securities by code, no sectors.
+struct IIAdvSecurity : TZrRefCounted, IZrSecurity {
+    IIAdvSecurity(std::string ACode, std::string AType) : code(std::move(ACode)), type(std::move(AType)) {}
+    std::string GetZelmCode() override { return code; }
+    std::string GetStockCode() override { return code; }
+    std::string GetStockName() override { return "名" + code; }
+    std::string GetStockType() override { return type; }
+    std::string code, type;
+};
+struct IIAdvCache : TZrRefCounted, IZrCache {
+    ZrPtr<IZrUnknown> GetObject(const std::string&) override { return nullptr; }
+    void SetObject(const std::string&, ZrPtr<IZrUnknown>) override {}
+    ZrPtr<IZrSecurity> GetSecurity(const std::string& AKey) override {
+        if (AKey == "600000")
+            return ZrPtr<IZrSecurity>(new IIAdvSecurity(AKey, "A"));
+        if (AKey == "019547")
+            return ZrPtr<IZrSecurity>(new IIAdvSecurity(AKey, "Z"));
+        return nullptr;
+    }
+    ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
+};
+
+TEST_F(IIPagesTest, TheAdvancedSearchTakesTwentyFiveSecuritiesOfItsKind) {
+    Open("ANMTBETA");
+    ZrPtr<IZrCache> cache(new IIAdvCache);
+    TfrmIIReportAdvSearch dialog(nullptr, cache.get(), &manager->Env().Manager->Topics());
+    // The stocks' announcement types, the first checked.
+    ASSERT_GT(dialog.tvTopic->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.tvTopic->topLevelItem(0)->checkState(0), Qt::Checked);
+    for (int i = 0; i < 40; ++i)
+        dialog.lstMember->addItem(QString("%1[股%1]").arg(600100 + i));
+    dialog.btnAddAllClick();
+    EXPECT_EQ(dialog.lstSelected->count(), 25);
+    ASSERT_EQ(messages.size(), 1u);  // told once
+    EXPECT_EQ(messages[0], "最多为25个，已达到最大。");
+    EXPECT_FALSE(dialog.AddSelected("600999[x]"));  // the 26th
+    EXPECT_EQ(dialog.lstSelected->count(), 25);
+    dialog.btnRemoveAllClick();
+    // A bond under "股票" is refused; a stock is taken with its name.
+    dialog.edtZelmCode->setText("019547");
+    dialog.ProcessCode();
+    EXPECT_EQ(messages.back(), "无效的证券代码:[019547]。");
+    EXPECT_TRUE(dialog.edtZelmCode->text().isEmpty());
+    dialog.edtZelmCode->setText(" 600000 ");
+    dialog.ProcessCode();
+    ASSERT_EQ(dialog.lstSelected->count(), 1);
+    EXPECT_EQ(dialog.lstSelected->item(0)->text(), "600000[名600000]");
+    // Another kind empties both lists and checks its first type.
+    dialog.lstMember->addItem("x");
+    dialog.cbbType->setCurrentIndex(2);
+    EXPECT_EQ(dialog.lstSelected->count(), 0);
+    EXPECT_EQ(dialog.lstMember->count(), 0);
+    ASSERT_EQ(dialog.tvTopic->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.tvTopic->topLevelItem(0)->checkState(0), Qt::Checked);
+    dialog.edtZelmCode->setText("019547");
+    dialog.ProcessCode();
+    EXPECT_EQ(dialog.lstSelected->count(), 1);
+    // No type checked: a reminder, the dialog stays.
+    dialog.tvTopic->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    dialog.btnOKClick();
+    EXPECT_EQ(messages.back(), "请选择要查看的公告类型。");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.tvTopic->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    dialog.edtKeyword->setText("年报 季报");
+    dialog.btnOKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // The sheet takes the choices: the type's conditions, the codes, the words.
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    sheet->ApplyAdvSearch(dialog);
+    const TZrIIGridModel& model = sheet->InfoGrid().Model();
+    EXPECT_EQ(model.GetConditionValue(2003), "bond");
+    EXPECT_EQ(model.GetConditionValue(2002), "019547");
+    EXPECT_EQ(model.GetConditionValue(2007), "年报,季报");
+    EXPECT_EQ(model.PageNo, 1);
+    EXPECT_EQ(IIAdvSearchCodes({"600000[a]", "000001[b]", ""}), "600000,000001");
+}
+
+TEST_F(IIPagesTest, ACodeOfAnotherKindEmptiesTheNewsSheetsEdit) {
+    Open("ANMTBETA");
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    EXPECT_TRUE(sheet->pnl3->isVisibleTo(sheet));  // the code bar of announcements
+    sheet->edt1->setText("019547");
+    sheet->ProcessInputSecurityID(sheet->edt1);  // no cache here: no such security
+    EXPECT_EQ(messages.back(), "无效的证券代码:[019547]。");
+    EXPECT_TRUE(sheet->edt1->text().isEmpty());
 }
 
 TEST(IISideBarPaint, TheCaptionStripPaintsTheThemesGradient) {
