@@ -331,7 +331,7 @@ void TZrIIGlobalManager::MakeInstanceManager() {
     FMain->setHostExecutor(&PostIIMainToQtLoop, QCoreApplication::instance());
     TZrIIInstanceSettings settings;
     settings.EtcFolder = EtcFolder;
-    settings.Cache = FEnv.Context ? FEnv.Context->GetCache() : nullptr;
+    settings.Cache = FEnv.Context ? FEnv.Context->GetCache() : Cache;
     settings.Main = FMain->handle();
     FManager = std::make_unique<TZrIIInstanceManager>(std::move(settings));
     FEnv.Manager = FManager.get();

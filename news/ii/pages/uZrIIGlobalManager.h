@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+#include "core/contracts/ICache.h"
 #include "core/contracts/IPage.h"
 #include "news/ii/pages/ufrmIIBaseSheet.h"
 #include "widgets/pages/ufrmChildPageBase.h"
@@ -108,6 +109,8 @@ public:
     // The user's folder of the favourites and topic lists (tests); by
     // default the current user's.
     std::filesystem::path UserFolder;
+    // The cache that holds the messaging client when there is no context (tests).
+    ZrPtr<IZrCache> Cache;
 
 private:
     void MakeInstanceManager();

@@ -107,6 +107,19 @@ TEST_F(IIPagesTest, FifteenToolButtonsInTheirOrderWithoutTheSearchButton) {
     EXPECT_EQ(audits.size(), before);
 }
 
+TEST(IIGlobalManager, ASecondInitKeepsTheFirstContext) {
+    TZrIIGlobalManager manager;
+    EXPECT_FALSE(manager.Inited());
+    // Only kept, never used here.
+    auto* first = reinterpret_cast<IZrContext*>(std::uintptr_t{0x10});
+    auto* second = reinterpret_cast<IZrContext*>(std::uintptr_t{0x20});
+    manager.Init(first);
+    manager.Init(second);
+    EXPECT_TRUE(manager.Inited());
+    EXPECT_EQ(manager.Context(), first);
+    manager.Env().Context = nullptr;
+}
+
 TEST_F(IIPagesTest, AuditRecordsCarryTheFunctionIdAndAnOtherEntryOpensNothing) {
     manager->Init(nullptr);
     Open("NEWSBETA");
