@@ -14,7 +14,10 @@
 #include "news/ii/pages/uZrIIGlobalManager.h"
 #include "news/ii/pages/uZrIISheetManager.h"
 #include "news/ii/pages/ufrmIISheet.h"
+#include "news/ii/pages/ufrmIISideBar.h"
+#include "news/ii/pages/ufrmTopNews.h"
 #include "news/ii/uZrIILog.h"
+#include "news/ii/ui/uZrIIGrid.h"
 #include "nimraclient/include/NimraClient.h"
 #include "testkit/NimraClientLibrary.h"
 #include "testkit/NimraServer.h"
@@ -81,6 +84,13 @@ protected:
             return server->subscriptionsOf(me).size() == AWant;
         });
     }
+    std::size_t Count(const std::string& APart) {
+        std::lock_guard lock(m);
+        std::size_t n = 0;
+        for (const auto& r : requests)
+            n += r.body.find(APart) != std::string::npos;
+        return n;
+    }
     bool Asked(const std::string& APart) {
         return testkit::waitFor([&] {
             QApplication::processEvents();
@@ -134,6 +144,44 @@ TEST_F(IIPagesLiveTest, TheNewsSheetsSubscriptionFollowsRollingAndAutoRefresh) {
 TEST_F(IIPagesLiveTest, TheTopNewsFirstPullAsksForNewsOfTheLastEightHoursMostReadFirst) {
     manager->DoCommand("TOPBETA", "");
     EXPECT_TRUE(Asked("calltype=C#&name=topnews&param=period:5;kind:1;order:desc&pagesize="));
+    // Page Up on page 1 asks for nothing.
+    auto* top = static_cast<TfrmIITopNews*>(manager->MainForm()->MainFrame().SheetManager().GetNormalSheet(0));
+    ASSERT_TRUE(top);
+    const std::size_t before = Count("name=topnews");
+    top->btnPageUpClick();
+    EXPECT_FALSE(testkit::waitFor(
+        [&] {
+            QApplication::processEvents();
+            return Count("name=topnews") > before;
+        },
+        500ms));
+}
+
+TEST_F(IIPagesLiveTest, TheSideBarSwitchedOnTwiceQueriesOnce) {
+    manager->DoCommand("NEWSBETA", "");
+    TfrmIIBaseSheet* sheet = manager->MainForm()->MainFrame().SheetManager().GetNormalSheet(0);
+    ASSERT_TRUE(sheet);
+    TfrmIISideBar* bar = sheet->SideBar();
+    bar->SetAutoRefresh(false);
+    // The market tab's grid asks "section:market".
+    ASSERT_TRUE(Asked("param=section:market&pagesize="));
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !bar->BarList()[0].second->GridList()[1].second->IIGrid().Model().InfoList().empty();
+    }));
+    const std::size_t before = Count("param=section:market&");
+    bar->SetAutoRefresh(true);
+    bar->SetAutoRefresh(true);
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return Count("param=section:market&") == before + 1;
+    }));
+    EXPECT_FALSE(testkit::waitFor(
+        [&] {
+            QApplication::processEvents();
+            return Count("param=section:market&") > before + 1;
+        },
+        500ms));
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ TEST_F(IIPagesTest, TwoDockedSheetsShareTheWidthWithTheirSideBarsClosed) {
         GTEST_SKIP() << "the window system kept the focus in the floating window";
     }
     ASSERT_EQ(Sheets().Count(), 2);
+    // One docked and one floating: neither closes.
+    Sheets().Sheet(1)->actCloseExecute();
+    news->actCloseExecute();
+    QApplication::processEvents();
+    EXPECT_EQ(Sheets().Count(), 2);
     news->FloatingForm()->close();
     QApplication::processEvents();
     ASSERT_EQ(Sheets().NormalSheetCount(), 2);
@@ -204,6 +209,43 @@ TEST_F(IIPagesTest, TwoDockedSheetsShareTheWidthWithTheirSideBarsClosed) {
     Sheets().GetNormalSheet(0)->actCloseExecute();
     QApplication::processEvents();
     EXPECT_EQ(Sheets().NormalSheetCount(), 1);
+}
+
+TEST_F(IIPagesTest, OpeningOverAnActiveFloatingSheetFloatsTheNewOneInItsPlace) {
+    Open("NEWSBETA");
+    TfrmIIBaseSheet* news = Sheets().GetNormalSheet(0);
+    news->actFloatingExecute();
+    QWidget* form = news->FloatingForm();
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    news->InfoGridView()->setFocus();
+    QApplication::processEvents();
+    if (!news->Active())
+        GTEST_SKIP() << "the offscreen window system gave the floating window no focus";
+    const QRect place = form->geometry();
+    Open("TOPBETA");
+    ASSERT_EQ(Sheets().Count(), 1);
+    TfrmIIBaseSheet* top = Sheets().Sheet(0);
+    EXPECT_TRUE(dynamic_cast<TfrmIITopNews*>(top));
+    ASSERT_TRUE(top->FloatingForm());
+    EXPECT_EQ(top->FloatingForm()->geometry(), place);
+}
+
+TEST_F(IIPagesTest, ThreeBarsShareThreeHundredPixels) {
+    TZrIIConfigManager config;
+    config.LoadFromText(R"(<d><fields><field id="1" name="t" cid="2007" width="100"/></fields><subjects>
+      <subject type="S" fields="1"><bars>
+        <bar name="a" type="normal" fields="1"/><bar name="b" type="normal" fields="1"/>
+        <bar name="c" type="normal" fields="1"/>
+      </bars></subject></subjects></d>)");
+    ASSERT_TRUE(config.GetSubject("S"));
+    TfrmIISideBar bar(nullptr, manager->Env());
+    bar.resize(200, 300);
+    bar.LoadFromBarLst(config.GetSubject("S")->BarList);
+    ASSERT_EQ(bar.BarList().size(), 3u);
+    for (const auto& [name, b] : bar.BarList())
+        EXPECT_EQ(b->height(), 100) << name;
 }
 
 TEST_F(IIPagesTest, AParentWithoutAWindowGivesNoSheet) {
