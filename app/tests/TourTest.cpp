@@ -1520,13 +1520,18 @@ void Tour::InformationSheetSteps() {
         return l.starts_with("58201838 calltype=C#&name=topnews&param=period:5;kind:1;order:desc&pagesize=");
     })) << s.raw();
 
-    // Closing the floating window docks the news sheet back beside it.
-    const ScreenEntry* window = s.window("TfrmIIFloating");
-    ASSERT_TRUE(window) << s.raw();
-    display->Click(window->rect.centreX(), window->rect.top + window->rect.height() / 2);
-    rig.WaitForScreen(
-        [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TfrmIIFloating"); }, 20s);
-    display->Key(keys::F(4), keys::Alt);
+    // Closing the floating window docks the news sheet back beside it (the
+    // window manager closes the active window: on a loaded machine the click
+    // that activates it may come late, so it is tried again).
+    ASSERT_TRUE(s.window("TfrmIIFloating")) << s.raw();
+    for (int attempt = 0; attempt < 3 && s.window("TfrmIIFloating"); ++attempt) {
+        const ScreenEntry* window = s.window("TfrmIIFloating");
+        display->Click(window->rect.centreX(), window->rect.top + window->rect.height() / 2);
+        rig.WaitForScreen(
+            [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TfrmIIFloating"); }, 20s);
+        display->Key(keys::F(4), keys::Alt);
+        s = rig.WaitForScreen([](const Screen& s) { return !s.empty() && !s.window("TfrmIIFloating"); }, 15s);
+    }
     const auto sideBySide = [&](const Screen& s) {
         const ScreenEntry* news = SheetGrid(s, "TfrmIISheet");
         const ScreenEntry* top = SheetGrid(s, "TfrmIITopNews");

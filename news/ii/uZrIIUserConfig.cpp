@@ -153,6 +153,14 @@ TZrIIUserConfig::TZrIIUserConfig(std::filesystem::path AUserFolder, const TZrIIT
     if (!std::filesystem::exists(file, ec))
         file = FUserFolder / kUserConfigFile;
     if (const std::optional<std::string> bytes = platform::file::readFile(file, kUserConfigMaxBytes)) {
+        pugi::xml_document probe;
+        if (!core::loadXmlText(probe, *bytes)) {
+            // Saving replaces the file: the unreadable one is kept aside.
+            std::filesystem::create_directories(FileName().parent_path(), ec);
+            const std::filesystem::path aside = FileName().string() + ".unreadable";
+            std::filesystem::copy_file(file, aside, std::filesystem::copy_options::overwrite_existing, ec);
+            IILog().AddLog("FinanceUserConfig.xml unreadable: " + file.string() + ", kept as " + aside.string());
+        }
         LoadFromText(*bytes);
         FLoaded = true;
     }

@@ -70,7 +70,8 @@ public:
 
 class TZrIIUserConfig {
 public:
-    // Reads the file of the user's folder; ATree may be null.
+    // Reads the file of the user's folder; ATree may be null. An unreadable
+    // file gives no lists and is kept beside as "FinanceUserConfig.xml.unreadable".
     TZrIIUserConfig(std::filesystem::path AUserFolder, const TZrIITopicManager* ATree);
     // Saves; a failed save is logged.
     ~TZrIIUserConfig();

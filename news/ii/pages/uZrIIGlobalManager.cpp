@@ -332,6 +332,8 @@ void TZrIIGlobalManager::MakeInstanceManager() {
     TZrIIInstanceSettings settings;
     settings.EtcFolder = EtcFolder;
     settings.Cache = FEnv.Context ? FEnv.Context->GetCache() : Cache;
+    FCache = settings.Cache;
+    FEnv.Cache = FCache.get();
     settings.Main = FMain->handle();
     FManager = std::make_unique<TZrIIInstanceManager>(std::move(settings));
     FEnv.Manager = FManager.get();

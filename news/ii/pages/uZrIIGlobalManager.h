@@ -118,6 +118,7 @@ private:
     TZrIIPagesEnv FEnv;
     bool FInited = false;
     std::unique_ptr<platform::MsgTarget> FMain;
+    ZrPtr<IZrCache> FCache;
     std::unique_ptr<TZrIIInstanceManager> FManager;
     std::unique_ptr<TfrmIIBrowserMgr> FBrowsers;
     std::unique_ptr<TZrIIFavoriteMgr> FFavorites;

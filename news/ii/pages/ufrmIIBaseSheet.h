@@ -18,6 +18,7 @@
 #include "news/ii/uZrIIType.h"
 #include "widgets/grid/F9DataGridView.h"
 
+class IZrCache;
 class IZrContext;
 class QAction;
 class QKeyEvent;
@@ -49,6 +50,8 @@ struct TZrIIPagesEnv {
     TfrmIIBrowserMgr* Browsers = nullptr;
     TZrIIFavoriteMgr* Favorites = nullptr;
     TZrIIUserConfig* UserConfig = nullptr;
+    // The securities looked up by code (the context's cache).
+    IZrCache* Cache = nullptr;
     // An edit of a page takes (true) or gives back (false) the keyboard:
     // the smart input and the master page's key capture go off and on.
     std::function<void(bool)> SetEditing;

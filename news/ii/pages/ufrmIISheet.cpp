@@ -305,8 +305,7 @@ void TfrmIISheet::btnTopicManageClick() {
 
 void TfrmIISheet::btnRptSearchClick() {
     tbrMain->setFocus();
-    TfrmIIReportAdvSearch dialog(this, FEnv.Context ? FEnv.Context->GetCache().get() : nullptr,
-                                 FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
+    TfrmIIReportAdvSearch dialog(this, FEnv.Cache, FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
     dialog.OnCodeKey = [this, &dialog](QLineEdit* AEdit, const QKeyEvent& AKey) {
         if (!FEnv.SmartInputAt)
             return false;
@@ -692,8 +691,7 @@ void TfrmIISheet::SetDateRange(TDateTime ABegin, TDateTime AEnd) {
 
 void TfrmIISheet::ProcessInputSecurityID(QLineEdit* AEdit) {
     const std::string code = platform::text::asciiUpper(platform::text::trim(std::string(AEdit->text().toStdString())));
-    const ZrPtr<IZrCache> cache = FEnv.Context ? FEnv.Context->GetCache() : nullptr;
-    const ZrPtr<IZrSecurity> security = cache ? cache->GetSecurity(code) : nullptr;
+    const ZrPtr<IZrSecurity> security = FEnv.Cache ? FEnv.Cache->GetSecurity(code) : nullptr;
     if (!security || !IINewsSheetAcceptsType(security->GetStockType())) {
         news::ui::FinaMessage(this, "无效的证券代码:[" + code + "]。", "", news::ui::TZrBoxKind::Error);
         AEdit->clear();

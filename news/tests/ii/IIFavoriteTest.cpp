@@ -228,5 +228,32 @@ TEST(IIUserConfig, SavedAsGb2312AtTheNewPlaceAndReadBack) {
     EXPECT_EQ(fresh.CreateListByRootTopic(nullptr), nullptr);
 }
 
+TEST(IIUserConfig, AnUnreadableFileIsKeptAsideAndAFailedSaveLeavesTheOldFile) {
+    testkit::TempDir dir;
+    dir.write("II/FinanceUserConfig.xml", "<config><userTopics>");
+    {
+        TZrIIUserConfig config(dir.path(), nullptr);
+        EXPECT_TRUE(config.UserTopicMgr.List.empty());
+    }
+    EXPECT_EQ(dir.read("II/FinanceUserConfig.xml.unreadable"), "<config><userTopics>");
+    TZrIIUserConfig config(dir.path(), nullptr);
+    config.SaveConfig();
+    const std::string old = dir.read("II/FinanceUserConfig.xml");
+    ASSERT_FALSE(old.empty());
+    TZrIIUserTopicList* list = config.UserTopicMgr.CreateUserTopicList("news");
+    for (int i = 0; i < 200; ++i) {
+        auto t = std::make_unique<TZrIIUserTopic>();
+        t->Name = std::string(60, 'n') + std::to_string(i);
+        t->AddIndicator(2003, std::string(60, 'v'));
+        list->Items.push_back(std::move(t));
+    }
+    {
+        platform::file::test::FileSizeLimit limit(old.size() + 100);
+        EXPECT_THROW(config.SaveConfig(), std::system_error);
+    }
+    EXPECT_EQ(dir.read("II/FinanceUserConfig.xml"), old);
+    list->Items.clear();
+}
+
 }  // namespace
 }  // namespace news::ii

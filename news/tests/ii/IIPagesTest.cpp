@@ -508,6 +508,10 @@ struct IIAdvCache : TZrRefCounted, IZrCache {
             return ZrPtr<IZrSecurity>(new IIAdvSecurity(AKey, "A"));
         if (AKey == "019547")
             return ZrPtr<IZrSecurity>(new IIAdvSecurity(AKey, "Z"));
+        if (AKey == "510050")
+            return ZrPtr<IZrSecurity>(new IIAdvSecurity(AKey, "J"));
+        if (AKey == "580001")
+            return ZrPtr<IZrSecurity>(new IIAdvSecurity(AKey, "QZ"));
         return nullptr;
     }
     ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
@@ -571,13 +575,19 @@ TEST_F(IIPagesTest, TheAdvancedSearchTakesTwentyFiveSecuritiesOfItsKind) {
     EXPECT_EQ(IIAdvSearchCodes({"600000[a]", "000001[b]", ""}), "600000,000001");
 }
 
-TEST_F(IIPagesTest, ACodeOfAnotherKindEmptiesTheNewsSheetsEdit) {
+TEST_F(IIPagesTest, AFundCodeFiltersTheNewsSheetAndAWarrantIsRefused) {
+    manager->Cache = ZrPtr<IZrCache>(new IIAdvCache);
     Open("ANMTBETA");
     auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
     EXPECT_TRUE(sheet->pnl3->isVisibleTo(sheet));  // the code bar of announcements
-    sheet->edt1->setText("019547");
-    sheet->ProcessInputSecurityID(sheet->edt1);  // no cache here: no such security
-    EXPECT_EQ(messages.back(), "无效的证券代码:[019547]。");
+    sheet->edt1->setText("510050 ");
+    sheet->ProcessInputSecurityID(sheet->edt1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(sheet->InfoGrid().Model().GetConditionValue(2002), "510050");
+    sheet->edt1->setText("580001");
+    sheet->ProcessInputSecurityID(sheet->edt1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "无效的证券代码:[580001]。");
     EXPECT_TRUE(sheet->edt1->text().isEmpty());
 }
 
