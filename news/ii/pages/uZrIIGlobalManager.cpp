@@ -216,15 +216,15 @@ void TfrmIIMainFrame::UpdateColor() { FSheetManager->UpdateAllSheetColor(); }
 
 // --- TfrmIIGlobalMainPage --------------------------------------------------
 
-TfrmIIGlobalMainPage::TfrmIIGlobalMainPage(QWidget* AParent, TZrIIPagesEnv& AEnv)
-    : widgets::TfrmChildPageBase(AParent), FEnv(AEnv) {
+TfrmIIGlobalMainPage::TfrmIIGlobalMainPage(QWidget* AParent, std::shared_ptr<TZrIIPagesEnv> AEnv)
+    : widgets::TfrmChildPageBase(AParent), FEnvHold(std::move(AEnv)), FEnv(*FEnvHold) {
     setObjectName("frmIIGlobalMainPage");
     setWindowTitle("frmIIGlobalMainPage");
     for (std::size_t i = 0; i < FItems.size(); ++i)
         FItems[i] = IIPageToolItem(IIPageToolOrder[i]);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FMainFrame = new TfrmIIMainFrame(this, AEnv);
+    FMainFrame = new TfrmIIMainFrame(this, FEnv);
     layout->addWidget(FMainFrame);
     FMainFrame->Init();
 }
@@ -311,8 +311,22 @@ TZrIIGlobalManager::TZrIIGlobalManager() {
 }
 
 TZrIIGlobalManager::~TZrIIGlobalManager() {
-    // The page's sheets leave the receiver first, then the singletons go.
-    delete FMainForm.data();
+    // The page's sheets leave the receiver first; what the page (freed by
+    // its master page later) still reaches is let go; then the singletons.
+    if (FMainForm)
+        FMainForm->MainFrame().SheetManager().ClearSheetLst();
+    FEnv.SetEditing = nullptr;
+    FEnv.Audit = nullptr;
+    FEnv.SmartInputAt = nullptr;
+    FEnv.Manager = nullptr;
+    FEnv.Browsers = nullptr;
+    FEnv.Favorites = nullptr;
+    FEnv.UserConfig = nullptr;
+    FEnv.Cache = nullptr;
+    FEnv.Context = nullptr;
+    // A page without a master page (tests) goes with the manager.
+    if (FMainForm && !FMainForm->parentWidget())
+        delete FMainForm.data();
     FBrowsers.reset();
     FUserConfig.reset();
     FFavorites.reset();
@@ -359,7 +373,7 @@ void TZrIIGlobalManager::DoCommand(const std::string& ACommand, const std::strin
     if (!FMainForm) {
         MakeInstanceManager();
         auto* host = FEnv.Context ? reinterpret_cast<QWidget*>(FEnv.Context->GetMasterPageHandle()) : nullptr;
-        FMainForm = new TfrmIIGlobalMainPage(host, FEnv);
+        FMainForm = new TfrmIIGlobalMainPage(host, FEnvHold);
         widgets::PlaceInMasterPage(FMainForm, host);
     }
     if (FEnv.Context)

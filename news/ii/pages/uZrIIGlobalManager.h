@@ -67,7 +67,9 @@ private:
 
 class TfrmIIGlobalMainPage : public widgets::TfrmChildPageBase {
 public:
-    TfrmIIGlobalMainPage(QWidget* AParent, TZrIIPagesEnv& AEnv);
+    // The page keeps the shared frames' state alive: the master page may free
+    // it after the manager has gone.
+    TfrmIIGlobalMainPage(QWidget* AParent, std::shared_ptr<TZrIIPagesEnv> AEnv);
     ~TfrmIIGlobalMainPage() override;
 
     std::int32_t GetToolButtonCount() override { return 15; }
@@ -84,6 +86,7 @@ protected:
 private:
     void SetToolbarState(bool AOn);
 
+    std::shared_ptr<TZrIIPagesEnv> FEnvHold;
     TZrIIPagesEnv& FEnv;
     TfrmIIMainFrame* FMainFrame;
     std::array<TMbToolItem, 15> FItems;
@@ -115,7 +118,8 @@ public:
 private:
     void MakeInstanceManager();
 
-    TZrIIPagesEnv FEnv;
+    std::shared_ptr<TZrIIPagesEnv> FEnvHold = std::make_shared<TZrIIPagesEnv>();
+    TZrIIPagesEnv& FEnv = *FEnvHold;
     bool FInited = false;
     std::unique_ptr<platform::MsgTarget> FMain;
     ZrPtr<IZrCache> FCache;
@@ -123,7 +127,8 @@ private:
     std::unique_ptr<TfrmIIBrowserMgr> FBrowsers;
     std::unique_ptr<TZrIIFavoriteMgr> FFavorites;
     std::unique_ptr<TZrIIUserConfig> FUserConfig;
-    // Guarded: the master page may free the page first when the program ends.
+    // The master page owns the page (Qt frees it with its window); guarded,
+    // as it may go first when the program ends.
     QPointer<TfrmIIGlobalMainPage> FMainForm;
 };
 
