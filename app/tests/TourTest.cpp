@@ -146,6 +146,10 @@ protected:
     // The information page: NEWSBETA opens its rolling grid, pulled, then a
     // pushed item on top (defined below the walk).
     void InformationPageSteps();
+    // The information page's sheets: the news sheet with its side bar, the
+    // top news docked beside it (the news sheet floated away and docked
+    // back), a pushed row on top.
+    void InformationSheetSteps();
     void ShortTermAlerts();
     void PriceAlerts();
     void Pad();
@@ -1065,6 +1069,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InstitutionRatings();
     ReportLayoutSteps();
     ReportLayoutChartSteps();
+    InformationSheetSteps();
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -1159,12 +1164,26 @@ std::vector<std::string> IIRequests(const apptest::Rig& ARig) {
     return lines;
 }
 
+// The grid of an information sheet (its side bar's grids aside).
+const ScreenEntry* SheetGrid(const Screen& AScreen, std::string_view ASheet) {
+    for (const ScreenEntry* w : AScreen.all("widget", "TZrIIGridView")) {
+        bool inSheet = false, inSideBar = false;
+        for (int p = w->parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent) {
+            inSideBar = inSideBar || AScreen.entries()[std::size_t(p)].cls.ends_with("TfrmIISideBar");
+            inSheet = inSheet || AScreen.entries()[std::size_t(p)].cls.ends_with(ASheet);
+        }
+        if (inSheet && !inSideBar)
+            return w;
+    }
+    return nullptr;
+}
+
 void Tour::InformationPageSteps() {
     // The page's grid paints its header ("标题", "时间", "来源"), then each
     // row's title, time and site: the titles, top to bottom.
     const auto titles = [](const Screen& s) {
         std::vector<std::string> out;
-        const ScreenEntry* grid = WidgetIn(s, "TZrF9DataGridView", "TfrmIIPlainPage");
+        const ScreenEntry* grid = SheetGrid(s, "TfrmIISheet");
         if (!grid)
             return out;
         const std::vector<std::string> texts = s.texts(*grid);
@@ -1177,7 +1196,7 @@ void Tour::InformationPageSteps() {
     Screen s = Step("ii-page", [&](const Screen& s) { return titles(s).size() >= 5; });
     std::vector<std::string> requests = IIRequests(rig);
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& l) {
-        return l.starts_with("58301771 calltype=C#&name=livenews&param=section:market&pagesize=");
+        return l.starts_with("58301771 calltype=C#&name=livenews&param=section:macro,market&pagesize=");
     })) << s.raw();
 
     // The stand-in publishes every few seconds; an item of the page's
@@ -1196,7 +1215,7 @@ void Tour::InformationPageSteps() {
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& l) {
         return l.starts_with("publish ") && !l.ends_with("subscriptions=0");
     }));
-    const ScreenEntry* grid = WidgetIn(s, "TZrF9DataGridView", "TfrmIIPlainPage");
+    const ScreenEntry* grid = SheetGrid(s, "TfrmIISheet");
     ASSERT_TRUE(grid) << s.raw();
     // The header and the top row; a row fades one step a second, so the
     // picture may have caught it a step or more on.
@@ -1749,6 +1768,114 @@ void Tour::WalkTheChartDialogs() {
     });
     display->Screenshot(pictures / "kovra-graph-dialogs.png");
     EXPECT_EQ(iniFiles(), before);
+}
+
+// The rows of a sheet's grid: the titles after the header's last caption.
+std::vector<std::string> SheetTitles(const Screen& AScreen, std::string_view ASheet, const std::string& ALastHeader,
+                                     std::size_t AColumns) {
+    std::vector<std::string> out;
+    const ScreenEntry* grid = SheetGrid(AScreen, ASheet);
+    if (!grid || grid->rect.width() <= 0)
+        return out;
+    const std::vector<std::string> texts = AScreen.texts(*grid);
+    const auto header = std::find(texts.begin(), texts.end(), ALastHeader);
+    for (auto t = header == texts.end() ? texts.end() : header + 1; t < texts.end(); t += AColumns)
+        out.push_back(*t);
+    return out;
+}
+
+// A tool button of that caption inside a widget of a class.
+const ScreenEntry* ToolButtonIn(const Screen& AScreen, std::string_view AWidget, const std::string& ACaption) {
+    for (const ScreenEntry* b : AScreen.all("widget", "QToolButton"))
+        if (b->text == ACaption && b->rect.width() > 0)
+            for (int p = b->parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent)
+                if (AScreen.entries()[std::size_t(p)].cls.ends_with(AWidget))
+                    return b;
+    return nullptr;
+}
+
+void Tour::InformationSheetSteps() {
+    const auto newsRows = [](const Screen& s) { return SheetTitles(s, "TfrmIISheet", "来源", 3); };
+    // The top news' columns: title, time and a repeat flag painted as a mark.
+    const auto topRows = [](const Screen& s) { return SheetTitles(s, "TfrmIITopNews", "重复", 2); };
+    const auto sideBarRows = [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrIIGridView", "TfrmIISideBar");
+        return grid && grid->rect.width() > 0 ? s.texts(*grid).size() : std::size_t(0);
+    };
+    Command("newsbeta", "财经新闻");
+    Screen s = Step("ii-sheet-news", [&](const Screen& s) { return newsRows(s).size() >= 5 && sideBarRows(s) >= 3; });
+    const ScreenEntry* floating = ToolButtonIn(s, "TfrmIISheet", "弹出组屏");
+    ASSERT_TRUE(floating) << s.raw();
+    display->Click(floating->rect.centreX(), floating->rect.centreY());
+    s = Step("ii-sheet-floating", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmIIFloating");
+        return w && w->rect.width() == 400;
+    });
+
+    // The floating sheet does not hold the master page's focus: the top
+    // news is added, docked.
+    Command("topbeta", "热门资讯");
+    s = Step("ii-sheet-top", [&](const Screen& s) { return topRows(s).size() >= 5 && s.window("TfrmIIFloating"); });
+    const std::vector<std::string> requests = IIRequests(rig);
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& l) {
+        return l.starts_with("58201838 calltype=C#&name=topnews&param=period:5;kind:1;order:desc&pagesize=");
+    })) << s.raw();
+
+    // Closing the floating window docks the news sheet back beside it (the
+    // window manager closes the active window: on a loaded machine the click
+    // that activates it may come late, so it is tried again).
+    ASSERT_TRUE(s.window("TfrmIIFloating")) << s.raw();
+    for (int attempt = 0; attempt < 3 && s.window("TfrmIIFloating"); ++attempt) {
+        const ScreenEntry* window = s.window("TfrmIIFloating");
+        display->Click(window->rect.centreX(), window->rect.top + window->rect.height() / 2);
+        rig.WaitForScreen(
+            [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TfrmIIFloating"); }, 20s);
+        display->Key(keys::F(4), keys::Alt);
+        s = rig.WaitForScreen([](const Screen& s) { return !s.empty() && !s.window("TfrmIIFloating"); }, 15s);
+    }
+    const auto sideBySide = [&](const Screen& s) {
+        const ScreenEntry* news = SheetGrid(s, "TfrmIISheet");
+        const ScreenEntry* top = SheetGrid(s, "TfrmIITopNews");
+        return !s.window("TfrmIIFloating") && news && top && news->rect.width() > 100 && top->rect.width() > 100 &&
+               (news->rect.right <= top->rect.left || top->rect.right <= news->rect.left);
+    };
+    s = Step("ii-sheet-docked", [&](const Screen& s) { return sideBySide(s) && newsRows(s).size() >= 5; });
+
+    // A publish reaches the docked news sheet: a pushed row on top.
+    const std::vector<std::string> before = newsRows(s);
+    s = Step(
+        "ii-sheet-pushed",
+        [&](const Screen& s) {
+            const std::vector<std::string> now = newsRows(s);
+            return sideBySide(s) && !now.empty() && now.front().starts_with("快讯 ") && !before.empty() &&
+                   now.front() != before.front() && topRows(s).size() >= 5;
+        },
+        60s);
+    const auto picture = testkit::binDir().parent_path() / "tarsk-ii-page.png";
+    display->Screenshot(picture);
+    const std::vector<std::string> after = IIRequests(rig);
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const std::string& l) {
+        return l.starts_with("publish ") && !l.ends_with("subscriptions=0");
+    }));
+    // Both grids show rows in the grid's font colour; the news sheet's top
+    // row fades from the first pushed colour.
+    const QImage image(QString::fromStdString(picture.string()));
+    const auto rgb = [](std::uint32_t ABgr) { return ((ABgr & 0xFF) << 16) | (ABgr & 0xFF00) | ((ABgr >> 16) & 0xFF); };
+    const int row = news::ii::IIGridTheme.FDefaultRowHeight + 2;
+    for (std::string_view sheet : {std::string_view("TfrmIISheet"), std::string_view("TfrmIITopNews")}) {
+        const ScreenEntry* grid = SheetGrid(s, sheet);
+        ASSERT_TRUE(grid) << s.raw();
+        apptest::ScreenRect rows = grid->rect;
+        rows.top += row;
+        EXPECT_GT(ColourShare(image, rows, rgb(news::ii::IIGridTheme.FFontColor)), 0.0) << sheet;
+    }
+    apptest::ScreenRect top = SheetGrid(s, "TfrmIISheet")->rect;
+    top.bottom = std::min(top.bottom, top.top + 2 * row + 4);
+    double rolling = 0;
+    for (std::uint32_t c : {news::ii::IIGridTheme.FRolling1, news::ii::IIGridTheme.FRolling2,
+                            news::ii::IIGridTheme.FRolling3, news::ii::IIGridTheme.FRolling4})
+        rolling += ColourShare(image, top, rgb(c));
+    EXPECT_GT(rolling, 0.0) << "no fading colour in the news sheet's top row of " << picture;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/IContext.h"
 #include "news/ZrURLManager.h"
-#include "news/ii/ui/uZrIIPlainPage.h"
+#include "news/ii/pages/uZrIIGlobalManager.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
 #include "news/ui/uZrFeedCommands.h"
@@ -47,10 +47,11 @@ ZrPtr<TZrNewsAddIn_News>& Instance() {
     return addIn;
 }
 
-// The information pages of the running program, made by their first command.
-std::unique_ptr<ii::TZrIIPlainPages>& IIPages() {
-    static std::unique_ptr<ii::TZrIIPlainPages> pages;
-    return pages;
+// The information page's global manager, made by the first information
+// command and freed when the add-in ends.
+std::unique_ptr<ii::TZrIIGlobalManager>& IIGlobalManager() {
+    static std::unique_ptr<ii::TZrIIGlobalManager> manager;
+    return manager;
 }
 
 template <class Command, std::size_t N>
@@ -124,9 +125,10 @@ void CreateNewsAddIn() {
     SetIICommandHandler([](IZrContext* AContext, const std::string& ACommand) {
         if (!AContext)
             return;
-        if (!IIPages())
-            IIPages() = std::make_unique<ii::TZrIIPlainPages>(AContext->GetCache());
-        IIPages()->Execute(AContext, ACommand);
+        if (!IIGlobalManager())
+            IIGlobalManager() = std::make_unique<ii::TZrIIGlobalManager>();
+        IIGlobalManager()->Init(AContext);
+        IIGlobalManager()->DoCommand(ACommand, "");
     });
 }
 
@@ -134,7 +136,7 @@ void GetNewsAddInIntf(ZrPtr<IZrAddIn>& AAddIn) { AAddIn = ZrPtr<IZrAddIn>(Instan
 
 void FinalizeNewsAddIn() {
     SetIICommandHandler(nullptr);
-    IIPages().reset();
+    IIGlobalManager().reset();
     TZrFinaInfoManager::FreeInstance();
     FreeURLManager();
 }

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -63,6 +65,16 @@ TZrFinaUiHooks DesktopHooks() {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(AFile.string())));
     };
     h.OpenUrl = [](const std::string& AUrl) { return QDesktopServices::openUrl(QUrl(Q(AUrl))); };
+    h.InputBox = [](QWidget* AOwner, const std::string& ACaption, const std::string& APrompt,
+                    const std::string& ADefault) -> std::optional<std::string> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(AOwner, Q(ACaption), Q(APrompt), QLineEdit::Normal, Q(ADefault), &ok);
+        if (!ok)
+            return std::nullopt;
+        return text.toStdString();
+    };
+    h.ExecDialog = [](QDialog* ADialog) { return ADialog->exec(); };
     return h;
 }
 
@@ -83,6 +95,15 @@ void FinaMessage(QWidget* AOwner, const std::string& AText, const std::string& A
 bool FinaQuestion(QWidget* AOwner, const std::string& AText, const std::string& ACaption) {
     return FinaUiHooks().Question && FinaUiHooks().Question(AOwner, AText, ACaption);
 }
+
+std::optional<std::string> FinaInputBox(QWidget* AOwner, const std::string& ACaption, const std::string& APrompt,
+                                        const std::string& ADefault) {
+    if (!FinaUiHooks().InputBox)
+        return std::nullopt;
+    return FinaUiHooks().InputBox(AOwner, ACaption, APrompt, ADefault);
+}
+
+int FinaExecDialog(QDialog* ADialog) { return FinaUiHooks().ExecDialog ? FinaUiHooks().ExecDialog(ADialog) : 0; }
 
 bool FinaOpenDocument(const std::filesystem::path& AFile) {
     if (DocumentKindOfFile(AFile) == TZrDocumentKind::None) {

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 // What the information centre hands to the desktop: message boxes, the save
@@ -37,6 +39,12 @@ struct TZrFinaUiHooks {
     std::function<bool(const std::filesystem::path& AFile)> OpenFile;
     // Hands a checked http(s) address to the desktop's browser.
     std::function<bool(const std::string& AUrl)> OpenUrl;
+    // A line of text asked for (the default shown); nullopt when cancelled.
+    std::function<std::optional<std::string>(QWidget* AOwner, const std::string& ACaption, const std::string& APrompt,
+                                             const std::string& ADefault)>
+        InputBox;
+    // A modal dialog run to its end; its result (QDialog::Accepted or Rejected).
+    std::function<int(QDialog* ADialog)> ExecDialog;
 };
 
 // The process's hooks, the desktop's (QMessageBox, QFileDialog,
@@ -46,6 +54,9 @@ void ResetFinaUiHooks();
 
 void FinaMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind);
 bool FinaQuestion(QWidget* AOwner, const std::string& AText, const std::string& ACaption);
+std::optional<std::string> FinaInputBox(QWidget* AOwner, const std::string& ACaption, const std::string& APrompt,
+                                        const std::string& ADefault);
+int FinaExecDialog(QDialog* ADialog);
 // Opens the file only when its content is a document of an allowed kind;
 // false (and nothing opened) otherwise.
 bool FinaOpenDocument(const std::filesystem::path& AFile);

@@ -24,6 +24,7 @@ constexpr IISection kIISections[] = {
 constexpr const char* kIIIndustries[] = {"bank", "energy", "tech"};
 constexpr const char* kIISites[] = {"证券时报", "上海证券报", "财经日报", "市场快讯"};
 constexpr const char* kIIWords[] = {"回顾", "展望", "观察", "要点", "快评", "简析"};
+constexpr const char* kIICodes[] = {"600000", "600036", "000001", "000002", "510050", "019547"};
 
 uint64_t iiNextRandom(uint64_t& state) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -92,8 +93,24 @@ int iiNumber(const std::string& text, int fallback) {
     }
 }
 
-// Whether an item meets every "name:value1,value2" condition of a param.
-bool iiMatches(const IINewsItem& item, const std::string& param) {
+// The hours a top list's period reaches back.
+int iiPeriodHours(const std::string& period) {
+    if (period == "5")
+        return 8;
+    if (period == "1" || period == "6")
+        return 24;
+    if (period == "7")
+        return 72;
+    if (period == "2")
+        return 24 * 7;
+    if (period == "3")
+        return 24 * 31;
+    return 0;
+}
+
+// Whether an item meets every "name:value1,value2" condition of a param;
+// a period reaches back from `now`.
+bool iiMatches(const IINewsItem& item, const std::string& param, std::chrono::system_clock::time_point now) {
     for (const std::string& condition : iiSplit(param, ';')) {
         const auto colon = condition.find(':');
         if (colon == std::string::npos)
@@ -109,8 +126,28 @@ bool iiMatches(const IINewsItem& item, const std::string& param) {
             return false;
         if (name == "industry" && !any({item.industry}))
             return false;
+        if ((name == "title" || name == "fulltext") &&
+            std::none_of(values.begin(), values.end(),
+                         [&](const std::string& v) { return !v.empty() && item.title.find(v) != std::string::npos; }))
+            return false;
+        if (name == "zelmcode" && !any(item.codes))
+            return false;
+        if (name == "channel" && !any({item.kind == 2 ? "4" : "1"}))
+            return false;
+        if (name == "kind" && !any({std::to_string(item.kind)}))
+            return false;
+        if (name == "period" && !values.empty() && iiPeriodHours(values[0]) > 0 &&
+            item.date < iiServerTime(now - std::chrono::hours(iiPeriodHours(values[0]))))
+            return false;
     }
     return true;
+}
+
+// "yyyymmdd" to the first characters of an item date.
+std::string iiDayOf(const std::string& yyyymmdd) {
+    if (yyyymmdd.size() != 8)
+        return {};
+    return yyyymmdd.substr(0, 4) + "-" + yyyymmdd.substr(4, 2) + "-" + yyyymmdd.substr(6, 2);
 }
 
 std::string iiAnswerBody(const std::string& xml) { return std::string(4, '\0') + xml; }
@@ -134,6 +171,13 @@ IINewsService::IINewsService(NimraServer& server, uint64_t seed, std::chrono::sy
         item.title =
             std::string(s.name) + kIIWords[iiNextRandom(state_) % std::size(kIIWords)] + " " + std::to_string(500 - i);
         item.date = iiServerTime(now - std::chrono::minutes(7 * i));
+        // Every fifth item is an announcement about a security.
+        if (i % 5 == 4) {
+            item.kind = 2;
+            item.codes = {kIICodes[(i / 5) % std::size(kIICodes)]};
+            item.title = "公告 " + item.title;
+        }
+        item.reads = (i * 7919) % 1000;
         items_.push_back(std::move(item));
     }
     if (every.count() > 0)
@@ -169,6 +213,8 @@ std::string IINewsService::newsDocument(const std::vector<IINewsItem>& items) {
                iiEscape(i.site) + "</sitename>";
         for (const std::string& s : i.sections)
             xml += "<section>" + s + "</section>";
+        for (const std::string& c : i.codes)
+            xml += "<zelmcode>" + c + "</zelmcode>";
         xml += "<industry>" + i.industry + "</industry></i>";
     }
     return xml + "</result>";
@@ -199,11 +245,20 @@ std::optional<NimraReply> IINewsService::answer(const NimraRequest& request) {
                     found.push_back(i);
         return NimraReply{2, iiAnswerBody(newsDocument(found))};
     }
+    const std::string from = iiDayOf(f["begindate"]), to = iiDayOf(f["enddate"]);
+    const auto now = std::chrono::system_clock::now();
+    std::vector<const IINewsItem*> order;
+    for (const IINewsItem& i : items_)
+        if (iiMatches(i, param, now) && (from.empty() || i.date.substr(0, 10) >= from) &&
+            (to.empty() || i.date.substr(0, 10) <= to))
+            order.push_back(&i);
+    if (request.commandTag == kTopTag)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const IINewsItem* a, const IINewsItem* b) { return a->reads > b->reads; });
     std::vector<IINewsItem> page;
     int skip = (pageNo - 1) * pageSize;
-    for (const IINewsItem& i : items_) {
-        if (!iiMatches(i, param))
-            continue;
+    for (const IINewsItem* p : order) {
+        const IINewsItem& i = *p;
         if (skip > 0) {
             --skip;
             continue;

@@ -20,12 +20,19 @@
 // from its own small encoders (4 bytes, then the XML document), never from
 // the terminal's code. Each request and each publish is a journal line:
 // "<tag in hex> <command>" and "publish <id> subscriptions=<n>".
+// Conditions it filters by: section (or q), industry, title and fulltext
+// (any keyword in the title), zelmcode, channel, kind, period (5: 8 hours,
+// 1 and 6: a day, 7: three days, 2: a week, 3: a month), begindate and
+// enddate; top lists come most read first.
 namespace testkit::standin {
 
 struct IINewsItem {
     std::string id, title, date;        // date: "yyyy-mm-dd hh:nn:ss", servers' clock
     std::vector<std::string> sections;  // the section and its parent
     std::string industry, site;
+    int kind = 1;                    // 1 news, 2 announcement (channel "4")
+    std::vector<std::string> codes;  // the securities an announcement is about
+    int reads = 0;                   // how often it was read: the top lists' order
 };
 
 class IINewsService {

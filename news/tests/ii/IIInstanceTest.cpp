@@ -21,9 +21,21 @@ TEST(IIInstance, ShippedConfigurationAndTree) {
          {"NEWSBETA", "NEWSLETTER", "ANMTBETA", "LAWSBETA", "SNEWSBETA", "ICOLLECTNEWS", "TOPBETA", "THEMES"})
         EXPECT_NE(c.GetSubject(type), nullptr) << type;
     EXPECT_EQ(c.GetDefaultSubject(), c.GetSubject("NEWSBETA"));
-    EXPECT_EQ(c.GetSubject("NEWSBETA")->BarList.size(), 1u);
+    // The news bar and the hot bar with its combo box.
+    ASSERT_EQ(c.GetSubject("NEWSBETA")->BarList.size(), 2u);
+    EXPECT_EQ(c.GetSubject("NEWSBETA")->BarList[1].second->ComponentLst.size(), 1u);
     EXPECT_EQ(c.GetSubject("TOPBETA")->DownloadType, dltTop);
     EXPECT_EQ(c.CommandList.size(), 8u);
+    // Each news command names a topic of the tree with its buttons' topics.
+    for (const TZrIICommandInfo& command : c.CommandList) {
+        if (command.FCommand == "ICOLLECTNEWS" || command.FCommand == "TOPBETA")
+            continue;
+        const TZrIITopic* topic = m.Topics().FindTopicByID(command.FID);
+        ASSERT_NE(topic, nullptr) << command.FCommand;
+        ASSERT_NE(topic->TopicAt(0), nullptr) << command.FCommand;
+        EXPECT_GT(topic->TopicAt(0)->Count(), 0) << command.FCommand;
+        EXPECT_NE(c.GetSubject(command.FDisplayType), nullptr) << command.FCommand;
+    }
     TZrIITopic* main = m.Topics().FindTopicByID("M_SH_MAIN");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->TType, "market");

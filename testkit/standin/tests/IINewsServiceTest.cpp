@@ -73,5 +73,36 @@ TEST_F(IINewsServiceTest, ListsPagesDetailsTopAndThemes) {
     EXPECT_EQ(lines[5], "publish IIP1 subscriptions=0");
 }
 
+TEST_F(IINewsServiceTest, FiltersByPeriodKindKeywordDateAndSecurity) {
+    const auto ids = [&](uint32_t tag, const std::string& param) {
+        const std::string doc = Document(tag, "calltype=C#&name=x&param=" + param + "&pagesize=200");
+        return Count(doc, tag == IINewsService::kTopTag ? "<statcode>" : "<i>");
+    };
+    // One item every 7 minutes: 8 hours hold 69 of them, a day more; every
+    // fifth is an announcement.
+    const int eightHours = ids(IINewsService::kTopTag, "period:5;kind:1;order:desc");
+    const int day = ids(IINewsService::kTopTag, "period:1;kind:1;order:desc");
+    const int announcements = ids(IINewsService::kTopTag, "period:5;kind:2;order:desc");
+    EXPECT_GT(eightHours, 40);
+    EXPECT_LT(eightHours, day);
+    EXPECT_GT(announcements, 0);
+    EXPECT_EQ(announcements + eightHours, ids(IINewsService::kTopTag, "period:5;order:desc"));
+    // Top lists come most read first.
+    const std::string top =
+        Document(IINewsService::kTopTag, "calltype=C#&name=topnews&param=period:3;order:desc&pagesize=2");
+    EXPECT_NE(top.find("<statcode>II100"), std::string::npos);
+
+    EXPECT_EQ(ids(IINewsService::kNewsTag, "title:公告"), 100);
+    EXPECT_EQ(ids(IINewsService::kNewsTag, "channel:4"), 100);
+    EXPECT_EQ(ids(IINewsService::kNewsTag, "zelmcode:600000,600036"), 34);
+    EXPECT_EQ(ids(IINewsService::kNewsTag, "title:no such words"), 0);
+    // A date range far back holds nothing; none at all holds everything.
+    EXPECT_EQ(
+        Count(Document(IINewsService::kNewsTag,
+                       "calltype=C#&name=x&param=section:market&pagesize=200&begindate=19900101&enddate=19900102"),
+              "<i>"),
+        0);
+}
+
 }  // namespace
 }  // namespace testkit::standin
