@@ -180,6 +180,9 @@ protected:
     }
     // The economic database's chart of the loaded series and its tools.
     void WalkTheEconomicChart();
+    // A Hong Kong share's deal tabs: 经纪队列 lists the brokers queuing at
+    // each price level of both sides by their short names.
+    void HongKongBrokers();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1044,6 +1047,10 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationPageSteps();
     ShortTermAlerts();
     PriceAlerts();
+    // Before the pad: a code typed while its component windows float closes
+    // one of them, which ends the program (a known fault of the pad's
+    // windows, seen again when the program ends).
+    HongKongBrokers();
     Pad();
     InstitutionRatings();
     ReportLayoutSteps();
@@ -1448,6 +1455,46 @@ void Tour::WalkTheEconomicChart() {
             return tree && tree->has("focus");
         });
     }
+}
+
+// 0005 in the smart input: the share's intraday chart (a page that takes no
+// code shows its K-line first; F5 turns it to the intraday chart); F2 and
+// the tab 经纪队列: level rows with their prices, each followed by the
+// brokers queued there, named from the shipped broker list.
+void Tour::HongKongBrokers() {
+    Command("0005", "汇丰控股");
+    Screen s = Step("hk-share", [](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s).rfind("0005.HK[", 0) == 0 || s.object("TGPKLine"));
+    });
+    if (!s.object("TGPMinute")) {
+        display->Key(keys::F(5));
+        s = Step("hk-intraday", [](const Screen& s) { return MinuteTitle(s).rfind("0005.HK[", 0) == 0; });
+    }
+    display->Key(keys::F(2));
+    s = Step("hk-deal-list", [](const Screen& s) {
+        const ScreenEntry* tabs = s.object("TAutoTabContainerExt");
+        return tabs && s.object("TGPDealReportList") && s.shows(*tabs, "经纪队列");
+    });
+    ClickDealTab(s, "经纪队列");
+    if (HasFatalFailure())
+        return;
+    static const std::set<std::string> names = {"岚山", "澄江", "沐海", "栖川", "青岑", "曜石", "鹭洲",
+                                                "松汀", "远帆", "禾丰", "星垣", "泓岸", "云栈", "朔风",
+                                                "映湖", "砚田", "澜亭", "柏溪", "峻岭", "晴川"};
+    s = Step("hk-brokers", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPHKBrokers");
+        if (!v || v->rect.width() <= 300)
+            return false;
+        const std::vector<std::string> t = s.texts(*v);
+        const auto named = std::count_if(t.begin(), t.end(), [](const std::string& x) { return names.count(x); });
+        return named >= 8 && PriceTexts(s, *v) >= 4 && s.shows(*v, "买入") && s.shows(*v, "卖出");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "hk-brokers.png");
+    display->Key(keys::F(2));
+    Step("hk-deal-list-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPHKBrokers"); });
+    // Back to the share the walk goes on with.
+    Command("600000", "浦发银行");
+    Step("hk-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
 }
 
 }  // namespace

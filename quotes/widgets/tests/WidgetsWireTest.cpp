@@ -25,6 +25,7 @@
 #include "quotedata/uZrGlobalRealTimeData.h"
 #include "quotedata/uZrHQDictionaryImpl.h"
 #include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQHKBrokerList.h"
 #include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
@@ -218,6 +219,13 @@ struct FixtureMarket {
         if (r->type != 21)
             return {q::message(r->type, q::packedUInt(0), id)};
         const bool share = r->code == kShare;
+        if (r->code == kHongKong && r->kind == 4) {
+            // Its broker queues: two brokers (one unknown) at the best ask;
+            // two at the best bid and one a level below.
+            const std::vector<q::HistoryColumn> brokers = {{57, 0, 0, {1001, 9999, 0, 0}},
+                                                           {58, 0, 0, {1001, 1002, 1, 2001}}};
+            return {q::message(21, q::historyBody(*r, 0, brokers), id)};
+        }
         switch (share || r->kind == 33 ? r->kind : 0) {
             case 3:
                 return {q::message(21, q::historyBody(*r, 5, q::tradeColumns(kDate, day.trades)), id)};
@@ -521,8 +529,9 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                 EXPECT_EQ(time->strText, r.time) << r.row;
                 EXPECT_EQ(price->strText, r.price) << r.row;
                 // Coloured against the previous close by the page's formats, not black.
-                if (std::string(r.price) != "市价")
+                if (std::string(r.price) != "市价") {
                     EXPECT_NE(price->crText, 0u) << r.row;
+                }
             }
             // Order sizes in lots by the page's formats: 200 shares, 2 lots.
             ASSERT_TRUE(orders->Report()->GetItem(0, 3));
@@ -582,6 +591,34 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                     signals->Report()->GetItem(r.row, 2)->strText, signals->Report()->GetItem(r.row, 3)->strText};
                 EXPECT_EQ(cells, (std::vector<std::string>{r.time, r.price, r.kind, r.position})) << r.row;
             }
+
+            // The Hong Kong security's day as its intraday chart asks it
+            // brings its broker queues: both sides, brokers named from the
+            // request service's list, an unknown seat by its number.
+            dir.write("install/etc/Go.Zelm/HKBrokersList.xml", R"(<gomsg><brokerList>
+  <brokerItem><code>B1</code><name>一号证券</name><shortname>一号</shortname>
+    <brokernum>1001</brokernum><brokernum>1002</brokernum></brokerItem>
+  <brokerItem><code>B2</code><name>二号证券</name><shortname>二号</shortname><brokernum>2001</brokernum></brokerItem>
+</brokerList></gomsg>)");
+            service->SetBrokerList(std::make_unique<quotedata::TZrHKBrokerList>(dir / "install/etc"));
+            service->Request_HisData(1, {}, 2024, 0, data[kHongKong].get(), net);
+            const auto column = [&](int col) {
+                std::vector<std::string> out;
+                for (int row = 0; row < brokers->Report()->Count(); ++row)
+                    if (const ::widgets::PGridItem cell = brokers->Report()->GetItem(row, col)) {
+                        const THKBrokersItem* level = brokers->LevelItem(row, col);
+                        out.push_back(level ? level->StrCaption : cell->strText);
+                    }
+                return out;
+            };
+            ASSERT_TRUE(testkit::waitFor([&] {
+                pump();
+                return column(0).size() == 5;
+            })) << brokers->Report()->Count();
+            EXPECT_EQ(column(0), (std::vector<std::string>{"买入", "一号", "一号", "-1s", "二号"}));
+            EXPECT_EQ(column(2), (std::vector<std::string>{"卖出", "一号", "9999", "", ""}));
+            // The broker rows in the price format's default colour, not black.
+            EXPECT_EQ(brokers->Report()->GetItem(1, 0)->crText, *scheme.colorSlot("HQC_PRICESAME"));
 
             // The picture of the tick list, the distribution and the queue.
             frame->InvalidateRect(frame->ClientRect(), true);
