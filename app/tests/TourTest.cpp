@@ -183,6 +183,8 @@ protected:
     // A Hong Kong share's deal tabs: 经纪队列 lists the brokers queuing at
     // each price level of both sides by their short names.
     void HongKongBrokers();
+    // A future found by its code with its market's suffix ("IC00.CFE").
+    void FutureByItsCode();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1051,6 +1053,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // one of them, which ends the program (a known fault of the pad's
     // windows, seen again when the program ends).
     HongKongBrokers();
+    FutureByItsCode();
     Pad();
     InstitutionRatings();
     ReportLayoutSteps();
@@ -1495,6 +1498,21 @@ void Tour::HongKongBrokers() {
     // Back to the share the walk goes on with.
     Command("600000", "浦发银行");
     Step("hk-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+}
+
+// "ic00.cfe" in the smart input (which reads it upper-cased) finds the main
+// contract by its whole code; Enter shows its intraday chart (a futures
+// chart names no code in its information row and shows the short labels
+// " 价 " and " 均 ").
+void Tour::FutureByItsCode() {
+    Command("ic00.cfe", "中证500期指主力");
+    Step("future-intraday", [](const Screen& s) {
+        const ScreenEntry* chart = s.object("TGPMinute");
+        return !s.window("TfrmCommand") && chart && s.shows(*chart, " 价 ") && s.shows(*chart, " 均 ") &&
+               MinuteTitle(s).empty();
+    });
+    Command("600000", "浦发银行");
+    Step("future-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
 }
 
 }  // namespace
