@@ -185,6 +185,8 @@ protected:
     void HongKongBrokers();
     // A future found by its code with its market's suffix ("IC00.CFE").
     void FutureByItsCode();
+    // A right click on a list of the composite ranking: its menu.
+    void RankingMenu();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1054,6 +1056,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // windows, seen again when the program ends).
     HongKongBrokers();
     FutureByItsCode();
+    RankingMenu();
     Pad();
     InstitutionRatings();
     ReportLayoutSteps();
@@ -1513,6 +1516,40 @@ void Tour::FutureByItsCode() {
     });
     Command("600000", "浦发银行");
     Step("future-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+}
+
+// 80: the composite ranking; a right click on a row of its risers opens the
+// ranking's menu (the watch list's entries, the quotes, the history, the
+// deep and the company information of the chosen row's security).
+void Tour::RankingMenu() {
+    Command("80", "综合排名");
+    Screen s =
+        Step("ranking-again", [](const Screen& s) { return s.object("TGPTop8Container") && RankingShowsRows(s); });
+    std::map<std::string, std::vector<RankingRow>> lists = RankingLists(s);
+    ASSERT_EQ(lists["涨幅排名"].size(), 8u) << s.raw();
+    const RankingRow row = lists["涨幅排名"][0];
+    display->Click(row.rect.left + 60, row.rect.centreY(), 3);
+    Step("ranking-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        for (const char* entry : {"加入自选股", "从自选股中删除", "实时行情", "历史走势", "深度资料", "个股资料"})
+            if (std::find(items.begin(), items.end(), entry) == items.end())
+                return false;
+        return true;
+    });
+    display->Key(keys::Escape);
+    Step("ranking-menu-closed", [](const Screen& s) { return !s.window("QMenu") && s.object("TGPTop8Container"); });
+    // Back to the share the walk goes on with, in its intraday chart.
+    Command("600000", "浦发银行");
+    s = Step("ranking-left", [](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s) == "600000.SH[浦发银行]" || s.object("TGPKLine"));
+    });
+    if (!s.object("TGPMinute")) {
+        display->Key(keys::F(5));
+        Step("ranking-left-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    }
 }
 
 }  // namespace
