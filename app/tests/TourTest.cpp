@@ -187,6 +187,9 @@ protected:
     void FutureByItsCode();
     // A right click on a list of the composite ranking: its menu.
     void RankingMenu();
+    // Behind the deal list's tabs on 600000: the partial trades and the
+    // order queues of the best prices.
+    void PartialTradesAndQueues();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1057,6 +1060,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     HongKongBrokers();
     FutureByItsCode();
     RankingMenu();
+    PartialTradesAndQueues();
     Pad();
     InstitutionRatings();
     ReportLayoutSteps();
@@ -1550,6 +1554,35 @@ void Tour::RankingMenu() {
         display->Key(keys::F(5));
         Step("ranking-left-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
     }
+}
+
+void Tour::PartialTradesAndQueues() {
+    display->Key(keys::F(2));
+    Screen s = Step("f2-again", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPDealReportList");
+        return list && list->rect.width() > 300 && s.shows("分笔成交");
+    });
+    ClickDealTab(s, "分笔成交");
+    if (HasFatalFailure())
+        return;
+    s = Step("deal-tab-partial-trades", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPPartDealList");
+        return v && v->rect.width() > 300 && PriceTexts(s, *v) >= 5;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "partial-trades.png");
+    ClickDealTab(s, "委托队列");
+    if (HasFatalFailure())
+        return;
+    s = Step("deal-tab-order-queues", [](const Screen& s) {
+        const std::vector<const ScreenEntry*> queues = s.all("object", "TGPConsignQueue");
+        return queues.size() == 2 && std::all_of(queues.begin(), queues.end(), [&s](const ScreenEntry* q) {
+                   return q->rect.width() > 300 && s.texts(*q).size() >= 5;
+               });
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "order-queues.png");
+    ClickDealTab(s, "逐笔成交");
+    display->Key(keys::F(2));
+    Step("f2-again-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
 }
 
 }  // namespace

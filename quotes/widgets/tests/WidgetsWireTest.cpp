@@ -14,6 +14,7 @@
 #include "quotes/widgets/UGPF2DealReaport.h"
 #include "quotes/widgets/UGPHKBrokers.h"
 #include "quotes/widgets/UGPOrderInfo.h"
+#include "quotes/widgets/UGPPartDealList.h"
 #include "quotes/widgets/UGPSpecificDeal.h"
 #include "quotes/widgets/UGPTradeSignReport.h"
 
@@ -79,6 +80,7 @@ constexpr const char* kLayout = R"(<Root><Layout name="Std">
     <SPECIFICDEAL ID="15" Align="alLeft" Width="300" Visible="True" RequestHis="True"/>
     <ORDERINFO ID="16" Align="alLeft" Width="300" Visible="True" RequestHis="True"/>
     <HKBROKERS ID="17" Align="alLeft" Width="250" Visible="True" RequestHis="True"/>
+    <PARTDEALLIST ID="19" Align="alLeft" Width="250" Visible="True"/>
     <TRADESIGNREPORT ID="18" Align="alClient" Visible="True" RequestHis="True"/>
   </PAGE></Group>
 </Layout></Root>)";
@@ -426,8 +428,9 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
             auto* orders = dynamic_cast<TGPOrderInfo*>(frame->GetGraphicsByID(16));
             auto* brokers = dynamic_cast<TGPHKBrokers*>(frame->GetGraphicsByID(17));
             auto* signals = dynamic_cast<TGPTradeSignReport*>(frame->GetGraphicsByID(18));
-            ASSERT_TRUE(ticks && dist && queue && consign && specific && orders && brokers && signals);
-            net->widgets = {ticks, dist, queue, consign, specific, orders, brokers, signals};
+            auto* partial = dynamic_cast<TGPPartDealList*>(frame->GetGraphicsByID(19));
+            ASSERT_TRUE(ticks && dist && queue && consign && specific && orders && brokers && signals && partial);
+            net->widgets = {ticks, dist, queue, consign, specific, orders, brokers, signals, partial};
             for (::widgets::THQBaseWidget* w : net->widgets) {
                 const std::string code = w == brokers ? kHongKong : w == signals ? kFutures : kShare;
                 w->SetDataObject(data[code].get());
@@ -591,6 +594,15 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                     signals->Report()->GetItem(r.row, 2)->strText, signals->Report()->GetItem(r.row, 3)->strText};
                 EXPECT_EQ(cells, (std::vector<std::string>{r.time, r.price, r.kind, r.position})) << r.row;
             }
+
+            // The partial-trade list asks for nothing: it lists every
+            // per-order trade the detail's request brought, in their order.
+            ASSERT_TRUE(testkit::waitFor([&] {
+                pump();
+                return partial->Report()->Count() == 12;
+            })) << partial->Report()->Count();
+            EXPECT_EQ(partial->Report()->GetItem(0, 1)->strText, "10.49");
+            EXPECT_EQ(partial->Report()->GetItem(11, 1)->strText, "10.50");
 
             // The Hong Kong security's day as its intraday chart asks it
             // brings its broker queues: both sides, brokers named from the
