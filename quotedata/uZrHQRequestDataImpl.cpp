@@ -6,6 +6,7 @@
 
 #include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
+#include "quotedata/uZrHQHKBrokerList.h"
 #include "quotedata/uZrHQQuoteOBServer.h"
 
 namespace quotedata {
@@ -288,6 +289,11 @@ TZrHQRequestDataImpl::TZrHQRequestDataImpl(ITavro* ATavro, IGlobalRealTimeData* 
 
 void TZrHQRequestDataImpl::LEDThunk(void* AData, ITavro*, std::int32_t AStatus) {
     static_cast<TZrHQRequestDataImpl*>(AData)->OnLEDChanged(AStatus);
+}
+
+void TZrHQRequestDataImpl::SetBrokerList(std::unique_ptr<TZrHKBrokerList> AList) {
+    FThread.check();
+    FBrokerList = std::move(AList);
 }
 
 TZrHQRequestDataImpl::~TZrHQRequestDataImpl() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 namespace quotedata {
 
 class TZrHQQuoteOBServer;
+class TZrHKBrokerList;
 
 // A server of the session's list.
 struct TServerEntry {
@@ -107,6 +109,10 @@ public:
     // The marker file whose presence turns the request log on.
     void SetDebugMarker(std::filesystem::path APath) { FDebugMarker = std::move(APath); }
     void SetUserConfigPath(const std::string& Value) { FUserConfigPath = Value + "TavroPropertyConfig.txt"; }
+    // The Hong Kong broker list the broker widgets name brokers from; null
+    // until one is handed in.
+    void SetBrokerList(std::unique_ptr<TZrHKBrokerList> AList);
+    const TZrHKBrokerList* BrokerList() const { return FBrokerList.get(); }
 
 private:
     void HandleLogin();
@@ -130,6 +136,7 @@ private:
     bool FCreateTavroSelf = false;
     bool FLoggedNoTavro = false;
     std::filesystem::path FDebugMarker = "HQDEBUG";
+    std::unique_ptr<TZrHKBrokerList> FBrokerList;
     platform::ThreadAffinity FThread;
 };
 

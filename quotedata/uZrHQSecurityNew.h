@@ -144,6 +144,7 @@ public:
     std::int32_t GetMultiDataDate(std::int32_t nIndex);
 
     void SetHQRequestData(TZrHQRequestDataImpl* Value);
+    TZrHQRequestDataImpl* GetHQRequestData() const { return FHQRequestData.get(); }
     void SetHQSecurityManager(IZrHQSecurityManager* Value);
     void SetWorldClock(IZrWorldClock* Value);
     void SetTradeDate(TTradeDateProc Value) { FTradeDate = std::move(Value); }

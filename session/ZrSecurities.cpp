@@ -115,6 +115,9 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
         if (commands) {
             FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()),
                                                                      r.ZelmCode, r.StockType, AContext));
+            // What the smart input lists for the security (its entries show
+            // the description alone): the code and the name.
+            FCommands.back()->SetCommandDesc(r.ZelmCode + "  " + r.StockName);
             commands->RegisterCommand(FCommands.back().get());
         }
     }

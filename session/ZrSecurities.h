@@ -40,10 +40,12 @@ private:
 // One command per security, named by its code; the shell tells it from other
 // commands through IZrSecurityCommand and reads its stock type.
 // Ids are AIndex above kSecurityCommandIdBase: each distinct (the command
-// manager indexes by id), clear of the ids that need rights.
+// manager indexes by id), clear of the ids that need rights, and within
+// 30000 to 99999, where the smart input indexes a code that begins with a
+// letter ("IC00.CFE") by its name (up to 70000 securities).
 class TZrSecurityCommand : public TZrContextCommand, public IZrSecurityCommand {
 public:
-    static constexpr std::uint32_t kSecurityCommandIdBase = 100000000;
+    static constexpr std::uint32_t kSecurityCommandIdBase = 30000;
 
     TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, std::string AStockType, IZrContext* AContext)
         : TZrContextCommand(kSecurityCommandIdBase + AIndex, AZelmCode, "", AContext),

@@ -201,6 +201,16 @@ protected:
             return false;
         });
     }
+    // A Hong Kong share's deal tabs: 经纪队列 lists the brokers queuing at
+    // each price level of both sides by their short names.
+    void HongKongBrokers();
+    // A future found by its code with its market's suffix ("IC00.CFE").
+    void FutureByItsCode();
+    // A right click on a list of the composite ranking: its menu.
+    void RankingMenu();
+    // Behind the deal list's tabs on 600000: the partial trades and the
+    // order queues of the best prices.
+    void PartialTradesAndQueues();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1065,6 +1075,13 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationPageSteps();
     ShortTermAlerts();
     PriceAlerts();
+    // Before the pad: a code typed while its component windows float closes
+    // one of them, which ends the program (a known fault of the pad's
+    // windows, seen again when the program ends).
+    HongKongBrokers();
+    FutureByItsCode();
+    RankingMenu();
+    PartialTradesAndQueues();
     Pad();
     InstitutionRatings();
     ReportLayoutSteps();
@@ -1876,6 +1893,124 @@ void Tour::InformationSheetSteps() {
                             news::ii::IIGridTheme.FRolling3, news::ii::IIGridTheme.FRolling4})
         rolling += ColourShare(image, top, rgb(c));
     EXPECT_GT(rolling, 0.0) << "no fading colour in the news sheet's top row of " << picture;
+}
+
+// 0005 in the smart input: the share's intraday chart (a page that takes no
+// code shows its K-line first; F5 turns it to the intraday chart); F2 and
+// the tab 经纪队列: level rows with their prices, each followed by the
+// brokers queued there, named from the shipped broker list.
+void Tour::HongKongBrokers() {
+    Command("0005", "汇丰控股");
+    Screen s = Step("hk-share", [](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s).rfind("0005.HK[", 0) == 0 || s.object("TGPKLine"));
+    });
+    if (!s.object("TGPMinute")) {
+        display->Key(keys::F(5));
+        s = Step("hk-intraday", [](const Screen& s) { return MinuteTitle(s).rfind("0005.HK[", 0) == 0; });
+    }
+    display->Key(keys::F(2));
+    s = Step("hk-deal-list", [](const Screen& s) {
+        const ScreenEntry* tabs = s.object("TAutoTabContainerExt");
+        return tabs && s.object("TGPDealReportList") && s.shows(*tabs, "经纪队列");
+    });
+    ClickDealTab(s, "经纪队列");
+    if (HasFatalFailure())
+        return;
+    static const std::set<std::string> names = {"岚山", "澄江", "沐海", "栖川", "青岑", "曜石", "鹭洲",
+                                                "松汀", "远帆", "禾丰", "星垣", "泓岸", "云栈", "朔风",
+                                                "映湖", "砚田", "澜亭", "柏溪", "峻岭", "晴川"};
+    s = Step("hk-brokers", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPHKBrokers");
+        if (!v || v->rect.width() <= 300)
+            return false;
+        const std::vector<std::string> t = s.texts(*v);
+        const auto named = std::count_if(t.begin(), t.end(), [](const std::string& x) { return names.count(x); });
+        return named >= 8 && PriceTexts(s, *v) >= 4 && s.shows(*v, "买入") && s.shows(*v, "卖出");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "hk-brokers.png");
+    display->Key(keys::F(2));
+    Step("hk-deal-list-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPHKBrokers"); });
+    // Back to the share the walk goes on with.
+    Command("600000", "浦发银行");
+    Step("hk-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+}
+
+// "ic00.cfe" in the smart input (which reads it upper-cased) finds the main
+// contract by its whole code; Enter shows its intraday chart (a futures
+// chart names no code in its information row and shows the short labels
+// " 价 " and " 均 ").
+void Tour::FutureByItsCode() {
+    Command("ic00.cfe", "中证500期指主力");
+    Step("future-intraday", [](const Screen& s) {
+        const ScreenEntry* chart = s.object("TGPMinute");
+        return !s.window("TfrmCommand") && chart && s.shows(*chart, " 价 ") && s.shows(*chart, " 均 ") &&
+               MinuteTitle(s).empty();
+    });
+    Command("600000", "浦发银行");
+    Step("future-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+}
+
+// 80: the composite ranking; a right click on a row of its risers opens the
+// ranking's menu (the watch list's entries, the quotes, the history, the
+// deep and the company information of the chosen row's security).
+void Tour::RankingMenu() {
+    Command("80", "综合排名");
+    Screen s =
+        Step("ranking-again", [](const Screen& s) { return s.object("TGPTop8Container") && RankingShowsRows(s); });
+    std::map<std::string, std::vector<RankingRow>> lists = RankingLists(s);
+    ASSERT_EQ(lists["涨幅排名"].size(), 8u) << s.raw();
+    const RankingRow row = lists["涨幅排名"][0];
+    display->Click(row.rect.left + 60, row.rect.centreY(), 3);
+    Step("ranking-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        for (const char* entry : {"加入自选股", "从自选股中删除", "实时行情", "历史走势", "深度资料", "个股资料"})
+            if (std::find(items.begin(), items.end(), entry) == items.end())
+                return false;
+        return true;
+    });
+    display->Key(keys::Escape);
+    Step("ranking-menu-closed", [](const Screen& s) { return !s.window("QMenu") && s.object("TGPTop8Container"); });
+    // Back to the share the walk goes on with, in its intraday chart.
+    Command("600000", "浦发银行");
+    s = Step("ranking-left", [](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s) == "600000.SH[浦发银行]" || s.object("TGPKLine"));
+    });
+    if (!s.object("TGPMinute")) {
+        display->Key(keys::F(5));
+        Step("ranking-left-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    }
+}
+
+void Tour::PartialTradesAndQueues() {
+    display->Key(keys::F(2));
+    Screen s = Step("f2-again", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPDealReportList");
+        return list && list->rect.width() > 300 && s.shows("分笔成交");
+    });
+    ClickDealTab(s, "分笔成交");
+    if (HasFatalFailure())
+        return;
+    s = Step("deal-tab-partial-trades", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPPartDealList");
+        return v && v->rect.width() > 300 && PriceTexts(s, *v) >= 5;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "partial-trades.png");
+    ClickDealTab(s, "委托队列");
+    if (HasFatalFailure())
+        return;
+    s = Step("deal-tab-order-queues", [](const Screen& s) {
+        const std::vector<const ScreenEntry*> queues = s.all("object", "TGPConsignQueue");
+        return queues.size() == 2 && std::all_of(queues.begin(), queues.end(), [&s](const ScreenEntry* q) {
+                   return q->rect.width() > 300 && s.texts(*q).size() >= 5;
+               });
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "order-queues.png");
+    ClickDealTab(s, "逐笔成交");
+    display->Key(keys::F(2));
+    Step("f2-again-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
 }
 
 }  // namespace

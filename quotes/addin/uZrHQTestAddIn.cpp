@@ -28,6 +28,7 @@
 #include "quotedata/uAlertEventManager.h"
 #include "quotedata/uZrGlobalRealTimeData.h"
 #include "quotedata/uZrHQDictionaryImpl.h"
+#include "quotedata/uZrHQHKBrokerList.h"
 #include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotedata/uZrHQSecurityNew.h"
 #include "quotedata/uZrHQStockTypeMapImpl.h"
@@ -330,6 +331,10 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     ZrPtr<quotedata::TZrHQRequestDataImpl> request =
         zrMake<quotedata::TZrHQRequestDataImpl>(tavro.get(), store.get(), post);
     request->SetUserConfigPath(FUserConfigPath);
+    // The Hong Kong brokers by seat number, from the etc folder that holds
+    // the list (the user's copy first).
+    request->SetBrokerList(
+        std::make_unique<quotedata::TZrHKBrokerList>(etcPath("Go.Zelm/HKBrokersList.xml").parent_path().parent_path()));
     // Rankings and top-8 requests name their sectors' members from the cache.
     IZrContext* cacheOwner = FContext.get();
     request->CallBack()->SetCacheSource([cacheOwner] { return cacheOwner->GetCache(); });

@@ -14,6 +14,11 @@ namespace {
 // The forms of Prepare the widgets use: a plain item, or a row range.
 constexpr std::int32_t kWholeItem = -1;
 
+// The per-order trades come by record window (first and last record): their
+// plain form takes every record, as the partial-trade list reads them all.
+bool IsPerOrderTradeRow(std::int32_t id) { return id >= 235 && id <= 239; }
+constexpr std::int32_t kLastRecord = 0x7FFFFFFF;
+
 }  // namespace
 
 // ---- sources ---------------------------------------------------------------------
@@ -21,7 +26,7 @@ constexpr std::int32_t kWholeItem = -1;
 // The object keeps a pointer into the library's series for each id: after
 // a Prepare the series may have moved, so the pointer is taken again.
 void TSecuritySources::Prepare(std::int32_t id) {
-    m_sec.Prepare(id, 0, kWholeItem, {}, 0);
+    m_sec.Prepare(id, 0, IsPerOrderTradeRow(id) ? kLastRecord : kWholeItem, {}, 0);
     m_sec.GetCycleDataPtr(id, 0);
 }
 

@@ -1,6 +1,9 @@
 #include "quotes/widgets/UGPHKBrokers.h"
 
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotedata/uZrHQHKBrokerList.h"
+#include "quotedata/uZrHQRequestDataImpl.h"
+#include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/widgets/BrokerQueueSource.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
@@ -44,6 +47,30 @@ void TGPHKBrokers::SetPriceFormat(TNumberText text, std::function<std::uint32_t(
     m_formaterPrice = std::move(text);
     m_priceColor = std::move(color);
     m_priceDefault = defaultColor;
+    m_priceFormatGiven = true;
+}
+
+void TGPHKBrokers::BindSources() {
+    m_source = m_bound.Resolve(*this, m_source);
+    // The list and the formats of the running page: without them every
+    // broker row stayed empty and the prices black on black.
+    if (!FBrokerList)
+        if (auto* sec = dynamic_cast<quotedata::TZrHQNewSecurity*>(DataObject()))
+            if (quotedata::TZrHQRequestDataImpl* service = sec->GetHQRequestData())
+                FBrokerList = service->BrokerList();
+    if (m_priceFormatGiven)
+        return;
+    IDealFormats* f = m_bound.ResolveFormats(*this, nullptr);
+    const quotedata::TZrHQFormatItem* item = f ? FrameFormatsOf(*this)("NewPrice") : nullptr;
+    if (!f || !item) {
+        m_formaterPrice = {};
+        m_priceColor = {};
+        m_priceDefault = SchemeKeyColor(m_ColorMgr, "HQC_TEXT");
+        return;
+    }
+    m_formaterPrice = [f](double v) { return f->Price(v); };
+    m_priceColor = [f](double v) { return f->PriceColor(v); };
+    m_priceDefault = item->GetColor(0, 0, true);
 }
 
 void TGPHKBrokers::OnInitialize() {
@@ -151,7 +178,7 @@ void TGPHKBrokers::FillSide(bool bid) {
         m_levels.push_back(level);
         ::widgets::tagGridItem& title = nextCell();
         title.strText = level.StrValue;
-        title.crText = m_priceColor ? m_priceColor(price) : 0;
+        title.crText = m_priceColor ? m_priceColor(price) : m_priceDefault;
         title.dwTextAlign = 0;
         title.bOwnerDraw = true;
         title.crBkgnd = m_Title_BKGND;

@@ -56,10 +56,12 @@ public:
     void RepositionReport();
 
     void SetSource(IBrokerQueueSource* s) { m_source = s; }
-    // The shared broker list (not owned; null: none loaded).
+    // The shared broker list (not owned; null: the one of the data object's
+    // request service).
     void SetBrokerList(const quotedata::TZrHKBrokerList* l) { FBrokerList = l; }
     // Price text, its colour against the compare value and the format's
-    // default colour.
+    // default colour; without one, the page's price format of the
+    // security's market.
     void SetPriceFormat(TNumberText text, std::function<std::uint32_t(double)> color, std::uint32_t defaultColor);
 
     ::widgets::TGPReportControl* Report() const { return m_ctlReport; }
@@ -73,8 +75,9 @@ private:
     ::widgets::TGPReportControl* m_ctlReport = nullptr;
     ::widgets::TGPVertScrollBar* m_sbrVert = nullptr;
     IBrokerQueueSource* m_source = nullptr;
-    void BindSources() { m_source = m_bound.Resolve(*this, m_source); }
+    void BindSources();
     TSecuritySourceBinding m_bound;
+    bool m_priceFormatGiven = false;
     const quotedata::TZrHKBrokerList* FBrokerList = nullptr;
     TNumberText m_formaterPrice;
     std::function<std::uint32_t(double)> m_priceColor;

@@ -11,6 +11,9 @@
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/report/UGPReportFlash.h"
 
+#include "platform/gfx/ImageCanvas.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,14 @@ namespace {
 
 constexpr int kColumnCount = 5;
 constexpr std::uint32_t kAlignCentre = 37;
+
+// What the time column's "yyyy-mm-dd hh:MM" needs in the font, with a margin.
+int SignalTimeColumnWidth(const gfx::Font& AFont) {
+    gfx::Bitmap scratch(1, 1, 0);
+    gfx::ImageCanvas dc(scratch);
+    dc.setFont(AFont);
+    return dc.textExtent("0000-00-00 00:00").cx + 8;
+}
 
 double SignalDateTime(const TSingalDataItem& s) {
     return hqcalc::IntDateTimeToDateTime(static_cast<std::int32_t>(std::trunc(s.Date)),
@@ -86,9 +97,14 @@ void TGPTradeSignReport::RepositionReport() {
     const int n = m_ctlReport->ColumnCount();
     if (n == 0)
         return;
-    const int w = m_ctlReport->ControlRect().width() / n;
+    // Equal shares, except that the time column keeps the width its date and
+    // time need (an equal share cut them) and the others share the rest.
+    const int width = m_ctlReport->ControlRect().width();
+    const int share = width / n;
+    const int time = n > 1 ? std::max(share, std::min(width, SignalTimeColumnWidth(m_ctlReport->DefItemFont))) : share;
+    const int rest = n > 1 ? (width - time) / (n - 1) : 0;
     for (int id = 0; id < n; ++id)
-        m_ctlReport->GetColByID(id)->nWidth = w;
+        m_ctlReport->GetColByID(id)->nWidth = id == 0 ? time : rest;
     m_ctlReport->RecalcColumnsLeft();
 }
 

@@ -86,7 +86,15 @@ TEST_F(SecurityTest, LoginFillsTheCacheAndUnInitTakesItBack) {
     auto* sc = dynamic_cast<IZrSecurityCommand*>(c);
     ASSERT_TRUE(sc);
     EXPECT_EQ(sc->GetStockType(), "A");
+    // The smart input lists it by its code and name.
+    EXPECT_EQ(c->CommandDesc(), "600000.SH  浦发银行");
     EXPECT_NE(realCtx.commands.GetCommandByName("510050.SH")->CommandID(), c->CommandID());
+    // Their ids lie where the smart input indexes the name of a command that
+    // is no numeric code (a future's "IC00.CFE"): 30000 to 99999.
+    for (const char* code : {"600000.SH", "000001.SZ", "510050.SH", "688999.SH"}) {
+        const std::uint32_t id = realCtx.commands.GetCommandByName(code)->CommandID();
+        EXPECT_TRUE(id >= 30000 && id <= 99999) << code << " " << id;
+    }
 
     // The user's sectors through the cache's root, "我的自选股" among them.
     ZrPtr<IZrSector> root = cache->GetUserSectorRoot();

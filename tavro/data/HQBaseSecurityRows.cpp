@@ -110,10 +110,20 @@ bool CHQBaseSecurity::BrokerRow(int32_t seriesId, int32_t level, std::vector<dou
         return false;
     const bool bid = seriesId == 290 || seriesId == 294;
     auto store = Store();
+    if (!store)
+        return false;
+    const int32_t period = bid ? kBrokerBidPeriod : kBrokerAskPeriod;
+    const uint16_t field = bid ? 58 : 57;
     CStoreSeries s;
     const std::vector<double>* list = nullptr;
-    if (!store || !store->CopySeries({kBrokerKind, bid ? kBrokerBidPeriod : kBrokerAskPeriod}, s) ||
-        (list = s.Column(bid ? 58 : 57)) == nullptr)
+    // The side's pushed list; before the first push, the history answer's
+    // table, which holds both sides under the period the answer names.
+    if (store->CopySeries({kBrokerKind, period}, s))
+        list = s.Column(field);
+    for (const SeriesKey& k : store->SeriesKeys())
+        if (!list && k.kind == kBrokerKind && k.value != period && store->CopySeries(k, s))
+            list = s.Column(field);
+    if (!list)
         return false;
     const std::vector<std::vector<double>> levels = BrokerLevels(*list);
     if (seriesId == 290 || seriesId == 293) {

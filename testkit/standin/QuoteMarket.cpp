@@ -330,17 +330,22 @@ struct QuoteMarket::State {
         return out;
     }
     // A Hong Kong share's broker queues (57 ask, 58 bid) at `time`: four
-    // levels, each its number (1 to 4) and then the four-digit numbers of
-    // the brokers queued there; the shorter side padded with 0, which
-    // readers skip.
+    // levels, the best price's first and each further one opened by its
+    // number (1 to 3), each with the four-digit seats of the brokers queued
+    // there (twenty brokers of four seats, 1000 + 100 × broker + seat, as
+    // the shipped broker list names them); the shorter side padded with 0,
+    // which readers skip.
     std::vector<q::HistoryColumn> brokerColumns(int32_t time) const {
         std::vector<q::HistoryColumn> out = {{57, 0, 0, {}}, {58, 0, 0, {}}};
         for (q::HistoryColumn& c : out)
-            for (int64_t level = 1; level <= 4; ++level) {
-                c.values.push_back(level);
+            for (int64_t level = 0; level <= 3; ++level) {
+                if (level > 0)
+                    c.values.push_back(level);
                 const uint64_t n = 1 + drawn(security.code, c.id * 10 + level, time / 100) % 4;
-                for (uint64_t k = 0; k < n; ++k)
-                    c.values.push_back(1000 + int64_t(drawn(security.code, c.id * 100 + level * 10 + k, 0) % 9000));
+                for (uint64_t k = 0; k < n; ++k) {
+                    const uint64_t v = drawn(security.code, c.id * 100 + level * 10 + k, 0) >> 16;
+                    c.values.push_back(1000 + int64_t(v % 20) * 100 + int64_t(v / 20 % 4));
+                }
             }
         const size_t rows = std::max(out[0].values.size(), out[1].values.size());
         for (q::HistoryColumn& c : out)

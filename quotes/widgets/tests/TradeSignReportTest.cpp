@@ -6,7 +6,10 @@
 #include "quotes/widgets/UGPTradeSignReport.h"
 #include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/commands/HQChartIntf.h"
+#include "widgets/report/UGPReport.h"
 #include "widgets/report/UGPReportFlash.h"
+
+#include "platform/gfx/ImageCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,24 @@ TEST(TradeSignReport, KindsOfSignalTheirTextsAndColours) {
     EXPECT_EQ(fx.Text(1, 0), "2026-01-05 09:31");
     EXPECT_EQ(fx.list->Report()->GetItem(1, 0)->strData, "2026-01-05 09:31:00");
     EXPECT_EQ(fx.Text(0, 1), "4000.2");
+}
+
+// In a list of the deal tabs' width the time column holds its date and
+// time; the other four share the rest.
+TEST(TradeSignReport, TheTimeColumnHoldsItsDateAndTime) {
+    Fixture fx;
+    fx.series.Push(20260105, 143500, 4000.25, 1);
+    fx.list->OnDataUpdate(false);
+    ::widgets::TGPReportControl& grid = *fx.list->Report();
+    gfx::Bitmap scratch(1, 1, 0);
+    gfx::ImageCanvas dc(scratch);
+    dc.setFont(grid.DefItemFont);
+    EXPECT_GE(grid.GetColByID(0)->nWidth, dc.textExtent(fx.Text(0, 0)).cx + 2) << fx.Text(0, 0);
+    const int rest = grid.GetColByID(1)->nWidth;
+    for (int id = 2; id < 5; ++id)
+        EXPECT_EQ(grid.GetColByID(id)->nWidth, rest) << id;
+    EXPECT_GE(rest, dc.textExtent(fx.Text(0, 1)).cx + 2) << fx.Text(0, 1);
+    EXPECT_LE(grid.GetColByID(0)->nWidth + 4 * rest, grid.ControlRect().width());
 }
 
 TEST(TradeSignReport, HighlightFollowsTheFirstFillAndClicksButNotAppends) {

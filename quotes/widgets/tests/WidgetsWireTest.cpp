@@ -14,6 +14,7 @@
 #include "quotes/widgets/UGPF2DealReaport.h"
 #include "quotes/widgets/UGPHKBrokers.h"
 #include "quotes/widgets/UGPOrderInfo.h"
+#include "quotes/widgets/UGPPartDealList.h"
 #include "quotes/widgets/UGPSpecificDeal.h"
 #include "quotes/widgets/UGPTradeSignReport.h"
 
@@ -25,6 +26,7 @@
 #include "quotedata/uZrGlobalRealTimeData.h"
 #include "quotedata/uZrHQDictionaryImpl.h"
 #include "quotedata/uZrHQFormatUtils.h"
+#include "quotedata/uZrHQHKBrokerList.h"
 #include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
@@ -78,6 +80,7 @@ constexpr const char* kLayout = R"(<Root><Layout name="Std">
     <SPECIFICDEAL ID="15" Align="alLeft" Width="300" Visible="True" RequestHis="True"/>
     <ORDERINFO ID="16" Align="alLeft" Width="300" Visible="True" RequestHis="True"/>
     <HKBROKERS ID="17" Align="alLeft" Width="250" Visible="True" RequestHis="True"/>
+    <PARTDEALLIST ID="19" Align="alLeft" Width="250" Visible="True"/>
     <TRADESIGNREPORT ID="18" Align="alClient" Visible="True" RequestHis="True"/>
   </PAGE></Group>
 </Layout></Root>)";
@@ -218,6 +221,13 @@ struct FixtureMarket {
         if (r->type != 21)
             return {q::message(r->type, q::packedUInt(0), id)};
         const bool share = r->code == kShare;
+        if (r->code == kHongKong && r->kind == 4) {
+            // Its broker queues: two brokers (one unknown) at the best ask;
+            // two at the best bid and one a level below.
+            const std::vector<q::HistoryColumn> brokers = {{57, 0, 0, {1001, 9999, 0, 0}},
+                                                           {58, 0, 0, {1001, 1002, 1, 2001}}};
+            return {q::message(21, q::historyBody(*r, 0, brokers), id)};
+        }
         switch (share || r->kind == 33 ? r->kind : 0) {
             case 3:
                 return {q::message(21, q::historyBody(*r, 5, q::tradeColumns(kDate, day.trades)), id)};
@@ -418,8 +428,9 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
             auto* orders = dynamic_cast<TGPOrderInfo*>(frame->GetGraphicsByID(16));
             auto* brokers = dynamic_cast<TGPHKBrokers*>(frame->GetGraphicsByID(17));
             auto* signals = dynamic_cast<TGPTradeSignReport*>(frame->GetGraphicsByID(18));
-            ASSERT_TRUE(ticks && dist && queue && consign && specific && orders && brokers && signals);
-            net->widgets = {ticks, dist, queue, consign, specific, orders, brokers, signals};
+            auto* partial = dynamic_cast<TGPPartDealList*>(frame->GetGraphicsByID(19));
+            ASSERT_TRUE(ticks && dist && queue && consign && specific && orders && brokers && signals && partial);
+            net->widgets = {ticks, dist, queue, consign, specific, orders, brokers, signals, partial};
             for (::widgets::THQBaseWidget* w : net->widgets) {
                 const std::string code = w == brokers ? kHongKong : w == signals ? kFutures : kShare;
                 w->SetDataObject(data[code].get());
@@ -521,8 +532,9 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                 EXPECT_EQ(time->strText, r.time) << r.row;
                 EXPECT_EQ(price->strText, r.price) << r.row;
                 // Coloured against the previous close by the page's formats, not black.
-                if (std::string(r.price) != "市价")
+                if (std::string(r.price) != "市价") {
                     EXPECT_NE(price->crText, 0u) << r.row;
+                }
             }
             // Order sizes in lots by the page's formats: 200 shares, 2 lots.
             ASSERT_TRUE(orders->Report()->GetItem(0, 3));
@@ -582,6 +594,43 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                     signals->Report()->GetItem(r.row, 2)->strText, signals->Report()->GetItem(r.row, 3)->strText};
                 EXPECT_EQ(cells, (std::vector<std::string>{r.time, r.price, r.kind, r.position})) << r.row;
             }
+
+            // The partial-trade list asks for nothing: it lists every
+            // per-order trade the detail's request brought, in their order.
+            ASSERT_TRUE(testkit::waitFor([&] {
+                pump();
+                return partial->Report()->Count() == 12;
+            })) << partial->Report()->Count();
+            EXPECT_EQ(partial->Report()->GetItem(0, 1)->strText, "10.49");
+            EXPECT_EQ(partial->Report()->GetItem(11, 1)->strText, "10.50");
+
+            // The Hong Kong security's day as its intraday chart asks it
+            // brings its broker queues: both sides, brokers named from the
+            // request service's list, an unknown seat by its number.
+            dir.write("install/etc/Go.Zelm/HKBrokersList.xml", R"(<gomsg><brokerList>
+  <brokerItem><code>B1</code><name>一号证券</name><shortname>一号</shortname>
+    <brokernum>1001</brokernum><brokernum>1002</brokernum></brokerItem>
+  <brokerItem><code>B2</code><name>二号证券</name><shortname>二号</shortname><brokernum>2001</brokernum></brokerItem>
+</brokerList></gomsg>)");
+            service->SetBrokerList(std::make_unique<quotedata::TZrHKBrokerList>(dir / "install/etc"));
+            service->Request_HisData(1, {}, 2024, 0, data[kHongKong].get(), net);
+            const auto column = [&](int col) {
+                std::vector<std::string> out;
+                for (int row = 0; row < brokers->Report()->Count(); ++row)
+                    if (const ::widgets::PGridItem cell = brokers->Report()->GetItem(row, col)) {
+                        const THKBrokersItem* level = brokers->LevelItem(row, col);
+                        out.push_back(level ? level->StrCaption : cell->strText);
+                    }
+                return out;
+            };
+            ASSERT_TRUE(testkit::waitFor([&] {
+                pump();
+                return column(0).size() == 5;
+            })) << brokers->Report()->Count();
+            EXPECT_EQ(column(0), (std::vector<std::string>{"买入", "一号", "一号", "-1s", "二号"}));
+            EXPECT_EQ(column(2), (std::vector<std::string>{"卖出", "一号", "9999", "", ""}));
+            // The broker rows in the price format's default colour, not black.
+            EXPECT_EQ(brokers->Report()->GetItem(1, 0)->crText, *scheme.colorSlot("HQC_PRICESAME"));
 
             // The picture of the tick list, the distribution and the queue.
             frame->InvalidateRect(frame->ClientRect(), true);

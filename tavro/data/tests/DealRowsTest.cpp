@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -250,6 +251,35 @@ TEST_F(DealRowsTest, PerOrderTradesAndOrdersComeByRecordWindow) {
         api.GetCycleData(h, id, 1, &v, 0);
         EXPECT_DOUBLE_EQ(v, values[1]) << id;
     }
+}
+
+// The history answer of the broker queues (asked with the day's minutes)
+// carries both sides in one table, under the period its header names: it
+// fills both queues until a side's own list is pushed.
+TEST_F(DealRowsTest, ABrokerHistoryAnswerFillsBothSidesUntilASidePushesItsList) {
+    const int32_t h = api.CreateTavroDataItem();
+    api.SetZelmCode(h, "0005.HK");
+    CDecodedPacket answer;
+    AddTable(answer, "0005.HK", 4, -1, {57, 58}, {{1, 1}, {4041, 1011}, {2, 1012}, {4042, 2}, {0, 2021}});
+    store.StoreMessage(&answer, 21);
+    const auto brokers = [&](int32_t id, int32_t level) {
+        std::vector<double> out(static_cast<size_t>(std::max(0, api.GetCycleLength(h, id, level))));
+        for (size_t k = 0; k < out.size(); ++k)
+            api.GetCycleData(h, id, static_cast<int32_t>(k), &out[k], level);
+        return out;
+    };
+    EXPECT_EQ(brokers(295, 1), (std::vector<double>{4041}));
+    EXPECT_EQ(brokers(295, 2), (std::vector<double>{4042}));
+    EXPECT_EQ(brokers(294, 1), (std::vector<double>{1011, 1012}));
+    EXPECT_EQ(brokers(294, 2), (std::vector<double>{2021}));
+    EXPECT_EQ(api.GetCycleLength(h, 290, 0), 3);
+    // The bid side's push wins over the answer; the ask side keeps it.
+    CDecodedPacket push;
+    AddTable(push, "0005.HK", 4, 0, {58}, {{5051}});
+    store.StoreMessage(&push, 64);
+    EXPECT_EQ(brokers(294, 0), (std::vector<double>{5051}));
+    EXPECT_EQ(api.GetCycleLength(h, 290, 0), 1);
+    EXPECT_EQ(brokers(295, 2), (std::vector<double>{4042}));
 }
 
 TEST_F(DealRowsTest, BrokerQueuesByLevelAndTradeSignals) {

@@ -706,8 +706,9 @@ TEST(StandinMarket, ServesOrdersRestoresBrokersAndSignals) {
     }
     EXPECT_EQ(columnOf(rp, 336), columnOf(tp, 333));
 
-    // Four levels a side, each its number and then its brokers' numbers;
-    // the shorter side padded with zeros.
+    // Four levels a side: the best price's brokers, then each further level
+    // its number and its brokers' numbers; the shorter side padded with
+    // zeros.
     const auto brokers = table(hongKong, 4);
     ASSERT_TRUE(brokers);
     const auto& bp = *brokers->as<tavro::CDecodedPacket>();
@@ -723,9 +724,10 @@ TEST(StandinMarket, ServesOrdersRestoresBrokersAndSignals) {
             if (v < 99)
                 levels.push_back(v);
             else
-                EXPECT_TRUE(v >= 1000 && v <= 9999 && !levels.empty()) << v;
+                EXPECT_TRUE(v >= 1000 && v <= 9999) << v;
         }
-        EXPECT_EQ(levels, (std::vector<double>{1, 2, 3, 4})) << id;
+        EXPECT_EQ(levels, (std::vector<double>{1, 2, 3})) << id;
+        EXPECT_GE(columnOf(bp, id).front(), 1000) << id;  // brokers at the best price
     }
 
     // The signals of the last twenty days before today at their closes,
