@@ -1047,10 +1047,10 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheEconomicChart();
     InformationPageSteps();
     ShortTermAlerts();
+    BreadthIndicatorPane();
     PriceAlerts();
     Pad();
     InstitutionRatings();
-    BreadthIndicatorPane();
     ReportLayoutSteps();
 }
 
