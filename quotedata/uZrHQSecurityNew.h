@@ -90,6 +90,13 @@ public:
     bool GetHisLocalDataOld() override;
     std::int32_t GetCycleType() override { return FCycleType; }
     bool GetMultiMinuteStatus(std::int32_t nDate) override;
+    // Another security held with this one (a collection's member, added on
+    // first use), so a chart reads it through the same requests; null for an
+    // object that holds no others.
+    virtual TZrHQNewSecurity* MemberSecurity(const std::string& AID) {
+        (void)AID;
+        return nullptr;
+    }
 
     std::int32_t GetStockType() const { return FStockType; }
     void SetStockType(std::int32_t Value) { FStockType = Value; }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -211,6 +212,9 @@ protected:
     // Behind the deal list's tabs on 600000: the partial trades and the
     // order queues of the best prices.
     void PartialTradesAndQueues();
+    // An indicator of another security: the ratio of rising shares, read
+    // from the stand-in's breadth security, under 600000.SH's K-line.
+    void BreadthIndicatorPane();
 
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
@@ -1074,6 +1078,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheEconomicChart();
     InformationPageSteps();
     ShortTermAlerts();
+    BreadthIndicatorPane();
     PriceAlerts();
     // Before the pad: a code typed while its component windows float closes
     // one of them, which ends the program (a known fault of the pad's
@@ -2011,6 +2016,68 @@ void Tour::PartialTradesAndQueues() {
     ClickDealTab(s, "逐笔成交");
     display->Key(keys::F(2));
     Step("f2-again-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
+}
+
+// Kinds 41 to 44 of the indicators read another security. On 600000.SH's
+// K-line, SZGGSBL (the initials of 上涨个股数比例) puts the ratio of rising
+// shares into a pane: its values come from the stand-in's breadth security
+// 881001.ZL through the price pane's data object, so its title shows the
+// ratio of the bar under the view, in per cent between 0 and 100.
+void Tour::BreadthIndicatorPane() {
+    // The quotes page's charts, as wide as the page (the pad's components
+    // left open show charts of their own).
+    const auto pageObjects = [](const Screen& s, std::string_view AClass) {
+        std::vector<const ScreenEntry*> out;
+        for (const ScreenEntry* e : s.all("object", AClass))
+            if (e->rect.width() > 1000)
+                out.push_back(e);
+        return out;
+    };
+    const auto pagePanes = [&](const Screen& s) { return pageObjects(s, "TGPKLineIndex"); };
+    const auto onKLine = [&](const Screen& s) {
+        return !pageObjects(s, "TGPKLine").empty() && pageObjects(s, "TGPMinute").empty();
+    };
+    TypeIntoSmartInput("600000");
+    Step("breadth-smart-input", [](const Screen& s) {
+        const ScreenEntry* edit = InWindow(s, "QLineEdit", "TfrmCommand");
+        return edit && edit->text == "600000";
+    });
+    display->Key(keys::Return);
+    Step("breadth-intraday",
+         [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
+    display->Key(keys::F(5));
+    Screen shown = Step("breadth-kline", [&](const Screen& s) { return onKLine(s) && pagePanes(s).size() == 3; });
+    // The lowest pane closed, the indicator chosen takes it and shows it again.
+    const std::vector<const ScreenEntry*> panes = pagePanes(shown);
+    ASSERT_EQ(panes.size(), 3u) << shown.raw();
+    const apptest::ScreenRect lowest =
+        (*std::max_element(panes.begin(), panes.end(), [](const ScreenEntry* a, const ScreenEntry* b) {
+            return a->rect.top < b->rect.top;
+        }))->rect;
+    display->Click(lowest.centreX(), lowest.centreY());
+    display->Click(lowest.right - 6, lowest.top + 6);
+    Step("breadth-pane-closed", [&](const Screen& s) { return pagePanes(s).size() == 2; });
+    Command("szggsbl", "上涨个股数比例");
+    // The closed pane back with the chosen indicator of the breadth
+    // security, its title and its fixed scale (0 to 100 per cent).
+    Step("kline-breadth-pane", [&](const Screen& s) {
+        if (s.window("TfrmCommand"))
+            return false;
+        for (const ScreenEntry* pane : pagePanes(s)) {
+            const std::vector<std::string> texts = s.texts(*pane);
+            const auto has = [&](const char* AText) {
+                return std::find_if(texts.begin(), texts.end(),
+                                    [&](const std::string& t) { return t.rfind(AText, 0) == 0; }) != texts.end();
+            };
+            if (has("上涨个股数比例") && has("100.00%"))
+                return pagePanes(s).size() == 3;
+        }
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-breadth.png");
+    display->Key(keys::F(5));
+    Step("breadth-back-to-intraday",
+         [&](const Screen& s) { return !pageObjects(s, "TGPMinute").empty() && pageObjects(s, "TGPKLine").empty(); });
 }
 
 }  // namespace

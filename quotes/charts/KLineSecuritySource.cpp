@@ -11,6 +11,9 @@ namespace quotes::charts {
 void TKLineSecuritySource::Bind(quotedata::TZrHQNewSecurity* sec) {
     m_sec = sec;
     Reset();
+    // The other securities follow to the new object's members.
+    for (auto& [code, other] : m_others)
+        other->Bind(sec ? sec->MemberSecurity(code) : nullptr);
 }
 
 void TKLineSecuritySource::Reset() {
@@ -18,6 +21,22 @@ void TKLineSecuritySource::Reset() {
     m_dates.clear();
     m_times.clear();
     m_datesRead = false;
+    for (auto& [code, other] : m_others)
+        other->Reset();
+}
+
+IKLineDataSource* TKLineSecuritySource::OtherSecurity(const std::string& code) {
+    quotedata::TZrHQNewSecurity* member = m_sec ? m_sec->MemberSecurity(code) : nullptr;
+    if (!member)
+        return nullptr;
+    std::unique_ptr<TKLineSecuritySource>& other = m_others[code];
+    if (!other) {
+        other = std::make_unique<TKLineSecuritySource>();
+        other->NameOf = NameOf;
+    }
+    if (other->Bound() != member)
+        other->Bind(member);
+    return other.get();
 }
 
 std::string TKLineSecuritySource::SecurityID() { return m_sec ? m_sec->GetSecurityID() : std::string(); }

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace quotedata {
@@ -47,6 +49,9 @@ public:
     bool IsSuspention() override;
     void SetIsSuspention(bool value) override;
     std::string TextByCycle(std::int32_t item, double key) override;
+    // The data object's member of the code (see MemberSecurity), read
+    // through a source of its own; Bind and Reset reach those too.
+    IKLineDataSource* OtherSecurity(const std::string& code) override;
 
 private:
     void ReadDates();
@@ -55,6 +60,8 @@ private:
     std::map<std::int32_t, std::vector<double>> m_series;
     std::vector<std::int32_t> m_dates, m_times;
     bool m_datesRead = false;
+    // Kept for the source's life: panes hold them by pointer.
+    std::map<std::string, std::unique_ptr<TKLineSecuritySource>> m_others;
 };
 
 }  // namespace quotes::charts

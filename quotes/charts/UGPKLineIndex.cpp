@@ -198,13 +198,16 @@ void TGPKLineIndex::SubscribeOtherSecurities() {
     auto* requester = dynamic_cast<IKLineHistoryRequester*>(net);
     for (const auto& [code, list] : items) {
         TOtherSecurity& o = *m_others[code];
-        if (o.Data)
-            net->SubscribeData(o.Data.get(), list, ID());
+        // A member of the price pane's data object, or an object of its own.
+        auto* source = dynamic_cast<TKLineSecuritySource*>(o.Source);
+        quotedata::IZrHQSecurityNew* live = o.Data ? o.Data.get() : source ? source->Bound() : nullptr;
+        if (live)
+            net->SubscribeData(live, list, ID());
         if (!requester)
             continue;
         const std::string start = price->DownloadStartDate(), end = price->DownloadEndDate();
-        if (o.Data)
-            requester->RequestAttachedHisData(start, end, ID(), o.Data.get(), code, price->RequestType());
+        if (live)
+            requester->RequestAttachedHisData(start, end, ID(), live, code, price->RequestType());
         else
             requester->RequestKLineHisData(start, end, ID(), code, price->RequestType());
     }
@@ -280,6 +283,11 @@ bool TGPKLineIndex::PrepareData() {
     widgets::TIndexItem* it = Item();
     if (!m_src || !it)
         return false;
+    // What the other securities held is read again: their answers reach
+    // this pane, not the price pane that resets its own source.
+    for (auto& [code, other] : m_others)
+        if (auto* own = dynamic_cast<TKLineSecuritySource*>(other->Source))
+            own->Reset();
     for (int i = 0; i < it->m_lineMgr.LineCount(); ++i)
         if (widgets::TIndexKLine* l = it->Line(i))
             if (IKLineDataSource* src = LineSource(*l)) {
@@ -411,9 +419,13 @@ void TGPKLineIndex::OnChangeVisible(bool bFireSource) {
     // Hidden, the pane no longer takes the other securities' updates.
     widgets::TGraphicsFrame* frame = ParentFrame();
     if (widgets::IHQNetAdapter* net = frame ? frame->GetNetAdapter() : nullptr)
-        for (auto& [code, other] : m_others)
-            if (other->Data)
-                net->UnSubscribeData(other->Data.get());
+        for (auto& [code, other] : m_others) {
+            auto* source = dynamic_cast<TKLineSecuritySource*>(other->Source);
+            if (quotedata::IZrHQSecurityNew* live = other->Data ? other->Data.get()
+                                                    : source    ? source->Bound()
+                                                                : nullptr)
+                net->UnSubscribeData(live);
+        }
 }
 
 void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {

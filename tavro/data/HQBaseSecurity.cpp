@@ -95,6 +95,11 @@ double KeyDateTime(int64_t key) {
 
 int32_t KeyDate(int64_t key) { return DateOfKey(key); }
 
+// The histories of other kinds that the cycle data takes as they are: the
+// data type it reads them as and the history kind they arrive in (the
+// market's breadth, a futures contract's trading signals and its basis).
+constexpr int32_t kSpecialHistories[][2] = {{27, 32}, {28, 33}, {29, 34}};
+
 int32_t ToInt(double v) {
     if (!(v > -2147483648.0 && v < 2147483648.0))
         return 0;
@@ -302,6 +307,20 @@ hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
         signature.push_back(id);
         signature.push_back(v);
     }
+    struct TSpecial {
+        int32_t type, kind;
+        CStoreSeries table;
+    };
+    std::vector<TSpecial> special;
+    for (const auto& [type, kind] : kSpecialHistories) {
+        CStoreSeries table;
+        if (store && store->CopyMergedSeries(kind, table) && table.rowCount() > 0) {
+            signature.push_back(kind);
+            signature.push_back(static_cast<double>(table.rowCount()));
+            signature.push_back(static_cast<double>(table.GetLastKey()));
+            special.push_back({type, kind, std::move(table)});
+        }
+    }
     if (signature == cycleSignature_ && c.GetSecurityID() == platform::text::asciiUpper(code_))
         return c;
     cycleSignature_ = std::move(signature);
@@ -383,6 +402,34 @@ hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
         pkg.FQuoteData.push_back(std::move(q));
     }
     c.SetData(pkg, 0);
+    for (const TSpecial& sp : special) {
+        const CStoreSeries& table = sp.table;
+        hqcalc::TTavroHisData his;
+        his.FZelmCode = c.GetSecurityID();
+        his.FHisType = static_cast<uint8_t>(sp.kind);
+        hqcalc::TTavroLine dates, times;
+        dates.FItemID = 1;
+        times.FItemID = 2;
+        for (int64_t k : table.keys()) {
+            dates.FValueArray.emplace_back(static_cast<double>(KeyDate(k)));
+            times.FValueArray.emplace_back(static_cast<double>(static_cast<uint64_t>(k) & 0xFFFFFFFFu));
+        }
+        his.FLineSet.push_back(std::move(dates));
+        his.FLineSet.push_back(std::move(times));
+        for (uint16_t f : table.fieldIds()) {
+            const auto* col = f == 1 || f == 2 ? nullptr : table.Column(f);
+            if (!col)
+                continue;
+            hqcalc::TTavroLine l;
+            l.FItemID = f;
+            for (double v : *col)
+                l.FValueArray.emplace_back(v);
+            his.FLineSet.push_back(std::move(l));
+        }
+        hqcalc::TZrTavroData history;
+        history.FHisData.push_back(std::move(his));
+        c.SetData(history, sp.type);
+    }
     return c;
 }
 

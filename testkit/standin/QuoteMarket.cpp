@@ -63,6 +63,8 @@ int64_t priceFactor(const std::string& code) {
 // The trades a security keeps for the tick answers: the day's latest (of a
 // share more, for its level-2 pages).
 constexpr size_t kKeptTrades = 1200, kKeptOtherTrades = 300;
+// The short-term alerts the breadth security keeps for its history answer.
+constexpr size_t kKeptAlerts = 300;
 
 // How a kind trades: its daily limit either way, the deviation of a day's
 // move, the price step (hundredths; 0: one) and whether its book has level-2
@@ -245,6 +247,7 @@ struct QuoteMarket::State {
     int64_t fiveDays = 0;    // the volume of the last five days
     bool lastChanged = false, highChanged = false, lowChanged = false;
     bool moved = false;           // traded in this step
+    int32_t alerted = 0;          // the alert its latest five-minute move raised (0 none)
     std::deque<q::Trade> trades;  // the steps' latest trades, oldest first
     Rng rng{0};
 
@@ -570,6 +573,23 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
         byCode_[s.security.code] = states_.size();
         states_.push_back(std::move(s));
     }
+    // The alerts of the day so far, from the minutes built above.
+    for (State& s : states_) {
+        if (s.kind != Kind::Share)
+            continue;
+        for (size_t i = 0; i < s.today.size(); ++i) {
+            const int64_t before = i >= 5 ? s.today[i - 5].close : s.prevClose, now = s.today[i].close;
+            const int32_t event = alertOf(before, now);
+            if (event != 0 && event != s.alerted)
+                alerts_.push_back({clock_.date, (*s.sessionMinutes)[i], event, s.security.code, now,
+                                   100.0 * (double(now) / double(s.prevClose) - 1),
+                                   100.0 * (double(now) / double(before) - 1)});
+            s.alerted = event;
+        }
+    }
+    std::stable_sort(alerts_.begin(), alerts_.end(), [](const Alert& a, const Alert& b) { return a.time < b.time; });
+    if (alerts_.size() > kKeptAlerts)
+        alerts_.erase(alerts_.begin(), alerts_.end() - kKeptAlerts);
     for (const SectorRow& row : sectors) {
         auto& members = sectors_[row.name];
         for (const std::string& code : row.codes)
@@ -622,8 +642,23 @@ std::vector<std::string> QuoteMarket::sectorMembers(const std::string& name) con
 
 std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector<uint32_t>& ids) const {
     std::vector<q::FieldValue> out;
+    std::optional<Breadth> breadth;
     for (uint32_t id : ids) {
         int64_t v;
+        if (id == 155) {  // the alerts not pushed yet, of the breadth code only
+            if (s.security.code == kBreadthCode && !pendingAlerts_.empty())
+                out.push_back({id, 0, std::nullopt, alertRecords(pendingAlerts_)});
+            continue;
+        }
+        if (id >= 482 && id <= 486) {  // the breadth, of its code only
+            if (s.security.code != kBreadthCode)
+                continue;
+            if (!breadth)
+                breadth = breadthToday();
+            if (breadthField(*breadth, id, v))
+                out.push_back({id, v, std::nullopt});
+            continue;
+        }
         switch (id) {
             case 1:
                 v = clock_.date;
@@ -870,6 +905,8 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
     const State* s = find(r.code);
     if (!s)
         return q::historyBody(r, 0, {});
+    if (std::optional<std::string> statistics = statisticsTable(r))
+        return *statistics;
     const auto volumes = [s](q::HistoryColumn c) {
         for (int64_t& v : c.values)
             v *= c.id == 59 ? s->amountFactor : s->volumeFactor;
@@ -973,6 +1010,78 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
         default:
             return q::historyBody(r, 0, {});
     }
+}
+
+std::optional<std::string> QuoteMarket::statisticsTable(const q::HistoryRequest& r) const {
+    if (r.code == kBreadthCode && r.kind == 30)
+        return alertHistoryBody(r, alerts_);
+    if (r.code == kBreadthCode && r.kind == 32) {
+        std::vector<Breadth> days = breadthBefore();
+        days.push_back(breadthToday());
+        return q::historyBody(r, 0, breadthColumns(days));
+    }
+    if (r.code != kBasisCode || (r.kind != 33 && r.kind != 34))
+        return std::nullopt;
+    const State* future = find(kBasisFuture);
+    const State* index = find(kBasisIndex);
+    if (!future || !index)
+        return q::historyBody(r, 0, {});
+    if (r.kind == 34)  // one minute a row
+        return q::historyBody(
+            r, 2, basisColumns(clock_.date, basisOf(future->minuteBars(clock_.date), index->minuteBars(clock_.date))));
+    std::map<int32_t, int64_t> closes;
+    for (const q::Bar& b : index->pastDays(clock_.date))
+        closes[b.date] = b.close;
+    std::vector<BasisSignal> signals;
+    for (const q::Signal& sig : future->signals(clock_.date))
+        signals.push_back({sig, closes[sig.date]});
+    return q::historyBody(r, 0, basisSignalColumns(signals));
+}
+
+Breadth QuoteMarket::breadthToday() const {
+    std::vector<ShareDay> shares;
+    for (const State& s : states_)
+        if (s.kind == Kind::Share && s.prevClose > 0)
+            shares.push_back({double(s.last) / double(s.prevClose) - 1, s.traits.limit});
+    return breadthOf(clock_.date, shares);
+}
+
+const std::vector<Breadth>& QuoteMarket::breadthBefore() const {
+    if (breadthBeforeDate_ == clock_.date)
+        return breadthBefore_;
+    std::map<int32_t, std::vector<ShareDay>> byDate;
+    for (const State& s : states_) {
+        if (s.kind != Kind::Share)
+            continue;
+        const std::vector<q::Bar> bars = s.pastDays(clock_.date);
+        for (size_t k = 1; k < bars.size(); ++k)
+            if (bars[k - 1].close > 0)
+                byDate[bars[k].date].push_back({double(bars[k].close) / double(bars[k - 1].close) - 1, s.traits.limit});
+    }
+    breadthBefore_.clear();
+    for (const auto& [date, shares] : byDate)
+        breadthBefore_.push_back(breadthOf(date, shares));
+    breadthBeforeDate_ = clock_.date;
+    return breadthBefore_;
+}
+
+void QuoteMarket::raiseAlert(State& s) {
+    const int64_t before = s.today.size() > 5 ? s.today[s.today.size() - 6].close : s.prevClose;
+    const int32_t event = alertOf(before, s.last);
+    if (event != 0 && event != s.alerted) {
+        const Alert alert{clock_.date,
+                          s.tradingTime(clock_.time),
+                          event,
+                          s.security.code,
+                          s.last,
+                          s.changePercent(),
+                          100.0 * (double(s.last) / double(before) - 1)};
+        alerts_.push_back(alert);
+        if (alerts_.size() > kKeptAlerts)
+            alerts_.erase(alerts_.begin());
+        pendingAlerts_.push_back(alert);
+    }
+    s.alerted = event;
 }
 
 std::string QuoteMarket::queues(const q::HistoryRequest& r, uint32_t requestId) const {
@@ -1115,7 +1224,10 @@ void QuoteMarket::rollOver(const ServerClock& clock) {
         s.today.clear();
         s.builtMinutes = 0;
         s.trades.clear();
+        s.alerted = 0;
     }
+    alerts_.clear();  // a day's alerts are the day's
+    pendingAlerts_.clear();
 }
 
 void QuoteMarket::fillMinutes(State& s) {
@@ -1161,6 +1273,8 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
         move(s);
         if (s.moved)
             moved.push_back(i);
+        if (s.moved && s.kind == Kind::Share)
+            raiseAlert(s);
     }
     std::vector<std::pair<size_t, std::string>> pushes;
     for (const auto& [connection, subscribed] : subscriptions_) {
@@ -1179,7 +1293,8 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
                                                   : true;
                 const bool served = id == 2 || id == 3 || id == 6 || id == 7 || id == 8 || id == 59 || id == 79 ||
                                     id == 92 || (id >= 11 && id <= 50) || (id >= 80 && id <= 82) ||
-                                    (id >= 187 && id <= 190);
+                                    (id >= 187 && id <= 190) || (id >= 482 && id <= 486) ||
+                                    (id == 155 && !pendingAlerts_.empty());
                 if (changedNow && served)
                     changed.push_back(id);
             }
@@ -1193,8 +1308,12 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
         if (!list.empty())
             pushes.emplace_back(connection, q::message(64, q::quotePushBody(list)));
     }
-    for (size_t i : moved)
+    for (size_t i : moved) {
+        // The breadth security pushed the pending alerts to whoever listens.
+        if (states_[i].security.code == kBreadthCode)
+            pendingAlerts_.clear();
         states_[i].moved = false;
+    }
     return pushes;
 }
 

@@ -2,6 +2,8 @@
 
 #include "testkit/QuoteWire.h"
 #include "testkit/ServerClock.h"
+#include "testkit/standin/MarketStatistics.h"
+#include "testkit/standin/ShortTermAlerts.h"
 #include "testkit/standin/Universe.h"
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -77,6 +80,14 @@ private:
     std::vector<size_t> members(const quote::SectorRequest& r) const;
     std::string rankList(const quote::SectorRequest& r, uint32_t requestId) const;
     std::string top8(const quote::SectorRequest& r, uint32_t requestId) const;
+    // The statistics' tables (see MarketStatistics.h); none for another
+    // code or kind.
+    std::optional<std::string> statisticsTable(const quote::HistoryRequest& r) const;
+    Breadth breadthToday() const;
+    const std::vector<Breadth>& breadthBefore() const;  // the days before today
+    // A share that moved in this step raises an alert when its move over
+    // five minutes newly reaches kAlertMove either way.
+    void raiseAlert(State& s);
     double rankValue(const State& s, uint32_t id) const;
     void rollOver(const ServerClock& clock);
     void fillMinutes(State& s);
@@ -88,8 +99,12 @@ private:
     std::map<std::string, std::vector<size_t>> sectors_;  // system sector name -> members
     // connection -> security -> subscribed field ids
     std::map<size_t, std::unordered_map<size_t, std::set<uint32_t>>> subscriptions_;
-    size_t next_ = 0;                 // the security that trades first at the next partial step
-    std::vector<int32_t> startDays_;  // the weekdays of the year before the start
+    size_t next_ = 0;                             // the security that trades first at the next partial step
+    std::vector<int32_t> startDays_;              // the weekdays of the year before the start
+    mutable std::vector<Breadth> breadthBefore_;  // worked out once a day
+    mutable int32_t breadthBeforeDate_ = 0;
+    std::vector<Alert> alerts_;         // the day's, oldest first (the latest kKeptAlerts)
+    std::vector<Alert> pendingAlerts_;  // not pushed yet: the breadth security pushes them
     ServerClock clock_;
 };
 

@@ -17,6 +17,7 @@
 #include "testkit/standin/KovraGraphFiles.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/KovraUserStore.h"
+#include "testkit/standin/MarketStatistics.h"
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
@@ -211,6 +212,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         marketShift_ = at - now;
     }
     std::vector<Security> universe = makeUniverse(options.seed, serverClockOf(now).date / 100);
+    // The market's statistics, which charts read as securities of their own.
+    for (Security& statistic : statisticsSecurities())
+        universe.push_back(std::move(statistic));
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)

@@ -846,7 +846,8 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
         return std::find(std::begin(kCsiIndices), std::end(kCsiIndices), s.code) != std::end(kCsiIndices);
     };
     group("指数", t::kIndices);
-    sector("沪深指数", t::kIndices, kind(Kind::Index));
+    // The market's statistics (.ZL) are no index a user lists.
+    sector("沪深指数", t::kIndices, [&](const Security& s) { return kindOf(s) == Kind::Index && suffix(s) != "ZL"; });
     sector("上证指数", t::kIndices,
            [&](const Security& s) { return kindOf(s) == Kind::Index && suffix(s) == "SH" && !csiIndex(s); });
     sector("深证指数", t::kIndices, [&](const Security& s) { return kindOf(s) == Kind::Index && suffix(s) == "SZ"; });

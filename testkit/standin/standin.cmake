@@ -6,6 +6,8 @@
 add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarketStatistics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShortTermAlerts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeedService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IINewsService.cpp
@@ -37,6 +39,8 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteMarketTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/MarketStatisticsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ShortTermAlertsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StockTypeMapTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/KovraServiceTest.cpp

@@ -61,6 +61,14 @@ bool TZrHQDataCollection::RemoveSecurity(const std::string& AID) { return m_dicS
 
 void TZrHQDataCollection::RemoveAllSecurity() { m_dicSecurities.clear(); }
 
+quotedata::TZrHQNewSecurity* TZrHQDataCollection::MemberSecurity(const std::string& AID) {
+    if (IsMain(Key(AID)))
+        return nullptr;
+    AddSecurity(AID);
+    THQDataItem* m = Member(AID);
+    return m ? m->FSec.get() : nullptr;
+}
+
 quotedata::TZrHQNewSecurity* TZrHQDataCollection::GetSecurity(const std::string& AID) {
     FCollectionThread.check();
     if (IsMain(Key(AID)))

@@ -66,6 +66,9 @@ public:
     void RemoveAllSecurity();
     // The collection itself for the main id; null for an unknown member.
     quotedata::TZrHQNewSecurity* GetSecurity(const std::string& AID);
+    // The member of the id, added when missing; null for the main id and
+    // for an id that cannot be added.
+    quotedata::TZrHQNewSecurity* MemberSecurity(const std::string& AID) override;
     // The main data, then every member with the same arguments, then the
     // members are mapped again; for a member only that member.
     bool Prepare(const std::string& AID, std::int32_t AItem, double AValue, std::int32_t AFlag,

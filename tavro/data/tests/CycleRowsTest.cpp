@@ -169,3 +169,39 @@ TEST_F(CycleRowsTest, ANewListingsFirstBarClosesTheDayBeforeAtItsIssuePrice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The market's breadth arrives as a history of its own (kind 32: date, 482
+// the ratio of risers, 483 and 484 the limit counts, 485 and 486 the 28th
+// rise and fall): the item's rows 146 to 150 read it on its day bars, a day
+// the table lacks 0. Before, the rows stayed 0 whatever the store held.
+TEST_F(CycleRowsTest, TheBreadthHistoryFillsTheBreadthRowsOnTheDayBars) {
+    const Bars bars;
+    const int32_t h = api.CreateTavroDataItem();
+    ASSERT_EQ(api.SetZelmCode(h, kCode), 0);
+    CDecodedPacket p;
+    AddTable(p, kCode, 2, 10, kIds, bars.rows);
+    // The breadth of the fifth and sixth bars' days.
+    const double d5 = bars.rows[5][0], d6 = bars.rows[6][0];
+    AddTable(p, kCode, 32, 10, {1, 482, 483, 484, 485, 486},
+             {{d5, 0.5734, 12, 3, 0.0521, -0.0433}, {d6, 0.25, 1, 40, 0.02, -0.0911}});
+    store.StoreMessage(&p, 21);
+    api.SetCycleType(h, static_cast<int32_t>(hqcalc::ctDay));
+    const struct {
+        int32_t row;
+        double fifth, sixth;
+    } cases[] = {{146, 12, 1}, {147, 3, 40}, {148, 57.34, 25}, {149, 5.21, 2}, {150, -4.33, -9.11}};
+    for (const auto& c : cases) {
+        const int32_t n = api.Prepare(h, c.row, 0, 0, nullptr, 0, 0);
+        ASSERT_EQ(n, 60) << c.row;
+        const double* got = api.GetCycleArrayPtr(h, c.row, 0);
+        ASSERT_NE(got, nullptr) << c.row;
+        EXPECT_NEAR(got[5], c.fifth, 1e-9) << c.row;
+        EXPECT_NEAR(got[6], c.sixth, 1e-9) << c.row;
+        EXPECT_EQ(got[4], 0) << c.row;
+        EXPECT_EQ(got[7], 0) << c.row;
+    }
+}
+
+}  // namespace

@@ -198,3 +198,53 @@ TEST(DataCollectionFactory, MakesWiredCollectionsWhoseMembersAreWiredToo) {
 
 }  // namespace
 }  // namespace quotes::addin::test
+
+#include "quotes/charts/KLineSecuritySource.h"
+
+namespace quotes::addin::test {
+namespace {
+
+// A chart's source over a collection reads another security as the
+// collection's member, so the pane's requests for the collection's members
+// bring it its data; the main security and a plain data object have none.
+TEST(DataCollectionMembers, AChartsOtherSecurityIsTheCollectionsMember) {
+    const auto make = MakeDataCollectionFactory(Api(), nullptr);
+    std::shared_ptr<quotedata::IZrHQSecurityNew> data = make();
+    TZrHQDataCollection* coll = GetDataCollection(data.get());
+    ASSERT_NE(coll, nullptr);
+    coll->SetSecurityID("600000.SH");
+    quotes::charts::TKLineSecuritySource src;
+    src.Bind(coll);
+
+    quotes::charts::IKLineDataSource* other = src.OtherSecurity("881001.ZL");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->SecurityID(), "881001.ZL");
+    ASSERT_EQ(coll->GetAllSecurities().size(), 1u);
+    EXPECT_EQ(static_cast<quotes::charts::TKLineSecuritySource*>(other)->Bound(), coll->GetSecurity("881001.ZL"));
+    EXPECT_EQ(src.OtherSecurity("881001.ZL"), other);  // asked again: the same
+    EXPECT_EQ(coll->GetAllSecurities().size(), 1u);
+    EXPECT_EQ(src.OtherSecurity("600000.SH"), nullptr);
+
+    // The member's series, read through the other source.
+    g_byCode["881001.ZL"] = {{0, {46000, 46001}}, {148, {55.5, 61.25}}};
+    other->Prepare(148, {});
+    ASSERT_EQ(other->Series(148).size(), 2u);
+    EXPECT_EQ(other->Series(148)[1], 61.25);
+
+    // Bound to another collection, the source the pane holds follows to
+    // that collection's member.
+    std::shared_ptr<quotedata::IZrHQSecurityNew> next = make();
+    TZrHQDataCollection* nextColl = GetDataCollection(next.get());
+    nextColl->SetSecurityID("000001.SZ");
+    src.Bind(nextColl);
+    EXPECT_EQ(static_cast<quotes::charts::TKLineSecuritySource*>(other)->Bound(), nextColl->GetSecurity("881001.ZL"));
+    EXPECT_EQ(other->SecurityID(), "881001.ZL");
+
+    ZrPtr<quotedata::TZrHQNewSecurity> plain = zrMake<quotedata::TZrHQNewSecurity>(Api());
+    src.Bind(plain.get());
+    EXPECT_EQ(src.OtherSecurity("IFJC1.ZL"), nullptr);
+    EXPECT_EQ(static_cast<quotes::charts::TKLineSecuritySource*>(other)->Bound(), nullptr);
+}
+
+}  // namespace
+}  // namespace quotes::addin::test
