@@ -46,7 +46,9 @@ protected:
     }
     void TearDown() override {
         platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}});
-        tarsk.Wait(30s);
+        // The program ends cleanly after the walk: a crash while it goes
+        // (a freed object still held by the shared cache) is a fault too.
+        EXPECT_EQ(tarsk.Wait(30s), std::optional<int>(0));
         unsetenv("XDG_RUNTIME_DIR");
     }
 

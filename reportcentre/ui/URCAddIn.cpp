@@ -40,7 +40,7 @@ void TZrURCAddInCommand::Execute(TZrParamInfo*) {
         auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
         page = new TfrmURCEventPage(host, context);
         widgets::PlaceInMasterPage(page, host);
-        cache->SetObject(kEventPageKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(page)));
+        page->KeepInCache(cache, kEventPageKey);
     }
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
     page->LoadData();

@@ -43,7 +43,7 @@ void TScreenerFormCommand::Execute(TZrParamInfo*) {
             throw EConfigurationError(std::string("条件选股无法打开：指标目录或方案文件缺失或有误。\n") + e.what());
         }
         widgets::PlaceInMasterPage(page, host);
-        cache->SetObject(kScreenerPageKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(page)));
+        page->KeepInCache(cache, kScreenerPageKey);
     }
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
     page->SetFuncDisplay(CommandID() == kEquityScreenerCommand ? 0 : 1);

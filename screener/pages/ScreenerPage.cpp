@@ -292,11 +292,6 @@ TFrmPageEquityQuery2::~TFrmPageEquityQuery2() {
     // the worker is told to stop and joined.
     FWeak.invalidate();
     ReleaseRun();
-    // The shared cache never keeps a page that is gone.
-    const ZrPtr<IZrContext> context = PageContext();
-    if (const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr)
-        if (zrQuery<IZrChildPage>(cache->GetObject("TfrmPageEquityQuery2")).get() == this)
-            cache->SetObject("TfrmPageEquityQuery2", nullptr);
 }
 
 ZrPtr<IZrContext> TFrmPageEquityQuery2::PageContext() {

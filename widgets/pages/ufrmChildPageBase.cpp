@@ -43,6 +43,19 @@ TfrmChildPageBase::TfrmChildPageBase(QWidget* parent) : TZrQtChildPage(parent) {
 TfrmChildPageBase::~TfrmChildPageBase() {
     // Before the widgets go: no answer may reach a page that is being freed.
     WithdrawWeakHandles();
+    // Compared as the pointer it was kept as: no call reaches the page's
+    // interfaces while it goes.
+    if (FCache && FCache->GetObject(FCacheKey).get() == static_cast<IZrUnknown*>(static_cast<IZrChildPage*>(this)))
+        FCache->SetObject(FCacheKey, nullptr);
+}
+
+void TfrmChildPageBase::KeepInCache(const ZrPtr<IZrCache>& ACache, const std::string& AKey) {
+    FThread.check();
+    if (!ACache)
+        return;
+    FCache = ACache;
+    FCacheKey = AKey;
+    ACache->SetObject(AKey, ZrPtr<IZrUnknown>(static_cast<IZrChildPage*>(this)));
 }
 
 ZrPtr<IZrContext> TfrmChildPageBase::PageContext() {

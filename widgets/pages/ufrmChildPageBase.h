@@ -70,6 +70,10 @@ public:
     // keypad digits give their digits); the security the cache holds under
     // the chosen command's name, or null when cancelled.
     ZrPtr<IZrSecurity> ShowSmartInputAt(QWidget* AControl, const QKeyEvent& AKey);
+    // Puts the page into the shared cache under the key, where its command
+    // finds it again; the page takes itself out when it goes (its count is
+    // its window's, so the cache must never release it after).
+    void KeepInCache(const ZrPtr<IZrCache>& ACache, const std::string& AKey);
 
 protected:
     // The context the page works in: the module's add-in object's.
@@ -80,6 +84,8 @@ private:
     std::int32_t FDownIndex = 0;
     TDownIndexChangeEvent FOnDownIndexChange;
     TDownIndexChangeEvent FOnReBuildToolBar;
+    ZrPtr<IZrCache> FCache;
+    std::string FCacheKey;
     platform::ThreadAffinity FThread;
 };
 

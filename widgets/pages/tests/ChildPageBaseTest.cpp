@@ -2,6 +2,7 @@
 #include "widgets/pages/ufrmChildPageBase.h"
 
 #include "core/addin/ZrAddInBase.h"
+#include "core/addin/tests/ShellDouble.h"
 #include "core/commands/ZrCommand.h"
 #include "core/context/tests/ContextFakes.h"
 #include "core/contracts/ZrExceptions.h"
@@ -94,6 +95,25 @@ TEST(ChildPageBase, ADeletedPageLeavesOnlyADeadHandleWithThePublisher) {
     delete page;
     EXPECT_TRUE(context->publisher->subscribers[0].expired());
     EXPECT_EQ(context->publisher->subscribers[0].get(), nullptr);
+}
+
+// A page its command keeps in the shared cache is found there while it
+// lives and gone from it once Qt deletes it (the cache never releases a freed
+// page); a key that holds another object by then is left alone.
+TEST(ChildPageBase, AKeptPageTakesItselfOutOfTheCacheWhenItGoes) {
+    ZrPtr<shelldouble::Cache> cache(new shelldouble::Cache);
+    auto* page = new Page;
+    page->KeepInCache(cache, "TfrmSomePage");
+    EXPECT_EQ(cache->GetObject("TfrmSomePage").get(), static_cast<IZrUnknown*>(static_cast<IZrChildPage*>(page)));
+    delete page;
+    EXPECT_EQ(cache->GetObject("TfrmSomePage"), nullptr);
+
+    auto* replaced = new Page;
+    replaced->KeepInCache(cache, "TfrmSomePage");
+    const ZrPtr<IZrUnknown> other(static_cast<IZrTextValue*>(new TZrTextValue("another")));
+    cache->SetObject("TfrmSomePage", other);
+    delete replaced;
+    EXPECT_EQ(cache->GetObject("TfrmSomePage").get(), other.get());
 }
 
 // The user message reaches DoUserMessage through the event loop; what it
