@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/format/UILanguage.h"
+#include "kovra/calc/tests/CalcTestKit.h"
+#include "kovra/ui/ZrKovraDataGrid.h"
+#include "testkit/Paths.h"
+
+using namespace kovra;
+using namespace kovra::testing;
+
+namespace {
+
+TKovraObsList gridQuarters(int y, const std::vector<double>& values) {
+    std::vector<int> ends;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ends.push_back(QuarterEndDate(y + static_cast<int>(i) / 4, static_cast<int>(i) % 4 + 1));
+    return Periods(F::ftQuarterly, ends, values);
+}
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSaved = core::format::UILanguageID();
+        core::format::SwitchUILanguage(1033);
+        FMonthly = MakeSeries("CPI", F::ftMonthly, Months(2009, 1, std::vector<double>(12, 100)));
+        for (std::size_t i = 0; i < 12; ++i)
+            FMonthly->Values[i].Value = 100 + static_cast<double>(i) / 2;
+        FQuarterly = Derive(*FMonthly, 1, F::ftQuarterly, "GDP");
+        FMonthly->SeriesInfo().Props.Decimals = 2;
+        FQuarterly->SeriesInfo().Props.Decimals = 2;
+        FQuarterly->Values = gridQuarters(2009, {1.5, 2.5, 3.5, 4.5});
+        FQuarterly->SeriesInfo().Props.BeginDate = FQuarterly->Values.front().VBeginDate;
+        FQuarterly->SeriesInfo().Props.EndDate = FQuarterly->Values.back().VEndDate;
+        FGrid.Model().State = &FState;
+        FGrid.Model().SeriesList = {FMonthly.get(), FQuarterly.get()};
+        FGrid.resize(460, 420);
+        FGrid.Bind(true);
+    }
+    void TearDown() override { core::format::SwitchUILanguage(FSaved); }
+
+    // The darkest pixel's grey level down the bracket's column of a cell.
+    int bracketInk(int ACol, int ARow, int ATopOffset, int ABottomOffset) {
+        const QImage image = FGrid.viewport()->grab().toImage();
+        const QRect r = FGrid.visualRect(FGrid.model()->index(ARow, ACol));
+        int darkest = 255;
+        for (int y = r.top() + ATopOffset; y <= r.bottom() - ABottomOffset; ++y)
+            darkest = std::min(darkest, qGray(image.pixel(r.left() + 10, y)));
+        return darkest;
+    }
+
+    int FSaved = 0;
+    TZrKovraState FState;
+    std::unique_ptr<TZrKovraWorkfileSeries> FMonthly, FQuarterly;
+    TZrKovraDataGrid FGrid;
+};
+
+}  // namespace
+
+TEST_F(DataGridTest, ShowsBothFrequenciesWithBracketsPainted) {
+    EXPECT_EQ(FGrid.model()->rowCount(), 13);
+    EXPECT_EQ(FGrid.model()->columnCount(), 4);
+    EXPECT_EQ(FGrid.CellText(1, 3), "Mar-2009");
+    EXPECT_EQ(FGrid.CellText(3, 3), "1.50");
+    EXPECT_EQ(FGrid.CellText(3, 2), "");
+    EXPECT_EQ(FGrid.CellText(2, 2), "100.50");
+    // February (row 2) is the middle of the first quarter: ink from top to
+    // bottom; January (row 1, the first date) as well; April's begins at the
+    // middle, so its upper part is clear.
+    EXPECT_LT(bracketInk(3, 2, 0, 0), 64);
+    EXPECT_LT(bracketInk(3, 4, 10, 0), 64);
+    EXPECT_GT(bracketInk(3, 4, 0, 11), 192) << "above the middle of the quarter's first row";
+    EXPECT_GT(bracketInk(2, 2, 0, 0), 192) << "the monthly series has no bracket";
+}
+
+TEST_F(DataGridTest, EditingDeletingCopyingLocatingAndTheStatisticsLine) {
+    FGrid.setCurrentIndex(FGrid.model()->index(1, 2));
+    EXPECT_EQ(FGrid.StatisticsText().substr(0, 9), "Sample:12");
+    ASSERT_TRUE(FGrid.NewObservation());
+    ASSERT_EQ(FGrid.model()->rowCount(), 14) << "January 2010 is added";
+    ASSERT_TRUE(FGrid.model()->setData(FGrid.model()->index(13, 2), QStringLiteral("99.25"), Qt::EditRole));
+    EXPECT_EQ(FGrid.CellText(2, 13), "99.25");
+    EXPECT_EQ(FMonthly->Values.back().IsUserObs, 1);
+
+    FGrid.setCurrentIndex(FGrid.model()->index(6, 3));
+    ASSERT_TRUE(FGrid.DeleteCell());
+    EXPECT_EQ(FGrid.CellText(3, 6), "");
+    ASSERT_TRUE(FGrid.RestoreData());
+    EXPECT_EQ(FGrid.CellText(3, 6), "2.50");
+
+    FGrid.setCurrentIndex(FGrid.model()->index(1, 2));
+    ASSERT_TRUE(FGrid.LocateNext(2.5));
+    EXPECT_EQ(FGrid.currentIndex(), FGrid.model()->index(6, 3));
+    EXPECT_EQ(FGrid.StatisticsDescription(), "Description:GDP series Idenitifier:GDP");
+    EXPECT_EQ(FGrid.StatisticsText(),
+              "Sample:4 Minimum:1.50 Maximum:4.50 Median:3.00 Mean:3.00 Variance:1.67 Std Deviation:1.29");
+
+    FGrid.Model().SelectedSeriesList = {FQuarterly.get()};
+    ASSERT_TRUE(FGrid.CopySelected());
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copied.substr(0, 14), "GDP series\r\n\r\n") << copied;
+    EXPECT_NE(copied.find("\r\n1.50\r\n"), std::string::npos);
+    EXPECT_EQ(copied.substr(copied.size() - GetSourceCaption().size()), GetSourceCaption());
+
+    // The picture: brackets, the user value and the statistics line.
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    FGrid.setParent(&page);
+    layout->addWidget(&FGrid);
+    auto* stats = new QLabel(QString::fromStdString(FGrid.StatisticsDescription() + "\n" + FGrid.StatisticsText()));
+    layout->addWidget(stats);
+    page.resize(520, 520);
+    page.grab().save(QString::fromStdString((testkit::binDir().parent_path() / "kovra-grid-widget.png").string()));
+    FGrid.setParent(nullptr);
+}
