@@ -1085,20 +1085,23 @@ void Tour::WalkToEconomicData() {
     display->DoubleClick(leaf->rect.centreX(), leaf->rect.centreY());
     s = Step("kovra-data", [&labelled](const Screen& s) {
         const ScreenEntry* title = labelled(s, "GDP:当季值 ");
-        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
         if (!title || title->text.find("个观测值") == std::string::npos || !table)
             return false;
-        // Quarters from 2000 on, each row a quarter's last day and a value
-        // (the cells apart by a blank in the dump).
+        // Under the header row, quarters from 2000 on, the latest first: each
+        // row its number, a quarter's last day and a value (the cells apart
+        // by a blank in the dump).
         const std::vector<std::string> rows = s.items(*table);
         const auto quarterEnd = [](const std::string& ARow) {
-            if (ARow.size() <= 11)
+            const std::size_t at = ARow.find(' ');
+            if (at == std::string::npos || ARow.size() <= at + 12)
                 return false;
-            const std::string day = ARow.substr(4, 7);
+            const std::string day = ARow.substr(at + 5, 7);
             return day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
         };
-        return rows.size() > 80 && std::all_of(rows.begin(), rows.end(), quarterEnd) &&
-               rows.back().rfind("2000-03-31 ", 0) == 0;
+        return rows.size() > 80 && rows.front().rfind("序号 指标名称 ", 0) == 0 &&
+               std::all_of(rows.begin() + 1, rows.end(), quarterEnd) &&
+               rows.back().find(" 2000-03-31 ") != std::string::npos;
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-data.png");
 
@@ -1129,10 +1132,10 @@ void Tour::WalkToEconomicData() {
     display->DoubleClick(own->rect.centreX(), own->rect.centreY());
     s = Step("kovra-userdata-series", [&labelled](const Screen& s) {
         const ScreenEntry* title = labelled(s, "华东门店销售额 ");
-        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
         // Month ends from January 2015 on.
         return title && title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
-               s.items(*table).back().rfind("2015-01-31 ", 0) == 0;
+               s.items(*table).back().find(" 2015-01-31 ") != std::string::npos;
     });
 }
 
