@@ -93,7 +93,31 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FPages = new QTabWidget(data);
     FPages->setObjectName(QStringLiteral("pcKovraDataGraph"));
     FPages->setTabPosition(QTabWidget::South);
-    FPages->addTab(FDataView, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
+    auto* dataPage = new QWidget(FPages);
+    auto* dataPageLayout = new QVBoxLayout(dataPage);
+    dataPageLayout->setContentsMargins(0, 0, 0, 0);
+    FDataView->setParent(dataPage);
+    FStatistics = new QLabel(dataPage);
+    FStatistics->setObjectName(QStringLiteral("lblKovraStatistics"));
+    FStatistics->hide();
+    dataPageLayout->addWidget(FDataView, 1);
+    dataPageLayout->addWidget(FStatistics);
+    FDataView->OnStatisticsChanged = [this] {
+        FStatistics->setText(
+            QString::fromStdString(FDataView->StatisticsDescription() + "\n" + FDataView->StatisticsText()));
+    };
+    // The grid's actions that reach the page: the graph page and the
+    // statistics panel.
+    FDataView->OnHostAction = [this](int AIndex) {
+        if (AIndex == 9) {
+            FPages->setCurrentIndex(1);
+        } else if (AIndex == 10) {
+            FDataView->StatisticsShown = !FDataView->StatisticsShown;
+            FStatistics->setVisible(FDataView->StatisticsShown);
+            FDataView->UpdateActions();
+        }
+    };
+    FPages->addTab(dataPage, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
     FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, FPages);
     wireChart(*FChartSpace);
     FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));

@@ -67,6 +67,9 @@ public:
     // The loaded series' caption (or loading, or the failure) and its grid.
     std::string SeriesText() const;
     TZrKovraDataGrid* DataView() const { return FDataView; }
+    // The statistics panel under the grid (the grid's Statistics action
+    // shows and hides it).
+    QLabel* StatisticsPanel() const { return FStatistics; }
     // The data page (0), the work file's graph (1) and one page for each
     // graph file opened, captioned with the file's name.
     QTabWidget* DataGraphPages() const { return FPages; }
@@ -126,6 +129,7 @@ private:
     // The work file of one series and its request; the data-request thread
     // uses both until it posts its result, and is joined before they change.
     QLabel* FSeriesTitle = nullptr;
+    QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
     std::unique_ptr<TZrKovraWorkfileSeries> FSeries;
     std::unique_ptr<TZrKovraDataRequestAdapter> FDataRequest;

@@ -1,10 +1,13 @@
 #include "kovra/ui/ZrKovraDataGrid.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -149,6 +152,25 @@ TZrKovraDataGrid::TZrKovraDataGrid(QWidget* AParent) : QTableView(AParent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setFont(QFont(QString::fromUtf8(SelectTextByLanguage("宋体", "Arial")), 9));
+    for (int i = 0; i < kActionCount; ++i) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("actKovraGrid%1").arg(i));
+        connect(action, &QAction::triggered, this, [this, i] { runAction(i); });
+        FActions[static_cast<std::size_t>(i)] = action;
+    }
+    FActions[10]->setCheckable(true);
+    FActions[16]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    FActions[16]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addActions({FActions[16]});
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("pmKovraGrid"));
+    for (int i : {2, 11, 15, -1, 0, 14, -1, 13, 3, 10, -1, 9, 1, 12, -1, 4, 6, 5, 7, -1, 8, 16}) {
+        if (i < 0)
+            FPopup->addSeparator();
+        else
+            FPopup->addAction(FActions[static_cast<std::size_t>(i)]);
+    }
+    UpdateUILanguage();
     Bind(true);
 }
 
@@ -179,6 +201,8 @@ void TZrKovraDataGrid::Bind(bool AIsNeedBuild) {
     if (FModel.RowCount() > row && FModel.ColCount() > col)
         setCurrentIndex(FTable->index(row, col));
     refreshStatistics();
+    if (FPopup != nullptr)
+        UpdateActions();
 }
 
 std::string TZrKovraDataGrid::CellText(int ACol, int ARow) const {
@@ -274,6 +298,118 @@ bool TZrKovraDataGrid::LocateNext(double AValue) {
         return false;
     setCurrentIndex(FTable->index(row, col));
     return true;
+}
+
+void TZrKovraDataGrid::UpdateUILanguage() {
+    static const char* const kCaptions[kActionCount][2] = {
+        {"设置日期", "Timeframe"},
+        {"数据导出", "Export..."},
+        {"旋转", "Transpose"},
+        {"数据格式", "Data &Format"},
+        {"新观察点", "New &Observation"},
+        {"删除单元格", "&Delete Cell..."},
+        {"编辑单元格", "&Edit Cell..."},
+        {"数据还原", "&Restore Data..."},
+        {"删除列", "D&elete Column..."},
+        {"查看图形", "&View Graph..."},
+        {"数据统计", "Statistics"},
+        {"隐藏空行", "Hide Blank"},
+        {"复制选中", "Copy Selected..."},
+        {"收缩列宽", "Collapse Column Width..."},
+        {"日期格式", "Date Format"},
+        {"显示属性", "Show Properties"},
+        {"数据定位", "Locate Data"},
+    };
+    for (int i = 0; i < kActionCount; ++i) {
+        const QString text = QString::fromUtf8(SelectTextByLanguage(kCaptions[i][0], kCaptions[i][1]));
+        FActions[static_cast<std::size_t>(i)]->setText(text);
+        if (i <= 11)
+            FActions[static_cast<std::size_t>(i)]->setToolTip(text);
+    }
+    UpdateActions();
+}
+
+void TZrKovraDataGrid::UpdateActions() {
+    const bool data = FModel.CheckHasData();
+    const bool dates = FModel.DisplayMode == TZrKovraDGDisplayMode::dmDates;
+    const auto text = [](const char* cn, const char* en) { return QString::fromUtf8(SelectTextByLanguage(cn, en)); };
+    for (int i : {2, 3, 4, 5, 7, 9, 10, 11, 14, 16})
+        FActions[static_cast<std::size_t>(i)]->setEnabled(data);
+    FActions[0]->setEnabled(true);
+    FActions[1]->setEnabled(data);
+    FActions[12]->setEnabled(data);
+    FActions[13]->setEnabled(data && !dates);
+    const QModelIndex at = currentIndex();
+    FActions[6]->setEnabled(at.isValid() && FModel.CanEditCell(at.column(), at.row()));
+    FActions[8]->setEnabled(dates ? FMenuRow > 0 : FMenuCol > 1);
+    FActions[8]->setText(dates ? text("删除行", "D&elete Row...") : text("删除列", "D&elete Column..."));
+    FActions[10]->setChecked(StatisticsShown);
+    FActions[11]->setText(FModel.IsHideBlank ? text("显示空行", "Show Blank") : text("隐藏空行", "Hide Blank"));
+    FActions[15]->setText(FModel.ReserveSeriesInfo ? text("隐藏属性", "Hide Properties")
+                                                   : text("显示属性", "Show Properties"));
+    FActions[15]->setVisible(dates);
+}
+
+void TZrKovraDataGrid::deleteSeriesAt(int ACol, int ARow) {
+    const int index = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication ? ACol - 2 : ARow - 1;
+    auto& list = FModel.SeriesList;
+    if (!FModel.SelectedSeriesList.empty()) {
+        for (TZrKovraWorkfileSeries* s : FModel.SelectedSeriesList)
+            std::erase(list, s);
+    } else if (index >= 0 && index < static_cast<int>(list.size())) {
+        list.erase(list.begin() + index);
+    } else {
+        return;
+    }
+    Bind(true);
+}
+
+void TZrKovraDataGrid::runAction(int AIndex) {
+    const QModelIndex at = currentIndex();
+    switch (AIndex) {
+        case 2:
+            Transpose();
+            break;
+        case 4:
+            NewObservation();
+            break;
+        case 5:
+            DeleteCell();
+            break;
+        case 6:
+            if (FModel.EditCell(at.column(), at.row()))
+                edit(at);
+            break;
+        case 7:
+            RestoreData();
+            break;
+        case 8:
+            deleteSeriesAt(FMenuCol, FMenuRow);
+            break;
+        case 11:
+            ToggleHideBlank();
+            break;
+        case 12:
+            CopySelected();
+            break;
+        case 15:
+            FModel.ReserveSeriesInfo = !FModel.ReserveSeriesInfo;
+            Bind(false);
+            break;
+        default:
+            if (OnHostAction)
+                OnHostAction(AIndex);
+            break;
+    }
+    UpdateActions();
+}
+
+void TZrKovraDataGrid::contextMenuEvent(QContextMenuEvent* AEvent) {
+    const QModelIndex at = indexAt(AEvent->pos());
+    FMenuCol = at.isValid() ? at.column() : -1;
+    FMenuRow = at.isValid() ? at.row() : -1;
+    UpdateActions();
+    FPopup->popup(AEvent->globalPos());
 }
 
 void TZrKovraDataGrid::refreshStatistics() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -206,6 +207,13 @@ TEST_F(KovraPageTest, AnIndicatorChosenInTheCatalogueLoadsItsObservations) {
     EXPECT_EQ(page->DataView()->CellText(2, 1), "2.5");
     EXPECT_EQ(page->DataView()->CellText(1, 2), "2024-01-31");
     EXPECT_EQ(page->DataView()->CellText(2, 2), "1.5");
+    // The grid's Statistics action shows the panel of the current series.
+    EXPECT_TRUE(page->StatisticsPanel()->isHidden());
+    page->DataView()->Action(10)->trigger();
+    EXPECT_FALSE(page->StatisticsPanel()->isHidden());
+    EXPECT_TRUE(page->DataView()->Action(10)->isChecked());
+    EXPECT_NE(page->StatisticsPanel()->text().toStdString().find("样本数:2 最小值:1.50 最大值:2.50"), std::string::npos)
+        << page->StatisticsPanel()->text().toStdString();
     // Under the table, the chart of the same observations.
     TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
     ASSERT_EQ(chart.GetSeriesCount(true), 1);

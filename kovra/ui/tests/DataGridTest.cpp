@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "core/format/UILanguage.h"
@@ -117,4 +120,69 @@ TEST_F(DataGridTest, EditingDeletingCopyingLocatingAndTheStatisticsLine) {
     page.resize(520, 520);
     page.grab().save(QString::fromStdString((testkit::binDir().parent_path() / "kovra-grid-widget.png").string()));
     FGrid.setParent(nullptr);
+}
+
+TEST_F(DataGridTest, ActionsFollowTheGridAndThePopupKeepsItsOrder) {
+    FGrid.UpdateUILanguage();
+    std::vector<std::string> popup;
+    for (QAction* a : FGrid.PopupMenu()->actions())
+        popup.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(popup, (std::vector<std::string>{"Transpose",
+                                               "Hide Blank",
+                                               "Show Properties",
+                                               "-",
+                                               "Timeframe",
+                                               "Date Format",
+                                               "-",
+                                               "Collapse Column Width...",
+                                               "Data &Format",
+                                               "Statistics",
+                                               "-",
+                                               "&View Graph...",
+                                               "Export...",
+                                               "Copy Selected...",
+                                               "-",
+                                               "New &Observation",
+                                               "&Edit Cell...",
+                                               "&Delete Cell...",
+                                               "&Restore Data...",
+                                               "-",
+                                               "D&elete Column...",
+                                               "Locate Data"}));
+    EXPECT_EQ(FGrid.Action(16)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    EXPECT_TRUE(FGrid.Action(2)->isEnabled());
+    EXPECT_FALSE(FGrid.Action(15)->isVisible()) << "properties belong to the dates layout";
+
+    // Transposing twice returns to series across with the properties kept on.
+    FGrid.Action(2)->trigger();
+    EXPECT_EQ(FGrid.Model().DisplayMode, TZrKovraDGDisplayMode::dmDates);
+    EXPECT_TRUE(FGrid.Action(15)->isVisible());
+    EXPECT_EQ(FGrid.Action(15)->text().toStdString(), "Hide Properties");
+    EXPECT_EQ(FGrid.model()->columnCount(), 10 + 12);
+    FGrid.Action(2)->trigger();
+    EXPECT_EQ(FGrid.Model().DisplayMode, TZrKovraDGDisplayMode::dmIndication);
+    EXPECT_TRUE(FGrid.Model().ReserveSeriesInfo);
+
+    FGrid.Action(11)->trigger();
+    EXPECT_EQ(FGrid.Action(11)->text().toStdString(), "Show Blank");
+    int asked = -1;
+    FGrid.OnHostAction = [&asked](int AIndex) { asked = AIndex; };
+    FGrid.Action(16)->trigger();
+    EXPECT_EQ(asked, 16);
+
+    // The menu opened over the monthly column removes that series.
+    FGrid.resize(460, 420);
+    const QRect cell = FGrid.visualRect(FGrid.model()->index(2, 2));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, cell.center(), FGrid.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(FGrid.viewport(), &menu);
+    FGrid.PopupMenu()->hide();
+    ASSERT_TRUE(FGrid.Action(8)->isEnabled());
+    FGrid.Action(8)->trigger();
+    ASSERT_EQ(FGrid.Model().SeriesList.size(), 1u);
+    EXPECT_EQ(FGrid.Model().SeriesList[0], FQuarterly.get());
+
+    FGrid.Model().SeriesList.clear();
+    FGrid.Bind(true);
+    EXPECT_FALSE(FGrid.Action(2)->isEnabled()) << "no data";
+    EXPECT_TRUE(FGrid.Action(0)->isEnabled());
 }
