@@ -178,6 +178,8 @@ protected:
         // The page's own grid twice (the walk opened it before) and the layout's grid.
         EXPECT_GE(maEvents, 3);
     }
+    // The economic database's data grid: its menu's statistics line.
+    void WalkTheDataGrid();
     // The economic database's chart of the loaded series and its tools.
     void WalkTheEconomicChart();
     // A graph file opened through the menu and the file dialog.
@@ -1045,6 +1047,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
 
     WalkTheNewsFeeds();
     WalkToEconomicData();
+    WalkTheDataGrid();
     WalkTheEconomicChart();
     InformationPageSteps();
     ShortTermAlerts();
@@ -1412,6 +1415,31 @@ void Tour::InstitutionRatings() {
 // the plot opens a text box whose editor takes what is typed. Then a graph
 // file of the user's folder through 经济数据库 → 打开图形 and the file
 // dialog, on a page of its own.
+// The loaded series in the data grid: a right click on a value opens the
+// grid's menu, 数据统计 shows the statistics line of that series under it.
+void Tour::WalkTheDataGrid() {
+    const auto statistics = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("指标名称:华东门店销售额", 0) == 0 && l->rect.width() > 0)
+                return l;
+        return nullptr;
+    };
+    Screen s = Step("kovra-grid", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        return grid && grid->rect.height() > 200;
+    });
+    const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+    ASSERT_TRUE(grid) << s.raw();
+    // The third data row of the series column (below the 119-pixel header).
+    ChartMenuEntry(grid->rect.left + 200, grid->rect.top + 119 + 18 * 2 + 10, "数据统计");
+    s = Step("kovra-grid-statistics", [&statistics](const Screen& s) {
+        const ScreenEntry* line = statistics(s);
+        return !s.window("QMenu") && line && line->text.find("样本数:") != std::string::npos &&
+               line->text.find("标准差:") != std::string::npos;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-grid.png");
+}
+
 void Tour::WalkTheEconomicChart() {
     const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
         for (const ScreenEntry* b : s.all("widget", "QToolButton"))
