@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/ui/ZrKovraDataLocateDlg.h"
 
 namespace kovra {
 
@@ -392,6 +393,10 @@ void TZrKovraDataGrid::runAction(int AIndex) {
         case 12:
             CopySelected();
             break;
+        case 16:
+            LocateDialog()->show();
+            LocateDialog()->raise();
+            break;
         case 15:
             FModel.ReserveSeriesInfo = !FModel.ReserveSeriesInfo;
             Bind(false);
@@ -410,6 +415,14 @@ void TZrKovraDataGrid::contextMenuEvent(QContextMenuEvent* AEvent) {
     FMenuRow = at.isValid() ? at.row() : -1;
     UpdateActions();
     FPopup->popup(AEvent->globalPos());
+}
+
+void TZrKovraDataGrid::SetCurrentCell(int ACol, int ARow) { setCurrentIndex(FTable->index(ARow, ACol)); }
+
+TfrmKovraDataLocateDlg* TZrKovraDataGrid::LocateDialog() {
+    if (FLocate == nullptr)
+        FLocate = new TfrmKovraDataLocateDlg(*this);
+    return FLocate;
 }
 
 void TZrKovraDataGrid::refreshStatistics() {
@@ -431,15 +444,10 @@ void TZrKovraDataGrid::currentChanged(const QModelIndex& ACurrent, const QModelI
 }
 
 void TZrKovraDataGrid::keyPressEvent(QKeyEvent* AEvent) {
-    if (AEvent->matches(QKeySequence::Copy)) {
-        CopySelected();
-        return;
-    }
-    if (AEvent->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
-        DeleteCell();
-        return;
-    }
     QTableView::keyPressEvent(AEvent);
+    // Where the shortcut did not reach (the window not active), the key does.
+    if (AEvent->key() == Qt::Key_G && AEvent->modifiers() == Qt::ControlModifier)
+        runAction(16);
 }
 
 }  // namespace kovra

@@ -18,6 +18,8 @@ class QMenu;
 // statistics line of the current series.
 namespace kovra {
 
+class TfrmKovraDataLocateDlg;
+
 class TZrKovraDataGrid : public QTableView {
 public:
     explicit TZrKovraDataGrid(QWidget* AParent = nullptr);
@@ -44,6 +46,9 @@ public:
     bool CopySelected();
     // Makes the next cell showing AValue current; wraps.
     bool LocateNext(double AValue);
+    void SetCurrentCell(int ACol, int ARow);
+    // The locate dialog, made on first use and kept with the grid.
+    TfrmKovraDataLocateDlg* LocateDialog();
     // The statistics lines of the current series, refreshed on every move.
     const std::string& StatisticsDescription() const { return FStatDesc; }
     const std::string& StatisticsText() const { return FStatText; }
@@ -85,6 +90,7 @@ private:
     const TZrKovraWorkfileSeries* FStatSeries = nullptr;
     std::array<QAction*, kActionCount> FActions{};
     QMenu* FPopup = nullptr;
+    TfrmKovraDataLocateDlg* FLocate = nullptr;
     int FMenuCol = -1, FMenuRow = -1;  // the cell under the mouse when the menu opened
 };
 

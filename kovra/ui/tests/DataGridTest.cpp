@@ -3,15 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "core/format/UILanguage.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraDataLocateDlg.h"
 #include "testkit/Paths.h"
 
 using namespace kovra;
@@ -167,8 +171,8 @@ TEST_F(DataGridTest, ActionsFollowTheGridAndThePopupKeepsItsOrder) {
     EXPECT_EQ(FGrid.Action(11)->text().toStdString(), "Show Blank");
     int asked = -1;
     FGrid.OnHostAction = [&asked](int AIndex) { asked = AIndex; };
-    FGrid.Action(16)->trigger();
-    EXPECT_EQ(asked, 16);
+    FGrid.Action(9)->trigger();
+    EXPECT_EQ(asked, 9) << "the graph page is the host's";
 
     // The menu opened over the monthly column removes that series.
     FGrid.resize(460, 420);
@@ -185,4 +189,36 @@ TEST_F(DataGridTest, ActionsFollowTheGridAndThePopupKeepsItsOrder) {
     FGrid.Bind(true);
     EXPECT_FALSE(FGrid.Action(2)->isEnabled()) << "no data";
     EXPECT_TRUE(FGrid.Action(0)->isEnabled());
+}
+
+TEST_F(DataGridTest, CtrlGShowsOneLocateDialogThatFindsWrapsAndTellsWhenNothingShowsTheNumber) {
+    FGrid.show();
+    FGrid.setCurrentIndex(FGrid.model()->index(1, 2));
+    FGrid.setFocus();
+    QTest::keyClick(&FGrid, Qt::Key_G, Qt::ControlModifier);
+    TfrmKovraDataLocateDlg* dialog = FGrid.LocateDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    QTest::keyClick(&FGrid, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(FGrid.LocateDialog(), dialog) << "the same dialog again";
+    dialog->Key()->setEditText(QStringLiteral("abc"));
+    EXPECT_FALSE(dialog->NextButton()->isEnabled());
+    dialog->Key()->setEditText(QStringLiteral(" 2.5 "));
+    ASSERT_TRUE(dialog->NextButton()->isEnabled());
+    ASSERT_TRUE(dialog->FindNext());
+    EXPECT_EQ(FGrid.currentIndex(), FGrid.model()->index(6, 3));
+    ASSERT_TRUE(dialog->FindNext()) << "wraps to the top";
+    EXPECT_EQ(FGrid.currentIndex(), FGrid.model()->index(6, 3));
+    EXPECT_EQ(dialog->Key()->itemText(0).toStdString(), "2.5");
+    EXPECT_EQ(dialog->Key()->count(), 1);
+    std::string told;
+    SetMessageNotifier([&told](const std::string& AText, const std::string&, int) {
+        told = AText;
+        return kMsgOk;
+    });
+    dialog->Key()->setEditText(QStringLiteral("7"));
+    EXPECT_FALSE(dialog->FindNext());
+    EXPECT_EQ(told, "No results found!");
+    EXPECT_EQ(dialog->Key()->itemText(0).toStdString(), "7");
+    SetMessageNotifier(nullptr);
+    dialog->hide();
 }
