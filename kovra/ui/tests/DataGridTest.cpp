@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraDataLocateDlg.h"
+#include "kovra/ui/ZrKovraSpinDP.h"
 #include "testkit/Paths.h"
 
 using namespace kovra;
@@ -221,4 +223,30 @@ TEST_F(DataGridTest, CtrlGShowsOneLocateDialogThatFindsWrapsAndTellsWhenNothingS
     EXPECT_EQ(dialog->Key()->itemText(0).toStdString(), "7");
     SetMessageNotifier(nullptr);
     dialog->hide();
+}
+
+TEST(SpinDatePickerTest, StepsNormalisesAndRestoresTheValueAfterBadText) {
+    const int saved = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    TSpinDatePicker picker;
+    picker.SetValue(D(2010, 5, 5));
+    picker.SetFrequency(F::ftQuarterly);
+    EXPECT_EQ(picker.Value(), D(2010, 5, 31));
+    EXPECT_EQ(picker.text().toStdString(), "May-2010");
+    picker.stepBy(1);
+    EXPECT_EQ(picker.Value(), D(2010, 8, 31));
+    picker.SetFrequency(F::ftAnnual);
+    EXPECT_EQ(picker.text().toStdString(), "2010");
+    EXPECT_EQ(picker.Value(), D(2010, 12, 31));
+    picker.SetFrequency(F::ftWeekly);
+    picker.Editor()->setText(QStringLiteral("07/mar 2010"));
+    EXPECT_FALSE(picker.Commit());
+    EXPECT_EQ(picker.text().toStdString(), "31-Dec 2010") << "the old value again";
+    picker.Editor()->setText(QStringLiteral("07-mar 2010"));
+    EXPECT_TRUE(picker.Commit());
+    EXPECT_EQ(picker.Value(), D(2010, 3, 7));
+    picker.setReadOnly(true);
+    picker.stepBy(1);
+    EXPECT_EQ(picker.Value(), D(2010, 3, 7));
+    core::format::SwitchUILanguage(saved);
 }
