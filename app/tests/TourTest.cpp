@@ -185,6 +185,8 @@ protected:
         // The page's own grid twice (the walk opened it before) and the layout's grid.
         EXPECT_GE(maEvents, 3);
     }
+    // The economic database's data grid: its menu's statistics line.
+    void WalkTheDataGrid();
     // The economic database's chart of the loaded series and its tools.
     void WalkTheEconomicChart();
     // A graph file opened through the menu and the file dialog.
@@ -1077,6 +1079,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
 
     WalkTheNewsFeeds();
     WalkToEconomicData();
+    WalkTheDataGrid();
     WalkTheEconomicChart();
     InformationPageSteps();
     ShortTermAlerts();
@@ -1127,20 +1130,23 @@ void Tour::WalkToEconomicData() {
     display->DoubleClick(leaf->rect.centreX(), leaf->rect.centreY());
     s = Step("kovra-data", [&labelled](const Screen& s) {
         const ScreenEntry* title = labelled(s, "GDP:当季值 ");
-        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
         if (!title || title->text.find("个观测值") == std::string::npos || !table)
             return false;
-        // Quarters from 2000 on, each row a quarter's last day and a value
-        // (the cells apart by a blank in the dump).
+        // Under the header row, quarters from 2000 on, the latest first: each
+        // row its number, a quarter's last day and a value (the cells apart
+        // by a blank in the dump).
         const std::vector<std::string> rows = s.items(*table);
         const auto quarterEnd = [](const std::string& ARow) {
-            if (ARow.size() <= 11)
+            const std::size_t at = ARow.find(' ');
+            if (at == std::string::npos || ARow.size() <= at + 12)
                 return false;
-            const std::string day = ARow.substr(4, 7);
+            const std::string day = ARow.substr(at + 5, 7);
             return day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
         };
-        return rows.size() > 80 && std::all_of(rows.begin(), rows.end(), quarterEnd) &&
-               rows.back().rfind("2000-03-31 ", 0) == 0;
+        return rows.size() > 80 && rows.front().rfind("序号 指标名称 ", 0) == 0 &&
+               std::all_of(rows.begin() + 1, rows.end(), quarterEnd) &&
+               rows.back().find(" 2000-03-31 ") != std::string::npos;
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-data.png");
 
@@ -1171,10 +1177,10 @@ void Tour::WalkToEconomicData() {
     display->DoubleClick(own->rect.centreX(), own->rect.centreY());
     s = Step("kovra-userdata-series", [&labelled](const Screen& s) {
         const ScreenEntry* title = labelled(s, "华东门店销售额 ");
-        const ScreenEntry* table = WidgetIn(s, "QTableWidget", "TfrmKovraPage");
+        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
         // Month ends from January 2015 on.
         return title && title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
-               s.items(*table).back().rfind("2015-01-31 ", 0) == 0;
+               s.items(*table).back().find(" 2015-01-31 ") != std::string::npos;
     });
 }
 
@@ -1465,6 +1471,31 @@ void Tour::InstitutionRatings() {
 // the plot opens a text box whose editor takes what is typed. Then a graph
 // file of the user's folder through 经济数据库 → 打开图形 and the file
 // dialog, on a page of its own.
+// The loaded series in the data grid: a right click on a value opens the
+// grid's menu, 数据统计 shows the statistics line of that series under it.
+void Tour::WalkTheDataGrid() {
+    const auto statistics = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("指标名称:华东门店销售额", 0) == 0 && l->rect.width() > 0)
+                return l;
+        return nullptr;
+    };
+    Screen s = Step("kovra-grid", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        return grid && grid->rect.height() > 200;
+    });
+    const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+    ASSERT_TRUE(grid) << s.raw();
+    // The third data row of the series column (below the 119-pixel header).
+    ChartMenuEntry(grid->rect.left + 200, grid->rect.top + 119 + 18 * 2 + 10, "数据统计");
+    s = Step("kovra-grid-statistics", [&statistics](const Screen& s) {
+        const ScreenEntry* line = statistics(s);
+        return !s.window("QMenu") && line && line->text.find("样本数:") != std::string::npos &&
+               line->text.find("标准差:") != std::string::npos;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-grid.png");
+}
+
 void Tour::WalkTheEconomicChart() {
     const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
         for (const ScreenEntry* b : s.all("widget", "QToolButton"))

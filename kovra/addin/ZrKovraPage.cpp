@@ -6,7 +6,6 @@
 #include <QMetaObject>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,6 +33,7 @@
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/file/AtomicFile.h"
@@ -67,13 +67,11 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     dataLayout->setContentsMargins(0, 0, 0, 0);
     FSeriesTitle = new QLabel(data);
     FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
-    FDataView = new QTableWidget(0, 2, data);
-    FDataView->setObjectName(QStringLiteral("tblKovraData"));
-    FDataView->setHorizontalHeaderLabels({QString::fromUtf8(SelectTextByLanguage("日期", "Date")),
-                                          QString::fromUtf8(SelectTextByLanguage("数值", "Value"))});
-    FDataView->verticalHeader()->hide();
-    FDataView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FDataView->horizontalHeader()->setStretchLastSection(true);
+    FDataView = new TZrKovraDataGrid(data);
+    // The latest first, as a reader of a history looks for it; the series
+    // stand on their days, so the days without a value stay hidden.
+    FDataView->Model().SortMode = TZrKovraSortMode::smDesc;
+    FDataView->Model().IsHideBlank = true;
     FChartState = std::make_unique<TZrKovraState>();
     // The graph tool bar: chart types, axes, marks, display toggles and the
     // drawing tools, each button bound to the current chart's action of
@@ -95,7 +93,31 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FPages = new QTabWidget(data);
     FPages->setObjectName(QStringLiteral("pcKovraDataGraph"));
     FPages->setTabPosition(QTabWidget::South);
-    FPages->addTab(FDataView, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
+    auto* dataPage = new QWidget(FPages);
+    auto* dataPageLayout = new QVBoxLayout(dataPage);
+    dataPageLayout->setContentsMargins(0, 0, 0, 0);
+    FDataView->setParent(dataPage);
+    FStatistics = new QLabel(dataPage);
+    FStatistics->setObjectName(QStringLiteral("lblKovraStatistics"));
+    FStatistics->hide();
+    dataPageLayout->addWidget(FDataView, 1);
+    dataPageLayout->addWidget(FStatistics);
+    FDataView->OnStatisticsChanged = [this] {
+        FStatistics->setText(
+            QString::fromStdString(FDataView->StatisticsDescription() + "\n" + FDataView->StatisticsText()));
+    };
+    // The grid's actions that reach the page: the graph page and the
+    // statistics panel.
+    FDataView->OnHostAction = [this](int AIndex) {
+        if (AIndex == 9) {
+            FPages->setCurrentIndex(1);
+        } else if (AIndex == 10) {
+            FDataView->StatisticsShown = !FDataView->StatisticsShown;
+            FStatistics->setVisible(FDataView->StatisticsShown);
+            FDataView->UpdateActions();
+        }
+    };
+    FPages->addTab(dataPage, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
     FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, FPages);
     wireChart(*FChartSpace);
     FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
@@ -335,13 +357,16 @@ void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
     // The catalogue carries no frequencies (they come with the node
     // properties the workspace fetches): each observation stands on its day.
     info.Props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
+    // Values show as they come, without fixed decimals.
+    info.Props.DataFormat = static_cast<std::uint8_t>(TZrKovraDataFormatType::dftGeneral);
+    FDataView->Model().ClearSeriesList();
+    FDataView->Bind(true);
     FSeries = std::move(series);
     // Made here, on the main thread: the client reads the application context.
     FDataRequest = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
     FDataRequest->SeriesList = {FSeries.get()};
     FDataRequest->Tree = FTree.get();
     const int token = ++FDataToken;
-    FDataView->setRowCount(0);
     FSeriesTitle->setText(
         QString::fromUtf8(FSeriesName + SelectTextByLanguage(" 正在读取数据...", " Loading the data...")));
     TZrKovraDataRequestAdapter* request = FDataRequest.get();
@@ -367,17 +392,8 @@ void TfrmKovraPage::showData(int AToken) {
     FSeriesTitle->setText(
         QString::fromUtf8(FSeriesName + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"),
                                                              {static_cast<int>(values.size())})));
-    // The latest first, as a reader of a history looks for it.
-    FDataView->setRowCount(static_cast<int>(values.size()));
-    const auto freq = static_cast<TZrKovraFreqType>(FSeries->Props()->TimeFrequency);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const TZrKovraOneData& o = values[values.size() - 1 - i];
-        FDataView->setItem(static_cast<int>(i), 0,
-                           new QTableWidgetItem(QString::fromUtf8(FormatDateByFreq(freq, o.VEndDate))));
-        auto* value = new QTableWidgetItem(QString::fromUtf8(core::format::FloatToStr(o.Value)));
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        FDataView->setItem(static_cast<int>(i), 1, value);
-    }
+    FDataView->Model().SeriesList = {FSeries.get()};
+    FDataView->Bind(true);
     showChart();
 }
 

@@ -16,7 +16,6 @@
 
 class QLabel;
 class QTabWidget;
-class QTableWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -42,6 +41,7 @@ class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
 class TZrKovraChartWorkSpace;
 class TZrKovraState;
+class TZrKovraDataGrid;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase {
 public:
@@ -64,9 +64,12 @@ public:
     // Loads the observations of a catalogue indicator (folders are ignored);
     // a later choice voids an earlier one still loading.
     void LoadData(const TKovraTreeNode* ANode);
-    // The loaded series' caption (or loading, or the failure) and its table.
+    // The loaded series' caption (or loading, or the failure) and its grid.
     std::string SeriesText() const;
-    QTableWidget* DataView() const { return FDataView; }
+    TZrKovraDataGrid* DataView() const { return FDataView; }
+    // The statistics panel under the grid (the grid's Statistics action
+    // shows and hides it).
+    QLabel* StatisticsPanel() const { return FStatistics; }
     // The data page (0), the work file's graph (1) and one page for each
     // graph file opened, captioned with the file's name.
     QTabWidget* DataGraphPages() const { return FPages; }
@@ -126,7 +129,8 @@ private:
     // The work file of one series and its request; the data-request thread
     // uses both until it posts its result, and is joined before they change.
     QLabel* FSeriesTitle = nullptr;
-    QTableWidget* FDataView = nullptr;
+    QLabel* FStatistics = nullptr;
+    TZrKovraDataGrid* FDataView = nullptr;
     std::unique_ptr<TZrKovraWorkfileSeries> FSeries;
     std::unique_ptr<TZrKovraDataRequestAdapter> FDataRequest;
     std::string FSeriesName;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,6 +22,7 @@
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/ZrKovraDataGrid.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "testkit/HttpServer.h"
@@ -196,14 +198,22 @@ TEST_F(KovraPageTest, AnIndicatorChosenInTheCatalogueLoadsItsObservations) {
     page->TreeView()->itemActivated(folder->child(1), 0);
     ASSERT_TRUE(testkit::waitFor([&] {
         QCoreApplication::processEvents();
-        return page->DataView()->rowCount() == 2;
+        return page->DataView()->model()->rowCount() == 3;
     }));
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(body.substr(0, 8), std::string("\1\1\0\0\4\0\0\0", 8));  // database 0, node 4
     EXPECT_EQ(page->SeriesText(), "GDP:累计值 2个观测值");
-    EXPECT_EQ(page->DataView()->item(0, 0)->text().toStdString(), "2024-02-29");
-    EXPECT_EQ(page->DataView()->item(0, 1)->text().toStdString(), "2.5");
-    EXPECT_EQ(page->DataView()->item(1, 1)->text().toStdString(), "1.5");
+    EXPECT_EQ(page->DataView()->CellText(1, 1), "2024-02-29");
+    EXPECT_EQ(page->DataView()->CellText(2, 1), "2.5");
+    EXPECT_EQ(page->DataView()->CellText(1, 2), "2024-01-31");
+    EXPECT_EQ(page->DataView()->CellText(2, 2), "1.5");
+    // The grid's Statistics action shows the panel of the current series.
+    EXPECT_TRUE(page->StatisticsPanel()->isHidden());
+    page->DataView()->Action(10)->trigger();
+    EXPECT_FALSE(page->StatisticsPanel()->isHidden());
+    EXPECT_TRUE(page->DataView()->Action(10)->isChecked());
+    EXPECT_NE(page->StatisticsPanel()->text().toStdString().find("样本数:2 最小值:1.50 最大值:2.50"), std::string::npos)
+        << page->StatisticsPanel()->text().toStdString();
     // Under the table, the chart of the same observations.
     TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
     ASSERT_EQ(chart.GetSeriesCount(true), 1);

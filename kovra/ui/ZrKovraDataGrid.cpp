@@ -1,0 +1,453 @@
+#include "kovra/ui/ZrKovraDataGrid.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/ui/ZrKovraDataLocateDlg.h"
+
+namespace kovra {
+
+namespace {
+
+constexpr QRgb kGridFixedColour = 0xC0C0C0;
+
+// The grid's cells as a table: fixed row 0 and columns 0 and 1 included,
+// so the view's own headers stay hidden.
+class TKovraGridTable : public QAbstractTableModel {
+public:
+    TKovraGridTable(TZrKovraDataGrid& AGrid, QObject* AParent) : QAbstractTableModel(AParent), FGrid(AGrid) {}
+    int rowCount(const QModelIndex& AParent) const override { return AParent.isValid() ? 0 : FGrid.Model().RowCount(); }
+    int columnCount(const QModelIndex& AParent) const override {
+        return AParent.isValid() ? 0 : FGrid.Model().ColCount();
+    }
+    QVariant data(const QModelIndex& AIndex, int ARole) const override {
+        if (ARole == Qt::DisplayRole)
+            return QString::fromStdString(FGrid.CellText(AIndex.column(), AIndex.row()));
+        if (ARole == Qt::EditRole)
+            return QString::fromStdString(FGrid.Model().GetEditText(AIndex.column(), AIndex.row()));
+        return {};
+    }
+    bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) override {
+        if (ARole != Qt::EditRole)
+            return false;
+        if (!FGrid.Model().EditSeries() || !FGrid.Model().IsAdding())
+            FGrid.Model().EditCell(AIndex.column(), AIndex.row());
+        if (!FGrid.Model().SetEditText(AValue.toString().toStdString()))
+            return false;
+        beginResetModel();
+        endResetModel();
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        int series, std;
+        if (FGrid.Model().CellSeries(AIndex.column(), AIndex.row(), series, std) &&
+            (FGrid.Model().CanEditCell(AIndex.column(), AIndex.row()) || FGrid.Model().IsAdding()))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TZrKovraDataGrid& FGrid;
+};
+
+bool isFixedCell(const TZrKovraGridModel& AModel, int ACol, int ARow) {
+    if (ARow == 0)
+        return true;
+    return AModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication ? ACol < 2 : ACol < 1;
+}
+
+// Paints every cell as the grid draws it: fixed cells bold on grey, values
+// right-aligned, user values blue, brackets of lower frequencies.
+class TKovraGridDelegate : public QStyledItemDelegate {
+public:
+    TKovraGridDelegate(TZrKovraDataGrid& AGrid, QObject* AParent) : QStyledItemDelegate(AParent), FGrid(AGrid) {}
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+        const TZrKovraGridModel& m = FGrid.Model();
+        const int col = AIndex.column(), row = AIndex.row();
+        const QRect r = AOption.rect;
+        const QString text = QString::fromStdString(FGrid.CellText(col, row));
+        APainter->save();
+        QFont font = AOption.font;
+        if (isFixedCell(m, col, row)) {
+            font.setBold(row > 0 || col < 2);
+            APainter->fillRect(r, QColor(kGridFixedColour));
+            APainter->setFont(font);
+            APainter->setPen(Qt::black);
+            const int align = row == 0 && col >= 2 ? static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)
+                                                   : static_cast<int>(Qt::AlignCenter);
+            APainter->drawText(r.adjusted(2, 2, -2, -2), align, text);
+            APainter->restore();
+            return;
+        }
+        TZrKovraDataGridAffix affix;
+        m.CellValue(col, row, affix);
+        const bool selected = AOption.state & QStyle::State_Selected;
+        if (selected) {
+            APainter->fillRect(r, AOption.palette.highlight());
+            APainter->setPen(AOption.palette.highlightedText().color());
+        } else {
+            APainter->fillRect(r, Qt::white);
+            APainter->setPen(affix.Data != nullptr && affix.Data->IsUserObs ? QColor(Qt::blue) : QColor(Qt::black));
+        }
+        APainter->setFont(font);
+        APainter->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        if (m.DisplayMode == TZrKovraDGDisplayMode::dmIndication &&
+            affix.DataSequence != TZrKovraDataSequence::dsNone) {
+            APainter->setPen(QPen(Qt::black, 1));
+            const int x = r.left() + 10, mid = r.top() + r.height() / 2;
+            using DS = TZrKovraDataSequence;
+            switch (affix.DataSequence) {
+                case DS::dsTop:
+                    APainter->drawLine(x, r.bottom(), x, mid);
+                    APainter->drawLine(x, mid, x + 10, mid);
+                    break;
+                case DS::dsMiddle:
+                    APainter->drawLine(x, r.top(), x, r.bottom());
+                    break;
+                case DS::dsBottom:
+                    APainter->drawLine(x, r.top(), x, mid);
+                    APainter->drawLine(x, mid, x + 10, mid);
+                    break;
+                case DS::dsTopBottom:
+                    APainter->drawLine(x, r.bottom(), x, mid);
+                    APainter->drawLine(x, mid, x + 10, mid);
+                    APainter->drawLine(x, r.top(), x, mid);
+                    break;
+                default:
+                    break;
+            }
+        }
+        APainter->restore();
+    }
+
+private:
+    TZrKovraDataGrid& FGrid;
+};
+
+}  // namespace
+
+TZrKovraDataGrid::TZrKovraDataGrid(QWidget* AParent) : QTableView(AParent) {
+    setObjectName(QStringLiteral("dgKovraData"));
+    auto* table = new TKovraGridTable(*this, this);
+    FTable = table;
+    setModel(table);
+    setItemDelegate(new TKovraGridDelegate(*this, this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(18);
+    horizontalHeader()->setDefaultSectionSize(90);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setFont(QFont(QString::fromUtf8(SelectTextByLanguage("宋体", "Arial")), 9));
+    for (int i = 0; i < kActionCount; ++i) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("actKovraGrid%1").arg(i));
+        connect(action, &QAction::triggered, this, [this, i] { runAction(i); });
+        FActions[static_cast<std::size_t>(i)] = action;
+    }
+    FActions[10]->setCheckable(true);
+    FActions[16]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    FActions[16]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addActions({FActions[16]});
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("pmKovraGrid"));
+    for (int i : {2, 11, 15, -1, 0, 14, -1, 13, 3, 10, -1, 9, 1, 12, -1, 4, 6, 5, 7, -1, 8, 16}) {
+        if (i < 0)
+            FPopup->addSeparator();
+        else
+            FPopup->addAction(FActions[static_cast<std::size_t>(i)]);
+    }
+    UpdateUILanguage();
+    Bind(true);
+}
+
+TZrKovraDataGrid::~TZrKovraDataGrid() = default;
+
+void TZrKovraDataGrid::relayout() {
+    static_cast<TKovraGridTable*>(FTable)->Reset();
+    const bool dates = FModel.DisplayMode == TZrKovraDGDisplayMode::dmDates;
+    if (dates) {
+        setRowHeight(0, 18);
+        setColumnWidth(0, 50);
+        setColumnWidth(1, 120);
+    } else {
+        setRowHeight(0, FModel.SeriesList.empty() ? 18 : 119);
+        setColumnWidth(0, 50);
+        setColumnWidth(1, 90);
+        for (int c = 2; c < FModel.ColCount(); ++c)
+            setColumnWidth(c, 125);
+    }
+}
+
+void TZrKovraDataGrid::Bind(bool AIsNeedBuild) {
+    FModel.Bind(AIsNeedBuild);
+    FStatSeries = nullptr;
+    relayout();
+    const int row = 1;
+    const int col = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication ? 2 : FModel.FirstDateColumn();
+    if (FModel.RowCount() > row && FModel.ColCount() > col)
+        setCurrentIndex(FTable->index(row, col));
+    refreshStatistics();
+    if (FPopup != nullptr)
+        UpdateActions();
+}
+
+std::string TZrKovraDataGrid::CellText(int ACol, int ARow) const {
+    static const TExportTitleOption3 kShownTitle = [] {
+        TExportTitleOption3 o{};
+        o.AllTitleElements = true;
+        return o;
+    }();
+    return FModel.GridStringValue(ACol, ARow, ARow == 0 && ACol >= 2 ? &kShownTitle : nullptr);
+}
+
+TZrKovraWorkfileSeries* TZrKovraDataGrid::CurrentSeries() const {
+    const QModelIndex at = currentIndex();
+    const int index = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication ? at.column() - 2 : at.row() - 1;
+    if (!at.isValid() || index < 0 || index >= static_cast<int>(FModel.SeriesList.size()))
+        return nullptr;
+    return FModel.SeriesList[static_cast<std::size_t>(index)];
+}
+
+void TZrKovraDataGrid::Transpose() {
+    if (FModel.DisplayMode == TZrKovraDGDisplayMode::dmDates) {
+        FModel.DisplayMode = TZrKovraDGDisplayMode::dmIndication;
+    } else {
+        FModel.DisplayMode = TZrKovraDGDisplayMode::dmDates;
+        FModel.ReserveSeriesInfo = true;
+    }
+    Bind(false);
+}
+
+void TZrKovraDataGrid::ToggleHideBlank() {
+    FModel.IsHideBlank = !FModel.IsHideBlank;
+    Bind(false);
+}
+
+bool TZrKovraDataGrid::NewObservation() {
+    int col = 0, row = 0;
+    if (!FModel.NewObservation(CurrentSeries(), col, row))
+        return false;
+    relayout();
+    const QModelIndex at = FTable->index(row, col);
+    setCurrentIndex(at);
+    edit(at);
+    return true;
+}
+
+bool TZrKovraDataGrid::DeleteCell() {
+    const QModelIndex at = currentIndex();
+    if (!FModel.DeleteCell(at.column(), at.row()))
+        return false;
+    FStatSeries = nullptr;
+    relayout();
+    setCurrentIndex(FTable->index(at.row(), at.column()));
+    return true;
+}
+
+bool TZrKovraDataGrid::RestoreData() {
+    const QModelIndex at = currentIndex();
+    if (!FModel.RestoreData(at.column(), at.row()))
+        return false;
+    FStatSeries = nullptr;
+    viewport()->update();
+    refreshStatistics();
+    return true;
+}
+
+bool TZrKovraDataGrid::CopySelected() {
+    TKovraCellRect rect;
+    const QModelIndexList cells = selectedIndexes();
+    if (cells.isEmpty() && FModel.SelectedSeriesList.empty())
+        return false;
+    if (!cells.isEmpty()) {
+        rect = {cells.front().column(), cells.front().row(), cells.front().column(), cells.front().row()};
+        for (const QModelIndex& c : cells) {
+            rect.Left = std::min(rect.Left, c.column());
+            rect.Right = std::max(rect.Right, c.column());
+            rect.Top = std::min(rect.Top, c.row());
+            rect.Bottom = std::max(rect.Bottom, c.row());
+        }
+    }
+    bool chinaBond = false;
+    for (TZrKovraWorkfileSeries* s : FModel.SeriesList)
+        chinaBond = chinaBond || IsChinaBondSource(FieldText(s->SeriesInfo().Props.Source));
+    const std::string text = FModel.CopyText(rect) + (chinaBond ? GetSourceCaptionChinaBond() : GetSourceCaption());
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    return true;
+}
+
+bool TZrKovraDataGrid::LocateNext(double AValue) {
+    const QModelIndex at = currentIndex();
+    int col = 0, row = 0;
+    // The search goes on after the current cell.
+    if (!FModel.Locate(AValue, at.column() + 1, std::max(at.row(), 0), col, row))
+        return false;
+    setCurrentIndex(FTable->index(row, col));
+    return true;
+}
+
+void TZrKovraDataGrid::UpdateUILanguage() {
+    static const char* const kCaptions[kActionCount][2] = {
+        {"设置日期", "Timeframe"},
+        {"数据导出", "Export..."},
+        {"旋转", "Transpose"},
+        {"数据格式", "Data &Format"},
+        {"新观察点", "New &Observation"},
+        {"删除单元格", "&Delete Cell..."},
+        {"编辑单元格", "&Edit Cell..."},
+        {"数据还原", "&Restore Data..."},
+        {"删除列", "D&elete Column..."},
+        {"查看图形", "&View Graph..."},
+        {"数据统计", "Statistics"},
+        {"隐藏空行", "Hide Blank"},
+        {"复制选中", "Copy Selected..."},
+        {"收缩列宽", "Collapse Column Width..."},
+        {"日期格式", "Date Format"},
+        {"显示属性", "Show Properties"},
+        {"数据定位", "Locate Data"},
+    };
+    for (int i = 0; i < kActionCount; ++i) {
+        const QString text = QString::fromUtf8(SelectTextByLanguage(kCaptions[i][0], kCaptions[i][1]));
+        FActions[static_cast<std::size_t>(i)]->setText(text);
+        if (i <= 11)
+            FActions[static_cast<std::size_t>(i)]->setToolTip(text);
+    }
+    UpdateActions();
+}
+
+void TZrKovraDataGrid::UpdateActions() {
+    const bool data = FModel.CheckHasData();
+    const bool dates = FModel.DisplayMode == TZrKovraDGDisplayMode::dmDates;
+    const auto text = [](const char* cn, const char* en) { return QString::fromUtf8(SelectTextByLanguage(cn, en)); };
+    for (int i : {2, 3, 4, 5, 7, 9, 10, 11, 14, 16})
+        FActions[static_cast<std::size_t>(i)]->setEnabled(data);
+    FActions[0]->setEnabled(true);
+    FActions[1]->setEnabled(data);
+    FActions[12]->setEnabled(data);
+    FActions[13]->setEnabled(data && !dates);
+    const QModelIndex at = currentIndex();
+    FActions[6]->setEnabled(at.isValid() && FModel.CanEditCell(at.column(), at.row()));
+    FActions[8]->setEnabled(dates ? FMenuRow > 0 : FMenuCol > 1);
+    FActions[8]->setText(dates ? text("删除行", "D&elete Row...") : text("删除列", "D&elete Column..."));
+    FActions[10]->setChecked(StatisticsShown);
+    FActions[11]->setText(FModel.IsHideBlank ? text("显示空行", "Show Blank") : text("隐藏空行", "Hide Blank"));
+    FActions[15]->setText(FModel.ReserveSeriesInfo ? text("隐藏属性", "Hide Properties")
+                                                   : text("显示属性", "Show Properties"));
+    FActions[15]->setVisible(dates);
+}
+
+void TZrKovraDataGrid::deleteSeriesAt(int ACol, int ARow) {
+    const int index = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication ? ACol - 2 : ARow - 1;
+    auto& list = FModel.SeriesList;
+    if (!FModel.SelectedSeriesList.empty()) {
+        for (TZrKovraWorkfileSeries* s : FModel.SelectedSeriesList)
+            std::erase(list, s);
+    } else if (index >= 0 && index < static_cast<int>(list.size())) {
+        list.erase(list.begin() + index);
+    } else {
+        return;
+    }
+    Bind(true);
+}
+
+void TZrKovraDataGrid::runAction(int AIndex) {
+    const QModelIndex at = currentIndex();
+    switch (AIndex) {
+        case 2:
+            Transpose();
+            break;
+        case 4:
+            NewObservation();
+            break;
+        case 5:
+            DeleteCell();
+            break;
+        case 6:
+            if (FModel.EditCell(at.column(), at.row()))
+                edit(at);
+            break;
+        case 7:
+            RestoreData();
+            break;
+        case 8:
+            deleteSeriesAt(FMenuCol, FMenuRow);
+            break;
+        case 11:
+            ToggleHideBlank();
+            break;
+        case 12:
+            CopySelected();
+            break;
+        case 16:
+            LocateDialog()->show();
+            LocateDialog()->raise();
+            break;
+        case 15:
+            FModel.ReserveSeriesInfo = !FModel.ReserveSeriesInfo;
+            Bind(false);
+            break;
+        default:
+            if (OnHostAction)
+                OnHostAction(AIndex);
+            break;
+    }
+    UpdateActions();
+}
+
+void TZrKovraDataGrid::contextMenuEvent(QContextMenuEvent* AEvent) {
+    const QModelIndex at = indexAt(AEvent->pos());
+    FMenuCol = at.isValid() ? at.column() : -1;
+    FMenuRow = at.isValid() ? at.row() : -1;
+    UpdateActions();
+    FPopup->popup(AEvent->globalPos());
+}
+
+void TZrKovraDataGrid::SetCurrentCell(int ACol, int ARow) { setCurrentIndex(FTable->index(ARow, ACol)); }
+
+TfrmKovraDataLocateDlg* TZrKovraDataGrid::LocateDialog() {
+    if (FLocate == nullptr)
+        FLocate = new TfrmKovraDataLocateDlg(*this);
+    return FLocate;
+}
+
+void TZrKovraDataGrid::refreshStatistics() {
+    const TZrKovraWorkfileSeries* series = CurrentSeries();
+    if (series == FStatSeries && series != nullptr)
+        return;
+    FStatSeries = series;
+    if (series == nullptr || !FModel.StatisticsTexts(*series, FStatDesc, FStatText)) {
+        FStatDesc.clear();
+        FStatText.clear();
+    }
+    if (OnStatisticsChanged)
+        OnStatisticsChanged();
+}
+
+void TZrKovraDataGrid::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) {
+    QTableView::currentChanged(ACurrent, APrevious);
+    refreshStatistics();
+}
+
+void TZrKovraDataGrid::keyPressEvent(QKeyEvent* AEvent) {
+    QTableView::keyPressEvent(AEvent);
+    // Where the shortcut did not reach (the window not active), the key does.
+    if (AEvent->key() == Qt::Key_G && AEvent->modifiers() == Qt::ControlModifier)
+        runAction(16);
+}
+
+}  // namespace kovra

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include <QTableView>
+
+#include "kovra/calc/uZrKovraGridModel.h"
+
+class QAbstractTableModel;
+class QAction;
+class QMenu;
+
+// The data grid on the economic database page: paints what its grid model
+// answers (fixed cells grey, user values blue, the brackets of lower
+// frequencies), edits observations in place, copies, locates and keeps the
+// statistics line of the current series.
+namespace kovra {
+
+class TfrmKovraDataLocateDlg;
+
+class TZrKovraDataGrid : public QTableView {
+public:
+    explicit TZrKovraDataGrid(QWidget* AParent = nullptr);
+    ~TZrKovraDataGrid() override;
+
+    TZrKovraGridModel& Model() { return FModel; }
+    const TZrKovraGridModel& Model() const { return FModel; }
+
+    // Lays the grid out again; AIsNeedBuild rebuilds the dates as well.
+    void Bind(bool AIsNeedBuild);
+    // The text a cell shows.
+    std::string CellText(int ACol, int ARow) const;
+    // The series of the current cell, or null.
+    TZrKovraWorkfileSeries* CurrentSeries() const;
+
+    // Actions.
+    void Transpose();
+    void ToggleHideBlank();
+    bool NewObservation();
+    bool DeleteCell();
+    bool RestoreData();
+    // The clipboard text of the selection (or the selected series) and the
+    // source footnote; false when there is nothing.
+    bool CopySelected();
+    // Makes the next cell showing AValue current; wraps.
+    bool LocateNext(double AValue);
+    void SetCurrentCell(int ACol, int ARow);
+    // The locate dialog, made on first use and kept with the grid.
+    TfrmKovraDataLocateDlg* LocateDialog();
+    // The statistics lines of the current series, refreshed on every move.
+    const std::string& StatisticsDescription() const { return FStatDesc; }
+    const std::string& StatisticsText() const { return FStatText; }
+    // Told whenever the statistics lines change.
+    std::function<void()> OnStatisticsChanged;
+
+    // The grid's 17 actions by index: 0 Timeframe, 1 Export, 2 Transpose,
+    // 3 Data Format, 4 New Observation, 5 Delete Cell, 6 Edit Cell,
+    // 7 Restore Data, 8 Delete Column or Row, 9 View Graph, 10 Statistics,
+    // 11 Hide or Show Blank, 12 Copy Selected, 13 column width, 14 Date
+    // Format, 15 Show or Hide Properties, 16 Locate Data (Ctrl+G).
+    static constexpr int kActionCount = 17;
+    QAction* Action(int AIndex) const { return FActions[static_cast<std::size_t>(AIndex)]; }
+    // The popup menu, in its fixed order.
+    QMenu* PopupMenu() const { return FPopup; }
+    // Enabled, checked and visible states and the switching captions.
+    void UpdateActions();
+    void UpdateUILanguage();
+    // The host's part of an action the grid cannot do alone (the dialogs,
+    // the graph page, the statistics panel, the export).
+    std::function<void(int)> OnHostAction;
+    // Whether the host shows the statistics panel (action 10 is checked).
+    bool StatisticsShown = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
+
+private:
+    void refreshStatistics();
+    void runAction(int AIndex);
+    void deleteSeriesAt(int ACol, int ARow);
+    void relayout();
+
+    TZrKovraGridModel FModel;
+    QAbstractTableModel* FTable = nullptr;
+    std::string FStatDesc, FStatText;
+    const TZrKovraWorkfileSeries* FStatSeries = nullptr;
+    std::array<QAction*, kActionCount> FActions{};
+    QMenu* FPopup = nullptr;
+    TfrmKovraDataLocateDlg* FLocate = nullptr;
+    int FMenuCol = -1, FMenuRow = -1;  // the cell under the mouse when the menu opened
+};
+
+}  // namespace kovra
