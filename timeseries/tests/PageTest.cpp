@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "core/format/UILanguage.h"
+#include "kovra/core/ZrKovraTree.h"
+#include "kovra/ui/ZrKovraTreeWidget.h"
+#include "outside/tools/Tools.h"
+#include "session/ZrSecurities.h"
+#include "testkit/Paths.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+#include "testkit/standin/StandinServers.h"
+#include "timeseries/core/ZrTimeSeriesGrid.h"
+#include "timeseries/ui/ZrTimeSeriesFrame.h"
+#include "timeseries/ui/ZrTimeSeriesGridView.h"
+#include "timeseries/ui/ZrTimeSeriesMainForm.h"
+
+using namespace std::chrono_literals;
+using namespace timeseries;
+
+namespace {
+
+// The stand-in servers on a temporary user folder, the paths configured
+// into it for the page's cache and log.
+class TimeSeriesPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = tools::CurrentPaths();
+        tools::Configure({tmp / "inst", tmp / "user"});
+        testkit::standin::Options options;
+        options.userFolder = tmp / "standin-user";
+        options.seed = 7;
+        options.newsPushEvery = 0ms;
+        servers = std::make_unique<testkit::standin::StandinServers>(options);
+        for (const std::string& line : servers->describe())
+            if (line.rfind("online http://", 0) == 0)
+                address = line.substr(14);
+        ASSERT_FALSE(address.empty());
+    }
+    void TearDown() override {
+        servers.reset();
+        tools::Configure(saved);
+    }
+
+    bool pumpUntil(const std::function<bool()>& ACondition) {
+        return testkit::waitFor([&] {
+            QApplication::processEvents();
+            return ACondition();
+        });
+    }
+    // The item of that caption, opening folders on the way down.
+    static QTreeWidgetItem* findItem(QTreeWidget& ATree, const QString& ACaption) {
+        std::function<QTreeWidgetItem*(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* AItem) -> QTreeWidgetItem* {
+            if (AItem->text(0) == ACaption)
+                return AItem;
+            const kovra::TKovraTreeNode* node = kovra::TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+            if (node && (node->PFlags & 16) != 0)
+                AItem->setExpanded(true);
+            for (int i = 0; i < AItem->childCount(); ++i)
+                if (QTreeWidgetItem* found = walk(AItem->child(i)))
+                    return found;
+            return nullptr;
+        };
+        for (int i = 0; i < ATree.topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* found = walk(ATree.topLevelItem(i)))
+                return found;
+        return nullptr;
+    }
+
+    testkit::TempDir tmp;
+    tools::Paths saved;
+    std::unique_ptr<testkit::standin::StandinServers> servers;
+    std::string address;
+};
+
+}  // namespace
+
+// The tree from the stand-in, two indicators and a share, the query's
+// answer in the grid and the graph tree; the picture lands in the build folder.
+TEST_F(TimeSeriesPage, TreeStockListQueryGridAndGraph) {
+    TframeTimeSeries frame(nullptr, nullptr, address);
+    std::vector<std::string> warnings;
+    frame.Warn = [&](const std::string& AText) { warnings.push_back(AText); };
+    frame.resize(1200, 700);
+    frame.show();
+    ASSERT_TRUE(pumpUntil([&] { return frame.IndicatorTree()->topLevelItemCount() > 0; }));
+
+    // Sending without rows, then without a security, is refused.
+    EXPECT_FALSE(frame.DownloadData());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.back(), "请选择需要计算的指标!");
+
+    QTreeWidgetItem* revenue = findItem(*frame.IndicatorTree(), QStringLiteral("营业收入"));
+    QTreeWidgetItem* profit = findItem(*frame.IndicatorTree(), QStringLiteral("净利润"));
+    ASSERT_TRUE(revenue && profit);
+    // A folder's double click adds nothing.
+    QTreeWidgetItem* folder = revenue->parent();
+    ASSERT_TRUE(folder);
+    frame.IndicatorTree()->itemDoubleClicked(folder, 0);
+    EXPECT_TRUE(frame.QueryContext().IndicationList().empty());
+    // Picked in reverse, added in tree order.
+    frame.IndicatorTree()->clearSelection();
+    profit->setSelected(true);
+    revenue->setSelected(true);
+    EXPECT_EQ(frame.AddSelectedIndicators(), 2);
+    ASSERT_EQ(frame.QueryContext().IndicationList().size(), 2u);
+    EXPECT_EQ(FieldText(frame.QueryContext().IndicationList()[0]->Name), "营业收入");
+
+    EXPECT_FALSE(frame.DownloadData());
+    EXPECT_EQ(warnings.back(), "请输入证券代码");
+
+    ASSERT_TRUE(frame.AddAStock("600000.SH[浦发银行]"));
+    EXPECT_FALSE(frame.AddAStock("600000.SH[浦发银行]"));  // listed once
+    EXPECT_EQ(frame.StockList()->count(), 1);
+    EXPECT_EQ(frame.QueryContext().ZelmCode, "600000.SH");
+
+    ASSERT_TRUE(frame.DownloadData());
+    TZrTimeSeriesGrid& grid = frame.GridView()->grid();
+    ASSERT_TRUE(pumpUntil([&] { return grid.CheckHasData() && frame.GraphTree()->topLevelItemCount() == 2; }));
+    EXPECT_TRUE(grid.CheckGridDataIntegrated());
+    EXPECT_EQ(frame.GraphTree()->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(frame.GraphTree()->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(grid.GetValueText(&grid.Band(1).Column(0), grid.FirstDataRow()).empty());
+
+    frame.DataGraphPages()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QString png = QString::fromStdString((testkit::binDir().parent_path() / "timeseries-page.png").string());
+    EXPECT_TRUE(frame.grab().save(png));
+    frame.SwitchTab();
+    EXPECT_EQ(frame.DataGraphPages()->currentIndex(), 0);
+}
+
+// The stock list holds 20 securities; a query stays within 10000 values.
+TEST_F(TimeSeriesPage, StockListAndQuerySizeLimits) {
+    TframeTimeSeries frame(nullptr, nullptr, address);
+    std::vector<std::string> warnings;
+    frame.Warn = [&](const std::string& AText) { warnings.push_back(AText); };
+    for (int i = 0; i < kMaxTimeSeriesStocks; ++i)
+        ASSERT_TRUE(frame.AddAStock(std::to_string(600000 + i) + ".SH[S" + std::to_string(i) + "]"));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(frame.AddAStock("000001.SZ[平安银行]"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.back(), "股票列表所选股票不能超过20个");
+    EXPECT_EQ(frame.StockList()->count(), kMaxTimeSeriesStocks);
+
+    // 100 rows x 10 periods x 10 securities go; a 101st row does not.
+    frame.ClearStocks();
+    TQueryContext& q = frame.QueryContext();
+    q.SetMultiSec(true);
+    for (int i = 0; i < 10; ++i)
+        q.AddSecurityItem(std::to_string(600000 + i) + ".SH[S]");
+    q.ClearYQTypes();
+    for (int y = 2001; y <= 2010; ++y)
+        q.AddYQType(y, 4);
+    for (int i = 0; i < 100; ++i)
+        q.AddSeriesItem("r" + std::to_string(i), static_cast<std::uint64_t>(i + 1));
+    warnings.clear();
+    EXPECT_TRUE(frame.DownloadData());
+    EXPECT_TRUE(warnings.empty());
+    q.AddSeriesItem("one more", 999);
+    EXPECT_FALSE(frame.DownloadData());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.back(), "您要提取的数据超过10000条,请删除部分指标后再进行操作!");
+    frame.RequestThreads().StopAll();
+}
+
+// English captions hide the pinyin panel, which serves Chinese names only.
+TEST_F(TimeSeriesPage, EnglishHidesThePinyinPanel) {
+    TframeTimeSeries frame(nullptr, nullptr, address);
+    frame.show();
+    auto* pinyin = frame.findChild<QLabel*>(QStringLiteral("pnlSearch"));
+    ASSERT_TRUE(pinyin);
+    EXPECT_TRUE(pinyin->isVisible());
+    const int before = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    frame.UpdateUILanguage();
+    EXPECT_FALSE(pinyin->isVisible());
+    EXPECT_EQ(frame.DataGraphPages()->tabText(0), QStringLiteral("Data"));
+    core::format::SwitchUILanguage(before);
+}
+
+// The main form's code edit: a typed character opens the smart input and
+// never reaches the edit; the pick joins the stock list when it is a share,
+// a fund is refused; Space on the data page shows the graph.
+TEST_F(TimeSeriesPage, CodeEditSmartInputAndSpace) {
+    TfrmTimeSeriesAddinMainForm form(nullptr);
+    form.resize(1000, 600);
+    form.show();
+    std::vector<std::string> errors;
+    form.Error = [&](const std::string& AText) { errors.push_back(AText); };
+    std::vector<int> keys;
+    ZrPtr<IZrSecurity> pick;
+    form.PickSecurity = [&](QKeyEvent& AKey) {
+        keys.push_back(AKey.key());
+        return pick;
+    };
+    QLineEdit* edit = form.Frame()->CodeEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_G);
+    EXPECT_EQ(keys, std::vector<int>{Qt::Key_G});
+    EXPECT_TRUE(edit->text().isEmpty());
+    QTest::keyClick(edit, Qt::Key_Minus);  // no digit nor letter: no smart input
+    EXPECT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    const int before = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    pick = ZrPtr<IZrSecurity>(new session::TZrSecurity({"510050.SH", "510050", "50ETF", "OF", "", "", 0}));
+    QTest::keyClick(edit, Qt::Key_5);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Invalid stock code [510050.SH].");
+    EXPECT_EQ(form.Frame()->StockList()->count(), 0);
+    core::format::SwitchUILanguage(before);
+    pick = ZrPtr<IZrSecurity>(new session::TZrSecurity({"600000.SH", "600000", "浦发银行", "A", "", "", 0}));
+    QTest::keyClick(edit, Qt::Key_6);
+    ASSERT_EQ(form.Frame()->StockList()->count(), 1);
+    EXPECT_EQ(form.Frame()->StockList()->item(0)->text(), QStringLiteral("600000.SH[浦发银行]"));
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    // Space on the form (not in the edit) flips to the graph page.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&form, &space);
+    EXPECT_EQ(form.Frame()->DataGraphPages()->currentIndex(), 1);
+}
