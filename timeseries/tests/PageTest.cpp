@@ -13,9 +13,12 @@
 
 #include <functional>
 
+#include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
+#include "core/sector/tests/SectorFakes.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
+#include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "session/ZrSecurities.h"
 #include "testkit/Paths.h"
@@ -26,6 +29,7 @@
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesMainForm.h"
+#include "timeseries/ui/ZrTimeSeriesSector.h"
 
 using namespace std::chrono_literals;
 using namespace timeseries;
@@ -233,4 +237,78 @@ TEST_F(TimeSeriesPage, CodeEditSmartInputAndSpace) {
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(&form, &space);
     EXPECT_EQ(form.Frame()->DataGraphPages()->currentIndex(), 1);
+}
+
+// The code edit's focus switches the smart input off, and a return to the
+// page keeps it off while the edit holds the focus; leaving turns it on.
+TEST_F(TimeSeriesPage, SmartInputFollowsTheCodeEditAcrossPageChanges) {
+    auto context = zrMake<zrfakes::BasicContext<>>();
+    TfrmTimeSeriesAddinMainForm form(context.get());
+    form.Frame()->RequestThreads().StopAll();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Frame()->CodeEdit()->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return form.IsDisableSmartInput(); }));
+    EXPECT_TRUE(context->smartInputOff);
+    form.PageLeave();
+    EXPECT_FALSE(context->smartInputOff);
+    form.PageEnter();
+    EXPECT_TRUE(context->smartInputOff);
+    form.Frame()->IndicatorTree()->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return !form.IsDisableSmartInput(); }));
+    EXPECT_FALSE(context->smartInputOff);
+    form.PageEnter();
+    EXPECT_FALSE(context->smartInputOff);
+}
+
+// The stock picker: a sector lists its shares only; a code is chosen once;
+// ">>" moves the missing entries and empties the left list; the chosen
+// ones reach the page up to a full stock list, with one warning.
+TEST_F(TimeSeriesPage, SectorDialogListsSharesAndMovesWithoutRepeats) {
+    auto cache = zrMake<cachelib::TZrCache>();
+    const auto security = [&](const char* ACode, const char* AName, const char* AType) {
+        cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<fakes::Security>(ACode, AName, AType).get()));
+    };
+    security("600000.SH", "浦发银行", "A");
+    security("900901.SH", "云赛B股", "B");
+    security("510050.SH", "50ETF", "OF");
+    security("010107.SH", "21国债", "Z");
+    security("000001.SZ", "平安银行", "A");
+    cache->AddSector(ZrPtr<IZrSector>(
+        zrMake<fakes::Sector>("自选", TStringList{"600000.SH", "510050.SH", "900901.SH", "010107.SH", "999999.SH"})
+            .get()));
+    TfrmTimeSeriesSector dialog(cache.get());
+    std::vector<std::string> errors;
+    dialog.Error = [&](const std::string& AText) { errors.push_back(AText); };
+    dialog.ShowSector("自选");
+    ASSERT_EQ(dialog.Available()->count(), 2);
+    EXPECT_EQ(dialog.Available()->item(0)->text(), QStringLiteral("600000.SH[浦发银行]"));
+    EXPECT_EQ(dialog.Available()->item(1)->text(), QStringLiteral("900901.SH[云赛B股]"));
+    EXPECT_EQ(dialog.AvailableCount()->text(), QStringLiteral("总数[2]"));
+
+    dialog.AddCode("600000.sh ");
+    dialog.AddCode("600000.SH");
+    EXPECT_EQ(dialog.Selected(), std::vector<std::string>{"600000.SH[浦发银行]"});
+    dialog.AddCode("510050.SH");
+    dialog.AddCode("123456.SH");
+    EXPECT_EQ(errors, (std::vector<std::string>{"无效的股票代码:[510050.SH].", "无效的证券代码:[123456.SH]."}));
+    dialog.MoveRight(true);
+    EXPECT_EQ(dialog.Available()->count(), 0);
+    EXPECT_EQ(dialog.Selected(), (std::vector<std::string>{"600000.SH[浦发银行]", "900901.SH[云赛B股]"}));
+    EXPECT_EQ(dialog.ChosenCount()->text(), QStringLiteral("总数[2]"));
+    dialog.Chosen()->item(0)->setSelected(true);
+    dialog.MoveLeft(false);
+    EXPECT_EQ(dialog.Selected(), std::vector<std::string>{"900901.SH[云赛B股]"});
+
+    // 30 chosen securities fill the list to 20 with one warning.
+    TfrmTimeSeriesAddinMainForm form(nullptr);
+    form.Frame()->RequestThreads().StopAll();
+    std::vector<std::string> warnings;
+    form.Frame()->Warn = [&](const std::string& AText) { warnings.push_back(AText); };
+    std::vector<std::string> thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty.push_back(std::to_string(600100 + i) + ".SH[S]");
+    form.AddSecurities(thirty);
+    EXPECT_EQ(form.Frame()->StockList()->count(), kMaxTimeSeriesStocks);
+    EXPECT_EQ(warnings, std::vector<std::string>{"股票列表所选股票不能超过20个"});
 }

@@ -9,11 +9,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/commands/ZrCommand.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISession.h"
 #include "core/format/UILanguage.h"
+#include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/chart/ZrKovraChartControl.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
@@ -22,6 +25,7 @@
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
+#include "timeseries/ui/ZrTimeSeriesSector.h"
 
 namespace timeseries {
 
@@ -86,6 +90,7 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     action(FSaveTemplate, TTimeSeriesAction::SaveTemplate);
     action(FExport, TTimeSeriesAction::ExportData);
     FMainFrame->OnTabChanging = [this](int AIndex) { TabChanging(AIndex); };
+    FMainFrame->OnSelectStock = [this] { SelectStocks(); };
     // The code edit takes no typing of its own: a digit or a letter opens
     // the smart input, whose pick joins the stock list.
     FMainFrame->CodeEdit()->installEventFilter(this);
@@ -164,6 +169,26 @@ void TfrmTimeSeriesAddinMainForm::AddSecurities(const std::vector<std::string>& 
         FMainFrame->AddAStock(s);
     }
     SetSmartInput(true);
+}
+
+void TfrmTimeSeriesAddinMainForm::SelectStocks() {
+    const ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
+    TfrmTimeSeriesSector dialog(cache.get(), this);
+    // The dialog's code edit picks through the active master page's smart input.
+    dialog.PickCode = [this, &dialog](QKeyEvent& AKey) -> std::string {
+        const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr;
+        if (!master)
+            return {};
+        const QPoint at = dialog.CodeEdit()->mapToGlobal(QPoint(0, 0));
+        TZrCommand* command = master->ShowSmartInputEx(TPoint{at.x(), at.y()}, anTopLeft,
+                                                       core::SmartInputFirstChar(core::VirtualKeyFromQt(AKey)), true);
+        return command ? command->CommandName() : std::string();
+    };
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    // The host's smart input is on again, however the dialog ended.
+    SetSmartInput(true);
+    if (chosen)
+        AddSecurities(dialog.Selected());
 }
 
 void TfrmTimeSeriesAddinMainForm::keyPressEvent(QKeyEvent* AEvent) {

@@ -52,6 +52,8 @@ protected:
 private:
     void SetSmartInput(bool AOn);
     void TabChanging(int AIndex);
+    // The sector dialog, modal; its choice joins the stock list.
+    void SelectStocks();
 
     IZrContext* FContext;
     TframeTimeSeries* FMainFrame = nullptr;
