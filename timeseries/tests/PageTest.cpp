@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -26,9 +28,11 @@
 #include "testkit/WaitFor.h"
 #include "testkit/standin/StandinServers.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
+#include "timeseries/ui/ZrTimeSeriesChgUnit.h"
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesMainForm.h"
+#include "timeseries/ui/ZrTimeSeriesMessageBox.h"
 #include "timeseries/ui/ZrTimeSeriesSector.h"
 
 using namespace std::chrono_literals;
@@ -311,4 +315,86 @@ TEST_F(TimeSeriesPage, SectorDialogListsSharesAndMovesWithoutRepeats) {
     form.AddSecurities(thirty);
     EXPECT_EQ(form.Frame()->StockList()->count(), kMaxTimeSeriesStocks);
     EXPECT_EQ(warnings, std::vector<std::string>{"股票列表所选股票不能超过20个"});
+}
+
+// The list box: Copy puts the list on the clipboard, informs and stays
+// open; the window's close is a refusal, OK a consent.
+TEST_F(TimeSeriesPage, MessageBoxCopiesAndOnlyOKConsents) {
+    TfrmTimeSeriesMessageBox box;
+    std::vector<std::string> notes;
+    box.Inform = [&](const std::string& AText) { notes.push_back(AText); };
+    box.SetMessage("模板中以下指标已不再提供:");
+    box.SetList("营业收入\n净利润");
+    box.show();
+    box.CopyButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("营业收入\n净利润"));
+    EXPECT_EQ(notes, std::vector<std::string>{"列表已经复制到剪贴板"});
+    EXPECT_TRUE(box.isVisible());
+    box.close();
+    EXPECT_EQ(box.result(), QDialog::Rejected);
+    EXPECT_TRUE(box.List().empty());  // a closed box keeps no list
+    box.SetList("x");
+    box.show();
+    box.OKButton()->click();
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+    EXPECT_EQ(box.CopyButton()->text(), QStringLiteral("复制(&C)"));
+}
+
+namespace {
+
+TTimeSeriesNodeProps propsInUnit(const char* AFunc, const char* ACnUnit, const char* AEnUnit) {
+    TTimeSeriesNodeProps p{};
+    SetFieldText(p.Func, AFunc);
+    SetFieldText(p.cnUnit, ACnUnit);
+    SetFieldText(p.enUnit, AEnUnit);
+    return p;
+}
+
+}  // namespace
+
+// Units: indicators in two units, or in %, or in days, offer no choices;
+// 10000 scales an indicator and its year-on-year row, never its growth rate.
+TEST_F(TimeSeriesPage, ChangeUnitScalesOnlyRowsInTheIndicatorsUnit) {
+    TframeTimeSeries frame(nullptr, nullptr, address);
+    frame.RequestThreads().StopAll();
+    TQueryContext& q = frame.QueryContext();
+    q.DisplayInfo.ShowYOY = q.DisplayInfo.ShowYOYGU = true;
+    const TTimeSeriesNodeProps yuan = propsInUnit("zb_yysr_$rt", "元", "Yuan");
+    const TTimeSeriesNodeProps wan = propsInUnit("zb_x_$rt", "万元", "10K Yuan");
+    const TTimeSeriesNodeProps pct = propsInUnit("zb_zcfzl_$rt", "%", "%");
+    const TTimeSeriesNodeProps days = propsInUnit("zb_d_$rt", "天", "day");
+    q.AddSeriesItem("营业收入", 10, &yuan);
+    q.AddSeriesItem("其他", 13, &wan);
+    q.AddSeriesItem("资产负债率", 31, &pct);
+    q.AddSeriesItem("周转天数", 40, &days);
+    frame.GridView()->grid().RefreshGrid();
+    frame.GridView()->grid().DisplayChanged();
+    ASSERT_EQ(q.IndicationList().size(), 12u);  // each with its year-on-year row and rate
+
+    TfrmTimeSeriesChgUnit dialog;
+    dialog.SetMainFrame(&frame);
+    ASSERT_EQ(dialog.Indicators()->count(), 4);
+    EXPECT_EQ(dialog.UnitChoices().size(), 6u);
+    EXPECT_FALSE(dialog.UpButton()->isEnabled());  // the first entry cannot move up
+    EXPECT_TRUE(dialog.DownButton()->isEnabled());
+    dialog.Indicators()->item(1)->setSelected(true);  // 元 with 万元
+    EXPECT_TRUE(dialog.UnitChoices().empty());
+    for (int single : {2, 3}) {  // % and 天
+        dialog.Indicators()->clearSelection();
+        dialog.Indicators()->setCurrentRow(single);
+        dialog.Indicators()->item(single)->setSelected(true);
+        EXPECT_TRUE(dialog.UnitChoices().empty()) << single;
+    }
+    dialog.Indicators()->clearSelection();
+    dialog.Indicators()->setCurrentRow(0);
+    dialog.Indicators()->item(0)->setSelected(true);
+    ASSERT_EQ(dialog.UnitChoices().size(), 6u);
+    EXPECT_EQ(dialog.UnitChoices()[2], "10000(万元)");
+    dialog.ChooseUnit(2);
+    const auto& rows = q.IndicationList();
+    EXPECT_EQ(rows[0]->CoEfficient, 2);
+    EXPECT_EQ(rows[1]->SeriesType == TZrSeriesType::stYOYGU ? rows[2]->CoEfficient : rows[1]->CoEfficient, 2);
+    EXPECT_EQ(rows[1]->SeriesType == TZrSeriesType::stYOYGU ? rows[1]->CoEfficient : rows[2]->CoEfficient, 0);
+    EXPECT_EQ(rows[3]->CoEfficient, 0);  // another indicator stays
+    EXPECT_TRUE(q.isChanged);
 }

@@ -23,6 +23,7 @@
 #include "platform/text/Text.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
+#include "timeseries/ui/ZrTimeSeriesChgUnit.h"
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesSector.h"
@@ -91,6 +92,14 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     action(FExport, TTimeSeriesAction::ExportData);
     FMainFrame->OnTabChanging = [this](int AIndex) { TabChanging(AIndex); };
     FMainFrame->OnSelectStock = [this] { SelectStocks(); };
+    connect(FChangeUnit, &QToolButton::clicked, this, [this] {
+        core::Guarded(this, [&] {
+            TfrmTimeSeriesChgUnit dialog(this);
+            dialog.SetMainFrame(FMainFrame);
+            if (dialog.exec() == QDialog::Accepted)
+                FMainFrame->GridView()->Rebind();
+        });
+    });
     // The code edit takes no typing of its own: a digit or a letter opens
     // the smart input, whose pick joins the stock list.
     FMainFrame->CodeEdit()->installEventFilter(this);
