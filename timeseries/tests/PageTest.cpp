@@ -13,7 +13,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <cstring>
 #include <functional>
+#include <mutex>
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
@@ -23,6 +26,7 @@
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "session/ZrSecurities.h"
+#include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -31,6 +35,7 @@
 #include "timeseries/ui/ZrTimeSeriesChgUnit.h"
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
+#include "timeseries/ui/ZrTimeSeriesHelp.h"
 #include "timeseries/ui/ZrTimeSeriesMainForm.h"
 #include "timeseries/ui/ZrTimeSeriesMessageBox.h"
 #include "timeseries/ui/ZrTimeSeriesSector.h"
@@ -397,4 +402,79 @@ TEST_F(TimeSeriesPage, ChangeUnitScalesOnlyRowsInTheIndicatorsUnit) {
     EXPECT_EQ(rows[1]->SeriesType == TZrSeriesType::stYOYGU ? rows[1]->CoEfficient : rows[2]->CoEfficient, 0);
     EXPECT_EQ(rows[3]->CoEfficient, 0);  // another indicator stays
     EXPECT_TRUE(q.isChanged);
+}
+
+namespace {
+
+// A help answer: the length, then the units as UTF-16LE.
+std::string helpAnswer(const std::u16string& ANote, std::int32_t ALength) {
+    std::string out(4, '\0');
+    std::memcpy(out.data(), &ALength, 4);
+    for (char16_t c : ANote) {
+        out.push_back(static_cast<char>(c & 0xFF));
+        out.push_back(static_cast<char>(c >> 8));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The note's length counts UTF-16 units and the answer bounds it.
+TEST(TimeSeriesHelpNote, LengthInUnitsBoundedByTheAnswer) {
+    EXPECT_EQ(ReadHelpNote(helpAnswer(u"营业收入", 4)), "营业收入");
+    EXPECT_EQ(ReadHelpNote(helpAnswer(u"营业收入", 2)), "营业");
+    EXPECT_EQ(ReadHelpNote(helpAnswer(u"", 0)), "");
+    EXPECT_EQ(ReadHelpNote(helpAnswer(u"x", -3)), "");
+    EXPECT_EQ(ReadHelpNote(helpAnswer(u"营业收入", 8)), std::nullopt);  // 8 bytes are 4 units, not 8
+    EXPECT_EQ(ReadHelpNote("\x01\x00"), std::nullopt);
+    EXPECT_EQ(HelpNotePath(12, true), "/PelmoUIService/TreeNodeHelp.aspx?id=1&nodeid=12&lan=c");
+}
+
+// The window asks in the UI language and shows the note; closed before the
+// answer, it gets nothing and its destruction waits for no answer.
+TEST_F(TimeSeriesPage, HelpWindowAsksInTheLanguageAndALateAnswerReachesNoClosedWindow) {
+    testkit::HttpServer help;
+    std::mutex lock;
+    std::vector<std::string> asked;
+    std::atomic<bool> hold{false};
+    help.on("GET", "/PelmoUIService/TreeNodeHelp.aspx", [&](const testkit::HttpRequest& r) {
+        {
+            std::lock_guard guard(lock);
+            asked.push_back(r.queryValue("nodeid") + "/" + r.queryValue("lan"));
+        }
+        testkit::waitFor([&] { return !hold.load(); }, 5s);
+        return testkit::httpAnswer(200, helpAnswer(u"营业总收入减去营业成本", 11), "application/octet-stream");
+    });
+    help.start();
+    const std::string server = StripHttpPrefix(help.url(""));
+
+    const int before = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    {
+        TfrmTimeSeriesIndictorHelp window(server, {});
+        window.NodeId = 10;
+        window.show();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Note"));
+        ASSERT_TRUE(pumpUntil([&] { return !window.Note().empty(); }));
+        EXPECT_EQ(window.Note(), "营业总收入减去营业成本");
+    }
+    core::format::SwitchUILanguage(before);
+    {
+        hold = true;
+        TfrmTimeSeriesIndictorHelp window(server, {});
+        window.NodeId = 12;
+        window.show();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            std::lock_guard guard(lock);
+            return asked.size() == 2;
+        }));
+        window.CloseButton()->click();
+        hold = false;
+        ASSERT_TRUE(pumpUntil([&] { return window.IsIdle(); }));
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(window.Note().empty());
+    }
+    std::lock_guard guard(lock);
+    EXPECT_EQ(asked, (std::vector<std::string>{"10/e", "12/c"}));
 }

@@ -28,6 +28,7 @@
 #include "timeseries/core/ZrTimeSeriesLog.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
+#include "timeseries/ui/ZrTimeSeriesHelp.h"
 
 namespace timeseries {
 
@@ -187,6 +188,12 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     if (FContext)
         grid.WorkFilePath = GetTimeSeriesUserFolder(FContext->GetUserID());
     grid.OnDownloadData = [this] { DownloadData(); };
+    FGridView->OnShowHelp = [this](std::uint32_t ANodeId) {
+        TfrmTimeSeriesIndictorHelp help(
+            FServer, [this] { return CreateHTTPClient(); }, this);
+        help.NodeId = ANodeId;
+        help.exec();
+    };
 
     const auto guarded = [this](auto AStep) { return [this, AStep] { core::Guarded(this, AStep); }; };
     connect(FAddIndicator, &QPushButton::clicked, this, guarded([this] { AddSelectedIndicators(); }));
