@@ -40,7 +40,17 @@ protected:
         setenv("XDG_RUNTIME_DIR", rig.RuntimeDir().c_str(), 1);
         // The market in session whatever the hour, as price alerts watch
         // only the trading hours.
-        ASSERT_TRUE(rig.StartStandins({"--market-time", "100000"}));
+        std::vector<std::string> standinArgs{"--market-time", "100000"};
+        if (role != "S")
+            standinArgs.insert(standinArgs.end(), {"--role", role});
+        ASSERT_TRUE(rig.StartStandins(standinArgs));
+        if (role != "S") {
+            // A user of another role reads the menus made for it.
+            std::filesystem::create_directories(rig.UserFolder() / "etc");
+            std::filesystem::copy_file(testkit::binDir().parent_path() / "testkit" / ("menus-" + role + ".dat"),
+                                       rig.UserFolder() / "etc" / "menus.dat",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         display = std::make_unique<apptest::XDisplay>(rig.Root());
         tarsk = rig.StartTarskOn(*display, {"/autologin"});
     }
@@ -220,6 +230,12 @@ protected:
     // from the stand-in's breadth security, under 600000.SH's K-line.
     void BreadthIndicatorPane();
 
+    // The time-series page of a role "S7" user: the tree, a share by the
+    // smart input, two indicators and their query in grid and graph.
+    void TimeSeriesSteps();
+
+    // The stand-in user's role.
+    std::string role = "S";
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
     apptest::Child tarsk;
@@ -2112,5 +2128,117 @@ void Tour::BreadthIndicatorPane() {
     Step("breadth-back-to-intraday",
          [&](const Screen& s) { return !pageObjects(s, "TGPMinute").empty() && pageObjects(s, "TGPKLine").empty(); });
 }
+
+// A user of role "S7", whose menus and commands hold the time-series page.
+class TourS7 : public Tour {
+protected:
+    TourS7() { role = "S7"; }
+};
+
+// A view of a class inside the time-series page holding an item of that text.
+const ScreenEntry* TimeSeriesView(const Screen& AScreen, std::string_view AClass, const std::string& AText) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        for (int p = w->parent; p >= 0; p = AScreen.entries()[p].parent)
+            if (AScreen.entries()[p].cls.ends_with("TfrmTimeSeriesAddinMainForm")) {
+                if (AText.empty() || ItemBelow(AScreen, *w, AText))
+                    return w;
+                break;
+            }
+    return nullptr;
+}
+
+void Tour::TimeSeriesSteps() {
+    // Role "S7" asks for a second monitor window at start, which the
+    // stand-in user may not open: the refusal goes away with its OK.
+    const auto refusal = [](const Screen& s) {
+        const ScreenEntry* box = s.window("QMessageBox");
+        return box && box->has("active") && s.shows("您无权限打开更多窗口");
+    };
+    if (refusal(rig.WaitForScreen(refusal, 30s))) {
+        display->Key(keys::Return);
+        rig.WaitForScreen([](const Screen& s) { return !s.window("QMessageBox"); });
+    }
+    Command("cwzb", "财务纵比");
+    Screen s = Step("timeseries-page", [](const Screen& s) {
+        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "利润表");
+        return tree && tree->rect.width() > 0;
+    });
+    // A folder opens on a double click; a leaf's double click adds its row.
+    const ScreenEntry* folder = ItemBelow(s, *TimeSeriesView(s, "QTreeWidget", "利润表"), "利润表");
+    ASSERT_TRUE(folder) << s.raw();
+    display->DoubleClick(folder->rect.centreX(), folder->rect.centreY());
+    s = Step("timeseries-leaves", [](const Screen& s) {
+        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "营业收入");
+        const ScreenEntry* leaf = tree ? ItemBelow(s, *tree, "净利润") : nullptr;
+        return leaf && leaf->rect.width() > 0;
+    });
+    for (const std::string leaf : {"营业收入", "净利润"}) {
+        const ScreenEntry* view = TimeSeriesView(s, "QTreeWidget", leaf);
+        const ScreenEntry* item = view ? ItemBelow(s, *view, leaf) : nullptr;
+        ASSERT_TRUE(item) << s.raw();
+        display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+        s = rig.WaitForScreen([](const Screen&) { return true; }, 2s);
+    }
+    // The code edit opens the smart input with the first digit; its pick
+    // joins the stock list.
+    const ScreenEntry* edit = TimeSeriesView(s, "QLineEdit", "");
+    ASSERT_TRUE(edit) << s.raw();
+    display->Click(edit->rect.centreX(), edit->rect.centreY());
+    rig.WaitForScreen([](const Screen& s) {
+        const ScreenEntry* e = TimeSeriesView(s, "QLineEdit", "");
+        return e && e->has("focus");
+    });
+    display->Type("6");
+    rig.WaitForScreen(
+        [](const Screen& s) {
+            const ScreenEntry* input = s.window("TfrmCommand");
+            return input && input->has("active");
+        },
+        40s);
+    display->Type("00000");
+    Step("timeseries-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("600000"); });
+    display->Key(keys::Return);
+    s = Step("timeseries-stock", [](const Screen& s) {
+        const ScreenEntry* list = TimeSeriesView(s, "QListWidget", "");
+        if (!list)
+            return false;
+        const std::vector<std::string> rows = s.items(*list);
+        return rows.size() == 1 && rows[0].rfind("600000.SH[", 0) == 0;
+    });
+    // "提取数据": the stand-in's figures in the grid.
+    const ScreenEntry* extract = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+        if (b->text == "提取数据")
+            extract = b;
+    ASSERT_TRUE(extract) << s.raw();
+    display->Click(extract->rect.centreX(), extract->rect.centreY());
+    s = Step("timeseries-data", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
+        if (!grid)
+            return false;
+        const std::vector<std::string> texts = s.texts(*grid);
+        const auto has = [&texts](const std::string& APrefix) {
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const std::string& t) { return t.rfind(APrefix, 0) == 0; });
+        };
+        // Names, the latest annual report's band and a figure with decimals.
+        return has("营业收入") && has("净利润") && std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                   return t.size() > 3 && std::isdigit(static_cast<unsigned char>(t[0])) &&
+                          t.find('.') != std::string::npos;
+               });
+    });
+    // The graph tab: the chart of the first row and the check tree of rows.
+    const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "图形");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* graphTab = ItemBelow(s, *tabs, "图形");
+    display->Click(graphTab->rect.centreX(), graphTab->rect.centreY());
+    Step("timeseries-graph", [](const Screen& s) {
+        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "营业收入(元)");
+        return tree && ItemBelow(s, *tree, "净利润(元)") && tree->rect.width() > 0;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "timeseries-page.png");
+}
+
+TEST_F(TourS7, AnAnalystComparesCompanyFigures) { TimeSeriesSteps(); }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/text/Text.h"
 #include "shell/uZrLoadStaticAddIns.h"
+#include "timeseries/ui/ZrTimeSeriesMainForm.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 namespace kovra {
@@ -110,6 +111,11 @@ void TZrKovraAddIn::RegisterCommands() {
                                            TZrKovraAddInCommand::TView::OpenGraph);
     graph->SetIsShowInSmartInput(false);
     AddCommand(graph);
+    // The time-series page serves the roles that read company figures.
+    if (user)
+        for (const char* role : {"S7", "Plovan", "TV"})
+            if (platform::text::asciiEqualNoCase(user->GetRole(), role))
+                AddCommand(new timeseries::TZrTimeSeriesAddInCommand(*this));
     // The module-wide current add-in stays the quotes add-in's: all modules
     // are linked into one program here, and the quotes add-in is made only
     // while no other holds that place. The page takes its context from here.

@@ -29,6 +29,7 @@
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 #include "testkit/standin/KovraGraphFiles.h"
+#include "timeseries/ui/ZrTimeSeriesMainForm.h"
 
 using namespace kovra;
 namespace fs = std::filesystem;
@@ -159,6 +160,36 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     EXPECT_EQ(GlobalAddIn(), nullptr);  // the quotes add-in's place
     addIn->SetContext(nullptr);
     EXPECT_EQ(context->cache->GetObject(TZrKovraContext::kKovraContextKey), nullptr);
+}
+
+// The time-series command 1604 comes with the roles that read company
+// figures over report periods, in either case of the role's letters.
+TEST_F(KovraPageTest, TheTimeSeriesCommandFollowsTheRole) {
+    const struct {
+        const char* role;
+        bool timeSeries;
+    } cases[] = {{"S", false}, {"S7", true}, {"plovan", true}, {"TV", true}, {"S3", false}};
+    for (const auto& c : cases) {
+        context->user = zrMake<zrfakes::User>(c.role);
+        ZrPtr<TZrKovraAddIn> addIn(new TZrKovraAddIn);
+        addIn->SetContext(context.get());
+        addIn->RegisterCommands();
+        TZrCommand* found = nullptr;
+        for (TZrCommand* command : addIn->Commands())
+            if (command->CommandID() == timeseries::kTimeSeriesCommand)
+                found = command;
+        EXPECT_EQ(found != nullptr, c.timeSeries) << c.role;
+        if (found) {
+            EXPECT_EQ(found->CommandName(), "CWZB 财务纵比");
+            EXPECT_EQ(found->FunctionID(), "F_BASE");
+            EXPECT_EQ(found->CommandDesc(), "财务纵比");
+            EXPECT_TRUE(found->IsShowInSmartInput());
+            std::string alias;
+            EXPECT_TRUE(found->IsMatch("CWZB", alias));
+        }
+        addIn->UnRegisterCommands();
+        addIn->SetContext(nullptr);
+    }
 }
 
 TEST_F(KovraPageTest, ADamagedCacheIsFetchedAgainAndReplaced) {

@@ -1,0 +1,280 @@
+#include "timeseries/ui/ZrTimeSeriesMainForm.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/commands/ZrCommand.h"
+#include "core/contracts/IConfiguration.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/IPage.h"
+#include "core/contracts/ISession.h"
+#include "core/format/UILanguage.h"
+#include "core/ui/QtKeys.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "kovra/chart/ZrKovraChartControl.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
+#include "platform/text/Text.h"
+#include "timeseries/core/ZrTimeSeriesGrid.h"
+#include "timeseries/core/uZrTimeSeriesCommon.h"
+#include "timeseries/ui/ZrTimeSeriesChgUnit.h"
+#include "timeseries/ui/ZrTimeSeriesFrame.h"
+#include "timeseries/ui/ZrTimeSeriesGridView.h"
+#include "timeseries/ui/ZrTimeSeriesSector.h"
+
+namespace timeseries {
+
+namespace {
+
+QString mainFormText(const char* ACn, const char* AEn) { return QString::fromStdString(PickByLanguage(ACn, AEn)); }
+
+std::string withCode(std::string AFormat, const std::string& ACode) {
+    if (const std::size_t p = AFormat.find("%s"); p != std::string::npos)
+        AFormat.replace(p, 2, ACode);
+    return AFormat;
+}
+
+}  // namespace
+
+TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, QWidget* AParent)
+    : widgets::TfrmChildPageBase(AParent), FContext(AContext) {
+    setObjectName(QStringLiteral("frmTimeSeriesAddinMainForm"));
+    Error = [this](const std::string& AText) {
+        QMessageBox::critical(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
+    };
+    PickSecurity = [this](QKeyEvent& AKey) { return ShowSmartInputAt(FMainFrame->CodeEdit(), AKey); };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FToolBar = new QToolBar(this);
+    FToolBar->setObjectName(QStringLiteral("KovraToolBar"));
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto button = [this](const char* AName) {
+        auto* b = new QToolButton(FToolBar);
+        b->setObjectName(QString::fromLatin1(AName));
+        b->setAutoRaise(true);
+        FToolBar->addWidget(b);
+        return b;
+    };
+    FViewData = button("BtnViewData");
+    FToolBar->addSeparator();
+    FExport = button("btnExport");
+    FToolBar->addSeparator();
+    FNewTemplate = button("BtnNewTemplate");
+    FSaveTemplate = button("BtnSaveTemplate");
+    FDelTemplate = button("btnDelTemplate");
+    FToolBar->addSeparator();
+    FRptCtl = button("RptCtl");
+    FToolBar->addSeparator();
+    FChangeUnit = button("BtnChangeUnit");
+    FToolBar->addSeparator();
+    FOptCtl = button("OptCtl");
+    FToolBar->addSeparator();
+    FGraph = button("BtnGraph");
+    FGraph->setEnabled(false);
+    FMainFrame = new TframeTimeSeries(AContext, this);
+    layout->addWidget(FToolBar);
+    layout->addWidget(FMainFrame, 1);
+
+    TZrTimeSeriesGrid& grid = FMainFrame->GridView()->grid();
+    const auto action = [this, &grid](QToolButton* AButton, TTimeSeriesAction AAction) {
+        connect(AButton, &QToolButton::clicked, this,
+                [this, &grid, AAction] { core::Guarded(this, [&] { grid.ExecuteAction(AAction); }); });
+    };
+    action(FViewData, TTimeSeriesAction::LoadData);
+    action(FNewTemplate, TTimeSeriesAction::NewTemplate);
+    action(FSaveTemplate, TTimeSeriesAction::SaveTemplate);
+    action(FExport, TTimeSeriesAction::ExportData);
+    FMainFrame->OnTabChanging = [this](int AIndex) { TabChanging(AIndex); };
+    FMainFrame->OnSelectStock = [this] { SelectStocks(); };
+    connect(FChangeUnit, &QToolButton::clicked, this, [this] {
+        core::Guarded(this, [&] {
+            TfrmTimeSeriesChgUnit dialog(this);
+            dialog.SetMainFrame(FMainFrame);
+            if (dialog.exec() == QDialog::Accepted)
+                FMainFrame->GridView()->Rebind();
+        });
+    });
+    // The code edit takes no typing of its own: a digit or a letter opens
+    // the smart input, whose pick joins the stock list.
+    FMainFrame->CodeEdit()->installEventFilter(this);
+    setFocusProxy(FMainFrame->IndicatorTree());
+    UpdateUILanguage();
+}
+
+TfrmTimeSeriesAddinMainForm::~TfrmTimeSeriesAddinMainForm() { FMainFrame->CodeEdit()->removeEventFilter(this); }
+
+void TfrmTimeSeriesAddinMainForm::SetSmartInput(bool AOn) {
+    if (FContext)
+        FContext->SetIsDisableSmartInput(!AOn);
+}
+
+bool TfrmTimeSeriesAddinMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched != FMainFrame->CodeEdit())
+        return widgets::TfrmChildPageBase::eventFilter(AWatched, AEvent);
+    switch (AEvent->type()) {
+        case QEvent::FocusIn:
+            SetSmartInput(false);
+            FIsDisableSmartInput = true;
+            break;
+        case QEvent::FocusOut:
+            SetSmartInput(true);
+            FIsDisableSmartInput = false;
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(AEvent);
+            const QString text = key->text();
+            if (text.isEmpty())
+                return false;
+            const QChar c = text.at(0);
+            if (c.isDigit() || (c.unicode() < 128 && c.isLetter())) {
+                core::Guarded(this, [&] {
+                    const ZrPtr<IZrSecurity> security = PickSecurity ? PickSecurity(*key) : nullptr;
+                    if (security)
+                        AddChosenSecurity(security.get(), security->GetZelmCode());
+                });
+            }
+            // Typing itself never changes the edit.
+            return true;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+void TfrmTimeSeriesAddinMainForm::AddChosenSecurity(IZrSecurity* ASecurity, const std::string& ACode) {
+    QLineEdit* edit = FMainFrame->CodeEdit();
+    const std::string code = platform::text::asciiUpper(QString::fromStdString(ACode).trimmed().toStdString());
+    if (!ASecurity) {
+        Error(withCode(PickByLanguage("无效的证券代码:[%s].", "Invalid security code [%s]."), code));
+        edit->clear();
+        edit->setFocus();
+        return;
+    }
+    const std::string type = ASecurity->GetStockType();
+    if (type != "A" && type != "B" && type != "T") {
+        Error(withCode(PickByLanguage("无效的股票代码:[%s].", "Invalid stock code [%s]."), code));
+        edit->clear();
+        edit->setFocus();
+        return;
+    }
+    FMainFrame->AddAStock(code + "[" + ASecurity->GetStockName() + "]");
+    edit->clear();
+}
+
+void TfrmTimeSeriesAddinMainForm::AddSecurities(const std::vector<std::string>& ASecIDs) {
+    for (const std::string& s : ASecIDs) {
+        if (FMainFrame->StockList()->count() >= kMaxTimeSeriesStocks) {
+            // One warning for the whole rest.
+            FMainFrame->AddAStock(s);
+            break;
+        }
+        FMainFrame->AddAStock(s);
+    }
+    SetSmartInput(true);
+}
+
+void TfrmTimeSeriesAddinMainForm::SelectStocks() {
+    const ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
+    TfrmTimeSeriesSector dialog(cache.get(), this);
+    // The dialog's code edit picks through the active master page's smart input.
+    dialog.PickCode = [this, &dialog](QKeyEvent& AKey) -> std::string {
+        const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr;
+        if (!master)
+            return {};
+        const QPoint at = dialog.CodeEdit()->mapToGlobal(QPoint(0, 0));
+        TZrCommand* command = master->ShowSmartInputEx(TPoint{at.x(), at.y()}, anTopLeft,
+                                                       core::SmartInputFirstChar(core::VirtualKeyFromQt(AKey)), true);
+        return command ? command->CommandName() : std::string();
+    };
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    // The host's smart input is on again, however the dialog ended.
+    SetSmartInput(true);
+    if (chosen)
+        AddSecurities(dialog.Selected());
+}
+
+void TfrmTimeSeriesAddinMainForm::keyPressEvent(QKeyEvent* AEvent) {
+    kovra::TZrKovraChartControl& chart = FMainFrame->ChartWorkSpace()->ChartControl()->Control();
+    if (AEvent->key() == Qt::Key_Space && !chart.IsEditing()) {
+        FMainFrame->SwitchTab();
+        FMainFrame->DataGraphPages()->setFocus();
+        return;
+    }
+    widgets::TfrmChildPageBase::keyPressEvent(AEvent);
+}
+
+void TfrmTimeSeriesAddinMainForm::TabChanging(int AIndex) {
+    FGraph->setEnabled(AIndex != 0);
+    FExport->setText(AIndex == 0 ? mainFormText("数据导出", "Data Export") : mainFormText("图形导出", "Graph Export"));
+}
+
+void TfrmTimeSeriesAddinMainForm::SwitchLanguage() {
+    widgets::TfrmChildPageBase::SwitchLanguage();
+    UpdateUILanguage();
+    FMainFrame->UpdateUILanguage();
+}
+
+void TfrmTimeSeriesAddinMainForm::UpdateUILanguage() {
+    SetPageCaption(PickByLanguage("财务纵比", "Time series"));
+    FViewData->setText(mainFormText("提取数据", "Extract Data"));
+    FExport->setText(FMainFrame->DataGraphPages()->currentIndex() == 0 ? mainFormText("数据导出", "Data Export")
+                                                                       : mainFormText("图形导出", "Graph Export"));
+    FNewTemplate->setText(mainFormText("新建模板", "New Template"));
+    FSaveTemplate->setText(mainFormText("保存模板", "Save Template"));
+    FDelTemplate->setText(mainFormText("删除模板", "Delete template"));
+    FRptCtl->setText(mainFormText("选择报告期", "Report Period"));
+    FChangeUnit->setText(mainFormText("修改单位", "Change unit"));
+    FOptCtl->setText(mainFormText("纵比分析", "Analysis"));
+    FGraph->setText(mainFormText("图形", "Graph"));
+    FGraph->setToolTip(FGraph->text());
+}
+
+void TfrmTimeSeriesAddinMainForm::PageEnter() {
+    widgets::TfrmChildPageBase::PageEnter();
+    if (FIsDisableSmartInput)
+        SetSmartInput(false);
+}
+
+void TfrmTimeSeriesAddinMainForm::PageLeave() {
+    widgets::TfrmChildPageBase::PageLeave();
+    SetSmartInput(true);
+}
+
+TZrTimeSeriesAddInCommand::TZrTimeSeriesAddInCommand(TZrUserAddInBase& AAddIn)
+    : TZrFormCommand(kTimeSeriesCommand, "CWZB 财务纵比", "F_BASE"), FAddIn(AAddIn) {
+    SetCommandDesc("财务纵比");
+    SetIsShowInSmartInput(true);
+}
+
+void TZrTimeSeriesAddInCommand::Execute(TZrParamInfo*) {
+    IZrContext* context = FAddIn.Context();
+    if (!context)
+        return;
+    const ZrHandle host = context->GetMasterPageHandle();
+    auto* form = dynamic_cast<TTimeSeriesPageForm*>(FindForm(host));
+    TfrmTimeSeriesAddinMainForm* page = form ? form->Page() : nullptr;
+    if (!page) {
+        // A page Qt freed with its master page leaves its form behind: drop it.
+        std::erase_if(FList, [host](const std::unique_ptr<TZrCommandForm>& f) {
+            auto* t = dynamic_cast<TTimeSeriesPageForm*>(f.get());
+            return t && t->GetParentWindow() == host && !t->Page();
+        });
+        auto* parent = reinterpret_cast<QWidget*>(host);
+        page = new TfrmTimeSeriesAddinMainForm(context, parent);
+        const ZrPtr<IZrConfiguration> config = context->GetConfiguration();
+        if (config && platform::text::asciiUpper(config->GetLocale()) == "ENU")
+            page->SwitchLanguage();
+        widgets::PlaceInMasterPage(page, parent);
+        AddForm(std::make_unique<TTimeSeriesPageForm>(page, host));
+    }
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+}
+
+}  // namespace timeseries

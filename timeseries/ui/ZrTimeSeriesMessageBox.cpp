@@ -1,0 +1,81 @@
+#include "timeseries/ui/ZrTimeSeriesMessageBox.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "timeseries/core/uZrTimeSeriesCommon.h"
+
+namespace timeseries {
+
+namespace {
+
+QString boxText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+
+}  // namespace
+
+TfrmTimeSeriesMessageBox::TfrmTimeSeriesMessageBox(QWidget* AParent) : QDialog(AParent) {
+    setObjectName(QStringLiteral("frmTimeSeriesMessageBox"));
+    setWindowTitle(QStringLiteral("财务纵比"));
+    Inform = [this](const std::string& AText) {
+        QMessageBox::information(this, boxText(GetAddInCaption()), boxText(AText));
+    };
+    FCaption = new QLabel(this);
+    FCaption->setObjectName(QStringLiteral("lblCaption"));
+    FCaption->setWordWrap(true);
+    FList = new QPlainTextEdit(this);
+    FList->setObjectName(QStringLiteral("mmShowText"));
+    FList->setReadOnly(true);
+    FList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FCopy = new QPushButton(this);
+    FCopy->setObjectName(QStringLiteral("btnCopy"));
+    FCopy->setAutoDefault(false);
+    FOK = new QPushButton(this);
+    FOK->setObjectName(QStringLiteral("BtnOK"));
+    FOK->setDefault(true);
+    FCancel = new QPushButton(this);
+    FCancel->setObjectName(QStringLiteral("BtnCancel"));
+    FCancel->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FCaption);
+    layout->addWidget(FList, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(FCopy);
+    buttons->addWidget(FOK);
+    buttons->addWidget(FCancel);
+    layout->addLayout(buttons);
+    connect(FCopy, &QPushButton::clicked, this, [this] { Copy(); });
+    connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, [this] { FList->clear(); });
+    resize(290, 277);
+    UpdateUILanguage();
+}
+
+void TfrmTimeSeriesMessageBox::SetMessage(const std::string& AText) { FCaption->setText(boxText(AText)); }
+void TfrmTimeSeriesMessageBox::SetList(const std::string& AText) { FList->setPlainText(boxText(AText)); }
+std::string TfrmTimeSeriesMessageBox::List() const { return FList->toPlainText().toStdString(); }
+
+void TfrmTimeSeriesMessageBox::UpdateUILanguage() {
+    FOK->setText(boxText(PickByLanguage("确定(&O)", "&OK")));
+    FCancel->setText(boxText(PickByLanguage("取消(&C)", "&Cancel")));
+    FCopy->setText(boxText(PickByLanguage("复制(&C)", "&Copy")));
+}
+
+void TfrmTimeSeriesMessageBox::Copy() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(FList->toPlainText());
+    Inform(PickByLanguage("列表已经复制到剪贴板", "Data has been copied to clipboard"));
+}
+
+void TfrmTimeSeriesMessageBox::showEvent(QShowEvent* AEvent) {
+    UpdateUILanguage();
+    QDialog::showEvent(AEvent);
+}
+
+}  // namespace timeseries
