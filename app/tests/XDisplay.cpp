@@ -21,6 +21,24 @@ using namespace std::chrono_literals;
 namespace apptest {
 namespace {
 
+// The server's keyboard mapping: the symbols of each key, level by level.
+struct KeyboardMapping {
+    explicit KeyboardMapping(xcb_connection_t* AConnection) {
+        const xcb_setup_t* setup = xcb_get_setup(AConnection);
+        first = setup->min_keycode;
+        count = setup->max_keycode - setup->min_keycode + 1;
+        reply.reset(xcb_get_keyboard_mapping_reply(
+            AConnection, xcb_get_keyboard_mapping(AConnection, xcb_keycode_t(first), std::uint8_t(count)), nullptr));
+        if (!reply)
+            throw std::runtime_error("no keyboard mapping");
+        syms = xcb_get_keyboard_mapping_keysyms(reply.get());
+        per = reply->keysyms_per_keycode;
+    }
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> reply{nullptr, std::free};
+    int first = 0, count = 0, per = 0;
+    const xcb_keysym_t* syms = nullptr;
+};
+
 std::string Program(const std::string& AName) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
         const fs::path p = fs::path(dir) / AName;
@@ -101,16 +119,9 @@ void XDisplay::Fake(int AType, int ADetail, int AX, int AY) {
 }
 
 unsigned char XDisplay::KeyCode(unsigned AKeySym) const {
-    const xcb_setup_t* setup = xcb_get_setup(FConnection);
-    const int first = setup->min_keycode;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-        FConnection, xcb_get_keyboard_mapping(FConnection, xcb_keycode_t(first), std::uint8_t(count)), nullptr);
-    if (!map)
-        throw std::runtime_error("no keyboard mapping");
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> hold(map, std::free);
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-    const int per = map->keysyms_per_keycode;
+    const KeyboardMapping mapping(FConnection);
+    const int first = mapping.first, count = mapping.count, per = mapping.per;
+    const xcb_keysym_t* syms = mapping.syms;
     // The unshifted symbol of a key first, so that digits are not typed
     // through another level.
     for (int level = 0; level < per; ++level)
@@ -159,16 +170,9 @@ void XDisplay::Type(const std::string& AText) {
 }
 
 void XDisplay::TypeSymbol(unsigned AKeySym) {
-    const xcb_setup_t* setup = xcb_get_setup(FConnection);
-    const int first = setup->min_keycode;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-        FConnection, xcb_get_keyboard_mapping(FConnection, xcb_keycode_t(first), std::uint8_t(count)), nullptr);
-    if (!map)
-        throw std::runtime_error("no keyboard mapping");
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> hold(map, std::free);
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-    const int per = map->keysyms_per_keycode;
+    const KeyboardMapping mapping(FConnection);
+    const int first = mapping.first, count = mapping.count, per = mapping.per;
+    const xcb_keysym_t* syms = mapping.syms;
     // The last key that sends nothing (or this symbol already).
     int spare = -1;
     for (int k = count - 1; k >= 0 && spare < 0; --k) {

@@ -23,18 +23,6 @@ F gridFreqOf(const TZrKovraWorkfileSeries* s) {
 
 std::string gridText(std::string_view cp936) { return platform::text::cp936ToUtf8(cp936); }
 
-int gridMonthOf(int day) {
-    int y, m, d;
-    DecodeKovraDay(day, y, m, d);
-    return m;
-}
-
-int gridYearOf(int day) {
-    int y, m, d;
-    DecodeKovraDay(day, y, m, d);
-    return y;
-}
-
 int gridMonthEnd(int y, int m) { return IncDateByFreq(F::ftMonthly, EncodeKovraDay(y, m, 1) - 1, 1); }
 
 // Weekday 0 Sunday .. 6 Saturday of a day number (day 1 is a Sunday).
@@ -179,21 +167,21 @@ void TZrKovraGridModel::buildDisplayDates() {
             std::set<int> positions;
             for (const TZrKovraWorkfileSeries* s : SeriesList)
                 if (span > 1 && gridFreqOf(s) == f && s->Props() != nullptr && s->Props()->EndDate != 0)
-                    positions.insert((gridMonthOf(s->Props()->EndDate) - 1) % span);
+                    positions.insert((KovraMonthOf(s->Props()->EndDate) - 1) % span);
             int last = EndDate;
-            if (span > 1 && !positions.empty() && positions.count((gridMonthOf(last) - 1) % span) == 0) {
-                last = IncDateByFreq(F::ftMonthly, gridMonthEnd(gridYearOf(last), gridMonthOf(last)), span);
+            if (span > 1 && !positions.empty() && positions.count((KovraMonthOf(last) - 1) % span) == 0) {
+                last = IncDateByFreq(F::ftMonthly, gridMonthEnd(KovraYearOf(last), KovraMonthOf(last)), span);
                 EndDate = static_cast<TKovraDay>(last);
             }
-            for (int d = gridMonthEnd(gridYearOf(StartDate), gridMonthOf(StartDate)); d <= last;
+            for (int d = gridMonthEnd(KovraYearOf(StartDate), KovraMonthOf(StartDate)); d <= last;
                  d = IncDateByFreq(F::ftMonthly, d, 1))
-                if (span == 1 || positions.empty() || positions.count((gridMonthOf(d) - 1) % span) != 0)
+                if (span == 1 || positions.empty() || positions.count((KovraMonthOf(d) - 1) % span) != 0)
                     add(d);
             break;
         }
         case F::ftYearly:
         case F::ftAnnual:
-            for (int y = gridYearOf(StartDate); y <= gridYearOf(EndDate); ++y)
+            for (int y = KovraYearOf(StartDate); y <= KovraYearOf(EndDate); ++y)
                 add(EncodeKovraDay(y, 12, 31));
             break;
         default:
@@ -369,9 +357,9 @@ bool TZrKovraGridModel::lookup(const TZrKovraWorkfileSeries& ASeries, int AStdRo
     };
     if (CompareFrequency(own, ref) == 0) {
         if (NormalizeFrequency(ref) == F::ftYearly) {
-            const int year = gridYearOf(d);
+            const int year = KovraYearOf(d);
             for (const auto& o : v) {
-                const int y = gridYearOf(o.VEndDate);
+                const int y = KovraYearOf(o.VEndDate);
                 if (y > year)
                     break;
                 if (y == year && admits(o.VEndDate)) {

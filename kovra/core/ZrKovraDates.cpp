@@ -73,6 +73,10 @@ void DecodeKovraDay(int ADay, int& AYear, int& AMonth, int& ADayOfMonth) {
     ADayOfMonth = static_cast<int>(static_cast<unsigned>(ymd.day()));
 }
 
+int KovraYearOf(int ADay) { return yearOf(ADay); }
+int KovraMonthOf(int ADay) { return monthOf(ADay); }
+int KovraDayOfMonth(int ADay) { return static_cast<int>(static_cast<unsigned>(ymdOf(ADay).day())); }
+
 std::string GetFrequencyNameByIndex(int AIndex) {
     static const char* const cn[7] = {"", "日", "周", "月", "季", "半年", "年"};
     static const char* const en[7] = {"", "Daily", "Weekly", "Monthly", "Quarterly", "Semi-annual", "Yearly"};

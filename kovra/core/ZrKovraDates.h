@@ -14,6 +14,10 @@ using TKovraDay = std::uint16_t;  // also declared beside the profile
 // Day numbers and calendar dates; an invalid date gives 0.
 TKovraDay EncodeKovraDay(int AYear, int AMonth, int ADay);
 void DecodeKovraDay(int ADay, int& AYear, int& AMonth, int& ADayOfMonth);
+// The year, month (1 to 12) and day of the month of a day number.
+int KovraYearOf(int ADay);
+int KovraMonthOf(int ADay);
+int KovraDayOfMonth(int ADay);
 
 std::string GetFrequencyNameByIndex(int AIndex);
 std::string GetFrequencyName(TZrKovraFreqType AFreq);

@@ -274,16 +274,6 @@ std::optional<TZrKovraFreqType> sheetFrequency(std::string_view AText) {
     return std::nullopt;
 }
 
-int dayOfMonthOf(int ADay) {
-    int y, m, d;
-    DecodeKovraDay(ADay, y, m, d);
-    return d;
-}
-int monthNumberOf(int ADay) {
-    int y, m, d;
-    DecodeKovraDay(ADay, y, m, d);
-    return m;
-}
 int monthEndOf(int ADay) {
     int y, m, d;
     DecodeKovraDay(ADay, y, m, d);
@@ -294,7 +284,7 @@ int monthEndOf(int ADay) {
 int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
     using F = TZrKovraFreqType;
     const bool friday = ADay % 7 == 6;  // day 0 was a Saturday
-    const int m = monthNumberOf(ADay);
+    const int m = KovraMonthOf(ADay);
     if (AFreq == F::ftEveryday)
         return ADay;
     if (AFreq == F::ftWeekly)
@@ -315,7 +305,7 @@ int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
     }
     // Dates are the first day of the observation's month, moved to its end;
     // a yearly observation ends on 31 December like every other period end.
-    const bool first = dayOfMonthOf(ADay) == 1;
+    const bool first = KovraDayOfMonth(ADay) == 1;
     switch (AFreq) {
         case F::ftMonthly:
             return first ? monthEndOf(ADay) : 0;

@@ -18,6 +18,7 @@
 #include "news/ii/pages/ufrmTopNews.h"
 #include "news/ii/uZrIILog.h"
 #include "news/ii/ui/uZrIIGrid.h"
+#include "news/tests/ii/IITestCache.h"
 #include "nimraclient/include/NimraClient.h"
 #include "testkit/NimraClientLibrary.h"
 #include "testkit/NimraServer.h"
@@ -30,24 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct IILiveCache : TZrRefCounted, IZrCache {
-    std::mutex m;
-    std::map<std::string, ZrPtr<IZrUnknown>> objects;
-    ZrPtr<IZrUnknown> GetObject(const std::string& key) override {
-        std::lock_guard lock(m);
-        auto it = objects.find(key);
-        return it == objects.end() ? nullptr : it->second;
-    }
-    void SetObject(const std::string& key, ZrPtr<IZrUnknown> value) override {
-        std::lock_guard lock(m);
-        objects[key] = value;
-    }
-    ZrPtr<IZrSecurity> GetSecurity(const std::string&) override { return nullptr; }
-    ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
-    ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
-    ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
-    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
-};
+using IILiveCache = iitest::IITestCache;
 
 class IIPagesLiveTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "news/ii/uZrIILog.h"
 #include "news/ii/uZrIIReceiver.h"
 #include "news/ii/uZrIITopic.h"
+#include "news/tests/ii/IITestCache.h"
 #include "nimraclient/include/NimraClient.h"
 #include "testkit/NimraClientLibrary.h"
 #include "testkit/NimraServer.h"
@@ -33,24 +34,7 @@ testkit::NimraClientLibrary& nimraLibrary() {
     return lib;
 }
 
-struct Cache : TZrRefCounted, IZrCache {
-    std::mutex m;
-    std::map<std::string, ZrPtr<IZrUnknown>> objects;
-    ZrPtr<IZrUnknown> GetObject(const std::string& key) override {
-        std::lock_guard lock(m);
-        auto it = objects.find(key);
-        return it == objects.end() ? nullptr : it->second;
-    }
-    void SetObject(const std::string& key, ZrPtr<IZrUnknown> value) override {
-        std::lock_guard lock(m);
-        objects[key] = value;
-    }
-    ZrPtr<IZrSecurity> GetSecurity(const std::string&) override { return nullptr; }
-    ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
-    ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
-    ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
-    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
-};
+using Cache = iitest::IITestCache;
 
 // The command text of a request body (a Word-counted text).
 std::string commandOf(const std::string& body) { return body.size() >= 2 ? body.substr(2) : std::string(); }
