@@ -16,79 +16,55 @@ TKovraChartDialogs& KovraChartDialogs() {
     return dialogs;
 }
 
-bool TKovraChartDialogs::run(QDialog& ADialog, TZrKovraChartControl& AControl) {
-    const bool ok = (Exec ? Exec(ADialog) : ADialog.exec()) == QDialog::Accepted;
+namespace {
+
+void RepaintChartOf(TZrKovraChartControl* AControl) {
     // The dialogs paint into the control's surface; the window shows it.
-    if (ok)
-        if (auto* widget = dynamic_cast<TZrKovraChartControlWidget*>(AControl.Host))
-            widget->RepaintChart();
+    if (auto* widget = AControl ? dynamic_cast<TZrKovraChartControlWidget*>(AControl->Host) : nullptr)
+        widget->RepaintChart();
+}
+
+}  // namespace
+
+bool TKovraChartDialogs::run(QDialog& ADialog, TZrKovraChartControl* AControl, const std::function<void()>& AOnOk) {
+    const bool ok = (Exec ? Exec(ADialog) : ADialog.exec()) == QDialog::Accepted;
+    if (ok) {
+        if (AOnOk)
+            AOnOk();
+        RepaintChartOf(AControl);
+    }
     return ok;
 }
 
+// A dialog that works on the control itself and may write the profile.
+template <class TDialog>
+bool TKovraChartDialogs::showOn(TZrKovraChartControl& AControl) {
+    TDialog dialog(KovraDialogParent(AControl));
+    dialog.ChartControl = &AControl;
+    dialog.UserProfile = UserProfile;
+    return run(dialog, &AControl);
+}
+
 bool TKovraChartDialogs::SelectGraphType(TZrKovraChartControl& AControl) {
-    TfrmKovraSelGraphType dialog(KovraDialogParent(AControl));
-    dialog.ChartControl = &AControl;
-    dialog.UserProfile = UserProfile;
-    return run(dialog, AControl);
+    return showOn<TfrmKovraSelGraphType>(AControl);
 }
-
-bool TKovraChartDialogs::GraphTitle(TZrKovraChartControl& AControl) {
-    TfrmKovraChartTitle dialog(KovraDialogParent(AControl));
-    dialog.ChartControl = &AControl;
-    dialog.UserProfile = UserProfile;
-    return run(dialog, AControl);
-}
-
-bool TKovraChartDialogs::GraphFont(TZrKovraChartControl& AControl) {
-    TfrmKovraGraphFont dialog(KovraDialogParent(AControl));
-    dialog.ChartControl = &AControl;
-    dialog.UserProfile = UserProfile;
-    return run(dialog, AControl);
-}
-
-bool TKovraChartDialogs::GraphSeries(TZrKovraChartControl& AControl) {
-    TfrmKovraGraphSeries dialog(KovraDialogParent(AControl));
-    dialog.ChartControl = &AControl;
-    dialog.UserProfile = UserProfile;
-    return run(dialog, AControl);
-}
+bool TKovraChartDialogs::GraphTitle(TZrKovraChartControl& AControl) { return showOn<TfrmKovraChartTitle>(AControl); }
+bool TKovraChartDialogs::GraphFont(TZrKovraChartControl& AControl) { return showOn<TfrmKovraGraphFont>(AControl); }
+bool TKovraChartDialogs::GraphSeries(TZrKovraChartControl& AControl) { return showOn<TfrmKovraGraphSeries>(AControl); }
+bool TKovraChartDialogs::GraphOption(TZrKovraChartControl& AControl) { return showOn<TfrmKovraGraphOption>(AControl); }
+bool TKovraChartDialogs::GraphAxes(TZrKovraChartControl& AControl) { return showOn<TfrmKovraGraphAxes>(AControl); }
 
 bool TKovraChartDialogs::GraphDate(TZrKovraChartControl& AControl) {
     TfrmKovraGraphDate dialog(KovraDialogParent(AControl));
     dialog.UserProfile = UserProfile;
     dialog.OnFormShow = [&AControl](TfrmKovraGraphDate& ADialog) { LoadGraphDateDialog(ADialog, AControl); };
-    const bool ok = (Exec ? Exec(dialog) : dialog.exec()) == QDialog::Accepted;
-    if (ok)
-        ApplyGraphDateDialog(dialog, AControl);
-    if (ok)
-        if (auto* widget = dynamic_cast<TZrKovraChartControlWidget*>(AControl.Host))
-            widget->RepaintChart();
-    return ok;
-}
-
-bool TKovraChartDialogs::GraphOption(TZrKovraChartControl& AControl) {
-    TfrmKovraGraphOption dialog(KovraDialogParent(AControl));
-    dialog.ChartControl = &AControl;
-    dialog.UserProfile = UserProfile;
-    return run(dialog, AControl);
-}
-
-bool TKovraChartDialogs::GraphAxes(TZrKovraChartControl& AControl) {
-    TfrmKovraGraphAxes dialog(KovraDialogParent(AControl));
-    dialog.ChartControl = &AControl;
-    dialog.UserProfile = UserProfile;
-    return run(dialog, AControl);
+    return run(dialog, &AControl, [&] { ApplyGraphDateDialog(dialog, AControl); });
 }
 
 bool TKovraChartDialogs::FormatObject(TZrKovraChartUserObject& AObject) {
-    QWidget* parent = AObject.Parent ? KovraDialogParent(*AObject.Parent) : nullptr;
-    TfrmKovraGraphUOOption dialog(parent);
+    TfrmKovraGraphUOOption dialog(AObject.Parent ? KovraDialogParent(*AObject.Parent) : nullptr);
     dialog.UserObject = &AObject;
-    const bool ok = (Exec ? Exec(dialog) : dialog.exec()) == QDialog::Accepted;
-    if (ok && AObject.Parent)
-        if (auto* widget = dynamic_cast<TZrKovraChartControlWidget*>(AObject.Parent->Host))
-            widget->RepaintChart();
-    return ok;
+    return run(dialog, AObject.Parent);
 }
 
 }  // namespace kovra

@@ -28,7 +28,10 @@ public:
     bool FormatObject(TZrKovraChartUserObject& AObject) override;
 
 private:
-    bool run(QDialog& ADialog, TZrKovraChartControl& AControl);
+    // Shows the dialog modally; on OK runs AOnOk, then repaints the chart.
+    bool run(QDialog& ADialog, TZrKovraChartControl* AControl, const std::function<void()>& AOnOk = {});
+    template <class TDialog>
+    bool showOn(TZrKovraChartControl& AControl);
 };
 
 // The dialogs the program's charts use (made on first use, kept to the end).
