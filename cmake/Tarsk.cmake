@@ -5,16 +5,16 @@ set(TARSK_TEST_TIMEOUT 60 CACHE STRING "Default CTest timeout of one test, in se
 # Sanitized builds run several times slower: their scripts scale every timeout.
 set(TARSK_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's timeout")
 set(TARSK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-# In the release build (CI's), two kinds of code compile at -O1: the test
-# programs, which are glue around the code under test (that code keeps the
-# release optimization in its own libraries), and the sanitized copies that
-# only the corpus replays run, the level the sanitizers are made for. Each
-# compiles in a half to three quarters of the time it takes at -O3.
+# In the release build (CI's), the test programs compile at -Og: they are glue
+# around the code under test, which keeps the release optimization in its own
+# libraries. The sanitized copies that only the corpus replays run compile at
+# -O0: the replays take seconds at any level, and their compile, a third of a
+# cold build at -O1, takes half as long.
 set(TARSK_TEST_OPTIMIZE "")
 set(TARSK_SANITIZED_OPTIMIZE "")
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
-  set(TARSK_TEST_OPTIMIZE -O1)
-  set(TARSK_SANITIZED_OPTIMIZE -O1)
+  set(TARSK_TEST_OPTIMIZE -Og)
+  set(TARSK_SANITIZED_OPTIMIZE -O0)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/VersionNote.cmake)
 

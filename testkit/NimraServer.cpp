@@ -415,7 +415,16 @@ bool NimraServer::waitWhileStalled() {
     return !stopping_;
 }
 
+std::vector<int> NimraServer::servingThreadIds() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return servingTids_;
+}
+
 void NimraServer::serve(std::shared_ptr<Connection> c) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        servingTids_.push_back(static_cast<int>(gettid()));
+    }
     auto readExactly = [&](size_t n, std::string& out) {
         out.clear();
         char buf[65536];

@@ -98,6 +98,10 @@ public:
     void dropAll();
 
     int connectionCount() const { return connections_.load(); }
+    // The kernel ids of the threads serving connections (a connection's thread
+    // ends on its own time after the peer closes: tests counting their own
+    // threads leave these out).
+    std::vector<int> servingThreadIds() const;
     int loginCount() const { return logins_.load(); }
     int heartbeatCount() const { return heartbeats_.load(); }
     int rejectedFrames() const { return rejected_.load(); }
@@ -150,6 +154,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Connection>> conns_;
     std::vector<std::thread> threads_;
+    std::vector<int> servingTids_;  // under mutex_
     std::map<std::string, std::pair<std::string, uint32_t>> users_;
     std::vector<PersistentSub> persistent_;
     std::function<std::optional<NimraReply>(const NimraRequest&)> appHandler_;

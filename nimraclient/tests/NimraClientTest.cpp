@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "msgframe/uSerialize.h"
@@ -68,6 +69,16 @@ int threadCount() {
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/task"))
         ++n;
     return n;
+}
+
+// The process's threads but those serving the test server's connections.
+std::set<int> threadIdsBut(const std::vector<int>& serving) {
+    std::set<int> ids;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(std::stoi(e.path().filename().string()));
+    for (int id : serving)
+        ids.erase(id);
+    return ids;
 }
 
 }  // namespace
@@ -489,12 +500,13 @@ TEST(NimraClient, ListenerMayCallBackIntoTheClient) {
 TEST(NimraClient, FreeJoinsEveryThread) {
     NimraFixture f;
     const int before = threadCount();
+    const std::set<int> idsBefore = threadIdsBut({});
     {
         auto c = f.makeClient("alice", "s-1", 8);
         EXPECT_GT(threadCount(), before + 8);
         ASSERT_TRUE(c->Connect(false));
         c->Free();
-        EXPECT_EQ(threadCount(), before);
+        EXPECT_EQ(threadIdsBut(f.server->servingThreadIds()), idsBefore);
         // After Free everything fails softly.
         TAppRequest req;
         req.MakeEmptyRequest();

@@ -9,8 +9,8 @@
 #include "testkit/standin/Universe.h"
 
 // The stand-in file server (GET "/FileServer/DataFile.aspx", alias
-// "BaseFile"): the institutions' stock ratings (SECTORANALYSIS\
-// STOCKRATING_ALL.DAT) of the universe's shares, fixed by the seed. It
+// "BaseFile"): the institutions' stock ratings
+// (SECTORANALYSIS\STOCKRATING_ALL.DAT) of the universe's shares, fixed by the seed. It
 // answers the digest list of the files asked for ("&files=a;b") and their
 // contents ("&type=1&files=..."), each zip-packed, in the server's framing
 // ("888888", little-endian lengths), with its own encoder.

@@ -169,7 +169,7 @@ TEST_F(UserObjectPixels, ABoxKeepsItsFourSidesAndATextArrowsWhereverItsTipIs) {
         EXPECT_EQ(screen.pixel(580, 100), 0u);
         control.ChartObjects.clear();
     }
-    for (const auto [tipX, tipY] : {std::pair{460, 150}, std::pair{700, 150}, std::pair{580, 10}}) {
+    for (const auto& [tipX, tipY] : {std::pair{460, 150}, std::pair{700, 150}, std::pair{580, 10}}) {
         SCOPED_TRACE(std::to_string(tipX) + "," + std::to_string(tipY));
         gfx::Bitmap screen(800, 500, 0xFFFFFF);
         gfx::ImageCanvas canvas(screen);

@@ -315,8 +315,9 @@ TEST_F(IIPagesTest, KeywordsJoinTheTopicTitleCondition) {
     QApplication::processEvents();
     sheet->InfoGridView()->setFocus();
     QApplication::processEvents();
-    if (!editing.empty())
+    if (!editing.empty()) {
         EXPECT_EQ(editing.back(), false);
+    }
 }
 
 TEST_F(IIPagesTest, ASingleTopicHidesTheTopicBar) {
