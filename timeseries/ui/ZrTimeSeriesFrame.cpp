@@ -29,6 +29,7 @@
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesHelp.h"
+#include "timeseries/ui/ZrTimeSeriesTreeTools.h"
 
 namespace timeseries {
 
@@ -202,6 +203,16 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
         const kovra::TKovraTreeNode* node = AItem ? kovra::TZrKovraTreeWidgetItems::NodeOfItem(AItem) : nullptr;
         if (node && (node->PFlags & 16) == 0 && AItem->childCount() == 0)
             core::Guarded(this, [this] { AddSelectedIndicators(); });
+    });
+    connect(FSearch, &QPushButton::clicked, this, guarded([this] {
+                if (OnSearch)
+                    OnSearch();
+            }));
+    FPinyin->setFocusPolicy(Qt::ClickFocus);
+    OnClickOf(*FPinyin, [this] {
+        FPinyin->setFocus();
+        if (OnPYSearch)
+            OnPYSearch();
     });
     connect(FClearStock, &QPushButton::clicked, this, guarded([this] { ClearStocks(); }));
     connect(FDelStock, &QPushButton::clicked, this, guarded([this] { DeleteSelectedStock(); }));
@@ -625,6 +636,16 @@ void TframeTimeSeries::UpdateUILanguage() {
     }
     FGridView->grid().UpdateUILanguage();
     StartRequestTSTree();
+}
+
+QTreeWidgetItem* TframeTimeSeries::AddIndicationByIndex(std::int64_t AId) {
+    if (!FTree)
+        return nullptr;
+    ExpandTreeNodes(*FTreeView, GetTreeNodePath(*FTree, AId));
+    QTreeWidgetItem* item = SelectTreeNodeById(*FTreeView, AId);
+    if (item)
+        FTreeView->scrollToItem(item);
+    return item;
 }
 
 }  // namespace timeseries
