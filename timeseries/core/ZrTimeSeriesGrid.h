@@ -70,6 +70,10 @@ public:
     // Adds and removes analysis rows after the display options changed.
     void DisplayChanged();
     void DeleteSecWithoutClear(int ASecIndex);
+    // Multi-security mode: securities AFrom and ATo of the context (already
+    // exchanged there) exchange their columns in every period band, the
+    // answer's figures with them.
+    void ExchangeSecColumns(int AFrom, int ATo);
     void SetColumnFontStyle(const std::string& AColumnCaption);
     // Some number cell holds a value.
     bool CheckHasData() const;

@@ -97,6 +97,9 @@ public:
     void RefreshGraph();
     void FillGraphIndictionTree();
     std::string GetGraphTreeNodeText(const TZrSeriesItem* AItem) const;
+    // The graph tree's node of row AFrom goes to ATo (after the last: at the
+    // end) with its text and check; the chart keeps its series.
+    void MoveGraphTreeNode(int AFrom, int ATo);
     void UpdateUILanguage();
     // After a pick by words or pinyin: the tree opened along the indicator's
     // path, its item selected and scrolled to; null when no item shows it.
