@@ -19,6 +19,7 @@
 #include "timeseries/core/ZrTimeSeriesContext.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
+#include "timeseries/ui/ZrTimeSeriesHelp.h"
 #include "timeseries/ui/ZrTimeSeriesPYSearch.h"
 #include "timeseries/ui/ZrTimeSeriesSearchForm.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 // A frame showing the stand-in's indicator tree, whose answer the page
 // keeps as its local catalogue.
-class TimeSeriesSearchPage : public ::testing::Test {
+class TimeSeriesStandinPage : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = tools::CurrentPaths();
@@ -39,7 +40,6 @@ protected:
         options.seed = 7;
         options.newsPushEvery = 0ms;
         servers = std::make_unique<testkit::standin::StandinServers>(options);
-        std::string address;
         for (const std::string& line : servers->describe())
             if (line.rfind("online http://", 0) == 0)
                 address = line.substr(14);
@@ -78,6 +78,7 @@ protected:
     testkit::TempDir tmp;
     tools::Paths saved;
     std::unique_ptr<testkit::standin::StandinServers> servers;
+    std::string address;
     std::unique_ptr<TframeTimeSeries> frame;
 };
 
@@ -88,7 +89,7 @@ using Names = std::vector<std::string>;
 // Words over the local catalogue: folders and indicators as chosen, the
 // history kept once on top and stored; a hit shown in the page's tree and
 // hits added as rows.
-TEST_F(TimeSeriesSearchPage, WordsFindNamesWhichLocateAndJoinTheTemplate) {
+TEST_F(TimeSeriesStandinPage, WordsFindNamesWhichLocateAndJoinTheTemplate) {
     const std::filesystem::path profile = tmp / "TimeSeries.ini";
     {
         TfrmTimeSeriesSearch window(frame.get(), profile);
@@ -155,7 +156,7 @@ TEST_F(TimeSeriesSearchPage, WordsFindNamesWhichLocateAndJoinTheTemplate) {
 
 // Keys of the pinyin window: letters narrow, Backspace widens and at last
 // cancels, F1 passes, Enter picks, and the page shows the pick.
-TEST_F(TimeSeriesSearchPage, PinyinKeysListPickAndCancel) {
+TEST_F(TimeSeriesStandinPage, PinyinKeysListPickAndCancel) {
     TfrmTimeSeriesPYSearch window;
     window.Clear();
     window.show();
@@ -199,5 +200,21 @@ TEST_F(TimeSeriesSearchPage, PinyinKeysListPickAndCancel) {
     EXPECT_EQ(frame->IndicatorTree()->currentItem(), item);
     EXPECT_FALSE(frame->AddIndicationByIndex(4242));
     EXPECT_TRUE(frame->IndicatorTree()->selectedItems().isEmpty());
+    frame->RequestThreads().StopAll();
+}
+
+// The data service answers the help window with the indicator's note in
+// the UI language; an indicator without a note gets an empty one.
+TEST_F(TimeSeriesStandinPage, TheDataServiceServesTheIndicatorsNote) {
+    for (const auto& [id, note] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {10, "营业收入：企业在日常经营活动中形成的经济利益总流入，按报告期累计。"}, {11, ""}}) {
+        TfrmTimeSeriesIndictorHelp window(address, {});
+        window.NodeId = id;
+        window.show();
+        ASSERT_TRUE(pump([&] { return window.IsIdle(); }));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(window.Note(), note) << id;
+    }
     frame->RequestThreads().StopAll();
 }
