@@ -8,6 +8,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "reportcentre/grid/ReportGridPaint.h"
 #include "timeseries/core/ZrTimeSeriesLog.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,19 @@ TZrTimeSeriesGrid::TZrTimeSeriesGrid(core::log::WallClock AClock) : FClock(std::
     IsAutoFit = true;
     DefaultRowHeight = 21;
     RowSelect = true;
+    // The report grid's drawing hook is this grid's own.
+    OnCustomDraw = [this](int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) {
+        CellHook(ACol, ARow, ACanvas, AText);
+    };
+}
+
+void TZrTimeSeriesGrid::CellHook(int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) const {
+    if (!OnModifyEvent)
+        return;
+    const reportcentre::TSpan xs = reportcentre::ColumnSpan(*this, ACol), ys = reportcentre::RowSpan(*this, ARow);
+    const bool fixed = ACol < FixedCols() || ARow < FixedRows();
+    OnModifyEvent(ACanvas, ACol, ARow, gfx::Rect{xs.From, ys.From, xs.To, ys.To}, AText,
+                  !fixed && IsCellSelected(ACol, ARow));
 }
 
 TZrTimeSeriesGrid::~TZrTimeSeriesGrid() = default;
