@@ -14,7 +14,7 @@ struct TKovraTreeNode;
 
 // Finding and showing catalogue nodes in the page's indicator tree view,
 // whose items are bound level by level as folders open; clicks on a panel
-// that has no signal of its own. Main thread only.
+// that has no signal of its own. On the views' own thread, as Qt has it.
 namespace timeseries {
 
 // Runs AOnClick (guarded) when the left button is released over AWidget;
