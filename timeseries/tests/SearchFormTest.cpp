@@ -218,3 +218,22 @@ TEST_F(TimeSeriesStandinPage, TheDataServiceServesTheIndicatorsNote) {
     }
     frame->RequestThreads().StopAll();
 }
+
+// A running search keeps the window open until it ends; its button stops it.
+TEST_F(TimeSeriesStandinPage, TheWindowStaysOpenWhileASearchRuns) {
+    TfrmTimeSeriesSearch window(frame.get(), tmp / "TimeSeries.ini");
+    window.show();
+    window.Input()->setEditText(QStringLiteral("利润"));
+    window.BtnSearchClick();
+    ASSERT_TRUE(window.IsSearching());
+    EXPECT_EQ(window.SearchButton()->text(), QStringLiteral("停止查找"));
+    window.close();
+    window.reject();
+    EXPECT_TRUE(window.isVisible());
+    window.BtnSearchClick();  // stops
+    EXPECT_FALSE(window.IsSearching());
+    ASSERT_TRUE(pump([&] { return window.SearchButton()->text() == QStringLiteral("开始查找"); }));
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    frame->RequestThreads().StopAll();
+}
