@@ -111,9 +111,10 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
         SetSmartInput(false);
         const bool chosen = pinyin.exec() == QDialog::Accepted;
         SetSmartInput(true);
-        if (chosen)
+        if (chosen) {
             FMainFrame->AddIndicationByIndex(pinyin.SelNodeID);
-        FMainFrame->IndicatorTree()->setFocus();
+            FMainFrame->IndicatorTree()->setFocus();
+        }
     };
     connect(FChangeUnit, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [&] {

@@ -250,6 +250,7 @@ void TfrmTimeSeriesSearch::showEvent(QShowEvent* AEvent) {
     FInput->addItems(history);
     FInput->setCurrentIndex(-1);
     FInput->setEditText(QString());
+    ShowResults(false);
     if (BeforeShowEvent)
         BeforeShowEvent();
     UpdateUILanguage();
