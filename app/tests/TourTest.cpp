@@ -233,6 +233,10 @@ protected:
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.
     void TimeSeriesSteps();
+    // On the same page: an indicator's note from its help glyph, the search
+    // by words (a hit located in the tree and added as a row) and the
+    // pinyin search by initials.
+    void TimeSeriesSearchSteps();
 
     // The stand-in user's role.
     std::string role = "S";
@@ -2148,21 +2152,14 @@ const ScreenEntry* TimeSeriesView(const Screen& AScreen, std::string_view AClass
 }
 
 void Tour::TimeSeriesSteps() {
-    // Role "S7" asks for a second monitor window at start, which the
-    // stand-in user may not open: the refusal goes away with its OK.
-    const auto refusal = [](const Screen& s) {
-        const ScreenEntry* box = s.window("QMessageBox");
-        return box && box->has("active") && s.shows("您无权限打开更多窗口");
-    };
-    if (refusal(rig.WaitForScreen(refusal, 30s))) {
-        display->Key(keys::Return);
-        rig.WaitForScreen([](const Screen& s) { return !s.window("QMessageBox"); });
-    }
     Command("cwzb", "财务纵比");
     Screen s = Step("timeseries-page", [](const Screen& s) {
         const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "利润表");
         return tree && tree->rect.width() > 0;
     });
+    // Role "S7" starts further monitor windows only within its rights: the
+    // stand-in user, who has none, is told nothing.
+    EXPECT_FALSE(s.shows("您无权限打开更多窗口")) << s.raw();
     // A folder opens on a double click; a leaf's double click adds its row.
     const ScreenEntry* folder = ItemBelow(s, *TimeSeriesView(s, "QTreeWidget", "利润表"), "利润表");
     ASSERT_TRUE(folder) << s.raw();
@@ -2239,6 +2236,104 @@ void Tour::TimeSeriesSteps() {
     display->Screenshot(testkit::binDir().parent_path() / "timeseries-page.png");
 }
 
-TEST_F(TourS7, AnAnalystComparesCompanyFigures) { TimeSeriesSteps(); }
+void Tour::TimeSeriesSearchSteps() {
+    // Back on the data page, the help glyph of 营业收入 opens its note.
+    Screen s = rig.WaitForScreen([](const Screen& s) { return TimeSeriesView(s, "QTabBar", "数据") != nullptr; });
+    const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "数据");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* dataTab = ItemBelow(s, *tabs, "数据");
+    display->Click(dataTab->rect.centreX(), dataTab->rect.centreY());
+    s = Step("timeseries-help-glyph", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
+        return grid && grid->rect.width() > 0 && s.textCell("?", grid);
+    });
+    const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
+    ASSERT_TRUE(grid) << s.raw();
+    const ScreenEntry* glyph = s.textCell("?", grid);
+    ASSERT_TRUE(glyph) << s.raw();
+    display->Click(glyph->rect.centreX(), glyph->rect.centreY());
+    Step("timeseries-help-note", [](const Screen& s) {
+        const ScreenEntry* help = s.window("TfrmTimeSeriesIndictorHelp");
+        return help && help->title == "说明" && s.shows("营业收入：企业在日常经营活动中形成的经济利益总流入");
+    });
+    display->Key(keys::Escape);
+    rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmTimeSeriesIndictorHelp"); });
+
+    // The search by words: both hits of 资产 among the indicators and the folder.
+    s = rig.WaitForScreen([](const Screen& s) { return Button(s, "搜索指标") != nullptr; });
+    const ScreenEntry* searchButton = Button(s, "搜索指标");
+    ASSERT_TRUE(searchButton) << s.raw();
+    display->Click(searchButton->rect.centreX(), searchButton->rect.centreY());
+    rig.WaitForScreen([](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesSearch");
+        return w && w->has("active");
+    });
+    display->Type("资产");
+    display->Key(keys::Return);
+    s = Step("timeseries-search", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesSearch");
+        return w && ItemBelow(s, *w, "资产负债表") && ItemBelow(s, *w, "总资产") && ItemBelow(s, *w, "资产负债率(%)") &&
+               Button(s, "开始查找");
+    });
+    const ScreenEntry* window = s.window("TfrmTimeSeriesSearch");
+    ASSERT_TRUE(window) << s.raw();
+    const ScreenEntry* hit = ItemBelow(s, *window, "总资产");
+    ASSERT_TRUE(hit) << s.raw();
+    // A double click shows the hit in the page's tree.
+    display->DoubleClick(hit->rect.centreX(), hit->rect.centreY());
+    s = Step("timeseries-search-located", [](const Screen& s) {
+        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "总资产");
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "总资产") : nullptr;
+        return item && item->has("current") && item->rect.width() > 0;
+    });
+    // The popup adds it to the template as a row.
+    window = s.window("TfrmTimeSeriesSearch");
+    hit = window ? ItemBelow(s, *window, "总资产") : nullptr;
+    ASSERT_TRUE(hit) << s.raw();
+    display->Click(hit->rect.centreX(), hit->rect.centreY(), 3);
+    Step("timeseries-search-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "添加到模板");
+    });
+    display->Key(keys::Down);
+    display->Key(keys::Return);
+    rig.WaitForScreen([](const Screen& s) { return !s.window("QMenu"); });
+    display->Screenshot(testkit::binDir().parent_path() / "timeseries-search.png");
+    display->Key(keys::Escape);
+    Step("timeseries-search-added", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
+        return !s.window("TfrmTimeSeriesSearch") && grid && s.textCell("总资产(元)", grid);
+    });
+
+    // The pinyin search: M, G, S leave 每股收益; Enter picks it in the tree.
+    s = rig.WaitForScreen([](const Screen& s) { return TimeSeriesView(s, "QLabel", "") != nullptr; });
+    const ScreenEntry* pinyin = nullptr;
+    for (const ScreenEntry* w : s.all("widget", "QLabel"))
+        if (w->text.find("按拼音查找指标") != std::string::npos && w->rect.width() > 0)
+            pinyin = w;
+    ASSERT_TRUE(pinyin) << s.raw();
+    display->Click(pinyin->rect.centreX(), pinyin->rect.centreY());
+    rig.WaitForScreen([](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesPYSearch");
+        return w && w->has("active") && ItemBelow(s, *w, "<请输入指标拼音首字母>");
+    });
+    display->Type("mgs");
+    Step("timeseries-pinyin", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesPYSearch");
+        const ScreenEntry* list = w ? s.first("widget", "QListWidget") : nullptr;
+        return w && list && ItemBelow(s, *w, "每股收益") && !ItemBelow(s, *w, "营业收入") && s.shows("MGS");
+    });
+    display->Key(keys::Return);
+    Step("timeseries-pinyin-picked", [](const Screen& s) {
+        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "每股收益");
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "每股收益") : nullptr;
+        return !s.window("TfrmTimeSeriesPYSearch") && item && item->has("current");
+    });
+}
+
+TEST_F(TourS7, AnAnalystComparesCompanyFigures) {
+    TimeSeriesSteps();
+    TimeSeriesSearchSteps();
+}
 
 }  // namespace

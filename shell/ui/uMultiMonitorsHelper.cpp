@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <thread>
@@ -227,7 +228,9 @@ void TZrMultiMonitorsHelper::CreateMonitor(bool AIsAutoCreate) {
 void TZrMultiMonitorsHelper::AutoCreateMonitor() {
     FThread.check();
     ReadConfigFile();
-    if (MutexCount() < FDefaultMonitorCount)
+    // A start nobody asked for never exceeds the user's rights: a user who
+    // may run one instance gets no refusal at every start.
+    if (MutexCount() < std::min(FDefaultMonitorCount, MonitorCount()))
         CreateMonitor(true);
 }
 

@@ -108,6 +108,15 @@ void TimeSeriesService::serveOn(HttpServer& AServer) {
     AServer.on("POST", kBrokerPath, [this](const HttpRequest& r) {
         return httpAnswer(200, brokerAnswer(r.body), "application/octet-stream");
     });
+    AServer.on("GET", kHelpPath, [](const HttpRequest& r) {
+        std::uint32_t id = 0;
+        try {
+            id = static_cast<std::uint32_t>(std::stoul(r.queryValue("nodeid")));
+        } catch (const std::exception&) {
+            return httpAnswer(400, "bad node id", "text/plain");
+        }
+        return httpAnswer(200, helpAnswer(id, r.queryValue("lan") != "e"), "application/octet-stream");
+    });
     AServer.on("GET", std::string(kTemplateFolder) + "OldFuncList.xml",
                [](const HttpRequest&) { return httpAnswer(200, oldFuncList(), "text/xml"); });
 }
@@ -218,6 +227,30 @@ std::string TimeSeriesService::brokerAnswer(const std::string& ABody) const {
         }
     }
     return pelmo::reportAnswer(pelmo::encodeReport(2, columns, rows));
+}
+
+std::string TimeSeriesService::helpAnswer(std::uint32_t ANodeId, bool AChinese) {
+    struct Note {
+        std::uint32_t id;
+        const char* chinese;
+        const char* english;
+    };
+    static const Note notes[] = {
+        {10, "营业收入：企业在日常经营活动中形成的经济利益总流入，按报告期累计。",
+         "Revenue: the inflow of economic benefits from ordinary operations, summed over the report period."},
+        {12, "净利润：利润总额减去所得税费用后的余额。", "Net profit: total profit less income tax expense."},
+    };
+    std::u16string units;
+    for (const Note& n : notes)
+        if (n.id == ANodeId)
+            units = platform::text::utf8ToUtf16(AChinese ? n.chinese : n.english);
+    std::string out;
+    tsPutU32(out, static_cast<std::uint32_t>(units.size()));
+    for (char16_t u : units) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+    return out;
 }
 
 std::string TimeSeriesService::oldFuncList() {

@@ -35,6 +35,7 @@ public:
     static constexpr const char* kPropsPath = "/Pelmo/TreeNodeAccess.aspx";
     static constexpr const char* kBrokerPath = "/pelmo/DataBroker.aspx";
     static constexpr const char* kTemplateFolder = "/PelmoUIService/Template/TimeSeries/";
+    static constexpr const char* kHelpPath = "/PelmoUIService/TreeNodeHelp.aspx";
     // The tree files' stamp (days since 1899-12-30).
     static constexpr double kStamp = 45000.5;
 
@@ -58,6 +59,9 @@ public:
                                  int AReportType) const;
     // The old function list (UTF-16LE) and a data template (".qdt" bytes).
     static std::string oldFuncList();
+    // The help page's answer for a node: a 32-bit length in UTF-16 units,
+    // then the note as UTF-16LE; length 0 for a node without a note.
+    static std::string helpAnswer(std::uint32_t ANodeId, bool AChinese);
 
 private:
     std::map<std::string, const Security*> byCode_;

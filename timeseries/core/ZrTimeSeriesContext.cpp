@@ -169,6 +169,14 @@ void TQueryContext::ClearSecurityItems() {
     isChanged = true;
 }
 
+void TQueryContext::ExchangeSecurityItems(int AFrom, int ATo) {
+    const int n = static_cast<int>(FSecurityItems.size());
+    if (AFrom < 0 || ATo < 0 || AFrom >= n || ATo >= n || AFrom == ATo)
+        return;
+    std::swap(FSecurityItems[static_cast<std::size_t>(AFrom)], FSecurityItems[static_cast<std::size_t>(ATo)]);
+    isChanged = true;
+}
+
 std::string TQueryContext::GetSecurityName(std::string_view AZelmCode) const {
     for (const auto& s : FSecurityItems)
         if (FieldText(s->SecID) == AZelmCode)

@@ -102,6 +102,9 @@ public:
     // "code[short name]" as the stock list shows it.
     TZrSecurityItem& AddSecurityItem(std::string_view ASecID);
     void ClearSecurityItems();
+    // The security at AFrom changes place with its neighbour at ATo; the
+    // items themselves stay (what points at them stays valid).
+    void ExchangeSecurityItems(int AFrom, int ATo);
     const std::vector<std::unique_ptr<TZrSecurityItem>>& SecurityItems() const { return FSecurityItems; }
     std::string GetSecurityName(std::string_view AZelmCode) const;
 

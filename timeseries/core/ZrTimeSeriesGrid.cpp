@@ -8,6 +8,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
+#include "reportcentre/grid/ReportGridPaint.h"
 #include "timeseries/core/ZrTimeSeriesLog.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,19 @@ TZrTimeSeriesGrid::TZrTimeSeriesGrid(core::log::WallClock AClock) : FClock(std::
     IsAutoFit = true;
     DefaultRowHeight = 21;
     RowSelect = true;
+    // The report grid's drawing hook is this grid's own.
+    OnCustomDraw = [this](int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) {
+        CellHook(ACol, ARow, ACanvas, AText);
+    };
+}
+
+void TZrTimeSeriesGrid::CellHook(int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) const {
+    if (!OnModifyEvent)
+        return;
+    const reportcentre::TSpan xs = reportcentre::ColumnSpan(*this, ACol), ys = reportcentre::RowSpan(*this, ARow);
+    const bool fixed = ACol < FixedCols() || ARow < FixedRows();
+    OnModifyEvent(ACanvas, ACol, ARow, gfx::Rect{xs.From, ys.From, xs.To, ys.To}, AText,
+                  !fixed && IsCellSelected(ACol, ARow));
 }
 
 TZrTimeSeriesGrid::~TZrTimeSeriesGrid() = default;
@@ -416,6 +430,42 @@ void TZrTimeSeriesGrid::DeleteSecWithoutClear(int ASecIndex) {
                 report->Columns.erase(report->Columns.begin() + c);
         }
     FHiddenSecs.push_back(ASecIndex);
+    BuildBands();
+    UpdateUILanguage();
+    Bind();
+}
+
+void TZrTimeSeriesGrid::ExchangeSecColumns(int AFrom, int ATo) {
+    FThread.check();
+    TQueryContext& q = *FQueryContext;
+    const int n = static_cast<int>(q.SecurityItems().size());
+    if (!q.MultiSec() || AFrom < 0 || ATo < 0 || AFrom >= n || ATo >= n || AFrom == ATo)
+        return;
+    const auto hidden = [this](int s) {
+        return std::find(FHiddenSecs.begin(), FHiddenSecs.end(), s) != FHiddenSecs.end();
+    };
+    const bool fromHidden = hidden(AFrom), toHidden = hidden(ATo);
+    // Places among the columns shown, counted before the exchange.
+    const auto localOf = [&](int ASec) {
+        int local = 0;
+        for (int s = 0; s < ASec; ++s)
+            local += hidden(s) ? 0 : 1;
+        return local;
+    };
+    if (!fromHidden && !toHidden)
+        if (TPelmoReport* report = ShownReport()) {
+            const int shown = n - static_cast<int>(FHiddenSecs.size());
+            const int a = localOf(AFrom), b = localOf(ATo);
+            for (int band = 0; band < static_cast<int>(FPeriodBands.size()); ++band) {
+                const std::size_t ca = static_cast<std::size_t>(shown * band + a + 1);
+                const std::size_t cb = static_cast<std::size_t>(shown * band + b + 1);
+                if (ca < report->Columns.size() && cb < report->Columns.size())
+                    std::swap(report->Columns[ca], report->Columns[cb]);
+            }
+        }
+    // A hidden security stays hidden at its new place.
+    for (int& s : FHiddenSecs)
+        s = s == AFrom ? ATo : s == ATo ? AFrom : s;
     BuildBands();
     UpdateUILanguage();
     Bind();

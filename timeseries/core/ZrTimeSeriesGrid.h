@@ -70,6 +70,10 @@ public:
     // Adds and removes analysis rows after the display options changed.
     void DisplayChanged();
     void DeleteSecWithoutClear(int ASecIndex);
+    // Multi-security mode: securities AFrom and ATo of the context (already
+    // exchanged there) exchange their columns in every period band, the
+    // answer's figures with them.
+    void ExchangeSecColumns(int AFrom, int ATo);
     void SetColumnFontStyle(const std::string& AColumnCaption);
     // Some number cell holds a value.
     bool CheckHasData() const;
@@ -94,6 +98,15 @@ public:
     std::string RowCaption(const TZrSeriesItem& AItem) const;
     // Whether grid row ARow shows the help glyph (an indicator with a note).
     bool RowHasHelp(int ARow) const;
+    // Every drawn cell, data and fixed, after the grid's own drawing of it:
+    // the owner may change the canvas and the text. The grid's hook of the
+    // report grid's drawing (its OnCustomDraw) hands it on.
+    using TModifyCanvasEvent = std::function<void(gfx::Canvas& ACanvas, int ACol, int ARow, const gfx::Rect& ARect,
+                                                  std::string& AText, bool ASelected)>;
+    TModifyCanvasEvent OnModifyEvent;
+    // An indicator name's drawing, kept for an owner; the grid fires it never.
+    std::function<void(gfx::Canvas& ACanvas, int ARow, const gfx::Rect& ARect)> OnDrawIndictorName;
+    void CellHook(int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) const;
     reportcentre::TZrGridBand* SumBand() const { return FSumBand; }
     reportcentre::TZrGridBand* AvgBand() const { return FAvgBand; }
     reportcentre::TZrGridColumn* IndicatorNameColumn() const { return FIndicatorNameColumn; }

@@ -10,6 +10,33 @@ gfx::Rect HelpGlyphRect(const gfx::Rect& ACell) {
     return gfx::Rect{left, top, left + kHelpGlyphSize, top + kHelpGlyphSize};
 }
 
+void TimeSeriesGridModify(const TZrTimeSeriesGrid& AGrid, gfx::Canvas& ACanvas, int ACol, int ARow,
+                          const gfx::Rect& ARect, std::string& AText, bool ASelected) {
+    const TQueryContext& q = AGrid.QueryContext();
+    const auto& list = q.IndicationList();
+    const int item = ARow - AGrid.FirstDataRow();
+    if (item < 0 || item >= static_cast<int>(list.size()))
+        return;
+    const TZrSeriesItem& it = *list[static_cast<std::size_t>(item)];
+    const bool orig = it.SeriesType == TZrSeriesType::stOrig;
+    const reportcentre::TZrGridColumn* name = AGrid.IndicatorNameColumn();
+    if (name && ACol == AGrid.GetVisibleColumnIndex(name)) {
+        AText = orig ? AGrid.RowCaption(it) : "\u3000" + AGrid.RowCaption(it);
+        gfx::Font font = name->Font;
+        font.weight = orig && q.AnalysisMethodCount() > 0 ? 700 : 400;
+        ACanvas.setFont(font);
+        ACanvas.setTextColor(orig ? 0x000000 : 0x804000);
+        return;
+    }
+    if (ASelected || ACol < AGrid.FixedCols() || ARow < AGrid.FixedRows())
+        return;
+    const gfx::Rect inner{ARect.left + 1, ARect.top + 1, ARect.right - 1, ARect.bottom - 1};
+    if (!orig)
+        ACanvas.fillSolid(inner, kAnalysisRowColor);
+    else if (q.IsUseBoldFont())
+        ACanvas.fillSolid(inner, kIndicatorRowColor);
+}
+
 void PaintTimeSeriesGrid(gfx::Canvas& c, const TZrTimeSeriesGrid& g) {
     reportcentre::PaintReportGrid(c, g, reportcentre::kURCGridColor);
     const reportcentre::TZrGridColumn* name = g.IndicatorNameColumn();
@@ -19,39 +46,21 @@ void PaintTimeSeriesGrid(gfx::Canvas& c, const TZrTimeSeriesGrid& g) {
     const reportcentre::TSpan xs = reportcentre::ColumnSpan(g, col);
     if (!xs.Shown())
         return;
-    const TQueryContext& q = g.QueryContext();
-    const auto& list = q.IndicationList();
-    const bool bold = q.AnalysisMethodCount() > 0;
+    // The help glyph of an indicator with a note, at the name cell's right.
     for (int row = g.FirstDataRow(); row < g.RowCount(); ++row) {
-        const int item = row - g.FirstDataRow();
         const reportcentre::TSpan ys = reportcentre::RowSpan(g, row);
-        if (!ys.Shown() || item >= static_cast<int>(list.size()))
+        if (!ys.Shown() || !g.RowHasHelp(row))
             continue;
-        const TZrSeriesItem& it = *list[static_cast<std::size_t>(item)];
-        const gfx::Rect cell{xs.From, ys.From, xs.To, ys.To};
-        // The fixed name cell, drawn again with the row's caption.
-        c.fillSolid(gfx::Rect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, reportcentre::kBtnFace);
-        gfx::Font font = name->Font;
-        const bool orig = it.SeriesType == TZrSeriesType::stOrig;
-        font.weight = orig && bold ? 700 : 400;
-        gfx::ScopedFont scoped(c, font);
-        c.setBkMode(gfx::BkMode::Transparent);
-        c.setTextColor(orig ? 0x000000 : 0x804000);
-        gfx::Rect text = cell;
-        text.left += orig ? 0 : 17;
-        reportcentre::DrawCellText(c, reportcentre::TAlignment::Left, g.RowCaption(it), -1, text);
-        if (g.RowHasHelp(row)) {
-            const gfx::Rect r = HelpGlyphRect(cell);
-            gfx::ScopedPen pen(c, gfx::Pen::solid(0xC08000));
-            gfx::ScopedBrush brush(c, gfx::Brush::solid(0xFFF0D0));
-            c.ellipse(r);
-            c.setTextColor(0xC08000);
-            gfx::Font small = name->Font;
-            small.weight = 700;
-            gfx::ScopedFont f(c, small);
-            const gfx::Size s = c.textExtent("?");
-            c.textOut(r.left + (kHelpGlyphSize - s.cx) / 2, r.top + (kHelpGlyphSize - s.cy) / 2, "?");
-        }
+        const gfx::Rect r = HelpGlyphRect(gfx::Rect{xs.From, ys.From, xs.To, ys.To});
+        gfx::ScopedPen pen(c, gfx::Pen::solid(0xC08000));
+        gfx::ScopedBrush brush(c, gfx::Brush::solid(0xFFF0D0));
+        c.ellipse(r);
+        c.setTextColor(0xC08000);
+        gfx::Font small = name->Font;
+        small.weight = 700;
+        gfx::ScopedFont f(c, small);
+        const gfx::Size s = c.textExtent("?");
+        c.textOut(r.left + (kHelpGlyphSize - s.cx) / 2, r.top + (kHelpGlyphSize - s.cy) / 2, "?");
     }
 }
 

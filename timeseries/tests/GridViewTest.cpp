@@ -11,12 +11,14 @@
 #include "kovra/chart/uZrKovraGraphTool.h"
 #include "outside/tools/Tools.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "reportcentre/grid/ReportGridPaint.h"
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/TimeSeriesService.h"
 #include "testkit/standin/Universe.h"
 #include "timeseries/core/ZrTimeSeriesChartAdapter.h"
+#include "timeseries/core/ZrTimeSeriesGridPaint.h"
 #include "timeseries/core/ZrTimeSeriesWire.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 
@@ -88,7 +90,7 @@ TEST(TimeSeriesGridViewTest, TwoBandsAnalysisRowsAverageAndSumAndTheirChart) {
     const gfx::Bitmap& surface = view.surface();
     ASSERT_TRUE(savePicture(surface, "timeseries-grid.png"));
     EXPECT_TRUE(showsText(surface, "营业收入(亿元)"));
-    EXPECT_TRUE(showsText(surface, "同比增长(亿元)"));
+    EXPECT_TRUE(showsText(surface, "\u3000同比增长(亿元)"));  // an analysis row, indented
     EXPECT_TRUE(showsText(surface, "20101231"));
     EXPECT_TRUE(showsText(surface, "20091231"));
     EXPECT_TRUE(showsText(surface, "平均"));
@@ -120,5 +122,55 @@ TEST(TimeSeriesGridViewTest, TwoBandsAnalysisRowsAverageAndSumAndTheirChart) {
     control.RepaintAll(canvas, 0, 0, 800, 500);
     ASSERT_TRUE(savePicture(chart, "timeseries-chart.png"));
     EXPECT_TRUE(showsText(chart, "营业收入"));
+    tools::Configure(saved);
+}
+
+// The grid hands every drawn cell to its owner's hook with the cell's
+// place; the page's rule shades analysis rows and, beside them, indicator
+// rows, but never a selected cell.
+TEST(TimeSeriesGridViewTest, TheCellHookSeesEveryCellAndShadesAnalysisRows) {
+    testkit::TempDir tmp;
+    const tools::Paths saved = tools::CurrentPaths();
+    tools::Configure({tmp / "inst", tmp / "user"});
+    TZrTimeSeriesGridView view;
+    view.resize(700, 200);
+    TZrTimeSeriesGrid& grid = view.grid();
+    TQueryContext& q = grid.QueryContext();
+    q.ClearYQTypes();
+    q.AddYQType(2010, 4);
+    q.DisplayInfo.ShowYOY = true;
+    const TTimeSeriesNodeProps revenue = unitProps("zb_yysr_$rt", false);
+    q.AddSeriesItem("营业收入", 10, &revenue);
+    grid.RefreshGrid();
+    grid.DisplayChanged();
+    ASSERT_EQ(q.IndicationList().size(), 2u);
+    view.Rebind();
+    const int first = grid.FirstDataRow();
+    const reportcentre::TSpan value = reportcentre::ColumnSpan(grid, 2);
+    const auto shade = [&](int ARow) {
+        const reportcentre::TSpan ys = reportcentre::RowSpan(grid, ARow);
+        return view.surface().pixel((value.From + value.To) / 2, ys.From + 3);
+    };
+    // The current row is the first; its highlight moves to the analysis row.
+    EXPECT_EQ(shade(first + 1), kAnalysisRowColor);
+    grid.SelectCell(2, first + 1);
+    view.Rebind();
+    EXPECT_EQ(shade(first), kIndicatorRowColor);
+    EXPECT_EQ(shade(first + 1), reportcentre::kHighlight);
+
+    // An owner's own rule: each cell once, with its rectangle and state.
+    std::vector<std::string> seen;
+    grid.OnModifyEvent = [&](gfx::Canvas&, int ACol, int ARow, const gfx::Rect& ARect, std::string& AText,
+                             bool ASelected) {
+        if (ACol == 1 && ARow >= first) {
+            EXPECT_EQ(ARect.left, reportcentre::ColumnSpan(grid, 1).From);
+            seen.push_back(AText + (ASelected ? "*" : ""));
+            AText = "row " + std::to_string(ARow - first);
+        }
+    };
+    gfx::Bitmap::setTextLayerEnabled(true);
+    view.Redraw();
+    EXPECT_EQ(seen, (std::vector<std::string>{"营业收入", "营业收入"}));
+    EXPECT_TRUE(showsText(view.surface(), "row 1"));
     tools::Configure(saved);
 }

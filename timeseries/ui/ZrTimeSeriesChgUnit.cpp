@@ -14,6 +14,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "screener/broker/PelmoReport.h"
 #include "timeseries/core/ZrTimeSeriesChartAdapter.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
@@ -69,6 +70,8 @@ TfrmTimeSeriesChgUnit::TfrmTimeSeriesChgUnit(QWidget* AParent) : QDialog(AParent
             [this] { core::Guarded(this, [&] { SelectionChanged(); }); });
     connect(FUnitGroup, &QButtonGroup::idClicked, this,
             [this](int ACode) { core::Guarded(this, [&] { ChooseUnit(ACode); }); });
+    connect(FUp, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { MoveSelected(-1); }); });
+    connect(FDown, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { MoveSelected(1); }); });
     connect(all, &QPushButton::clicked, this, [this] { FList->selectAll(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -178,6 +181,55 @@ void TfrmTimeSeriesChgUnit::ChooseUnit(int ACode) {
     }
     FFrame->GridView()->Rebind();
     q.isChanged = true;
+}
+
+void TfrmTimeSeriesChgUnit::MoveRow(int AFrom, int ATo) {
+    auto& rows = FFrame->QueryContext().MutableIndicationList();
+    const int count = static_cast<int>(rows.size());
+    if (AFrom < 0 || AFrom >= count || ATo < 0 || ATo >= count)
+        return;
+    const auto move = [AFrom, ATo](auto& AList) {
+        auto value = std::move(AList[static_cast<std::size_t>(AFrom)]);
+        AList.erase(AList.begin() + AFrom);
+        AList.insert(AList.begin() + ATo, std::move(value));
+    };
+    move(rows);
+    // Every answer column that holds both places moves its value the same way.
+    if (screener::broker::TPelmoReport* report = FFrame->GridView()->grid().Report())
+        for (const auto& column : report->Columns)
+            if (static_cast<int>(column->DataValues.size()) > std::max(AFrom, ATo))
+                move(column->DataValues);
+    FFrame->MoveGraphTreeNode(AFrom, ATo);
+}
+
+void TfrmTimeSeriesChgUnit::MoveSelected(int ADelta) {
+    if (!FFrame)
+        return;
+    const int n = FList->count();
+    if (n < 2 || (ADelta < 0 && FList->item(0)->isSelected()) || (ADelta > 0 && FList->item(n - 1)->isSelected()))
+        return;
+    const int m = GroupSize();
+    FFilling = true;
+    // From the top when moving up, from the bottom when moving down, so no
+    // selected entry passes another.
+    for (int k = 0; k < n; ++k) {
+        const int i = ADelta < 0 ? k : n - 1 - k;
+        if (!FList->item(i)->isSelected())
+            continue;
+        const int to = i + ADelta;
+        QListWidgetItem* entry = FList->takeItem(i);
+        FList->insertItem(to, entry);
+        entry->setSelected(true);
+        for (int step = 0; step < m; ++step) {
+            const int r = ADelta < 0 ? step : m - 1 - step;
+            const int j = i * m + r;
+            MoveRow(j, j + ADelta * m);
+        }
+    }
+    FFilling = false;
+    FFrame->QueryContext().isChanged = true;
+    FFrame->GridView()->Rebind();
+    UpdateButtons();
 }
 
 void TfrmTimeSeriesChgUnit::UpdateButtons() {

@@ -29,6 +29,9 @@ public:
     // Scales the selected entries' rows to the unit of that code (0 to 5).
     void ChooseUnit(int ACode);
     void SelectionChanged();
+    // The selected entries move one place up (-1) or down (1) with their
+    // rows: in the query, in the grid's answer and in the graph tree.
+    void MoveSelected(int ADelta);
 
     QListWidget* Indicators() const { return FList; }
     QPushButton* UpButton() const { return FUp; }
@@ -38,6 +41,8 @@ private:
     int GroupSize() const;
     void RebuildChoices(int ARow);
     void UpdateButtons();
+    // Row AFrom of the query goes to ATo, its figures and graph node with it.
+    void MoveRow(int AFrom, int ATo);
 
     TframeTimeSeries* FFrame = nullptr;
     QListWidget* FList = nullptr;

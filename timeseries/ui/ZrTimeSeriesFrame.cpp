@@ -29,6 +29,7 @@
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesHelp.h"
+#include "timeseries/ui/ZrTimeSeriesTreeTools.h"
 
 namespace timeseries {
 
@@ -203,6 +204,16 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
         if (node && (node->PFlags & 16) == 0 && AItem->childCount() == 0)
             core::Guarded(this, [this] { AddSelectedIndicators(); });
     });
+    connect(FSearch, &QPushButton::clicked, this, guarded([this] {
+                if (OnSearch)
+                    OnSearch();
+            }));
+    FPinyin->setFocusPolicy(Qt::ClickFocus);
+    OnClickOf(*FPinyin, [this] {
+        FPinyin->setFocus();
+        if (OnPYSearch)
+            OnPYSearch();
+    });
     connect(FClearStock, &QPushButton::clicked, this, guarded([this] { ClearStocks(); }));
     connect(FDelStock, &QPushButton::clicked, this, guarded([this] { DeleteSelectedStock(); }));
     connect(FUp, &QPushButton::clicked, this, guarded([this] { MoveSelectedStock(-1); }));
@@ -375,7 +386,7 @@ bool TframeTimeSeries::AddAStock(const std::string& ASecID) {
 }
 
 void TframeTimeSeries::StockSelected() {
-    if (const QListWidgetItem* item = FStockList->currentItem(); item && !QueryContext().MultiSec()) {
+    if (const QListWidgetItem* item = FStockList->currentItem()) {
         const std::string text = item->text().toStdString();
         const std::size_t bracket = text.find('[');
         const std::string code = text.substr(0, bracket);
@@ -385,6 +396,11 @@ void TframeTimeSeries::StockSelected() {
             q.StockShortName = bracket == std::string::npos || text.size() < bracket + 2
                                    ? std::string()
                                    : text.substr(bracket + 1, text.size() - bracket - 2);
+            // Side by side, the chosen security's columns stand out.
+            if (q.MultiSec()) {
+                FGridView->grid().SetColumnFontStyle(q.GetSecurityName(code));
+                FGridView->Redraw();
+            }
         }
     }
     UpdateMoveButtons();
@@ -439,25 +455,28 @@ void TframeTimeSeries::DeleteSelectedStock() {
 
 void TframeTimeSeries::MoveSelectedStock(int ADelta) {
     const int n = FStockList->count(), at = FStockList->currentRow(), to = at + ADelta;
-    if (n < 2 || at < 0 || to < 0 || to >= n)
-        return;
-    QListWidgetItem* item = FStockList->takeItem(at);
-    FStockList->insertItem(to, item);
-    FStockList->setCurrentRow(to);
     TQueryContext& q = QueryContext();
-    std::vector<std::string> order;
-    for (int i = 0; i < FStockList->count(); ++i)
-        order.push_back(FStockList->item(i)->text().toStdString());
-    q.ClearSecurityItems();
-    for (const std::string& s : order)
-        q.AddSecurityItem(s);
-    if (q.MultiSec()) {
-        // Every band shows the securities in list order: rebuild and ask again.
-        FGridView->grid().RefreshGrid();
-        FGridView->Rebind();
-        q.ZelmCode.clear();
-        q.StockShortName.clear();
+    if (at >= 0 && (n < 2 || to < 0 || to >= n))
+        return;
+    if (at >= 0) {
+        QListWidgetItem* item = FStockList->takeItem(at);
+        FStockList->insertItem(to, item);
+        FStockList->setCurrentRow(to);
+        q.ExchangeSecurityItems(at, to);
     }
+    if (!q.MultiSec()) {
+        UpdateMoveButtons();
+        return;
+    }
+    // Every band shows the securities in list order: their columns change
+    // places with the figures they hold.
+    if (at >= 0) {
+        FGridView->grid().ExchangeSecColumns(at, to);
+        IsGraphDataDirty = true;
+    }
+    FGridView->Rebind();
+    q.ZelmCode.clear();
+    q.StockShortName.clear();
     StockSelected();
 }
 
@@ -587,6 +606,25 @@ void TframeTimeSeries::FillGraphIndictionTree() {
             item->setCheckState(0, Qt::Checked);
 }
 
+void TframeTimeSeries::MoveGraphTreeNode(int AFrom, int ATo) {
+    QTreeWidgetItem* node = FGraphTree->topLevelItem(AFrom);
+    if (!node || ATo < 0)
+        return;
+    FFillingGraphTree = true;
+    FGraphTree->takeTopLevelItem(AFrom);
+    const int to = std::min(ATo, FGraphTree->topLevelItemCount());
+    FGraphTree->insertTopLevelItem(to, node);
+    FFillingGraphTree = false;
+    // The checked rows follow the node and the rows it passed.
+    for (int& row : FSelectedNodeList)
+        if (row == AFrom)
+            row = to;
+        else if (AFrom < to && row > AFrom && row <= to)
+            --row;
+        else if (to < AFrom && row >= to && row < AFrom)
+            ++row;
+}
+
 void TframeTimeSeries::GraphItemChanged(QTreeWidgetItem* AItem) {
     if (FFillingGraphTree || !AItem)
         return;
@@ -625,6 +663,16 @@ void TframeTimeSeries::UpdateUILanguage() {
     }
     FGridView->grid().UpdateUILanguage();
     StartRequestTSTree();
+}
+
+QTreeWidgetItem* TframeTimeSeries::AddIndicationByIndex(std::int64_t AId) {
+    if (!FTree)
+        return nullptr;
+    ExpandTreeNodes(*FTreeView, GetTreeNodePath(*FTree, AId));
+    QTreeWidgetItem* item = SelectTreeNodeById(*FTreeView, AId);
+    if (item)
+        FTreeView->scrollToItem(item);
+    return item;
 }
 
 }  // namespace timeseries

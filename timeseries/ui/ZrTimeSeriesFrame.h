@@ -97,19 +97,29 @@ public:
     void RefreshGraph();
     void FillGraphIndictionTree();
     std::string GetGraphTreeNodeText(const TZrSeriesItem* AItem) const;
+    // The graph tree's node of row AFrom goes to ATo (after the last: at the
+    // end) with its text and check; the chart keeps its series.
+    void MoveGraphTreeNode(int AFrom, int ATo);
     void UpdateUILanguage();
+    // After a pick by words or pinyin: the tree opened along the indicator's
+    // path, its item selected and scrolled to; null when no item shows it.
+    QTreeWidgetItem* AddIndicationByIndex(std::int64_t AId);
 
     // Warnings and questions: message boxes unless a test replaces them.
     std::function<void(const std::string& AText)> Warn;
     std::function<bool(const std::string& AText)> Ask;
     std::function<void()> OnSelectStock;
     std::function<void(int AIndex)> OnTabChanging;
+    std::function<void()> OnSearch;
+    std::function<void()> OnPYSearch;
 
     TZrTimeSeriesGridView* GridView() const { return FGridView; }
     TZrTimeSeriesChartAdapter* ChartAdapter() const { return FAdapter.get(); }
     kovra::TZrKovraChartWorkSpace* ChartWorkSpace() const { return FChartSpace; }
     QTreeWidget* IndicatorTree() const { return FTreeView; }
     QTreeWidget* GraphTree() const { return FGraphTree; }
+    QLabel* PinyinPanel() const { return FPinyin; }
+    QPushButton* SearchButton() const { return FSearch; }
     QListWidget* StockList() const { return FStockList; }
     QLineEdit* CodeEdit() const { return FCodeEdit; }
     QTabWidget* DataGraphPages() const { return FPages; }

@@ -39,6 +39,12 @@ TZrTimeSeriesGridView::TZrTimeSeriesGridView(QWidget* AParent)
         return FMeasure->textExtent(AText).cx;
     };
     FGrid->Dialogs = this;
+    // Row captions and analysis rows as the page draws them; an owner may
+    // put a rule of its own in their place.
+    FGrid->OnModifyEvent = [grid = FGrid.get()](gfx::Canvas& ACanvas, int ACol, int ARow, const gfx::Rect& ARect,
+                                                std::string& AText, bool ASelected) {
+        TimeSeriesGridModify(*grid, ACanvas, ACol, ARow, ARect, AText, ASelected);
+    };
     FMenu = new QMenu(this);
     for (std::size_t i = 0; i < std::size(kMenuOrder); ++i) {
         if (i == 2 || i == 3 || i == 4)

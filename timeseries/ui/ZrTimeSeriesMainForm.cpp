@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/commands/ZrCommand.h"
@@ -22,10 +23,13 @@
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "platform/text/Text.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
+#include "timeseries/core/ZrTimeSeriesLog.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesChgUnit.h"
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
+#include "timeseries/ui/ZrTimeSeriesPYSearch.h"
+#include "timeseries/ui/ZrTimeSeriesSearchForm.h"
 #include "timeseries/ui/ZrTimeSeriesSector.h"
 
 namespace timeseries {
@@ -92,6 +96,26 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     action(FExport, TTimeSeriesAction::ExportData);
     FMainFrame->OnTabChanging = [this](int AIndex) { TabChanging(AIndex); };
     FMainFrame->OnSelectStock = [this] { SelectStocks(); };
+    // The searches: typing in them is no smart input.
+    FMainFrame->OnSearch = [this] {
+        TfrmTimeSeriesSearch search(FMainFrame,
+                                    TZrTimeSeriesProfile::ProfileFileName(FContext ? FContext->GetUserID() : ""), this);
+        search.BeforeShowEvent = [this] { SetSmartInput(false); };
+        search.BeforeCloseEvent = [this] { SetSmartInput(true); };
+        search.exec();
+    };
+    FMainFrame->OnPYSearch = [this] {
+        TfrmTimeSeriesPYSearch pinyin(this);
+        pinyin.Clear();
+        PlacePinyinSearch(pinyin, *FMainFrame->PinyinPanel());
+        SetSmartInput(false);
+        const bool chosen = pinyin.exec() == QDialog::Accepted;
+        SetSmartInput(true);
+        if (chosen) {
+            FMainFrame->AddIndicationByIndex(pinyin.SelNodeID);
+            FMainFrame->IndicatorTree()->setFocus();
+        }
+    };
     connect(FChangeUnit, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [&] {
             TfrmTimeSeriesChgUnit dialog(this);

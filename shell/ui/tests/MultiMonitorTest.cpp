@@ -160,6 +160,26 @@ TEST_F(MultiMonitorTest, MonitorsIniBringsTheSameNumberBack) {
     EXPECT_EQ(spawned.size(), 1u);
 }
 
+// A user without the right to more instances starts one, whatever the
+// file says, and is told nothing: the refusal answers a request only.
+TEST_F(MultiMonitorTest, AnAutomaticStartStaysWithinTheRights) {
+    const auto ini = fs::path(tools::GetUserPath("u1")) / "Monitors.ini";
+    fs::create_directories(ini.parent_path());
+    for (const char* content : {"", "[Monitors]\r\nDefaultMonitorCount=3\r\n"}) {
+        std::ofstream(ini) << content;
+        auto alone = Instance({});
+        ASSERT_EQ(alone->MonitorCount(), 1);
+        alone->AutoCreateMonitor();
+        EXPECT_TRUE(spawned.empty()) << content;
+        EXPECT_TRUE(notices.empty()) << content;
+    }
+    // With the right to two, the default start brings the second.
+    auto two = Instance({"F_MULTIMONITOR2"});
+    two->AutoCreateMonitor();
+    EXPECT_EQ(spawned.size(), 1u);
+    EXPECT_TRUE(notices.empty());
+}
+
 TEST_F(MultiMonitorTest, ItsOwnExitMessageOnly) {
     auto first = Instance({"F_MULTIMONITOR3"});
     auto second = Instance({"F_MULTIMONITOR3"});
