@@ -8,6 +8,9 @@
 //   the frame's loader, then SetCode on a fresh frame building the share
 //   group's pages with the program's own widgets (every tag registered as
 //   at start-up), the default page made current and given the code.
+// - the first load of a 300-widget page from a layout file: the shipped
+//   layout's own widget nodes, copied with fresh IDs into fifteen containers
+//   of a page written to a scratch folder, read and built as above.
 // Beside them, as baselines from the same run: the first load as it was
 // measured before (a 300-widget page of placeholder widgets from a parsed
 // document), and the loader building that group into a bare frame with no
@@ -20,6 +23,7 @@
 
 #include "app/StartupList.h"
 #include "bench/BenchApp.h"
+#include "bench/BenchFolder.h"
 #include "testkit/Paths.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/IHQNetAdapter.h"
@@ -37,6 +41,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,7 +186,8 @@ const std::filesystem::path& layoutFolder() {
 }
 
 // The widget nodes of the share group's pages, counted from the file: the
-// elements under each PAGE that are no menu entries.
+// elements under each PAGE that carry an ID (menu entries, tool buttons and
+// their commands carry none).
 std::size_t shippedWidgets() {
     pugi::xml_document doc;
     if (!doc.load_file((layoutFolder() / "FP0001.hqc").c_str()))
@@ -195,7 +201,7 @@ std::size_t shippedWidgets() {
             const std::string name = c.name();
             if (name == "ContextMenu" || name == "MenuItem" || name == "ItemList" || name == "SCRIPT")
                 continue;
-            if (name != "PAGE")
+            if (name != "PAGE" && c.attribute("ID"))
                 ++n;
             self(self, c);
         }
@@ -253,6 +259,116 @@ void BM_FirstLoadFromShippedLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstLoadFromShippedLayout)->Unit(benchmark::kMillisecond);
+
+// The share group of the shipped layout rewritten as one page of 300
+// widgets: fifteen containers of nineteen copies of its widget nodes that
+// hold no other widgets (the bid/ask table, the trade lists, the order
+// queues, the name strip ...), each copy with an ID of its own.
+std::filesystem::path write300WidgetLayout() {
+    pugi::xml_document shipped;
+    if (!shipped.load_file((layoutFolder() / "FP0001.hqc").c_str()))
+        fail("the shipped layout is not in the installation");
+    const pugi::xml_node group = shipped.select_node("//Group[contains(@name,'A.SH')]").node();
+    const auto isWidget = [](pugi::xml_node n) {
+        const std::string name = n.name();
+        return n.type() == pugi::node_element && n.attribute("ID") && name != "PAGE" && name != "ContextMenu" &&
+               name != "MenuItem" && name != "ItemList" && name != "SCRIPT";
+    };
+    std::vector<pugi::xml_node> leaves;
+    const auto walk = [&](const auto& self, pugi::xml_node node) -> void {
+        for (pugi::xml_node c : node.children()) {
+            if (!isWidget(c)) {
+                self(self, c);
+                continue;
+            }
+            bool holdsWidgets = false;
+            for (pugi::xml_node g : c.children())
+                holdsWidgets = holdsWidgets || isWidget(g);
+            if (!holdsWidgets)
+                leaves.push_back(c);
+            self(self, c);
+        }
+    };
+    walk(walk, group);
+    if (leaves.size() < 8)
+        fail("the shipped layout has too few widget nodes to copy");
+
+    pugi::xml_document doc;
+    pugi::xml_node layout = doc.append_child("Root").append_copy(shipped.child("Root").child("Layout"));
+    while (layout.first_child())
+        layout.remove_child(layout.first_child());
+    pugi::xml_node g = layout.append_child("Group");
+    g.append_attribute("name") = "A.SH,A.SZ";
+    g.append_attribute("defaultpage") = "1";
+    g.append_attribute("defaultcode") = "600000.SH";
+    pugi::xml_node pg = g.append_child("PAGE");
+    pg.append_attribute("ID") = "1";
+    pg.append_attribute("type") = "ptMinute";
+    pg.append_attribute("Align") = "alClient";
+    unsigned id = 1000;
+    std::size_t next = 0;
+    for (int c = 0; c < kContainers; ++c) {
+        pugi::xml_node box = pg.append_child("CONTAINER");
+        box.append_attribute("ID") = id++;
+        box.append_attribute("Align") = "alTop";
+        box.append_attribute("Height") = "54";
+        for (int w = 0; w < kPerContainer; ++w) {
+            pugi::xml_node copy = box.append_copy(leaves[next++ % leaves.size()]);
+            copy.attribute("ID") = id++;
+            if (!copy.attribute("Align"))
+                copy.append_attribute("Align");
+            copy.attribute("Align") = "alLeft";
+        }
+    }
+    const std::filesystem::path dir = bench::RunFolder("bench-pageframe") / "Frame";
+    std::filesystem::create_directories(dir);
+    if (!doc.save_file((dir / "FP9300.hqc").c_str()))
+        fail("the 300-widget layout could not be written");
+    return dir;
+}
+
+void BM_FirstLoadOf300WidgetLayoutFile(benchmark::State& state) {
+    const std::filesystem::path dir = write300WidgetLayout();
+    const std::size_t wanted = static_cast<std::size_t>(kContainers * (kPerContainer + 1));
+    const auto load = [&](widgets::TzrlayoutloaderPool& pool, QuietFrame& f) {
+        f.m_LayoutLoader = pool.GetLayoutLoader("FP9300.xml");
+        f.SetCode("600000.SH");
+    };
+    const auto fresh = [] {
+        auto f = fixture().frame();
+        f->FInfo = {"ZelmDefault", "ViewMain", "PageMain", "FP9300", "7"};
+        f->FSysConfigPath = layoutFolder().parent_path().string() + "/";
+        return f;
+    };
+    {
+        widgets::TzrlayoutloaderPool pool;
+        pool.SetLayoutPath(dir.string());
+        auto f = fresh();
+        load(pool, *f);
+        if (!f->m_LayoutLoader->HasDocument())
+            fail("the 300-widget layout was not read");
+        if (!f->CurPage() || f->CurPage()->ID() != 1 || f->CurPage()->CurrentCode() != "600000.SH")
+            fail("the 300-widget page is not current with the code");
+        if (f->Objects().size() < wanted)
+            fail("the 300-widget page does not hold its widgets");
+        if (requests(*f) != 1)
+            fail("the 300-widget load made no request");
+        state.counters["widgets"] = double(f->Objects().size());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pool = std::make_unique<widgets::TzrlayoutloaderPool>();
+        pool->SetLayoutPath(dir.string());
+        auto f = fresh();
+        state.ResumeTiming();
+        load(*pool, *f);
+        state.PauseTiming();
+        f.reset();
+        pool.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLoadOf300WidgetLayoutFile)->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_LoaderBuildsTheGroup(benchmark::State& state) {
     for (auto _ : state) {
