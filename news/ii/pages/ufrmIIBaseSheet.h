@@ -62,6 +62,9 @@ struct TZrIIPagesEnv {
     // code, empty when none was chosen.
     std::function<std::string(QWidget* AEdit, const QKeyEvent& AKey, std::uint64_t ACategories, int AAnchor)>
         SmartInputAt;
+    // The page's diagnostic button shows: the developer's marker lies in the
+    // program's folder (the one the II log looks for).
+    bool Diagnostics = false;
 };
 
 // True while the information page is the active child page.
