@@ -445,10 +445,14 @@ void TfrmIIBaseSheet::ShowCaptions(bool AOn) {
     const Qt::ToolButtonStyle style = AOn ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
     for (QToolBar* bar : {tbrMain, tbrSheet}) {
         bar->setToolButtonStyle(style);
-        // Buttons placed as widgets (the topic buttons) do not follow their bar.
-        for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-            if (!b->defaultAction())
-                b->setToolButtonStyle(style);
+        // Buttons placed as widgets (the topic buttons) do not follow their
+        // bar; a picture alone needs no room for the caption.
+        for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (b->defaultAction())
+                continue;
+            b->setToolButtonStyle(style);
+            b->setMinimumWidth(AOn ? b->property(kIICaptionWidth).toInt() : 0);
+        }
     }
 }
 

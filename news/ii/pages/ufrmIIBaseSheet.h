@@ -70,6 +70,10 @@ struct TZrIIPagesEnv {
 // True while the information page is the active child page.
 bool& IIPageActive();
 
+// The property of a tool button placed as a widget that holds the width its
+// caption needs (shown while docked).
+inline constexpr const char* kIICaptionWidth = "iiCaptionWidth";
+
 // A grid's view: it owns the grid, drains the grid's messages on the Qt
 // loop, repaints when rows change and fades pushed rows once a second.
 class TZrIIGridView : public widgets::TZrF9DataGridView {

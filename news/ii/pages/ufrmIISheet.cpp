@@ -494,7 +494,9 @@ QToolButton* TfrmIISheet::CreateTopicButton(const std::string& AText) {
     b->setCheckable(true);
     // Captions while docked, pictures while floating (the bar's style).
     b->setToolButtonStyle(tbrMain->toolButtonStyle());
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 12);
+    b->setProperty(kIICaptionWidth, b->fontMetrics().horizontalAdvance(b->text()) + 12);
+    if (b->toolButtonStyle() != Qt::ToolButtonIconOnly)
+        b->setMinimumWidth(b->property(kIICaptionWidth).toInt());
     FTopicGroup->addButton(b);
     tbrMain->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, b] { core::Guarded(this, [this, b] { TopicButtonClick(b); }); });

@@ -112,7 +112,7 @@ QIcon TdmIIMain::TopicIcon(const std::string& ACaption) {
     QPainter painter(&p);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2F, 0x6F, 0xB8));
+    painter.setBrush(QColor(QRgb(0xFF000000u | kIITopicBadgeColour)));
     painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
     if (!caption.isEmpty()) {
         QFont font = painter.font();

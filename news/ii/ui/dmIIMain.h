@@ -5,12 +5,16 @@
 // floating sheet's tool bars show pictures only, so every button there has
 // one. GUI thread only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class QIcon;
 
 namespace news::ii {
+
+// The colour of a topic button's badge (0xRRGGBB): the tour looks for it.
+inline constexpr std::uint32_t kIITopicBadgeColour = 0x2F6FB8;
 
 // The pictures by index.
 enum TZrIIImage : int {

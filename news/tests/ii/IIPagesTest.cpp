@@ -328,8 +328,9 @@ TEST_F(IIPagesTest, KeywordsJoinTheTopicTitleCondition) {
     QApplication::processEvents();
     sheet->InfoGridView()->setFocus();
     QApplication::processEvents();
-    if (!editing.empty())
+    if (!editing.empty()) {
         EXPECT_EQ(editing.back(), false);
+    }
 }
 
 TEST_F(IIPagesTest, ASingleTopicHidesTheTopicBar) {
@@ -653,6 +654,8 @@ TEST_F(IIPagesTest, AFloatingSheetShowsAPictureOnEveryToolButtonAndCaptionsWhenD
     for (QToolButton* b : floating) {
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << b->text().toStdString();
         EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        // No room kept for the caption.
+        EXPECT_EQ(b->minimumWidth(), 0) << b->text().toStdString();
         EXPECT_EQ(b->toolTip(), b->text());
     }
     // A topic's picture carries its caption's first character.
@@ -665,6 +668,8 @@ TEST_F(IIPagesTest, AFloatingSheetShowsAPictureOnEveryToolButtonAndCaptionsWhenD
     sheet->DockSheet();
     for (QToolButton* b : IIShownToolButtons(sheet, {"tbrMain", "tbrSheet"}))
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextOnly) << b->text().toStdString();
+    EXPECT_GE(sheet->TopicButton(0)->minimumWidth(),
+              sheet->TopicButton(0)->fontMetrics().horizontalAdvance(sheet->TopicButton(0)->text()));
 }
 
 TEST_F(IIPagesTest, TheTimePanelGoesOnItsTimerWhenTheMouseIsOverAnotherControl) {
