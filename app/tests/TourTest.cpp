@@ -26,6 +26,7 @@
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/Universe.h"
 
 namespace {
@@ -168,6 +169,9 @@ protected:
     // goes once the mouse rests elsewhere; floated again, its tool bars show
     // pictures only (topic buttons as badges), and it docks back.
     void InformationSheetTools();
+    // The quotes page's news ticker: the stand-in's headlines of the push
+    // news sector, pulled first, then pushed, one at a time.
+    void PushNewsTicker();
     // Closes the information page's floating window (its sheet docks back).
     Screen CloseIIFloatingWindow(Screen AShown);
     void ShortTermAlerts();
@@ -1121,6 +1125,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ReportLayoutChartSteps();
     InformationSheetSteps();
     InformationSheetTools();
+    PushNewsTicker();
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -2031,6 +2036,42 @@ void Tour::InformationSheetTools() {
     s = CloseIIFloatingWindow(s);
     Step("ii-sheet-docked-again",
          [](const Screen& s) { return !s.window("TfrmIIFloating") && SheetGrid(s, "TfrmIISheet"); });
+}
+
+void Tour::PushNewsTicker() {
+    Command("600000", "浦发银行");
+    const auto headline = [](const Screen& s) -> std::string {
+        const ScreenEntry* ticker = s.object("TGPScrollNewsControl");
+        if (!ticker || ticker->rect.width() <= 100)
+            return {};
+        for (const std::string& t : s.texts(*ticker))
+            if (t != "▲" && t != "▼" && !t.empty())
+                return t;
+        return {};
+    };
+    const std::string pushed = std::string(testkit::standin::ScrollNewsService::kPushedMark) + " ";
+    Screen s = Step(
+        "news-ticker-pushed",
+        [&](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && headline(s).starts_with(pushed); },
+        60s);
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-news-ticker.png");
+    const std::string first = headline(s);
+    Step(
+        "news-ticker-moves",
+        [&](const Screen& s) {
+            const std::string now = headline(s);
+            return now.starts_with(pushed) && now != first;
+        },
+        60s);
+    // The sector's pull went to the stand-in, and its publishes found subscribers.
+    std::vector<std::string> lines;
+    std::ifstream in(rig.UserFolder() / "standin" / "scroll-news.txt");
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_TRUE(std::count(lines.begin(), lines.end(), "scrollnews pagesize=10") >= 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("publish scrollnews ") && !l.ends_with("subscriptions=0");
+    }));
 }
 
 // 0005 in the smart input: the share's intraday chart (a page that takes no

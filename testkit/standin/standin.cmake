@@ -11,6 +11,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeedService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IINewsService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollNewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraGraphFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraUserStore.cpp
@@ -35,6 +36,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FeedServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/IINewsServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
