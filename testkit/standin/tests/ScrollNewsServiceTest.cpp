@@ -4,9 +4,12 @@
 #include "testkit/standin/ScrollNewsService.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <algorithm>
 #include <fstream>
 
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
 namespace testkit::standin {
@@ -100,6 +103,41 @@ TEST(ScrollNewsServiceTest, ASectorsLatestOldestFirstAnErrorForAnotherAndTheJour
     EXPECT_TRUE(lines[1].starts_with("publish scrollnews " + std::string(ScrollNewsService::kPushedMark) + " 1 "))
         << lines[1];
     EXPECT_TRUE(lines[1].ends_with(" subscriptions=0")) << lines[1];
+}
+
+}  // namespace
+}  // namespace testkit::standin
+
+namespace testkit::standin {
+namespace {
+
+// The shipped sectors are the ones the stand-in serves, and the quotes
+// page's ticker names one of them: a sector renamed on one side only would
+// leave the ticker empty.
+TEST(ScrollNewsServiceTest, TheShippedSectorsAreServedAndTheTickerNamesOne) {
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_file((sourceDir() / "etc/HQ/NimraNewsConfig.xml").c_str()));
+    std::vector<std::string> captions;
+    for (pugi::xml_node sector : config.document_element().children()) {
+        if (sector.type() != pugi::node_element)
+            continue;
+        captions.push_back(sector.attribute("caption").value());
+        const pugi::xml_node query = sector.find_child_by_attribute("Name", "2003");
+        ASSERT_TRUE(query) << captions.back();
+        const std::string name = query.attribute("ValueGet").value();
+        const auto& served = ScrollNewsService::sectors();
+        EXPECT_NE(std::find(served.begin(), served.end(), name), served.end()) << name;
+        // The stand-in publishes on the pulled name.
+        EXPECT_EQ(query.attribute("ValuePut").value(), name);
+    }
+    ASSERT_FALSE(captions.empty());
+    pugi::xml_document frame;
+    ASSERT_TRUE(frame.load_file((sourceDir() / "etc/HQ/Frame/FP0001.hqc").c_str()));
+    const pugi::xpath_node_set tickers = frame.select_nodes("//SCROLLNEWSCONTROL");
+    ASSERT_FALSE(tickers.empty());
+    for (const pugi::xpath_node& t : tickers)
+        EXPECT_NE(std::find(captions.begin(), captions.end(), t.node().attribute("NewsSector").value()),
+                  captions.end());
 }
 
 }  // namespace
