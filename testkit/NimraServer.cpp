@@ -679,7 +679,9 @@ void NimraServer::publish(uint8_t kind, const NimraTopic& topic, const std::stri
         if (s.kind != kind || !s.contentActive)
             return false;
         for (const NimraTopicCondition& want : s.topic) {
-            if (want.values.empty())
+            // An indicator asked for without a value, or only with empty
+            // ones, restricts nothing.
+            if (std::all_of(want.values.begin(), want.values.end(), [](const std::string& v) { return v.empty(); }))
                 continue;
             auto it = std::find_if(topic.begin(), topic.end(), [&](auto& c) { return c.id == want.id; });
             if (it == topic.end())

@@ -21,10 +21,12 @@
 #include "app/tests/XDisplay.h"
 #include "export/xls/CompoundFile.h"
 #include "news/ii/uZrIITheme.h"
+#include "news/ii/ui/dmIIMain.h"
 #include "platform/ipc/Bus.h"
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/Universe.h"
 
 namespace {
@@ -163,6 +165,15 @@ protected:
     // top news docked beside it (the news sheet floated away and docked
     // back), a pushed row on top.
     void InformationSheetSteps();
+    // Then, with the news sheet alone: "其他" shows the time panel, which
+    // goes once the mouse rests elsewhere; floated again, its tool bars show
+    // pictures only (topic buttons as badges), and it docks back.
+    void InformationSheetTools();
+    // The quotes page's news ticker: the stand-in's headlines of the push
+    // news sector, pulled first, then pushed, one at a time.
+    void PushNewsTicker();
+    // Closes the information page's floating window (its sheet docks back).
+    Screen CloseIIFloatingWindow(Screen AShown);
     void ShortTermAlerts();
     void PriceAlerts();
     void Pad();
@@ -1117,6 +1128,8 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ReportLayoutSteps();
     ReportLayoutChartSteps();
     InformationSheetSteps();
+    InformationSheetTools();
+    PushNewsTicker();
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -1900,14 +1913,7 @@ void Tour::InformationSheetSteps() {
     // window manager closes the active window: on a loaded machine the click
     // that activates it may come late, so it is tried again).
     ASSERT_TRUE(s.window("TfrmIIFloating")) << s.raw();
-    for (int attempt = 0; attempt < 3 && s.window("TfrmIIFloating"); ++attempt) {
-        const ScreenEntry* window = s.window("TfrmIIFloating");
-        display->Click(window->rect.centreX(), window->rect.top + window->rect.height() / 2);
-        rig.WaitForScreen(
-            [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TfrmIIFloating"); }, 20s);
-        display->Key(keys::F(4), keys::Alt);
-        s = rig.WaitForScreen([](const Screen& s) { return !s.empty() && !s.window("TfrmIIFloating"); }, 15s);
-    }
+    s = CloseIIFloatingWindow(s);
     const auto sideBySide = [&](const Screen& s) {
         const ScreenEntry* news = SheetGrid(s, "TfrmIISheet");
         const ScreenEntry* top = SheetGrid(s, "TfrmIITopNews");
@@ -1951,6 +1957,125 @@ void Tour::InformationSheetSteps() {
                             news::ii::IIGridTheme.FRolling3, news::ii::IIGridTheme.FRolling4})
         rolling += ColourShare(image, top, rgb(c));
     EXPECT_GT(rolling, 0.0) << "no fading colour in the news sheet's top row of " << picture;
+}
+
+Screen Tour::CloseIIFloatingWindow(Screen AShown) {
+    Screen s = std::move(AShown);
+    for (int attempt = 0; attempt < 3 && s.window("TfrmIIFloating"); ++attempt) {
+        const ScreenEntry* window = s.window("TfrmIIFloating");
+        display->Click(window->rect.centreX(), window->rect.top + window->rect.height() / 2);
+        rig.WaitForScreen(
+            [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TfrmIIFloating"); }, 20s);
+        display->Key(keys::F(4), keys::Alt);
+        s = rig.WaitForScreen([](const Screen& s) { return !s.empty() && !s.window("TfrmIIFloating"); }, 15s);
+    }
+    return s;
+}
+
+void Tour::InformationSheetTools() {
+    // The top news closes: the news sheet alone opens its right panel.
+    Screen s = rig.WaitForScreen([](const Screen& s) { return ToolButtonIn(s, "TfrmIITopNews", "关闭栏目"); }, 15s);
+    const ScreenEntry* close = ToolButtonIn(s, "TfrmIITopNews", "关闭栏目");
+    ASSERT_TRUE(close) << s.raw();
+    display->Click(close->rect.centreX(), close->rect.centreY());
+    const auto dateChoice = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* c : s.all("widget", "QComboBox"))
+            if (c->text == "选择时间" && c->rect.width() > 0)
+                for (int p = c->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (s.entries()[std::size_t(p)].cls.ends_with("TfrmIISheet"))
+                        return c;
+        return nullptr;
+    };
+    s = Step("ii-sheet-alone", [&](const Screen& s) {
+        return !SheetGrid(s, "TfrmIITopNews") && SheetGrid(s, "TfrmIISheet") && dateChoice(s);
+    });
+    const ScreenEntry* choice = dateChoice(s);
+    const ScreenEntry* sheet = WidgetIn(s, "TfrmIISheet", "TfrmIIGlobalMainPage");
+    ASSERT_TRUE(choice && sheet) << s.raw();
+    const apptest::ScreenRect combo = choice->rect, page = sheet->rect;
+    display->Click(combo.centreX(), combo.centreY());
+    s = rig.WaitForScreen([](const Screen& s) { return ViewWithItem(s, "QComboBoxListView", "其他"); }, 15s);
+    const ScreenEntry* list = ViewWithItem(s, "QComboBoxListView", "其他");
+    ASSERT_TRUE(list) << s.raw();
+    const ScreenEntry* other = ItemBelow(s, *list, "其他");
+    ASSERT_TRUE(other && other->rect.width() > 0) << s.raw();
+    // The panel opens right-aligned below the keyword bar; the mouse goes
+    // onto it at once, before its timer looks (a second).
+    display->Click(other->rect.centreX(), other->rect.centreY());
+    display->Move(page.right - 6, combo.bottom + 14);
+    const auto datePanel = [](const Screen& s) { return WidgetIn(s, "QDateEdit", "TfrmIISheet"); };
+    s = Step("ii-date-panel", [&](const Screen& s) {
+        const ScreenEntry* d = datePanel(s);
+        return d && d->rect.right <= page.right && d->rect.top >= combo.bottom - 2;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-ii-date-panel.png");
+    // Resting over the grid, the panel goes on its own.
+    const ScreenEntry* grid = SheetGrid(s, "TfrmIISheet");
+    ASSERT_TRUE(grid) << s.raw();
+    display->Move(grid->rect.centreX(), grid->rect.centreY());
+    s = Step("ii-date-panel-gone", [&](const Screen& s) { return !datePanel(s) && SheetGrid(s, "TfrmIISheet"); });
+
+    // Floating, the bars show pictures: the topic buttons are badges.
+    const ScreenEntry* floating = ToolButtonIn(s, "TfrmIISheet", "弹出组屏");
+    ASSERT_TRUE(floating) << s.raw();
+    display->Click(floating->rect.centreX(), floating->rect.centreY());
+    s = Step("ii-sheet-floating-pictures", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmIIFloating");
+        return w && w->rect.width() == 400 && SheetGrid(s, "TfrmIISheet");
+    });
+    const auto picture = testkit::binDir().parent_path() / "tarsk-ii-floating.png";
+    display->Screenshot(picture);
+    const QImage image(QString::fromStdString(picture.string()));
+    int badges = 0;
+    for (const ScreenEntry* b : s.all("widget", "QToolButton")) {
+        bool inFloating = false;
+        for (int p = b->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+            inFloating = inFloating || s.entries()[std::size_t(p)].cls.ends_with("TfrmIIFloating");
+        // Narrow: a picture without its caption.
+        if (inFloating && b->rect.width() > 0 && b->rect.width() < 40 &&
+            ColourShare(image, b->rect, news::ii::kIITopicBadgeColour) > 0.1)
+            ++badges;
+    }
+    EXPECT_GE(badges, 2) << "no topic badges in " << picture;
+    s = CloseIIFloatingWindow(s);
+    Step("ii-sheet-docked-again",
+         [](const Screen& s) { return !s.window("TfrmIIFloating") && SheetGrid(s, "TfrmIISheet"); });
+}
+
+void Tour::PushNewsTicker() {
+    Command("600000", "浦发银行");
+    const auto headline = [](const Screen& s) -> std::string {
+        const ScreenEntry* ticker = s.object("TGPScrollNewsControl");
+        if (!ticker || ticker->rect.width() <= 100)
+            return {};
+        for (const std::string& t : s.texts(*ticker))
+            if (t != "▲" && t != "▼" && !t.empty())
+                return t;
+        return {};
+    };
+    const std::string pushed = std::string(testkit::standin::ScrollNewsService::kPushedMark) + " ";
+    Screen s = Step(
+        "news-ticker-pushed",
+        [&](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && headline(s).starts_with(pushed); },
+        60s);
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-news-ticker.png");
+    const std::string first = headline(s);
+    Step(
+        "news-ticker-moves",
+        [&](const Screen& s) {
+            const std::string now = headline(s);
+            return now.starts_with(pushed) && now != first;
+        },
+        60s);
+    // The sector's pull went to the stand-in, and its publishes found subscribers.
+    std::vector<std::string> lines;
+    std::ifstream in(rig.UserFolder() / "standin" / "scroll-news.txt");
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_TRUE(std::count(lines.begin(), lines.end(), "scrollnews pagesize=10") >= 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("publish scrollnews ") && !l.ends_with("subscriptions=0");
+    }));
 }
 
 // 0005 in the smart input: the share's intraday chart (a page that takes no

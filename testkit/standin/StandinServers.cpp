@@ -22,6 +22,7 @@
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 #include "testkit/standin/ReportLayouts.h"
+#include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/TimeSeriesService.h"
 
 #include <fcntl.h>
@@ -228,14 +229,19 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // standin/ii-requests.txt.
     iiNews_ = std::make_unique<IINewsService>(*messaging_, options.seed, now, own_ / "ii-requests.txt",
                                               options.newsPushEvery, kMessagingUserId);
+    // The quotes page's push news, journaled into standin/scroll-news.txt.
+    scrollNews_ = std::make_unique<ScrollNewsService>(*messaging_, options.seed, now, own_ / "scroll-news.txt",
+                                                      options.newsPushEvery, kMessagingUserId);
     // One handler for the messaging server's applications: each answers
     // only the requests it owns.
-    messaging_->setAppHandler(
-        [ii = iiNews_.get(), store = userStore_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
-            if (std::optional<NimraReply> reply = ii->answer(r))
-                return reply;
-            return store->answer(r);
-        });
+    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(),
+                               store = userStore_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
+        if (std::optional<NimraReply> reply = ii->answer(r))
+            return reply;
+        if (std::optional<NimraReply> reply = scroll->answer(r))
+            return reply;
+        return store->answer(r);
+    });
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
     timeSeries_ = std::make_unique<TimeSeriesService>(universe, options.seed, own_ / "timeseries");
@@ -342,6 +348,8 @@ StandinServers::~StandinServers() {
         ticker_.join();
     if (iiNews_)
         iiNews_->stop();
+    if (scrollNews_)
+        scrollNews_->stop();
     if (loginHttp_)
         loginHttp_->stop();
     if (online_)
@@ -357,6 +365,7 @@ StandinServers::~StandinServers() {
     // The messaging server's threads may still be in its handler until it goes.
     messaging_.reset();
     iiNews_.reset();
+    scrollNews_.reset();
 }
 
 void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view) {

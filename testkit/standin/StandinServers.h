@@ -30,6 +30,7 @@ namespace testkit::standin {
 class NewsService;
 class FeedService;
 class IINewsService;
+class ScrollNewsService;
 class KovraService;
 class KovraUserStore;
 class QuoteMarket;
@@ -54,7 +55,8 @@ struct Options {
     // Quote updates a second across the universe, spread over twenty steps
     // a second; 0: every security once a second, in one step.
     size_t updatesPerSecond = 0;
-    // The pace of the information pages' pushed news; none for zero.
+    // The pace of the pushed news (the information pages' and the quotes
+    // page's headlines); none for zero.
     std::chrono::milliseconds newsPushEvery{3000};
     // The market's clock starts at this time of day (hhmmss, servers'
     // clock) of today and runs on with the wall clock, so that a run at any
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<NewsService> news_;
     std::unique_ptr<FeedService> feeds_;
     std::unique_ptr<IINewsService> iiNews_;
+    std::unique_ptr<ScrollNewsService> scrollNews_;
     std::unique_ptr<KovraService> kovra_;
     std::unique_ptr<DataBroker> broker_;
     std::unique_ptr<MatrixService> matrix_;

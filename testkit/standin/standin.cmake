@@ -11,6 +11,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeedService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IINewsService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollNewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraGraphFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraUserStore.cpp
@@ -35,6 +36,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FeedServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/IINewsServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
@@ -49,7 +51,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/MatrixServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FileServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TimeSeriesServiceTest.cpp
-  LIBS testkit_standin screener_broker tavro_wire quotedata cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
+  LIBS testkit_standin pugixml::pugixml screener_broker tavro_wire quotedata cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
 add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient)

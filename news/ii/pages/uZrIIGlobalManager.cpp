@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/IContext.h"
@@ -15,6 +19,7 @@
 #include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIISheet.h"
 #include "news/ii/pages/ufrmIISideBar.h"
+#include "news/ii/pages/ufrmIITest.h"
 #include "news/ii/pages/ufrmTopNews.h"
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIIFavorite.h"
@@ -24,6 +29,7 @@
 #include "news/ii/uZrIIUserConfig.h"
 #include "news/ii/ui/ufrmIIBrowser.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 
 namespace news::ii {
@@ -82,6 +88,17 @@ TfrmIIMainFrame::TfrmIIMainFrame(QWidget* AParent, TZrIIPagesEnv& AEnv) : TfrmII
     pnlClient->setObjectName("pnlClient");
     pnlClient->installEventFilter(this);
     layout->addWidget(pnlClient, 1);
+    pnl1 = new QWidget(this);
+    pnl1->setObjectName("pnl1");
+    auto* l1 = new QHBoxLayout(pnl1);
+    l1->setContentsMargins(2, 0, 2, 0);
+    auto* btn1 = new QPushButton("测试", pnl1);
+    btn1->setObjectName("btn1");
+    l1->addStretch(1);
+    l1->addWidget(btn1);
+    layout->addWidget(pnl1);
+    pnl1->setVisible(AEnv.Diagnostics);
+    connect(btn1, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { btn1Click(); }); });
     FSheetManager = std::make_unique<TZrIISheetManager>(pnlClient, AEnv);
     FEnv.Sheets = FSheetManager.get();
 }
@@ -91,6 +108,13 @@ TfrmIIMainFrame::~TfrmIIMainFrame() {
     FSheetManager->ClearSheetLst();
     if (FEnv.Sheets == FSheetManager.get())
         FEnv.Sheets = nullptr;
+}
+
+void TfrmIIMainFrame::btn1Click() {
+    if (!FTest)
+        FTest = new TfrmIITest(this);
+    FTest->show();
+    FTest->raise();
 }
 
 void TfrmIIMainFrame::Init() {
@@ -289,6 +313,8 @@ void PostIIMainToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
 }  // namespace
 
 TZrIIGlobalManager::TZrIIGlobalManager() {
+    std::error_code ec;
+    FEnv.Diagnostics = std::filesystem::exists(platform::paths::binDir() / "Quolt.Debug", ec);
     FEnv.SetEditing = [this](bool AEditing) {
         if (!FEnv.Context)
             return;

@@ -52,6 +52,10 @@ public:
     void ArrangeSheets();
     TZrIISheetManager& SheetManager() const { return *FSheetManager; }
     QWidget* ClientPanel() const { return pnlClient; }
+    // The diagnostic button: makes the diagnostic window once and shows it.
+    void btn1Click();
+    QWidget* DiagnosticPanel() const { return pnl1; }
+    QWidget* TestForm() const { return FTest.data(); }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -62,7 +66,10 @@ private:
     bool OpenFavoriteSheet(int AIndex);
 
     QWidget* pnlClient;
+    QWidget* pnl1;
     std::unique_ptr<TZrIISheetManager> FSheetManager;
+    // A window of the frame's own, freed with it.
+    QPointer<QWidget> FTest;
 };
 
 class TfrmIIGlobalMainPage : public widgets::TfrmChildPageBase {

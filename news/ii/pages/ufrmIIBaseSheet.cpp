@@ -7,10 +7,12 @@
 #include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -26,6 +28,7 @@
 #include "news/ii/uZrIITheme.h"
 #include "news/ii/uZrIITopic.h"
 #include "news/ii/uZrIIUserConfig.h"
+#include "news/ii/ui/dmIIMain.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "news/ii/ui/ufrmIIBrowser.h"
 
@@ -333,10 +336,11 @@ TfrmIIBaseSheet::TfrmIIBaseSheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseFrame(nullptr,
     tmrMain->setInterval(300000);
     connect(tmrMain, &QTimer::timeout, this, [this] { core::Guarded(this, [this] { tmrMainTimer(); }); });
 
-    actFloating = new QAction("弹出组屏", this);
+    const TdmIIMain& images = TdmIIMain::CreateInstance();
+    actFloating = new QAction(images.Icon(iiFloating), "弹出组屏", this);
     actFloating->setToolTip("弹出组屏");
     connect(actFloating, &QAction::triggered, this, [this] { core::Guarded(this, [this] { actFloatingExecute(); }); });
-    actClose = new QAction("关闭栏目", this);
+    actClose = new QAction(images.Icon(iiCloseSheet), "关闭栏目", this);
     actClose->setToolTip("关闭栏目");
     connect(actClose, &QAction::triggered, this, [this] { core::Guarded(this, [this] { actCloseExecute(); }); });
     tbrSheet->addAction(actFloating);
@@ -438,8 +442,18 @@ void TfrmIIBaseSheet::SavePosition() {
 }
 
 void TfrmIIBaseSheet::ShowCaptions(bool AOn) {
-    for (QToolBar* bar : {tbrMain, tbrSheet})
-        bar->setToolButtonStyle(AOn ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    const Qt::ToolButtonStyle style = AOn ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+    for (QToolBar* bar : {tbrMain, tbrSheet}) {
+        bar->setToolButtonStyle(style);
+        // Buttons placed as widgets (the topic buttons) do not follow their
+        // bar; a picture alone needs no room for the caption.
+        for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (b->defaultAction())
+                continue;
+            b->setToolButtonStyle(style);
+            b->setMinimumWidth(AOn ? b->property(kIICaptionWidth).toInt() : 0);
+        }
+    }
 }
 
 void TfrmIIBaseSheet::FloatSheet() {

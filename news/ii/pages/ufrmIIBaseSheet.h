@@ -62,10 +62,17 @@ struct TZrIIPagesEnv {
     // code, empty when none was chosen.
     std::function<std::string(QWidget* AEdit, const QKeyEvent& AKey, std::uint64_t ACategories, int AAnchor)>
         SmartInputAt;
+    // The page's diagnostic button shows: the developer's marker lies in the
+    // program's folder (the one the II log looks for).
+    bool Diagnostics = false;
 };
 
 // True while the information page is the active child page.
 bool& IIPageActive();
+
+// The property of a tool button placed as a widget that holds the width its
+// caption needs (shown while docked).
+inline constexpr const char* kIICaptionWidth = "iiCaptionWidth";
 
 // A grid's view: it owns the grid, drains the grid's messages on the Qt
 // loop, repaints when rows change and fades pushed rows once a second.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "news/ii/uZrIIFavorite.h"
 #include "news/ii/uZrIIInstanceManager.h"
 #include "news/ii/uZrIILog.h"
+#include "news/ii/ui/dmIIMain.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "platform/text/Text.h"
@@ -49,15 +51,17 @@ TfrmIIFavorite::TfrmIIFavorite(QWidget* AParent, TZrIIFavoriteMgr& AManager) : Q
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(new QLabel("文件夹", this));
     auto* tbr1 = new QToolBar(this);
-    const auto tool = [&](const char* AText, const std::function<void()>& AOnClick) {
-        QAction* a = tbr1->addAction(AText);
+    tbr1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const TdmIIMain& images = TdmIIMain::CreateInstance();
+    const auto tool = [&](const char* AText, int AImage, const std::function<void()>& AOnClick) {
+        QAction* a = tbr1->addAction(images.Icon(AImage), AText);
         connect(a, &QAction::triggered, this, [this, AOnClick] { core::Guarded(this, AOnClick); });
     };
-    tool("新建", [this] { tbAddClick(); });
-    tool("删除", [this] { tbDeleteClick(); });
-    tool("上移", [this] { tbMoveClick(-1); });
-    tool("下移", [this] { tbMoveClick(1); });
-    tool("重命名", [this] {
+    tool("新建", iiNewFolder, [this] { tbAddClick(); });
+    tool("删除", iiDelete, [this] { tbDeleteClick(); });
+    tool("上移", iiMoveUp, [this] { tbMoveClick(-1); });
+    tool("下移", iiMoveDown, [this] { tbMoveClick(1); });
+    tool("重命名", iiRename, [this] {
         if (QTreeWidgetItem* item = tvMain->currentItem())
             tvMain->editItem(item);
     });
@@ -98,6 +102,7 @@ TfrmIIFavorite::TfrmIIFavorite(QWidget* AParent, TZrIIFavoriteMgr& AManager) : Q
 QTreeWidgetItem* TfrmIIFavorite::AddNode(TZrIIFavorite* AFolder) {
     auto* node = new QTreeWidgetItem(tvMain);
     node->setText(0, IIFavText(AFolder->Name));
+    node->setIcon(0, TdmIIMain::CreateInstance().Icon(iiFolder));
     node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(AFolder)));
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     return node;
@@ -235,12 +240,13 @@ TfrmIIFavoriteSheet::TfrmIIFavoriteSheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(
     lc->addWidget(lblCaption, 1);
     static_cast<QVBoxLayout*>(pnlClient->layout())->insertWidget(0, pnlCaption);
 
+    const TdmIIMain& images = TdmIIMain::CreateInstance();
     auto* pmMain = new QMenu(this);
-    QAction* del = pmMain->addAction("删除收藏");
-    QAction* clear = pmMain->addAction("清空收藏");
+    QAction* del = pmMain->addAction(images.Icon(iiDelete), "删除收藏");
+    QAction* clear = pmMain->addAction(images.Icon(iiClear), "清空收藏");
     clear->setToolTip("清空列表");
     pmMain->addSeparator();
-    QAction* refresh = pmMain->addAction("刷新内容");
+    QAction* refresh = pmMain->addAction(images.Icon(iiRefresh), "刷新内容");
     connect(del, &QAction::triggered, this, [this] { core::Guarded(this, [this] { actDelFavorite(); }); });
     connect(clear, &QAction::triggered, this, [this] { core::Guarded(this, [this] { actClearFavorite(); }); });
     connect(refresh, &QAction::triggered, this, [this] { core::Guarded(this, [this] { actRefresh(); }); });
@@ -257,7 +263,7 @@ void TfrmIIFavoriteSheet::InitFavoriteList() {
     if (!FEnv.Favorites)
         return;
     for (const auto& f : FEnv.Favorites->FavoriteList) {
-        QAction* a = tbrMain->addAction(IIFavText(f->Name));
+        QAction* a = tbrMain->addAction(TdmIIMain::TopicIcon(f->Name), IIFavText(f->Name));
         a->setCheckable(true);
         TZrIIFavorite* folder = f.get();
         connect(a, &QAction::triggered, this,

@@ -1,11 +1,15 @@
 #include "news/ii/pages/ufrmIISheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +38,7 @@
 #include "news/ii/uZrIITheme.h"
 #include "news/ii/uZrIITopic.h"
 #include "news/ii/uZrIIUserConfig.h"
+#include "news/ii/ui/dmIIMain.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "platform/text/Text.h"
@@ -49,10 +54,11 @@ TDateTime IINowDateTime() {
     return IIDateTimeOf(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-QToolButton* IIToolButton(QToolBar* ABar, const QString& AText) {
+QToolButton* IIToolButton(QToolBar* ABar, const QString& AText, int AImage) {
     auto* b = new QToolButton(ABar);
     b->setText(AText);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setIcon(TdmIIMain::CreateInstance().Icon(AImage));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ABar->addWidget(b);
     return b;
 }
@@ -62,6 +68,7 @@ QToolButton* IIToolButton(QToolBar* ABar, const QString& AText) {
 TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     setObjectName("TfrmIISheet");
     SetSheetType(stNormal);
+    const TdmIIMain& images = TdmIIMain::CreateInstance();
     FTopicGroup = new QButtonGroup(this);
     FTopicGroup->setExclusive(true);
 
@@ -72,13 +79,13 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     l5->setContentsMargins(0, 0, 0, 0);
     auto* tbr4 = new QToolBar(pnl5);
     l5->addWidget(tbr4);
-    QToolButton* btn1 = IIToolButton(tbr4, "新闻栏目");
+    QToolButton* btn1 = IIToolButton(tbr4, "新闻栏目", iiTopicTree);
     btn1->setObjectName("btn1");
     static_cast<QHBoxLayout*>(pnlMainTop->layout())->insertWidget(0, pnl5);
     pnl5->hide();
     auto* tbr2 = new QToolBar(pnlMainTop);
     tbr2->setObjectName("tbr2");
-    QToolButton* btnTopicManage = IIToolButton(tbr2, "管理");
+    QToolButton* btnTopicManage = IIToolButton(tbr2, "管理", iiTopicManage);
     btnTopicManage->setObjectName("btnTopicManage");
     btnTopicManage->setToolTip("管理已有主题");
     static_cast<QHBoxLayout*>(pnlMainTop->layout())->insertWidget(2, tbr2);
@@ -134,9 +141,13 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     l3->addWidget(edt1, 1);
     auto* btnSearch1 = new QToolButton(pnl3);
     btnSearch1->setText("公司查询");
+    btnSearch1->setIcon(images.Icon(iiCompanySearch));
+    btnSearch1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     l3->addWidget(btnSearch1);
     btnRptSearch = new QToolButton(pnl3);
     btnRptSearch->setText("高级检索");
+    btnRptSearch->setIcon(images.Icon(iiAdvSearch));
+    btnRptSearch->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnRptSearch->setObjectName("btnRptSearch");
     l3->addWidget(btnRptSearch);
     rightLayout->insertWidget(0, pnl3);
@@ -164,9 +175,10 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     btnSearch = new QToolButton(pnlRightCaption);
     btnSearch->setObjectName("btnSearch");
     btnSearch->setPopupMode(QToolButton::MenuButtonPopup);
+    btnSearch->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* pmSearch = new QMenu(btnSearch);
-    FSearchAction = pmSearch->addAction("标题检索");
-    FFullSearchAction = pmSearch->addAction("全文检索");
+    FSearchAction = pmSearch->addAction(images.Icon(iiSearch), "标题检索");
+    FFullSearchAction = pmSearch->addAction(images.Icon(iiFullSearch), "全文检索");
     btnSearch->setMenu(pmSearch);
     btnSearch->setDefaultAction(FSearchAction);
     l1->addWidget(btnSearch);
@@ -188,9 +200,16 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     connect(edtSearch, &QLineEdit::returnPressed, this,
             [this] { core::Guarded(this, [this] { btnSearch->defaultAction()->trigger(); }); });
 
-    // The time-range panel of "其他".
-    pnlDate = new QWidget(this, Qt::Popup);
+    // The time-range panel of "其他", over the sheet's other controls.
+    auto* dateFrame = new QFrame(this);
+    dateFrame->setFrameShape(QFrame::StyledPanel);
+    dateFrame->setAutoFillBackground(true);
+    pnlDate = dateFrame;
     pnlDate->setObjectName("pnldate");
+    pnlDate->hide();
+    tmrSelectDate = new QTimer(this);
+    tmrSelectDate->setInterval(1000);
+    connect(tmrSelectDate, &QTimer::timeout, this, [this] { core::Guarded(this, [this] { tmrSelectDateTimer(); }); });
     auto* ld = new QHBoxLayout(pnlDate);
     ld->addWidget(new QLabel("时间范围  起始", pnlDate));
     dtpBegin = new QDateEdit(pnlDate);
@@ -218,6 +237,7 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
         core::Guarded(this, [this] {
             SetDateRange(IIDateTimeOf(dtpBegin->date()), IIDateTimeOf(dtpEnd->date()));
             pnlDate->hide();
+            tmrSelectDate->stop();
         });
     });
 
@@ -233,8 +253,8 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     lc->addWidget(new QLabel("您可以使用PageUp和PageDown进行上下翻页", pnlCaption), 1);
     auto* pageBar = new QToolBar(pnlCaption);
     const QString hint = "如欲翻页，请点击'停止滚动'";
-    QToolButton* btnHome = IIToolButton(pageBar, "首页");
-    QToolButton* tbPageUp = IIToolButton(pageBar, "上一页");
+    QToolButton* btnHome = IIToolButton(pageBar, "首页", iiHomePage);
+    QToolButton* tbPageUp = IIToolButton(pageBar, "上一页", iiPerPage);
     edtPage = new QLineEdit("1", pageBar);
     edtPage->setObjectName("edtPage");
     edtPage->setMaxLength(3);
@@ -242,7 +262,7 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     edtPage->setValidator(new QIntValidator(1, 999, edtPage));
     edtPage->installEventFilter(this);
     pageBar->addWidget(edtPage);
-    QToolButton* tbPageDown = IIToolButton(pageBar, "下一页");
+    QToolButton* tbPageDown = IIToolButton(pageBar, "下一页", iiNextPage);
     for (QWidget* w : {static_cast<QWidget*>(btnHome), static_cast<QWidget*>(tbPageUp), static_cast<QWidget*>(edtPage),
                        static_cast<QWidget*>(tbPageDown)})
         w->setToolTip(hint);
@@ -263,9 +283,9 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     };
     // The grid's pop-up: add to favourites, refresh.
     auto* pmClient = new QMenu(this);
-    QAction* favorite = pmClient->addAction("加入收藏");
+    QAction* favorite = pmClient->addAction(images.Icon(iiFavorite), "加入收藏");
     pmClient->addSeparator();
-    QAction* refresh = pmClient->addAction("立即刷新");
+    QAction* refresh = pmClient->addAction(images.Icon(iiRefresh), "立即刷新");
     connect(favorite, &QAction::triggered, this, [this] { core::Guarded(this, [this] { actFavorite(); }); });
     connect(refresh, &QAction::triggered, this, [this] { core::Guarded(this, [this] { DoLoadData(); }); });
     InfoGridView()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -273,7 +293,7 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
             [this, pmClient](const QPoint& p) { pmClient->popup(InfoGridView()->mapToGlobal(p)); });
     // The topic tree's pop-up: a bookmark of the topic among the buttons.
     auto* pmLeft = new QMenu(this);
-    QAction* bookmark = pmLeft->addAction("添加书签");
+    QAction* bookmark = pmLeft->addAction(images.Icon(iiBookmark), "添加书签");
     connect(bookmark, &QAction::triggered, this, [this] {
         core::Guarded(this, [this] {
             QTreeWidgetItem* item = tvTopicList->currentItem();
@@ -469,9 +489,14 @@ void TfrmIISheet::ClearTopicButtons() {
 QToolButton* TfrmIISheet::CreateTopicButton(const std::string& AText) {
     auto* b = new QToolButton(tbrMain);
     b->setText(IIText(AText));
+    b->setIcon(TdmIIMain::TopicIcon(AText));
+    b->setToolTip(IIText(AText));
     b->setCheckable(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 12);
+    // Captions while docked, pictures while floating (the bar's style).
+    b->setToolButtonStyle(tbrMain->toolButtonStyle());
+    b->setProperty(kIICaptionWidth, b->fontMetrics().horizontalAdvance(b->text()) + 12);
+    if (b->toolButtonStyle() != Qt::ToolButtonIconOnly)
+        b->setMinimumWidth(b->property(kIICaptionWidth).toInt());
     FTopicGroup->addButton(b);
     tbrMain->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, b] { core::Guarded(this, [this, b] { TopicButtonClick(b); }); });
@@ -674,11 +699,25 @@ void TfrmIISheet::SelectDate(int AIndex) {
     if (const auto range = IIDateChoice(AIndex, IINowDateTime()))
         SetDateRange(range->first, range->second);
     else if (AIndex == 5) {
+        // Right-aligned to the sheet, just below the keyword bar.
         pnlDate->adjustSize();
-        pnlDate->move(mapToGlobal(QPoint(width() - pnlDate->width(), pnlMainTop->height())));
+        const QPoint below = pnlRightCaption->mapTo(this, QPoint(0, pnlRightCaption->height()));
+        pnlDate->move(std::max(0, width() - pnlDate->width()), below.y());
+        pnlDate->raise();
         pnlDate->show();
+        tmrSelectDate->start();
     }
     cbbSelectDate->setCurrentIndex(0);
+}
+
+void TfrmIISheet::tmrSelectDateTimer() {
+    // The date edits are made of inner controls: anything inside the panel
+    // keeps it, not only its direct children.
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    if (!under || under == pnlDate || pnlDate->isAncestorOf(under))
+        return;
+    pnlDate->hide();
+    tmrSelectDate->stop();
 }
 
 void TfrmIISheet::SetDateRange(TDateTime ABegin, TDateTime AEnd) {

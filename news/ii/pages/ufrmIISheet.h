@@ -57,6 +57,9 @@ public:
     void actGotoPage();
     void ApplyKeywords(const std::string& AText);
     void SelectDate(int AIndex);
+    // The time panel's check: with the mouse over a control outside the
+    // panel, the panel goes and the timer stops.
+    void tmrSelectDateTimer();
     void SetDateRange(TDateTime ABegin, TDateTime AEnd);
     void LoadTopicTree(const std::string& AType);
     void FillTopicTree(const TZrIITopic* ARoot);
@@ -85,6 +88,7 @@ public:
     QDateEdit* dtpBegin;
     QDateEdit* dtpEnd;
     QWidget* pnlDate;
+    QTimer* tmrSelectDate;
     QWidget* pnl3;
     QWidget* pnl4;
     QWidget* pnl5;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "news/ii/uZrIIReceiver.h"
 #include "news/ii/uZrIISheetRules.h"
 #include "news/ii/uZrIITheme.h"
+#include "news/ii/ui/dmIIMain.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -190,8 +192,9 @@ TfrmIISideBar::TfrmIISideBar(QWidget* AParent, TZrIIPagesEnv& AEnv) : TfrmIIBase
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     pmMain = new QMenu(this);
-    mniFavorite = pmMain->addAction("收藏");
-    QAction* refresh = pmMain->addAction("立即刷新");
+    const TdmIIMain& images = TdmIIMain::CreateInstance();
+    mniFavorite = pmMain->addAction(images.Icon(iiFavorite), "收藏");
+    QAction* refresh = pmMain->addAction(images.Icon(iiRefresh), "立即刷新");
     connect(mniFavorite, &QAction::triggered, this, [this] {
         core::Guarded(this, [this] {
             if (!FCurrentGrid)

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "news/ii/uZrIIConfig.h"
 #include "news/ii/uZrIIInstanceManager.h"
 #include "news/ii/uZrIISheetRules.h"
+#include "news/ii/ui/dmIIMain.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "platform/text/Text.h"
 
@@ -35,7 +37,8 @@ TfrmIITopNews::TfrmIITopNews(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     cbbTime->setObjectName("cbbTime");
     cbbTime->addItems({"最近8小时", "最近一天", "最近一周", "最近一月"});
     tbrMain->addWidget(cbbTime);
-    QAction* search = tbrMain->addAction("提取新闻");
+    const TdmIIMain& images = TdmIIMain::CreateInstance();
+    QAction* search = tbrMain->addAction(images.Icon(iiRefresh), "提取新闻");
     connect(search, &QAction::triggered, this, [this] { core::Guarded(this, [this] { btnSearchClick(); }); });
 
     auto* pnlCaption = new QWidget(pnlClient);
@@ -46,8 +49,9 @@ TfrmIITopNews::TfrmIITopNews(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     lc->addWidget(new QLabel("今日热门", pnlCaption));
     lc->addWidget(new QLabel("您可以使用PageUp和PageDown进行上下翻页", pnlCaption), 1);
     auto* pageBar = new QToolBar(pnlCaption);
-    QAction* home = pageBar->addAction("首页");
-    QAction* up = pageBar->addAction("上一页");
+    pageBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* home = pageBar->addAction(images.Icon(iiHomePage), "首页");
+    QAction* up = pageBar->addAction(images.Icon(iiPerPage), "上一页");
     edtPage = new QLineEdit("1", pageBar);
     edtPage->setObjectName("edtPage");
     edtPage->setMaxLength(3);
@@ -55,7 +59,7 @@ TfrmIITopNews::TfrmIITopNews(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     edtPage->setValidator(new QIntValidator(1, 999, edtPage));
     edtPage->installEventFilter(this);
     pageBar->addWidget(edtPage);
-    QAction* down = pageBar->addAction("下一页");
+    QAction* down = pageBar->addAction(images.Icon(iiNextPage), "下一页");
     lc->addWidget(pageBar);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addWidget(pnlCaption);
     pnlRightCaption->hide();

@@ -5,7 +5,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -26,11 +35,13 @@
 #include "news/ii/uZrIITheme.h"
 #include "news/ii/uZrIITopic.h"
 #include "news/ii/uZrIIUserConfig.h"
+#include "news/ii/ui/dmIIMain.h"
 #include "news/ii/ui/uZrIIGrid.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 
 #include <QListWidget>
 #include <QTreeWidget>
@@ -95,6 +106,8 @@ TEST_F(IIPagesTest, FifteenToolButtonsInTheirOrderWithoutTheSearchButton) {
     EXPECT_FALSE(page->GetToolButton(15));
     EXPECT_FALSE(page->GetToolButton(-1));
     EXPECT_EQ(page->GetToolButtonDownIndex(), 0);
+    // Without the developer's marker the diagnostic button stays hidden.
+    EXPECT_FALSE(Frame().DiagnosticPanel()->isVisibleTo(&Frame()));
     // The same page again, another button pressed; a lower-case name
     // presses the button but opens nothing (the configuration's names match
     // exactly).
@@ -601,6 +614,141 @@ TEST(IISideBarPaint, TheCaptionStripPaintsTheThemesGradient) {
     EXPECT_EQ(fills[0].color2, IIGridTheme.FGradientStop);
     EXPECT_FALSE(fills[0].horizontal);
     EXPECT_EQ(canvas.texts(), std::vector<std::string>{"   热门排行"});
+}
+
+}  // namespace
+}  // namespace news::ii
+
+namespace news::ii {
+namespace {
+
+// The visible tool buttons of a sheet's bars (the overflow buttons of the
+// bars stay hidden).
+std::vector<QToolButton*> IIShownToolButtons(QWidget* ASheet, std::initializer_list<const char*> ABars) {
+    std::vector<QToolButton*> out;
+    for (const char* bar : ABars)
+        for (QToolButton* b : ASheet->findChild<QToolBar*>(bar)->findChildren<QToolButton*>())
+            if (b->isVisibleTo(ASheet))
+                out.push_back(b);
+    return out;
+}
+
+QImage IIPicture(const QIcon& AIcon) { return AIcon.pixmap(16, 16).toImage(); }
+
+TEST_F(IIPagesTest, AFloatingSheetShowsAPictureOnEveryToolButtonAndCaptionsWhenDocked) {
+    Open("NEWSBETA");
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    ASSERT_GE(sheet->TopicButtonCount(), 2);
+    // Docked, no button hides its caption behind a picture.
+    for (QToolButton* b : sheet->findChildren<QToolButton*>()) {
+        if (b->isVisibleTo(sheet) && !b->icon().isNull()) {
+            EXPECT_NE(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << b->text().toStdString();
+        }
+    }
+    EXPECT_EQ(sheet->btnSearch->text(), "标题检索");
+
+    sheet->FloatSheet();
+    QApplication::processEvents();
+    const std::vector<QToolButton*> floating = IIShownToolButtons(sheet, {"tbrMain", "tbrSheet"});
+    ASSERT_GE(floating.size(), 4u);
+    for (QToolButton* b : floating) {
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << b->text().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        // No room kept for the caption.
+        EXPECT_EQ(b->minimumWidth(), 0) << b->text().toStdString();
+        EXPECT_EQ(b->toolTip(), b->text());
+    }
+    // A topic's picture carries its caption's first character.
+    const QToolButton* first = sheet->TopicButton(0);
+    EXPECT_EQ(IIPicture(first->icon()), IIPicture(TdmIIMain::TopicIcon(first->text().toStdString())));
+    EXPECT_NE(IIPicture(TdmIIMain::TopicIcon("宏观")), IIPicture(TdmIIMain::TopicIcon("市场")));
+    for (int i = 0; i < iiImageCount; ++i)
+        EXPECT_FALSE(TdmIIMain::CreateInstance().Icon(i).isNull()) << i;
+
+    sheet->DockSheet();
+    for (QToolButton* b : IIShownToolButtons(sheet, {"tbrMain", "tbrSheet"}))
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextOnly) << b->text().toStdString();
+    EXPECT_GE(sheet->TopicButton(0)->minimumWidth(),
+              sheet->TopicButton(0)->fontMetrics().horizontalAdvance(sheet->TopicButton(0)->text()));
+}
+
+TEST_F(IIPagesTest, TheTimePanelGoesOnItsTimerWhenTheMouseIsOverAnotherControl) {
+    Open("NEWSBETA");
+    TfrmIIGlobalMainPage* page = manager->MainForm();
+    page->setGeometry(40, 40, 1200, 700);
+    page->show();
+    QApplication::processEvents();
+    auto* sheet = static_cast<TfrmIISheet*>(Sheets().GetNormalSheet(0));
+    ASSERT_TRUE(sheet->cbbSelectDate->isVisible());
+    sheet->cbbSelectDate->activated(5);
+    EXPECT_TRUE(sheet->pnlDate->isVisible());
+    EXPECT_EQ(sheet->cbbSelectDate->currentIndex(), 0);
+    EXPECT_TRUE(sheet->tmrSelectDate->isActive());
+    EXPECT_EQ(sheet->tmrSelectDate->interval(), 1000);
+    // Right-aligned, below the keyword bar, over the sheet's other controls.
+    EXPECT_EQ(sheet->pnlDate->geometry().right(), sheet->width() - 1);
+    EXPECT_GE(sheet->pnlDate->y(), sheet->cbbSelectDate->mapTo(sheet, QPoint(0, sheet->cbbSelectDate->height())).y());
+
+    // The mouse inside a date edit's own text field keeps the panel; so does
+    // the panel itself.
+    QLineEdit* inner = sheet->dtpBegin->findChild<QLineEdit*>();
+    ASSERT_TRUE(inner);
+    QCursor::setPos(inner->mapToGlobal(inner->rect().center()));
+    ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), inner) << "the offscreen cursor did not move";
+    sheet->tmrSelectDateTimer();
+    EXPECT_TRUE(sheet->pnlDate->isVisible());
+    QCursor::setPos(sheet->pnlDate->mapToGlobal(QPoint(2, 2)));
+    sheet->tmrSelectDateTimer();
+    EXPECT_TRUE(sheet->pnlDate->isVisible());
+    EXPECT_TRUE(sheet->tmrSelectDate->isActive());
+
+    // Over the grid, the next tick hides it and stops.
+    sheet->tmrSelectDate->setInterval(10);
+    QWidget* grid = sheet->InfoGridView();
+    QCursor::setPos(grid->mapToGlobal(grid->rect().center()));
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !sheet->pnlDate->isVisible();
+    }));
+    EXPECT_FALSE(sheet->tmrSelectDate->isActive());
+
+    // "确定" takes the range, hides the panel and stops the timer.
+    sheet->cbbSelectDate->activated(5);
+    sheet->dtpEnd->setDate(QDate(2026, 3, 31));
+    sheet->dtpBegin->setDate(QDate(2026, 3, 1));
+    for (QToolButton* b : sheet->pnlDate->findChildren<QToolButton*>())
+        if (b->text() == "确定")
+            b->click();
+    EXPECT_FALSE(sheet->pnlDate->isVisible());
+    EXPECT_FALSE(sheet->tmrSelectDate->isActive());
+    EXPECT_EQ(IIQDateOf(sheet->InfoGrid().Model().BeginDate), QDate(2026, 3, 1));
+}
+
+TEST_F(IIPagesTest, TheDiagnosticButtonShowsOneTestWindowWhoseRefreshEmptiesItsMemo) {
+    manager->Env().Diagnostics = true;
+    Open("NEWSBETA");
+    TfrmIIMainFrame& frame = Frame();
+    EXPECT_TRUE(frame.DiagnosticPanel()->isVisibleTo(&frame));
+    auto* btn1 = frame.findChild<QPushButton*>("btn1");
+    ASSERT_TRUE(btn1);
+    EXPECT_FALSE(frame.TestForm());
+    btn1->click();
+    QPointer<QWidget> test = frame.TestForm();
+    ASSERT_TRUE(test);
+    EXPECT_TRUE(test->isVisible());
+    EXPECT_EQ(test->windowTitle(), "frmIITest");
+    test->close();
+    btn1->click();
+    EXPECT_EQ(frame.TestForm(), test.data());
+    EXPECT_TRUE(test->isVisible());
+    auto* memo = test->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(memo);
+    memo->setPlainText("a\nb");
+    test->findChild<QPushButton*>("btnRefresh")->click();
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    // It goes with the frame.
+    manager.reset();
+    EXPECT_FALSE(test);
 }
 
 }  // namespace
