@@ -79,6 +79,7 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     FGraph->setEnabled(false);
     FMainFrame = new TframeTimeSeries(AContext, this);
     layout->addWidget(FToolBar);
+    CreatePanels();
     layout->addWidget(FMainFrame, 1);
 
     TZrTimeSeriesGrid& grid = FMainFrame->GridView()->grid();
@@ -212,6 +213,7 @@ void TfrmTimeSeriesAddinMainForm::keyPressEvent(QKeyEvent* AEvent) {
 
 void TfrmTimeSeriesAddinMainForm::TabChanging(int AIndex) {
     FGraph->setEnabled(AIndex != 0);
+    PanelsTabChanging(AIndex);
     FExport->setText(AIndex == 0 ? mainFormText("数据导出", "Data Export") : mainFormText("图形导出", "Graph Export"));
 }
 
@@ -229,9 +231,8 @@ void TfrmTimeSeriesAddinMainForm::UpdateUILanguage() {
     FNewTemplate->setText(mainFormText("新建模板", "New Template"));
     FSaveTemplate->setText(mainFormText("保存模板", "Save Template"));
     FDelTemplate->setText(mainFormText("删除模板", "Delete template"));
-    FRptCtl->setText(mainFormText("选择报告期", "Report Period"));
     FChangeUnit->setText(mainFormText("修改单位", "Change unit"));
-    FOptCtl->setText(mainFormText("纵比分析", "Analysis"));
+    UpdatePanelsLanguage();
     FGraph->setText(mainFormText("图形", "Graph"));
     FGraph->setToolTip(FGraph->text());
 }
