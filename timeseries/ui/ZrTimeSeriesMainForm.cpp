@@ -202,10 +202,14 @@ void TfrmTimeSeriesAddinMainForm::SelectStocks() {
 }
 
 void TfrmTimeSeriesAddinMainForm::keyPressEvent(QKeyEvent* AEvent) {
-    kovra::TZrKovraChartControl& chart = FMainFrame->ChartWorkSpace()->ChartControl()->Control();
-    if (AEvent->key() == Qt::Key_Space && !chart.IsEditing()) {
+    // The keys are a chart's own while one of its objects is edited.
+    if (AEvent->key() == Qt::Key_Space && !FMainFrame->IsEditing()) {
         FMainFrame->SwitchTab();
         FMainFrame->DataGraphPages()->setFocus();
+        return;
+    }
+    if (AEvent->key() == Qt::Key_Delete && !FMainFrame->IsEditing()) {
+        FMainFrame->DeleteSelectedChartObject();
         return;
     }
     widgets::TfrmChildPageBase::keyPressEvent(AEvent);

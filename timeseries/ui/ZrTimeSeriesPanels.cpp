@@ -166,6 +166,8 @@ void TfrmTimeSeriesOption::AfterVisibleChanged(bool AVisible) {
 void TfrmTimeSeriesOption::FillQuarters() {
     const bool loading = FLoading;
     FLoading = true;
+    // The base quarter chosen stays chosen in the other language.
+    const int chosen = edBaseQuarter->currentIndex();
     edBaseQuarter->clear();
     if (core::format::IsChineseUILanguage())
         edBaseQuarter->addItems(
@@ -173,7 +175,7 @@ void TfrmTimeSeriesOption::FillQuarters() {
     else
         edBaseQuarter->addItems(
             {QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"), QStringLiteral("Q4")});
-    edBaseQuarter->setCurrentIndex(3);
+    edBaseQuarter->setCurrentIndex(chosen >= 0 ? chosen : 3);
     FLoading = loading;
 }
 
