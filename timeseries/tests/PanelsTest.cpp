@@ -280,3 +280,24 @@ TEST_F(PanelsTest, ThePanelOpensOnTheButtonAndClosesWhenThePointerHasLeftBoth) {
     EXPECT_FALSE(control.ControlFocused());
     EXPECT_EQ(context.YQTypes().size(), 10u);
 }
+
+// English captions, blanks included; the panels keep their choices.
+TEST_F(PanelsTest, EnglishCaptionsKeepTheChoices) {
+    TfrmTimeSeriesOption options;
+    TfrmTimeSeriesSelRpt periods(nullptr, 2010);
+    options.edBaseQuarter->setCurrentIndex(1);
+    periods.Q[1]->click();
+    const int before = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    options.UpdateUILanguage();
+    periods.UpdateUILanguage();
+    core::format::SwitchUILanguage(before);
+    EXPECT_EQ(options.cbbSum->text(), QStringLiteral("Sum "));
+    EXPECT_EQ(options.cbbPercent->text(), QStringLiteral("Growth rate"));
+    EXPECT_EQ(options.edBaseQuarter->itemText(3), QStringLiteral("Q4"));
+    EXPECT_EQ(options.edBaseQuarter->currentIndex(), 1);
+    EXPECT_EQ(periods.rbAllyear->text(), QStringLiteral("All "));
+    EXPECT_EQ(periods.RzRadioButton2->text(), QStringLiteral("From  "));
+    EXPECT_TRUE(periods.IsChanged);
+    EXPECT_EQ(periods.SortModeIndex(), 1);
+}

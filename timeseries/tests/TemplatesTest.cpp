@@ -379,3 +379,56 @@ TEST_F(TemplatesPage, TheSchemaButtonSwitchesTheComparison) {
     form.Frame()->DataGraphPages()->setCurrentIndex(0);
     EXPECT_TRUE(form.GraphToolBar()->isHidden());
 }
+
+// New analysis rows join the graph tree behind their indicators and the
+// checked rows keep their checks; dropped ones leave it.
+TEST_F(TemplatesPage, AnalysisRowsComeAndGoInTheGraphTree) {
+    auto frame = makeFrame();
+    frame->show();
+    ASSERT_TRUE(pumpUntil([&] { return frame->IndicatorTree()->topLevelItemCount() > 0; }));
+    std::function<QTreeWidgetItem*(QTreeWidgetItem*, const QString&)> leaf = [&](QTreeWidgetItem* AItem,
+                                                                                 const QString& AText) {
+        if (AItem->text(0) == AText)
+            return AItem;
+        AItem->setExpanded(true);
+        for (int i = 0; i < AItem->childCount(); ++i)
+            if (QTreeWidgetItem* found = leaf(AItem->child(i), AText))
+                return found;
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    QTreeWidgetItem* top = frame->IndicatorTree()->topLevelItem(0);
+    frame->IndicatorTree()->clearSelection();
+    for (const char* name : {"营业收入", "净利润"}) {
+        QTreeWidgetItem* item = leaf(top, QString::fromUtf8(name));
+        ASSERT_TRUE(item) << name;
+        item->setSelected(true);
+    }
+    ASSERT_EQ(frame->AddSelectedIndicators(), 2);
+    ASSERT_TRUE(frame->AddAStock("600000.SH[浦发银行]"));
+    ASSERT_TRUE(pumpUntil([&] { return frame->RequestThreads().RunningCount() == 0; }));
+    ASSERT_TRUE(frame->DownloadData());
+    QTreeWidget* tree = frame->GraphTree();
+    ASSERT_TRUE(pumpUntil([&] { return tree->topLevelItemCount() == 2; }));
+    tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    const auto shown = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            out.push_back((tree->topLevelItem(i)->checkState(0) == Qt::Checked ? "[x] " : "[ ] ") +
+                          tree->topLevelItem(i)->text(0).toStdString());
+        return out;
+    };
+
+    frame->QueryContext().DisplayInfo.ShowYOY = true;
+    frame->GridView()->grid().DisplayChanged();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"[x] 营业收入(元)", "[ ]   同比增长(元)", "[x] 净利润(元)",
+                                                 "[ ]   同比增长(元)"}));
+    tree->topLevelItem(3)->setCheckState(0, Qt::Checked);
+    tree->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+
+    frame->QueryContext().DisplayInfo.ShowYOY = false;
+    frame->GridView()->grid().DisplayChanged();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"[x] 营业收入(元)", "[ ] 净利润(元)"}));
+    // Rebuilt, the tree checks what the user left checked.
+    frame->FillGraphIndictionTree();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"[x] 营业收入(元)", "[ ] 净利润(元)"}));
+}
