@@ -134,8 +134,10 @@ void TframeTimeSeries::CreateTemplatePages() {
     grid.OnAddOneSeries = [this](int AIndex) { AddOneSeries(AIndex); };
     grid.OnDelOneSeries = [this](int AIndex) { DelOneSeries(AIndex); };
 
+    // The query's chart has no time frame of its own nor graph settings.
     kovra::TZrKovraChartControlWidget* chart = FChartSpace->ChartControl();
     chart->Action(37)->setVisible(false);
+    chart->SetGraphSettingVisible(false);
     chart->Control().OnSaveGraph = [this, chart](void*) {
         QMetaObject::invokeMethod(
             this, [this, chart] { core::Guarded(this, [&] { SaveGraph(chart->Control()); }); }, Qt::QueuedConnection);
@@ -172,11 +174,13 @@ void TframeTimeSeries::UpdateTemplateCaptions() {
     const QList<QAction*> items = FTemplateMenu->actions();
     items[0]->setText(templateText("更名模板", "Rename template"));
     items[1]->setText(templateText("删除模板", "Delete template"));
-    for (const TUserGraphBinder& b : FGraphBinders) {
-        kovra::TZrKovraChartControl& control = b.ChartWS->ChartControl()->Control();
-        control.UILanguage = FLanguage;
-        control.UpdateUILanguage();
-        b.ChartWS->ChartControl()->SyncActions();
+    std::vector<kovra::TZrKovraChartControlWidget*> charts{FChartSpace->ChartControl()};
+    for (const TUserGraphBinder& b : FGraphBinders)
+        charts.push_back(b.ChartWS->ChartControl());
+    for (kovra::TZrKovraChartControlWidget* chart : charts) {
+        chart->Control().UILanguage = FLanguage;
+        chart->Control().UpdateUILanguage();
+        chart->SyncActions();
     }
     if (OnSchemaHint)
         OnSchemaHint(SchemaHint());
