@@ -248,7 +248,9 @@ TEST_F(TemplatesPage, RenameKeepsTheTemplateInItsFolder) {
         asked.push_back(ACurrent);
         return answer;
     };
+    QApplication::setActiveWindow(frame.get());
     QListWidget* list = frame->MyTemplateList();
+    list->setFocus();
     list->setCurrentRow(0);
     frame->RenameTemplate();
     EXPECT_EQ(asked, std::vector<std::string>{"a"});

@@ -104,7 +104,8 @@ void TframeTimeSeries::CreateTemplatePages() {
             FLastTemplateList = l;
             FTemplateMenu->popup(l->viewport()->mapToGlobal(APos));
         });
-        connect(l, &QListWidget::itemSelectionChanged, this, [this, l] { FLastTemplateList = l; });
+        // Only the user's own pick counts, not a list refilled.
+        connect(l, &QListWidget::itemPressed, this, [this, l] { FLastTemplateList = l; });
     }
     const auto entry = [](QListWidget* AList) {
         const QListWidgetItem* item = AList->currentItem();
