@@ -43,12 +43,12 @@ struct ScriptedTemplateDialogs : ITimeSeriesGridDialogs {
     TAnswer answer = TAnswer::No;
 };
 
-void touchFile(const fs::path& APath, const std::string& ABytes = "x") {
+void writeTemplateFile(const fs::path& APath, const std::string& ABytes = "x") {
     fs::create_directories(APath.parent_path());
     std::ofstream(APath, std::ios::binary) << ABytes;
 }
 
-std::vector<std::string> entries(const QListWidget& AList) {
+std::vector<std::string> templateEntries(const QListWidget& AList) {
     std::vector<std::string> out;
     for (int i = 0; i < AList.count(); ++i)
         out.push_back(AList.item(i)->text().toStdString());
@@ -129,22 +129,22 @@ protected:
 // list hides its graph part, and the old templates' tab while it has none.
 TEST_F(TemplatesPage, TemplateListsFollowTheirFolders) {
     for (const char* f : {"b.qdt", "a.qdt", "c.QDT", "d.qdt.bak"})
-        touchFile(mine / f);
+        writeTemplateFile(mine / f);
     auto frame = makeFrame();
     frame->show();
-    EXPECT_EQ(entries(*frame->MyTemplateList()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(templateEntries(*frame->MyTemplateList()), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(frame->MyTemplateList()->currentRow(), 0);
     EXPECT_TRUE(frame->MyGraphList()->isHidden());
     const QTabWidget* pages = frame->IndicatorPages();
     const int oldTab = pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("TabSheet4")));
     EXPECT_FALSE(pages->isTabVisible(oldTab));
 
-    touchFile(old / "o.dat");
-    touchFile(mine / "g.qgt");
+    writeTemplateFile(old / "o.dat");
+    writeTemplateFile(mine / "g.qgt");
     frame->FillTemplateLists();
     EXPECT_TRUE(pages->isTabVisible(oldTab));
     EXPECT_FALSE(frame->MyGraphList()->isHidden());
-    EXPECT_EQ(entries(*frame->OldTemplateList()), std::vector<std::string>{"o"});
+    EXPECT_EQ(templateEntries(*frame->OldTemplateList()), std::vector<std::string>{"o"});
     TframeTimeSeries::FillTemplateList(*frame->MyTemplateList(), ".qdt", true, "B.qdt", mine);
     EXPECT_EQ(frame->MyTemplateList()->currentRow(), 1);
 }
@@ -159,7 +159,7 @@ TEST_F(TemplatesPage, AnUnsavedTemplateAsksBeforeAnotherLoads) {
     q.AddSeriesItem("营业收入", 10);
     dialogs.chosen = (mine / "t1").string();
     ASSERT_TRUE(frame->GridView()->grid().SaveTemplate());
-    EXPECT_EQ(entries(*frame->MyTemplateList()), std::vector<std::string>{"t1"});
+    EXPECT_EQ(templateEntries(*frame->MyTemplateList()), std::vector<std::string>{"t1"});
     q.AddSeriesItem("净利润", 12);
     ASSERT_TRUE(q.isChanged);
 
@@ -199,7 +199,7 @@ TEST_F(TemplatesPage, DeletedTemplatesGoToTheTrash) {
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
     for (const char* f : {"a.qdt", "b.qdt", "c.qdt", "g.qgt"})
-        touchFile(mine / f, f);
+        writeTemplateFile(mine / f, f);
     {
         auto frame = makeFrame();
         frame->show();
@@ -210,7 +210,7 @@ TEST_F(TemplatesPage, DeletedTemplatesGoToTheTrash) {
         list->item(0)->setSelected(true);
         list->item(2)->setSelected(true);
         frame->DelTemplateAction();
-        EXPECT_EQ(entries(*list), std::vector<std::string>{"b"});
+        EXPECT_EQ(templateEntries(*list), std::vector<std::string>{"b"});
         EXPECT_FALSE(fs::exists(mine / "a.qdt"));
         EXPECT_FALSE(fs::exists(mine / "c.qdt"));
         EXPECT_TRUE(fs::exists(mine / "b.qdt"));
@@ -237,8 +237,8 @@ TEST_F(TemplatesPage, DeletedTemplatesGoToTheTrash) {
 
 // A new name keeps the template in its folder and never replaces another.
 TEST_F(TemplatesPage, RenameKeepsTheTemplateInItsFolder) {
-    touchFile(mine / "a.qdt", "a");
-    touchFile(mine / "b.qdt", "b");
+    writeTemplateFile(mine / "a.qdt", "a");
+    writeTemplateFile(mine / "b.qdt", "b");
     auto frame = makeFrame();
     frame->show();
     showMyTemplates(*frame);
@@ -254,7 +254,7 @@ TEST_F(TemplatesPage, RenameKeepsTheTemplateInItsFolder) {
     list->setCurrentRow(0);
     frame->RenameTemplate();
     EXPECT_EQ(asked, std::vector<std::string>{"a"});
-    EXPECT_EQ(entries(*list), (std::vector<std::string>{"b", "x"}));
+    EXPECT_EQ(templateEntries(*list), (std::vector<std::string>{"b", "x"}));
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("x"));
     EXPECT_TRUE(fs::exists(mine / "x.qdt"));
     EXPECT_FALSE(fs::exists(tmp / "x.qdt"));
@@ -281,7 +281,7 @@ TEST_F(TemplatesPage, GraphTemplatesOpenInOneTabEachAndSaveOrSayWhy) {
     kovra::TZrKovraChartControl& chart = frame->ChartWorkSpace()->ChartControl()->Control();
     ASSERT_TRUE(frame->SaveGraph(chart));
     EXPECT_TRUE(fs::exists(mine / "g1.qgt"));
-    EXPECT_EQ(entries(*frame->MyGraphList()), std::vector<std::string>{"g1"});
+    EXPECT_EQ(templateEntries(*frame->MyGraphList()), std::vector<std::string>{"g1"});
     chosen = (mine / "g2.qgt").string();
     ASSERT_TRUE(frame->SaveGraph(chart));
 
@@ -322,7 +322,7 @@ TEST_F(TemplatesPage, GraphTemplatesOpenInOneTabEachAndSaveOrSayWhy) {
 // loads only after OK; the function list is fetched first.
 TEST_F(TemplatesPage, AnOldTemplateWithWithdrawnIndicatorsLoadsOnlyAfterOK) {
     OldFuncMappingList().Clear();
-    touchFile(old / "old1.dat", oldTemplateOf({"YYSR", "GONE", "JLR"}));
+    writeTemplateFile(old / "old1.dat", oldTemplateOf({"YYSR", "GONE", "JLR"}));
     auto frame = makeFrame();
     ASSERT_TRUE(pumpUntil([&] { return frame->TimeSeriesTree() != nullptr; }));
     std::vector<std::string> lists;
