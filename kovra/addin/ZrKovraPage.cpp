@@ -472,48 +472,6 @@ QToolButton* TfrmKovraPage::GraphButton(int AIndex) const {
     return nullptr;
 }
 
-namespace {
-
-// The graph tool bar's button of each drawing tool.
-int toolAction(TZrKovraToolBoxType AType) {
-    using T = TZrKovraToolBoxType;
-    switch (AType) {
-        case T::osText:
-            return 10;
-        case T::osTextArrow:
-            return 11;
-        case T::osLine:
-            return 12;
-        case T::osArrow:
-            return 13;
-        case T::osEmptyBox:
-            return 14;
-        case T::osFilledBox:
-            return 15;
-        case T::osNone:
-            return 8;
-        case T::osErase:
-            return 9;
-        case T::osHorArea:
-            return 17;
-        case T::osVerArea:
-            return 16;
-        case T::osHorLine:
-            return 19;
-        case T::osVerLine:
-            return 18;
-        case T::osEmptyEllipse:
-            return 43;
-        case T::osFilledEllipse:
-            return 44;
-    }
-    return -1;
-}
-
-bool isToolAction(int AIndex) { return (AIndex >= 8 && AIndex <= 19) || AIndex == 43 || AIndex == 44; }
-
-}  // namespace
-
 void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
     TZrKovraChartControlWidget* widget = ASpace.ChartControl();
     // Typing into a text object is no short-cut for the smart input.
@@ -523,12 +481,12 @@ void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
     };
     // The current tool's button is the pressed one.
     for (int i = 0; i < kKovraActionCount; ++i)
-        if (isToolAction(i))
+        if (IsKovraToolAction(i))
             widget->Action(i)->setCheckable(true);
     const auto pressTool = [widget] {
-        const int pressed = toolAction(widget->Control().ToolBoxType());
+        const int pressed = KovraToolAction(widget->Control().ToolBoxType());
         for (int i = 0; i < kKovraActionCount; ++i)
-            if (isToolAction(i))
+            if (IsKovraToolAction(i))
                 widget->Action(i)->setChecked(i == pressed);
     };
     widget->Control().OnToolBoxTypeChange = [pressTool](void*) { pressTool(); };
