@@ -2367,69 +2367,6 @@ void Tour::TimeSeriesSteps() {
 void Tour::TimeSeriesSearchSteps() {
     // Back on the data page, the help glyph of 营业收入 opens its note.
     Screen s = rig.WaitForScreen([](const Screen& s) { return TimeSeriesView(s, "QTabBar", "数据") != nullptr; });
-// A widget of a class inside the time-series page with that text.
-const ScreenEntry* TimeSeriesWidget(const Screen& AScreen, std::string_view AClass, const std::string& AText) {
-    for (const ScreenEntry* w : AScreen.all("widget", AClass))
-        if (w->text == AText)
-            for (int p = w->parent; p >= 0; p = AScreen.entries()[p].parent)
-                if (AScreen.entries()[p].cls.ends_with("TfrmTimeSeriesAddinMainForm"))
-                    return w;
-    return nullptr;
-}
-
-void Tour::TimeSeriesPanelAndTemplateSteps() {
-    // The graph page's tool bar: its schema button switches the comparison
-    // (one security's query starts as the security comparison).
-    const auto schemaButton = [](const Screen& s) {
-        const ScreenEntry* b = TimeSeriesWidget(s, "QToolButton", "股票对比图");
-        return b ? b : TimeSeriesWidget(s, "QToolButton", "指标对比图");
-    };
-    Screen s = Step("timeseries-graph-bar", [&](const Screen& s) { return schemaButton(s) != nullptr; });
-    const ScreenEntry* schema = schemaButton(s);
-    ASSERT_TRUE(schema) << s.raw();
-    const std::string other = schema->text == "股票对比图" ? "指标对比图" : "股票对比图";
-    display->Click(schema->rect.centreX(), schema->rect.centreY());
-    s = Step("timeseries-schema",
-             [&](const Screen& s) { return TimeSeriesWidget(s, "QToolButton", other) != nullptr; });
-
-    // The analysis options open while the pointer rests on their button;
-    // year-on-year growth, written when the panel has closed, adds a row
-    // behind each indicator.
-    const ScreenEntry* options = TimeSeriesWidget(s, "QToolButton", "纵比分析");
-    ASSERT_TRUE(options) << s.raw();
-    const int awayX = options->rect.centreX(), awayY = options->rect.centreY() + 520;
-    display->Move(options->rect.centreX(), options->rect.centreY());
-    s = Step("timeseries-options", [](const Screen& s) { return TimeSeriesWidget(s, "QCheckBox", "求和") != nullptr; });
-    const ScreenEntry* growth = nullptr;  // the top one of the three: year on year
-    for (const ScreenEntry* w : s.all("widget", "QCheckBox"))
-        if (w->text == "增长" && (!growth || w->rect.top < growth->rect.top))
-            growth = w;
-    ASSERT_TRUE(growth) << s.raw();
-    display->Click(growth->rect.centreX(), growth->rect.centreY());
-    display->Move(awayX, awayY);
-    s = Step("timeseries-growth-rows", [](const Screen& s) {
-        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "营业收入(元)");
-        if (!tree || TimeSeriesWidget(s, "QCheckBox", "求和"))
-            return false;
-        const std::vector<std::string> rows = s.items(*tree);
-        return std::count_if(rows.begin(), rows.end(),
-                             [](const std::string& r) { return r.find("同比增长") != std::string::npos; }) == 2;
-    });
-
-    // The report periods: the half-year reports join the annual ones, and
-    // the next query brings them.
-    const ScreenEntry* periods = TimeSeriesWidget(s, "QToolButton", "选择报告期");
-    ASSERT_TRUE(periods) << s.raw();
-    display->Move(periods->rect.centreX(), periods->rect.centreY());
-    s = Step("timeseries-periods", [](const Screen& s) { return TimeSeriesWidget(s, "QCheckBox", "0630") != nullptr; });
-    const ScreenEntry* half = TimeSeriesWidget(s, "QCheckBox", "0630");
-    display->Click(half->rect.centreX(), half->rect.centreY());
-    display->Move(awayX, awayY);
-    rig.WaitForScreen([](const Screen& s) { return !TimeSeriesWidget(s, "QCheckBox", "0630"); });
-    s = rig.WaitForScreen([](const Screen&) { return true; }, 2s);
-    const ScreenEntry* extract = TimeSeriesWidget(s, "QToolButton", "提取数据");
-    ASSERT_TRUE(extract) << s.raw();
-    display->Click(extract->rect.centreX(), extract->rect.centreY());
     const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "数据");
     ASSERT_TRUE(tabs) << s.raw();
     const ScreenEntry* dataTab = ItemBelow(s, *tabs, "数据");
@@ -2520,6 +2457,82 @@ void Tour::TimeSeriesPanelAndTemplateSteps() {
         const ScreenEntry* item = tree ? ItemBelow(s, *tree, "每股收益") : nullptr;
         return !s.window("TfrmTimeSeriesPYSearch") && item && item->has("current");
     });
+}
+
+// A widget of a class inside the time-series page with that text.
+const ScreenEntry* TimeSeriesWidget(const Screen& AScreen, std::string_view AClass, const std::string& AText) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        if (w->text == AText)
+            for (int p = w->parent; p >= 0; p = AScreen.entries()[p].parent)
+                if (AScreen.entries()[p].cls.ends_with("TfrmTimeSeriesAddinMainForm"))
+                    return w;
+    return nullptr;
+}
+
+void Tour::TimeSeriesPanelAndTemplateSteps() {
+    // The graph page's tool bar: its schema button switches the comparison
+    // (one security's query starts as the security comparison).
+    const auto schemaButton = [](const Screen& s) {
+        const ScreenEntry* b = TimeSeriesWidget(s, "QToolButton", "股票对比图");
+        return b ? b : TimeSeriesWidget(s, "QToolButton", "指标对比图");
+    };
+    // The searches leave the data page in front: the graph page's tab.
+    Screen s = rig.WaitForScreen([](const Screen& s) { return TimeSeriesView(s, "QTabBar", "图形") != nullptr; });
+    const ScreenEntry* pages = TimeSeriesView(s, "QTabBar", "图形");
+    ASSERT_TRUE(pages) << s.raw();
+    const ScreenEntry* graphTab = ItemBelow(s, *pages, "图形");
+    if (!graphTab->has("current"))
+        display->Click(graphTab->rect.centreX(), graphTab->rect.centreY());
+    s = Step("timeseries-graph-bar", [&](const Screen& s) { return schemaButton(s) != nullptr; });
+    const ScreenEntry* schema = schemaButton(s);
+    ASSERT_TRUE(schema) << s.raw();
+    const std::string other = schema->text == "股票对比图" ? "指标对比图" : "股票对比图";
+    display->Click(schema->rect.centreX(), schema->rect.centreY());
+    s = Step("timeseries-schema",
+             [&](const Screen& s) { return TimeSeriesWidget(s, "QToolButton", other) != nullptr; });
+
+    // The analysis options open while the pointer rests on their button;
+    // year-on-year growth, written when the panel has closed, adds a row
+    // behind each indicator.
+    const ScreenEntry* options = TimeSeriesWidget(s, "QToolButton", "纵比分析");
+    ASSERT_TRUE(options) << s.raw();
+    const int awayX = options->rect.centreX(), awayY = options->rect.centreY() + 520;
+    display->Move(options->rect.centreX(), options->rect.centreY());
+    s = Step("timeseries-options", [](const Screen& s) { return TimeSeriesWidget(s, "QCheckBox", "求和") != nullptr; });
+    const ScreenEntry* growth = nullptr;  // the top one of the three: year on year
+    for (const ScreenEntry* w : s.all("widget", "QCheckBox"))
+        if (w->text == "增长" && (!growth || w->rect.top < growth->rect.top))
+            growth = w;
+    ASSERT_TRUE(growth) << s.raw();
+    display->Click(growth->rect.centreX(), growth->rect.centreY());
+    display->Move(awayX, awayY);
+    s = Step("timeseries-growth-rows", [](const Screen& s) {
+        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "营业收入(元)");
+        if (!tree || TimeSeriesWidget(s, "QCheckBox", "求和"))
+            return false;
+        const std::vector<std::string> rows = s.items(*tree);
+        return std::count_if(rows.begin(), rows.end(),
+                             [](const std::string& r) { return r.find("同比增长") != std::string::npos; }) >= 2;
+    });
+
+    // The report periods: the half-year reports join the annual ones, and
+    // the next query brings them.
+    const ScreenEntry* periods = TimeSeriesWidget(s, "QToolButton", "选择报告期");
+    ASSERT_TRUE(periods) << s.raw();
+    display->Move(periods->rect.centreX(), periods->rect.centreY());
+    s = Step("timeseries-periods", [](const Screen& s) { return TimeSeriesWidget(s, "QCheckBox", "0630") != nullptr; });
+    const ScreenEntry* half = TimeSeriesWidget(s, "QCheckBox", "0630");
+    display->Click(half->rect.centreX(), half->rect.centreY());
+    display->Move(awayX, awayY);
+    rig.WaitForScreen([](const Screen& s) { return !TimeSeriesWidget(s, "QCheckBox", "0630"); });
+    s = rig.WaitForScreen([](const Screen&) { return true; }, 2s);
+    const ScreenEntry* extract = TimeSeriesWidget(s, "QToolButton", "提取数据");
+    ASSERT_TRUE(extract) << s.raw();
+    display->Click(extract->rect.centreX(), extract->rect.centreY());
+    const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "数据");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* dataTab = ItemBelow(s, *tabs, "数据");
+    display->Click(dataTab->rect.centreX(), dataTab->rect.centreY());
     s = Step("timeseries-half-years", [](const Screen& s) {
         const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
         if (!grid)
