@@ -23,6 +23,7 @@
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -121,6 +122,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, FPages);
     wireChart(*FChartSpace);
     FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
+    FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), FChartState.get());
+    FDataView->MainFrame = FMainFrame.get();
     connect(FPages, &QTabWidget::currentChanged, this,
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);

@@ -456,6 +456,8 @@ std::string TZrKovraGridModel::DisplayDateText(int AStdRow) const {
     return DateFormatIndex != 0 ? FormatDateLabel(DateFormatIndex, d) : FormatDateByFreq(HighestFrequency(), d);
 }
 
+std::string TZrKovraGridModel::DateFormatText() const { return GetDateFormatByFreq(HighestFrequency(), false); }
+
 int TZrKovraGridModel::GridDateValue(int ACol, int ARow) const {
     int std = 0;
     if (DisplayMode == TZrKovraDGDisplayMode::dmDates && ACol >= FirstDateColumn() && ARow == 0)

@@ -74,6 +74,9 @@ public:
     std::string GridStringValue(int ACol, int ARow, const TExportTitleOption3* ATitleOption) const;
     int GridDateValue(int ACol, int ARow) const;
     std::string DisplayDateText(int AStdRow) const;
+    // The format the date cells are shown in: the long date format of the
+    // highest frequency.
+    std::string DateFormatText() const;
     TZrKovraFreqType HighestFrequency() const;
     bool CheckHasData() const;
     // The anchor of a weekly series: the day its weeks end on in this grid.

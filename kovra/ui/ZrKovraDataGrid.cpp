@@ -12,7 +12,10 @@
 #include <QStyledItemDelegate>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/ui/IKovraMainFrame.h"
 #include "kovra/ui/ZrKovraDataLocateDlg.h"
+#include "kovra/ui/uZrKovraExportDlg.h"
+#include "kovra/ui/uZrKovraTimeframe.h"
 
 namespace kovra {
 
@@ -269,6 +272,41 @@ bool TZrKovraDataGrid::RestoreData() {
     return true;
 }
 
+void TZrKovraDataGrid::ShowTimeframe() {
+    TfrmKovraTimeframe dialog(this);
+    dialog.State = FModel.State;
+    if (MainFrame != nullptr)
+        dialog.UserProfile = MainFrame->UserProfile();
+    TZrKovraFreqType workFile{};
+    TZrKovraWorkfileSeries* highest = MainFrame != nullptr ? MainFrame->HighestFrequencySeries() : nullptr;
+    if (highest != nullptr)
+        workFile = KovraFreqOf(highest->SeriesInfo().Props.TimeFrequency);
+    BindTimeFrameValue(*this, *dialog.Frame(), highest != nullptr ? &workFile : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TimeFrameChanged();
+    if (AfterSetTimeframe)
+        AfterSetTimeframe();
+}
+
+void TZrKovraDataGrid::TimeFrameChanged() {
+    Bind(true);
+    if (MainFrame != nullptr)
+        MainFrame->SetIsGraphDataDirty(true);
+}
+
+void TZrKovraDataGrid::ShowExport() {
+    if (MainFrame == nullptr)
+        return;
+    if (MainFrame->DataGraphPageIndex() != 0) {
+        TfrmKovraGraphExpDlg dialog(*MainFrame, this);
+        dialog.exec();
+    } else if (!FModel.SeriesList.empty()) {
+        TfrmKovraExportDlg dialog(FModel, *MainFrame, this);
+        dialog.exec();
+    }
+}
+
 bool TZrKovraDataGrid::CopySelected() {
     TKovraCellRect rect;
     const QModelIndexList cells = selectedIndexes();
@@ -287,7 +325,15 @@ bool TZrKovraDataGrid::CopySelected() {
     for (TZrKovraWorkfileSeries* s : FModel.SeriesList)
         chinaBond = chinaBond || IsChinaBondSource(FieldText(s->SeriesInfo().Props.Source));
     const std::string text = FModel.CopyText(rect) + (chinaBond ? GetSourceCaptionChinaBond() : GetSourceCaption());
-    QApplication::clipboard()->setText(QString::fromStdString(text));
+    if (MainFrame == nullptr) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        return true;
+    }
+    // The text goes on the clipboard once the data service accepts the export.
+    MainFrame->SendExportInfo(FModel.SeriesList, [text](int ACode) {
+        if (ACode == 1)
+            QApplication::clipboard()->setText(QString::fromStdString(text));
+    });
     return true;
 }
 
@@ -392,6 +438,18 @@ void TZrKovraDataGrid::runAction(int AIndex) {
             break;
         case 12:
             CopySelected();
+            break;
+        case 0:
+            if (MainFrame != nullptr)
+                ShowTimeframe();
+            else if (OnHostAction)
+                OnHostAction(AIndex);
+            break;
+        case 1:
+            if (MainFrame != nullptr)
+                ShowExport();
+            else if (OnHostAction)
+                OnHostAction(AIndex);
             break;
         case 16:
             LocateDialog()->show();

@@ -18,6 +18,7 @@ class QMenu;
 // statistics line of the current series.
 namespace kovra {
 
+class IKovraMainFrame;
 class TfrmKovraDataLocateDlg;
 
 class TZrKovraDataGrid : public QTableView {
@@ -72,6 +73,18 @@ public:
     std::function<void(int)> OnHostAction;
     // Whether the host shows the statistics panel (action 10 is checked).
     bool StatisticsShown = false;
+    // The main frame the grid's dialogs and the export reach; none: the
+    // host's action handler gets actions 0 and 1 too.
+    IKovraMainFrame* MainFrame = nullptr;
+    // After the user set a new time frame.
+    std::function<void()> AfterSetTimeframe;
+    // Action 0: the time frame dialog; on OK the grid rebuilds.
+    void ShowTimeframe();
+    // Action 1: the graph export dialog while a graph page shows, else the
+    // export dialog when the grid holds series.
+    void ShowExport();
+    // Rebuilds with the new time frame; the chart's data are out of date.
+    void TimeFrameChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
