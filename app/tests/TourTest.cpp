@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -197,6 +198,8 @@ protected:
     }
     // The economic database's data grid: its menu's statistics line.
     void WalkTheDataGrid();
+    // The grid's export to a workbook, read back by an outside reader.
+    void ExportTheDataGrid();
     // The economic database's chart of the loaded series and its tools.
     void WalkTheEconomicChart();
     // A graph file opened through the menu and the file dialog.
@@ -1096,6 +1099,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheNewsFeeds();
     WalkToEconomicData();
     WalkTheDataGrid();
+    ExportTheDataGrid();
     WalkTheEconomicChart();
     InformationPageSteps();
     ShortTermAlerts();
@@ -1510,6 +1514,54 @@ void Tour::WalkTheDataGrid() {
                line->text.find("标准差:") != std::string::npos;
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-grid.png");
+}
+
+void Tour::ExportTheDataGrid() {
+    // A widget of that class and text inside a window of that class.
+    const auto inWindow = [](const Screen& s, const char* AClass, const char* AWindow,
+                             const std::function<bool(const std::string&)>& AText) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window(AWindow);
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", AClass))
+            if (AText(b->text) && b->rect.width() > 0)
+                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return b;
+        return nullptr;
+    };
+    const auto fileEdit = [&inWindow](const Screen& s) {
+        return inWindow(s, "QLineEdit", "TfrmKovraExportDlg", [](const std::string& t) { return t.ends_with(".xls"); });
+    };
+    Screen s = Step("kovra-export-grid", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        return grid && grid->rect.height() > 200;
+    });
+    const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+    ASSERT_TRUE(grid) << s.raw();
+    ChartMenuEntry(grid->rect.left + 200, grid->rect.top + 119 + 18 * 2 + 10, "数据导出");
+    if (HasFatalFailure())
+        return;
+    // The dialog proposes a workbook in the user's export folder.
+    s = Step("kovra-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    const ScreenEntry* edit = fileEdit(s);
+    ASSERT_TRUE(edit) << s.raw();
+    const std::filesystem::path file = edit->text;
+    std::filesystem::remove(file);
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-export.png");
+    const ScreenEntry* ok =
+        inWindow(s, "QPushButton", "TfrmKovraExportDlg", [](const std::string& t) { return t == "确定(&O)"; });
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    // The stand-in's data service accepts the report; the workbook is written.
+    Step("kovra-export-written", [&file](const Screen& s) {
+        std::error_code error;
+        return !s.window("TfrmKovraExportDlg") && std::filesystem::file_size(file, error) > 512;
+    });
+    const std::string check = "/usr/bin/python3 " +
+                              (testkit::sourceDir() / "kovra" / "ui" / "tests" / "export_check.py").string() +
+                              " --tour " + file.string() + " 华东门店销售额";
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 
 void Tour::WalkTheEconomicChart() {
