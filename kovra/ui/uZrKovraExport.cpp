@@ -16,6 +16,7 @@
 #include "kovra/chart/ZrKovraChartControl.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/ui/IKovraMainFrame.h"
+#include "kovra/ui/uZrKovraExcelSheet.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -27,36 +28,6 @@ using exportwriters::TExportDataSet;
 using exportwriters::TExportValue;
 
 namespace {
-
-// The sheet writer of the workbook route with what that layout sets beyond
-// the grid export's writer: row formats, widths and alignments.
-class TKovraExcelSheet : public exportwriters::TFileExcel {
-public:
-    TKovraExcelSheet() { AddSheet("Sheet1"); }
-
-    void SetRowFormat(int ARow, const std::string& AFormat) {
-        Sheet().Rows().Item(ARow - 1).SetFormatStringIndex(formatIndex(AFormat));
-    }
-    void SetRowHAlign(int ARow, xls::TCellHAlignment AAlign) { Sheet().Rows().Item(ARow - 1).SetHAlign(AAlign); }
-    void SetColumnHAlign(int ACol, xls::TCellHAlignment AAlign) { Sheet().Columns().Item(ACol - 1).SetHAlign(AAlign); }
-    void SetColumnWidth(int ACol, double AChars) { Sheet().Columns().Item(ACol - 1).SetWidth(AChars); }
-    // The columns up to the last one in use.
-    int UsedColumns() const {
-        xls::TRangeRect rect;
-        return Sheet().GetUsedRect(rect) ? rect.ColumnTo + 1 : 0;
-    }
-
-private:
-    int formatIndex(const std::string& AFormat) {
-        xls::TFormatStrings& formats = XlsFile().Workbook().FormatStrings();
-        for (int i = 0; i < formats.FormatsCount(); ++i)
-            if (formats.Formats(i).FormatString == AFormat)
-                return i;
-        return formats.AddFormat(AFormat);
-    }
-};
-
-constexpr int kExcelRed = 3;
 
 // The value a number cell gets: the currency of the data set's number
 // columns keeps four decimals; missing values and those past 1E30 stay empty.
@@ -345,7 +316,7 @@ std::unique_ptr<exportwriters::TFileExcel> TZrKovraExport::MakeWorkbook(TKovraEx
             sourceRow = R + rows + 1;
         }
         sheet.SetCellValue(sourceRow, 1, GetSourceString());
-        sheet.SetCellFontColor(sourceRow, 1, kExcelRed);
+        sheet.SetCellFontColor(sourceRow, 1, kKovraExcelRed);
     }
     return book;
 }

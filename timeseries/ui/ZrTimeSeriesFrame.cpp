@@ -29,6 +29,7 @@
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesHelp.h"
+#include "timeseries/ui/uZrTimeSeriesExport.h"
 
 namespace timeseries {
 
@@ -188,6 +189,7 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     if (FContext)
         grid.WorkFilePath = GetTimeSeriesUserFolder(FContext->GetUserID());
     grid.OnDownloadData = [this] { DownloadData(); };
+    grid.OnExportData = [this] { ShowTimeSeriesExport(*this, *FChartState); };
     FGridView->OnShowHelp = [this](std::uint32_t ANodeId) {
         TfrmTimeSeriesIndictorHelp help(
             FServer, [this] { return CreateHTTPClient(); }, this);
