@@ -39,6 +39,7 @@ TZrKovraChartControl* TKovraPageMainFrame::WorkSpaceChartControl() const {
 }
 
 void TKovraPageMainFrame::SendExportInfo(const TZrKovraSeriesList& ASeries, std::function<void(int)> ADone) {
+    FThread.check();
     FSender->Send(ASeries, std::move(ADone));
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kovra/ui/IKovraMainFrame.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrContext;
 
@@ -41,6 +42,7 @@ private:
     TZrKovraState* FState;
     bool FGraphDataDirty = false;
     std::unique_ptr<TKovraExportInfoSender> FSender;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra

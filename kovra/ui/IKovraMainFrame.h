@@ -8,7 +8,7 @@
 
 // What the workspace's views (the data grid, its dialogs, the export) ask of
 // the main frame that holds them. The page implements it; tests use a frame
-// of their own. Main thread only.
+// of their own; implementations live on the main thread and check it.
 namespace kovra {
 
 class TZrKovraChartControl;

@@ -240,6 +240,7 @@ void TZrKovraExport::DoExportToExcel_Ole(const std::string& AFileName, bool) {
 
 std::unique_ptr<exportwriters::TFileExcel> TZrKovraExport::MakeWorkbook(TKovraExportContent AContent,
                                                                         TExportTitleOption3* ATitleOption) {
+    FThread.check();
     FContent = AContent;
     FExportTitleOption = ATitleOption;
     auto book = std::make_unique<TKovraExcelSheet>();
@@ -322,6 +323,7 @@ std::unique_ptr<exportwriters::TFileExcel> TZrKovraExport::MakeWorkbook(TKovraEx
 }
 
 std::unique_ptr<exportwriters::TDocxWriter> TZrKovraExport::MakeDocument(TKovraExportContent AContent) {
+    FThread.check();
     auto doc = std::make_unique<exportwriters::TDocxWriter>();
     const bool table = FDataGrid != nullptr &&
                        (AContent == TKovraExportContent::ecTable || AContent == TKovraExportContent::ecTableAndGraph);
@@ -399,6 +401,7 @@ std::string TZrKovraExport::TableText() const {
 }
 
 void TZrKovraExport::ExportToClipboard(TKovraExportContent AContent, TKovraExportFormat) {
+    FThread.check();
     FContent = AContent;
     FFormat = TKovraExportFormat::efClipboard;
     if (AContent == TKovraExportContent::ecGraph)

@@ -6,6 +6,7 @@
 
 #include "kovra/calc/uZrKovraGridModel.h"
 #include "kovra/ui/uZrPelmoExport.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace exportwriters {
 class TDocxWriter;
@@ -75,6 +76,7 @@ private:
     const TZrKovraGridModel* FDataGrid;
     // The grid columns whose header the dmDates workbook wrote.
     std::vector<int> FSeriesIndexList;
+    platform::ThreadAffinity FThread;
 };
 
 // The spreadsheet's date format for a grid date format; empty for a format

@@ -459,6 +459,7 @@ bool TfrmKovraExportDlg::checkWordLimits() {
 }
 
 void TfrmKovraExportDlg::BtnOKClick() {
+    FThread.check();
     if (FIsValidating || FIsExporting || contentChosen() == TKovraExportContent::ecNone)
         return;
     FExportContent = contentChosen();
@@ -599,6 +600,7 @@ void TfrmKovraGraphExpDlg::showEvent(QShowEvent* AEvent) {
 }
 
 void TfrmKovraGraphExpDlg::BtnOKClick() {
+    FThread.check();
     TZrKovraExport exporter(nullptr, KovraExportChart(FMainFrame));
     exporter.MainFrame = &FMainFrame;
     try {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QCheckBox;
 class QComboBox;
@@ -116,6 +117,7 @@ private:
     QCheckBox* CBForDefault = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // The chart alone: to a document that only opens (nothing is saved) or to
@@ -138,6 +140,7 @@ private:
     QRadioButton* FClipboard = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra

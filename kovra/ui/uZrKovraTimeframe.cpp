@@ -120,6 +120,7 @@ void TframeTimeFrame::UpdateUILanguage() {
 }
 
 void TframeTimeFrame::UpdateUI(const TZrKovraState& AState) {
+    FThread.check();
     using P = TZrKovraTimeFramePeriodType;
     CBLastType->setCurrentIndex(0);
     switch (AState.TFPeriodType) {
@@ -209,6 +210,7 @@ void TfrmKovraTimeframe::showEvent(QShowEvent* AEvent) {
 }
 
 void TfrmKovraTimeframe::btnOKClick() {
+    FThread.check();
     for (TSpinDatePicker* p : {FFrame->ObsFrom(), FFrame->ObsStart(), FFrame->ObsEnd()})
         p->Commit();
     if (State != nullptr)

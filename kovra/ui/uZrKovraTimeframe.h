@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QCheckBox;
 class QComboBox;
@@ -62,6 +63,7 @@ private:
     TSpinDatePicker* FObsFrom = nullptr;
     TSpinDatePicker* FObsStart = nullptr;
     TSpinDatePicker* FObsEnd = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmKovraTimeframe : public QDialog {
@@ -85,6 +87,7 @@ private:
     QCheckBox* CBUFNGAT = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // Presets the frame from the grid: the pickers' dates from the grid's last

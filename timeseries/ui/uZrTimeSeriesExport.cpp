@@ -83,6 +83,7 @@ bool tsIsTextColumn(const screener::broker::TPelmoReportColumn& AColumn) {
 TZrTimeSeriesExport::TZrTimeSeriesExport(TZrTimeSeriesGrid& AGrid) : FGrid(AGrid) {}
 
 std::unique_ptr<TExportDataSet> TZrTimeSeriesExport::CreateExportDataSet() {
+    FThread.check();
     auto ds = std::make_unique<TExportDataSet>();
     std::vector<std::string> bandRow, columnRow;
     std::vector<exportwriters::TFieldType> types;
@@ -595,6 +596,7 @@ bool TfrmTimeSeriesExportDlg::checkFile(const std::string& AName) {
 }
 
 void TfrmTimeSeriesExportDlg::BtnOKClick() {
+    FThread.check();
     const TKovraExportFormat f = chosenFormat();
     const int content = ContentIndex();
     FState.ExportFormat = f;

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "kovra/ui/uZrPelmoExport.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QComboBox;
 class QCheckBox;
@@ -65,6 +66,7 @@ protected:
 private:
     std::string graphPng(bool AScaled);
     TZrTimeSeriesGrid& FGrid;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmTimeSeriesExportDlg : public QDialog {
@@ -117,6 +119,7 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // The page's export action: the graph export while a graph page shows, else
