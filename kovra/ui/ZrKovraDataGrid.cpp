@@ -3,19 +3,27 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraDates.h"
 #include "kovra/ui/IKovraMainFrame.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataLocateDlg.h"
+#include "kovra/ui/ZrKovraGraphDialogs.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
 #include "kovra/ui/uZrKovraTimeframe.h"
+#include "platform/text/Text.h"
 
 namespace kovra {
 
@@ -174,6 +182,7 @@ TZrKovraDataGrid::TZrKovraDataGrid(QWidget* AParent) : QTableView(AParent) {
         else
             FPopup->addAction(FActions[static_cast<std::size_t>(i)]);
     }
+    ExecDialog = [](QDialog& ADialog) { return ADialog.exec(); };
     UpdateUILanguage();
     Bind(true);
 }
@@ -192,7 +201,7 @@ void TZrKovraDataGrid::relayout() {
         setColumnWidth(0, 50);
         setColumnWidth(1, 90);
         for (int c = 2; c < FModel.ColCount(); ++c)
-            setColumnWidth(c, 125);
+            setColumnWidth(c, SeriesColumnWidth(c));
     }
 }
 
@@ -295,6 +304,92 @@ void TZrKovraDataGrid::TimeFrameChanged() {
         MainFrame->SetIsGraphDataDirty(true);
 }
 
+int TZrKovraDataGrid::SeriesColumnWidth(int ACol) const {
+    const int index = ACol - 2;
+    if (index < 0 || index >= static_cast<int>(FModel.SeriesList.size()))
+        return 125;
+    const QFontMetrics metrics(font());
+    const auto width = [&](const std::string& AText) {
+        return metrics.horizontalAdvance(QString::fromStdString(AText));
+    };
+    if (FitColumnWidthMode == TZrKovraFitColumnWidthMode::fmFitValue) {
+        if (FModel.VisibleDateCount() == 0)
+            return 65;
+        int widest = 50;
+        for (int r = 1; r < FModel.RowCount(); ++r)
+            widest = std::max(widest, width(CellText(ACol, r)));
+        return widest + 15;
+    }
+    TZrKovraWorkfileSeries& s = *FModel.SeriesList[static_cast<std::size_t>(index)];
+    const TKovraTreeNodeProps4& p = s.SeriesInfo().Props;
+    const TZrKovraFreqType f = KovraFreqOf(p.TimeFrequency);
+    const std::string sample = FormatDateByFreq(f, p.BeginDate) + ":" + FormatDateByFreq(f, p.EndDate);
+    const auto field = [](std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); };
+    return std::max({120, width(field(FieldText(s.SeriesInfo().TableName))),
+                     width(field(FieldText(s.SeriesInfo().Description))), width(sample)}) +
+           5;
+}
+
+void TZrKovraDataGrid::ToggleColumnWidth() {
+    if (FModel.DisplayMode != TZrKovraDGDisplayMode::dmIndication)
+        return;
+    FitColumnWidthMode = FitColumnWidthMode == TZrKovraFitColumnWidthMode::fmFitDesc
+                             ? TZrKovraFitColumnWidthMode::fmFitValue
+                             : TZrKovraFitColumnWidthMode::fmFitDesc;
+    for (int c = 2; c < FModel.ColCount(); ++c)
+        setColumnWidth(c, SeriesColumnWidth(c));
+    UpdateActions();
+}
+
+void TZrKovraDataGrid::ShowDataFormat() {
+    TZrKovraWorkfileSeries* series = CurrentSeries();
+    if (series == nullptr && !FModel.SeriesList.empty())
+        series = FModel.SeriesList.front();
+    if (series == nullptr)
+        return;
+    TfrmKovraDataFormat dialog(this);
+    const TKovraTreeNodeProps4& props = series->SeriesInfo().Props;
+    dialog.DataFormat = static_cast<TZrKovraDataFormatType>(std::min<int>(props.DataFormat, 2));
+    dialog.Decimals = props.Decimals;
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    const int type = dialog.LBType->currentRow();
+    const auto apply = [&](TZrKovraWorkfileSeries& ASeries) {
+        TKovraTreeNodeProps4& p = ASeries.SeriesInfo().Props;
+        p.DataFormat = static_cast<std::uint8_t>(type == 0   ? TZrKovraDataFormatType::dftGeneral
+                                                 : type == 2 ? TZrKovraDataFormatType::dftScientific
+                                                             : TZrKovraDataFormatType::dftFixed);
+        p.Decimals = static_cast<std::uint8_t>(type == 0 ? 0 : dialog.SEDecimals->value());
+    };
+    if (dialog.CBUFA->isChecked())
+        for (TZrKovraWorkfileSeries* s : FModel.SeriesList)
+            apply(*s);
+    else
+        apply(*series);
+    relayout();
+    viewport()->update();
+}
+
+void TZrKovraDataGrid::ShowDateFormat() {
+    TfrmKovraGraphDate dialog(this);
+    dialog.OnFormShow = [this](TfrmKovraGraphDate& ADialog) {
+        ADialog.FrequencyComboBox->SetSelectType(FreqTypeToChartFreq(FModel.HighestFrequency()));
+        ADialog.FrequencyComboBox->setEnabled(false);
+        ADialog.LBDFormats->setCurrentRow(FModel.DateFormatIndex);
+        for (QWidget* w : {static_cast<QWidget*>(ADialog.CBTwoLine), static_cast<QWidget*>(ADialog.CBBetween),
+                           static_cast<QWidget*>(ADialog.CBPad), static_cast<QWidget*>(ADialog.CBUFNG),
+                           static_cast<QWidget*>(ADialog.CBHor)})
+            w->hide();
+        ADialog.adjustSize();
+    };
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    if (const int row = dialog.LBDFormats->currentRow(); row >= 0)
+        FModel.DateFormatIndex = row;
+    relayout();
+    viewport()->update();
+}
+
 void TZrKovraDataGrid::ShowExport() {
     if (MainFrame == nullptr)
         return;
@@ -392,6 +487,9 @@ void TZrKovraDataGrid::UpdateActions() {
     FActions[8]->setText(dates ? text("删除行", "D&elete Row...") : text("删除列", "D&elete Column..."));
     FActions[10]->setChecked(StatisticsShown);
     FActions[11]->setText(FModel.IsHideBlank ? text("显示空行", "Show Blank") : text("隐藏空行", "Hide Blank"));
+    FActions[13]->setText(FitColumnWidthMode == TZrKovraFitColumnWidthMode::fmFitDesc
+                              ? text("收缩列宽", "Collapse Column Width...")
+                              : text("舒展列宽", "Expand Column Width..."));
     FActions[15]->setText(FModel.ReserveSeriesInfo ? text("隐藏属性", "Hide Properties")
                                                    : text("显示属性", "Show Properties"));
     FActions[15]->setVisible(dates);
@@ -450,6 +548,15 @@ void TZrKovraDataGrid::runAction(int AIndex) {
                 ShowExport();
             else if (OnHostAction)
                 OnHostAction(AIndex);
+            break;
+        case 3:
+            ShowDataFormat();
+            break;
+        case 13:
+            ToggleColumnWidth();
+            break;
+        case 14:
+            ShowDateFormat();
             break;
         case 16:
             LocateDialog()->show();

@@ -10,6 +10,7 @@
 
 class QAbstractTableModel;
 class QAction;
+class QDialog;
 class QMenu;
 
 // The data grid on the economic database page: paints what its grid model
@@ -20,6 +21,10 @@ namespace kovra {
 
 class IKovraMainFrame;
 class TfrmKovraDataLocateDlg;
+
+// How wide the series columns of the indicators layout are: as their
+// description or as their widest value.
+enum class TZrKovraFitColumnWidthMode : std::uint8_t { fmFitDesc, fmFitValue };
 
 class TZrKovraDataGrid : public QTableView {
 public:
@@ -85,6 +90,17 @@ public:
     void ShowExport();
     // Rebuilds with the new time frame; the chart's data are out of date.
     void TimeFrameChanged();
+    // Action 3: the number format of the current series (or of all).
+    void ShowDataFormat();
+    // Action 14: the label style of the dates.
+    void ShowDateFormat();
+    // Action 13 switches it; the series columns follow.
+    TZrKovraFitColumnWidthMode FitColumnWidthMode = TZrKovraFitColumnWidthMode::fmFitDesc;
+    void ToggleColumnWidth();
+    // The width of a series column of the indicators layout by the mode.
+    int SeriesColumnWidth(int ACol) const;
+    // Runs the grid's modal dialogs (exec by default); tests answer them.
+    std::function<int(QDialog&)> ExecDialog;
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
