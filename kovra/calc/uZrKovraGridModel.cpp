@@ -456,6 +456,16 @@ std::string TZrKovraGridModel::DisplayDateText(int AStdRow) const {
     return DateFormatIndex != 0 ? FormatDateLabel(DateFormatIndex, d) : FormatDateByFreq(HighestFrequency(), d);
 }
 
+bool TZrKovraGridModel::MoveSeries(int AFrom, int ATo) {
+    const int n = static_cast<int>(SeriesList.size());
+    if (AFrom < 0 || AFrom >= n || ATo < 0 || ATo >= n)
+        return false;
+    TZrKovraWorkfileSeries* moved = SeriesList[static_cast<std::size_t>(AFrom)];
+    SeriesList.erase(SeriesList.begin() + AFrom);
+    SeriesList.insert(SeriesList.begin() + ATo, moved);
+    return true;
+}
+
 std::string TZrKovraGridModel::DateFormatText() const { return GetDateFormatByFreq(HighestFrequency(), false); }
 
 int TZrKovraGridModel::GridDateValue(int ACol, int ARow) const {

@@ -100,6 +100,10 @@ public:
     bool IsAdding() const { return FAddLast != 0; }
     TZrKovraWorkfileSeries* EditSeries() const { return FEditSeries; }
 
+    // Moves a series from one place of the list to another (the drag of a
+    // series header); false when either place is outside the list.
+    bool MoveSeries(int AFrom, int ATo);
+
     // The clipboard text of the selected series, or of ASelection when none.
     std::string CopyText(const TKovraCellRect& ASelection) const;
     // The next cell from (ACol, ARow) on, row by row, displaying AValue;

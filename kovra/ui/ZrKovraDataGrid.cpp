@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -580,6 +581,147 @@ void TZrKovraDataGrid::contextMenuEvent(QContextMenuEvent* AEvent) {
     FMenuRow = at.isValid() ? at.row() : -1;
     UpdateActions();
     FPopup->popup(AEvent->globalPos());
+}
+
+QImage KovraDropArrowImage(TZrKovraDataGrid::TDropArrow AArrow) {
+    using A = TZrKovraDataGrid::TDropArrow;
+    if (AArrow == A::None)
+        return {};
+    const bool across = AArrow == A::Left || AArrow == A::Right;
+    QImage image(across ? 11 : 9, across ? 9 : 11, QImage::Format_RGB32);
+    // The bitmap: a grey ground (the colour of pixel (1, 1)) and a black arrow.
+    image.fill(QColor(0xC0C0C0));
+    for (int i = 0; i < 5; ++i)  // the head, five pixels deep
+        for (int j = -i; j <= i; ++j) {
+            const int x = AArrow == A::Left ? i : AArrow == A::Right ? 10 - i : 4 + j;
+            const int y = AArrow == A::Up ? i : AArrow == A::Down ? 10 - i : 4 + j;
+            image.setPixel(x, y, 0);
+        }
+    for (int k = 5; k < 11; ++k)  // the shaft
+        for (int w = 3; w <= 5; ++w)
+            image.setPixel(across ? (AArrow == A::Left ? k : 10 - k) : w, across ? w : (AArrow == A::Up ? k : 10 - k),
+                           0);
+    const QRgb ground = image.pixel(1, 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, image.pixel(x, y) == ground ? 0 : 0xFFFFFF);
+    return image;
+}
+
+void KovraXorDropArrow(QImage& AImage, TZrKovraDataGrid::TDropArrow AArrow, QPoint AAt) {
+    const QImage arrow = KovraDropArrowImage(AArrow);
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x) {
+            const int tx = AAt.x() + x, ty = AAt.y() + y;
+            if (tx >= 0 && ty >= 0 && tx < AImage.width() && ty < AImage.height())
+                AImage.setPixel(tx, ty, (AImage.pixel(tx, ty) ^ arrow.pixel(x, y)) | 0xFF000000);
+        }
+}
+
+void TZrKovraDataGrid::mousePressEvent(QMouseEvent* AEvent) {
+    const QModelIndex at = indexAt(AEvent->pos());
+    const bool indication = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication;
+    if (AEvent->button() != Qt::LeftButton || !at.isValid() || FModel.SeriesList.empty()) {
+        QTableView::mousePressEvent(AEvent);
+        return;
+    }
+    const int col = at.column(), row = at.row();
+    const int index = indication ? col - 2 : row - 1;
+    const bool inSeries = index >= 0 && index < static_cast<int>(FModel.SeriesList.size());
+    if ((AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0) {
+        // Shift or Ctrl picks a series or drops it from the picked ones.
+        if (inSeries) {
+            TZrKovraWorkfileSeries* s = FModel.SeriesList[static_cast<std::size_t>(index)];
+            auto& picked = FModel.SelectedSeriesList;
+            if (std::erase(picked, s) == 0)
+                picked.push_back(s);
+            if (MainFrame != nullptr)
+                MainFrame->SetIsGraphDataDirty(true);
+            viewport()->update();
+        }
+        return;
+    }
+    if (col == 1 && row == 0) {
+        FModel.SortMode =
+            FModel.SortMode == TZrKovraSortMode::smAsc ? TZrKovraSortMode::smDesc : TZrKovraSortMode::smAsc;
+        FModel.SelectedSeriesList.clear();
+        Bind(false);
+        return;
+    }
+    const QRect cell = visualRect(at);
+    const bool sizing =
+        indication && row == 0 && (AEvent->pos().x() - cell.left() <= 2 || cell.right() - AEvent->pos().x() <= 2);
+    const bool header = indication ? row == 0 && col > 1 : col == 1 && row > 0;
+    if (!sizing && header && inSeries) {
+        FDragging = true;
+        FDragCol = col;
+        FDragRow = row;
+    }
+    if (!FModel.SelectedSeriesList.empty()) {
+        FModel.SelectedSeriesList.clear();
+        viewport()->update();
+    }
+    QTableView::mousePressEvent(AEvent);
+}
+
+void TZrKovraDataGrid::mouseMoveEvent(QMouseEvent* AEvent) {
+    if (!FDragging) {
+        QTableView::mouseMoveEvent(AEvent);
+        return;
+    }
+    const QModelIndex at = indexAt(AEvent->pos());
+    const bool indication = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication;
+    TDropArrow arrow = TDropArrow::None;
+    QPoint where;
+    if (at.isValid() && (at.column() != FDragCol || at.row() != FDragRow)) {
+        const QRect cell = visualRect(at);
+        if (indication && at.column() >= 2 && at.column() - 2 < static_cast<int>(FModel.SeriesList.size())) {
+            arrow = at.column() < FDragCol ? TDropArrow::Left : TDropArrow::Right;
+            where = arrow == TDropArrow::Left ? QPoint(cell.left(), AEvent->pos().y())
+                                              : QPoint(cell.right() + 1 - 11, AEvent->pos().y());
+        } else if (!indication && at.row() >= 1 && at.row() - 1 < static_cast<int>(FModel.SeriesList.size())) {
+            arrow = at.row() > FDragRow ? TDropArrow::Down : TDropArrow::Up;
+            where = arrow == TDropArrow::Down ? QPoint(AEvent->pos().x() - 9, cell.bottom() + 1 - 11)
+                                              : QPoint(AEvent->pos().x() - 9, cell.top());
+        }
+    }
+    // The old arrow goes before the new one shows.
+    if (arrow != FArrow || where != FArrowAt) {
+        FArrow = arrow;
+        FArrowAt = where;
+        viewport()->update();
+    }
+}
+
+void TZrKovraDataGrid::mouseReleaseEvent(QMouseEvent* AEvent) {
+    if (!FDragging) {
+        QTableView::mouseReleaseEvent(AEvent);
+        return;
+    }
+    FDragging = false;
+    const bool shown = FArrow != TDropArrow::None;
+    FArrow = TDropArrow::None;
+    viewport()->update();
+    const QModelIndex at = indexAt(AEvent->pos());
+    if (!shown || !at.isValid())
+        return;
+    const bool indication = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication;
+    const bool moved = indication ? at.column() >= 2 && FModel.MoveSeries(FDragCol - 2, at.column() - 2)
+                                  : at.row() >= 1 && FModel.MoveSeries(FDragRow - 1, at.row() - 1);
+    if (moved) {
+        if (MainFrame != nullptr)
+            MainFrame->SetIsGraphDataDirty(true);
+        Bind(false);
+    }
+}
+
+void TZrKovraDataGrid::paintEvent(QPaintEvent* AEvent) {
+    QTableView::paintEvent(AEvent);
+    if (FArrow == TDropArrow::None)
+        return;
+    QPainter painter(viewport());
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(FArrowAt, KovraDropArrowImage(FArrow));
 }
 
 void TZrKovraDataGrid::SetCurrentCell(int ACol, int ARow) { setCurrentIndex(FTable->index(ARow, ACol)); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <QImage>
 #include <QTableView>
 
 #include "kovra/calc/uZrKovraGridModel.h"
@@ -102,10 +103,20 @@ public:
     // Runs the grid's modal dialogs (exec by default); tests answer them.
     std::function<int(QDialog&)> ExecDialog;
 
+    // Dragging a series header onto another series moves it there; while
+    // the drag goes on a drop arrow points at the place.
+    enum class TDropArrow : std::uint8_t { None, Left, Right, Up, Down };
+    TDropArrow DropArrow() const { return FArrow; }
+    QPoint DropArrowAt() const { return FArrowAt; }
+
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     void refreshStatistics();
@@ -121,6 +132,20 @@ private:
     QMenu* FPopup = nullptr;
     TfrmKovraDataLocateDlg* FLocate = nullptr;
     int FMenuCol = -1, FMenuRow = -1;  // the cell under the mouse when the menu opened
+    // The drag of a series header: its start cell and the arrow shown.
+    bool FDragging = false;
+    int FDragCol = -1, FDragRow = -1;
+    TDropArrow FArrow = TDropArrow::None;
+    QPoint FArrowAt;
 };
+
+// The drop arrows as the grid draws them with exclusive or: the pixels of
+// the colour of pixel (1, 1) are 0 (what is under them stays), the arrow's
+// pixels white (what is under them is inverted), so drawing one twice at a
+// place leaves the place as it was. Left and right are 11 x 9, up and down
+// 9 x 11.
+QImage KovraDropArrowImage(TZrKovraDataGrid::TDropArrow AArrow);
+// Combines the arrow into the image at a place by exclusive or.
+void KovraXorDropArrow(QImage& AImage, TZrKovraDataGrid::TDropArrow AArrow, QPoint AAt);
 
 }  // namespace kovra

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTest>
 
 #include "core/format/UILanguage.h"
 #include "kovra/calc/tests/CalcTestKit.h"
@@ -130,4 +131,46 @@ TEST_F(KovraGridDialogsTest, TheLocateHistoryLivesInTheUsersProfile) {
     TZrKovraProfile again(dir / "kovra.ini", dir / "FullChart.ini", {});
     EXPECT_EQ(again.CustomLocate, "1234.57\r\n7\r\n");
     dlg->hide();
+}
+
+TEST_F(KovraGridDialogsTest, DropArrowsDrawnTwiceLeaveTheGridAsItWas) {
+    using A = TZrKovraDataGrid::TDropArrow;
+    const QImage before = Grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const A arrow : {A::Left, A::Right, A::Up, A::Down}) {
+        const QImage bitmap = KovraDropArrowImage(arrow);
+        const bool across = arrow == A::Left || arrow == A::Right;
+        EXPECT_EQ(bitmap.size(), across ? QSize(11, 9) : QSize(9, 11));
+        EXPECT_EQ(bitmap.pixel(1, 1) & 0xFFFFFF, 0u);  // the ground keeps what is under it
+        QImage image = before;
+        KovraXorDropArrow(image, arrow, {40, 30});
+        EXPECT_NE(image, before);
+        KovraXorDropArrow(image, arrow, {40, 30});
+        EXPECT_EQ(image, before);
+    }
+}
+
+TEST_F(KovraGridDialogsTest, DraggingASeriesHeaderMovesTheSeries) {
+    Grid.show();
+    const auto centre = [&](int ACol, int ARow) { return Grid.visualRect(Grid.model()->index(ARow, ACol)).center(); };
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, centre(2, 0));
+    QTest::mouseMove(Grid.viewport(), centre(3, 0));
+    EXPECT_EQ(Grid.DropArrow(), TZrKovraDataGrid::TDropArrow::Right);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, centre(3, 0));
+    EXPECT_EQ(Grid.DropArrow(), TZrKovraDataGrid::TDropArrow::None);
+    ASSERT_EQ(Grid.Model().SeriesList.size(), 2u);
+    EXPECT_EQ(Grid.Model().SeriesList[0], Series[1].get());
+    EXPECT_TRUE(Frame.GraphDirty);
+    // The dates layout drags rows.
+    Grid.Transpose();
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, centre(1, 2));
+    QTest::mouseMove(Grid.viewport(), centre(1, 1));
+    EXPECT_EQ(Grid.DropArrow(), TZrKovraDataGrid::TDropArrow::Up);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, centre(1, 1));
+    EXPECT_EQ(Grid.Model().SeriesList[0], Series[0].get());
+    // Ctrl picks a series; the date header flips the order.
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, Qt::ControlModifier, centre(3, 2));
+    EXPECT_EQ(Grid.Model().SelectedSeriesList, TZrKovraSeriesList{Series[1].get()});
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, centre(1, 0));
+    EXPECT_EQ(Grid.Model().SortMode, TZrKovraSortMode::smDesc);
+    EXPECT_TRUE(Grid.Model().SelectedSeriesList.empty());
 }
