@@ -37,6 +37,7 @@
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/uZrKovraExportDlg.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -536,6 +537,14 @@ void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
     };
     widget->Control().OnToolBoxTypeChange = [pressTool](void*) { pressTool(); };
     pressTool();
+    // The chart's export: to a document or the clipboard.
+    widget->Control().OnGraphExport = [this](void*) {
+        if (FMainFrame)
+            core::Guarded(this, [&] {
+                TfrmKovraGraphExpDlg dialog(*FMainFrame, this);
+                dialog.exec();
+            });
+    };
     // The tools need a shown series: the bar follows the series bar's checks.
     ASpace.SetIsShowSeriesBar(true);
     ASpace.SeriesBar()->OnListBoxCheckChanged = [this, space = &ASpace] {
