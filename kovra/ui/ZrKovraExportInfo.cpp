@@ -44,7 +44,14 @@ void TKovraExportInfoSender::Send(const TZrKovraSeriesList& ASeries, std::functi
     finish();
     FRequest = FMake();
     FRequest->ActionType = TZrKovraDataRequestAdapter::kActionReportExport;
-    FRequest->SeriesList = KovraExportInfoSeries(ASeries);
+    FSnapshot.clear();
+    FRequest->SeriesList.clear();
+    for (TZrKovraWorkfileSeries* s : KovraExportInfoSeries(ASeries)) {
+        auto copy = std::make_unique<TZrKovraWorkfileSeries>();
+        copy->SeriesInfo() = s->SeriesInfo();
+        FRequest->SeriesList.push_back(copy.get());
+        FSnapshot.push_back(std::move(copy));
+    }
     TZrKovraDataRequestAdapter* request = FRequest.get();
     QObject* receiver = FReceiver.get();
     FWorker = std::thread([request, receiver, done = std::move(ADone)]() mutable {

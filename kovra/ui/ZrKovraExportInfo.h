@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 
@@ -37,6 +38,9 @@ private:
     void finish();
 
     TMakeRequest FMake;
+    // What the worker sends: copies of the series' information, so that the
+    // work file may change its series while the report is out.
+    std::vector<std::unique_ptr<TZrKovraWorkfileSeries>> FSnapshot;
     std::unique_ptr<TZrKovraDataRequestAdapter> FRequest;
     std::thread FWorker;
     // The address of the answer: queued calls to it go with it.

@@ -8,20 +8,26 @@
 
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 
 #include "core/format/UILanguage.h"
+#include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "export/writers/DocxWriter.h"
 #include "export/writers/ExportHost.h"
 #include "export/writers/uZrExcelExport.h"
 #include "export/xls/uZrXlsFile.h"
+#include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/calc/uZrKovraExcelComment.h"
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/ui/ZrKovraExportInfo.h"
 #include "kovra/ui/tests/KovraExportFixture.h"
 #include "kovra/ui/uZrKovraExport.h"
 #include "outside/tools/ZipWriter.h"
 #include "platform/text/Base64.h"
+#include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -337,4 +343,60 @@ TEST(KovraExcelComment, OlderLayoutsUnknownVersionsAndDamageLoadAsTheyShould) {
         EXPECT_FALSE(c.LoadFromString(zipped(header(4) + bad)));
         EXPECT_EQ(c.LastObs, 7);
     }
+}
+
+TEST(KovraExportInfo, TheServiceHearsOfEachRootSeriesOnceAndTheAnswerComesBackOnTheMainThread) {
+    testkit::HttpServer server;
+    std::vector<std::string> bodies;
+    std::mutex lock;
+    std::uint8_t code = 1;
+    server.on("POST", TZrKovraDataRequestAdapter::kDataServicePath, [&](const testkit::HttpRequest& r) {
+        std::lock_guard guard(lock);
+        bodies.push_back(UnZipStreamFirstEntry(r.body));
+        return testkit::httpAnswer(200, ZipStreamToStream(std::string{static_cast<char>(code), '\1', '\0', '\0'}),
+                                   "application/x-zip-compressed");
+    });
+    server.start();
+    auto a = MakeSeries("A", F::ftMonthly);
+    a->SeriesInfo().DBId = 1;
+    a->SeriesInfo().Id = 11;
+    auto b = MakeSeries("B", F::ftMonthly);
+    b->SeriesInfo().DBId = 1;
+    b->SeriesInfo().Id = 12;
+    auto derived = Derive(*a, 20, F::ftMonthly, "D");
+    EXPECT_EQ(KovraExportInfoSeries({derived.get(), a.get(), b.get()}), (TZrKovraSeriesList{a.get(), b.get()}));
+    const std::string address = "127.0.0.1:" + std::to_string(server.port());
+    auto sender = std::make_unique<TKovraExportInfoSender>([&address] {
+        return std::make_unique<TZrKovraDataRequestAdapter>(std::make_unique<core::TZrHTTPClientWrapper>(), address,
+                                                            nullptr, nullptr);
+    });
+    int answered = -1;
+    sender->Send({derived.get(), a.get(), b.get()}, [&answered](int ACode) { answered = ACode; });
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return answered != -1;
+    }));
+    EXPECT_EQ(answered, 1);
+    {
+        std::lock_guard guard(lock);
+        ASSERT_EQ(bodies.size(), 1u);
+        // The export action, two records.
+        EXPECT_EQ(bodies[0].substr(0, 3), std::string("\1\2\0", 3));
+    }
+    // Sending again after the work file changed: the copies went out, not the series.
+    code = 6;
+    answered = -1;
+    sender->Send({b.get()}, [&answered](int ACode) { answered = ACode; });
+    b.reset();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return answered != -1;
+    }));
+    EXPECT_EQ(answered, 6);
+    // A sender that goes before its answer drops it.
+    answered = -1;
+    sender->Send({a.get()}, [&answered](int ACode) { answered = ACode; });
+    sender.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(answered, -1);
 }
