@@ -741,6 +741,8 @@ void TZrKovraDataGrid::refreshStatistics() {
         FStatDesc.clear();
         FStatText.clear();
     }
+    if (MainFrame != nullptr)
+        MainFrame->SetStatisticsLabels(FStatDesc, FStatText);
     if (OnStatisticsChanged)
         OnStatisticsChanged();
 }

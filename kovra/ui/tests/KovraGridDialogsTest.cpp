@@ -49,6 +49,8 @@ protected:
 
 TEST_F(KovraGridDialogsTest, TheNumberFormatGoesToTheCurrentSeriesOrToAll) {
     Grid.SetCurrentCell(3, 1);  // PPI
+    // The frame's statistics panel follows the current series.
+    EXPECT_NE(Frame.Labels.find("PPI series"), std::string::npos) << Frame.Labels;
     Grid.ExecDialog = [](QDialog& ADialog) {
         auto& d = static_cast<TfrmKovraDataFormat&>(ADialog);
         d.show();
