@@ -236,6 +236,8 @@ protected:
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.
     void TimeSeriesSteps();
+    // The time-series table exported to a workbook from the page's button.
+    void ExportTheTimeSeries();
 
     // The stand-in user's role.
     std::string role = "S";
@@ -2291,6 +2293,55 @@ void Tour::TimeSeriesSteps() {
     display->Screenshot(testkit::binDir().parent_path() / "timeseries-page.png");
 }
 
-TEST_F(TourS7, AnAnalystComparesCompanyFigures) { TimeSeriesSteps(); }
+void Tour::ExportTheTimeSeries() {
+    Screen s = Step("timeseries-export-tab", [](const Screen& s) { return TimeSeriesView(s, "QTabBar", "数据"); });
+    const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "数据");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* dataTab = ItemBelow(s, *tabs, "数据");
+    display->Click(dataTab->rect.centreX(), dataTab->rect.centreY());
+    const auto exportButton = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == "数据导出" && b->rect.width() > 0)
+                return b;
+        return nullptr;
+    };
+    s = Step("timeseries-export-button", [&exportButton](const Screen& s) { return exportButton(s) != nullptr; });
+    display->Click(exportButton(s)->rect.centreX(), exportButton(s)->rect.centreY());
+    // The dialog proposes a workbook of the query in the user's folder.
+    const auto fileEdit = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesExportDlg");
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->text.ends_with(".xls"))
+                for (int p = e->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return e;
+        return nullptr;
+    };
+    s = Step("timeseries-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    const std::filesystem::path file = fileEdit(s)->text;
+    std::filesystem::remove(file);
+    const ScreenEntry* ok = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+        if (b->text == "确定(&O)" && b->rect.width() > 0)
+            ok = b;
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    Step("timeseries-export-written", [&file](const Screen& s) {
+        std::error_code error;
+        return !s.window("TfrmTimeSeriesExportDlg") && std::filesystem::file_size(file, error) > 512;
+    });
+    const std::string check = "/usr/bin/python3 " +
+                              (testkit::sourceDir() / "timeseries" / "tests" / "export_check.py").string() +
+                              " --tour " + file.string();
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+TEST_F(TourS7, AnAnalystComparesCompanyFigures) {
+    TimeSeriesSteps();
+    if (!HasFatalFailure())
+        ExportTheTimeSeries();
+}
 
 }  // namespace

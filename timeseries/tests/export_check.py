@@ -16,7 +16,23 @@ def check(cond, msg):
         sys.exit(1)
 
 
+def check_tour(path):
+    """The workbook the running program wrote of the page's query."""
+    sh = xlrd.open_workbook(path).sheet_by_index(0)
+    rows = [sh.row_values(r) for r in range(sh.nrows)]
+    captions = [str(r[0]) for r in rows]
+    check(any(c.startswith("营业收入(") for c in captions), "the first row %r" % captions)
+    check(any(c.startswith("净利润(") for c in captions), "the second row %r" % captions)
+    row = next(r for r in rows if str(r[0]).startswith("营业收入("))
+    check(any(isinstance(v, float) for v in row[1:]), "figures in the row %r" % row)
+    check(any("数据来源" in c for c in captions), "the source line")
+
+
 def main():
+    if sys.argv[1] == "--tour":
+        check_tour(sys.argv[2])
+        print("ok")
+        return
     folder = sys.argv[1]
     for name in ("ts-ole.xls", "ts-table.xls"):
         sh = xlrd.open_workbook(os.path.join(folder, name)).sheet_by_index(0)
