@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -208,6 +209,8 @@ protected:
     }
     // The economic database's data grid: its menu's statistics line.
     void WalkTheDataGrid();
+    // The grid's export to a workbook, read back by an outside reader.
+    void ExportTheDataGrid();
     // The economic database's chart of the loaded series and its tools.
     void WalkTheEconomicChart();
     // A graph file opened through the menu and the file dialog.
@@ -251,6 +254,8 @@ protected:
     // On from there: the graph schema, the analysis options and report
     // periods on their hover panels, a data template saved to my templates.
     void TimeSeriesPanelAndTemplateSteps();
+    // The time-series table exported to a workbook from the page's button.
+    void ExportTheTimeSeries();
 
     // The stand-in user's role.
     std::string role = "S";
@@ -1114,6 +1119,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheNewsFeeds();
     WalkToEconomicData();
     WalkTheDataGrid();
+    ExportTheDataGrid();
     WalkTheEconomicChart();
     InformationPageSteps();
     ShortTermAlerts();
@@ -1530,6 +1536,54 @@ void Tour::WalkTheDataGrid() {
                line->text.find("标准差:") != std::string::npos;
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-grid.png");
+}
+
+void Tour::ExportTheDataGrid() {
+    // A widget of that class and text inside a window of that class.
+    const auto inWindow = [](const Screen& s, const char* AClass, const char* AWindow,
+                             const std::function<bool(const std::string&)>& AText) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window(AWindow);
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", AClass))
+            if (AText(b->text) && b->rect.width() > 0)
+                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return b;
+        return nullptr;
+    };
+    const auto fileEdit = [&inWindow](const Screen& s) {
+        return inWindow(s, "QLineEdit", "TfrmKovraExportDlg", [](const std::string& t) { return t.ends_with(".xls"); });
+    };
+    Screen s = Step("kovra-export-grid", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        return grid && grid->rect.height() > 200;
+    });
+    const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+    ASSERT_TRUE(grid) << s.raw();
+    ChartMenuEntry(grid->rect.left + 200, grid->rect.top + 119 + 18 * 2 + 10, "数据导出");
+    if (HasFatalFailure())
+        return;
+    // The dialog proposes a workbook in the user's export folder.
+    s = Step("kovra-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    const ScreenEntry* edit = fileEdit(s);
+    ASSERT_TRUE(edit) << s.raw();
+    const std::filesystem::path file = edit->text;
+    std::filesystem::remove(file);
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-export.png");
+    const ScreenEntry* ok =
+        inWindow(s, "QPushButton", "TfrmKovraExportDlg", [](const std::string& t) { return t == "确定(&O)"; });
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    // The stand-in's data service accepts the report; the workbook is written.
+    Step("kovra-export-written", [&file](const Screen& s) {
+        std::error_code error;
+        return !s.window("TfrmKovraExportDlg") && std::filesystem::file_size(file, error) > 512;
+    });
+    const std::string check = "/usr/bin/python3 " +
+                              (testkit::sourceDir() / "kovra" / "ui" / "tests" / "export_check.py").string() +
+                              " --tour " + file.string() + " 华东门店销售额";
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 
 void Tour::WalkTheEconomicChart() {
@@ -2568,10 +2622,57 @@ void Tour::TimeSeriesPanelAndTemplateSteps() {
     display->Screenshot(testkit::binDir().parent_path() / "timeseries-templates.png");
 }
 
+void Tour::ExportTheTimeSeries() {
+    Screen s = Step("timeseries-export-tab", [](const Screen& s) { return TimeSeriesView(s, "QTabBar", "数据"); });
+    const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "数据");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* dataTab = ItemBelow(s, *tabs, "数据");
+    display->Click(dataTab->rect.centreX(), dataTab->rect.centreY());
+    const auto exportButton = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == "数据导出" && b->rect.width() > 0)
+                return b;
+        return nullptr;
+    };
+    s = Step("timeseries-export-button", [&exportButton](const Screen& s) { return exportButton(s) != nullptr; });
+    display->Click(exportButton(s)->rect.centreX(), exportButton(s)->rect.centreY());
+    // The dialog proposes a workbook of the query in the user's folder.
+    const auto fileEdit = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesExportDlg");
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->text.ends_with(".xls"))
+                for (int p = e->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return e;
+        return nullptr;
+    };
+    s = Step("timeseries-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    const std::filesystem::path file = fileEdit(s)->text;
+    std::filesystem::remove(file);
+    const ScreenEntry* ok = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+        if (b->text == "确定(&O)" && b->rect.width() > 0)
+            ok = b;
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    Step("timeseries-export-written", [&file](const Screen& s) {
+        std::error_code error;
+        return !s.window("TfrmTimeSeriesExportDlg") && std::filesystem::file_size(file, error) > 512;
+    });
+    const std::string check = "/usr/bin/python3 " +
+                              (testkit::sourceDir() / "timeseries" / "tests" / "export_check.py").string() +
+                              " --tour " + file.string();
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
 TEST_F(TourS7, AnAnalystComparesCompanyFigures) {
     TimeSeriesSteps();
     TimeSeriesSearchSteps();
     TimeSeriesPanelAndTemplateSteps();
+    if (!HasFatalFailure())
+        ExportTheTimeSeries();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -36,6 +37,7 @@
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/uZrKovraExportDlg.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -121,6 +123,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, FPages);
     wireChart(*FChartSpace);
     FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
+    FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), FChartState.get());
+    FDataView->MainFrame = FMainFrame.get();
     connect(FPages, &QTabWidget::currentChanged, this,
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);
@@ -491,6 +495,14 @@ void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
     };
     widget->Control().OnToolBoxTypeChange = [pressTool](void*) { pressTool(); };
     pressTool();
+    // The chart's export: to a document or the clipboard.
+    widget->Control().OnGraphExport = [this](void*) {
+        if (FMainFrame)
+            core::Guarded(this, [&] {
+                TfrmKovraGraphExpDlg dialog(*FMainFrame, this);
+                dialog.exec();
+            });
+    };
     // The tools need a shown series: the bar follows the series bar's checks.
     ASpace.SetIsShowSeriesBar(true);
     ASpace.SeriesBar()->OnListBoxCheckChanged = [this, space = &ASpace] {

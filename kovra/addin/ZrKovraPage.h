@@ -42,6 +42,7 @@ class TZrKovraDataRequestAdapter;
 class TZrKovraChartWorkSpace;
 class TZrKovraState;
 class TZrKovraDataGrid;
+class TKovraPageMainFrame;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase {
 public:
@@ -148,6 +149,8 @@ private:
         std::filesystem::path FileName;
     };
     std::vector<TUserGraphBinder> FGraphBinders;
+    // What the grid's dialogs and the export ask of the page.
+    std::unique_ptr<TKovraPageMainFrame> FMainFrame;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

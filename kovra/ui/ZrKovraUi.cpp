@@ -68,13 +68,17 @@ void OpenHelpPage(IZrContext& AContext, const std::string& APage) {
 void InstallKovraMessageBoxes() {
     SetMessageNotifier([](const std::string& AText, const std::string& ACaption, int AFlags) {
         const int icon = AFlags & 0xF0;
-        const QMessageBox::Icon shown = icon == miError     ? QMessageBox::Critical
-                                        : icon == miWarning ? QMessageBox::Warning
-                                        : icon == miNone    ? QMessageBox::NoIcon
-                                                            : QMessageBox::Information;
-        QMessageBox box(shown, QString::fromUtf8(ACaption), QString::fromUtf8(AText), QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.exec();
+        const QMessageBox::Icon shown = icon == miError      ? QMessageBox::Critical
+                                        : icon == miWarning  ? QMessageBox::Warning
+                                        : icon == miQuestion ? QMessageBox::Question
+                                        : icon == miNone     ? QMessageBox::NoIcon
+                                                             : QMessageBox::Information;
+        const bool question = (AFlags & kMsgYesNo) != 0;
+        QMessageBox box(shown, QString::fromUtf8(ACaption), QString::fromUtf8(AText),
+                        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
+        const int pressed = box.exec();
+        if (question)
+            return pressed == QMessageBox::Yes ? kMsgYes : kMsgNo;
         return kMsgOk;
     });
 }

@@ -31,6 +31,7 @@
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesHelp.h"
 #include "timeseries/ui/ZrTimeSeriesTreeTools.h"
+#include "timeseries/ui/uZrTimeSeriesExport.h"
 
 namespace timeseries {
 
@@ -190,6 +191,7 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     if (FContext)
         grid.WorkFilePath = GetTimeSeriesUserFolder(FContext->GetUserID());
     grid.OnDownloadData = [this] { DownloadData(); };
+    grid.OnExportData = [this] { ShowTimeSeriesExport(*this, *FChartState); };
     FGridView->OnShowHelp = [this](std::uint32_t ANodeId) {
         TfrmTimeSeriesIndictorHelp help(
             FServer, [this] { return CreateHTTPClient(); }, this);
