@@ -23,7 +23,7 @@ struct TDocxParagraph {
     TDocxAlign Align = TDocxAlign::Left;
     bool Bold = false;
     // "RRGGBB"; empty: the automatic colour.
-    std::string Color;
+    std::string Color = {};
 };
 
 struct TDocxCell {

@@ -37,8 +37,9 @@ TEST(Base64, EncodingPadsTheLastGroupAndDecodesBack) {
         {"", ""}, {"M", "TQ=="}, {"Ma", "TWE="}, {"Man", "TWFu"}, {std::string("\x00\xff\xfe", 3), "AP/+"}};
     for (const Case& c : cases) {
         EXPECT_EQ(base64Encode(c.bytes), c.text) << c.text;
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             EXPECT_EQ(base64DecodeStrict(base64Encode(c.bytes)), c.bytes) << c.text;
+        }
     }
 }
 
