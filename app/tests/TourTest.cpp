@@ -2118,7 +2118,15 @@ void Tour::BreadthIndicatorPane() {
                 return std::find_if(texts.begin(), texts.end(),
                                     [&](const std::string& t) { return t.rfind(AText, 0) == 0; }) != texts.end();
             };
-            if (has("上涨个股数比例") && has("100.00%"))
+            // The ratio of the bar under the view, read from the breadth's
+            // days (":56.20%").
+            const bool valued = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                if (t.size() < 3 || t.front() != ':' || t.back() != '%')
+                    return false;
+                const double v = std::atof(t.c_str() + 1);
+                return v > 0 && v < 100;
+            });
+            if (has("上涨个股数比例") && has("100.00%") && valued)
                 return pagePanes(s).size() == 3;
         }
         return false;
