@@ -235,6 +235,8 @@ protected:
     void HongKongBrokers();
     // A future found by its code with its market's suffix ("IC00.CFE").
     void FutureByItsCode();
+    // A future's deal tabs: 交易信号 lists its trading signals.
+    void FuturesSignals();
     // A right click on a list of the composite ranking: its menu.
     void RankingMenu();
     // Behind the deal list's tabs on 600000: the partial trades and the
@@ -1130,6 +1132,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // windows, seen again when the program ends).
     HongKongBrokers();
     FutureByItsCode();
+    FuturesSignals();
     RankingMenu();
     PartialTradesAndQueues();
     Pad();
@@ -2168,6 +2171,25 @@ void Tour::HongKongBrokers() {
         return named >= 8 && PriceTexts(s, *v) >= 4 && s.shows(*v, "买入") && s.shows(*v, "卖出");
     });
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "hk-brokers.png");
+    // The queues follow the broker lists the quote server pushes (fields 57
+    // and 58), which it draws anew every ten seconds: the brokers listed
+    // change with no request in between.
+    const auto brokers = [](const Screen& AScreen) {
+        std::vector<std::string> out;
+        if (const ScreenEntry* v = AScreen.object("TGPHKBrokers"))
+            for (const std::string& t : AScreen.texts(*v))
+                if (names.count(t))
+                    out.push_back(t);
+        return out;
+    };
+    const std::vector<std::string> listed = brokers(s);
+    Step(
+        "hk-brokers-pushed",
+        [&](const Screen& now) {
+            const std::vector<std::string> shown = brokers(now);
+            return shown.size() >= 8 && shown != listed;
+        },
+        45s);
     display->Key(keys::F(2));
     Step("hk-deal-list-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPHKBrokers"); });
     // Back to the share the walk goes on with.
@@ -2188,6 +2210,41 @@ void Tour::FutureByItsCode() {
     });
     Command("600000", "浦发银行");
     Step("future-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+}
+
+// The main contract's deal tabs behind F2: 交易信号 lists its signals of
+// the last weeks, each with its day and time, price, kind and position. The
+// list waits behind its tab while the chart's quotes pass it by, and asks
+// for its signals when it is shown.
+void Tour::FuturesSignals() {
+    Command("ic00.cfe", "中证500期指主力");
+    Step("future-again", [](const Screen& s) { return !s.window("TfrmCommand") && s.object("TGPMinute"); });
+    display->Key(keys::F(2));
+    Screen s = Step("future-deal-list", [](const Screen& s) {
+        const ScreenEntry* tabs = s.object("TAutoTabContainerExt");
+        return tabs && s.object("TGPDealReportList") && s.shows(*tabs, "交易信号");
+    });
+    ClickDealTab(s, "交易信号");
+    if (HasFatalFailure())
+        return;
+    Step("future-signals", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPTradeSignReport");
+        if (!v || v->rect.width() <= 300)
+            return false;
+        const std::vector<std::string> t = s.texts(*v);
+        const auto kinds = std::count_if(
+            t.begin(), t.end(), [](const std::string& x) { return x == "多开" || x == "空开" || x == "平仓"; });
+        const auto stamps = std::count_if(t.begin(), t.end(), [](const std::string& x) {
+            return x.size() == 16 && x[4] == '-' && x[7] == '-' && x[13] == ':';
+        });
+        return kinds >= 3 && stamps == kinds && PriceTexts(s, *v) >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "future-signals.png");
+    display->Key(keys::F(2));
+    Step("future-deal-list-hidden",
+         [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPTradeSignReport"); });
+    Command("600000", "浦发银行");
+    Step("future-signals-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
 }
 
 // 80: the composite ranking; a right click on a row of its risers opens the
@@ -2304,7 +2361,15 @@ void Tour::BreadthIndicatorPane() {
                 return std::find_if(texts.begin(), texts.end(),
                                     [&](const std::string& t) { return t.rfind(AText, 0) == 0; }) != texts.end();
             };
-            if (has("上涨个股数比例") && has("100.00%"))
+            // The ratio of the bar under the view, read from the breadth's
+            // days (":56.20%").
+            const bool valued = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                if (t.size() < 3 || t.front() != ':' || t.back() != '%')
+                    return false;
+                const double v = std::atof(t.c_str() + 1);
+                return v > 0 && v < 100;
+            });
+            if (has("上涨个股数比例") && has("100.00%") && valued)
                 return pagePanes(s).size() == 3;
         }
         return false;
