@@ -662,6 +662,14 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 }
             continue;
         }
+        if (id == 91) {  // a level-2 share's order queues, both sides whole
+            if (!s.traits.level2)
+                continue;
+            const int32_t time = s.tradingTime(clock_.time);
+            for (int side : {1, 2})
+                out.push_back({id, 0, std::nullopt, q::orderQueueValue(time, side, s.book(side, time))});
+            continue;
+        }
         if (id >= 482 && id <= 486) {  // the breadth, of its code only
             if (s.security.code != kBreadthCode)
                 continue;
@@ -1314,6 +1322,12 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
             // needs to add it to the day's ticks, whatever it listed.
             if (!s.security.index && s.lastVolume > 0 && ids.count(8))
                 changed.insert(changed.end(), {10, 56});
+            // A level-2 share's book travels with its order queues, as the
+            // level-2 feed pushes them: a queue asked for once stays right
+            // when the best price moves.
+            if (s.traits.level2 &&
+                std::any_of(ids.begin(), ids.end(), [](uint32_t id) { return id >= 11 && id <= 50; }))
+                changed.push_back(91);
             if (!changed.empty())
                 list.push_back({s.security.code, values(s, changed)});
         }

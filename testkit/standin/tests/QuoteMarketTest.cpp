@@ -818,6 +818,38 @@ TEST(StandinMarket, AHongKongSharePushesItsBrokerQueues) {
     EXPECT_GE(seen.size(), 2u);
 }
 
+// A level-2 share subscribed to its book pushes both sides' order queues
+// with it, their best levels at the pushed best prices with their orders.
+TEST(StandinMarket, ALevel2ShareSubscribedToItsBookPushesItsOrderQueues) {
+    QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
+    const auto sub = symbol("600000.SH", {3, 11, 21});
+    ASSERT_TRUE(decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0)))));
+    int pushed = 0;
+    for (int i = 1; i <= 30; ++i)
+        for (const auto& [connection, frame] : market.tick(kNow + seconds(i))) {
+            auto push = decodeOnly({frame});
+            ASSERT_TRUE(push);
+            const auto* p = push->as<tavro::CDecodedPacket>();
+            std::map<uint32_t, const tavro::CL2OrderQueue*> sides;
+            for (const tavro::CL2OrderQueue* q = p->queues.first; q; q = q->next)
+                sides[q->side] = q;
+            if (sides.empty())
+                continue;
+            ++pushed;
+            ASSERT_EQ(sides.size(), 2u);
+            for (const auto& [side, q] : sides) {
+                EXPECT_STREQ(q->code, "600000.SH");
+                ASSERT_GT(q->levelCount, 1u) << side;
+                EXPECT_GT(q->levels[0].orderCount, 0) << side;
+                EXPECT_NE(q->levels[0].orders, nullptr) << side;
+                EXPECT_EQ(side == 1 ? q->levels[0].price > q->levels[1].price : q->levels[0].price < q->levels[1].price,
+                          true)
+                    << side;
+            }
+        }
+    EXPECT_GT(pushed, 5);
+}
+
 // The rank lists over a whole sector of the universe, sorted by the field
 // the client asks, each direction; a user sector ranks the members it sends.
 TEST(StandinMarket, RankListsSortWholeSectorsByTheFieldAsked) {
