@@ -380,9 +380,10 @@ void TURCLayoutScript::AddComponent(const std::string& AName, const std::string&
     FObjects.push_back(std::move(object));
 }
 
-void TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
+std::string* TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
     FVariables.push_back(std::make_unique<std::string>(AValue));
     FScripter->AddVariable(AName, *FVariables.back());
+    return FVariables.back().get();
 }
 
 TObject* TURCLayoutScript::ScriptObjectOf(const QObject* AControl) const {

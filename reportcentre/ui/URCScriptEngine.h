@@ -41,8 +41,9 @@ public:
     // A control of the layout under its name; its class picks its members
     // (TZrURCF9Grid, TLabel and the other controls' common ones).
     void AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject);
-    // A string variable (a chart's series name).
-    void AddVariable(const std::string& AName, const std::string& AValue);
+    // A string variable (a chart's series name); its value stays writable
+    // through the pointer while the script lives.
+    std::string* AddVariable(const std::string& AName, const std::string& AValue);
     // Compiles and runs the main block. False with AError set ("message at
     // row,col" for a compile error, the run-time error's text otherwise).
     bool CompileAndRun(const std::string& ASource, std::string& AError, bool& ACompileError);

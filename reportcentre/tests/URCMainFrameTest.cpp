@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTreeWidget>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/contracts/tests/ContractFakes.h"
+#include "core/format/UILanguage.h"
+#include "core/http/tests/ZipFixture.h"
+#include "platform/text/Text.h"
+#include "reportcentre/common/URCTopics.h"
+#include "reportcentre/layout/URCMainRequests.h"
+#include "reportcentre/ui/URCAddInMainForm.h"
+#include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCMainFrame.h"
+#include "reportcentre/ui/URCTreeFrame.h"
+#include "reportcentre/ui/URCWebPages.h"
+#include "testkit/HttpServer.h"
+#include "testkit/PelmoWire.h"
+#include "testkit/WaitFor.h"
+
+namespace reportcentre::tests {
+namespace {
+
+using namespace ui;
+
+// A report list of the M&A topic: a layout report, one that wants sectors
+// and a web report.
+std::string EventList() {
+    return platform::text::utf8ToCp936(R"(<?xml version="1.0" encoding="gb2312"?><r f="1"><c n="并购重组" en="Deals">)"
+                                       R"(<t n="并购事件一览" en="M&amp;A Events" id="URC00101" l="MAEvents"/>)"
+                                       R"(<t n="板块事件" en="Sector Events" id="URC00102" l="MAEvents" s="1"/>)"
+                                       R"(<t n="网页" id="http://rppserver/Page.aspx?q=1" d="URL"/>)"
+                                       R"(</c></r>)");
+}
+
+// A layout of one banded report grid whose data function sets its command.
+constexpr const char* kEventsLayout = R"(object frmEvents: TfrmEvents
+  Width = 600
+  Height = 300
+  object gridReport: TZrURCReportGrid
+    Align = alClient
+    ShowBandCaption = True
+    Bands = <
+      item
+        Caption = 'Security'
+        Fixed = True
+        Columns = <
+          item
+            Caption = 'No'
+            ColumnType = wctSeqNo
+          end
+          item
+            Caption = 'Code'
+            ColumnName = 'ZELMCODE'
+            ColumnType = wctZelmCode
+          end>
+      end
+      item
+        Caption = 'Event'
+        Columns = <
+          item
+            Caption = 'Type'
+            ColumnName = 'EVENTTYPE'
+          end>
+      end>
+  end
+  object cscript: TURCScript
+    Lines.Strings = (
+      '<root><components><a n="gridReport" d="LoadEvents" c="TZrURCReportGrid"/></components><script>'
+      'procedure LoadEvents;'
+      'begin'
+      '  gridReport.CMD := '#39'URC_MAEVENTS'#39';'
+      'end;'
+      'begin'
+      'end.</script></root>')
+  end
+end
+)";
+
+struct MainFrameFixture : ::testing::Test {
+    testkit::HttpServer Server;
+    ZrPtr<zrfakes::Context> Context = zrMake<zrfakes::Context>();
+    ZrPtr<zrfakes::User> User = zrMake<zrfakes::User>("S");
+    std::vector<std::string> Messages, Captions, Commands;
+    std::mutex Lock;
+
+    void SetUp() override {
+        Server.answer("GET", "/pelmo/URC110519/M&AEvents.xml", testkit::httpAnswer(200, EventList(), "text/xml"));
+        Server.answer("GET", "/pelmo/URC110519/dfm/chinese/MAEvents/URC00101.dfm.zip",
+                      testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", kEventsLayout)));
+        Server.answer("GET", "/pelmo/URC110519/dfm/chinese/MAEvents/URC00102.dfm.zip",
+                      testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", kEventsLayout)));
+        const std::string report = testkit::pelmo::encodeTextReport(
+            {"ZELMCODE", "EVENTTYPE"}, {{"600000.SH", "收购"}, {"000001.SZ", "合并"}, {"600036.SH", "收购"}});
+        Server.on("POST", "/Pelmo/DataBroker.aspx", [this, report](const testkit::HttpRequest& r) {
+            std::lock_guard lock(Lock);
+            Commands.push_back(r.body.substr(4));
+            return testkit::httpAnswer(200, testkit::pelmo::reportAnswer(report), "application/octet-stream");
+        });
+        Server.start();
+        auto session = zrMake<zrfakes::Session>();
+        session->servers.push_back(TZrServerItem("pelmodataserver", "127.0.0.1:" + std::to_string(Server.port())));
+        session->servers.push_back(TZrServerItem("rppserver", "10.1.1.1:81"));
+        Context->session = session;
+        Context->user = User;
+        Context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_EXPORT2EXCEL"});
+    }
+    void Wire(TfrmURCMainFrame& AFrame) {
+        AFrame.ShowMessage = [this](const std::string&, const std::string& AText) { Messages.push_back(AText); };
+        AFrame.OnUpdateCaptionEvent = [this](const std::string& A) { Captions.push_back(A); };
+        AFrame.OnGetFrameworkVersionEvent = [this](TQuoltVersionType AVersion) {
+            return User->role == VersionRoleCode(AVersion);
+        };
+    }
+    static bool Until(const std::function<bool()>& ACondition) {
+        return testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return ACondition();
+        });
+    }
+    static int Rows(TZrURCReportGridView* AGrid) {
+        auto* report = AGrid ? AGrid->grid().Report() : nullptr;
+        return report ? report->RecCount() : -1;
+    }
+    std::vector<std::string> Asked() {
+        std::lock_guard lock(Lock);
+        return Commands;
+    }
+};
+
+TEST_F(MainFrameFixture, TheEventsTopicFillsTheTreeLoadsTheFirstLayoutAndItsGrid) {
+    TfrmURCMainFrame frame(nullptr, Context.get());
+    Wire(frame);
+    frame.resize(900, 600);
+    frame.show();
+    frame.ExecuteTopicAction(*GetTopicAction(1806));
+    EXPECT_EQ(frame.FrameType(), layout::tfStock);
+    EXPECT_EQ(Captions, std::vector<std::string>{"并购与重大事项"});
+    ASSERT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 3; }));
+    QTreeWidget* tree = frame.URCTreeFrame()->tvReports();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0));
+    EXPECT_EQ(frame.lblReportName()->text().toStdString(), "并购事件一览(R00101)");
+    EXPECT_EQ(Asked(), std::vector<std::string>{"URC_MAEVENTS"});
+    EXPECT_EQ(Server.requests().at(0).target, "/pelmo/URC110519/M&AEvents.xml");
+    EXPECT_TRUE(frame.lblProcess()->isHidden());
+
+    // Two quick loads: one request more, posting the latest command.
+    frame.LoadData();
+    frame.LoadData();
+    ASSERT_TRUE(Until([&] {
+        return Asked().size() >= 2 && frame.Requests().Count() == 0 && Rows(frame.CurrentGrid()) == 3 &&
+               frame.lblProcess()->isHidden();
+    }));
+    EXPECT_LE(Asked().size(), 3u);
+
+    // Copying the grid ends with the source line.
+    std::string clip;
+    frame.SetClipboardText = [&](const std::string& AText) { clip = AText; };
+    core::format::SwitchUILanguage(core::format::kLanguageEnglish);
+    frame.ActExportToClipboard();
+    core::format::SwitchUILanguage(core::format::kLanguageChinese);
+    EXPECT_TRUE(clip.ends_with("Source:Zelm")) << clip;
+    EXPECT_NE(clip.find("600036.SH"), std::string::npos) << clip;
+
+    // The fit action's caption alternates.
+    EXPECT_EQ(frame.FitColumnCaption(), "收缩列宽");
+    frame.ActFitColumn();
+    EXPECT_EQ(frame.FitColumnCaption(), "舒展列宽");
+    frame.ActFitColumn();
+    EXPECT_EQ(frame.FitColumnCaption(), "收缩列宽");
+}
+
+TEST_F(MainFrameFixture, SectorsWebReportsAndTheLeftPanel) {
+    TfrmURCMainFrame frame(nullptr, Context.get());
+    Wire(frame);
+    frame.resize(900, 600);
+    frame.show();
+    frame.ExecuteTopicAction(*GetTopicAction(1806));
+    ASSERT_TRUE(Until([&] { return frame.CurrentGrid() != nullptr; }));
+    QTreeWidget* tree = frame.URCTreeFrame()->tvReports();
+    // A report that wants sectors: none checked, nothing asked.
+    const std::size_t before = Asked().size();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    // (The layout's language folder is fixed by now; the message is not.)
+    core::format::SwitchUILanguage(core::format::kLanguageEnglish);
+    const bool shown = Until([&] { return !Messages.empty(); });
+    core::format::SwitchUILanguage(core::format::kLanguageChinese);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Messages.back(), "No sectors Selected!");
+    EXPECT_FALSE(frame.URCTreeFrame()->pnlIds()->isHidden());
+    EXPECT_EQ(Asked().size(), before);
+
+    // A web report: its alias host becomes the alias's address.
+    tree->setCurrentItem(tree->topLevelItem(0)->child(2));
+    EXPECT_FALSE(frame.pnlWeb()->isHidden());
+    EXPECT_EQ(frame.WebFrame()->Url(), "http://10.1.1.1:81/Page.aspx?q=1");
+
+    // The regional topic hides the left panel; another shows it again.
+    frame.ExecuteTopicAction(*GetTopicAction(2956));
+    EXPECT_TRUE(frame.pnlTree()->isHidden());
+    EXPECT_EQ(frame.FrameType(), layout::tfFinancing);
+    frame.ExecuteTopicAction(*GetTopicAction(1801));
+    EXPECT_FALSE(frame.pnlTree()->isHidden());
+
+    // The bank products by product line.
+    User->role = "S6";
+    frame.ExecuteTopicAction(*GetTopicAction(2953));
+    EXPECT_EQ(frame.URCTreeFrame()->ID, "BankFinancing");
+    User->role = "S";
+    frame.ExecuteTopicAction(*GetTopicAction(2953));
+    EXPECT_EQ(frame.URCTreeFrame()->ID, "BankFinancingForLudex");
+    // A list missing from the captions leaves the caption empty.
+    frame.ExecuteTopicAction(*GetTopicAction(1830));
+    EXPECT_EQ(Captions.back(), "");
+    EXPECT_EQ(DetailPanelPlace(100, 100, 300, 200), (std::pair<int, int>{10, 10}));
+    EXPECT_EQ(DetailPanelPlace(100, 50, 1000, 800), (std::pair<int, int>{680, 230}));
+}
+
+TEST_F(MainFrameFixture, ThePageOffersTheTopicsButtonsByRole) {
+    User->role = "S2";
+    TfrmURCAddInMainForm page(nullptr, Context.get());
+    EXPECT_EQ(page.GetToolButtonCount(), 17);
+    EXPECT_THROW(page.GetToolButton(17), EInvalidArgument);
+    try {
+        page.GetToolButton(17);
+    } catch (const EInvalidArgument& e) {
+        EXPECT_STREQ(e.what(), "Invalid ToolButton Index Parameter!");
+    }
+    EXPECT_EQ(page.GetToolButton(1)->FToolType, ttSeperator);
+    EXPECT_EQ(page.GetToolButton(0)->FNameCN, "市场概况");
+    User->role = "S";
+    EXPECT_EQ(page.GetToolButtonCount(), 19);
+    EXPECT_EQ(page.GetToolButton(10)->FID, 1806);
+    page.URCFrame()->ExecuteTopicAction(*GetTopicAction(2801));
+    EXPECT_EQ(page.GetToolButtonCount(), 6);
+    // Leaving the page switches smart input back on.
+    Context->smartInputOff = true;
+    page.PageLeave();
+    EXPECT_FALSE(Context->smartInputOff);
+}
+
+}  // namespace
+}  // namespace reportcentre::tests
