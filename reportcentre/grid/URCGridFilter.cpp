@@ -12,6 +12,8 @@ void FilterReportGrid(TZrURCReportGrid& AGrid, screener::broker::TPelmoReport& A
     AReport.RowInfos.reserve(static_cast<std::size_t>(records));
     for (int r = 0; r < records; ++r)
         AReport.RowInfos.push_back({0, r});
+    // (An earlier filter shortened the grid.)
+    AGrid.SetRowCount(first + records);
     std::vector<screener::broker::TPelmoRowInfo> kept;
     const auto& entries = AGrid.FilterString();
     for (int r = 0; r < records; ++r) {

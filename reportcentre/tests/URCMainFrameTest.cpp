@@ -222,6 +222,65 @@ TEST_F(MainFrameFixture, SectorsWebReportsAndTheLeftPanel) {
     EXPECT_EQ(DetailPanelPlace(100, 50, 1000, 800), (std::pair<int, int>{680, 230}));
 }
 
+// A fund topic whose report binds a positional report (the ranking's
+// column types) to a shorter grid; a second load replaces the answer.
+TEST_F(MainFrameFixture, AFundTopicsPositionalReport) {
+    namespace pelmo = testkit::pelmo;
+    testkit::HttpServer funds;
+    funds.answer(
+        "GET", "/pelmo/URC110519/FundMarketStatus.xml",
+        testkit::httpAnswer(
+            200, platform::text::utf8ToCp936(R"(<r f="2"><c n="基金"><t n="排名" id="URC02801" l="R"/></c></r>)"),
+            "text/xml"));
+    // Eight columns by position.
+    std::string layout =
+        "object f: TFrame\n  object gridReport: TZrURCReportGrid\n    Bands = <\n      item\n"
+        "        Columns = <\n";
+    for (int c = 0; c < 8; ++c)
+        layout += "          item\n            Caption = 'c" + std::to_string(c) + "'\n          end" +
+                  (c == 7 ? ">" : "") + "\n";
+    layout +=
+        "      end>\n  end\n  object cscript: TURCScript\n    Lines.Strings = (\n"
+        "      '<root><components><a n=\"gridReport\" d=\"L\"/></components><script>'\n"
+        "      'procedure L; begin gridReport.CMD := '#39'URC_RANKING'#39'; end; begin end.</script></root>')\n"
+        "  end\nend\n";
+    funds.answer("GET", "/pelmo/URC110519/dfm/chinese/R/URC02801.dfm.zip",
+                 testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", layout)));
+    std::vector<std::vector<std::string>> rows;
+    for (int n = 0; n < 50; ++n)
+        rows.push_back({"60000" + std::to_string(n % 10) + ".SH", pelmo::raw<std::int16_t>(n % 9 == 2 ? 32767 : n + 1),
+                        pelmo::raw<std::uint16_t>(100 + n), pelmo::raw<std::int32_t>(n * 1000),
+                        pelmo::raw<std::uint32_t>(3000000000u + n), pelmo::raw<float>(1.5f * n), "name;code",
+                        "URC_MEMO x"});
+    const std::string report = pelmo::encodeReport(2,
+                                                   {{"", pelmo::String},
+                                                    {"", pelmo::SmallInt},
+                                                    {"", pelmo::Word},
+                                                    {"", pelmo::Integer},
+                                                    {"", pelmo::DWord},
+                                                    {"", pelmo::Float},
+                                                    {"", pelmo::Custom},
+                                                    {"", pelmo::MemoURL}},
+                                                   rows);
+    funds.answer("POST", "/Pelmo/DataBroker.aspx", testkit::httpAnswer(200, pelmo::reportAnswer(report)));
+    funds.start();
+    auto session = zrMake<zrfakes::Session>();
+    session->servers.push_back(TZrServerItem("pelmodataserver", "127.0.0.1:" + std::to_string(funds.port())));
+    Context->session = session;
+    {
+        TfrmURCAddInMainForm page(nullptr, Context.get());
+        page.resize(900, 600);
+        page.show();
+        TfrmURCMainFrame& frame = *page.URCFrame();
+        frame.ExecuteTopicAction(*GetTopicAction(2801));
+        EXPECT_EQ(frame.FrameType(), layout::tfFund);
+        ASSERT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 50; }));
+        frame.LoadData();
+        ASSERT_TRUE(Until([&] { return frame.Requests().Count() == 0 && Rows(frame.CurrentGrid()) == 50; }));
+        EXPECT_EQ(page.GetToolButtonCount(), 6);
+    }
+}
+
 TEST_F(MainFrameFixture, ThePageOffersTheTopicsButtonsByRole) {
     User->role = "S2";
     TfrmURCAddInMainForm page(nullptr, Context.get());

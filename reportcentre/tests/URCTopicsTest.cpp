@@ -7,8 +7,12 @@
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
+#include "reportcentre/grid/URCGridFilter.h"
+#include "reportcentre/grid/URCReportGrid.h"
 #include "reportcentre/layout/URCReportList.h"
 #include "reportcentre/layout/URCWebLinks.h"
+#include "screener/broker/PelmoResponse.h"
+#include "testkit/PelmoWire.h"
 
 namespace reportcentre::tests {
 namespace {
@@ -152,6 +156,35 @@ TEST(URCReportList, ReadsCategoriesReportsTypesAndTheSelection) {
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].Children.at(0).Code, "SH");
     EXPECT_TRUE(ParseFinanceAreaTree("nothing").empty());
+}
+
+TEST(URCGridFilter, EveryEntryMustMatchAndAChangedFilterSeesAllRecordsAgain) {
+    screener::broker::TPelmoResponse response;
+    response.Deserialize(testkit::pelmo::reportAnswer(testkit::pelmo::encodeTextReport(
+        {"KIND", "MKT"}, {{"A", "SH"}, {"B", "SH"}, {"A", "SZ"}, {"A", "SH"}, {"a", "SH"}})));
+    TZrURCReportGrid grid;
+    TZrGridBand& band = grid.AddBand();
+    for (const char* name : {"KIND", "MKT"})
+        band.AddColumn().ColumnName = name;
+    grid.SetReport(response.Report.get());
+    grid.Bind();
+    grid.SetFilter(true);
+    grid.FilterValues(&band.Column(0));
+    grid.FilterChoice("A");
+    FilterReportGrid(grid, *response.Report);
+    EXPECT_EQ(response.Report->RowInfos.size(), 3u);  // letter case kept: "a" is not "A"
+    grid.FilterValues(&band.Column(1));
+    grid.FilterChoice("SH");
+    FilterReportGrid(grid, *response.Report);
+    ASSERT_EQ(response.Report->RowInfos.size(), 2u);
+    EXPECT_EQ(response.Report->RowInfos[1].Row, 3);
+    EXPECT_EQ(grid.RowCount(), grid.FirstDataRow() + 2);
+    // Nothing kept: one empty row.
+    grid.FilterValues(&band.Column(1));
+    grid.FilterChoice("HK");
+    FilterReportGrid(grid, *response.Report);
+    EXPECT_TRUE(response.Report->RowInfos.empty());
+    EXPECT_EQ(grid.RowCount(), grid.FirstDataRow() + 1);
 }
 
 TURCLinkEnv LinkEnv() {

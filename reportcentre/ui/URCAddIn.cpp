@@ -76,12 +76,6 @@ void TZrURCInstance::SetMainForm(TfrmURCAddInMainForm* APage) {
 TZrURCAddInCommand::TZrURCAddInCommand(std::uint32_t ACommandID, const std::string& ACommandName)
     : TZrCommand(ACommandID, ACommandName, "F_Base") {}
 
-TZrURCAddInCommand::~TZrURCAddInCommand() {
-    // The first topic command that ran owns the page.
-    QPointer<QWidget> page(FOwnedPage);
-    delete page.data();
-}
-
 void TZrURCAddInCommand::Execute(TZrParamInfo*) {
     TZrURCAddIn* addIn = GetURCAddIn();
     IZrContext* context = addIn ? addIn->Context() : nullptr;
@@ -92,10 +86,11 @@ void TZrURCAddInCommand::Execute(TZrParamInfo*) {
     TfrmURCAddInMainForm* page = instance.MainForm();
     if (!page) {
         auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+        // The master page's window owns the page: it goes with the window,
+        // whichever of the window and the commands goes first.
         page = new TfrmURCAddInMainForm(host, context);
         widgets::PlaceInMasterPage(page, host);
         instance.SetMainForm(page);
-        FOwnedPage = page;
     }
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
     const TURCTopicAction* action = GetTopicAction(static_cast<std::int32_t>(CommandID()));

@@ -8,8 +8,6 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/commands/ZrCommand.h"
 
-class QWidget;
-
 // The report centre's add-in object, its topic commands (each opens the one
 // report-centre page on its topic) and the calculator commands.
 namespace reportcentre::ui {
@@ -22,12 +20,7 @@ class TfrmURCAddInMainForm;
 class TZrURCAddInCommand : public TZrCommand {
 public:
     TZrURCAddInCommand(std::uint32_t ACommandID, const std::string& ACommandName);
-    // Frees the page when this command made it.
-    ~TZrURCAddInCommand() override;
     void Execute(TZrParamInfo* AParamInfo) override;
-
-private:
-    QWidget* FOwnedPage = nullptr;
 };
 
 // The calculators (index-futures arbitrage, Beta, WACC): modal forms.

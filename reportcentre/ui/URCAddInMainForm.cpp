@@ -138,7 +138,18 @@ TfrmURCAddInMainForm::TfrmURCAddInMainForm(QWidget* AParent, IZrContext* AContex
     };
 }
 
-TfrmURCAddInMainForm::~TfrmURCAddInMainForm() = default;
+TfrmURCAddInMainForm::~TfrmURCAddInMainForm() {
+    // The frame outlives this part of the page (it is a child widget): it
+    // must not call back into it.
+    FURCFrame->OnGetFrameworkVersionEvent = {};
+    FURCFrame->OnUpdateCaptionEvent = {};
+    FURCFrame->OnDFMLoaded = FURCFrame->EnterEvent = FURCFrame->ExitEvent = {};
+    FURCFrame->OnZelmCodeChanged = FURCFrame->OnSaveSector = {};
+    FURCFrame->OnGridDblClick = {};
+    FURCFrame->OnGridKeyUp = {};
+    FURCFrame->OnEditorEnter = FURCFrame->OnEditorExit = {};
+    FURCFrame->ExportDialogs = nullptr;
+}
 
 ZrPtr<IZrContext> TfrmURCAddInMainForm::PageContext() { return ZrPtr<IZrContext>(FContext); }
 

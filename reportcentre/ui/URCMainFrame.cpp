@@ -30,6 +30,8 @@
 #include "reportcentre/layout/URCFrameContainer.h"
 #include "reportcentre/layout/URCMainRequests.h"
 #include "reportcentre/layout/URCWebLinks.h"
+#include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCFrameManager.h"
 #include "reportcentre/ui/URCGridViews.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
 #include "reportcentre/ui/URCMainFrameSlots.h"
@@ -37,6 +39,7 @@
 #include "reportcentre/ui/URCTreeFrame.h"
 #include "reportcentre/ui/URCWebPages.h"
 #include "screener/broker/PelmoResponse.h"
+#include "widgets/grid/F9DataGridView.h"
 
 namespace reportcentre::ui {
 
@@ -142,6 +145,8 @@ TfrmURCMainFrame::TfrmURCMainFrame(QWidget* AParent, IZrContext* AContext)
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
 
+    FDataGrids = std::make_unique<TZrURCFrameManager>([this] { return RequestSettings(); });
+    FDataGrids->OnMessage = [](TZrURCFrameManager&, const std::string& ALine) { URCWriteLog(ALine); };
     FTreeFrame->SettingsSource = [this] { return RequestSettings(); };
     FTreeFrame->OnChange = [this](QTreeWidgetItem* AItem) { ReportTreeChange(AItem); };
     FTreeFrame->OnFillSectors = [this](TURCFrameType AType) {
@@ -185,6 +190,7 @@ TfrmURCMainFrame::~TfrmURCMainFrame() {
     // to the layout's controls; then the layout, before the reports its
     // grids show.
     FRequests.reset();
+    FDataGrids.reset();
     FScript.reset();
     delete FReportFrame.data();
     FSlots.clear();
@@ -417,18 +423,35 @@ void TfrmURCMainFrame::PrepareScriptEngine() {
 
 void TfrmURCMainFrame::WireLayoutComponent(const std::string& AName, const std::string& AClass, QObject& AComponent) {
     (void)AName;
-    auto enter = [this](QObject&) {
-        if (EnterEvent)
-            EnterEvent();
+    // Focus leaves the layout's controls while the frame goes, too: the
+    // handlers go through the frame's weak handle.
+    auto enter = [weak = FWeak.ref()](QObject&) {
+        if (TfrmURCMainFrame* self = weak.get(); self && self->EnterEvent)
+            self->EnterEvent();
     };
-    auto exit = [this](QObject&) {
-        if (ExitEvent)
-            ExitEvent();
+    auto exit = [weak = FWeak.ref()](QObject&) {
+        if (TfrmURCMainFrame* self = weak.get(); self && self->ExitEvent)
+            self->ExitEvent();
     };
     if (IsReportGridClass(AClass)) {
         auto* view = dynamic_cast<TZrURCReportGridView*>(&AComponent);
         if (view)
             TURCMainFrameWiring::WireGrid(*this, *view);
+        return;
+    }
+    if (AClass == "TZrURCF9Grid") {
+        // A data grid loads its own command through the data grids' requests.
+        auto* view = dynamic_cast<widgets::TZrF9DataGridView*>(&AComponent);
+        if (!view)
+            return;
+        QPointer<widgets::TZrF9DataGridView> guard(view);
+        static_cast<TZrURCF9Grid&>(view->grid()).OnLoadData = [weak = FWeak.ref(), guard](TZrURCF9Grid& AGrid) {
+            TfrmURCMainFrame* self = weak.get();
+            if (!self || !guard)
+                return;
+            AGrid.ClearNode();
+            self->FDataGrids->DownloadGridData(self, guard, AGrid.Command);
+        };
         return;
     }
     if (AClass == "TZMChart" || AClass == "TChart") {
@@ -450,17 +473,17 @@ void TfrmURCMainFrame::WireLayoutComponent(const std::string& AName, const std::
     if (platform::text::asciiEqualNoCase(AClass, "TEdit")) {
         new TURCMainFocusWatch(
             AComponent,
-            [this](QObject& AEdit) {
-                if (OnEditorEnter)
-                    OnEditorEnter(AEdit);
+            [weak = FWeak.ref()](QObject& AEdit) {
+                if (TfrmURCMainFrame* self = weak.get(); self && self->OnEditorEnter)
+                    self->OnEditorEnter(AEdit);
             },
-            [this](QObject& AEdit) {
-                if (OnEditorExit)
-                    OnEditorExit(AEdit);
+            [weak = FWeak.ref()](QObject& AEdit) {
+                if (TfrmURCMainFrame* self = weak.get(); self && self->OnEditorExit)
+                    self->OnEditorExit(AEdit);
             },
-            [this](QObject&, int AKey) {
-                if (AKey == Qt::Key_Return || AKey == Qt::Key_Enter)
-                    LoadData();
+            [weak = FWeak.ref()](QObject&, int AKey) {
+                if (TfrmURCMainFrame* self = weak.get(); self && (AKey == Qt::Key_Return || AKey == Qt::Key_Enter))
+                    self->LoadData();
             });
     }
 }
@@ -557,17 +580,22 @@ void TfrmURCMainFrame::RequestGridData(TZrURCReportGridView& AGrid) {
 void TfrmURCMainFrame::FillGrid(TZrURCReportGridView& AGrid,
                                 std::unique_ptr<screener::broker::TPelmoResponse> AResponse) {
     TURCGridSlot& slot = SlotOf(AGrid);
+    const platform::WeakRef<TfrmURCMainFrame> weak = FWeak.ref();
+    QPointer<TZrURCReportGridView> guard(&AGrid);
+    // The old answer goes only once the grid points at the new one.
+    std::unique_ptr<screener::broker::TPelmoResponse> old = std::move(slot.Response);
     try {
-        // The old answer goes only once the grid points at the new one.
-        std::unique_ptr<screener::broker::TPelmoResponse> old = std::move(slot.Response);
         slot.Response = std::move(AResponse);
         AGrid.grid().SetReport(slot.Response->Report.get());
+        // A binding fault is shown in a box: the page may go meanwhile.
         AGrid.Rebind();
-        old.reset();
     } catch (const std::exception& e) {
         URCWriteLog(std::string("Response Data Error:") + e.what());
         return;
     }
+    if (!weak.get() || !guard)
+        return;
+    old.reset();
     FProcess->hide();
     if (!FCurrentGrid)
         SetCurrentGrid(&AGrid);

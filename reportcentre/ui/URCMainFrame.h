@@ -50,6 +50,7 @@ class TURCLayoutScript;
 class TZrURCReportGridView;
 class TZrURCDetailPanel;
 class TfrmURCWebFrame;
+class TZrURCFrameManager;
 struct TURCGridSlot;
 
 // Where the single-row transpose floats first: near the frame's lower right
@@ -183,6 +184,8 @@ private:
     std::map<const TZrURCReportGridView*, std::unique_ptr<TURCGridSlot>> FSlots;
     std::unique_ptr<layout::TZrURCFavManager> FFavManager;
     std::unique_ptr<layout::TURCRequestList> FRequests;
+    // The data grids' requests (layouts with data grids).
+    std::unique_ptr<TZrURCFrameManager> FDataGrids;
     platform::WeakFactory<TfrmURCMainFrame> FWeak{this};
 };
 
