@@ -106,7 +106,7 @@ public:
     std::function<void(TURCGridDataRequest&, std::unique_ptr<screener::broker::TPelmoResponse>)> OnFill;
     // Main thread: the data broker refused the data right (once per frame).
     std::function<void(TURCGridDataRequest&)> OnNoPrivilege;
-    // Main thread only: OnBegin ran (so OnEnd has something to undo).
+    // Set on the main thread once OnBegin ran (so OnEnd has something to undo).
     bool Counted = false;
     // The commands posted so far (for tests and the log).
     std::vector<std::string> Posted() const;

@@ -15,7 +15,9 @@
 #include "reportcentre/layout/URCMainRequests.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCLayoutFactory.h"
 #include "reportcentre/ui/URCMainFrame.h"
+#include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCTreeFrame.h"
 #include "reportcentre/ui/URCWebPages.h"
 #include "testkit/HttpServer.h"
@@ -27,13 +29,14 @@ namespace {
 
 using namespace ui;
 
-// A report list of the M&A topic: a layout report, one that wants sectors
-// and a web report.
+// A report list of the M&A topic: a layout report, one that wants sectors,
+// a web report and one with an area tree.
 std::string EventList() {
     return platform::text::utf8ToCp936(R"(<?xml version="1.0" encoding="gb2312"?><r f="1"><c n="并购重组" en="Deals">)"
                                        R"(<t n="并购事件一览" en="M&amp;A Events" id="URC00101" l="MAEvents"/>)"
                                        R"(<t n="板块事件" en="Sector Events" id="URC00102" l="MAEvents" s="1"/>)"
                                        R"(<t n="网页" id="http://rppserver/Page.aspx?q=1" d="URL"/>)"
+                                       R"(<t n="地区" id="URC00104" l="MAEvents"/>)"
                                        R"(</c></r>)");
 }
 
@@ -81,6 +84,28 @@ constexpr const char* kEventsLayout = R"(object frmEvents: TfrmEvents
 end
 )";
 
+// A layout whose script fills an area tree and calls the special reports'
+// inert functions.
+constexpr const char* kAreaLayout = R"(object frmArea: TfrmArea
+  object tvArea: TTreeView
+    Align = alClient
+  end
+  object lblState: TLabel
+    Caption = 'none'
+  end
+  object cscript: TURCScript
+    Lines.Strings = (
+      '<root><components><a n="tvArea"/><a n="lblState"/></components><script>'
+      'begin'
+      '  FillFinanceAreaTree(tvArea);'
+      '  CodeSiteSendMsg('#39'm'#39');'
+      '  lblState.Caption := IntToStr(DoCommandString('#39'a'#39', '#39'b'#39') + GoToPage('#39'p'#39', '#39'c'#39') +'
+      '    ShowFundWeb('#39'x'#39') + ShowFendralWeb('#39'y'#39')) + '#39':'#39' + GetAreaNodeCode(tvArea);'
+      'end.</script></root>')
+  end
+end
+)";
+
 struct MainFrameFixture : ::testing::Test {
     testkit::HttpServer Server;
     ZrPtr<zrfakes::Context> Context = zrMake<zrfakes::Context>();
@@ -92,6 +117,13 @@ struct MainFrameFixture : ::testing::Test {
         Server.answer("GET", "/pelmo/URC110519/M&AEvents.xml", testkit::httpAnswer(200, EventList(), "text/xml"));
         Server.answer("GET", "/pelmo/URC110519/dfm/chinese/MAEvents/URC00101.dfm.zip",
                       testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", kEventsLayout)));
+        Server.answer("GET", "/pelmo/URC110519/dfm/chinese/MAEvents/URC00104.dfm.zip",
+                      testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", kAreaLayout)));
+        Server.answer(
+            "GET", "/pelmo/URC110519/FinanceAreaTree.xml",
+            testkit::httpAnswer(
+                200, platform::text::utf8ToCp936(R"(<r><a n="华东" code="HD"><a n="上海" code="SH"/></a></r>)"),
+                "text/xml"));
         Server.answer("GET", "/pelmo/URC110519/dfm/chinese/MAEvents/URC00102.dfm.zip",
                       testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", kEventsLayout)));
         const std::string report = testkit::pelmo::encodeTextReport(
@@ -143,7 +175,7 @@ TEST_F(MainFrameFixture, TheEventsTopicFillsTheTreeLoadsTheFirstLayoutAndItsGrid
     ASSERT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 3; }));
     QTreeWidget* tree = frame.URCTreeFrame()->tvReports();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 4);
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0));
     EXPECT_EQ(frame.lblReportName()->text().toStdString(), "并购事件一览(R00101)");
     EXPECT_EQ(Asked(), std::vector<std::string>{"URC_MAEVENTS"});
@@ -220,6 +252,27 @@ TEST_F(MainFrameFixture, SectorsWebReportsAndTheLeftPanel) {
     EXPECT_EQ(Captions.back(), "");
     EXPECT_EQ(DetailPanelPlace(100, 100, 300, 200), (std::pair<int, int>{10, 10}));
     EXPECT_EQ(DetailPanelPlace(100, 50, 1000, 800), (std::pair<int, int>{680, 230}));
+}
+
+TEST_F(MainFrameFixture, ALayoutsScriptFillsTheAreaTreeAndItsInertCallsGiveZero) {
+    TfrmURCMainFrame frame(nullptr, Context.get());
+    Wire(frame);
+    frame.show();
+    frame.ExecuteTopicAction(*GetTopicAction(1806));
+    ASSERT_TRUE(Until([&] { return frame.CurrentGrid() != nullptr; }));
+    QTreeWidget* reports = frame.URCTreeFrame()->tvReports();
+    reports->setCurrentItem(reports->topLevelItem(0)->child(3));
+    QTreeWidget* areas = nullptr;
+    ASSERT_TRUE(Until([&] {
+        areas =
+            frame.ReportFrame() ? dynamic_cast<QTreeWidget*>(frame.ReportFrame()->FindComponent("tvArea")) : nullptr;
+        return areas && areas->topLevelItemCount() == 1;
+    }));
+    auto* label = dynamic_cast<QLabel*>(frame.ReportFrame()->FindComponent("lblState"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "0:");
+    EXPECT_EQ(areas->currentItem(), areas->topLevelItem(0));
+    EXPECT_EQ(areas->topLevelItem(0)->child(0)->data(0, kURCAreaCodeRole).toString().toStdString(), "SH");
 }
 
 // A fund topic whose report binds a positional report (the ranking's

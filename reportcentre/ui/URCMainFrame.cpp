@@ -17,6 +17,7 @@
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
@@ -391,6 +392,10 @@ void TfrmURCMainFrame::PrepareScriptEngine() {
         FScript = std::make_unique<TURCLayoutScript>();
         FScript->TimeBudgetMs = ScriptTimeBudgetMs;
         FScript->OnLog = [](const std::string& ALine) { URCWriteLog(ALine); };
+        FScript->OnFillFinanceAreaTree = [weak = FWeak.ref()](QTreeWidget& ATree) {
+            if (TfrmURCMainFrame* self = weak.get())
+                self->FillFinanceAreaTree(ATree);
+        };
         FScript->ServerAddressOf = [context = FContext](const std::string& AAlias) {
             const ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
             const TZrServerItem* server = session ? session->GetServerByAlias(AAlias) : nullptr;
@@ -542,7 +547,7 @@ void TfrmURCMainFrame::DoLoadData() {
                 continue;
             std::string error;
             if (!FScript->RunRoutine(record.Action, error))
-                throw std::runtime_error(error);
+                throw Exception(error);
             if (!view->grid().CMD.empty())
                 RequestGridData(*view);
         }

@@ -23,6 +23,7 @@ class IZrContext;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace screener::broker {
@@ -95,6 +96,8 @@ public:
     void UpdateUILanguage();
     // The fit action's caption and image by the current grid's fit type.
     std::string FitColumnCaption() const;
+    // Fills a layout's tree with the finance areas from the data server.
+    void FillFinanceAreaTree(QTreeWidget& ATree);
     // Shows a report cell's link (ratings, reports, custom links).
     void ShowReportWebPage(const std::string& AText, const std::string& AZelmCode);
 

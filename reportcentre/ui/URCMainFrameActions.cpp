@@ -27,11 +27,13 @@
 #include "reportcentre/grid/URCGridFilter.h"
 #include "reportcentre/layout/URCFavourite.h"
 #include "reportcentre/layout/URCMainRequests.h"
+#include "reportcentre/layout/URCReportList.h"
 #include "reportcentre/ui/URCFavDialogs.h"
 #include "reportcentre/ui/URCGridViews.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
 #include "reportcentre/ui/URCMainFrame.h"
 #include "reportcentre/ui/URCMainFrameSlots.h"
+#include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCTreeFrame.h"
 #include "reportcentre/ui/URCWebPages.h"
 
@@ -439,6 +441,44 @@ void TfrmURCMainFrame::FavouriteReportClickAction() {
         FTreeFrame->IsReportLoaded = true;
     }
     ReportTreeChange(tree->currentItem());
+}
+
+// --- the finance-area tree -----------------------------------------------------------
+
+namespace {
+
+void AddAreaItems(QTreeWidgetItem* AParent, QTreeWidget& ATree, const std::vector<TURCAreaNode>& ANodes) {
+    for (const TURCAreaNode& node : ANodes) {
+        auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(&ATree);
+        item->setText(0, ActionText(node.Caption));
+        item->setData(0, kURCAreaCodeRole, ActionText(node.Code));
+        AddAreaItems(item, ATree, node.Children);
+    }
+}
+
+}  // namespace
+
+void TfrmURCMainFrame::FillFinanceAreaTree(QTreeWidget& ATree) {
+    auto request = std::make_shared<TURCGetRequest>(TURCRequestKind::AreaTree);
+    request->Settings = RequestSettings();
+    request->Url = URCServerUrl(request->Settings, std::string(kURCListFolder) + "FinanceAreaTree.xml");
+    request->FailureText = "Request Zelm template List failure, Exception : ";
+    request->Post = [](std::function<void()> AStep) { core::PostToQtLoop(std::move(AStep)); };
+    request->OnLog = [](const std::string& ALine) { URCWriteLog(ALine); };
+    request->Parse = [](const std::string& ABytes) -> std::shared_ptr<void> {
+        return std::make_shared<std::vector<TURCAreaNode>>(ParseFinanceAreaTree(ABytes));
+    };
+    request->OnDone = [tree = QPointer<QTreeWidget>(&ATree)](TURCGetRequest&, std::shared_ptr<void> ANodes) {
+        if (!tree)
+            return;
+        tree->setUpdatesEnabled(false);
+        tree->clear();
+        AddAreaItems(nullptr, *tree, *static_cast<std::vector<TURCAreaNode>*>(ANodes.get()));
+        tree->setUpdatesEnabled(true);
+        if (tree->topLevelItemCount() > 0)
+            tree->setCurrentItem(tree->topLevelItem(0));
+    };
+    FRequests->Start(request);
 }
 
 // --- texts and links -----------------------------------------------------------------

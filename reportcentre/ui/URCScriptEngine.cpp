@@ -20,6 +20,7 @@
 #include "reportcentre/layout/URCSeriesMath.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCScriptObjects.h"
+#include "reportcentre/ui/URCSpecialReportRegister.h"
 #include "screener/engine/ClassRegistry.h"
 #include "screener/engine/EventBroker.h"
 #include "screener/engine/NativeClass.h"
@@ -360,6 +361,7 @@ void TURCLayoutScript::Clear() {
     DefineURCGlobals(*FScripter, *this);
     FScripter->DefineClass(ControlClass());
     DefineURCVocabulary(*FScripter, *this);
+    DefineURCSpecialReportFunctions(*FScripter, *this);
     TQEClass& grid = *FScripter->ClassByName("TZrURCF9Grid");
     grid.DefineMethod(
         "LoadGridData", 0, tkNone, nullptr,

@@ -24,7 +24,12 @@ struct TNativeClass;
 struct THostArg;
 }  // namespace screener::engine
 
+class QTreeWidget;
+
 namespace reportcentre::ui {
+
+// The item data role of a finance-area node's code.
+inline constexpr int kURCAreaCodeRole = 0x0100 + 3;  // Qt::UserRole + 3
 
 class TURCScriptObject;
 class TURCScriptPart;
@@ -79,6 +84,9 @@ public:
     std::function<void(const std::string&)> OnLog;
     // The configured address of a server alias (empty when none).
     std::function<std::string(const std::string&)> ServerAddressOf;
+    // Fills a layout's tree with the finance areas (the script's
+    // FillFinanceAreaTree); each node keeps its code under kURCAreaCodeRole.
+    std::function<void(QTreeWidget&)> OnFillFinanceAreaTree;
 
 private:
     std::unique_ptr<screener::engine::TQEZQLScripter> FScripter;
