@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/tzmchart/ui/TZMChart.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "core/http/tests/ZipFixture.h"
@@ -332,6 +333,34 @@ TEST_F(MainFrameFixture, AFundTopicsPositionalReport) {
         ASSERT_TRUE(Until([&] { return frame.Requests().Count() == 0 && Rows(frame.CurrentGrid()) == 50; }));
         EXPECT_EQ(page.GetToolButtonCount(), 6);
     }
+}
+
+TEST(URCChartScripts, TheChartsCallsSwitchesAxesAndDaysInAMonth) {
+    tzmchart::TZMChart chart;
+    QLabel label;
+    TURCLayoutScript script;
+    script.AddComponent("cht", "TZMChart", &chart);
+    script.AddComponent("lbl", "TLabel", &label);
+    std::string error;
+    bool compile = false;
+    ASSERT_TRUE(script.CompileAndRun(
+        "begin\n"
+        "  cht.MaxMarkLength := 7;\n"
+        "  cht.AllImg.AllAx.AxisData[3].Maxy := 12.5;\n"
+        "  cht.AddSeries('s1', 0, 0, 1, 255, 0, False);\n"
+        "  cht.AddSeriesData('s1', 1, 2, 'a', False);\n"
+        "  cht.LegendVisible := True;\n"
+        "  cht.Draw;\n"
+        "  lbl.Caption := IntToStr(DaysInAMonth(2024, 2)) + ',' + IntToStr(DaysInAMonth(2023, 2)) +\n"
+        "    ',' + IntToStr(cht.MaxMarkLength) + ',' + FloatToStr(cht.AllImg.AllAx.AxisData[3].Maxy);\n"
+        "end.",
+        error, compile))
+        << error;
+    EXPECT_EQ(label.text().toStdString(), "29,28,7,12.5");
+    // Index 3: the right-hand axis of the centre pane.
+    EXPECT_EQ(chart.AllImg().AllAx.AxisData[1][1].Maxy, 12.5);
+    EXPECT_TRUE(chart.AllSe().LegendVisible);
+    EXPECT_FALSE(script.CompileAndRun("begin cht.AllImg.AllAx.AxisData[4].Maxy := 1; end.", error, compile));
 }
 
 TEST_F(MainFrameFixture, ThePageOffersTheTopicsButtonsByRole) {
