@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "core/addin/tests/ShellDouble.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "core/http/tests/ZipFixture.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCTopics.h"
 #include "reportcentre/layout/URCMainRequests.h"
+#include "reportcentre/ui/URCAddIn.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCGridViews.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
@@ -333,6 +335,35 @@ TEST_F(MainFrameFixture, AFundTopicsPositionalReport) {
         ASSERT_TRUE(Until([&] { return frame.Requests().Count() == 0 && Rows(frame.CurrentGrid()) == 50; }));
         EXPECT_EQ(page.GetToolButtonCount(), 6);
     }
+}
+
+TEST(URCAddIn, SeventyTwoTopicCommandsInIdOrderThenTheCalculators) {
+    shelldouble::Context context;
+    CreateURCAddIn();
+    TZrURCAddIn* addIn = GetURCAddIn();
+    ASSERT_NE(addIn, nullptr);
+    addIn->SetContext(&context);
+    addIn->RegisterCommands();
+    const auto& order = context.commands.order;
+    ASSERT_EQ(order.size(), 75u);
+    for (std::size_t i = 1; i < 72; ++i)
+        EXPECT_LT(order[i - 1]->CommandID(), order[i]->CommandID());
+    EXPECT_EQ(order[0]->CommandName(), "TOPICSTOCKMKT");
+    EXPECT_EQ(order[72]->CommandName(), "SIFA");
+    EXPECT_EQ(order[73]->CommandName(), "BETA");
+    EXPECT_EQ(order[74]->CommandName(), "WACC");
+    const TStringList& aliases = order[72]->CommandAliases();
+    EXPECT_NE(std::find(aliases.begin(), aliases.end(), "FuturesArbitrage"), aliases.end());
+    TZrCommand* gem = context.commands.GetCommandByName("TOPICGEMBOARD");
+    ASSERT_NE(gem, nullptr);
+    EXPECT_FALSE(gem->IsShowInSmartInput());
+    EXPECT_TRUE(context.commands.GetCommandByName("TopicStockEvent")->IsShowInSmartInput());
+    EXPECT_EQ(context.commands.GetCommandByName("TopicStockEvent")->CommandDesc(), "沪深股票.并购事件");
+    // A second mapping pass adds nothing.
+    TZrURCInstance::CreateInstance().RegAllMappings();
+    EXPECT_EQ(TZrURCInstance::CreateInstance().CommandMappingList().size(), 72u);
+    addIn->UnRegisterCommands();
+    FreeURCInstance();
 }
 
 TEST(URCChartScripts, TheChartsCallsSwitchesAxesAndDaysInAMonth) {
