@@ -12,6 +12,7 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "core/http/tests/ZipFixture.h"
+#include "core/sector/ZrMemorySector.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCTopics.h"
 #include "reportcentre/layout/URCMainRequests.h"
@@ -364,6 +365,53 @@ TEST(URCAddIn, SeventyTwoTopicCommandsInIdOrderThenTheCalculators) {
     EXPECT_EQ(TZrURCInstance::CreateInstance().CommandMappingList().size(), 72u);
     addIn->UnRegisterCommands();
     FreeURCInstance();
+}
+
+// The user's sectors below their root, and one system sector.
+class SectorCache : public TZrRefCounted, public IZrCache {
+public:
+    ZrPtr<core::TZrMemorySector> Root = zrMake<core::TZrMemorySector>("U", "用户板块", 0);
+    ZrPtr<core::TZrMemorySector> System = zrMake<core::TZrMemorySector>("S", "全部A股", 0);
+    ZrPtr<IZrUnknown> GetObject(const std::string&) override { return nullptr; }
+    void SetObject(const std::string&, ZrPtr<IZrUnknown>) override {}
+    ZrPtr<IZrSecurity> GetSecurity(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSector> GetSector(const std::string& AName) override {
+        if (AName == System->GetSectorName())
+            return System;
+        return Root->GetSubSectorByName(AName);
+    }
+    ZrPtr<IZrSector> GetUserSectorRoot() override { return Root; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
+};
+
+TEST_F(MainFrameFixture, SavingASectorAsksToOverwriteAUsersAndRefusesASystemsName) {
+    auto cache = zrMake<SectorCache>();
+    ZrPtr<IZrSector> own;
+    cache->Root->AddSubSector("自选一", own);
+    own->AddElements({"600000.SH"});
+    Context->cache = cache;
+    TfrmURCAddInMainForm page(nullptr, Context.get());
+    std::vector<std::string> names = {"  ", "全部A股", "自选一", "自选一", "新板块"}, errors, questions;
+    std::size_t asked = 0;
+    page.AskSectorName = [&]() -> std::optional<std::string> {
+        return asked < names.size() ? std::optional<std::string>(names[asked++]) : std::nullopt;
+    };
+    page.ShowError = [&](const std::string& AText) { errors.push_back(AText); };
+    int answers = 0;
+    page.AskYesNo = [&](const std::string& AText) {
+        questions.push_back(AText);
+        return ++answers == 2;  // no, then yes
+    };
+    page.SaveAsSector();
+    EXPECT_EQ(errors, (std::vector<std::string>{"板块名称为空!", "与系统板块重名,请重新输入新的板块名称!"}));
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0], "用户板块已存在,是否覆盖原板块?");
+    // The overwritten sector holds the (empty) selection now.
+    EXPECT_TRUE(own->GetElements().empty());
+    EXPECT_EQ(asked, 4u);
+    page.SaveAsSector();
+    EXPECT_NE(cache->Root->GetSubSectorByName("新板块"), nullptr);
 }
 
 TEST(URCChartScripts, TheChartsCallsSwitchesAxesAndDaysInAMonth) {
