@@ -61,7 +61,7 @@ protected:
         platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}});
         // The program ends cleanly after the walk: a crash while it goes
         // (a freed object still held by the shared cache) is a fault too.
-        EXPECT_EQ(tarsk.Wait(30s), std::optional<int>(0));
+        EXPECT_EQ(tarsk.Wait(30s), std::optional<int>(0)) << rig.TarskErrors();
         unsetenv("XDG_RUNTIME_DIR");
     }
 
@@ -184,8 +184,10 @@ protected:
     // rows and the chart's two series.
     void ReportLayoutSteps() {
         Command("topicstockevent", "并购事件");
+        // The list's chart report, chosen in the report tree.
+        ChooseReport("并购事件图表");
         Step("report-layout", [](const Screen& s) {
-            const ScreenEntry* frame = s.first("widget", "reportcentre::ui::TfrmBinderFrame");
+            const ScreenEntry* frame = s.first("widget", "reportcentre::ui::TURCLayoutFrame");
             if (!frame || s.window("TfrmCommand") || !s.first("widget", "tzmchart::TZMChart"))
                 return false;
             int codes = 0;
@@ -245,6 +247,15 @@ protected:
     // An indicator of another security: the ratio of rising shares, read
     // from the stand-in's breadth security, under 600000.SH's K-line.
     void BreadthIndicatorPane();
+
+    // The report centre's page: "TopicStockEvent" fills the report tree from
+    // the stand-in's list of the topic, the first report's layout comes up
+    // and its grid fills from the data broker; the master page shows the
+    // stock topic's buttons; 报表 → 基金.市场概况 swaps in the fund
+    // buttons (defined below the walk).
+    void ReportCentreSteps();
+    // A click on a report of the report centre's tree, by its caption.
+    void ChooseReport(const std::string& ACaption);
 
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.
@@ -1142,6 +1153,62 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationSheetSteps();
     InformationSheetTools();
     PushNewsTicker();
+    ReportCentreSteps();
+}
+
+void Tour::ChooseReport(const std::string& ACaption) {
+    const Screen listed = Step("report-tree-" + ACaption, [&](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", ACaption);
+        return tree && ItemBelow(s, *tree, ACaption)->rect.width() > 0;
+    });
+    const ScreenEntry* report = ItemBelow(listed, *ViewWithItem(listed, "QTreeWidget", ACaption), ACaption);
+    display->Click(report->rect.centreX(), report->rect.centreY());
+}
+
+void Tour::ReportCentreSteps() {
+    Command("topicstockevent", "并购事件");
+    // A tool button of the master page by its caption.
+    const auto toolButton = [](const Screen& s, const std::string& ACaption) {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == ACaption && b->rect.width() > 0)
+                return true;
+        return false;
+    };
+    int nodes = 0, rows = 0;
+    Screen s = Step("report-centre", [&](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "并购事件一览");
+        const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+        if (!tree || !grid || s.window("TfrmCommand") || !ItemBelow(s, *tree, "重大事项"))
+            return false;
+        nodes = static_cast<int>(s.items(*tree).size());
+        rows = 0;
+        for (const ScreenEntry* t : s.textEntries(*grid))
+            rows += t->text.size() == 9 && t->text[6] == '.';
+        return rows >= 10 && s.shows(*grid, "交易金额(万元)") && toolButton(s, "并购事件") &&
+               toolButton(s, "报表收藏夹") && s.shows("并购事件一览(R00101)");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-report-centre.png");
+    // Two categories and their three reports, the first report's rows.
+    EXPECT_GE(nodes, 2) << s.raw();
+    EXPECT_GE(rows, 10);
+    {
+        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+        std::string line, last;
+        while (std::getline(asked, line))
+            last = line;
+        EXPECT_EQ(last, "URC_MAEVENTS");
+    }
+    // 报表 → 基金.市场概况: the fund topic's buttons and list.
+    display->Key('r', keys::Alt);
+    Step("report-centre-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "基金.市场概况(F)");
+    });
+    display->Key('f');
+    Step("report-centre-funds", [&](const Screen& s) {
+        return toolButton(s, "基金公司") && toolButton(s, "资产配置") && !toolButton(s, "并购事件") &&
+               ViewWithItem(s, "QTreeWidget", "基金排名");
+    });
 }
 
 // The economic database's page again: a double click on an indicator of the

@@ -20,6 +20,7 @@
 #include "reportcentre/layout/URCSeriesMath.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCScriptObjects.h"
+#include "reportcentre/ui/URCSpecialReportRegister.h"
 #include "screener/engine/ClassRegistry.h"
 #include "screener/engine/EventBroker.h"
 #include "screener/engine/NativeClass.h"
@@ -360,6 +361,7 @@ void TURCLayoutScript::Clear() {
     DefineURCGlobals(*FScripter, *this);
     FScripter->DefineClass(ControlClass());
     DefineURCVocabulary(*FScripter, *this);
+    DefineURCSpecialReportFunctions(*FScripter, *this);
     TQEClass& grid = *FScripter->ClassByName("TZrURCF9Grid");
     grid.DefineMethod(
         "LoadGridData", 0, tkNone, nullptr,
@@ -380,9 +382,10 @@ void TURCLayoutScript::AddComponent(const std::string& AName, const std::string&
     FObjects.push_back(std::move(object));
 }
 
-void TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
+std::string* TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
     FVariables.push_back(std::make_unique<std::string>(AValue));
     FScripter->AddVariable(AName, *FVariables.back());
+    return FVariables.back().get();
 }
 
 TObject* TURCLayoutScript::ScriptObjectOf(const QObject* AControl) const {

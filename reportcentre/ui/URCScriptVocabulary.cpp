@@ -276,6 +276,9 @@ const TVocClassDef kVocClassDefs[] = {
     {"TSpinEdit", "TWinControl", kVocSpinProps},
     {"TEdit", "TWinControl", kVocEditProps},
     {"TZMChart", "TCustomControl", kVocChartProps},
+    {"TAllImg", "", {}},
+    {"TAllAxis", "", {}},
+    {"TAxisLeft", "", {}},
     {"TRzPanel", "TCustomControl", kVocPanelProps},
     {"TURCPanelControl", "TRzPanel", kVocPanelControlProps},
     {"TFrame", "TWinControl", {}},
@@ -821,6 +824,7 @@ void DefineURCVocabulary(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     DefineDataGridMembers(r);
     DefineReportGridMembers(r);
     DefineSeriesMembers(r);
+    DefineChartMembers(r);
     DefinePanelMembers(r);
     // The collections' default index properties, reached from their owners.
     r.DefaultIndexed("TZrF9DataGrid", "Bands");

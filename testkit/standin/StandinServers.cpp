@@ -304,7 +304,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"F10Server", "3", "127.0.0.1:" + onlinePort, onlinePort, "information pages"}));
     // The news services: one server under both of its aliases.
     const std::string newsPort = std::to_string(news_->port());
-    for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER"})
+    // The report centre's web reports (ratings, forecasts, research reports)
+    // come from the news server too.
+    for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER", "rppserver", "zelmreportserver"})
         user.items.push_back(LoginService::item("server", {alias, "4", "127.0.0.1:" + newsPort, newsPort, "news"}));
     const std::string etnPort = std::to_string(feeds_->etnPort());
     user.items.push_back(
