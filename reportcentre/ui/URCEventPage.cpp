@@ -118,6 +118,15 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
         req->FCompressed = false;
         req->FPostStream = PelmoRequestBody(g.CMD);
         URCWriteLog("ReportRequest : " + g.CMD);
+        // The publisher serves a subscriber once per request: the grid's
+        // earlier request goes first, so that a new load (the topic run
+        // again) asks the server again and no older answer comes after it.
+        const ZrPtr<IZrContext> context = PageContext();
+        if (const ZrPtr<IZrPublisher> publisher = context ? context->GetPublisher() : nullptr;
+            publisher && FGridRequest) {
+            publisher->UnSubscribeData(*FGridRequest, static_cast<IZrSubscriber*>(this));
+        }
+        FGridRequest = std::make_unique<TZrDataReq>(*req);
         InternalReqData(std::move(req));
     };
     grid.OnFilter = [this](TZrGridColumn*) { ApplyFilter(); };

@@ -67,6 +67,9 @@ public:
                                          void* AItem);
     // The script object of a control added with AddComponent, or null.
     screener::engine::TObject* ScriptObjectOf(const QObject* AControl) const;
+    // The script object of a control inside another (a pop-up's list): the
+    // named one when there is one, else one made once under that class.
+    screener::engine::TObject* ControlObjectOf(QObject* AControl, const screener::engine::TNativeClass& AClass);
     // The class of the layouts' plain controls.
     static const screener::engine::TNativeClass& ControlClass();
 
