@@ -110,6 +110,8 @@ void TGPShortSmart::OnInitialize() {
     }
     if (IShortSmartSource* source = Source())
         source->SetFilter(kDefaultAlertFilter);
+    if (!FMgrShortSmartInfo)
+        FMgrShortSmartInfo = FrameAlertEvents(*this);
     PopForm();
 }
 
