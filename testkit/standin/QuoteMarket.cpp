@@ -1302,7 +1302,14 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
             // needs to add it to the day's ticks, whatever it listed.
             if (!s.security.index && s.lastVolume > 0 && ids.count(8))
                 changed.insert(changed.end(), {10, 56});
-            if (!changed.empty())
+            if (changed.empty())
+                continue;
+            // The alerts travel in a message of the breadth security's own:
+            // the client hands a message's market events to its first code.
+            if (s.security.code == kBreadthCode && std::find(changed.begin(), changed.end(), 155u) != changed.end())
+                pushes.emplace_back(connection,
+                                    q::message(64, q::quotePushBody({{s.security.code, values(s, changed)}})));
+            else
                 list.push_back({s.security.code, values(s, changed)});
         }
         if (!list.empty())
