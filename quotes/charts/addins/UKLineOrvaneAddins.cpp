@@ -141,6 +141,10 @@ void TKLineOrvaneLightAddin::SetEnable(bool bEnable) {
 }
 
 void TKLineOrvaneLightAddin::FireAddinRequest() {
+    // The program's manager may come after the add-in was set up (its frame
+    // gets its communication object later).
+    if (!m_OrvaneManager)
+        m_OrvaneManager = FrameOrvaneManager(Frame());
     IKLineDataSource* d = Data();
     const std::string code = d ? d->SecurityID() : std::string();
     if (code.empty() || !m_OrvaneManager || !Enabled() || m_bRequested)
@@ -318,6 +322,8 @@ void TKLineOrvaneTargetPriceAddin::ReadValues(IOrvaneItem& item) {
 
 void TKLineOrvaneTargetPriceAddin::FireAddinRequest() {
     TKLineAddinEx::FireAddinRequest();
+    if (!m_OrvaneManager)
+        m_OrvaneManager = FrameOrvaneManager(Frame());
     IKLineDataSource* d = Data();
     const std::string code = d ? d->SecurityID() : std::string();
     if (code.empty() || !m_OrvaneManager || !Enabled())
