@@ -115,6 +115,12 @@ void TGPShortSmart::OnInitialize() {
     PopForm();
 }
 
+void TGPShortSmart::OnChangeCode() {
+    const bool due = ShouldUpdate();
+    THQBaseWidget::OnChangeCode();
+    SetShouldUpdate(due);
+}
+
 void TGPShortSmart::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     if (IShortSmartSource* source = Source()) {

@@ -128,6 +128,25 @@ TEST_F(Ticker, PaintsTheLatestAlertOrOnlyTheBackground) {
     EXPECT_EQ(ops[1].state.textColor, 0u);
 }
 
+// Alerts that came while the ticker's page was hidden show when it is shown
+// again, also when the page changed its security meanwhile.
+TEST_F(Ticker, AnUpdateMissedWhileHiddenSurvivesAChangeOfCode) {
+    hqcalc::TZrShortSmartItem a;
+    a.FEventID = 15;
+    a.FZelmCode = "600000.SH";
+    source.items = {a};
+    ticker->SetVisible(false);
+    const std::uint8_t alerts[] = {30};
+    ticker->StartFireDataUpdate(alerts, {});
+    EXPECT_TRUE(paint().empty());
+    ticker->OnChangeCode();
+    ticker->SetVisible(true);
+    ticker->OnShow();
+    const auto texts = paint();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], " 浦发银行 火箭发射");
+}
+
 TEST_F(Ticker, FirstPressOpensAboveTheTickerThenWhereLeftAndASecondCloses) {
     gfx::Point p{150, 510};
     ticker->OnLButtonDown(0, p);
