@@ -247,6 +247,8 @@ protected:
     // An indicator of another security: the ratio of rising shares, read
     // from the stand-in's breadth security, under 600000.SH's K-line.
     void BreadthIndicatorPane();
+    // The K-line's research overlays, switched on from its menu.
+    void ResearchOverlays();
 
     // The report centre's page: "TopicStockEvent" fills the report tree from
     // the stand-in's list of the topic, the first report's layout comes up
@@ -1154,6 +1156,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationSheetTools();
     PushNewsTicker();
     ReportCentreSteps();
+    ResearchOverlays();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -1383,8 +1386,8 @@ const ScreenEntry* InWindow(const Screen& AScreen, std::string_view AClass, std:
 }
 
 // The short-term alert window: a share's intraday page carries the alert
-// ticker; DXJL (the initials of 短线精灵) opens the window just above it, and
-// again closes it.
+// ticker; DXJL (the initials of 短线精灵) opens the window just above it,
+// listing the day's alerts, and again closes it.
 void Tour::ShortTermAlerts() {
     display->Type("600000");
     Step("smart-input-600000", [](const Screen& s) {
@@ -1401,12 +1404,22 @@ void Tour::ShortTermAlerts() {
                 return w;
         return nullptr;
     };
+    // The rows of the list, counted by the alert kinds they name.
+    const auto alertRows = [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPShortSmartTotal");
+        if (!list)
+            return 0;
+        int rows = 0;
+        for (const std::string& t : s.texts(*list))
+            rows += t == "快速拉升" || t == "快速下跌";
+        return rows;
+    };
     Command("dxjl", "短线精灵");
     Step("short-term-alerts", [&](const Screen& s) {
         const ScreenEntry* window = alertWindow(s);
         const ScreenEntry* ticker = s.object("TGPShortSmart");
         return window && ticker && s.object("TGPShortSmartTotal") && window->rect.bottom <= ticker->rect.top + 2 &&
-               window->rect.bottom >= ticker->rect.top - 30;
+               window->rect.bottom >= ticker->rect.top - 30 && alertRows(s) > 0;
     });
     Command("dxjl", "短线精灵");
     Step("short-term-alerts-closed", [&](const Screen& s) { return !alertWindow(s) && !s.window("TfrmCommand"); });
@@ -2805,6 +2818,96 @@ TEST_F(TourS7, AnAnalystComparesCompanyFigures) {
     TimeSeriesPanelAndTemplateSteps();
     if (!HasFatalFailure())
         ExportTheTimeSeries();
+}
+
+// An object of the master form's page (the quotes page spans the screen; a
+// pad component's charts of an earlier step are narrower).
+const ScreenEntry* MasterPageObject(const Screen& AScreen, std::string_view AClass) {
+    for (const ScreenEntry* e : AScreen.all("object", AClass))
+        if (e->rect.width() > 1000)
+            return e;
+    return nullptr;
+}
+
+// 600000's K-line and its menu's research overlays: 显示目标价 draws the
+// analysts' target prices across the price pane, labelled at its right;
+// 显示机构观点红绿灯 marks the rating changes above their bars, 显示信息地雷
+// the share's news items under theirs, each from the stand-in's servers.
+void Tour::ResearchOverlays() {
+    Command("600000", "浦发银行");
+    Screen s = Step("research-share", [](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s) == "600000.SH[浦发银行]" || MasterPageObject(s, "TGPKLine"));
+    });
+    // The intraday chart's menu turns to the K-line (its first entry), also
+    // while a pad window of an earlier step holds the keys.
+    if (const ScreenEntry* minute = MasterPageObject(s, "TGPMinute"); minute && !MasterPageObject(s, "TGPKLine")) {
+        display->Click(minute->rect.centreX(), minute->rect.centreY(), 3);
+        const Screen menu = Step("research-intraday-menu", [](const Screen& s) {
+            const ScreenEntry* m = s.window("QMenu");
+            return m && !s.items(*m).empty() && s.items(*m).front() == "K线图";
+        });
+        if (const ScreenEntry* m = menu.window("QMenu"))
+            display->Move(m->rect.left - 40, m->rect.top - 40);
+        display->Key(keys::Down);
+        display->Key(keys::Return);
+    }
+    s = Step("research-kline",
+             [](const Screen& s) { return MasterPageObject(s, "TGPKLine") && !MasterPageObject(s, "TGPMinute"); });
+    const auto menuEntry = [&](const std::string& ACaption) {
+        const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
+        ASSERT_TRUE(kline) << s.raw();
+        const auto offers = [&](const Screen& s) {
+            const ScreenEntry* m = s.window("QMenu");
+            if (!m)
+                return false;
+            const std::vector<std::string> items = s.items(*m);
+            return std::find(items.begin(), items.end(), ACaption) != items.end();
+        };
+        // A click the chart takes while it still lays itself out opens no
+        // menu: it is clicked again.
+        for (int k = 0; k < 3; ++k) {
+            display->Click(kline->rect.centreX(), kline->rect.centreY(), 3);
+            if (offers(rig.WaitForScreen(offers, 8s)))
+                break;
+        }
+        const Screen menu = Step("kline-menu", offers);
+        const ScreenEntry* m = menu.window("QMenu");
+        ASSERT_TRUE(m) << menu.raw();
+        int downs = 0;
+        for (int c : m->children) {
+            const ScreenEntry& e = menu.entries()[std::size_t(c)];
+            if (e.kind != "item" || e.has("disabled") || e.text == "-" || e.text.empty())
+                continue;
+            ++downs;
+            if (e.text == ACaption)
+                break;
+        }
+        display->Move(m->rect.left - 40, m->rect.top - 40);
+        for (int k = 0; k < downs; ++k)
+            display->Key(keys::Down);
+        display->Key(keys::Return);
+    };
+    const auto drawn = [](const Screen& s, const std::function<bool(const std::string&)>& AIs) {
+        const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
+        if (!kline || s.window("QMenu"))
+            return 0;
+        const std::vector<std::string> texts = s.texts(*kline);
+        return static_cast<int>(std::count_if(texts.begin(), texts.end(), AIs));
+    };
+    menuEntry("显示目标价");
+    s = Step("kline-target-prices", [&](const Screen& s) {
+        return drawn(s, [](const std::string& t) { return t.rfind("最高目标价:", 0) == 0 && t.ends_with("元"); }) ==
+                   1 &&
+               drawn(s, [](const std::string& t) { return t.rfind("最低目标价:", 0) == 0; }) == 1 &&
+               drawn(s, [](const std::string& t) { return t.rfind("目标均价:", 0) == 0; }) == 1;
+    });
+    menuEntry("显示机构观点红绿灯");
+    s = Step("kline-ratings", [&](const Screen& s) {
+        return drawn(s, [](const std::string& t) { return t == "▲" || t == "▼" || t == "■" || t == "◆"; }) > 0;
+    });
+    menuEntry("显示信息地雷");
+    s = Step("kline-info-mines",
+             [&](const Screen& s) { return drawn(s, [](const std::string& t) { return t == "★"; }) > 0; });
 }
 
 }  // namespace

@@ -1328,7 +1328,14 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
             if (s.traits.level2 &&
                 std::any_of(ids.begin(), ids.end(), [](uint32_t id) { return id >= 11 && id <= 50; }))
                 changed.push_back(91);
-            if (!changed.empty())
+            if (changed.empty())
+                continue;
+            // The alerts travel in a message of the breadth security's own:
+            // the client hands a message's market events to its first code.
+            if (s.security.code == kBreadthCode && std::find(changed.begin(), changed.end(), 155u) != changed.end())
+                pushes.emplace_back(connection,
+                                    q::message(64, q::quotePushBody({{s.security.code, values(s, changed)}})));
+            else
                 list.push_back({s.security.code, values(s, changed)});
         }
         if (!list.empty())
