@@ -1706,6 +1706,25 @@ void Tour::WalkTheWorkFile() {
         return false;
     };
     EXPECT_TRUE(testkit::waitFor(saved, 10s));
+    // It is listed under 我的模板, the user's own files.
+    const auto anyTab = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* bar : s.all("widget", "QTabBar"))
+            if (const ScreenEntry* t = inPage(s, *bar) ? ItemBelow(s, *bar, AText) : nullptr)
+                return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(anyTab(s, "我的模板")) << s.raw();
+    click(anyTab(s, "我的模板"));
+    s = Step("kovra-wf-my-files", [](const Screen& s) {
+        const ScreenEntry* files = WidgetIn(s, "TZrKovraSavedFilesView", "TfrmKovraPage");
+        const ScreenEntry* mine = files ? ItemBelow(s, *files, "我的GDP") : nullptr;
+        return mine && mine->rect.width() > 0;
+    });
+    click(anyTab(s, "待选指标"));
+    s = Step("kovra-wf-catalogue-again", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
     // A new work file asks nothing now; the saved one opens again.
     click(tool(s, "新建模板"));
     s = Step("kovra-wf-new-again", [&](const Screen& s) { return !s.window("QMessageBox") && rowsOf(s).empty(); });

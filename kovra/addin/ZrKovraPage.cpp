@@ -232,8 +232,14 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     right->setStretchFactor(1, 64);
     right->setSizes({180, 420});
     dataLayout->addWidget(right, 1);
+    // The catalogue and the user's saved files, one tab each.
+    auto* leftTabs = new QTabWidget(this);
+    leftTabs->setObjectName(QStringLiteral("pcKovraLeft"));
+    leftTabs->addTab(left, QString::fromUtf8(SelectTextByLanguage("待选指标", "Series")));
+    FSavedView = makeSavedFilesView(leftTabs);
+    leftTabs->addTab(FSavedView, QString::fromUtf8(SelectTextByLanguage("我的模板", "My Template")));
     auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(left);
+    split->addWidget(leftTabs);
     split->addWidget(data);
     // The catalogue takes 28 per cent, the work file and its data the rest.
     split->setStretchFactor(0, 28);

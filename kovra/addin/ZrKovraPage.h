@@ -167,6 +167,20 @@ public:
     // Exports a chart (its graph export); none leaves the chart's export without effect.
     std::function<void(TZrKovraChartControl&)> ExportGraph;
 
+    // --- the user's saved files ------------------------------------------------------
+    // The tree of the user's folder: sub-folders, data templates, graphs,
+    // series files and work files (a double click opens one).
+    QTreeWidget* SavedFilesView() const { return FSavedView; }
+    // Lists the folder again, keeping the open folders open.
+    void LoadMyKovra();
+    // A new folder at the top or under the chosen folder, named "New folder"
+    // or "New folder (n)", its name then edited.
+    bool NewSavedFolder(bool AUnderSelected);
+    // Renames an entry; a name a file may not have is told and changes nothing.
+    bool RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption);
+    // The chosen entries go to the trash.
+    void DeleteSavedFiles();
+
     // --- commands ------------------------------------------------------------------
     void RunKovraAction(const TKovraActionTarget& ATarget) override;
     bool KovraActionState(const TKovraActionTarget& ATarget, bool& AEnabled, bool& AVisible) override;
@@ -213,6 +227,7 @@ private:
     void bindGraphButtons(TZrKovraChartWorkSpace* ASpace);
     void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
     void updateCommands();
+    QTreeWidget* makeSavedFilesView(QWidget* AParent);
     void switchTab();
     void smartInput(bool AEditing);
 
@@ -247,6 +262,8 @@ private:
     TKovraOwnedSeriesList FWorkFile;
     TZrKovraSeriesList FJustAdded;
     QTreeWidget* FWorkFileView = nullptr;
+    QTreeWidget* FSavedView = nullptr;
+    bool FLoadingSaved = false;
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;
     bool FGraphDataDirty = false;

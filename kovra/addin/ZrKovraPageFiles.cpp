@@ -1,7 +1,10 @@
 // The page's files: graph files on pages of their own, work files saved as
 // graph files that carry the work file's series and time frame, and the
 // graph tool bar that serves the chart in front.
+#include <QAction>
+#include <QFile>
 #include <QFileDialog>
+#include <QFont>
 #include <QLabel>
 #include <QMetaObject>
 #include <QTabWidget>
@@ -10,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 #include "core/contracts/IMasterPage.h"
@@ -17,6 +21,7 @@
 #include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraSavedFiles.h"
 #include "kovra/chart/uZrKovraGraphTool.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -279,6 +284,7 @@ bool TfrmKovraPage::SaveGraphExecute() {
         return false;
     if (binder) {
         binder->FileName = chosen;
+        LoadMyKovra();
         FPages->setTabText(FPages->indexOf(graphPage), QString::fromUtf8(chosen.stem().string()));
         graphPage->ChartControl()->Control().SetIsGraphDirty(false);
         return true;
@@ -286,6 +292,7 @@ bool TfrmKovraPage::SaveGraphExecute() {
     FWorkFileName = chosen;
     FWorkFileGraph = chosen;
     setWorkFileDirty(false);
+    LoadMyKovra();
     FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)") + " - " +
                    chosen.filename().string());
@@ -475,6 +482,177 @@ void TfrmKovraPage::closeGraphPage(const TZrKovraChartWorkSpace* ASpace) {
     FPages->removeTab(index);
     bindGraphButtons(CurrentChartSpace());
     delete space;
+}
+
+// --- the user's saved files ----------------------------------------------------------
+
+// The saved files' tree (a class of its own, told apart from the catalogue).
+class TZrKovraSavedFilesView : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+};
+
+namespace {
+
+constexpr int kSavedPathRole = Qt::UserRole, kSavedKindRole = Qt::UserRole + 1;
+
+TKovraSavedFile savedEntryOf(const QTreeWidgetItem* AItem) {
+    TKovraSavedFile f;
+    f.Path = std::filesystem::u8path(AItem->data(0, kSavedPathRole).toString().toStdString());
+    f.Kind = AItem->data(0, kSavedKindRole).toInt();
+    return f;
+}
+
+void allSavedCaptions(const QTreeWidgetItem* AItem, std::vector<std::string>& AOut) {
+    for (int i = 0; i < AItem->childCount(); ++i) {
+        AOut.push_back(AItem->child(i)->text(0).toStdString());
+        allSavedCaptions(AItem->child(i), AOut);
+    }
+}
+
+}  // namespace
+
+QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
+    auto* view = new TZrKovraSavedFilesView(AParent);
+    view->setObjectName(QStringLiteral("tvKovraSavedFiles"));
+    view->setHeaderHidden(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto action = [this, view](const char* ACn, const char* AEn, QKeySequence AKey, std::function<void()> ARun) {
+        auto* a = new QAction(QString::fromUtf8(SelectTextByLanguage(ACn, AEn)), view);
+        a->setShortcut(AKey);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, ARun = std::move(ARun)] { core::Guarded(this, ARun); });
+        view->addAction(a);
+    };
+    action("打开(&O)", "Open...", {}, [this] {
+        if (QTreeWidgetItem* item = FSavedView->currentItem(); item && item->data(0, kSavedKindRole).toInt() != 0)
+            OpenTemplateFile(savedEntryOf(item).Path);
+    });
+    action("新建目录", "New Folder...", {}, [this] { NewSavedFolder(false); });
+    action("新建子目录", "New Subfolder...", {}, [this] { NewSavedFolder(true); });
+    action("重命名", "Rename...", QKeySequence(Qt::Key_F2), [this] {
+        if (QTreeWidgetItem* item = FSavedView->currentItem())
+            FSavedView->editItem(item);
+    });
+    action("删除", "Delete...", QKeySequence(QKeySequence::Delete), [this] { DeleteSavedFiles(); });
+    action("刷新", "Refresh", {}, [this] { LoadMyKovra(); });
+    connect(view, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* AItem) {
+        core::Guarded(this, [&] {
+            if (AItem->data(0, kSavedKindRole).toInt() != 0)
+                OpenTemplateFile(savedEntryOf(AItem).Path);
+        });
+    });
+    // The name edited in place: the entry is renamed, or the name refused.
+    connect(view, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem) {
+        if (FLoadingSaved)
+            return;
+        const std::string caption = AItem->text(0).toStdString();
+        QMetaObject::invokeMethod(
+            this,
+            [this, path = AItem->data(0, kSavedPathRole).toString(), caption] {
+                core::Guarded(this, [&] {
+                    for (QTreeWidgetItemIterator it(FSavedView); *it; ++it)
+                        if ((*it)->data(0, kSavedPathRole).toString() == path) {
+                            RenameSavedFile(*it, caption);
+                            return;
+                        }
+                });
+            },
+            Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(
+        this, [this] { core::Guarded(this, [&] { LoadMyKovra(); }); }, Qt::QueuedConnection);
+    return view;
+}
+
+void TfrmKovraPage::LoadMyKovra() {
+    FLoadingSaved = true;
+    std::set<QString> open;
+    for (QTreeWidgetItemIterator it(FSavedView); *it; ++it)
+        if ((*it)->isExpanded())
+            open.insert((*it)->data(0, kSavedPathRole).toString());
+    FSavedView->clear();
+    const std::function<void(QTreeWidgetItem*, const std::vector<TKovraSavedFile>&)> add =
+        [&](QTreeWidgetItem* AParent, const std::vector<TKovraSavedFile>& AFiles) {
+            for (const TKovraSavedFile& f : AFiles) {
+                auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(FSavedView);
+                item->setText(0, QString::fromUtf8(f.Caption));
+                item->setData(0, kSavedPathRole, QString::fromStdString(f.Path.string()));
+                item->setData(0, kSavedKindRole, f.Kind);
+                item->setFlags(item->flags() | Qt::ItemIsEditable);
+                // The open work file in bold.
+                if (f.Kind != 0 && !FWorkFileName.empty() && f.Path == FWorkFileName) {
+                    QFont font = item->font(0);
+                    font.setBold(true);
+                    item->setFont(0, font);
+                }
+                add(item, f.Children);
+                if (open.count(QString::fromStdString(f.Path.string())))
+                    item->setExpanded(true);
+            }
+        };
+    add(nullptr, ListKovraSavedFiles(kovraPageUserFolder(FContext.get())));
+    FLoadingSaved = false;
+}
+
+bool TfrmKovraPage::NewSavedFolder(bool AUnderSelected) {
+    QTreeWidgetItem* under = AUnderSelected ? FSavedView->currentItem() : nullptr;
+    if (AUnderSelected && (!under || under->data(0, kSavedKindRole).toInt() != 0))
+        return false;
+    std::vector<std::string> captions;
+    allSavedCaptions(FSavedView->invisibleRootItem(), captions);
+    const std::string name = NextKovraNewFolderName(captions);
+    const std::filesystem::path parent = under ? savedEntryOf(under).Path : kovraPageUserFolder(FContext.get());
+    std::error_code ec;
+    std::filesystem::create_directories(parent / std::filesystem::u8path(name), ec);
+    if (ec)
+        return false;
+    LoadMyKovra();
+    const QString path = QString::fromStdString((parent / std::filesystem::u8path(name)).string());
+    for (QTreeWidgetItemIterator it(FSavedView); *it; ++it)
+        if ((*it)->data(0, kSavedPathRole).toString() == path) {
+            if ((*it)->parent())
+                (*it)->parent()->setExpanded(true);
+            FSavedView->setCurrentItem(*it);
+            // Its name is edited at once.
+            FSavedView->editItem(*it);
+            return true;
+        }
+    return false;
+}
+
+bool TfrmKovraPage::RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption) {
+    const TKovraSavedFile entry = savedEntryOf(AItem);
+    const std::optional<std::filesystem::path> target = KovraRenamedPath(entry, ACaption);
+    bool renamed = false;
+    if (!target) {
+        ShowLanguageMessageBoxEx("文件名当中包含非法字符!", "invalid char exists in filename", kFilesCaptionCn,
+                                 miInformation, kFilesCaptionEn);
+    } else if (*target != entry.Path) {
+        std::error_code ec;
+        if (!std::filesystem::exists(*target, ec)) {
+            std::filesystem::rename(entry.Path, *target, ec);
+            renamed = !ec;
+        }
+        if (renamed && entry.Path == FWorkFileName)
+            FWorkFileName = *target;
+    }
+    // Listed again, under the name the entry now has.
+    QMetaObject::invokeMethod(
+        this, [this] { core::Guarded(this, [&] { LoadMyKovra(); }); }, Qt::QueuedConnection);
+    return renamed;
+}
+
+void TfrmKovraPage::DeleteSavedFiles() {
+    // To the trash, where the user can find them again.
+    for (QTreeWidgetItem* item : FSavedView->selectedItems()) {
+        const QString path = item->data(0, kSavedPathRole).toString();
+        if (!QFile::moveToTrash(path))
+            kovraFilesLog("Move to trash failure: " + path.toStdString());
+    }
+    LoadMyKovra();
 }
 
 }  // namespace kovra

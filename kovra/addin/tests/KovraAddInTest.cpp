@@ -25,6 +25,7 @@
 #include "kovra/addin/ZrKovraAddIn.h"
 #include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraSavedFiles.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
@@ -515,6 +516,15 @@ TEST_F(KovraPageTest, DatabasesFollowTheRightsAndLoadOnce) {
     page->SetDBId(0);
     EXPECT_EQ(page->TreeView()->topLevelItemCount(), 2);
     EXPECT_EQ(server.requests().size(), asked + 1);
+    // In the other language the database shown loads again.
+    core::format::SwitchUILanguage(1033);
+    page->SetDBId(0);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return server.requests().size() == asked + 2 && page->TreeRequestCount() == 3;
+    }));
+    EXPECT_EQ(server.requests().back().queryValue("lan"), "e");
+    core::format::SwitchUILanguage(2052);
     // The bond and miscellaneous databases by their commands' rights.
     page->AddSupportDB(TfrmKovraPage::kBondDatabase);
     page->SetDBId(3);
@@ -849,5 +859,67 @@ TEST_F(KovraPageTest, AFailingUserDataStoreIsToldOnceOverThreeRequests) {
     EXPECT_EQ(page.CustomTreeRequestTimes(), 3);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind("云数据管理(Beta):", 0), 0u) << told[0];
+    SetMessageNotifier(nullptr);
+}
+
+// The user's saved files: listed by kind and name, the extensions in small
+// letters only; new folders numbered; a name a file may not have refused;
+// deleted entries in the trash.
+TEST_F(KovraPageTest, SavedFilesAreListedRenamedAndDeletedToTheTrash) {
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder / "x");
+    for (const char* f : {"b.qet", "A.QET", "c.qdt", "x/d.qgt", "e.txt", "s.qss"})
+        std::ofstream(folder / f) << "f";
+    const std::vector<TKovraSavedFile> listed = ListKovraSavedFiles(folder);
+    std::vector<std::string> captions;
+    for (const TKovraSavedFile& f : listed)
+        captions.push_back(std::to_string(f.Kind) + f.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"0x", "1c", "3s", "4b"}));
+    ASSERT_EQ(listed[0].Children.size(), 1u);
+    EXPECT_EQ(listed[0].Children[0].Caption, "d");
+    EXPECT_EQ(NextKovraNewFolderName({}), "New folder");
+    EXPECT_EQ(NextKovraNewFolderName({"New folder (1)"}), "New folder");
+    EXPECT_EQ(NextKovraNewFolderName({"New folder"}), "New folder (1)");
+    EXPECT_EQ(NextKovraNewFolderName({"New folder", "New folder (1)", "New folder (3)"}), "New folder (2)");
+
+    std::vector<std::string> told;
+    SetMessageNotifier([&](const std::string& AText, const std::string&, int) {
+        told.push_back(AText);
+        return kMsgOk;
+    });
+    TfrmKovraPage page(context.get(), nullptr);
+    page.LoadMyKovra();
+    QTreeWidget& view = *page.SavedFilesView();
+    ASSERT_EQ(view.topLevelItemCount(), 4);
+    EXPECT_EQ(view.topLevelItem(1)->text(0).toStdString(), "c");
+    // Two new folders in a row.
+    EXPECT_TRUE(page.NewSavedFolder(false));
+    EXPECT_TRUE(page.NewSavedFolder(false));
+    EXPECT_TRUE(fs::is_directory(folder / "New folder"));
+    EXPECT_TRUE(fs::is_directory(folder / "New folder (1)"));
+    // A question mark is refused and the file stays.
+    page.LoadMyKovra();
+    QTreeWidgetItem* c = nullptr;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        if (view.topLevelItem(i)->text(0) == "c")
+            c = view.topLevelItem(i);
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(page.RenameSavedFile(c, "c?"));
+    EXPECT_EQ(told, (std::vector<std::string>{"文件名当中包含非法字符!"}));
+    EXPECT_TRUE(fs::exists(folder / "c.qdt"));
+    EXPECT_TRUE(page.RenameSavedFile(c, "月报"));
+    EXPECT_TRUE(fs::exists(folder / fs::u8path("月报.qdt")));
+    EXPECT_FALSE(fs::exists(folder / "c.qdt"));
+    // Deleted: to the trash of the user's data folder.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((tmp / "data").string()));
+    fs::create_directories(tmp / "data");
+    QCoreApplication::processEvents();
+    page.LoadMyKovra();
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        view.topLevelItem(i)->setSelected(view.topLevelItem(i)->text(0) == "b");
+    page.DeleteSavedFiles();
+    EXPECT_FALSE(fs::exists(folder / "b.qet"));
+    EXPECT_TRUE(fs::exists(tmp / "data/Trash/files/b.qet"));
+    qunsetenv("XDG_DATA_HOME");
     SetMessageNotifier(nullptr);
 }
