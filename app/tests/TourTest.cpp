@@ -1742,6 +1742,30 @@ void Tour::WalkTheWorkFile() {
                rows[1].rfind("GDP:累计值", 0) == 0 && graph && graph->has("current") && bothCharted(s);
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile.png");
+    // Zelm模板: the maker's graphs from the stand-in's list, one opened by a
+    // double click on a page of its own.
+    click(anyTab(s, "Zelm模板"));
+    const auto templateItem = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* list = WidgetIn(s, "TZrKovraTemplateListView", "TfrmKovraPage");
+        const ScreenEntry* item = list ? ItemBelow(s, *list, AText) : nullptr;
+        return item && item->rect.width() > 0 ? item : nullptr;
+    };
+    s = Step("kovra-wf-zelm", [&](const Screen& s) { return templateItem(s, "宏观图形") != nullptr; });
+    display->DoubleClick(templateItem(s, "宏观图形")->rect.centreX(), templateItem(s, "宏观图形")->rect.centreY());
+    s = Step("kovra-wf-zelm-open", [&](const Screen& s) { return templateItem(s, "M2增速") != nullptr; });
+    display->DoubleClick(templateItem(s, "M2增速")->rect.centreX(), templateItem(s, "M2增速")->rect.centreY());
+    if (const ScreenEntry* no =
+            noButton(rig.WaitForScreen([&](const Screen& s) { return noButton(s) || tab(s, "m2"); }, 10s)))
+        click(no);
+    s = Step("kovra-wf-zelm-graph", [&](const Screen& s) {
+        const ScreenEntry* page = tab(s, "m2");
+        return page && page->has("current") && !s.window("QMessageBox");
+    });
+    click(anyTab(s, "待选指标"));
+    Step("kovra-wf-left", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

@@ -238,6 +238,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     leftTabs->addTab(left, QString::fromUtf8(SelectTextByLanguage("待选指标", "Series")));
     FSavedView = makeSavedFilesView(leftTabs);
     leftTabs->addTab(FSavedView, QString::fromUtf8(SelectTextByLanguage("我的模板", "My Template")));
+    FTemplateView = makeTemplateListView(leftTabs);
+    leftTabs->addTab(FTemplateView, QString::fromUtf8(SelectTextByLanguage("Zelm模板", "Zelm Template")));
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(leftTabs);
     split->addWidget(data);
@@ -369,6 +371,7 @@ void TfrmKovraPage::SetDBId(int ADBId) {
 }
 
 void TfrmKovraPage::LoadCatalogue() {
+    requestTemplateList();
     if (FDBId >= 0) {
         SetDBId(FDBId);
         return;

@@ -181,6 +181,13 @@ public:
     // The chosen entries go to the trash.
     void DeleteSavedFiles();
 
+    // The maker's templates, from the tree server's list; a double click
+    // downloads one into the user's folder and opens it.
+    QTreeWidget* TemplateListView() const { return FTemplateView; }
+    // Downloads the template of a server address and opens it from the
+    // user's folder, under the address's last name alone.
+    void DoOpenServerTemplate(const std::string& AUrl);
+
     // --- commands ------------------------------------------------------------------
     void RunKovraAction(const TKovraActionTarget& ATarget) override;
     bool KovraActionState(const TKovraActionTarget& ATarget, bool& AEnabled, bool& AVisible) override;
@@ -228,6 +235,9 @@ private:
     void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
     void updateCommands();
     QTreeWidget* makeSavedFilesView(QWidget* AParent);
+    QTreeWidget* makeTemplateListView(QWidget* AParent);
+    void requestTemplateList();
+    void openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes);
     void switchTab();
     void smartInput(bool AEditing);
 
@@ -263,6 +273,8 @@ private:
     TZrKovraSeriesList FJustAdded;
     QTreeWidget* FWorkFileView = nullptr;
     QTreeWidget* FSavedView = nullptr;
+    QTreeWidget* FTemplateView = nullptr;
+    bool FTemplateListAsked = false;
     bool FLoadingSaved = false;
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;

@@ -13,15 +13,22 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <system_error>
 
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
+#include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFiles.h"
+#include "kovra/addin/ZrKovraTemplateList.h"
 #include "kovra/chart/uZrKovraGraphTool.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -652,6 +659,146 @@ void TfrmKovraPage::DeleteSavedFiles() {
         if (!QFile::moveToTrash(path))
             kovraFilesLog("Move to trash failure: " + path.toStdString());
     }
+    LoadMyKovra();
+}
+
+// --- the maker's templates ---------------------------------------------------------------
+
+// The template list (a class of its own, told apart from the catalogue).
+class TZrKovraTemplateListView : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+};
+
+namespace {
+constexpr int kTemplateUrlRole = Qt::UserRole;
+constexpr const char* kTemplatePath = "/KovraTreeServerWeb/template/";
+}  // namespace
+
+QTreeWidget* TfrmKovraPage::makeTemplateListView(QWidget* AParent) {
+    auto* view = new TZrKovraTemplateListView(AParent);
+    view->setObjectName(QStringLiteral("tvKovraZelmTemplates"));
+    view->setHeaderHidden(true);
+    connect(view, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* AItem) {
+        core::Guarded(this, [&] {
+            const QString url = AItem->data(0, kTemplateUrlRole).toString();
+            if (!url.isEmpty())
+                DoOpenServerTemplate(url.toStdString());
+        });
+    });
+    return view;
+}
+
+void TfrmKovraPage::requestTemplateList() {
+    if (FTemplateListAsked || !FContext)
+        return;
+    FTemplateListAsked = true;
+    std::string url =
+        core::url::UrlOnAddress(GetKovraServerAddress(*FContext), std::string(kTemplatePath) + "zelmtemp2.xml");
+    auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
+    startWorker([this, url = std::move(url), client] {
+        core::TZrHTTPClientWrapper* http = client->get();
+        {
+            std::lock_guard lock(FClientLock);
+            FClients.insert(http);
+        }
+        std::vector<TZrKovraZelmTempNode> nodes;
+        bool ok = false;
+        try {
+            std::string xml;
+            if (!FExiting)
+                http->Get(url, xml);
+            nodes = ParseKovraTemplateList(xml);
+            ok = true;
+        } catch (const std::exception& e) {
+            kovraFilesLog(
+                core::format::Format("Request Zelm template failure, Exception : %s", {std::string(e.what())}));
+        }
+        {
+            std::lock_guard lock(FClientLock);
+            FClients.erase(http);
+        }
+        if (!ok || FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, nodes = std::move(nodes)] {
+                core::Guarded(this, [&] {
+                    const bool chinese = core::format::UILanguageID() == 2052;
+                    FTemplateView->clear();
+                    const std::function<void(QTreeWidgetItem*, const std::vector<TZrKovraZelmTempNode>&)> add =
+                        [&](QTreeWidgetItem* AParent, const std::vector<TZrKovraZelmTempNode>& ANodes) {
+                            for (const TZrKovraZelmTempNode& n : ANodes) {
+                                auto* item =
+                                    AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(FTemplateView);
+                                item->setText(0, QString::fromUtf8(n.Caption(chinese)));
+                                if (n.HasTemplate)
+                                    item->setData(0, kTemplateUrlRole, QString::fromUtf8(n.Url(chinese)));
+                                add(item, n.Children);
+                            }
+                        };
+                    add(nullptr, nodes);
+                });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmKovraPage::DoOpenServerTemplate(const std::string& AUrl) {
+    if (!FContext || !PromptSaveWhenDirty())
+        return;
+    setWorkFileDirty(false);
+    FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+    std::string url = core::url::UrlOnAddress(GetKovraServerAddress(*FContext), kTemplatePath + AUrl);
+    auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
+    startWorker([this, url = std::move(url), client, address = AUrl] {
+        core::TZrHTTPClientWrapper* http = client->get();
+        {
+            std::lock_guard lock(FClientLock);
+            FClients.insert(http);
+        }
+        std::string bytes;
+        bool ok = !FExiting;
+        try {
+            if (ok)
+                http->Get(url, bytes);
+        } catch (const std::exception& e) {
+            ok = false;
+            kovraFilesLog(core::format::Format("Request Zelm Item failure, Exception : %s", {std::string(e.what())}));
+        }
+        {
+            std::lock_guard lock(FClientLock);
+            FClients.erase(http);
+        }
+        if (!ok || FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, address, bytes = std::move(bytes)] {
+                core::Guarded(this, [&] { openDownloadedTemplate(address, bytes); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmKovraPage::openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes) {
+    // The server's address names a file of the user's folder alone.
+    const std::optional<std::filesystem::path> local =
+        KovraTemplateLocalFile(kovraPageUserFolder(FContext.get()), AUrl);
+    if (!local) {
+        kovraFilesLog("Zelm template refused, its address names no file: " + AUrl);
+        return;
+    }
+    const std::string ext = local->extension().string();
+    if (ext != ".qdt" && ext != ".qgt" && ext != ".qet")
+        return;
+    try {
+        platform::file::writeFileAtomic(*local, {ABytes});
+    } catch (const std::exception& e) {
+        kovraFilesLog(std::string("Save Zelm template failure, Exception : ") + e.what());
+        return;
+    }
+    OpenTemplateFile(*local);
     LoadMyKovra();
 }
 

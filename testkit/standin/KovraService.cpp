@@ -17,6 +17,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
+#include "testkit/standin/KovraGraphFiles.h"
 
 namespace testkit::standin {
 
@@ -775,6 +776,26 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(A
             return httpAnswer(404, "no such catalogue");
         return httpAnswer(200, it->second, "application/x-zip-compressed");
     });
+    // The maker's template list: the two graphs of the stand-in's own writer.
+    AServer.on("GET", std::string(kTemplatePath) + "zelmtemp2.xml", [](const HttpRequest&) {
+        return httpAnswer(200,
+                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<templates><group>"
+                          "<folder name=\"宏观图形\" name_en=\"Macro Graphs\">"
+                          "<item name=\"GDP与CPI\" name_en=\"GDP and CPI\" url=\"graphs/gdpcpi.qgt\"/>"
+                          "<item name=\"M2增速\" name_en=\"M2 Growth\" url=\"graphs/m2.qgt\"/>"
+                          "</folder></group></templates>",
+                          "text/xml");
+    });
+    for (int i : {0, 1})
+        AServer.on("GET", std::string(kTemplatePath) + (i == 0 ? "graphs/gdpcpi.qgt" : "graphs/m2.qgt"),
+                   [i](const HttpRequest&) {
+                       const std::time_t now = std::time(nullptr);
+                       std::tm day{};
+                       gmtime_r(&now, &day);
+                       const int32_t today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+                       return httpAnswer(200, kovraGraphFiles(today)[static_cast<std::size_t>(i)].bytes,
+                                         "application/octet-stream");
+                   });
     AServer.on("GET", kPropsPath, [this](const HttpRequest& r) {
         const std::string id = r.queryValue("id"), db = r.queryValue("dbid"), lan = r.queryValue("lan");
         if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos || db.size() != 1 ||

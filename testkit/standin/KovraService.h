@@ -57,6 +57,7 @@ std::string zipOfOne(const std::filesystem::path& AFile, const std::string& AEnt
 class KovraService {
 public:
     static constexpr const char* kTreePath = "/KovraTreeServerWeb/KovraTreeHandler2.aspx";
+    static constexpr const char* kTemplatePath = "/KovraTreeServerWeb/template/";
     static constexpr const char* kPropsPath = "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx";
     static constexpr const char* kDataPath = "/KovraDataService/KovraGlobalDataHandler.aspx";
     // Builds the six archives in AWork (a folder of the stand-in's own) and

@@ -26,6 +26,7 @@
 #include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFiles.h"
+#include "kovra/addin/ZrKovraTemplateList.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
@@ -107,6 +108,14 @@ protected:
         });
         return page;
     }
+    // The catalogue requests the server has had (the template list aside).
+    std::vector<testkit::HttpRequest> treeRequests() {
+        std::vector<testkit::HttpRequest> out;
+        for (const testkit::HttpRequest& r : server.requests())
+            if (r.path == kTreePath)
+                out.push_back(r);
+        return out;
+    }
     std::vector<std::string> topLevel(const TfrmKovraPage& page) {
         std::vector<std::string> out;
         for (int i = 0; i < page.TreeView()->topLevelItemCount(); ++i)
@@ -131,12 +140,12 @@ TEST_F(KovraPageTest, TheCatalogueIsFetchedOnceAndCachedInTheUsersEtc) {
     EXPECT_EQ(topLevel(*page), (std::vector<std::string>{"国民经济核算", "价格指数"}));
     const fs::path cached = tmp / "user/etc/kovra/Kovra0.chs";
     ASSERT_TRUE(fs::exists(cached));
-    EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].header("Zelm.SessionId"), "S-1");
+    EXPECT_EQ(treeRequests().size(), 1u);
+    EXPECT_EQ(treeRequests()[0].header("Zelm.SessionId"), "S-1");
     // A second page reads the cache and asks nothing.
     auto again = loaded();
     EXPECT_EQ(topLevel(*again), topLevel(*page));
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(treeRequests().size(), 1u);
 }
 
 TEST_F(KovraPageTest, ADamagedAnswerIsShownAndNotCached) {
@@ -215,7 +224,7 @@ TEST_F(KovraPageTest, ADamagedCacheIsFetchedAgainAndReplaced) {
     std::ofstream(cached, std::ios::binary) << "damaged";
     auto page = loaded();
     EXPECT_EQ(topLevel(*page), (std::vector<std::string>{"国民经济核算", "价格指数"}));
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(treeRequests().size(), 1u);
     EXPECT_GT(fs::file_size(cached), 7u);
 }
 
@@ -499,12 +508,12 @@ TEST_F(KovraPageTest, DatabasesFollowTheRightsAndLoadOnce) {
     EXPECT_EQ(page->GetToolButton(0)->FID, 20001);
     EXPECT_EQ(page->GetToolButton(1)->FToolType, ttSeperator);
     EXPECT_EQ(page->GetToolButton(4)->FID, 20003);
-    const std::size_t asked = server.requests().size();
+    const std::size_t asked = treeRequests().size();
     for (int id : {8, 0x103, 4, 3, 0})
         page->SetDBId(id);
     EXPECT_EQ(page->KovraDBId(), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(server.requests().size(), asked);
+    EXPECT_EQ(treeRequests().size(), asked);
     // Another database, then the first again: from the session's trees.
     page->SetDBId(1);
     ASSERT_TRUE(testkit::waitFor([&] {
@@ -512,18 +521,18 @@ TEST_F(KovraPageTest, DatabasesFollowTheRightsAndLoadOnce) {
         return page->StatusText().find("正在") == std::string::npos && page->TreeView()->topLevelItemCount() > 0;
     }));
     EXPECT_EQ(page->KovraDBId(), 1);
-    EXPECT_EQ(server.requests().size(), asked + 1);
+    EXPECT_EQ(treeRequests().size(), asked + 1);
     page->SetDBId(0);
     EXPECT_EQ(page->TreeView()->topLevelItemCount(), 2);
-    EXPECT_EQ(server.requests().size(), asked + 1);
+    EXPECT_EQ(treeRequests().size(), asked + 1);
     // In the other language the database shown loads again.
     core::format::SwitchUILanguage(1033);
     page->SetDBId(0);
     ASSERT_TRUE(testkit::waitFor([&] {
         QCoreApplication::processEvents();
-        return server.requests().size() == asked + 2 && page->TreeRequestCount() == 3;
+        return treeRequests().size() == asked + 2 && page->TreeRequestCount() == 3;
     }));
-    EXPECT_EQ(server.requests().back().queryValue("lan"), "e");
+    EXPECT_EQ(treeRequests().back().queryValue("lan"), "e");
     core::format::SwitchUILanguage(2052);
     // The bond and miscellaneous databases by their commands' rights.
     page->AddSupportDB(TfrmKovraPage::kBondDatabase);
@@ -922,4 +931,62 @@ TEST_F(KovraPageTest, SavedFilesAreListedRenamedAndDeletedToTheTrash) {
     EXPECT_TRUE(fs::exists(tmp / "data/Trash/files/b.qet"));
     qunsetenv("XDG_DATA_HOME");
     SetMessageNotifier(nullptr);
+}
+
+// The maker's template list: folders and items, other elements skipped, an
+// address of another kind without a template; a downloaded template lands
+// under its last name in the user's folder, never beside it.
+TEST_F(KovraPageTest, ServerTemplatesLandInTheUsersFolderUnderTheirLastName) {
+    const std::string xml = R"(<?xml version="1.0" encoding="utf-8"?>
+<templates>
+  <group>
+    <folder name="宏观" name_en="Macro">
+      <item name="GDP图" url="graphs/gdp.qgt"/>
+      <item name="越界" url="../x.qgt"/>
+      <item name="说明" url="readme.txt"/>
+      <other name="skip"/>
+    </folder>
+    <item name="顶层" name_en="Top" url="top.qgt" url_en="top_en.qgt"/>
+  </group>
+</templates>)";
+    server.on("GET", "/KovraTreeServerWeb/template/zelmtemp2.xml",
+              [&](const testkit::HttpRequest&) { return testkit::httpAnswer(200, xml); });
+    const std::string graph = testkit::standin::kovraGraphFiles(20261219)[0].bytes;
+    for (const char* path : {"/KovraTreeServerWeb/template/../x.qgt", "/KovraTreeServerWeb/x.qgt",
+                             "/KovraTreeServerWeb/template/graphs/gdp.qgt"})
+        server.on("GET", path, [&](const testkit::HttpRequest&) { return testkit::httpAnswer(200, graph); });
+    EXPECT_THROW(ParseKovraTemplateList("<templates><group>"), EReadError);
+    const std::vector<TZrKovraZelmTempNode> parsed = ParseKovraTemplateList(xml);
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[1].Caption(false), "Top");
+    EXPECT_EQ(parsed[1].Url(false), "top_en.qgt");
+    ASSERT_EQ(parsed[0].Children.size(), 3u);
+    EXPECT_EQ(parsed[0].Caption(false), "Macro");
+    EXPECT_FALSE(parsed[0].Children[2].HasTemplate);
+
+    auto page = loaded();
+    QTreeWidget& list = *page->TemplateListView();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return list.topLevelItemCount() == 2;
+    }));
+    EXPECT_EQ(list.topLevelItem(0)->text(0).toStdString(), "宏观");
+    ASSERT_EQ(list.topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(list.topLevelItem(0)->child(2)->data(0, Qt::UserRole).toString().isEmpty());
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    page->DoOpenServerTemplate("../x.qgt");
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->DataGraphPages()->count() == 3;
+    }));
+    EXPECT_TRUE(fs::exists(folder / "x.qgt"));
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "x.qgt"));
+    EXPECT_EQ(page->DataGraphPages()->tabText(2).toStdString(), "x");
+    // A double click on an item does the same.
+    list.itemDoubleClicked(list.topLevelItem(0)->child(0), 0);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->DataGraphPages()->count() == 4;
+    }));
+    EXPECT_TRUE(fs::exists(folder / "gdp.qgt"));
 }
