@@ -203,7 +203,11 @@ void TZrKovraAddIn::RegisterCommands() {
     // master page is opened first when there is none.
     const auto findHost = [this]() -> IKovraActionHost* { return ActivePage(true); };
     const auto commands = [this] { return Commands(); };
-    for (std::uint32_t id : KovraRegisteredMappedIds())
+    std::vector<std::uint32_t> mapped = KovraRegisteredMappedIds();
+    // The bond database's two tool buttons run 20004: its right's holders get it.
+    if (holds(context, "F_BOND"))
+        mapped.push_back(20004);
+    for (std::uint32_t id : mapped)
         if (const TZrKovraCommandMapping* m = FindKovraMapping(id))
             AddCommand(new TZrKovraCommandHandler(*m, findHost, commands));
     // The module-wide current add-in stays the quotes add-in's: all modules

@@ -419,8 +419,8 @@ TEST_F(KovraPageTest, CommandsFollowTheRoleAndTheRights) {
         bool page, misc, timeSeries, templates;
     } cases[] = {
         {"S2", true, 0, false, false, false, false}, {"S3", false, 71, true, false, false, false},
-        {"s", true, 72, true, false, false, false},  {"S7", false, 72, false, true, true, false},
-        {"TV", false, 74, false, true, true, true},  {"plovan", true, 73, false, true, true, false},
+        {"s", true, 73, true, false, false, false},  {"S7", false, 72, false, true, true, false},
+        {"TV", false, 74, false, true, true, true},  {"plovan", true, 74, false, true, true, false},
     };
     for (const auto& c : cases) {
         context->user = zrMake<zrfakes::User>(c.role);
@@ -439,9 +439,10 @@ TEST_F(KovraPageTest, CommandsFollowTheRoleAndTheRights) {
         EXPECT_EQ(hasId(ids, kKovraBondCommand), c.bond && c.count > 0) << c.role;
         EXPECT_EQ(hasId(ids, kKovraFirstChartCommand), c.templates) << c.role;
         if (c.count > 0) {
-            // The mapped commands, never 20004, 20202 or 20203.
+            // The mapped commands, never 20202 or 20203; 20004 with the bond right.
             EXPECT_TRUE(hasId(ids, 20001) && hasId(ids, 20499) && hasId(ids, 20601)) << c.role;
-            EXPECT_FALSE(hasId(ids, 20004) || hasId(ids, 20202) || hasId(ids, 20203)) << c.role;
+            EXPECT_FALSE(hasId(ids, 20202) || hasId(ids, 20203)) << c.role;
+            EXPECT_EQ(hasId(ids, 20004), c.bond) << c.role;
         }
         for (TZrCommand* command : addIn->Commands()) {
             if (command->CommandID() == kKovraBondCommand) {
