@@ -218,6 +218,7 @@ protected:
     // A graph file opened through the menu and the file dialog.
     void WalkAGraphFile();
     void WalkTheChartDialogs();
+    void WalkTheWorkFile();
     // Opens the chart's menu at (AX, AY) and picks the entry of that caption.
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption);
     // The layout's script drew the chart's two series from its data grid's
@@ -1136,6 +1137,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheDataGrid();
     ExportTheDataGrid();
     WalkTheEconomicChart();
+    WalkTheWorkFile();
     InformationPageSteps();
     ShortTermAlerts();
     BreadthIndicatorPane();
@@ -1249,19 +1251,23 @@ void Tour::WalkToEconomicData() {
         if (!title || title->text.find("个观测值") == std::string::npos || !table)
             return false;
         // Under the header row, quarters from 2000 on, the latest first: each
-        // row its number, a quarter's last day and a value (the cells apart
-        // by a blank in the dump).
+        // row its number, a quarter (its month, once the indicator's
+        // properties have come, else its last day) and a value (the cells
+        // apart by a blank in the dump).
         const std::vector<std::string> rows = s.items(*table);
         const auto quarterEnd = [](const std::string& ARow) {
             const std::size_t at = ARow.find(' ');
-            if (at == std::string::npos || ARow.size() <= at + 12)
+            if (at == std::string::npos || ARow.size() <= at + 9)
                 return false;
+            const std::string month = ARow.substr(at + 5, 4), rest = ARow.substr(at + 8, 1);
             const std::string day = ARow.substr(at + 5, 7);
-            return day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
+            return (rest == " " && (month == "-03 " || month == "-06 " || month == "-09 " || month == "-12 ")) ||
+                   day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
         };
         return rows.size() > 80 && rows.front().rfind("序号 指标名称 ", 0) == 0 &&
                std::all_of(rows.begin() + 1, rows.end(), quarterEnd) &&
-               rows.back().find(" 2000-03-31 ") != std::string::npos;
+               (rows.back().find(" 2000-03 ") != std::string::npos ||
+                rows.back().find(" 2000-03-31 ") != std::string::npos);
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-data.png");
 
@@ -1727,6 +1733,196 @@ void Tour::WalkTheEconomicChart() {
     // a page of its own.
     WalkTheChartDialogs();
     WalkAGraphFile();
+}
+
+// The economic database's work file: a new one (not saving the changed
+// one), two indicators of the catalogue added by Ctrl+D, 提取数据 loads both
+// into the grid and the graph, 保存模板 keeps them as a work file of the
+// user's folder, and after 新建模板 the work file opens again by 打开模板 with
+// its two series, on the graph page it was saved from.
+void Tour::WalkTheWorkFile() {
+    const auto inPage = [](const Screen& s, const ScreenEntry& AEntry) {
+        for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+            if (s.entries()[std::size_t(p)].cls.ends_with("TfrmKovraPage"))
+                return true;
+        return false;
+    };
+    const auto tool = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == AText && b->rect.width() > 0 && inPage(s, *b))
+                return b;
+        return nullptr;
+    };
+    // The work file's tree, right of the catalogue.
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TZrKovraWorkFileView", "TfrmKovraPage"); };
+    const auto rowsOf = [&workFile](const Screen& s) {
+        const ScreenEntry* tree = workFile(s);
+        return tree ? s.items(*tree) : std::vector<std::string>{};
+    };
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto click = [this](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    // Back from the user's own indicators to the catalogue, its GDP folder open.
+    Command("kovra", "经济数据库(Kovra)");
+    Screen s = Step("kovra-wf-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* top = tree ? ItemBelow(s, *tree, "国民经济核算") : nullptr;
+        return top && top->rect.width() > 0;
+    });
+    for (const char* folder : {"国民经济核算", "国内生产总值"}) {
+        const ScreenEntry* item = ItemBelow(s, *KovraTree(s), folder);
+        ASSERT_TRUE(item) << s.raw();
+        if (!ItemBelow(s, *KovraTree(s), folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:当季值"))
+            display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+        s = Step("kovra-wf-open", [folder](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            const ScreenEntry* below =
+                tree ? ItemBelow(s, *tree, folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:累计值")
+                     : nullptr;
+            return below && below->rect.width() > 0;
+        });
+    }
+    s = Step("kovra-wf-start", [&](const Screen& s) { return tab(s, "数据") && tool(s, "新建模板"); });
+    click(tab(s, "数据"));
+    s = Step("kovra-wf-data", [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current"); });
+    // The changed work file asks to be saved: No.
+    click(tool(s, "新建模板"));
+    const auto noButton = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* box = s.window("QMessageBox");
+        if (!box || !s.shows("数据发生了修改"))
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+            if ((b->text == "No" || b->text == "否" || b->text == "&No") && b->rect.width() > 0)
+                return b;
+        return nullptr;
+    };
+    s = Step("kovra-wf-ask", [&](const Screen& s) { return noButton(s) != nullptr; });
+    ASSERT_TRUE(noButton(s)) << s.raw();
+    click(noButton(s));
+    s = Step("kovra-wf-new",
+             [&](const Screen& s) { return !s.window("QMessageBox") && workFile(s) && rowsOf(s).empty(); });
+    // Ctrl+D adds the indicator chosen in the catalogue.
+    for (const char* name : {"GDP:当季值", "GDP:累计值"}) {
+        const ScreenEntry* leaf = KovraTree(s) ? ItemBelow(s, *KovraTree(s), name) : nullptr;
+        ASSERT_TRUE(leaf) << s.raw();
+        click(leaf);
+        display->Key('d', keys::Control);
+        s = Step(std::string("kovra-wf-add-") + std::to_string(rowsOf(s).size() + 1), [&rowsOf, name](const Screen& s) {
+            const std::vector<std::string> rows = rowsOf(s);
+            return !rows.empty() && rows.back().rfind(name, 0) == 0;
+        });
+    }
+    EXPECT_EQ(rowsOf(s).size(), 2u) << s.raw();
+    // Both rows name their frequency once the properties have come.
+    for (const std::string& row : rowsOf(s))
+        EXPECT_NE(row.find("季"), std::string::npos) << row;
+    click(tool(s, "提取数据"));
+    s = Step("kovra-wf-loaded", [](const Screen& s) {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("2个指标, ", 0) == 0 && l->text.find("个观测值") != std::string::npos)
+                return WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage") != nullptr;
+        return false;
+    });
+    const auto bothCharted = [](const Screen& s) {
+        const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+        return chart && chart->rect.width() > 100 && s.textCell("GDP:当季值", chart) && s.textCell("GDP:累计值", chart);
+    };
+    click(tab(s, "图形"));
+    s = Step("kovra-wf-graph", bothCharted);
+    // 保存模板: the save dialog proposes a name in the user's folder; another is typed.
+    click(tool(s, "保存模板"));
+    const auto nameBox = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* dialog = s.window("QFileDialog");
+        if (!dialog)
+            return nullptr;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
+                for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (&s.entries()[std::size_t(p)] == dialog)
+                        return &e;
+        return nullptr;
+    };
+    s = Step("kovra-wf-save-dialog", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text.ends_with(".qet"); });
+    display->Key('a', keys::Control);
+    display->Type("我的GDP");
+    Step("kovra-wf-save-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "我的GDP"; });
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    s = Step("kovra-wf-saved", [&](const Screen& s) { return !s.window("QFileDialog") && tool(s, "新建模板"); });
+    // In the user's economic-database folder.
+    const auto saved = [this] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == std::filesystem::u8path("我的GDP.qet"))
+                return f.path().parent_path().filename() == "kovra";
+        return false;
+    };
+    EXPECT_TRUE(testkit::waitFor(saved, 10s));
+    // It is listed under 我的模板, the user's own files.
+    const auto anyTab = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* bar : s.all("widget", "QTabBar"))
+            if (const ScreenEntry* t = inPage(s, *bar) ? ItemBelow(s, *bar, AText) : nullptr)
+                return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(anyTab(s, "我的模板")) << s.raw();
+    click(anyTab(s, "我的模板"));
+    s = Step("kovra-wf-my-files", [](const Screen& s) {
+        const ScreenEntry* files = WidgetIn(s, "TZrKovraSavedFilesView", "TfrmKovraPage");
+        const ScreenEntry* mine = files ? ItemBelow(s, *files, "我的GDP") : nullptr;
+        return mine && mine->rect.width() > 0;
+    });
+    click(anyTab(s, "待选指标"));
+    s = Step("kovra-wf-catalogue-again", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
+    // A new work file asks nothing now; the saved one opens again.
+    click(tool(s, "新建模板"));
+    s = Step("kovra-wf-new-again", [&](const Screen& s) { return !s.window("QMessageBox") && rowsOf(s).empty(); });
+    click(tool(s, "打开模板"));
+    s = Step("kovra-wf-open-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
+    display->Type("我的GDP.qet");
+    Step("kovra-wf-open-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "我的GDP.qet"; });
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    s = Step("kovra-wf-reopened", [&](const Screen& s) {
+        const std::vector<std::string> rows = rowsOf(s);
+        const ScreenEntry* graph = tab(s, "图形");
+        return !s.window("QFileDialog") && rows.size() == 2 && rows[0].rfind("GDP:当季值", 0) == 0 &&
+               rows[1].rfind("GDP:累计值", 0) == 0 && graph && graph->has("current") && bothCharted(s);
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile.png");
+    // Zelm模板: the maker's graphs from the stand-in's list, one opened by a
+    // double click on a page of its own.
+    click(anyTab(s, "Zelm模板"));
+    const auto templateItem = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* list = WidgetIn(s, "TZrKovraTemplateListView", "TfrmKovraPage");
+        const ScreenEntry* item = list ? ItemBelow(s, *list, AText) : nullptr;
+        return item && item->rect.width() > 0 ? item : nullptr;
+    };
+    s = Step("kovra-wf-zelm", [&](const Screen& s) { return templateItem(s, "宏观图形") != nullptr; });
+    display->DoubleClick(templateItem(s, "宏观图形")->rect.centreX(), templateItem(s, "宏观图形")->rect.centreY());
+    s = Step("kovra-wf-zelm-open", [&](const Screen& s) { return templateItem(s, "M2增速") != nullptr; });
+    display->DoubleClick(templateItem(s, "M2增速")->rect.centreX(), templateItem(s, "M2增速")->rect.centreY());
+    if (const ScreenEntry* no =
+            noButton(rig.WaitForScreen([&](const Screen& s) { return noButton(s) || tab(s, "m2"); }, 10s)))
+        click(no);
+    s = Step("kovra-wf-zelm-graph", [&](const Screen& s) {
+        const ScreenEntry* page = tab(s, "m2");
+        return page && page->has("current") && !s.window("QMessageBox");
+    });
+    click(anyTab(s, "待选指标"));
+    Step("kovra-wf-left", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

@@ -73,13 +73,17 @@ void InstallKovraMessageBoxes() {
                                         : icon == miQuestion ? QMessageBox::Question
                                         : icon == miNone     ? QMessageBox::NoIcon
                                                              : QMessageBox::Information;
-        const bool question = (AFlags & kMsgYesNo) != 0;
+        const int kind = AFlags & 0x0F;
+        const bool yesNo = kind == kMsgYesNo, yesNoCancel = kind == kMsgYesNoCancel;
         QMessageBox box(shown, QString::fromUtf8(ACaption), QString::fromUtf8(AText),
-                        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
-        const int pressed = box.exec();
-        if (question)
-            return pressed == QMessageBox::Yes ? kMsgYes : kMsgNo;
-        return kMsgOk;
+                        yesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                        : yesNo     ? QMessageBox::Yes | QMessageBox::No
+                                    : QMessageBox::Ok,
+                        QApplication::activeWindow());
+        const int answer = box.exec();
+        if (!yesNo && !yesNoCancel)
+            return kMsgOk;
+        return answer == QMessageBox::Yes ? kMsgYes : answer == QMessageBox::No ? kMsgNo : kMsgCancel;
     });
 }
 

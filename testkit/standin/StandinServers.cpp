@@ -22,8 +22,8 @@
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 #include "testkit/standin/ReportLayouts.h"
-#include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/ResearchService.h"
+#include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/TimeSeriesService.h"
 
 #include <fcntl.h>

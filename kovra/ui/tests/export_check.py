@@ -120,9 +120,12 @@ def check_tour(path, series):
     sh = book.sheet_by_index(0)
     check(sh.cell_value(0, 0) == "指标名称" and sh.cell_value(0, 1) == series, "titles %r" % sh.row_values(0))
     check(sh.nrows > 4, "data rows")
-    check(sh.cell_type(1, 0) in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE), "a date in the first data row")
-    check(fmt(book, sh, 1, 0) == "yyyy-mm-dd;@", "date format: " + fmt(book, sh, 1, 0))
-    check(sh.cell_type(1, 1) == xlrd.XL_CELL_NUMBER, "a value in the first data row")
+    # Title lines (the series' properties among them) come before the data.
+    first = next((r for r in range(1, sh.nrows) if sh.cell_type(r, 0) in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE)), 0)
+    check(first > 0, "a date in a data row")
+    # The series' frequency picks the date format: days, months or years.
+    check(fmt(book, sh, first, 0) in ("yyyy-mm-dd;@", "yyyy-mm;@", "yyyy;@"), "date format: " + fmt(book, sh, first, 0))
+    check(sh.cell_type(first, 1) == xlrd.XL_CELL_NUMBER, "a value in the first data row")
     last = sh.nrows - 1
     check(sh.cell_value(last, 0) == "数据来源:Zelm资讯", "the source line last")
     check(font(book, sh, last, 0).colour_index == 10, "the source in red")

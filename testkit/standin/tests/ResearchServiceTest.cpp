@@ -74,8 +74,9 @@ TEST(StandinResearch, SharesHaveRatingsTargetsAndMinesOnTheirTradingDays) {
             EXPECT_TRUE(traded(ratings[i].date));
             EXPECT_TRUE(ratings[i].flag >= -1 && ratings[i].flag <= 1);
             EXPECT_FALSE(ratings[i].title.empty());
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(ratings[i - 1].date, ratings[i].date);
+            }
         }
         const std::vector<InfoMine> before = service.mines(code, false), today = service.mines(code, true);
         ASSERT_FALSE(before.empty());
