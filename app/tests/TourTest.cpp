@@ -2998,6 +2998,15 @@ void Tour::ExportTheTimeSeries() {
             ok = b;
     ASSERT_TRUE(ok) << s.raw();
     display->Click(ok->rect.centreX(), ok->rect.centreY());
+    // A click that a loaded machine's dialog did not take yet is given again.
+    for (int again = 0; again < 2; ++again) {
+        s = rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmTimeSeriesExportDlg"); }, 8s);
+        if (!s.window("TfrmTimeSeriesExportDlg"))
+            break;
+        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+            if (b->text == "确定(&O)" && b->rect.width() > 0)
+                display->Click(b->rect.centreX(), b->rect.centreY());
+    }
     Step("timeseries-export-written", [&file](const Screen& s) {
         std::error_code error;
         return !s.window("TfrmTimeSeriesExportDlg") && std::filesystem::file_size(file, error) > 512;
