@@ -367,26 +367,7 @@ TEST_F(KovraPageTest, GraphFilesOpenOnPagesOfTheirOwnServedByTheGraphToolBar) {
 
 namespace {
 
-// The shell's command list as far as the start-up event uses it.
-class RecordingCommands : public TZrRefCounted, public IZrCommand {
-public:
-    std::vector<std::string> run;
-    std::int32_t GetCount() override { return 0; }
-    TZrCommand* GetCommand(std::int32_t) override { return nullptr; }
-    TZrCommand* GetCommandByID(std::uint32_t) override { return nullptr; }
-    TZrCommand* GetCommandByName(const std::string&) override { return nullptr; }
-    void RegisterCommand(TZrCommand*) override {}
-    void RemoveCommand(TZrCommand*) override {}
-    void DoCommand(std::uint32_t AId, TZrParamInfo*) override { run.push_back(std::to_string(AId)); }
-    void DoCommand(const std::string& AName, TZrParamInfo*) override { run.push_back(AName); }
-    void DoNextCommand() override {}
-    void DoPriorCommand() override {}
-    void DoFirstCommand() override {}
-    void DoLastCommand() override {}
-    void DoHomeCommand() override {}
-    TStringList& GetProhibitList() override { return prohibited; }
-    TStringList prohibited;
-};
+using zrfakes::RecordingCommands;
 
 std::vector<std::uint32_t> idsOf(const TZrKovraAddIn& AAddIn) {
     std::vector<std::uint32_t> ids;
@@ -492,7 +473,7 @@ TEST_F(KovraPageTest, RoleS3OpensThePageAtStartWithTheSmartInputOff) {
     EXPECT_EQ(event.GetEventType(), aetStartup);
     EXPECT_TRUE(event.IsMatch());
     event.Fire();
-    EXPECT_EQ(commands->run, (std::vector<std::string>{"Kovra"}));
+    EXPECT_EQ(commands->ran, (std::vector<std::string>{"Kovra"}));
     context->commands = nullptr;
 }
 
