@@ -225,6 +225,8 @@ private:
     void startWorker(std::function<void()> AWork);
     void openKovraWebPage(const std::string& ATitle, const std::string& APath);
     bool openWorkFileGraph(const std::filesystem::path& AFileName, std::string_view AStream);
+    // Tells in the series title that the file cannot be opened; false.
+    bool cannotOpen(const std::filesystem::path& AFileName);
     bool saveGraphTo(const std::filesystem::path& AFileName, TZrKovraChartWorkSpace* AGraphPage);
     // A chart's editors keep the smart input away; its tools press the bar's buttons.
     void wireChart(TZrKovraChartWorkSpace& ASpace);

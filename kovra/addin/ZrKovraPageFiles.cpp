@@ -84,6 +84,12 @@ void TfrmKovraPage::OpenGraph() {
         OpenGraphFile(file);
 }
 
+bool TfrmKovraPage::cannotOpen(const std::filesystem::path& AFileName) {
+    FSeriesTitle->setText(
+        QString::fromUtf8(AFileName.stem().string() + SelectTextByLanguage(" 无法打开", " cannot be opened")));
+    return false;
+}
+
 bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
     const std::string name = AFileName.stem().string();
     // A file shown already: its page comes to the front.
@@ -108,8 +114,7 @@ bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
         kovraFilesLog(std::string("Read Graph Error:") + e.what());
     }
     if (!loaded) {
-        FSeriesTitle->setText(QString::fromUtf8(name + SelectTextByLanguage(" 无法打开", " cannot be opened")));
-        return false;
+        return cannotOpen(AFileName);
     }
     // A graph that carries a work file opens as the work file.
     if (!control.AttachmentStream.empty())
@@ -149,9 +154,7 @@ bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, st
         series = LoadKovraWorkFileStream(attachment);
     } catch (const std::exception& e) {
         kovraFilesLog(std::string("Read Graph Error:") + e.what());
-        FSeriesTitle->setText(
-            QString::fromUtf8(AFileName.stem().string() + SelectTextByLanguage(" 无法打开", " cannot be opened")));
-        return false;
+        return cannotOpen(AFileName);
     }
     stopDataRequest();
     clearWorkFile();
@@ -324,9 +327,7 @@ bool TfrmKovraPage::OpenTemplateFile(const std::filesystem::path& AFileName) {
         series = LoadKovraWorkFileStream(*bytes);
     } catch (const std::exception& e) {
         kovraFilesLog(std::string("Read template failure, Exception : ") + e.what());
-        FSeriesTitle->setText(
-            QString::fromUtf8(AFileName.stem().string() + SelectTextByLanguage(" 无法打开", " cannot be opened")));
-        return false;
+        return cannotOpen(AFileName);
     }
     stopDataRequest();
     clearWorkFile();

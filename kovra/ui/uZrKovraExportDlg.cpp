@@ -25,6 +25,7 @@
 #include "kovra/calc/uZrKovraGridModel.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/ui/IKovraMainFrame.h"
+#include "kovra/ui/ZrKovraControls.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/uZrKovraExport.h"
 #include "platform/paths/Paths.h"
@@ -153,16 +154,7 @@ TfrmKovraExportDlg::TfrmKovraExportDlg(TZrKovraGridModel& AGrid, IKovraMainFrame
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
     layout->addWidget(ProgressBar1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BtnOK = new QPushButton(this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setDefault(true);
-    BtnCancel = new QPushButton(this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    buttons->addWidget(BtnOK);
-    buttons->addWidget(BtnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(KovraOkCancelRow(this, "BtnOK", BtnOK, BtnCancel));
 
     connect(CBFormat, qOverload<int>(&QComboBox::activated), this, [this] { CBFormatClick(); });
     connect(CBAllElements, &QCheckBox::clicked, this, [this] { CBAllElementsClick(); });
@@ -573,16 +565,7 @@ TfrmKovraGraphExpDlg::TfrmKovraGraphExpDlg(IKovraMainFrame& AFrame, QWidget* APa
     group->addWidget(FWord);
     group->addWidget(FClipboard);
     layout->addWidget(RGFormat);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BtnOK = new QPushButton(this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setDefault(true);
-    BtnCancel = new QPushButton(this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    buttons->addWidget(BtnOK);
-    buttons->addWidget(BtnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(KovraOkCancelRow(this, "BtnOK", BtnOK, BtnCancel));
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

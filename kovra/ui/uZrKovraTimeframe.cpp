@@ -18,6 +18,7 @@
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/IKovraMainFrame.h"
+#include "kovra/ui/ZrKovraControls.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraSpinDP.h"
 #include "kovra/ui/ZrKovraUi.h"
@@ -183,16 +184,7 @@ TfrmKovraTimeframe::TfrmKovraTimeframe(QWidget* AParent) : QDialog(AParent) {
     CBUFNGAT = new QCheckBox(this);
     CBUFNGAT->setObjectName(QStringLiteral("CBUFNGAT"));
     layout->addWidget(CBUFNGAT);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    BtnCancel = new QPushButton(this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(BtnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(KovraOkCancelRow(this, "btnOK", btnOK, BtnCancel));
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
