@@ -613,6 +613,10 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
   <brokerItem><code>B2</code><name>二号证券</name><shortname>二号</shortname><brokernum>2001</brokernum></brokerItem>
 </brokerList></gomsg>)");
             service->SetBrokerList(std::make_unique<quotedata::TZrHKBrokerList>(dir / "install/etc"));
+            // A broker answer notifies the security's real-time requests, as
+            // the page's subscription of the share makes one: without it only
+            // a later update of another security would show the queues.
+            service->Request_RealData(data[kHongKong].get(), {57, 58}, 2024, 0, net);
             service->Request_HisData(1, {}, 2024, 0, data[kHongKong].get(), net);
             const auto column = [&](int col) {
                 std::vector<std::string> out;
