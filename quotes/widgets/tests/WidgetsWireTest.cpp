@@ -575,6 +575,14 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
                 pump();
                 return dist->Report()->Count() == 5;
             })) << dist->Report()->Count();
+            // A change of code reads the new data object, not the one it
+            // replaced (the Hong Kong security has traded nothing here).
+            dist->SetDataObject(data[kHongKong].get());
+            dist->OnChangeCode();
+            EXPECT_EQ(dist->Report()->Count(), 0);
+            dist->SetDataObject(data[kShare].get());
+            dist->OnChangeCode();
+            EXPECT_EQ(dist->Report()->Count(), 5);
 
             // The contract's three signals in time order, the last one
             // highlighted by the first fill.
