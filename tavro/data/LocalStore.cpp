@@ -612,13 +612,16 @@ bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& p
         if (pairs.items[i].kind == 1 || pairs.items[i].kind == 7)
             s.MergeIntradayRow(key, values);
         else if (pairs.items[i].kind == 2 && pairs.items[i].value >= kFirstMinuteBarPeriod &&
-                 pairs.items[i].value <= kLastMinuteBarPeriod)
+                 pairs.items[i].value <= kLastMinuteBarPeriod) {
             // The day's open, high and low are no minute's: the price joins
-            // the bar of its minute (one-minute bars are labelled by their start).
-            s.MergeMinuteBarRow(DateTimeKey(date, time - time % 100), values,
-                                pairs.items[i].value == kFirstMinuteBarPeriod);
-        else
+            // the bar of its minute (one-minute bars are labelled by their
+            // start); a quote without its moment joins none.
+            if (date > 0 && time > 0)
+                s.MergeMinuteBarRow(DateTimeKey(date, time - time % 100), values,
+                                    pairs.items[i].value == kFirstMinuteBarPeriod);
+        } else {
             s.MergeRow(key, values);
+        }
     }
     store->MarkChanged(clock_.nowMs());
     return true;
