@@ -250,6 +250,10 @@ protected:
     void BreadthIndicatorPane();
     // The K-line's research overlays, switched on from its menu.
     void ResearchOverlays();
+    // F8 on 600000's intraday page: its K-line on one-minute bars, the
+    // lowest pane turned to the futures basis (read from the stand-in's
+    // basis security), then back to day bars.
+    void MinuteCycleBasisPane();
 
     // The report centre's page: "TopicStockEvent" fills the report tree from
     // the stand-in's list of the topic, the first report's layout comes up
@@ -1159,6 +1163,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     PushNewsTicker();
     ReportCentreSteps();
     ResearchOverlays();
+    MinuteCycleBasisPane();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -3113,6 +3118,72 @@ void Tour::ResearchOverlays() {
     menuEntry("显示信息地雷");
     s = Step("kline-info-mines",
              [&](const Screen& s) { return drawn(s, [](const std::string& t) { return t == "★"; }) > 0; });
+}
+
+void Tour::MinuteCycleBasisPane() {
+    const auto panes = [](const Screen& s) {
+        std::vector<const ScreenEntry*> out;
+        for (const ScreenEntry* e : s.all("object", "TGPKLineIndex"))
+            if (e->rect.width() > 1000)
+                out.push_back(e);
+        return out;
+    };
+    const auto onKLine = [](const Screen& s) {
+        return MasterPageObject(s, "TGPKLine") && !MasterPageObject(s, "TGPMinute");
+    };
+    // The price pane's info line names the cycle ("日线", "1分钟线").
+    const auto cycleShown = [&](const Screen& s, const std::string& ACycle) {
+        const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
+        if (!kline || !onKLine(s))
+            return false;
+        const std::vector<std::string> texts = s.texts(*kline);
+        return std::find(texts.begin(), texts.end(), ACycle) != texts.end();
+    };
+    Command("600000", "浦发银行");
+    Screen s = Step("minute-cycle-share", [&](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s) == "600000.SH[浦发银行]" || onKLine(s));
+    });
+    // F8 on the intraday page opens the K-line on one-minute bars.
+    if (onKLine(s)) {
+        display->Key(keys::F(5));
+        Step("minute-cycle-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    }
+    display->Key(keys::F(8));
+    s = Step("minute-cycle-kline", [&](const Screen& s) { return cycleShown(s, "1分钟线") && panes(s).size() == 3; });
+    // The lowest pane closed, the basis indicator takes it: its title and
+    // the basis of the minute under the view, read from the stand-in's
+    // futures basis (its lines stood at 0.00).
+    const std::vector<const ScreenEntry*> shown = panes(s);
+    ASSERT_EQ(shown.size(), 3u) << s.raw();
+    const apptest::ScreenRect lowest =
+        (*std::max_element(shown.begin(), shown.end(), [](const ScreenEntry* a, const ScreenEntry* b) {
+            return a->rect.top < b->rect.top;
+        }))->rect;
+    display->Click(lowest.centreX(), lowest.centreY());
+    display->Click(lowest.right - 6, lowest.top + 6);
+    Step("minute-cycle-pane-closed", [&](const Screen& s) { return panes(s).size() == 2; });
+    Command("jcdkcl", "基差多空策略");
+    Step("kline-minute-basis-pane", [&](const Screen& s) {
+        if (s.window("TfrmCommand") || !cycleShown(s, "1分钟线"))
+            return false;
+        for (const ScreenEntry* pane : panes(s)) {
+            const std::vector<std::string> texts = s.texts(*pane);
+            const bool titled = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                return t.rfind("基差多空策略(1分钟)", 0) == 0;
+            });
+            const bool valued = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                return t.rfind("基差:", 0) == 0 && std::atof(t.c_str() + std::string("基差:").size()) != 0;
+            });
+            if (titled && valued)
+                return panes(s).size() == 3;
+        }
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-minute-basis.png");
+    // F8 goes on through the minute cycles and back to day bars.
+    for (int k = 0; k < 5; ++k)
+        display->Key(keys::F(8));
+    Step("minute-cycle-back-to-days", [&](const Screen& s) { return cycleShown(s, "日线"); });
 }
 
 }  // namespace

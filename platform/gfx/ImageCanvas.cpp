@@ -817,6 +817,22 @@ TextMetrics ImageCanvas::textMetrics() const {
 void ImageCanvas::blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop) {
     if (!d_->painter.isActive() || dst.isEmpty() || src.isNull())
         return;
+    if (rop == Rop3::SrcCopy && &src != &target_) {
+        // A plain copy (a pane's cached background onto the window) is
+        // written straight in, clip rectangle by clip rectangle, as solid
+        // fills are: the painter's image path costs several times more.
+        thread_.check();
+        Rect one;
+        std::vector<Rect> many;
+        const Rect r = dst.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+        for (const Rect& c : deviceClips(one, many)) {
+            Rect k;
+            if (intersectRect(k, r, c))
+                target_.blit(k.left, k.top, k.width(), k.height(), src, srcPos.x + k.left - r.left,
+                             srcPos.y + k.top - r.top, Rop3::SrcCopy);
+        }
+        return;
+    }
     sync(false);
     const QImage whole(reinterpret_cast<const uchar*>(src.bits()), src.width(), src.height(), src.bytesPerLine(),
                        QImage::Format_RGB32);

@@ -23,15 +23,15 @@ std::string IndexAttachCode(int kind, const std::string& current) {
 
 bool CanCloseIndexPane(bool locked, int kind) { return !locked || kind == 1; }
 
-bool TIndexRequestTracker::NeedRequest(int startCycle, int totalCycle, int viewedCount) {
+bool TIndexRequestTracker::NeedRequest(int startCycle, std::int64_t oldestBar, int viewedCount) {
     if (viewedCount < 1)
         return false;
     if (m_nLastCycle == -1 || startCycle < m_nLastCycle) {
         m_nLastCycle = startCycle;
-    } else if (totalCycle == m_nTotalCycle) {
+    } else if (oldestBar == m_nOldestBar) {
         return false;
     }
-    m_nTotalCycle = totalCycle;
+    m_nOldestBar = oldestBar;
     return true;
 }
 

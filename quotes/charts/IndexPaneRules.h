@@ -4,6 +4,7 @@
 // locked pane may close, and when scrolling needs more history.
 // Pure rules and a plain tracker: not synchronised, one thread at a time.
 
+#include <cstdint>
 #include <string>
 
 namespace quotes::charts {
@@ -21,17 +22,20 @@ bool CanCloseIndexPane(bool locked, int kind);
 std::string IndexShortName(int kind);
 
 // History requests of a pane: one when bars before any seen come into view,
-// or when the bar count changed since the last request.
+// or when the data's oldest bar changed since the last request (older bars
+// arrived, or other data took the place of the old). Bars that live quotes
+// add after the newest ask for nothing: the subscription brings them.
 class TIndexRequestTracker {
 public:
-    // True when a request is to be fired now.
-    bool NeedRequest(int startCycle, int totalCycle, int viewedCount);
+    // True when a request is to be fired now; `oldestBar` names the data's
+    // first bar (its date and time, any number that changes with it).
+    bool NeedRequest(int startCycle, std::int64_t oldestBar, int viewedCount);
     // A change of kind or code starts afresh.
     void Reset() { m_nLastCycle = -1; }
 
 private:
     int m_nLastCycle = -1;
-    int m_nTotalCycle = 0;
+    std::int64_t m_nOldestBar = 0;
 };
 
 }  // namespace quotes::charts

@@ -334,7 +334,8 @@ void TGPKLineIndex::RecalcAllDrawData() {
     m_rcGlyph = {0, 0, Width() - m_nGpKLine_Right_Indent, Height()};
     if (price && m_src && Item() && GetVisible() && !price->KLineData().empty()) {
         const TKLineCycleLogic& logic = price->GetVCKLine();
-        if (m_requests.NeedRequest(logic.StartCycle(), logic.TotalCycle(), logic.GetViewedKLineCount())) {
+        const std::int64_t oldest = std::int64_t{m_src->BarDate(0)} * 1000000 + m_src->BarTime(0);
+        if (m_requests.NeedRequest(logic.StartCycle(), oldest, logic.GetViewedKLineCount())) {
             FireRequest();
             SubscribeOtherSecurities();
         }

@@ -104,6 +104,20 @@ int32_t KeyDate(int64_t key) { return DateOfKey(key); }
 // market's breadth, a futures contract's trading signals and its basis).
 constexpr int32_t kSpecialHistories[][2] = {{27, 32}, {28, 33}, {29, 34}};
 
+// Whether two moments (days with the time as fraction) fall into the same
+// bar of `step` minutes of one day, the bars counted from midnight.
+bool SameMinuteBar(double AFirst, double ASecond, int32_t AStep, bool) {
+    if (AFirst == ASecond)
+        return true;
+    if (std::floor(AFirst) != std::floor(ASecond))
+        return false;
+    const auto minuteOf = [](double v) {
+        return static_cast<int64_t>(std::floor(std::round((v - std::floor(v)) * 86400.0) / 60.0));
+    };
+    const int64_t step = std::max<int32_t>(AStep, 1);
+    return minuteOf(AFirst) / step == minuteOf(ASecond) / step;
+}
+
 int32_t ToInt(double v) {
     if (!(v > -2147483648.0 && v < 2147483648.0))
         return 0;
@@ -338,6 +352,10 @@ hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
     if (suspentionSet_ && c.GetIsSuspention() != suspended_)
         c.SetIsSuspention(suspended_);
     c.SetGetLastDateBefProc([this](int32_t n) { return GetLatestDateBef(n); });
+    // Which bar of a minute cycle a moment falls into: the spread and the
+    // signals are matched to the bars by it (without it no spread found its
+    // bar and the basis read 0). Bars are labelled by their first minute.
+    c.SetIsInSameTime(SameMinuteBar);
     // A new listing's first bar closes the day before at its issue price.
     c.SetSecurityInfoProc([this](int32_t& AListing, double& AIssue) {
         if (stockType_.listingDate <= 0)

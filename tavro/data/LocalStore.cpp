@@ -134,6 +134,14 @@ int64_t DateTimeKey(int64_t date, int64_t time) {
 
 // ---- CStoreSeries ------------------------------------------------------------
 
+namespace {
+
+// The periods of minute bars in a bar request (2 one minute ... 8 two hours).
+constexpr int32_t kFirstMinuteBarPeriod = 2;
+constexpr int32_t kLastMinuteBarPeriod = 8;
+
+}  // namespace
+
 const std::vector<double>* CStoreSeries::Column(uint16_t fieldId) const {
     for (size_t i = 0; i < fieldIds_.size(); ++i)
         if (fieldIds_[i] == fieldId)
@@ -241,6 +249,67 @@ void CStoreSeries::MergeIntradayRow(int64_t key, const std::map<uint16_t, double
             v = std::max(0.0, v - others);
         }
         columns_[i][row] = v;
+    }
+}
+
+void CStoreSeries::MergeMinuteBarRow(int64_t key, const std::map<uint16_t, double>& values, bool newBars) {
+    const auto price = values.find(3);
+    if (price == values.end() || price->second <= 0)
+        return;
+    const auto dayOf = [](int64_t k) { return static_cast<uint64_t>(k) >> 32; };
+    size_t row = 0;
+    bool fresh = false;
+    if (newBars) {
+        const auto it = std::upper_bound(keys_.begin(), keys_.end(), key);
+        fresh = it == keys_.begin() || *(it - 1) != key;
+        row = RowFor(key);
+    } else {
+        if (keys_.empty() || dayOf(keys_.back()) != dayOf(key))
+            return;
+        row = keys_.size() - 1;
+    }
+    const double p = price->second;
+    for (size_t i = 0; i < fieldIds_.size(); ++i) {
+        double& cell = columns_[i][row];
+        switch (fieldIds_[i]) {
+            case 1:
+                if (fresh)
+                    cell = static_cast<double>(dayOf(key));
+                break;
+            case 2:
+                if (fresh)
+                    cell = static_cast<double>(static_cast<uint32_t>(key));
+                break;
+            case 3:
+                cell = p;
+                break;
+            case 5:
+                if (fresh || cell <= 0)
+                    cell = p;
+                break;
+            case 6:
+                cell = fresh || cell <= 0 ? p : std::max(cell, p);
+                break;
+            case 7:
+                cell = fresh || cell <= 0 ? p : std::min(cell, p);
+                break;
+            case 8:
+            case 59: {
+                const auto v = values.find(fieldIds_[i]);
+                if (v == values.end())
+                    break;
+                double others = 0;
+                for (size_t r = 0; r < keys_.size(); ++r)
+                    if (r != row && dayOf(keys_[r]) == dayOf(keys_[row]))
+                        others += columns_[i][r];
+                cell = std::max(0.0, v->second - others);
+                break;
+            }
+            default:
+                if (const auto v = values.find(fieldIds_[i]); v != values.end())
+                    cell = v->second;
+                break;
+        }
     }
 }
 
@@ -542,8 +611,17 @@ bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& p
         const int64_t key = DateTimeKey(date, s.HasField(2) ? time : 0);
         if (pairs.items[i].kind == 1 || pairs.items[i].kind == 7)
             s.MergeIntradayRow(key, values);
-        else
+        else if (pairs.items[i].kind == 2 && pairs.items[i].value >= kFirstMinuteBarPeriod &&
+                 pairs.items[i].value <= kLastMinuteBarPeriod) {
+            // The day's open, high and low are no minute's: the price joins
+            // the bar of its minute (one-minute bars are labelled by their
+            // start); a quote without its moment joins none.
+            if (date > 0 && time > 0)
+                s.MergeMinuteBarRow(DateTimeKey(date, time - time % 100), values,
+                                    pairs.items[i].value == kFirstMinuteBarPeriod);
+        } else {
             s.MergeRow(key, values);
+        }
     }
     store->MarkChanged(clock_.nowMs());
     return true;

@@ -56,6 +56,14 @@ public:
     // (8, 59) become what the day added beyond the key's other rows, so the
     // rows of a day add up to its totals.
     void MergeIntradayRow(int64_t key, const std::map<uint16_t, double>& values);
+    // The same for a series of minute bars: the live price (3) joins the
+    // bar of its minute (`key`, the minute's start) as its close, high and
+    // low, opening a new bar when the series holds none of that minute;
+    // volume and amount as for an intraday series. With `newBars` false
+    // (bars of several minutes, labelled by the server) the price joins the
+    // day's newest bar only and no bar is made. A bar's own date and time
+    // stay its label: the live quote's are its moment, not the bar's.
+    void MergeMinuteBarRow(int64_t key, const std::map<uint16_t, double>& values, bool newBars);
     // The other series' rows: a key this series holds takes the other's
     // values in its last row, a new key a row of its own.
     void MergeSeries(const CStoreSeries& other);

@@ -24,23 +24,26 @@ TEST(IndexPaneRules, LockedPanesCloseOnlyForKindOne) {
     EXPECT_TRUE(CanCloseIndexPane(false, 2));
 }
 
-TEST(IndexPaneRules, OnlyUnseenBarsOrNewBarsRequestHistory) {
+TEST(IndexPaneRules, OnlyUnseenBarsOrOlderBarsRequestHistory) {
     TIndexRequestTracker t;
     struct Step {
-        int start, total, viewed;
+        int start;
+        std::int64_t oldest;
+        int viewed;
         bool request;
     } steps[] = {
-        {400, 500, 100, true},   // first view
-        {400, 500, 100, false},  // nothing new
-        {390, 500, 100, true},   // earlier bars come into view
-        {395, 500, 100, false},  // back to bars seen
-        {395, 520, 100, true},   // the bar count changed
-        {300, 520, 0, false},    // nothing in view
+        {400, 20250102, 100, true},   // first view
+        {400, 20250102, 100, false},  // nothing new
+        {390, 20250102, 100, true},   // earlier bars come into view
+        {395, 20250102, 100, false},  // back to bars seen
+        {396, 20250102, 100, false},  // a live bar after the newest
+        {415, 20241201, 100, true},   // older bars arrived
+        {300, 20241101, 0, false},    // nothing in view
     };
     for (const Step& s : steps)
-        EXPECT_EQ(t.NeedRequest(s.start, s.total, s.viewed), s.request) << s.start << " " << s.total;
+        EXPECT_EQ(t.NeedRequest(s.start, s.oldest, s.viewed), s.request) << s.start << " " << s.oldest;
     t.Reset();
-    EXPECT_TRUE(t.NeedRequest(395, 520, 100));
+    EXPECT_TRUE(t.NeedRequest(395, 20241201, 100));
 }
 
 }  // namespace

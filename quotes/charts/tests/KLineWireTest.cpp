@@ -37,6 +37,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace quotes::charts {
@@ -46,7 +47,7 @@ constexpr const char* kLayout = R"(<Root><Layout name="Std">
   <Group name="A.SH" defaultpage="2"><PAGE ID="2" type="ptKLine" Align="alClient">
     <KLINECONTAINER ID="100" Align="alClient" Visible="True">
       <KLINE ID="101" Align="alClient" Visible="True" InitHeight="300"/>
-      <KLINEINDEX ID="102" Align="alClient" Visible="True" InitHeight="100" IndexType="1"/>
+      <KLINEINDEX ID="102" Align="alClient" Visible="True" RequestHis="True" InitHeight="100" IndexType="1"/>
     </KLINECONTAINER>
   </PAGE></Group>
 </Layout></Root>)";
@@ -78,9 +79,12 @@ public:
     TGPKLine* pane = nullptr;
     std::vector<std::pair<std::string, std::string>> sent;  // start and end of each request
     std::vector<std::int32_t> pending;                      // ids not answered yet
+    std::map<std::uint32_t, int> paneRequests;              // the other panes' requests by id
 
     void ProcessObjRequest(widgets::THQBaseWidget* w) override {
         auto* k = dynamic_cast<TGPKLine*>(w);
+        if (!k && w)
+            ++paneRequests[w->ID()];
         if (!k || k != pane || !k->Source() || !service || !data)
             return;
         const std::string start = k->DownloadStartDate(), end = k->DownloadEndDate();
@@ -88,7 +92,8 @@ public:
         if (!k->IsNeedRequestHisData(k->Source()->SecurityID(), params))
             return;
         const std::int32_t id =
-            service->Request_HisData(3, {std::atof(start.c_str()), std::atof(end.c_str())}, 2025, 0, data, this);
+            service->Request_HisData(static_cast<std::uint32_t>(k->RequestType()),
+                                     {std::atof(start.c_str()), std::atof(end.c_str())}, 2025, 0, data, this);
         sent.push_back({start, end});
         pending.push_back(id);
         k->SaveRequestID(id, k->Source()->SecurityID(), params);
@@ -137,12 +142,15 @@ struct WirePage {
     WireAdapter& net;
     TGPKLineContainer& box;
     TGPKLine& price;
+    quotedata::TZrHQRequestDataImpl& service;
+    quotedata::TZrHQNewSecurity& data;
 };
 
 // One security of the stand-in market on the page of kLayout, with the
 // frame's market type and the shipped formats; AChecks works the page.
 void WithWirePage(const std::string& code, const std::string& name, std::int64_t basePrice,
-                  const widgets::TFrameSecurityInfo& info, const std::function<void(WirePage&)>& AChecks) {
+                  const widgets::TFrameSecurityInfo& info, const std::function<void(WirePage&)>& AChecks,
+                  std::chrono::system_clock::time_point ANow = std::chrono::system_clock::now()) {
     registerStartupWidgets();
     registerStartupChartWidgets();
     registerStartupCharts();
@@ -156,7 +164,7 @@ void WithWirePage(const std::string& code, const std::string& name, std::int64_t
     dir.write("sys/MAParam.xml", kit::kMAParam);
 
     // The market: a year of day bars of one security.
-    testkit::standin::QuoteMarket market({{code, name, "", false, basePrice}}, 7, std::chrono::system_clock::now());
+    testkit::standin::QuoteMarket market({{code, name, "", false, basePrice}}, 7, ANow);
     const std::vector<testkit::quote::Bar> days = market.dayBars(code);
     ASSERT_GT(days.size(), 200u);
     testkit::QuoteServer server;
@@ -232,7 +240,7 @@ void WithWirePage(const std::string& code, const std::string& name, std::int64_t
             auto* price = dynamic_cast<TGPKLine*>(frame->GetGraphicsByID(101));
             ASSERT_TRUE(box && price && net);
             net->pane = price;
-            WirePage page{market, days, server, pump, *net, *box, *price};
+            WirePage page{market, days, server, pump, *net, *box, *price, *service, *data};
             AChecks(page);
             frame->RemoveAllGraphics();
         }
@@ -373,6 +381,82 @@ TEST(KLineWire, AFuturesDailyChartRisesAndFallsAgainstThePreviousSettlement) {
         }
         EXPECT_GT(disagreeing, 0);
     });
+}
+
+// 10:00 of the market's day (UTC+8) of now: the market trades.
+std::chrono::system_clock::time_point MarketMorning() {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(system_clock::now() + hours(8));
+    return day + hours(10) - hours(8);
+}
+
+// A one-minute chart in session: the live trades join the bar of their
+// minute (they were stored as bars of their second with the day's open,
+// high and low: the newest bars looked like day bars and one came every
+// second), a new minute opens one bar, and the volume pane asks for no
+// history because a bar was added after the newest.
+TEST(KLineWire, LiveTradesJoinTheOneMinuteBarOfTheirMinute) {
+    const auto morning = MarketMorning();
+    WithWirePage(
+        "600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"},
+        [&](WirePage& p) {
+            TGPKLine& price = p.price;
+            price.SetShowMinuteCycle(true);
+            price.NowDate = [&p] { return p.market.today(); };
+            price.SetDataObject(&p.data);
+            price.OnEndChangeCode();
+            price.SetCycleTypeNoRequest(1124);
+            ASSERT_NE(price.Source(), nullptr);
+            p.box.SetSource(price.Source());
+            price.FireRequest();
+            ASSERT_FALSE(p.net.sent.empty());
+            IKLineDataSource& src = *price.Source();
+            ASSERT_TRUE(testkit::waitFor([&] {
+                p.pump();
+                return !p.net.seen.empty() && src.BarCount() > 5;
+            }));
+            // The live quotes of the chart's security.
+            p.service.Request_RealData(&p.data, {1, 2, 3, 4, 5, 6, 7, 8, 10, 59}, 2026, 0, &p.net);
+            // One trade a second; each push reaches the chart.
+            const auto trade = [&](std::chrono::seconds at) {
+                const std::size_t before = p.net.seen.size();
+                for (const auto& [connection, bytes] : p.market.tick(morning + at))
+                    p.server.push(bytes);
+                return testkit::waitFor([&] {
+                    p.pump();
+                    return p.net.seen.size() > before;
+                });
+            };
+            ASSERT_TRUE(trade(std::chrono::seconds(1)));
+            const int bars = src.BarCount();
+            const auto panes = p.net.paneRequests;
+            for (int s = 2; s <= 5; ++s)
+                ASSERT_TRUE(trade(std::chrono::seconds(s)));
+            // Still the bars of the minutes, the newest that of 10:00 ...
+            const auto last = [&](std::int32_t item) { return src.Series(item)[src.Series(item).size() - 1]; };
+            EXPECT_EQ(src.BarCount(), bars);
+            EXPECT_EQ(src.BarTime(src.BarCount() - 1), 100000);
+            // ... holding the market's minute: its close, within its range
+            // (the day's open, high and low lie outside it).
+            const testkit::quote::Bar minute = p.market.minutes("600000.SH").back();
+            EXPECT_NEAR(last(kItemClose), static_cast<double>(minute.close) / 100, 1e-6);
+            EXPECT_LE(last(kItemHigh), static_cast<double>(minute.high) / 100 + 1e-6);
+            EXPECT_GE(last(kItemLow), static_cast<double>(minute.low) / 100 - 1e-6);
+            const std::vector<testkit::quote::Bar> days = p.market.dayBars("600000.SH");
+            EXPECT_TRUE(last(kItemHigh) < static_cast<double>(days.back().high) / 100 ||
+                        last(kItemLow) > static_cast<double>(days.back().low) / 100);
+            // The next minute opens one bar of its own.
+            ASSERT_TRUE(trade(std::chrono::seconds(62)));
+            EXPECT_EQ(src.BarCount(), bars + 1);
+            EXPECT_EQ(src.BarTime(src.BarCount() - 1), 100100);
+            const testkit::quote::Bar next = p.market.minutes("600000.SH").back();
+            EXPECT_NEAR(last(kItemClose), static_cast<double>(next.close) / 100, 1e-6);
+            EXPECT_LE(last(kItemHigh), static_cast<double>(next.high) / 100 + 1e-6);
+            EXPECT_GE(last(kItemLow), static_cast<double>(next.low) / 100 - 1e-6);
+            // The volume pane asked for nothing more: no older bars came.
+            EXPECT_EQ(p.net.paneRequests, panes);
+        },
+        morning);
 }
 
 }  // namespace

@@ -205,3 +205,35 @@ TEST_F(CycleRowsTest, TheBreadthHistoryFillsTheBreadthRowsOnTheDayBars) {
 }
 
 }  // namespace
+
+namespace {
+
+// A futures basis security on one-minute bars: each bar takes the basis of
+// its own minute from the basis history (without the rule of which bar a
+// moment falls into, no basis found its bar and every bar read 0).
+TEST_F(CycleRowsTest, EveryOneMinuteBarTakesTheBasisOfItsMinute) {
+    constexpr const char* kBasis = "IFJC1.ZL";
+    const int32_t h = api.CreateTavroDataItem();
+    ASSERT_EQ(api.SetZelmCode(h, kBasis), 0);
+    CDecodedPacket p;
+    std::vector<std::vector<double>> bars, basis;
+    for (int m = 0; m < 10; ++m) {
+        const double time = 93000 + m * 100, c = 20 + m * 0.1;
+        bars.push_back({20261218, time, c - 0.1, c + 0.1, c, c, 100, 2000});
+        basis.push_back({20261218, time, 30 + m});
+    }
+    AddTable(p, kBasis, 2, 2, {1, 2, 7, 6, 3, 5, 8, 59}, bars);
+    AddTable(p, kBasis, 34, 0, {1, 2, 473}, basis);
+    store.StoreMessage(&p, 21);
+    api.SetCycleType(h, static_cast<int32_t>(hqcalc::ct1Min));
+    // The bands' factors and periods, in hundredths as the host hands them over.
+    const int32_t params[] = {140, 40, 3000, 3000, 3000, 24000};
+    ASSERT_EQ(api.Prepare(h, 144, 0, 0, params, 6, 0), 10);
+    ASSERT_EQ(api.GetCycleLength(h, 142, 0), 10);
+    const double* got = api.GetCycleArrayPtr(h, 142, 0);
+    ASSERT_NE(got, nullptr);
+    for (int m = 0; m < 10; ++m)
+        EXPECT_NEAR(got[m], 30 + m, 1e-9) << m;
+}
+
+}  // namespace
