@@ -55,12 +55,6 @@ TNumberKeyOutcome FilterNumberKey(std::string_view AText, char32_t AKey) {
     return out;
 }
 
-char32_t SmartInputFirstChar(int AVirtualKey, char32_t AChar) {
-    if (AVirtualKey >= 96 && AVirtualKey <= 105)
-        return static_cast<char32_t>(U'0' + (AVirtualKey - 96));
-    return AChar;
-}
-
 bool IsCodeEntryType(std::string_view AStockType) {
     return AStockType == "A" || AStockType == "B" || AStockType == "QZ";
 }

@@ -36,9 +36,6 @@ inline constexpr char32_t kKeyEnter = 13;
 inline constexpr char32_t kKeyBackspace = 8;
 TNumberKeyOutcome FilterNumberKey(std::string_view AText, char32_t AKey);
 
-// The first character smart input opens with: a numeric-keypad key
-// (virtual keys 96 to 105) is its digit, other keys stand as they are.
-char32_t SmartInputFirstChar(int AVirtualKey, char32_t AChar);
 // The code edits take stocks and warrants ("A", "B", "QZ"); the beta and
 // WACC forms then take only stocks ("A", "B").
 bool IsCodeEntryType(std::string_view AStockType);

@@ -11,3 +11,18 @@ tarsk_test(reportcentre_calc
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcFunctionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCWarrantListTest.cpp
   LIBS reportcentre testkit)
+
+target_sources(reportcentre_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalcCodeEntry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalculatorForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/URCWaccCalculator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/URCBetaCalculator.cpp
+)
+target_link_libraries(reportcentre_ui PUBLIC xlsfile exportwriters)
+
+tarsk_test(reportcentre_calc_ui
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalculatorFormsTest.cpp
+    $<TARGET_OBJECTS:gfx_pinned_fonts>
+  LIBS reportcentre_ui cache testkit Qt6::Widgets Qt6::Test
+  QT)

@@ -33,10 +33,6 @@ TEST(URCCalcKeys, TheNumberEditsKeyFilter) {
 }
 
 TEST(URCCalcKeys, CodeEntryRules) {
-    EXPECT_EQ(SmartInputFirstChar(101, U'e'), U'5');  // keypad 5
-    EXPECT_EQ(SmartInputFirstChar(96, U'`'), U'0');
-    EXPECT_EQ(SmartInputFirstChar(53, U'5'), U'5');
-    EXPECT_EQ(SmartInputFirstChar(65, U'a'), U'a');
     // The managers take warrants; the forms then refuse them.
     EXPECT_TRUE(IsCodeEntryType("QZ"));
     EXPECT_FALSE(IsCalculatorStockType("QZ"));
