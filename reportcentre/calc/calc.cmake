@@ -14,6 +14,7 @@ tarsk_test(reportcentre_calc
 
 target_sources(reportcentre_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalcCodeEntry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalcPickers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalculatorForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCWaccCalculator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCBetaCalculator.cpp
@@ -23,6 +24,7 @@ target_link_libraries(reportcentre_ui PUBLIC xlsfile exportwriters)
 tarsk_test(reportcentre_calc_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalculatorFormsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcPickersTest.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS reportcentre_ui cache testkit Qt6::Widgets Qt6::Test
   QT)

@@ -16,6 +16,7 @@
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
+#include "reportcentre/calc/ui/URCCalcPickers.h"
 #include "reportcentre/common/URCServices.h"
 #include "reportcentre/layout/URCDrawSeries.h"
 #include "reportcentre/ui/URCF9Grid.h"
@@ -60,6 +61,22 @@ TfrmBetaCalculator::TfrmBetaCalculator(IZrContext* AContext, QWidget* AParent)
     bind(btnExportExcel, &TfrmBetaCalculator::btnExportExcelClick);
     connect(btnUserHelp, &QAction::triggered, this,
             [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kCalculatorHelpFile); }); });
+    // The pickers: the stock selector, the sector and index trees.
+    FManager->SelectStock = [this] {
+        TfrmStockSelectorDialog dialog(Context(), this);
+        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
+        return chosen ? dialog.Selected().front() : std::string();
+    };
+    FManager->SelectSector = [this](QWidget& AAt) {
+        TViewSelForm picker(Context(), this);
+        std::string name;
+        picker.SectorViewSel(name, AAt.mapToGlobal(QPoint(0, 0)));
+        return name;
+    };
+    PickIndex = [this](QComboBox& ACombo) {
+        TViewSelForm picker(Context(), this);
+        return picker.IndexVeiwSel(ACombo, ACombo.mapToGlobal(QPoint(0, 0)));
+    };
     LoadLayout(kBetaLayoutID, kBetaLayoutPath);
 }
 
@@ -193,17 +210,8 @@ void TfrmBetaCalculator::FillMemberTotalToLable() {
 void TfrmBetaCalculator::cbbIndCBIndexChange(QComboBox& ACombo) {
     const int slot = &ACombo == Combo("cbbIndIndustryCBIndex") ? 1 : 0;
     if (ACombo.currentIndex() == ACombo.count() - 1) {
-        const std::string name = PickIndex ? PickIndex(ACombo) : std::string();
-        if (!name.empty()) {
-            const int at = ACombo.findText(QString::fromStdString(name));
-            if (at >= 0) {
-                ACombo.setCurrentIndex(at);
-            } else {
-                ACombo.insertItem(ACombo.count() - 1, QString::fromStdString(name));
-                ACombo.setCurrentIndex(ACombo.count() - 2);
-            }
-        } else {
-            // No choice: the index stays what it was.
+        // No choice, or the last item still selected: the index stays.
+        if (!PickIndex || !PickIndex(ACombo) || ACombo.currentIndex() == ACombo.count() - 1) {
             ACombo.setCurrentIndex(FLastIndex[slot]);
             return;
         }

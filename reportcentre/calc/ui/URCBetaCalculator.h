@@ -37,9 +37,9 @@ public:
     TBetaType CurrentBetaType() const { return FBetaType; }
     const std::string& CurrentIndexId() const { return FCurrentIndexId; }
     const std::string& CurrentStockZelmId() const { return FCurrentStockZelmId; }
-    // Picks an index by name for a chooser's last item (the index picker by
-    // default); empty when none was chosen.
-    std::function<std::string(QComboBox&)> PickIndex;
+    // Lets the user add and select an index for a chooser's last item (the
+    // index picker by default); false when none was chosen.
+    std::function<bool(QComboBox&)> PickIndex;
 
     void ProcessInputSecurityID();
     void FillMemberTotalToLable();

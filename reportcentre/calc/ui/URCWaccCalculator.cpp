@@ -14,6 +14,7 @@
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
+#include "reportcentre/calc/ui/URCCalcPickers.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCFrameManager.h"
 
@@ -60,6 +61,11 @@ TfrmWaccCalculator::TfrmWaccCalculator(IZrContext* AContext, QWidget* AParent)
     connect(btnExportExcel, &QAction::triggered, this,
             [this] { core::Guarded(nullptr, [&] { btnExportExcelClick(); }); });
     connect(btnUserHelp, &QAction::triggered, this, [this] { core::Guarded(nullptr, [&] { btnUserHelpClick(); }); });
+    FManager->SelectStock = [this] {
+        TfrmStockSelectorDialog dialog(Context(), this);
+        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
+        return chosen ? dialog.Selected().front() : std::string();
+    };
     LoadLayout(kWaccLayoutID, kWaccLayoutPath);
 }
 
