@@ -4,13 +4,15 @@ target_sources(reportcentre PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/URCCalcFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCCalcLayouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCWarrantList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/URCCalcServices.cpp
 )
 
 tarsk_test(reportcentre_calc
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcFunctionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCWarrantListTest.cpp
-  LIBS reportcentre testkit)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcServicesTest.cpp
+  LIBS reportcentre cache testkit)
 
 target_sources(reportcentre_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalcCodeEntry.cpp
