@@ -5,6 +5,7 @@ target_sources(reportcentre PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/URCCalcLayouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCWarrantList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCCalcServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/URCSifaExport.cpp
 )
 
 tarsk_test(reportcentre_calc
@@ -12,6 +13,7 @@ tarsk_test(reportcentre_calc
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcFunctionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCWarrantListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcServicesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaExportTest.cpp
   LIBS reportcentre cache testkit)
 
 target_sources(reportcentre_ui PRIVATE
@@ -20,6 +22,7 @@ target_sources(reportcentre_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalculatorForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCWaccCalculator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCBetaCalculator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/URCSifaCalculator.cpp
 )
 target_link_libraries(reportcentre_ui PUBLIC xlsfile exportwriters)
 
@@ -27,6 +30,7 @@ tarsk_test(reportcentre_calc_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalculatorFormsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcPickersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaFormTest.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS reportcentre_ui cache testkit Qt6::Widgets Qt6::Test
   QT)

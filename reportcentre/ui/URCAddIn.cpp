@@ -8,6 +8,7 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
 #include "reportcentre/calc/ui/URCBetaCalculator.h"
+#include "reportcentre/calc/ui/URCSifaCalculator.h"
 #include "reportcentre/calc/ui/URCWaccCalculator.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
@@ -132,6 +133,8 @@ void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
         form = std::make_unique<calc::ui::TfrmBetaCalculator>(context, host);
     else if (CommandID() == 1952)
         form = std::make_unique<calc::ui::TfrmWaccCalculator>(context, host);
+    else if (CommandID() == 6302)
+        form = std::make_unique<calc::ui::TfrmSIFAMain>(context, host);
     if (!form) {
         URCWriteLog("Calculator " + CommandName() + " is not available");
         return;

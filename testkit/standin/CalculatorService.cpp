@@ -1,5 +1,6 @@
 #include "testkit/standin/CalculatorService.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text/Text.h"
@@ -12,6 +13,7 @@
 namespace testkit::standin::layouts {
 extern const char* const kWaccCalculatorLayout;
 extern const char* const kBetaCalculatorLayout;
+extern const char* const kSifaFixtureLayout;
 }  // namespace testkit::standin::layouts
 
 namespace testkit::standin {
@@ -136,12 +138,39 @@ std::string IndustryBeta(const std::vector<Security>& AShares, uint64_t ASeed) {
     return pelmo::encodeReport(3, columns, rows);
 }
 
+// The arbitrage fixture's grids: index weights, tracking errors, the basket
+// (two summary rows at its end) and its industry split.
+std::string SifaGrid(const std::string& ACommand, const std::vector<Security>& AShares, uint64_t ASeed) {
+    const std::string part = CalcParam(ACommand, "part");
+    std::vector<std::vector<std::string>> rows;
+    Rng rng(mix(ASeed, "sifa" + part));
+    if (part == "error") {
+        for (int d = 1; d <= 20; ++d)
+            rows.push_back({"2025-03-" + std::to_string(d + 9), std::to_string(rng.between(1, 90) / 1000.0)});
+        return pelmo::encodeTextReport({"日期", "追踪误差"}, rows);
+    }
+    if (part == "chart") {
+        for (const char* industry : {"金融", "工业", "消费", "信息技术"})
+            rows.push_back({CalcCp936(industry), std::to_string(rng.between(5, 40))});
+        return pelmo::encodeTextReport({CalcCp936("行业"), CalcCp936("权重(%)")}, rows);
+    }
+    const std::size_t step = std::max<std::size_t>(1, AShares.size() / 30);
+    for (std::size_t i = 0; i < AShares.size() && rows.size() < 30; i += step)
+        rows.push_back({AShares[i].code, CalcCp936(AShares[i].name), std::to_string(rng.between(10, 500) / 100.0)});
+    if (part == "result") {
+        rows.push_back({CalcCp936("合计"), "", "100"});
+        rows.push_back({CalcCp936("样本外"), "", "TE=0.0123"});
+    }
+    return pelmo::encodeTextReport({CalcCp936("代码"), CalcCp936("名称"), CalcCp936("权重(%)")}, rows);
+}
+
 }  // namespace
 
 void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AWork) {
     const std::pair<const char*, const char*> layouts[] = {
         {"WaccCalcu/uframeWaccCalculator", layouts::kWaccCalculatorLayout},
         {"BetaCalcu/uframeBetaCalculator", layouts::kBetaCalculatorLayout},
+        {"SIFA/ufrmSifaFrame", layouts::kSifaFixtureLayout},
     };
     for (const auto& [path, text] : layouts) {
         const std::string file = std::string(path).substr(std::string(path).find('/') + 1);
@@ -171,6 +200,8 @@ std::string CalculatorReport(const std::string& ACommand, const std::vector<Secu
     }
     if (ACommand.rfind("report name=Misc.IndustryBetaCalculator ", 0) == 0)
         return IndustryBeta(AShares, ASeed);
+    if (ACommand.rfind("report name=Misc.SIFA", 0) == 0)
+        return SifaGrid(ACommand, AShares, ASeed);
     return {};
 }
 
