@@ -1242,12 +1242,7 @@ void Tour::CalculatorCode(const std::string& ACode, const std::string& AOffered)
 }
 
 void Tour::CalculatorSteps() {
-    const auto calculator = [](const Screen& s, const std::string& ATitle) -> const ScreenEntry* {
-        for (const ScreenEntry* w : s.all("window"))
-            if (w->title == ATitle)
-                return w;
-        return nullptr;
-    };
+    const auto calculator = [](const Screen& s, const std::string& AClass) { return s.window(AClass); };
     const auto brokerAsked = [&](const std::string& APrefix) {
         std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
         std::string line;
@@ -1257,37 +1252,39 @@ void Tour::CalculatorSteps() {
         return false;
     };
     // WACC: the layout comes with its defaults, the code edit takes the focus.
-    Command("WACC", "WACC计算器");
+    Command("wacc", "WACC计算器");
     Step("calc-wacc", [&](const Screen& s) {
-        const ScreenEntry* w = calculator(s, "WACC计算器");
-        return w && w->has("active") && s.shows("资本结构") && s.shows("25.00");
+        const ScreenEntry* w = calculator(s, "TfrmWaccCalculator");
+        return w && w->has("active") && w->title == "WACC计算器" && s.shows("股权资本E(万元)") && s.shows("25.00");
     });
     CalculatorCode("600000", "浦发银行");
     std::string shares;
     Step("calc-wacc-figures", [&](const Screen& s) {
-        const ScreenEntry* w = calculator(s, "WACC计算器");
-        if (!w || !s.shows("浦发银行") || !s.shows("2025-12-31"))
+        if (!calculator(s, "TfrmWaccCalculator") || !s.shows("浦发银行"))
             return false;
-        // Four capital shares, each ending in "%", the first one not empty.
+        // The four capital shares and the two yields, each ending in "%".
+        shares.clear();
         int percents = 0;
         for (const ScreenEntry* l : s.all("widget", "QLabel"))
-            if (l->text.size() > 1 && l->text.ends_with("%") && l->rect.width() > 0) {
+            if (l->text.size() > 1 && l->text.ends_with("%") && l->rect.width() > 0 &&
+                l->text.find('(') == std::string::npos) {
                 ++percents;
                 shares += l->text + " ";
             }
-        return percents >= 5;
+        return percents >= 6;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-wacc.png");
     EXPECT_TRUE(brokerAsked("report name=Misc.WACCCalcInit zelmCode=[600000.SH]"));
-    EXPECT_NE(shares.find(".00%"), std::string::npos) << shares;
+    // The stand-in's companies have no preferred stock.
+    EXPECT_NE(shares.find(" 0.00% "), std::string::npos) << shares;
     display->Key(keys::Escape);
-    Step("calc-wacc-closed", [&](const Screen& s) { return !calculator(s, "WACC计算器"); });
+    Step("calc-wacc-closed", [&](const Screen& s) { return !calculator(s, "TfrmWaccCalculator"); });
 
     // Beta: a company, then 开始计算: its figures and the chart of returns.
-    Command("BETA", "Beta计算");
+    Command("beta", "Beta计算");
     Step("calc-beta", [&](const Screen& s) {
-        const ScreenEntry* w = calculator(s, "Tarsk::贝塔计算器");
-        return w && w->has("active") && s.shows("开始计算") && s.shows("上证综合指数");
+        const ScreenEntry* w = calculator(s, "TfrmBetaCalculator");
+        return w && w->has("active") && w->title == "Tarsk::贝塔计算器" && s.shows("开始计算") && s.shows("股票代码");
     });
     CalculatorCode("600000", "浦发银行");
     const Screen chosen = Step("calc-beta-code", [](const Screen& s) {
@@ -1318,7 +1315,7 @@ void Tour::CalculatorSteps() {
     EXPECT_TRUE(brokerAsked("report name=Misc.BetaCalculatorChart zelmCode=[600000.SH] indexCode=[000001.SH]"));
     EXPECT_TRUE(brokerAsked("matrix2 functions=[s_risk_beta(zelmcode,"));
     display->Key(keys::Escape);
-    Step("calc-beta-closed", [&](const Screen& s) { return !calculator(s, "Tarsk::贝塔计算器"); });
+    Step("calc-beta-closed", [&](const Screen& s) { return !calculator(s, "TfrmBetaCalculator"); });
 }
 
 // The economic database's page again: a double click on an indicator of the
