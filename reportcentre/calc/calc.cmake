@@ -6,6 +6,7 @@ target_sources(reportcentre PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/URCWarrantList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCCalcServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCSifaExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/URCTopicSurvey.cpp
 )
 
 tarsk_test(reportcentre_calc
@@ -14,6 +15,7 @@ tarsk_test(reportcentre_calc
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCWarrantListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcServicesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaExportTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCTopicSurveyTest.cpp
   LIBS reportcentre cache testkit)
 
 target_sources(reportcentre_ui PRIVATE
