@@ -131,6 +131,10 @@ void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
         for (int c = std::max(0, c6->Columns().ColumnCount() - 4); c < c6->Columns().ColumnCount(); ++c)
             c6->Columns().GetColumn(c)->SetVisible(false);
     }
+    // The result grids are two columns of captions and values, no header.
+    for (const char* name : {"grdResult", "grdIndutryResult"})
+        if (TZrURCF9Grid* result = Grid(name))
+            result->SetIsShowHeader(false);
     if (TZrURCF9Grid* figures = Grid("grdtmpGride"))
         figures->OnLoaded = [this](TZrURCF9Grid&) { FillCompanyResult(); };
     for (const auto& [name, industry] : {std::pair{"cbbIndCBRegular", false}, {"cbbIndCBIndustryRegular", true}})
