@@ -261,6 +261,13 @@ protected:
     // stock topic's buttons; 报表 → 基金.市场概况 swaps in the fund
     // buttons (defined below the walk).
     void ReportCentreSteps();
+    // The report centre's calculators: "WACC" opens the WACC calculator on
+    // the stand-in's layout, a company typed into its code edit brings its
+    // capital shares and costs; "BETA" opens the beta calculator, a company
+    // and 开始计算 bring its figures and chart (defined below the walk).
+    void CalculatorSteps();
+    // Types a code into a calculator's focused code edit through smart input.
+    void CalculatorCode(const std::string& ACode, const std::string& AOffered);
     // A click on a report of the report centre's tree, by its caption.
     void ChooseReport(const std::string& ACaption);
 
@@ -1162,6 +1169,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationSheetTools();
     PushNewsTicker();
     ReportCentreSteps();
+    CalculatorSteps();
     ResearchOverlays();
     MinuteCycleBasisPane();
 }
@@ -1219,6 +1227,100 @@ void Tour::ReportCentreSteps() {
         return toolButton(s, "基金公司") && toolButton(s, "资产配置") && !toolButton(s, "并购事件") &&
                ViewWithItem(s, "QTreeWidget", "基金排名");
     });
+}
+
+void Tour::CalculatorCode(const std::string& ACode, const std::string& AOffered) {
+    // The first key opens smart input over the calculator, the rest go into it.
+    display->Type(ACode.substr(0, 1));
+    Step("calc-smart-input-" + ACode, [](const Screen& s) {
+        const ScreenEntry* input = s.window("TfrmCommand");
+        return input && input->has("active");
+    });
+    display->Type(ACode.substr(1));
+    Step("calc-smart-input-offers-" + ACode, [&](const Screen& s) {
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->has("focus") && e->text == ACode)
+                return s.window("TfrmCommand") && s.shows(AOffered);
+        return false;
+    });
+    display->Key(keys::Return);
+}
+
+void Tour::CalculatorSteps() {
+    const auto calculator = [](const Screen& s, const std::string& AClass) { return s.window(AClass); };
+    const auto brokerAsked = [&](const std::string& APrefix) {
+        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+        std::string line;
+        while (std::getline(asked, line))
+            if (line.starts_with(APrefix))
+                return true;
+        return false;
+    };
+    // WACC: the layout comes with its defaults, the code edit takes the focus.
+    Command("wacc", "WACC计算器");
+    Step("calc-wacc", [&](const Screen& s) {
+        const ScreenEntry* w = calculator(s, "TfrmWaccCalculator");
+        return w && w->has("active") && w->title == "WACC计算器" && s.shows("股权资本E(万元)") && s.shows("25.00");
+    });
+    CalculatorCode("600000", "浦发银行");
+    std::string shares;
+    Step("calc-wacc-figures", [&](const Screen& s) {
+        if (!calculator(s, "TfrmWaccCalculator") || !s.shows("浦发银行"))
+            return false;
+        // The four capital shares and the two yields, each ending in "%".
+        shares.clear();
+        int percents = 0;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.size() > 1 && l->text.ends_with("%") && l->rect.width() > 0 &&
+                l->text.find('(') == std::string::npos) {
+                ++percents;
+                shares += l->text + " ";
+            }
+        return percents >= 6;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-wacc.png");
+    EXPECT_TRUE(brokerAsked("report name=Misc.WACCCalcInit zelmCode=[600000.SH]"));
+    // The stand-in's companies have no preferred stock.
+    EXPECT_NE(shares.find(" 0.00% "), std::string::npos) << shares;
+    display->Key(keys::Escape);
+    Step("calc-wacc-closed", [&](const Screen& s) { return !calculator(s, "TfrmWaccCalculator"); });
+
+    // Beta: a company, then 开始计算: its figures and the chart of returns.
+    Command("beta", "Beta计算");
+    Step("calc-beta", [&](const Screen& s) {
+        const ScreenEntry* w = calculator(s, "TfrmBetaCalculator");
+        return w && w->has("active") && w->title == "Tarsk::贝塔计算器" && s.shows("开始计算") && s.shows("股票代码");
+    });
+    CalculatorCode("600000", "浦发银行");
+    const Screen chosen = Step("calc-beta-code", [](const Screen& s) {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text == "浦发银行" && l->rect.width() > 0)
+                return true;
+        return false;
+    });
+    for (const ScreenEntry* b : chosen.all("widget", "QPushButton"))
+        if (b->text == "开始计算" && b->rect.width() > 0) {
+            display->Click(b->rect.centreX(), b->rect.centreY());
+            break;
+        }
+    Step("calc-beta-figures", [&](const Screen& s) {
+        const ScreenEntry* grid = nullptr;
+        for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
+            if (s.shows(*g, "原始Beta"))
+                grid = g;
+        if (!grid)
+            return false;
+        // The figures replaced the dashes.
+        for (const ScreenEntry* t : s.textEntries(*grid))
+            if (t->text.find('.') != std::string::npos && t->text != "-")
+                return s.first("widget", "TZMChart") != nullptr;
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-beta.png");
+    EXPECT_TRUE(brokerAsked("report name=Misc.BetaCalculatorChart zelmCode=[600000.SH] indexCode=[000001.SH]"));
+    EXPECT_TRUE(brokerAsked("matrix2 functions=[s_risk_beta(zelmcode,"));
+    display->Key(keys::Escape);
+    Step("calc-beta-closed", [&](const Screen& s) { return !calculator(s, "TfrmBetaCalculator"); });
 }
 
 // The economic database's page again: a double click on an indicator of the

@@ -20,4 +20,16 @@ std::string UrlOnAddress(std::string_view AAddress, std::string_view APath) {
     return url;
 }
 
+std::string GetURLPath(std::string_view AURL) {
+    std::string upper = platform::text::asciiUpper(AURL);
+    // A secured address loses its scheme too, so its path is the action.
+    for (std::string_view scheme : {std::string_view("HTTP://"), std::string_view("HTTPS://")})
+        if (upper.starts_with(scheme)) {
+            upper.erase(0, scheme.size());
+            break;
+        }
+    const std::size_t slash = upper.find('/');
+    return slash == std::string::npos ? upper : upper.substr(slash);
+}
+
 }  // namespace core::url

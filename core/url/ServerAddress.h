@@ -15,4 +15,10 @@ std::string StripHttpPrefix(std::string_view AAddress);
 // scheme is used as it stands.
 std::string UrlOnAddress(std::string_view AAddress, std::string_view APath);
 
+// The action of a request to a URL: the URL upper-cased, without its
+// scheme, from the first "/" on (the whole rest when it has none), as the
+// communication pool posts it: "http://host/Pelmo/DataBroker.aspx?a=b" gives
+// "/PELMO/DATABROKER.ASPX?A=B".
+std::string GetURLPath(std::string_view AURL);
+
 }  // namespace core::url

@@ -1,11 +1,15 @@
 #include "reportcentre/ui/URCAddIn.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
+#include "reportcentre/calc/ui/URCBetaCalculator.h"
+#include "reportcentre/calc/ui/URCSifaCalculator.h"
+#include "reportcentre/calc/ui/URCWaccCalculator.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
@@ -119,8 +123,23 @@ TZrURCCalculatorCommand::TZrURCCalculatorCommand(std::uint32_t ACommandID, const
 }
 
 void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
-    // The calculator forms come with the calculators' own module.
-    URCWriteLog("Calculator " + CommandName() + " is not available");
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    std::unique_ptr<QDialog> form;
+    if (CommandID() == 1951)
+        form = std::make_unique<calc::ui::TfrmBetaCalculator>(context, host);
+    else if (CommandID() == 1952)
+        form = std::make_unique<calc::ui::TfrmWaccCalculator>(context, host);
+    else if (CommandID() == 6302)
+        form = std::make_unique<calc::ui::TfrmSIFAMain>(context, host);
+    if (!form) {
+        URCWriteLog("Calculator " + CommandName() + " is not available");
+        return;
+    }
+    form->exec();
 }
 
 // --- the add-in ---------------------------------------------------------------------

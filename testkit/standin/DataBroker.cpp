@@ -5,6 +5,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/standin/CalculatorService.h"
 
 namespace testkit::standin {
 
@@ -79,7 +80,7 @@ std::string DataBroker::report(const std::string& ACommand) const {
     if (ACommand.rfind("URC_MEMO ", 0) == 0)
         return pelmo::encodeReport(3, {{"MEMO", pelmo::Memo}},
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
-    return {};
+    return CalculatorReport(ACommand, FShares, FSeed);
 }
 
 HttpAnswer DataBroker::answer(const std::string& ABody) const {

@@ -10,6 +10,7 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
+#include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/FileServer.h"
@@ -279,6 +280,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     });
     // The report centre's layouts and its list of all reports.
     ServeReportLayouts(*online_, own_ / "layouts");
+    // The calculators' layouts.
+    ServeCalculatorLayouts(*online_, own_ / "layouts");
     // The screener's matrix data service.
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     // The file server of the ratings and static report files.

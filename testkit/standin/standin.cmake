@@ -24,6 +24,11 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB)
+# The report centre's calculators: their layouts and the broker's answers.
+include(${CMAKE_SOURCE_DIR}/reportcentre/layouts/layouts.cmake)
+tarsk_calculator_layouts(${CMAKE_BINARY_DIR}/generated/CalculatorLayouts.cpp)
+target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CalculatorService.cpp
+  ${CMAKE_BINARY_DIR}/generated/CalculatorLayouts.cpp)
 
 add_executable(standin-servers ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(standin-servers PRIVATE testkit_standin)

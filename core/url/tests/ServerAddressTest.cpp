@@ -25,3 +25,18 @@ TEST(ServerAddressTest, UrlsKeepASecuredScheme) {
               "http://n:80/zelmnet/Bulletin/help/a.htm");
     EXPECT_EQ(UrlOnAddress(StripHttpPrefix("https://n"), "/x"), "https://n/x");
 }
+
+TEST(ServerAddressTest, TheUrlPathIsTheUpperCasedRestFromTheFirstSlash) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"http://host/Pelmo/DataBroker.aspx?groupname=stock", "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK"},
+        {"http://host:8080", "HOST:8080"},
+        {"https://host/a", "/A"},
+        {"host/x/y", "/X/Y"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetURLPath(c.in), c.out) << c.in;
+}

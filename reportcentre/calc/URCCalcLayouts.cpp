@@ -1,0 +1,331 @@
+#include "reportcentre/calc/URCCalcLayouts.h"
+
+#include <cmath>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
+#include "reportcentre/calc/URCCalcFunctions.h"
+
+namespace reportcentre::calc {
+
+namespace {
+
+constexpr const char* kDateOrderRefused = "起始日期大于截止日期， 请重新输入！";
+constexpr const char* kPercentTooLong = "您输入的值过长， 最长不超过10位， 请重新输入！";
+constexpr const char* kSourceLine = "数据来源：Zelm资讯";
+
+std::string CalcDateText(std::int32_t AYmd) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", static_cast<int>(AYmd));
+    return text;
+}
+
+// The D/E percentage refused before sending (10 or more characters).
+bool PercentTooLong(std::string_view APercent) { return platform::text::utf16Length(APercent) >= 10; }
+
+std::string CellOf(const std::vector<std::string>* ARow, std::size_t AIndex) {
+    return ARow && AIndex < ARow->size() ? (*ARow)[AIndex] : std::string();
+}
+
+std::string WithoutCommas(std::string_view AText) {
+    std::string out;
+    for (char c : AText)
+        if (c != ',')
+            out += c;
+    return out;
+}
+
+}  // namespace
+
+// --- beta -------------------------------------------------------------------
+
+std::optional<std::string> CheckBetaCompany(const TBetaInputs& AInputs) {
+    if (AInputs.Code.empty())
+        return std::string(kChooseAStockFirst);
+    if (AInputs.EndDate < AInputs.StartDate)
+        return std::string(kDateOrderRefused);
+    if (PercentTooLong(AInputs.Percent))
+        return std::string(kPercentTooLong);
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckBetaIndustry(const TBetaInputs& AInputs) {
+    if (AInputs.Code.empty())
+        return std::string("请先选择一个板块！");
+    if (AInputs.EndDate < AInputs.StartDate)
+        return std::string(kDateOrderRefused);
+    if (PercentTooLong(AInputs.Percent))
+        return std::string(kPercentTooLong);
+    return std::nullopt;
+}
+
+std::string BetaPercentText(std::string_view APercent) {
+    const std::optional<double> value = CalcTextToNumber(WithoutCommas(APercent));
+    if (!value || *value == 0)
+        return "0.00";
+    return std::string(platform::text::trim(APercent));
+}
+
+std::string BetaChartCommand(const TBetaInputs& AInputs) {
+    return "report name=Misc.BetaCalculatorChart zelmCode=[" + AInputs.Code + "] indexCode=[" + AInputs.IndexCode +
+           "] startDate=[" + CalcDateText(AInputs.StartDate) + "] endDate=[" + CalcDateText(AInputs.EndDate) +
+           "] period=[" + std::to_string(AInputs.PeriodIndex + 1) + "] calcType=[" +
+           std::to_string(AInputs.CalcTypeIndex + 1) + "] sort=[3=asc]";
+}
+
+std::string BetaFiguresCommand(const TBetaInputs& AInputs) {
+    const std::string F = CalcDateText(AInputs.StartDate), E = CalcDateText(AInputs.EndDate);
+    const std::string P = std::to_string(AInputs.PeriodIndex + 1), C = std::to_string(AInputs.CalcTypeIndex + 1);
+    const std::string& I = AInputs.IndexCode;
+    const std::string U = BetaPercentText(AInputs.Percent), R = std::to_string(AInputs.RegularIndex);
+    const std::string dates = F + "," + E + "," + P + "," + C;
+    const std::string calls[] = {
+        "s_risk_beta(zelmcode," + dates + "," + I + ")",
+        "s_risk_betaadjusted(zelmcode," + dates + "," + I + ")",
+        "s_risk_betaunleveraged(zelmcode," + I + "," + dates + "," + U + "," + R + ")",
+        "s_risk_betaunleveragedadjusted(zelmcode," + I + "," + dates + "," + U + "," + R + ")",
+        "s_risk_alpha(zelmcode," + I + "," + dates + ")",
+        "s_risk_betarsquare(zelmcode," + I + "," + dates + ")",
+        "s_risk_betaesd(zelmcode," + I + "," + dates + ")",
+        "s_risk_betarsr(zelmcode," + I + "," + dates + ")",
+        "s_risk_observepoints(zelmcode," + dates + "," + I + ")",
+    };
+    std::string joined;
+    for (const std::string& call : calls)
+        joined += (joined.empty() ? "" : ";") + call;
+    return "matrix2 functions=[" + joined + "] zelmcode=[" + AInputs.Code + "]";
+}
+
+std::string IndustryBetaCommand(const TBetaInputs& AInputs) {
+    return "report name=Misc.IndustryBetaCalculator sector=[" + AInputs.Code + "] indexCode=[" + AInputs.IndexCode +
+           "] startDate=[" + CalcDateText(AInputs.StartDate) + "] endDate=[" + CalcDateText(AInputs.EndDate) +
+           "] period=[" + std::to_string(AInputs.PeriodIndex + 1) + "] calcType=[" +
+           std::to_string(AInputs.CalcTypeIndex + 1) + "] unleveragedType=[" + std::to_string(AInputs.RegularIndex) +
+           "] avgType=[" + std::to_string(AInputs.WeightIndex) + "] customValue=[" + BetaPercentText(AInputs.Percent) +
+           "]";
+}
+
+TBetaCompanyResult BetaCompanyResult(const std::vector<std::string>* AFirstRow, int ARegularIndex) {
+    TBetaCompanyResult out;
+    for (std::size_t i = 0; i < kBetaResultCaptions.size(); ++i)
+        out.Rows.push_back({kBetaResultCaptions[i], AFirstRow ? CellOf(AFirstRow, i + 2) : std::string("-")});
+    if (!AFirstRow)
+        return out;
+    const std::string unlevered = CellOf(AFirstRow, 4);
+    if (unlevered.empty() || unlevered == "－") {
+        if (ARegularIndex == 1)
+            out.Hint = "最新报告期有数据为空，无法计算按账面价值比剔除财务杠杆的Beta值";
+        else if (ARegularIndex == 2)
+            out.Hint = "最新报告期有数据为空，无法计算按市场价值比剔除财务杠杆的Beta值";
+    }
+    return out;
+}
+
+TBetaIndustryResult BetaIndustryResult(const std::vector<std::string>* AFirstRow, std::string_view AWeightText,
+                                       int ARegularIndex) {
+    TBetaIndustryResult out;
+    for (std::size_t i = 0; i < kIndustryResultCaptions.size(); ++i)
+        out.Rows.push_back({kIndustryResultCaptions[i], i == 0 ? std::string(AWeightText) : std::string("-")});
+    const std::string averages = CellOf(AFirstRow, 16);
+    if (averages.empty())
+        return out;
+    std::vector<std::string> items;
+    std::string item;
+    for (char c : averages + ",") {
+        if (c == ',' || c == ' ') {
+            if (!item.empty())
+                items.push_back(item);
+            item.clear();
+        } else
+            item += c;
+    }
+    const auto itemNumber = [&](std::size_t AIndex) {
+        const double v = AIndex < items.size() ? CalcTextToNumber(items[AIndex]).value_or(0.0) : 0.0;
+        return core::format::FormatFixed(v, 4);
+    };
+    out.Rows[1].Value = itemNumber(0);
+    out.Rows[2].Value = itemNumber(1);
+    if (ARegularIndex != 0) {
+        out.Rows[3].Value = itemNumber(2);
+        out.Rows[4].Value = itemNumber(3);
+    }
+    if (items.size() > 4)
+        if (const std::optional<std::int32_t> left = platform::text::parseInt32(items[4]); left && *left > 0)
+            out.Hint = std::to_string(*left) + "个成分股由于不符合时间范围的设定未参与计算";
+    return out;
+}
+
+TBetaPoint BetaChartPoint(std::string_view AStockReturn, std::string_view AIndexReturn) {
+    const auto fourDecimals = [](std::string_view AText) {
+        return core::format::RoundHalfAway(CalcTextToNumber(WithoutCommas(AText)).value_or(0.0), 4);
+    };
+    TBetaPoint point;
+    point.Value = fourDecimals(AStockReturn) * 100;
+    point.Label = core::format::FloatToStr(core::format::RoundHalfAway(fourDecimals(AIndexReturn) * 100, 10));
+    return point;
+}
+
+// --- exports ------------------------------------------------------------------
+
+std::string BetaProcessPercent(std::string_view ADisplayText) {
+    const std::optional<double> value = CalcTextToNumber(WithoutCommas(ADisplayText));
+    if (!value)
+        throw EConvertError("'" + std::string(ADisplayText) + "' is not a valid floating point value");
+    return core::format::FormatFloat("0.00", *value * 100);
+}
+
+std::vector<TExportCell> BetaCompanySummary(const TControlText& AText, const TGridText& AGrid) {
+    const auto text = [&](std::string_view AName) { return AText(AName).value_or(""); };
+    std::vector<TExportCell> cells = {
+        {1, 1, "代码", false},
+        {1, 3, text("lbCode"), true},
+        {2, 1, "简称", false},
+        {2, 3, text("LabelStockName"), false},
+        {3, 1, "标的指数", false},
+        {3, 3, text("lbIndex"), false},
+        {4, 1, "计算周期", false},
+        {4, 3, text("cbbIndCycle"), false},
+        {5, 1, "时间范围", false},
+        {6, 2, "从", false},
+        {6, 3, text("dtpIndustryF"), false},
+        {7, 2, "至", false},
+        {7, 3, text("dtpIndustryE"), false},
+        {8, 1, "收益率计算方法", false},
+        {8, 3, text("cbbIndCalcType"), false},
+    };
+    if (!AGrid("grdtmpGride", 0, 0))
+        return cells;
+    static constexpr const char* kLabels[] = {"原始Beta",         "调整Beta",     "剔除杠杆原始Beta",
+                                              "剔除杠杆调整Beta", "Alpha",        "R平方",
+                                              "误差值标准偏差",   "Beta标准偏差", "观察值点数"};
+    for (int i = 0; i < 9; ++i) {
+        cells.push_back({9 + i, 1, kLabels[i], false});
+        cells.push_back({9 + i, 3, AGrid("grdtmpGride", 2 + i, 0).value_or(""), false});
+    }
+    cells.push_back({19, 1, kSourceLine, false});
+    return cells;
+}
+
+std::vector<TExportCell> BetaIndustrySummary(const TControlText& AText, const TGridText& AGrid, int AVisibleRows) {
+    const auto text = [&](std::string_view AName) { return AText(AName).value_or(""); };
+    std::vector<TExportCell> cells = {
+        {1, 1, "板块名称", false},
+        {1, 3, text("edtIndustryCode"), false},
+        {2, 1, "证券数量", false},
+        {2, 3, std::to_string(AVisibleRows), false},
+        {3, 1, "标的指数", false},
+        {3, 3, text("cbbIndIndustryCBIndex"), false},
+        {4, 1, "计算周期", false},
+        {4, 3, text("cbbIndIndustryCycle"), false},
+        {5, 1, "时间范围", false},
+        {6, 2, "从", false},
+        {6, 3, text("dtpF"), false},
+        {7, 2, "至", false},
+        {7, 3, text("dtpE"), false},
+        {8, 1, "收益率计算方法", false},
+        {8, 3, text("cbbIndCalcIndustryType"), false},
+        {9, 1, "加权方式", false},
+        {9, 3, text("cbWeight"), false},
+    };
+    if (!AGrid("grdIndutryResult", 0, 0))
+        return cells;
+    for (int i = 1; i <= 4; ++i) {
+        cells.push_back({9 + i, 1, kIndustryResultCaptions[static_cast<std::size_t>(i)], false});
+        cells.push_back({9 + i, 3, AGrid("grdIndutryResult", 1, i).value_or(""), false});
+    }
+    cells.push_back({15, 1, kSourceLine, false});
+    return cells;
+}
+
+std::vector<TExportCell> BetaIndustryProcess(const TGridCopy& AGrid) {
+    std::vector<TExportCell> cells;
+    const int count = static_cast<int>(AGrid.Captions.size());
+    for (int c = 1; c <= count - 5; ++c)
+        cells.push_back({1, c, AGrid.Captions[static_cast<std::size_t>(c)], false});
+    for (std::size_t r = 0; r < AGrid.Rows.size(); ++r) {
+        int sheetCol = 1;
+        for (int c = 1; c <= count - 1; ++c) {
+            const auto col = static_cast<std::size_t>(c);
+            if (col < AGrid.Visible.size() && !AGrid.Visible[col])
+                continue;
+            const std::string cell = col < AGrid.Rows[r].size() ? AGrid.Rows[r][col] : std::string();
+            cells.push_back({static_cast<int>(r) + 2, sheetCol++, cell, sheetCol == 2});
+        }
+    }
+    return cells;
+}
+
+std::string BetaScatterValues(int ARows) { return "=Sheet2!R3C2:R" + std::to_string(ARows + 2) + "C2"; }
+std::string BetaScatterCategories(int ARows) { return "=Sheet2!R3C3:R" + std::to_string(ARows + 2) + "C3"; }
+
+// --- WACC ---------------------------------------------------------------------
+
+std::string WaccInitCommand(std::string_view ACode) {
+    return "report name=Misc.WACCCalcInit zelmCode=[" + std::string(ACode) + "]";
+}
+
+std::string WaccCalcCommand(const TWaccInputs& AInputs) {
+    const auto v = [](const std::string& AText) { return WithoutCommas(AText); };
+    return "report name=Misc.WACCCalc zelmCode=[" + AInputs.Code + "] CommonStockPrice=[" + v(AInputs.CommonStock) +
+           "] PreferenceStockPrice=[" + v(AInputs.PreferredStock) + "] ShortTermDebt=[" + v(AInputs.ShortTermDebt) +
+           "] LongTermDebt=[" + v(AInputs.LongTermDebt) + "] RiskFreeYield=[" +
+           std::to_string(AInputs.RiskFreeIndex + 1) + "] Beta=[" + v(AInputs.Beta) + "] MarketYield=[" +
+           v(AInputs.MarketYield) + "] ShortTermYield=[" + v(AInputs.ShortTermYield) + "] LongTermYield=[" +
+           v(AInputs.LongTermYield) + "] BondAdjustParam=[" + v(AInputs.BondAdjust) + "] IncomeTax=[" +
+           v(AInputs.IncomeTax) + "] marketYieldindex=[" + std::to_string(AInputs.MarketYieldIndex + 1) +
+           "] riskFreeValue=[" + AInputs.RiskFreeValue + "]";
+}
+
+std::optional<std::array<std::string, 4>> WaccShares(const std::array<std::string, 4>& ACapitals) {
+    std::array<double, 4> values{};
+    double total = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        values[i] = DelComma(ACapitals[i]);
+        total += values[i];
+    }
+    // No capital at all has no shares: the labels keep what they showed.
+    if (total == 0)
+        return std::nullopt;
+    std::array<std::string, 4> shares;
+    for (std::size_t i = 0; i < 4; ++i)
+        shares[i] = core::format::FormatFloat("#0.00", values[i] / total * 100) + "%";
+    return shares;
+}
+
+std::vector<TExportCell> WaccExportCells(const TControlText& AText) {
+    static constexpr std::pair<const char*, const char*> kRows[] = {
+        {"代码", "lbCode"},
+        {"简称", "LabelStockName"},
+        {"报告期", "lbReportDate"},
+        {"行情日期", "lbmarketDate"},
+        {"普通股价值", "edtcommonStockPrice"},
+        {"优先股价值", "edtpreferenceStockPrice"},
+        {"短期债务", "edtshortTermDebt"},
+        {"长期债务", "edtlongTermDebt"},
+        {"无风险收益率", "lbRiskFreeYield"},
+        {"Beta", "edtBeta"},
+        {"市场风险", "edtMarketYield"},
+        {"股权成本Ke", "edtKe"},
+        {"短期利率", "edtshortTermYield"},
+        {"长期利率", "edtlongTermYield"},
+        {"债券调整系数", "edtbondAdjustParam"},
+        {"所得税率", "edtincomeTax"},
+        {"债务成本Kd", "edtKd"},
+        {"资本加权平均成本(WACC)%", "lbwacc"},
+        {"总资本(万元)", "lbtotalCapital"},
+    };
+    std::vector<TExportCell> cells;
+    int row = 1;
+    for (const auto& [label, control] : kRows) {
+        if (const std::optional<std::string> text = AText(control)) {
+            cells.push_back({row, 1, label, false});
+            cells.push_back({row, 2, *text, row == 1});
+        }
+        ++row;
+    }
+    cells.push_back({20, 1, kSourceLine, false});
+    return cells;
+}
+
+}  // namespace reportcentre::calc

@@ -1,0 +1,96 @@
+#include "reportcentre/calc/URCSifaExport.h"
+
+#include <array>
+
+namespace reportcentre::calc {
+
+void SifaGridCells(const TSifaGrid& AGrid, int ARow, int ACol, std::vector<TExportCell>& AOut) {
+    for (std::size_t c = 0; c < AGrid.Captions.size(); ++c)
+        AOut.push_back({ARow, ACol + static_cast<int>(c), AGrid.Captions[c], true});
+    for (std::size_t i = 0; i < AGrid.Rows.size(); ++i) {
+        const TSifaGrid::TRow& row = AGrid.Rows[i];
+        if (!row.Visible)
+            continue;  // a hidden row stays empty
+        for (std::size_t c = 0; c < AGrid.Captions.size() && c < row.Cells.size(); ++c) {
+            // From the first tracking-error cell on, the row is left empty.
+            if (row.Cells[c].find("TE") != std::string::npos)
+                break;
+            AOut.push_back({ARow + 1 + static_cast<int>(i), ACol + static_cast<int>(c), row.Cells[c], false});
+        }
+    }
+}
+
+std::vector<TSifaSheet> SifaWorkbook(const TSifaSnapshot& ASnapshot) {
+    std::vector<TSifaSheet> sheets = {
+        {"参数设定", {{1, 1, "时间设定", false}, {6, 1, "组合对象设定", false}, {10, 1, "算法参数设定", false}}},
+        {"样本起始日指数成分权重", {}},
+        {"大市值组合样本内日追踪误差", {}},
+        {"现货组合成分及权重", {}},
+    };
+    struct TPlace {
+        const char* Name;
+        int Row, Col;
+    };
+    static constexpr std::array<TPlace, 22> kSettings = {{
+        {"lblSwetchFrom", 2, 2},
+        {"lblSwetchEnd", 3, 2},
+        {"lblValidateFrom", 4, 2},
+        {"lblValidateEnd", 5, 2},
+        {"lblIndexSelect", 7, 2},
+        {"lblfilter", 8, 2},
+        {"lblAssembledNumber", 9, 2},
+        {"lblGroupSize", 11, 2},
+        {"lblCrossProbability", 12, 2},
+        {"lblAberranceProbability", 13, 2},
+        {"lblIterative", 14, 2},
+        {"dtpSwetchF", 2, 4},
+        {"dtpSwetchE", 3, 4},
+        {"dtpValidateF", 4, 4},
+        {"dtpValidateE", 5, 4},
+        {"cbbIndexSelect", 7, 4},
+        {"edtFilterNumber", 8, 4},
+        {"edtAssembledNumber", 9, 4},
+        {"edtGroupSize", 11, 4},
+        {"edtCrossProbability", 12, 4},
+        {"edtAberranceProbability", 13, 4},
+        {"edtIterative", 14, 4},
+    }};
+    const auto textOf = [&](const std::string& AName) -> std::optional<std::string> {
+        if (const auto it = ASnapshot.Dates.find(AName); it != ASnapshot.Dates.end())
+            return it->second;
+        if (const auto it = ASnapshot.Texts.find(AName); it != ASnapshot.Texts.end())
+            return it->second;
+        return std::nullopt;
+    };
+    for (const std::string& name : ASnapshot.Order) {
+        for (const TPlace& place : kSettings)
+            if (name == place.Name)
+                if (const std::optional<std::string> text = textOf(name))
+                    sheets[0].Cells.push_back({place.Row, place.Col, *text, true});
+        if (name == "dtpSwetchF")
+            if (const std::optional<std::string> text = textOf(name))
+                sheets[1].Cells.push_back({1, 2, *text, true});
+        if (name == "cbbIndustry")
+            sheets[3].Cells.push_back({1, 5, "现货组合行业分类：" + textOf(name).value_or(""), true});
+        const auto grid = ASnapshot.Grids.find(name);
+        if (grid == ASnapshot.Grids.end())
+            continue;
+        if (name == "grdIndex") {
+            sheets[1].Cells.push_back({1, 1, "指数权重日期：", true});
+            SifaGridCells(grid->second, 2, 1, sheets[1].Cells);
+        } else if (name == "grdError") {
+            SifaGridCells(grid->second, 1, 1, sheets[2].Cells);
+        } else if (name == "grdResult") {
+            const std::size_t n = grid->second.Rows.size();
+            sheets[3].Cells.push_back(
+                {1, 1, n > 0 ? "现货组合数量：" + std::to_string(static_cast<long long>(n) - 2) : "现货组合数量：",
+                 true});
+            SifaGridCells(grid->second, 2, 1, sheets[3].Cells);
+        } else if (name == "grdChart") {
+            SifaGridCells(grid->second, 2, 5, sheets[3].Cells);
+        }
+    }
+    return sheets;
+}
+
+}  // namespace reportcentre::calc

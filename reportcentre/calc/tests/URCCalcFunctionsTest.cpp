@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "core/contracts/ZrExceptions.h"
+#include "reportcentre/calc/URCCalcFunctions.h"
+#include "reportcentre/calc/URCCalcLayouts.h"
+
+namespace reportcentre::calc::tests {
+namespace {
+
+TEST(URCCalcKeys, TheNumberEditsKeyFilter) {
+    const std::string full(21, '1');
+    struct Case {
+        std::string text;
+        char32_t key;
+        bool accept;
+        bool moveNext;
+        std::string after;
+    } cases[] = {
+        {"12", U'3', true, false, "12"},           {"12", U'.', true, false, "12"},
+        {"1.2", U'.', false, false, "1.2"},  // a second "." is refused
+        {"12", U'a', false, false, "12"},          {"12", U'-', false, false, "12"},
+        {"12", kKeyBackspace, true, false, "12"},  {"1,234.5", kKeyEnter, false, true, "1,234.50"},
+        {"abc", kKeyEnter, false, true, "0.00"},   {std::string(20, '1'), U'1', true, false, std::string(20, '1')},
+        {full, U'1', false, false, full},  // at 21 characters every key is refused
+        {full, kKeyBackspace, false, false, full},
+    };
+    for (const Case& c : cases) {
+        const TNumberKeyOutcome out = FilterNumberKey(c.text, c.key);
+        EXPECT_EQ(out.Accept, c.accept) << c.text << " " << static_cast<int>(c.key);
+        EXPECT_EQ(out.MoveNext, c.moveNext) << c.text;
+        EXPECT_EQ(out.Text, c.after) << c.text;
+    }
+}
+
+TEST(URCCalcKeys, CodeEntryRules) {
+    // The managers take warrants; the forms then refuse them.
+    EXPECT_TRUE(IsCodeEntryType("QZ"));
+    EXPECT_FALSE(IsCalculatorStockType("QZ"));
+    EXPECT_TRUE(IsCalculatorStockType("A"));
+    EXPECT_TRUE(IsCalculatorStockType("B"));
+    EXPECT_FALSE(IsCodeEntryType("J"));
+    EXPECT_FALSE(IsCalculatorStockType(""));
+    EXPECT_EQ(InvalidSecurityCodeText("510050"), "无效证券代码: [510050]");
+    EXPECT_EQ(CodeOfChosenEntry("600000.SH[浦发银行]"), "600000.SH");
+    EXPECT_EQ(CodeOfChosenEntry("600000.SH"), "600000.SH");
+    EXPECT_EQ(CodeBeforeDot("600000.SH"), "600000");
+    EXPECT_DOUBLE_EQ(DelComma("1,234,567.5"), 1234567.5);
+    EXPECT_DOUBLE_EQ(DelComma("x1"), 0);
+    EXPECT_DOUBLE_EQ(DelComma(""), 0);
+    EXPECT_DOUBLE_EQ(DelComma("0x10"), 0);
+}
+
+TEST(URCCalcFunctions, HelpAddressAndSectorTreeKinds) {
+    EXPECT_EQ(CalculatorHelpUrl("http://10.0.0.1:81", kCalculatorHelpFile),
+              "http://10.0.0.1:81/zelmnet/Bulletin/help/估值计算器使用说明.pdf");
+    EXPECT_EQ(CalculatorHelpUrl("https://help.example", "a.pdf"), "https://help.example/zelmnet/Bulletin/help/a.pdf");
+    EXPECT_EQ(CalculatorHelpUrl("", "a.pdf"), "");
+    struct Case {
+        int kind;
+        bool commodity;
+        std::uint32_t mask;
+        bool own;
+    } cases[] = {{1, false, 2050, false}, {2, false, 2080, true}, {3, true, 0, false},
+                 {4, false, 18449, true}, {5, false, 2048, true}, {6, false, 2049, false}};
+    for (const Case& c : cases) {
+        const TCalculatorSectorTree t = CalculatorSectorTreeOf(c.kind);
+        EXPECT_EQ(t.CommodityTree, c.commodity) << c.kind;
+        EXPECT_EQ(t.Mask, c.mask) << c.kind;
+        EXPECT_EQ(t.OwnNode, c.own) << c.kind;
+    }
+    const TCalculatorSectorTree zero = CalculatorSectorTreeOf(0), six = CalculatorSectorTreeOf(6);
+    EXPECT_EQ(zero.Mask, six.Mask);
+    EXPECT_EQ(zero.OwnNode, six.OwnNode);
+    EXPECT_EQ(SelectorDuplicateText("600000.SH"), "成份已存在: [600000.SH]，\n请重新输入。");
+    EXPECT_EQ(SelectorInvalidStockText("580001.SH"), "无效股票代码: [580001.SH]");
+}
+
+TBetaInputs MonthlyLogInputs() {
+    TBetaInputs in;
+    in.Code = "600000.SH";
+    in.IndexCode = "000001.SH";
+    in.StartDate = 20250101;
+    in.EndDate = 20251231;
+    in.PeriodIndex = 2;    // 月
+    in.CalcTypeIndex = 1;  // 对数
+    in.RegularIndex = 0;   // 不作剔除
+    in.Percent = "0";
+    return in;
+}
+
+TEST(URCBetaLayout, CompanyCommandsCarryTheChosenPeriodAndMethod) {
+    const TBetaInputs in = MonthlyLogInputs();
+    EXPECT_EQ(BetaChartCommand(in),
+              "report name=Misc.BetaCalculatorChart zelmCode=[600000.SH] indexCode=[000001.SH] "
+              "startDate=[20250101] endDate=[20251231] period=[3] calcType=[2] sort=[3=asc]");
+    const std::string d = "20250101,20251231,3,2";
+    EXPECT_EQ(BetaFiguresCommand(in),
+              "matrix2 functions=[s_risk_beta(zelmcode," + d + ",000001.SH);s_risk_betaadjusted(zelmcode," + d +
+                  ",000001.SH);s_risk_betaunleveraged(zelmcode,000001.SH," + d +
+                  ",0.00,0);s_risk_betaunleveragedadjusted(zelmcode,000001.SH," + d +
+                  ",0.00,0);s_risk_alpha(zelmcode,000001.SH," + d + ");s_risk_betarsquare(zelmcode,000001.SH," + d +
+                  ");s_risk_betaesd(zelmcode,000001.SH," + d + ");s_risk_betarsr(zelmcode,000001.SH," + d +
+                  ");s_risk_observepoints(zelmcode," + d + ",000001.SH)] zelmcode=[600000.SH]");
+    TBetaInputs industry = in;
+    industry.Code = "银行";
+    industry.WeightIndex = 2;
+    industry.RegularIndex = 3;
+    industry.Percent = "12.5";
+    EXPECT_EQ(IndustryBetaCommand(industry),
+              "report name=Misc.IndustryBetaCalculator sector=[银行] indexCode=[000001.SH] startDate=[20250101] "
+              "endDate=[20251231] period=[3] calcType=[2] unleveragedType=[3] avgType=[2] customValue=[12.5]");
+}
+
+TEST(URCBetaLayout, InputsAreRefusedBeforeSending) {
+    TBetaInputs in = MonthlyLogInputs();
+    EXPECT_FALSE(CheckBetaCompany(in));
+    in.StartDate = 20260101;
+    EXPECT_EQ(CheckBetaCompany(in).value_or(""), "起始日期大于截止日期， 请重新输入！");
+    TBetaInputs sector = in;
+    sector.Code = "银行";
+    EXPECT_EQ(CheckBetaIndustry(sector).value_or(""), "起始日期大于截止日期， 请重新输入！");
+    in = MonthlyLogInputs();
+    in.Percent = "1234567890";
+    EXPECT_EQ(CheckBetaCompany(in).value_or(""), "您输入的值过长， 最长不超过10位， 请重新输入！");
+    in.Code.clear();
+    EXPECT_EQ(CheckBetaCompany(in).value_or(""), "请先选择一只股票！");
+    EXPECT_EQ(CheckBetaIndustry(TBetaInputs{}).value_or(""), "请先选择一个板块！");
+    EXPECT_EQ(BetaPercentText("abc"), "0.00");
+    EXPECT_EQ(BetaPercentText("0"), "0.00");
+    EXPECT_EQ(BetaPercentText("35"), "35");
+}
+
+TEST(URCBetaLayout, ResultsAndHintsFromTheAnswers) {
+    const TBetaCompanyResult none = BetaCompanyResult(nullptr, 1);
+    ASSERT_EQ(none.Rows.size(), 9u);
+    EXPECT_EQ(none.Rows[0].Caption, "原始Beta");
+    EXPECT_EQ(none.Rows[8].Value, "-");
+    EXPECT_EQ(none.Hint, "");
+    const std::vector<std::string> row = {"",     "600000.SH", "1.1", "1.05", "－", "0.9",
+                                          "0.01", "0.5",       "0.2", "0.1",  "12"};
+    const TBetaCompanyResult company = BetaCompanyResult(&row, 1);
+    EXPECT_EQ(company.Rows[0].Value, "1.1");
+    EXPECT_EQ(company.Rows[8].Value, "12");
+    EXPECT_EQ(company.Hint, "最新报告期有数据为空，无法计算按账面价值比剔除财务杠杆的Beta值");
+    EXPECT_EQ(BetaCompanyResult(&row, 2).Hint, "最新报告期有数据为空，无法计算按市场价值比剔除财务杠杆的Beta值");
+    EXPECT_EQ(BetaCompanyResult(&row, 0).Hint, "");
+
+    std::vector<std::string> sector(17);
+    sector[16] = "1.23456, 0.9,0.8 0.7,3";
+    const TBetaIndustryResult plain = BetaIndustryResult(&sector, "算术平均", 0);
+    EXPECT_EQ(plain.Rows[0].Value, "算术平均");
+    EXPECT_EQ(plain.Rows[1].Value, "1.2346");
+    EXPECT_EQ(plain.Rows[2].Value, "0.9000");
+    EXPECT_EQ(plain.Rows[3].Value, "-");  // no D/E choice: no unlevered rows
+    EXPECT_EQ(plain.Rows[4].Value, "-");
+    EXPECT_EQ(plain.Hint, "3个成分股由于不符合时间范围的设定未参与计算");
+    const TBetaIndustryResult book = BetaIndustryResult(&sector, "算术平均", 1);
+    EXPECT_EQ(book.Rows[3].Value, "0.8000");
+    sector[16] = "x,1,2,3,0";
+    const TBetaIndustryResult zero = BetaIndustryResult(&sector, "按总股本加权", 1);
+    EXPECT_EQ(zero.Rows[1].Value, "0.0000");
+    EXPECT_EQ(zero.Hint, "");
+    EXPECT_EQ(BetaIndustryResult(nullptr, "按总市值加权", 1).Rows[1].Value, "-");
+
+    const TBetaPoint point = BetaChartPoint("0.012345", "-0.00504");
+    EXPECT_NEAR(point.Value, 1.23, 1e-9);  // four decimals, then times 100
+    EXPECT_EQ(point.Label, "-0.5");
+}
+
+TEST(URCBetaExport, ProcessValuesArePercentagesWithTwoDecimalsAfterTheProduct) {
+    EXPECT_EQ(BetaProcessPercent("0.01234"), "1.23");
+    EXPECT_EQ(BetaProcessPercent("-0.0500"), "-5.00");
+    EXPECT_EQ(BetaProcessPercent("1,000.5"), "100050.00");
+    EXPECT_THROW(BetaProcessPercent("－"), EConvertError);
+    EXPECT_EQ(BetaScatterValues(10), "=Sheet2!R3C2:R12C2");
+    EXPECT_EQ(BetaScatterCategories(10), "=Sheet2!R3C3:R12C3");
+}
+
+TEST(URCBetaExport, IndustryProcessSheetOfATenColumnGrid) {
+    TGridCopy grid;
+    for (int c = 0; c < 10; ++c)
+        grid.Captions.push_back("c" + std::to_string(c));
+    grid.Visible.assign(10, true);
+    grid.Visible[3] = false;
+    grid.Rows.push_back({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    const std::vector<TExportCell> cells = BetaIndustryProcess(grid);
+    std::vector<std::string> captions, row;
+    for (const TExportCell& cell : cells)
+        (cell.Row == 1 ? captions : row).push_back(cell.Text);
+    EXPECT_EQ(captions, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5"}));
+    EXPECT_EQ(row, (std::vector<std::string>{"1", "2", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_TRUE(cells[5].AsText);  // the code column is text
+    EXPECT_EQ(cells.back().Col, 8);
+}
+
+TEST(URCBetaExport, SummaryRowsFollowTheControlsThatExist) {
+    const TControlText text = [](std::string_view AName) -> std::optional<std::string> {
+        if (AName == "lbCode")
+            return "600000.SH";
+        return std::nullopt;
+    };
+    const TGridText noGrid = [](std::string_view, int, int) -> std::optional<std::string> { return std::nullopt; };
+    const std::vector<TExportCell> without = BetaCompanySummary(text, noGrid);
+    EXPECT_EQ(without.back().Row, 8);
+    EXPECT_EQ(without[1].Text, "600000.SH");
+    EXPECT_TRUE(without[1].AsText);
+    const TGridText grid = [](std::string_view, int ACol, int) -> std::optional<std::string> {
+        return "v" + std::to_string(ACol);
+    };
+    const std::vector<TExportCell> with = BetaCompanySummary(text, grid);
+    EXPECT_EQ(with.back().Row, 19);
+    EXPECT_EQ(with.back().Text, "数据来源：Zelm资讯");
+    EXPECT_EQ(with[with.size() - 2].Text, "v10");  // 观察值点数: column 10
+    const std::vector<TExportCell> industry = BetaIndustrySummary(text, grid, 7);
+    EXPECT_EQ(industry[3].Text, "7");
+    EXPECT_EQ(industry.back().Row, 15);
+}
+
+TEST(URCWaccLayout, CommandsAndShares) {
+    EXPECT_EQ(WaccInitCommand("600000.SH"), "report name=Misc.WACCCalcInit zelmCode=[600000.SH]");
+    TWaccInputs in;
+    in.Code = "600000.SH";
+    in.CommonStock = "1,200.00";
+    in.PreferredStock = "0.00";
+    in.ShortTermDebt = "300.5";
+    in.LongTermDebt = "4,000";
+    in.RiskFreeIndex = kCustomRiskFreeIndex;
+    in.Beta = "1.10";
+    in.MarketYield = "8.00";
+    in.ShortTermYield = "5.31";
+    in.LongTermYield = "5.94";
+    in.BondAdjust = "2.00";
+    in.IncomeTax = "25.00";
+    in.MarketYieldIndex = 0;
+    in.RiskFreeValue = "3,5";
+    EXPECT_EQ(WaccCalcCommand(in),
+              "report name=Misc.WACCCalc zelmCode=[600000.SH] CommonStockPrice=[1200.00] PreferenceStockPrice=[0.00] "
+              "ShortTermDebt=[300.5] LongTermDebt=[4000] RiskFreeYield=[8] Beta=[1.10] MarketYield=[8.00] "
+              "ShortTermYield=[5.31] LongTermYield=[5.94] BondAdjustParam=[2.00] IncomeTax=[25.00] "
+              "marketYieldindex=[1] riskFreeValue=[3,5]");
+    const auto shares = WaccShares({"600", "0", "100", "300"});
+    ASSERT_TRUE(shares);
+    EXPECT_EQ(*shares, (std::array<std::string, 4>{"60.00%", "0.00%", "10.00%", "30.00%"}));
+    EXPECT_EQ(WaccShares({"1,000", "0", "0", "0"})->at(0), "100.00%");
+    // No capital: no division by zero, the shares stay.
+    EXPECT_FALSE(WaccShares({"0", "0.00", "", "x"}));
+}
+
+TEST(URCWaccExport, ARowIsWrittenOnlyForAControlThatExists) {
+    const TControlText text = [](std::string_view AName) -> std::optional<std::string> {
+        if (AName == "lbtotalCapital")
+            return std::nullopt;
+        return std::string(AName);
+    };
+    const std::vector<TExportCell> cells = WaccExportCells(text);
+    bool row19 = false, row20 = false;
+    for (const TExportCell& cell : cells) {
+        row19 = row19 || cell.Row == 19;
+        row20 = row20 || (cell.Row == 20 && cell.Text == "数据来源：Zelm资讯");
+    }
+    EXPECT_FALSE(row19);
+    EXPECT_TRUE(row20);
+    EXPECT_EQ(cells[0].Text, "代码");
+    EXPECT_EQ(cells[1].Text, "lbCode");
+    EXPECT_EQ(cells[2 * 17].Text, "资本加权平均成本(WACC)%");
+}
+
+}  // namespace
+}  // namespace reportcentre::calc::tests

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "core/contracts/tests/ContractFakes.h"
+#include "core/http/tests/ZipFixture.h"
+#include "core/sector/tests/SectorFakes.h"
+#include "outside/cache/ZrCache.h"
+#include "platform/text/Text.h"
+#include "reportcentre/calc/ui/URCBetaCalculator.h"
+#include "reportcentre/calc/ui/URCCalcCodeEntry.h"
+#include "reportcentre/calc/ui/URCWaccCalculator.h"
+#include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCFrameManager.h"
+#include "testkit/HttpServer.h"
+#include "testkit/Paths.h"
+#include "testkit/PelmoWire.h"
+#include "testkit/WaitFor.h"
+
+namespace reportcentre::calc::tests {
+namespace {
+
+namespace pelmo = testkit::pelmo;
+using Context = zrfakes::BasicContext<IZrCache, IZrSession>;
+
+std::string LayoutFile(const std::string& AName) {
+    std::ifstream in(testkit::sourceDir() / "reportcentre/layouts" / (AName + ".dfm"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A report of one row: a text in position 0, numbers after it.
+std::string NumberRow(const std::vector<double>& AValues, std::vector<std::string> ATexts = {}) {
+    std::vector<pelmo::Column> columns = {{"OTHER", pelmo::String}};
+    std::vector<std::string> row = {""};
+    for (double v : AValues) {
+        columns.push_back({"V", pelmo::Double});
+        row.push_back(pelmo::raw<double>(v));
+    }
+    for (const std::string& t : ATexts) {
+        columns.push_back({"T", pelmo::String});
+        row.push_back(platform::text::utf8ToCp936(t));
+    }
+    return pelmo::encodeReport(3, columns, {row});
+}
+
+struct CalculatorForms : ::testing::Test {
+    testkit::HttpServer Server;
+    std::mutex Lock;
+    std::vector<std::string> Commands;
+    // The broker's answer for a command (an empty report when none given).
+    std::function<std::string(const std::string&)> Answer;
+    ZrPtr<Context> context = zrMake<Context>();
+    std::vector<std::string> Messages;
+    std::vector<std::string> Log;
+    std::string LogText() {
+        std::lock_guard lock(Lock);
+        std::string text;
+        for (const std::string& l : Log)
+            text += l + "\n";
+        return text;
+    }
+
+    void SetUp() override {
+        auto cache = zrMake<cachelib::TZrCache>();
+        cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<fakes::Security>("600000.SH", "浦发银行", "A").get()));
+        cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<fakes::Security>("580001.SH", "甲权证", "QZ").get()));
+        cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<fakes::Security>("000001.SH", "上证综合指数", "J").get()));
+        cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<fakes::Security>("000300.SH", "沪深300", "J").get()));
+        cache->AddSector(ZrPtr<IZrSector>(zrMake<fakes::Sector>("银行", TStringList{"600000.SH"}).get()));
+        context->cache = ZrPtr<IZrCache>(cache.get());
+        for (const char* name : {"WaccCalcu/uframeWaccCalculator", "BetaCalcu/uframeBetaCalculator"}) {
+            const std::string file = std::string(name).substr(std::string(name).find('/') + 1);
+            Server.answer("GET", std::string("/pelmo/URC110519/dfm/chinese/") + name + ".dfm.zip",
+                          testkit::httpAnswer(200, httptest::zipOneEntry(file + ".dfm", LayoutFile(file))));
+        }
+        Server.on("POST", "/Pelmo/DataBroker.aspx", [this](const testkit::HttpRequest& r) {
+            std::string command;
+            if (r.body.size() >= 4)
+                command = platform::text::cp936ToUtf8(r.body.substr(4));
+            std::function<std::string(const std::string&)> answer;
+            {
+                std::lock_guard lock(Lock);
+                Commands.push_back(command);
+                answer = Answer;
+            }
+            std::string body = answer ? answer(command) : std::string();
+            if (body.empty())
+                body = pelmo::encodeReport(3, {{"OTHER", pelmo::String}}, {});
+            return testkit::httpAnswer(200, pelmo::reportAnswer(body), "application/octet-stream");
+        });
+        Server.start();
+        auto session = zrMake<zrfakes::Session>();
+        for (const char* alias : {"pelmodataserver", "netserver"})
+            session->servers.emplace_back(alias, "127.0.0.1:" + std::to_string(Server.port()));
+        context->session = ZrPtr<IZrSession>(session.get());
+    }
+    std::vector<std::string> Sent() {
+        std::lock_guard lock(Lock);
+        return Commands;
+    }
+    static bool Until(const std::function<bool()>& ACondition) {
+        return testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return ACondition();
+        });
+    }
+    template <class TForm>
+    std::unique_ptr<TForm> Open() {
+        auto form = std::make_unique<TForm>(context.get());
+        form->ShowMessage = [this](const std::string& AText) { Messages.push_back(AText); };
+        form->ShowError = [this](const std::string& AText) { Messages.push_back("error: " + AText); };
+        form->Manager().ShowError = [this](const std::string& AText) { Messages.push_back("error: " + AText); };
+        form->OnLog = [this](const std::string& ALine) {
+            std::lock_guard lock(Lock);
+            Log.push_back(ALine);
+        };
+        form->show();
+        EXPECT_TRUE(Until([&] { return form->Frame() != nullptr; })) << LogText();
+        return form;
+    }
+};
+
+TEST_F(CalculatorForms, TheWaccCalculatorLoadsACompanyAndShowsItsShares) {
+    Answer = [](const std::string& ACommand) -> std::string {
+        if (ACommand.starts_with("report name=Misc.WACCCalcInit"))
+            return NumberRow({600, 0, 100, 300, 2.25, 1.1, 9.8, 10.8, 5.31, 5.94, 2, 25, 4.46, 8.1, 1000},
+                             {"2025-12-31", "2026-01-30"});
+        if (ACommand.starts_with("report name=Misc.WACCCalc "))
+            return NumberRow({3.5, 11.2, 4.46, 1000, 8.35, 9.8});
+        return {};
+    };
+    auto form = Open<ui::TfrmWaccCalculator>();
+    ASSERT_TRUE(form->Frame());
+    EXPECT_TRUE(form->ExportAction()->isEnabled());
+    EXPECT_EQ(form->TextOf("edtbondAdjustParam"), "2.00");
+    EXPECT_EQ(form->TextOf("edtincomeTax"), "25.00");
+    auto* load = qobject_cast<QPushButton*>(form->Component("btnLoadData"));
+    ASSERT_TRUE(load);
+    EXPECT_FALSE(load->isEnabled());
+
+    // A keypad digit opens smart input with its digit; a warrant is refused.
+    std::vector<char32_t> firsts;
+    std::string pick = "580001.SH";
+    form->Manager().PickFromSmartInput = [&](int, int, char32_t AFirst) {
+        firsts.push_back(AFirst);
+        return pick;
+    };
+    QLineEdit* code = form->Edit("EdtCode");
+    ASSERT_TRUE(code);
+    QTest::keyClick(code, Qt::Key_5, Qt::KeypadModifier);
+    ASSERT_EQ(firsts, std::vector<char32_t>{U'5'});
+    EXPECT_EQ(Messages, std::vector<std::string>{"请选择一只股票"});
+    EXPECT_EQ(code->text(), "");
+    EXPECT_EQ(form->InitialLoads(), 0);
+
+    pick = "600000.SH";
+    QTest::keyClick(code, Qt::Key_6);
+    EXPECT_EQ(form->TextOf("LabelStockName"), "浦发银行");
+    EXPECT_EQ(form->TextOf("lbCode"), "600000.SH");
+    ASSERT_TRUE(Until([&] { return form->TextOf("lbcommonStockPrice") == "60.00%"; }));
+    EXPECT_EQ(form->InitialLoads(), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"report name=Misc.WACCCalcInit zelmCode=[600000.SH]"});
+    EXPECT_EQ(form->TextOf("lbpreferenceStockPrice"), "0.00%");
+    EXPECT_EQ(form->TextOf("lbshortTermDebt"), "10.00%");
+    EXPECT_EQ(form->TextOf("lblongTermDebt"), "30.00%");
+    EXPECT_EQ(form->TextOf("lbRiskFreeYield"), "2.25%");
+    EXPECT_TRUE(load->isEnabled());
+
+    // The user's own risk-free rate: its edit shows, the request carries 8.
+    QComboBox* risk = form->Combo("cbRiskFreeYield");
+    ASSERT_TRUE(risk);
+    risk->setCurrentIndex(7);
+    EXPECT_TRUE(form->Edit("edtRiskFreeYield")->isVisible());
+    EXPECT_FALSE(form->Label("lbRiskFreeYield")->isVisible());
+    form->Edit("edtRiskFreeYield")->setText("3.5");
+    form->Edit("edtcommonStockPrice")->setText("1,600.00");
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_TRUE(Until([&] { return Sent().size() == 2 && form->TextOf("lbwacc") == "8.35"; }));
+    const std::string recalc = Sent()[1];
+    EXPECT_NE(recalc.find("CommonStockPrice=[1600.00]"), std::string::npos) << recalc;
+    EXPECT_NE(recalc.find("RiskFreeYield=[8]"), std::string::npos) << recalc;
+    EXPECT_NE(recalc.find("riskFreeValue=[3.5]"), std::string::npos) << recalc;
+    EXPECT_EQ(form->TextOf("lbcommonStockPrice"), "80.00%");  // 1600 of 2000
+    EXPECT_EQ(form->TextOf("lbRiskFreeYield"), "3.50%");      // the grid's two decimals
+}
+
+TEST_F(CalculatorForms, AWaccCompanyWithoutCapitalKeepsTheButtonDisabled) {
+    Answer = [](const std::string&) -> std::string {
+        return NumberRow({0, 0, 0, 0, 2.25, 1.1, 9.8, 10.8, 5.31, 5.94, 2, 25, 4.46, 0, 0}, {"", ""});
+    };
+    auto form = Open<ui::TfrmWaccCalculator>();
+    form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("600000.SH"); };
+    QTest::keyClick(form->Edit("EdtCode"), Qt::Key_6);
+    ASSERT_TRUE(Until([&] { return form->TextOf("edtBeta") == "1.10"; }));
+    EXPECT_EQ(form->TextOf("lbcommonStockPrice"), "");
+    EXPECT_FALSE(qobject_cast<QPushButton*>(form->Component("btnLoadData"))->isEnabled());
+}
+
+TEST_F(CalculatorForms, NumberEditsTakeDigitsAndReformatOnEnter) {
+    auto form = Open<ui::TfrmWaccCalculator>();
+    // A capital edit has no length limit of its own: the filter's applies.
+    QLineEdit* beta = form->Edit("edtcommonStockPrice");
+    ASSERT_TRUE(beta);
+    beta->setFocus();
+    beta->setText("1,234");
+    QTest::keyClicks(beta, ".5.x");
+    EXPECT_EQ(beta->text(), "1,234.5");
+    QTest::keyClick(beta, Qt::Key_Return);
+    EXPECT_EQ(beta->text(), "1,234.50");
+    beta->setText(QString(21, '1'));
+    beta->setCursorPosition(21);
+    QTest::keyClick(beta, Qt::Key_Backspace);
+    EXPECT_EQ(beta->text(), QString(21, '1'));
+}
+
+TEST_F(CalculatorForms, TheBetaCalculatorSendsTheCompanyCommandsAndChartsTheReturns) {
+    Answer = [](const std::string& ACommand) -> std::string {
+        if (ACommand.starts_with("report name=Misc.BetaCalculatorChart")) {
+            const std::vector<pelmo::Column> columns = {{"A", pelmo::String},
+                                                        {"D", pelmo::String},
+                                                        {"S", pelmo::Double},
+                                                        {"I", pelmo::Double},
+                                                        {"X", pelmo::Double}};
+            return pelmo::encodeReport(
+                3, columns,
+                {{"", "2025-01-31", pelmo::raw<double>(0.012345), pelmo::raw<double>(-0.005), pelmo::raw<double>(0)},
+                 {"", "2025-02-28", pelmo::raw<double>(0.02), pelmo::raw<double>(0.01), pelmo::raw<double>(0)}});
+        }
+        if (ACommand.starts_with("matrix2"))
+            return NumberRow({0, 1.12, 1.08, 0.95, 0.97, 0.001, 0.6, 0.03, 0.2, 12});
+        return {};
+    };
+    auto form = Open<ui::TfrmBetaCalculator>();
+    EXPECT_EQ(form->TextOf("lbIndex"), "000001.SH");
+    form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("580001.SH"); };
+    QTest::keyClick(form->Edit("EdtCode"), Qt::Key_5);
+    EXPECT_EQ(Messages, std::vector<std::string>{"请选择一只股票"});
+    form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("600000.SH"); };
+    QTest::keyClick(form->Edit("EdtCode"), Qt::Key_6);
+    EXPECT_EQ(form->CurrentStockZelmId(), "600000.SH");
+    form->Combo("cbbIndCycle")->setCurrentIndex(2);     // 月
+    form->Combo("cbbIndCalcType")->setCurrentIndex(1);  // 对数
+    auto* from = qobject_cast<QDateEdit*>(form->Component("dtpIndustryF"));
+    auto* to = qobject_cast<QDateEdit*>(form->Component("dtpIndustryE"));
+    ASSERT_TRUE(from && to);
+    from->setDate(QDate(2026, 1, 1));
+    to->setDate(QDate(2025, 1, 1));
+    auto* load = qobject_cast<QPushButton*>(form->Component("btnLoadData"));
+    QTest::mouseClick(load, Qt::LeftButton);
+    EXPECT_EQ(Messages.back(), "起始日期大于截止日期， 请重新输入！");
+    EXPECT_TRUE(Sent().empty());
+    from->setDate(QDate(2025, 1, 1));
+    to->setDate(QDate(2025, 12, 31));
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_TRUE(
+        Until([&] { return Sent().size() == 2 && form->TextOf("lbCompanyHint").empty() && load->isEnabled(); }));
+    std::vector<std::string> sent = Sent();
+    std::sort(sent.begin(), sent.end());  // the two requests run side by side
+    EXPECT_EQ(sent[1],
+              "report name=Misc.BetaCalculatorChart zelmCode=[600000.SH] indexCode=[000001.SH] startDate=[20250101] "
+              "endDate=[20251231] period=[3] calcType=[2] sort=[3=asc]");
+    EXPECT_NE(sent[0].find("s_risk_betaunleveraged(zelmcode,000001.SH,20250101,20251231,3,2,0.00,0)"),
+              std::string::npos)
+        << sent[0];
+    EXPECT_TRUE(sent[0].ends_with("] zelmcode=[600000.SH]"));
+    auto* grid = form->Grid("grdResult");
+    ASSERT_TRUE(grid);
+    // The figures' display texts (four decimals for a double).
+    ASSERT_TRUE(Until([&] { return grid->Cell2Str(1, 0) == "1.1200"; })) << grid->Cell2Str(1, 0);
+    EXPECT_EQ(grid->Cell2Str(0, 8), "观察值点数");
+    EXPECT_EQ(grid->Cell2Str(1, 8), "12.0000");
+}
+
+TEST_F(CalculatorForms, TheIndustryBetaTellsTheSecuritiesLeftOut) {
+    Answer = [](const std::string& ACommand) -> std::string {
+        if (!ACommand.starts_with("report name=Misc.IndustryBetaCalculator"))
+            return {};
+        std::vector<pelmo::Column> columns;
+        std::vector<std::string> row;
+        for (int c = 0; c < 16; ++c) {
+            columns.push_back({"C", pelmo::String});
+            row.push_back("x");
+        }
+        columns.push_back({"AVG", pelmo::String});
+        row.push_back("1.05,1.03,0.88,0.92,3");
+        return pelmo::encodeReport(3, columns, {row});
+    };
+    auto form = Open<ui::TfrmBetaCalculator>();
+    form->btnIndustryClick();
+    EXPECT_EQ(form->CurrentBetaType(), ui::TBetaType::tIndustry);
+    form->Edit("edtIndustryCode")->setText("银行");
+    EXPECT_EQ(form->TextOf("LabelTotalSectors"), "证券数量: 1个");
+    form->Combo("cbbIndCBIndustryRegular")->setCurrentIndex(1);
+    QTest::mouseClick(qobject_cast<QPushButton*>(form->Component("btnIndustryLoadData")), Qt::LeftButton);
+    ASSERT_TRUE(Until([&] { return !form->TextOf("lbHint").empty(); }));
+    EXPECT_EQ(form->TextOf("lbHint"), "3个成分股由于不符合时间范围的设定未参与计算");
+    EXPECT_NE(Sent()[0].find("sector=[银行]"), std::string::npos);
+    EXPECT_NE(Sent()[0].find("unleveragedType=[1] avgType=[0] customValue=[0.00]"), std::string::npos) << Sent()[0];
+    EXPECT_EQ(form->Grid("grdIndutryResult")->Cell2Str(1, 3), "0.8800");
+}
+
+}  // namespace
+}  // namespace reportcentre::calc::tests

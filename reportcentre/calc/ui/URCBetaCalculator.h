@@ -1,0 +1,78 @@
+#pragma once
+
+// The beta calculator: the beta of one company's stock against an index,
+// or the weighted beta of a sector, on the layout "uframeBetaCalculator"
+// (company page first, industry page second). This form wires the code and
+// sector edits and the index choosers, sends the data broker's commands,
+// fills the result grids and the chart and writes the workbooks. GUI
+// thread only.
+
+#include <memory>
+#include <string>
+
+#include "reportcentre/calc/ui/URCCalculatorForm.h"
+
+class QAction;
+class QComboBox;
+
+namespace reportcentre::calc {
+struct TBetaInputs;
+}
+
+namespace reportcentre::calc::ui {
+
+class TBetaManager;
+
+enum class TBetaType { tCompany, tIndustry };
+
+class TfrmBetaCalculator : public TfrmURCCalculatorBase {
+public:
+    TfrmBetaCalculator(IZrContext* AContext, QWidget* AParent = nullptr);
+    ~TfrmBetaCalculator() override;
+
+    TBetaManager& Manager() { return *FManager; }
+    QAction* CompanyAction() const { return btnCompany; }
+    QAction* IndustryAction() const { return btnIndustry; }
+    QAction* ExportAction() const { return btnExportExcel; }
+    TBetaType CurrentBetaType() const { return FBetaType; }
+    const std::string& CurrentIndexId() const { return FCurrentIndexId; }
+    const std::string& CurrentStockZelmId() const { return FCurrentStockZelmId; }
+    // Lets the user add and select an index for a chooser's last item (the
+    // index picker by default); false when none was chosen.
+    std::function<bool(QComboBox&)> PickIndex;
+
+    void ProcessInputSecurityID();
+    void FillMemberTotalToLable();
+    void btnCompanyClick();
+    void btnIndustryClick();
+    void btnLoadDataClick();
+    void btnIndustryLoadDataClick();
+    void btnExportExcelClick();
+    void cbbIndCBIndexChange(QComboBox& ACombo);
+
+protected:
+    void LayoutReady(reportcentre::ui::TfrmBinderFrame& AFrame) override;
+
+private:
+    void InitResults();
+    void FillCompanyResult();
+    void FillIndustryResult();
+    void FillChart();
+    void DEChoice(bool AIndustry);
+    TBetaInputs Inputs(bool AIndustry) const;
+    void ExportCompany();
+    void ExportIndustry();
+    void SetResultRows(std::string_view AGrid, const std::vector<std::pair<std::string, std::string>>& ARows);
+
+    std::unique_ptr<TBetaManager> FManager;
+    QAction* btnCompany = nullptr;
+    QAction* btnIndustry = nullptr;
+    QAction* btnExportExcel = nullptr;
+    QAction* btnUserHelp = nullptr;
+    std::string FCurrentStockId, FCurrentStockZelmId, FCurrentStockName;
+    std::string FCurrentIndexId, FCurrentIndexName;
+    TBetaType FBetaType = TBetaType::tCompany;
+    int FLastIndex[2] = {0, 0};
+};
+
+}  // namespace reportcentre::calc::ui

@@ -1,0 +1,225 @@
+#include "reportcentre/calc/ui/URCCalculatorForm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <ctime>
+
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
+#include "core/http/SessionHeader.h"
+#include "core/http/UHttpCommIntf.h"
+#include "export/writers/XlsValues.h"
+#include "export/xls/uZrXlsFile.h"
+#include "platform/paths/Paths.h"
+#include "reportcentre/calc/URCCalcFunctions.h"
+#include "reportcentre/calc/URCCalcLayouts.h"
+#include "reportcentre/common/URCCommon.h"
+#include "reportcentre/ui/URCF9Grid.h"
+#include "reportcentre/ui/URCFrameManager.h"
+#include "widgets/grid/F9DataGridView.h"
+
+namespace reportcentre::calc::ui {
+
+using reportcentre::ui::TfrmBinderFrame;
+using reportcentre::ui::TZrURCF9Grid;
+using reportcentre::ui::TZrURCFrameManager;
+
+layout::TURCRequestSettings CalculatorRequestSettings(IZrContext* AContext) {
+    layout::TURCRequestSettings settings;
+    if (!AContext)
+        return settings;
+    if (const ZrPtr<IZrSession> session = AContext->GetSession()) {
+        settings.ServerAddress = session->GetQualifiedServerByAlias(layout::kURCServerAlias);
+        if (std::string line = core::SessionHeaderLine(session->GetSessionID()); !line.empty())
+            settings.SessionHeaders.push_back(std::move(line));
+    }
+    const std::string user = AContext->GetUserID();
+    if (user.find_first_of("\r\n") == std::string::npos)
+        settings.SessionHeaders.push_back("UserName:" + user);
+    settings.CaFile = core::SharedHttpSettings(AContext->GetCache().get()).caFile;
+    return settings;
+}
+
+TfrmURCCalculatorBase::TfrmURCCalculatorBase(IZrContext* AContext, QWidget* AParent, const std::string& ACaption,
+                                             int AWidth, int AHeight)
+    : QDialog(AParent), FContext(AContext) {
+    setWindowTitle(QString::fromStdString(ACaption));
+    resize(AWidth, AHeight);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    FToolBar = new QToolBar(this);
+    FToolBar->setObjectName("tlbTool");
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    box->addWidget(FToolBar);
+    FMainPanel = new QWidget(this);
+    FMainPanel->setObjectName("pnlMain");
+    box->addWidget(FMainPanel, 1);
+    FFrameManager = std::make_unique<TZrURCFrameManager>([this] { return CalculatorRequestSettings(FContext); });
+    FFrameManager->OnMessage = [this](TZrURCFrameManager&, const std::string& ALine) {
+        if (OnLog)
+            OnLog(ALine);
+    };
+    FFrameManager->OnDecodedDFM = [this](TfrmBinderFrame& AFrame) { DecodedDFM(AFrame); };
+    FFrameManager->ServerAddressOf = [this](const std::string& AAlias) {
+        const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
+        return session ? session->GetQualifiedServerByAlias(AAlias) : std::string();
+    };
+}
+
+TfrmURCCalculatorBase::~TfrmURCCalculatorBase() {
+    // The requests go before the widgets they would fill.
+    FFrameManager.reset();
+}
+
+void TfrmURCCalculatorBase::LoadLayout(const std::string& ALayoutID, const std::string& APath) {
+    SetToolBarEnabled(false);
+    FFrameManager->DownloadDFM(this, FMainPanel, ALayoutID, APath);
+}
+
+void TfrmURCCalculatorBase::DecodedDFM(TfrmBinderFrame& AFrame) {
+    FFrame = &AFrame;
+    SetToolBarEnabled(true);
+    LayoutReady(AFrame);
+}
+
+TfrmBinderFrame* TfrmURCCalculatorBase::Frame() const { return dynamic_cast<TfrmBinderFrame*>(FFrame.data()); }
+
+void TfrmURCCalculatorBase::SetToolBarEnabled(bool AEnabled) {
+    for (QAction* action : FToolBar->actions())
+        action->setEnabled(AEnabled);
+}
+
+QObject* TfrmURCCalculatorBase::Component(std::string_view AName) const {
+    TfrmBinderFrame* frame = Frame();
+    return frame ? frame->FindComponent(AName) : nullptr;
+}
+
+QLineEdit* TfrmURCCalculatorBase::Edit(std::string_view AName) const {
+    return qobject_cast<QLineEdit*>(Component(AName));
+}
+QLabel* TfrmURCCalculatorBase::Label(std::string_view AName) const { return qobject_cast<QLabel*>(Component(AName)); }
+QComboBox* TfrmURCCalculatorBase::Combo(std::string_view AName) const {
+    return qobject_cast<QComboBox*>(Component(AName));
+}
+
+widgets::TZrF9DataGridView* TfrmURCCalculatorBase::GridView(std::string_view AName) const {
+    TfrmBinderFrame* frame = Frame();
+    return frame ? frame->GridView(AName) : nullptr;
+}
+
+TZrURCF9Grid* TfrmURCCalculatorBase::Grid(std::string_view AName) const {
+    widgets::TZrF9DataGridView* view = GridView(AName);
+    return view ? static_cast<TZrURCF9Grid*>(&view->grid()) : nullptr;
+}
+
+std::optional<std::string> TfrmURCCalculatorBase::ControlText(std::string_view AName) const {
+    QObject* object = Component(AName);
+    if (!object)
+        return std::nullopt;
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        return edit->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(object))
+        return label->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(object))
+        return combo->currentText().toStdString();
+    if (auto* date = qobject_cast<QDateEdit*>(object))
+        return date->date().toString("yyyy-MM-dd").toStdString();
+    return std::string();
+}
+
+void TfrmURCCalculatorBase::SetTextOf(std::string_view AName, const std::string& AText) {
+    QObject* object = Component(AName);
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        edit->setText(QString::fromStdString(AText));
+    else if (auto* label = qobject_cast<QLabel*>(object))
+        label->setText(QString::fromStdString(AText));
+}
+
+std::optional<std::vector<std::string>> TfrmURCCalculatorBase::FirstRow(std::string_view AGrid) const {
+    TZrURCF9Grid* grid = Grid(AGrid);
+    if (!grid || grid->VisibleNodeCount() == 0)
+        return std::nullopt;
+    std::vector<std::string> row;
+    for (int c = 0; c < grid->Columns().ColumnCount(); ++c)
+        row.push_back(grid->Cell2Str(c, 0));
+    return row;
+}
+
+int TfrmURCCalculatorBase::VisibleRows(std::string_view AGrid) const {
+    TZrURCF9Grid* grid = Grid(AGrid);
+    return grid ? grid->VisibleNodeCount() : 0;
+}
+
+void TfrmURCCalculatorBase::LoadGrid(std::string_view AGrid, const std::string& ACommand) {
+    TZrURCF9Grid* grid = Grid(AGrid);
+    if (!grid)
+        return;
+    grid->Command = ACommand;
+    if (FFrameManager->IsSendCodeSite() && OnLog)
+        OnLog(ACommand);
+    grid->LoadGridData();
+}
+
+void TfrmURCCalculatorBase::Message(const std::string& AText) {
+    if (ShowMessage)
+        ShowMessage(AText);
+    else
+        QMessageBox::information(this, windowTitle(), QString::fromStdString(AText));
+}
+
+void TfrmURCCalculatorBase::Error(const std::string& AText) {
+    if (ShowError)
+        ShowError(AText);
+    else
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(AText));
+}
+
+void TfrmURCCalculatorBase::WriteWorkbook(
+    const std::string& ABaseName, const std::vector<std::pair<std::string, std::vector<TExportCell>>>& ASheets) {
+    try {
+        xls::TXLSFile file;
+        xls::TSheets& sheets = file.Workbook().Sheets();
+        for (std::size_t i = 0; i < ASheets.size(); ++i) {
+            xls::TSheet& sheet =
+                static_cast<int>(i) < sheets.Count() ? sheets.Items(static_cast<int>(i)) : sheets.Add(ASheets[i].first);
+            exportwriters::NameSheet(sheet, ASheets[i].first);
+            for (const TExportCell& cell : ASheets[i].second) {
+                xls::TCell& target = sheet.Cells().Item(cell.Row - 1, cell.Col - 1);
+                const std::optional<double> number = cell.AsText ? std::nullopt : CalcTextToNumber(cell.Text);
+                if (number)
+                    target.SetValue(*number);
+                else
+                    target.SetValue(cell.Text);
+            }
+        }
+        const std::filesystem::path folder =
+            ExportFolder ? std::filesystem::path(ExportFolder()) : platform::paths::userDir() / "export";
+        std::filesystem::create_directories(folder);
+        // One file a second: a second export never overwrites an open one.
+        // Stamped in the servers' time (UTC+8), as the data is.
+        const std::time_t now = std::time(nullptr) + 8 * 3600;
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
+        const std::filesystem::path target = folder / (ABaseName + stamp + ".xls");
+        exportwriters::SaveWorkbook(file, target);
+        if (OpenFile)
+            OpenFile(target.string());
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(target.string())));
+    } catch (const std::exception& e) {
+        Error(e.what());
+    }
+}
+
+}  // namespace reportcentre::calc::ui
