@@ -250,6 +250,9 @@ protected:
     void BreadthIndicatorPane();
     // The K-line's research overlays, switched on from its menu.
     void ResearchOverlays();
+    // The indicator pane under 600000's intraday chart: its fund flow, then
+    // the strip's 资金博弈 and 买卖力道, each with the stand-in's figures.
+    void IntradayIndicatorPanes();
 
     // The report centre's page: "TopicStockEvent" fills the report tree from
     // the stand-in's list of the topic, the first report's layout comes up
@@ -1159,6 +1162,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     PushNewsTicker();
     ReportCentreSteps();
     ResearchOverlays();
+    IntradayIndicatorPanes();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -3113,6 +3117,61 @@ void Tour::ResearchOverlays() {
     menuEntry("显示信息地雷");
     s = Step("kline-info-mines",
              [&](const Screen& s) { return drawn(s, [](const std::string& t) { return t == "★"; }) > 0; });
+}
+
+// 600000's intraday page carries one indicator pane under the chart, fund
+// flow first: its title names the item and each line's latest value. A tab
+// of the strip under it switches the pane, which asks for that item's
+// minutes: 资金博弈 (the four order sizes) and 买卖力道.
+void Tour::IntradayIndicatorPanes() {
+    Command("600000", "浦发银行");
+    Screen s = Step("minute-index-share", [](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s) == "600000.SH[浦发银行]" || MasterPageObject(s, "TGPKLine"));
+    });
+    if (!s.object("TGPMinute") || MinuteTitle(s) != "600000.SH[浦发银行]") {
+        display->Key(keys::F(5));
+        s = Step("minute-index-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    }
+    // The pane's title: the caption, then each line's caption and value.
+    const auto title = [](const Screen& s) -> std::string {
+        const ScreenEntry* pane = s.object("TGPMinuteIndex");
+        if (!pane || pane->rect.height() < 60)
+            return {};
+        for (const std::string& t : s.texts(*pane))
+            if (!t.empty())
+                return t;
+        return {};
+    };
+    const auto valued = [&](const Screen& s, const std::string& ACaption, std::initializer_list<const char*> ALines) {
+        const std::string t = title(s);
+        if (t.rfind(ACaption, 0) != 0)
+            return false;
+        for (const char* line : ALines)
+            if (t.find(std::string(" ") + line + " ") == std::string::npos)
+                return false;
+        return true;
+    };
+    s = Step(
+        "minute-index-flow",
+        [&](const Screen& s) {
+            return valued(s, "资金流向", {"1分钟", "全天累计"});
+        },
+        30s);
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-index-flow.png");
+    const auto chooseTab = [&](const std::string& ACaption) {
+        const ScreenEntry* strip = s.object("TGPMinuteIndexContainer");
+        ASSERT_TRUE(strip) << s.raw();
+        const ScreenEntry* tab = s.textCell(ACaption, strip);
+        ASSERT_TRUE(tab) << s.raw();
+        display->Click(tab->rect.centreX(), tab->rect.centreY());
+    };
+    chooseTab("资金博弈");
+    s = Step("minute-index-contest", [&](const Screen& s) {
+        return valued(s, "资金博弈(手)", {"超级资金", "大户资金", "中户资金", "散户资金"});
+    });
+    chooseTab("买卖力道");
+    s = Step("minute-index-force", [&](const Screen& s) { return valued(s, "买卖力道", {"总买力道", "总卖力道"}); });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-index-force.png");
 }
 
 }  // namespace
