@@ -2384,13 +2384,17 @@ void Tour::InformationSheetTools() {
 
 void Tour::PushNewsTicker() {
     Command("600000", "浦发银行");
+    // The headline the ticker shows at rest: one sliding in from below (or
+    // out at the top) is painted partly outside the line, and a picture
+    // taken then shows the line empty.
     const auto headline = [](const Screen& s) -> std::string {
         const ScreenEntry* ticker = s.object("TGPScrollNewsControl");
         if (!ticker || ticker->rect.width() <= 100)
             return {};
-        for (const std::string& t : s.texts(*ticker))
-            if (t != "▲" && t != "▼" && !t.empty())
-                return t;
+        for (const ScreenEntry* t : s.textEntries(*ticker))
+            if (t->text != "▲" && t->text != "▼" && !t->text.empty())
+                return t->rect.top >= ticker->rect.top && t->rect.bottom <= ticker->rect.bottom ? t->text
+                                                                                                : std::string();
         return {};
     };
     const std::string pushed = std::string(testkit::standin::ScrollNewsService::kPushedMark) + " ";
