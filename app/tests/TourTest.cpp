@@ -3129,16 +3129,30 @@ void Tour::ResearchOverlays() {
 // minutes: 资金博弈 (the four order sizes) and 买卖力道.
 void Tour::IntradayIndicatorPanes() {
     Command("600000", "浦发银行");
-    Screen s = Step("minute-index-share", [](const Screen& s) {
-        return !s.window("TfrmCommand") && (MinuteTitle(s) == "600000.SH[浦发银行]" || MasterPageObject(s, "TGPKLine"));
+    // The master form's chart: a pad component of an earlier step may show
+    // an intraday chart of its own, and hold the keys.
+    const auto intraday = [](const Screen& s) {
+        const ScreenEntry* chart = MasterPageObject(s, "TGPMinute");
+        if (!chart)
+            return false;
+        for (const std::string& t : s.texts(*chart))
+            if (t.rfind("600000.SH[浦发银行]", 0) == 0)
+                return true;
+        return false;
+    };
+    Screen s = Step("minute-index-share", [&](const Screen& s) {
+        return !s.window("TfrmCommand") && (intraday(s) || MasterPageObject(s, "TGPKLine"));
     });
-    if (!s.object("TGPMinute") || MinuteTitle(s) != "600000.SH[浦发银行]") {
+    for (int k = 0; k < 3 && !intraday(s); ++k) {
+        if (const ScreenEntry* kline = MasterPageObject(s, "TGPKLine"))
+            display->Click(kline->rect.centreX(), kline->rect.top + 40);
         display->Key(keys::F(5));
-        s = Step("minute-index-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+        s = rig.WaitForScreen(intraday, 10s);
     }
+    s = Step("minute-index-intraday", intraday);
     // The pane's title: the caption, then each line's caption and value.
     const auto title = [](const Screen& s) -> std::string {
-        const ScreenEntry* pane = s.object("TGPMinuteIndex");
+        const ScreenEntry* pane = MasterPageObject(s, "TGPMinuteIndex");
         if (!pane || pane->rect.height() < 60)
             return {};
         for (const std::string& t : s.texts(*pane))
@@ -3163,7 +3177,7 @@ void Tour::IntradayIndicatorPanes() {
         30s);
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-index-flow.png");
     const auto chooseTab = [&](const std::string& ACaption) {
-        const ScreenEntry* strip = s.object("TGPMinuteIndexContainer");
+        const ScreenEntry* strip = MasterPageObject(s, "TGPMinuteIndexContainer");
         ASSERT_TRUE(strip) << s.raw();
         const ScreenEntry* tab = s.textCell(ACaption, strip);
         ASSERT_TRUE(tab) << s.raw();
