@@ -254,6 +254,9 @@ protected:
     // lowest pane turned to the futures basis (read from the stand-in's
     // basis security), then back to day bars.
     void MinuteCycleBasisPane();
+    // The indicator pane under 600000's intraday chart: its fund flow, then
+    // the strip's 资金博弈 and 买卖力道, each with the stand-in's figures.
+    void IntradayIndicatorPanes();
 
     // The report centre's page: "TopicStockEvent" fills the report tree from
     // the stand-in's list of the topic, the first report's layout comes up
@@ -1172,6 +1175,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     CalculatorSteps();
     ResearchOverlays();
     MinuteCycleBasisPane();
+    IntradayIndicatorPanes();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -2487,13 +2491,17 @@ void Tour::InformationSheetTools() {
 
 void Tour::PushNewsTicker() {
     Command("600000", "浦发银行");
+    // The headline the ticker shows at rest: one sliding in from below (or
+    // out at the top) is painted partly outside the line, and a picture
+    // taken then shows the line empty.
     const auto headline = [](const Screen& s) -> std::string {
         const ScreenEntry* ticker = s.object("TGPScrollNewsControl");
         if (!ticker || ticker->rect.width() <= 100)
             return {};
-        for (const std::string& t : s.texts(*ticker))
-            if (t != "▲" && t != "▼" && !t.empty())
-                return t;
+        for (const ScreenEntry* t : s.textEntries(*ticker))
+            if (t->text != "▲" && t->text != "▼" && !t->text.empty())
+                return t->rect.top >= ticker->rect.top && t->rect.bottom <= ticker->rect.bottom ? t->text
+                                                                                                : std::string();
         return {};
     };
     const std::string pushed = std::string(testkit::standin::ScrollNewsService::kPushedMark) + " ";
@@ -3286,6 +3294,75 @@ void Tour::MinuteCycleBasisPane() {
     for (int k = 0; k < 5; ++k)
         display->Key(keys::F(8));
     Step("minute-cycle-back-to-days", [&](const Screen& s) { return cycleShown(s, "日线"); });
+}
+
+// 600000's intraday page carries one indicator pane under the chart, fund
+// flow first: its title names the item and each line's latest value. A tab
+// of the strip under it switches the pane, which asks for that item's
+// minutes: 资金博弈 (the four order sizes) and 买卖力道.
+void Tour::IntradayIndicatorPanes() {
+    Command("600000", "浦发银行");
+    // The master form's chart: a pad component of an earlier step may show
+    // an intraday chart of its own, and hold the keys.
+    const auto intraday = [](const Screen& s) {
+        const ScreenEntry* chart = MasterPageObject(s, "TGPMinute");
+        if (!chart)
+            return false;
+        for (const std::string& t : s.texts(*chart))
+            if (t.rfind("600000.SH[浦发银行]", 0) == 0)
+                return true;
+        return false;
+    };
+    Screen s = Step("minute-index-share", [&](const Screen& s) {
+        return !s.window("TfrmCommand") && (intraday(s) || MasterPageObject(s, "TGPKLine"));
+    });
+    for (int k = 0; k < 3 && !intraday(s); ++k) {
+        if (const ScreenEntry* kline = MasterPageObject(s, "TGPKLine"))
+            display->Click(kline->rect.centreX(), kline->rect.top + 40);
+        display->Key(keys::F(5));
+        s = rig.WaitForScreen(intraday, 10s);
+    }
+    s = Step("minute-index-intraday", intraday);
+    // The pane's title: the caption, then each line's caption and value.
+    const auto title = [](const Screen& s) -> std::string {
+        const ScreenEntry* pane = MasterPageObject(s, "TGPMinuteIndex");
+        if (!pane || pane->rect.height() < 60)
+            return {};
+        for (const std::string& t : s.texts(*pane))
+            if (!t.empty())
+                return t;
+        return {};
+    };
+    const auto valued = [&](const Screen& s, const std::string& ACaption, std::initializer_list<const char*> ALines) {
+        const std::string t = title(s);
+        if (t.rfind(ACaption, 0) != 0)
+            return false;
+        for (const char* line : ALines)
+            if (t.find(std::string(" ") + line + " ") == std::string::npos)
+                return false;
+        return true;
+    };
+    s = Step(
+        "minute-index-flow",
+        [&](const Screen& s) {
+            return valued(s, "资金流向", {"1分钟", "全天累计"});
+        },
+        30s);
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-index-flow.png");
+    const auto chooseTab = [&](const std::string& ACaption) {
+        const ScreenEntry* strip = MasterPageObject(s, "TGPMinuteIndexContainer");
+        ASSERT_TRUE(strip) << s.raw();
+        const ScreenEntry* tab = s.textCell(ACaption, strip);
+        ASSERT_TRUE(tab) << s.raw();
+        display->Click(tab->rect.centreX(), tab->rect.centreY());
+    };
+    chooseTab("资金博弈");
+    s = Step("minute-index-contest", [&](const Screen& s) {
+        return valued(s, "资金博弈(手)", {"超级资金", "大户资金", "中户资金", "散户资金"});
+    });
+    chooseTab("买卖力道");
+    s = Step("minute-index-force", [&](const Screen& s) { return valued(s, "买卖力道", {"总买力道", "总卖力道"}); });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-index-force.png");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/contracts/ZrInterface.h"
 #include "core/http/UHttpCommIntf.h"
 #include "quotedata/IF7DataMgr.h"
+#include "quotedata/IOrvaneManager.h"
 #include "quotedata/uZrRecommendStock.h"
 
 #include <cstdint>
@@ -30,27 +31,9 @@ class ICloudDataMgr;
 
 namespace quotes::special {
 
-// One research item of the research view.
-struct TZrReportItem {
-    std::string FRPZelmCode;
-    std::string FRPWriter;
-    std::string FRPTitle;
-    std::string FRPTime;
-    // 1, -1, 0 or 3; -2 when the research server gave no number.
-    std::int32_t FRPAChange = -2;
-};
-
-// The research view's manager ("IOrvaneManager"), the slots used here.
-class IOrvaneManager {
-public:
-    virtual ~IOrvaneManager() = default;
-    // Kind 504: the day's research items of every code (AZelmCode empty) or
-    // of one code; other kinds give nothing.
-    virtual std::vector<TZrReportItem> GetOrvaneListData(std::int32_t AKind, const std::string& AZelmCode) = 0;
-    // Opens the assessment page of a security (date yyyymmdd or 0).
-    virtual void GetStockAssess(const std::string& AZelmCode, std::int32_t AIndexDate, std::int32_t ADataType,
-                                const std::string& AOrganization) = 0;
-};
+// The research view's data centre and its items.
+using quotedata::IOrvaneManager;
+using quotedata::TZrReportItem;
 
 struct TQuoteColors {
     std::uint32_t Rise = 0, Fall = 0, Level = 0;

@@ -52,6 +52,12 @@ bool Level2WindowRow(const hqcalc::TDealData& list, int32_t seriesId, int32_t fi
 // The trade signals of a futures contract: 151 price, 153 date, 154 time,
 // 155 kind of signal (152 names no field).
 inline bool IsSignalRow(int32_t seriesId) { return seriesId >= 151 && seriesId <= 155; }
+// The intraday indicator rows: trade counts 241-249, fund flow 250-251, fund
+// contest 252-255, bid/ask willingness 256-257, volume ratio 258 and the bid
+// and ask totals 269-271.
+inline bool IsIndicatorRow(int32_t seriesId) {
+    return (seriesId >= 241 && seriesId <= 258) || (seriesId >= 269 && seriesId <= 271);
+}
 
 // The window row a row belongs to (235 or 260), the summary (229); 0 otherwise.
 int32_t Level2RowHead(int32_t seriesId);

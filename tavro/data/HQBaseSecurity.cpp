@@ -68,7 +68,7 @@ uint16_t BarField(int32_t seriesId) {
 // 240 and 259 and the broker rows, read by value, are always fresh).
 bool IsStableRow(int32_t seriesId) {
     return (DealRowHead(seriesId) != 0 && !IsDealCountRow(seriesId)) || Level2RowHead(seriesId) != 0 ||
-           IsSignalRow(seriesId);
+           IsSignalRow(seriesId) || IsIndicatorRow(seriesId);
 }
 
 // The intraday rows served through the shared intraday computation.
@@ -249,6 +249,8 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId, double dateTi
         }
     } else if (IsMinuteRow(seriesId)) {
         found = MinuteRow(seriesId, row);
+    } else if (IsIndicatorRow(seriesId)) {
+        found = IndicatorRow(seriesId, row);
     } else if (DealRowHead(seriesId) != 0 && !IsDealCountRow(seriesId)) {
         found = DealRow(seriesId, row);
     } else if (Level2RowHead(seriesId) != 0 || seriesId == 240 || seriesId == 259) {
@@ -726,7 +728,7 @@ void CHQBaseSecurity::SetMarketTimeSep(const TMarketTimeSep* periods) {
     }
 }
 
-bool CHQBaseSecurity::MinuteRow(int32_t seriesId, std::vector<double>& row) const {
+bool CHQBaseSecurity::IntradayDay(hqcalc::TZrHQCycleDataToMinuteImpl& day) const {
     CStoreSeries series;
     auto store = Store();
     if (!store || !SeriesOfKind(1, series))
@@ -738,13 +740,13 @@ bool CHQBaseSecurity::MinuteRow(int32_t seriesId, std::vector<double>& row) cons
     };
     // The same computation the quote layer's intraday data runs, fed from
     // the stored minutes and latest values.
-    hqcalc::TZrHQCycleDataToMinuteImpl day;
     day.SetMinuteMomentProc([this](double t) { return MinuteCycle(t); });
-    day.SetGlobalValueProc([&](const std::string& name) {
+    const double price = get(kFieldPrice), date = get(kFieldDate);
+    day.SetGlobalValueProc([price, date](const std::string& name) {
         if (name == "NewPrice")
-            return get(kFieldPrice);
+            return price;
         if (name == "TradeDate")
-            return get(kFieldDate);
+            return date;
         return 0.0;
     });
     day.SetSecurityID(code_);
@@ -767,6 +769,13 @@ bool CHQBaseSecurity::MinuteRow(int32_t seriesId, std::vector<double>& row) cons
         bars[i] = {KeyDateTime(series.keys()[i]), column(kFieldPrice, i), column(kFieldAmount, i),
                    column(kFieldVolume, i), column(kFieldAveragePrice, i)};
     day.SetOldDateMinuteData(bars);
+    return true;
+}
+
+bool CHQBaseSecurity::MinuteRow(int32_t seriesId, std::vector<double>& row) const {
+    hqcalc::TZrHQCycleDataToMinuteImpl day;
+    if (!IntradayDay(day))
+        return false;
     // The change rows are computed from the price row.
     if (seriesId >= 205)
         day.Prepare(201, 0, 0);

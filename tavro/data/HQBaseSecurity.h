@@ -21,7 +21,8 @@
 // and latest values. Chips have no data here. Used on the host's thread.
 namespace hqcalc {
 class TCycleDataCalc;
-}
+class TZrHQCycleDataToMinuteImpl;
+}  // namespace hqcalc
 
 namespace tavro {
 
@@ -103,8 +104,14 @@ private:
     const std::vector<double>* Load(int32_t seriesId, double dateTime = 0, bool prepare = false);
     // The stored level-2 order queue levels of one side, as the shared counts read them.
     hqcalc::TZrConsignPrice ConsignSide(int32_t side) const;
+    // The shared intraday computation over the stored minutes and latest
+    // values; false when no minutes are stored.
+    bool IntradayDay(hqcalc::TZrHQCycleDataToMinuteImpl& day) const;
     // An intraday row (201-207) of the stored minutes; false when there are none.
     bool MinuteRow(int32_t seriesId, std::vector<double>& row) const;
+    // An intraday indicator row (241-258, 269-271) of the stored minute
+    // tables of its history kind and the latest values; false without them.
+    bool IndicatorRow(int32_t seriesId, std::vector<double>& row) const;
     // A trade row (214-218, 220, 265; 222-226, 228, 266) of the stored trades; false when there are none.
     bool DealRow(int32_t seriesId, std::vector<double>& row) const;
     // The stored trade series with the most rows (the day's tick answer and the trades pushed since).

@@ -15,7 +15,85 @@ namespace {
 // History kind of a futures contract's trade signals.
 constexpr int32_t kSignalKind = 33;
 
+// An intraday indicator row's group: the data type the intraday
+// computation decodes, the history kind it arrives in, the group's first
+// row and the latest values that refresh its current minute.
+struct TIndicatorGroup {
+    uint32_t dataType;
+    int32_t kind;
+    int32_t head;
+};
+
+TIndicatorGroup IndicatorGroupOf(int32_t seriesId) {
+    if (seriesId <= 249)
+        return {14, 19, 241};
+    if (seriesId <= 251)
+        return {10, 15, 250};
+    if (seriesId <= 255)
+        return {12, 17, 252};
+    if (seriesId <= 257)
+        return {15, 20, 256};
+    if (seriesId == 258)
+        return {21, 21, 258};
+    return {23, 27, 269};
+}
+
 }  // namespace
+
+bool CHQBaseSecurity::IndicatorRow(int32_t seriesId, std::vector<double>& row) const {
+    const TIndicatorGroup group = IndicatorGroupOf(seriesId);
+    CStoreSeries series;
+    hqcalc::TZrHQCycleDataToMinuteImpl day;
+    if (!SeriesOfKind(group.kind, series) || series.rowCount() == 0 || !IntradayDay(day))
+        return false;
+    hqcalc::TTavroHisData his;
+    his.FZelmCode = code_;
+    his.FHisType = static_cast<uint8_t>(group.kind);
+    for (uint16_t id : series.fieldIds())
+        if (const std::vector<double>* c = series.Column(id)) {
+            hqcalc::TTavroLine line;
+            line.FItemID = id;
+            for (double v : *c)
+                line.FValueArray.emplace_back(v);
+            his.FLineSet.push_back(std::move(line));
+        }
+    hqcalc::TZrTavroData answer;
+    answer.FHisData.push_back(std::move(his));
+    day.DecodeByDataType(group.dataType, answer);
+    // The latest values refresh the minute under way, as pushes do.
+    if (auto store = Store()) {
+        const std::map<uint16_t, double> rt = store->RealTime();
+        const auto get = [&](uint16_t id) {
+            const auto it = rt.find(id);
+            return it == rt.end() ? 0.0 : it->second;
+        };
+        const int32_t bar = MinuteCycle(EncodeDateTime(static_cast<int32_t>(get(1)), static_cast<int32_t>(get(2))));
+        if (bar >= 0)
+            switch (group.head) {
+                case 250:
+                    day.RefreshL2MFNData(bar, get(349));
+                    break;
+                case 252:
+                    day.RefreshL2MBETData(bar, get(359), get(360), get(361), get(362));
+                    break;
+                case 241: {
+                    const double v[8] = {get(363), get(364), get(365), get(366),
+                                         get(367), get(368), get(369), get(370)};
+                    day.RefreshL2TrendData(bar, v);
+                    break;
+                }
+                case 256:
+                    day.RefreshL2BEASKData(bar, get(340), get(341));
+                    break;
+                default:
+                    break;
+            }
+    }
+    if (!day.Prepare(group.head, 0, 0))
+        return false;
+    row = day.GetCyclearrayPtr(seriesId);
+    return !row.empty();
+}
 
 bool CHQBaseSecurity::TradeSeries(CStoreSeries& out) const {
     auto store = Store();

@@ -2,6 +2,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/QuoteServer.h"
+#include "testkit/standin/IntradayFlows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,6 +253,15 @@ struct QuoteMarket::State {
     Rng rng{0};
 
     int32_t tradingTime(int32_t time) const { return standin::tradingTime(*periods, time); }
+    // What the fund-flow figures are drawn from; none for indices.
+    std::optional<FlowInput> flowInput() const {
+        if (security.index || sessionMinutes->empty())
+            return std::nullopt;
+        const bool lots = kind == Kind::Share || kind == Kind::BShare || kind == Kind::Fund || kind == Kind::Warrant ||
+                          kind == Kind::HKShare;
+        return FlowInput{security.code, prevClose, lots ? 100 : 1,
+                         fiveDays / 5 / static_cast<int64_t>(sessionMinutes->size())};
+    }
     bool futures() const { return kind == Kind::IndexFuture || kind == Kind::CommodityFuture; }
     int64_t open() const { return today.empty() ? last : today.front().open; }
     size_t keptTrades() const { return traits.level2 ? kKeptTrades : kKeptOtherTrades; }
@@ -643,6 +653,7 @@ std::vector<std::string> QuoteMarket::sectorMembers(const std::string& name) con
 std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector<uint32_t>& ids) const {
     std::vector<q::FieldValue> out;
     std::optional<Breadth> breadth;
+    std::optional<FlowMinute> flows;
     for (uint32_t id : ids) {
         int64_t v;
         if (id == 155) {  // the alerts not pushed yet, of the breadth code only
@@ -668,6 +679,20 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
             const int32_t time = s.tradingTime(clock_.time);
             for (int side : {1, 2})
                 out.push_back({id, 0, std::nullopt, q::orderQueueValue(time, side, s.book(side, time))});
+            continue;
+        }
+        if (id == 349 || (id >= 359 && id <= 370) || id == 340 || id == 341 || id == 214 || id == 215) {
+            // The fund-flow figures of the latest minute.
+            if (!flows) {
+                const std::optional<FlowInput> in = s.flowInput();
+                const std::vector<FlowMinute> day =
+                    in ? intradayFlows(*in, s.minuteBars(clock_.date)) : std::vector<FlowMinute>{};
+                flows = day.empty() ? FlowMinute{} : day.back();
+            }
+            if (flows->minute == 0)
+                continue;
+            if (const std::optional<int64_t> f = flowField(*flows, id))
+                out.push_back({id, *f, std::nullopt});
             continue;
         }
         if (id >= 482 && id <= 486) {  // the breadth, of its code only
@@ -1023,6 +1048,27 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             if (!s->traits.level2)
                 return q::historyBody(r, 0, {});
             return q::historyBody(r, 0, q::orderColumns(s->level2Orders()));
+        case 15:  // the day's fund-flow figures a minute a row
+        case 17:
+        case 19:
+        case 20:
+        case 21:
+        case 27: {
+            const std::optional<FlowInput> in = s->flowInput();
+            if (!in)
+                return q::historyBody(r, 2, {});
+            return q::historyBody(r, 2, *intradayFlowColumns(r.kind, intradayFlows(*in, s->minuteBars(clock_.date))));
+        }
+        case 16:  // and a day a row
+        case 18: {
+            const std::optional<FlowInput> in = s->flowInput();
+            if (!in)
+                return q::historyBody(r, 0, {});
+            std::vector<q::Bar> days = s->allDays(clock_.date);
+            keepDates(days, static_cast<int32_t>(r.args.size() > 0 ? r.args[0] : 0),
+                      static_cast<int32_t>(r.args.size() > 1 ? r.args[1] : 0));
+            return q::historyBody(r, 0, *dailyFlowColumns(r.kind, dailyFlows(*in, days)));
+        }
         case 33:  // a future's trading signals
             if (!s->futures())
                 return q::historyBody(r, 0, {});

@@ -7,6 +7,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarketStatistics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IntradayFlows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShortTermAlerts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeedService.cpp
@@ -47,6 +48,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteMarketTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/IntradayFlowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MarketStatisticsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ShortTermAlertsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp

@@ -238,6 +238,26 @@ std::shared_ptr<IOrvaneItem> TZrOrvaneManager::GetOrvane(const std::string& code
     return item;
 }
 
+std::vector<TZrOrvaneReportItem> TZrOrvaneManager::GetOrvaneListData(std::int32_t kind, const std::string& code) {
+    std::vector<TZrOrvaneReportItem> out;
+    if (kind != kOrvaneQuoteTimeReports)
+        return out;
+    std::vector<std::pair<std::string, std::shared_ptr<TZrOrvaneItem>>> items;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        const std::string key = platform::text::asciiUpper(code);
+        for (const auto& [held, item] : FItems)
+            if (key.empty() || held == key)
+                items.emplace_back(held, item);
+    }
+    for (const auto& [held, item] : items)
+        for (TZrOrvaneReportItem r : item->GetOrvaneReportList()) {
+            r.FRPZelmCode = held;
+            out.push_back(std::move(r));
+        }
+    return out;
+}
+
 void TZrOrvaneManager::GetStockAssess(const std::string&, int, int, const std::string&) {}
 
 std::shared_ptr<IOrvaneManager> SharedOrvaneManager(const ZrPtr<core::IComm>& comm) {

@@ -79,6 +79,9 @@ public:
     TZrOrvaneManager(ZrPtr<core::IComm> comm, TOrvaneServer server, int timeoutSeconds = 10);
     // One item per code (upper case), kept for the manager's life.
     std::shared_ptr<IOrvaneItem> GetOrvane(const std::string& code) override;
+    // Kind 504: the reports of the day the items of the codes asked so far
+    // hold (of one code, or of all when `code` is empty), each with its code.
+    std::vector<TZrOrvaneReportItem> GetOrvaneListData(std::int32_t kind, const std::string& code) override;
     // No assessment view is part of this terminal: nothing opens.
     void GetStockAssess(const std::string& code, int date, int kind, const std::string& text) override;
 

@@ -4,6 +4,7 @@
 #include "quotedata/indicators/UIndexCfgMgr.h"
 #include "quotes/charts/minute/MinuteDialogs.h"
 #include "quotes/charts/minute/MinuteRender.h"
+#include "quotes/charts/minute/MinuteSecuritySource.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -11,6 +12,7 @@
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quotes::charts {
 
@@ -24,6 +26,8 @@ constexpr const char* kCustomCaptionOn = "指标▲";
 // ---- the pane ------------------------------------------------------------------
 
 TGPMinuteIndex::TGPMinuteIndex() { SetShowCloseButton(true); }
+
+TGPMinuteIndex::~TGPMinuteIndex() = default;
 
 void TGPMinuteIndex::OnClickedCloseButton(widgets::TGPVirtualControl*, gfx::Point) {
     const bool wasSelected = FIsSelected;
@@ -115,14 +119,36 @@ void TGPMinuteIndex::SetCurIndexType(std::uint32_t AType) {
     m_bHaveData = false;
     m_CurIndexItem = item;
     UpdateInfoText(0, -1);
+    SubscribeItem();
     if (GetVisible()) {
         LoadData();
         Layout();
     }
 }
 
+void TGPMinuteIndex::SubscribeItem() {
+    m_DataList.assign(m_CurIndexItem->DataItems.begin(), m_CurIndexItem->DataItems.end());
+    ReInitDataListIndex();
+    if (!GetVisible() || !ParentFrame() || !m_src)
+        return;
+    Resubscribe();
+    FireRequest();
+}
+
+void TGPMinuteIndex::BindDataObject() {
+    if (m_src && m_src != m_secSrc.get())
+        return;
+    if (!BindFrameSecuritySource(*this, m_secSrc))
+        return;
+    m_src = m_secSrc.get();
+    if (!m_ConfigAnalyzer)
+        if (const ZrPtr<IZrCache> cache = MinuteAppCache())
+            m_ConfigAnalyzer = TGPMinuteConfigAnalyzer::InitInstance(cache.get());
+}
+
 void TGPMinuteIndex::OnChangeCode() {
     THQBaseWidget::OnChangeCode();
+    BindDataObject();
     // A type the scale configuration lacks is said once per code, on the frame.
     const std::string missing = ChangeCode();
     if (!missing.empty() && ParentFrame())
@@ -152,6 +178,8 @@ std::string TGPMinuteIndex::ChangeCode() {
 void TGPMinuteIndex::OnDataUpdate(bool bSelfUpdate) {
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     LoadData();
+    // The title shows the latest minute until the cross-hair picks another.
+    UpdateInfoText(0, -1);
     Layout();
 }
 
@@ -252,6 +280,31 @@ void TGPMinuteIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) 
 // ---- the tab strip -------------------------------------------------------------
 
 TGPMinuteIndexContainer::TGPMinuteIndexContainer() = default;
+
+void TGPMinuteIndexContainer::OnFirstShow() {
+    TCustomTabContainer::OnFirstShow();
+    if (m_panes.empty() && Parent()) {
+        std::vector<TGPMinuteIndex*> panes;
+        const std::function<void(widgets::TGraphicsObject*)> walk = [&](widgets::TGraphicsObject* o) {
+            if (auto* pane = dynamic_cast<TGPMinuteIndex*>(o))
+                panes.push_back(pane);
+            if (auto* box = dynamic_cast<widgets::TContainerObject*>(o))
+                for (widgets::TGraphicsObject* child : box->Children())
+                    walk(child);
+        };
+        walk(Parent());
+        SetPanes(std::move(panes));
+    }
+    // One pane is the selected one, the first shown unless the layout says.
+    if (!SelectedPane())
+        for (TGPMinuteIndex* p : m_panes)
+            if (p->SelfVisible()) {
+                p->SetIsSelected(true);
+                break;
+            }
+    InitTabs();
+    FirstShow();
+}
 
 void TGPMinuteIndexContainer::InitTabs() {
     Clear();

@@ -16,6 +16,7 @@
 #include "widgets/tabs/TabContainers.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,18 @@ class TUGPBitmapButton;
 namespace quotes::charts {
 
 class TGPMinuteIndexContainer;
+class TMinuteSecuritySource;
 
 class TGPMinuteIndex : public widgets::THQBaseWidget {
 public:
     TGPMinuteIndex();
+    ~TGPMinuteIndex() override;
 
     std::string_view ClassName() const override { return "TGPMinuteIndex"; }
     int GetWidgetType() const override { return 10006; }
 
+    // A source handed in (tests) wins over the widget's data object, which
+    // a code change binds otherwise.
     void SetSource(IMinuteDataSource* ASource) { m_src = ASource; }
     // The strip that switches this pane (set by the strip).
     void SetStrip(TGPMinuteIndexContainer* AStrip) { m_strip = AStrip; }
@@ -93,8 +98,13 @@ protected:
 
 private:
     gfx::Color Scheme(const char* AKey) const;
+    void BindDataObject();
+    // The current item's data items become the widget's subscription; a
+    // shown pane subscribes them and asks for the item's history.
+    void SubscribeItem();
 
     IMinuteDataSource* m_src = nullptr;
+    std::unique_ptr<TMinuteSecuritySource> m_secSrc;  // over the data object
     TGPMinute* m_chart = nullptr;
     TGPMinuteIndexContainer* m_strip = nullptr;
     widgets::TUGPBitmapButton* m_btnInfo = nullptr;  // a control of the pane, freed with it
@@ -120,6 +130,9 @@ public:
     TGPMinuteIndexContainer();
 
     std::string_view ClassName() const override { return "TGPMinuteIndexContainer"; }
+    // The first show takes the panes under the strip's own container (when
+    // none were handed in), builds the tabs and selects the selected pane's.
+    void OnFirstShow() override;
     int GetWidgetType() const override { return 10101; }
 
     // The panes the strip switches (the layout's associated panes).

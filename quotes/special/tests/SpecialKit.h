@@ -111,11 +111,12 @@ public:
 
 class FakeOrvane : public IOrvaneManager {
 public:
+    std::shared_ptr<quotedata::IOrvaneItem> GetOrvane(const std::string&) override { return nullptr; }
     std::vector<TZrReportItem> GetOrvaneListData(std::int32_t kind, const std::string&) override {
         ++calls;
         return kind == 504 ? items : std::vector<TZrReportItem>();
     }
-    void GetStockAssess(const std::string&, std::int32_t, std::int32_t, const std::string&) override {}
+    void GetStockAssess(const std::string&, int, int, const std::string&) override {}
     std::vector<TZrReportItem> items;
     int calls = 0;
 };

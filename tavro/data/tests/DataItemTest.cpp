@@ -282,6 +282,49 @@ TEST_F(DataItemTest, BarsAndMinutesComeFromTheStore) {
     EXPECT_EQ(api.GetMultiData(h, 20261203), nullptr);
 }
 
+// The intraday indicator rows come from the stored minute tables of their
+// kind (field 99: minutes since midnight) over the day's minutes: the fund
+// flow per minute and so far (250, 251), the fund contest (252-255) carried
+// forward; a pushed value refreshes the minute under way.
+TEST_F(DataItemTest, IndicatorRowsComeFromTheStoredMinuteTables) {
+    int32_t h = MakeItem("600000.SH");
+    TMarketTimeSep sessions{4, {930, 1130, 1300, 1500}};
+    api.SetMarketTimeSep(h, &sessions);
+    CDecodedPacket p;
+    AddTable(p, "600000.SH", 1, 0, {1, 2, 3, 8, 59},
+             {{20261204, 93100, 10.2, 10, 102}, {20261204, 93200, 10.3, 20, 206}, {20261204, 93300, 10.3, 5, 51}});
+    // 09:31 and 09:33 (571, 573): 5 then 8 so far.
+    AddTable(p, "600000.SH", 15, 2, {99, 349}, {{571, 5}, {573, 8}});
+    AddTable(p, "600000.SH", 17, 2, {99, 359, 360, 361, 362}, {{571, 1, 2, 3, -4}});
+    Store(p, 21);
+    CDecodedPacket q;
+    AddQuote(q, "600000.SH", {{1, 20261204}, {2, 93315}, {3, 10.3}, {4, 10.2}, {8, 35}, {59, 359}});
+    Store(q, 64);
+
+    const auto row = [&](int32_t id) {
+        std::vector<double> out;
+        const int32_t n = api.Prepare(h, id, 0, 0, nullptr, 0, 0);
+        if (const double* v = api.GetCycleArrayPtr(h, id, 0))
+            out.assign(v, v + n);
+        return out;
+    };
+    const std::vector<double> flow = row(250), total = row(251);
+    ASSERT_GE(total.size(), 4u);
+    EXPECT_EQ(std::vector<double>(total.begin() + 1, total.begin() + 4), (std::vector<double>{5, 5, 8}));
+    EXPECT_EQ(std::vector<double>(flow.begin() + 1, flow.begin() + 4), (std::vector<double>{5, 0, 3}));
+    const std::vector<double> small = row(255);
+    ASSERT_GE(small.size(), 4u);
+    EXPECT_EQ(small[3], -4);  // carried forward from 09:31
+
+    // A push of 349 at 09:33 replaces that minute's figure.
+    CDecodedPacket push;
+    AddQuote(push, "600000.SH", {{1, 20261204}, {2, 93320}, {349, 11}});
+    Store(push, 64);
+    EXPECT_EQ(row(251)[3], 11);
+    // No table of the kind: no row.
+    EXPECT_TRUE(row(256).empty());
+}
+
 // No bar answer carries a previous close: row 4 is the close of the bar
 // before; a first day bar takes its issue price on its listing day (its open
 // without one) or the latest quote's previous close on the day under way,

@@ -13,6 +13,7 @@ struct StaticItem : IOrvaneItem, IOrvaneManager {
     std::shared_ptr<IOrvaneItem> GetOrvane(const std::string&) override {
         return std::shared_ptr<IOrvaneItem>(this, [](IOrvaneItem*) {});
     }
+    std::vector<TZrOrvaneReportItem> GetOrvaneListData(std::int32_t, const std::string&) override { return {}; }
     void GetStockAssess(const std::string&, int, int, const std::string&) override {}
     std::vector<TZrOrvaneLightDataItem> GetOrvaneLightList() override { return ratings; }
     std::vector<TZrOrvaneReportItem> GetOrvaneReportList() override { return {}; }

@@ -25,14 +25,14 @@ TEST(MinuteMarkerRules, PicturesMergeAndTheRefreshFollowsFiveMinuteSteps) {
     for (const Case& c : cases) {
         std::vector<TZrOrvaneReportItem> reports;
         for (int ch : c.changes)
-            reports.push_back({"1000", "甲", "标题", ch});
+            reports.push_back({"", "甲", "标题", "1000", ch});
         const auto m = BuildOrvaneMarkers(reports, cycle);
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].FFlag, c.picture);
         EXPECT_EQ(m[0].FCycle, 30);
     }
-    const auto two =
-        BuildOrvaneMarkers({{"1000", "甲", "一", 1}, {"1000", "乙", "二", 0}, {"1001", "丙", "三", 7}}, cycle);
+    const auto two = BuildOrvaneMarkers(
+        {{"", "甲", "一", "1000", 1}, {"", "乙", "二", "1000", 0}, {"", "丙", "三", "1001", 7}}, cycle);
     ASSERT_EQ(two.size(), 1u);  // type 7 has no picture
     EXPECT_EQ(two[0].FTip, "甲:一\r乙:二");
     // Data at 10:04, 10:05 and 10:05 again: only the first 10:05 asks.
@@ -103,10 +103,11 @@ struct Page {
 };
 
 struct FakeReports : IOrvaneManager, IOrvaneItem {
-    std::vector<TZrOrvaneReportItem> reports{{"1030", "甲", "买入", 1}, {"1030", "乙", "卖出", -1}};
+    std::vector<TZrOrvaneReportItem> reports{{"", "甲", "买入", "1030", 1}, {"", "乙", "卖出", "1030", -1}};
     std::shared_ptr<IOrvaneItem> GetOrvane(const std::string&) override {
         return std::shared_ptr<IOrvaneItem>(this, [](IOrvaneItem*) {});
     }
+    std::vector<TZrOrvaneReportItem> GetOrvaneListData(std::int32_t, const std::string&) override { return reports; }
     void GetStockAssess(const std::string&, int, int, const std::string&) override {}
     std::vector<TZrOrvaneLightDataItem> GetOrvaneLightList() override { return {}; }
     std::vector<TZrOrvaneReportItem> GetOrvaneReportList() override { return reports; }
@@ -183,7 +184,7 @@ TEST(MinuteMarkers, ResearchMarkersRefreshEveryThirtySecondsAndShowTheirTip) {
             timer = id;
     ASSERT_NE(timer, 0u);
     // A report that came in since shows at the next tick.
-    reports->reports.push_back({"1400", "丙", "增持", 3});
+    reports->reports.push_back({"", "丙", "增持", "1400", 3});
     p.frame.WMTimer(timer);
     ASSERT_EQ(m->Orvanes().size(), 2u);
     p.frame.InvalidateRect(p.frame.ClientRect(), true);

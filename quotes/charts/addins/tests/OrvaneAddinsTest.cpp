@@ -55,6 +55,7 @@ struct FakeManager : IOrvaneManager {
     std::shared_ptr<FakeItem> item = std::make_shared<FakeItem>();
     std::vector<std::pair<std::string, int>> assessed;
     std::shared_ptr<IOrvaneItem> GetOrvane(const std::string&) override { return item; }
+    std::vector<TZrOrvaneReportItem> GetOrvaneListData(std::int32_t, const std::string&) override { return {}; }
     void GetStockAssess(const std::string& code, int date, int kind, const std::string&) override {
         assessed.push_back({code, date * 10 + kind});
     }

@@ -601,6 +601,39 @@ TEST_F(Panes, TheCustomTabStatusReadsBack) {
     EXPECT_EQ(second->CurIndexType(), 53u);
 }
 
+// As a layout builds them: the strip and the panes side by side in the
+// chart's container; the strip's first show finds the panes there, selects
+// the first shown one and opens on its tab. A pane subscribes its item's
+// data items.
+TEST(MinutePanes, TheStripsFirstShowTakesThePanesBesideIt) {
+    TGPMinuteMain box;
+    box.SetVisible(true);
+    auto* strip = new TGPMinuteIndexContainer();
+    auto* hidden = new TGPMinuteIndex();
+    auto* shown = new TGPMinuteIndex();
+    strip->SetID(1);
+    hidden->SetID(2);
+    shown->SetID(3);
+    hidden->SetVisible(false);
+    shown->SetVisible(true);
+    box.AddChild(strip, false);
+    box.AddChild(hidden, false);
+    box.AddChild(shown, false);
+    shown->SetCurIndexType(52);
+    EXPECT_EQ(shown->DataIDs(), (std::vector<std::int32_t>{359, 360, 361, 362, 99, 379, 380, 381, 382}));
+    strip->SetShowIndexsConfig("ALL");
+    strip->OnFirstShow();
+    EXPECT_EQ(strip->Panes(), (std::vector<TGPMinuteIndex*>{hidden, shown}));
+    EXPECT_TRUE(shown->IsSelected());
+    EXPECT_FALSE(hidden->IsSelected());
+    EXPECT_EQ(strip->Count(), 7);
+    EXPECT_EQ(strip->CurTabID(), 52);
+    // A tab switches the selected pane and its subscription.
+    EXPECT_TRUE(strip->SwitchIndex("买卖力道"));
+    EXPECT_EQ(shown->CurIndexType(), 56u);
+    EXPECT_EQ(shown->DataIDs(), (std::vector<std::int32_t>{214, 215, 99}));
+}
+
 TEST(MinutePanes, AnAddedIndicatorIsDealtOutOrTakesTheSelectedPane) {
     using P = TMinutePaneState;
     struct Case {
