@@ -39,6 +39,7 @@ namespace reportcentre::layout {
 class TFrameContainer;
 class TURCRequestList;
 class TURCGridDataRequest;
+struct TZrURCReportInfo;
 class TZrURCFavManager;
 struct TURCWebAction;
 }  // namespace reportcentre::layout
@@ -98,6 +99,9 @@ public:
     std::string FitColumnCaption() const;
     // Fills a layout's tree with the finance areas from the data server.
     void FillFinanceAreaTree(QTreeWidget& ATree);
+    // Asks the data broker where a report lives (its id, layout folder and
+    // type); the running requests stop first. AEvent runs on this thread.
+    void LoadReportInfo(const std::string& AReport, std::function<void(const layout::TZrURCReportInfo&)> AEvent);
     // Shows a report cell's link (ratings, reports, custom links).
     void ShowReportWebPage(const std::string& AText, const std::string& AZelmCode);
 

@@ -357,12 +357,16 @@ void TfrmURCMainFrame::FillSectorMembers(std::vector<std::string>& AList) const 
 
 namespace {
 
-void EnsureFavourites(std::unique_ptr<TZrURCFavManager>& AManager) {
+// The favourites, made once: the manager reads urc.xml itself. Only a first
+// start that converts an older file asks the server for its report list.
+void EnsureFavourites(std::unique_ptr<TZrURCFavManager>& AManager, const TURCRequestSettings& ASettings) {
     if (AManager)
         return;
-    AManager = std::make_unique<TZrURCFavManager>(platform::paths::userDir(),
-                                                  []() -> std::string { throw Exception("no report list"); });
-    AManager->LoadFromFile();
+    AManager = std::make_unique<TZrURCFavManager>(platform::paths::userDir(), [ASettings]() -> std::string {
+        const std::string zipped =
+            URCHttpGet(ASettings, URCServerUrl(ASettings, kURCReportListPath), ASettings.MaxZipBytes);
+        return URCUnzipFirstEntry(zipped, ASettings.MaxLayoutBytes);
+    });
 }
 
 void AddFavouriteItems(TfrmURCTreeFrame& ATree, QTreeWidgetItem* AParent, const TZrURCFavItem& AItem,
@@ -400,14 +404,14 @@ void TfrmURCMainFrame::ActAddFavorite() {
         ++nodes;
     if (nodes < 2 || !info)
         return;
-    EnsureFavourites(FFavManager);
+    EnsureFavourites(FFavManager, RequestSettings());
     TfrmURCSaveUserReport dialog(*FFavManager, info, info->Catalog.empty() ? FTreeFrame->ID : info->Catalog, this);
     if (dialog.exec() == QDialog::Accepted)
         FFavManager->SaveFile();
 }
 
 void TfrmURCMainFrame::ActManageFavorite() {
-    EnsureFavourites(FFavManager);
+    EnsureFavourites(FFavManager, RequestSettings());
     TfrmManagerFavourite dialog(*FFavManager, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -424,7 +428,7 @@ void TfrmURCMainFrame::ActFavorite() {
 }
 
 void TfrmURCMainFrame::FavouriteReportClickAction() {
-    EnsureFavourites(FFavManager);
+    EnsureFavourites(FFavManager, RequestSettings());
     QTreeWidget* tree = FTreeFrame->tvReports();
     QTreeWidgetItem* first = nullptr;
     QTreeWidgetItem* root = nullptr;
@@ -457,6 +461,17 @@ void AddAreaItems(QTreeWidgetItem* AParent, QTreeWidget& ATree, const std::vecto
 }
 
 }  // namespace
+
+void TfrmURCMainFrame::LoadReportInfo(const std::string& AReport, std::function<void(const TZrURCReportInfo&)> AEvent) {
+    FRequests->TryToStopAllThread();
+    auto request = std::make_shared<TURCReportLstRequest>();
+    request->Settings = RequestSettings();
+    request->ReportID = AReport;
+    request->Post = [](std::function<void()> AStep) { core::PostToQtLoop(std::move(AStep)); };
+    request->OnLog = [](const std::string& ALine) { URCWriteLog(ALine); };
+    request->OnLoadInfo = std::move(AEvent);
+    FRequests->Start(request);
+}
 
 void TfrmURCMainFrame::FillFinanceAreaTree(QTreeWidget& ATree) {
     auto request = std::make_shared<TURCGetRequest>(TURCRequestKind::AreaTree);
