@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <mutex>
 #include <string>
@@ -212,6 +214,41 @@ TEST_F(MainFrameFixture, TheEventsTopicFillsTheTreeLoadsTheFirstLayoutAndItsGrid
     EXPECT_EQ(frame.FitColumnCaption(), "舒展列宽");
     frame.ActFitColumn();
     EXPECT_EQ(frame.FitColumnCaption(), "收缩列宽");
+}
+
+// The single-row transpose floats first; dropped over the left page control
+// it docks into its detail tab (names half the width); hidden there, the
+// report tab comes back, and the next transpose shows the tab again.
+TEST_F(MainFrameFixture, TheTransposeDocksIntoTheDetailTabWhenDroppedOnTheLeftPanel) {
+    TfrmURCMainFrame frame(nullptr, Context.get());
+    Wire(frame);
+    frame.resize(900, 700);
+    frame.show();
+    frame.ExecuteTopicAction(*GetTopicAction(1806));
+    ASSERT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 3; }));
+    frame.ActViewSelected();
+    TZrURCDetailPanel* panel = frame.DetailPanel();
+    ASSERT_TRUE(panel && panel->isWindow() && panel->isVisible());
+    EXPECT_EQ(panel->size(), QSize(400, 600));
+    EXPECT_EQ(frame.pcLeft()->indexOf(frame.DetailTab()), -1);
+
+    // Held by its caption over the tree's tab.
+    const QPoint over = frame.pcLeft()->mapToGlobal(QPoint(40, 30));
+    panel->move(over.x() - panel->width() / 2, over.y());
+    ASSERT_TRUE(Until([&] { return frame.DetailDocked(); }));
+    EXPECT_FALSE(panel->isWindow());
+    EXPECT_EQ(frame.pcLeft()->currentWidget(), frame.DetailTab());
+    const int width = panel->table()->viewport()->width();
+    EXPECT_EQ(panel->table()->columnWidth(0), width / 2);
+    EXPECT_EQ(panel->table()->item(1, 1)->text().toStdString(), "600000.SH");
+
+    panel->hide();
+    EXPECT_EQ(frame.pcLeft()->indexOf(frame.DetailTab()), -1);
+    EXPECT_EQ(frame.pcLeft()->currentWidget(), frame.URCTreeFrame());
+    frame.ActViewSelected();
+    EXPECT_TRUE(frame.DetailDocked());
+    EXPECT_EQ(frame.pcLeft()->currentWidget(), frame.DetailTab());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(MainFrameFixture, SectorsWebReportsAndTheLeftPanel) {
