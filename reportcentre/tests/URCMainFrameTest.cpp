@@ -132,6 +132,13 @@ struct MainFrameFixture : ::testing::Test {
             testkit::httpAnswer(
                 200, platform::text::utf8ToCp936(R"(<r><a n="华东" code="HD"><a n="上海" code="SH"/></a></r>)"),
                 "text/xml"));
+        // The list of all reports, for a first start's conversion of the
+        // older favourites.
+        Server.answer("GET", "/pelmo/urc/dfm/reports.xml.zip",
+                      testkit::httpAnswer(
+                          200, httptest::zipOneEntry("reports.xml", R"(<?xml version="1.0" encoding="utf-8"?><r>)"
+                                                                    R"(<t c="MAEvents" id="URC00101" n="并购事件一览" )"
+                                                                    R"(en="M&amp;A Events" r="s"/></r>)")));
         Server.answer("GET", "/pelmo/URC110519/dfm/chinese/MAEvents/URC00102.dfm.zip",
                       testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", kEventsLayout)));
         const std::string report = testkit::pelmo::encodeTextReport(
@@ -405,6 +412,31 @@ TEST_F(MainFrameFixture, TheFavouritesListEachSavedReportOnceAndOpenTheFirst) {
         frame.ActFavorite();
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
     }
+    platform::paths::setUserDir(before);
+}
+
+// A first start with the older favourites file: the server's list of all
+// reports converts it, and the converted report opens.
+TEST_F(MainFrameFixture, AFirstStartConvertsTheOlderFavouritesThroughTheServersList) {
+    testkit::TempDir user("urcfavconvert");
+    const std::filesystem::path before = platform::paths::userDir();
+    platform::paths::setUserDir(user.path());
+    user.write("topic/userreport.xml",
+               R"(<?xml version="1.0" encoding="utf-8"?><topicsurvey>)"
+               R"(<tsform original="并购事件一览"/><tsform original="无此报表"/></topicsurvey>)");
+    {
+        TfrmURCMainFrame frame(nullptr, Context.get());
+        Wire(frame);
+        frame.resize(900, 600);
+        frame.show();
+        frame.ActFavorite();
+        QTreeWidget* tree = frame.URCTreeFrame()->tvReports();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+        EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0).toStdString(), "并购事件一览");
+        EXPECT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 3; }));
+    }
+    EXPECT_NE(user.read("urc/urc.xml").find("URC00101"), std::string::npos);
     platform::paths::setUserDir(before);
 }
 
