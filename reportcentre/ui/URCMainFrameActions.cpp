@@ -419,6 +419,9 @@ void TfrmURCMainFrame::DockDetailPanel() {
         FPageControl->addTab(FDetailTab, ActionText(URCLangText("单行转置", "Show Detail")));
     FPageControl->setCurrentWidget(FDetailTab);
     FDetail->show();
+    // The floating window that had the focus is gone: the docked panel
+    // takes it.
+    FDetail->table()->setFocus();
     // Dropped here: the names take half the width, the values the rest.
     const int width = FDetail->table()->viewport()->width();
     FDetail->table()->setColumnWidth(0, width / 2);
@@ -430,6 +433,8 @@ void TfrmURCMainFrame::DetailPanelVisibilityChanged() {
         return;
     FPageControl->removeTab(FPageControl->indexOf(FDetailTab));
     FPageControl->setCurrentIndex(0);
+    if (FCurrentGrid)
+        FCurrentGrid->setFocus();
 }
 
 void TfrmURCMainFrame::ActF9() { RunSecurityF9Command(FContext, FCurrentZelmCode, false); }
