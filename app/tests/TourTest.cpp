@@ -219,8 +219,9 @@ protected:
     void WalkAGraphFile();
     void WalkTheChartDialogs();
     void WalkTheWorkFile();
-    // Opens the chart's menu at (AX, AY) and picks the entry of that caption.
-    void ChartMenuEntry(int AX, int AY, const std::string& ACaption);
+    // Opens the context menu at (AX, AY) and picks the entry of that caption
+    // (a chart's by default; the step's name says whose).
+    void ChartMenuEntry(int AX, int AY, const std::string& ACaption, const std::string& AStep = "kovra-chart-menu");
     // The layout's script drew the chart's two series from its data grid's
     // rows (the first twelve), through a series drawer of its own.
     void ReportLayoutChartSteps() {
@@ -273,6 +274,11 @@ protected:
     void CalculatorCode(const std::string& ACode, const std::string& AOffered);
     // A click on a report of the report centre's tree, by its caption.
     void ChooseReport(const std::string& ACaption);
+    // On the report centre's page again: the M&A list's first report added to
+    // the favourites (the tree's 收藏当前报表), the favourites (报表收藏夹)
+    // list and open it; the grid's 导出到Excel writes the report as a
+    // workbook that is read back (defined below the walk).
+    void ReportFavouritesAndExportSteps();
 
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.
@@ -1172,6 +1178,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationSheetTools();
     PushNewsTicker();
     ReportCentreSteps();
+    ReportFavouritesAndExportSteps();
     CalculatorSteps();
     ResearchOverlays();
     MinuteCycleBasisPane();
@@ -1325,6 +1332,141 @@ void Tour::CalculatorSteps() {
     EXPECT_TRUE(brokerAsked("matrix2 functions=[s_risk_beta(zelmcode,"));
     display->Key(keys::Escape);
     Step("calc-beta-closed", [&](const Screen& s) { return !calculator(s, "TfrmBetaCalculator"); });
+}
+
+void Tour::ReportFavouritesAndExportSteps() {
+    // The report grid's codes.
+    const auto codesIn = [](const Screen& s) {
+        std::vector<std::string> codes;
+        if (const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView"))
+            for (const ScreenEntry* t : s.textEntries(*grid))
+                if (t->text.size() == 9 && t->text[6] == '.')
+                    codes.push_back(t->text);
+        return codes;
+    };
+    Command("topicstockevent", "并购事件");
+    Screen s = Step("report-centre-again", [&](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "并购事件一览");
+        const ScreenEntry* first = tree ? ItemBelow(s, *tree, "并购事件一览") : nullptr;
+        return first && first->rect.width() > 0 && !s.window("TfrmCommand") && codesIn(s).size() >= 10 &&
+               s.shows("并购事件一览(R00101)");
+    });
+    const std::string firstCode = codesIn(s).empty() ? std::string() : codesIn(s).front();
+
+    // The bar's buttons lie under the pad's window by now: the tree's menu
+    // adds the report to the favourites; the dialog proposes its name.
+    const ScreenEntry* report = ItemBelow(s, *ViewWithItem(s, "QTreeWidget", "并购事件一览"), "并购事件一览");
+    ChartMenuEntry(report->rect.centreX(), report->rect.centreY(), "收藏当前报表(F)", "report-tree-menu");
+    if (HasFatalFailure())
+        return;
+    s = Step("report-favourite-add", [](const Screen& s) {
+        if (!s.window("TfrmURCSaveUserReport"))
+            return false;
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->text == "并购事件一览")
+                return Button(s, "添加(&A)") != nullptr;
+        return false;
+    });
+    const ScreenEntry* add = Button(s, "添加(&A)");
+    ASSERT_TRUE(add) << s.raw();
+    display->Click(add->rect.centreX(), add->rect.centreY());
+    const auto saved = [this] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == "urc.xml") {
+                std::ifstream in(f.path());
+                const std::string text((std::istreambuf_iterator<char>(in)), {});
+                if (text.find("并购事件一览") != std::string::npos && text.find("URC00101") != std::string::npos)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(testkit::waitFor(saved, 10s)) << "no favourite in the user's urc.xml";
+
+    // 报表收藏夹: the tree lists the favourite once, and its report opens.
+    s = Step("report-favourite-added", [](const Screen& s) { return !s.window("TfrmURCSaveUserReport"); });
+    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+        if (b->text == "报表收藏夹" && b->rect.width() > 0) {
+            display->Click(b->rect.centreX(), b->rect.centreY());
+            break;
+        }
+    s = Step("report-favourites", [&](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "报表收藏夹");
+        if (!tree || !ItemBelow(s, *tree, "并购事件一览"))
+            return false;
+        // Once, at whatever depth.
+        int listed = 0;
+        const std::function<void(const ScreenEntry&)> count = [&](const ScreenEntry& AEntry) {
+            for (int c : AEntry.children) {
+                const ScreenEntry& e = s.entries()[std::size_t(c)];
+                listed += e.kind == "item" && e.text == "并购事件一览";
+                count(e);
+            }
+        };
+        count(*tree);
+        return listed == 1 && codesIn(s).size() >= 10 && s.shows("并购事件一览(R00101)");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-report-favourites.png");
+
+    // The grid's menu: 导出到Excel through a file name typed into the save
+    // dialog; the workbook holds the band and column captions and the first
+    // code.
+    const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+    ASSERT_TRUE(grid) << s.raw();
+    ChartMenuEntry(grid->rect.left + 500, grid->rect.top + 200, "导出到Excel", "report-grid-menu");
+    if (HasFatalFailure())
+        return;
+    const auto nameBox = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* dialog = s.window("QFileDialog");
+        if (!dialog)
+            return nullptr;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
+                for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (&s.entries()[std::size_t(p)] == dialog)
+                        return &e;
+        return nullptr;
+    };
+    s = Step("report-export-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
+    display->Key('a', keys::Control);
+    display->Type("mna-events");
+    Step("report-export-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "mna-events"; });
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    std::filesystem::path workbook;
+    const auto written = [&] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == "mna-events.xls" && std::filesystem::file_size(f.path(), ec) > 512) {
+                workbook = f.path();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(testkit::waitFor(written, 20s)) << "no workbook under " << rig.UserFolder();
+    Step("report-exported", [](const Screen& s) { return !s.window("QFileDialog") && !s.window("QMessageBox"); });
+    std::string bytes;
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            std::ifstream in(workbook, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            return bytes.size() > 512;
+        },
+        10s));
+    std::string stream;
+    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
+        if (e.Name == u"Workbook")
+            stream = e.Data;
+    ASSERT_FALSE(stream.empty());
+    const auto utf16 = [](const std::u16string& AText) {
+        return std::string(reinterpret_cast<const char*>(AText.data()), AText.size() * 2);
+    };
+    EXPECT_NE(stream.find(utf16(u"并购事件")), std::string::npos);
+    EXPECT_NE(stream.find(utf16(u"交易金额(万元)")), std::string::npos);
+    EXPECT_TRUE(stream.find(firstCode) != std::string::npos ||
+                stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
+        << firstCode;
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -2160,12 +2302,12 @@ void Tour::WalkAGraphFile() {
 // The chart's dialogs from its menu: the graph type turns the line into
 // stacked bars, the axes dialog reverses the left axis; the user's kovra.ini
 // files stay as they were (no "default" box was ticked).
-void Tour::ChartMenuEntry(int AX, int AY, const std::string& ACaption) {
+void Tour::ChartMenuEntry(int AX, int AY, const std::string& ACaption, const std::string& AStep) {
     // A left click first: with a drawing object selected the right button
     // opens the object's menu instead.
     display->Click(AX, AY);
     display->Click(AX, AY, 3);
-    const Screen menu = Step("kovra-chart-menu", [&](const Screen& s) {
+    const Screen menu = Step(AStep, [&](const Screen& s) {
         const ScreenEntry* m = s.window("QMenu");
         return m && ItemBelow(s, *m, ACaption);
     });

@@ -320,6 +320,58 @@ void TURCMemoRequest::Execute() {
     }
 }
 
+// --- a report's information ----------------------------------------------------------
+
+std::string TURCReportLstRequest::Command() const {
+    return "Matrix2 functions=filepath(zelmcode);filetype(zelmcode) zelmcode=" + ReportID;
+}
+
+void TURCReportLstRequest::Execute() {
+    const std::string body = PelmoRequestBody(Command());
+    std::string answer;
+    try {
+        answer = URCHttpPost(Settings, URCServerUrl(Settings, kURCDataBrokerPath), body, Settings.MaxAnswerBytes);
+    } catch (const std::exception& e) {
+        Log(Tid() + "Request Data failure, Exception : " + e.what());
+        return;
+    }
+    if (IsExitting())
+        return;
+    if (answer.empty()) {
+        Log(Tid() + "ReportInfo response, Request Zero Stream");
+        return;
+    }
+    auto info = std::make_shared<TZrURCReportInfo>();
+    try {
+        screener::broker::TPelmoResponse response;
+        response.MaxReportBytes = Settings.MaxAnswerBytes;
+        response.Deserialize(answer);
+        const screener::broker::TPelmoReport* report = response.Report.get();
+        if (!report)
+            return;
+        const auto text = [report](int AColumn) {
+            return AColumn < static_cast<int>(report->Columns.size()) && report->RecCount() > 0
+                       ? report->GetValueAsString(AColumn, 0)
+                       : std::string();
+        };
+        info->FID = ShortNameToReportID(text(0));
+        // The layout's file name without its extension.
+        info->FTree = text(2);
+        if (const std::size_t slash = info->FTree.find_last_of("/\\"), dot = info->FTree.rfind('.');
+            dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            info->FTree.erase(dot);
+        info->FFrameType = FrameTypeFromName(text(3));
+    } catch (const std::exception& e) {
+        Log(Tid() + "Decode Report Error：" + e.what());
+        return;
+    }
+    auto self = std::static_pointer_cast<TURCReportLstRequest>(shared_from_this());
+    PostStep([self, info] {
+        if (self->OnLoadInfo)
+            self->OnLoadInfo(*info);
+    });
+}
+
 // --- plain GETs -------------------------------------------------------------------
 
 void TURCGetRequest::Execute() {
@@ -383,7 +435,8 @@ void TURCRequestList::Start(const std::shared_ptr<TURCRequest>& ARequest) {
 void TURCRequestList::TryToStopAllThread() {
     std::lock_guard lock(FShared->Lock);
     for (const auto& r : FShared->Requests)
-        if (r->Kind() == TURCRequestKind::Layout || r->Kind() == TURCRequestKind::GridData)
+        if (r->Kind() == TURCRequestKind::Layout || r->Kind() == TURCRequestKind::GridData ||
+            r->Kind() == TURCRequestKind::ReportInfo)
             r->Stop();
     FShared->Changed.notify_all();
 }

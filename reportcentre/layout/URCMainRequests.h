@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "reportcentre/layout/URCFormInfo.h"
 #include "reportcentre/layout/URCRequest.h"
 
 namespace screener::broker {
@@ -24,7 +25,7 @@ class TPelmoResponse;
 // outlives the frame. Qt-free.
 namespace reportcentre::layout {
 
-enum class TURCRequestKind { Layout, GridData, Memo, ReportList, AreaTree };
+enum class TURCRequestKind { Layout, GridData, Memo, ReportList, AreaTree, ReportInfo };
 
 class TURCRequestList;
 struct TURCRequestShared;
@@ -136,6 +137,28 @@ protected:
     void Execute() override;
 };
 
+// Where a report lives: its id, the catalogue folder of its layout and its
+// type, as the data broker knows them.
+struct TZrURCReportInfo {
+    std::string FID;
+    std::string FTree;
+    TURCFrameType FFrameType = tfStock;
+};
+
+// A report's information from the data broker by its short name ("R00101").
+class TURCReportLstRequest : public TURCRequest {
+public:
+    TURCReportLstRequest() : TURCRequest(TURCRequestKind::ReportInfo) {}
+    std::string ReportID;
+    // Main thread: the report's information.
+    std::function<void(const TZrURCReportInfo& AInfo)> OnLoadInfo;
+    // The data-broker command asked.
+    std::string Command() const;
+
+protected:
+    void Execute() override;
+};
+
 // A plain GET whose answer is parsed on the request's thread and handed
 // over (report lists, the finance-area tree).
 class TURCGetRequest : public TURCRequest {
@@ -164,7 +187,8 @@ public:
     TURCRequestList& operator=(const TURCRequestList&) = delete;
 
     void Start(const std::shared_ptr<TURCRequest>& ARequest);
-    // Stops the layout and grid requests (a new report was chosen).
+    // Stops the layout, grid and report-information requests (a new report
+    // was chosen).
     void TryToStopAllThread();
     // The last layout request listed and not stopped, or null.
     std::shared_ptr<TURCDFMRequest> PendingLayout() const;

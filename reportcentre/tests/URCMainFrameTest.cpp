@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <mutex>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/format/UILanguage.h"
 #include "core/http/tests/ZipFixture.h"
 #include "core/sector/ZrMemorySector.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCTopics.h"
 #include "reportcentre/layout/URCMainRequests.h"
@@ -26,6 +29,7 @@
 #include "reportcentre/ui/URCWebPages.h"
 #include "testkit/HttpServer.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
 namespace reportcentre::tests {
@@ -128,6 +132,13 @@ struct MainFrameFixture : ::testing::Test {
             testkit::httpAnswer(
                 200, platform::text::utf8ToCp936(R"(<r><a n="华东" code="HD"><a n="上海" code="SH"/></a></r>)"),
                 "text/xml"));
+        // The list of all reports, for a first start's conversion of the
+        // older favourites.
+        Server.answer("GET", "/pelmo/urc/dfm/reports.xml.zip",
+                      testkit::httpAnswer(
+                          200, httptest::zipOneEntry("reports.xml", R"(<?xml version="1.0" encoding="utf-8"?><r>)"
+                                                                    R"(<t c="MAEvents" id="URC00101" n="并购事件一览" )"
+                                                                    R"(en="M&amp;A Events" r="s"/></r>)")));
         Server.answer("GET", "/pelmo/URC110519/dfm/chinese/MAEvents/URC00102.dfm.zip",
                       testkit::httpAnswer(200, httptest::zipOneEntry("a.dfm", kEventsLayout)));
         const std::string report = testkit::pelmo::encodeTextReport(
@@ -210,6 +221,41 @@ TEST_F(MainFrameFixture, TheEventsTopicFillsTheTreeLoadsTheFirstLayoutAndItsGrid
     EXPECT_EQ(frame.FitColumnCaption(), "舒展列宽");
     frame.ActFitColumn();
     EXPECT_EQ(frame.FitColumnCaption(), "收缩列宽");
+}
+
+// The single-row transpose floats first; dropped over the left page control
+// it docks into its detail tab (names half the width); hidden there, the
+// report tab comes back, and the next transpose shows the tab again.
+TEST_F(MainFrameFixture, TheTransposeDocksIntoTheDetailTabWhenDroppedOnTheLeftPanel) {
+    TfrmURCMainFrame frame(nullptr, Context.get());
+    Wire(frame);
+    frame.resize(900, 700);
+    frame.show();
+    frame.ExecuteTopicAction(*GetTopicAction(1806));
+    ASSERT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 3; }));
+    frame.ActViewSelected();
+    TZrURCDetailPanel* panel = frame.DetailPanel();
+    ASSERT_TRUE(panel && panel->isWindow() && panel->isVisible());
+    EXPECT_EQ(panel->size(), QSize(400, 600));
+    EXPECT_EQ(frame.pcLeft()->indexOf(frame.DetailTab()), -1);
+
+    // Held by its caption over the tree's tab.
+    const QPoint over = frame.pcLeft()->mapToGlobal(QPoint(40, 30));
+    panel->move(over.x() - panel->width() / 2, over.y());
+    ASSERT_TRUE(Until([&] { return frame.DetailDocked(); }));
+    EXPECT_FALSE(panel->isWindow());
+    EXPECT_EQ(frame.pcLeft()->currentWidget(), frame.DetailTab());
+    const int width = panel->table()->viewport()->width();
+    EXPECT_EQ(panel->table()->columnWidth(0), width / 2);
+    EXPECT_EQ(panel->table()->item(1, 1)->text().toStdString(), "600000.SH");
+
+    panel->hide();
+    EXPECT_EQ(frame.pcLeft()->indexOf(frame.DetailTab()), -1);
+    EXPECT_EQ(frame.pcLeft()->currentWidget(), frame.URCTreeFrame());
+    frame.ActViewSelected();
+    EXPECT_TRUE(frame.DetailDocked());
+    EXPECT_EQ(frame.pcLeft()->currentWidget(), frame.DetailTab());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(MainFrameFixture, SectorsWebReportsAndTheLeftPanel) {
@@ -338,6 +384,62 @@ TEST_F(MainFrameFixture, AFundTopicsPositionalReport) {
     }
 }
 
+// The user's favourites: each saved report listed once under its folder,
+// the first one opened with its layout and data.
+TEST_F(MainFrameFixture, TheFavouritesListEachSavedReportOnceAndOpenTheFirst) {
+    testkit::TempDir user("urcfavframe");
+    const std::filesystem::path before = platform::paths::userDir();
+    platform::paths::setUserDir(user.path());
+    user.write("urc/urc.xml", R"(<?xml version="1.0" encoding="utf-8"?><r><c n="并购"><t c="MAEvents" id="URC00101" )"
+                              R"(n="并购事件一览" en="M&amp;A Events" r="s"/></c></r>)");
+    {
+        TfrmURCMainFrame frame(nullptr, Context.get());
+        Wire(frame);
+        frame.resize(900, 600);
+        frame.show();
+        frame.ActFavorite();
+        QTreeWidget* tree = frame.URCTreeFrame()->tvReports();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        EXPECT_EQ(root->text(0).toStdString(), "报表收藏夹");
+        ASSERT_EQ(root->childCount(), 1);
+        ASSERT_EQ(root->child(0)->childCount(), 1);
+        EXPECT_EQ(root->child(0)->child(0)->text(0).toStdString(), "并购事件一览");
+        EXPECT_EQ(tree->currentItem(), root->child(0)->child(0));
+        EXPECT_EQ(Captions.back(), "报表收藏夹");
+        EXPECT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 3; }));
+        // Shown again: still once.
+        frame.ActFavorite();
+        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+    }
+    platform::paths::setUserDir(before);
+}
+
+// A first start with the older favourites file: the server's list of all
+// reports converts it, and the converted report opens.
+TEST_F(MainFrameFixture, AFirstStartConvertsTheOlderFavouritesThroughTheServersList) {
+    testkit::TempDir user("urcfavconvert");
+    const std::filesystem::path before = platform::paths::userDir();
+    platform::paths::setUserDir(user.path());
+    user.write("topic/userreport.xml",
+               R"(<?xml version="1.0" encoding="utf-8"?><topicsurvey>)"
+               R"(<tsform original="并购事件一览"/><tsform original="无此报表"/></topicsurvey>)");
+    {
+        TfrmURCMainFrame frame(nullptr, Context.get());
+        Wire(frame);
+        frame.resize(900, 600);
+        frame.show();
+        frame.ActFavorite();
+        QTreeWidget* tree = frame.URCTreeFrame()->tvReports();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+        EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0).toStdString(), "并购事件一览");
+        EXPECT_TRUE(Until([&] { return frame.CurrentGrid() && Rows(frame.CurrentGrid()) == 3; }));
+    }
+    EXPECT_NE(user.read("urc/urc.xml").find("URC00101"), std::string::npos);
+    platform::paths::setUserDir(before);
+}
+
 TEST(URCAddIn, SeventyTwoTopicCommandsInIdOrderThenTheCalculators) {
     shelldouble::Context context;
     CreateURCAddIn();
@@ -440,6 +542,105 @@ TEST(URCChartScripts, TheChartsCallsSwitchesAxesAndDaysInAMonth) {
     EXPECT_EQ(chart.AllImg().AllAx.AxisData[1][1].Maxy, 12.5);
     EXPECT_TRUE(chart.AllSe().LegendVisible);
     EXPECT_FALSE(script.CompileAndRun("begin cht.AllImg.AllAx.AxisData[4].Maxy := 1; end.", error, compile));
+}
+
+// The axes' fields, the series list and its series, the bottom axis and the
+// chart's enumerations; what has nothing behind it reads 0 and takes nothing.
+TEST(URCChartScripts, AxesSeriesAndTheBottomAxisTakeTheScriptsValues) {
+    tzmchart::TZMChart chart;
+    QLabel label;
+    TURCLayoutScript script;
+    script.AddComponent("cht", "TZMChart", &chart);
+    script.AddComponent("lbl", "TLabel", &label);
+    std::string error;
+    bool compile = false;
+    ASSERT_TRUE(script.CompileAndRun(
+        "var ax, se; begin\n"
+        "  cht.AddSeries('s1', ipCenter, apRight, ssBar, 255, 0, False);\n"
+        "  ax := cht.AllImg.AllAx.AxisData[1];\n"
+        "  ax.ScaleStyle := ssIn; ax.MinScaleStyle := ssAll; ax.NumberStyle := nsPercent;\n"
+        "  ax.AxisPosition := apRight; ax.ImgPosition := ipBottom; ax.SeStyle := ssBlock;\n"
+        "  ax.AutoMin := True; ax.LabelWidth := 40; ax.BaseNumber := 1.5; ax.Mark := 'm';\n"
+        "  ax.KiloBit := True; ax.MinStepCount := 3; ax.CurrentMaxY := 9;\n"
+        "  ax.DecimalCount := 5; ax.rc := 7;\n"
+        "  cht.AllImg.AllSe.HasSpLine := True;\n"
+        "  se := cht.AllImg.AllSe.Series[0];\n"
+        "  se.Text := 'txt'; se.LineWidth := 2; se.PointRadio := 4; se.PointStyle := 1;\n"
+        "  cht.GB.AxBottom.Title := '日期';\n"
+        "  lbl.Caption := IntToStr(ax.rc) + ',' + IntToStr(ax.DecimalCount) + ',' + IntToStr(ax.ScaleStyle) + ',' +\n"
+        "    se.Name + ',' + IntToStr(cht.AllImg.AllSe.AllSe) + ',' + cht.GB.AxBottom.Title + ',' +\n"
+        "    IntToStr(ctDblClick);\n"
+        "end.",
+        error, compile))
+        << error;
+    // Index 1: the left axis of the centre pane; its decimals are the chart's
+    // own, not the script's 5.
+    const tzmchart::TAxisLeft& axis = chart.AllImg().AllAx.AxisData[0][1];
+    EXPECT_NE(axis.DecimalCount, 5);
+    EXPECT_EQ(label.text().toStdString(), "0," + std::to_string(axis.DecimalCount) + ",2,s1,0,日期,1");
+    EXPECT_EQ(axis.ScaleStyle, tzmchart::TScaleStyle::ssIn);
+    EXPECT_EQ(axis.MinScaleStyle, tzmchart::TScaleStyle::ssAll);
+    EXPECT_EQ(axis.NumberStyle, tzmchart::TNumberStyle::nsPercent);
+    EXPECT_EQ(axis.AxisPosition, tzmchart::TAxisPosition::apRight);
+    EXPECT_EQ(axis.ImgPosition, tzmchart::TImgPosition::ipBottom);
+    EXPECT_EQ(axis.SeStyle, tzmchart::TSeriesStyle::ssBlock);
+    EXPECT_TRUE(axis.AutoMin && axis.KiloBit);
+    EXPECT_EQ(axis.LabelWidth, 40);
+    EXPECT_EQ(axis.MinStepCount, 3);
+    EXPECT_EQ(axis.BaseNumber, 1.5);
+    EXPECT_EQ(axis.CurrentMaxY, 9);
+    EXPECT_EQ(axis.Mark, "m");
+    EXPECT_TRUE(chart.AllSe().HasSpLine);
+    const tzmchart::TZrSeries& series = chart.AllSe()[0];
+    EXPECT_EQ(series.Text, "txt");
+    EXPECT_EQ(series.LineWidth, 2);
+    EXPECT_EQ(series.PointRadio, 4);
+    EXPECT_EQ(series.PointStyle, 1);
+    EXPECT_EQ(chart.AxBottom().Title, "日期");
+    // Out of range: a series past the list, an enumeration value past its type.
+    for (const char* bad : {"begin lbl.Caption := cht.AllImg.AllSe.Series[1].Text; end.",
+                            "begin cht.AllImg.AllAx.AxisData[0].ScaleStyle := 4; end."}) {
+        EXPECT_FALSE(script.CompileAndRun(bad, error, compile)) << bad;
+        EXPECT_FALSE(compile) << bad;
+    }
+    // A series the chart dropped is gone for the script too.
+    EXPECT_FALSE(script.CompileAndRun(
+        "var se; begin se := cht.AllImg.AllSe.Series[0]; cht.DeleteAllSeries; lbl.Caption := se.Text; end.", error,
+        compile));
+    EXPECT_NE(error.find("gone"), std::string::npos) << error;
+}
+
+// A chart point's hint and click reach the handlers the script named, with
+// the point, its label and the kind of click.
+TEST(URCChartScripts, PointHintsAndClicksReachTheScriptsHandlers) {
+    tzmchart::TZMChart chart;
+    chart.resize(600, 400);
+    QLabel label;
+    TURCLayoutScript script;
+    script.AddComponent("cht", "TZMChart", &chart);
+    script.AddComponent("lbl", "TLabel", &label);
+    std::string error;
+    bool compile = false;
+    ASSERT_TRUE(script.CompileAndRun(
+        "procedure PointClick(ASeries; X, Y; ALabel; AType);\n"
+        "begin lbl.Caption := lbl.Caption + 'click ' + ASeries + ' ' + FloatToStr(X) + ' ' + FloatToStr(Y) + ' ' +\n"
+        "  ALabel + ' ' + IntToStr(AType) + ';'; end;\n"
+        "procedure PointHint(ASeries; X, Y; ALabel; MX, MY; AChart);\n"
+        "begin if AChart = cht then lbl.Caption := lbl.Caption + 'hint ' + ASeries + ' ' + FloatToStr(Y) + ';'; end;\n"
+        "begin\n"
+        "  cht.OnPtInSeriesClick := 'PointClick'; cht.OnPtInSeriesHint := 'PointHint'; lbl.Caption := '';\n"
+        "  cht.AddSeries('a', ipTop, apLeft, ssLine, 255, 0, False);\n"
+        "  cht.AddSeriesData('a', 0, 1, 'x0', False); cht.AddSeriesData('a', 1, 5, 'x1', False);\n"
+        "  cht.AddSeriesData('a', 2, 3, 'x2', False); cht.AddSeriesData('a', 3, 2, 'x3', False);\n"
+        "  cht.Draw;\n"
+        "end.",
+        error, compile))
+        << error;
+    ASSERT_EQ(chart.AllSe()[0].Pts.size(), 4u);
+    const gfx::Point p = chart.AllSe()[0].Pts[2];
+    EXPECT_TRUE(chart.PtInSeries(p.x, p.y, true, tzmchart::TClickType::ctDblClick));
+    chart.ToolMouseMove(p.x, p.y);
+    EXPECT_EQ(label.text().toStdString(), "click a 2 3 x2 1;hint a 3;");
 }
 
 TEST_F(MainFrameFixture, ThePageOffersTheTopicsButtonsByRole) {

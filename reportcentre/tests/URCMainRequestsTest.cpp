@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,57 @@ TEST_F(MainRequests, RefusalsOversizedAndUndecodableAnswers) {
     // An undecodable answer is tried three times.
     EXPECT_EQ(decodes, 3);
     EXPECT_TRUE(Logged("Request Data Error : "));
+}
+
+// A report's information: the id from its short name, the folder without
+// the file's extension and the type by its name; an empty or damaged answer
+// is logged and delivers nothing.
+TEST_F(MainRequests, AReportsInformationComesFromTheFirstRow) {
+    std::mutex lock;
+    std::vector<std::string> asked;
+    ServeBroker([&](const std::string& ACommand) {
+        {
+            std::lock_guard guard(lock);
+            asked.push_back(ACommand);
+        }
+        if (ACommand.ends_with("=R00101"))
+            return testkit::httpAnswer(
+                200, pelmo::reportAnswer(pelmo::encodeTextReport({"ID", "NAME", "PATH", "TYPE"},
+                                                                 {{"R00101", "x", "FundEvents.dfm", "tfFund"}})));
+        if (ACommand.ends_with("=EMPTY"))
+            return testkit::httpAnswer(200, "");
+        return testkit::httpAnswer(200, "damaged");
+    });
+    Server.start();
+    const struct {
+        const char* Report;
+        const char* Logged;  // empty: delivered
+    } cases[] = {
+        {"R00101", ""},
+        {"EMPTY", "ReportInfo response, Request Zero Stream"},
+        {"BAD", "Decode Report Error："},
+    };
+    for (const auto& c : cases) {
+        TURCRequestList list;
+        auto request = Make<TURCReportLstRequest>();
+        request->ReportID = c.Report;
+        std::optional<TZrURCReportInfo> info;
+        request->OnLoadInfo = [&](const TZrURCReportInfo& AInfo) { info = AInfo; };
+        list.Start(request);
+        if (*c.Logged) {
+            EXPECT_TRUE(Main.PumpUntil([&] { return Logged(c.Logged); })) << c.Report;
+            EXPECT_TRUE(Main.PumpUntil([&] { return list.Running() == 0; }));
+            EXPECT_FALSE(info) << c.Report;
+            continue;
+        }
+        ASSERT_TRUE(Main.PumpUntil([&] { return info.has_value(); }));
+        EXPECT_EQ(info->FID, "URC00101");
+        EXPECT_EQ(info->FTree, "FundEvents");
+        EXPECT_EQ(info->FFrameType, tfFund);
+    }
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), "Matrix2 functions=filepath(zelmcode);filetype(zelmcode) zelmcode=R00101");
 }
 
 TEST_F(MainRequests, ClosingWithRequestsRunningReturnsPromptly) {

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -18,17 +19,18 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "reportcentre/export/URCExport.h"
 #include "reportcentre/grid/ReportGridPaint.h"
+#include "reportcentre/grid/URCGridFilter.h"
+#include "reportcentre/layout/URCRequest.h"
 #include "reportcentre/tests/ReportFixture.h"
 #include "reportcentre/ui/URCBaseWebFrame.h"
-#include "reportcentre/ui/URCEventPage.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "screener/broker/PelmoResponse.h"
 #include "testkit/TempDir.h"
 
 namespace reportcentre::tests {
 namespace {
 
 using pelmo::raw;
-using ui::TfrmURCEventPage;
 
 // An M&A events answer of three rows, the second one's amount missing.
 std::string EventsAnswer() {
@@ -56,20 +58,75 @@ std::string EventsAnswer() {
                              row("000001.SZ", "A", 3)}));
 }
 
+// The M&A events report in a report-centre grid with the detail panel beside
+// it, wired as the report centre's page wires its grids.
 struct Page : ::testing::Test {
-    // The text layer (what the screen dump reads) before the page paints.
+    // The text layer (what the screen dump reads) before the grid paints.
     bool layer = (gfx::Bitmap::setTextLayerEnabled(true), true);
-    TfrmURCEventPage page;
-    void TearDown() override { gfx::Bitmap::setTextLayerEnabled(false); }
-    void SetUp() override {
-        page.resize(900, 400);
-        page.show();
-        ASSERT_TRUE(page.FillFromAnswer(EventsAnswer()));
+    QSplitter host;
+    ui::TZrURCReportGridView* view = new ui::TZrURCReportGridView(&host);
+    ui::TZrURCDetailPanel* detail = new ui::TZrURCDetailPanel(*view, &host);
+    std::unique_ptr<screener::broker::TPelmoReport> report;
+    void TearDown() override {
+        view->grid().SetReport(nullptr);
+        gfx::Bitmap::setTextLayerEnabled(false);
     }
-    TZrURCReportGrid& grid() { return page.GridView().grid(); }
+    static TZrGridColumn& Column(TZrGridBand& ABand, const char* ACaption, const char* AName) {
+        TZrGridColumn& c = ABand.AddColumn();
+        c.Caption = ACaption;
+        c.ColumnName = AName;
+        c.Width = 80;
+        return c;
+    }
+    void SetUp() override {
+        host.addWidget(view);
+        host.addWidget(detail);
+        host.setStretchFactor(0, 4);
+        host.setStretchFactor(1, 1);
+        detail->hide();
+        host.resize(900, 400);
+        host.show();
+        TZrURCReportGrid& g = grid();
+        g.ShowBandCaption = true;
+        TZrGridBand& security = g.AddBand();
+        security.Caption = "证券";
+        security.Fixed = true;
+        Column(security, "序号", "").SetColumnType(wctSeqNo);
+        Column(security, "代码", "ZELMCODE").SetColumnType(wctZelmCode);
+        Column(security, "简称", "STOCKNAME");
+        TZrGridBand& event = g.AddBand();
+        event.Caption = "并购事件";
+        Column(event, "公告日期", "NOTICEDATE");
+        Column(event, "事件类型", "EVENTTYPE");
+        Column(event, "交易金额(万元)", "DEALAMOUNT").DataFormat = "#,##0.00";
+        Column(event, "交易股数(万股)", "DEALSHARES");
+        Column(event, "进度(%)", "PROGRESS");
+        Column(event, "已完成", "FINISHED");
+        Column(event, "事件说明", "DETAIL");
+        Column(event, "公告链接", "NOTICEURL").SetColumnType(wctURL);
+        g.OnFilter = [this](TZrGridColumn*) {
+            FilterReportGrid(grid(), *report);
+            view->Redraw();
+        };
+        view->OnCurrentChanged = [this] {
+            if (detail->isVisible())
+                detail->Refill();
+        };
+        screener::broker::TPelmoResponse response;
+        response.Deserialize(EventsAnswer());
+        ASSERT_TRUE(response.Report);
+        report = std::move(response.Report);
+        g.SetReport(report.get());
+        view->Rebind();
+    }
+    TZrURCReportGrid& grid() { return view->grid(); }
+    void ShowDetail() {
+        detail->show();
+        detail->Refill();
+    }
     std::vector<std::string> PaintedTexts() {
         std::vector<std::string> out;
-        for (const auto& t : page.GridView().surface().paintedTexts())
+        for (const auto& t : view->surface().paintedTexts())
             out.push_back(t.text);
         return out;
     }
@@ -83,7 +140,7 @@ TEST_F(Page, TheAnswerShowsBandedInterlacedRows) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
     // The second data row (grid row 3) is in the first interlaced colour,
     // the first (row 2) in the second; a pixel just inside a scrolling cell.
-    const gfx::Bitmap& surface = page.GridView().surface();
+    const gfx::Bitmap& surface = view->surface();
     const TSpan x = ColumnSpan(grid(), 4);
     EXPECT_EQ(surface.pixel(x.From + 1, RowSpan(grid(), 3).From + 1), grid().InterlacedColorFirst);
     EXPECT_EQ(surface.pixel(x.From + 1, RowSpan(grid(), 4).From + 1), grid().InterlacedColorSecond);
@@ -103,8 +160,9 @@ TEST_F(Page, AFilterKeepsTheMatchingRows) {
 }
 
 TEST_F(Page, TheFilterButtonMakesTextCaptionsOpenThePopUp) {
-    page.findChildren<QPushButton*>().at(0)->click();  // 筛选
-    ui::TZrURCReportGridView& view = page.GridView();
+    grid().SetFilter(true);
+    view->Redraw();
+    ui::TZrURCReportGridView& view = *this->view;
     const TSpan type = ColumnSpan(grid(), 4);  // 事件类型
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(type.From + 5, RowSpan(grid(), 1).From + 5));
     QListWidget* list = view.FilterList();
@@ -117,22 +175,24 @@ TEST_F(Page, TheFilterButtonMakesTextCaptionsOpenThePopUp) {
     EXPECT_EQ(grid().RowCount(), 2 + 1);
     EXPECT_EQ(grid().Values(1, 2), "600036.SH");
     // Off again: every row back.
-    page.findChildren<QPushButton*>().at(0)->click();
+    grid().SetFilter(false);
     EXPECT_EQ(grid().RowCount(), 2 + 3);
 }
 
 TEST_F(Page, TheDetailPanelListsTheCurrentRow) {
-    page.findChildren<QPushButton*>().at(1)->click();  // 明细
-    ASSERT_TRUE(page.DetailPanel().isVisible());
-    const QTableWidget* table = page.DetailPanel().table();
+    int told = 0;
+    detail->OnVisableChanged = [&] { ++told; };
+    ShowDetail();
+    ASSERT_TRUE(detail->isVisible());
+    const QTableWidget* table = detail->table();
     ASSERT_GE(table->rowCount(), 3);
     EXPECT_EQ(table->item(0, 0)->text(), "证券");
     EXPECT_EQ(table->item(1, 0)->text(), "    代码");
     EXPECT_EQ(table->item(1, 1)->text(), "600000.SH");
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&page.DetailPanel(), &escape);
-    EXPECT_FALSE(page.DetailPanel().isVisible());
-    EXPECT_FALSE(page.findChildren<QPushButton*>().at(1)->isChecked());
+    QApplication::sendEvent(detail, &escape);
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_GE(told, 1);
 }
 
 struct Dialogs : IURCExportDialogs {
@@ -155,9 +215,10 @@ TEST_F(Page, BothExportsWriteTheirFiles) {
     testkit::TempDir dir("urcpage");
     Dialogs dialogs;
     dialogs.names = {(dir / "events.xls").string(), (dir / "events.xls").string()};
-    page.SetExportDialogs(&dialogs);
-    page.ExportDBF();
-    page.ExportExcel();
+    TZrURCExport exporter(dialogs);
+    exporter.ExportFolder = dir.path().string();
+    exporter.ExportToDBF(&grid());
+    exporter.ExportToExcel(false, &grid());
     // 32 × 10 + 33 header bytes (the Boolean has no field), three records.
     ASSERT_TRUE(std::filesystem::exists(dir / "events.DBF"));
     const std::string dbf = dir.read("events.DBF");
@@ -167,7 +228,7 @@ TEST_F(Page, BothExportsWriteTheirFiles) {
 }
 
 TEST_F(Page, ACaptionClickSortsAndTheWheelMovesTheRow) {
-    ui::TZrURCReportGridView& view = page.GridView();
+    ui::TZrURCReportGridView& view = *this->view;
     const TSpan code = ColumnSpan(grid(), 1);
     const int captionY = RowSpan(grid(), 1).From + 5;
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(code.From + 10, captionY));
@@ -202,19 +263,12 @@ TEST(URCPopups, TheMemoPopUpClosesAndTheEditorCancelsOnEscape) {
     EXPECT_EQ(editor.moText()->toPlainText(), "long value");
 }
 
-TEST(URCPage, TheRequestBodyIsTheLengthThenTheBytes) {
-    EXPECT_EQ(ui::PelmoRequestBody("abc"), std::string("\x03\x00\x00\x00"
-                                                       "abc",
-                                                       7));
-    EXPECT_EQ(ui::PelmoRequestBody(""), "");
-    EXPECT_EQ(ui::PelmoRequestBody("浦"), std::string("\x02\x00\x00\x00\xC6\xD6", 6));
-}
-
-TEST(URCPage, AnErrorAnswerLeavesTheGridAsItWas) {
-    TfrmURCEventPage page;
-    EXPECT_FALSE(page.FillFromAnswer(pelmo::errorAnswer("unknown")));
-    EXPECT_FALSE(page.FillFromAnswer("garbage"));
-    EXPECT_EQ(page.GridView().grid().RowCount(), 3);  // captions over one empty row
+TEST(URCRequests, TheRequestBodyIsTheLengthThenTheBytes) {
+    EXPECT_EQ(layout::PelmoRequestBody("abc"), std::string("\x03\x00\x00\x00"
+                                                           "abc",
+                                                           7));
+    EXPECT_EQ(layout::PelmoRequestBody(""), "");
+    EXPECT_EQ(layout::PelmoRequestBody("浦"), std::string("\x02\x00\x00\x00\xC6\xD6", 6));
 }
 
 }  // namespace
@@ -224,8 +278,8 @@ namespace reportcentre::tests {
 namespace {
 
 TEST_F(Page, AValueOfTheDetailPanelOpensTheTextWindowFromItsEllipsis) {
-    page.findChildren<QPushButton*>().at(1)->click();  // 明细
-    ui::TZrURCDetailPanel& panel = page.DetailPanel();
+    ShowDetail();
+    ui::TZrURCDetailPanel& panel = *detail;
     QTableWidget* table = panel.table();
     const auto& rows = panel.model().Rows();
     int memoRow = -1;
@@ -378,59 +432,6 @@ TEST(URCReportGridView, DraggingABorderSizesFixedAndScrollingColumns) {
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(120, caption));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(60, caption));
     EXPECT_EQ(view.grid().ColWidth(1), 40);
-}
-
-}  // namespace
-}  // namespace reportcentre::tests
-
-namespace reportcentre::tests {
-namespace {
-
-// Serves a subscriber once per request, as the program's data manager does,
-// and notes the requests it passed on.
-class OnceEachPublisher : public TZrRefCounted, public IZrPublisher {
-public:
-    std::vector<std::pair<std::string, IZrSubscriber*>> live;  // body, subscriber
-    std::vector<std::string> posted;
-    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber* s) override {
-        bool ok = true;
-        SubscribeData(std::move(r), s, ok);
-    }
-    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber* s, bool& ok) override {
-        const std::pair entry{DataReqBody(*r), s};
-        ok = std::find(live.begin(), live.end(), entry) == live.end();
-        if (!ok)
-            return;
-        live.push_back(entry);
-        posted.push_back(entry.first.substr(4));
-    }
-    void UnSubscribeData(const TZrDataReq& r, IZrSubscriber* s) override {
-        std::erase(live, std::pair{DataReqBody(r), s});
-    }
-    void UnSubscribeData(IZrSubscriber* s) override {
-        std::erase_if(live, [&](const auto& e) { return e.second == s; });
-    }
-};
-
-class PublishingContext : public fakes::Context {
-public:
-    ZrPtr<OnceEachPublisher> publisher{new OnceEachPublisher};
-    ZrPtr<IZrPublisher> GetPublisher() override { return publisher; }
-};
-
-TEST(URCPage, EveryLoadAsksTheServerAgainAndDropsTheEarlierRequest) {
-    ZrPtr<PublishingContext> context{new PublishingContext};
-    {
-        TfrmURCEventPage page(nullptr, context.get());
-        page.LoadData();
-        page.LoadData();  // the topic run again on the page kept open
-        page.GridView().grid().CMD = "URC_OTHER";
-        page.LoadData();
-        const std::vector<std::string> posted = context->publisher->posted;
-        EXPECT_EQ(posted, (std::vector<std::string>{"URC_MAEVENTS", "URC_MAEVENTS", "URC_OTHER"}));
-        ASSERT_EQ(context->publisher->live.size(), 1u);
-        EXPECT_EQ(context->publisher->live.front().first.substr(4), "URC_OTHER");
-    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The layout scripts' chart vocabulary: the chart control's drawing calls
-// and switches, its image, axes table and axes, and DaysInAMonth.
+// and switches, its image, series list and series, axes table and axes, the
+// bottom axis, the chart's enumerations and DaysInAMonth.
 
 #include <exception>
+#include <type_traits>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "core/format/ZrFormat.h"
@@ -25,9 +27,181 @@ T VocEnumArg(TMachine& m, int AIndex, int ACount) {
     return static_cast<T>(v);
 }
 
+// The chart's enumerations as the scripts know them.
+const char* const kChartImgPositionNames[] = {"ipTop", "ipCenter", "ipBottom"};
+const char* const kChartAxisPositionNames[] = {"apLeft", "apRight"};
+const char* const kChartScaleStyleNames[] = {"ssNone", "ssOut", "ssIn", "ssAll"};
+const char* const kChartNumberStyleNames[] = {"nsNormal", "nsNumber", "nsPercent", "nsDate"};
+const char* const kChartClickTypeNames[] = {"ctClick", "ctDblClick", "ctRightClick"};
+const char* const kChartSeriesStyleNames[] = {"ssPoint", "ssLine",    "ssBar",  "ssMultiBar", "ssArea",
+                                              "ssPie",   "ssFitLine", "ssHBar", "ssylbar",    "ssBlock"};
+const TTypeInfo kChartEnumInfos[] = {
+    {"TImgPosition", tkEnumeration, kChartImgPositionNames}, {"TAxisPosition", tkEnumeration, kChartAxisPositionNames},
+    {"TScaleStyle", tkEnumeration, kChartScaleStyleNames},   {"TNumberStyle", tkEnumeration, kChartNumberStyleNames},
+    {"TClickType", tkEnumeration, kChartClickTypeNames},     {"TSeriesStyle", tkEnumeration, kChartSeriesStyleNames},
+};
+
+// How many values an enumerated field of the chart takes from a script.
+constexpr int ChartEnumCount(tzmchart::TImgPosition) { return 3; }
+constexpr int ChartEnumCount(tzmchart::TAxisPosition) { return 2; }
+constexpr int ChartEnumCount(tzmchart::TScaleStyle) { return 4; }
+constexpr int ChartEnumCount(tzmchart::TNumberStyle) { return 4; }
+constexpr int ChartEnumCount(tzmchart::TSeriesStyle) { return 12; }
+
+template <class M>
+struct TChartMemberOf;
+template <class C, class F>
+struct TChartMemberOf<F C::*> {
+    using Class = C;
+    using Field = F;
+};
+
+template <class F>
+constexpr TQETypeKind ChartFieldKind() {
+    if constexpr (std::is_same_v<F, bool>)
+        return tkEnumeration;
+    else if constexpr (std::is_same_v<F, double>)
+        return tkFloat;
+    else if constexpr (std::is_same_v<F, std::string>)
+        return tkString;
+    else
+        return tkInteger;
+}
+
+template <class F>
+Variant ChartFieldValue(const F& AValue) {
+    if constexpr (std::is_same_v<F, std::string>)
+        return Variant::FromUtf8(AValue);
+    else if constexpr (std::is_enum_v<F>)
+        return Variant(static_cast<int>(AValue));
+    else
+        return Variant(AValue);
+}
+
+template <class F>
+void ChartFieldAssign(TMachine& m, F& AField) {
+    if constexpr (std::is_same_v<F, bool>)
+        AField = m.GetInputArgAsBoolean(0);
+    else if constexpr (std::is_same_v<F, double>)
+        AField = m.GetInputArgAsFloat(0);
+    else if constexpr (std::is_same_v<F, std::string>)
+        AField = VocText(m, 0);
+    else if constexpr (std::is_enum_v<F>)
+        AField = VocEnumArg<F>(m, 0, ChartEnumCount(F{}));
+    else
+        AField = VocInt(m, 0);
+}
+
+// A plain field of a chart part (an axis, a series, the series list), read
+// and written as it stands.
+template <auto Member>
+void ChartFieldGet(void*, TMachine& m) {
+    using C = typename TChartMemberOf<decltype(Member)>::Class;
+    m.ReturnOutputArg(ChartFieldValue(VocItem<C>(m)->*Member));
+}
+
+template <auto Member>
+void ChartFieldSet(void*, TMachine& m) {
+    using C = typename TChartMemberOf<decltype(Member)>::Class;
+    ChartFieldAssign(m, VocItem<C>(m)->*Member);
+}
+
+template <auto Member>
+void ChartField(TVocRegistrar& r, const char* AClass, const char* AName) {
+    using F = typename TChartMemberOf<decltype(Member)>::Field;
+    r.Prop(AClass, AName, ChartFieldKind<F>(), &ChartFieldGet<Member>, &ChartFieldSet<Member>);
+}
+
+// A property registered for the scripts that has nothing behind it here:
+// it reads 0 and writing it changes nothing.
+void ChartInertGet(void*, TMachine& m) { m.ReturnOutputArg(Variant(0)); }
+
+void DefineChartAxisFields(TVocRegistrar& r) {
+    using tzmchart::TAxisLeft;
+    ChartField<&TAxisLeft::MinScaleStyle>(r, "TAxisLeft", "MinScaleStyle");
+    ChartField<&TAxisLeft::AutoBound>(r, "TAxisLeft", "AutoBound");
+    ChartField<&TAxisLeft::Maxy>(r, "TAxisLeft", "Maxy");
+    ChartField<&TAxisLeft::Miny>(r, "TAxisLeft", "Miny");
+    ChartField<&TAxisLeft::Log>(r, "TAxisLeft", "Log");
+    ChartField<&TAxisLeft::UnitStr>(r, "TAxisLeft", "UnitStr");
+    ChartField<&TAxisLeft::BaseNumber>(r, "TAxisLeft", "BaseNumber");
+    ChartField<&TAxisLeft::CurrentMinY>(r, "TAxisLeft", "CurrentMinY");
+    ChartField<&TAxisLeft::CurrentMaxY>(r, "TAxisLeft", "CurrentMaxY");
+    ChartField<&TAxisLeft::AxisPosition>(r, "TAxisLeft", "AxisPosition");
+    ChartField<&TAxisLeft::AutoMin>(r, "TAxisLeft", "AutoMin");
+    ChartField<&TAxisLeft::AutoMax>(r, "TAxisLeft", "AutoMax");
+    ChartField<&TAxisLeft::ShowBaseLine>(r, "TAxisLeft", "ShowBaseLine");
+    ChartField<&TAxisLeft::LabelWidth>(r, "TAxisLeft", "LabelWidth");
+    ChartField<&TAxisLeft::AutoStep>(r, "TAxisLeft", "AutoStep");
+    ChartField<&TAxisLeft::Step>(r, "TAxisLeft", "Step");
+    ChartField<&TAxisLeft::MinStepCount>(r, "TAxisLeft", "MinStepCount");
+    ChartField<&TAxisLeft::ImgPosition>(r, "TAxisLeft", "ImgPosition");
+    ChartField<&TAxisLeft::SeStyle>(r, "TAxisLeft", "SeStyle");
+    ChartField<&TAxisLeft::Name>(r, "TAxisLeft", "Name");
+    ChartField<&TAxisLeft::ScaleStyle>(r, "TAxisLeft", "ScaleStyle");
+    ChartField<&TAxisLeft::NumberStyle>(r, "TAxisLeft", "NumberStyle");
+    ChartField<&TAxisLeft::KiloBit>(r, "TAxisLeft", "KiloBit");
+    ChartField<&TAxisLeft::Mark>(r, "TAxisLeft", "Mark");
+    // Read only: writing does nothing.
+    r.Prop("TAxisLeft", "DecimalCount", tkInteger, &ChartFieldGet<&TAxisLeft::DecimalCount>, VocIgnoreWrite);
+    // The axis's rectangle is the chart's own layout: a script's value
+    // would be raw bytes, so it reads 0 and is not taken.
+    r.Prop("TAxisLeft", "rc", tkInteger, ChartInertGet, VocIgnoreWrite);
+}
+
+void DefineChartSeriesMembers(TVocRegistrar& r) {
+    r.Prop(
+        "TAllImg", "AllSe", tkClass,
+        [](void* d, TMachine& m) {
+            auto* image = VocItem<tzmchart::TAllImg>(m);
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrAllSeries", VocItemOwner(m), &image->AllSe, VocChartPartAlive));
+        },
+        nullptr, 0, "TZrAllSeries");
+    ChartField<&tzmchart::TZrAllSeries::HasSpLine>(r, "TZrAllSeries", "HasSpLine");
+    // The series list's own list: nothing to read or write.
+    r.Prop("TZrAllSeries", "AllSe", tkClass, ChartInertGet, VocIgnoreWrite, 0, "TZrAllSeries");
+    r.Prop(
+        "TZrAllSeries", "Series", tkClass,
+        [](void* d, TMachine& m) {
+            auto* list = VocItem<tzmchart::TZrAllSeries>(m);
+            const int i = VocIndex(m, 0);
+            if (i < 0 || i >= list->Count())
+                RaiseRuntimeError("Series index out of range: " + std::to_string(i));
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TZrSeries", VocItemOwner(m), &(*list)[i], VocSeriesAlive));
+        },
+        nullptr, 1, "TZrSeries");
+    ChartField<&tzmchart::TZrSeries::Text>(r, "TZrSeries", "Text");
+    ChartField<&tzmchart::TZrSeries::PointStyle>(r, "TZrSeries", "PointStyle");
+    ChartField<&tzmchart::TZrSeries::PointRadio>(r, "TZrSeries", "PointRadio");
+    ChartField<&tzmchart::TZrSeries::LineWidth>(r, "TZrSeries", "LineWidth");
+}
+
+void DefineChartBottomAxis(TVocRegistrar& r) {
+    r.Prop(
+        "TZMChart", "GB", tkClass,
+        [](void* d, TMachine& m) {
+            tzmchart::TZMChart& chart = VocChart(m);
+            m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TGlobal", &chart, &chart.GB(), VocChartPartAlive));
+        },
+        nullptr, 0, "TGlobal");
+    r.Prop(
+        "TGlobal", "AxBottom", tkClass,
+        [](void* d, TMachine& m) {
+            auto* global = VocItem<tzmchart::TGlobal>(m);
+            m.ReturnOutputArg(
+                VocPartHandle(m, VocScript(d), "TAxisBottom", VocItemOwner(m), &global->AxBottom(), VocChartPartAlive));
+        },
+        nullptr, 0, "TAxisBottom");
+    ChartField<&tzmchart::TAxisBottom::Title>(r, "TAxisBottom", "Title");
+}
+
 }  // namespace
 
 void DefineChartMembers(TVocRegistrar& r) {
+    for (const TTypeInfo& info : kChartEnumInfos)
+        r.S.AddEnumeration(&info);
     r.S.DefineMethod("DaysInAMonth", 2, tkInteger, nullptr, r.Proc([](void*, TMachine& m) {
         const int year = VocInt(m, 0), month = VocInt(m, 1);
         if (month < 1 || month > 12)
@@ -119,32 +293,9 @@ void DefineChartMembers(TVocRegistrar& r) {
             m.ReturnOutputArg(VocPartHandle(m, VocScript(d), "TAxisLeft", VocItemOwner(m), axis, VocChartPartAlive));
         },
         nullptr, 1, "TAxisLeft");
-    r.Prop(
-        "TAxisLeft", "Maxy", tkFloat, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocAxis(m)->Maxy)); },
-        [](void*, TMachine& m) { VocAxis(m)->Maxy = m.GetInputArgAsFloat(0); });
-    r.Prop(
-        "TAxisLeft", "Miny", tkFloat, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocAxis(m)->Miny)); },
-        [](void*, TMachine& m) { VocAxis(m)->Miny = m.GetInputArgAsFloat(0); });
-    r.Prop(
-        "TAxisLeft", "AutoBound", tkEnumeration,
-        [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocAxis(m)->AutoBound)); },
-        [](void*, TMachine& m) { VocAxis(m)->AutoBound = m.GetInputArgAsBoolean(0); });
-    r.Prop(
-        "TAxisLeft", "Log", tkEnumeration, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocAxis(m)->Log)); },
-        [](void*, TMachine& m) { VocAxis(m)->Log = m.GetInputArgAsBoolean(0); });
-    r.Prop(
-        "TAxisLeft", "UnitStr", tkString, [](void*, TMachine& m) { VocReturn(m, VocAxis(m)->UnitStr); },
-        [](void*, TMachine& m) { VocAxis(m)->UnitStr = VocText(m, 0); });
-    r.Prop(
-        "TAxisLeft", "Name", tkString, [](void*, TMachine& m) { VocReturn(m, VocAxis(m)->Name); },
-        [](void*, TMachine& m) { VocAxis(m)->Name = VocText(m, 0); });
-    r.Prop(
-        "TAxisLeft", "Step", tkFloat, [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocAxis(m)->Step)); },
-        [](void*, TMachine& m) { VocAxis(m)->Step = m.GetInputArgAsFloat(0); });
-    // Read only: writing does nothing.
-    r.Prop(
-        "TAxisLeft", "DecimalCount", tkInteger,
-        [](void*, TMachine& m) { m.ReturnOutputArg(Variant(VocAxis(m)->DecimalCount)); }, VocIgnoreWrite);
+    DefineChartAxisFields(r);
+    DefineChartSeriesMembers(r);
+    DefineChartBottomAxis(r);
 }
 
 }  // namespace reportcentre::ui::voc

@@ -23,6 +23,7 @@ class IZrContext;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -39,6 +40,7 @@ namespace reportcentre::layout {
 class TFrameContainer;
 class TURCRequestList;
 class TURCGridDataRequest;
+struct TZrURCReportInfo;
 class TZrURCFavManager;
 struct TURCWebAction;
 }  // namespace reportcentre::layout
@@ -98,6 +100,9 @@ public:
     std::string FitColumnCaption() const;
     // Fills a layout's tree with the finance areas from the data server.
     void FillFinanceAreaTree(QTreeWidget& ATree);
+    // Asks the data broker where a report lives (its id, layout folder and
+    // type); the running requests stop first. AEvent runs on this thread.
+    void LoadReportInfo(const std::string& AReport, std::function<void(const layout::TZrURCReportInfo&)> AEvent);
     // Shows a report cell's link (ratings, reports, custom links).
     void ShowReportWebPage(const std::string& AText, const std::string& AZelmCode);
 
@@ -108,6 +113,11 @@ public:
     // The layout's report grids, in its control list's order.
     std::vector<TZrURCReportGridView*> LayoutGrids() const;
     TZrURCDetailPanel* DetailPanel() const { return FDetail; }
+    // The detail panel dropped over the left page control docks into its
+    // detail tab; hidden there, the tab goes and the report tab shows.
+    bool DetailDocked() const;
+    void DockDetailPanel();
+    QWidget* DetailTab() const { return FDetailTab; }
     QWidget* pnlTree() const { return FTreePanel; }
     QWidget* pnlWeb() const { return FWebPanel; }
     QWidget* pnlWorkSpace() const { return FWorkSpace; }
@@ -153,6 +163,11 @@ private:
     void ShowWebReport(const layout::TURCFormInfo& AInfo);
     void MessageBox(const std::string& ACaption, const std::string& AText);
     TURCGridSlot& SlotOf(TZrURCReportGridView& AGrid);
+    // The floating detail panel moved; once it rests over the left page
+    // control, it docks.
+    void DetailPanelMoved();
+    void DetailPanelRested();
+    void DetailPanelVisibilityChanged();
 
     IZrContext* FContext;
     TURCFrameType FFrameType = layout::tfStock;
@@ -171,6 +186,10 @@ private:
     TfrmURCWebFrame* FWebFrame;
     QMenu* FGridMenu;
     TZrURCDetailPanel* FDetail = nullptr;
+    // Where the panel was floated first (a window manager's own placement
+    // is no drop) and the wait for it to rest after a move.
+    QPoint FDetailPlaced;
+    QTimer* FDetailRest = nullptr;
     QPointer<TURCLayoutFrame> FReportFrame;
     QPointer<TZrURCReportGridView> FCurrentGrid;
     std::unique_ptr<layout::TFrameContainer> FContainer;

@@ -9,9 +9,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
@@ -304,6 +307,28 @@ void TfrmURCMainFrame::ActExportDBF() {
     exporter.ExportToDBF(&FCurrentGrid->grid());
 }
 
+namespace {
+
+// Tells the frame of each move of its detail panel while it floats.
+class TURCDetailMoveRelay : public QObject {
+public:
+    TURCDetailMoveRelay(QWidget& APanel, std::function<void()> AMoved) : QObject(&APanel), FMoved(std::move(AMoved)) {
+        APanel.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Move && static_cast<QWidget*>(AObject)->isWindow())
+            FMoved();
+        return false;
+    }
+
+private:
+    std::function<void()> FMoved;
+};
+
+}  // namespace
+
 std::pair<int, int> DetailPanelPlace(int AX, int AY, int AWidth, int AHeight) {
     const int left = AX + AWidth - 400;
     const int top = AY + AHeight - 600;
@@ -316,6 +341,8 @@ void TfrmURCMainFrame::ActViewSelected() {
         return;
     QWidget* hadFocus = QApplication::focusWidget();
     if (FDetail && &FDetail->MainView() != grid) {
+        if (DetailDocked())
+            FPageControl->removeTab(FPageControl->indexOf(FDetailTab));
         delete FDetail;
         FDetail = nullptr;
     }
@@ -323,17 +350,91 @@ void TfrmURCMainFrame::ActViewSelected() {
         FDetail = new TZrURCDetailPanel(*grid, this);
         FDetail->setObjectName("FDetailPanel");
         FDetail->setWindowFlags(Qt::Tool);
+        const platform::WeakRef<TfrmURCMainFrame> weak = FWeak.ref();
+        new TURCDetailMoveRelay(*FDetail, [weak] {
+            if (TfrmURCMainFrame* self = weak.get())
+                self->DetailPanelMoved();
+        });
+        FDetail->OnVisableChanged = [weak] {
+            if (TfrmURCMainFrame* self = weak.get())
+                self->DetailPanelVisibilityChanged();
+        };
     }
     if (!FShowDetail) {
         const QPoint at = mapToGlobal(QPoint(0, 0));
         const auto [left, top] = DetailPanelPlace(at.x(), at.y(), width(), height());
         FDetail->setGeometry(left, top, 400, 600);
+        FDetailPlaced = QPoint(left, top);
         FShowDetail = true;
+    }
+    if (DetailDocked()) {
+        if (FPageControl->indexOf(FDetailTab) < 0)
+            FPageControl->addTab(FDetailTab, ActionText(URCLangText("单行转置", "Show Detail")));
+        FPageControl->setCurrentWidget(FDetailTab);
     }
     FDetail->show();
     FDetail->Refill();
     if (hadFocus)
         hadFocus->setFocus();
+}
+
+bool TfrmURCMainFrame::DetailDocked() const { return FDetail && FDetail->parentWidget() == FDetailTab; }
+
+void TfrmURCMainFrame::DetailPanelMoved() {
+    if (!FDetail || !FDetail->isWindow())
+        return;
+    if (!FDetailRest) {
+        FDetailRest = new QTimer(this);
+        FDetailRest->setSingleShot(true);
+        FDetailRest->setInterval(250);
+        connect(FDetailRest, &QTimer::timeout, this, [this] { DetailPanelRested(); });
+    }
+    FDetailRest->start();
+}
+
+void TfrmURCMainFrame::DetailPanelRested() {
+    if (!FDetail || !FDetail->isWindow() || !FDetail->isVisible())
+        return;
+    // Not moved by the user: the window manager only settled it.
+    const QRect at = FDetail->geometry();
+    if ((at.topLeft() - FDetailPlaced).manhattanLength() <= 8)
+        return;
+    // The panel is held by its caption: the middle of its top edge.
+    const QRect target(FPageControl->mapToGlobal(QPoint(0, 0)), FPageControl->size());
+    if (target.contains(QPoint(at.center().x(), at.top())))
+        DockDetailPanel();
+}
+
+void TfrmURCMainFrame::DockDetailPanel() {
+    if (!FDetail || DetailDocked())
+        return;
+    auto* box = qobject_cast<QVBoxLayout*>(FDetailTab->layout());
+    if (!box) {
+        box = new QVBoxLayout(FDetailTab);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    FDetail->setParent(FDetailTab, Qt::Widget);
+    box->addWidget(FDetail);
+    if (FPageControl->indexOf(FDetailTab) < 0)
+        FPageControl->addTab(FDetailTab, ActionText(URCLangText("单行转置", "Show Detail")));
+    FPageControl->setCurrentWidget(FDetailTab);
+    FDetail->show();
+    // The floating window that had the focus is gone: the docked panel
+    // takes it.
+    FDetail->table()->setFocus();
+    // Dropped here: the names take half the width, the values the rest.
+    const int width = FDetail->table()->viewport()->width();
+    FDetail->table()->setColumnWidth(0, width / 2);
+    FDetail->table()->setColumnWidth(1, width - width / 2);
+}
+
+void TfrmURCMainFrame::DetailPanelVisibilityChanged() {
+    if (!DetailDocked() || !FDetail->isHidden())
+        return;
+    FPageControl->removeTab(FPageControl->indexOf(FDetailTab));
+    FPageControl->setCurrentIndex(0);
+    if (FCurrentGrid)
+        FCurrentGrid->setFocus();
 }
 
 void TfrmURCMainFrame::ActF9() { RunSecurityF9Command(FContext, FCurrentZelmCode, false); }
@@ -357,12 +458,16 @@ void TfrmURCMainFrame::FillSectorMembers(std::vector<std::string>& AList) const 
 
 namespace {
 
-void EnsureFavourites(std::unique_ptr<TZrURCFavManager>& AManager) {
+// The favourites, made once: the manager reads urc.xml itself. Only a first
+// start that converts an older file asks the server for its report list.
+void EnsureFavourites(std::unique_ptr<TZrURCFavManager>& AManager, const TURCRequestSettings& ASettings) {
     if (AManager)
         return;
-    AManager = std::make_unique<TZrURCFavManager>(platform::paths::userDir(),
-                                                  []() -> std::string { throw Exception("no report list"); });
-    AManager->LoadFromFile();
+    AManager = std::make_unique<TZrURCFavManager>(platform::paths::userDir(), [ASettings]() -> std::string {
+        const std::string zipped =
+            URCHttpGet(ASettings, URCServerUrl(ASettings, kURCReportListPath), ASettings.MaxZipBytes);
+        return URCUnzipFirstEntry(zipped, ASettings.MaxLayoutBytes);
+    });
 }
 
 void AddFavouriteItems(TfrmURCTreeFrame& ATree, QTreeWidgetItem* AParent, const TZrURCFavItem& AItem,
@@ -400,14 +505,14 @@ void TfrmURCMainFrame::ActAddFavorite() {
         ++nodes;
     if (nodes < 2 || !info)
         return;
-    EnsureFavourites(FFavManager);
+    EnsureFavourites(FFavManager, RequestSettings());
     TfrmURCSaveUserReport dialog(*FFavManager, info, info->Catalog.empty() ? FTreeFrame->ID : info->Catalog, this);
     if (dialog.exec() == QDialog::Accepted)
         FFavManager->SaveFile();
 }
 
 void TfrmURCMainFrame::ActManageFavorite() {
-    EnsureFavourites(FFavManager);
+    EnsureFavourites(FFavManager, RequestSettings());
     TfrmManagerFavourite dialog(*FFavManager, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -424,7 +529,7 @@ void TfrmURCMainFrame::ActFavorite() {
 }
 
 void TfrmURCMainFrame::FavouriteReportClickAction() {
-    EnsureFavourites(FFavManager);
+    EnsureFavourites(FFavManager, RequestSettings());
     QTreeWidget* tree = FTreeFrame->tvReports();
     QTreeWidgetItem* first = nullptr;
     QTreeWidgetItem* root = nullptr;
@@ -457,6 +562,17 @@ void AddAreaItems(QTreeWidgetItem* AParent, QTreeWidget& ATree, const std::vecto
 }
 
 }  // namespace
+
+void TfrmURCMainFrame::LoadReportInfo(const std::string& AReport, std::function<void(const TZrURCReportInfo&)> AEvent) {
+    FRequests->TryToStopAllThread();
+    auto request = std::make_shared<TURCReportLstRequest>();
+    request->Settings = RequestSettings();
+    request->ReportID = AReport;
+    request->Post = [](std::function<void()> AStep) { core::PostToQtLoop(std::move(AStep)); };
+    request->OnLog = [](const std::string& ALine) { URCWriteLog(ALine); };
+    request->OnLoadInfo = std::move(AEvent);
+    FRequests->Start(request);
+}
 
 void TfrmURCMainFrame::FillFinanceAreaTree(QTreeWidget& ATree) {
     auto request = std::make_shared<TURCGetRequest>(TURCRequestKind::AreaTree);

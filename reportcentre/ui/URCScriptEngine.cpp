@@ -134,6 +134,39 @@ void URCMouseEntry(void* ASelf, TObject* ASender, int AButton, int AShift, int A
         self->Script->Log("fsScript Run Error:" + error);
 }
 
+// A chart point under the mouse: the handler gets the series, the point, its
+// x label, the mouse and the chart. A failing handler shows no error: it is
+// logged only, the hint goes on.
+void URCPtHintEntry(void* ASelf, TObject* ASender, const std::string& ASeries, double AX, double AY,
+                    const std::string& ALabel, int AMouseX, int AMouseY) {
+    auto* d = static_cast<TQEEventDispatcher*>(ASelf);
+    auto* self = dynamic_cast<TURCScriptObject*>(ASender);
+    if (!self || d->RoutineName.empty())
+        return;
+    TQEZQLScripter& s = self->Script->Scripter();
+    const THostArg args[] = {Variant::FromUtf8(ASeries),  Variant(AX),      Variant(AY),
+                             Variant::FromUtf8(ALabel),   Variant(AMouseX), Variant(AMouseY),
+                             Variant(s.HandleOf(ASender))};
+    std::string error;
+    if (!self->Script->RunRoutine(platform::text::utf16ToUtf8(d->RoutineName), args, error))
+        self->Script->Log("fsScript Run Error:" + error);
+}
+
+// A click on a chart point: the series, the point, its x label and the kind
+// of click (TClickType).
+void URCPtClickEntry(void* ASelf, TObject* ASender, const std::string& ASeries, double AX, double AY,
+                     const std::string& ALabel, int AClickType) {
+    auto* d = static_cast<TQEEventDispatcher*>(ASelf);
+    auto* self = dynamic_cast<TURCScriptObject*>(ASender);
+    if (!self || d->RoutineName.empty())
+        return;
+    const THostArg args[] = {Variant::FromUtf8(ASeries), Variant(AX), Variant(AY), Variant::FromUtf8(ALabel),
+                             Variant(AClickType)};
+    std::string error;
+    if (!self->Script->RunRoutine(platform::text::utf16ToUtf8(d->RoutineName), args, error))
+        self->Script->Log("fsScript Run Error:" + error);
+}
+
 void DefineURCEventAdapters() {
     EventAdapters().DefineEventAdapter(
         &URCNotifyEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
@@ -144,6 +177,12 @@ void DefineURCEventAdapters() {
     EventAdapters().DefineEventAdapter(
         &URCMouseEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
         reinterpret_cast<TMethodCode>(&URCMouseEntry), true);
+    EventAdapters().DefineEventAdapter(
+        &URCPtInSeriesHintEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
+        reinterpret_cast<TMethodCode>(&URCPtHintEntry), true);
+    EventAdapters().DefineEventAdapter(
+        &URCPtInSeriesClickEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
+        reinterpret_cast<TMethodCode>(&URCPtClickEntry), true);
 }
 
 // Stops a run that passes its time: the engine's machine may be halted from

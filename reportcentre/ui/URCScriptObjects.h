@@ -34,6 +34,8 @@ enum TURCScriptEvent : std::uint8_t {
     seOnMouseEnter,
     seOnMouseLeave,
     seOnUnFoused,
+    seOnPtInSeriesHint,
+    seOnPtInSeriesClick,
     seEventCount
 };
 
@@ -80,5 +82,9 @@ void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutCl
 const screener::engine::TTypeInfo& URCNotifyEventType();
 const screener::engine::TTypeInfo& URCCustomDrawEventType();
 const screener::engine::TTypeInfo& URCMouseEventType();
+// A chart's point events: the hint (series, x, y, x label, mouse x and y,
+// the chart) and the click (series, x, y, x label, click type).
+const screener::engine::TTypeInfo& URCPtInSeriesHintEventType();
+const screener::engine::TTypeInfo& URCPtInSeriesClickEventType();
 
 }  // namespace reportcentre::ui

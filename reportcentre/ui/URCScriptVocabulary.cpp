@@ -40,6 +40,8 @@ namespace {
 const TTypeInfo kVocNotifyEvent{"TNotifyEvent", tkMethod, {}};
 const TTypeInfo kVocCustomDrawEvent{"TZrReportGridCustomDrawEvent", tkMethod, {}};
 const TTypeInfo kVocMouseEvent{"TMouseEvent", tkMethod, {}};
+const TTypeInfo kVocPtHintEvent{"TfsPtInSeriesHintEvent", tkMethod, {}};
+const TTypeInfo kVocPtClickEvent{"TfsPtInSeriesClickEvent", tkMethod, {}};
 
 // --- native classes ---------------------------------------------------------------
 
@@ -131,7 +133,11 @@ const TPublishedProperty kVocSpinProps[] = {
      [](TObject& o, const Variant& v) { VocSpin(o)->setValue(ValueToInteger(v)); }},
 };
 
-const TPublishedProperty kVocChartProps[] = {kVocVisible};
+const TPublishedProperty kVocChartProps[] = {
+    kVocVisible,
+    VocEvent<seOnPtInSeriesHint, &kVocPtHintEvent>("OnPtInSeriesHint"),
+    VocEvent<seOnPtInSeriesClick, &kVocPtClickEvent>("OnPtInSeriesClick"),
+};
 
 const TPublishedProperty kVocEditProps[] = {
     kVocVisible,
@@ -244,17 +250,6 @@ layout::TURCDrawSeries& VocSeriesOf(TObject& o) {
     return *static_cast<layout::TURCDrawSeries*>(static_cast<TURCScriptPart&>(o).Item);
 }
 
-// A chart's series, while its chart has it.
-bool VocSeriesAlive(QObject* AOwner, void* AItem) {
-    auto* chart = dynamic_cast<tzmchart::TZMChart*>(AOwner);
-    if (!chart)
-        return false;
-    for (const auto& series : chart->AllSe().Series)
-        if (series.get() == AItem)
-            return true;
-    return false;
-}
-
 tzmchart::TZrSeries& VocChartSeriesOf(TObject& o) {
     auto& part = static_cast<TURCScriptPart&>(o);
     if (!part.Owner || !VocSeriesAlive(part.Owner, part.Item))
@@ -302,6 +297,9 @@ const TVocClassDef kVocClassDefs[] = {
     {"TAllImg", "", {}},
     {"TAllAxis", "", {}},
     {"TAxisLeft", "", {}},
+    {"TZrAllSeries", "", {}},
+    {"TGlobal", "", {}},
+    {"TAxisBottom", "", {}},
     {"TRzPanel", "TCustomControl", kVocPanelProps},
     {"TURCPanelControl", "TRzPanel", kVocPanelControlProps},
     {"TFrame", "TWinControl", {}},
@@ -756,6 +754,11 @@ void VocFire(TURCScriptObject* AObject, TURCScriptEvent AEvent) {
 
 using TVocMouse = void (*)(void* ASelf, TObject* ASender, int AButton, int AShift, int AX, int AY);
 
+using TVocPtHint = void (*)(void* ASelf, TObject* ASender, const std::string& ASeries, double AX, double AY,
+                            const std::string& ALabel, int AMouseX, int AMouseY);
+using TVocPtClick = void (*)(void* ASelf, TObject* ASender, const std::string& ASeries, double AX, double AY,
+                             const std::string& ALabel, int AClickType);
+
 void VocFireMouse(TURCScriptObject* AObject, TURCScriptEvent AEvent, const TURCMouseRelease& ARelease) {
     const TMethod& handler = AObject->Events[AEvent];
     if (handler.Assigned())
@@ -788,6 +791,16 @@ private:
 
 const TNativeClass& voc::VocClass(const char* AName) { return VocClasses().at(AName); }
 
+bool voc::VocSeriesAlive(QObject* AOwner, void* AItem) {
+    auto* chart = dynamic_cast<tzmchart::TZMChart*>(AOwner);
+    if (!chart)
+        return false;
+    for (const auto& series : chart->AllSe().Series)
+        if (series.get() == AItem)
+            return true;
+    return false;
+}
+
 void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutClass) {
     TURCScriptObject* self = &AObject;
     const TNativeClass& cls = URCScriptClassOf(ALayoutClass);
@@ -807,6 +820,24 @@ void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutCl
             popup->OnFormMouseEnter = [self](QWidget&) { VocFire(self, seOnMouseEnter); };
             popup->OnFormMouseLeave = [self](QWidget&) { VocFire(self, seOnMouseLeave); };
         }
+    } else if (&cls == &VocClass("TZMChart")) {
+        auto* chart = dynamic_cast<tzmchart::TZMChart*>(AObject.Target.data());
+        if (!chart)
+            return;
+        chart->OnPtInSeriesHint = [self](const std::string& ASeries, double AX, double AY, const std::string& ALabel,
+                                         int AMouseX, int AMouseY, tzmchart::TChartObject*) {
+            const TMethod& handler = self->Events[seOnPtInSeriesHint];
+            if (handler.Assigned())
+                reinterpret_cast<TVocPtHint>(handler.Code)(handler.Data, self, ASeries, AX, AY, ALabel, AMouseX,
+                                                           AMouseY);
+        };
+        chart->OnPtInSeriesClick = [self](const std::string& ASeries, double AX, double AY, const std::string& ALabel,
+                                          tzmchart::TClickType AType) {
+            const TMethod& handler = self->Events[seOnPtInSeriesClick];
+            if (handler.Assigned())
+                reinterpret_cast<TVocPtClick>(handler.Code)(handler.Data, self, ASeries, AX, AY, ALabel,
+                                                            static_cast<int>(AType));
+        };
     } else if (&cls == &VocClass("TZrURCReportGrid")) {
         auto* view = dynamic_cast<TZrURCReportGridView*>(AObject.Target.data());
         if (!view)
@@ -886,5 +917,7 @@ void DefineURCVocabulary(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
 const TTypeInfo& URCCustomDrawEventType() { return kVocCustomDrawEvent; }
 const TTypeInfo& URCNotifyEventType() { return kVocNotifyEvent; }
 const TTypeInfo& URCMouseEventType() { return kVocMouseEvent; }
+const TTypeInfo& URCPtInSeriesHintEventType() { return kVocPtHintEvent; }
+const TTypeInfo& URCPtInSeriesClickEventType() { return kVocPtClickEvent; }
 
 }  // namespace reportcentre::ui

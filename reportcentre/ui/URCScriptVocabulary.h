@@ -164,6 +164,9 @@ inline bool VocDefaultIndexed(TMachine& m) { return m.ArrayIndexCount() > 0; }
 // A write through an index property that takes none changes nothing.
 inline void VocIgnoreWrite(void*, TMachine&) {}
 
+// Whether the chart (AOwner) still has the series (AItem).
+bool VocSeriesAlive(QObject* AOwner, void* AItem);
+
 // The report grids' members (their own source).
 void DefineReportGridMembers(TVocRegistrar& r);
 // The chart control's calls and switches, its image, axes and DaysInAMonth
