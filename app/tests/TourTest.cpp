@@ -1259,13 +1259,19 @@ void Tour::CalculatorCode(const std::string& ACode, const std::string& AOffered)
 
 void Tour::CalculatorSteps() {
     const auto calculator = [](const Screen& s, const std::string& AClass) { return s.window(AClass); };
+    // The stand-in writes its journal as it answers: a command may show up
+    // a little after the figures it brought.
     const auto brokerAsked = [&](const std::string& APrefix) {
-        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
-        std::string line;
-        while (std::getline(asked, line))
-            if (line.starts_with(APrefix))
-                return true;
-        return false;
+        return testkit::waitFor(
+            [&] {
+                std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+                std::string line;
+                while (std::getline(asked, line))
+                    if (line.starts_with(APrefix))
+                        return true;
+                return false;
+            },
+            10s);
     };
     // WACC: the layout comes with its defaults, the code edit takes the focus.
     Command("wacc", "WACC计算器");

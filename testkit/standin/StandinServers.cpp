@@ -273,8 +273,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The data broker of the report centre; each command it was asked is a
     // line of standin/broker-commands.txt.
     online_->on("POST", kDataBrokerPath, [this](const HttpRequest& r) {
-        HttpAnswer a = broker_->answer(r.body);
+        // One lock over the answer and its line: two commands answered at
+        // once would otherwise both write the later one.
         std::lock_guard lock(mutex_);
+        HttpAnswer a = broker_->answer(r.body);
         std::ofstream(own_ / "broker-commands.txt", std::ios::app) << broker_->asked().back() << '\n';
         return a;
     });
