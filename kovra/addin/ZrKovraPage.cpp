@@ -28,6 +28,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
+#include "kovra/addin/ZrKovraTreeHint.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -218,7 +219,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);
     auto* right = new QSplitter(Qt::Vertical, this);
-    right->addWidget(FWorkFileView);
+    right->addWidget(makeWorkFilePane(right));
     auto* lower = new QWidget(right);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -247,9 +248,23 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     split->setStretchFactor(0, 28);
     split->setStretchFactor(1, 72);
     split->setSizes({280, 720});
+    wireSplitter(split, leftTabs);
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
+    wireUserTree();
+    // The properties an indicator's tool tip holds, in the tree's own tooltip,
+    // on the data page while the catalogue's tab is shown.
+    FTreeHint = new TKovraTreeHint(*FTreeView);
+    FTreeHint->Lines = [](QTreeWidgetItem* AItem) {
+        std::vector<std::string> lines;
+        for (const QString& line : AItem->toolTip(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines.push_back(line.toStdString());
+        return lines;
+    };
+    FTreeHint->MayShow = [this](const QPoint&) {
+        return FPages->currentIndex() == 0 && FLeftTabs->currentIndex() == 0;
+    };
     // An indicator chosen (Return, a double click) joins the work file and loads.
     connect(FTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
         core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
@@ -278,6 +293,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
                    {20004, ttToolItem, "利率走势分析(YH)", "Bond Interest Analysis", "", false},
                    {20004, ttToolItem, "期限结构(YC)", "Term Structure", "", false},
                    {0, ttSeperator, "", "", "", false}}};
+    updateCaptions();
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
@@ -516,9 +532,10 @@ void TfrmKovraPage::requestUserTree(int AToken) {
     const int language = core::format::UILanguageID();
     FUserWorker = std::thread([this, kovra, language, AToken] {
         std::shared_ptr<TKovraTree> tree;
+        std::shared_ptr<TZrKovraCustomTree> own;
         std::string error;
         try {
-            std::unique_ptr<TZrKovraCustomTree> own = kovra->CustomDataAdapter().GetUserTree(0);
+            own = kovra->CustomDataAdapter().GetUserTree(0);
             if (!own)
                 throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
             tree = KovraTreeOfUserTree(*own, language);
@@ -529,8 +546,10 @@ void TfrmKovraPage::requestUserTree(int AToken) {
             return;
         QMetaObject::invokeMethod(
             this,
-            [this, tree = std::move(tree), error, AToken] {
+            [this, tree = std::move(tree), own = std::move(own), error, AToken] {
                 core::Guarded(this, [&] {
+                    if (tree && AToken == FTreeToken)
+                        FUserTree = own;
                     if (!tree && AToken == FTreeToken) {
                         if (FCustomTreeRequestTimes == 1)
                             ShowLanguageMessageBoxEx(error, error, "云数据管理(Beta)", miInformation,
@@ -696,6 +715,7 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
 }
 
 void TfrmKovraPage::updateCommands() {
+    refreshStatusBar();
     const ZrPtr<IZrCommand> commands = FContext ? FContext->GetCommands() : nullptr;
     if (!commands)
         return;
@@ -730,6 +750,8 @@ bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
         core::Guarded(this, [&] {
             if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_D) {
                 AddIndicationsToWorkFile();
+                handled = true;
+            } else if (AWatched == FTreeView && userTreeKey(key)) {
                 handled = true;
             } else if (mods == Qt::NoModifier && key->key() == Qt::Key_Space && !IsEditing()) {
                 // Space shows the next page, also from the trees.

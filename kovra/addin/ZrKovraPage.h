@@ -24,6 +24,8 @@
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
+class QPoint;
+class QSplitter;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -58,6 +60,9 @@ class TZrKovraState;
 class TZrKovraDataGrid;
 class TKovraPageMainFrame;
 class TZrKovraProfileManager;
+class TZrKovraCustomTree;
+class TZrKovraCustomIndicate;
+class TKovraTreeHint;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -94,6 +99,27 @@ public:
     QTreeWidget* TreeView() const { return FTreeView; }
     // How often a catalogue was asked of the server (tests).
     int TreeRequestCount() const { return FTreeRequests; }
+    // The catalogue's property tooltip.
+    TKovraTreeHint* TreeHint() const { return FTreeHint; }
+
+    // --- the user's own indicators --------------------------------------------------
+    // The user's set while it is shown (null otherwise).
+    const TZrKovraCustomTree* UserTree() const { return FCustomMode ? FUserTree.get() : nullptr; }
+    TZrKovraCustomIndicate* SelectedUserNode() const;
+    // True, after telling the user, when AAdd more nodes would pass the limit.
+    bool CheckIsOutOfNodeCountLimit(int AAdd);
+    // A new folder beside the selected node (at the top of an empty tree), or
+    // under the selected folder; its name is then edited in place.
+    bool NewUserFolder(bool ASubfolder);
+    // A new indicator under the selected folder, as EditNewIndicator makes it.
+    bool NewUserIndicator();
+    // Fills a new indicator (its name at least); false: cancelled.
+    std::function<bool(TZrKovraCustomIndicate&)> EditNewIndicator;
+    // The selected node's name edited in place; the edit ends in RenameUserNode.
+    void BeginUserRename();
+    // Renames a node on the user-data store: a name a node may not have, or
+    // that a sibling of its kind has, is told and changes nothing.
+    bool RenameUserNode(std::int64_t AId, const std::string& AName);
 
     // --- the work file ----------------------------------------------------------
     // Adds the selected indicators of the catalogue to the work file
@@ -198,6 +224,24 @@ public:
     // An editor of the page has the keys (smart input stays away).
     bool IsEditing() const;
 
+    // --- the frame -----------------------------------------------------------------------
+    // The status bar under the work file: 0 its series and selection, 1 the
+    // template's name.
+    std::string StatusBarText(int APanel) const;
+    // The split between the catalogue and the work file (the catalogue's
+    // width), and its four buttons: 0 back from the right, 1 to the left
+    // edge, 2 back from the left, 3 to the right edge.
+    int SplitPosition() const;
+    void SetSplitPosition(int APosition);
+    QToolButton* SplitButton(int AIndex) const { return FSplitButtons[static_cast<std::size_t>(AIndex & 3)]; }
+    // The "TV" role's full-chart mode follows the shell's full screen.
+    void FullScreenChanged(bool AIsFullScreen) override;
+    void SetIsFullChart(bool AValue);
+    bool IsFullChart() const { return FIsFullChart; }
+    // Follows the configured locale ("ENU", "CHS") when the interface
+    // language differs from it.
+    void SwitchLanguage() override;
+
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -241,6 +285,22 @@ private:
     void openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes);
     void switchTab();
     void smartInput(bool AEditing);
+    // The user's own indicators.
+    void wireUserTree();
+    TZrKovraCustomIndicate* userNodeOfItem(const QTreeWidgetItem* AItem) const;
+    bool createUserFolder(std::int64_t AParentId);
+    void endUserRename();
+    void rebindUserTree(std::int64_t ASelectId);
+    void showTreeMenu(const QPoint& APos);
+    bool userTreeKey(QKeyEvent* AEvent);
+    // The frame's status bar, splitter buttons and captions.
+    QWidget* makeWorkFilePane(QWidget* AParent);
+    QToolButton* makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow);
+    void wireSplitter(QSplitter* ASplit, QTabWidget* ALeftTabs);
+    int splitWidth() const;
+    void updateSplitButtons();
+    void refreshStatusBar();
+    void updateCaptions();
 
     ZrPtr<IZrContext> FContext;
     std::unique_ptr<TZrKovraProfileManager> FProfiles;
@@ -309,6 +369,20 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
+    // The user's own indicators while shown, and the rename in place.
+    std::shared_ptr<TZrKovraCustomTree> FUserTree;
+    bool FUserRenaming = false;
+    bool FUserItemUpdating = false;
+    std::int64_t FUserRenamingId = 0;
+    TKovraTreeHint* FTreeHint = nullptr;
+    // The frame: the split, its buttons, the status bar, full-chart mode.
+    static constexpr int kSplitHandle = 7;
+    QSplitter* FMainSplit = nullptr;
+    QTabWidget* FLeftTabs = nullptr;
+    double FPercent = 0.28;
+    std::array<QToolButton*, 4> FSplitButtons{};
+    std::array<QLabel*, 2> FStatusPanels{};
+    bool FIsFullChart = false;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

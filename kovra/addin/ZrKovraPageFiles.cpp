@@ -431,7 +431,7 @@ void TfrmKovraPage::bindGraphButtons(TZrKovraChartWorkSpace* ASpace) {
 void TfrmKovraPage::pageChanged(int AIndex) {
     TZrKovraChartWorkSpace* space = ChartSpaceOfPage(AIndex);
     // The data page has no graph tools.
-    FGraphBar->setVisible(space != nullptr);
+    FGraphBar->setVisible(space != nullptr && !FIsFullChart);
     if (!space)
         return;
     TZrKovraChartControlWidget& widget = *space->ChartControl();
