@@ -376,14 +376,18 @@ void TfrmKovraPage::SetDBId(int ADBId) {
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取指标目录...", "Loading the catalogue...")));
     const std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), ADBId, language);
     // Made here, on the main thread: the client reads the application context.
-    std::string url = core::url::UrlOnAddress(
-        GetKovraServerAddress(*FContext), "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(ADBId) +
-                                              (language == 2052 ? "&lan=c" : "&lan=e"));
+    std::string url = catalogueUrl(ADBId, language);
     std::unique_ptr<core::TZrHTTPClientWrapper> client = CreateKovraHTTPClient(*FContext);
     auto shared = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(std::move(client));
     startWorker([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
         fetch(std::move(url), std::move(*shared), file, ADBId, language, token);
     });
+}
+
+std::string TfrmKovraPage::catalogueUrl(int ADBId, int ALanguage) const {
+    return core::url::UrlOnAddress(GetKovraServerAddress(*FContext),
+                                   "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(ADBId) +
+                                       (ALanguage == 2052 ? "&lan=c" : "&lan=e"));
 }
 
 void TfrmKovraPage::LoadCatalogue() {
@@ -395,9 +399,63 @@ void TfrmKovraPage::LoadCatalogue() {
     for (int db = 0; db < 8; ++db)
         if (KovraSupportsDB(db)) {
             SetDBId(db);
+            prefetchTrees(db);
             return;
         }
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("没有可用的数据库", "No database is open to you")));
+}
+
+// The catalogues of the other databases the user may open, fetched on a
+// worker at once so that switching to one reads its file; those cached
+// already are not asked again.
+void TfrmKovraPage::prefetchTrees(int AFirst) {
+    FTreeStreamDownloaded = false;
+    const int language = core::format::UILanguageID();
+    struct TJob {
+        std::filesystem::path File;
+        std::string Url;
+        std::unique_ptr<core::TZrHTTPClientWrapper> Client;
+    };
+    auto jobs = std::make_shared<std::vector<TJob>>();
+    for (int db = 0; db < 8 && PrefetchTrees && FContext; ++db) {
+        std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), db, language);
+        std::error_code error;
+        if (db != AFirst && KovraSupportsDB(db) && !FCatalogues.count(db) && !std::filesystem::exists(file, error))
+            jobs->push_back({std::move(file), catalogueUrl(db, language), CreateKovraHTTPClient(*FContext)});
+    }
+    if (jobs->empty()) {
+        FTreeStreamDownloaded = true;
+        return;
+    }
+    startWorker([this, jobs] {
+        for (TJob& job : *jobs) {
+            {
+                // Checked under the lock the page takes to stop the clients.
+                std::lock_guard lock(FClientLock);
+                if (FExiting)
+                    break;
+                FClients.insert(job.Client.get());
+            }
+            std::string archive;
+            try {
+                job.Client->Get(job.Url, archive);
+                if (archive.empty()) {
+                    kovraPageLog("Return zero AStream Size");
+                } else {
+                    const std::string bytes = UnZipStreamFirstEntry(archive);
+                    // Only a tree that reads is kept.
+                    LoadKovraTreeFromStream(bytes, 0);
+                    platform::file::writeFileAtomic(job.File, {bytes});
+                }
+            } catch (const std::exception& e) {
+                kovraPageLog(
+                    core::format::Format("Request KovraTree data failure, Exception : %s", {std::string(e.what())}));
+            }
+            std::lock_guard lock(FClientLock);
+            FClients.erase(job.Client.get());
+        }
+        FTreeStreamDownloaded = true;
+    });
 }
 
 void TfrmKovraPage::startWorker(std::function<void()> AWork) {

@@ -99,6 +99,10 @@ public:
     QTreeWidget* TreeView() const { return FTreeView; }
     // How often a catalogue was asked of the server (tests).
     int TreeRequestCount() const { return FTreeRequests; }
+    // Whether the first catalogue shown fetches the other databases' in the
+    // background, and whether that has ended.
+    bool PrefetchTrees = true;
+    bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
     // The catalogue's property tooltip.
     TKovraTreeHint* TreeHint() const { return FTreeHint; }
 
@@ -249,6 +253,8 @@ protected:
 
 private:
     void supportDatabasesOfUser();
+    std::string catalogueUrl(int ADBId, int ALanguage) const;
+    void prefetchTrees(int AFirst);
     void requestUserTree(int AToken);
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ADBId, int ALanguage, int AToken);
@@ -320,6 +326,7 @@ private:
     std::mutex FClientLock;
     std::set<core::TZrHTTPClientWrapper*> FClients;
     std::atomic<bool> FExiting{false};
+    std::atomic<bool> FTreeStreamDownloaded{false};
     struct TWorker {
         std::thread Thread;
         std::shared_ptr<std::atomic<bool>> Done;

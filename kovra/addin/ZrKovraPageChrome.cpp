@@ -242,8 +242,10 @@ void TfrmKovraPage::SwitchLanguage() {
     core::format::SwitchUILanguage(language == 2052 ? 1033 : 2052);
     updateCaptions();
     // The catalogue again in the new language (the user's own data has none).
-    if (!FCustomMode && FDBId >= 0)
+    if (!FCustomMode && FDBId >= 0) {
         SetDBId(FDBId);
+        prefetchTrees(FDBId);
+    }
     updateCommands();
     pageChanged(FPages->currentIndex());
 }
