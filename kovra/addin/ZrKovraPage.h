@@ -209,6 +209,9 @@ public:
     bool RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption);
     // The chosen entries go to the trash.
     void DeleteSavedFiles();
+    // An entry dropped on a folder moves into it; a folder into itself, or
+    // onto a name the folder holds, moves nothing.
+    bool MoveSavedFile(QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder);
 
     // The maker's templates, from the tree server's list; a double click
     // downloads one into the user's folder and opens it.

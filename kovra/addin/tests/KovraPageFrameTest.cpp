@@ -5,10 +5,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <filesystem>
+#include <fstream>
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/core/ZrKovraContext.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
@@ -141,4 +146,51 @@ TEST_F(KovraPageFrame, TheLanguageFollowsTheLocaleOnlyWhereTheyDiffer) {
         EXPECT_EQ(core::format::UILanguageID(), c.After) << c.Locale;
         EXPECT_EQ(dataTab(), c.Tab) << c.Locale;
     }
+}
+
+// Saved files dragged onto a folder of the user's: moved into it, the list
+// made again; a folder into itself or a name the folder has moves nothing.
+TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
+    namespace fs = std::filesystem;
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder / "sub" / "inner");
+    for (const char* f : {"a.qet", "b.qgt", "sub/b.qgt"})
+        std::ofstream(folder / f) << f;
+    TfrmKovraPage page(context.get(), nullptr);
+    // The list as the folder holds it now.
+    const auto reload = [&page] {
+        page.LoadMyKovra();
+        page.SavedFilesView()->expandAll();
+    };
+    const auto item = [&page](const std::string& ACaption) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(page.SavedFilesView()); *it; ++it)
+            if ((*it)->text(0).toStdString() == ACaption)
+                return *it;
+        return nullptr;
+    };
+    const struct {
+        const char* Entry;
+        const char* Folder;
+        bool Moved;
+        const char* Gone;
+        const char* There;
+    } drops[] = {
+        {"a", "sub", true, "a.qet", "sub/a.qet"},
+        {"b", "sub", false, nullptr, "b.qgt"},  // sub holds a b.qgt
+        {"sub", "inner", false, nullptr, "sub/inner"},
+        {"inner", "sub", false, nullptr, "sub/inner"},  // where it is
+        {"a", "inner", true, "sub/a.qet", "sub/inner/a.qet"},
+    };
+    for (const auto& d : drops) {
+        reload();
+        QTreeWidgetItem* entry = item(d.Entry);
+        QTreeWidgetItem* target = item(d.Folder);
+        ASSERT_TRUE(entry && target) << d.Entry;
+        EXPECT_EQ(page.MoveSavedFile(entry, target), d.Moved) << d.Entry << " to " << d.Folder;
+        if (d.Gone)
+            EXPECT_FALSE(fs::exists(folder / d.Gone)) << d.Gone;
+        EXPECT_TRUE(fs::exists(folder / d.There)) << d.There;
+    }
+    reload();
+    EXPECT_TRUE(item("a") && item("a")->parent() && item("a")->parent()->text(0) == QStringLiteral("inner"));
 }
