@@ -650,6 +650,8 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     if (active && active->GetPageHandle() == GetPageHandle())
         FTreeView->setFocus();
     updateCommands();
+    if (!FCustomMode)
+        locatePendingNode();
 }
 
 // --- master-page tool buttons and commands ------------------------------------------
@@ -801,6 +803,8 @@ void TfrmKovraPage::switchTab() {
 }
 
 bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == FMainSplit && AEvent->type() == QEvent::Resize)
+        updateSplitButtons();
     if (AEvent->type() == QEvent::KeyPress && (AWatched == FTreeView || AWatched == FWorkFileView)) {
         auto* key = static_cast<QKeyEvent*>(AEvent);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -808,6 +812,9 @@ bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
         core::Guarded(this, [&] {
             if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_D) {
                 AddIndicationsToWorkFile();
+                handled = true;
+            } else if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_F) {
+                ShowSearch();
                 handled = true;
             } else if (AWatched == FTreeView && userTreeKey(key)) {
                 handled = true;

@@ -63,6 +63,9 @@ class TZrKovraProfileManager;
 class TZrKovraCustomTree;
 class TZrKovraCustomIndicate;
 class TKovraTreeHint;
+class TfrmKovraSearch;
+struct TKovraSearchItem;
+struct TKovraSearchRequest;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -105,6 +108,10 @@ public:
     bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
     // The catalogue's property tooltip.
     TKovraTreeHint* TreeHint() const { return FTreeHint; }
+    // The indicator search (Ctrl+F in the catalogue), made once; shown only
+    // on the data page.
+    TfrmKovraSearch* SearchForm();
+    void ShowSearch();
 
     // --- the user's own indicators --------------------------------------------------
     // The user's set while it is shown (null otherwise).
@@ -310,6 +317,12 @@ private:
     void updateSplitButtons();
     void refreshStatusBar();
     void updateCaptions();
+    // The search's request, results and the node it shows.
+    void runSearch(const TKovraSearchRequest& ARequest,
+                   std::function<void(std::vector<TKovraSearchItem>, const std::string&)> ADone);
+    void addSearchItems(const std::vector<TKovraSearchItem>& AItems);
+    void locateSearchItem(const TKovraSearchItem& AItem);
+    void locatePendingNode();
 
     ZrPtr<IZrContext> FContext;
     std::unique_ptr<TZrKovraProfileManager> FProfiles;
@@ -393,6 +406,8 @@ private:
     std::array<QToolButton*, 4> FSplitButtons{};
     std::array<QLabel*, 2> FStatusPanels{};
     bool FIsFullChart = false;
+    TfrmKovraSearch* FSearchForm = nullptr;
+    std::uint32_t FPendingLocate = 0;  // a node the search shows once its tree is
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

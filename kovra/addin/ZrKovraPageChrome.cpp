@@ -116,6 +116,8 @@ void TfrmKovraPage::wireSplitter(QSplitter* ASplit, QTabWidget* ALeftTabs) {
     connect(FSplitButtons[1], &QToolButton::clicked, this, [this] { SetSplitPosition(0); });
     connect(FSplitButtons[3], &QToolButton::clicked, this, [this] { SetSplitPosition(splitWidth()); });
     connect(FMainSplit, &QSplitter::splitterMoved, this, [this] { updateSplitButtons(); });
+    // The usual split holds as the frame's width changes.
+    FMainSplit->installEventFilter(this);
     updateSplitButtons();
 }
 

@@ -306,6 +306,7 @@ void TfrmKovraPage::showTreeMenu(const QPoint& APos) {
         AddIndicationsToWorkFile();
         ViewData();
     });
+    add("指标查找", "Search", QKeySequence(Qt::CTRL | Qt::Key_F), true, [this] { ShowSearch(); });
     menu.addSeparator();
     add("全部收缩", "Collapse All...", {}, true, [this] { FTreeView->collapseAll(); });
     if (FCustomMode && FUserTree) {
