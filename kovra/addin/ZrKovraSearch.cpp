@@ -225,8 +225,19 @@ TfrmKovraSearch::TfrmKovraSearch(TKovraSearchHost AHost, QWidget* AParent)
     FResults->setObjectName(QStringLiteral("tvKovraSearchResult"));
     FResults->setRootIsDecorated(false);
     FResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FResults->setSortingEnabled(true);
     FResults->setColumnCount(4);
+    // In the server's order until a header is clicked.
+    FResults->header()->setSectionsClickable(true);
+    FResults->header()->setSortIndicatorShown(true);
+    FResults->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(FResults->header(), &QHeaderView::sectionClicked, this, [this](int AColumn) {
+        if (FSearching)
+            return;
+        FSortOrder =
+            FSortColumn == AColumn && FSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        FSortColumn = AColumn;
+        FResults->sortItems(AColumn, FSortOrder);
+    });
     layout->addWidget(FResults, 1);
     auto* buttons = new QHBoxLayout;
     FDelete = new QPushButton(this);
@@ -356,6 +367,8 @@ bool TfrmKovraSearch::Search() {
     FState->show();
     UpdateUILanguage();
     FResults->clear();
+    FSortColumn = -1;
+    FResults->header()->setSortIndicator(-1, Qt::AscendingOrder);
     if (FInResult->isChecked()) {
         std::erase_if(FItems, [&r](const TKovraSearchItem& AItem) { return !KovraSearchItemMatches(AItem, r); });
         listItems();
@@ -378,7 +391,6 @@ bool TfrmKovraSearch::Search() {
 }
 
 void TfrmKovraSearch::listItems() {
-    FResults->setSortingEnabled(false);
     FResults->clear();
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         const TKovraTreeNodeProps4& p = FItems[i].Props;
@@ -389,7 +401,6 @@ void TfrmKovraSearch::listItems() {
         row->setText(3, QString::fromUtf8(propsField(p.Source, sizeof p.Source)));
         row->setData(0, kSearchItemRole, int(i));
     }
-    FResults->setSortingEnabled(true);
 }
 
 void TfrmKovraSearch::finish() {

@@ -114,6 +114,8 @@ private:
     std::vector<TKovraSearchItem> FItems;
     bool FSearching = false;
     int FSearchToken = 0;
+    int FSortColumn = -1;
+    Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };
 
 }  // namespace kovra

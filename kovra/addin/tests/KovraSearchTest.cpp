@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -121,6 +122,10 @@ TEST_F(KovraSearchPage, MatchesAreListedNarrowedAddedAndShownInTheCatalogue) {
     for (const std::string& n : found)
         EXPECT_TRUE(n.find("CPI") != std::string::npos && n.find("当月同比") != std::string::npos) << n;
     EXPECT_EQ(form.Results()->topLevelItemCount(), int(found.size()));
+    // In the server's order, until a header is clicked.
+    EXPECT_EQ(form.Results()->topLevelItem(0)->text(0).toStdString(), found.front());
+    form.Results()->header()->sectionClicked(0);
+    EXPECT_LE(form.Results()->topLevelItem(0)->text(0), form.Results()->topLevelItem(1)->text(0));
 
     // A word to eliminate drops what holds it.
     form.findChild<QComboBox*>(QStringLiteral("cbbKick"))->setEditText(QString::fromUtf8("核心"));
