@@ -573,6 +573,8 @@ void TfrmKovraPage::ShowCustomData() {
     if (!FContext || FCustomMode || !FContext->GetCache())
         return;
     FCustomMode = true;
+    // The set read before goes: the view shows the catalogue until the new one comes.
+    FUserTree.reset();
     const int token = ++FTreeToken;
     updateCommands();
     FStatus->show();
