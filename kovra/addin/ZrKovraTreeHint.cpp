@@ -34,11 +34,15 @@ TKovraTreeHint::TKovraTreeHint(QTreeWidget& ATree) : QObject(&ATree), FTree(ATre
     connect(FTree.model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { Hide(); });
 }
 
-TKovraTreeHint::~TKovraTreeHint() { delete FHint.data(); }
+TKovraTreeHint::~TKovraTreeHint() {
+    qApp->removeEventFilter(this);
+    delete FHint.data();
+}
 
 QLabel* TKovraTreeHint::Shown() const { return FShown ? FHint.data() : nullptr; }
 
 void TKovraTreeHint::Hide() {
+    qApp->removeEventFilter(this);
     FOpenTimer.stop();
     FCloseTimer.stop();
     if (FHint)
@@ -61,8 +65,13 @@ QTreeWidgetItem* TKovraTreeHint::itemAt(const QPoint& APos) const {
 }
 
 bool TKovraTreeHint::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched != FTree.viewport())
+    if (AWatched != FTree.viewport()) {
+        const QEvent::Type type = AEvent->type();
+        if (FShown && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel ||
+                       type == QEvent::WindowDeactivate))
+            Hide();
         return false;
+    }
     switch (AEvent->type()) {
         case QEvent::MouseMove:
             track(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
@@ -126,7 +135,10 @@ void TKovraTreeHint::tryShow() {
         return;
     }
     if (!FHint) {
-        FHint = new QLabel(nullptr, Qt::ToolTip);
+        // Clicks and keys pass it by, to what lies under it.
+        FHint = new QLabel(nullptr, Qt::ToolTip | Qt::WindowTransparentForInput);
+        FHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+        FHint->setAttribute(Qt::WA_ShowWithoutActivating);
         FHint->setObjectName(QStringLiteral("lblKovraPropsHint"));
         FHint->setAutoFillBackground(true);
         FHint->setBackgroundRole(QPalette::ToolTipBase);
@@ -141,6 +153,8 @@ void TKovraTreeHint::tryShow() {
     FHint->move(global);
     FHint->show();
     FShown = true;
+    // Any press of the program's hides it, as the toolkit's tooltip goes.
+    qApp->installEventFilter(this);
     FLastItem = item;
     FCloseTimer.start();
 }
