@@ -219,6 +219,10 @@ protected:
     void WalkAGraphFile();
     void WalkTheChartDialogs();
     void WalkTheWorkFile();
+    // A monthly and a quarterly series loaded together with Ctrl+T, the
+    // work file's status bar, and a folder of the user's own data made and
+    // named in place.
+    void WalkTheEconomicFrame();
     // Opens the context menu at (AX, AY) and picks the entry of that caption
     // (a chart's by default; the step's name says whose).
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption, const std::string& AStep = "kovra-chart-menu");
@@ -1158,6 +1162,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ExportTheDataGrid();
     WalkTheEconomicChart();
     WalkTheWorkFile();
+    WalkTheEconomicFrame();
     InformationPageSteps();
     ShortTermAlerts();
     BreadthIndicatorPane();
@@ -2182,6 +2187,165 @@ void Tour::WalkTheWorkFile() {
         const ScreenEntry* tree = KovraTree(s);
         return tree && tree->rect.width() > 0;
     });
+}
+
+// On the data page, GDP:当季值 and CPI:当月同比 chosen in the catalogue
+// (Ctrl+Down passes the rows between, Ctrl+Space adds the second) and
+// Ctrl+T: one grid of month ends, the quarterly values in the quarter-end
+// rows alone. The status bar under the work file counts its series. Then
+// the user's own data: 新建目录 from the tree's menu makes "新目录" at the
+// top, its name edited in place, and the name typed stays.
+void Tour::WalkTheEconomicFrame() {
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto seen = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, AText) : nullptr;
+        return item && item->rect.width() > 0 ? item : nullptr;
+    };
+    Screen s = Step("kovra-mixed-start", [&](const Screen& s) { return tab(s, "数据") && seen(s, "价格指数"); });
+    ASSERT_TRUE(tab(s, "数据")) << s.raw();
+    display->Click(tab(s, "数据")->rect.centreX(), tab(s, "数据")->rect.centreY());
+    for (const auto& [folder, below] : {std::pair<std::string, std::string>{"价格指数", "居民消费价格指数"},
+                                        std::pair<std::string, std::string>{"居民消费价格指数", "CPI:当月同比"}}) {
+        s = Step("kovra-mixed-folder", [&](const Screen& s) { return seen(s, folder) != nullptr; });
+        ASSERT_TRUE(seen(s, folder)) << s.raw();
+        if (!seen(s, below))
+            display->DoubleClick(seen(s, folder)->rect.centreX(), seen(s, folder)->rect.centreY());
+        s = Step("kovra-mixed-open", [&](const Screen& s) { return seen(s, below) && seen(s, "GDP:当季值"); });
+    }
+    const ScreenEntry* gdp = seen(s, "GDP:当季值");
+    const ScreenEntry* cpi = seen(s, "CPI:当月同比");
+    ASSERT_TRUE(gdp && cpi && cpi->rect.top > gdp->rect.top && gdp->rect.height() > 0) << s.raw();
+    display->Click(gdp->rect.centreX(), gdp->rect.centreY());
+    Step("kovra-mixed-gdp", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+        return item && item->has("current");
+    });
+    const int rows = (cpi->rect.top - gdp->rect.top + gdp->rect.height() / 2) / gdp->rect.height();
+    for (int i = 0; i < rows; ++i)
+        display->Key(keys::Down, keys::Control);
+    s = Step("kovra-mixed-cpi", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "CPI:当月同比") : nullptr;
+        return item && item->has("current");
+    });
+    display->Key(' ', keys::Control);
+    display->Key('t', keys::Control);
+    // Rows "number date GDP CPI", the latest first; a blank cell stays an
+    // empty field between blanks.
+    const auto fields = [](const std::string& ARow) {
+        std::vector<std::string> out(1);
+        for (char c : ARow)
+            if (c == ' ')
+                out.emplace_back();
+            else
+                out.back() += c;
+        return out;
+    };
+    const auto mixed = [&fields](const Screen& s) {
+        bool loaded = false;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            loaded = loaded || (l->text.rfind("2个指标, ", 0) == 0 && l->text.find("个观测值") != std::string::npos);
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        if (!loaded || !grid)
+            return false;
+        const std::vector<std::string> rows = s.items(*grid);
+        int quarters = 0, months = 0;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const std::vector<std::string> f = fields(rows[r]);
+            // Month ends as "yyyy-mm" (days as "yyyy-mm-dd" until the properties come).
+            if (f.size() < 4 || f[1].size() < 7 || f[1][4] != '-')
+                return false;
+            const std::string month = f[1].substr(5, 2);
+            const bool quarterEnd = month == "03" || month == "06" || month == "09" || month == "12";
+            if (!f[2].empty() && !quarterEnd)
+                return false;
+            quarters += !f[2].empty();
+            months += !f[3].empty() && !quarterEnd;
+        }
+        return rows.size() > 24 && rows.front().find("GDP:当季值") != std::string::npos &&
+               rows.front().find("CPI:当月同比") != std::string::npos && quarters >= 8 && months >= 16;
+    };
+    s = Step("kovra-mixed-grid", mixed);
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-mixed.png");
+    // The work file's status bar: its series, or the row chosen among them.
+    EXPECT_TRUE([&s] {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if ((l->text.rfind("  总指标数:", 0) == 0 || l->text.rfind("  [行]:", 0) == 0) && l->rect.width() > 0)
+                return true;
+        return false;
+    }()) << s.raw();
+
+    // 经济数据库 → 云数据管理(Beta): the user's own folders; 新建目录 from the menu.
+    display->Key('e', keys::Alt);
+    Step("kovra-own-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "云数据管理(Beta)(C)");
+    });
+    display->Key('c');
+    s = Step("kovra-own", [&](const Screen& s) { return !s.window("QMenu") && seen(s, "调研指标"); });
+    ASSERT_TRUE(seen(s, "调研指标")) << s.raw();
+    // The folder chosen first; a click right after the menu closed may be
+    // lost, and is given again.
+    const auto chosen = [&](const Screen& s) { return seen(s, "调研指标") && seen(s, "调研指标")->has("current"); };
+    for (int attempt = 0; attempt < 2 && !chosen(s); ++attempt) {
+        display->Click(seen(s, "调研指标")->rect.centreX(), seen(s, "调研指标")->rect.centreY());
+        s = rig.WaitForScreen(chosen, 5s);
+        if (!seen(s, "调研指标"))
+            s = Step("kovra-own-again", [&](const Screen& s) { return seen(s, "调研指标") != nullptr; });
+    }
+    s = Step("kovra-own-chosen", chosen);
+    ChartMenuEntry(seen(s, "调研指标")->rect.centreX(), seen(s, "调研指标")->rect.centreY(), "新建目录");
+    if (HasFatalFailure())
+        return;
+    // The new folder is the current row, its name open for editing (the
+    // editor itself is not in the screen's dump).
+    s = Step("kovra-own-new-folder", [&](const Screen& s) {
+        const ScreenEntry* folder = seen(s, "新目录");
+        return folder && folder->has("current");
+    });
+    display->Key('a', keys::Control);
+    display->Type("我的计划");
+    display->Key(keys::Return);
+    s = Step("kovra-own-renamed", [&](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && seen(s, "我的计划") && !seen(s, "新目录") &&
+               s.items(*tree) == std::vector<std::string>{"我的门店数据", "调研指标", "我的计划"};
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-own-folder.png");
+
+    // Back in the catalogue, Ctrl+F: the search window; the words typed and
+    // Enter list the stand-in's matches; Escape closes it.
+    Command("kovra", "经济数据库(Kovra)");
+    s = Step("kovra-search-catalogue", [&](const Screen& s) { return seen(s, "价格指数") != nullptr; });
+    ASSERT_TRUE(seen(s, "价格指数")) << s.raw();
+    display->Click(seen(s, "价格指数")->rect.centreX(), seen(s, "价格指数")->rect.centreY());
+    display->Key('f', keys::Control);
+    const auto results = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmKovraSearch");
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* t : s.all("widget", "QTreeWidget"))
+            for (int p = t->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (&s.entries()[std::size_t(p)] == w)
+                    return t;
+        return nullptr;
+    };
+    Step("kovra-search", [&](const Screen& s) { return results(s) != nullptr; });
+    display->Type("CPI 当月同比");
+    display->Key(keys::Return);
+    s = Step("kovra-search-found", [&](const Screen& s) {
+        const ScreenEntry* list = results(s);
+        const ScreenEntry* cpi = list ? ItemBelow(s, *list, "CPI:当月同比 月 % 国家统计局") : nullptr;
+        return cpi && cpi->rect.width() > 0;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-search.png");
+    display->Key(keys::Escape);
+    Step("kovra-search-closed", [](const Screen& s) { return !s.window("TfrmKovraSearch"); });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

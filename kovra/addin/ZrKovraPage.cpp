@@ -28,6 +28,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
+#include "kovra/addin/ZrKovraTreeHint.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -218,7 +219,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);
     auto* right = new QSplitter(Qt::Vertical, this);
-    right->addWidget(FWorkFileView);
+    right->addWidget(makeWorkFilePane(right));
     auto* lower = new QWidget(right);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -247,9 +248,23 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     split->setStretchFactor(0, 28);
     split->setStretchFactor(1, 72);
     split->setSizes({280, 720});
+    wireSplitter(split, leftTabs);
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
+    wireUserTree();
+    // The properties an indicator's tool tip holds, in the tree's own tooltip,
+    // on the data page while the catalogue's tab is shown.
+    FTreeHint = new TKovraTreeHint(*FTreeView);
+    FTreeHint->Lines = [](QTreeWidgetItem* AItem) {
+        std::vector<std::string> lines;
+        for (const QString& line : AItem->toolTip(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines.push_back(line.toStdString());
+        return lines;
+    };
+    FTreeHint->MayShow = [this](const QPoint&) {
+        return FPages->currentIndex() == 0 && FLeftTabs->currentIndex() == 0;
+    };
     // An indicator chosen (Return, a double click) joins the work file and loads.
     connect(FTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
         core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
@@ -278,6 +293,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
                    {20004, ttToolItem, "利率走势分析(YH)", "Bond Interest Analysis", "", false},
                    {20004, ttToolItem, "期限结构(YC)", "Term Structure", "", false},
                    {0, ttSeperator, "", "", "", false}}};
+    updateCaptions();
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
@@ -360,14 +376,18 @@ void TfrmKovraPage::SetDBId(int ADBId) {
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取指标目录...", "Loading the catalogue...")));
     const std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), ADBId, language);
     // Made here, on the main thread: the client reads the application context.
-    std::string url = core::url::UrlOnAddress(
-        GetKovraServerAddress(*FContext), "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(ADBId) +
-                                              (language == 2052 ? "&lan=c" : "&lan=e"));
+    std::string url = catalogueUrl(ADBId, language);
     std::unique_ptr<core::TZrHTTPClientWrapper> client = CreateKovraHTTPClient(*FContext);
     auto shared = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(std::move(client));
     startWorker([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
         fetch(std::move(url), std::move(*shared), file, ADBId, language, token);
     });
+}
+
+std::string TfrmKovraPage::catalogueUrl(int ADBId, int ALanguage) const {
+    return core::url::UrlOnAddress(GetKovraServerAddress(*FContext),
+                                   "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(ADBId) +
+                                       (ALanguage == 2052 ? "&lan=c" : "&lan=e"));
 }
 
 void TfrmKovraPage::LoadCatalogue() {
@@ -379,9 +399,63 @@ void TfrmKovraPage::LoadCatalogue() {
     for (int db = 0; db < 8; ++db)
         if (KovraSupportsDB(db)) {
             SetDBId(db);
+            prefetchTrees(db);
             return;
         }
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("没有可用的数据库", "No database is open to you")));
+}
+
+// The catalogues of the other databases the user may open, fetched on a
+// worker at once so that switching to one reads its file; those cached
+// already are not asked again.
+void TfrmKovraPage::prefetchTrees(int AFirst) {
+    FTreeStreamDownloaded = false;
+    const int language = core::format::UILanguageID();
+    struct TJob {
+        std::filesystem::path File;
+        std::string Url;
+        std::unique_ptr<core::TZrHTTPClientWrapper> Client;
+    };
+    auto jobs = std::make_shared<std::vector<TJob>>();
+    for (int db = 0; db < 8 && PrefetchTrees && FContext; ++db) {
+        std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), db, language);
+        std::error_code error;
+        if (db != AFirst && KovraSupportsDB(db) && !FCatalogues.count(db) && !std::filesystem::exists(file, error))
+            jobs->push_back({std::move(file), catalogueUrl(db, language), CreateKovraHTTPClient(*FContext)});
+    }
+    if (jobs->empty()) {
+        FTreeStreamDownloaded = true;
+        return;
+    }
+    startWorker([this, jobs] {
+        for (TJob& job : *jobs) {
+            {
+                // Checked under the lock the page takes to stop the clients.
+                std::lock_guard lock(FClientLock);
+                if (FExiting)
+                    break;
+                FClients.insert(job.Client.get());
+            }
+            std::string archive;
+            try {
+                job.Client->Get(job.Url, archive);
+                if (archive.empty()) {
+                    kovraPageLog("Return zero AStream Size");
+                } else {
+                    const std::string bytes = UnZipStreamFirstEntry(archive);
+                    // Only a tree that reads is kept.
+                    LoadKovraTreeFromStream(bytes, 0);
+                    platform::file::writeFileAtomic(job.File, {bytes});
+                }
+            } catch (const std::exception& e) {
+                kovraPageLog(
+                    core::format::Format("Request KovraTree data failure, Exception : %s", {std::string(e.what())}));
+            }
+            std::lock_guard lock(FClientLock);
+            FClients.erase(job.Client.get());
+        }
+        FTreeStreamDownloaded = true;
+    });
 }
 
 void TfrmKovraPage::startWorker(std::function<void()> AWork) {
@@ -499,6 +573,8 @@ void TfrmKovraPage::ShowCustomData() {
     if (!FContext || FCustomMode || !FContext->GetCache())
         return;
     FCustomMode = true;
+    // The set read before goes: the view shows the catalogue until the new one comes.
+    FUserTree.reset();
     const int token = ++FTreeToken;
     updateCommands();
     FStatus->show();
@@ -516,9 +592,10 @@ void TfrmKovraPage::requestUserTree(int AToken) {
     const int language = core::format::UILanguageID();
     FUserWorker = std::thread([this, kovra, language, AToken] {
         std::shared_ptr<TKovraTree> tree;
+        std::shared_ptr<TZrKovraCustomTree> own;
         std::string error;
         try {
-            std::unique_ptr<TZrKovraCustomTree> own = kovra->CustomDataAdapter().GetUserTree(0);
+            own = kovra->CustomDataAdapter().GetUserTree(0);
             if (!own)
                 throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
             tree = KovraTreeOfUserTree(*own, language);
@@ -529,8 +606,10 @@ void TfrmKovraPage::requestUserTree(int AToken) {
             return;
         QMetaObject::invokeMethod(
             this,
-            [this, tree = std::move(tree), error, AToken] {
+            [this, tree = std::move(tree), own = std::move(own), error, AToken] {
                 core::Guarded(this, [&] {
+                    if (tree && AToken == FTreeToken)
+                        FUserTree = own;
                     if (!tree && AToken == FTreeToken) {
                         if (FCustomTreeRequestTimes == 1)
                             ShowLanguageMessageBoxEx(error, error, "云数据管理(Beta)", miInformation,
@@ -573,6 +652,8 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     if (active && active->GetPageHandle() == GetPageHandle())
         FTreeView->setFocus();
     updateCommands();
+    if (!FCustomMode)
+        locatePendingNode();
 }
 
 // --- master-page tool buttons and commands ------------------------------------------
@@ -696,6 +777,7 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
 }
 
 void TfrmKovraPage::updateCommands() {
+    refreshStatusBar();
     const ZrPtr<IZrCommand> commands = FContext ? FContext->GetCommands() : nullptr;
     if (!commands)
         return;
@@ -723,6 +805,8 @@ void TfrmKovraPage::switchTab() {
 }
 
 bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == FMainSplit && AEvent->type() == QEvent::Resize)
+        updateSplitButtons();
     if (AEvent->type() == QEvent::KeyPress && (AWatched == FTreeView || AWatched == FWorkFileView)) {
         auto* key = static_cast<QKeyEvent*>(AEvent);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -730,6 +814,11 @@ bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
         core::Guarded(this, [&] {
             if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_D) {
                 AddIndicationsToWorkFile();
+                handled = true;
+            } else if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_F) {
+                ShowSearch();
+                handled = true;
+            } else if (AWatched == FTreeView && userTreeKey(key)) {
                 handled = true;
             } else if (mods == Qt::NoModifier && key->key() == Qt::Key_Space && !IsEditing()) {
                 // Space shows the next page, also from the trees.

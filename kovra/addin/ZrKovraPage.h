@@ -24,6 +24,8 @@
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
+class QPoint;
+class QSplitter;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -58,6 +60,12 @@ class TZrKovraState;
 class TZrKovraDataGrid;
 class TKovraPageMainFrame;
 class TZrKovraProfileManager;
+class TZrKovraCustomTree;
+class TZrKovraCustomIndicate;
+class TKovraTreeHint;
+class TfrmKovraSearch;
+struct TKovraSearchItem;
+struct TKovraSearchRequest;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -94,6 +102,35 @@ public:
     QTreeWidget* TreeView() const { return FTreeView; }
     // How often a catalogue was asked of the server (tests).
     int TreeRequestCount() const { return FTreeRequests; }
+    // Whether the first catalogue shown fetches the other databases' in the
+    // background, and whether that has ended.
+    bool PrefetchTrees = true;
+    bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
+    // The catalogue's property tooltip.
+    TKovraTreeHint* TreeHint() const { return FTreeHint; }
+    // The indicator search (Ctrl+F in the catalogue), made once; shown only
+    // on the data page.
+    TfrmKovraSearch* SearchForm();
+    void ShowSearch();
+
+    // --- the user's own indicators --------------------------------------------------
+    // The user's set while it is shown (null otherwise).
+    const TZrKovraCustomTree* UserTree() const { return FCustomMode ? FUserTree.get() : nullptr; }
+    TZrKovraCustomIndicate* SelectedUserNode() const;
+    // True, after telling the user, when AAdd more nodes would pass the limit.
+    bool CheckIsOutOfNodeCountLimit(int AAdd);
+    // A new folder beside the selected node (at the top of an empty tree), or
+    // under the selected folder; its name is then edited in place.
+    bool NewUserFolder(bool ASubfolder);
+    // A new indicator under the selected folder, as EditNewIndicator makes it.
+    bool NewUserIndicator();
+    // Fills a new indicator (its name at least); false: cancelled.
+    std::function<bool(TZrKovraCustomIndicate&)> EditNewIndicator;
+    // The selected node's name edited in place; the edit ends in RenameUserNode.
+    void BeginUserRename();
+    // Renames a node on the user-data store: a name a node may not have, or
+    // that a sibling of its kind has, is told and changes nothing.
+    bool RenameUserNode(std::int64_t AId, const std::string& AName);
 
     // --- the work file ----------------------------------------------------------
     // Adds the selected indicators of the catalogue to the work file
@@ -179,6 +216,9 @@ public:
     bool RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption);
     // The chosen entries go to the trash.
     void DeleteSavedFiles();
+    // An entry dropped on a folder moves into it; a folder into itself, or
+    // onto a name the folder holds, moves nothing.
+    bool MoveSavedFile(QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder);
 
     // The maker's templates, from the tree server's list; a double click
     // downloads one into the user's folder and opens it.
@@ -198,6 +238,24 @@ public:
     // An editor of the page has the keys (smart input stays away).
     bool IsEditing() const;
 
+    // --- the frame -----------------------------------------------------------------------
+    // The status bar under the work file: 0 its series and selection, 1 the
+    // template's name.
+    std::string StatusBarText(int APanel) const;
+    // The split between the catalogue and the work file (the catalogue's
+    // width), and its four buttons: 0 back from the right, 1 to the left
+    // edge, 2 back from the left, 3 to the right edge.
+    int SplitPosition() const;
+    void SetSplitPosition(int APosition);
+    QToolButton* SplitButton(int AIndex) const { return FSplitButtons[static_cast<std::size_t>(AIndex & 3)]; }
+    // The "TV" role's full-chart mode follows the shell's full screen.
+    void FullScreenChanged(bool AIsFullScreen) override;
+    void SetIsFullChart(bool AValue);
+    bool IsFullChart() const { return FIsFullChart; }
+    // Follows the configured locale ("ENU", "CHS") when the interface
+    // language differs from it.
+    void SwitchLanguage() override;
+
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -205,6 +263,8 @@ protected:
 
 private:
     void supportDatabasesOfUser();
+    std::string catalogueUrl(int ADBId, int ALanguage) const;
+    void prefetchTrees(int AFirst);
     void requestUserTree(int AToken);
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ADBId, int ALanguage, int AToken);
@@ -241,6 +301,28 @@ private:
     void openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes);
     void switchTab();
     void smartInput(bool AEditing);
+    // The user's own indicators.
+    void wireUserTree();
+    TZrKovraCustomIndicate* userNodeOfItem(const QTreeWidgetItem* AItem) const;
+    bool createUserFolder(std::int64_t AParentId);
+    void endUserRename();
+    void rebindUserTree(std::int64_t ASelectId);
+    void showTreeMenu(const QPoint& APos);
+    bool userTreeKey(QKeyEvent* AEvent);
+    // The frame's status bar, splitter buttons and captions.
+    QWidget* makeWorkFilePane(QWidget* AParent);
+    QToolButton* makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow);
+    void wireSplitter(QSplitter* ASplit, QTabWidget* ALeftTabs);
+    int splitWidth() const;
+    void updateSplitButtons();
+    void refreshStatusBar();
+    void updateCaptions();
+    // The search's request, results and the node it shows.
+    void runSearch(const TKovraSearchRequest& ARequest,
+                   std::function<void(std::vector<TKovraSearchItem>, const std::string&)> ADone);
+    void addSearchItems(const std::vector<TKovraSearchItem>& AItems);
+    void locateSearchItem(const TKovraSearchItem& AItem);
+    void locatePendingNode();
 
     ZrPtr<IZrContext> FContext;
     std::unique_ptr<TZrKovraProfileManager> FProfiles;
@@ -260,6 +342,7 @@ private:
     std::mutex FClientLock;
     std::set<core::TZrHTTPClientWrapper*> FClients;
     std::atomic<bool> FExiting{false};
+    std::atomic<bool> FTreeStreamDownloaded{false};
     struct TWorker {
         std::thread Thread;
         std::shared_ptr<std::atomic<bool>> Done;
@@ -309,6 +392,22 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
+    // The user's own indicators while shown, and the rename in place.
+    std::shared_ptr<TZrKovraCustomTree> FUserTree;
+    bool FUserRenaming = false;
+    bool FUserItemUpdating = false;
+    std::int64_t FUserRenamingId = 0;
+    TKovraTreeHint* FTreeHint = nullptr;
+    // The frame: the split, its buttons, the status bar, full-chart mode.
+    static constexpr int kSplitHandle = 7;
+    QSplitter* FMainSplit = nullptr;
+    QTabWidget* FLeftTabs = nullptr;
+    double FPercent = 0.28;
+    std::array<QToolButton*, 4> FSplitButtons{};
+    std::array<QLabel*, 2> FStatusPanels{};
+    bool FIsFullChart = false;
+    TfrmKovraSearch* FSearchForm = nullptr;
+    std::uint32_t FPendingLocate = 0;  // a node the search shows once its tree is
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

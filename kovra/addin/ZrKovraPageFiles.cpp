@@ -2,6 +2,7 @@
 // graph files that carry the work file's series and time frame, and the
 // graph tool bar that serves the chart in front.
 #include <QAction>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
@@ -431,7 +432,7 @@ void TfrmKovraPage::bindGraphButtons(TZrKovraChartWorkSpace* ASpace) {
 void TfrmKovraPage::pageChanged(int AIndex) {
     TZrKovraChartWorkSpace* space = ChartSpaceOfPage(AIndex);
     // The data page has no graph tools.
-    FGraphBar->setVisible(space != nullptr);
+    FGraphBar->setVisible(space != nullptr && !FIsFullChart);
     if (!space)
         return;
     TZrKovraChartControlWidget& widget = *space->ChartControl();
@@ -459,14 +460,46 @@ void TfrmKovraPage::closeGraphPage(const TZrKovraChartWorkSpace* ASpace) {
 // --- the user's saved files ----------------------------------------------------------
 
 // The saved files' tree (a class of its own, told apart from the catalogue).
-class TZrKovraSavedFilesView : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-};
-
 namespace {
 
 constexpr int kSavedPathRole = Qt::UserRole, kSavedKindRole = Qt::UserRole + 1;
+
+}  // namespace
+
+// An entry dragged onto one of the view's folders moves into it; the view
+// is then listed again from the folder.
+class TZrKovraSavedFilesView : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<void(QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder)> OnDropEntry;
+
+protected:
+    QTreeWidgetItem* dropFolder(const QDropEvent& AEvent) const {
+        QTreeWidgetItem* target = itemAt(AEvent.position().toPoint());
+        return AEvent.source() == this && target && target->data(0, kSavedKindRole).toInt() == 0 && currentItem() &&
+                       target != currentItem()
+                   ? target
+                   : nullptr;
+    }
+    void dragMoveEvent(QDragMoveEvent* AEvent) override {
+        QTreeWidget::dragMoveEvent(AEvent);
+        if (dropFolder(*AEvent))
+            AEvent->acceptProposedAction();
+        else
+            AEvent->ignore();
+    }
+    void dropEvent(QDropEvent* AEvent) override {
+        QTreeWidgetItem* folder = dropFolder(*AEvent);
+        QTreeWidgetItem* entry = currentItem();
+        // The items stay as they are until the folder is listed again.
+        AEvent->setDropAction(Qt::IgnoreAction);
+        AEvent->accept();
+        if (folder && OnDropEntry)
+            OnDropEntry(entry, folder);
+    }
+};
+
+namespace {
 
 TKovraSavedFile savedEntryOf(const QTreeWidgetItem* AItem) {
     TKovraSavedFile f;
@@ -491,6 +524,13 @@ QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::EditKeyPressed);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDefaultDropAction(Qt::MoveAction);
+    view->OnDropEntry = [this](QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder) {
+        core::Guarded(this, [&] { MoveSavedFile(AEntry, AFolder); });
+    };
     const auto action = [this, view](const char* ACn, const char* AEn, QKeySequence AKey, std::function<void()> ARun) {
         auto* a = new QAction(QString::fromUtf8(SelectTextByLanguage(ACn, AEn)), view);
         a->setShortcut(AKey);
@@ -615,6 +655,23 @@ bool TfrmKovraPage::RenameSavedFile(QTreeWidgetItem* AItem, const std::string& A
     QMetaObject::invokeMethod(
         this, [this] { core::Guarded(this, [&] { LoadMyKovra(); }); }, Qt::QueuedConnection);
     return renamed;
+}
+
+bool TfrmKovraPage::MoveSavedFile(QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder) {
+    if (!AEntry || !AFolder || AFolder->data(0, kSavedKindRole).toInt() != 0)
+        return false;
+    const TKovraSavedFile entry = savedEntryOf(AEntry), folder = savedEntryOf(AFolder);
+    const std::optional<std::filesystem::path> target = KovraDropTarget(entry.Path, folder.Path);
+    const bool moved = target && MoveKovraSavedEntry(entry.Path, *target);
+    // The open work file, itself or in the folder moved, keeps its name.
+    if (moved && !FWorkFileName.empty()) {
+        const std::filesystem::path relative = FWorkFileName.lexically_relative(entry.Path);
+        if (!relative.empty() && *relative.begin() != "..")
+            FWorkFileName = relative == "." ? *target : *target / relative;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { core::Guarded(this, [&] { LoadMyKovra(); }); }, Qt::QueuedConnection);
+    return moved;
 }
 
 void TfrmKovraPage::DeleteSavedFiles() {

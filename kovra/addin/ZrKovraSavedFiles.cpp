@@ -67,4 +67,35 @@ std::optional<std::filesystem::path> KovraRenamedPath(const TKovraSavedFile& AEn
     return AEntry.Path.parent_path() / std::filesystem::u8path(ACaption + KovraSavedFileExtension(AEntry.Kind));
 }
 
+std::optional<std::filesystem::path> KovraDropTarget(const std::filesystem::path& AEntry,
+                                                     const std::filesystem::path& AFolder) {
+    const std::filesystem::path from = AEntry.lexically_normal(), folder = AFolder.lexically_normal();
+    std::error_code ec;
+    if (from.empty() || !std::filesystem::exists(from, ec) || !std::filesystem::is_directory(folder, ec))
+        return std::nullopt;
+    // The folder itself or one inside it: a folder cannot hold itself.
+    const auto [f, e] = std::mismatch(from.begin(), from.end(), folder.begin(), folder.end());
+    if (f == from.end())
+        return std::nullopt;
+    const std::filesystem::path target = folder / from.filename();
+    if (target == from || std::filesystem::exists(target, ec))
+        return std::nullopt;
+    return target;
+}
+
+bool MoveKovraSavedEntry(const std::filesystem::path& AFrom, const std::filesystem::path& ATo) {
+    std::error_code ec;
+    std::filesystem::rename(AFrom, ATo, ec);
+    if (!ec)
+        return true;
+    std::filesystem::copy(AFrom, ATo, std::filesystem::copy_options::recursive, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ATo, ignored);
+        return false;
+    }
+    std::filesystem::remove_all(AFrom, ec);
+    return true;
+}
+
 }  // namespace kovra

@@ -35,4 +35,13 @@ std::string NextKovraNewFolderName(const std::vector<std::string>& ACaptions);
 // a file name may not.
 std::optional<std::filesystem::path> KovraRenamedPath(const TKovraSavedFile& AEntry, const std::string& ACaption);
 
+// Where an entry dropped on a folder goes: the folder with the entry's own
+// name; none when that is where it is, a name the folder holds already, or
+// the entry itself or a folder inside it.
+std::optional<std::filesystem::path> KovraDropTarget(const std::filesystem::path& AEntry,
+                                                     const std::filesystem::path& AFolder);
+// Moves an entry, by a rename or else (another file system) by a copy that
+// is removed once complete; false when nothing moved.
+bool MoveKovraSavedEntry(const std::filesystem::path& AFrom, const std::filesystem::path& ATo);
+
 }  // namespace kovra

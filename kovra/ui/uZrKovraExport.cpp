@@ -124,6 +124,16 @@ std::string TZrKovraExport::SeriesNumberFormat(const TZrKovraWorkfileSeries& ASe
     return GetNumberFormatText(TZrKovraDataFormatType::dftFixed, decimals) + "_ ";
 }
 
+int KovraWorkbookLastRow(const TZrKovraGridModel& AGrid, const TExportTitleOption3* ATitleOption) {
+    if (AGrid.DisplayMode != TZrKovraDGDisplayMode::dmIndication)
+        return 1 + AGrid.RowCount() + 1;
+    int titleLines = 1;
+    for (int c = 1; c < AGrid.ColCount(); ++c)
+        titleLines =
+            std::max(titleLines, static_cast<int>(kovraSplitLines(AGrid.GridStringValue(c, 0, ATitleOption)).size()));
+    return 1 + AGrid.RowCount() + titleLines;
+}
+
 std::string TZrKovraExport::ExcelDateFormat() const {
     if (FDataGrid == nullptr)
         return {};
@@ -276,7 +286,7 @@ std::unique_ptr<exportwriters::TFileExcel> TZrKovraExport::MakeWorkbook(TKovraEx
             }
             for (int t = R; t < R + T; ++t)
                 sheet.SetRowHAlign(t, xls::xlHAlignLeft);
-            sourceRow = R + rows + T;
+            sourceRow = R + rows + T;  // KovraWorkbookLastRow
         } else {
             ClearSeriesIndexList();
             const TExportTitleOption3 none{};

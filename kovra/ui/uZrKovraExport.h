@@ -82,5 +82,9 @@ private:
 // The spreadsheet's date format for a grid date format; empty for a format
 // it has none for.
 std::string KovraExcelDateFormat(std::string_view AGridFormat);
+// The workbook's last row (its source line) for the grid's table in the
+// layout of the titles: the grid's rows, the lines of its title cells and
+// the source.
+int KovraWorkbookLastRow(const TZrKovraGridModel& AGrid, const TExportTitleOption3* ATitleOption);
 
 }  // namespace kovra

@@ -435,7 +435,11 @@ bool TfrmKovraExportDlg::checkExcelLimits() {
         ShowLanguageMessageBox("超过了Excel允许的最大列数!", "Column count exceed 256!", caption, miInformation);
         ok = false;
     }
-    if (FGrid.RowCount() > 65536) {
+    // The sheet holds the title lines and the source line besides the grid's rows.
+    TExportTitleOption3 fallback;
+    const TExportTitleOption3* titles = FFrame.State() != nullptr ? &FFrame.State()->TitleOption : &fallback;
+    const bool table = FExportContent != TKovraExportContent::ecGraph;
+    if (FGrid.RowCount() > 65536 || (table && KovraWorkbookLastRow(FGrid, titles) > 65536)) {
         ShowLanguageMessageBox("超过了Excel允许的最大行数!", "Row count exceed 65536!", caption, miInformation);
         ok = false;
     }

@@ -711,6 +711,83 @@ std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int
     return answer + entries;
 }
 
+std::string kovraSearchAnswer(const std::string& ABody, int32_t AToday) {
+    // The request: a byte 1, words, databases and source as lengths and
+    // code page 936 bytes, four option bytes, the language.
+    std::size_t at = 1;
+    const auto text = [&ABody, &at] {
+        if (at + 4 > ABody.size())
+            throw std::runtime_error("short search request");
+        uint32_t n = 0;
+        std::memcpy(&n, ABody.data() + at, 4);
+        at += 4;
+        if (n > ABody.size() - at)
+            throw std::runtime_error("short search request");
+        std::string out = ABody.substr(at, n);
+        at += n;
+        return out;
+    };
+    if (ABody.empty() || ABody[0] != 1)
+        throw std::runtime_error("not a search request");
+    const std::string words = platform::text::cp936ToUtf8(text()), databases = text();
+    text();  // the source: every indicator of the stand-in has one
+    if (at + 8 > ABody.size())
+        throw std::runtime_error("short search request");
+    const bool caseSensitive = ABody[at] != 0, tables = ABody[at + 2] != 0, series = ABody[at + 3] != 0;
+    int32_t language = 0;
+    std::memcpy(&language, ABody.data() + at + 4, 4);
+    const bool chinese = language == 2052;
+    std::vector<std::string> tokens;
+    for (std::size_t from = 0; from < words.size();) {
+        const std::size_t blank = words.find(' ', from);
+        const std::string t = words.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
+        if (!t.empty())
+            tokens.push_back(caseSensitive ? t : platform::text::asciiLower(t));
+        from = blank == std::string::npos ? words.size() : blank + 1;
+    }
+    const auto& leaves = kovraCatalogueLeaves();
+    std::string items;
+    uint32_t count = 0;
+    for (int db = 0; db <= 2; ++db) {
+        if (("," + databases + ",").find("," + std::to_string(db) + ",") == std::string::npos)
+            continue;
+        for (const KovraNode& n : kovraCatalogue(db)) {
+            const std::string name = chinese ? n.chinese : n.english;
+            const std::string folded = caseSensitive ? name : platform::text::asciiLower(name);
+            if (n.id == 0 || (n.folder ? !tables : !series) || tokens.empty() ||
+                !std::all_of(tokens.begin(), tokens.end(),
+                             [&folded](const std::string& t) { return folded.find(t) != std::string::npos; }))
+                continue;
+            const auto leaf = leaves.find(n.id);
+            const std::vector<KovraObservation> history =
+                n.folder ? std::vector<KovraObservation>{} : kovraHistory(n.id, AToday);
+            if (++count > 500)
+                break;
+            le32(items, n.id);
+            kovraPropsTextField(items, n.folder ? "" : "KV" + std::to_string(db) + std::to_string(n.id));
+            le32(items, history.empty() ? 0 : static_cast<uint32_t>(history.front().date / 100));
+            le32(items, history.empty() ? 0 : static_cast<uint32_t>(history.back().date / 100));
+            items.push_back(static_cast<char>(n.folder ? 0 : leaf != leaves.end() && leaf->second.quarterly ? 4 : 3));
+            kovraPropsTextField(items, n.folder ? "" : chinese ? "中国" : "China");
+            kovraPropsTextField(items, n.folder ? "" : chinese ? "国家统计局" : "National Bureau of Statistics");
+            kovraPropsTextField(items, n.folder ? "" : chinese ? "人民币" : "CNY");
+            const bool percent = leaf != leaves.end() && (leaf->second.variant.empty() ||
+                                                          leaf->second.variant.find("同比") != std::string::npos);
+            kovraPropsTextField(items, n.folder ? "" : percent ? "%" : (chinese ? "亿元" : "100 million yuan"));
+            kovraPropsTextField(items, name);
+            items.push_back(2);  // decimals
+            items.push_back(0);  // no note
+            le32(items, static_cast<uint32_t>(db));
+            le32(items, static_cast<uint32_t>(language));
+            le32(items, n.parent);
+            items.push_back(n.folder ? 1 : 0);
+        }
+    }
+    std::string answer;
+    le32(answer, std::min<uint32_t>(count, 500));
+    return answer + items;
+}
+
 std::string KovraService::dataAnswer(const std::string& AZippedBody, int AAction) {
     // The request: unzipped from a scratch file of the stand-in's own.
     std::string body;
@@ -812,6 +889,22 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(A
         const std::string zipped = zipOfOne(file, "zippedfile", answer);
         fs::remove(file);
         return httpAnswer(200, zipped, "application/x-zip-compressed");
+    });
+    AServer.on("POST", kSearchPath, [this](const HttpRequest& r) {
+        try {
+            const std::time_t now = std::time(nullptr);
+            std::tm day{};
+            gmtime_r(&now, &day);
+            const int32_t today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+            const std::string answer = kovraSearchAnswer(r.body, today);
+            std::lock_guard lock(mutex_);
+            const fs::path file = work_ / ("search-" + std::to_string(++scratch_) + ".zip");
+            const std::string zipped = zipOfOne(file, "zippedfile", answer);
+            fs::remove(file);
+            return httpAnswer(200, zipped, "application/x-zip-compressed");
+        } catch (const std::exception& e) {
+            return httpAnswer(400, e.what());
+        }
     });
     AServer.on("POST", kDataPath, [this](const HttpRequest& r) {
         const std::string action = r.queryValue("action");

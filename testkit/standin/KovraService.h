@@ -49,6 +49,10 @@ std::vector<KovraObservation> kovraHistory(uint32_t AId, int32_t AToday);
 // month, update day, frequency code, country, source, currency, unit,
 // name, decimals and note flag.
 std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int32_t AToday);
+// The tree server's answer to an indicator search (before zipping): the
+// nodes of the requested databases whose names hold every word, at most 500.
+// Throws std::runtime_error for a request that does not read.
+std::string kovraSearchAnswer(const std::string& ABody, int32_t AToday);
 // A zip archive holding ABytes as its one entry AEntry, written to AFile (a
 // file of the stand-in's own) and read back; throws std::runtime_error when
 // it cannot be written.
@@ -60,6 +64,7 @@ public:
     static constexpr const char* kTemplatePath = "/KovraTreeServerWeb/template/";
     static constexpr const char* kPropsPath = "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx";
     static constexpr const char* kDataPath = "/KovraDataService/KovraGlobalDataHandler.aspx";
+    static constexpr const char* kSearchPath = "/KovraTreeServerWeb/KovraTreeItemSearchHandler2.aspx";
     // Builds the six archives in AWork (a folder of the stand-in's own) and
     // serves them and the data service on AServer (before it starts).
     KovraService(HttpServer& AServer, const std::filesystem::path& AWork);

@@ -101,6 +101,8 @@ protected:
     // A page that has loaded (or failed): the tree's top level or the status.
     std::unique_ptr<TfrmKovraPage> loaded() {
         auto page = std::make_unique<TfrmKovraPage>(context.get(), nullptr);
+        // The other databases' catalogues are asked where a test wants them.
+        page->PrefetchTrees = prefetch;
         page->LoadCatalogue();
         testkit::waitFor([&] {
             QCoreApplication::processEvents();
@@ -131,6 +133,7 @@ protected:
     // The catalogues of the other databases (by the name the server is asked).
     std::map<std::string, std::string> answers;
     ZrPtr<Context> context;
+    bool prefetch = false;
 };
 
 }  // namespace
@@ -146,6 +149,34 @@ TEST_F(KovraPageTest, TheCatalogueIsFetchedOnceAndCachedInTheUsersEtc) {
     auto again = loaded();
     EXPECT_EQ(topLevel(*again), topLevel(*page));
     EXPECT_EQ(treeRequests().size(), 1u);
+}
+
+// The first catalogue shown, the others the user may open are fetched in
+// the background and cached; switching to one then reads its file. One the
+// server refuses is not cached; those cached are not asked again.
+TEST_F(KovraPageTest, TheOtherCataloguesAreFetchedInTheBackgroundOnce) {
+    answers["1"] = answer;
+    prefetch = true;
+    auto page = loaded();
+    ASSERT_TRUE(testkit::waitFor([&] { return page->IsTreePrefetchDone(); }));
+    EXPECT_TRUE(fs::exists(tmp / "user/etc/kovra/Kovra1.chs"));
+    EXPECT_FALSE(fs::exists(tmp / "user/etc/kovra/Kovra2.chs"));
+    std::vector<std::string> asked;
+    for (const testkit::HttpRequest& r : treeRequests())
+        asked.push_back(r.queryValue("name"));
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"0", "1", "2"}));
+    page->SetDBId(1);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->TreeView()->topLevelItemCount() > 0 && page->KovraDBId() == 1;
+    }));
+    EXPECT_EQ(treeRequests().size(), 3u);
+    // Another page asks only for the one still missing.
+    auto again = loaded();
+    ASSERT_TRUE(testkit::waitFor([&] { return again->IsTreePrefetchDone(); }));
+    ASSERT_EQ(treeRequests().size(), 4u);
+    EXPECT_EQ(treeRequests().back().queryValue("name"), "2");
 }
 
 TEST_F(KovraPageTest, ADamagedAnswerIsShownAndNotCached) {
@@ -790,7 +821,8 @@ TEST_F(KovraPageTest, ClosingThePageDuringAStalledAnswerReturnsAtOnce) {
     });
     auto page = std::make_unique<TfrmKovraPage>(context.get(), nullptr);
     page->LoadCatalogue();
-    ASSERT_TRUE(testkit::waitFor([&] { return started.load() == 1; }));
+    // The first catalogue's request, and the others' the page fetches beside it.
+    ASSERT_TRUE(testkit::waitFor([&] { return started.load() >= 1; }));
     const auto t0 = std::chrono::steady_clock::now();
     page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));

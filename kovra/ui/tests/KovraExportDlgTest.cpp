@@ -18,6 +18,7 @@
 #include "export/writers/ExportHost.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/ui/tests/KovraExportFixture.h"
+#include "kovra/ui/uZrKovraExport.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
 #include "testkit/TempDir.h"
 
@@ -208,4 +209,39 @@ TEST_F(KovraExportDlgTest, TheGraphExportPutsTheChartOnTheClipboard) {
     dlg.BtnOKClick();
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(400, 300));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The workbook holds 65536 rows: a grid whose rows, title lines and source
+// line pass that is refused before anything is written; one that fits
+// exactly is written. Day numbers reach 65535, so a series of every day
+// makes the longest grid (65536 rows with its header).
+TEST_F(KovraExportDlgTest, AGridIsRefusedForTheWorkbookWhenTheSheetWouldPassItsLastRow) {
+    const auto daily = [this](int ALast) {
+        TKovraObsList days;
+        for (int d = 1; d <= ALast; ++d)
+            days.push_back(kovra::testing::Ob(d % 100, d, d));
+        F.Owned.pop_back();
+        F.Grid.SeriesList.pop_back();
+        F.own(kovra::testing::MakeSeries("DAY", TZrKovraFreqType::ftEveryday, std::move(days)),
+              TZrKovraDataFormatType::dftFixed, 2);
+        F.Grid.Bind(true);
+    };
+    F.own(kovra::testing::MakeSeries("DAY", TZrKovraFreqType::ftEveryday), TZrKovraDataFormatType::dftFixed, 2);
+    daily(65535);
+    ASSERT_EQ(F.Grid.RowCount(), 65536);
+    TExportTitleOption3 fallback;
+    const TExportTitleOption3* titles = F.Frame.State() != nullptr ? &F.Frame.State()->TitleOption : &fallback;
+    const int extra = KovraWorkbookLastRow(F.Grid, titles) - F.Grid.RowCount();
+    ASSERT_GT(extra, 1);
+    auto dlg = open(TKovraExportFormat::efExcel, (Dir / "long.xls").string());
+    dlg->BtnOKClick();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Row count exceed 65536!"});
+    EXPECT_FALSE(std::filesystem::exists(Dir / "long.xls"));
+    Messages.clear();
+    daily(65535 - extra);
+    ASSERT_EQ(KovraWorkbookLastRow(F.Grid, titles), 65536);
+    auto fits = open(TKovraExportFormat::efExcel, (Dir / "fits.xls").string());
+    fits->BtnOKClick();
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_GT(std::filesystem::file_size(Dir / "fits.xls"), 65000u * 8);
 }

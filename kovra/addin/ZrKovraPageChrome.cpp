@@ -1,0 +1,288 @@
+// The page's frame around its panes: the work file's status bar, the four
+// buttons that move the split between the catalogue and the work file, the
+// full-chart mode of the "TV" role and the switch of the interface language.
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+#include "core/contracts/IConfiguration.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/ISession.h"
+#include "core/format/UILanguage.h"
+#include "core/format/ZrFormat.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "kovra/addin/ZrKovraPage.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
+#include "platform/text/Text.h"
+
+namespace kovra {
+
+namespace {
+
+// The rows of a model in tree order (the top level first, each row before
+// its children).
+void walkModelRows(const QAbstractItemModel& AModel, const QModelIndex& AParent,
+                   const std::function<void(const QModelIndex&)>& AVisit) {
+    for (int r = 0; r < AModel.rowCount(AParent); ++r) {
+        const QModelIndex index = AModel.index(r, 0, AParent);
+        AVisit(index);
+        walkModelRows(AModel, index, AVisit);
+    }
+}
+
+}  // namespace
+
+QWidget* TfrmKovraPage::makeWorkFilePane(QWidget* AParent) {
+    auto* pane = new QWidget(AParent);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The two splitter buttons at the pane's top left.
+    auto* buttons = new QWidget(pane);
+    auto* buttonsLayout = new QHBoxLayout(buttons);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    buttonsLayout->setSpacing(0);
+    buttonsLayout->addWidget(FSplitButtons[2] = makeSplitButton(buttons, "btnKovraRightArrow", Qt::RightArrow));
+    buttonsLayout->addWidget(FSplitButtons[3] = makeSplitButton(buttons, "btnKovraRightBottomArrow", Qt::NoArrow));
+    buttonsLayout->addStretch(1);
+    layout->addWidget(buttons);
+    FWorkFileView->setParent(pane);
+    layout->addWidget(FWorkFileView, 1);
+    // The status bar: the work file's series and selection, the template's name.
+    auto* bar = new QWidget(pane);
+    bar->setObjectName(QStringLiteral("plKovraInformation"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 1, 0, 1);
+    for (std::size_t i = 0; i < FStatusPanels.size(); ++i) {
+        FStatusPanels[i] = new QLabel(bar);
+        FStatusPanels[i]->setObjectName(QStringLiteral("lblKovraStatusPanel%1").arg(i));
+        FStatusPanels[i]->setMinimumWidth(i == 0 ? 200 : 120);
+    }
+    FStatusPanels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    barLayout->addWidget(FStatusPanels[0], 5);
+    barLayout->addWidget(FStatusPanels[1], 4);
+    layout->addWidget(bar);
+    QAbstractItemModel* model = FWorkFileView->model();
+    const auto refresh = [this] { core::Guarded(this, [&] { refreshStatusBar(); }); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, refresh);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, refresh);
+    connect(model, &QAbstractItemModel::modelReset, this, refresh);
+    connect(FWorkFileView->selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
+    return pane;
+}
+
+QToolButton* TfrmKovraPage::makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow) {
+    auto* button = new QToolButton(AParent);
+    button->setObjectName(QString::fromUtf8(AName));
+    button->setFixedSize(18, 17);
+    button->setAutoRaise(true);
+    if (AArrow != Qt::NoArrow)
+        button->setArrowType(AArrow);
+    return button;
+}
+
+void TfrmKovraPage::wireSplitter(QSplitter* ASplit, QTabWidget* ALeftTabs) {
+    FMainSplit = ASplit;
+    FLeftTabs = ALeftTabs;
+    FMainSplit->setHandleWidth(kSplitHandle);
+    // The catalogue's two buttons at the top right of its tabs.
+    auto* corner = new QWidget(ALeftTabs);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 0, 0);
+    cornerLayout->setSpacing(0);
+    cornerLayout->addWidget(FSplitButtons[1] = makeSplitButton(corner, "btnKovraLeftBottomArrow", Qt::NoArrow));
+    cornerLayout->addWidget(FSplitButtons[0] = makeSplitButton(corner, "btnKovraLeftArrow", Qt::LeftArrow));
+    ALeftTabs->setCornerWidget(corner, Qt::TopRightCorner);
+    FSplitButtons[1]->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    FSplitButtons[3]->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    const auto restore = [this] { SetSplitPosition(int(std::lround(FPercent * splitWidth()))); };
+    connect(FSplitButtons[0], &QToolButton::clicked, this, restore);
+    connect(FSplitButtons[2], &QToolButton::clicked, this, restore);
+    connect(FSplitButtons[1], &QToolButton::clicked, this, [this] { SetSplitPosition(0); });
+    connect(FSplitButtons[3], &QToolButton::clicked, this, [this] { SetSplitPosition(splitWidth()); });
+    connect(FMainSplit, &QSplitter::splitterMoved, this, [this] { updateSplitButtons(); });
+    // The usual split holds as the frame's width changes.
+    FMainSplit->installEventFilter(this);
+    updateSplitButtons();
+}
+
+int TfrmKovraPage::splitWidth() const {
+    const QList<int> sizes = FMainSplit->sizes();
+    int width = 0;
+    for (int s : sizes)
+        width += s;
+    return width > 0 ? width : std::max(0, FMainSplit->width() - kSplitHandle);
+}
+
+int TfrmKovraPage::SplitPosition() const { return FMainSplit->sizes().value(0); }
+
+void TfrmKovraPage::SetSplitPosition(int APosition) {
+    const int width = splitWidth();
+    const int left = std::clamp(APosition, 0, width);
+    FMainSplit->setSizes({left, width - left});
+    updateSplitButtons();
+}
+
+// At the left edge only the right pane's buttons; at the right edge only the
+// catalogue's; at the usual split the two that move to an edge; otherwise
+// all but the one that moves away from the usual split.
+void TfrmKovraPage::updateSplitButtons() {
+    const int width = splitWidth();
+    const int position = SplitPosition();
+    std::array<bool, 4> show{true, true, true, true};
+    if (position <= 0)
+        show = {false, false, true, true};
+    else if (position >= width)
+        show = {true, true, false, false};
+    else if (width > 0 && std::abs(double(position) / width - FPercent) <= 0.01)
+        show = {false, true, false, true};
+    else if (double(position) / std::max(1, width) > FPercent)
+        show = {true, true, false, true};
+    else
+        show = {false, true, true, true};
+    for (std::size_t i = 0; i < FSplitButtons.size(); ++i)
+        FSplitButtons[i]->setVisible(show[i]);
+}
+
+void TfrmKovraPage::refreshStatusBar() {
+    if (!FStatusPanels[0])
+        return;
+    const QAbstractItemModel& model = *FWorkFileView->model();
+    const QItemSelectionModel* selection = FWorkFileView->selectionModel();
+    int count = 0, selected = 0, first = 0;
+    walkModelRows(model, {}, [&](const QModelIndex& AIndex) {
+        ++count;
+        if (selection && selection->isSelected(AIndex) && selected++ == 0)
+            first = count;
+    });
+    if (selected == 0)
+        FStatusPanels[0]->setText(QString::fromUtf8(
+            "  " +
+            core::format::Format(SelectTextByLanguage("总指标数", "Series Count") + std::string(":%d"), {count})));
+    else
+        FStatusPanels[0]->setText(QString::fromUtf8(
+            "  " + core::format::Format(SelectTextByLanguage("[行]:%d [总指标数]:%d [选中指标]:%d",
+                                                             "Rows %d(series) of %d:%d series selected"),
+                                        {first, count, selected})));
+    std::string caption;
+    if (!FWorkFileName.empty())
+        MakeTemplateNameCaption(FWorkFileName.string(), caption);
+    FStatusPanels[1]->setText(QString::fromUtf8(caption + "  "));
+}
+
+std::string TfrmKovraPage::StatusBarText(int APanel) const {
+    return APanel >= 0 && APanel < int(FStatusPanels.size()) && FStatusPanels[std::size_t(APanel)]
+               ? FStatusPanels[std::size_t(APanel)]->text().toStdString()
+               : std::string();
+}
+
+// --- full-chart mode ----------------------------------------------------------------
+
+void TfrmKovraPage::FullScreenChanged(bool AIsFullScreen) {
+    widgets::TfrmChildPageBase::FullScreenChanged(AIsFullScreen);
+    SetIsFullChart(AIsFullScreen);
+}
+
+void TfrmKovraPage::SetIsFullChart(bool AValue) {
+    const ZrPtr<IZrUser> user = FContext ? FContext->GetUser() : nullptr;
+    if (!user || !platform::text::asciiEqualNoCase(user->GetRole(), "TV"))
+        return;
+    FIsFullChart = AValue;
+    const ZrPtr<IZrMasterPage> master = FContext->GetActiveMasterPage();
+    if (AValue) {
+        FGraphBar->hide();
+        FKovraBar->hide();
+        if (master)
+            master->SetVisualStates(0);
+    } else {
+        FGraphBar->setVisible(FPages->currentIndex() != 0);
+        FKovraBar->show();
+        if (master)
+            master->SetVisualStates(vsStatusBar);
+    }
+    // Every chart at the full-chart size, without its series bar's room; the
+    // pages without their tabs.
+    for (int i = 1; i < FPages->count(); ++i)
+        if (TZrKovraChartWorkSpace* space = ChartSpaceOfPage(i)) {
+            space->IsFullChart = AValue;
+            space->SetControlSizeBaseResolution();
+            space->CenterChartControl();
+        }
+    FPages->tabBar()->setVisible(!AValue);
+    if (!AValue) {
+        const int current = FPages->currentIndex();
+        FPages->setCurrentIndex(0);
+        FPages->setCurrentIndex(current);
+    }
+}
+
+// --- the interface language ------------------------------------------------------------
+
+void TfrmKovraPage::SwitchLanguage() {
+    const ZrPtr<IZrConfiguration> configuration = FContext ? FContext->GetConfiguration() : nullptr;
+    if (!configuration)
+        return;
+    const std::string locale = platform::text::asciiUpper(configuration->GetLocale());
+    const int language = core::format::UILanguageID();
+    if (!((locale == "ENU" && language == 2052) || (locale == "CHS" && language == 1033)))
+        return;
+    core::format::SwitchUILanguage(language == 2052 ? 1033 : 2052);
+    updateCaptions();
+    // The catalogue again in the new language (the user's own data has none).
+    if (!FCustomMode && FDBId >= 0) {
+        SetDBId(FDBId);
+        prefetchTrees(FDBId);
+    }
+    updateCommands();
+    pageChanged(FPages->currentIndex());
+}
+
+void TfrmKovraPage::updateCaptions() {
+    const auto text = [](const char* ACn, const char* AEn) {
+        return QString::fromUtf8(SelectTextByLanguage(ACn, AEn));
+    };
+    SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
+    if (FLeftTabs) {
+        FLeftTabs->setTabText(0, text("待选指标", "Series"));
+        FLeftTabs->setTabText(1, text("我的模板", "My Template"));
+        FLeftTabs->setTabText(2, text("Zelm模板", "Zelm Template"));
+    }
+    FPages->setTabText(0, text("数据", "Data"));
+    FPages->setTabText(1, text("图形", "Graph"));
+    if (auto* add = findChild<QPushButton*>(QStringLiteral("btnKovraAdd")))
+        add->setText(text("增加指标 >>", "Add Series >>"));
+    const struct {
+        const char* Name;
+        const char* Cn;
+        const char* En;
+    } actions[] = {{"actKovraViewData", "提取数据", "Load Data"},
+                   {"actKovraNewWorkFile", "新建模板", "New Template"},
+                   {"actKovraSaveWorkFile", "保存模板", "Save Template"},
+                   {"actKovraOpenWorkFile", "打开模板", "Open Template"}};
+    for (const auto& a : actions)
+        if (auto* action = FKovraBar->findChild<QAction*>(QString::fromUtf8(a.Name)))
+            action->setText(text(a.Cn, a.En));
+    FSplitButtons[0]->setToolTip(text("缺省模式显示指标", "View series in default mode"));
+    FSplitButtons[1]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
+    FSplitButtons[2]->setToolTip(text("缺省模式显示模板", "Viwe template in full screen mode"));
+    FSplitButtons[3]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
+    SetFormFontByLanguage(this);
+    refreshStatusBar();
+}
+
+}  // namespace kovra

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/contracts/tests/ContractFakes.h"
+#include "core/format/UILanguage.h"
+#include "kovra/addin/ZrKovraPage.h"
+#include "kovra/core/ZrKovraContext.h"
+#include "outside/cache/ZrCache.h"
+#include "outside/tools/Tools.h"
+#include "testkit/TempDir.h"
+
+using namespace kovra;
+
+namespace {
+
+using FrameContext = zrfakes::BasicContext<cachelib::TZrCache, zrfakes::Session>;
+
+class KovraPageFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = tools::CurrentPaths();
+        tools::Configure({tmp / "inst", tmp / "user"});
+        language = core::format::UILanguageID();
+        core::format::SwitchUILanguage(2052);
+        context = zrMake<FrameContext>();
+        context->cache = zrMake<cachelib::TZrCache>();
+        context->session = zrMake<zrfakes::Session>("S-1");
+        context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra"});
+        configuration = zrMake<zrfakes::Configuration>();
+        context->configuration = configuration;
+    }
+    void TearDown() override {
+        core::format::SwitchUILanguage(language);
+        tools::Configure(saved);
+    }
+    // Which of the four splitter buttons show.
+    static std::vector<bool> shownButtons(const TfrmKovraPage& APage) {
+        std::vector<bool> out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(!APage.SplitButton(i)->isHidden());
+        return out;
+    }
+
+    testkit::TempDir tmp;
+    tools::Paths saved;
+    int language = 0;
+    ZrPtr<FrameContext> context;
+    ZrPtr<zrfakes::Configuration> configuration;
+};
+
+}  // namespace
+
+TEST_F(KovraPageFrame, TheStatusBarCountsTheWorkFilesSeriesAndItsSelection) {
+    TfrmKovraPage page(context.get(), nullptr);
+    EXPECT_EQ(page.StatusBarText(0), "  总指标数:0");
+    QTreeWidget* work = page.WorkFileView();
+    for (const char* name : {"GDP", "CPI", "M2"})
+        new QTreeWidgetItem(work, QStringList{QString::fromUtf8(name)});
+    EXPECT_EQ(page.StatusBarText(0), "  总指标数:3");
+    work->topLevelItem(1)->setSelected(true);
+    work->topLevelItem(2)->setSelected(true);
+    EXPECT_EQ(page.StatusBarText(0), "  [行]:2 [总指标数]:3 [选中指标]:2");
+    EXPECT_EQ(page.StatusBarText(1), "  ");
+    work->clear();
+    EXPECT_EQ(page.StatusBarText(0), "  总指标数:0");
+}
+
+// The catalogue hidden, back to the usual split, filling the frame: each
+// position shows the buttons that lead away from it.
+TEST_F(KovraPageFrame, TheSplitterButtonsMoveTheSplitAndShowWhereItCanGo) {
+    TfrmKovraPage page(context.get(), nullptr);
+    page.resize(1007, 600);
+    page.show();
+    page.SplitButton(3)->click();
+    const int all = page.SplitPosition();
+    ASSERT_GT(all, 500);
+    const struct {
+        int Button;  // -1: moved to Position
+        int Position;
+        std::vector<bool> Shown;
+    } steps[] = {
+        {1, 0, {false, false, true, true}},  {2, -1, {false, true, false, true}},  {3, -1, {true, true, false, false}},
+        {0, -1, {false, true, false, true}}, {-1, 600, {true, true, false, true}}, {-1, 100, {false, true, true, true}},
+    };
+    for (const auto& s : steps) {
+        if (s.Button >= 0)
+            page.SplitButton(s.Button)->click();
+        else
+            page.SetSplitPosition(s.Position);
+        EXPECT_EQ(shownButtons(page), s.Shown) << s.Button << " " << s.Position;
+    }
+    page.SplitButton(2)->click();
+    EXPECT_NEAR(double(page.SplitPosition()) / all, 0.28, 0.01);
+    page.SplitButton(3)->click();
+    EXPECT_EQ(page.SplitPosition(), all);
+}
+
+TEST_F(KovraPageFrame, FullChartModeIsTheTVRolesAndKeepsTheGraphBarOffTheDataPage) {
+    for (const char* role : {"S3", "TV"}) {
+        context->user = zrMake<zrfakes::User>(role);
+        TfrmKovraPage page(context.get(), nullptr);
+        const bool tv = std::string(role) == "TV";
+        page.FullScreenChanged(true);
+        EXPECT_EQ(page.IsFullChart(), tv) << role;
+        EXPECT_EQ(page.KovraToolBar()->isHidden(), tv) << role;
+        EXPECT_EQ(page.DataGraphPages()->tabBar()->isHidden(), tv) << role;
+        page.FullScreenChanged(false);
+        EXPECT_FALSE(page.KovraToolBar()->isHidden()) << role;
+        EXPECT_FALSE(page.DataGraphPages()->tabBar()->isHidden()) << role;
+        // On the data page the graph bar stays hidden; on the graph page it shows.
+        EXPECT_EQ(page.DataGraphPages()->currentIndex(), 0);
+        EXPECT_TRUE(page.GraphToolBar()->isHidden()) << role;
+        page.DataGraphPages()->setCurrentIndex(1);
+        page.FullScreenChanged(true);
+        EXPECT_EQ(page.GraphToolBar()->isHidden(), tv) << role;
+        page.FullScreenChanged(false);
+        EXPECT_FALSE(page.GraphToolBar()->isHidden()) << role;
+        EXPECT_EQ(page.DataGraphPages()->currentIndex(), 1);
+    }
+}
+
+TEST_F(KovraPageFrame, TheLanguageFollowsTheLocaleOnlyWhereTheyDiffer) {
+    TfrmKovraPage page(context.get(), nullptr);
+    const auto dataTab = [&page] { return page.DataGraphPages()->tabText(0).toStdString(); };
+    const struct {
+        const char* Locale;
+        int Before, After;
+        const char* Tab;
+    } cases[] = {
+        {"CHS", 2052, 2052, "数据"}, {"enu", 2052, 1033, "Data"}, {"ENU", 1033, 1033, "Data"},
+        {"CHT", 1033, 1033, "Data"}, {"chs", 1033, 2052, "数据"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(core::format::UILanguageID(), c.Before) << c.Locale;
+        configuration->locale = c.Locale;
+        page.SwitchLanguage();
+        EXPECT_EQ(core::format::UILanguageID(), c.After) << c.Locale;
+        EXPECT_EQ(dataTab(), c.Tab) << c.Locale;
+    }
+}
+
+// Saved files dragged onto a folder of the user's: moved into it, the list
+// made again; a folder into itself or a name the folder has moves nothing.
+TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
+    namespace fs = std::filesystem;
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder / "sub" / "inner");
+    for (const char* f : {"a.qet", "b.qgt", "sub/b.qgt"})
+        std::ofstream(folder / f) << f;
+    TfrmKovraPage page(context.get(), nullptr);
+    // The list as the folder holds it now.
+    const auto reload = [&page] {
+        page.LoadMyKovra();
+        page.SavedFilesView()->expandAll();
+    };
+    const auto item = [&page](const std::string& ACaption) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(page.SavedFilesView()); *it; ++it)
+            if ((*it)->text(0).toStdString() == ACaption)
+                return *it;
+        return nullptr;
+    };
+    const struct {
+        const char* Entry;
+        const char* Folder;
+        bool Moved;
+        const char* Gone;
+        const char* There;
+    } drops[] = {
+        {"a", "sub", true, "a.qet", "sub/a.qet"},
+        {"b", "sub", false, nullptr, "b.qgt"},  // sub holds a b.qgt
+        {"sub", "inner", false, nullptr, "sub/inner"},
+        {"inner", "sub", false, nullptr, "sub/inner"},  // where it is
+        {"a", "inner", true, "sub/a.qet", "sub/inner/a.qet"},
+    };
+    for (const auto& d : drops) {
+        reload();
+        QTreeWidgetItem* entry = item(d.Entry);
+        QTreeWidgetItem* target = item(d.Folder);
+        ASSERT_TRUE(entry && target) << d.Entry;
+        EXPECT_EQ(page.MoveSavedFile(entry, target), d.Moved) << d.Entry << " to " << d.Folder;
+        if (d.Gone)
+            EXPECT_FALSE(fs::exists(folder / d.Gone)) << d.Gone;
+        EXPECT_TRUE(fs::exists(folder / d.There)) << d.There;
+    }
+    reload();
+    EXPECT_TRUE(item("a") && item("a")->parent() && item("a")->parent()->text(0) == QStringLiteral("inner"));
+}

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/contracts/tests/ContractFakes.h"
+#include "core/format/UILanguage.h"
+#include "core/http/HostPolicy.h"
+#include "core/http/UHttpCommIntf.h"
+#include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraSearch.h"
+#include "kovra/calc/ZrKovraRecords.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraProfile.h"
+#include "outside/cache/ZrCache.h"
+#include "outside/tools/Tools.h"
+#include "platform/text/Text.h"
+#include "testkit/HttpServer.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+#include "testkit/standin/KovraService.h"
+
+using namespace kovra;
+
+namespace {
+
+class SearchHosts : public TZrRefCounted, public core::IHttpSettingsSource {
+public:
+    core::THttpSettings GetHttpSettings() override {
+        auto policy = std::make_shared<core::THostPolicy>();
+        policy->AddHost("127.0.0.1");
+        core::THttpSettings s;
+        s.hostPolicy = policy;
+        return s;
+    }
+};
+
+using SearchContext = zrfakes::BasicContext<cachelib::TZrCache, zrfakes::Session>;
+
+// The page against the stand-in's tree server, which also searches.
+class KovraSearchPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = tools::CurrentPaths();
+        tools::Configure({tmp / "inst", tmp / "user"});
+        language = core::format::UILanguageID();
+        core::format::SwitchUILanguage(2052);
+        service = std::make_unique<testkit::standin::KovraService>(server, tmp / "standin");
+        server.start();
+        context = zrMake<SearchContext>();
+        context->cache = zrMake<cachelib::TZrCache>();
+        context->cache->SetObject("vasko", zrMake<SearchHosts>());
+        context->session = zrMake<zrfakes::Session>("S-1");
+        context->session->servers = {{"KovraServer", server.url("")}};
+        context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra", "F_Kovra_CHINAMACRO"});
+        SetMessageNotifier([this](const std::string& AText, const std::string&, int) {
+            told.push_back(AText);
+            return kMsgOk;
+        });
+    }
+    void TearDown() override {
+        SetMessageNotifier(nullptr);
+        core::format::SwitchUILanguage(language);
+        tools::Configure(saved);
+    }
+    int searches() {
+        int n = 0;
+        for (const testkit::HttpRequest& r : server.requests())
+            n += r.path == testkit::standin::KovraService::kSearchPath;
+        return n;
+    }
+    std::vector<std::string> names(const TfrmKovraSearch& AForm) {
+        std::vector<std::string> out;
+        for (const TKovraSearchItem& i : AForm.Items())
+            out.push_back(KovraSearchItemName(i));
+        return out;
+    }
+    void search(TfrmKovraSearch& AForm, const char* AWords) {
+        AForm.Words()->setEditText(QString::fromUtf8(AWords));
+        ASSERT_TRUE(AForm.Search());
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !AForm.IsSearching();
+        }));
+    }
+
+    testkit::TempDir tmp;
+    tools::Paths saved;
+    int language = 0;
+    testkit::HttpServer server;
+    std::unique_ptr<testkit::standin::KovraService> service;
+    ZrPtr<SearchContext> context;
+    std::vector<std::string> told;
+};
+
+}  // namespace
+
+// Words searched on the server in the database shown, narrowed within the
+// results, added to the work file, and a result shown in the catalogue.
+TEST_F(KovraSearchPage, MatchesAreListedNarrowedAddedAndShownInTheCatalogue) {
+    TfrmKovraPage page(context.get(), nullptr);
+    page.PrefetchTrees = false;
+    page.LoadCatalogue();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page.TreeView()->topLevelItemCount() > 0;
+    }));
+    page.ShowSearch();
+    TfrmKovraSearch& form = *page.SearchForm();
+    ASSERT_TRUE(form.isVisible());
+
+    search(form, "CPI　当月同比");  // an ideographic space between the words
+    std::vector<std::string> found = names(form);
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(std::find(found.begin(), found.end(), "CPI:当月同比"), found.end());
+    EXPECT_NE(std::find(found.begin(), found.end(), "核心CPI:当月同比"), found.end());
+    for (const std::string& n : found)
+        EXPECT_TRUE(n.find("CPI") != std::string::npos && n.find("当月同比") != std::string::npos) << n;
+    EXPECT_EQ(form.Results()->topLevelItemCount(), int(found.size()));
+    // In the server's order, until a header is clicked.
+    EXPECT_EQ(form.Results()->topLevelItem(0)->text(0).toStdString(), found.front());
+    form.Results()->header()->sectionClicked(0);
+    EXPECT_LE(form.Results()->topLevelItem(0)->text(0), form.Results()->topLevelItem(1)->text(0));
+
+    // A word to eliminate drops what holds it.
+    form.findChild<QComboBox*>(QStringLiteral("cbbKick"))->setEditText(QString::fromUtf8("核心"));
+    search(form, "CPI 当月同比");
+    found = names(form);
+    EXPECT_EQ(std::find(found.begin(), found.end(), "核心CPI:当月同比"), found.end());
+    EXPECT_NE(std::find(found.begin(), found.end(), "CPI:当月同比"), found.end());
+
+    // Within the results: no request, only what still matches.
+    const int asked = searches();
+    form.InResult()->setChecked(true);
+    search(form, "食品");
+    EXPECT_EQ(names(form), (std::vector<std::string>{"CPI:食品:当月同比", "CPI:非食品:当月同比"}));
+    EXPECT_EQ(searches(), asked);
+    form.InResult()->setChecked(false);
+    form.findChild<QComboBox*>(QStringLiteral("cbbKick"))->setEditText({});
+    form.Words()->setEditText({});
+    EXPECT_FALSE(form.Search());
+    EXPECT_EQ(told, std::vector<std::string>{"搜索的字符串不能为空。"});
+
+    search(form, "CPI:当月同比");
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < form.Results()->topLevelItemCount(); ++i)
+        if (form.Results()->topLevelItem(i)->text(0) == QStringLiteral("CPI:当月同比"))
+            row = form.Results()->topLevelItem(i);
+    ASSERT_TRUE(row);
+    row->setSelected(true);
+    const std::size_t before = page.WorkFile().size();
+    form.AddSelectedToWorkFile();
+    ASSERT_EQ(page.WorkFile().size(), before + 1);
+    const TZrKovraSeriesInfo5& added = page.WorkFile().back()->SeriesInfo();
+    EXPECT_EQ(FieldText(added.Description, sizeof added.Description), "CPI:当月同比");
+    EXPECT_EQ(added.Props.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
+    EXPECT_EQ(added.DBId, 0);
+
+    Q_EMIT form.Results()->itemDoubleClicked(row, 0);
+    QTreeWidgetItem* current = page.TreeView()->currentItem();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->text(0).toStdString(), "CPI:当月同比");
+    ASSERT_TRUE(current->parent());
+    EXPECT_TRUE(current->parent()->isExpanded());
+    EXPECT_EQ(current->parent()->text(0).toStdString(), "居民消费价格指数");
+}
+
+TEST(KovraSearchWire, TheRequestIsLaidOutAndAShortAnswerIsARefusal) {
+    TKovraSearchRequest r;
+    r.Words = "  GDP  当季 ";
+    r.DBList = "0,2";
+    r.Language = 1033;
+    const std::string body = EncodeKovraSearchRequest(r);
+    const std::string words = platform::text::utf8ToCp936("GDP 当季");
+    std::string expected(1, '\1');
+    const auto len = [&expected](std::uint32_t n) { expected.append(reinterpret_cast<const char*>(&n), 4); };
+    len(std::uint32_t(words.size()));
+    expected += words;
+    len(3);
+    expected += "0,2";
+    len(0);
+    expected += std::string("\0\0\1\1", 4);
+    len(1033);
+    EXPECT_EQ(body, expected);
+    // A count beyond what the bytes can hold reads nothing.
+    std::string answer;
+    const std::uint32_t count = 1000;
+    answer.append(reinterpret_cast<const char*>(&count), 4);
+    answer += std::string(100, 'x');
+    EXPECT_THROW(DecodeKovraSearchAnswer(answer, r), EReadError);
+}

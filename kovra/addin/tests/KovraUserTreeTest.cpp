@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+#include "core/contracts/tests/ContractFakes.h"
+#include "core/format/UILanguage.h"
+#include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraTreeHint.h"
+#include "kovra/addin/ZrKovraUserTreeRules.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraContext.h"
+#include "kovra/core/tests/KovraNimraRig.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/ui/ZrKovraTreeWidget.h"
+#include "outside/cache/ZrCache.h"
+#include "outside/tools/Tools.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+#include "testkit/standin/KovraUserStore.h"
+
+using namespace kovra;
+using namespace std::chrono_literals;
+
+namespace {
+
+// An indicator of a set (owned by the set once added).
+TZrKovraCustomIndicate* userNode(TZrKovraCustomTree& ATree, std::int64_t AId, std::int64_t AParent, const char* AName,
+                                 bool AFolder) {
+    auto* p = new TZrKovraCustomIndicate;
+    p->SetId(AId);
+    p->SetParentId(AParent);
+    p->SetIsFolder(AFolder);
+    p->SetIndicateName(AName);
+    ATree.AddIndicate(p);
+    return p;
+}
+
+}  // namespace
+
+TEST(KovraUserTreeRules, NewFoldersTakeTheFirstFreeNumber) {
+    const struct {
+        std::vector<std::string> Folders;
+        std::string Expected;
+    } cases[] = {
+        {{}, "New Folder"},
+        {{"New Folder"}, "New Folder1"},
+        {{"New Folder", "New Folder2"}, "New Folder1"},
+        {{"New Folder1"}, "New Folder"},
+        {{"New Folder", "New Folder1", "New Folder2"}, "New Folder3"},
+        // Names that only start like it, in another case, or with more than a number.
+        {{"new folder", "New Folderx", "New Folder1a", "Old"}, "New Folder"},
+        {{"New Folder", "New Folder-1"}, "New Folder1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KovraNewFolderName(c.Folders, "New Folder"), c.Expected) << ::testing::PrintToString(c.Folders);
+}
+
+TEST(KovraUserTreeRules, SiblingsOfOneKindMayNotShareANameAndTheSetIsShownDepthFirst) {
+    TZrKovraCustomTree tree;
+    // The store's root (100) is no indicator of the set: its children stand at the top.
+    TZrKovraCustomIndicate* a = userNode(tree, 1, 100, "A", true);
+    TZrKovraCustomIndicate* b = userNode(tree, 2, 100, "B", true);
+    userNode(tree, 3, 100, "C", false);
+    TZrKovraCustomIndicate* inA = userNode(tree, 4, 1, "D", true);
+    userNode(tree, 5, 0, "E", true);  // made at the top in this session
+    userNode(tree, 6, 2, "F", false);
+    EXPECT_TRUE(KovraHasSameNameSibling(tree, *b, "A", true));
+    EXPECT_TRUE(KovraHasSameNameSibling(tree, *b, "E", true));
+    EXPECT_FALSE(KovraHasSameNameSibling(tree, *b, "C", true)) << "an indicator's name";
+    EXPECT_FALSE(KovraHasSameNameSibling(tree, *b, "D", true)) << "a folder one level down";
+    EXPECT_FALSE(KovraHasSameNameSibling(tree, *a, "A", true)) << "its own name";
+    EXPECT_TRUE(KovraHasSameNameSibling(tree, *a, "B", true));
+    EXPECT_FALSE(KovraHasSameNameChild(tree, 1, "F", false));
+    EXPECT_TRUE(KovraHasSameNameChild(tree, 2, "F", false));
+    EXPECT_EQ(KovraShownParentId(tree, *inA), 1);
+
+    KovraSortUserTreeDepthFirst(tree);
+    std::vector<std::int64_t> order;
+    for (int i = 0; i < tree.Count(); ++i)
+        order.push_back(tree.Indicates(i)->Id());
+    EXPECT_EQ(order, (std::vector<std::int64_t>{1, 4, 2, 6, 3, 5}));
+}
+
+namespace {
+
+using UserTreeContext = zrfakes::BasicContext<cachelib::TZrCache, zrfakes::Session>;
+
+constexpr std::uint32_t kUser = 42;
+constexpr std::uint8_t kUserKind = 8;
+
+class KovraUserTreePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = tools::CurrentPaths();
+        tools::Configure({tmp / "inst", tmp / "user"});
+        language = core::format::UILanguageID();
+        core::format::SwitchUILanguage(1033);
+        ASSERT_TRUE(pair.start());
+        pair.server->setAppHandler([this](const testkit::NimraRequest& q) { return store.answer(q); });
+        context = zrMake<UserTreeContext>();
+        context->cache = zrMake<cachelib::TZrCache>();
+        context->session = zrMake<zrfakes::Session>("S-1");
+        context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra"});
+        ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*context->cache);
+        kovra->Sleep = [](std::chrono::milliseconds) {};
+        kovra->SetNimraClient(pair.client);
+        SetMessageNotifier([this](const std::string& AText, const std::string& ACaption, int) {
+            told.push_back(ACaption + ":" + AText);
+            return kMsgOk;
+        });
+    }
+    void TearDown() override {
+        SetMessageNotifier(nullptr);
+        if (context)
+            TZrKovraContext::DisposeInstance(*context->cache);
+        pair.stop();
+        core::format::SwitchUILanguage(language);
+        tools::Configure(saved);
+    }
+    std::int64_t seed(std::int64_t AParent, const char* AName, bool AFolder) {
+        testkit::standin::KovraUserIndicator x;
+        x.name = AName;
+        x.folder = AFolder;
+        return store.addNode(kUser, kUserKind, AParent, testkit::standin::kovraUserRecord(x));
+    }
+    QTreeWidgetItem* item(const TfrmKovraPage& APage, const std::string& AText) {
+        for (QTreeWidgetItemIterator it(APage.TreeView()); *it; ++it)
+            if ((*it)->text(0).toStdString() == AText)
+                return *it;
+        return nullptr;
+    }
+    std::vector<std::string> topLevel(const TfrmKovraPage& APage) {
+        std::vector<std::string> out;
+        for (int i = 0; i < APage.TreeView()->topLevelItemCount(); ++i)
+            out.push_back(APage.TreeView()->topLevelItem(i)->text(0).toStdString());
+        return out;
+    }
+    void select(TfrmKovraPage& APage, const std::string& AText) {
+        QTreeWidgetItem* it = item(APage, AText);
+        ASSERT_TRUE(it) << AText;
+        APage.TreeView()->setCurrentItem(it);
+    }
+    int updates() {
+        int n = 0;
+        for (const auto& r : store.received())
+            n += r.first == 1313;
+        return n;
+    }
+
+    testkit::TempDir tmp;
+    tools::Paths saved;
+    int language = 0;
+    kovratest::KovraNimraPair pair;
+    testkit::standin::KovraUserStore store;
+    ZrPtr<UserTreeContext> context;
+    std::vector<std::string> told;
+};
+
+}  // namespace
+
+// The tree holds at most 1000 nodes: new folders are numbered among their
+// siblings and named in place; a name a sibling folder has is refused, an
+// indicator's is not.
+TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule) {
+    const std::int64_t root = store.rootOf(kUser, kUserKind, true);
+    const std::int64_t first = seed(root, "New Folder", true);
+    seed(root, "New Folder2", true);
+    seed(root, "Sales", false);
+    for (int i = 0; i < 996; ++i)
+        seed(first, ("S" + std::to_string(i)).c_str(), false);
+    TfrmKovraPage page(context.get(), nullptr);
+    page.resize(1000, 700);
+    page.show();
+    page.ShowCustomData();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page.TreeView()->topLevelItemCount() == 3;
+    }));
+    ASSERT_EQ(page.UserTree()->Count(), 999);
+
+    // 999 nodes: one more folder, at the selected node's level, its name edited.
+    select(page, "New Folder2");
+    int asked = 0;
+    page.EditNewIndicator = [&](TZrKovraCustomIndicate& AIndicate) {
+        ++asked;
+        AIndicate.SetIndicateName("Made");
+        return true;
+    };
+    ASSERT_TRUE(page.NewUserFolder(false));
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_EQ(store.nodeCount(kUser), 1001u);  // with the root
+    EXPECT_EQ(topLevel(page), (std::vector<std::string>{"New Folder", "New Folder2", "Sales", "New Folder1"}));
+    auto* editor = page.TreeView()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(editor->text().toStdString(), "New Folder1");
+    editor->setText("  Plans ");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return item(page, "Plans") != nullptr;
+    }));
+    EXPECT_EQ(updates(), 1);
+    const std::int64_t plans = TZrKovraTreeWidgetItems::NodeOfItem(item(page, "Plans"))->Id;
+
+    // 1000 nodes: neither a folder nor an indicator more.
+    select(page, "New Folder2");
+    EXPECT_FALSE(page.NewUserFolder(false));
+    EXPECT_FALSE(page.NewUserIndicator());
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "Cloud Data:The number of user data nodes should not be more than 1000!");
+    EXPECT_EQ(store.nodeCount(kUser), 1001u);
+    told.clear();
+
+    const struct {
+        std::string Name;
+        bool Renamed;
+        std::string Told;
+    } renames[] = {
+        {"New Folder2", false,
+         "Rename:Failed to rename the folder as the sibling folders are not allowed to have the same name!"},
+        {"a?b", false, "Rename:Node name can not contain any of the following characters: \r    \\ / : * ? \" < > |"},
+        {"Plans", false, ""},  // unchanged: nothing is sent
+        {"Sales", true, ""},
+    };
+    for (const auto& r : renames) {
+        told.clear();
+        const int before = updates();
+        EXPECT_EQ(page.RenameUserNode(plans, r.Name), r.Renamed) << r.Name;
+        EXPECT_EQ(told.empty() ? std::string() : told.front(), r.Told) << r.Name;
+        EXPECT_EQ(updates() - before, r.Renamed ? 1 : 0) << r.Name;
+    }
+    EXPECT_EQ(topLevel(page), (std::vector<std::string>{"New Folder", "New Folder2", "Sales", "Sales"}));
+    EXPECT_EQ(page.UserTree()->IndicateById(plans)->IndicateName(), "Sales");
+}
+
+// Under a selected folder: a subfolder and an indicator, the folder open.
+TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
+    const std::int64_t root = store.rootOf(kUser, kUserKind, true);
+    seed(root, "Shops", true);
+    TfrmKovraPage page(context.get(), nullptr);
+    page.ShowCustomData();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page.TreeView()->topLevelItemCount() == 1;
+    }));
+    page.EditNewIndicator = [](TZrKovraCustomIndicate& AIndicate) {
+        AIndicate.SetIndicateName("North");
+        return true;
+    };
+    select(page, "Shops");
+    EXPECT_TRUE(page.NewUserIndicator());
+    select(page, "Shops");
+    EXPECT_TRUE(page.NewUserFolder(true));
+    QTreeWidgetItem* shops = item(page, "Shops");
+    ASSERT_TRUE(shops);
+    EXPECT_TRUE(shops->isExpanded());
+    ASSERT_EQ(shops->childCount(), 2);
+    EXPECT_EQ(shops->child(0)->text(0).toStdString(), "North");
+    EXPECT_EQ(shops->child(1)->text(0).toStdString(), "New Folder");
+    EXPECT_EQ(page.TreeView()->currentItem(), shops->child(1));
+    EXPECT_EQ(store.nodeCount(kUser), 4u);
+    // An indicator takes no subfolder and no indicator.
+    select(page, "North");
+    EXPECT_FALSE(page.NewUserFolder(true));
+    EXPECT_FALSE(page.NewUserIndicator());
+}
+
+namespace {
+
+// A tree in a window of its own whose parent is APanelWidth wide.
+struct HintWindow {
+    explicit HintWindow(int APanelWidth) {
+        window.resize(APanelWidth + 20, 300);
+        auto* layout = new QVBoxLayout(&window);
+        panel = new QWidget(&window);
+        panel->setFixedWidth(APanelWidth);
+        auto* inner = new QVBoxLayout(panel);
+        tree = new QTreeWidget(panel);
+        inner->addWidget(tree);
+        layout->addWidget(panel);
+        folder = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Accounts")});
+        indicator = new QTreeWidgetItem(tree, QStringList{QStringLiteral("GDP")});
+        hint = new TKovraTreeHint(*tree);
+        hint->Lines = [this](QTreeWidgetItem* AItem) {
+            return AItem == indicator ? std::vector<std::string>{"[Description]:GDP", "[Identifier]:G1"}
+                                      : std::vector<std::string>{};
+        };
+        window.show();
+    }
+    // The cursor onto an item's text, or onto its glyph.
+    void moveOnto(QTreeWidgetItem* AItem, bool AGlyph = false) {
+        const QRect r = tree->visualItemRect(AItem);
+        const QPoint at(AGlyph ? r.left() + 4 : r.left() + 30, r.center().y());
+        QCursor::setPos(tree->viewport()->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+    }
+    QWidget window;
+    QWidget* panel = nullptr;
+    QTreeWidget* tree = nullptr;
+    QTreeWidgetItem* folder = nullptr;
+    QTreeWidgetItem* indicator = nullptr;
+    TKovraTreeHint* hint = nullptr;
+};
+
+}  // namespace
+
+TEST(KovraTreeHint, ShowsAfterThreeSecondsOnAnIndicatorsTextAndGoesAfterSix) {
+    // Other trees at the same time: over a folder, over the glyph, and in a
+    // parent wider than 1000 pixels, nothing shows.
+    HintWindow overFolder(300), overGlyph(300), wide(1100), shown(300);
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    overFolder.moveOnto(overFolder.folder);
+    overGlyph.moveOnto(overGlyph.indicator, true);
+    wide.moveOnto(wide.indicator);
+    const auto start = std::chrono::steady_clock::now();
+    shown.moveOnto(shown.indicator);
+    const auto since = [&start] { return std::chrono::steady_clock::now() - start; };
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return shown.hint->Shown() != nullptr;
+        },
+        10s));
+    const auto opened = since();
+    EXPECT_GE(opened, 2900ms);
+    EXPECT_LT(opened, 5s);
+    EXPECT_EQ(shown.hint->Shown()->text().toStdString(), "[Description]:GDP\n[Identifier]:G1");
+    EXPECT_TRUE(shown.hint->Shown()->isVisible());
+    for (HintWindow* w : {&overFolder, &overGlyph, &wide})
+        EXPECT_EQ(w->hint->Shown(), nullptr);
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return shown.hint->Shown() == nullptr;
+        },
+        15s));
+    const auto closed = since() - opened;
+    EXPECT_GE(closed, 5900ms);
+    EXPECT_LT(closed, 8s);
+}
