@@ -11,6 +11,7 @@
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "platform/text/Text.h"
+#include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 
 using namespace kovra;
@@ -131,4 +132,26 @@ TEST_F(WorkFileTreeTest, KeysMoveAddDeleteAndEdit) {
         return FieldText(quarterly->Data->SeriesInfo().Description) == typed;
     }));
     EXPECT_TRUE(FTree.Model().IsDirty);
+}
+
+TEST_F(WorkFileTreeTest, APictureOfFoldersAndDerivedSeries) {
+    auto f = MakeSeries("Prices", F::ftUndated);
+    SetFieldText(f->SeriesInfo().Description, "Prices");
+    f->SeriesInfo().IsFolder = 1;
+    TKovraWorkFileNode* folder = FTree.Model().AppendNode(nullptr, FTree.Model().SeriesListData().Add(std::move(f)));
+    FTree.Model().MoveToLastChild(monthly, folder);
+    FTree.Model().SelectOnly(monthly);
+    FTree.Model().AddNewSeries([](TKovraWorkFileNode*, TKovraWorkFileNode* ANew) {
+        SetFieldText(ANew->Data->SeriesInfo().Formula, "ANNUAL(CPI,~TOTAL)");
+        SetFieldText(ANew->Data->SeriesInfo().Description, "CPI annual total");
+        return true;
+    });
+    FTree.Refresh();
+    QTreeWidgetItem* top = FTree.topLevelItem(1);
+    ASSERT_EQ(top->childCount(), 2);
+    EXPECT_EQ(top->child(1)->text(2).toStdString(), "ANNUAL(CPI,~TOTAL)");
+    EXPECT_EQ(top->child(1)->text(8).toStdString(), "Memory");
+    EXPECT_TRUE(top->child(1)->isSelected()) << "the new series is selected";
+    FTree.resize(1100, 200);
+    FTree.grab().save(QString::fromStdString((testkit::binDir().parent_path() / "kovra-workfile-tree.png").string()));
 }
