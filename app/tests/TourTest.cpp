@@ -212,6 +212,8 @@ protected:
     void WalkTheEconomicChart();
     // A graph file opened through the menu and the file dialog.
     void WalkAGraphFile();
+    // The work file: an indicator added by Ctrl+D, its menu and Load Data.
+    void WalkTheWorkFile();
     void WalkTheChartDialogs();
     // Opens the chart's menu at (AX, AY) and picks the entry of that caption.
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption);
@@ -1112,6 +1114,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkToEconomicData();
     WalkTheDataGrid();
     WalkTheEconomicChart();
+    WalkTheWorkFile();
     InformationPageSteps();
     ShortTermAlerts();
     BreadthIndicatorPane();
@@ -1587,6 +1590,89 @@ void Tour::WalkTheEconomicChart() {
     // a page of its own.
     WalkTheChartDialogs();
     WalkAGraphFile();
+}
+
+// An indicator chosen in the catalogue joins the work file above the
+// data and graph pages by Ctrl+D; a right click on its row shows the work
+// file's menu; on the data page Ctrl+Q there loads its observations into
+// the grid.
+void Tour::WalkTheWorkFile() {
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
+    // The work file's row of GDP:当季值 (its cells after the name).
+    const auto gdpRow = [&workFile](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = workFile(s);
+        if (tree)
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "item" && e.text.rfind("GDP:当季值", 0) == 0)
+                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                        if (&s.entries()[std::size_t(p)] == tree)
+                            return &e;
+        return nullptr;
+    };
+    // Down the catalogue to GDP:当季值, by double clicks on the folders.
+    for (const char* folder : {"国民经济核算", "国内生产总值"}) {
+        Screen s = Step("kovra-workfile-folder", [folder](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            const ScreenEntry* item = tree ? ItemBelow(s, *tree, folder) : nullptr;
+            return item && item->rect.width() > 0;
+        });
+        const ScreenEntry* item = ItemBelow(s, *KovraTree(s), folder);
+        ASSERT_TRUE(item) << s.raw();
+        display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+    }
+    Screen s = Step("kovra-workfile-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* leaf = tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+        return leaf && leaf->rect.width() > 0;
+    });
+    const ScreenEntry* leaf = ItemBelow(s, *KovraTree(s), "GDP:当季值");
+    ASSERT_TRUE(leaf) << s.raw();
+    display->Click(leaf->rect.centreX(), leaf->rect.centreY());
+    display->Key('d', keys::Control);
+    s = Step("kovra-workfile", [&gdpRow](const Screen& s) {
+        const ScreenEntry* row = gdpRow(s);
+        return row && row->rect.width() > 0;
+    });
+    const ScreenEntry* row = gdpRow(s);
+    ASSERT_TRUE(row) << s.raw();
+    display->Click(row->rect.left + 40, row->rect.centreY());
+    display->Click(row->rect.left + 40, row->rect.centreY(), 3);
+    s = Step("kovra-workfile-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        const auto has = [&items](const std::string& AText) {
+            return std::any_of(items.begin(), items.end(),
+                               [&AText](const std::string& i) { return i.rfind(AText, 0) == 0; });
+        };
+        return has("提取数据") && has("变频") && has("指标复制") && has("删除指标");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-menu.png");
+    display->Key(keys::Escape);
+    // Load Data is for the data page (a graph file's page shows).
+    const auto dataTab = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, "数据") : nullptr;
+    };
+    s = Step("kovra-workfile-data-tab", [&dataTab](const Screen& s) { return !s.window("QMenu") && dataTab(s); });
+    display->Click(dataTab(s)->rect.centreX(), dataTab(s)->rect.centreY());
+    s = Step("kovra-workfile-data-page", [&gdpRow](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        return grid && grid->rect.width() > 0 && gdpRow(s) && gdpRow(s)->rect.width() > 0;
+    });
+    display->Click(gdpRow(s)->rect.left + 40, gdpRow(s)->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-workfile-load", [&workFile](const Screen& s) {
+        const ScreenEntry* tree = workFile(s);
+        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("GDP:当季值 ", 0) == 0 && l->text.find("个观测值") != std::string::npos)
+                return !s.window("QMenu") && tree && tree->has("focus") && table && table->rect.width() > 0 &&
+                       s.items(*table).size() > 100;
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile.png");
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

@@ -1,5 +1,6 @@
 #include "kovra/addin/ZrKovraPage.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -124,9 +126,26 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     connect(FPages, &QTabWidget::currentChanged, this,
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);
+    FWorkFileView = new TWorkFileTreeView(data);
+    FWorkFileView->hide();
+    // Load Data: the selected indicator's observations (the first one's
+    // when none is selected), as a choice in the catalogue loads them.
+    FWorkFileView->OnLoadData = [this] {
+        TKovraWorkFileModel& model = FWorkFileView->Model();
+        const TZrKovraWorkfileSeries* series = model.FirstSelectedSeries();
+        for (TKovraWorkFileNode* n : model.Nodes())
+            if (!series && TKovraWorkFileModel::IsUsable(n->Data))
+                series = n->Data;
+        if (!series || !FTree)
+            return;
+        LoadData(FTree->FindANode(static_cast<std::uint32_t>(series->POrigSeriesInfo->Id)));
+    };
+    // Loading is for the data page.
+    FWorkFileView->IsLoadPossible = [this] { return FPages->currentIndex() == 0; };
     dataLayout->addWidget(FSeriesTitle);
+    dataLayout->addWidget(FWorkFileView, 1);
     dataLayout->addWidget(FGraphBar);
-    dataLayout->addWidget(FPages, 1);
+    dataLayout->addWidget(FPages, 3);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(FTreeView);
     split->addWidget(data);
@@ -140,6 +159,12 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     connect(FTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
         core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
     });
+    auto* addToWorkFile = new QAction(FTreeView);
+    addToWorkFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    addToWorkFile->setShortcutContext(Qt::WidgetShortcut);
+    FTreeView->addAction(addToWorkFile);
+    connect(addToWorkFile, &QAction::triggered, this,
+            [this] { core::Guarded(this, [&] { AddIndicationsToWorkFile(); }); });
     // Whoever gives the page the keys (its activation, a click on it) gives
     // them to the catalogue, whichever comes first, the tree or the focus.
     setFocusProxy(FTreeView);
@@ -326,6 +351,49 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
     if (active && active->GetPageHandle() == GetPageHandle())
         FTreeView->setFocus();
+}
+
+// --- the work file ----------------------------------------------------------------
+
+void TfrmKovraPage::AddIndicationsToWorkFile() {
+    if (!FTree)
+        return;
+    TKovraWorkFileModel& model = FWorkFileView->Model();
+    const auto depthOf = [this](const TKovraTreeNode* ANode) {
+        int depth = 0;
+        // Parent ids that run in a circle end at 64 levels.
+        for (const TKovraTreeNode* n = ANode; n && n->ParentId != 0 && depth < 64; ++depth)
+            n = FTree->FindANode(static_cast<std::uint32_t>(n->ParentId));
+        return depth;
+    };
+    for (QTreeWidgetItem* item : FTreeView->selectedItems()) {
+        const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(item);
+        if (!node)
+            continue;
+        TKovraWorkFileModel::TIndication indication;
+        indication.Id = node->Id;
+        indication.Flags = node->PFlags;
+        indication.Text = TKovraUtil::GetNodeName(*FTree, node);
+        indication.Depth = depthOf(node);
+        indication.ParentId = node->ParentId;
+        indication.OwnerId = FTree->DBId == kUserDataDBId ? FTree->OwnerID : 0;
+        indication.DBId = FTree->DBId;
+        // The catalogue carries no frequencies: each observation stands on
+        // its day, as the data page shows them.
+        TKovraTreeNodeProps4 props{};
+        props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
+        props.DataFormat = static_cast<std::uint8_t>(TZrKovraDataFormatType::dftGeneral);
+        if (node->PProps) {
+            props.BeginDate = node->PProps->BeginDate;
+            props.EndDate = node->PProps->EndDate;
+        }
+        SetFieldText(props.Description,
+                     platform::text::utf8ToCp936(platform::text::truncateCp936(indication.Text, 200)));
+        indication.Props = (node->PFlags & 0x10) != 0 ? nullptr : &props;
+        model.AddANode(indication);
+    }
+    FWorkFileView->Refresh();
+    FWorkFileView->setVisible(!model.IsEmpty());
 }
 
 // --- the observations of a chosen indicator --------------------------------------

@@ -42,6 +42,7 @@ class TZrKovraDataRequestAdapter;
 class TZrKovraChartWorkSpace;
 class TZrKovraState;
 class TZrKovraDataGrid;
+class TWorkFileTreeView;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase {
 public:
@@ -91,6 +92,10 @@ public:
     // already holds it; false, with the reason in the series line, when the
     // file is missing.
     bool OpenGraphFile(const std::filesystem::path& AFileName);
+    // The work file above the data and graph pages, shown once it has rows;
+    // Ctrl+D in the catalogue adds the chosen indicators to it.
+    TWorkFileTreeView* WorkFileView() const { return FWorkFileView; }
+    void AddIndicationsToWorkFile();
     // Asks for the graph file (a file dialog by default); empty: none.
     std::function<std::filesystem::path(const std::filesystem::path& AFolder)> ChooseGraphFile;
 
@@ -148,6 +153,7 @@ private:
         std::filesystem::path FileName;
     };
     std::vector<TUserGraphBinder> FGraphBinders;
+    TWorkFileTreeView* FWorkFileView = nullptr;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

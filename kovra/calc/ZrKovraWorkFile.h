@@ -16,7 +16,7 @@
 // them, its selection, sorting, moves and drags, derived series made from
 // the selection, deletion with dependencies kept, and the work-file stream
 // and series files (".qss") that store it. The Qt tree paints this model.
-// Main thread only.
+// It lives on the thread of its work file, as its series do.
 namespace kovra {
 
 class TZrKovraState;

@@ -184,6 +184,7 @@ void TWorkFileTreeView::UpdateUILanguage() {
 }
 
 void TWorkFileTreeView::UpdateActions() {
+    FThread.check();
     const auto on = FModel.UpdateActions(!IsLoadPossible || IsLoadPossible());
     for (int i = 0; i < kWorkFileActionCount; ++i)
         Action(i)->setEnabled(on[static_cast<std::size_t>(i)]);
@@ -251,6 +252,7 @@ void TWorkFileTreeView::fillItem(QTreeWidgetItem* AItem, const TNode* ANode) {
 }
 
 void TWorkFileTreeView::Refresh() {
+    FThread.check();
     FFilling = true;
     clear();
     const auto addLevel = [this](auto& self, QTreeWidgetItem* AParent,
@@ -306,6 +308,7 @@ bool TWorkFileTreeView::checkSameFrequency() {
 }
 
 void TWorkFileTreeView::execute(int AIndex) {
+    FThread.check();
     syncSelectionToModel();
     if (!Action(AIndex)->isEnabled())
         return;

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "kovra/calc/ZrKovraWorkFile.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QAction;
 class QMenu;
@@ -83,6 +84,7 @@ private:
     TKovraSortMode FSortMode = TKovraSortMode::smAsc;
     bool FFilling = false;
     int FEditColumn = -1;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra
