@@ -259,6 +259,12 @@ std::vector<TNode*> TKovraWorkFileModel::CollectTopSelectedNodes() const {
     return out;
 }
 
+bool TKovraWorkFileModel::HasClosingLine(const TNode* ANode) const {
+    const std::vector<TNode*> all = Nodes();
+    const auto at = std::find(all.begin(), all.end(), ANode);
+    return at == all.end() || at + 1 == all.end() || IsFolder((*(at + 1))->Data);
+}
+
 bool TKovraWorkFileModel::IsFolder(const TZrKovraWorkfileSeries* ASeries) {
     return ASeries && ASeries->POrigSeriesInfo && ASeries->POrigSeriesInfo->IsFolder != 0;
 }

@@ -159,6 +159,10 @@ public:
     // Selected rows without a selected ancestor, bottom-most first.
     std::vector<TNode*> CollectTopSelectedNodes() const;
 
+    // A row closes its block with a bottom line when it is the last row or
+    // the next row (index order) is a folder.
+    bool HasClosingLine(const TNode* ANode) const;
+
     // Rows of a usable series: neither blank, without record nor a folder.
     static bool IsUsable(const TZrKovraWorkfileSeries* ASeries);
     static bool IsFolder(const TZrKovraWorkfileSeries* ASeries);

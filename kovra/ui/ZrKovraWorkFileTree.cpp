@@ -8,12 +8,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/calc/ZrKovraCalcOps.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
+#include "platform/gfx/ImageCanvas.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -90,6 +93,15 @@ std::array<int, kWorkFileColumns> workFileColumnWidths(int AScreenWidth) {
 
 std::string fieldUtf8(std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); }
 
+// Rows of 18 pixels: a 9-point text two pixels below the grid line.
+class TWorkFileRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+        return {QStyledItemDelegate::sizeHint(AOption, AIndex).width(), 18};
+    }
+};
+
 }  // namespace
 
 TWorkFileTreeView::TWorkFileTreeView(QWidget* AParent) : QTreeWidget(AParent) {
@@ -99,6 +111,7 @@ TWorkFileTreeView::TWorkFileTreeView(QWidget* AParent) : QTreeWidget(AParent) {
     setDragDropMode(QAbstractItemView::InternalMove);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
+    setItemDelegate(new TWorkFileRowDelegate(this));
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -267,7 +280,7 @@ void TWorkFileTreeView::Refresh() {
     addLevel(addLevel, nullptr, FModel.Roots());
     expandAll();
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        (*it)->setSelected(NodeOfItem(*it)->Selected);
+        (*it)->setSelected(NodeOfItem(*it) && NodeOfItem(*it)->Selected);
     if (FModel.Current())
         if (QTreeWidgetItem* item = ItemOf(FModel.Current()))
             setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
@@ -277,7 +290,8 @@ void TWorkFileTreeView::Refresh() {
 
 void TWorkFileTreeView::syncSelectionToModel() {
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        NodeOfItem(*it)->Selected = (*it)->isSelected();
+        if (TNode* node = NodeOfItem(*it))
+            node->Selected = (*it)->isSelected();
     FModel.SetCurrent(NodeOfItem(currentItem()));
 }
 
@@ -437,6 +451,127 @@ void TWorkFileTreeView::addFavorite() {
     }
     if (OnHostAction)
         OnHostAction(waAddFavorite);
+}
+
+// --- painting --------------------------------------------------------------------
+
+int TWorkFileTreeView::ColumnsWidth() const {
+    int width = 0;
+    for (int i = 0; i < header()->count(); ++i)
+        width += header()->sectionSize(i);
+    return width;
+}
+
+int TWorkFileTreeView::ColumnRight(int ASection) const {
+    if (ASection < 0 || ASection >= header()->count())
+        return -2;
+    int right = 0;
+    for (int i = 0; i <= ASection; ++i)
+        right += header()->sectionSize(i);
+    return right - 2;
+}
+
+namespace {
+
+// Colours in blue-green-red order.
+constexpr gfx::Color kWorkFileHighlight = 0xD77800;
+constexpr gfx::Color kWorkFileWindow = 0xFFFFFF;
+constexpr gfx::Color kWorkFileText = 0x000000;
+constexpr gfx::Color kWorkFileGrid = 0xF0F0F0;  // the button face
+constexpr gfx::Color kWorkFileFolderTop = 0xFF0000;
+
+// The 14 x 14 glyph of a folder with rows: a box with a minus, or a plus
+// when the folder is closed.
+void drawWorkFileGlyph(gfx::Canvas& ACanvas, int AX, int ATop, int AHeight, bool AOpen, gfx::Color AColor) {
+    const int y = ATop + (AHeight - 14) / 2;
+    ACanvas.setPen(gfx::Pen::solid(AColor));
+    ACanvas.setBrush(gfx::Brush::null());
+    ACanvas.rectangle({AX + 2, y + 2, AX + 11, y + 11});
+    ACanvas.moveTo({AX + 4, y + 6});
+    ACanvas.lineTo({AX + 9, y + 6});
+    if (!AOpen) {
+        ACanvas.moveTo({AX + 6, y + 4});
+        ACanvas.lineTo({AX + 6, y + 9});
+    }
+}
+
+}  // namespace
+
+void TWorkFileTreeView::drawRow(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                                const QModelIndex& AIndex) const {
+    const QTreeWidgetItem* item = itemFromIndex(AIndex);
+    const TNode* node = NodeOfItem(item);
+    const QRect row = AOption.rect;
+    if (!node || !node->Data || row.width() <= 0 || row.height() <= 0)
+        return;
+    const bool selected = selectionModel()->isSelected(AIndex);
+    const gfx::Color ground = selected ? kWorkFileHighlight : kWorkFileWindow;
+    const gfx::Color ink = selected ? 0xFFFFFF : kWorkFileText;
+    // Painted in the columns' own coordinates, then shifted by the scroll.
+    const int offset = header()->offset();
+    const int width = std::max(ColumnsWidth(), row.width() + offset);
+    gfx::Bitmap bitmap(width, row.height(), kWorkFileWindow);
+    {
+        gfx::ImageCanvas canvas(bitmap);
+        gfx::Font font;
+        font.face = this->font().family().toStdString();
+        font.height = -12;
+        const int x = node->Level() * indentation();
+        const TZrKovraSeriesInfo5& info = *node->Data->POrigSeriesInfo;
+        const std::string name = fieldUtf8(FieldText(info.Description));
+        canvas.setBkMode(gfx::BkMode::Transparent);
+        if (TKovraWorkFileModel::IsFolder(node->Data)) {
+            canvas.fillRect({x, 0, ColumnRight(0), row.height()}, gfx::Brush::solid(ground));
+            int g = 0;
+            const int level = node->Level();
+            const gfx::Color caption = selected     ? 0xFFFFFF
+                                       : level == 0 ? kWorkFileFolderTop
+                                       : level == 1 ? kWorkFileHighlight
+                                                    : kWorkFileText;
+            if (!node->Children.empty()) {
+                drawWorkFileGlyph(canvas, x, 0, row.height(), item->isExpanded(), caption);
+                g = 15;
+            }
+            font.weight = 700;
+            canvas.setFont(font);
+            canvas.setTextColor(caption);
+            canvas.intersectClipRect({x + g, 0, ColumnRight(0), row.height() - 1});
+            canvas.textOut(x + g + 4, (row.height() - canvas.textExtent("a").cy) / 2, name);
+        } else {
+            const gfx::Rect r{x, 0, ColumnsWidth() - 2, row.height()};
+            canvas.fillRect(r, gfx::Brush::solid(ground));
+            canvas.setPen(gfx::Pen::solid(selected ? 0xFFFFFF : kWorkFileGrid));
+            const auto line = [&canvas](int x1, int y1, int x2, int y2) {
+                canvas.moveTo({x1, y1});
+                canvas.lineTo({x2, y2});
+            };
+            line(r.left, r.top, r.right, r.top);
+            if (FModel.HasClosingLine(node))
+                line(r.left, r.bottom - 1, r.right, r.bottom - 1);
+            line(r.left, r.top, r.left, r.bottom);
+            line(r.right, r.top, r.right, r.bottom);
+            for (int c = 0; c + 1 < kWorkFileColumns; ++c)
+                line(ColumnRight(c), r.top, ColumnRight(c), r.bottom);
+            canvas.setFont(font);
+            canvas.setTextColor(ink);
+            const gfx::CanvasState plain = canvas.saveState();
+            canvas.intersectClipRect({r.left + 2, 1, ColumnRight(0), r.bottom - 1});
+            canvas.textOut(r.left + 2, 1, name);
+            canvas.restoreState(plain);
+            for (int c = 1; c < kWorkFileColumns; ++c) {
+                const int left = ColumnRight(c - 1) + 2;
+                const std::string text = CellText(node->Data, c);
+                if (text.empty())
+                    continue;
+                canvas.intersectClipRect({left, 2, ColumnRight(c), r.bottom - 1});
+                canvas.textOut(left, 2, text);
+                canvas.restoreState(plain);
+            }
+        }
+    }
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(),
+                       bitmap.bytesPerLine(), QImage::Format_RGB32);
+    APainter->drawImage(QPoint(row.left(), row.top()), image, QRect(offset, 0, row.width(), row.height()));
 }
 
 // --- input -----------------------------------------------------------------------

@@ -43,6 +43,10 @@ public:
     static TKovraWorkFileNode* NodeOfItem(const QTreeWidgetItem* AItem);
     // The cell texts of a row (empty for a row without data).
     static std::string CellText(const TZrKovraWorkfileSeries* ASeries, int AColumn);
+    // The sum of the section widths; the right edge of section n, less 2
+    // (-2 outside the sections).
+    int ColumnsWidth() const;
+    int ColumnRight(int ASection) const;
 
     // Load Data (20): the page loads the work file's series.
     std::function<void()> OnLoadData;
@@ -63,6 +67,10 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
+    // Rows are painted whole: a folder as a bold caption band, a series as a
+    // grid row whose bottom line closes a block; a row without a series
+    // stays blank.
+    void drawRow(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
 
 private:
     void createActions();

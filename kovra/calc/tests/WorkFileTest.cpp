@@ -171,6 +171,20 @@ TEST(WorkFileTest, SortsByColumnWithBlankRowsFirst) {
     EXPECT_EQ(r.shape(), "Y X F[C B A]") << "every level sorts";
 }
 
+TEST(WorkFileTest, ClosingLinesBeforeFoldersAndAtTheEnd) {
+    WorkFileRows r;
+    r.model.MoveToLastChild(r.X, r.F);  // F[A B C X] Y
+    const struct {
+        TNode* row;
+        bool closes;
+    } cases[] = {{r.A, false}, {r.X, false}, {r.Y, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(r.model.HasClosingLine(c.row), c.closes) << FieldText(c.row->Data->SeriesInfo().Description);
+    r.model.MoveBefore(r.Y, r.F);  // Y F[A B C X]
+    EXPECT_TRUE(r.model.HasClosingLine(r.Y)) << "before a folder";
+    EXPECT_TRUE(r.model.HasClosingLine(r.X)) << "the last row";
+}
+
 TEST(WorkFileTest, ActionsFollowTheSelection) {
     WorkFileRows r;
     auto on = r.model.UpdateActions(true);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/format/UILanguage.h"
@@ -154,4 +155,32 @@ TEST_F(WorkFileTreeTest, APictureOfFoldersAndDerivedSeries) {
     EXPECT_TRUE(top->child(1)->isSelected()) << "the new series is selected";
     FTree.resize(1100, 200);
     FTree.grab().save(QString::fromStdString((testkit::binDir().parent_path() / "kovra-workfile-tree.png").string()));
+}
+
+TEST_F(WorkFileTreeTest, PaintsWholeRowsAndScrollsWithItsHeader) {
+    FTree.resize(400, 200);
+    FTree.show();
+    // A row without a series paints nothing, however it is captioned.
+    auto* stray = new QTreeWidgetItem(&FTree);
+    stray->setText(0, QStringLiteral("stray"));
+    const QImage picture = FTree.viewport()->grab().toImage();
+    const QRect row = FTree.visualItemRect(stray);
+    const QRgb ground = picture.pixel(5, FTree.viewport()->height() - 5);
+    int inked = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            inked += picture.pixel(x, y) != ground;
+    EXPECT_EQ(inked, 0);
+    const QRect gdp = FTree.visualItemRect(FTree.topLevelItem(1));
+    int gdpInk = 0;
+    for (int x = 0; x < 60; ++x)
+        gdpInk += picture.pixel(x, gdp.center().y()) != ground;
+    EXPECT_GT(gdpInk, 0) << "a series row shows its name";
+
+    QScrollBar* bar = FTree.horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(bar->maximum(), FTree.ColumnsWidth() - FTree.viewport()->width());
+    EXPECT_EQ(FTree.header()->offset(), bar->maximum()) << "the header moves with the rows";
+    EXPECT_EQ(FTree.ColumnRight(0), FTree.columnWidth(0) - 2);
+    EXPECT_EQ(FTree.ColumnRight(10), -2);
 }
