@@ -210,23 +210,52 @@ std::size_t shippedWidgets() {
     return n;
 }
 
-void BM_FirstLoadFromShippedLayout(benchmark::State& state) {
-    const std::size_t widgetsInFile = shippedWidgets();
-    const auto load = [&](widgets::TzrlayoutloaderPool& pool, QuietFrame& f) {
-        f.m_LayoutLoader = pool.GetLayoutLoader("FP0001.xml");
-        f.SetCode("600000.SH");
-    };
-    const auto fresh = [] {
+// The first load as the program makes it, from the layout file of a frame
+// in a folder: a fresh loader pool reads the file, a fresh frame takes its
+// loader and the code.
+struct FirstLoad {
+    std::filesystem::path folder;
+    std::string frameName;
+
+    std::unique_ptr<QuietFrame> Frame() const {
         auto f = fixture().frame();
-        f->FInfo = {"ZelmDefault", "ViewMain", "PageMain", "FP0001", "7"};
+        f->FInfo = {"ZelmDefault", "ViewMain", "PageMain", frameName, "7"};
         f->FSysConfigPath = layoutFolder().parent_path().string() + "/";
         return f;
-    };
+    }
+    void Load(widgets::TzrlayoutloaderPool& pool, QuietFrame& f) const {
+        f.m_LayoutLoader = pool.GetLayoutLoader(frameName + ".xml");
+        f.SetCode("600000.SH");
+    }
+    // One load outside the timing, for the caller's checks.
+    std::unique_ptr<QuietFrame> Once(widgets::TzrlayoutloaderPool& pool) const {
+        pool.SetLayoutPath(folder.string());
+        auto f = Frame();
+        Load(pool, *f);
+        return f;
+    }
+    void Time(benchmark::State& state) const {
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto pool = std::make_unique<widgets::TzrlayoutloaderPool>();
+            pool->SetLayoutPath(folder.string());
+            auto f = Frame();
+            state.ResumeTiming();
+            Load(*pool, *f);
+            state.PauseTiming();
+            f.reset();
+            pool.reset();
+            state.ResumeTiming();
+        }
+    }
+};
+
+void BM_FirstLoadFromShippedLayout(benchmark::State& state) {
+    const std::size_t widgetsInFile = shippedWidgets();
+    const FirstLoad load{layoutFolder(), "FP0001"};
     {
         widgets::TzrlayoutloaderPool pool;
-        pool.SetLayoutPath(layoutFolder().string());
-        auto f = fresh();
-        load(pool, *f);
+        auto f = load.Once(pool);
         if (!f->m_LayoutLoader->HasDocument())
             fail("the shipped layout was not read");
         if (!f->CurPage() || f->CurPage()->ID() != 1 || f->CurPage()->CurrentCode() != "600000.SH")
@@ -245,18 +274,7 @@ void BM_FirstLoadFromShippedLayout(benchmark::State& state) {
         state.counters["widgets"] = double(f->Objects().size());
         state.counters["widget_nodes"] = double(widgetsInFile);
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto pool = std::make_unique<widgets::TzrlayoutloaderPool>();
-        pool->SetLayoutPath(layoutFolder().string());
-        auto f = fresh();
-        state.ResumeTiming();
-        load(*pool, *f);
-        state.PauseTiming();
-        f.reset();
-        pool.reset();
-        state.ResumeTiming();
-    }
+    load.Time(state);
 }
 BENCHMARK(BM_FirstLoadFromShippedLayout)->Unit(benchmark::kMillisecond);
 
@@ -328,23 +346,11 @@ std::filesystem::path write300WidgetLayout() {
 }
 
 void BM_FirstLoadOf300WidgetLayoutFile(benchmark::State& state) {
-    const std::filesystem::path dir = write300WidgetLayout();
+    const FirstLoad load{write300WidgetLayout(), "FP9300"};
     const std::size_t wanted = static_cast<std::size_t>(kContainers * (kPerContainer + 1));
-    const auto load = [&](widgets::TzrlayoutloaderPool& pool, QuietFrame& f) {
-        f.m_LayoutLoader = pool.GetLayoutLoader("FP9300.xml");
-        f.SetCode("600000.SH");
-    };
-    const auto fresh = [] {
-        auto f = fixture().frame();
-        f->FInfo = {"ZelmDefault", "ViewMain", "PageMain", "FP9300", "7"};
-        f->FSysConfigPath = layoutFolder().parent_path().string() + "/";
-        return f;
-    };
     {
         widgets::TzrlayoutloaderPool pool;
-        pool.SetLayoutPath(dir.string());
-        auto f = fresh();
-        load(pool, *f);
+        auto f = load.Once(pool);
         if (!f->m_LayoutLoader->HasDocument())
             fail("the 300-widget layout was not read");
         if (!f->CurPage() || f->CurPage()->ID() != 1 || f->CurPage()->CurrentCode() != "600000.SH")
@@ -355,18 +361,7 @@ void BM_FirstLoadOf300WidgetLayoutFile(benchmark::State& state) {
             fail("the 300-widget load made no request");
         state.counters["widgets"] = double(f->Objects().size());
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto pool = std::make_unique<widgets::TzrlayoutloaderPool>();
-        pool->SetLayoutPath(dir.string());
-        auto f = fresh();
-        state.ResumeTiming();
-        load(*pool, *f);
-        state.PauseTiming();
-        f.reset();
-        pool.reset();
-        state.ResumeTiming();
-    }
+    load.Time(state);
 }
 BENCHMARK(BM_FirstLoadOf300WidgetLayoutFile)->Unit(benchmark::kMillisecond);
 

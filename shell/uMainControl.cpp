@@ -1,8 +1,11 @@
 #include "shell/uMainControl.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -638,6 +641,22 @@ void TZrMainControl::SwitchHidden() {
 void TZrMainControl::Shutdown() {
     if (FIsShutDown)
         return;
+    // Inside a nested event loop (a modal dialog's or a menu's, the window on
+    // the stack of the code that runs it) freeing the pages would free that
+    // window under its own loop: the modal windows and menus close, and the
+    // shutdown comes back once their loops have returned (for a loop that
+    // does not end, after two seconds all the same).
+    if (!FIsLoadingAddins && QThread::currentThread()->loopLevel() > 1 &&
+        (QApplication::activeModalWidget() || QApplication::activePopupWidget()) && FShutdownDeferrals < 200) {
+        ++FShutdownDeferrals;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible() && dialog->isModal())
+                dialog->reject();
+        QTimer::singleShot(10, QCoreApplication::instance(), [this] { Shutdown(); });
+        return;
+    }
     FIsShutDown = true;
     if (FAddIns)
         FAddIns->Shutdown();

@@ -308,6 +308,7 @@ private:
     bool FInited = false;
     bool FIsAutoLogin = false;
     bool FIsShutDown = false;
+    int FShutdownDeferrals = 0;  // of a shutdown asked inside a nested event loop
     bool FIsDisableSmartInput = false;
     bool FIsMultiMonitor = false;
     bool FIsLoadingAddins = false;

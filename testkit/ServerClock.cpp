@@ -1,5 +1,7 @@
 #include "testkit/ServerClock.h"
 
+#include <cstdio>
+
 namespace testkit {
 
 ServerClock serverClockOf(std::chrono::system_clock::time_point moment) {
@@ -8,6 +10,14 @@ ServerClock serverClockOf(std::chrono::system_clock::time_point moment) {
     const std::chrono::hh_mm_ss hms{at - day};
     return {dateOf(day),
             static_cast<int32_t>(hms.hours().count() * 10000 + hms.minutes().count() * 100 + hms.seconds().count())};
+}
+
+std::string serverTimeText(std::chrono::system_clock::time_point moment) {
+    const ServerClock c = serverClockOf(moment);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", c.date / 10000, c.date / 100 % 100, c.date % 100,
+                  c.time / 10000, c.time / 100 % 100, c.time % 100);
+    return text;
 }
 
 std::chrono::sys_days dayOf(int32_t yyyymmdd) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace testkit {
 
@@ -12,6 +13,8 @@ struct ServerClock {
     int32_t time = 0;
 };
 ServerClock serverClockOf(std::chrono::system_clock::time_point moment);
+// The same moment as the servers write it: "yyyy-mm-dd hh:nn:ss".
+std::string serverTimeText(std::chrono::system_clock::time_point moment);
 
 // A date yyyymmdd as a calendar day, and back.
 std::chrono::sys_days dayOf(int32_t yyyymmdd);

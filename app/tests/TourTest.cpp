@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,7 +61,7 @@ protected:
         platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}});
         // The program ends cleanly after the walk: a crash while it goes
         // (a freed object still held by the shared cache) is a fault too.
-        EXPECT_EQ(tarsk.Wait(30s), std::optional<int>(0));
+        EXPECT_EQ(tarsk.Wait(30s), std::optional<int>(0)) << rig.TarskErrors();
         unsetenv("XDG_RUNTIME_DIR");
     }
 
@@ -183,8 +184,10 @@ protected:
     // rows and the chart's two series.
     void ReportLayoutSteps() {
         Command("topicstockevent", "并购事件");
+        // The list's chart report, chosen in the report tree.
+        ChooseReport("并购事件图表");
         Step("report-layout", [](const Screen& s) {
-            const ScreenEntry* frame = s.first("widget", "reportcentre::ui::TfrmBinderFrame");
+            const ScreenEntry* frame = s.first("widget", "reportcentre::ui::TURCLayoutFrame");
             if (!frame || s.window("TfrmCommand") || !s.first("widget", "tzmchart::TZMChart"))
                 return false;
             int codes = 0;
@@ -208,13 +211,14 @@ protected:
     }
     // The economic database's data grid: its menu's statistics line.
     void WalkTheDataGrid();
+    // The grid's export to a workbook, read back by an outside reader.
+    void ExportTheDataGrid();
     // The economic database's chart of the loaded series and its tools.
     void WalkTheEconomicChart();
     // A graph file opened through the menu and the file dialog.
     void WalkAGraphFile();
-    // The work file: an indicator added by Ctrl+D, its menu and Load Data.
-    void WalkTheWorkFile();
     void WalkTheChartDialogs();
+    void WalkTheWorkFile();
     // Opens the chart's menu at (AX, AY) and picks the entry of that caption.
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption);
     // The layout's script drew the chart's two series from its data grid's
@@ -234,6 +238,8 @@ protected:
     void HongKongBrokers();
     // A future found by its code with its market's suffix ("IC00.CFE").
     void FutureByItsCode();
+    // A future's deal tabs: 交易信号 lists its trading signals.
+    void FuturesSignals();
     // A right click on a list of the composite ranking: its menu.
     void RankingMenu();
     // Behind the deal list's tabs on 600000: the partial trades and the
@@ -242,6 +248,17 @@ protected:
     // An indicator of another security: the ratio of rising shares, read
     // from the stand-in's breadth security, under 600000.SH's K-line.
     void BreadthIndicatorPane();
+    // The K-line's research overlays, switched on from its menu.
+    void ResearchOverlays();
+
+    // The report centre's page: "TopicStockEvent" fills the report tree from
+    // the stand-in's list of the topic, the first report's layout comes up
+    // and its grid fills from the data broker; the master page shows the
+    // stock topic's buttons; 报表 → 基金.市场概况 swaps in the fund
+    // buttons (defined below the walk).
+    void ReportCentreSteps();
+    // A click on a report of the report centre's tree, by its caption.
+    void ChooseReport(const std::string& ACaption);
 
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.
@@ -250,6 +267,11 @@ protected:
     // by words (a hit located in the tree and added as a row) and the
     // pinyin search by initials.
     void TimeSeriesSearchSteps();
+    // On from there: the graph schema, the analysis options and report
+    // periods on their hover panels, a data template saved to my templates.
+    void TimeSeriesPanelAndTemplateSteps();
+    // The time-series table exported to a workbook from the page's button.
+    void ExportTheTimeSeries();
 
     // The stand-in user's role.
     std::string role = "S";
@@ -1113,6 +1135,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheNewsFeeds();
     WalkToEconomicData();
     WalkTheDataGrid();
+    ExportTheDataGrid();
     WalkTheEconomicChart();
     WalkTheWorkFile();
     InformationPageSteps();
@@ -1124,6 +1147,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     // windows, seen again when the program ends).
     HongKongBrokers();
     FutureByItsCode();
+    FuturesSignals();
     RankingMenu();
     PartialTradesAndQueues();
     Pad();
@@ -1133,6 +1157,63 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationSheetSteps();
     InformationSheetTools();
     PushNewsTicker();
+    ReportCentreSteps();
+    ResearchOverlays();
+}
+
+void Tour::ChooseReport(const std::string& ACaption) {
+    const Screen listed = Step("report-tree-" + ACaption, [&](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", ACaption);
+        return tree && ItemBelow(s, *tree, ACaption)->rect.width() > 0;
+    });
+    const ScreenEntry* report = ItemBelow(listed, *ViewWithItem(listed, "QTreeWidget", ACaption), ACaption);
+    display->Click(report->rect.centreX(), report->rect.centreY());
+}
+
+void Tour::ReportCentreSteps() {
+    Command("topicstockevent", "并购事件");
+    // A tool button of the master page by its caption.
+    const auto toolButton = [](const Screen& s, const std::string& ACaption) {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == ACaption && b->rect.width() > 0)
+                return true;
+        return false;
+    };
+    int nodes = 0, rows = 0;
+    Screen s = Step("report-centre", [&](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "并购事件一览");
+        const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+        if (!tree || !grid || s.window("TfrmCommand") || !ItemBelow(s, *tree, "重大事项"))
+            return false;
+        nodes = static_cast<int>(s.items(*tree).size());
+        rows = 0;
+        for (const ScreenEntry* t : s.textEntries(*grid))
+            rows += t->text.size() == 9 && t->text[6] == '.';
+        return rows >= 10 && s.shows(*grid, "交易金额(万元)") && toolButton(s, "并购事件") &&
+               toolButton(s, "报表收藏夹") && s.shows("并购事件一览(R00101)");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-report-centre.png");
+    // Two categories and their three reports, the first report's rows.
+    EXPECT_GE(nodes, 2) << s.raw();
+    EXPECT_GE(rows, 10);
+    {
+        std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+        std::string line, last;
+        while (std::getline(asked, line))
+            last = line;
+        EXPECT_EQ(last, "URC_MAEVENTS");
+    }
+    // 报表 → 基金.市场概况: the fund topic's buttons and list.
+    display->Key('r', keys::Alt);
+    Step("report-centre-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "基金.市场概况(F)");
+    });
+    display->Key('f');
+    Step("report-centre-funds", [&](const Screen& s) {
+        return toolButton(s, "基金公司") && toolButton(s, "资产配置") && !toolButton(s, "并购事件") &&
+               ViewWithItem(s, "QTreeWidget", "基金排名");
+    });
 }
 
 // The economic database's page again: a double click on an indicator of the
@@ -1170,19 +1251,23 @@ void Tour::WalkToEconomicData() {
         if (!title || title->text.find("个观测值") == std::string::npos || !table)
             return false;
         // Under the header row, quarters from 2000 on, the latest first: each
-        // row its number, a quarter's last day and a value (the cells apart
-        // by a blank in the dump).
+        // row its number, a quarter (its month, once the indicator's
+        // properties have come, else its last day) and a value (the cells
+        // apart by a blank in the dump).
         const std::vector<std::string> rows = s.items(*table);
         const auto quarterEnd = [](const std::string& ARow) {
             const std::size_t at = ARow.find(' ');
-            if (at == std::string::npos || ARow.size() <= at + 12)
+            if (at == std::string::npos || ARow.size() <= at + 9)
                 return false;
+            const std::string month = ARow.substr(at + 5, 4), rest = ARow.substr(at + 8, 1);
             const std::string day = ARow.substr(at + 5, 7);
-            return day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
+            return (rest == " " && (month == "-03 " || month == "-06 " || month == "-09 " || month == "-12 ")) ||
+                   day == "-03-31 " || day == "-06-30 " || day == "-09-30 " || day == "-12-31 ";
         };
         return rows.size() > 80 && rows.front().rfind("序号 指标名称 ", 0) == 0 &&
                std::all_of(rows.begin() + 1, rows.end(), quarterEnd) &&
-               rows.back().find(" 2000-03-31 ") != std::string::npos;
+               (rows.back().find(" 2000-03 ") != std::string::npos ||
+                rows.back().find(" 2000-03-31 ") != std::string::npos);
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-data.png");
 
@@ -1307,8 +1392,8 @@ const ScreenEntry* InWindow(const Screen& AScreen, std::string_view AClass, std:
 }
 
 // The short-term alert window: a share's intraday page carries the alert
-// ticker; DXJL (the initials of 短线精灵) opens the window just above it, and
-// again closes it.
+// ticker; DXJL (the initials of 短线精灵) opens the window just above it,
+// listing the day's alerts, and again closes it.
 void Tour::ShortTermAlerts() {
     display->Type("600000");
     Step("smart-input-600000", [](const Screen& s) {
@@ -1325,12 +1410,22 @@ void Tour::ShortTermAlerts() {
                 return w;
         return nullptr;
     };
+    // The rows of the list, counted by the alert kinds they name.
+    const auto alertRows = [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPShortSmartTotal");
+        if (!list)
+            return 0;
+        int rows = 0;
+        for (const std::string& t : s.texts(*list))
+            rows += t == "快速拉升" || t == "快速下跌";
+        return rows;
+    };
     Command("dxjl", "短线精灵");
     Step("short-term-alerts", [&](const Screen& s) {
         const ScreenEntry* window = alertWindow(s);
         const ScreenEntry* ticker = s.object("TGPShortSmart");
         return window && ticker && s.object("TGPShortSmartTotal") && window->rect.bottom <= ticker->rect.top + 2 &&
-               window->rect.bottom >= ticker->rect.top - 30;
+               window->rect.bottom >= ticker->rect.top - 30 && alertRows(s) > 0;
     });
     Command("dxjl", "短线精灵");
     Step("short-term-alerts-closed", [&](const Screen& s) { return !alertWindow(s) && !s.window("TfrmCommand"); });
@@ -1532,6 +1627,54 @@ void Tour::WalkTheDataGrid() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-grid.png");
 }
 
+void Tour::ExportTheDataGrid() {
+    // A widget of that class and text inside a window of that class.
+    const auto inWindow = [](const Screen& s, const char* AClass, const char* AWindow,
+                             const std::function<bool(const std::string&)>& AText) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window(AWindow);
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", AClass))
+            if (AText(b->text) && b->rect.width() > 0)
+                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return b;
+        return nullptr;
+    };
+    const auto fileEdit = [&inWindow](const Screen& s) {
+        return inWindow(s, "QLineEdit", "TfrmKovraExportDlg", [](const std::string& t) { return t.ends_with(".xls"); });
+    };
+    Screen s = Step("kovra-export-grid", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        return grid && grid->rect.height() > 200;
+    });
+    const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+    ASSERT_TRUE(grid) << s.raw();
+    ChartMenuEntry(grid->rect.left + 200, grid->rect.top + 119 + 18 * 2 + 10, "数据导出");
+    if (HasFatalFailure())
+        return;
+    // The dialog proposes a workbook in the user's export folder.
+    s = Step("kovra-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    const ScreenEntry* edit = fileEdit(s);
+    ASSERT_TRUE(edit) << s.raw();
+    const std::filesystem::path file = edit->text;
+    std::filesystem::remove(file);
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-export.png");
+    const ScreenEntry* ok =
+        inWindow(s, "QPushButton", "TfrmKovraExportDlg", [](const std::string& t) { return t == "确定(&O)"; });
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    // The stand-in's data service accepts the report; the workbook is written.
+    Step("kovra-export-written", [&file](const Screen& s) {
+        std::error_code error;
+        return !s.window("TfrmKovraExportDlg") && std::filesystem::file_size(file, error) > 512;
+    });
+    const std::string check = "/usr/bin/python3 " +
+                              (testkit::sourceDir() / "kovra" / "ui" / "tests" / "export_check.py").string() +
+                              " --tour " + file.string() + " 华东门店销售额";
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
 void Tour::WalkTheEconomicChart() {
     const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
         for (const ScreenEntry* b : s.all("widget", "QToolButton"))
@@ -1592,87 +1735,194 @@ void Tour::WalkTheEconomicChart() {
     WalkAGraphFile();
 }
 
-// An indicator chosen in the catalogue joins the work file above the
-// data and graph pages by Ctrl+D; a right click on its row shows the work
-// file's menu; on the data page Ctrl+Q there loads its observations into
-// the grid.
+// The economic database's work file: a new one (not saving the changed
+// one), two indicators of the catalogue added by Ctrl+D, 提取数据 loads both
+// into the grid and the graph, 保存模板 keeps them as a work file of the
+// user's folder, and after 新建模板 the work file opens again by 打开模板 with
+// its two series, on the graph page it was saved from.
 void Tour::WalkTheWorkFile() {
-    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
-    // The work file's row of GDP:当季值 (its cells after the name).
-    const auto gdpRow = [&workFile](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* tree = workFile(s);
-        if (tree)
-            for (const ScreenEntry& e : s.entries())
-                if (e.kind == "item" && e.text.rfind("GDP:当季值", 0) == 0)
-                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                        if (&s.entries()[std::size_t(p)] == tree)
-                            return &e;
+    const auto inPage = [](const Screen& s, const ScreenEntry& AEntry) {
+        for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+            if (s.entries()[std::size_t(p)].cls.ends_with("TfrmKovraPage"))
+                return true;
+        return false;
+    };
+    const auto tool = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == AText && b->rect.width() > 0 && inPage(s, *b))
+                return b;
         return nullptr;
     };
-    // Down the catalogue to GDP:当季值, by double clicks on the folders.
+    // The work file's tree, right of the catalogue.
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
+    const auto rowsOf = [&workFile](const Screen& s) {
+        const ScreenEntry* tree = workFile(s);
+        return tree ? s.items(*tree) : std::vector<std::string>{};
+    };
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto click = [this](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    // Back from the user's own indicators to the catalogue, its GDP folder open.
+    Command("kovra", "经济数据库(Kovra)");
+    Screen s = Step("kovra-wf-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* top = tree ? ItemBelow(s, *tree, "国民经济核算") : nullptr;
+        return top && top->rect.width() > 0;
+    });
     for (const char* folder : {"国民经济核算", "国内生产总值"}) {
-        Screen s = Step("kovra-workfile-folder", [folder](const Screen& s) {
-            const ScreenEntry* tree = KovraTree(s);
-            const ScreenEntry* item = tree ? ItemBelow(s, *tree, folder) : nullptr;
-            return item && item->rect.width() > 0;
-        });
         const ScreenEntry* item = ItemBelow(s, *KovraTree(s), folder);
         ASSERT_TRUE(item) << s.raw();
-        display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+        if (!ItemBelow(s, *KovraTree(s), folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:当季值"))
+            display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+        s = Step("kovra-wf-open", [folder](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            const ScreenEntry* below =
+                tree ? ItemBelow(s, *tree, folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:累计值")
+                     : nullptr;
+            return below && below->rect.width() > 0;
+        });
     }
-    Screen s = Step("kovra-workfile-catalogue", [](const Screen& s) {
-        const ScreenEntry* tree = KovraTree(s);
-        const ScreenEntry* leaf = tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
-        return leaf && leaf->rect.width() > 0;
-    });
-    const ScreenEntry* leaf = ItemBelow(s, *KovraTree(s), "GDP:当季值");
-    ASSERT_TRUE(leaf) << s.raw();
-    display->Click(leaf->rect.centreX(), leaf->rect.centreY());
-    display->Key('d', keys::Control);
-    s = Step("kovra-workfile", [&gdpRow](const Screen& s) {
-        const ScreenEntry* row = gdpRow(s);
-        return row && row->rect.width() > 0;
-    });
-    const ScreenEntry* row = gdpRow(s);
-    ASSERT_TRUE(row) << s.raw();
-    display->Click(row->rect.left + 40, row->rect.centreY());
-    display->Click(row->rect.left + 40, row->rect.centreY(), 3);
-    s = Step("kovra-workfile-menu", [](const Screen& s) {
-        const ScreenEntry* menu = s.window("QMenu");
-        if (!menu)
-            return false;
-        const std::vector<std::string> items = s.items(*menu);
-        const auto has = [&items](const std::string& AText) {
-            return std::any_of(items.begin(), items.end(),
-                               [&AText](const std::string& i) { return i.rfind(AText, 0) == 0; });
-        };
-        return has("提取数据") && has("变频") && has("指标复制") && has("删除指标");
-    });
-    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-menu.png");
-    display->Key(keys::Escape);
-    // Load Data is for the data page (a graph file's page shows).
-    const auto dataTab = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, "数据") : nullptr;
+    s = Step("kovra-wf-start", [&](const Screen& s) { return tab(s, "数据") && tool(s, "新建模板"); });
+    click(tab(s, "数据"));
+    s = Step("kovra-wf-data", [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current"); });
+    // The changed work file asks to be saved: No.
+    click(tool(s, "新建模板"));
+    const auto noButton = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* box = s.window("QMessageBox");
+        if (!box || !s.shows("数据发生了修改"))
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+            if ((b->text == "No" || b->text == "否" || b->text == "&No") && b->rect.width() > 0)
+                return b;
+        return nullptr;
     };
-    s = Step("kovra-workfile-data-tab", [&dataTab](const Screen& s) { return !s.window("QMenu") && dataTab(s); });
-    display->Click(dataTab(s)->rect.centreX(), dataTab(s)->rect.centreY());
-    s = Step("kovra-workfile-data-page", [&gdpRow](const Screen& s) {
-        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
-        return grid && grid->rect.width() > 0 && gdpRow(s) && gdpRow(s)->rect.width() > 0;
-    });
-    display->Click(gdpRow(s)->rect.left + 40, gdpRow(s)->rect.centreY());
-    display->Key('q', keys::Control);
-    s = Step("kovra-workfile-load", [&workFile](const Screen& s) {
-        const ScreenEntry* tree = workFile(s);
-        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+    s = Step("kovra-wf-ask", [&](const Screen& s) { return noButton(s) != nullptr; });
+    ASSERT_TRUE(noButton(s)) << s.raw();
+    click(noButton(s));
+    s = Step("kovra-wf-new",
+             [&](const Screen& s) { return !s.window("QMessageBox") && workFile(s) && rowsOf(s).empty(); });
+    // Ctrl+D adds the indicator chosen in the catalogue.
+    for (const char* name : {"GDP:当季值", "GDP:累计值"}) {
+        const ScreenEntry* leaf = KovraTree(s) ? ItemBelow(s, *KovraTree(s), name) : nullptr;
+        ASSERT_TRUE(leaf) << s.raw();
+        click(leaf);
+        display->Key('d', keys::Control);
+        s = Step(std::string("kovra-wf-add-") + std::to_string(rowsOf(s).size() + 1), [&rowsOf, name](const Screen& s) {
+            const std::vector<std::string> rows = rowsOf(s);
+            return !rows.empty() && rows.back().rfind(name, 0) == 0;
+        });
+    }
+    EXPECT_EQ(rowsOf(s).size(), 2u) << s.raw();
+    // Both rows name their frequency once the properties have come.
+    for (const std::string& row : rowsOf(s))
+        EXPECT_NE(row.find("季"), std::string::npos) << row;
+    click(tool(s, "提取数据"));
+    s = Step("kovra-wf-loaded", [](const Screen& s) {
         for (const ScreenEntry* l : s.all("widget", "QLabel"))
-            if (l->text.rfind("GDP:当季值 ", 0) == 0 && l->text.find("个观测值") != std::string::npos)
-                return !s.window("QMenu") && tree && tree->has("focus") && table && table->rect.width() > 0 &&
-                       s.items(*table).size() > 100;
+            if (l->text.rfind("2个指标, ", 0) == 0 && l->text.find("个观测值") != std::string::npos)
+                return WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage") != nullptr;
         return false;
     });
+    const auto bothCharted = [](const Screen& s) {
+        const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+        return chart && chart->rect.width() > 100 && s.textCell("GDP:当季值", chart) && s.textCell("GDP:累计值", chart);
+    };
+    click(tab(s, "图形"));
+    s = Step("kovra-wf-graph", bothCharted);
+    // 保存模板: the save dialog proposes a name in the user's folder; another is typed.
+    click(tool(s, "保存模板"));
+    const auto nameBox = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* dialog = s.window("QFileDialog");
+        if (!dialog)
+            return nullptr;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
+                for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (&s.entries()[std::size_t(p)] == dialog)
+                        return &e;
+        return nullptr;
+    };
+    s = Step("kovra-wf-save-dialog", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text.ends_with(".qet"); });
+    display->Key('a', keys::Control);
+    display->Type("我的GDP");
+    Step("kovra-wf-save-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "我的GDP"; });
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    s = Step("kovra-wf-saved", [&](const Screen& s) { return !s.window("QFileDialog") && tool(s, "新建模板"); });
+    // In the user's economic-database folder.
+    const auto saved = [this] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == std::filesystem::u8path("我的GDP.qet"))
+                return f.path().parent_path().filename() == "kovra";
+        return false;
+    };
+    EXPECT_TRUE(testkit::waitFor(saved, 10s));
+    // It is listed under 我的模板, the user's own files.
+    const auto anyTab = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* bar : s.all("widget", "QTabBar"))
+            if (const ScreenEntry* t = inPage(s, *bar) ? ItemBelow(s, *bar, AText) : nullptr)
+                return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(anyTab(s, "我的模板")) << s.raw();
+    click(anyTab(s, "我的模板"));
+    s = Step("kovra-wf-my-files", [](const Screen& s) {
+        const ScreenEntry* files = WidgetIn(s, "TZrKovraSavedFilesView", "TfrmKovraPage");
+        const ScreenEntry* mine = files ? ItemBelow(s, *files, "我的GDP") : nullptr;
+        return mine && mine->rect.width() > 0;
+    });
+    click(anyTab(s, "待选指标"));
+    s = Step("kovra-wf-catalogue-again", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
+    // A new work file asks nothing now; the saved one opens again.
+    click(tool(s, "新建模板"));
+    s = Step("kovra-wf-new-again", [&](const Screen& s) { return !s.window("QMessageBox") && rowsOf(s).empty(); });
+    click(tool(s, "打开模板"));
+    s = Step("kovra-wf-open-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
+    display->Type("我的GDP.qet");
+    Step("kovra-wf-open-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "我的GDP.qet"; });
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    s = Step("kovra-wf-reopened", [&](const Screen& s) {
+        const std::vector<std::string> rows = rowsOf(s);
+        const ScreenEntry* graph = tab(s, "图形");
+        return !s.window("QFileDialog") && rows.size() == 2 && rows[0].rfind("GDP:当季值", 0) == 0 &&
+               rows[1].rfind("GDP:累计值", 0) == 0 && graph && graph->has("current") && bothCharted(s);
+    });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile.png");
+    // Zelm模板: the maker's graphs from the stand-in's list, one opened by a
+    // double click on a page of its own.
+    click(anyTab(s, "Zelm模板"));
+    const auto templateItem = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* list = WidgetIn(s, "TZrKovraTemplateListView", "TfrmKovraPage");
+        const ScreenEntry* item = list ? ItemBelow(s, *list, AText) : nullptr;
+        return item && item->rect.width() > 0 ? item : nullptr;
+    };
+    s = Step("kovra-wf-zelm", [&](const Screen& s) { return templateItem(s, "宏观图形") != nullptr; });
+    display->DoubleClick(templateItem(s, "宏观图形")->rect.centreX(), templateItem(s, "宏观图形")->rect.centreY());
+    s = Step("kovra-wf-zelm-open", [&](const Screen& s) { return templateItem(s, "M2增速") != nullptr; });
+    display->DoubleClick(templateItem(s, "M2增速")->rect.centreX(), templateItem(s, "M2增速")->rect.centreY());
+    if (const ScreenEntry* no =
+            noButton(rig.WaitForScreen([&](const Screen& s) { return noButton(s) || tab(s, "m2"); }, 10s)))
+        click(no);
+    s = Step("kovra-wf-zelm-graph", [&](const Screen& s) {
+        const ScreenEntry* page = tab(s, "m2");
+        return page && page->has("current") && !s.window("QMessageBox");
+    });
+    click(anyTab(s, "待选指标"));
+    Step("kovra-wf-left", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name
@@ -2197,6 +2447,25 @@ void Tour::HongKongBrokers() {
         return named >= 8 && PriceTexts(s, *v) >= 4 && s.shows(*v, "买入") && s.shows(*v, "卖出");
     });
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "hk-brokers.png");
+    // The queues follow the broker lists the quote server pushes (fields 57
+    // and 58), which it draws anew every ten seconds: the brokers listed
+    // change with no request in between.
+    const auto brokers = [](const Screen& AScreen) {
+        std::vector<std::string> out;
+        if (const ScreenEntry* v = AScreen.object("TGPHKBrokers"))
+            for (const std::string& t : AScreen.texts(*v))
+                if (names.count(t))
+                    out.push_back(t);
+        return out;
+    };
+    const std::vector<std::string> listed = brokers(s);
+    Step(
+        "hk-brokers-pushed",
+        [&](const Screen& now) {
+            const std::vector<std::string> shown = brokers(now);
+            return shown.size() >= 8 && shown != listed;
+        },
+        45s);
     display->Key(keys::F(2));
     Step("hk-deal-list-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPHKBrokers"); });
     // Back to the share the walk goes on with.
@@ -2217,6 +2486,41 @@ void Tour::FutureByItsCode() {
     });
     Command("600000", "浦发银行");
     Step("future-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+}
+
+// The main contract's deal tabs behind F2: 交易信号 lists its signals of
+// the last weeks, each with its day and time, price, kind and position. The
+// list waits behind its tab while the chart's quotes pass it by, and asks
+// for its signals when it is shown.
+void Tour::FuturesSignals() {
+    Command("ic00.cfe", "中证500期指主力");
+    Step("future-again", [](const Screen& s) { return !s.window("TfrmCommand") && s.object("TGPMinute"); });
+    display->Key(keys::F(2));
+    Screen s = Step("future-deal-list", [](const Screen& s) {
+        const ScreenEntry* tabs = s.object("TAutoTabContainerExt");
+        return tabs && s.object("TGPDealReportList") && s.shows(*tabs, "交易信号");
+    });
+    ClickDealTab(s, "交易信号");
+    if (HasFatalFailure())
+        return;
+    Step("future-signals", [](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPTradeSignReport");
+        if (!v || v->rect.width() <= 300)
+            return false;
+        const std::vector<std::string> t = s.texts(*v);
+        const auto kinds = std::count_if(
+            t.begin(), t.end(), [](const std::string& x) { return x == "多开" || x == "空开" || x == "平仓"; });
+        const auto stamps = std::count_if(t.begin(), t.end(), [](const std::string& x) {
+            return x.size() == 16 && x[4] == '-' && x[7] == '-' && x[13] == ':';
+        });
+        return kinds >= 3 && stamps == kinds && PriceTexts(s, *v) >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "future-signals.png");
+    display->Key(keys::F(2));
+    Step("future-deal-list-hidden",
+         [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPTradeSignReport"); });
+    Command("600000", "浦发银行");
+    Step("future-signals-left", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
 }
 
 // 80: the composite ranking; a right click on a row of its risers opens the
@@ -2333,7 +2637,15 @@ void Tour::BreadthIndicatorPane() {
                 return std::find_if(texts.begin(), texts.end(),
                                     [&](const std::string& t) { return t.rfind(AText, 0) == 0; }) != texts.end();
             };
-            if (has("上涨个股数比例") && has("100.00%"))
+            // The ratio of the bar under the view, read from the breadth's
+            // days (":56.20%").
+            const bool valued = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                if (t.size() < 3 || t.front() != ':' || t.back() != '%')
+                    return false;
+                const double v = std::atof(t.c_str() + 1);
+                return v > 0 && v < 100;
+            });
+            if (has("上涨个股数比例") && has("100.00%") && valued)
                 return pagePanes(s).size() == 3;
         }
         return false;
@@ -2542,9 +2854,265 @@ void Tour::TimeSeriesSearchSteps() {
     });
 }
 
+// A widget of a class inside the time-series page with that text.
+const ScreenEntry* TimeSeriesWidget(const Screen& AScreen, std::string_view AClass, const std::string& AText) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        if (w->text == AText)
+            for (int p = w->parent; p >= 0; p = AScreen.entries()[p].parent)
+                if (AScreen.entries()[p].cls.ends_with("TfrmTimeSeriesAddinMainForm"))
+                    return w;
+    return nullptr;
+}
+
+void Tour::TimeSeriesPanelAndTemplateSteps() {
+    // The graph page's tool bar: its schema button switches the comparison
+    // (one security's query starts as the security comparison).
+    const auto schemaButton = [](const Screen& s) {
+        const ScreenEntry* b = TimeSeriesWidget(s, "QToolButton", "股票对比图");
+        return b ? b : TimeSeriesWidget(s, "QToolButton", "指标对比图");
+    };
+    // The searches leave the data page in front: the graph page's tab.
+    Screen s = rig.WaitForScreen([](const Screen& s) { return TimeSeriesView(s, "QTabBar", "图形") != nullptr; });
+    const ScreenEntry* pages = TimeSeriesView(s, "QTabBar", "图形");
+    ASSERT_TRUE(pages) << s.raw();
+    const ScreenEntry* graphTab = ItemBelow(s, *pages, "图形");
+    if (!graphTab->has("current"))
+        display->Click(graphTab->rect.centreX(), graphTab->rect.centreY());
+    s = Step("timeseries-graph-bar", [&](const Screen& s) { return schemaButton(s) != nullptr; });
+    const ScreenEntry* schema = schemaButton(s);
+    ASSERT_TRUE(schema) << s.raw();
+    const std::string other = schema->text == "股票对比图" ? "指标对比图" : "股票对比图";
+    display->Click(schema->rect.centreX(), schema->rect.centreY());
+    s = Step("timeseries-schema",
+             [&](const Screen& s) { return TimeSeriesWidget(s, "QToolButton", other) != nullptr; });
+
+    // The analysis options open while the pointer rests on their button;
+    // year-on-year growth, written when the panel has closed, adds a row
+    // behind each indicator.
+    const ScreenEntry* options = TimeSeriesWidget(s, "QToolButton", "纵比分析");
+    ASSERT_TRUE(options) << s.raw();
+    const int awayX = options->rect.centreX(), awayY = options->rect.centreY() + 520;
+    display->Move(options->rect.centreX(), options->rect.centreY());
+    s = Step("timeseries-options", [](const Screen& s) { return TimeSeriesWidget(s, "QCheckBox", "求和") != nullptr; });
+    const ScreenEntry* growth = nullptr;  // the top one of the three: year on year
+    for (const ScreenEntry* w : s.all("widget", "QCheckBox"))
+        if (w->text == "增长" && (!growth || w->rect.top < growth->rect.top))
+            growth = w;
+    ASSERT_TRUE(growth) << s.raw();
+    display->Click(growth->rect.centreX(), growth->rect.centreY());
+    display->Move(awayX, awayY);
+    s = Step("timeseries-growth-rows", [](const Screen& s) {
+        const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "营业收入(元)");
+        if (!tree || TimeSeriesWidget(s, "QCheckBox", "求和"))
+            return false;
+        const std::vector<std::string> rows = s.items(*tree);
+        return std::count_if(rows.begin(), rows.end(),
+                             [](const std::string& r) { return r.find("同比增长") != std::string::npos; }) >= 2;
+    });
+
+    // The report periods: the half-year reports join the annual ones, and
+    // the next query brings them.
+    const ScreenEntry* periods = TimeSeriesWidget(s, "QToolButton", "选择报告期");
+    ASSERT_TRUE(periods) << s.raw();
+    display->Move(periods->rect.centreX(), periods->rect.centreY());
+    s = Step("timeseries-periods", [](const Screen& s) { return TimeSeriesWidget(s, "QCheckBox", "0630") != nullptr; });
+    const ScreenEntry* half = TimeSeriesWidget(s, "QCheckBox", "0630");
+    display->Click(half->rect.centreX(), half->rect.centreY());
+    display->Move(awayX, awayY);
+    rig.WaitForScreen([](const Screen& s) { return !TimeSeriesWidget(s, "QCheckBox", "0630"); });
+    s = rig.WaitForScreen([](const Screen&) { return true; }, 2s);
+    const ScreenEntry* extract = TimeSeriesWidget(s, "QToolButton", "提取数据");
+    ASSERT_TRUE(extract) << s.raw();
+    display->Click(extract->rect.centreX(), extract->rect.centreY());
+    const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "数据");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* dataTab = ItemBelow(s, *tabs, "数据");
+    display->Click(dataTab->rect.centreX(), dataTab->rect.centreY());
+    s = Step("timeseries-half-years", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
+        if (!grid)
+            return false;
+        const std::vector<std::string> texts = s.texts(*grid);
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("0630") != std::string::npos; });
+    });
+
+    // My templates: the query saved under its proposed name is listed.
+    const ScreenEntry* leftTabs = TimeSeriesView(s, "QTabBar", "我的模板");
+    ASSERT_TRUE(leftTabs) << s.raw();
+    const ScreenEntry* mineTab = ItemBelow(s, *leftTabs, "我的模板");
+    display->Click(mineTab->rect.centreX(), mineTab->rect.centreY());
+    const ScreenEntry* save = TimeSeriesWidget(s, "QToolButton", "保存模板");
+    ASSERT_TRUE(save) << s.raw();
+    display->Click(save->rect.centreX(), save->rect.centreY());
+    Step("timeseries-save-template", [](const Screen& s) {
+        const ScreenEntry* dialog = s.window("QFileDialog");
+        return dialog && dialog->has("active");
+    });
+    display->Key(keys::Return);
+    Step("timeseries-my-template", [](const Screen& s) {
+        if (s.window("QFileDialog"))
+            return false;
+        for (const ScreenEntry* list : s.all("widget", "QListWidget")) {
+            const std::vector<std::string> rows = s.items(*list);
+            if (rows.size() == 1 && rows[0].rfind("600000", 0) != 0 && TimeSeriesView(s, "QListWidget", rows[0]))
+                return true;
+        }
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "timeseries-templates.png");
+}
+
+void Tour::ExportTheTimeSeries() {
+    Screen s = Step("timeseries-export-tab", [](const Screen& s) { return TimeSeriesView(s, "QTabBar", "数据"); });
+    const ScreenEntry* tabs = TimeSeriesView(s, "QTabBar", "数据");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* dataTab = ItemBelow(s, *tabs, "数据");
+    display->Click(dataTab->rect.centreX(), dataTab->rect.centreY());
+    const auto exportButton = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == "数据导出" && b->rect.width() > 0)
+                return b;
+        return nullptr;
+    };
+    s = Step("timeseries-export-button", [&exportButton](const Screen& s) { return exportButton(s) != nullptr; });
+    display->Click(exportButton(s)->rect.centreX(), exportButton(s)->rect.centreY());
+    // The dialog proposes a workbook of the query in the user's folder.
+    const auto fileEdit = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesExportDlg");
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->text.ends_with(".xls"))
+                for (int p = e->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return e;
+        return nullptr;
+    };
+    s = Step("timeseries-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    const std::filesystem::path file = fileEdit(s)->text;
+    std::filesystem::remove(file);
+    const ScreenEntry* ok = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+        if (b->text == "确定(&O)" && b->rect.width() > 0)
+            ok = b;
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    // A click that a loaded machine's dialog did not take yet is given again.
+    for (int again = 0; again < 2; ++again) {
+        s = rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmTimeSeriesExportDlg"); }, 8s);
+        if (!s.window("TfrmTimeSeriesExportDlg"))
+            break;
+        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+            if (b->text == "确定(&O)" && b->rect.width() > 0)
+                display->Click(b->rect.centreX(), b->rect.centreY());
+    }
+    Step("timeseries-export-written", [&file](const Screen& s) {
+        std::error_code error;
+        return !s.window("TfrmTimeSeriesExportDlg") && std::filesystem::file_size(file, error) > 512;
+    });
+    const std::string check = "/usr/bin/python3 " +
+                              (testkit::sourceDir() / "timeseries" / "tests" / "export_check.py").string() +
+                              " --tour " + file.string();
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
 TEST_F(TourS7, AnAnalystComparesCompanyFigures) {
     TimeSeriesSteps();
     TimeSeriesSearchSteps();
+    TimeSeriesPanelAndTemplateSteps();
+    if (!HasFatalFailure())
+        ExportTheTimeSeries();
+}
+
+// An object of the master form's page (the quotes page spans the screen; a
+// pad component's charts of an earlier step are narrower).
+const ScreenEntry* MasterPageObject(const Screen& AScreen, std::string_view AClass) {
+    for (const ScreenEntry* e : AScreen.all("object", AClass))
+        if (e->rect.width() > 1000)
+            return e;
+    return nullptr;
+}
+
+// 600000's K-line and its menu's research overlays: 显示目标价 draws the
+// analysts' target prices across the price pane, labelled at its right;
+// 显示机构观点红绿灯 marks the rating changes above their bars, 显示信息地雷
+// the share's news items under theirs, each from the stand-in's servers.
+void Tour::ResearchOverlays() {
+    Command("600000", "浦发银行");
+    Screen s = Step("research-share", [](const Screen& s) {
+        return !s.window("TfrmCommand") && (MinuteTitle(s) == "600000.SH[浦发银行]" || MasterPageObject(s, "TGPKLine"));
+    });
+    // The intraday chart's menu turns to the K-line (its first entry), also
+    // while a pad window of an earlier step holds the keys.
+    if (const ScreenEntry* minute = MasterPageObject(s, "TGPMinute"); minute && !MasterPageObject(s, "TGPKLine")) {
+        display->Click(minute->rect.centreX(), minute->rect.centreY(), 3);
+        const Screen menu = Step("research-intraday-menu", [](const Screen& s) {
+            const ScreenEntry* m = s.window("QMenu");
+            return m && !s.items(*m).empty() && s.items(*m).front() == "K线图";
+        });
+        if (const ScreenEntry* m = menu.window("QMenu"))
+            display->Move(m->rect.left - 40, m->rect.top - 40);
+        display->Key(keys::Down);
+        display->Key(keys::Return);
+    }
+    s = Step("research-kline",
+             [](const Screen& s) { return MasterPageObject(s, "TGPKLine") && !MasterPageObject(s, "TGPMinute"); });
+    const auto menuEntry = [&](const std::string& ACaption) {
+        const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
+        ASSERT_TRUE(kline) << s.raw();
+        const auto offers = [&](const Screen& s) {
+            const ScreenEntry* m = s.window("QMenu");
+            if (!m)
+                return false;
+            const std::vector<std::string> items = s.items(*m);
+            return std::find(items.begin(), items.end(), ACaption) != items.end();
+        };
+        // A click the chart takes while it still lays itself out opens no
+        // menu: it is clicked again.
+        for (int k = 0; k < 3; ++k) {
+            display->Click(kline->rect.centreX(), kline->rect.centreY(), 3);
+            if (offers(rig.WaitForScreen(offers, 8s)))
+                break;
+        }
+        const Screen menu = Step("kline-menu", offers);
+        const ScreenEntry* m = menu.window("QMenu");
+        ASSERT_TRUE(m) << menu.raw();
+        int downs = 0;
+        for (int c : m->children) {
+            const ScreenEntry& e = menu.entries()[std::size_t(c)];
+            if (e.kind != "item" || e.has("disabled") || e.text == "-" || e.text.empty())
+                continue;
+            ++downs;
+            if (e.text == ACaption)
+                break;
+        }
+        display->Move(m->rect.left - 40, m->rect.top - 40);
+        for (int k = 0; k < downs; ++k)
+            display->Key(keys::Down);
+        display->Key(keys::Return);
+    };
+    const auto drawn = [](const Screen& s, const std::function<bool(const std::string&)>& AIs) {
+        const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
+        if (!kline || s.window("QMenu"))
+            return 0;
+        const std::vector<std::string> texts = s.texts(*kline);
+        return static_cast<int>(std::count_if(texts.begin(), texts.end(), AIs));
+    };
+    menuEntry("显示目标价");
+    s = Step("kline-target-prices", [&](const Screen& s) {
+        return drawn(s, [](const std::string& t) { return t.rfind("最高目标价:", 0) == 0 && t.ends_with("元"); }) ==
+                   1 &&
+               drawn(s, [](const std::string& t) { return t.rfind("最低目标价:", 0) == 0; }) == 1 &&
+               drawn(s, [](const std::string& t) { return t.rfind("目标均价:", 0) == 0; }) == 1;
+    });
+    menuEntry("显示机构观点红绿灯");
+    s = Step("kline-ratings", [&](const Screen& s) {
+        return drawn(s, [](const std::string& t) { return t == "▲" || t == "▼" || t == "■" || t == "◆"; }) > 0;
+    });
+    menuEntry("显示信息地雷");
+    s = Step("kline-info-mines",
+             [&](const Screen& s) { return drawn(s, [](const std::string& t) { return t == "★"; }) > 0; });
 }
 
 }  // namespace

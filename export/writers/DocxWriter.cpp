@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
@@ -54,6 +55,142 @@ std::string XmlSafe(std::string_view AText) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kPictureType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+// English Metric Units per pixel at 96 pixels to the inch.
+constexpr long long kEmuPerPixel = 9525;
+
+void appendRunProps(pugi::xml_node ARun, const std::string& AFont, int AHalfPoints, bool ABold,
+                    const std::string& AColor) {
+    pugi::xml_node props = ARun.append_child("w:rPr");
+    if (!AFont.empty()) {
+        pugi::xml_node fonts = props.append_child("w:rFonts");
+        for (const char* a : {"w:ascii", "w:hAnsi", "w:eastAsia", "w:cs"})
+            fonts.append_attribute(a) = AFont.c_str();
+    }
+    if (ABold)
+        props.append_child("w:b");
+    if (!AColor.empty())
+        props.append_child("w:color").append_attribute("w:val") = AColor.c_str();
+    props.append_child("w:sz").append_attribute("w:val") = AHalfPoints;
+    props.append_child("w:szCs").append_attribute("w:val") = AHalfPoints;
+}
+
+// One run per line of the text, joined by breaks.
+void appendText(pugi::xml_node APara, std::string_view AText, const std::string& AFont, int AHalfPoints, bool ABold,
+                const std::string& AColor) {
+    std::string_view rest = AText;
+    bool first = true;
+    while (first || !rest.empty()) {
+        const std::size_t nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        pugi::xml_node run = APara.append_child("w:r");
+        appendRunProps(run, AFont, AHalfPoints, ABold, AColor);
+        if (!first)
+            run.append_child("w:br");
+        pugi::xml_node t = run.append_child("w:t");
+        t.append_attribute("xml:space") = "preserve";
+        t.text() = XmlSafe(line).c_str();
+        first = false;
+        if (nl == std::string_view::npos)
+            break;
+        rest.remove_prefix(nl + 1);
+    }
+}
+
+pugi::xml_node appendParagraph(pugi::xml_node ABody, TDocxAlign AAlign) {
+    pugi::xml_node para = ABody.append_child("w:p");
+    para.append_child("w:pPr").append_child("w:jc").append_attribute("w:val") = AlignName(AAlign);
+    return para;
+}
+
+void appendTable(pugi::xml_node ABody, const TDocxTable& ATable) {
+    pugi::xml_node table = ABody.append_child("w:tbl");
+    pugi::xml_node props = table.append_child("w:tblPr");
+    props.append_child("w:tblW").append_attribute("w:w") = 0;
+    props.child("w:tblW").append_attribute("w:type") = "auto";
+    pugi::xml_node borders = props.append_child("w:tblBorders");
+    for (const char* edge : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+        pugi::xml_node b = borders.append_child(edge);
+        b.append_attribute("w:val") = "single";
+        b.append_attribute("w:sz") = 4;
+        b.append_attribute("w:space") = 0;
+        b.append_attribute("w:color") = "auto";
+    }
+    std::size_t columns = 0;
+    for (const auto& row : ATable.Rows)
+        columns = std::max(columns, row.size());
+    pugi::xml_node grid = table.append_child("w:tblGrid");
+    for (std::size_t c = 0; c < columns; ++c)
+        grid.append_child("w:gridCol");
+    for (const auto& row : ATable.Rows) {
+        pugi::xml_node tr = table.append_child("w:tr");
+        for (std::size_t c = 0; c < columns; ++c) {
+            pugi::xml_node tc = tr.append_child("w:tc");
+            tc.append_child("w:tcPr").append_child("w:tcW").append_attribute("w:type") = "auto";
+            const TDocxCell cell = c < row.size() ? row[c] : TDocxCell{};
+            appendText(appendParagraph(tc, cell.Align), cell.Text, {}, ATable.HalfPoints, false, {});
+        }
+    }
+}
+
+void appendPicture(pugi::xml_node ABody, const TDocxPicture& APicture, int AId, const std::string& ARelId) {
+    const long long cx = static_cast<long long>(APicture.WidthPx) * kEmuPerPixel;
+    const long long cy = static_cast<long long>(APicture.HeightPx) * kEmuPerPixel;
+    const std::string name = "Picture " + std::to_string(AId);
+    pugi::xml_node inl = appendParagraph(ABody, TDocxAlign::Left)
+                             .append_child("w:r")
+                             .append_child("w:drawing")
+                             .append_child("wp:inline");
+    pugi::xml_node extent = inl.append_child("wp:extent");
+    extent.append_attribute("cx") = cx;
+    extent.append_attribute("cy") = cy;
+    pugi::xml_node doc = inl.append_child("wp:docPr");
+    doc.append_attribute("id") = AId;
+    doc.append_attribute("name") = name.c_str();
+    pugi::xml_node graphic = inl.append_child("a:graphic");
+    graphic.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    pugi::xml_node data = graphic.append_child("a:graphicData");
+    data.append_attribute("uri") = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+    pugi::xml_node pic = data.append_child("pic:pic");
+    pic.append_attribute("xmlns:pic") = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+    pugi::xml_node nv = pic.append_child("pic:nvPicPr");
+    pugi::xml_node cnv = nv.append_child("pic:cNvPr");
+    cnv.append_attribute("id") = AId;
+    cnv.append_attribute("name") = name.c_str();
+    nv.append_child("pic:cNvPicPr");
+    pugi::xml_node fill = pic.append_child("pic:blipFill");
+    fill.append_child("a:blip").append_attribute("r:embed") = ARelId.c_str();
+    fill.append_child("a:stretch").append_child("a:fillRect");
+    pugi::xml_node sp = pic.append_child("pic:spPr");
+    pugi::xml_node xfrm = sp.append_child("a:xfrm");
+    pugi::xml_node off = xfrm.append_child("a:off");
+    off.append_attribute("x") = 0;
+    off.append_attribute("y") = 0;
+    pugi::xml_node ext = xfrm.append_child("a:ext");
+    ext.append_attribute("cx") = cx;
+    ext.append_attribute("cy") = cy;
+    sp.append_child("a:prstGeom").append_attribute("prst") = "rect";
+}
+
+std::string pictureRelId(int AIndex) { return "rIdPicture" + std::to_string(AIndex); }
+std::string pictureName(int AIndex) { return "media/image" + std::to_string(AIndex) + ".png"; }
+
+}  // namespace
+
+std::vector<TDocxParagraph> TDocxWriter::Paragraphs() const {
+    std::vector<TDocxParagraph> out;
+    for (const auto& block : FBlocks)
+        if (const auto* p = std::get_if<TDocxParagraph>(&block))
+            out.push_back(*p);
+    return out;
+}
+
 std::string TDocxWriter::DocumentXml() const {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
@@ -61,49 +198,60 @@ std::string TDocxWriter::DocumentXml() const {
     decl.append_attribute("encoding") = "UTF-8";
     decl.append_attribute("standalone") = "yes";
     pugi::xml_node root = doc.append_child("w:document");
-    root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    root.append_attribute("xmlns:w") = kWordNs;
+    root.append_attribute("xmlns:r") = kRelNs;
+    root.append_attribute("xmlns:wp") = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
     pugi::xml_node body = root.append_child("w:body");
-    for (const TDocxParagraph& p : FParagraphs) {
-        pugi::xml_node para = body.append_child("w:p");
-        para.append_child("w:pPr").append_child("w:jc").append_attribute("w:val") = AlignName(p.Align);
-        // One run per line of the paragraph, joined by breaks.
-        std::string_view rest = p.Text;
-        bool first = true;
-        while (first || !rest.empty()) {
-            const std::size_t nl = rest.find('\n');
-            std::string_view line = rest.substr(0, nl);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            pugi::xml_node run = para.append_child("w:r");
-            pugi::xml_node props = run.append_child("w:rPr");
-            if (!p.Font.empty()) {
-                pugi::xml_node fonts = props.append_child("w:rFonts");
-                for (const char* a : {"w:ascii", "w:hAnsi", "w:eastAsia", "w:cs"})
-                    fonts.append_attribute(a) = p.Font.c_str();
-            }
-            if (p.Bold)
-                props.append_child("w:b");
-            props.append_child("w:sz").append_attribute("w:val") = p.HalfPoints;
-            props.append_child("w:szCs").append_attribute("w:val") = p.HalfPoints;
-            if (!first)
-                run.append_child("w:br");
-            pugi::xml_node t = run.append_child("w:t");
-            t.append_attribute("xml:space") = "preserve";
-            t.text() = XmlSafe(line).c_str();
-            first = false;
-            if (nl == std::string_view::npos)
-                break;
-            rest.remove_prefix(nl + 1);
+    int pictures = 0;
+    for (const auto& block : FBlocks) {
+        if (const auto* p = std::get_if<TDocxParagraph>(&block)) {
+            appendText(appendParagraph(body, p->Align), p->Text, p->Font, p->HalfPoints, p->Bold, p->Color);
+        } else if (const auto* t = std::get_if<TDocxTable>(&block)) {
+            appendTable(body, *t);
+        } else {
+            ++pictures;
+            appendPicture(body, std::get<TDocxPicture>(block), pictures, pictureRelId(pictures));
         }
     }
+    pugi::xml_node section = body.append_child("w:sectPr");
+    pugi::xml_node size = section.append_child("w:pgSz");
+    // A4 in twentieths of a point.
+    size.append_attribute("w:w") = Landscape ? 16838 : 11906;
+    size.append_attribute("w:h") = Landscape ? 11906 : 16838;
+    if (Landscape)
+        size.append_attribute("w:orient") = "landscape";
+    pugi::xml_node margins = section.append_child("w:pgMar");
+    for (const char* side : {"w:top", "w:right", "w:bottom", "w:left"})
+        margins.append_attribute(side) = 1440;
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw);
     return out.str();
 }
 
 std::string TDocxWriter::Package() const {
-    return tools::ZipEntries(
-        {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kRels}, {"word/document.xml", DocumentXml()}});
+    std::string types = kContentTypes;
+    std::string rels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::vector<std::pair<std::string, std::string>> media;
+    int pictures = 0;
+    for (const auto& block : FBlocks)
+        if (const auto* p = std::get_if<TDocxPicture>(&block)) {
+            ++pictures;
+            rels += "<Relationship Id=\"" + pictureRelId(pictures) + "\" Type=\"" + kPictureType + "\" Target=\"" +
+                    pictureName(pictures) + "\"/>";
+            media.emplace_back("word/" + pictureName(pictures), p->Png);
+        }
+    rels += "</Relationships>";
+    if (pictures > 0)
+        types.insert(types.find("<Override"), "<Default Extension=\"png\" ContentType=\"image/png\"/>");
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"[Content_Types].xml", types}, {"_rels/.rels", kRels}, {"word/document.xml", DocumentXml()}};
+    if (pictures > 0)
+        entries.emplace_back("word/_rels/document.xml.rels", rels);
+    for (auto& m : media)
+        entries.push_back(std::move(m));
+    return tools::ZipEntries(entries);
 }
 
 void TDocxWriter::SaveAs(const std::filesystem::path& AFile) const {

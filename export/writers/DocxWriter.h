@@ -1,12 +1,15 @@
 #pragma once
 
-// A WordprocessingML (.docx) document of plain paragraphs, each with its
-// font, size and alignment, written whole without automation: the package's
-// parts are made with pugixml and zipped by the tools' zip helper. Shared by
-// every module that saves a document.
+// A WordprocessingML (.docx) document of paragraphs (each with its font,
+// size, colour and alignment), tables of text cells and inline pictures,
+// written whole without automation: the package's parts are made with
+// pugixml and zipped by the tools' zip helper. Shared by every module that
+// saves a document.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace exportwriters {
@@ -19,12 +22,37 @@ struct TDocxParagraph {
     int HalfPoints = 21;
     TDocxAlign Align = TDocxAlign::Left;
     bool Bold = false;
+    // "RRGGBB"; empty: the automatic colour.
+    std::string Color = {};
+};
+
+struct TDocxCell {
+    std::string Text;
+    TDocxAlign Align = TDocxAlign::Left;
+};
+
+// A table with single borders; every cell's text in one size.
+struct TDocxTable {
+    std::vector<std::vector<TDocxCell>> Rows;
+    int HalfPoints = 18;
+};
+
+// A PNG shown inline at its size in pixels (96 to the inch).
+struct TDocxPicture {
+    std::string Png;
+    int WidthPx = 0, HeightPx = 0;
 };
 
 class TDocxWriter {
 public:
-    void AddParagraph(TDocxParagraph AParagraph) { FParagraphs.push_back(std::move(AParagraph)); }
-    const std::vector<TDocxParagraph>& Paragraphs() const { return FParagraphs; }
+    void AddParagraph(TDocxParagraph AParagraph) { FBlocks.emplace_back(std::move(AParagraph)); }
+    void AddTable(TDocxTable ATable) { FBlocks.emplace_back(std::move(ATable)); }
+    // The picture in a paragraph of its own.
+    void AddPicture(TDocxPicture APicture) { FBlocks.emplace_back(std::move(APicture)); }
+    // The paragraphs, in order (tables and pictures left out).
+    std::vector<TDocxParagraph> Paragraphs() const;
+    // A4 pages, upright unless set.
+    bool Landscape = false;
     // The main part, word/document.xml.
     std::string DocumentXml() const;
     // The package's bytes.
@@ -34,7 +62,7 @@ public:
     void SaveAs(const std::filesystem::path& AFile) const;
 
 private:
-    std::vector<TDocxParagraph> FParagraphs;
+    std::vector<std::variant<TDocxParagraph, TDocxTable, TDocxPicture>> FBlocks;
 };
 
 }  // namespace exportwriters

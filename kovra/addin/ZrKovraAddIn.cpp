@@ -5,10 +5,15 @@
 #include <memory>
 
 #include "core/contracts/ICache.h"
+#include "core/contracts/ICommand.h"
+#include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISession.h"
+#include "core/format/UILanguage.h"
 #include "core/nimra/uIBaseNimraClient.h"
+#include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -28,21 +33,34 @@ ZrPtr<TZrKovraAddIn>& TheAddIn() {
     return addIn;
 }
 
+bool isRole(IZrContext* AContext, const char* ARole) {
+    const ZrPtr<IZrUser> user = AContext ? AContext->GetUser() : nullptr;
+    return user && platform::text::asciiEqualNoCase(user->GetRole(), ARole);
+}
+
+bool holds(IZrContext* AContext, const char* ARight) {
+    const ZrPtr<IZrPrincipal> principal = AContext ? AContext->GetPrincipal() : nullptr;
+    return principal && principal->IsAuthorized(ARight);
+}
+
+// The command that opens the full-screen mode of the shell.
+constexpr std::uint32_t kFullScreenCommand = 106;
+
 }  // namespace
 
 TZrKovraAddIn* GetKovraAddIn() { return TheAddIn().get(); }
 
 TZrKovraAddInCommand::TZrKovraAddInCommand(TZrUserAddInBase& AAddIn, std::uint32_t ACommandID,
-                                           const std::string& AFunctionID, const std::string& ACommandName, TView AView)
-    : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FAddIn(AAddIn), FView(AView) {}
+                                           const std::string& AFunctionID, const std::string& ACommandName, TView AView,
+                                           const std::string& AFunctionID2)
+    : TZrFormCommand(ACommandID, ACommandName, AFunctionID, AFunctionID2), FAddIn(AAddIn), FView(AView) {}
 
-void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
+TfrmKovraPage* TZrKovraAddInCommand::OpenPage() {
     IZrContext* context = FAddIn.Context();
     if (!context)
-        return;
+        return nullptr;
     const ZrHandle host = context->GetMasterPageHandle();
-    // The add-in's commands share one page per master page: the catalogue
-    // and the user's own indicators are two views of it.
+    // The add-in's commands share one page per master page.
     TfrmKovraPage* page = nullptr;
     for (TZrCommand* c : FAddIn.Commands())
         if (auto* k = dynamic_cast<TZrKovraAddInCommand*>(c); k && !page)
@@ -60,18 +78,45 @@ void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
         AddForm(std::make_unique<TKovraPageForm>(page, host));
     }
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
+    return page;
+}
+
+void TZrKovraAddInCommand::Execute(TZrParamInfo*) {
+    IZrContext* context = FAddIn.Context();
+    if (!context)
+        return;
+    if (FView == TView::Chart) {
+        // A graph template fills the screen; one already full stays so.
+        const ZrPtr<IZrConfiguration> configuration = context->GetConfiguration();
+        const ZrPtr<IZrMasterPage> master = context->GetActiveMasterPage();
+        if (configuration && !configuration->GetIsFullScreen() && master)
+            if (const ZrPtr<IZrCommand> commands = master->GetCommands())
+                commands->DoCommand(kFullScreenCommand, nullptr);
+    }
+    TfrmKovraPage* page = OpenPage();
+    if (!page)
+        return;
+    const int before = page->KovraDBId();
     switch (FView) {
-        case TView::CustomData:
-            page->ShowCustomData();
-            break;
-        case TView::OpenGraph:
-            page->LoadCatalogue();
-            page->OpenGraph();
-            break;
         case TView::Catalogue:
             page->LoadCatalogue();
+            return;
+        case TView::Bond:
+            // Holding the command's right opens its database.
+            page->AddSupportDB(TfrmKovraPage::kBondDatabase);
+            page->SetDBId(TfrmKovraPage::kBondDatabase);
+            break;
+        case TView::Misc:
+        case TView::Chart:
+            page->AddSupportDB(TfrmKovraPage::kMiscDatabase);
+            page->SetDBId(TfrmKovraPage::kMiscDatabase);
             break;
     }
+    // Another database brings other tool buttons to the master page.
+    if (page->KovraDBId() != before)
+        page->ReBuildToolBar();
+    if (FView == TView::Chart)
+        page->OpenGraphFile(FileName);
 }
 
 TZrKovraAddIn::TZrKovraAddIn() : TZrUserAddInBase("Kovra") {}
@@ -93,32 +138,92 @@ void TZrKovraAddIn::SetContext(IZrContext* Value) {
     }
 }
 
+TfrmKovraPage* TZrKovraAddIn::ActivePage(bool AOpen) {
+    IZrContext* context = Context();
+    if (!context)
+        return nullptr;
+    const ZrHandle host = context->GetMasterPageHandle();
+    TZrKovraAddInCommand* opener = nullptr;
+    for (TZrCommand* c : Commands())
+        if (auto* k = dynamic_cast<TZrKovraAddInCommand*>(c)) {
+            if (auto* form = dynamic_cast<TKovraPageForm*>(k->FindForm(host)); form && form->Page())
+                return form->Page();
+            if (!opener && (k->CommandID() == kKovraCommand || k->CommandID() == kKovraMiscCommand))
+                opener = k;
+        }
+    if (!AOpen || !opener)
+        return nullptr;
+    opener->Execute(nullptr);
+    return ActivePage(false);
+}
+
 void TZrKovraAddIn::RegisterCommands() {
     IZrContext* context = Context();
-    const ZrPtr<IZrUser> user = context ? context->GetUser() : nullptr;
     // Role S2 has no economic database.
-    if (user && platform::text::asciiEqualNoCase(user->GetRole(), "S2"))
+    if (isRole(context, "S2"))
         return;
-    auto* command = new TZrKovraAddInCommand(*this, kKovraCommand, "F_Kovra", "Kovra");
-    command->SetCommandDesc(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
-    command->SetIsShowInSmartInput(true);
-    AddCommand(command);
-    auto* custom = new TZrKovraAddInCommand(*this, kKovraCustomDataCommand, "F_Kovra", "CustomData",
-                                            TZrKovraAddInCommand::TView::CustomData);
-    custom->SetIsShowInSmartInput(false);
-    AddCommand(custom);
-    auto* graph = new TZrKovraAddInCommand(*this, kKovraOpenGraphCommand, "F_Kovra", "OpenGraph",
-                                           TZrKovraAddInCommand::TView::OpenGraph);
-    graph->SetIsShowInSmartInput(false);
-    AddCommand(graph);
-    // The time-series page serves the roles that read company figures.
-    if (user)
-        for (const char* role : {"S7", "Plovan", "TV"})
-            if (platform::text::asciiEqualNoCase(user->GetRole(), role))
-                AddCommand(new timeseries::TZrTimeSeriesAddInCommand(*this));
+    const auto describe = [](TZrCommand* ACommand, const char* ACn, const char* AEn) {
+        ACommand->SetCommandDesc(SelectTextByLanguage(ACn, AEn));
+        ACommand->SetIsShowInSmartInput(true);
+    };
+    if (holds(context, "F_BOND")) {
+        auto* bond =
+            new TZrKovraAddInCommand(*this, kKovraBondCommand, "F_BOND", "YH", TZrKovraAddInCommand::TView::Bond);
+        describe(bond, "债券利率走势分析", "Bond Interest Analysis");
+        AddCommand(bond);
+    }
+    const bool misc = isRole(context, "S7") || isRole(context, "Plovan") || isRole(context, "TV");
+    if (misc) {
+        // Either right opens it.
+        auto* command = new TZrKovraAddInCommand(*this, kKovraMiscCommand, "F_Kovra_MISC", "Kovra",
+                                                 TZrKovraAddInCommand::TView::Misc, "10035");
+        describe(command, "经济数据库(Kovra)", "Economic Database(Kovra)");
+        AddCommand(command);
+        // The time-series page serves the roles that read company figures.
+        AddCommand(new timeseries::TZrTimeSeriesAddInCommand(*this));
+    } else {
+        auto* command = new TZrKovraAddInCommand(*this, kKovraCommand, "F_Kovra", "Kovra");
+        describe(command, "经济数据库(Kovra)", "Economic Database(Kovra)");
+        AddCommand(command);
+    }
+    // Role TV's graph templates become commands of their own.
+    if (isRole(context, "TV"))
+        for (const TKovraGraphTemplate& t :
+             ScanKovraGraphTemplates(GetKovraUserFolder(context ? context->GetUserID() : std::string()))) {
+            auto* chart =
+                new TZrKovraAddInCommand(*this, kKovraFirstChartCommand + static_cast<std::uint32_t>(FChartIndex),
+                                         "F_Base", t.Caption, TZrKovraAddInCommand::TView::Chart);
+            chart->FileName = t.FileName;
+            chart->SetCommandDesc(t.Caption);
+            chart->SetIsShowInSmartInput(true);
+            AddCommand(chart);
+            ++FChartIndex;
+        }
+    // The mapped commands run the page's actions; the page of the active
+    // master page is opened first when there is none.
+    const auto findHost = [this]() -> IKovraActionHost* { return ActivePage(true); };
+    const auto commands = [this] { return Commands(); };
+    std::vector<std::uint32_t> mapped = KovraRegisteredMappedIds();
+    // The bond database's two tool buttons run 20004: its right's holders get it.
+    if (holds(context, "F_BOND"))
+        mapped.push_back(20004);
+    for (std::uint32_t id : mapped)
+        if (const TZrKovraCommandMapping* m = FindKovraMapping(id))
+            AddCommand(new TZrKovraCommandHandler(*m, findHost, commands));
     // The module-wide current add-in stays the quotes add-in's: all modules
     // are linked into one program here, and the quotes add-in is made only
     // while no other holds that place. The page takes its context from here.
+}
+
+void TZrKovraAddIn::RegisterAutoEvents() {
+    IZrContext* context = Context();
+    if (!isRole(context, "S3"))
+        return;
+    AddAutoEvent(zrMake<TZrKovraAutoLoadEvent>(context).get());
+    // Role S3 works without the smart input. The outside library that role
+    // used to register at start is not part of this program: nothing is run.
+    if (context)
+        context->SetIsDisableSmartInput(true);
 }
 
 }  // namespace kovra

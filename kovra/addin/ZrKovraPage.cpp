@@ -1,10 +1,12 @@
 #include "kovra/addin/ZrKovraPage.h"
 
-#include <QAction>
-#include <QFileDialog>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -13,31 +15,34 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
+#include "core/contracts/IPagr.h"
+#include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
-#include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
-#include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraLog.h"
+#include "kovra/core/ZrKovraProfileManager.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
+#include "kovra/ui/ZrKovraChartDialogs.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "kovra/ui/uZrKovraExportDlg.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -48,33 +53,89 @@ namespace {
 // Tree files of a catalogue stay below this size (160,000 nodes).
 constexpr std::size_t kMaxTreeFile = std::size_t{64} << 20;
 
-void logLine(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
+void kovraPageLog(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
+
+bool userHolds(IZrContext* AContext, const char* ARight) {
+    const ZrPtr<IZrPrincipal> principal = AContext ? AContext->GetPrincipal() : nullptr;
+    return principal && principal->IsAuthorized(ARight);
+}
+
+std::string userRole(IZrContext* AContext) {
+    const ZrPtr<IZrUser> user = AContext ? AContext->GetUser() : nullptr;
+    return user ? user->GetRole() : std::string();
+}
 
 }  // namespace
+
+// The page's own tool bar (a class of its own, told apart from the graph tool bar).
+class TZrKovraPageToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+};
 
 TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     : widgets::TfrmChildPageBase(AParent), FContext(AContext) {
     setObjectName(QStringLiteral("frmKovraPage"));
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     SetFormFontByLanguage(this);
+    const std::string userId = FContext ? FContext->GetUserID() : std::string();
+    // The user's profile and the state the grid, the charts and their
+    // dialogs share; the dialogs' default boxes write the user's profile.
+    TProfileFolders folders{GetKovraUserFolder(userId), GetKovraEtcFolder(), GetKovraInstalledEtcFolder(), {}};
+    folders.Context.ExportFolder = GetKovraExportFolder(userId).string();
+    FProfiles = std::make_unique<TZrKovraProfileManager>(std::move(folders));
+    FProfiles->CopyUserProfileToState();
+    FChartState = &FProfiles->CreateState();
+    TZrKovraProfile* profile = &FProfiles->CreateUserProfile();
+    KovraChartDialogs().UserProfile = profile;
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("lblKovraStatus"));
-    FTreeView = new QTreeWidget(this);
+    // The catalogue: the indicators' names; their properties, once the tree
+    // server has sent them, in each indicator's tool tip.
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    FTreeView = new QTreeWidget(left);
     FTreeView->setObjectName(QStringLiteral("tvKovraIndicators"));
     FTreeView->setHeaderHidden(true);
+    FTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTreeView->installEventFilter(this);
+    auto* add = new QPushButton(QString::fromUtf8(SelectTextByLanguage("增加指标 >>", "Add Series >>")), left);
+    add->setObjectName(QStringLiteral("btnKovraAdd"));
+    connect(add, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { AddIndicationsToWorkFile(); }); });
+    leftLayout->addWidget(FTreeView, 1);
+    leftLayout->addWidget(add);
+
+    // The work file's series, its tool bar, the data and graph pages.
     auto* data = new QWidget(this);
     auto* dataLayout = new QVBoxLayout(data);
     dataLayout->setContentsMargins(0, 0, 0, 0);
+    FWorkFileView = new TWorkFileTreeView(data);
+    FWorkFileView->setObjectName(QStringLiteral("tvKovraWorkFile"));
+    FWorkFileView->installEventFilter(this);
+    FKovraBar = new TZrKovraPageToolBar(data);
+    FKovraBar->setObjectName(QStringLiteral("tbKovra"));
+    const auto barAction = [this](const char* AName, const char* ACn, const char* AEn, std::function<void()> ARun) {
+        QAction* a = FKovraBar->addAction(QString::fromUtf8(SelectTextByLanguage(ACn, AEn)));
+        a->setObjectName(QString::fromUtf8(AName));
+        connect(a, &QAction::triggered, this, [this, ARun = std::move(ARun)] { core::Guarded(this, ARun); });
+    };
+    barAction("actKovraViewData", "提取数据", "Load Data", [this] { LoadWorkFileData(); });
+    FKovraBar->addSeparator();
+    barAction("actKovraNewWorkFile", "新建模板", "New Template", [this] { NewWorkFile(); });
+    barAction("actKovraSaveWorkFile", "保存模板", "Save Template", [this] { SaveGraphExecute(); });
+    barAction("actKovraOpenWorkFile", "打开模板", "Open Template", [this] { DoOpenTemplateFile(); });
     FSeriesTitle = new QLabel(data);
     FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
     FDataView = new TZrKovraDataGrid(data);
-    // The latest first, as a reader of a history looks for it; the series
-    // stand on their days, so the days without a value stay hidden.
+    FDataView->Model().State = FChartState;
+    // The latest first, as a reader of a history looks for it; days without
+    // a value stay hidden.
     FDataView->Model().SortMode = TZrKovraSortMode::smDesc;
     FDataView->Model().IsHideBlank = true;
-    FChartState = std::make_unique<TZrKovraState>();
     // The graph tool bar: chart types, axes, marks, display toggles and the
     // drawing tools, each button bound to the current chart's action of
     // its index; -1 separates groups.
@@ -120,103 +181,236 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
         }
     };
     FPages->addTab(dataPage, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
-    FChartSpace = new TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, FPages);
+    FChartSpace = new TZrKovraChartWorkSpace(FChartState, profile, &FProfiles->CreateDefaultProfile(), FPages);
     wireChart(*FChartSpace);
+    FChartSpace->ChartControl()->Control().OnSaveGraph = [this](void*) {
+        QMetaObject::invokeMethod(
+            this, [this] { core::Guarded(this, [&] { SaveGraphExecute(); }); }, Qt::QueuedConnection);
+    };
+    // Refreshing the work file's graph loads its series again; the graph is
+    // rebuilt on the main thread when they have come.
+    FChartSpace->ChartControl()->Control().OnRefreshGraph = [this](void*) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                core::Guarded(this, [&] {
+                    FWorkFileView->clearSelection();
+                    LoadWorkFileData();
+                });
+            },
+            Qt::QueuedConnection);
+    };
     FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
+    FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), FChartState);
+    FDataView->MainFrame = FMainFrame.get();
     connect(FPages, &QTabWidget::currentChanged, this,
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);
-    FWorkFileView = new TWorkFileTreeView(data);
-    FWorkFileView->hide();
-    // Load Data: the selected indicator's observations (the first one's
-    // when none is selected), as a choice in the catalogue loads them.
-    FWorkFileView->OnLoadData = [this] {
-        TKovraWorkFileModel& model = FWorkFileView->Model();
-        const TZrKovraWorkfileSeries* series = model.FirstSelectedSeries();
-        for (TKovraWorkFileNode* n : model.Nodes())
-            if (!series && TKovraWorkFileModel::IsUsable(n->Data))
-                series = n->Data;
-        if (!series || !FTree)
-            return;
-        LoadData(FTree->FindANode(static_cast<std::uint32_t>(series->POrigSeriesInfo->Id)));
-    };
-    // Loading is for the data page.
-    FWorkFileView->IsLoadPossible = [this] { return FPages->currentIndex() == 0; };
-    dataLayout->addWidget(FSeriesTitle);
-    dataLayout->addWidget(FWorkFileView, 1);
-    dataLayout->addWidget(FGraphBar);
-    dataLayout->addWidget(FPages, 3);
+    wireWorkFileView();
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(FWorkFileView);
+    auto* lower = new QWidget(right);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(FKovraBar);
+    lowerLayout->addWidget(FSeriesTitle);
+    lowerLayout->addWidget(FGraphBar);
+    lowerLayout->addWidget(FPages, 1);
+    right->addWidget(lower);
+    // The work file above takes 36 per cent, the data and graphs below the rest.
+    right->setStretchFactor(0, 36);
+    right->setStretchFactor(1, 64);
+    right->setSizes({180, 420});
+    dataLayout->addWidget(right, 1);
+    // The catalogue and the user's saved files, one tab each.
+    auto* leftTabs = new QTabWidget(this);
+    leftTabs->setObjectName(QStringLiteral("pcKovraLeft"));
+    leftTabs->addTab(left, QString::fromUtf8(SelectTextByLanguage("待选指标", "Series")));
+    FSavedView = makeSavedFilesView(leftTabs);
+    leftTabs->addTab(FSavedView, QString::fromUtf8(SelectTextByLanguage("我的模板", "My Template")));
+    FTemplateView = makeTemplateListView(leftTabs);
+    leftTabs->addTab(FTemplateView, QString::fromUtf8(SelectTextByLanguage("Zelm模板", "Zelm Template")));
     auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(FTreeView);
+    split->addWidget(leftTabs);
     split->addWidget(data);
-    // The catalogue takes 28 per cent, the data and graphs the rest.
+    // The catalogue takes 28 per cent, the work file and its data the rest.
     split->setStretchFactor(0, 28);
     split->setStretchFactor(1, 72);
     split->setSizes({280, 720});
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
+    // An indicator chosen (Return, a double click) joins the work file and loads.
     connect(FTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
         core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
     });
-    auto* addToWorkFile = new QAction(FTreeView);
-    addToWorkFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    addToWorkFile->setShortcutContext(Qt::WidgetShortcut);
-    FTreeView->addAction(addToWorkFile);
-    connect(addToWorkFile, &QAction::triggered, this,
-            [this] { core::Guarded(this, [&] { AddIndicationsToWorkFile(); }); });
+    // A folder opened with indicators in it: their properties.
+    connect(FTreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* AItem) {
+        core::Guarded(this, [&] {
+            const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+            bool indicators = false;
+            for (int i = 0; i < AItem->childCount() && !indicators; ++i)
+                if (const TKovraTreeNode* c = TZrKovraTreeWidgetItems::NodeOfItem(AItem->child(i)))
+                    indicators = (c->PFlags & 0x10) == 0;
+            for (int i = 0; i < AItem->childCount(); ++i)
+                showPropsTip(AItem->child(i));
+            if (node && indicators)
+                requestProps(node);
+        });
+    });
     // Whoever gives the page the keys (its activation, a click on it) gives
     // them to the catalogue, whichever comes first, the tree or the focus.
     setFocusProxy(FTreeView);
+    supportDatabasesOfUser();
+    FToolItems = {{{20001, ttToolItem, "中国区域数据", "China Region Database", "", false},
+                   {20002, ttToolItem, "行业经济数据", "Sector Database", "", false},
+                   {20003, ttToolItem, "全球宏观数据", "Global Database", "", false},
+                   {20004, ttToolItem, "利率走势分析(YH)", "Bond Interest Analysis", "", false},
+                   {20004, ttToolItem, "期限结构(YC)", "Term Structure", "", false},
+                   {0, ttSeperator, "", "", "", false}}};
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
+    // Every request stops at once and delivers nothing: its transfer is cut
+    // and the page waits for its thread.
     FExiting = true;
     {
         std::lock_guard lock(FClientLock);
-        if (FClient)
-            FClient->Stop();
+        for (core::TZrHTTPClientWrapper* c : FClients)
+            c->Stop();
     }
-    if (FWorker.joinable())
-        FWorker.join();
+    for (TWorker& w : FWorkers)
+        w.Thread.join();
     if (FUserWorker.joinable())
         FUserWorker.join();
     stopDataRequest();
     // The view's items point into the tree: unbind before it goes.
     FBinder->ShowTree(nullptr);
+    if (KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
+        KovraChartDialogs().UserProfile = nullptr;
+    try {
+        FProfiles->FreeUserProfile();
+    } catch (const std::exception& e) {
+        kovraPageLog(std::string("Save user profile failure, Exception : ") + e.what());
+    }
 }
 
 std::string TfrmKovraPage::StatusText() const { return FStatus->text().toStdString(); }
 
-void TfrmKovraPage::LoadCatalogue() {
-    if (FCustomMode) {
-        FCustomMode = false;
-        ++FTreeToken;
-        if (FCatalogue)
-            showTree(FCatalogue, "", FTreeToken);
+// --- databases -------------------------------------------------------------------
+
+// Role S7 opens the miscellaneous database alone, Plovan with its right;
+// every other role the databases of its rights. A command's right adds its
+// database (the bond database for F_BOND, the miscellaneous one for its own).
+void TfrmKovraPage::supportDatabasesOfUser() {
+    FSupportDBs.reset();
+    const std::string role = userRole(FContext.get());
+    if (platform::text::asciiEqualNoCase(role, "S7")) {
+        FSupportDBs.set(kMiscDatabase);
+    } else if (platform::text::asciiEqualNoCase(role, "Plovan")) {
+        if (userHolds(FContext.get(), "F_Kovra_MISC"))
+            FSupportDBs.set(kMiscDatabase);
+    } else {
+        const char* rights[] = {"F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO"};
+        for (int db = 0; db < 3; ++db)
+            if (userHolds(FContext.get(), rights[db]))
+                FSupportDBs.set(static_cast<std::size_t>(db));
     }
-    if (FStarted || !FContext)
+    if (userHolds(FContext.get(), "F_BOND"))
+        FSupportDBs.set(kBondDatabase);
+}
+
+void TfrmKovraPage::AddSupportDB(int ADBId) {
+    if (ADBId >= 0 && ADBId < 8)
+        FSupportDBs.set(static_cast<std::size_t>(ADBId));
+}
+
+void TfrmKovraPage::SetDBId(int ADBId) {
+    if (ADBId == kUserDataDBId) {
+        ShowCustomData();
         return;
-    FStarted = true;
-    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取指标目录...", "Loading the catalogue...")));
+    }
+    if ((ADBId & 0xFF) > 7 || !KovraSupportsDB(ADBId) || !FContext)
+        return;
     const int language = core::format::UILanguageID();
-    const std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), kChinaMacroDatabase, language);
+    const bool wasCustom = FCustomMode;
+    FCustomMode = false;
+    if (!wasCustom && ADBId == FDBId && FTree && FTree->Language == language)
+        return;
+    FDBId = ADBId;
+    SetCurrentDatabaseId(ADBId);
+    const int token = ++FTreeToken;
+    updateCommands();
+    // A catalogue read in this session in this language shows again as it is.
+    if (const auto it = FCatalogues.find(ADBId); it != FCatalogues.end() && it->second->Language == language) {
+        showTree(it->second, "", token);
+        return;
+    }
+    FStatus->show();
+    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取指标目录...", "Loading the catalogue...")));
+    const std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), ADBId, language);
     // Made here, on the main thread: the client reads the application context.
     std::string url = core::url::UrlOnAddress(
-        GetKovraServerAddress(*FContext),
-        "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(kChinaMacroDatabase) +
-            (language == 2052 ? "&lan=c" : "&lan=e"));
+        GetKovraServerAddress(*FContext), "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(ADBId) +
+                                              (language == 2052 ? "&lan=c" : "&lan=e"));
     std::unique_ptr<core::TZrHTTPClientWrapper> client = CreateKovraHTTPClient(*FContext);
-    FWorker = std::thread([this, url = std::move(url), client = std::move(client), file, language]() mutable {
-        fetch(std::move(url), std::move(client), file, language);
+    auto shared = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(std::move(client));
+    startWorker([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
+        fetch(std::move(url), std::move(*shared), file, ADBId, language, token);
     });
+}
+
+void TfrmKovraPage::LoadCatalogue() {
+    requestTemplateList();
+    if (FDBId >= 0) {
+        SetDBId(FDBId);
+        return;
+    }
+    for (int db = 0; db < 8; ++db)
+        if (KovraSupportsDB(db)) {
+            SetDBId(db);
+            return;
+        }
+    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("没有可用的数据库", "No database is open to you")));
+}
+
+void TfrmKovraPage::startWorker(std::function<void()> AWork) {
+    for (auto it = FWorkers.begin(); it != FWorkers.end();) {
+        if (*it->Done) {
+            it->Thread.join();
+            it = FWorkers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    FWorkers.push_back({std::thread([AWork = std::move(AWork), done] {
+                            AWork();
+                            *done = true;
+                        }),
+                        done});
+}
+
+void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath) {
+    if (!FContext)
+        return;
+    const ZrPtr<IZrPagr> pagr = FContext->GetPagr();
+    const ZrPtr<IZrMasterPage> master = FContext->GetActiveMasterPage();
+    const ZrPtr<IZrPagrPage> page = pagr ? pagr->GetPagrPage(FContext->GetSession().get(), master.get()) : nullptr;
+    if (!page)
+        return;
+    page->SetPageCaption(ATitle);
+    page->SetPageWidth(800);
+    page->SetPageHeight(600);
+    page->Navigate(core::url::UrlOnAddress(GetKovraNetServerAddress(*FContext), APath));
+    page->Show();
 }
 
 namespace {
 
-std::shared_ptr<TKovraTree> readTree(const std::string& ABytes, int ALanguage) {
+std::shared_ptr<TKovraTree> readKovraTreeOf(const std::string& ABytes, int ADBId, int ALanguage) {
     std::shared_ptr<TKovraTree> tree(LoadKovraTreeFromStream(ABytes, 0));
-    tree->DBId = TfrmKovraPage::kChinaMacroDatabase;
+    tree->DBId = ADBId;
     tree->Language = ALanguage;
     return tree;
 }
@@ -227,50 +421,51 @@ std::shared_ptr<TKovraTree> readTree(const std::string& ABytes, int ALanguage) {
 // the server's archive, which is then cached; the tree or the failure goes
 // to the page on its thread.
 void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient,
-                          std::filesystem::path AFile, int ALanguage) {
+                          std::filesystem::path AFile, int ADBId, int ALanguage, int AToken) {
     std::shared_ptr<TKovraTree> tree;
     std::string error;
+    bool asked = false;
     if (std::filesystem::exists(AFile)) {
         try {
             std::optional<std::string> cached = platform::file::readFile(AFile, kMaxTreeFile);
             if (!cached)
                 throw EReadError("cannot read " + AFile.string());
-            tree = readTree(*cached, ALanguage);
+            tree = readKovraTreeOf(*cached, ADBId, ALanguage);
         } catch (const std::exception& e) {
-            logLine(core::format::Format("Load KovraTree file failure, Exception : %s", {std::string(e.what())}));
+            kovraPageLog(core::format::Format("Load KovraTree file failure, Exception : %s", {std::string(e.what())}));
         }
     }
-    if (!tree) {
+    if (!tree && !FExiting) {
+        asked = true;
         {
             std::lock_guard lock(FClientLock);
-            FClient = AClient.get();
+            FClients.insert(AClient.get());
         }
         std::string archive;
         try {
-            if (!FExiting)
-                AClient->Get(AUrl, archive);
+            AClient->Get(AUrl, archive);
         } catch (const std::exception& e) {
             error = e.what();
-            logLine(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
+            kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
         }
         {
             std::lock_guard lock(FClientLock);
-            FClient = nullptr;
+            FClients.erase(AClient.get());
         }
         if (error.empty() && archive.empty()) {
             error = "Return zero AStream Size";
-            logLine(error);
+            kovraPageLog(error);
         }
         if (error.empty()) {
             try {
                 const std::string bytes = UnZipStreamFirstEntry(archive);
-                tree = readTree(bytes, ALanguage);
+                tree = readKovraTreeOf(bytes, ADBId, ALanguage);
                 // Only a tree that reads is kept as the cache.
                 platform::file::writeFileAtomic(AFile, {bytes});
             } catch (const std::exception& e) {
                 error = e.what();
                 tree.reset();
-                logLine(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
+                kovraPageLog(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
             }
         }
     }
@@ -278,50 +473,67 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, tree = std::move(tree), error] {
+        [this, tree = std::move(tree), error, ADBId, AToken, asked] {
             core::Guarded(this, [&] {
+                if (asked)
+                    ++FTreeRequests;
                 if (tree)
-                    FCatalogue = tree;
-                if (!FCustomMode)
-                    showTree(tree, error, FTreeToken);
+                    FCatalogues[ADBId] = tree;
+                showTree(tree, error, AToken);
             });
         },
         Qt::QueuedConnection);
 }
 
 void TfrmKovraPage::ShowCustomData() {
-    if (!FContext || FCustomMode)
-        return;
-    const ZrPtr<IZrCache> cache = FContext->GetCache();
-    if (!cache)
+    if (!FContext || FCustomMode || !FContext->GetCache())
         return;
     FCustomMode = true;
     const int token = ++FTreeToken;
+    updateCommands();
     FStatus->show();
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取用户数据...", "Loading the user data...")));
+    FCustomTreeRequestTimes = 1;
+    requestUserTree(token);
+}
+
+// The user's tree from the user-data store, on the user-data thread; a
+// failure is told once and asked again twice.
+void TfrmKovraPage::requestUserTree(int AToken) {
     if (FUserWorker.joinable())
         FUserWorker.join();
-    ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*cache);
+    ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*FContext->GetCache());
     const int language = core::format::UILanguageID();
-    FUserWorker = std::thread([this, kovra, language, token] {
+    FUserWorker = std::thread([this, kovra, language, AToken] {
         std::shared_ptr<TKovraTree> tree;
         std::string error;
         try {
-            // The store's answers may take their time: this is the user-data thread.
             std::unique_ptr<TZrKovraCustomTree> own = kovra->CustomDataAdapter().GetUserTree(0);
             if (!own)
                 throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
             tree = KovraTreeOfUserTree(*own, language);
         } catch (const std::exception& e) {
             error = e.what();
-            logLine(core::format::Format("User Data Tree request failure, Exception : %s", {error}));
         }
         if (FExiting)
             return;
         QMetaObject::invokeMethod(
             this,
-            [this, tree = std::move(tree), error, token] {
-                core::Guarded(this, [&] { showTree(tree, error, token); });
+            [this, tree = std::move(tree), error, AToken] {
+                core::Guarded(this, [&] {
+                    if (!tree && AToken == FTreeToken) {
+                        if (FCustomTreeRequestTimes == 1)
+                            ShowLanguageMessageBoxEx(error, error, "云数据管理(Beta)", miInformation,
+                                                     "Cloud Data Management(Beta)");
+                        kovraPageLog("CustomDataTree Request Error: " + error);
+                        if (FCustomTreeRequestTimes < 3) {
+                            ++FCustomTreeRequestTimes;
+                            requestUserTree(AToken);
+                            return;
+                        }
+                    }
+                    showTree(tree, error, AToken);
+                });
             },
             Qt::QueuedConnection);
     });
@@ -337,8 +549,7 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
         return;
     }
     FStatus->hide();
-    // The request in flight marks nodes of the tree that goes.
-    stopDataRequest();
+    FStatus->clear();
     FBinder->ShowTree(nullptr);
     FTree = std::move(ATree);
     SetCurrentDatabaseId(FTree->DBId);
@@ -351,329 +562,199 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
     if (active && active->GetPageHandle() == GetPageHandle())
         FTreeView->setFocus();
+    updateCommands();
 }
 
-// --- the work file ----------------------------------------------------------------
+// --- master-page tool buttons and commands ------------------------------------------
 
-void TfrmKovraPage::AddIndicationsToWorkFile() {
-    if (!FTree)
-        return;
-    TKovraWorkFileModel& model = FWorkFileView->Model();
-    const auto depthOf = [this](const TKovraTreeNode* ANode) {
-        int depth = 0;
-        // Parent ids that run in a circle end at 64 levels.
-        for (const TKovraTreeNode* n = ANode; n && n->ParentId != 0 && depth < 64; ++depth)
-            n = FTree->FindANode(static_cast<std::uint32_t>(n->ParentId));
-        return depth;
-    };
-    for (QTreeWidgetItem* item : FTreeView->selectedItems()) {
-        const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(item);
-        if (!node)
-            continue;
-        TKovraWorkFileModel::TIndication indication;
-        indication.Id = node->Id;
-        indication.Flags = node->PFlags;
-        indication.Text = TKovraUtil::GetNodeName(*FTree, node);
-        indication.Depth = depthOf(node);
-        indication.ParentId = node->ParentId;
-        indication.OwnerId = FTree->DBId == kUserDataDBId ? FTree->OwnerID : 0;
-        indication.DBId = FTree->DBId;
-        // The catalogue carries no frequencies: each observation stands on
-        // its day, as the data page shows them.
-        TKovraTreeNodeProps4 props{};
-        props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
-        props.DataFormat = static_cast<std::uint8_t>(TZrKovraDataFormatType::dftGeneral);
-        if (node->PProps) {
-            props.BeginDate = node->PProps->BeginDate;
-            props.EndDate = node->PProps->EndDate;
-        }
-        SetFieldText(props.Description,
-                     platform::text::utf8ToCp936(platform::text::truncateCp936(indication.Text, 200)));
-        indication.Props = (node->PFlags & 0x10) != 0 ? nullptr : &props;
-        model.AddANode(indication);
+std::int32_t TfrmKovraPage::GetToolButtonCount() {
+    if (FDBId == kBondDatabase)
+        return 3;
+    return FDBId == kMiscDatabase ? 0 : 5;
+}
+
+PMbToolItem TfrmKovraPage::GetToolButton(std::int32_t AIndex) {
+    if (FDBId == kBondDatabase) {
+        // The interest item, a separator, the term structure.
+        static const int bond[] = {3, 5, 4};
+        return &FToolItems[static_cast<std::size_t>(AIndex >= 0 && AIndex < 3 ? bond[AIndex] : 3)];
     }
-    FWorkFileView->Refresh();
-    FWorkFileView->setVisible(!model.IsEmpty());
+    static const int databases[] = {0, 5, 1, 5, 2};
+    return &FToolItems[static_cast<std::size_t>(AIndex >= 0 && AIndex < 5 ? databases[AIndex] : 0)];
 }
 
-// --- the observations of a chosen indicator --------------------------------------
+int TfrmKovraPage::KovraPageIndex() const { return FPages->currentIndex(); }
 
-std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toStdString(); }
-
-void TfrmKovraPage::stopDataRequest() {
-    if (!FDataWorker.joinable())
-        return;
-    FDataRequest->Stop();
-    FDataWorker.join();
-}
-
-void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
-    if (!ANode || !FTree || !FContext || (ANode->PFlags & 0x10) != 0)
-        return;
-    stopDataRequest();
-    FSeriesName = TKovraUtil::GetNodeName(*FTree, ANode);
-    auto series = std::make_unique<TZrKovraWorkfileSeries>();
-    TZrKovraSeriesInfo5& info = series->SeriesInfo();
-    info.DBId = static_cast<std::uint8_t>(FTree->DBId);
-    info.Id = ANode->Id;
-    // The user's own series come from the user-data store.
-    if (FTree->DBId == kUserDataDBId)
-        info.OwnerId = FTree->OwnerID;
-    const std::string name = platform::text::utf8ToCp936(platform::text::truncateCp936(FSeriesName, 200));
-    std::memcpy(info.Description, name.data(), std::min(name.size(), sizeof info.Description - 1));
-    std::memcpy(info.Props.Description, info.Description, sizeof info.Props.Description);
-    // The catalogue carries no frequencies (they come with the node
-    // properties the workspace fetches): each observation stands on its day.
-    info.Props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
-    // Values show as they come, without fixed decimals.
-    info.Props.DataFormat = static_cast<std::uint8_t>(TZrKovraDataFormatType::dftGeneral);
-    FDataView->Model().ClearSeriesList();
-    FDataView->Bind(true);
-    FSeries = std::move(series);
-    // Made here, on the main thread: the client reads the application context.
-    FDataRequest = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
-    FDataRequest->SeriesList = {FSeries.get()};
-    FDataRequest->Tree = FTree.get();
-    const int token = ++FDataToken;
-    FSeriesTitle->setText(
-        QString::fromUtf8(FSeriesName + SelectTextByLanguage(" 正在读取数据...", " Loading the data...")));
-    TZrKovraDataRequestAdapter* request = FDataRequest.get();
-    FDataWorker = std::thread([this, request, token] {
-        request->RequestServerData();
-        if (FExiting)
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, token] { core::Guarded(this, [&] { showData(token); }); }, Qt::QueuedConnection);
-    });
-}
-
-void TfrmKovraPage::showData(int AToken) {
-    if (AToken != FDataToken || !FSeries)
-        return;
-    const int code = FDataRequest->Header().Code;
-    const auto& values = FSeries->Values;
-    if (code != TZrKovraDataRequestAdapter::kCodeSuccess) {
-        FSeriesTitle->setText(QString::fromUtf8(
-            FSeriesName + SelectTextByLanguage(" 数据读取失败 (", " The data failed (") + std::to_string(code) + ")"));
-        return;
+void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
+    switch (ATarget.Source) {
+        case TKovraActionSource::Form:
+            switch (ATarget.Index) {
+                case faChinaMacro:
+                case faChinaIndustry:
+                case faOversea:
+                    SetDBId(ATarget.Index - faChinaMacro);
+                    break;
+                case faBondInterest:
+                    SetDBId(kBondDatabase);
+                    break;
+                case faMisc:
+                    SetDBId(kMiscDatabase);
+                    break;
+                case faCustomData:
+                    ShowCustomData();
+                    break;
+                case faShowHelp:
+                    if (FContext)
+                        OpenHelpPage(*FContext, "kovra_addin_help.pdf");
+                    break;
+                case faVideo:
+                    openKovraWebPage("Kovra VidioCourse", "/zelmnet/Bulletin/VideoCourse/Kovra/Kovra/kovra.htm");
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case TKovraActionSource::Chart:
+            if (TZrKovraChartWorkSpace* space = CurrentChartSpace())
+                if (QAction* a = space->ChartControl()->Action(ATarget.Index))
+                    a->trigger();
+            break;
+        case TKovraActionSource::Grid:
+            if (FPages->currentIndex() == 0)
+                if (QAction* a = FDataView->Action(ATarget.Index))
+                    a->trigger();
+            break;
+        case TKovraActionSource::Frame:
+            if (ATarget.Index == fraOpenGraph)
+                OpenGraph();
+            else
+                SaveGraphExecute();
+            break;
+        case TKovraActionSource::WorkFile:
+            // The work-file tree's own action, which calls back to the page
+            // for loading, templates and transformations.
+            if (ATarget.Index >= 0 && ATarget.Index < kWorkFileActionCount) {
+                FWorkFileView->UpdateActions();
+                FWorkFileView->Action(ATarget.Index)->trigger();
+            }
+            break;
+        case TKovraActionSource::Custom:
+            break;
     }
-    FSeriesTitle->setText(
-        QString::fromUtf8(FSeriesName + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"),
-                                                             {static_cast<int>(values.size())})));
-    FDataView->Model().SeriesList = {FSeries.get()};
-    FDataView->Bind(true);
-    showChart();
 }
 
-void TfrmKovraPage::OpenGraph() {
-    const std::filesystem::path folder = GetKovraUserFolder(FContext ? FContext->GetUserID() : std::string());
-    std::filesystem::path file;
-    if (ChooseGraphFile)
-        file = ChooseGraphFile(folder);
-    else
-        file = QFileDialog::getOpenFileName(
-                   this, QString::fromUtf8(SelectTextByLanguage("打开图形", "Open Graph")),
-                   QString::fromStdString(folder.string()),
-                   QString::fromUtf8(SelectTextByLanguage("图形文件 (*.qgt)", "Graph files (*.qgt)")), nullptr,
-                   QFileDialog::DontUseNativeDialog)
-                   .toStdString();
-    if (!file.empty())
-        OpenGraphFile(std::filesystem::u8path(file.string()));
-}
-
-bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
-    const std::string name = AFileName.stem().string();
-    // A file shown already: its page comes to the front.
-    for (const TUserGraphBinder& b : FGraphBinders)
-        if (b.FileName == AFileName) {
-            FPages->setCurrentWidget(b.ChartWS);
+bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AEnabled, bool& AVisible) {
+    AVisible = true;
+    switch (ATarget.Source) {
+        case TKovraActionSource::Form:
+            AEnabled = ATarget.Index != faBondInterest || KovraSupportsDB(kBondDatabase);
+            return true;
+        case TKovraActionSource::Chart: {
+            TZrKovraChartWorkSpace* space = CurrentChartSpace();
+            QAction* a = space ? space->ChartControl()->Action(ATarget.Index) : nullptr;
+            AEnabled = a && a->isEnabled();
             return true;
         }
-    auto space = std::make_unique<TZrKovraChartWorkSpace>(FChartState.get(), nullptr, nullptr);
-    TZrKovraChartControlWidget& widget = *space->ChartControl();
-    TZrKovraChartControl& control = widget.Control();
-    control.Logger = [](const std::string& s) { logLine(s); };
-    bool loaded = false;
-    try {
-        loaded = control.LoadFromFile(AFileName);
-    } catch (const EReadError& e) {
-        logLine(std::string("Read Graph Error:") + e.what());
+        case TKovraActionSource::Grid: {
+            QAction* a = FDataView->Action(ATarget.Index);
+            AEnabled = a && a->isEnabled() && FPages->currentIndex() == 0;
+            AVisible = !a || a->isVisible();
+            return true;
+        }
+        case TKovraActionSource::Frame:
+            AEnabled = true;
+            return true;
+        case TKovraActionSource::WorkFile:
+            if (ATarget.Index < 0 || ATarget.Index >= kWorkFileActionCount) {
+                AEnabled = false;
+                return true;
+            }
+            FWorkFileView->UpdateActions();
+            AEnabled = FWorkFileView->Action(ATarget.Index)->isEnabled();
+            if (ATarget.Index == waLoadData)
+                AEnabled = !WorkFile().empty() && !IsLoadingData();
+            return true;
+        case TKovraActionSource::Custom:
+            AEnabled = false;
+            return true;
     }
-    if (!loaded) {
-        FSeriesTitle->setText(QString::fromUtf8(name + SelectTextByLanguage(" 无法打开", " cannot be opened")));
-        return false;
-    }
-    control.SetIsGraphDirty(false);
-    TZrKovraChartWorkSpace* page = space.release();
-    wireChart(*page);
-    // Its own "Close Graph" closes the page, after the action has run.
-    control.OnClosePage = [this, page](void*) {
-        QMetaObject::invokeMethod(
-            this, [this, page] { core::Guarded(this, [&] { closeGraphPage(page); }); }, Qt::QueuedConnection);
-    };
-    FGraphBinders.push_back({page, AFileName});
-    FPages->addTab(page, QString::fromUtf8(name));
-    page->SetIsShowSeriesBar(true);
-    page->SeriesBar()->UpdateSeriesListBox();
-    control.UpdateActions();
-    widget.SyncActions();
-    FPages->setCurrentWidget(page);
-    widget.RepaintChart();
-    return true;
+    return false;
 }
 
-TZrKovraChartWorkSpace* TfrmKovraPage::ChartSpaceOfPage(int AIndex) const {
-    if (AIndex == 1)
-        return FChartSpace;
-    for (const TUserGraphBinder& b : FGraphBinders)
-        if (FPages->indexOf(b.ChartWS) == AIndex)
-            return b.ChartWS;
-    return nullptr;
-}
-
-TZrKovraChartWorkSpace* TfrmKovraPage::CurrentChartSpace() const { return ChartSpaceOfPage(FPages->currentIndex()); }
-
-QToolButton* TfrmKovraPage::GraphButton(int AIndex) const {
-    for (const auto& [button, index] : FGraphButtons)
-        if (index == AIndex)
-            return button;
-    return nullptr;
-}
-
-namespace {
-
-// The graph tool bar's button of each drawing tool.
-int toolAction(TZrKovraToolBoxType AType) {
-    using T = TZrKovraToolBoxType;
-    switch (AType) {
-        case T::osText:
-            return 10;
-        case T::osTextArrow:
-            return 11;
-        case T::osLine:
-            return 12;
-        case T::osArrow:
-            return 13;
-        case T::osEmptyBox:
-            return 14;
-        case T::osFilledBox:
-            return 15;
-        case T::osNone:
-            return 8;
-        case T::osErase:
-            return 9;
-        case T::osHorArea:
-            return 17;
-        case T::osVerArea:
-            return 16;
-        case T::osHorLine:
-            return 19;
-        case T::osVerLine:
-            return 18;
-        case T::osEmptyEllipse:
-            return 43;
-        case T::osFilledEllipse:
-            return 44;
-    }
-    return -1;
-}
-
-bool isToolAction(int AIndex) { return (AIndex >= 8 && AIndex <= 19) || AIndex == 43 || AIndex == 44; }
-
-}  // namespace
-
-void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
-    TZrKovraChartControlWidget* widget = ASpace.ChartControl();
-    // Typing into a text object is no short-cut for the smart input.
-    widget->OnTextEditing = [this](bool AEditing) {
-        if (const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr)
-            master->SetIsCaptureKeyEvent(!AEditing);
-    };
-    // The current tool's button is the pressed one.
-    for (int i = 0; i < kKovraActionCount; ++i)
-        if (isToolAction(i))
-            widget->Action(i)->setCheckable(true);
-    const auto pressTool = [widget] {
-        const int pressed = toolAction(widget->Control().ToolBoxType());
-        for (int i = 0; i < kKovraActionCount; ++i)
-            if (isToolAction(i))
-                widget->Action(i)->setChecked(i == pressed);
-    };
-    widget->Control().OnToolBoxTypeChange = [pressTool](void*) { pressTool(); };
-    pressTool();
-    // The tools need a shown series: the bar follows the series bar's checks.
-    ASpace.SetIsShowSeriesBar(true);
-    ASpace.SeriesBar()->OnListBoxCheckChanged = [this, space = &ASpace] {
-        if (CurrentChartSpace() == space)
-            FGraphBar->setEnabled(space->ChartControl()->Control().Chart->GetSeriesCount(true) > 0);
-    };
-    widget->Control().UpdateActions();
-    widget->SyncActions();
-}
-
-void TfrmKovraPage::bindGraphButtons(TZrKovraChartWorkSpace* ASpace) {
-    for (const auto& [button, index] : FGraphButtons) {
-        QAction* action = ASpace ? ASpace->ChartControl()->Action(index) : nullptr;
-        // A button keeps one action: the one of the chart it now serves.
-        for (QAction* old : button->actions())
-            button->removeAction(old);
-        if (action)
-            button->setDefaultAction(action);
-    }
-}
-
-void TfrmKovraPage::pageChanged(int AIndex) {
-    TZrKovraChartWorkSpace* space = ChartSpaceOfPage(AIndex);
-    // The data page has no graph tools.
-    FGraphBar->setVisible(space != nullptr);
-    if (!space)
+void TfrmKovraPage::updateCommands() {
+    const ZrPtr<IZrCommand> commands = FContext ? FContext->GetCommands() : nullptr;
+    if (!commands)
         return;
-    TZrKovraChartControlWidget& widget = *space->ChartControl();
-    widget.Control().UpdateActions();
-    widget.SyncActions();
-    bindGraphButtons(space);
-    FGraphBar->setEnabled(widget.Control().Chart->GetSeriesCount(true) > 0);
+    std::vector<TZrCommand*> list;
+    for (std::int32_t i = 0; i < commands->GetCount(); ++i)
+        list.push_back(commands->GetCommand(i));
+    UpdateKovraCommandStates(*this, list);
 }
 
-void TfrmKovraPage::closeGraphPage(const TZrKovraChartWorkSpace* ASpace) {
-    const auto it = std::find_if(FGraphBinders.begin(), FGraphBinders.end(),
-                                 [ASpace](const TUserGraphBinder& b) { return b.ChartWS == ASpace; });
-    if (it == FGraphBinders.end())
-        return;
-    const int index = FPages->indexOf(it->ChartWS);
-    TZrKovraChartWorkSpace* space = it->ChartWS;
-    FGraphBinders.erase(it);
-    // The page before the closed one comes to the front.
-    FPages->setCurrentIndex(std::max(0, index - 1));
-    FPages->removeTab(index);
-    bindGraphButtons(CurrentChartSpace());
-    delete space;
+// --- keys ---------------------------------------------------------------------------------
+
+bool TfrmKovraPage::IsEditing() const {
+    // An editor of the grid or of a tree's name has the keys.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && qobject_cast<const QLineEdit*>(focus) && isAncestorOf(focus))
+        return true;
+    if (TZrKovraChartWorkSpace* space = CurrentChartSpace())
+        return space->ChartControl()->Control().IsEditing();
+    return false;
 }
 
-void TfrmKovraPage::showChart() {
-    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
-    TZrKovraChartControl& control = widget.Control();
-    control.FinishEditting();
-    control.Initialize();
-    for (auto& sc : control.Chart->SubCharts)
-        sc->ClearSeries();
-    control.Chart->LegendInfo->Visible = true;
-    SeriesColorIndex = 0;
-    auto series = std::make_unique<TZrKovraSeries>();
-    series->SetSeriesType(TZrKovraSeriesType::stLine);
-    series->Caption = FSeriesName;
-    series->Frequency = static_cast<TZrKovraFreqType>(FSeries->Props()->TimeFrequency);
-    series->Color = GetNextSeriesColor();
-    series->MarkerColor = series->Color;
-    series->Datas.assign(FSeries->Values.begin(), FSeries->Values.end());
-    control.Chart->TopChart()->AddSeries(std::move(series));
-    control.Chart->PrepareSeries();
-    FChartSpace->SeriesBar()->UpdateSeriesListBox();
-    control.UpdateActions();
-    widget.SyncActions();
-    widget.RepaintChart();
-    if (FPages->currentWidget() == FChartSpace)
-        pageChanged(FPages->currentIndex());
+void TfrmKovraPage::switchTab() {
+    const int next = FPages->currentIndex() + 1;
+    FPages->setCurrentIndex(next < FPages->count() ? next : 0);
+}
+
+bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::KeyPress && (AWatched == FTreeView || AWatched == FWorkFileView)) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        bool handled = false;
+        core::Guarded(this, [&] {
+            if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_D) {
+                AddIndicationsToWorkFile();
+                handled = true;
+            } else if (mods == Qt::NoModifier && key->key() == Qt::Key_Space && !IsEditing()) {
+                // Space shows the next page, also from the trees.
+                switchTab();
+                handled = true;
+            } else if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_T) {
+                AddIndicationsToWorkFile();
+                ViewData();
+                handled = true;
+            }
+        });
+        if (handled)
+            return true;
+    }
+    return widgets::TfrmChildPageBase::eventFilter(AWatched, AEvent);
+}
+
+void TfrmKovraPage::keyPressEvent(QKeyEvent* AEvent) {
+    const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
+    bool handled = !IsEditing();
+    if (handled)
+        core::Guarded(this, [&] {
+            if (mods == Qt::NoModifier && AEvent->key() == Qt::Key_Space)
+                switchTab();
+            else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_N)
+                NewWorkFile();
+            else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_O)
+                DoOpenTemplateFile();
+            else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_Q)
+                LoadWorkFileData();
+            else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_S)
+                SaveGraphExecute();
+            else
+                handled = false;
+        });
+    if (handled)
+        AEvent->accept();
+    else
+        widgets::TfrmChildPageBase::keyPressEvent(AEvent);
 }
 
 }  // namespace kovra

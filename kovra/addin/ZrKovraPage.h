@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <bitset>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,26 +16,35 @@
 #include <QPointer>
 
 #include "core/commands/ZrFormCommands.h"
+#include "core/contracts/IPage.h"
+#include "kovra/addin/ZrKovraCommands.h"
+#include "kovra/calc/ZrKovraPropsAnswer.h"
+#include "kovra/calc/ZrKovraRecords.h"
+#include "kovra/calc/ZrKovraWorkFileStream.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace core {
 class TZrHTTPClientWrapper;
 }
 
-// A first cut of the economic database's page: the China-macro catalogue in
-// a tree, from the user's cached tree file or, when there is none, fetched
-// once from the economic database's server on a worker thread and cached;
-// an indicator chosen in it (Return or a double click) becomes the series of
-// a one-series work file whose observations load from the data service on
-// a data-request thread and show in a table below.
-// The page lives on the main thread; the workers hand it their results
-// through queued calls, which Qt drops when the page is gone.
+// The economic database's page: the catalogue of a database the user may
+// open (or the user's own indicators) on the left, from the user's cached
+// tree file or fetched once from the tree server and cached; the work file
+// the user collects from it on the right, its observations loaded from the
+// data service into the data grid and the work file's graph, and one page
+// for each graph file opened. Work files are saved as graph files (".qet")
+// that carry the work file's series and its time frame.
+// The page lives on the main thread; its requests run on worker threads
+// that hand their results over through queued calls, which Qt drops when
+// the page is gone; the page stops and joins them when it goes.
 namespace kovra {
 
 class TKovraTree;
@@ -40,37 +53,89 @@ class TZrKovraTreeWidgetBinder;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
 class TZrKovraChartWorkSpace;
+class TZrKovraChartControl;
 class TZrKovraState;
 class TZrKovraDataGrid;
 class TWorkFileTreeView;
+class TKovraPageMainFrame;
+class TZrKovraProfileManager;
 
-class TfrmKovraPage : public widgets::TfrmChildPageBase {
+class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
     static constexpr int kChinaMacroDatabase = 0;
+    static constexpr int kBondDatabase = 3;
+    static constexpr int kMiscDatabase = 4;
+    // More series than this are not requested at once.
+    static constexpr int kMaxViewSeries = 255;
 
     TfrmKovraPage(IZrContext* AContext, QWidget* AParent);
     ~TfrmKovraPage() override;
 
-    // Starts loading the catalogue unless it is loaded or loading; shows it
-    // again after the user's own indicators.
+    // --- databases -------------------------------------------------------------
+    // The databases the user's role and rights open (ids 0 to 7).
+    bool KovraSupportsDB(int ADBId) const override { return ADBId >= 0 && ADBId < 8 && FSupportDBs.test(ADBId); }
+    // Adds a database (its command's right holds it).
+    void AddSupportDB(int ADBId);
+    int KovraDBId() const override { return FDBId; }
+    // Shows the catalogue of a database: ignored for ids the user may not
+    // open; the one shown loads again only in another interface language.
+    void SetDBId(int ADBId);
+    // Shows the catalogue (the first database the user may open when none
+    // is chosen); back from the user's own indicators.
     void LoadCatalogue();
     // The user's own indicators from the user-data store, read on a worker,
     // in place of the catalogue.
     void ShowCustomData();
     bool IsCustomMode() const { return FCustomMode; }
+    bool KovraCustomMode() const override { return FCustomMode; }
+    // Attempts of the user's tree so far (at most three).
+    int CustomTreeRequestTimes() const { return FCustomTreeRequestTimes; }
     // What the page shows while it has no tree: loading or the failure.
     std::string StatusText() const;
     QTreeWidget* TreeView() const { return FTreeView; }
+    // How often a catalogue was asked of the server (tests).
+    int TreeRequestCount() const { return FTreeRequests; }
 
-    // Loads the observations of a catalogue indicator (folders are ignored);
-    // a later choice voids an earlier one still loading.
+    // --- the work file ----------------------------------------------------------
+    // Adds the selected indicators of the catalogue to the work file
+    // (folders are skipped); the added ones are the next to load.
+    void AddIndicationsToWorkFile();
+    // Adds one indicator and loads the work file's new series.
     void LoadData(const TKovraTreeNode* ANode);
+    // Loads the observations of the work file's series (the selected ones,
+    // else those just added, else all); false when there are none or more
+    // than kMaxViewSeries (told in a message, nothing sent).
+    bool ViewData();
+    // Load Data of the work file itself: its selected series, else all.
+    bool LoadWorkFileData();
+    bool IsLoadingData() const { return FDataWorker.joinable() && !FDataDone; }
+    // Every series of the work file, the hidden ones others depend on too.
+    const TZrKovraSeriesList& WorkFile() const;
+    TWorkFileTreeView* WorkFileView() const { return FWorkFileView; }
+    const std::filesystem::path& WorkFileName() const { return FWorkFileName; }
+    bool IsWorkFileDirty() const { return FWorkFileDirty; }
+    // Empties the work file and its graph after asking to save a changed one.
+    bool NewWorkFile();
+    // Asks whether to save a changed work file or graph: false for Cancel.
+    bool PromptSaveWhenDirty();
+    // Saves the work file with its graph, or a graph page's graph, as a
+    // ".qet" file of the user's folder; false when cancelled or failed (the
+    // reason in a message, the dirty flags kept).
+    bool SaveGraphExecute();
+    // Opens a work file (".qet"), graph (".qgt") or data template (".qdt");
+    // a series file (".qss") joins the open work file.
+    bool OpenTemplateFile(const std::filesystem::path& AFileName);
+    void DoOpenTemplateFile();
     // The loaded series' caption (or loading, or the failure) and its grid.
     std::string SeriesText() const;
     TZrKovraDataGrid* DataView() const { return FDataView; }
     // The statistics panel under the grid (the grid's Statistics action
     // shows and hides it).
     QLabel* StatisticsPanel() const { return FStatistics; }
+    // The node properties the page holds (by node id), from the tree server.
+    const TKovraTreeNodeProps4* NodeProps(std::uint32_t ANodeId) const;
+
+    // --- graphs ------------------------------------------------------------------
     // The data page (0), the work file's graph (1) and one page for each
     // graph file opened, captioned with the file's name.
     QTabWidget* DataGraphPages() const { return FPages; }
@@ -80,68 +145,158 @@ public:
     // none on the data page.
     TZrKovraChartWorkSpace* ChartSpaceOfPage(int AIndex) const;
     TZrKovraChartWorkSpace* CurrentChartSpace() const;
+    // Builds the work file's chart from the grid's series.
+    void ViewGraph(bool AKeepVisibleState);
     // The bar of the current chart's types, toggles and drawing tools; hidden
     // on the data page.
     QToolBar* GraphToolBar() const { return FGraphBar; }
     // The bar's button bound to the current chart's action AIndex; none
     // when the bar has no button for it.
     QToolButton* GraphButton(int AIndex) const;
+    // The page's own tool bar (load data, new, save and open work files).
+    QToolBar* KovraToolBar() const { return FKovraBar; }
     // Asks for a graph file of the user's folder and opens it.
     void OpenGraph();
     // Opens a graph file on a graph page of its own, or shows the page that
-    // already holds it; false, with the reason in the series line, when the
-    // file is missing.
+    // already holds it; a file that carries a work file opens as the work
+    // file with its graph. False, with the reason in the series line, when
+    // the file is missing or does not read.
     bool OpenGraphFile(const std::filesystem::path& AFileName);
-    // The work file above the data and graph pages, shown once it has rows;
-    // Ctrl+D in the catalogue adds the chosen indicators to it.
-    TWorkFileTreeView* WorkFileView() const { return FWorkFileView; }
-    void AddIndicationsToWorkFile();
     // Asks for the graph file (a file dialog by default); empty: none.
     std::function<std::filesystem::path(const std::filesystem::path& AFolder)> ChooseGraphFile;
+    // Asks for a work file to open (".qet", ".qgt", ".qdt"); empty: none.
+    std::function<std::filesystem::path(const std::filesystem::path& AFolder)> ChooseTemplateFile;
+    // Asks where to save, proposing a name; empty: cancelled.
+    std::function<std::filesystem::path(const std::filesystem::path& AProposed)> ChooseSaveFile;
+
+    // --- the user's saved files ------------------------------------------------------
+    // The tree of the user's folder: sub-folders, data templates, graphs,
+    // series files and work files (a double click opens one).
+    QTreeWidget* SavedFilesView() const { return FSavedView; }
+    // Lists the folder again, keeping the open folders open.
+    void LoadMyKovra();
+    // A new folder at the top or under the chosen folder, named "New folder"
+    // or "New folder (n)", its name then edited.
+    bool NewSavedFolder(bool AUnderSelected);
+    // Renames an entry; a name a file may not have is told and changes nothing.
+    bool RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption);
+    // The chosen entries go to the trash.
+    void DeleteSavedFiles();
+
+    // The maker's templates, from the tree server's list; a double click
+    // downloads one into the user's folder and opens it.
+    QTreeWidget* TemplateListView() const { return FTemplateView; }
+    // Downloads the template of a server address and opens it from the
+    // user's folder, under the address's last name alone.
+    void DoOpenServerTemplate(const std::string& AUrl);
+
+    // --- commands ------------------------------------------------------------------
+    void RunKovraAction(const TKovraActionTarget& ATarget) override;
+    bool KovraActionState(const TKovraActionTarget& ATarget, bool& AEnabled, bool& AVisible) override;
+    int KovraPageIndex() const override;
+    // The master page's tool buttons: the three databases, or on the bond
+    // database its two analyses, none on the miscellaneous one.
+    std::int32_t GetToolButtonCount() override;
+    PMbToolItem GetToolButton(std::int32_t AIndex) override;
+    // An editor of the page has the keys (smart input stays away).
+    bool IsEditing() const;
 
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    void supportDatabasesOfUser();
+    void requestUserTree(int AToken);
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
-               int ALanguage);
+               int ADBId, int ALanguage, int AToken);
     void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
     void showData(int AToken);
     void stopDataRequest();
-    void showChart();
+    void refreshWorkFileView();
+    void setWorkFileDirty(bool AValue);
+    TZrKovraWorkfileSeries* addNodeToWorkFile(const TKovraTreeNode* ANode);
+    void clearWorkFile();
+    // The work-file tree's callbacks to the page.
+    void wireWorkFileView();
+    void resetGraph();
+    // The node properties of a folder's indicators, on a worker.
+    void requestProps(const TKovraTreeNode* AFolder);
+    void applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId);
+    void showPropsTip(QTreeWidgetItem* AItem);
+    // Runs AWork on a worker thread of the page's (joined when the page goes;
+    // those that ended are joined as new ones start).
+    void startWorker(std::function<void()> AWork);
+    void openKovraWebPage(const std::string& ATitle, const std::string& APath);
+    bool openWorkFileGraph(const std::filesystem::path& AFileName, std::string_view AStream);
+    // Tells in the series title that the file cannot be opened; false.
+    bool cannotOpen(const std::filesystem::path& AFileName);
+    bool saveGraphTo(const std::filesystem::path& AFileName, TZrKovraChartWorkSpace* AGraphPage);
     // A chart's editors keep the smart input away; its tools press the bar's buttons.
     void wireChart(TZrKovraChartWorkSpace& ASpace);
     // Shows or hides the graph tool bar and binds it to the page's chart.
     void pageChanged(int AIndex);
     void bindGraphButtons(TZrKovraChartWorkSpace* ASpace);
     void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
+    void updateCommands();
+    QTreeWidget* makeSavedFilesView(QWidget* AParent);
+    QTreeWidget* makeTemplateListView(QWidget* AParent);
+    void requestTemplateList();
+    void openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes);
+    void switchTab();
+    void smartInput(bool AEditing);
 
     ZrPtr<IZrContext> FContext;
+    std::unique_ptr<TZrKovraProfileManager> FProfiles;
     QTreeWidget* FTreeView = nullptr;
     QLabel* FStatus = nullptr;
     std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
     std::shared_ptr<TKovraTree> FTree;
-    std::shared_ptr<TKovraTree> FCatalogue;
+    std::map<int, std::shared_ptr<TKovraTree>> FCatalogues;  // by database
+    std::bitset<8> FSupportDBs;
+    int FDBId = -2;
     bool FCustomMode = false;
     int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
+    int FTreeRequests = 0;
     std::thread FUserWorker;
-    bool FStarted = false;
-    // The worker and the client it is using, which the page stops on leaving.
+    int FCustomTreeRequestTimes = 1;
+    // The workers and the clients they are using, which the page stops on leaving.
     std::mutex FClientLock;
-    core::TZrHTTPClientWrapper* FClient = nullptr;
+    std::set<core::TZrHTTPClientWrapper*> FClients;
     std::atomic<bool> FExiting{false};
-    std::thread FWorker;
-    // The work file of one series and its request; the data-request thread
-    // uses both until it posts its result, and is joined before they change.
+    struct TWorker {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    std::vector<TWorker> FWorkers;
+    std::map<std::uint32_t, TKovraTreeNodeProps4> FNodeProps;
+    // Properties that came while a data request was using the trees and
+    // the work file; applied once it has ended.
+    std::vector<std::pair<std::vector<TKovraPropsEntry>, int>> FPendingProps;
+    // The work file (its model holds the series), its file.
+    TZrKovraSeriesList FJustAdded;
+    TWorkFileTreeView* FWorkFileView = nullptr;
+    QTreeWidget* FSavedView = nullptr;
+    QTreeWidget* FTemplateView = nullptr;
+    bool FTemplateListAsked = false;
+    bool FLoadingSaved = false;
+    std::filesystem::path FWorkFileName;
+    bool FWorkFileDirty = false;
+    bool FGraphDataDirty = false;
+    int FSeriesCount = 0;
+    // The request of the work file's series; the data-request thread uses
+    // them until it posts its result, and is joined before they change.
     QLabel* FSeriesTitle = nullptr;
     QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
-    std::unique_ptr<TZrKovraWorkfileSeries> FSeries;
     std::unique_ptr<TZrKovraDataRequestAdapter> FDataRequest;
-    std::string FSeriesName;
+    TZrKovraSeriesList FViewSeries;
     int FDataToken = 0;
     std::thread FDataWorker;
-    std::unique_ptr<TZrKovraState> FChartState;
+    std::atomic<bool> FDataDone{true};
+    TZrKovraState* FChartState = nullptr;
+    QToolBar* FKovraBar = nullptr;
     QToolBar* FGraphBar = nullptr;
     QTabWidget* FPages = nullptr;
     TZrKovraChartWorkSpace* FChartSpace = nullptr;
@@ -153,7 +308,11 @@ private:
         std::filesystem::path FileName;
     };
     std::vector<TUserGraphBinder> FGraphBinders;
-    TWorkFileTreeView* FWorkFileView = nullptr;
+    // What the grid's dialogs and the export ask of the page.
+    std::unique_ptr<TKovraPageMainFrame> FMainFrame;
+    // The file the work file's graph came from, when it came from one.
+    std::filesystem::path FWorkFileGraph;
+    std::array<TMbToolItem, 6> FToolItems;
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

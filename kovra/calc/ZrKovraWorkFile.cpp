@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "kovra/calc/ZrKovraWorkFileStream.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraProfile.h"
@@ -91,21 +92,7 @@ void TSeriesListData::ClearSeries() {
     SeriesList.clear();
 }
 
-void TSeriesListData::BindRefernces() {
-    for (TZrKovraWorkfileSeries* s : SeriesList) {
-        if (s->IsBindRef || s->IsBlankSeries())
-            continue;
-        s->IsBindRef = true;
-        if (!s->IsDerived)
-            continue;
-        s->RefSeries = nullptr;
-        for (TZrKovraWorkfileSeries* r : SeriesList)
-            if (r->GUID == s->RefGUID) {
-                s->RefSeries = r;
-                break;
-            }
-    }
-}
+void TSeriesListData::BindRefernces() { BindKovraSeriesReferences(SeriesList); }
 
 TZrKovraWorkfileSeries* TSeriesListData::GetHighestFrequencySeries() const {
     TZrKovraWorkfileSeries* best = nullptr;

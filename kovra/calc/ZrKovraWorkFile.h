@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kovra/calc/ZrKovraWorkFileStream.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 
 // The open work file without its view: every series it holds (the shown
@@ -224,6 +225,9 @@ public:
     // Rows for the series not yet shown, by the levels read.
     void UpdateUIAfterLoad(bool AIsClear);
     void LoadFromStreamAndUpdateUI(std::string_view AStream, bool AIsClear);
+    // The same for series read already (LoadKovraWorkFileStream).
+    void AddLoadedSeries(TKovraOwnedSeriesList ASeries, bool AIsClear);
+    void AddLoadedSeriesAndUpdateUI(TKovraOwnedSeriesList ASeries, bool AIsClear);
 
     // Series files: the series, then each it depends on.
     std::string SaveSeriesToStream(TZrKovraWorkfileSeries& ASeries);

@@ -4,10 +4,13 @@
 // A damaged stream is read into a list of its own first, so the open work
 // file stays as it was.
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #include "core/contracts/ZrExceptions.h"
 #include "kovra/calc/ZrKovraWorkFile.h"
+#include "kovra/calc/ZrKovraWorkFileStream.h"
+#include "kovra/core/ZrKovraByteReader.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -20,28 +23,6 @@ using TSeriesVector = std::vector<std::unique_ptr<TZrKovraWorkfileSeries>>;
 
 // Work files and series files of a few thousand series stay far below this.
 constexpr std::size_t kMaxWorkFileBytes = 512u << 20;
-
-void putWorkFileU16(std::string& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-void putWorkFileI32(std::string& out, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>(u >> (8 * i) & 0xFF));
-}
-
-std::uint16_t readWorkFileU16(std::string_view s, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8);
-}
-
-std::int32_t readWorkFileI32(std::string_view s, std::size_t at) {
-    std::uint32_t u = 0;
-    for (int i = 3; i >= 0; --i)
-        u = u << 8 | static_cast<std::uint8_t>(s[at + static_cast<std::size_t>(i)]);
-    return static_cast<std::int32_t>(u);
-}
 
 void requireHeader(std::string_view s, const char* AWhat) {
     if (s.size() < 3)
@@ -94,47 +75,38 @@ void writeWorkFileBytes(const std::filesystem::path& AFileName, std::string_view
 
 std::string TKovraWorkFileModel::SaveToStream() {
     PruneUnusedSeries();
-    if (FList.SeriesList.size() > 0xFFFF)
-        throw EWriteError("A work file holds at most 65535 series");
-    std::string out;
-    out.push_back(static_cast<char>(kStreamLayout));
-    putWorkFileU16(out, static_cast<std::uint16_t>(FList.SeriesList.size()));
-    const std::vector<TNode*> nodes = Nodes();
-    for (TNode* n : nodes) {
-        if (!n->Data)
-            continue;
-        putWorkFileI32(out, n->Level());
-        n->Data->SaveToStream(out);
-    }
+    // The rows in index order with their depth, then the hidden series
+    // others depend on.
+    TZrKovraSeriesList ordered;
+    for (TNode* n : Nodes())
+        if (n->Data) {
+            n->Data->Level = n->Level();
+            ordered.push_back(n->Data);
+        }
     for (TZrKovraWorkfileSeries* s : FList.SeriesList)
         if (!IsVisibleInTreeView(s)) {
-            putWorkFileI32(out, -1);
-            s->SaveToStream(out);
+            s->Level = -1;
+            ordered.push_back(s);
         }
-    return out;
+    if (ordered.size() > std::numeric_limits<std::uint16_t>::max())
+        throw EWriteError("A work file holds at most 65535 series");
+    return SaveKovraWorkFileStream(ordered);
 }
 
 void TKovraWorkFileModel::LoadFromStream(std::string_view AStream, bool AIsClear) {
     requireHeader(AStream, "Work-file stream");
-    const int layout = static_cast<std::uint8_t>(AStream[0]);
-    const int count = readWorkFileU16(AStream, 1);
-    TSeriesVector read;
-    std::size_t at = 3;
-    for (int i = 0; i < count; ++i) {
-        if (AStream.size() - at < 4)
-            throw EReadError("Work-file stream ends before entry " + std::to_string(i + 1) + " of " +
-                             std::to_string(count));
-        const std::int32_t level = readWorkFileI32(AStream, at);
-        at += 4;
-        auto series = std::make_unique<TZrKovraWorkfileSeries>();
-        series->LoadFromStreamVersion(layout, AStream, at);
-        series->Level = level < 0 ? -1 : level;
-        read.push_back(std::move(series));
-    }
+    AddLoadedSeries(LoadKovraWorkFileStream(AStream), AIsClear);
+}
+
+void TKovraWorkFileModel::AddLoadedSeries(TKovraOwnedSeriesList ASeries, bool AIsClear) {
     if (AIsClear)
         ClearSeries();
-    for (auto& s : read) {
+    for (auto& s : ASeries) {
+        s->Level = s->Level < 0 ? -1 : s->Level;
+        // Bound again over the whole list: an appended series may refer to
+        // one the work file held already.
         s->RefSeries = nullptr;
+        s->IsBindRef = false;
         FList.Add(std::move(s));
     }
     FList.BindRefernces();
@@ -168,7 +140,12 @@ void TKovraWorkFileModel::UpdateUIAfterLoad(bool AIsClear) {
 }
 
 void TKovraWorkFileModel::LoadFromStreamAndUpdateUI(std::string_view AStream, bool AIsClear) {
-    LoadFromStream(AStream, AIsClear);
+    requireHeader(AStream, "Work-file stream");
+    AddLoadedSeriesAndUpdateUI(LoadKovraWorkFileStream(AStream), AIsClear);
+}
+
+void TKovraWorkFileModel::AddLoadedSeriesAndUpdateUI(TKovraOwnedSeriesList ASeries, bool AIsClear) {
+    AddLoadedSeries(std::move(ASeries), AIsClear);
     IsDirty = false;
     UpdateUIAfterLoad(AIsClear);
     PruneUnusedSeries();
@@ -182,7 +159,7 @@ std::string TKovraWorkFileModel::SaveSeriesToStream(TZrKovraWorkfileSeries& ASer
         throw EWriteError("A series file holds at most 65535 series");
     std::string out;
     out.push_back(static_cast<char>(kSeriesFileVersion));
-    putWorkFileU16(out, static_cast<std::uint16_t>(related.size() + 1));
+    AppendKovraLe<std::uint16_t>(out, static_cast<std::uint16_t>(related.size() + 1));
     ASeries.SaveToStream(out);
     for (TZrKovraWorkfileSeries* s : related)
         s->SaveToStream(out);
@@ -192,7 +169,7 @@ std::string TKovraWorkFileModel::SaveSeriesToStream(TZrKovraWorkfileSeries& ASer
 void TKovraWorkFileModel::LoadSeriesFromStream(std::string_view AStream) {
     requireHeader(AStream, "Series file");
     const int version = static_cast<std::uint8_t>(AStream[0]);
-    const int count = readWorkFileU16(AStream, 1);
+    const int count = TKovraLeReader(AStream, 1).U16();
     TSeriesVector read;
     std::size_t at = 3;
     switch (version) {
@@ -286,6 +263,70 @@ std::string TKovraWorkFileModel::AddFavorite(std::filesystem::path AFileName) {
         return text;
     }
     return {};
+}
+
+std::string SaveKovraWorkFileStream(const TZrKovraSeriesList& ASeries) {
+    if (ASeries.size() > std::numeric_limits<std::uint16_t>::max())
+        throw Exception("A work file holds at most 65535 series");
+    std::string out;
+    AppendKovraLe<std::uint8_t>(out, 7);
+    AppendKovraLe<std::uint16_t>(out, static_cast<std::uint16_t>(ASeries.size()));
+    for (TZrKovraWorkfileSeries* s : ASeries) {
+        AppendKovraLe<std::int32_t>(out, s->Level);
+        s->SaveToStream(out);
+    }
+    return out;
+}
+
+void BindKovraSeriesReferences(const TZrKovraSeriesList& ASeries) {
+    for (TZrKovraWorkfileSeries* s : ASeries) {
+        if (s->IsBindRef || s->IsBlankSeries())
+            continue;
+        s->IsBindRef = true;
+        if (!s->IsDerived)
+            continue;
+        s->RefSeries = nullptr;
+        for (TZrKovraWorkfileSeries* r : ASeries)
+            if (r != s && r->GUID == s->RefGUID) {
+                s->RefSeries = r;
+                break;
+            }
+    }
+}
+
+TKovraOwnedSeriesList LoadKovraWorkFileStream(std::string_view AStream) {
+    TKovraLeReader r(AStream);
+    const int layout = r.U8();
+    const std::uint16_t count = r.U16();
+    TKovraOwnedSeriesList out;
+    std::size_t at = r.Position();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        TKovraLeReader level(AStream, at);
+        const std::int32_t depth = level.I32();
+        at = level.Position();
+        auto series = std::make_unique<TZrKovraWorkfileSeries>();
+        series->LoadFromStreamVersion(layout, AStream, at);
+        series->RefSeries = nullptr;
+        series->Level = depth;
+        out.push_back(std::move(series));
+    }
+    TZrKovraSeriesList list;
+    for (const auto& s : out)
+        list.push_back(s.get());
+    BindKovraSeriesReferences(list);
+    return out;
+}
+
+std::optional<std::filesystem::path> KovraTemplateLocalFile(const std::filesystem::path& AUserFolder,
+                                                            std::string_view AAddress) {
+    const std::size_t slash = AAddress.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? AAddress : AAddress.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == ':')
+            return std::nullopt;
+    return AUserFolder / std::filesystem::u8path(name);
 }
 
 }  // namespace kovra

@@ -23,6 +23,9 @@ F gridFreqOf(const TZrKovraWorkfileSeries* s) {
 
 std::string gridText(std::string_view cp936) { return platform::text::cp936ToUtf8(cp936); }
 
+// The operation that converts a series to weeks.
+constexpr int kGridWeeklyConversion = 5;
+
 int gridMonthEnd(int y, int m) { return IncDateByFreq(F::ftMonthly, EncodeKovraDay(y, m, 1) - 1, 1); }
 
 // Weekday 0 Sunday .. 6 Saturday of a day number (day 1 is a Sunday).
@@ -201,7 +204,13 @@ void TZrKovraGridModel::buildWeeklyDates(std::vector<TKovraDay>& AOut) {
     for (const TZrKovraWorkfileSeries* s : SeriesList) {
         if (gridFreqOf(s) != F::ftWeekly)
             continue;
-        const int anchor = EndDate;
+        // A weekly conversion's weeks end on its week-ending day: the last
+        // one on or before the grid's end.
+        int anchor = EndDate;
+        if (s->IsDerived && s->FuncIndex == kGridWeeklyConversion) {
+            const int w = WeekdayIndexToDayOfWeek(s->ParamsData.ADay());
+            anchor = EndDate - ((KovraDayOfWeek(EndDate) - w) % 7 + 7) % 7;
+        }
         FWeekAnchors[s] = anchor;
         if (std::find(anchors.begin(), anchors.end(), anchor) == anchors.end())
             anchors.push_back(anchor);
@@ -209,6 +218,9 @@ void TZrKovraGridModel::buildWeeklyDates(std::vector<TKovraDay>& AOut) {
     if (anchors.empty())
         return;
     std::sort(anchors.begin(), anchors.end());
+    // Weeks that end before the grid's end leave an incomplete one after.
+    if (anchors.back() < EndDate)
+        anchors.push_back(anchors.front() + 7);
     const int a = anchors.back();
     std::set<int> offsets;
     for (const TZrKovraWorkfileSeries* s : SeriesList)
@@ -455,6 +467,18 @@ std::string TZrKovraGridModel::DisplayDateText(int AStdRow) const {
     const int d = DisplayDateList[static_cast<std::size_t>(AStdRow - 1)].Date;
     return DateFormatIndex != 0 ? FormatDateLabel(DateFormatIndex, d) : FormatDateByFreq(HighestFrequency(), d);
 }
+
+bool TZrKovraGridModel::MoveSeries(int AFrom, int ATo) {
+    const int n = static_cast<int>(SeriesList.size());
+    if (AFrom < 0 || AFrom >= n || ATo < 0 || ATo >= n)
+        return false;
+    TZrKovraWorkfileSeries* moved = SeriesList[static_cast<std::size_t>(AFrom)];
+    SeriesList.erase(SeriesList.begin() + AFrom);
+    SeriesList.insert(SeriesList.begin() + ATo, moved);
+    return true;
+}
+
+std::string TZrKovraGridModel::DateFormatText() const { return GetDateFormatByFreq(HighestFrequency(), false); }
 
 int TZrKovraGridModel::GridDateValue(int ACol, int ARow) const {
     int std = 0;

@@ -74,6 +74,9 @@ public:
     std::string GridStringValue(int ACol, int ARow, const TExportTitleOption3* ATitleOption) const;
     int GridDateValue(int ACol, int ARow) const;
     std::string DisplayDateText(int AStdRow) const;
+    // The format the date cells are shown in: the long date format of the
+    // highest frequency.
+    std::string DateFormatText() const;
     TZrKovraFreqType HighestFrequency() const;
     bool CheckHasData() const;
     // The anchor of a weekly series: the day its weeks end on in this grid.
@@ -96,6 +99,10 @@ public:
     bool RestoreData(int ACol, int ARow);
     bool IsAdding() const { return FAddLast != 0; }
     TZrKovraWorkfileSeries* EditSeries() const { return FEditSeries; }
+
+    // Moves a series from one place of the list to another (the drag of a
+    // series header); false when either place is outside the list.
+    bool MoveSeries(int AFrom, int ATo);
 
     // The clipboard text of the selected series, or of ASelection when none.
     std::string CopyText(const TKovraCellRect& ASelection) const;

@@ -205,7 +205,10 @@ void SplitAnsiText(std::string_view s, char sep, TAnsiStringList* list);
 // Message boxes reach the user through a notifier that the UI installs;
 // without one they answer `kMsgOk`.
 inline constexpr int kMsgOk = 1;
-enum TMsgIcon : int { miNone = 0, miInformation = 0x40, miWarning = 0x30, miError = 0x10 };
+// Flags 4 ask Yes or No, flags 3 Yes, No or Cancel; the answers.
+inline constexpr int kMsgYesNo = 0x04, kMsgYesNoCancel = 3;
+inline constexpr int kMsgCancel = 2, kMsgYes = 6, kMsgNo = 7;
+enum TMsgIcon : int { miNone = 0, miInformation = 0x40, miWarning = 0x30, miQuestion = 0x20, miError = 0x10 };
 using TMessageNotifier = std::function<int(const std::string& text, const std::string& caption, int flags)>;
 void SetMessageNotifier(TMessageNotifier ANotifier);
 int ShowLanguageMessageBox(std::string_view textCn, std::string_view textEn, std::string_view caption, int flags);

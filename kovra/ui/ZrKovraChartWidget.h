@@ -141,6 +141,11 @@ private:
     bool FFilling = false;
 };
 
+// The chart action that picks a drawing tool, and whether an action is one
+// of the tools (a tool bar presses the current tool's button).
+int KovraToolAction(TZrKovraToolBoxType AType);
+bool IsKovraToolAction(int AIndex);
+
 // The chart control's size in a work space of AWidth x AHeight on a screen
 // of AScreen: the screen's aspect ratio, within 97 % both ways.
 gfx::Size KovraChartSizeForScreen(int AWidth, int AHeight, gfx::Size AScreen);

@@ -174,6 +174,45 @@ void TZrKovraChartSeriesBar::itemChanged(int ARow) {
     }
 }
 
+// --- drawing tools -------------------------------------------------------------------
+
+int KovraToolAction(TZrKovraToolBoxType AType) {
+    using T = TZrKovraToolBoxType;
+    switch (AType) {
+        case T::osText:
+            return 10;
+        case T::osTextArrow:
+            return 11;
+        case T::osLine:
+            return 12;
+        case T::osArrow:
+            return 13;
+        case T::osEmptyBox:
+            return 14;
+        case T::osFilledBox:
+            return 15;
+        case T::osNone:
+            return 8;
+        case T::osErase:
+            return 9;
+        case T::osHorArea:
+            return 17;
+        case T::osVerArea:
+            return 16;
+        case T::osHorLine:
+            return 19;
+        case T::osVerLine:
+            return 18;
+        case T::osEmptyEllipse:
+            return 43;
+        case T::osFilledEllipse:
+            return 44;
+    }
+    return -1;
+}
+
+bool IsKovraToolAction(int AIndex) { return (AIndex >= 8 && AIndex <= 19) || AIndex == 43 || AIndex == 44; }
+
 // --- work space ----------------------------------------------------------------------
 
 gfx::Size KovraChartSizeForScreen(int W, int H, gfx::Size AScreen) {

@@ -575,4 +575,17 @@ void TZrKovraAxesPreview::Paint(gfx::Canvas& ACanvas) {
         DrawTextPair(ACanvas, IsDuplicateOpposite, own, y, other, y, word);
 }
 
+QHBoxLayout* KovraOkCancelRow(QWidget* AOwner, const char* AOkName, QPushButton*& AOk, QPushButton*& ACancel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    AOk = new QPushButton(AOwner);
+    AOk->setObjectName(QString::fromLatin1(AOkName));
+    AOk->setDefault(true);
+    ACancel = new QPushButton(AOwner);
+    ACancel->setObjectName(QStringLiteral("BtnCancel"));
+    row->addWidget(AOk);
+    row->addWidget(ACancel);
+    return row;
+}
+
 }  // namespace kovra

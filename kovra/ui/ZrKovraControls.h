@@ -3,7 +3,9 @@
 #include <string>
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QPushButton>
 #include <QWidget>
 
 #include "kovra/chart/uZrKovraGraphTool.h"
@@ -221,5 +223,9 @@ private:
     // The k-th of the five intervals of the vertical span.
     double interval(int AIndex, int AHeight) const;
 };
+
+// A dialog's closing row, right-aligned: its default OK button (named
+// `AOkName`) and "BtnCancel", both made on `AOwner`.
+QHBoxLayout* KovraOkCancelRow(QWidget* AOwner, const char* AOkName, QPushButton*& AOk, QPushButton*& ACancel);
 
 }  // namespace kovra

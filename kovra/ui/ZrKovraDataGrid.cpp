@@ -3,16 +3,28 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraDates.h"
+#include "kovra/ui/IKovraMainFrame.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataLocateDlg.h"
+#include "kovra/ui/ZrKovraGraphDialogs.h"
+#include "kovra/ui/uZrKovraExportDlg.h"
+#include "kovra/ui/uZrKovraTimeframe.h"
+#include "platform/text/Text.h"
 
 namespace kovra {
 
@@ -171,6 +183,7 @@ TZrKovraDataGrid::TZrKovraDataGrid(QWidget* AParent) : QTableView(AParent) {
         else
             FPopup->addAction(FActions[static_cast<std::size_t>(i)]);
     }
+    ExecDialog = [](QDialog& ADialog) { return ADialog.exec(); };
     UpdateUILanguage();
     Bind(true);
 }
@@ -189,7 +202,7 @@ void TZrKovraDataGrid::relayout() {
         setColumnWidth(0, 50);
         setColumnWidth(1, 90);
         for (int c = 2; c < FModel.ColCount(); ++c)
-            setColumnWidth(c, 125);
+            setColumnWidth(c, SeriesColumnWidth(c));
     }
 }
 
@@ -269,6 +282,127 @@ bool TZrKovraDataGrid::RestoreData() {
     return true;
 }
 
+void TZrKovraDataGrid::ShowTimeframe() {
+    TfrmKovraTimeframe dialog(this);
+    dialog.State = FModel.State;
+    if (MainFrame != nullptr)
+        dialog.UserProfile = MainFrame->UserProfile();
+    TZrKovraFreqType workFile{};
+    TZrKovraWorkfileSeries* highest = MainFrame != nullptr ? MainFrame->HighestFrequencySeries() : nullptr;
+    if (highest != nullptr)
+        workFile = KovraFreqOf(highest->SeriesInfo().Props.TimeFrequency);
+    BindTimeFrameValue(*this, *dialog.Frame(), highest != nullptr ? &workFile : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TimeFrameChanged();
+    if (AfterSetTimeframe)
+        AfterSetTimeframe();
+}
+
+void TZrKovraDataGrid::TimeFrameChanged() {
+    Bind(true);
+    if (MainFrame != nullptr)
+        MainFrame->SetIsGraphDataDirty(true);
+}
+
+int TZrKovraDataGrid::SeriesColumnWidth(int ACol) const {
+    const int index = ACol - 2;
+    if (index < 0 || index >= static_cast<int>(FModel.SeriesList.size()))
+        return 125;
+    const QFontMetrics metrics(font());
+    const auto width = [&](const std::string& AText) {
+        return metrics.horizontalAdvance(QString::fromStdString(AText));
+    };
+    if (FitColumnWidthMode == TZrKovraFitColumnWidthMode::fmFitValue) {
+        if (FModel.VisibleDateCount() == 0)
+            return 65;
+        int widest = 50;
+        for (int r = 1; r < FModel.RowCount(); ++r)
+            widest = std::max(widest, width(CellText(ACol, r)));
+        return widest + 15;
+    }
+    TZrKovraWorkfileSeries& s = *FModel.SeriesList[static_cast<std::size_t>(index)];
+    const TKovraTreeNodeProps4& p = s.SeriesInfo().Props;
+    const TZrKovraFreqType f = KovraFreqOf(p.TimeFrequency);
+    const std::string sample = FormatDateByFreq(f, p.BeginDate) + ":" + FormatDateByFreq(f, p.EndDate);
+    const auto field = [](std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); };
+    return std::max({120, width(field(FieldText(s.SeriesInfo().TableName))),
+                     width(field(FieldText(s.SeriesInfo().Description))), width(sample)}) +
+           5;
+}
+
+void TZrKovraDataGrid::ToggleColumnWidth() {
+    if (FModel.DisplayMode != TZrKovraDGDisplayMode::dmIndication)
+        return;
+    FitColumnWidthMode = FitColumnWidthMode == TZrKovraFitColumnWidthMode::fmFitDesc
+                             ? TZrKovraFitColumnWidthMode::fmFitValue
+                             : TZrKovraFitColumnWidthMode::fmFitDesc;
+    for (int c = 2; c < FModel.ColCount(); ++c)
+        setColumnWidth(c, SeriesColumnWidth(c));
+    UpdateActions();
+}
+
+void TZrKovraDataGrid::ShowDataFormat() {
+    TZrKovraWorkfileSeries* series = CurrentSeries();
+    if (series == nullptr && !FModel.SeriesList.empty())
+        series = FModel.SeriesList.front();
+    if (series == nullptr)
+        return;
+    TfrmKovraDataFormat dialog(this);
+    const TKovraTreeNodeProps4& props = series->SeriesInfo().Props;
+    dialog.DataFormat = static_cast<TZrKovraDataFormatType>(std::min<int>(props.DataFormat, 2));
+    dialog.Decimals = props.Decimals;
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    const int type = dialog.LBType->currentRow();
+    const auto apply = [&](TZrKovraWorkfileSeries& ASeries) {
+        TKovraTreeNodeProps4& p = ASeries.SeriesInfo().Props;
+        p.DataFormat = static_cast<std::uint8_t>(type == 0   ? TZrKovraDataFormatType::dftGeneral
+                                                 : type == 2 ? TZrKovraDataFormatType::dftScientific
+                                                             : TZrKovraDataFormatType::dftFixed);
+        p.Decimals = static_cast<std::uint8_t>(type == 0 ? 0 : dialog.SEDecimals->value());
+    };
+    if (dialog.CBUFA->isChecked())
+        for (TZrKovraWorkfileSeries* s : FModel.SeriesList)
+            apply(*s);
+    else
+        apply(*series);
+    relayout();
+    viewport()->update();
+}
+
+void TZrKovraDataGrid::ShowDateFormat() {
+    TfrmKovraGraphDate dialog(this);
+    dialog.OnFormShow = [this](TfrmKovraGraphDate& ADialog) {
+        ADialog.FrequencyComboBox->SetSelectType(FreqTypeToChartFreq(FModel.HighestFrequency()));
+        ADialog.FrequencyComboBox->setEnabled(false);
+        ADialog.LBDFormats->setCurrentRow(FModel.DateFormatIndex);
+        for (QWidget* w : {static_cast<QWidget*>(ADialog.CBTwoLine), static_cast<QWidget*>(ADialog.CBBetween),
+                           static_cast<QWidget*>(ADialog.CBPad), static_cast<QWidget*>(ADialog.CBUFNG),
+                           static_cast<QWidget*>(ADialog.CBHor)})
+            w->hide();
+        ADialog.adjustSize();
+    };
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    if (const int row = dialog.LBDFormats->currentRow(); row >= 0)
+        FModel.DateFormatIndex = row;
+    relayout();
+    viewport()->update();
+}
+
+void TZrKovraDataGrid::ShowExport() {
+    if (MainFrame == nullptr)
+        return;
+    if (MainFrame->DataGraphPageIndex() != 0) {
+        TfrmKovraGraphExpDlg dialog(*MainFrame, this);
+        dialog.exec();
+    } else if (!FModel.SeriesList.empty()) {
+        TfrmKovraExportDlg dialog(FModel, *MainFrame, this);
+        dialog.exec();
+    }
+}
+
 bool TZrKovraDataGrid::CopySelected() {
     TKovraCellRect rect;
     const QModelIndexList cells = selectedIndexes();
@@ -287,7 +421,15 @@ bool TZrKovraDataGrid::CopySelected() {
     for (TZrKovraWorkfileSeries* s : FModel.SeriesList)
         chinaBond = chinaBond || IsChinaBondSource(FieldText(s->SeriesInfo().Props.Source));
     const std::string text = FModel.CopyText(rect) + (chinaBond ? GetSourceCaptionChinaBond() : GetSourceCaption());
-    QApplication::clipboard()->setText(QString::fromStdString(text));
+    if (MainFrame == nullptr) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        return true;
+    }
+    // The text goes on the clipboard once the data service accepts the export.
+    MainFrame->SendExportInfo(FModel.SeriesList, [text](int ACode) {
+        if (ACode == 1)
+            QApplication::clipboard()->setText(QString::fromStdString(text));
+    });
     return true;
 }
 
@@ -346,6 +488,9 @@ void TZrKovraDataGrid::UpdateActions() {
     FActions[8]->setText(dates ? text("删除行", "D&elete Row...") : text("删除列", "D&elete Column..."));
     FActions[10]->setChecked(StatisticsShown);
     FActions[11]->setText(FModel.IsHideBlank ? text("显示空行", "Show Blank") : text("隐藏空行", "Hide Blank"));
+    FActions[13]->setText(FitColumnWidthMode == TZrKovraFitColumnWidthMode::fmFitDesc
+                              ? text("收缩列宽", "Collapse Column Width...")
+                              : text("舒展列宽", "Expand Column Width..."));
     FActions[15]->setText(FModel.ReserveSeriesInfo ? text("隐藏属性", "Hide Properties")
                                                    : text("显示属性", "Show Properties"));
     FActions[15]->setVisible(dates);
@@ -393,6 +538,27 @@ void TZrKovraDataGrid::runAction(int AIndex) {
         case 12:
             CopySelected();
             break;
+        case 0:
+            if (MainFrame != nullptr)
+                ShowTimeframe();
+            else if (OnHostAction)
+                OnHostAction(AIndex);
+            break;
+        case 1:
+            if (MainFrame != nullptr)
+                ShowExport();
+            else if (OnHostAction)
+                OnHostAction(AIndex);
+            break;
+        case 3:
+            ShowDataFormat();
+            break;
+        case 13:
+            ToggleColumnWidth();
+            break;
+        case 14:
+            ShowDateFormat();
+            break;
         case 16:
             LocateDialog()->show();
             LocateDialog()->raise();
@@ -417,6 +583,147 @@ void TZrKovraDataGrid::contextMenuEvent(QContextMenuEvent* AEvent) {
     FPopup->popup(AEvent->globalPos());
 }
 
+QImage KovraDropArrowImage(TZrKovraDataGrid::TDropArrow AArrow) {
+    using A = TZrKovraDataGrid::TDropArrow;
+    if (AArrow == A::None)
+        return {};
+    const bool across = AArrow == A::Left || AArrow == A::Right;
+    QImage image(across ? 11 : 9, across ? 9 : 11, QImage::Format_RGB32);
+    // The bitmap: a grey ground (the colour of pixel (1, 1)) and a black arrow.
+    image.fill(QColor(0xC0C0C0));
+    for (int i = 0; i < 5; ++i)  // the head, five pixels deep
+        for (int j = -i; j <= i; ++j) {
+            const int x = AArrow == A::Left ? i : AArrow == A::Right ? 10 - i : 4 + j;
+            const int y = AArrow == A::Up ? i : AArrow == A::Down ? 10 - i : 4 + j;
+            image.setPixel(x, y, 0);
+        }
+    for (int k = 5; k < 11; ++k)  // the shaft
+        for (int w = 3; w <= 5; ++w)
+            image.setPixel(across ? (AArrow == A::Left ? k : 10 - k) : w, across ? w : (AArrow == A::Up ? k : 10 - k),
+                           0);
+    const QRgb ground = image.pixel(1, 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, image.pixel(x, y) == ground ? 0 : 0xFFFFFF);
+    return image;
+}
+
+void KovraXorDropArrow(QImage& AImage, TZrKovraDataGrid::TDropArrow AArrow, QPoint AAt) {
+    const QImage arrow = KovraDropArrowImage(AArrow);
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x) {
+            const int tx = AAt.x() + x, ty = AAt.y() + y;
+            if (tx >= 0 && ty >= 0 && tx < AImage.width() && ty < AImage.height())
+                AImage.setPixel(tx, ty, (AImage.pixel(tx, ty) ^ arrow.pixel(x, y)) | 0xFF000000);
+        }
+}
+
+void TZrKovraDataGrid::mousePressEvent(QMouseEvent* AEvent) {
+    const QModelIndex at = indexAt(AEvent->pos());
+    const bool indication = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication;
+    if (AEvent->button() != Qt::LeftButton || !at.isValid() || FModel.SeriesList.empty()) {
+        QTableView::mousePressEvent(AEvent);
+        return;
+    }
+    const int col = at.column(), row = at.row();
+    const int index = indication ? col - 2 : row - 1;
+    const bool inSeries = index >= 0 && index < static_cast<int>(FModel.SeriesList.size());
+    if ((AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0) {
+        // Shift or Ctrl picks a series or drops it from the picked ones.
+        if (inSeries) {
+            TZrKovraWorkfileSeries* s = FModel.SeriesList[static_cast<std::size_t>(index)];
+            auto& picked = FModel.SelectedSeriesList;
+            if (std::erase(picked, s) == 0)
+                picked.push_back(s);
+            if (MainFrame != nullptr)
+                MainFrame->SetIsGraphDataDirty(true);
+            viewport()->update();
+        }
+        return;
+    }
+    if (col == 1 && row == 0) {
+        FModel.SortMode =
+            FModel.SortMode == TZrKovraSortMode::smAsc ? TZrKovraSortMode::smDesc : TZrKovraSortMode::smAsc;
+        FModel.SelectedSeriesList.clear();
+        Bind(false);
+        return;
+    }
+    const QRect cell = visualRect(at);
+    const bool sizing =
+        indication && row == 0 && (AEvent->pos().x() - cell.left() <= 2 || cell.right() - AEvent->pos().x() <= 2);
+    const bool header = indication ? row == 0 && col > 1 : col == 1 && row > 0;
+    if (!sizing && header && inSeries) {
+        FDragging = true;
+        FDragCol = col;
+        FDragRow = row;
+    }
+    if (!FModel.SelectedSeriesList.empty()) {
+        FModel.SelectedSeriesList.clear();
+        viewport()->update();
+    }
+    QTableView::mousePressEvent(AEvent);
+}
+
+void TZrKovraDataGrid::mouseMoveEvent(QMouseEvent* AEvent) {
+    if (!FDragging) {
+        QTableView::mouseMoveEvent(AEvent);
+        return;
+    }
+    const QModelIndex at = indexAt(AEvent->pos());
+    const bool indication = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication;
+    TDropArrow arrow = TDropArrow::None;
+    QPoint where;
+    if (at.isValid() && (at.column() != FDragCol || at.row() != FDragRow)) {
+        const QRect cell = visualRect(at);
+        if (indication && at.column() >= 2 && at.column() - 2 < static_cast<int>(FModel.SeriesList.size())) {
+            arrow = at.column() < FDragCol ? TDropArrow::Left : TDropArrow::Right;
+            where = arrow == TDropArrow::Left ? QPoint(cell.left(), AEvent->pos().y())
+                                              : QPoint(cell.right() + 1 - 11, AEvent->pos().y());
+        } else if (!indication && at.row() >= 1 && at.row() - 1 < static_cast<int>(FModel.SeriesList.size())) {
+            arrow = at.row() > FDragRow ? TDropArrow::Down : TDropArrow::Up;
+            where = arrow == TDropArrow::Down ? QPoint(AEvent->pos().x() - 9, cell.bottom() + 1 - 11)
+                                              : QPoint(AEvent->pos().x() - 9, cell.top());
+        }
+    }
+    // The old arrow goes before the new one shows.
+    if (arrow != FArrow || where != FArrowAt) {
+        FArrow = arrow;
+        FArrowAt = where;
+        viewport()->update();
+    }
+}
+
+void TZrKovraDataGrid::mouseReleaseEvent(QMouseEvent* AEvent) {
+    if (!FDragging) {
+        QTableView::mouseReleaseEvent(AEvent);
+        return;
+    }
+    FDragging = false;
+    const bool shown = FArrow != TDropArrow::None;
+    FArrow = TDropArrow::None;
+    viewport()->update();
+    const QModelIndex at = indexAt(AEvent->pos());
+    if (!shown || !at.isValid())
+        return;
+    const bool indication = FModel.DisplayMode == TZrKovraDGDisplayMode::dmIndication;
+    const bool moved = indication ? at.column() >= 2 && FModel.MoveSeries(FDragCol - 2, at.column() - 2)
+                                  : at.row() >= 1 && FModel.MoveSeries(FDragRow - 1, at.row() - 1);
+    if (moved) {
+        if (MainFrame != nullptr)
+            MainFrame->SetIsGraphDataDirty(true);
+        Bind(false);
+    }
+}
+
+void TZrKovraDataGrid::paintEvent(QPaintEvent* AEvent) {
+    QTableView::paintEvent(AEvent);
+    if (FArrow == TDropArrow::None)
+        return;
+    QPainter painter(viewport());
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(FArrowAt, KovraDropArrowImage(FArrow));
+}
+
 void TZrKovraDataGrid::SetCurrentCell(int ACol, int ARow) { setCurrentIndex(FTable->index(ARow, ACol)); }
 
 TfrmKovraDataLocateDlg* TZrKovraDataGrid::LocateDialog() {
@@ -434,6 +741,8 @@ void TZrKovraDataGrid::refreshStatistics() {
         FStatDesc.clear();
         FStatText.clear();
     }
+    if (MainFrame != nullptr)
+        MainFrame->SetStatisticsLabels(FStatDesc, FStatText);
     if (OnStatisticsChanged)
         OnStatisticsChanged();
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraProfile.h"
+#include "kovra/ui/IKovraMainFrame.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraUi.h"
 
@@ -65,6 +67,15 @@ void TfrmKovraDataLocateDlg::showEvent(QShowEvent* AEvent) {
     const QModelIndex at = FGrid.currentIndex();
     FInitCol = at.isValid() ? at.column() : 0;
     FInitRow = at.isValid() ? at.row() : 0;
+    // The history of the user's profile, a line per entry.
+    if (TZrKovraProfile* profile = FGrid.MainFrame != nullptr ? FGrid.MainFrame->UserProfile() : nullptr) {
+        const QString typed = FKey->currentText();
+        FKey->clear();
+        for (const QString& line : QString::fromStdString(profile->CustomLocate).split(QStringLiteral("\r\n")))
+            if (!line.isEmpty() && FKey->count() < kLocateHistory)
+                FKey->addItem(line);
+        FKey->setEditText(typed);
+    }
 }
 
 void TfrmKovraDataLocateDlg::keyChanged() {
@@ -86,6 +97,12 @@ bool TfrmKovraDataLocateDlg::FindNext() {
         FKey->removeItem(FKey->count() - 1);
     FKey->setCurrentIndex(0);
     FKey->lineEdit()->setCursorPosition(static_cast<int>(typed.size()));
+    if (TZrKovraProfile* profile = FGrid.MainFrame != nullptr ? FGrid.MainFrame->UserProfile() : nullptr) {
+        std::string lines;
+        for (int i = 0; i < FKey->count(); ++i)
+            lines += FKey->itemText(i).toStdString() + "\r\n";
+        profile->CustomLocate = lines;
+    }
     int col = 0, row = 0;
     if (FGrid.Model().Locate(value, FInitCol, FInitRow, col, row)) {
         FGrid.SetCurrentCell(col, row);

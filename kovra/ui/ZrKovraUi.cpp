@@ -68,14 +68,22 @@ void OpenHelpPage(IZrContext& AContext, const std::string& APage) {
 void InstallKovraMessageBoxes() {
     SetMessageNotifier([](const std::string& AText, const std::string& ACaption, int AFlags) {
         const int icon = AFlags & 0xF0;
-        const QMessageBox::Icon shown = icon == miError     ? QMessageBox::Critical
-                                        : icon == miWarning ? QMessageBox::Warning
-                                        : icon == miNone    ? QMessageBox::NoIcon
-                                                            : QMessageBox::Information;
-        QMessageBox box(shown, QString::fromUtf8(ACaption), QString::fromUtf8(AText), QMessageBox::Ok,
+        const QMessageBox::Icon shown = icon == miError      ? QMessageBox::Critical
+                                        : icon == miWarning  ? QMessageBox::Warning
+                                        : icon == miQuestion ? QMessageBox::Question
+                                        : icon == miNone     ? QMessageBox::NoIcon
+                                                             : QMessageBox::Information;
+        const int kind = AFlags & 0x0F;
+        const bool yesNo = kind == kMsgYesNo, yesNoCancel = kind == kMsgYesNoCancel;
+        QMessageBox box(shown, QString::fromUtf8(ACaption), QString::fromUtf8(AText),
+                        yesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                        : yesNo     ? QMessageBox::Yes | QMessageBox::No
+                                    : QMessageBox::Ok,
                         QApplication::activeWindow());
-        box.exec();
-        return kMsgOk;
+        const int answer = box.exec();
+        if (!yesNo && !yesNoCancel)
+            return kMsgOk;
+        return answer == QMessageBox::Yes ? kMsgYes : answer == QMessageBox::No ? kMsgNo : kMsgCancel;
     });
 }
 

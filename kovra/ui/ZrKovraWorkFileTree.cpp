@@ -295,7 +295,11 @@ void TWorkFileTreeView::syncSelectionToModel() {
     FModel.SetCurrent(NodeOfItem(currentItem()));
 }
 
-void TWorkFileTreeView::afterModelChange() { Refresh(); }
+void TWorkFileTreeView::afterModelChange() {
+    Refresh();
+    if (OnChanged)
+        OnChanged();
+}
 
 void TWorkFileTreeView::SortBySection(int ASection) {
     FSortSection = ASection;
@@ -341,7 +345,7 @@ void TWorkFileTreeView::execute(int AIndex) {
                     return;
                 if (OnTransform)
                     OnTransform(AIndex, nullptr);
-                Refresh();
+                afterModelChange();
             }
             return;
         case waLoadData:
@@ -436,6 +440,8 @@ void TWorkFileTreeView::finishEdit(QTreeWidgetItem* AItem, int AColumn) {
     FFilling = true;
     fillItem(AItem, node);
     FFilling = false;
+    if (OnChanged)
+        OnChanged();
 }
 
 void TWorkFileTreeView::addFavorite() {
@@ -618,7 +624,7 @@ void TWorkFileTreeView::dropEvent(QDropEvent* AEvent) {
         syncSelectionToModel();
         const QRect row = visualItemRect(target);
         FModel.DropCurrentOn(NodeOfItem(target), at.y() > row.top() + row.height() / 2);
-        Refresh();
+        afterModelChange();
     });
 }
 

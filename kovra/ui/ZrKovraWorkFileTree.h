@@ -56,6 +56,8 @@ public:
     // Actions of the page: Save Template (21), New Template (24), Open
     // Template (28); a favourite saved (34) reloads the user's files.
     std::function<void(int AAction)> OnHostAction;
+    // The work file changed by an action, a drop or an edit of the tree.
+    std::function<void()> OnChanged;
     // Where no load runs and the data page shows.
     std::function<bool()> IsLoadPossible;
     // The folder proposed for favourites and the file chosen (a save

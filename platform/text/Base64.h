@@ -12,4 +12,7 @@ namespace platform::text {
 // Base64 either.
 std::optional<std::string> base64DecodeStrict(std::string_view text);
 
+// The bytes in the standard alphabet, "=" completing the last group, on one line.
+std::string base64Encode(std::string_view bytes);
+
 }  // namespace platform::text

@@ -502,6 +502,10 @@ void TGPKLine::CalcHighLow() {
     m_dKLineLowest = r.Lowest;
     m_nHighestCycle = r.HighestCycle;
     m_nLowestCycle = r.LowestCycle;
+    // An add-in with nothing of its own answers the pane's range: the bars'
+    // of this computation, not the last one's (which once held 0 and kept it).
+    m_dHighest = r.Highest;
+    m_dLowest = r.Lowest;
     m_lstKLineAddin.ForEachReady([&r](TKLineAddin& a) {
         r.Highest = std::max(r.Highest, a.HighestValue());
         r.Lowest = std::min(r.Lowest, a.LowestValue());

@@ -23,6 +23,7 @@
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <variant>
 
 namespace quotes::charts {
@@ -205,12 +206,41 @@ void TGPKLineIndex::SubscribeOtherSecurities() {
             net->SubscribeData(live, list, ID());
         if (!requester)
             continue;
-        const std::string start = price->DownloadStartDate(), end = price->DownloadEndDate();
-        if (live)
-            requester->RequestAttachedHisData(start, end, ID(), live, code, price->RequestType());
-        else
-            requester->RequestKLineHisData(start, end, ID(), code, price->RequestType());
+        for (const auto& [start, end] : OtherSecurityRanges(*o.Source)) {
+            if (live)
+                requester->RequestAttachedHisData(start, end, ID(), live, code, price->RequestType());
+            else
+                requester->RequestKLineHisData(start, end, ID(), code, price->RequestType());
+        }
     }
+}
+
+// The other security's bars are asked for the days of the share's bars it
+// lacks: before its first bar, and after its last (up to today, "0"); all
+// of them while it holds none. The price pane's own range would not do: it
+// names only the days the share itself still lacks, often a single one.
+std::vector<std::pair<std::string, std::string>> TGPKLineIndex::OtherSecurityRanges(IKLineDataSource& AOther) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const int mainBars = m_src ? m_src->BarCount() : 0;
+    if (mainBars <= 0)
+        return out;
+    const auto text = [](std::int32_t date) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%08d", static_cast<int>(date));
+        return std::string(buf);
+    };
+    const std::int32_t mainFirst = m_src->BarDate(0), mainLast = m_src->BarDate(mainBars - 1);
+    const int bars = AOther.BarCount();
+    if (bars <= 0) {
+        out.emplace_back(text(mainFirst), "0");
+        return out;
+    }
+    const std::int32_t first = AOther.BarDate(0), last = AOther.BarDate(bars - 1);
+    if (first > mainFirst)
+        out.emplace_back(text(mainFirst), text(first));
+    if (last < mainLast)
+        out.emplace_back(text(last), "0");
+    return out;
 }
 
 void TGPKLineIndex::InitAddinData() {
@@ -321,6 +351,12 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
     TVisibleBars view{logic.StartCycle(), static_cast<int>(recs.size()), &recs, 0};
 
     TValueRange range;
+    // An indicator on a fixed scale (breadth ratios from 0 to 100) keeps
+    // that scale however few values it has, so its labels stay apart.
+    if (it.m_bUseRefLine && !it.m_refLine.empty()) {
+        range.High = it.m_refLine.back();
+        range.Low = it.m_refLine.front();
+    }
     for (int i = 0; i < it.m_lineMgr.LineCount(); ++i) {
         widgets::TIndexKLine* l = it.Line(i);
         if (!l || !l->Visible)

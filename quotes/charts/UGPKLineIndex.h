@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace widgets {
@@ -196,6 +197,9 @@ private:
     std::int32_t LineDataStart(const widgets::TIndexKLine& line, std::int32_t item);
     // Asks for the other securities' history and subscribes them.
     void SubscribeOtherSecurities();
+    // The date ranges (start, end; end "0" is today) of an other security's
+    // bars to ask for.
+    std::vector<std::pair<std::string, std::string>> OtherSecurityRanges(IKLineDataSource& AOther);
     // The lines' user-line part of the mouse (KLineIndexLines.cpp).
     bool UserLineButtonDown(gfx::Point ptMouse, bool r);
     bool UserLineDoubleClick(gfx::Point ptMouse);

@@ -2,6 +2,10 @@
 
 #include "quotes/widgets/DealCells.h"
 #include "widgets/UGraphicsUtil.h"
+#include "widgets/report/FitTextFont.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace quotes::widgets {
 
@@ -55,6 +59,28 @@ const char* BackKey(TQueueBack b) {
         item.nYOffSet = -18;
     }
     return item;
+}
+
+void FitFixedWidthPieces(gfx::Canvas& dc, ::widgets::TEnhanceMultiText& text) {
+    using ::widgets::EnhMtTextItem;
+    const auto room = [](const EnhMtTextItem& item) { return std::max(1, item.nWidth - kPieceGap); };
+    const auto tooWide = [&](const EnhMtTextItem& item) {
+        if (!item.bSpecialWidth || !item.fntText || item.nWidth <= 0)
+            return false;
+        dc.setFont(*item.fntText);
+        return dc.textExtent(item.strText).cx > room(item);
+    };
+    if (std::none_of(text.Items().begin(), text.Items().end(), tooWide))
+        return;
+    std::vector<EnhMtTextItem> items = text.Items();
+    text.Clear();
+    for (EnhMtTextItem& item : items) {
+        if (tooWide(item)) {
+            const ::widgets::TFitTextFont fit(dc, item.strText, room(item));
+            item.fntText = dc.font();
+        }
+        text.AddText(item);
+    }
 }
 
 }  // namespace quotes::widgets

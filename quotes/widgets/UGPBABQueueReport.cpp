@@ -31,30 +31,6 @@ constexpr const char* kLevelNumbers[kLevels] = {"一", "二", "三", "四", "五
 constexpr const char* kBuyTitle = "委买队列";
 constexpr const char* kBringTitle = "委卖队列";
 
-// The pieces' fixed widths were chosen for the face the font numbers name;
-// the face standing in for it here is wider, so a piece whose text would
-// pass its width (a level volume such as "225.28万") gets a condensed copy
-// of its font instead of running into the next piece and off the half.
-void FitFixedWidthPieces(gfx::Canvas& dc, TEnhanceMultiText& text) {
-    const auto tooWide = [&dc](const EnhMtTextItem& item) {
-        if (!item.bSpecialWidth || !item.fntText || item.nWidth <= 0)
-            return false;
-        dc.setFont(*item.fntText);
-        return dc.textExtent(item.strText).cx > item.nWidth;
-    };
-    if (std::none_of(text.Items().begin(), text.Items().end(), tooWide))
-        return;
-    std::vector<EnhMtTextItem> items = text.Items();
-    text.Clear();
-    for (EnhMtTextItem& item : items) {
-        if (tooWide(item)) {
-            const TFitTextFont fit(dc, item.strText, item.nWidth);
-            item.fntText = dc.font();
-        }
-        text.AddText(item);
-    }
-}
-
 }  // namespace
 
 TGPBABQueueReport::TGPBABQueueReport() { ResetTitles(); }

@@ -169,6 +169,7 @@ void TGPConsignQueue::OnDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::
         return;
     if (TEnhanceMultiText* text =
             nRow >= 0 && nRow < static_cast<int>(m_texts.size()) ? m_texts[nRow].get() : nullptr) {
+        FitFixedWidthPieces(dc, *text);
         text->Rect = rcItem;
         text->Draw(dc);
     }

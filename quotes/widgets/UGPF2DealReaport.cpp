@@ -135,6 +135,8 @@ void TUGPF2DealReaport::PrepareDealData() {
 }
 
 void TUGPF2DealReaport::CollectDealPriceData() {
+    // A change of code may have replaced the data object the sources read.
+    BindSources();
     if (!m_series)
         return;
     PrepareDealData();

@@ -96,6 +96,8 @@ bool TCountedDealList::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
 
 void TCountedDealList::LoadDealData() {
     m_bRebuild = false;
+    // A change of code may have replaced the data object the sources read.
+    BindSources();
     if (!m_series || !m_ctlReport)
         return;
     PrepareDealData();

@@ -122,6 +122,16 @@ void TGPTradeSignReport::OnChangeCode() {
     OnChangeVisible(true);
 }
 
+// The list sits behind a tab: the quotes it passes on while hidden mark it
+// as holding data, though its signals were never asked for, and the base
+// asks only for a widget that holds none. Shown without a signal, it asks.
+void TGPTradeSignReport::OnChangeVisible(bool bFireSource) {
+    THQBaseWidget::OnChangeVisible(bFireSource);
+    if (GetVisible() && m_items.empty() && HadLoadedData() && ParentFrame() &&
+        !ParentFrame()->DisableOnVisibleFireRequest())
+        FireRequest();
+}
+
 void TGPTradeSignReport::ClearRows() {
     m_ctlReport->Clear();
     m_items.clear();

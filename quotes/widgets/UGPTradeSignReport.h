@@ -57,6 +57,7 @@ public:
     void OnInitialize() override;
     void OnSizeChange() override;
     void OnChangeCode() override;
+    void OnChangeVisible(bool bFireSource) override;
     void OnDataUpdate(bool bSelfUpdate) override;
     bool OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) override;
     virtual void AppendItem(const TSingalDataItem& AItem);

@@ -1,8 +1,10 @@
 #include "reportcentre/common/URCCommon.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "core/base/ZrTrace.h"
 #include "core/format/ZrFormat.h"
@@ -153,6 +155,91 @@ void ForceFileExt(std::string& AName, std::string_view AExtension) {
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::string own = AName.substr(dot);
     AName.replace(AName.find(own, nameStart), own.size(), AExtension);
+}
+
+std::string GetQuarterEndDateText(int AYear, int AQuarter) {
+    constexpr int kEnds[] = {331, 630, 930, 1231};
+    if (AQuarter < 1 || AQuarter > 4)
+        return "18991231";
+    return std::to_string(AYear * 10000 + kEnds[AQuarter - 1]);
+}
+
+namespace {
+
+// The number of the pattern's field in the text, or nullopt when the
+// pattern has no such field or the text holds no number there.
+std::optional<int> DateField(std::string_view AText, std::string_view APattern, std::string_view AField, bool& AFound) {
+    const std::size_t at = APattern.find(AField);
+    AFound = at != std::string_view::npos;
+    if (!AFound)
+        return std::nullopt;
+    int value = 0;
+    for (char c : AText.substr(at, AField.size())) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string ConvertDateText(std::string_view AText, std::string_view APattern, std::string_view AFormat) {
+    const std::string format = AFormat.empty() ? "yyyymmdd" : platform::text::asciiLower(AFormat);
+    const std::string pattern = platform::text::asciiUpper(APattern);
+    const std::string zero = core::format::FormatDateTime(format, 0.0);
+    if (AText.size() != APattern.size())
+        return zero;
+    bool found = false;
+    int year = 1899;
+    if (auto y = DateField(AText, pattern, "YYYY", found); found)
+        year = y.value_or(1899);
+    else if (auto yy = DateField(AText, pattern, "YY", found); found)
+        year = yy ? 2000 + *yy : 1899;
+    const auto month = DateField(AText, pattern, "MM", found);
+    const int m = found ? std::clamp(month.value_or(12), 1, 12) : 12;
+    const auto day = DateField(AText, pattern, "DD", found);
+    const int d = found ? std::clamp(day.value_or(30), 1, 31) : 30;
+    if (!core::format::IsValidDate(year, m, d))
+        return zero;
+    return core::format::FormatDateTime(format, core::format::EncodeDate(year, m, d));
+}
+
+std::string URLEncodeAnsi(std::string_view AText) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr std::string_view kKept = "#&*,-./:=?@_";
+    std::string out;
+    for (const char ch : platform::text::utf8ToCp936(AText)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            kKept.find(ch) != std::string_view::npos)
+            out += ch;
+        else if (c == ' ')
+            out += '+';
+        else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string ReportIDToShortName(std::string_view AReportID) {
+    return "R" + std::string(AReportID.substr(AReportID.size() > 5 ? AReportID.size() - 5 : 0));
+}
+
+std::string ShortNameToReportID(std::string_view AShortName) {
+    std::string id = platform::text::asciiUpper(AShortName);
+    if (const std::size_t r = id.find('R'); r != std::string::npos)
+        id.replace(r, 1, "URC");
+    return id;
+}
+
+std::uint32_t GetIndexColor(int AIndex) {
+    constexpr std::uint32_t kColours[] = {0x0000FF, 0x008000, 0xFF0000, 0x00FFFF, 0x808080, 0xFF00FF,
+                                          0x808000, 0x800000, 0x000080, 0x008080, 0x800080, 0x000000};
+    return AIndex >= 0 && AIndex < 12 ? kColours[AIndex] : kColours[0];
 }
 
 int LookUpURCTreeName(std::string_view AKey) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,6 +37,25 @@ std::string BracketText(std::string_view AText);
 // Trims the name and gives it the extension (".DBF"): the first occurrence
 // of its own extension's text is replaced, or the extension appended.
 void ForceFileExt(std::string& AName, std::string_view AExtension);
+
+// --- dates, codes and colours of the layouts --------------------------------------
+
+// year * 10000 + 331, 630, 930 or 1231 for quarters 1 to 4; "18991231" for
+// any other quarter.
+std::string GetQuarterEndDateText(int AYear, int AQuarter);
+// A date text read by its pattern ("YYYYMMDD", "YYMMDD"; a missing year
+// reads 1899, month 12, day 30) and written by AFormat ("YYYYMMDD" when
+// empty). Bad input ends in 30 December 1899; never throws.
+std::string ConvertDateText(std::string_view AText, std::string_view APattern, std::string_view AFormat);
+// The text's code page 936 bytes for a link: letters, digits and
+// "#&*,-./:=?@_" as they are, a blank as "+", every other byte "%XX".
+std::string URLEncodeAnsi(std::string_view AText);
+// "R" + the id's last five characters; back: upper case, the first "R" as
+// "URC".
+std::string ReportIDToShortName(std::string_view AReportID);
+std::string ShortNameToReportID(std::string_view AShortName);
+// The chart colours of series 0 to 11 (0x00BBGGRR); red for any other.
+std::uint32_t GetIndexColor(int AIndex);
 
 // --- catalogue folder captions ---------------------------------------------------
 

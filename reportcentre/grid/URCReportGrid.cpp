@@ -266,13 +266,22 @@ void TZrURCReportGrid::LeftPress(int ACol, int ARow) {
     }
 }
 
-void TZrURCReportGrid::LeftRelease(int ACol, int ARow) {
-    if (FDestroying || ACol < FixedCols() || !OnURCMouseUp)
+void TZrURCReportGrid::MouseRelease(int ACol, const TURCMouseRelease& ARelease) {
+    if (FDestroying)
         return;
-    try {
-        OnURCMouseUp(*this, ACol, ARow);
-    } catch (const std::exception& e) {
-        URCWriteLog(std::string("OnURCMouseUp: ") + e.what());
+    if (OnURCMouseUp && ARelease.Button == mbLeft && ACol >= 0 && ACol >= FixedCols()) {
+        try {
+            OnURCMouseUp(*this, ARelease);
+        } catch (const std::exception& e) {
+            URCWriteLog(std::string("OnURCMouseUp: ") + e.what());
+        }
+    }
+    if (OnMouseUp) {
+        try {
+            OnMouseUp(*this, ARelease);
+        } catch (const std::exception& e) {
+            URCWriteLog(std::string("OnMouseUp: ") + e.what());
+        }
     }
 }
 

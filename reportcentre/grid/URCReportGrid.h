@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/ZrTypes.h"
 #include "platform/msgwin/WeakRef.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/grid/ReportGrid.h"
@@ -21,6 +22,16 @@
 namespace reportcentre {
 
 enum TZrURCFitColumnType { fctNormal, fctFitData };
+
+// A mouse button's release as the handlers get it: the button, the shift
+// state (keys and the buttons still held) and the client point.
+enum TURCMouseButton { mbLeft, mbRight, mbMiddle };
+struct TURCMouseRelease {
+    TURCMouseButton Button = mbLeft;
+    TShiftState Shift = 0;
+    int X = 0;
+    int Y = 0;
+};
 
 // A request thread of the grid's owner that works for the grid.
 class IURCGridThread {
@@ -58,8 +69,10 @@ public:
     std::function<void(TURCThreadList& AThreads)> OnStopGridThread;
     // Opens a web address (only http and https get here).
     std::function<void(const std::string& AUrl)> OnOpenUrl;
-    // A left-button release over a scrolling column (grid cell).
-    std::function<void(TZrURCReportGrid&, int ACol, int ARow)> OnURCMouseUp;
+    // A left-button release over a scrolling column; then, for every
+    // release, the control's own OnMouseUp.
+    std::function<void(TZrURCReportGrid&, const TURCMouseRelease& ARelease)> OnURCMouseUp;
+    std::function<void(TZrURCReportGrid&, const TURCMouseRelease& ARelease)> OnMouseUp;
     // Shows the memo pop-up under the cell (empty, to be filled by a load).
     std::function<void(int ACol, int ARow)> OnShowMemoPopup;
 
@@ -101,8 +114,10 @@ public:
     void LeftPress(int ACol, int ARow);
     // One wheel step; the current row moves by ADelta rows first.
     void MouseWheel(int ADelta);
-    // A left release at the cell: OnURCMouseUp over scrolling columns.
-    void LeftRelease(int ACol, int ARow);
+    // A button released over grid column ACol (-1 for none, as at the end
+    // of a width drag): OnURCMouseUp for the left button over a scrolling
+    // column, then OnMouseUp. Handler errors are logged.
+    void MouseRelease(int ACol, const TURCMouseRelease& ARelease);
     // The caption the hint shows over a caption cell (fctFitData only):
     // the column's whole caption; empty for none.
     std::string CaptionHint(int ACol, int ARow) const;

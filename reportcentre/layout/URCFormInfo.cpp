@@ -53,11 +53,48 @@ TURCFrameType FrameTypeOfCatalogCode(std::string_view ACode) {
     return tfStock;
 }
 
+TURCFrameType FrameTypeFromName(std::string_view AName) {
+    constexpr const char* kNames[] = {
+        "tfStock",
+        "tfFund",
+        "tfBond",
+        "tfHK",
+        "tfFundManager",
+        "",
+        "",
+        "",
+        "tfGEM",
+        "tfInsurance",
+        "tfYGSM",
+        "tfBrokersFinancing",
+        "tfBankFinancing",
+        "tfMarketOV",
+        "tfFutures",
+        "tfSASAC",
+        "tfTaiWan",
+        "tfHKWarrant",
+        "tfTrust",
+        "",
+        "tfFundSales",
+        "tfFundSormi",
+        "tfHarnot",
+        "tfDrovi",
+    };
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+        if (kNames[i][0] != '\0' && platform::text::asciiEqualNoCase(kNames[i], AName))
+            return static_cast<TURCFrameType>(i);
+    return tfStock;
+}
+
 std::string FrameTypeToFavCode(TURCFrameType AType) {
     const std::size_t i = AType;
     if (i >= kFavCodes.size() || kFavCodes[i][0] == '\0')
         return "s";
     return kFavCodes[i];
+}
+
+std::string FrameTypeToLetterCode(TURCFrameType AType) {
+    return AType == tfHKWarrant ? "s" : FrameTypeToFavCode(AType);
 }
 
 TURCFrameType FrameTypeOfFavCode(std::string_view ACode) {

@@ -45,8 +45,15 @@ enum TURCDisplayType : std::uint8_t { udtDFM, udtURL };
 // The catalogue's numeric code ("1" to "21", letter case ignored); any
 // other code gives tfStock.
 TURCFrameType FrameTypeOfCatalogCode(std::string_view ACode);
+// The name form the data broker gives ("tfFund", letter case ignored); the
+// kinds without a number code and unknown names give tfStock.
+TURCFrameType FrameTypeFromName(std::string_view AName);
 // The letter code of the favourites file; kinds without one write "s".
 std::string FrameTypeToFavCode(TURCFrameType AType);
+// The letter form of the report lists' vocabulary: as the favourites', but
+// tfHKWarrant, whose "hkw" is only read, gives "s". (The favourites file
+// keeps "hkw", so that a saved warrant report keeps its type.)
+std::string FrameTypeToLetterCode(TURCFrameType AType);
 // Exact comparison; an unknown code reads as tfStock.
 TURCFrameType FrameTypeOfFavCode(std::string_view ACode);
 

@@ -1,5 +1,6 @@
 #include "reportcentre/layout/URCRequest.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/contracts/ZrExceptions.h"
@@ -48,8 +49,14 @@ std::string URCPerform(const TURCRequestSettings& ASettings, platform::http::Req
             ARequest.url = location;
             continue;
         }
-        if (answer.status != 200)
-            throw Exception(ARequest.url + ": HTTP status " + std::to_string(answer.status));
+        if (answer.status != 200) {
+            // The error page's first line carries the server's sub-status
+            // ("403.100": the data right refused).
+            std::string detail = answer.body.substr(0, std::min<std::size_t>(answer.body.size(), 120));
+            detail = detail.substr(0, detail.find_first_of("\r\n"));
+            throw Exception(ARequest.url + ": HTTP status " + std::to_string(answer.status) +
+                            (detail.empty() ? std::string() : " " + platform::text::cp936ToUtf8(detail)));
+        }
         return answer.body;
     }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ inline constexpr const char* kURCServerAlias = "pelmodataserver";
 inline constexpr const char* kURCLayoutFolder = "/pelmo/URC110519/dfm/";
 inline constexpr const char* kURCReportListPath = "/pelmo/urc/dfm/reports.xml.zip";
 inline constexpr const char* kURCDataBrokerPath = "/Pelmo/DataBroker.aspx?groupname=stock";
+
+// Runs a callable on the main thread, in posting order.
+using TURCPoster = std::function<void(std::function<void()>)>;
 
 struct TURCRequestSettings {
     // The session's qualified address of the server ("http://h:p",

@@ -25,8 +25,6 @@ namespace reportcentre::layout {
 
 enum TZrURCThreadType { ttUI = 0, ttGrid = 1 };
 
-// Runs a callable on the main thread, in posting order.
-using TURCPoster = std::function<void(std::function<void()>)>;
 // A log line; called on the worker's own thread.
 using TZrThreadSendMSGEvent = std::function<void(const std::string&)>;
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/contracts/ZrExceptions.h"
 #include "reportcentre/tests/ReportFixture.h"
 #include "reportcentre/ui/URCF9Grid.h"
+#include "widgets/grid/F9DataGridView.h"
 
 namespace reportcentre::tests {
 namespace {
@@ -51,6 +54,41 @@ TEST(URCF9Grid, PlainColumnsTakeTextsAndTextsHaveNoNumber) {
     EXPECT_EQ(grid.Cell2Str(1, 0), "2009-07-06");
     EXPECT_EQ(grid.Cell2Str(0, 0), "abc");
     EXPECT_THROW(grid.Cell2Float(0, 0), Exception);
+}
+
+}  // namespace
+}  // namespace reportcentre::tests
+
+namespace reportcentre::tests {
+namespace {
+
+// Every row's texts show on their cells' colour: the current row's cells
+// are painted in the highlight, its texts in the highlight's text colour.
+TEST(URCF9Grid, EveryRowsTextsShowOnTheirCellsColour) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    widgets::TZrF9DataGridView view(nullptr, std::make_unique<ui::TZrURCF9Grid>());
+    auto& grid = static_cast<ui::TZrURCF9Grid&>(view.grid());
+    grid.AddURCColumn("CODE")->SetWidth(90);
+    const auto response =
+        Response(pelmo::encodeReport(3, {{"CODE", pelmo::String}}, {{"000001.SZ"}, {"000090.SZ"}, {"000182.SZ"}}));
+    grid.BindReport(response.get());
+    view.resize(200, 150);
+    view.refresh();
+    view.paintNow();
+    const gfx::Bitmap& surface = view.surface();
+    int shown = 0;
+    for (const gfx::PaintedText& t : surface.paintedTexts()) {
+        if (t.text.size() != 9)
+            continue;
+        ++shown;
+        std::set<gfx::Color> colours;
+        for (int y = t.rect.top; y < t.rect.bottom; ++y)
+            for (int x = t.rect.left; x < t.rect.right; ++x)
+                colours.insert(surface.pixel(x, y));
+        EXPECT_GE(colours.size(), 2u) << t.text << " is painted in its background's colour";
+    }
+    EXPECT_EQ(shown, 3);
+    gfx::Bitmap::setTextLayerEnabled(false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 
 #include "reportcentre/tests/ReportFixture.h"
 
@@ -110,11 +111,21 @@ TEST(URCReportGrid, ReleasesOverScrollingColumnsAndCaptionHints) {
     u.grid->Band(0).Fixed = true;
     AddBand(*u.grid, {"MORE"});
     u.grid->Bind();
-    std::vector<int> released;
-    u.grid->OnURCMouseUp = [&](TZrURCReportGrid&, int c, int) { released.push_back(c); };
-    u.grid->LeftRelease(1, 1);  // a fixed column
-    u.grid->LeftRelease(3, 1);
-    EXPECT_EQ(released, std::vector<int>{3});
+    // The cell's own release only for the left button over scrolling
+    // columns; the control's release for every one.
+    std::vector<int> released, any;
+    u.grid->OnURCMouseUp = [&](TZrURCReportGrid&, const TURCMouseRelease& r) { released.push_back(r.X); };
+    u.grid->OnMouseUp = [&](TZrURCReportGrid&, const TURCMouseRelease& r) { any.push_back(r.X); };
+    u.grid->MouseRelease(1, {mbLeft, 0, 10, 5});  // a fixed column
+    u.grid->MouseRelease(3, {mbLeft, ssCtrl, 30, 5});
+    u.grid->MouseRelease(3, {mbRight, 0, 31, 5});
+    u.grid->MouseRelease(-1, {mbLeft, 0, 32, 5});  // no cell (a drag's end)
+    EXPECT_EQ(released, std::vector<int>{30});
+    EXPECT_EQ(any, (std::vector<int>{10, 30, 31, 32}));
+    // A failing handler is logged; the other still hears of the release.
+    u.grid->OnURCMouseUp = [](TZrURCReportGrid&, const TURCMouseRelease&) { throw std::runtime_error("boom"); };
+    u.grid->MouseRelease(3, {mbLeft, 0, 33, 5});
+    EXPECT_EQ(any.back(), 33);
     EXPECT_EQ(u.grid->CaptionHint(3, 0), "");
     u.grid->FitColumnType = fctFitData;
     EXPECT_EQ(u.grid->CaptionHint(3, 0), "MORE");

@@ -252,6 +252,40 @@ TEST_F(VocabularyFixture, TheParameterPanelAndItsPopUps) {
     // A pop-up type the list does not know is the script's error.
     EXPECT_NE(Run("begin lstPeriod.InitContent(4); end.").find("Invalid Report Type"), std::string::npos);
     EXPECT_NE(Run("begin pnlPeriod.Dlg := lblState; end.").find("no pop-up"), std::string::npos);
+
+    // Each pop-up's list is a control of its own.
+    auto* tree = new ui::TfrmURCPopUpCheckTree(&host);
+    Script.AddComponent("treePeriod", "TfrmURCPopUpCheckTree", tree);
+    list->resize(120, 90);
+    EXPECT_EQ(Run("begin lstPeriod.ContentList.Enabled := false; treePeriod.ContentList.Visible := false;\n"
+                  "if lstPeriod.ContentList.Enabled then lblState.Caption := 'on'\n"
+                  "else lblState.Caption := 'off ' + IntToStr(lstPeriod.ContentList.Width); end."),
+              "off " + std::to_string(list->ContentList->width()));
+    EXPECT_FALSE(list->ContentList->isEnabled());
+    EXPECT_TRUE(tree->ContentList->isHidden());
+    // A pop-up that is gone is the script's error, not a crash.
+    delete tree;
+    EXPECT_NE(Run("begin treePeriod.ContentList.Visible := true; end.").find("gone"), std::string::npos);
+}
+
+TEST_F(VocabularyFixture, MouseReleasesReachTheScriptWithTheirArguments) {
+    EXPECT_EQ(Run("procedure CellUp(Sender; Button, Shift, X, Y);\n"
+                  "begin lblState.Caption := lblState.Caption + 'cell ' + IntToStr(Button) + ' ' + IntToStr(X) + "
+                  "' ' + IntToStr(Y) + ';'; end;\n"
+                  "procedure AnyUp(Sender; Button, Shift, X, Y);\n"
+                  "begin if (Sender = gridReport) and ((Shift and ssCtrl) <> 0) and (Button <> mbMiddle) then "
+                  "lblState.Caption := lblState.Caption + 'any ' + IntToStr(Button) + ';'; end;\n"
+                  "begin gridReport.OnURCMouseUp := 'CellUp'; gridReport.OnMouseUp := 'AnyUp'; "
+                  "lblState.Caption := ''; end."),
+              "");
+    const TZrURCReportGrid& g = Report.grid();
+    const QPoint cell(ColumnSpan(g, g.FixedCols()).From + 5, RowSpan(g, g.FirstDataRow()).From + 5);
+    QTest::mouseClick(&Report, Qt::LeftButton, Qt::ControlModifier, cell);
+    QTest::mouseClick(&Report, Qt::RightButton, Qt::ControlModifier, cell);
+    // The cell's own event first, for the left button only.
+    EXPECT_EQ(Label.text().toStdString(),
+              "cell 0 " + std::to_string(cell.x()) + " " + std::to_string(cell.y()) + ";any 0;any 1;");
+    EXPECT_TRUE(Logged.empty()) << Logged.front();
 }
 
 // A web frame that only notes where it was sent.

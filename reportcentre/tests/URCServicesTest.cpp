@@ -11,25 +11,7 @@ namespace reportcentre::tests {
 namespace {
 
 // The command manager's side the services use: what ran, by name.
-class Commands : public TZrRefCounted, public IZrCommand {
-public:
-    std::vector<std::string> ran;
-    std::int32_t GetCount() override { return 0; }
-    TZrCommand* GetCommand(std::int32_t) override { return nullptr; }
-    TZrCommand* GetCommandByID(std::uint32_t) override { return nullptr; }
-    TZrCommand* GetCommandByName(const std::string&) override { return nullptr; }
-    void RegisterCommand(TZrCommand*) override {}
-    void RemoveCommand(TZrCommand*) override {}
-    void DoCommand(std::uint32_t id, TZrParamInfo*) override { ran.push_back(std::to_string(id)); }
-    void DoCommand(const std::string& name, TZrParamInfo*) override { ran.push_back(name); }
-    void DoNextCommand() override {}
-    void DoPriorCommand() override {}
-    void DoFirstCommand() override {}
-    void DoLastCommand() override {}
-    void DoHomeCommand() override {}
-    TStringList& GetProhibitList() override { return prohibit; }
-    TStringList prohibit;
-};
+using Commands = zrfakes::RecordingCommands;
 
 struct Services : ::testing::Test {
     ZrPtr<zrfakes::BasicContext<IZrCache, IZrSession, IZrUser, IZrConfiguration, Commands>> context =

@@ -382,3 +382,56 @@ TEST(URCReportGridView, DraggingABorderSizesFixedAndScrollingColumns) {
 
 }  // namespace
 }  // namespace reportcentre::tests
+
+namespace reportcentre::tests {
+namespace {
+
+// Serves a subscriber once per request, as the program's data manager does,
+// and notes the requests it passed on.
+class OnceEachPublisher : public TZrRefCounted, public IZrPublisher {
+public:
+    std::vector<std::pair<std::string, IZrSubscriber*>> live;  // body, subscriber
+    std::vector<std::string> posted;
+    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber* s) override {
+        bool ok = true;
+        SubscribeData(std::move(r), s, ok);
+    }
+    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber* s, bool& ok) override {
+        const std::pair entry{DataReqBody(*r), s};
+        ok = std::find(live.begin(), live.end(), entry) == live.end();
+        if (!ok)
+            return;
+        live.push_back(entry);
+        posted.push_back(entry.first.substr(4));
+    }
+    void UnSubscribeData(const TZrDataReq& r, IZrSubscriber* s) override {
+        std::erase(live, std::pair{DataReqBody(r), s});
+    }
+    void UnSubscribeData(IZrSubscriber* s) override {
+        std::erase_if(live, [&](const auto& e) { return e.second == s; });
+    }
+};
+
+class PublishingContext : public fakes::Context {
+public:
+    ZrPtr<OnceEachPublisher> publisher{new OnceEachPublisher};
+    ZrPtr<IZrPublisher> GetPublisher() override { return publisher; }
+};
+
+TEST(URCPage, EveryLoadAsksTheServerAgainAndDropsTheEarlierRequest) {
+    ZrPtr<PublishingContext> context{new PublishingContext};
+    {
+        TfrmURCEventPage page(nullptr, context.get());
+        page.LoadData();
+        page.LoadData();  // the topic run again on the page kept open
+        page.GridView().grid().CMD = "URC_OTHER";
+        page.LoadData();
+        const std::vector<std::string> posted = context->publisher->posted;
+        EXPECT_EQ(posted, (std::vector<std::string>{"URC_MAEVENTS", "URC_MAEVENTS", "URC_OTHER"}));
+        ASSERT_EQ(context->publisher->live.size(), 1u);
+        EXPECT_EQ(context->publisher->live.front().first.substr(4), "URC_OTHER");
+    }
+}
+
+}  // namespace
+}  // namespace reportcentre::tests

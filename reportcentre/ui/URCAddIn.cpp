@@ -1,11 +1,15 @@
 #include "reportcentre/ui/URCAddIn.h"
 
+#include <QPointer>
 #include <QWidget>
 
-#include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
-#include "reportcentre/ui/URCEventPage.h"
+#include "reportcentre/common/URCCommon.h"
+#include "reportcentre/common/URCTopics.h"
+#include "reportcentre/ui/URCAddInMainForm.h"
+#include "reportcentre/ui/URCMainFrame.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
@@ -18,39 +22,121 @@ ZrPtr<TZrURCAddIn>& AddInObject() {
     return addIn;
 }
 
+std::unique_ptr<TZrURCInstance>& InstanceObject() {
+    static std::unique_ptr<TZrURCInstance> instance;
+    return instance;
+}
+
 }  // namespace
 
-TZrURCAddInCommand::TZrURCAddInCommand(TZrURCAddIn& AAddIn, std::uint32_t ACommandID, const std::string& ACommandName,
-                                       const std::string& ADescription)
-    : TZrCommand(ACommandID, ACommandName, "F_BASE"), FAddIn(AAddIn) {
+// --- TZrURCInstance -----------------------------------------------------------------
+
+struct TZrURCInstance::TPage {
+    QPointer<TfrmURCAddInMainForm> Form;
+};
+
+TZrURCInstance& TZrURCInstance::CreateInstance() {
+    if (!InstanceObject()) {
+        InstanceObject() = std::make_unique<TZrURCInstance>();
+        InstanceObject()->FPage = std::make_shared<TPage>();
+    }
+    return *InstanceObject();
+}
+
+void TZrURCInstance::FreeInstance() { InstanceObject().reset(); }
+
+void TZrURCInstance::RegAllMappings() {
+    if (!FMappings.empty())
+        return;
+    for (const TURCTopicCommand& c : URCTopicCommands()) {
+        auto* command = new TZrURCAddInCommand(static_cast<std::uint32_t>(c.ID), c.Name);
+        command->SetCommandDesc(c.Description);
+        command->SetCaption(c.Description);
+        command->SetIsShowInSmartInput(c.ShowInSmartInput);
+        FMappings.push_back({c.ID, command});
+    }
+}
+
+TZrURCAddInCommand* TZrURCInstance::GetCommandById(std::int32_t AID) const {
+    for (const TZrURCCommandMapping& m : FMappings)
+        if (m.ID == AID)
+            return m.Command;
+    return nullptr;
+}
+
+TfrmURCAddInMainForm* TZrURCInstance::MainForm() const { return FPage ? FPage->Form.data() : nullptr; }
+
+void TZrURCInstance::SetMainForm(TfrmURCAddInMainForm* APage) {
+    if (FPage)
+        FPage->Form = APage;
+}
+
+// --- the topic commands -------------------------------------------------------------
+
+TZrURCAddInCommand::TZrURCAddInCommand(std::uint32_t ACommandID, const std::string& ACommandName)
+    : TZrCommand(ACommandID, ACommandName, "F_Base") {}
+
+void TZrURCAddInCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context)
+        return;
+    TZrURCInstance& instance = TZrURCInstance::CreateInstance();
+    instance.RegAllMappings();
+    TfrmURCAddInMainForm* page = instance.MainForm();
+    if (!page) {
+        auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+        // The master page's window owns the page: it goes with the window,
+        // whichever of the window and the commands goes first.
+        page = new TfrmURCAddInMainForm(host, context);
+        widgets::PlaceInMasterPage(page, host);
+        instance.SetMainForm(page);
+    }
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+    const TURCTopicAction* action = GetTopicAction(static_cast<std::int32_t>(CommandID()));
+    if (!action)
+        return;
+    const TURCFrameType before = page->URCFrame()->FrameType();
+    page->URCFrame()->ExecuteTopicAction(*action);
+    page->ReBuildToolBar();
+    page->SetToolButtonDownIndex(action->Tag);
+    // Another topic type brings other tool buttons: the master page takes them.
+    if (page->URCFrame()->FrameType() != before)
+        if (const ZrPtr<IZrMasterPage> master = context->GetActiveMasterPage())
+            master->AttachChildPage(page);
+}
+
+// --- the calculators ----------------------------------------------------------------
+
+TZrURCCalculatorCommand::TZrURCCalculatorCommand(std::uint32_t ACommandID, const std::string& ACommandName,
+                                                 const std::vector<std::string>& AAliases,
+                                                 const std::string& ADescription)
+    : TZrCommand(ACommandID, ACommandName, "F_BASE") {
+    SetCommandAliases(AAliases);
     SetCommandDesc(ADescription);
     SetCaption(ADescription);
-    SetCommandAliases({ACommandName, ADescription});
     SetIsShowInSmartInput(true);
 }
 
-void TZrURCAddInCommand::Execute(TZrParamInfo*) {
-    IZrContext* context = FAddIn.Context();
-    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
-    if (!cache)
-        return;
-    auto* page = dynamic_cast<TfrmURCEventPage*>(zrQuery<IZrChildPage>(cache->GetObject(kEventPageKey)).get());
-    if (!page) {
-        // In the master page's window, filling it without a frame.
-        auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
-        page = new TfrmURCEventPage(host, context);
-        widgets::PlaceInMasterPage(page, host);
-        page->KeepInCache(cache, kEventPageKey);
-    }
-    widgets::ActivateInMasterPage(context->GetPages().get(), page);
-    page->LoadData();
-    page->LoadLayout();
+void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
+    // The calculator forms come with the calculators' own module.
+    URCWriteLog("Calculator " + CommandName() + " is not available");
 }
+
+// --- the add-in ---------------------------------------------------------------------
 
 TZrURCAddIn::TZrURCAddIn() : TZrUserAddInBase("Report") {}
 
 void TZrURCAddIn::RegisterCommands() {
-    AddCommand(new TZrURCAddInCommand(*this, kTopicStockEvent, "TopicStockEvent", "沪深股票.并购事件"));
+    TZrURCInstance& instance = TZrURCInstance::CreateInstance();
+    instance.RegAllMappings();
+    for (std::int32_t id = 1800; id <= 21800; ++id)
+        if (TZrURCAddInCommand* command = instance.GetCommandById(id))
+            AddCommand(command);
+    AddCommand(new TZrURCCalculatorCommand(6302, "SIFA", {"SIFA", "股指期货套利现货模型", "FuturesArbitrage"},
+                                           "股指期货套利现货模型"));
+    AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算"));
+    AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器"));
 }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }
@@ -63,6 +149,7 @@ void CreateURCAddIn() {
 ZrPtr<IZrAddIn> GetURCAddInIntf() { return ZrPtr<IZrAddIn>(AddInObject().get()); }
 
 void FreeURCInstance() {
+    TZrURCInstance::FreeInstance();
     if (AddInObject())
         AddInObject()->SetContext(nullptr);
     AddInObject() = nullptr;

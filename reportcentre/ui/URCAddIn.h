@@ -1,29 +1,59 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/addin/ZrAddInBase.h"
 #include "core/commands/ZrCommand.h"
 
-// The report centre's add-in object and its topic commands. Until the report
-// centre's pages arrive, "TopicStockEvent" opens the plain event page.
+// The report centre's add-in object, its topic commands (each opens the one
+// report-centre page on its topic) and the calculator commands.
 namespace reportcentre::ui {
 
 inline constexpr std::uint32_t kTopicStockEvent = 1806;
-// The shared cache's key of the event page.
-inline constexpr const char* kEventPageKey = "TfrmURCEventPage";
 
 class TZrURCAddIn;
+class TfrmURCAddInMainForm;
 
 class TZrURCAddInCommand : public TZrCommand {
 public:
-    TZrURCAddInCommand(TZrURCAddIn& AAddIn, std::uint32_t ACommandID, const std::string& ACommandName,
-                       const std::string& ADescription);
+    TZrURCAddInCommand(std::uint32_t ACommandID, const std::string& ACommandName);
     void Execute(TZrParamInfo* AParamInfo) override;
+};
+
+// The calculators (index-futures arbitrage, Beta, WACC): modal forms.
+class TZrURCCalculatorCommand : public TZrCommand {
+public:
+    TZrURCCalculatorCommand(std::uint32_t ACommandID, const std::string& ACommandName,
+                            const std::vector<std::string>& AAliases, const std::string& ADescription);
+    void Execute(TZrParamInfo* AParamInfo) override;
+};
+
+struct TZrURCCommandMapping {
+    std::int32_t ID;
+    TZrURCAddInCommand* Command;
+};
+
+// The process's one map of command ids to topics, and the page.
+class TZrURCInstance {
+public:
+    static TZrURCInstance& CreateInstance();
+    static void FreeInstance();
+
+    // The 72 topic commands, made once.
+    void RegAllMappings();
+    TZrURCAddInCommand* GetCommandById(std::int32_t AID) const;
+    const std::vector<TZrURCCommandMapping>& CommandMappingList() const { return FMappings; }
+    // The page; null before the first topic command.
+    TfrmURCAddInMainForm* MainForm() const;
+    void SetMainForm(TfrmURCAddInMainForm* APage);
 
 private:
-    TZrURCAddIn& FAddIn;
+    std::vector<TZrURCCommandMapping> FMappings;
+    struct TPage;
+    std::shared_ptr<TPage> FPage;
 };
 
 class TZrURCAddIn : public TZrUserAddInBase {

@@ -23,6 +23,7 @@
 #include "reportcentre/export/URCExport.h"
 #include "reportcentre/ui/URCAddIn.h"
 #include "reportcentre/ui/URCBarStyle.h"
+#include "reportcentre/ui/URCExportDialogs.h"
 #include "reportcentre/ui/URCGridViews.h"
 
 namespace reportcentre::ui {
@@ -32,47 +33,6 @@ using namespace screener::broker;
 namespace {
 
 QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
-// The exports' questions as dialogs of this page.
-class TQtExportDialogs : public IURCExportDialogs {
-public:
-    TQtExportDialogs(QWidget* AParent, IZrContext* AContext) : FParent(AParent), FContext(AContext) {}
-
-    bool CanExportToExcel() override {
-        const ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
-        return principal && principal->IsAuthorized("F_EXPORT2EXCEL");
-    }
-    std::string AskExportFileName(const std::string& ATitle, const std::string& AFilter, const std::string& ADefaultExt,
-                                  const std::string& AInitialFolder,
-                                  const std::function<bool(const std::string&)>& ACanClose) override {
-        std::error_code ec;
-        std::filesystem::create_directories(AInitialFolder, ec);
-        // "DBF文件(.DBF)|*.DBF" as Qt writes a filter.
-        const std::size_t bar = AFilter.find('|');
-        const QString filter =
-            bar == std::string::npos ? Q(AFilter) : Q(AFilter.substr(0, bar) + " (" + AFilter.substr(bar + 1) + ")");
-        QFileDialog dialog(FParent, Q(ATitle), Q(AInitialFolder), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(Q(ADefaultExt));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        while (dialog.exec() == QDialog::Accepted) {
-            const QStringList files = dialog.selectedFiles();
-            if (files.isEmpty())
-                break;
-            const std::string name = files.front().toUtf8().toStdString();
-            if (ACanClose(name))
-                return name;
-        }
-        return {};
-    }
-    void Warning(const std::string& ACaption, const std::string& AText) override {
-        QMessageBox::warning(FParent, Q(ACaption), Q(AText));
-    }
-
-private:
-    QWidget* FParent;
-    IZrContext* FContext;
-};
 
 TZrGridColumn& Column(TZrGridBand& ABand, const char* ACaption, const char* AName, int AWidth = 80) {
     TZrGridColumn& c = ABand.AddColumn();
@@ -142,7 +102,7 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
         return server ? server->FServerAddress : std::string();
     };
 
-    FOwnDialogs = std::make_unique<TQtExportDialogs>(this, FContext);
+    FOwnDialogs = MakeQtExportDialogs(this, FContext);
     FDialogs = FOwnDialogs.get();
 
     TZrURCReportGrid& grid = FGridView->grid();
@@ -158,6 +118,15 @@ TfrmURCEventPage::TfrmURCEventPage(QWidget* AParent, IZrContext* AContext)
         req->FCompressed = false;
         req->FPostStream = PelmoRequestBody(g.CMD);
         URCWriteLog("ReportRequest : " + g.CMD);
+        // The publisher serves a subscriber once per request: the grid's
+        // earlier request goes first, so that a new load (the topic run
+        // again) asks the server again and no older answer comes after it.
+        const ZrPtr<IZrContext> context = PageContext();
+        if (const ZrPtr<IZrPublisher> publisher = context ? context->GetPublisher() : nullptr;
+            publisher && FGridRequest) {
+            publisher->UnSubscribeData(*FGridRequest, static_cast<IZrSubscriber*>(this));
+        }
+        FGridRequest = std::make_unique<TZrDataReq>(*req);
         InternalReqData(std::move(req));
     };
     grid.OnFilter = [this](TZrGridColumn*) { ApplyFilter(); };

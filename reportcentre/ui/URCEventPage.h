@@ -81,7 +81,8 @@ private:
     std::unique_ptr<IURCExportDialogs> FOwnDialogs;
     IURCExportDialogs* FDialogs = nullptr;
     int FLoads = 0;
-    std::string FMemoCommand;  // the memo request running, if any
+    std::string FMemoCommand;                  // the memo request running, if any
+    std::unique_ptr<TZrDataReq> FGridRequest;  // the grid's last request
     QWidget* FLayoutPanel = nullptr;
     std::unique_ptr<TZrURCFrameManager> FFrameManager;
 };

@@ -31,6 +31,7 @@
 #include <fstream>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -400,19 +401,31 @@ void TZrURCReportGridView::mouseMoveEvent(QMouseEvent* AEvent) {
 }
 
 void TZrURCReportGridView::mouseReleaseEvent(QMouseEvent* AEvent) {
+    const QPoint pos = AEvent->position().toPoint();
+    TURCMouseRelease release;
+    if (AEvent->button() == Qt::LeftButton)
+        release.Button = mbLeft;
+    else if (AEvent->button() == Qt::RightButton)
+        release.Button = mbRight;
+    else if (AEvent->button() == Qt::MiddleButton)
+        release.Button = mbMiddle;
+    else
+        return;
+    release.Shift = core::ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons());
+    release.X = pos.x();
+    release.Y = pos.y();
     if (FSizingCol < 0) {
-        const QPoint pos = AEvent->position().toPoint();
-        const TGridCell cell = CellAt(*FGrid, pos.x(), pos.y());
-        if (AEvent->button() == Qt::LeftButton && cell.Col >= 0)
-            FGrid->LeftRelease(cell.Col, cell.Row);
+        FGrid->MouseRelease(CellAt(*FGrid, pos.x(), pos.y()).Col, release);
         return;
     }
     const int left = ColumnSpan(*FGrid, FSizingCol).From;
-    const int x = std::min(static_cast<int>(AEvent->position().x()) + FSizingOfs, width() - 1);
+    const int x = std::min(pos.x() + FSizingOfs, width() - 1);
     FGrid->ApplyDraggedWidth(FSizingCol, x - left);
     FGrid->UpdateCaptionHeight();
     FSizingCol = -1;
     Redraw();
+    // The end of a width drag is no release over a cell.
+    FGrid->MouseRelease(-1, release);
 }
 
 void TZrURCReportGridView::mouseDoubleClickEvent(QMouseEvent* AEvent) {

@@ -131,6 +131,7 @@ public:
     // Refills from the main grid's current row.
     void Refill();
     TZrURCDetailGrid& model() { return FModel; }
+    TZrURCReportGridView& MainView() const { return FMain; }
     QTableWidget* table() const { return FTable; }
     // The current value cell's ellipsis button (null when it has none).
     QToolButton* EllipsisButton() const { return FEllipsis; }

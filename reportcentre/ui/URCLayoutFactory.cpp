@@ -239,6 +239,56 @@ void SetURCGridColumns(TZrURCF9Grid& AGrid, const TDfmProperty& AProp) {
     }
 }
 
+// The bands of a report grid, each with its caption, fixed flag and
+// columns (caption, report column name, width, format, kind).
+void SetURCReportGridBands(TZrURCReportGrid& AGrid, const TDfmProperty& AProp) {
+    if (AProp.Value.FKind != TDfmValue::Kind::Collection)
+        BadLayoutValue(AProp, "a collection");
+    static constexpr std::array<std::pair<const char*, TZrColumnType>, 4> kKinds = {{
+        {"wctData", wctData},
+        {"wctSeqNo", wctSeqNo},
+        {"wctZelmCode", wctZelmCode},
+        {"wctURL", wctURL},
+    }};
+    for (const layout::TDfmCollectionItem& item : AProp.Value.Collection) {
+        TZrGridBand& band = AGrid.AddBand();
+        for (const TDfmProperty& p : item.Props) {
+            if (platform::text::asciiEqualNoCase(p.Name, "Caption"))
+                band.Caption = LayoutText(p).toStdString();
+            else if (platform::text::asciiEqualNoCase(p.Name, "Fixed"))
+                band.Fixed = LayoutBool(p);
+            else if (platform::text::asciiEqualNoCase(p.Name, "Columns") &&
+                     p.Value.FKind == TDfmValue::Kind::Collection) {
+                for (const layout::TDfmCollectionItem& c : p.Value.Collection) {
+                    TZrGridColumn& column = band.AddColumn();
+                    for (const TDfmProperty& q : c.Props) {
+                        if (platform::text::asciiEqualNoCase(q.Name, "Caption"))
+                            column.Caption = LayoutText(q).toStdString();
+                        else if (platform::text::asciiEqualNoCase(q.Name, "ColumnName"))
+                            column.ColumnName = LayoutText(q).toStdString();
+                        else if (platform::text::asciiEqualNoCase(q.Name, "Width"))
+                            column.Width = std::max(0, LayoutInt(q));
+                        else if (platform::text::asciiEqualNoCase(q.Name, "DataFormat"))
+                            column.DataFormat = LayoutText(q).toStdString();
+                        else if (platform::text::asciiEqualNoCase(q.Name, "ColumnType")) {
+                            const std::string kind = LayoutText(q).toStdString();
+                            const auto* k = std::find_if(kKinds.begin(), kKinds.end(), [&](const auto& e) {
+                                return platform::text::asciiEqualNoCase(e.first, kind);
+                            });
+                            if (k == kKinds.end())
+                                BadLayoutValue(q, "a column kind");
+                            column.SetColumnType(k->second);
+                        } else if (!IsIgnoredLayoutProperty(q.Name))
+                            throw EDfmError(q.Line, "Error reading Bands.Columns." + q.Name + ": Property " + q.Name +
+                                                        " does not exist");
+                    }
+                }
+            } else if (!IsIgnoredLayoutProperty(p.Name))
+                throw EDfmError(p.Line, "Error reading Bands." + p.Name + ": Property " + p.Name + " does not exist");
+        }
+    }
+}
+
 // --- the classes -------------------------------------------------------------------
 
 // One class's own properties; false when the class has none of that name.
@@ -438,9 +488,21 @@ const std::map<std::string, TLayoutClass>& LayoutClasses() {
                                    return Is(AProp, "Min") && (b->setMinimum(LayoutInt(AProp)), true);
                                }});
         add({"TZrReportGrid", "TZrURCReportGrid"}, {[](QWidget* p) -> QObject* { return new TZrURCReportGridView(p); },
-                                                    [](QObject&, const TDfmProperty& AProp) {
-                                                        return Is(AProp, "CMD") || Is(AProp, "CanSort") ||
-                                                               Is(AProp, "DefaultRowHeight");
+                                                    [](QObject& o, const TDfmProperty& AProp) {
+                                                        TZrURCReportGrid& grid = As<TZrURCReportGridView>(o)->grid();
+                                                        if (Is(AProp, "Bands")) {
+                                                            SetURCReportGridBands(grid, AProp);
+                                                            return true;
+                                                        }
+                                                        if (Is(AProp, "ShowBandCaption")) {
+                                                            grid.ShowBandCaption = LayoutBool(AProp);
+                                                            return true;
+                                                        }
+                                                        if (Is(AProp, "CMD")) {
+                                                            grid.CMD = LayoutText(AProp).toStdString();
+                                                            return true;
+                                                        }
+                                                        return Is(AProp, "CanSort") || Is(AProp, "DefaultRowHeight");
                                                     }});
         add({"TZrURCF9Grid"},
             {[](QWidget* p) -> QObject* { return new widgets::TZrF9DataGridView(p, std::make_unique<TZrURCF9Grid>()); },

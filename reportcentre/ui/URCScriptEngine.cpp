@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "core/des/uZrEncrypt.h"
 #include "core/format/ZrFormat.h"
@@ -20,6 +21,7 @@
 #include "reportcentre/layout/URCSeriesMath.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCScriptObjects.h"
+#include "reportcentre/ui/URCSpecialReportRegister.h"
 #include "screener/engine/ClassRegistry.h"
 #include "screener/engine/EventBroker.h"
 #include "screener/engine/NativeClass.h"
@@ -118,6 +120,20 @@ void URCCustomDrawEntry(void* ASelf, TObject* ASender, int ACol, int ARow, TObje
     AText = text.toUtf8();
 }
 
+// A mouse button's release: the handler gets the sender, the button, the
+// shift state and the point.
+void URCMouseEntry(void* ASelf, TObject* ASender, int AButton, int AShift, int AX, int AY) {
+    auto* d = static_cast<TQEEventDispatcher*>(ASelf);
+    auto* self = dynamic_cast<TURCScriptObject*>(ASender);
+    if (!self || d->RoutineName.empty())
+        return;
+    TQEZQLScripter& s = self->Script->Scripter();
+    const THostArg args[] = {Variant(s.HandleOf(ASender)), Variant(AButton), Variant(AShift), Variant(AX), Variant(AY)};
+    std::string error;
+    if (!self->Script->RunRoutine(platform::text::utf16ToUtf8(d->RoutineName), args, error))
+        self->Script->Log("fsScript Run Error:" + error);
+}
+
 void DefineURCEventAdapters() {
     EventAdapters().DefineEventAdapter(
         &URCNotifyEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
@@ -125,6 +141,9 @@ void DefineURCEventAdapters() {
     EventAdapters().DefineEventAdapter(
         &URCCustomDrawEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
         reinterpret_cast<TMethodCode>(&URCCustomDrawEntry), true);
+    EventAdapters().DefineEventAdapter(
+        &URCMouseEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
+        reinterpret_cast<TMethodCode>(&URCMouseEntry), true);
 }
 
 // Stops a run that passes its time: the engine's machine may be halted from
@@ -194,6 +213,8 @@ const char* const kF9ColumnTypeNames[] = {"gctNormal", "gctCombo", "gctDatePicke
 const TTypeInfo kPelmoDataTypeInfo{"TPelmoDataType", tkEnumeration, kPelmoDataTypeNames};
 const TTypeInfo kPelmoSortModeInfo{"TPelmoSortMode", tkEnumeration, kPelmoSortModeNames};
 const TTypeInfo kF9ColumnTypeInfo{"TZrF9DataGridColumnType", tkEnumeration, kF9ColumnTypeNames};
+const char* const kMouseButtonNames[] = {"mbLeft", "mbRight", "mbMiddle"};
+const TTypeInfo kMouseButtonInfo{"TMouseButton", tkEnumeration, kMouseButtonNames};
 
 void DefineSortDataList(TQEZQLScripter& AScripter) {
     TQEMethod& sort = AScripter.DefineMethod(
@@ -233,6 +254,14 @@ void DefineURCGlobals(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     AScripter.AddEnumeration(&kPelmoDataTypeInfo);
     AScripter.AddEnumeration(&kPelmoSortModeInfo);
     AScripter.AddEnumeration(&kF9ColumnTypeInfo);
+    AScripter.AddEnumeration(&kMouseButtonInfo);
+    // A mouse handler's shift state is a number, one bit for each of these
+    // (the grammar has no sets): "(Shift and ssCtrl) <> 0".
+    for (const auto& [name, bit] :
+         {std::pair{"ssShift", ssShift}, std::pair{"ssAlt", ssAlt}, std::pair{"ssCtrl", ssCtrl},
+          std::pair{"ssLeft", ssLeft}, std::pair{"ssRight", ssRight}, std::pair{"ssMiddle", ssMiddle},
+          std::pair{"ssDouble", ssDouble}})
+        AScripter.AddConstant(name, Variant(static_cast<int>(bit)));
     global("GetChartColors", 1, tkInteger, [](void*, TQEVirtualMachine& m) {
         m.ReturnOutputArg(Variant(static_cast<int>(layout::GetChartColors(m.GetInputArgAsInteger(0)))));
     });
@@ -360,6 +389,7 @@ void TURCLayoutScript::Clear() {
     DefineURCGlobals(*FScripter, *this);
     FScripter->DefineClass(ControlClass());
     DefineURCVocabulary(*FScripter, *this);
+    DefineURCSpecialReportFunctions(*FScripter, *this);
     TQEClass& grid = *FScripter->ClassByName("TZrURCF9Grid");
     grid.DefineMethod(
         "LoadGridData", 0, tkNone, nullptr,
@@ -380,9 +410,10 @@ void TURCLayoutScript::AddComponent(const std::string& AName, const std::string&
     FObjects.push_back(std::move(object));
 }
 
-void TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
+std::string* TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
     FVariables.push_back(std::make_unique<std::string>(AValue));
     FScripter->AddVariable(AName, *FVariables.back());
+    return FVariables.back().get();
 }
 
 TObject* TURCLayoutScript::ScriptObjectOf(const QObject* AControl) const {
@@ -390,6 +421,15 @@ TObject* TURCLayoutScript::ScriptObjectOf(const QObject* AControl) const {
         if (AControl && object->Target == AControl)
             return object.get();
     return nullptr;
+}
+
+TObject* TURCLayoutScript::ControlObjectOf(QObject* AControl, const TNativeClass& AClass) {
+    if (TObject* known = ScriptObjectOf(AControl))
+        return known;
+    if (!AControl)
+        return nullptr;
+    FObjects.push_back(std::make_unique<TURCScriptObject>(*this, AControl, AClass));
+    return FObjects.back().get();
 }
 
 void TURCLayoutScript::Log(const std::string& ALine) {

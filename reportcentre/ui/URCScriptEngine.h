@@ -24,7 +24,12 @@ struct TNativeClass;
 struct THostArg;
 }  // namespace screener::engine
 
+class QTreeWidget;
+
 namespace reportcentre::ui {
+
+// The item data role of a finance-area node's code.
+inline constexpr int kURCAreaCodeRole = 0x0100 + 3;  // Qt::UserRole + 3
 
 class TURCScriptObject;
 class TURCScriptPart;
@@ -41,8 +46,9 @@ public:
     // A control of the layout under its name; its class picks its members
     // (TZrURCF9Grid, TLabel and the other controls' common ones).
     void AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject);
-    // A string variable (a chart's series name).
-    void AddVariable(const std::string& AName, const std::string& AValue);
+    // A string variable (a chart's series name); its value stays writable
+    // through the pointer while the script lives.
+    std::string* AddVariable(const std::string& AName, const std::string& AValue);
     // Compiles and runs the main block. False with AError set ("message at
     // row,col" for a compile error, the run-time error's text otherwise).
     bool CompileAndRun(const std::string& ASource, std::string& AError, bool& ACompileError);
@@ -61,6 +67,9 @@ public:
                                          void* AItem);
     // The script object of a control added with AddComponent, or null.
     screener::engine::TObject* ScriptObjectOf(const QObject* AControl) const;
+    // The script object of a control inside another (a pop-up's list): the
+    // named one when there is one, else one made once under that class.
+    screener::engine::TObject* ControlObjectOf(QObject* AControl, const screener::engine::TNativeClass& AClass);
     // The class of the layouts' plain controls.
     static const screener::engine::TNativeClass& ControlClass();
 
@@ -78,6 +87,9 @@ public:
     std::function<void(const std::string&)> OnLog;
     // The configured address of a server alias (empty when none).
     std::function<std::string(const std::string&)> ServerAddressOf;
+    // Fills a layout's tree with the finance areas (the script's
+    // FillFinanceAreaTree); each node keeps its code under kURCAreaCodeRole.
+    std::function<void(QTreeWidget&)> OnFillFinanceAreaTree;
 
 private:
     std::unique_ptr<screener::engine::TQEZQLScripter> FScripter;

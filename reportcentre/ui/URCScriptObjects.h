@@ -30,6 +30,7 @@ enum TURCScriptEvent : std::uint8_t {
     seOnDblClick,
     seOnMouseWheel,
     seOnURCMouseUp,
+    seOnMouseUp,
     seOnMouseEnter,
     seOnMouseLeave,
     seOnUnFoused,
@@ -73,9 +74,11 @@ const screener::engine::TNativeClass& URCScriptClassOf(const std::string& ALayou
 // Wires the control's own events (grid loaded, custom draw, ...) to the
 // object's event slots.
 void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutClass);
-// The two event kinds: a notify event (Sender) and the report grid's custom
-// draw (column, row, canvas, var text).
+// The event kinds: a notify event (Sender), the report grid's custom draw
+// (column, row, canvas, var text) and a mouse button's release (Sender,
+// button, shift state, X, Y).
 const screener::engine::TTypeInfo& URCNotifyEventType();
 const screener::engine::TTypeInfo& URCCustomDrawEventType();
+const screener::engine::TTypeInfo& URCMouseEventType();
 
 }  // namespace reportcentre::ui

@@ -39,6 +39,7 @@ namespace {
 
 const TTypeInfo kVocNotifyEvent{"TNotifyEvent", tkMethod, {}};
 const TTypeInfo kVocCustomDrawEvent{"TZrReportGridCustomDrawEvent", tkMethod, {}};
+const TTypeInfo kVocMouseEvent{"TMouseEvent", tkMethod, {}};
 
 // --- native classes ---------------------------------------------------------------
 
@@ -109,7 +110,8 @@ const TPublishedProperty kVocReportProps[] = {
     VocEvent<seOnAfterFillData, &kVocNotifyEvent>("OnAfterFillData"),
     VocEvent<seOnDblClick, &kVocNotifyEvent>("OnDblClick"),
     VocEvent<seOnMouseWheel, &kVocNotifyEvent>("OnMouseWheel"),
-    VocEvent<seOnURCMouseUp, &kVocNotifyEvent>("OnURCMouseUp"),
+    VocEvent<seOnURCMouseUp, &kVocMouseEvent>("OnURCMouseUp"),
+    VocEvent<seOnMouseUp, &kVocMouseEvent>("OnMouseUp"),
 };
 
 QSpinBox* VocSpin(TObject& o) {
@@ -210,10 +212,31 @@ const TPublishedProperty kVocPanelControlProps[] = {
     VocEvent<seOnUnFoused, &kVocNotifyEvent>("OnUnFoused"),
 };
 
+// A pop-up's list: the check list or the check tree, as a control of its
+// own (made once, while the pop-up lives).
+TObject* VocPopUpContent(TObject& o) {
+    auto& self = static_cast<TURCScriptObject&>(o);
+    if (auto* list = dynamic_cast<TfrmURCPopUpCheckList*>(self.Target.data()))
+        return self.Script->ControlObjectOf(list->ContentList, VocClass("TRzCheckList"));
+    if (auto* tree = dynamic_cast<TfrmURCPopUpCheckTree*>(self.Target.data()))
+        return self.Script->ControlObjectOf(tree->ContentList, VocClass("TRzCheckTree"));
+    RaiseRuntimeError("The pop-up is gone");
+}
+
 const TPublishedProperty kVocPopUpProps[] = {
     kVocVisible,
     VocEvent<seOnMouseEnter, &kVocNotifyEvent>("OnFormMouseEnter"),
     VocEvent<seOnMouseLeave, &kVocNotifyEvent>("OnFormMouseLeave"),
+    {"ContentList", tkClass, nullptr, nullptr, nullptr, VocPopUpContent, nullptr},
+};
+
+// The list inside a pop-up: what any control offers.
+const TPublishedProperty kVocCheckListProps[] = {
+    kVocVisible,
+    {"Enabled", tkEnumeration, [](TObject& o) { return Variant(VocPanelWidget(o).isEnabled()); },
+     [](TObject& o, const Variant& v) { VocPanelWidget(o).setEnabled(ToBoolean(v)); }},
+    {"Width", tkInteger, [](TObject& o) { return Variant(VocPanelWidget(o).width()); }},
+    {"Height", tkInteger, [](TObject& o) { return Variant(VocPanelWidget(o).height()); }},
 };
 
 // The script-made series drawer: its four properties are published.
@@ -276,11 +299,16 @@ const TVocClassDef kVocClassDefs[] = {
     {"TSpinEdit", "TWinControl", kVocSpinProps},
     {"TEdit", "TWinControl", kVocEditProps},
     {"TZMChart", "TCustomControl", kVocChartProps},
+    {"TAllImg", "", {}},
+    {"TAllAxis", "", {}},
+    {"TAxisLeft", "", {}},
     {"TRzPanel", "TCustomControl", kVocPanelProps},
     {"TURCPanelControl", "TRzPanel", kVocPanelControlProps},
     {"TFrame", "TWinControl", {}},
     {"TfrmURCPopUpCheckList", "TFrame", kVocPopUpProps},
     {"TfrmURCPopUpCheckTree", "TFrame", kVocPopUpProps},
+    {"TRzCheckList", "TCustomControl", kVocCheckListProps},
+    {"TRzCheckTree", "TCustomControl", kVocCheckListProps},
     {"TfrmURCWebFrame", "TFrame", {}},
     {"TZrBandCollection", "", {}},
     {"TZrBandItem", "", {}},
@@ -726,6 +754,15 @@ void VocFire(TURCScriptObject* AObject, TURCScriptEvent AEvent) {
         reinterpret_cast<TVocNotify>(handler.Code)(handler.Data, AObject);
 }
 
+using TVocMouse = void (*)(void* ASelf, TObject* ASender, int AButton, int AShift, int AX, int AY);
+
+void VocFireMouse(TURCScriptObject* AObject, TURCScriptEvent AEvent, const TURCMouseRelease& ARelease) {
+    const TMethod& handler = AObject->Events[AEvent];
+    if (handler.Assigned())
+        reinterpret_cast<TVocMouse>(handler.Code)(handler.Data, AObject, ARelease.Button, ARelease.Shift, ARelease.X,
+                                                  ARelease.Y);
+}
+
 // A panel's mouse entering and leaving, told to its script object; it
 // lives as the panel's child.
 class TVocHoverRelay : public QObject {
@@ -778,7 +815,10 @@ void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutCl
         g.OnAfterFillData = [self](TZrURCReportGrid&) { VocFire(self, seOnAfterFillData); };
         g.OnMouseWheel = [self](TZrURCReportGrid&) { VocFire(self, seOnMouseWheel); };
         g.OnDblClick = [self](TZrURCReportGrid&) { VocFire(self, seOnDblClick); };
-        g.OnURCMouseUp = [self](TZrURCReportGrid&, int, int) { VocFire(self, seOnURCMouseUp); };
+        g.OnURCMouseUp = [self](TZrURCReportGrid&, const TURCMouseRelease& r) {
+            VocFireMouse(self, seOnURCMouseUp, r);
+        };
+        g.OnMouseUp = [self](TZrURCReportGrid&, const TURCMouseRelease& r) { VocFireMouse(self, seOnMouseUp, r); };
         g.OnCustomDraw = [self](int ACol, int ARow, gfx::Canvas& ACanvas, std::string& AText) {
             const TMethod& handler = self->Events[seOnCustomDraw];
             if (!handler.Assigned())
@@ -821,6 +861,7 @@ void DefineURCVocabulary(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     DefineDataGridMembers(r);
     DefineReportGridMembers(r);
     DefineSeriesMembers(r);
+    DefineChartMembers(r);
     DefinePanelMembers(r);
     // The collections' default index properties, reached from their owners.
     r.DefaultIndexed("TZrF9DataGrid", "Bands");
@@ -844,5 +885,6 @@ void DefineURCVocabulary(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
 
 const TTypeInfo& URCCustomDrawEventType() { return kVocCustomDrawEvent; }
 const TTypeInfo& URCNotifyEventType() { return kVocNotifyEvent; }
+const TTypeInfo& URCMouseEventType() { return kVocMouseEvent; }
 
 }  // namespace reportcentre::ui

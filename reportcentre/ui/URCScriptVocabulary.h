@@ -166,5 +166,8 @@ inline void VocIgnoreWrite(void*, TMachine&) {}
 
 // The report grids' members (their own source).
 void DefineReportGridMembers(TVocRegistrar& r);
+// The chart control's calls and switches, its image, axes and DaysInAMonth
+// (a source of its own).
+void DefineChartMembers(TVocRegistrar& r);
 
 }  // namespace reportcentre::ui::voc

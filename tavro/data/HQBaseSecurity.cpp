@@ -38,6 +38,10 @@ constexpr uint16_t kFieldLow = 7;
 constexpr uint16_t kFieldVolume = 8;
 constexpr uint16_t kFieldAmount = 59;
 
+// The row of the short-term alerts: its length is the number listed, its
+// entries are read one by one (GetShortSmartData).
+constexpr int32_t kShortSmartRow = 274;
+
 // The field behind a bar row (0 date-time is built from the key; 4, the
 // previous close, is derived from the closes); 0: not a stored bar row.
 uint16_t BarField(int32_t seriesId) {
@@ -444,6 +448,10 @@ TZrChipData* CHQBaseSecurity::GetChipData(int32_t startCycle, int32_t endCycle) 
 
 int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double value, int32_t flag, const int32_t* params,
                                  int32_t paramCount, double) {
+    if (seriesId == kShortSmartRow) {
+        signalsLoaded_ = false;
+        return static_cast<int32_t>(SignalsView().size());
+    }
     if (IsDerivedRow(seriesId)) {
         hqcalc::TCycleDataCalc& c = Cycle();
         hqcalc::TCycleParams values;
@@ -471,6 +479,8 @@ int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double value, int32_t flag, c
 }
 
 int32_t CHQBaseSecurity::GetCycleLength(int32_t seriesId, double dateTime) {
+    if (seriesId == kShortSmartRow)  // the listed alerts, as last prepared
+        return static_cast<int32_t>(SignalsView().size());
     if (seriesId == 200)  // the number of intraday bars
         seriesId = 201;
     if (IsDealCountRow(seriesId))  // the number of trades
@@ -632,37 +642,46 @@ double CHQBaseSecurity::GetCycleRealTimeDateTime(int32_t index) {
 
 int32_t CHQBaseSecurity::ClearNonSeriesData(uint8_t) {
     signalsView_.clear();
+    signalsLoaded_ = false;
     quote_ = {};
     return 0;
 }
 
-std::vector<TZrShortSmartItem> CHQBaseSecurity::FilteredSignals() const {
+std::vector<TZrShortSmartItem> CHQBaseSecurity::AllSignals() const {
     auto store = Store();
     if (!store)
         return {};
-    auto all = store->Signals();
-    if (filterType_ != 1 || filterIds_.empty())
-        return all;
-    std::erase_if(all, [&](const TZrShortSmartItem& s) {
-        return std::find(filterIds_.begin(), filterIds_.end(), s.eventId) == filterIds_.end();
-    });
+    std::vector<TZrShortSmartItem> all = store->HistorySignals();
+    std::vector<TZrShortSmartItem> pushed = store->Signals();
+    all.insert(all.end(), pushed.begin(), pushed.end());
     return all;
 }
 
+const std::vector<TZrShortSmartItem>& CHQBaseSecurity::SignalsView() {
+    if (signalsLoaded_)
+        return signalsView_;
+    signalsView_ = AllSignals();
+    if (filterType_ == 1 && !filterIds_.empty())
+        std::erase_if(signalsView_, [&](const TZrShortSmartItem& s) {
+            return std::find(filterIds_.begin(), filterIds_.end(), s.eventId) == filterIds_.end();
+        });
+    signalsLoaded_ = true;
+    return signalsView_;
+}
+
 const TZrShortSmartItem* CHQBaseSecurity::GetShortSmartData(int32_t index) {
-    signalsView_ = FilteredSignals();
-    if (index < 0 || static_cast<size_t>(index) >= signalsView_.size())
+    const std::vector<TZrShortSmartItem>& view = SignalsView();
+    if (index < 0 || static_cast<size_t>(index) >= view.size())
         return nullptr;
-    signalItem_ = signalsView_[static_cast<size_t>(index)];
+    signalItem_ = view[static_cast<size_t>(index)];
     return &signalItem_;
 }
 
 const TZrShortSmartItem* CHQBaseSecurity::GetSingleIDData(int32_t eventId, int32_t index) {
-    auto store = Store();
-    if (!store || index < 0)
+    if (index < 0)
         return nullptr;
     int32_t seen = 0;
-    for (const auto& s : store->Signals())
+    for (const auto& s : AllSignals())
         if (s.eventId == eventId && seen++ == index) {
             signalItem_ = s;
             return &signalItem_;
@@ -671,10 +690,7 @@ const TZrShortSmartItem* CHQBaseSecurity::GetSingleIDData(int32_t eventId, int32
 }
 
 int32_t CHQBaseSecurity::GetCountByID(int32_t id) {
-    auto store = Store();
-    if (!store)
-        return 0;
-    auto all = store->Signals();
+    const std::vector<TZrShortSmartItem> all = AllSignals();
     return static_cast<int32_t>(std::count_if(all.begin(), all.end(), [&](const auto& s) { return s.eventId == id; }));
 }
 
@@ -750,6 +766,7 @@ void CHQBaseSecurity::SetZelmCode(const char* code) {
     code_ = code ? std::string(code, strnlen(code, 64)) : std::string();
     rows_.clear();
     loaded_.clear();
+    signalsLoaded_ = false;
     if (code_.empty() || !periods_)
         return;
     TMarketTimeSep periods{};
@@ -773,6 +790,7 @@ void CHQBaseSecurity::SetSSFilter(int32_t filterType, const int32_t* params, int
     filterIds_.clear();
     if (params && paramCount > 0)
         filterIds_.assign(params, params + std::min(paramCount, 4096));
+    signalsLoaded_ = false;
 }
 
 const hqcalc::TZrRealTimeQuote* CHQBaseSecurity::GetMultiData(double date) {

@@ -120,7 +120,11 @@ private:
     // Whether a trade-signal answer is stored, and its rows 151-155.
     bool HasSignalSeries() const;
     bool SignalRow(int32_t seriesId, std::vector<double>& row) const;
-    std::vector<TZrShortSmartItem> FilteredSignals() const;
+    // The code's signals, the history answer's first, then those pushed since.
+    std::vector<TZrShortSmartItem> AllSignals() const;
+    // The list the readers of the alerts see (the filter's event ids only),
+    // read again by a preparation of its row or a filter change.
+    const std::vector<TZrShortSmartItem>& SignalsView();
     std::shared_ptr<CLocalStore> Store() const;
     // The date (yyyymmdd) of the trading day under way, from the latest
     // real-time values; 0 when unknown.
@@ -170,6 +174,7 @@ private:
     std::vector<std::vector<double>> rows_;
     std::vector<bool> loaded_;  // per row: loaded and kept until the next Prepare
     std::vector<TZrShortSmartItem> signalsView_;
+    bool signalsLoaded_ = false;
     TZrShortSmartItem signalItem_{};
     TZrConsignCountItem consignItem_{};
     TZrHQRestoreDataItem restoreItem_{};

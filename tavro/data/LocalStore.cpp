@@ -15,6 +15,10 @@ namespace tavro {
 
 namespace {
 
+// The field of the pushed short-term signals and the history kind of the day's so far.
+constexpr uint16_t kSignalField = 155;
+constexpr int32_t kSignalHistoryKind = 30;
+
 // The field ids that feed each history kind's series; ids below 2 are
 // placeholders that concern nothing.
 struct KindItems {
@@ -102,6 +106,23 @@ int64_t RowKey(const CDataTable& t, int32_t row) {
 
 SeriesKey TableSeriesKey(const CDataTable& t) {
     return t.kind == 7 ? SeriesKey{7, t.start} : SeriesKey{t.kind, t.period};
+}
+
+// The code of the security whose message carried the packet's signals: the
+// first value list with the signal field, else the first value list, else
+// the first table; empty when the packet has none of them.
+std::string SignalCarrier(const CDecodedPacket& p) {
+    int32_t guard = 0;
+    for (const CValueList* l = p.valueLists.first; l && guard < p.valueLists.count; l = l->next, ++guard)
+        for (int32_t i = 0; l->values && i < l->count; ++i)
+            if (l->values[i].id == kSignalField)
+                return std::string(l->code, strnlen(l->code, sizeof l->code));
+    if (p.valueLists.first)
+        return std::string(p.valueLists.first->code,
+                           strnlen(p.valueLists.first->code, sizeof p.valueLists.first->code));
+    if (p.tables.first)
+        return std::string(p.tables.first->code, strnlen(p.tables.first->code, sizeof p.tables.first->code));
+    return {};
 }
 
 }  // namespace
@@ -303,6 +324,11 @@ std::vector<TZrShortSmartItem> CLocalStore::Signals() const {
     return signals_;
 }
 
+std::vector<TZrShortSmartItem> CLocalStore::HistorySignals() const {
+    std::lock_guard lock(mutex_);
+    return historySignals_;
+}
+
 // ---- CLocalStoreManager ------------------------------------------------------
 
 CLocalStoreManager::CLocalStoreManager(const platform::Clock& clock, LocalStoreSettings settings)
@@ -358,8 +384,38 @@ void CLocalStoreManager::StoreTables(const CDecodedPacket& packet) {
         auto store = Obtain(code);
         std::lock_guard lock(store->mutex_);
         store->series_[TableSeriesKey(*t)].MergeTable(*t);
+        if (t->kind == kSignalHistoryKind)
+            TakeSignalHistory(*t, *store);
         store->MarkChanged(clock_.nowMs());
     }
+}
+
+void CLocalStoreManager::TakeSignalHistory(const CDataTable& t, CLocalStore& store) const {
+    // The series keep numbers only: the signals' codes (a text column) are
+    // kept here, with the rest of each row, as the records a push brings.
+    const int32_t time = t.FindColumn(2), event = t.FindColumn(157), code = t.FindColumn(130);
+    if (time < 0 || event < 0 || t.rowCount <= 0)
+        return;  // no signals in it: the list stays
+    const int32_t params[4] = {t.FindColumn(3), t.FindColumn(81), t.FindColumn(187), t.FindColumn(387)};
+    std::vector<TZrShortSmartItem> answer;
+    const int32_t first = std::max<int32_t>(0, t.rowCount - static_cast<int32_t>(settings_.maxSignals));
+    for (int32_t r = first; r < t.rowCount; ++r) {
+        TZrShortSmartItem item{};
+        item.time = static_cast<int32_t>(std::llround(CellNumber(t, time, r)));
+        item.eventId = static_cast<int32_t>(std::llround(CellNumber(t, event, r)));
+        if (code >= 0 && t.fieldTypes[code] == fvText && t.columns[code][r].text)
+            CopyField(item.code, sizeof item.code, t.columns[code][r].text);
+        for (int k = 0; k < 4; ++k)
+            item.values[k] = params[k] >= 0 ? CellNumber(t, params[k], r) : 0;
+        answer.push_back(item);
+    }
+    // A signal pushed before the answer was made is in it: it is listed once.
+    std::erase_if(store.signals_, [&](const TZrShortSmartItem& s) {
+        return std::any_of(answer.begin(), answer.end(), [&](const TZrShortSmartItem& a) {
+            return a.time == s.time && a.eventId == s.eventId && std::strncmp(a.code, s.code, sizeof a.code) == 0;
+        });
+    });
+    store.historySignals_ = std::move(answer);
 }
 
 void CLocalStoreManager::StoreQueues(const CDecodedPacket& packet) {
@@ -389,6 +445,10 @@ void CLocalStoreManager::StoreQueues(const CDecodedPacket& packet) {
 }
 
 void CLocalStoreManager::StoreSignals(const CDecodedPacket& packet) {
+    // The signals travel in a field (155) of the market-wide security that
+    // carries the feed, and each names the share it concerns: they belong to
+    // the carrier, whose readers list them all.
+    const std::string carrier = SignalCarrier(packet);
     int32_t guard = 0;
     for (const SignalRecord* s = packet.signals.first; s && guard < packet.signals.count; s = s->next, ++guard) {
         std::string code(s->code, strnlen(s->code, sizeof s->code));
@@ -400,7 +460,7 @@ void CLocalStoreManager::StoreSignals(const CDecodedPacket& packet) {
         std::memcpy(item.code, s->code, std::min(sizeof item.code - 1, code.size()));
         for (int32_t k = 0; k < 4 && s->values && k < s->fieldCount; ++k)
             item.values[k] = s->values[k].value;
-        auto store = Obtain(code);
+        auto store = Obtain(carrier.empty() ? code : carrier);
         std::lock_guard lock(store->mutex_);
         store->signals_.push_back(item);
         if (store->signals_.size() > settings_.maxSignals)

@@ -109,7 +109,10 @@ public:
     std::vector<SeriesKey> SeriesKeys() const;
     std::map<uint16_t, double> RealTime() const;
     std::vector<StoredQueueLevel> Queues() const;
+    // The short-term signals pushed (less those a later history answer holds).
     std::vector<TZrShortSmartItem> Signals() const;
+    // The signals of the last history answer (kind 30): the day's so far.
+    std::vector<TZrShortSmartItem> HistorySignals() const;
 
 private:
     friend class CLocalStoreManager;
@@ -125,6 +128,7 @@ private:
     std::map<uint16_t, double> realTime_;
     std::vector<StoredQueueLevel> queues_;
     std::vector<TZrShortSmartItem> signals_;
+    std::vector<TZrShortSmartItem> historySignals_;
     bool modified_ = false;
     int64_t changeTime_ = 0;
     uint64_t version_ = 0;
@@ -136,7 +140,7 @@ struct LocalStoreSettings {
     int64_t trimIntervalMs = 30000;
     // Unsubscribed stores unchanged for longer than this are deleted.
     int64_t idleMs = 60000;
-    // Signals kept per code; the oldest go first.
+    // Signals kept per code, pushed and answered each; the oldest go first.
     size_t maxSignals = 10000;
 };
 
@@ -172,6 +176,8 @@ private:
     void StoreTables(const CDecodedPacket& packet);
     void StoreQueues(const CDecodedPacket& packet);
     void StoreSignals(const CDecodedPacket& packet);
+    // A signal history answer replaces the store's history signals (under its lock).
+    void TakeSignalHistory(const CDataTable& table, CLocalStore& store) const;
 
     const platform::Clock& clock_;
     const LocalStoreSettings settings_;

@@ -1,5 +1,8 @@
 #include "testkit/standin/IINewsService.h"
 
+#include "testkit/Seeded.h"
+#include "testkit/ServerClock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -25,26 +28,6 @@ constexpr const char* kIIIndustries[] = {"bank", "energy", "tech"};
 constexpr const char* kIISites[] = {"证券时报", "上海证券报", "财经日报", "市场快讯"};
 constexpr const char* kIIWords[] = {"回顾", "展望", "观察", "要点", "快评", "简析"};
 constexpr const char* kIICodes[] = {"600000", "600036", "000001", "000002", "510050", "019547"};
-
-uint64_t iiNextRandom(uint64_t& state) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return state >> 33;
-}
-
-// A moment on the servers' clock (UTC+8) as "yyyy-mm-dd hh:nn:ss".
-std::string iiServerTime(std::chrono::system_clock::time_point t) {
-    using namespace std::chrono;
-    const auto shifted = floor<seconds>(t) + hours(8);
-    const auto days = floor<std::chrono::days>(shifted);
-    const year_month_day ymd{sys_days(days)};
-    const auto s = (shifted - days).count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60),
-                  static_cast<long long>(s % 60));
-    return text;
-}
 
 std::string iiEscape(const std::string& text) {
     std::string out;
@@ -137,7 +120,7 @@ bool iiMatches(const IINewsItem& item, const std::string& param, std::chrono::sy
         if (name == "kind" && !any({std::to_string(item.kind)}))
             return false;
         if (name == "period" && !values.empty() && iiPeriodHours(values[0]) > 0 &&
-            item.date < iiServerTime(now - std::chrono::hours(iiPeriodHours(values[0]))))
+            item.date < testkit::serverTimeText(now - std::chrono::hours(iiPeriodHours(values[0]))))
             return false;
     }
     return true;
@@ -161,16 +144,16 @@ IINewsService::IINewsService(NimraServer& server, uint64_t seed, std::chrono::sy
     // 500 items, one every 7 minutes back from now.
     for (int i = 0; i < 500; ++i) {
         IINewsItem item;
-        const IISection& s = kIISections[iiNextRandom(state_) % std::size(kIISections)];
+        const IISection& s = kIISections[testkit::nextSeeded(state_) % std::size(kIISections)];
         item.id = "II" + std::to_string(100000 + i);
         item.sections = {s.code};
         if (*s.parent)
             item.sections.push_back(s.parent);
-        item.industry = kIIIndustries[iiNextRandom(state_) % std::size(kIIIndustries)];
-        item.site = kIISites[iiNextRandom(state_) % std::size(kIISites)];
-        item.title =
-            std::string(s.name) + kIIWords[iiNextRandom(state_) % std::size(kIIWords)] + " " + std::to_string(500 - i);
-        item.date = iiServerTime(now - std::chrono::minutes(7 * i));
+        item.industry = kIIIndustries[testkit::nextSeeded(state_) % std::size(kIIIndustries)];
+        item.site = kIISites[testkit::nextSeeded(state_) % std::size(kIISites)];
+        item.title = std::string(s.name) + kIIWords[testkit::nextSeeded(state_) % std::size(kIIWords)] + " " +
+                     std::to_string(500 - i);
+        item.date = testkit::serverTimeText(now - std::chrono::minutes(7 * i));
         // Every fifth item is an announcement about a security.
         if (i % 5 == 4) {
             item.kind = 2;
@@ -287,15 +270,15 @@ void IINewsService::publishOne() {
     IINewsItem item;
     {
         std::lock_guard lock(mutex_);
-        const IISection& s = kIISections[iiNextRandom(state_) % std::size(kIISections)];
+        const IISection& s = kIISections[testkit::nextSeeded(state_) % std::size(kIISections)];
         item.id = "IIP" + std::to_string(++next_);
         item.sections = {s.code};
         if (*s.parent)
             item.sections.push_back(s.parent);
-        item.industry = kIIIndustries[iiNextRandom(state_) % std::size(kIIIndustries)];
-        item.site = kIISites[iiNextRandom(state_) % std::size(kIISites)];
+        item.industry = kIIIndustries[testkit::nextSeeded(state_) % std::size(kIIIndustries)];
+        item.site = kIISites[testkit::nextSeeded(state_) % std::size(kIISites)];
         item.title = std::string("快讯 ") + s.name + " " + std::to_string(next_);
-        item.date = iiServerTime(std::chrono::system_clock::now());
+        item.date = testkit::serverTimeText(std::chrono::system_clock::now());
         items_.insert(items_.begin(), item);
         record("publish " + item.id + " subscriptions=" + std::to_string(server_.subscriptionsOf(user_).size()));
     }

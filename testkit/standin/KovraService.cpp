@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
+#include "testkit/standin/KovraGraphFiles.h"
 
 namespace testkit::standin {
 
@@ -662,6 +664,53 @@ std::vector<KovraObservation> kovraHistory(uint32_t AId, int32_t AToday) {
     return out;
 }
 
+namespace {
+
+// A text of the properties answer: its code page 936 length and bytes.
+void kovraPropsTextField(std::string& out, const std::string& AUtf8) {
+    const std::string bytes = platform::text::utf8ToCp936(AUtf8);
+    le32(out, static_cast<uint32_t>(bytes.size()));
+    out += bytes;
+}
+
+}  // namespace
+
+std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int32_t AToday) {
+    const auto& leaves = kovraCatalogueLeaves();
+    std::string entries;
+    uint32_t count = 0;
+    for (const KovraNode& n : kovraCatalogue(ADatabase)) {
+        if (n.folder || n.parent != AFolder)
+            continue;
+        const auto leaf = leaves.find(n.id);
+        if (leaf == leaves.end())
+            continue;
+        const std::vector<KovraObservation> history = kovraHistory(n.id, AToday);
+        if (history.empty())
+            continue;
+        ++count;
+        le32(entries, n.id);
+        kovraPropsTextField(entries, "KV" + std::to_string(ADatabase) + std::to_string(n.id));
+        // Months as yyyymm: the first and the last observation's, updated today.
+        le32(entries, static_cast<uint32_t>(history.front().date / 100));
+        le32(entries, static_cast<uint32_t>(history.back().date / 100));
+        le32(entries, static_cast<uint32_t>(AToday));
+        entries.push_back(static_cast<char>(leaf->second.quarterly ? 4 : 3));
+        const bool overseas = ADatabase == 2;
+        kovraPropsTextField(entries, AChinese ? (overseas ? "美国" : "中国") : (overseas ? "United States" : "China"));
+        kovraPropsTextField(entries, AChinese ? "国家统计局" : "National Bureau of Statistics");
+        kovraPropsTextField(entries, AChinese ? "人民币" : "CNY");
+        const bool percent = leaf->second.variant.empty() || leaf->second.variant.find("同比") != std::string::npos;
+        kovraPropsTextField(entries, percent ? "%" : (AChinese ? "亿元" : "100 million yuan"));
+        kovraPropsTextField(entries, AChinese ? n.chinese : n.english);
+        entries.push_back(2);  // decimals
+        entries.push_back(0);  // no note
+    }
+    std::string answer;
+    le32(answer, count);
+    return answer + entries;
+}
+
 std::string KovraService::dataAnswer(const std::string& AZippedBody, int AAction) {
     // The request: unzipped from a scratch file of the stand-in's own.
     std::string body;
@@ -726,6 +775,43 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(A
         if (it == archives_.end())
             return httpAnswer(404, "no such catalogue");
         return httpAnswer(200, it->second, "application/x-zip-compressed");
+    });
+    // The maker's template list: the two graphs of the stand-in's own writer.
+    AServer.on("GET", std::string(kTemplatePath) + "zelmtemp2.xml", [](const HttpRequest&) {
+        return httpAnswer(200,
+                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<templates><group>"
+                          "<folder name=\"宏观图形\" name_en=\"Macro Graphs\">"
+                          "<item name=\"GDP与CPI\" name_en=\"GDP and CPI\" url=\"graphs/gdpcpi.qgt\"/>"
+                          "<item name=\"M2增速\" name_en=\"M2 Growth\" url=\"graphs/m2.qgt\"/>"
+                          "</folder></group></templates>",
+                          "text/xml");
+    });
+    for (int i : {0, 1})
+        AServer.on("GET", std::string(kTemplatePath) + (i == 0 ? "graphs/gdpcpi.qgt" : "graphs/m2.qgt"),
+                   [i](const HttpRequest&) {
+                       const std::time_t now = std::time(nullptr);
+                       std::tm day{};
+                       gmtime_r(&now, &day);
+                       const int32_t today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+                       return httpAnswer(200, kovraGraphFiles(today)[static_cast<std::size_t>(i)].bytes,
+                                         "application/octet-stream");
+                   });
+    AServer.on("GET", kPropsPath, [this](const HttpRequest& r) {
+        const std::string id = r.queryValue("id"), db = r.queryValue("dbid"), lan = r.queryValue("lan");
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos || db.size() != 1 ||
+            db[0] < '0' || db[0] > '2' || (lan != "c" && lan != "e"))
+            return httpAnswer(404, "no such node");
+        const std::time_t now = std::time(nullptr);
+        std::tm day{};
+        gmtime_r(&now, &day);
+        const int32_t today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+        const std::string answer =
+            kovraPropsAnswer(db[0] - '0', static_cast<uint32_t>(std::stoul(id)), lan == "c", today);
+        std::lock_guard lock(mutex_);
+        const fs::path file = work_ / ("props-" + std::to_string(++scratch_) + ".zip");
+        const std::string zipped = zipOfOne(file, "zippedfile", answer);
+        fs::remove(file);
+        return httpAnswer(200, zipped, "application/x-zip-compressed");
     });
     AServer.on("POST", kDataPath, [this](const HttpRequest& r) {
         const std::string action = r.queryValue("action");

@@ -44,6 +44,11 @@ struct KovraObservation {
 // measure, each value the same on every call. Empty for a folder or an id
 // no catalogue holds.
 std::vector<KovraObservation> kovraHistory(uint32_t AId, int32_t AToday);
+// The tree server's node properties of a folder's indicators (before
+// zipping): a count, then per indicator its id, identity, first and last
+// month, update day, frequency code, country, source, currency, unit,
+// name, decimals and note flag.
+std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int32_t AToday);
 // A zip archive holding ABytes as its one entry AEntry, written to AFile (a
 // file of the stand-in's own) and read back; throws std::runtime_error when
 // it cannot be written.
@@ -52,6 +57,8 @@ std::string zipOfOne(const std::filesystem::path& AFile, const std::string& AEnt
 class KovraService {
 public:
     static constexpr const char* kTreePath = "/KovraTreeServerWeb/KovraTreeHandler2.aspx";
+    static constexpr const char* kTemplatePath = "/KovraTreeServerWeb/template/";
+    static constexpr const char* kPropsPath = "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx";
     static constexpr const char* kDataPath = "/KovraDataService/KovraGlobalDataHandler.aspx";
     // Builds the six archives in AWork (a folder of the stand-in's own) and
     // serves them and the data service on AServer (before it starts).

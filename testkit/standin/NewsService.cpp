@@ -502,6 +502,19 @@ NewsService::NewsService(const std::vector<Security>& universe, uint64_t seed,
     http_->on("GET", "/NewsPortal/Review.aspx", portal("每日市场回顾", true));
     http_->on("GET", "/NewsPortal/Flash.aspx", portal("滚动快讯", true));
     http_->on("GET", "/NewsPortal/StockNews.aspx", portal("个股新闻", false));
+    // The report centre's pages of a share: its rating or forecast, and its
+    // research reports.
+    http_->on("GET", "/Zelmrpphost/default.aspx", [this](const HttpRequest& r) {
+        record("GET " + r.target, {});
+        const char* title = r.queryValue("module") == "SingleEPS" ? "盈利预测" : "投资评级";
+        return httpAnswer(200, htmlPage(title, "<p>" + xml(r.queryValue("StockCode")) + "</p>"),
+                          "text/html; charset=utf-8");
+    });
+    http_->on("GET", "/ZelmRCHost/report/reportqueryagent.aspx", [this](const HttpRequest& r) {
+        record("GET " + r.target, {});
+        return httpAnswer(200, htmlPage("研究报告", "<p>" + xml(r.queryValue("value")) + "</p>"),
+                          "text/html; charset=utf-8");
+    });
     // The RSS reader's recommended channels.
     for (const char* name : {"market", "company", "research"})
         http_->on("GET", std::string("/rss/") + name + ".xml", [this, name, now](const HttpRequest& r) {

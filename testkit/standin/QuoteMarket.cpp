@@ -336,15 +336,15 @@ struct QuoteMarket::State {
     // levels, the best price's first and each further one opened by its
     // number (1 to 3), each with the four-digit seats of the brokers queued
     // there (twenty brokers of four seats, 1000 + 100 × broker + seat, as
-    // the shipped broker list names them); the shorter side padded with 0,
-    // which readers skip.
+    // the shipped broker list names them), how many drawn anew every ten
+    // seconds; the shorter side padded with 0, which readers skip.
     std::vector<q::HistoryColumn> brokerColumns(int32_t time) const {
         std::vector<q::HistoryColumn> out = {{57, 0, 0, {}}, {58, 0, 0, {}}};
         for (q::HistoryColumn& c : out)
             for (int64_t level = 0; level <= 3; ++level) {
                 if (level > 0)
                     c.values.push_back(level);
-                const uint64_t n = 1 + drawn(security.code, c.id * 10 + level, time / 100) % 4;
+                const uint64_t n = 1 + drawn(security.code, c.id * 10 + level, time / 10) % 4;
                 for (uint64_t k = 0; k < n; ++k) {
                     const uint64_t v = drawn(security.code, c.id * 100 + level * 10 + k, 0) >> 16;
                     c.values.push_back(1000 + int64_t(v % 20) * 100 + int64_t(v / 20 % 4));
@@ -648,6 +648,26 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
         if (id == 155) {  // the alerts not pushed yet, of the breadth code only
             if (s.security.code == kBreadthCode && !pendingAlerts_.empty())
                 out.push_back({id, 0, std::nullopt, alertRecords(pendingAlerts_)});
+            continue;
+        }
+        if (id == 57 || id == 58) {  // a Hong Kong share's broker queue of one side
+            if (s.kind != Kind::HKShare)
+                continue;
+            for (const q::HistoryColumn& c : s.brokerColumns(s.tradingTime(clock_.time)))
+                if (c.id == id) {
+                    std::vector<int32_t> numbers(c.values.begin(), c.values.end());
+                    while (!numbers.empty() && numbers.back() == 0)
+                        numbers.pop_back();  // the table's padding
+                    out.push_back({id, 0, std::nullopt, q::brokerValue(numbers)});
+                }
+            continue;
+        }
+        if (id == 91) {  // a level-2 share's order queues, both sides whole
+            if (!s.traits.level2)
+                continue;
+            const int32_t time = s.tradingTime(clock_.time);
+            for (int side : {1, 2})
+                out.push_back({id, 0, std::nullopt, q::orderQueueValue(time, side, s.book(side, time))});
             continue;
         }
         if (id >= 482 && id <= 486) {  // the breadth, of its code only
@@ -1293,7 +1313,7 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
                                                   : true;
                 const bool served = id == 2 || id == 3 || id == 6 || id == 7 || id == 8 || id == 59 || id == 79 ||
                                     id == 92 || (id >= 11 && id <= 50) || (id >= 80 && id <= 82) ||
-                                    (id >= 187 && id <= 190) || (id >= 482 && id <= 486) ||
+                                    (id >= 187 && id <= 190) || (id >= 482 && id <= 486) || id == 57 || id == 58 ||
                                     (id == 155 && !pendingAlerts_.empty());
                 if (changedNow && served)
                     changed.push_back(id);
@@ -1302,7 +1322,20 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
             // needs to add it to the day's ticks, whatever it listed.
             if (!s.security.index && s.lastVolume > 0 && ids.count(8))
                 changed.insert(changed.end(), {10, 56});
-            if (!changed.empty())
+            // A level-2 share's book travels with its order queues, as the
+            // level-2 feed pushes them: a queue asked for once stays right
+            // when the best price moves.
+            if (s.traits.level2 &&
+                std::any_of(ids.begin(), ids.end(), [](uint32_t id) { return id >= 11 && id <= 50; }))
+                changed.push_back(91);
+            if (changed.empty())
+                continue;
+            // The alerts travel in a message of the breadth security's own:
+            // the client hands a message's market events to its first code.
+            if (s.security.code == kBreadthCode && std::find(changed.begin(), changed.end(), 155u) != changed.end())
+                pushes.emplace_back(connection,
+                                    q::message(64, q::quotePushBody({{s.security.code, values(s, changed)}})));
+            else
                 list.push_back({s.security.code, values(s, changed)});
         }
         if (!list.empty())

@@ -10,7 +10,11 @@ class HttpServer;
 // layout (a data grid over the broker's report, a chart of two series and
 // the script that loads the grid and reports what it got), zipped in the
 // stand-in's own folder at start, in the Chinese and the English folder,
-// and the list of all reports ("/pelmo/urc/dfm/reports.xml.zip").
+// and the list of all reports ("/pelmo/urc/dfm/reports.xml.zip"); the report
+// centre's topic lists ("/pelmo/URC110519/<list>.xml", code page 936: the
+// M&A events, market overview, fund, bond and bank-financing topics), their
+// layouts (banded report grids over the broker's reports) and the
+// finance-area tree.
 namespace testkit::standin {
 
 inline constexpr const char* kStockEventLayoutPath = "Report";

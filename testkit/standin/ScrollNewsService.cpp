@@ -1,5 +1,8 @@
 #include "testkit/standin/ScrollNewsService.h"
 
+#include "testkit/Seeded.h"
+#include "testkit/ServerClock.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -12,25 +15,6 @@ namespace {
 constexpr const char* kScrollTopics[] = {"市场", "公司", "行业", "宏观", "债市", "基金"};
 constexpr const char* kScrollWords[] = {"盘中异动", "午间速递", "资金流向", "热点追踪", "机构观点", "数据解读"};
 constexpr const char* kScrollSources[] = {"证券时报", "上海证券报", "财经日报", "市场快讯"};
-
-uint64_t scrollNextRandom(uint64_t& state) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return state >> 33;
-}
-
-std::string scrollServerTime(std::chrono::system_clock::time_point t) {
-    using namespace std::chrono;
-    const auto shifted = floor<seconds>(t) + hours(8);
-    const auto days = floor<std::chrono::days>(shifted);
-    const year_month_day ymd{sys_days(days)};
-    const auto s = (shifted - days).count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60),
-                  static_cast<long long>(s % 60));
-    return text;
-}
 
 // The value of one key of an "a=b&c=d" query.
 std::string scrollQueryValue(const std::string& query, const std::string& key) {
@@ -66,11 +50,12 @@ ScrollNewsService::ScrollNewsService(NimraServer& server, uint64_t seed, std::ch
         for (size_t k = 0; k < sectors().size(); ++k) {
             ScrollHeadline h;
             h.sector = sectors()[k];
-            h.title = std::string(kScrollTopics[scrollNextRandom(state_) % std::size(kScrollTopics)]) +
-                      kScrollWords[scrollNextRandom(state_) % std::size(kScrollWords)] + " " + std::to_string(60 - i);
-            h.date = scrollServerTime(now - std::chrono::minutes(4 * i + static_cast<int>(k)));
+            h.title = std::string(kScrollTopics[testkit::nextSeeded(state_) % std::size(kScrollTopics)]) +
+                      kScrollWords[testkit::nextSeeded(state_) % std::size(kScrollWords)] + " " +
+                      std::to_string(60 - i);
+            h.date = testkit::serverTimeText(now - std::chrono::minutes(4 * i + static_cast<int>(k)));
             h.url = "http://127.0.0.1/scrollnews/" + h.sector + "/" + std::to_string(60 - i) + ".html";
-            h.source = kScrollSources[scrollNextRandom(state_) % std::size(kScrollSources)];
+            h.source = kScrollSources[testkit::nextSeeded(state_) % std::size(kScrollSources)];
             h.kind = k == 0 ? 1 : 4;
             items_.push_back(std::move(h));
         }
@@ -148,11 +133,11 @@ void ScrollNewsService::publishOne() {
             ScrollHeadline h;
             h.sector = sectors()[k];
             h.title = std::string(kPushedMark) + " " + std::to_string(next_) + " " +
-                      kScrollTopics[scrollNextRandom(state_) % std::size(kScrollTopics)] +
-                      kScrollWords[scrollNextRandom(state_) % std::size(kScrollWords)];
-            h.date = scrollServerTime(std::chrono::system_clock::now());
+                      kScrollTopics[testkit::nextSeeded(state_) % std::size(kScrollTopics)] +
+                      kScrollWords[testkit::nextSeeded(state_) % std::size(kScrollWords)];
+            h.date = testkit::serverTimeText(std::chrono::system_clock::now());
             h.url = "http://127.0.0.1/scrollnews/" + h.sector + "/p" + std::to_string(next_) + ".html";
-            h.source = kScrollSources[scrollNextRandom(state_) % std::size(kScrollSources)];
+            h.source = kScrollSources[testkit::nextSeeded(state_) % std::size(kScrollSources)];
             h.kind = k == 0 ? 1 : 4;
             items_.insert(items_.begin(), h);
             record("publish " + h.sector + " " + h.title +

@@ -22,6 +22,7 @@
 #include "testkit/standin/NewsService.h"
 #include "testkit/standin/QuoteMarket.h"
 #include "testkit/standin/ReportLayouts.h"
+#include "testkit/standin/ResearchService.h"
 #include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/TimeSeriesService.h"
 
@@ -245,6 +246,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
     timeSeries_ = std::make_unique<TimeSeriesService>(universe, options.seed, own_ / "timeseries");
+    std::vector<Security> researchUniverse = universe;
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now + marketShift_);
     quotes_ = std::make_unique<QuoteServer>();
     quotes_->setRecording(false);
@@ -283,6 +285,12 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     online_->on("GET", kFileServerPath, [this](const HttpRequest& r) { return files_->answer(r); });
     // The time-series page's tree, properties and broker.
     timeSeries_->serveOn(*online_);
+    // The chart markers' research and info-mine servers; the routes keep
+    // the service (the market outlives the server).
+    auto research = std::make_shared<ResearchService>(
+        researchUniverse, options.seed, [this](const std::string& code) { return market_->dayBars(code); });
+    for (const char* path : {kRatingsPath, kTargetPricePath, kHistoryMinePath, kRealMinePath})
+        online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -304,7 +312,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"F10Server", "3", "127.0.0.1:" + onlinePort, onlinePort, "information pages"}));
     // The news services: one server under both of its aliases.
     const std::string newsPort = std::to_string(news_->port());
-    for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER"})
+    // The report centre's web reports (ratings, forecasts, research reports)
+    // come from the news server too.
+    for (const char* alias : {"NEWSSERVER", "MARVEKNEWSSERVER", "rppserver", "zelmreportserver"})
         user.items.push_back(LoginService::item("server", {alias, "4", "127.0.0.1:" + newsPort, newsPort, "news"}));
     const std::string etnPort = std::to_string(feeds_->etnPort());
     user.items.push_back(
@@ -317,6 +327,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"MATRIXSERVER", "7", "127.0.0.1:" + onlinePort, onlinePort, "matrix data"}));
     user.items.push_back(
         LoginService::item("server", {"BaseFile", "8", "127.0.0.1:" + onlinePort, onlinePort, "file server"}));
+    user.items.push_back(
+        LoginService::item("server", {"OrvaneServer", "9", "127.0.0.1:" + onlinePort, onlinePort, "research"}));
+    user.items.push_back(
+        LoginService::item("server", {"infomineserver", "10", "127.0.0.1:" + onlinePort, onlinePort, "info mines"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock

@@ -19,6 +19,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReportLayouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResearchService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSeriesService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
@@ -50,6 +51,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataBrokerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MatrixServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FileServerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ResearchServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TimeSeriesServiceTest.cpp
   LIBS testkit_standin pugixml::pugixml screener_broker tavro_wire quotedata cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)

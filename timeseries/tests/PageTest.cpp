@@ -147,10 +147,17 @@ TEST_F(TimeSeriesPage, TreeStockListQueryGridAndGraph) {
     EXPECT_EQ(frame.GraphTree()->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(grid.GetValueText(&grid.Band(1).Column(0), grid.FirstDataRow()).empty());
 
+    // The data page with the stock list and grid; the graph page, where the
+    // graph takes the whole width, with its tree of rows.
+    QApplication::processEvents();
+    const auto picture = [&](const char* AName) {
+        const QString png = QString::fromStdString((testkit::binDir().parent_path() / AName).string());
+        EXPECT_TRUE(frame.grab().save(png));
+    };
+    picture("timeseries-page.png");
     frame.DataGraphPages()->setCurrentIndex(1);
     QApplication::processEvents();
-    const QString png = QString::fromStdString((testkit::binDir().parent_path() / "timeseries-page.png").string());
-    EXPECT_TRUE(frame.grab().save(png));
+    picture("timeseries-page-graph.png");
     frame.SwitchTab();
     EXPECT_EQ(frame.DataGraphPages()->currentIndex(), 0);
 }

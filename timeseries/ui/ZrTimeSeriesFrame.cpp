@@ -18,6 +18,7 @@
 
 #include "core/format/UILanguage.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "kovra/chart/uZrKovraGraphTool.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
@@ -30,6 +31,7 @@
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesHelp.h"
 #include "timeseries/ui/ZrTimeSeriesTreeTools.h"
+#include "timeseries/ui/uZrTimeSeriesExport.h"
 
 namespace timeseries {
 
@@ -189,12 +191,16 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     if (FContext)
         grid.WorkFilePath = GetTimeSeriesUserFolder(FContext->GetUserID());
     grid.OnDownloadData = [this] { DownloadData(); };
+    grid.OnExportData = [this] { ShowTimeSeriesExport(*this, *FChartState); };
     FGridView->OnShowHelp = [this](std::uint32_t ANodeId) {
         TfrmTimeSeriesIndictorHelp help(
             FServer, [this] { return CreateHTTPClient(); }, this);
         help.NodeId = ANodeId;
         help.exec();
     };
+    SetTemplateFolders(FContext ? GetTimeSeriesUserFolder(FContext->GetUserID()) : std::filesystem::path(),
+                       FContext ? GetTimeSeriesUserFolderCn(FContext->GetUserID()) : std::filesystem::path());
+    CreateTemplatePages();
 
     const auto guarded = [this](auto AStep) { return [this, AStep] { core::Guarded(this, AStep); }; };
     connect(FAddIndicator, &QPushButton::clicked, this, guarded([this] { AddSelectedIndicators(); }));
@@ -227,14 +233,8 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     connect(FStockList, &QListWidget::currentRowChanged, this, guarded([this] { StockSelected(); }));
     connect(FGraphTree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* AItem, int) { core::Guarded(this, [&] { GraphItemChanged(AItem); }); });
-    connect(FPages, &QTabWidget::currentChanged, this, [this](int AIndex) {
-        core::Guarded(this, [&] {
-            if (OnTabChanging)
-                OnTabChanging(AIndex);
-            if (AIndex == 1 && IsGraphDataDirty)
-                RefreshGraph();
-        });
-    });
+    connect(FPages, &QTabWidget::currentChanged, this,
+            [this](int AIndex) { core::Guarded(this, [&] { PageChanged(AIndex); }); });
 
     UpdateUILanguage();
     grid.RefreshGrid();
@@ -325,8 +325,7 @@ void TframeTimeSeries::OpenDataTemplate(const std::filesystem::path& APath) {
     FGridView->Rebind();
 }
 
-void TframeTimeSeries::OpenGraphTemplate(const std::filesystem::path&) {}
-void TframeTimeSeries::LoadOldTemplate(const std::string&) {}
+void TframeTimeSeries::OpenGraphTemplate(const std::filesystem::path& APath) { OpenGraphTemplateFrom(APath, nullptr); }
 
 bool TframeTimeSeries::DownloadData() {
     TQueryContext& q = QueryContext();
@@ -569,21 +568,33 @@ std::string TframeTimeSeries::GetGraphTreeNodeText(const TZrSeriesItem* AItem) c
                            : "  " + FGridView->grid().QueryContext().GetIndicationCaptionByType(name, type);
     // Rows in the indicator's own unit show it, an empty one as "()".
     if (type == TZrSeriesType::stOrig || type == TZrSeriesType::stYOY || type == TZrSeriesType::stPOP ||
-        type == TZrSeriesType::stFBR)
-        text += "(" +
-                GetUnitCaption(AItem->CoEfficient, FieldText(AItem->FProps.cnUnit), FieldText(AItem->FProps.enUnit)) +
-                ")";
+        type == TZrSeriesType::stFBR) {
+        text += '(';
+        text += GetUnitCaption(AItem->CoEfficient, FieldText(AItem->FProps.cnUnit), FieldText(AItem->FProps.enUnit));
+        text += ')';
+    }
     return text;
 }
 
 void TframeTimeSeries::RefreshGraph() {
     IsGraphDataDirty = false;
+    kovra::SeriesColorIndex = 0;
     TZrTimeSeriesGrid& grid = FGridView->grid();
     if (!grid.CheckHasData() || !grid.CheckGridDataIntegrated())
         return;
-    FAdapter->BindNew();
-    FillGraphIndictionTree();
-    FChartSpace->ChartControl()->update();
+    if (FAdapter->IsUserEdited) {
+        // The user's chart stays; the rows selected in the grid join it.
+        const int fixed = grid.FirstDataRow();
+        for (int row : grid.RowSelections())
+            if (QTreeWidgetItem* item = FGraphTree->topLevelItem(row - fixed))
+                item->setCheckState(0, Qt::Checked);
+    } else {
+        FAdapter->BindNew();
+        FillGraphIndictionTree();
+        if (OnSchemaHint)
+            OnSchemaHint(SchemaHint());
+    }
+    FChartSpace->ChartControl()->RepaintChart();
 }
 
 void TframeTimeSeries::FillGraphIndictionTree() {
@@ -596,11 +607,16 @@ void TframeTimeSeries::FillGraphIndictionTree() {
         item->setCheckState(0, Qt::Unchecked);
     }
     FFillingGraphTree = false;
-    // The rows checked before stay checked; else the first row is.
+    // The rows checked before stay checked; else the grid's selected rows,
+    // else its current row.
     std::vector<int> checked = FSelectedNodeList;
     FSelectedNodeList.clear();
+    const TZrTimeSeriesGrid& grid = FGridView->grid();
+    if (checked.empty())
+        for (int row : grid.RowSelections())
+            checked.push_back(row - grid.FirstDataRow());
     if (checked.empty() && !rows.empty())
-        checked.push_back(0);
+        checked.push_back(std::clamp(grid.SelectedRow - grid.FirstDataRow(), 0, static_cast<int>(rows.size()) - 1));
     for (int row : checked)
         if (QTreeWidgetItem* item = FGraphTree->topLevelItem(row))
             item->setCheckState(0, Qt::Checked);
@@ -661,6 +677,7 @@ void TframeTimeSeries::UpdateUILanguage() {
         std::lock_guard lock(FLoadedLock);
         FLoadedChinese = FLoadedEnglish = false;
     }
+    UpdateTemplateCaptions();
     FGridView->grid().UpdateUILanguage();
     StartRequestTSTree();
 }

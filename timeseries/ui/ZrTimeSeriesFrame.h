@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -25,6 +27,7 @@ class QTreeWidgetItem;
 
 namespace kovra {
 class TKovraTree;
+class TZrKovraChartControl;
 class TZrKovraChartWorkSpace;
 class TZrKovraState;
 class TZrKovraTreeWidgetBinder;
@@ -105,6 +108,62 @@ public:
     // path, its item selected and scrolled to; null when no item shows it.
     QTreeWidgetItem* AddIndicationByIndex(std::int64_t AId);
 
+    // --- templates and graph pages -------------------------------------------
+    // A graph template open in a tab of its own (the frame owns the work space).
+    struct TUserGraphBinder {
+        kovra::TZrKovraChartWorkSpace* ChartWS = nullptr;
+        std::filesystem::path FileName;
+    };
+    // Lists the folder's files of that extension by name without it and
+    // selects ASelect (ignoring case) or the first entry.
+    static void FillTemplateList(QListWidget& ABox, const std::string& AExt, bool AClear, const std::string& ASelect,
+                                 const std::filesystem::path& AFolder);
+    void FillTemplateLists();
+    void UpdateTemplateTabs();
+    // Whether the working template may be replaced: asks while it is unsaved
+    // (Yes saves first, Cancel keeps everything).
+    bool CheckSaveTemplate();
+    void OpenMyTemplate(const std::string& AEntry);
+    void OpenOldTemplate(const std::string& AEntry);
+    void AfterLoadTemplate();
+    void ResetGraph();
+    // The selected templates of the focused list go to the trash.
+    void DelTemplateAction();
+    void RenameTemplate();
+    void OpenGraphTemplateFrom(const std::filesystem::path& APath, const std::string* AStream);
+    void CloseGraphTemplate(const kovra::TZrKovraChartWorkSpace* ASpace);
+    // The chart's graph into a graph template; false when cancelled or failed.
+    bool SaveGraph(kovra::TZrKovraChartControl& AChart);
+    void SchemaAction();
+    std::string SchemaHint() const;
+    void AddOneSeries(int ASeriesIndex);
+    void DelOneSeries(int ASeriesIndex);
+    void AfterSortIndication();
+    bool IsEditing() const;
+    void DeleteSelectedChartObject();
+    // The binder of a page of the data/graph control (null for the data and graph pages).
+    const TUserGraphBinder* GetBinder(int APageIndex) const;
+    const TUserGraphBinder* GetActiveBinder() const;
+    const std::vector<TUserGraphBinder>& GraphBinders() const { return FGraphBinders; }
+    QListWidget* MyTemplateList() const { return FMyTemplates; }
+    QListWidget* MyGraphList() const { return FMyGraphs; }
+    QListWidget* OldTemplateList() const { return FOldTemplates; }
+    QTabWidget* IndicatorPages() const { return FIndicatorPages; }
+    QCheckBox* MultiStockBox() const { return FMultiStock; }
+    const std::filesystem::path& TemplateFolder() const { return FTemplateFolder; }
+    const std::filesystem::path& OldTemplateFolder() const { return FOldTemplateFolder; }
+    void SetTemplateFolders(const std::filesystem::path& AMine, const std::filesystem::path& AOld);
+
+    // Where the templates' dialogs go: real dialogs unless a test replaces them.
+    // The graph file to write (empty: cancelled), a template's new name
+    // (empty: cancelled), the consent to drop withdrawn indicators.
+    std::function<std::string(const std::string& AProposed)> ChooseGraphFile;
+    std::function<std::string(const std::string& ACurrent)> AskTemplateName;
+    std::function<bool(const std::string& AText, const std::string& AList)> ConfirmWithdrawn;
+    std::function<void()> OnContextChanged;
+    std::function<void(int AIndex)> OnTabChanged;
+    std::function<void(const std::string& AHint)> OnSchemaHint;
+
     // Warnings and questions: message boxes unless a test replaces them.
     std::function<void(const std::string& AText)> Warn;
     std::function<bool(const std::string& AText)> Ask;
@@ -128,6 +187,10 @@ public:
     int Language() const { return FLanguage; }
 
 private:
+    void CreateTemplatePages();
+    void UpdateTemplateCaptions();
+    void PageChanged(int AIndex);
+    QListWidget* FocusedTemplateList() const;
     void StockSelected();
     void UpdateMoveButtons();
     void GraphItemChanged(QTreeWidgetItem* AItem);
@@ -169,6 +232,19 @@ private:
     kovra::TZrKovraChartWorkSpace* FChartSpace = nullptr;
     QLabel* FGraphCaption = nullptr;
     QTreeWidget* FGraphTree = nullptr;
+
+    std::filesystem::path FTemplateFolder, FOldTemplateFolder;
+    std::vector<TUserGraphBinder> FGraphBinders;
+    QWidget* FMyTemplatePage = nullptr;
+    QWidget* FOldTemplatePage = nullptr;
+    QLabel* FMyDataCaption = nullptr;
+    QLabel* FMyGraphCaption = nullptr;
+    QListWidget* FMyTemplates = nullptr;
+    QListWidget* FMyGraphs = nullptr;
+    QListWidget* FOldTemplates = nullptr;
+    QMenu* FTemplateMenu = nullptr;
+    QListWidget* FLastTemplateList = nullptr;
+    int FShownPage = 0;
 
 public:
     platform::WeakFactory<ITimeSeriesFrame> FWeak{this};

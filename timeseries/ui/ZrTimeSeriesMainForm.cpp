@@ -83,6 +83,7 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     FGraph->setEnabled(false);
     FMainFrame = new TframeTimeSeries(AContext, this);
     layout->addWidget(FToolBar);
+    CreatePanels();
     layout->addWidget(FMainFrame, 1);
 
     TZrTimeSeriesGrid& grid = FMainFrame->GridView()->grid();
@@ -225,10 +226,14 @@ void TfrmTimeSeriesAddinMainForm::SelectStocks() {
 }
 
 void TfrmTimeSeriesAddinMainForm::keyPressEvent(QKeyEvent* AEvent) {
-    kovra::TZrKovraChartControl& chart = FMainFrame->ChartWorkSpace()->ChartControl()->Control();
-    if (AEvent->key() == Qt::Key_Space && !chart.IsEditing()) {
+    // The keys are a chart's own while one of its objects is edited.
+    if (AEvent->key() == Qt::Key_Space && !FMainFrame->IsEditing()) {
         FMainFrame->SwitchTab();
         FMainFrame->DataGraphPages()->setFocus();
+        return;
+    }
+    if (AEvent->key() == Qt::Key_Delete && !FMainFrame->IsEditing()) {
+        FMainFrame->DeleteSelectedChartObject();
         return;
     }
     widgets::TfrmChildPageBase::keyPressEvent(AEvent);
@@ -236,6 +241,7 @@ void TfrmTimeSeriesAddinMainForm::keyPressEvent(QKeyEvent* AEvent) {
 
 void TfrmTimeSeriesAddinMainForm::TabChanging(int AIndex) {
     FGraph->setEnabled(AIndex != 0);
+    PanelsTabChanging(AIndex);
     FExport->setText(AIndex == 0 ? mainFormText("数据导出", "Data Export") : mainFormText("图形导出", "Graph Export"));
 }
 
@@ -253,9 +259,8 @@ void TfrmTimeSeriesAddinMainForm::UpdateUILanguage() {
     FNewTemplate->setText(mainFormText("新建模板", "New Template"));
     FSaveTemplate->setText(mainFormText("保存模板", "Save Template"));
     FDelTemplate->setText(mainFormText("删除模板", "Delete template"));
-    FRptCtl->setText(mainFormText("选择报告期", "Report Period"));
     FChangeUnit->setText(mainFormText("修改单位", "Change unit"));
-    FOptCtl->setText(mainFormText("纵比分析", "Analysis"));
+    UpdatePanelsLanguage();
     FGraph->setText(mainFormText("图形", "Graph"));
     FGraph->setToolTip(FGraph->text());
 }

@@ -21,6 +21,9 @@ class IZrSecurity;
 namespace timeseries {
 
 class TframeTimeSeries;
+class TZrTimeSeriesGraphToolBar;
+class TZrTimeSeriesOptionControl;
+class TZrTimeSeriesReportControl;
 
 inline constexpr std::uint32_t kTimeSeriesCommand = 1604;
 
@@ -40,6 +43,9 @@ public:
     // The sector dialog's choice, in order, up to a full stock list.
     void AddSecurities(const std::vector<std::string>& ASecIDs);
     bool IsDisableSmartInput() const { return FIsDisableSmartInput; }
+    TZrTimeSeriesOptionControl* OptionControl() const { return FOptionControl; }
+    TZrTimeSeriesReportControl* ReportControl() const { return FReportControl; }
+    TZrTimeSeriesGraphToolBar* GraphToolBar() const { return FGraphToolBar; }
     // Errors of the code edit: a message box unless a test replaces it.
     std::function<void(const std::string& AText)> Error;
     // The smart input's pick for a key in the code edit (the master page's by default).
@@ -54,6 +60,10 @@ private:
     void TabChanging(int AIndex);
     // The sector dialog, modal; its choice joins the stock list.
     void SelectStocks();
+    // The option and report-period panels over their tool buttons, and the graph tool bar.
+    void CreatePanels();
+    void PanelsTabChanging(int AIndex);
+    void UpdatePanelsLanguage();
 
     IZrContext* FContext;
     TframeTimeSeries* FMainFrame = nullptr;
@@ -67,6 +77,9 @@ private:
     QToolButton* FChangeUnit = nullptr;
     QToolButton* FOptCtl = nullptr;
     QToolButton* FGraph = nullptr;
+    TZrTimeSeriesOptionControl* FOptionControl = nullptr;
+    TZrTimeSeriesReportControl* FReportControl = nullptr;
+    TZrTimeSeriesGraphToolBar* FGraphToolBar = nullptr;
     bool FIsDisableSmartInput = false;
 };
 

@@ -597,6 +597,7 @@ void TZrF9DataGrid::DrawTreeCell(gfx::Canvas& c, int ACol, int ARow, gfx::Rect r
     }
     bool done = false;
     if (OnCustomDrawNodeCell) {
+        const gfx::ScopedBrush cellBrush(c, gfx::Brush::solid(FBrushColor));
         OnCustomDrawNodeCell(this, node, col, c, state, text, textRect, done);
         if (done)
             ResizeCell(ACol, ARow, textRect.right - rect.left, textRect.bottom - rect.top);
@@ -693,6 +694,9 @@ void TZrF9DataGrid::DrawCell(gfx::Canvas& c, int ACol, int ARow, gfx::Rect rect,
     bool handled = false;
     if (OnCustomDrawNodeCell) {
         c.fillSolid(rect, FBrushColor);
+        // Handlers that fill with the canvas' brush fill in the cell's colour
+        // (the highlight on selected cells, under the highlight's text colour).
+        const gfx::ScopedBrush cellBrush(c, gfx::Brush::solid(FBrushColor));
         OnCustomDrawNodeCell(this, node, col, c, state, text, rect, handled);
         if (handled)
             ResizeCell(ACol, ARow, rect.width(), rect.height());

@@ -307,6 +307,28 @@ public:
     }
 };
 
+// The command list as the code under test runs commands on it: what ran,
+// an id as its decimal text or a name; nothing is registered.
+class RecordingCommands : public TZrRefCounted, public IZrCommand {
+public:
+    std::vector<std::string> ran;
+    TStringList prohibited;
+    std::int32_t GetCount() override { return 0; }
+    TZrCommand* GetCommand(std::int32_t) override { return nullptr; }
+    TZrCommand* GetCommandByID(std::uint32_t) override { return nullptr; }
+    TZrCommand* GetCommandByName(const std::string&) override { return nullptr; }
+    void RegisterCommand(TZrCommand*) override {}
+    void RemoveCommand(TZrCommand*) override {}
+    void DoCommand(std::uint32_t AId, TZrParamInfo*) override { ran.push_back(std::to_string(AId)); }
+    void DoCommand(const std::string& AName, TZrParamInfo*) override { ran.push_back(AName); }
+    void DoNextCommand() override {}
+    void DoPriorCommand() override {}
+    void DoFirstCommand() override {}
+    void DoLastCommand() override {}
+    void DoHomeCommand() override {}
+    TStringList& GetProhibitList() override { return prohibited; }
+};
+
 // A context over the objects in its fields; a test picks the fields' types
 // when it wants to reach its own doubles through them.
 template <class TCache = IZrCache, class TSession = IZrSession, class TUser = IZrUser,

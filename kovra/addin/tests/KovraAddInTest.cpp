@@ -5,19 +5,28 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <map>
 
 #include "core/commands/ZrCommand.h"
+#include "core/contracts/ICommand.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "core/http/HostPolicy.h"
 #include "core/http/UHttpCommIntf.h"
 #include "kovra/addin/ZrKovraAddIn.h"
+#include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraSavedFiles.h"
+#include "kovra/addin/ZrKovraTemplateList.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
@@ -25,6 +34,8 @@
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
+#include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -68,9 +79,10 @@ protected:
         language = core::format::UILanguageID();
         core::format::SwitchUILanguage(2052);
         server.on("GET", kTreePath, [this](const testkit::HttpRequest& r) {
-            if (r.queryValue("name") != "0" || r.queryValue("lan") != "c")
+            const std::string name = r.queryValue("name");
+            if (r.queryValue("lan") != "c" || (name != "0" && !answers.count(name)))
                 return testkit::httpAnswer(404, "no");
-            return testkit::httpAnswer(200, answer);
+            return testkit::httpAnswer(200, name == "0" ? answer : answers[name]);
         });
         server.start();
         context = zrMake<Context>();
@@ -78,6 +90,9 @@ protected:
         context->cache->SetObject("vasko", zrMake<OwnHosts>());
         context->session = zrMake<zrfakes::Session>("S-1");
         context->session->servers = {{"KovraServer", server.url("")}};
+        // The rights of the three databases of the catalogue.
+        context->principal = zrMake<zrfakes::Principal>(
+            std::vector<std::string>{"F_Kovra", "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO"});
     }
     void TearDown() override {
         core::format::SwitchUILanguage(language);
@@ -93,6 +108,14 @@ protected:
         });
         return page;
     }
+    // The catalogue requests the server has had (the template list aside).
+    std::vector<testkit::HttpRequest> treeRequests() {
+        std::vector<testkit::HttpRequest> out;
+        for (const testkit::HttpRequest& r : server.requests())
+            if (r.path == kTreePath)
+                out.push_back(r);
+        return out;
+    }
     std::vector<std::string> topLevel(const TfrmKovraPage& page) {
         std::vector<std::string> out;
         for (int i = 0; i < page.TreeView()->topLevelItemCount(); ++i)
@@ -105,6 +128,8 @@ protected:
     int language = 0;
     testkit::HttpServer server;
     std::string answer = ZipStreamToStream(catalogueFile());
+    // The catalogues of the other databases (by the name the server is asked).
+    std::map<std::string, std::string> answers;
     ZrPtr<Context> context;
 };
 
@@ -115,12 +140,12 @@ TEST_F(KovraPageTest, TheCatalogueIsFetchedOnceAndCachedInTheUsersEtc) {
     EXPECT_EQ(topLevel(*page), (std::vector<std::string>{"国民经济核算", "价格指数"}));
     const fs::path cached = tmp / "user/etc/kovra/Kovra0.chs";
     ASSERT_TRUE(fs::exists(cached));
-    EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].header("Zelm.SessionId"), "S-1");
+    EXPECT_EQ(treeRequests().size(), 1u);
+    EXPECT_EQ(treeRequests()[0].header("Zelm.SessionId"), "S-1");
     // A second page reads the cache and asks nothing.
     auto again = loaded();
     EXPECT_EQ(topLevel(*again), topLevel(*page));
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(treeRequests().size(), 1u);
 }
 
 TEST_F(KovraPageTest, ADamagedAnswerIsShownAndNotCached) {
@@ -137,7 +162,8 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     ZrPtr<TZrKovraContext> kovraContext = TZrKovraContext::Instance(*context->cache);
     EXPECT_EQ(kovraContext->GetTerminalType(), TZrKovraTerminalType::ettGlobal);
     addIn->RegisterCommands();
-    ASSERT_EQ(addIn->Commands().size(), 3u);
+    // The page's command and the 70 mapped commands.
+    ASSERT_EQ(addIn->Commands().size(), 71u);
     TZrCommand* command = addIn->Commands()[0];
     EXPECT_EQ(command->CommandID(), kKovraCommand);
     EXPECT_EQ(command->CommandName(), "KOVRA");
@@ -147,12 +173,12 @@ TEST_F(KovraPageTest, TheAddInRegistersTheCommandAndTheContext) {
     std::string alias;
     EXPECT_TRUE(command->IsMatch("KOVRA", alias));
     // The user's own indicators: a mapped command, not offered in the smart input.
-    TZrCommand* custom = addIn->Commands()[1];
+    TZrCommand* custom = addIn->Commands()[4];
     EXPECT_EQ(custom->CommandID(), kKovraCustomDataCommand);
     EXPECT_EQ(custom->CommandName(), "CUSTOMDATA");
     EXPECT_EQ(custom->FunctionID(), "F_KOVRA");
     EXPECT_FALSE(custom->IsShowInSmartInput());
-    TZrCommand* graph = addIn->Commands()[2];
+    TZrCommand* graph = addIn->Commands()[20];
     EXPECT_EQ(graph->CommandID(), kKovraOpenGraphCommand);
     EXPECT_EQ(graph->CommandName(), "OPENGRAPH");
     EXPECT_FALSE(graph->IsShowInSmartInput());
@@ -198,7 +224,7 @@ TEST_F(KovraPageTest, ADamagedCacheIsFetchedAgainAndReplaced) {
     std::ofstream(cached, std::ios::binary) << "damaged";
     auto page = loaded();
     EXPECT_EQ(topLevel(*page), (std::vector<std::string>{"国民经济核算", "价格指数"}));
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(treeRequests().size(), 1u);
     EXPECT_GT(fs::file_size(cached), 7u);
 }
 
@@ -337,4 +363,612 @@ TEST_F(KovraPageTest, GraphFilesOpenOnPagesOfTheirOwnServedByTheGraphToolBar) {
     page.ChooseGraphFile = [](const fs::path&) { return fs::path(); };
     page.OpenGraph();
     EXPECT_EQ(pages.count(), 3);
+}
+
+namespace {
+
+using zrfakes::RecordingCommands;
+
+std::vector<std::uint32_t> idsOf(const TZrKovraAddIn& AAddIn) {
+    std::vector<std::uint32_t> ids;
+    for (TZrCommand* c : AAddIn.Commands())
+        ids.push_back(c->CommandID());
+    return ids;
+}
+
+bool hasId(const std::vector<std::uint32_t>& AIds, std::uint32_t AId) {
+    return std::find(AIds.begin(), AIds.end(), AId) != AIds.end();
+}
+
+}  // namespace
+
+// Who gets which commands: S2 none, the bond right its command, the roles
+// of company figures the miscellaneous database and the time series, TV its
+// graph templates, every other role the page's command; all but S2 the 70
+// mapped commands.
+TEST_F(KovraPageTest, CommandsFollowTheRoleAndTheRights) {
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder / "x");
+    std::ofstream(folder / "a.qgt") << "g";
+    std::ofstream(folder / "x/b.qgt") << "g";
+    std::ofstream(folder / "A.QGT") << "g";
+    std::ofstream(folder / "c.qet") << "g";
+    const struct {
+        const char* role;
+        bool bond;
+        std::size_t count;
+        bool page, misc, timeSeries, templates;
+    } cases[] = {
+        {"S2", true, 0, false, false, false, false}, {"S3", false, 71, true, false, false, false},
+        {"s", true, 73, true, false, false, false},  {"S7", false, 72, false, true, true, false},
+        {"TV", false, 74, false, true, true, true},  {"plovan", true, 74, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        context->user = zrMake<zrfakes::User>(c.role);
+        std::vector<std::string> rights = {"F_Kovra"};
+        if (c.bond)
+            rights.push_back("F_BOND");
+        context->principal = zrMake<zrfakes::Principal>(rights);
+        ZrPtr<TZrKovraAddIn> addIn(new TZrKovraAddIn);
+        addIn->SetContext(context.get());
+        addIn->RegisterCommands();
+        const std::vector<std::uint32_t> ids = idsOf(*addIn);
+        EXPECT_EQ(ids.size(), c.count) << c.role;
+        EXPECT_EQ(hasId(ids, kKovraCommand), c.page) << c.role;
+        EXPECT_EQ(hasId(ids, kKovraMiscCommand), c.misc) << c.role;
+        EXPECT_EQ(hasId(ids, timeseries::kTimeSeriesCommand), c.timeSeries) << c.role;
+        EXPECT_EQ(hasId(ids, kKovraBondCommand), c.bond && c.count > 0) << c.role;
+        EXPECT_EQ(hasId(ids, kKovraFirstChartCommand), c.templates) << c.role;
+        if (c.count > 0) {
+            // The mapped commands, never 20202 or 20203; 20004 with the bond right.
+            EXPECT_TRUE(hasId(ids, 20001) && hasId(ids, 20499) && hasId(ids, 20601)) << c.role;
+            EXPECT_FALSE(hasId(ids, 20202) || hasId(ids, 20203)) << c.role;
+            EXPECT_EQ(hasId(ids, 20004), c.bond) << c.role;
+        }
+        for (TZrCommand* command : addIn->Commands()) {
+            if (command->CommandID() == kKovraBondCommand) {
+                EXPECT_EQ(command->CommandName(), "YH");
+                EXPECT_EQ(command->FunctionID(), "F_BOND");
+                EXPECT_EQ(command->CommandDesc(), "债券利率走势分析");
+                EXPECT_TRUE(command->IsShowInSmartInput());
+            } else if (command->CommandID() == kKovraMiscCommand) {
+                EXPECT_EQ(command->CommandName(), "KOVRA");
+                EXPECT_EQ(command->FunctionID(), "F_KOVRA_MISC");
+                EXPECT_EQ(command->FunctionId2(), "10035");
+            } else if (command->CommandID() == kKovraFirstChartCommand) {
+                EXPECT_EQ(command->CommandName(), "A");
+                EXPECT_EQ(command->CommandDesc(), "a");
+                EXPECT_EQ(command->FunctionID(), "F_BASE");
+            } else if (command->CommandID() == kKovraFirstChartCommand + 1) {
+                EXPECT_EQ(command->CommandDesc(), "x.b");
+            } else if (command->CommandID() == 20599) {
+                EXPECT_EQ(command->CommandName(), "DATABASE");
+                EXPECT_EQ(command->FunctionID(), "F_KOVRA");
+                EXPECT_FALSE(command->IsShowInSmartInput());
+            }
+        }
+        addIn->UnRegisterCommands();
+        addIn->SetContext(nullptr);
+    }
+}
+
+// Role S3 opens the page at start by the command's name, with the smart
+// input off; the start changes no folder and runs no outside program.
+TEST_F(KovraPageTest, RoleS3OpensThePageAtStartWithTheSmartInputOff) {
+    auto commands = zrMake<RecordingCommands>();
+    context->commands = commands;
+    const fs::path before = fs::current_path();
+    for (const char* role : {"S", "S3"}) {
+        context->user = zrMake<zrfakes::User>(role);
+        context->smartInputOff = false;
+        ZrPtr<TZrKovraAddIn> addIn(new TZrKovraAddIn);
+        addIn->SetContext(context.get());
+        addIn->RegisterAutoEvents();
+        EXPECT_EQ(context->smartInputOff, std::string(role) == "S3") << role;
+        addIn->SetContext(nullptr);
+    }
+    EXPECT_EQ(fs::current_path(), before);
+    TZrKovraAutoLoadEvent event(context.get());
+    EXPECT_EQ(event.GetName(), "Startup Kovra");
+    EXPECT_EQ(event.GetEventType(), aetStartup);
+    EXPECT_TRUE(event.IsMatch());
+    event.Fire();
+    EXPECT_EQ(commands->ran, (std::vector<std::string>{"Kovra"}));
+    context->commands = nullptr;
+}
+
+// The databases of a role: S7 the miscellaneous one alone, others their
+// rights'; an id beyond them or unknown starts nothing; the one shown loads
+// again only in another language; the master page's tool buttons follow.
+TEST_F(KovraPageTest, DatabasesFollowTheRightsAndLoadOnce) {
+    answers["1"] = answer;
+    auto page = loaded();
+    EXPECT_EQ(page->KovraDBId(), 0);
+    EXPECT_TRUE(page->KovraSupportsDB(0) && page->KovraSupportsDB(1) && page->KovraSupportsDB(2));
+    EXPECT_FALSE(page->KovraSupportsDB(3) || page->KovraSupportsDB(4));
+    EXPECT_EQ(page->GetToolButtonCount(), 5);
+    EXPECT_EQ(page->GetToolButton(0)->FID, 20001);
+    EXPECT_EQ(page->GetToolButton(1)->FToolType, ttSeperator);
+    EXPECT_EQ(page->GetToolButton(4)->FID, 20003);
+    const std::size_t asked = treeRequests().size();
+    for (int id : {8, 0x103, 4, 3, 0})
+        page->SetDBId(id);
+    EXPECT_EQ(page->KovraDBId(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(treeRequests().size(), asked);
+    // Another database, then the first again: from the session's trees.
+    page->SetDBId(1);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->StatusText().find("正在") == std::string::npos && page->TreeView()->topLevelItemCount() > 0;
+    }));
+    EXPECT_EQ(page->KovraDBId(), 1);
+    EXPECT_EQ(treeRequests().size(), asked + 1);
+    page->SetDBId(0);
+    EXPECT_EQ(page->TreeView()->topLevelItemCount(), 2);
+    EXPECT_EQ(treeRequests().size(), asked + 1);
+    // In the other language the database shown loads again.
+    core::format::SwitchUILanguage(1033);
+    page->SetDBId(0);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return treeRequests().size() == asked + 2 && page->TreeRequestCount() == 3;
+    }));
+    EXPECT_EQ(treeRequests().back().queryValue("lan"), "e");
+    core::format::SwitchUILanguage(2052);
+    // The bond and miscellaneous databases by their commands' rights.
+    page->AddSupportDB(TfrmKovraPage::kBondDatabase);
+    page->SetDBId(3);
+    EXPECT_EQ(page->GetToolButtonCount(), 3);
+    EXPECT_EQ(page->GetToolButton(0)->FID, 20004);
+    EXPECT_EQ(page->GetToolButton(1)->FToolType, ttSeperator);
+    EXPECT_EQ(page->GetToolButton(2)->FID, 20004);
+    page->AddSupportDB(TfrmKovraPage::kMiscDatabase);
+    page->SetDBId(4);
+    EXPECT_EQ(page->GetToolButtonCount(), 0);
+
+    context->user = zrMake<zrfakes::User>("S7");
+    TfrmKovraPage s7(context.get(), nullptr);
+    for (int db = 0; db < 8; ++db)
+        EXPECT_EQ(s7.KovraSupportsDB(db), db == 4) << db;
+}
+
+namespace {
+
+std::string kovraPropsEntry(std::uint32_t AId, const std::string& AIdentity, std::uint8_t ACode,
+                            const std::string& AUnit) {
+    std::string a;
+    const auto le32 = [&a](std::uint32_t v) { a.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto text = [&](const std::string& t) {
+        const std::string b = platform::text::utf8ToCp936(t);
+        le32(static_cast<std::uint32_t>(b.size()));
+        a += b;
+    };
+    le32(AId);
+    text(AIdentity);
+    le32(200001);
+    le32(202312);
+    le32(20240115);
+    a.push_back(static_cast<char>(ACode));
+    text("中国");
+    text("国家统计局");
+    text("人民币");
+    text(AUnit);
+    text(AIdentity + "说明");
+    a.push_back(2);
+    a.push_back(0);
+    return a;
+}
+
+// One item of a data answer: 31 January and 29 February 2024.
+std::string kovraDataItem(double AFirst) {
+    std::string a;
+    const auto le32 = [&a](std::uint32_t v) { a.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto f64 = [&a](double v) { a.append(reinterpret_cast<const char*>(&v), 8); };
+    le32(20240315);
+    a += std::string("\2\0", 2);
+    le32(20240131);
+    f64(AFirst);
+    le32(20240229);
+    f64(AFirst + 1);
+    return a;
+}
+
+}  // namespace
+
+// A folder opened asks its indicators' properties once: they fill the
+// catalogue's columns and the series of the work file added before they came.
+TEST_F(KovraPageTest, NodePropertiesFillTheCatalogueAndTheWorkFile) {
+    std::vector<std::string> asked;
+    server.on("GET", "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx", [&](const testkit::HttpRequest& r) {
+        asked.push_back(r.queryValue("id") + "/" + r.queryValue("dbid") + "/" + r.queryValue("lan"));
+        std::string a =
+            std::string("\2\0\0\0", 4) + kovraPropsEntry(3, "GDP", 3, "亿元") + kovraPropsEntry(4, "GDPC", 4, "亿元");
+        return testkit::httpAnswer(200, ZipStreamToStream(a));
+    });
+    std::string body;
+    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest& r) {
+        body = UnZipStreamFirstEntry(r.body);
+        std::string a = {'\1', '\1', '\1', '\0'};
+        return testkit::httpAnswer(200, ZipStreamToStream(a + kovraDataItem(1.5)));
+    });
+    auto page = loaded();
+    QTreeWidgetItem* folder = page->TreeView()->topLevelItem(0);
+    // Added before the properties came: it stands on single days until then.
+    folder->setExpanded(true);
+    page->TreeView()->setCurrentItem(folder->child(0));
+    QTest::keyClick(page->TreeView(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(page->WorkFile().empty());
+    QTest::keyClick(page->TreeView(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(page->WorkFile().size(), 1u);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->NodeProps(4) != nullptr;
+    }));
+    EXPECT_EQ(asked, (std::vector<std::string>{"2/0/c"}));
+    EXPECT_EQ(folder->child(0)->toolTip(0).toStdString(),
+              "[指标名称]:GDP说明\n[指标ID]:GDP\n[频率]:月\n[单位]:亿元\n[起始时间]:2000-01\n[结束时间]:2023-12\n"
+              "[更新时间]:2024-01-15\n[来源]:国家统计局\n[国家]:中国");
+    EXPECT_NE(folder->child(1)->toolTip(0).toStdString().find("[频率]:季\n"), std::string::npos);
+    EXPECT_TRUE(folder->toolTip(0).isEmpty());
+    const TKovraTreeNodeProps4* props = page->WorkFile()[0]->Props();
+    EXPECT_EQ(props->TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
+    EXPECT_EQ(props->HasData, 1);
+    EXPECT_EQ(page->WorkFileView()->topLevelItem(0)->text(3).toStdString(), "月");
+    EXPECT_TRUE(page->IsWorkFileDirty());
+    // Load Data: the observations under their months.
+    ASSERT_TRUE(page->ViewData());
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !page->IsLoadingData() && page->DataView()->model()->rowCount() > 1;
+    }));
+    EXPECT_EQ(body.substr(0, 8), std::string("\1\1\0\0\3\0\0\0", 8));
+    EXPECT_EQ(page->DataView()->CellText(1, 1), "2024-02");
+    EXPECT_EQ(page->DataView()->CellText(1, 2), "2024-01");
+}
+
+// Loading asks for at most 255 series at once; more are told and not sent.
+TEST_F(KovraPageTest, AtMost255SeriesAreRequestedAtOnce) {
+    TKovraTreeSerializer w;
+    w.TreeNodes = {{"中国宏观", 1, 0, true}, {"宏观", 2, 1, true}};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        w.TreeNodes.push_back({"指标" + std::to_string(i), 10 + i, 2, false});
+    answer = ZipStreamToStream(w.Serialize(true, 46000.5));
+    int posts = 0;
+    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest&) {
+        ++posts;
+        return testkit::httpAnswer(200, ZipStreamToStream(std::string("\1\1\0\0", 4)));
+    });
+    std::vector<std::string> told;
+    SetMessageNotifier([&](const std::string& AText, const std::string&, int) {
+        told.push_back(AText);
+        return kMsgOk;
+    });
+    auto page = loaded();
+    QTreeWidgetItem* folder = page->TreeView()->topLevelItem(0);
+    folder->setExpanded(true);
+    ASSERT_EQ(folder->childCount(), 256);
+    for (int i = 0; i < 256; ++i)
+        folder->child(i)->setSelected(true);
+    page->AddIndicationsToWorkFile();
+    ASSERT_EQ(page->WorkFile().size(), 256u);
+    EXPECT_FALSE(page->ViewData());
+    EXPECT_EQ(told, (std::vector<std::string>{"超过了允许的批次提取的最大限制:255!"}));
+    // One less goes.
+    page->WorkFileView()->topLevelItem(0)->setSelected(true);
+    for (int i = 1; i < 255; ++i)
+        page->WorkFileView()->topLevelItem(i)->setSelected(true);
+    ASSERT_EQ(page->WorkFileView()->selectedItems().size(), 255);
+    EXPECT_TRUE(page->ViewData());
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !page->IsLoadingData();
+    }));
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(told.size(), 1u);
+    SetMessageNotifier(nullptr);
+}
+
+// A work file saved as a graph file opens again with its series, its time
+// frame and its graph; a failed save says why and keeps the dirty marks.
+TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
+    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest& r) {
+        const std::string request = UnZipStreamFirstEntry(r.body);
+        const std::size_t count = static_cast<unsigned char>(request[1]);
+        std::string a = {'\1', '\1', static_cast<char>(count), '\0'};
+        for (std::size_t i = 0; i < count; ++i)
+            a += kovraDataItem(10.0 * static_cast<double>(i + 1));
+        return testkit::httpAnswer(200, ZipStreamToStream(a));
+    });
+    std::vector<std::string> told;
+    SetMessageNotifier([&](const std::string& AText, const std::string&, int) {
+        told.push_back(AText);
+        return kMsgNo;
+    });
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::path saved;
+    {
+        auto page = loaded();
+        QTreeWidgetItem* top = page->TreeView()->topLevelItem(0);
+        top->setExpanded(true);
+        top->child(0)->setSelected(true);
+        top->child(1)->setSelected(true);
+        page->AddIndicationsToWorkFile();
+        ASSERT_TRUE(page->ViewData());
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !page->IsLoadingData() && page->DataView()->Model().SeriesList.size() == 2;
+        }));
+        TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
+        ASSERT_EQ(chart.GetSeriesCount(true), 2);
+        // The last 12 observations, and the second series hidden in the graph.
+        TZrKovraState& state = *page->DataView()->Model().State;
+        state.TFPeriodType = TZrKovraTimeFramePeriodType::ptLastObs;
+        state.LastObs = 12;
+        chart.TopChart()->Datas[1]->Visible = false;
+        // A save that fails says why and keeps the marks.
+        std::ofstream(tmp / "not-a-folder") << "x";
+        page->ChooseSaveFile = [&](const fs::path&) { return tmp / "not-a-folder" / "w.qet"; };
+        EXPECT_FALSE(page->SaveGraphExecute());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind("保存文件失败,原因:", 0), 0u) << told[0];
+        EXPECT_TRUE(page->IsWorkFileDirty());
+        fs::path proposed;
+        page->ChooseSaveFile = [&](const fs::path& AProposed) {
+            proposed = AProposed;
+            return folder / "宏观";  // no extension: ".qet" is added
+        };
+        ASSERT_TRUE(page->SaveGraphExecute());
+        EXPECT_EQ(proposed, folder / fs::u8path("GDP当季值.qet"));
+        saved = folder / fs::u8path("宏观.qet");
+        EXPECT_TRUE(fs::exists(saved));
+        EXPECT_FALSE(page->IsWorkFileDirty());
+        EXPECT_EQ(page->WorkFileName(), saved);
+        // A new work file asks nothing now.
+        EXPECT_TRUE(page->NewWorkFile());
+        EXPECT_TRUE(page->WorkFile().empty());
+        EXPECT_EQ(told.size(), 1u);
+        state.TFPeriodType = TZrKovraTimeFramePeriodType::ptFullPeriod;
+    }
+    auto page = loaded();
+    ASSERT_TRUE(page->OpenTemplateFile(saved));
+    ASSERT_EQ(page->WorkFile().size(), 2u);
+    EXPECT_EQ(page->WorkFile()[0]->SeriesInfo().Id, 3);
+    EXPECT_EQ(page->WorkFile()[1]->SeriesInfo().Id, 4);
+    EXPECT_EQ(page->WorkFileView()->topLevelItemCount(), 2);
+    EXPECT_EQ(page->DataView()->Model().State->TFPeriodType, TZrKovraTimeFramePeriodType::ptLastObs);
+    EXPECT_EQ(page->DataView()->Model().State->LastObs, 12);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !page->IsLoadingData() && page->DataView()->Model().SeriesList.size() == 2;
+    }));
+    TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
+    ASSERT_EQ(chart.TopChart()->Datas.size(), 2u);
+    EXPECT_EQ(chart.TopChart()->Datas[0]->Caption, "GDP:当季值");
+    EXPECT_TRUE(chart.TopChart()->Datas[0]->Visible);
+    EXPECT_FALSE(chart.TopChart()->Datas[1]->Visible);
+    EXPECT_FALSE(page->IsWorkFileDirty());
+    // A work file whose series are damaged changes nothing: a count of
+    // series beyond the bytes (the series list follows the version and its size).
+    std::string bytes = *platform::file::readFile(saved, 1 << 20);
+    bytes[11] = bytes[12] = '\xFF';
+    std::ofstream(folder / "bad.qet", std::ios::binary) << bytes;
+    EXPECT_FALSE(page->OpenTemplateFile(folder / "bad.qet"));
+    EXPECT_EQ(page->WorkFile().size(), 2u);
+    page->DataView()->Model().State->TFPeriodType = TZrKovraTimeFramePeriodType::ptFullPeriod;
+    SetMessageNotifier(nullptr);
+}
+
+// A graph page saves under its own name, as a work file of the user's folder.
+TEST_F(KovraPageTest, AGraphPageProposesItsOwnName) {
+    TfrmKovraPage page(context.get(), nullptr);
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    testkit::standin::writeKovraGraphFiles(folder, 20261219);
+    ASSERT_TRUE(page.OpenGraphFile(folder / fs::u8path("GDP与CPI.qgt")));
+    // The same graph twice: its page again.
+    ASSERT_TRUE(page.OpenGraphFile(folder / fs::u8path("GDP与CPI.qgt")));
+    EXPECT_EQ(page.DataGraphPages()->count(), 3);
+    fs::path proposed;
+    page.ChooseSaveFile = [&](const fs::path& AProposed) {
+        proposed = AProposed;
+        return AProposed;
+    };
+    ASSERT_TRUE(page.SaveGraphExecute());
+    EXPECT_EQ(proposed, folder / fs::u8path("GDP与CPI.qet"));
+    EXPECT_TRUE(fs::exists(proposed));
+    EXPECT_EQ(page.DataGraphPages()->tabText(2).toStdString(), "GDP与CPI");
+}
+
+// The page goes at once while an answer stalls, and nothing arrives late.
+TEST_F(KovraPageTest, ClosingThePageDuringAStalledAnswerReturnsAtOnce) {
+    std::atomic<bool> release{false};
+    std::atomic<int> started{0};
+    server.on("GET", kTreePath, [&](const testkit::HttpRequest&) {
+        ++started;
+        testkit::waitFor([&] { return release.load(); }, std::chrono::seconds(20));
+        return testkit::httpAnswer(200, answer);
+    });
+    auto page = std::make_unique<TfrmKovraPage>(context.get(), nullptr);
+    page->LoadCatalogue();
+    ASSERT_TRUE(testkit::waitFor([&] { return started.load() == 1; }));
+    const auto t0 = std::chrono::steady_clock::now();
+    page.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    release = true;
+    QCoreApplication::processEvents();
+}
+
+// The data service's refusals are told and leave the grid as it was.
+TEST_F(KovraPageTest, RefusedDataIsToldAndChangesNothing) {
+    const struct {
+        char code;
+        const char* text;
+    } cases[] = {{0, "您已达到允许的最大指标提取数，请稍后再使用！"},
+                 {5, "无此数据权限！"},
+                 {6, "不存在所选指标，指标已删除！"},
+                 {7, "不可读取其他用户的数据！"}};
+    char code = 0;
+    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest&) {
+        return testkit::httpAnswer(200, ZipStreamToStream(std::string{code, '\1', '\0', '\0'}));
+    });
+    std::vector<std::string> told;
+    SetMessageNotifier([&](const std::string& AText, const std::string& ACaption, int) {
+        told.push_back(ACaption + ":" + AText);
+        return kMsgOk;
+    });
+    auto page = loaded();
+    QTreeWidgetItem* folder = page->TreeView()->topLevelItem(0);
+    folder->setExpanded(true);
+    for (const auto& c : cases) {
+        code = c.code;
+        told.clear();
+        page->TreeView()->itemActivated(folder->child(0), 0);
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !told.empty();
+        })) << int(c.code);
+        EXPECT_EQ(told, (std::vector<std::string>{std::string("经济数据库(Kovra):") + c.text})) << int(c.code);
+        EXPECT_TRUE(page->DataView()->Model().SeriesList.empty());
+    }
+    SetMessageNotifier(nullptr);
+}
+
+// Without a user-data store (no messaging client) the user's tree is asked
+// three times and the failure told once.
+TEST_F(KovraPageTest, AFailingUserDataStoreIsToldOnceOverThreeRequests) {
+    std::vector<std::string> told;
+    SetMessageNotifier([&](const std::string& AText, const std::string& ACaption, int) {
+        told.push_back(ACaption + ":" + AText);
+        return kMsgOk;
+    });
+    TfrmKovraPage page(context.get(), nullptr);
+    page.ShowCustomData();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page.StatusText().find("失败") != std::string::npos;
+    }));
+    EXPECT_EQ(page.CustomTreeRequestTimes(), 3);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("云数据管理(Beta):", 0), 0u) << told[0];
+    SetMessageNotifier(nullptr);
+}
+
+// The user's saved files: listed by kind and name, the extensions in small
+// letters only; new folders numbered; a name a file may not have refused;
+// deleted entries in the trash.
+TEST_F(KovraPageTest, SavedFilesAreListedRenamedAndDeletedToTheTrash) {
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder / "x");
+    for (const char* f : {"b.qet", "A.QET", "c.qdt", "x/d.qgt", "e.txt", "s.qss"})
+        std::ofstream(folder / f) << "f";
+    const std::vector<TKovraSavedFile> listed = ListKovraSavedFiles(folder);
+    std::vector<std::string> captions;
+    for (const TKovraSavedFile& f : listed)
+        captions.push_back(std::to_string(f.Kind) + f.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"0x", "1c", "3s", "4b"}));
+    ASSERT_EQ(listed[0].Children.size(), 1u);
+    EXPECT_EQ(listed[0].Children[0].Caption, "d");
+    EXPECT_EQ(NextKovraNewFolderName({}), "New folder");
+    EXPECT_EQ(NextKovraNewFolderName({"New folder (1)"}), "New folder");
+    EXPECT_EQ(NextKovraNewFolderName({"New folder"}), "New folder (1)");
+    EXPECT_EQ(NextKovraNewFolderName({"New folder", "New folder (1)", "New folder (3)"}), "New folder (2)");
+
+    std::vector<std::string> told;
+    SetMessageNotifier([&](const std::string& AText, const std::string&, int) {
+        told.push_back(AText);
+        return kMsgOk;
+    });
+    TfrmKovraPage page(context.get(), nullptr);
+    page.LoadMyKovra();
+    QTreeWidget& view = *page.SavedFilesView();
+    ASSERT_EQ(view.topLevelItemCount(), 4);
+    EXPECT_EQ(view.topLevelItem(1)->text(0).toStdString(), "c");
+    // Two new folders in a row.
+    EXPECT_TRUE(page.NewSavedFolder(false));
+    EXPECT_TRUE(page.NewSavedFolder(false));
+    EXPECT_TRUE(fs::is_directory(folder / "New folder"));
+    EXPECT_TRUE(fs::is_directory(folder / "New folder (1)"));
+    // A question mark is refused and the file stays.
+    page.LoadMyKovra();
+    QTreeWidgetItem* c = nullptr;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        if (view.topLevelItem(i)->text(0) == "c")
+            c = view.topLevelItem(i);
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(page.RenameSavedFile(c, "c?"));
+    EXPECT_EQ(told, (std::vector<std::string>{"文件名当中包含非法字符!"}));
+    EXPECT_TRUE(fs::exists(folder / "c.qdt"));
+    EXPECT_TRUE(page.RenameSavedFile(c, "月报"));
+    EXPECT_TRUE(fs::exists(folder / fs::u8path("月报.qdt")));
+    EXPECT_FALSE(fs::exists(folder / "c.qdt"));
+    // Deleted: to the trash of the user's data folder.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((tmp / "data").string()));
+    fs::create_directories(tmp / "data");
+    QCoreApplication::processEvents();
+    page.LoadMyKovra();
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        view.topLevelItem(i)->setSelected(view.topLevelItem(i)->text(0) == "b");
+    page.DeleteSavedFiles();
+    EXPECT_FALSE(fs::exists(folder / "b.qet"));
+    EXPECT_TRUE(fs::exists(tmp / "data/Trash/files/b.qet"));
+    qunsetenv("XDG_DATA_HOME");
+    SetMessageNotifier(nullptr);
+}
+
+// The maker's template list: folders and items, other elements skipped, an
+// address of another kind without a template; a downloaded template lands
+// under its last name in the user's folder, never beside it.
+TEST_F(KovraPageTest, ServerTemplatesLandInTheUsersFolderUnderTheirLastName) {
+    const std::string xml = R"(<?xml version="1.0" encoding="utf-8"?>
+<templates>
+  <group>
+    <folder name="宏观" name_en="Macro">
+      <item name="GDP图" url="graphs/gdp.qgt"/>
+      <item name="越界" url="../x.qgt"/>
+      <item name="说明" url="readme.txt"/>
+      <other name="skip"/>
+    </folder>
+    <item name="顶层" name_en="Top" url="top.qgt" url_en="top_en.qgt"/>
+  </group>
+</templates>)";
+    server.on("GET", "/KovraTreeServerWeb/template/zelmtemp2.xml",
+              [&](const testkit::HttpRequest&) { return testkit::httpAnswer(200, xml); });
+    const std::string graph = testkit::standin::kovraGraphFiles(20261219)[0].bytes;
+    for (const char* path : {"/KovraTreeServerWeb/template/../x.qgt", "/KovraTreeServerWeb/x.qgt",
+                             "/KovraTreeServerWeb/template/graphs/gdp.qgt"})
+        server.on("GET", path, [&](const testkit::HttpRequest&) { return testkit::httpAnswer(200, graph); });
+    EXPECT_THROW(ParseKovraTemplateList("<templates><group>"), EReadError);
+    const std::vector<TZrKovraZelmTempNode> parsed = ParseKovraTemplateList(xml);
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[1].Caption(false), "Top");
+    EXPECT_EQ(parsed[1].Url(false), "top_en.qgt");
+    ASSERT_EQ(parsed[0].Children.size(), 3u);
+    EXPECT_EQ(parsed[0].Caption(false), "Macro");
+    EXPECT_FALSE(parsed[0].Children[2].HasTemplate);
+
+    auto page = loaded();
+    QTreeWidget& list = *page->TemplateListView();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return list.topLevelItemCount() == 2;
+    }));
+    EXPECT_EQ(list.topLevelItem(0)->text(0).toStdString(), "宏观");
+    ASSERT_EQ(list.topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(list.topLevelItem(0)->child(2)->data(0, Qt::UserRole).toString().isEmpty());
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    page->DoOpenServerTemplate("../x.qgt");
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->DataGraphPages()->count() == 3;
+    }));
+    EXPECT_TRUE(fs::exists(folder / "x.qgt"));
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "x.qgt"));
+    EXPECT_EQ(page->DataGraphPages()->tabText(2).toStdString(), "x");
+    // A double click on an item does the same.
+    list.itemDoubleClicked(list.topLevelItem(0)->child(0), 0);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->DataGraphPages()->count() == 4;
+    }));
+    EXPECT_TRUE(fs::exists(folder / "gdp.qgt"));
 }

@@ -300,3 +300,44 @@ TEST_F(GridModelTest, StatisticsCoverTheLastObservationsEvenWhenFewer) {
     EXPECT_FALSE(FGrid.StatisticsTexts(*empty, desc, stats));
     EXPECT_TRUE(stats.empty());
 }
+
+TEST_F(GridModelTest, AWeeklyConversionAnchorsOnItsWeekEndingDay) {
+    // Weekdays 1 Sunday .. 7 Saturday; the conversion's index of Wednesday.
+    int wednesday = -1;
+    for (int i = 0; i < 7 && wednesday < 0; ++i)
+        if (WeekdayIndexToDayOfWeek(i) == KovraDayOfWeek(D(2010, 3, 3)))
+            wednesday = i;
+    ASSERT_GE(wednesday, 0);
+    std::vector<int> fridays, wednesdays;
+    for (int d = D(2010, 1, 1); d <= D(2010, 3, 5); d += 7) {
+        fridays.push_back(d);
+        wednesdays.push_back(d - 2);
+    }
+    auto f = GridSeries("F", F::ftWeekly, Periods(F::ftWeekly, fridays, std::vector<double>(fridays.size(), 1)));
+    auto w = Derive(*f, 5, F::ftWeekly, "W");
+    w->ParamsData.SetADay(wednesday);
+    w->Values = Periods(F::ftWeekly, wednesdays, std::vector<double>(wednesdays.size(), 2));
+    w->SeriesInfo().Props.BeginDate = w->Values.front().VBeginDate;
+    w->SeriesInfo().Props.EndDate = w->Values.back().VEndDate;
+    // Beside the Friday series: both anchors, every Wednesday and Friday
+    // from the first period's start (the Friday before holds nothing).
+    FGrid.SeriesList = {f.get(), w.get()};
+    FGrid.Bind(true);
+    EXPECT_EQ(FGrid.WeekAnchor(f.get()), D(2010, 3, 5));
+    EXPECT_EQ(FGrid.WeekAnchor(w.get()), D(2010, 3, 3));
+    std::vector<int> both = fridays;
+    both.insert(both.end(), wednesdays.begin(), wednesdays.end());
+    both.push_back(D(2009, 12, 25));
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(GridDates(FGrid), both);
+    // Alone, stored as ending on the Friday: its weeks end on Wednesdays, the
+    // last one after the grid's end.
+    w->SeriesInfo().Props.EndDate = D(2010, 3, 5);
+    FGrid.SeriesList = {w.get()};
+    FGrid.Bind(true);
+    EXPECT_EQ(FGrid.WeekAnchor(w.get()), D(2010, 3, 3));
+    ASSERT_FALSE(FGrid.DisplayDateList.empty());
+    EXPECT_EQ(FGrid.DisplayDateList.back().Date, D(2010, 3, 10));
+    EXPECT_EQ(FGrid.DisplayDateList.front().Date, D(2009, 12, 30));
+    EXPECT_EQ(w->SeriesInfo().Props.EndDate, D(2010, 3, 5)) << "anchors stay in the grid";
+}

@@ -28,5 +28,20 @@ TEST(Base64, StrictDecoding) {
     EXPECT_EQ(binary, std::string("\x00\xff\x00", 3));
 }
 
+TEST(Base64, EncodingPadsTheLastGroupAndDecodesBack) {
+    struct Case {
+        std::string bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", ""}, {"M", "TQ=="}, {"Ma", "TWE="}, {"Man", "TWFu"}, {std::string("\x00\xff\xfe", 3), "AP/+"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(base64Encode(c.bytes), c.text) << c.text;
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(base64DecodeStrict(base64Encode(c.bytes)), c.bytes) << c.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform::text

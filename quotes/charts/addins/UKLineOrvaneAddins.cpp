@@ -4,6 +4,7 @@
 #include "platform/gfx/RecordingCanvas.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
+#include "quotes/charts/addins/OrvaneData.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/uColorMgrEx.h"
@@ -18,10 +19,13 @@ namespace {
 
 bool IsLightButton(const widgets::TGPVirtualControl* c) { return dynamic_cast<const TGPLightButton*>(c) != nullptr; }
 
-// The research view's manager of the frame, when it holds one.
+// The research view's manager of the frame when it holds one, else the
+// program's, over the frame's communication object.
 std::shared_ptr<IOrvaneManager> FrameOrvaneManager(widgets::TGraphicsFrameEx* f) {
-    const auto* s = dynamic_cast<const IOrvaneManagerSource*>(f);
-    return s ? s->OrvaneManager() : nullptr;
+    if (const auto* s = dynamic_cast<const IOrvaneManagerSource*>(f))
+        if (std::shared_ptr<IOrvaneManager> m = s->OrvaneManager())
+            return m;
+    return f ? SharedOrvaneManager(f->m_icomm) : nullptr;
 }
 
 gfx::Color KeyColor(const widgets::TColorMgrEx* m, const char* key) {
@@ -137,6 +141,10 @@ void TKLineOrvaneLightAddin::SetEnable(bool bEnable) {
 }
 
 void TKLineOrvaneLightAddin::FireAddinRequest() {
+    // The program's manager may come after the add-in was set up (its frame
+    // gets its communication object later).
+    if (!m_OrvaneManager)
+        m_OrvaneManager = FrameOrvaneManager(Frame());
     IKLineDataSource* d = Data();
     const std::string code = d ? d->SecurityID() : std::string();
     if (code.empty() || !m_OrvaneManager || !Enabled() || m_bRequested)
@@ -314,6 +322,8 @@ void TKLineOrvaneTargetPriceAddin::ReadValues(IOrvaneItem& item) {
 
 void TKLineOrvaneTargetPriceAddin::FireAddinRequest() {
     TKLineAddinEx::FireAddinRequest();
+    if (!m_OrvaneManager)
+        m_OrvaneManager = FrameOrvaneManager(Frame());
     IKLineDataSource* d = Data();
     const std::string code = d ? d->SecurityID() : std::string();
     if (code.empty() || !m_OrvaneManager || !Enabled())

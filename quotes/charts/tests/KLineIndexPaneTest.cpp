@@ -462,6 +462,10 @@ TEST(KLineIndexPane, LinesOfAnotherSecurityShowThatSecurityByDate) {
                                     [&](const kit::KLineAdapter::Request& r) { return r.code == "881001.ZL"; });
     ASSERT_NE(asked, p.net->secondary.end());
     EXPECT_EQ(asked->widget, p.wr->ID());
+    // For the share's days it lacks: the five before its first bar (the
+    // price pane's own range names only the days the share lacks).
+    EXPECT_EQ(asked->start, std::to_string(p.src.dates.front()));
+    EXPECT_EQ(asked->end, std::to_string(breadth.dates.front()));
 
     // A security nobody holds: the pane keeps its title and draws nothing
     // of the share's own item 142.
@@ -473,6 +477,49 @@ TEST(KLineIndexPane, LinesOfAnotherSecurityShowThatSecurityByDate) {
     for (int d = 0; d < basis->m_data.Count(); ++d)
         ASSERT_EQ(basis->m_data[d], 0) << d;
     EXPECT_EQ(p.wr->TitleText().rfind("基差多空策略(1分钟) 参数", 0), 0u) << p.wr->TitleText();
+}
+
+// The rising-shares ratio (kind 42) keeps its fixed scale from 0 to 100 %
+// before its security has sent a bar: its three labels lie apart, 0 at the
+// bottom. The rank of the 28th share (kind 44) keeps -10 to 10 likewise.
+TEST(KLineIndexPane, AFixedScaleHoldsWithoutValues) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    PaneSource breadth;  // no bars yet
+    breadth.code = "881001.ZL";
+    p.src.others["881001.ZL"] = &breadth;
+    p.Load();
+    const struct {
+        std::int32_t kind;
+        std::vector<std::string> labels;  // bottom to top
+    } cases[] = {{42, {"0.00%", "50.00%", "100.00%"}}, {44, {"-10.00%", "0.00%", "10.00%"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        p.wr->SetIndexType(c.kind);
+        p.price->Refresh(false);
+        gfx::RecordingCanvas rc(p.wr->Width(), p.wr->Height());
+        gfx::Rect r{0, 0, p.wr->Width(), p.wr->Height()};
+        gfx::Rect inv = r;
+        p.wr->PaintBkgnd(rc, r, inv);
+        std::vector<int> rows;
+        for (const std::string& label : c.labels) {
+            int y = -1;
+            for (const gfx::RecordedOp& op : rc.ops())
+                if ((op.kind == gfx::OpKind::TextOut || op.kind == gfx::OpKind::DrawText) && op.text == label)
+                    y = op.kind == gfx::OpKind::TextOut ? op.points.at(0).y : op.rect.top;
+            ASSERT_GE(y, 0) << label;
+            rows.push_back(y);
+        }
+        EXPECT_GT(rows[0] - rows[1], 12);
+        EXPECT_GT(rows[1] - rows[2], 12);
+    }
+    // Holding no bar, the breadth is asked for every day of the share's up
+    // to today.
+    const auto asked = std::find_if(p.net->secondary.begin(), p.net->secondary.end(),
+                                    [&](const kit::KLineAdapter::Request& r) { return r.code == "881001.ZL"; });
+    ASSERT_NE(asked, p.net->secondary.end());
+    EXPECT_EQ(asked->start, std::to_string(p.src.dates.front()));
+    EXPECT_EQ(asked->end, "0");
 }
 
 TEST(KLineIndexPane, PricesTakeTheMarketsFormatInTheLabelsAndTheCrossHair) {

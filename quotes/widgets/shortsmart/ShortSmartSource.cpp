@@ -1,6 +1,7 @@
 #include "quotes/widgets/shortsmart/ShortSmartSource.h"
 
 #include "quotedata/uZrHQSecurityNew.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <cstring>
 
@@ -50,6 +51,11 @@ std::unique_ptr<IShortSmartSource> SecurityShortSmartSource(quotedata::IZrHQSecu
     if (!s)
         return nullptr;
     return std::make_unique<TSecuritySource>(*s);
+}
+
+const quotedata::TAlertEventManager* FrameAlertEvents(const ::widgets::THQBaseWidget& widget) {
+    const auto* frame = dynamic_cast<const ::widgets::TGraphicsFrameEx*>(widget.ParentFrame());
+    return frame ? frame->m_mgrShortSmartInfo : nullptr;
 }
 
 }  // namespace quotes::widgets::shortsmart

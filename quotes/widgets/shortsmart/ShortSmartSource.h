@@ -35,6 +35,10 @@ public:
 
 namespace quotedata {
 class IZrHQSecurityNew;
+class TAlertEventManager;
+}  // namespace quotedata
+namespace widgets {
+class THQBaseWidget;
 }
 
 namespace quotes::widgets::shortsmart {
@@ -43,5 +47,9 @@ namespace quotes::widgets::shortsmart {
 // another kind of data object. Not owned: the object stays the page
 // frame's.
 std::unique_ptr<IShortSmartSource> SecurityShortSmartSource(quotedata::IZrHQSecurityNew* data);
+
+// The alert event definitions of the widget's page frame (the factory's,
+// loaded from HQ/AlertEvent.xml); null on another kind of frame.
+const quotedata::TAlertEventManager* FrameAlertEvents(const ::widgets::THQBaseWidget& widget);
 
 }  // namespace quotes::widgets::shortsmart

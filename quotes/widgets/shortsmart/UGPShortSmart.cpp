@@ -110,7 +110,15 @@ void TGPShortSmart::OnInitialize() {
     }
     if (IShortSmartSource* source = Source())
         source->SetFilter(kDefaultAlertFilter);
+    if (!FMgrShortSmartInfo)
+        FMgrShortSmartInfo = FrameAlertEvents(*this);
     PopForm();
+}
+
+void TGPShortSmart::OnChangeCode() {
+    const bool due = ShouldUpdate();
+    THQBaseWidget::OnChangeCode();
+    SetShouldUpdate(due);
 }
 
 void TGPShortSmart::OnDataUpdate(bool bSelfUpdate) {

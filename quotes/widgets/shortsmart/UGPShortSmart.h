@@ -62,6 +62,9 @@ public:
 
     void OnInitialize() override;
     void OnDataUpdate(bool bSelfUpdate) override;
+    // The ticker shows the market's alerts whatever its page's security: an
+    // update it missed while hidden stays due across a change of code.
+    void OnChangeCode() override;
     void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) override;
     bool OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnLButtonDblClk(std::uint32_t, gfx::Point&) override { return false; }

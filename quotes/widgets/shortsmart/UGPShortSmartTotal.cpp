@@ -33,6 +33,8 @@ int TGPShortSmartTotal::GetWidgetType() const { return ::widgets::kWidgetShortSm
 
 void TGPShortSmartTotal::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    if (!FAlertManager)
+        FAlertManager = FrameAlertEvents(*this);
     CreateReport();
 }
 

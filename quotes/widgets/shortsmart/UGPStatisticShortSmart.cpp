@@ -44,6 +44,8 @@ TGPStatisticShortSmart::~TGPStatisticShortSmart() = default;
 
 void TGPStatisticShortSmart::OnInitialize() {
     THQBaseWidget::OnInitialize();
+    if (!FAlertManager)
+        FAlertManager = FrameAlertEvents(*this);
     m_AlertEventIDs.clear();
     if (!m_ctlReportLeft) {
         m_ctlReportLeft = NewList(3);

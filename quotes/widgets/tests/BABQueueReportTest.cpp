@@ -201,5 +201,47 @@ TEST(BABQueueReport, ALongLevelVolumeStaysInsideItsPiece) {
     }
 }
 
+// A Hong Kong share's price has three decimals ("85.410"), wider than its
+// piece in the face standing in here: it is drawn condensed to leave a
+// gap, so it never reads as one number with the volume after it
+// ("85.41087.01万").
+TEST(BABQueueReport, AThreeDecimalPriceKeepsAGapBeforeTheVolume) {
+    struct Thousandths : WanFormats {
+        std::string Price(double v) override { return PlainNumber(v, 3); }
+    };
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host(380, 300, false);
+    dealkit::SchemeFrame frame{&scheme};
+    auto* view = new TGPBABQueueReport();
+    dealkit::AddToFrame(frame, host, view);
+    FakeLevels src;
+    for (int i = 0; i < 10; ++i) {
+        src.item[11 + i] = 85.400 - 0.01 * i;
+        src.item[21 + i] = 85.410 + 0.01 * i;
+        src.item[31 + i] = 870100;
+        src.item[41 + i] = 870100;
+    }
+    Thousandths formats;
+    view->SetSource(&src);
+    view->SetFormats(&formats);
+    view->OnInitialize();
+    view->OnSizeChange();
+    view->OnDataUpdate(false);
+    ASSERT_EQ(view->RowText(false, 0)->Items()[1].strText, "85.410");
+    ASSERT_EQ(view->RowText(false, 0)->Items()[1].nWidth, 50);
+    frame.InvalidateRect(frame.ClientRect(), true);
+    frame.UpdateWindow();
+    // The label, the price and the volume each leave a gap in their piece,
+    // in the fonts they were drawn in.
+    for (const bool buy : {false, true}) {
+        const std::vector<int> drawn = dealkit::PieceExtents(*view->RowText(buy, 0));
+        ASSERT_EQ(drawn.size(), 3u);
+        for (const int w : drawn) {
+            EXPECT_GT(w, 20);
+            EXPECT_LE(w, 47);  // three pixels of its 50 free
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quotes::widgets

@@ -149,5 +149,35 @@ TEST(ConsignQueue, FiftiethCellEndsTheQueueAndSmallSizes) {
     EXPECT_EQ(fx.Row(0), (std::vector<std::string>{"1", "0.30"}));
 }
 
+// An order of 547200 is wider than its 45-pixel cell in the face standing
+// in here: it is drawn condensed inside the cell, so the next cell (a very
+// large order's background) cuts none of its digits ("54720").
+TEST(ConsignQueue, ALargeOrderIsDrawnWholeInItsCell) {
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host(300, 260, false);
+    dealkit::SchemeFrame frame{&scheme};
+    auto* view = new TGPConsignQueue();
+    dealkit::AddToFrame(frame, host, view);
+    FakeQueue queue;
+    queue.orders.assign(5, {547200, 0, 0});
+    queue.total = 5;
+    view->SetSource(&queue);
+    const auto plain = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    view->SetFormats(plain, plain, plain);
+    view->OnInitialize();
+    view->OnSizeChange();
+    view->OnDataUpdate(false);
+    ASSERT_NE(view->RowText(0), nullptr);
+    ASSERT_EQ(view->RowText(0)->Items().size(), 5u);
+    EXPECT_EQ(view->RowText(0)->Items()[0].strText, "547200");
+    frame.InvalidateRect(frame.ClientRect(), true);
+    frame.UpdateWindow();
+    // Each cell's text leaves a gap in its cell, in the font it was drawn in.
+    for (const int drawn : dealkit::PieceExtents(*view->RowText(0))) {
+        EXPECT_GT(drawn, 20);
+        EXPECT_LE(drawn, 42);  // three pixels of its 45 free
+    }
+}
+
 }  // namespace
 }  // namespace quotes::widgets

@@ -3,7 +3,9 @@
 // What the trade and queue widget tests share: series held as plain vectors,
 // a frame that hands out its colour scheme, and placing a widget on it.
 
+#include "platform/gfx/ImageCanvas.h"
 #include "quotes/widgets/DealSeriesSource.h"
+#include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/uColorMgrEx.h"
 
@@ -51,6 +53,20 @@ void PlaceOnFrame(SchemeFrame& frame, ::widgets::test::TestHost& host, W* view, 
     view->SetSeries(&series);
     view->OnInitialize();
     view->OnSizeChange();
+}
+
+// The extents of a rich text's pieces in the fonts they hold (which a draw
+// may have condensed), as the window surface's canvas measures them.
+inline std::vector<int> PieceExtents(const ::widgets::TEnhanceMultiText& text) {
+    gfx::Bitmap scratch(8, 8, 0);
+    gfx::ImageCanvas dc(scratch);
+    std::vector<int> out;
+    for (const ::widgets::EnhMtTextItem& item : text.Items()) {
+        if (item.fntText)
+            dc.setFont(*item.fntText);
+        out.push_back(dc.textExtent(item.strText).cx);
+    }
+    return out;
 }
 
 }  // namespace quotes::widgets::dealkit

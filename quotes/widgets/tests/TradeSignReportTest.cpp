@@ -6,6 +6,7 @@
 #include "quotes/widgets/UGPTradeSignReport.h"
 #include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/commands/HQChartIntf.h"
+#include "widgets/frame/tests/PageTestKit.h"
 #include "widgets/report/UGPReport.h"
 #include "widgets/report/UGPReportFlash.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,42 @@ TEST(TradeSignReport, AClickCentresTheAssociatedKLineOnTheSignal) {
     fx.list->OnItemClick(5);
     EXPECT_EQ(fx.list->CurSelRow(), 1);
     EXPECT_EQ(chart->positioned.size(), 1u);
+}
+
+// Behind a tab the list passes the chart's quotes on while hidden, which
+// marks it as holding data: shown with no signal, it asks for its signals
+// all the same (it stayed empty); shown with its signals, it asks nothing.
+TEST(TradeSignReport, ShownFromBehindATabItAsksForItsSignals) {
+    struct LogFrame : dealkit::SchemeFrame {
+        using SchemeFrame::SchemeFrame;
+        ::widgets::IHQNetAdapter* GetNetAdapter() const override {
+            return const_cast<::widgets::test::NetAdapterDouble*>(&net);
+        }
+        ::widgets::test::NetAdapterDouble net;
+    };
+    ::widgets::TColorMgrEx scheme;
+    ::widgets::test::TestHost host{400, 120, true};
+    LogFrame frame{&scheme};
+    Signals series;
+    auto* list = new TGPTradeSignReport();
+    list->SetRequestHis(true);
+    dealkit::PlaceOnFrame(frame, host, list, series);
+    const auto asked = [&] {
+        return std::count(frame.net.log.begin(), frame.net.log.end(), "req:" + std::to_string(list->ID()));
+    };
+    for (const bool withSignals : {false, true}) {
+        SCOPED_TRACE(withSignals);
+        if (withSignals) {
+            series.Push(20260105, 93000, 4000.2, 1);
+            list->OnDataUpdate(false);
+        }
+        list->FireSetVisible(false);
+        list->StartFireDataUpdate();  // a quote passed on while hidden
+        ASSERT_TRUE(list->HadLoadedData());
+        const auto before = asked();
+        list->FireSetVisible(true);
+        EXPECT_EQ(asked(), before + (withSignals ? 0 : 1));
+    }
 }
 
 }  // namespace

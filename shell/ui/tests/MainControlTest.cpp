@@ -1,7 +1,9 @@
 #include "shell/uMainControl.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -357,6 +359,35 @@ void writeLayout(const std::string& AUserId) {
     }
     fs::create_directories(tools::GetUserPath(AUserId));
     TZrLayoutInfoWriter::WriteLayoutInfo(AUserId, *layout);
+}
+
+// A shutdown heard while a modal dialog runs its own loop (the dialog on the
+// stack of the code showing it) closes the dialog first and finishes once
+// that loop has returned: the dialog is never freed under it.
+TEST_F(MainControlTest, AShutdownDuringAModalDialogClosesItFirst) {
+    installGuard();
+    writeLayout("u8");
+    auto o = options();
+    int result = -1;
+    bool formAliveAfterTheDialog = false;
+    o.OnRunning = [&](TZrMainControl& mc) {
+        QTimer::singleShot(0, [&mc, &result, &formAliveAfterTheDialog, this] {
+            ASSERT_FALSE(mc.MasterPageObjs().empty());
+            QPointer<TMasterForm> form = mc.MasterPageObjs().front();
+            QDialog dialog(form);
+            dialog.setModal(true);
+            QTimer::singleShot(0, [this] {
+                testkit::waitFor([&] { return !guardLines().empty(); });
+                platform::ipc::broadcast(shell::InstallationBus(), {"2023", 0, 0, {}});
+            });
+            result = dialog.exec();
+            formAliveAfterTheDialog = !form.isNull();
+        });
+    };
+    auto dog = watchdog();
+    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(formAliveAfterTheDialog);
 }
 
 TEST_F(MainControlTest, RunsTheApplicationAndShutsDownOverTheBus) {

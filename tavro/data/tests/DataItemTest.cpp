@@ -472,6 +472,47 @@ TEST_F(DataItemTest, OrderQueuesRestoreRecordsAndAlerts) {
     EXPECT_EQ(api.GetShortSmartData(h, 1), nullptr);
 }
 
+// The alert list of the market-wide item: the day's history first, then the
+// signals pushed since, both filtered by event id; its row (274) counts them
+// as last prepared, so that a length and the entries read after it agree.
+TEST_F(DataItemTest, TheMarketWideItemListsTheHistoryThenThePushedAlerts) {
+    const int32_t h = MakeItem("881001.ZL");
+    EXPECT_EQ(api.GetCycleLength(h, 274, 0), 0);
+    CDecodedPacket history;
+    AddSignalHistory(history, "881001.ZL",
+                     {{20261201, 93100, 15, "600004.SH", 7.1, 2.5, 0.9},
+                      {20261201, 93200, 16, "000002.SZ", 20.0, -1.5, -1.1},
+                      {20261201, 93300, 15, "600000.SH", 10.5, 1.2, 0.8}});
+    Store(history, 21);
+    int32_t kinds[] = {15, 16};
+    api.SetSSFilter(h, 1, kinds, 2);
+    EXPECT_EQ(api.Prepare(h, 274, 0, 0, nullptr, 0, 0), 3);
+    EXPECT_EQ(api.GetCycleLength(h, 274, 0), 3);
+    ASSERT_NE(api.GetShortSmartData(h, 0), nullptr);
+    EXPECT_STREQ(api.GetShortSmartData(h, 0)->code, "600004.SH");
+    EXPECT_DOUBLE_EQ(api.GetShortSmartData(h, 1)->values[2], -1.1);
+
+    CDecodedPacket push;
+    AddQuote(push, "881001.ZL", {{155, 0}});
+    AddSignal(push, "601398.SH", 16, 93400, 4.9);
+    Store(push, 64);
+    EXPECT_EQ(api.GetCycleLength(h, 274, 0), 3);  // until prepared again
+    EXPECT_EQ(api.Prepare(h, 274, 0, 0, nullptr, 0, 0), 4);
+    ASSERT_NE(api.GetShortSmartData(h, 3), nullptr);
+    EXPECT_STREQ(api.GetShortSmartData(h, 3)->code, "601398.SH");
+    EXPECT_EQ(api.GetShortSmartData(h, 4), nullptr);
+
+    EXPECT_EQ(api.GetCountByID(h, 16), 2);
+    ASSERT_NE(api.GetSingleIDData(h, 16, 0), nullptr);
+    EXPECT_STREQ(api.GetSingleIDData(h, 16, 0)->code, "000002.SZ");
+    EXPECT_STREQ(api.GetSingleIDData(h, 16, 1)->code, "601398.SH");
+    EXPECT_EQ(api.GetSingleIDData(h, 16, 2), nullptr);
+
+    api.SetSSFilter(h, 1, kinds + 1, 1);  // the falls only
+    EXPECT_EQ(api.GetCycleLength(h, 274, 0), 2);
+    EXPECT_EQ(api.GetShortSmartData(h, 1)->time, 93400);
+}
+
 TEST_F(DataItemTest, ItemStateSetters) {
     int32_t h = MakeItem("600000.SH");
     api.SetSuspention(h, 1);

@@ -147,6 +147,59 @@ TEST_F(LocalStoreTest, QueuesReplaceTheirSideAndSignalsAreCapped) {
     EXPECT_STREQ(signals.front().code, "600000.SH");
 }
 
+// The market-wide security 881001.ZL carries the feed: the signals pushed in
+// its field 155 and its history answer (kind 30) are its own, whichever
+// share each names.
+TEST_F(LocalStoreTest, SignalsBelongToTheSecurityThatCarriesThem) {
+    CDecodedPacket push;
+    AddQuote(push, "600000.SH", {{3, 10.5}});
+    AddQuote(push, "881001.zl", {{155, 0}});
+    AddSignal(push, "600000.SH", 15, 93500, 10.5);
+    AddSignal(push, "000001.SZ", 16, 93600, 8.2);
+    store.StoreMessage(&push, 64);
+    auto breadth = store.Find("881001.ZL");
+    ASSERT_NE(breadth, nullptr);
+    auto pushed = breadth->Signals();
+    ASSERT_EQ(pushed.size(), 2u);
+    EXPECT_STREQ(pushed[0].code, "600000.SH");
+    EXPECT_STREQ(pushed[1].code, "000001.SZ");
+    EXPECT_DOUBLE_EQ(pushed[1].values[0], 8.2);
+    EXPECT_TRUE(store.Find("600000.SH")->Signals().empty());
+    EXPECT_EQ(store.Find("000001.SZ"), nullptr);
+
+    // The day's history: its codes are kept (a text column), and the
+    // signal pushed before the answer was made is listed once.
+    CDecodedPacket history;
+    AddSignalHistory(history, "881001.ZL",
+                     {{20261201, 93100, 15, "600004.SH", 7.1, 2.5, 0.9},
+                      {20261201, 93500, 15, "600000.SH", 10.5, 1.2, 0.8},
+                      {20261201, 93501, 16, "000002.SZ", 20.0, -1.5, -1.1}});
+    store.StoreMessage(&history, 21);
+    auto answered = breadth->HistorySignals();
+    ASSERT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered[0].time, 93100);
+    EXPECT_EQ(answered[0].eventId, 15);
+    EXPECT_STREQ(answered[0].code, "600004.SH");
+    EXPECT_DOUBLE_EQ(answered[2].values[0], 20.0);
+    EXPECT_DOUBLE_EQ(answered[2].values[1], -1.5);
+    EXPECT_DOUBLE_EQ(answered[2].values[2], -1.1);
+    pushed = breadth->Signals();
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_STREQ(pushed[0].code, "000001.SZ");
+
+    // A history without rows leaves the list as it was; a signal field
+    // without a carrier code falls back to the share's own store.
+    CDecodedPacket empty;
+    AddSignalHistory(empty, "881001.ZL", {});
+    store.StoreMessage(&empty, 21);
+    EXPECT_EQ(breadth->HistorySignals().size(), 3u);
+    CDecodedPacket bare;
+    AddSignal(bare, "000003.SZ", 15, 94000, 1);
+    store.StoreMessage(&bare, 21);
+    ASSERT_NE(store.Find("000003.SZ"), nullptr);
+    EXPECT_EQ(store.Find("000003.SZ")->Signals().size(), 1u);
+}
+
 TEST_F(LocalStoreTest, MergeRealTimeUpdatesTheNamedSeries) {
     CPairList none{};
     EXPECT_FALSE(store.MergeRealTime("600000.SH", none, false));  // no store

@@ -4,6 +4,7 @@
 #include "tavro/FieldValues.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,36 @@ inline void AddSignal(CDecodedPacket& p, const char* code, uint32_t eventId, uin
     s->fieldCount = 1;
     s->values = static_cast<SignalValue*>(std::calloc(1, sizeof(SignalValue)));
     s->values[0].value = first;
+}
+
+// A signal history answer (kind 30): per row date, time, event id, the
+// share's code and the price, the day's and the five-minute change.
+struct HistorySignal {
+    int32_t date, time, event;
+    const char* code;
+    double price, change, move;
+};
+inline void AddSignalHistory(CDecodedPacket& p, const char* code, const std::vector<HistorySignal>& rows) {
+    const std::vector<int32_t> ids = {1, 2, 157, 130, 3, 81, 187, 387};
+    auto* t = p.AddTables(1);
+    t->SetHeader(code, 30, 0, 0, 0, 0, 0);
+    SetTableColumns(*t, ids.data(), static_cast<int32_t>(ids.size()), static_cast<int32_t>(rows.size()));
+    t->fieldTypes[3] = fvText;
+    for (int32_t f : {0, 1, 2})
+        t->fieldTypes[f] = fvInt64;
+    for (int32_t f : {4, 5, 6, 7})
+        t->fieldTypes[f] = fvDouble;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const HistorySignal& s = rows[r];
+        t->columns[0][r].i64 = s.date;
+        t->columns[1][r].i64 = s.time;
+        t->columns[2][r].i64 = s.event;
+        t->columns[3][r].text = strdup(s.code);
+        t->columns[4][r].d = s.price;
+        t->columns[5][r].d = s.change;
+        t->columns[6][r].d = s.move;
+        t->columns[7][r].d = 0;
+    }
 }
 
 }  // namespace tavro::testing

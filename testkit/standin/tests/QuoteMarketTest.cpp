@@ -763,6 +763,93 @@ TEST(StandinMarket, ServesOrdersRestoresBrokersAndSignals) {
     }
 }
 
+// A Hong Kong share subscribed with its broker queues (57 ask, 58 bid)
+// answers them and pushes them as they change, each side a list the client
+// reads into a table of its own (kind 4, period 1 for the ask side): the
+// brokers at the best price first, as in the history answer.
+TEST(StandinMarket, AHongKongSharePushesItsBrokerQueues) {
+    using testkit::standin::Kind;
+    const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(1);
+    QuoteMarket market(universe, 1, kNow);
+    std::string hongKong;
+    for (const testkit::standin::Security& sec : universe)
+        if (testkit::standin::kindOf(sec) == Kind::HKShare) {
+            hongKong = sec.code;
+            break;
+        }
+    ASSERT_FALSE(hongKong.empty());
+    // The side lists of a decoded message, by field id.
+    const auto sides = [](const tavro::CDecodedPacket& p) {
+        std::map<int, std::vector<double>> out;
+        for (const tavro::CDataTable* t = p.tables.first; t; t = t->next) {
+            if (t->kind != 4 || t->fieldCount != 1)
+                continue;
+            EXPECT_EQ(t->period, t->fieldIds[0] == 57 ? 1 : 0);
+            for (int32_t r = 0; r < t->rowCount; ++r)
+                out[t->fieldIds[0]].push_back(static_cast<double>(t->columns[0][r].i64));
+        }
+        return out;
+    };
+    const auto sub = symbol(hongKong.c_str(), {3, 57, 58});
+    auto answer = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0))));
+    ASSERT_TRUE(answer);
+    const auto first = sides(*answer->as<tavro::CDecodedPacket>());
+    ASSERT_EQ(first.size(), 2u);
+    for (const auto& [id, list] : first) {
+        ASSERT_FALSE(list.empty()) << id;
+        EXPECT_GE(list.front(), 1000) << id;
+        EXPECT_NE(list.back(), 0) << id;  // no padding in a pushed list
+    }
+    // Its pushes over a minute carry both sides, and the queues move.
+    std::set<std::vector<double>> seen;
+    int pushed = 0;
+    for (int i = 1; i <= 60; ++i)
+        for (const auto& [connection, frame] : market.tick(kNow + seconds(i))) {
+            auto push = decodeOnly({frame});
+            ASSERT_TRUE(push);
+            const auto lists = sides(*push->as<tavro::CDecodedPacket>());
+            if (lists.empty())
+                continue;
+            ++pushed;
+            EXPECT_EQ(lists.size(), 2u);
+            seen.insert(lists.at(58));
+        }
+    EXPECT_GT(pushed, 5);
+    EXPECT_GE(seen.size(), 2u);
+}
+
+// A level-2 share subscribed to its book pushes both sides' order queues
+// with it, their best levels at the pushed best prices with their orders.
+TEST(StandinMarket, ALevel2ShareSubscribedToItsBookPushesItsOrderQueues) {
+    QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
+    const auto sub = symbol("600000.SH", {3, 11, 21});
+    ASSERT_TRUE(decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0)))));
+    int pushed = 0;
+    for (int i = 1; i <= 30; ++i)
+        for (const auto& [connection, frame] : market.tick(kNow + seconds(i))) {
+            auto push = decodeOnly({frame});
+            ASSERT_TRUE(push);
+            const auto* p = push->as<tavro::CDecodedPacket>();
+            std::map<uint32_t, const tavro::CL2OrderQueue*> sides;
+            for (const tavro::CL2OrderQueue* q = p->queues.first; q; q = q->next)
+                sides[q->side] = q;
+            if (sides.empty())
+                continue;
+            ++pushed;
+            ASSERT_EQ(sides.size(), 2u);
+            for (const auto& [side, q] : sides) {
+                EXPECT_STREQ(q->code, "600000.SH");
+                ASSERT_GT(q->levelCount, 1u) << side;
+                EXPECT_GT(q->levels[0].orderCount, 0) << side;
+                EXPECT_NE(q->levels[0].orders, nullptr) << side;
+                EXPECT_EQ(side == 1 ? q->levels[0].price > q->levels[1].price : q->levels[0].price < q->levels[1].price,
+                          true)
+                    << side;
+            }
+        }
+    EXPECT_GT(pushed, 5);
+}
+
 // The rank lists over a whole sector of the universe, sorted by the field
 // the client asks, each direction; a user sector ranks the members it sends.
 TEST(StandinMarket, RankListsSortWholeSectorsByTheFieldAsked) {

@@ -113,14 +113,28 @@ TEST_F(StandinAlertsMarket, NewAlertsArePushedAsSignalRecordsOfTheBreadthSecurit
     sub.SetIds(ids.data(), static_cast<int32_t>(ids.size()));
     const std::string bytes(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0)->bytes());
     ASSERT_EQ(market.answer({1, q::frameType(bytes), bytes}).size(), 1u);
+    // A share's prices on the same connection travel apart from the alerts.
+    tavro::SymbolRecord share;
+    std::strncpy(share.code, "600000.SH", sizeof share.code - 1);
+    const std::vector<uint16_t> price{3};
+    share.SetIds(price.data(), static_cast<int32_t>(price.size()));
+    const std::string more(tavro::BuildSubscribeMessage(&share, 1, nullptr, 0)->bytes());
+    ASSERT_EQ(market.answer({1, q::frameType(more), more}).size(), 1u);
 
     const std::set<std::string> listed = shares();
     int records = 0;
-    for (int step = 1; step <= 120 && records == 0; ++step)
-        for (const auto& [connection, frame] : market.tick(kAlertsNow + seconds(step))) {
+    // Fewer steps than securities: the walk starts elsewhere each tick, so
+    // the share moves before the breadth security too.
+    for (int step = 1; step <= 120 && records < 40; ++step)
+        for (const auto& [connection, frame] : market.tick(kAlertsNow + seconds(step), market.size() - 7)) {
             EXPECT_EQ(connection, 1u);
             const auto push = decoded(frame);
-            for (const tavro::SignalRecord* r = push->as<tavro::CDecodedPacket>()->signals.first; r; r = r->next) {
+            const tavro::CDecodedPacket* packet = push->as<tavro::CDecodedPacket>();
+            if (packet->signals.count > 0) {
+                ASSERT_EQ(packet->valueLists.count, 1);
+                EXPECT_STREQ(packet->valueLists.first->code, kBreadthCode);
+            }
+            for (const tavro::SignalRecord* r = packet->signals.first; r; r = r->next) {
                 ++records;
                 EXPECT_TRUE(r->eventId == kAlertRise || r->eventId == kAlertFall) << r->eventId;
                 EXPECT_EQ(r->eventDate, 20260304u);

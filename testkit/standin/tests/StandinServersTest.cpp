@@ -10,6 +10,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "session/include/Q1101.h"
+#include "tavro/data/DataItemRecords.h"
 #include "tavroint/include/TavroInt.h"
 #include "tavroint/tests/TavroIntFakes.h"
 #include "testkit/Paths.h"
@@ -340,6 +341,31 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
         const auto* closes = lineOf(*historyOf(*host, "600000.SH", 2), 3);
         ASSERT_TRUE(closes);
         EXPECT_GT(number(closes->FValueArray.front()), 0);
+
+        // The day's short-term alerts so far: the market-wide security's
+        // history, listed by its data item with each alert's share.
+        std::strcpy(observer->request.FZelmCode, "881001.ZL");
+        observer->request.FHisType = 30;
+        observer->request.FReqStyle = 0;
+        tavro->RequestHisData(observer.get());
+        ASSERT_TRUE(pumpUntil([&] { return historyOf(*host, "881001.ZL", 30) != nullptr; }));
+        void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto* createItem = symbol<decltype(::CreateTavroDataItemC)>(lib, "CreateTavroDataItemC");
+        auto* setCode = symbol<decltype(::SetZelmCodeC)>(lib, "SetZelmCodeC");
+        auto* prepare = symbol<decltype(::PrepareC)>(lib, "PrepareC");
+        auto* alert = symbol<decltype(::GetShortSmartDataC)>(lib, "GetShortSmartDataC");
+        auto* destroyItem = symbol<decltype(::DestoryTavroDataItemC)>(lib, "DestoryTavroDataItemC");
+        ASSERT_TRUE(createItem && setCode && prepare && alert && destroyItem);
+        const int32_t item = createItem();
+        setCode(item, "881001.ZL");
+        const int32_t alerts = prepare(item, 274, 0, 0, nullptr, 0, 0);
+        EXPECT_GT(alerts, 0);
+        const tavro::TZrShortSmartItem* earliest = alerts > 0 ? alert(item, 0) : nullptr;
+        ASSERT_TRUE(earliest);
+        EXPECT_EQ(std::string(earliest->code).size(), 9u) << earliest->code;
+        EXPECT_TRUE(earliest->eventId == 15 || earliest->eventId == 16) << earliest->eventId;
+        destroyItem(item);
+        dlclose(lib);
 
         tavro->DetachObserver(observer.get());
         link.close();

@@ -194,6 +194,17 @@ TEST_F(Orvane, TargetPricesWidenTheRangeAndDrawTheBand) {
         EXPECT_EQ(op.state.pen.style, gfx::PenStyle::Dot);
 }
 
+// Add-ins with nothing of their own leave the pane at its bars' range, also
+// when the chart is computed again (the range does not stick at 0 or grow).
+TEST_F(Orvane, AddinsWithoutValuesLeaveThePaneAtItsBarsRange) {
+    for (int k = 0; k < 2; ++k) {
+        c.price->RecalcAllDrawData();
+        EXPECT_GT(c.price->KLineLowest(), 0);
+        EXPECT_DOUBLE_EQ(c.price->LowestValue(), c.price->KLineLowest()) << k;
+        EXPECT_DOUBLE_EQ(c.price->HighestValue(), c.price->KLineHighest()) << k;
+    }
+}
+
 TEST_F(Orvane, NoTargetPricesKeepTheRangeAndHideTheButton) {
     target->SetEnable(true);
     EXPECT_FALSE(target->HadData());

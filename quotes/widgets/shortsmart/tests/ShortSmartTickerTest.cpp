@@ -13,6 +13,7 @@
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/tabs/GPPage.h"
 
 #include <algorithm>
@@ -127,6 +128,25 @@ TEST_F(Ticker, PaintsTheLatestAlertOrOnlyTheBackground) {
     EXPECT_EQ(ops[1].state.textColor, 0u);
 }
 
+// Alerts that came while the ticker's page was hidden show when it is shown
+// again, also when the page changed its security meanwhile.
+TEST_F(Ticker, AnUpdateMissedWhileHiddenSurvivesAChangeOfCode) {
+    hqcalc::TZrShortSmartItem a;
+    a.FEventID = 15;
+    a.FZelmCode = "600000.SH";
+    source.items = {a};
+    ticker->SetVisible(false);
+    const std::uint8_t alerts[] = {30};
+    ticker->StartFireDataUpdate(alerts, {});
+    EXPECT_TRUE(paint().empty());
+    ticker->OnChangeCode();
+    ticker->SetVisible(true);
+    ticker->OnShow();
+    const auto texts = paint();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], " 浦发银行 火箭发射");
+}
+
 TEST_F(Ticker, FirstPressOpensAboveTheTickerThenWhereLeftAndASecondCloses) {
     gfx::Point p{150, 510};
     ticker->OnLButtonDown(0, p);
@@ -235,6 +255,45 @@ TEST(TickerWindow, TheWindowsListAndStatisticsShareTheTickersObjectWhileItLives)
     EXPECT_EQ(stat->MainWidget(), nullptr);
     ShortSmartWindow() = nullptr;
     window.RemoveAllGraphics();
+}
+
+// On the program's page frame the ticker names the alert kinds with the
+// frame's event definitions (those the factory loads), handed none itself.
+TEST(TickerWindow, TheTickerNamesAlertsWithItsPageFramesEvents) {
+    ::registerStartupWidgets();
+    testkit::TempDir dir;
+    std::ofstream(dir.path() / "AlertEvent.xml")
+        << R"(<root><event id="15" description="快速拉升" direction="1"/></root>)";
+    quotedata::TAlertEventManager events;
+    events.AnalysisInfo(dir.path() / "AlertEvent.xml");
+    SourceDouble source;
+    PopupDouble popup;
+    ::widgets::test::TestHost host{600, 600, true};
+    ::widgets::TGraphicsFrameEx frame;
+    frame.m_mgrShortSmartInfo = &events;
+    frame.AttachHost(&host);
+    auto* ticker = new TGPShortSmart();
+    ticker->SetID(9);
+    ticker->SetVisible(true);
+    frame.AddGraphics(ticker);
+    ticker->SetControlRect({100, 500, 400, 520}, false);
+    ticker->SetSource(&source);
+    ticker->SetPopForm(&popup);
+    ticker->SecurityName = [](const std::string&) { return std::string("浦发银行"); };
+    ticker->OnInitialize();
+    hqcalc::TZrShortSmartItem a;
+    a.FEventID = 15;
+    a.FZelmCode = "600000.SH";
+    source.items = {a};
+    ticker->OnDataUpdate(true);
+    gfx::RecordingCanvas dc(300, 20);
+    gfx::Rect r{0, 0, 300, 20};
+    ticker->PaintBkgnd(dc, r, r);
+    const std::vector<std::string> texts = dc.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], " 浦发银行 快速拉升");
+    EXPECT_EQ(FrameAlertEvents(*ticker), &events);
+    frame.RemoveAllGraphics();
 }
 
 TEST(TickerWindow, TheAlertWindowIsTheProgramsWhileItLivesAndFindsItsPageFrame) {

@@ -1,0 +1,54 @@
+#include "kovra/addin/ZrKovraPageFrame.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+#include "core/contracts/ZrExceptions.h"
+#include "kovra/addin/ZrKovraPage.h"
+#include "kovra/calc/ZrKovraDataRequest.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraExportInfo.h"
+
+namespace kovra {
+
+TKovraPageMainFrame::TKovraPageMainFrame(TfrmKovraPage& APage, IZrContext* AContext, TZrKovraState* AState)
+    : FPage(APage), FContext(AContext), FState(AState) {
+    FSender = std::make_unique<TKovraExportInfoSender>([this] {
+        if (FContext == nullptr)
+            throw Exception("The page has no context");
+        return std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
+    });
+}
+
+TKovraPageMainFrame::~TKovraPageMainFrame() = default;
+
+void TKovraPageMainFrame::SetStatisticsLabels(const std::string& ADescription, const std::string& AStatistics) {
+    FPage.StatisticsPanel()->setText(QString::fromStdString(ADescription + "\n" + AStatistics));
+}
+
+int TKovraPageMainFrame::DataGraphPageIndex() const { return FPage.DataGraphPages()->currentIndex(); }
+
+TZrKovraChartControl* TKovraPageMainFrame::ActiveChartControl() const {
+    TZrKovraChartWorkSpace* space = FPage.CurrentChartSpace();
+    return space != nullptr ? &space->ChartControl()->Control() : nullptr;
+}
+
+TZrKovraChartControl* TKovraPageMainFrame::WorkSpaceChartControl() const {
+    return &FPage.ChartSpace()->ChartControl()->Control();
+}
+
+void TKovraPageMainFrame::SendExportInfo(const TZrKovraSeriesList& ASeries, std::function<void(int)> ADone) {
+    FThread.check();
+    FSender->Send(ASeries, std::move(ADone));
+}
+
+TZrKovraWorkfileSeries* TKovraPageMainFrame::HighestFrequencySeries() const {
+    return FPage.DataView()->Model().HighestFrequencySeries;
+}
+
+void TKovraPageMainFrame::LoadSeriesListFromStream(std::string_view, std::size_t&) {
+    throw EReadError("The page reads no series list");
+}
+
+}  // namespace kovra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "kovra/ui/IKovraMainFrame.h"
+#include "platform/thread/ThreadAffinity.h"
+
+class IZrContext;
+
+// The page's side of what the grid and its dialogs ask of their main frame:
+// its pages and charts, the session's settings and the export report to the
+// data service. Main thread only.
+namespace kovra {
+
+class TfrmKovraPage;
+class TKovraExportInfoSender;
+
+class TKovraPageMainFrame final : public IKovraMainFrame {
+public:
+    TKovraPageMainFrame(TfrmKovraPage& APage, IZrContext* AContext, TZrKovraState* AState);
+    ~TKovraPageMainFrame();
+
+    bool IsGraphDataDirty() const override { return FGraphDataDirty; }
+    void SetIsGraphDataDirty(bool AValue) override { FGraphDataDirty = AValue; }
+    void SetStatisticsLabels(const std::string& ADescription, const std::string& AStatistics) override;
+    int DataGraphPageIndex() const override;
+    TZrKovraChartControl* ActiveChartControl() const override;
+    TZrKovraChartControl* WorkSpaceChartControl() const override;
+    void SendExportInfo(const TZrKovraSeriesList& ASeries, std::function<void(int)> ADone) override;
+    void ViewGraph() override { FGraphDataDirty = false; }
+    TZrKovraWorkfileSeries* HighestFrequencySeries() const override;
+    TZrKovraState* State() const override { return FState; }
+    TZrKovraProfile* UserProfile() const override { return nullptr; }
+    // The page's work file has no stream of its own yet: nothing to write,
+    // nothing read.
+    void SaveSeriesListToStream(std::string&) override {}
+    void LoadSeriesListFromStream(std::string_view, std::size_t&) override;
+
+private:
+    TfrmKovraPage& FPage;
+    IZrContext* FContext;
+    TZrKovraState* FState;
+    bool FGraphDataDirty = false;
+    std::unique_ptr<TKovraExportInfoSender> FSender;
+    platform::ThreadAffinity FThread;
+};
+
+}  // namespace kovra

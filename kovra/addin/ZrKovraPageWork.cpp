@@ -1,0 +1,535 @@
+// The page's work file: indicators added from the catalogue, their node
+// properties from the tree server, their observations from the data
+// service into the grid, and the work file's graph built from the grid.
+#include <QFileDialog>
+#include <QLabel>
+#include <QMetaObject>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/format/UILanguage.h"
+#include "core/format/ZrFormat.h"
+#include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraPage.h"
+#include "kovra/calc/ZrKovraDataRequest.h"
+#include "kovra/calc/ZrKovraPropsAnswer.h"
+#include "kovra/calc/uZrKovraSeriesCalc.h"
+#include "kovra/chart/uZrKovraGraphTool.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraContext.h"
+#include "kovra/core/ZrKovraDates.h"
+#include "kovra/core/ZrKovraLog.h"
+#include "kovra/core/ZrKovraTree.h"
+#include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "platform/text/Text.h"
+
+namespace kovra {
+
+namespace {
+
+void kovraWorkLog(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
+
+constexpr const char* kKovraCaptionCn = "经济数据库(Kovra)";
+constexpr const char* kKovraCaptionEn = "Economic Database(Kovra)";
+
+std::string seriesDescription(const TZrKovraWorkfileSeries& ASeries) {
+    if (!ASeries.POrigSeriesInfo)
+        return {};
+    return (FieldText(ASeries.POrigSeriesInfo->Description, sizeof ASeries.POrigSeriesInfo->Description));
+}
+
+// The texts of a properties record in the catalogue's and the work file's columns.
+std::string propsFrequency(const TKovraTreeNodeProps4& AProps) {
+    return GetFrequencyName(static_cast<TZrKovraFreqType>(AProps.TimeFrequency));
+}
+std::string propsText(const char* AField, std::size_t ASize) { return (FieldText(AField, ASize)); }
+
+}  // namespace
+
+const TKovraTreeNodeProps4* TfrmKovraPage::NodeProps(std::uint32_t ANodeId) const {
+    const auto it = FNodeProps.find(ANodeId);
+    return it == FNodeProps.end() ? nullptr : &it->second;
+}
+
+std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toStdString(); }
+
+// --- the work file --------------------------------------------------------------------
+
+const TZrKovraSeriesList& TfrmKovraPage::WorkFile() const { return FWorkFileView->Model().SeriesList(); }
+
+TZrKovraWorkfileSeries* TfrmKovraPage::addNodeToWorkFile(const TKovraTreeNode* ANode) {
+    if (!ANode || !FTree || (ANode->PFlags & 0x10) != 0)
+        return nullptr;
+    TKovraWorkFileModel::TIndication indication;
+    indication.Id = ANode->Id;
+    indication.Flags = ANode->PFlags;
+    indication.Text = TKovraUtil::GetNodeName(*FTree, ANode);
+    int depth = 0;
+    // Parent ids that run in a circle end at 64 levels.
+    for (const TKovraTreeNode* n = ANode; n && n->ParentId != 0 && depth < 64; ++depth)
+        n = FTree->FindANode(static_cast<std::uint32_t>(n->ParentId));
+    indication.Depth = depth;
+    indication.ParentId = ANode->ParentId;
+    // The user's own series come from the user-data store.
+    indication.OwnerId = FTree->DBId == kUserDataDBId ? FTree->OwnerID : 0;
+    indication.DBId = FTree->DBId;
+    TKovraTreeNodeProps4 props{};
+    const TKovraTreeNodeProps4* known = NodeProps(static_cast<std::uint32_t>(ANode->Id));
+    if (known && FTree->DBId != kUserDataDBId) {
+        indication.Props = known;
+    } else {
+        // Until the node's properties arrive each observation stands on its day.
+        props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
+        props.DataFormat = static_cast<std::uint8_t>(TZrKovraDataFormatType::dftGeneral);
+    }
+    TKovraWorkFileNode* node = FWorkFileView->Model().AddANode(indication);
+    TZrKovraWorkfileSeries* added = node->Data;
+    TZrKovraSeriesInfo5& info = added->SeriesInfo();
+    if (!indication.Props) {
+        info.Props = props;
+        // The catalogue's own dates until the properties come.
+        if (ANode->PProps) {
+            info.Props.BeginDate = ANode->PProps->BeginDate;
+            info.Props.EndDate = ANode->PProps->EndDate;
+        }
+    }
+    std::memcpy(info.Props.Description, info.Description, sizeof info.Props.Description);
+    added->GUID = NewKovraGUID();
+    return added;
+}
+
+void TfrmKovraPage::AddIndicationsToWorkFile() {
+    if (FPages->currentIndex() != 0 || !FTree)
+        return;
+    FJustAdded.clear();
+    // In the order the catalogue shows them.
+    std::vector<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(FTreeView, QTreeWidgetItemIterator::Selected); *it; ++it)
+        items.push_back(*it);
+    if (items.empty() && FTreeView->currentItem())
+        items.push_back(FTreeView->currentItem());
+    for (QTreeWidgetItem* item : items)
+        if (TZrKovraWorkfileSeries* s = addNodeToWorkFile(TZrKovraTreeWidgetItems::NodeOfItem(item)))
+            FJustAdded.push_back(s);
+    if (FJustAdded.empty())
+        return;
+    refreshWorkFileView();
+    setWorkFileDirty(true);
+}
+
+void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
+    if (!ANode || (ANode->PFlags & 0x10) != 0)
+        return;
+    FJustAdded.clear();
+    if (TZrKovraWorkfileSeries* s = addNodeToWorkFile(ANode))
+        FJustAdded.push_back(s);
+    refreshWorkFileView();
+    setWorkFileDirty(true);
+    FWorkFileView->clearSelection();
+    ViewData();
+}
+
+void TfrmKovraPage::refreshWorkFileView() {
+    FWorkFileView->Refresh();
+    updateCommands();
+}
+
+void TfrmKovraPage::wireWorkFileView() {
+    TKovraWorkFileModel& model = FWorkFileView->Model();
+    model.State = FChartState;
+    // Series the grid shows, or a running request reads, stay in the list.
+    model.IsInGridList = [this](const TZrKovraWorkfileSeries* ASeries) {
+        const auto has = [ASeries](const TZrKovraSeriesList& AList) {
+            return std::find(AList.begin(), AList.end(), ASeries) != AList.end();
+        };
+        return has(FDataView->Model().SeriesList) || (IsLoadingData() && has(FViewSeries));
+    };
+    FWorkFileView->IsLoadPossible = [this] { return FPages->currentIndex() == 0 && !IsLoadingData(); };
+    FWorkFileView->OnLoadData = [this] { LoadWorkFileData(); };
+    FWorkFileView->OnHostAction = [this](int AAction) {
+        switch (AAction) {
+            case waSaveTemplate:
+                SaveGraphExecute();
+                break;
+            case waNewTemplate:
+                NewWorkFile();
+                break;
+            case waOpenTemplate:
+                DoOpenTemplateFile();
+                break;
+            case waAddFavorite:
+                LoadMyKovra();
+                break;
+            default:
+                break;
+        }
+    };
+    FWorkFileView->OnChanged = [this] {
+        FJustAdded.clear();
+        setWorkFileDirty(true);
+    };
+    FWorkFileView->WorkFilePath = GetKovraUserFolder(FContext ? FContext->GetUserID() : std::string());
+    FWorkFileView->ChooseFavoriteFile = [this](const std::filesystem::path& AProposed) {
+        return std::filesystem::u8path(
+            QFileDialog::getSaveFileName(this, QString::fromUtf8(SelectTextByLanguage("加入收藏", "Add Favorite")),
+                                         QString::fromStdString(AProposed.string()),
+                                         QStringLiteral("Zelm kovra series files (*.qss)"), nullptr,
+                                         QFileDialog::DontUseNativeDialog)
+                .toStdString());
+    };
+}
+
+void TfrmKovraPage::setWorkFileDirty(bool AValue) {
+    FWorkFileDirty = AValue;
+    updateCommands();
+}
+
+void TfrmKovraPage::stopDataRequest() {
+    if (!FDataWorker.joinable())
+        return;
+    FDataRequest->Stop();
+    FDataWorker.join();
+    FDataDone = true;
+    // Its result, posted already, finds series that may go: it is dropped.
+    ++FDataToken;
+    for (auto& [entries, db] : std::exchange(FPendingProps, {}))
+        applyProps(std::move(entries), db);
+}
+
+bool TfrmKovraPage::LoadWorkFileData() {
+    FJustAdded.clear();
+    return ViewData();
+}
+
+bool TfrmKovraPage::ViewData() {
+    TKovraWorkFileModel& model = FWorkFileView->Model();
+    if (!FContext || model.SeriesList().empty())
+        return false;
+    // The selected series of the work file, else those just added, else all
+    // it shows.
+    TZrKovraSeriesList chosen;
+    for (QTreeWidgetItem* item : FWorkFileView->selectedItems())
+        if (const TKovraWorkFileNode* n = TWorkFileTreeView::NodeOfItem(item))
+            chosen.push_back(n->Data);
+    if (chosen.empty())
+        chosen = FJustAdded;
+    if (chosen.empty())
+        for (const TKovraWorkFileNode* n : model.Nodes())
+            chosen.push_back(n->Data);
+    TZrKovraSeriesList visible;
+    for (TZrKovraWorkfileSeries* s : chosen)
+        if (s && s->POrigSeriesInfo && !s->POrigSeriesInfo->IsFolder && !s->IsBlankSeries())
+            visible.push_back(s);
+    if (visible.empty())
+        return false;
+    if (static_cast<int>(visible.size()) > kMaxViewSeries) {
+        ShowLanguageMessageBoxEx(core::format::Format("超过了允许的批次提取的最大限制:%d!", {kMaxViewSeries}),
+                                 core::format::Format("Series exceed the allowed limination:%d!", {kMaxViewSeries}),
+                                 kKovraCaptionCn, miInformation, kKovraCaptionEn);
+        return false;
+    }
+    stopDataRequest();
+    auto request = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
+    FViewSeries = model.SeriesList();
+    request->WorkFileSeriesList = &FViewSeries;
+    request->SeriesList = visible;
+    request->VisibleSeriesList = visible;
+    // The hidden series the shown ones depend on come along.
+    for (TZrKovraWorkfileSeries* h : model.SeriesList()) {
+        if (!h->POrigSeriesInfo || h->IsBlankSeries() || request->IsInThreadSeriesList(h))
+            continue;
+        if ((h->IsDelReserved && !h->POrigSeriesInfo->IsFolder) || request->IsDependencySeries(h))
+            request->SeriesList.push_back(h);
+    }
+    request->Tree = FCustomMode ? nullptr : FTree.get();
+    FDataRequest = std::move(request);
+    const int token = ++FDataToken;
+    FDataDone = false;
+    FSeriesTitle->setText(QString::fromUtf8(
+        core::format::Format(SelectTextByLanguage("正在读取%d个指标的数据...", "Loading the data of %d series..."),
+                             {static_cast<int>(visible.size())})));
+    updateCommands();
+    TZrKovraDataRequestAdapter* adapter = FDataRequest.get();
+    // The tree the request marks stays while it runs.
+    std::shared_ptr<TKovraTree> tree = FTree;
+    FDataWorker = std::thread([this, adapter, token, tree] {
+        adapter->RequestServerData();
+        FDataDone = true;
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, token] { core::Guarded(this, [&] { showData(token); }); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TfrmKovraPage::showData(int AToken) {
+    if (AToken != FDataToken || !FDataRequest)
+        return;
+    if (FDataWorker.joinable())
+        FDataWorker.join();
+    for (auto& [entries, db] : std::exchange(FPendingProps, {}))
+        applyProps(std::move(entries), db);
+    updateCommands();
+    const int code = FDataRequest->Header().Code;
+    const struct {
+        int code;
+        const char *cn, *en;
+    } messages[] = {
+        {0, "您已达到允许的最大指标提取数，请稍后再使用！", "Reach maximal limitation allowed,please try later!"},
+        {5, "无此数据权限！", "Not authorized to access the data!"},
+        {6, "不存在所选指标，指标已删除！", "The selected series doesn’t exist as it has been deleted!"},
+        {7, "不可读取其他用户的数据！", "Cannot read data from other users!"}};
+    for (const auto& m : messages)
+        if (m.code == code) {
+            FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage(m.cn, m.en)));
+            ShowLanguageMessageBoxEx(m.cn, m.en, kKovraCaptionCn, miInformation, kKovraCaptionEn);
+            return;
+        }
+    if (code == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
+        FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage("数据读取失败 (", "The data failed (") +
+                                                std::to_string(code) + ")"));
+        return;
+    }
+    const TZrKovraSeriesList& shown = FDataRequest->VisibleSeriesList;
+    int observations = 0;
+    for (const TZrKovraWorkfileSeries* s : shown)
+        observations += static_cast<int>(s->Values.size());
+    const std::string first = shown.empty() ? std::string() : seriesDescription(*shown.front());
+    FSeriesTitle->setText(QString::fromUtf8(
+        shown.size() == 1
+            ? first + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"), {observations})
+            : core::format::Format(SelectTextByLanguage("%d个指标, %d个观测值", "%d series, %d observations"),
+                                   {static_cast<int>(shown.size()), observations})));
+    FJustAdded.clear();
+    FDataView->Model().SeriesList = shown;
+    FDataView->Model().DisplayDateList.clear();
+    FDataView->Bind(true);
+    FGraphDataDirty = true;
+    refreshWorkFileView();
+    ViewGraph(true);
+}
+
+// --- the work file's graph ----------------------------------------------------------
+
+void TfrmKovraPage::ViewGraph(bool AKeepVisibleState) {
+    FGraphDataDirty = false;
+    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
+    TZrKovraChartControl& control = widget.Control();
+    control.FinishEditting();
+    const TZrKovraGridModel& grid = FDataView->Model();
+    TZrKovraSeriesList list = grid.SelectedSeriesList.empty() ? grid.SeriesList : grid.SelectedSeriesList;
+    std::erase_if(list, [](const TZrKovraWorkfileSeries* s) { return !s || s->Values.empty(); });
+    if (list.empty() && FWorkFileGraph.empty()) {
+        resetGraph();
+        return;
+    }
+    control.AttachmentStream = FWorkFileView->Model().SaveToStream();
+    // A chart series of the same identifier keeps its looks (a work file's
+    // graph read from its file); the others go.
+    std::map<std::string, TZrKovraSeries*> existing;
+    for (auto& sc : control.Chart->SubCharts)
+        for (const auto& s : sc->Datas)
+            existing.emplace(s->Identifier, s.get());
+    if (existing.empty())
+        SeriesColorIndex = 0;
+    std::set<const TZrKovraSeries*> used;
+    TKovraDay lo = 0, hi = 0;
+    for (const TKovraDisplayDate& d : grid.DisplayDateList) {
+        lo = lo == 0 ? d.Date : std::min(lo, d.Date);
+        hi = std::max(hi, d.Date);
+    }
+    std::set<std::string> identities;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TZrKovraWorkfileSeries& w = *list[i];
+        const TKovraTreeNodeProps4& p = w.POrigSeriesInfo->Props;
+        std::string identity = propsText(p.Identity, sizeof p.Identity);
+        if (identity.empty() || identities.count(identity))
+            identity += "s" + std::to_string(i + 1);
+        identities.insert(identity);
+        TZrKovraSeries* series = nullptr;
+        if (const auto it = existing.find(identity); it != existing.end()) {
+            series = it->second;
+            if (!AKeepVisibleState)
+                series->Visible = true;
+        } else {
+            auto made = std::make_unique<TZrKovraSeries>();
+            made->SetSeriesType(TZrKovraSeriesType::stLine);
+            made->Identifier = identity;
+            made->BarFilledStyle = static_cast<TZrKovraPatternStyle>(FSeriesCount % 7);
+            made->MonoMarkerStyle = static_cast<TZrKovraMarkerStyle>(FSeriesCount % 10);
+            made->Decimals = p.Decimals;
+            made->DataFormat = static_cast<TZrKovraDataFormatType>(p.DataFormat);
+            made->PlotOrder = static_cast<int>(i) * 10;
+            made->Color = GetNextSeriesColor();
+            made->MarkerColor = made->Color;
+            ++FSeriesCount;
+            series = &control.Chart->TopChart()->AddSeries(std::move(made));
+        }
+        used.insert(series);
+        series->Caption = seriesDescription(w);
+        series->Frequency = static_cast<TZrKovraFreqType>(p.TimeFrequency);
+        series->Datas.clear();
+        for (const TZrKovraOneData& o : w.Values)
+            if (std::isfinite(o.Value) && (lo == 0 || (o.VEndDate >= lo && o.VEndDate <= hi)))
+                series->Datas.push_back(o);
+    }
+    for (auto& sc : control.Chart->SubCharts) {
+        std::vector<TZrKovraSeries*> gone;
+        for (const auto& s : sc->Datas)
+            if (!used.count(s.get()))
+                gone.push_back(s.get());
+        for (TZrKovraSeries* s : gone)
+            sc->DeleteASeries(s);
+    }
+    control.Chart->LegendInfo->Visible = true;
+    control.Chart->PrepareSeries();
+    FChartSpace->SeriesBar()->UpdateSeriesListBox();
+    control.UpdateActions();
+    widget.SyncActions();
+    widget.RepaintChart();
+    if (FPages->currentWidget() == FChartSpace)
+        pageChanged(FPages->currentIndex());
+}
+
+void TfrmKovraPage::resetGraph() {
+    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
+    TZrKovraChartControl& control = widget.Control();
+    control.FinishEditting();
+    SeriesColorIndex = 0;
+    control.Initialize();
+    for (auto& sc : control.Chart->SubCharts)
+        sc->ClearSeries();
+    control.SetIsGraphDirty(false);
+    FSeriesCount = 0;
+    FWorkFileGraph.clear();
+    FChartSpace->SeriesBar()->UpdateSeriesListBox();
+    control.UpdateActions();
+    widget.SyncActions();
+    widget.RepaintChart();
+}
+
+// --- node properties --------------------------------------------------------------------
+
+void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
+    if (!FContext || !FTree || FCustomMode)
+        return;
+    const int db = FTree->DBId;
+    const std::uint32_t id = static_cast<std::uint32_t>(AFolder->Id);
+    const int language = core::format::UILanguageID();
+    const std::string path =
+        "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx?id=" + std::to_string(id) + "&dbid=" + std::to_string(db);
+    std::string url =
+        core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path + (language == 2052 ? "&lan=c" : "&lan=e"));
+    kovraWorkLog(core::format::Format("Request KovraTree Node Props url : %s",
+                                      {core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path)}));
+    auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
+    startWorker([this, url = std::move(url), client, db] {
+        core::TZrHTTPClientWrapper* http = client->get();
+        {
+            std::lock_guard lock(FClientLock);
+            FClients.insert(http);
+        }
+        std::string archive;
+        bool ok = !FExiting;
+        try {
+            if (ok)
+                http->Get(url, archive);
+        } catch (const std::exception& e) {
+            ok = false;
+            kovraWorkLog(
+                core::format::Format("Request KovraTree Node Props failure, Exception : %s", {std::string(e.what())}));
+        }
+        {
+            std::lock_guard lock(FClientLock);
+            FClients.erase(http);
+        }
+        if (!ok || FExiting)
+            return;
+        std::vector<TKovraPropsEntry> entries;
+        try {
+            if (archive.empty()) {
+                kovraWorkLog("Return zero AStream Size");
+                return;
+            }
+            entries = DecodeKovraPropsAnswer(UnZipStreamFirstEntry(archive));
+        } catch (const std::exception& e) {
+            kovraWorkLog(core::format::Format("HandleResponseStream failure, Exception : %s", {std::string(e.what())}));
+            return;
+        }
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, entries = std::move(entries), db]() mutable {
+                core::Guarded(this, [&] { applyProps(std::move(entries), db); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmKovraPage::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId) {
+    // The running data request writes the nodes' and the series' ranges.
+    if (IsLoadingData()) {
+        FPendingProps.emplace_back(std::move(AEntries), ADBId);
+        return;
+    }
+    // Properties of a database no longer shown are dropped.
+    if (ADBId != FDBId || FCustomMode || !FTree || FTree->DBId != ADBId)
+        return;
+    TZrKovraSeriesList list = WorkFile();
+    bool workFileChanged = false;
+    for (TKovraPropsEntry& e : AEntries) {
+        FNodeProps[e.NodeId] = e.Props;
+        if (TKovraTreeNode* node = FTree->FindANode(e.NodeId)) {
+            if (!node->PProps)
+                node->PProps = std::make_unique<TKovraNodeProps>();
+            node->PProps->Description = propsText(e.Props.Description, sizeof e.Props.Description);
+            node->PProps->BeginDate = e.Props.BeginDate;
+            node->PProps->EndDate = e.Props.EndDate;
+        }
+        workFileChanged |= ApplyKovraPropsToSeries(e, ADBId, list) != nullptr;
+    }
+    for (QTreeWidgetItemIterator it(FTreeView); *it; ++it)
+        showPropsTip(*it);
+    if (workFileChanged)
+        refreshWorkFileView();
+}
+
+void TfrmKovraPage::showPropsTip(QTreeWidgetItem* AItem) {
+    const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+    const TKovraTreeNodeProps4* p = node ? NodeProps(static_cast<std::uint32_t>(node->Id)) : nullptr;
+    if (!p || (node->PFlags & 0x10) != 0)
+        return;
+    const auto freq = static_cast<TZrKovraFreqType>(p->TimeFrequency);
+    const auto line = [](const char* ACn, const char* AEn, const std::string& AValue) {
+        return "[" + std::string(SelectTextByLanguage(ACn, AEn)) + "]:" + AValue;
+    };
+    const std::string tip =
+        line("指标名称", "Description", propsText(p->Description, sizeof p->Description)) + "\n" +
+        line("指标ID", "Idenitifier", propsText(p->Identity, sizeof p->Identity)) + "\n" +
+        line("频率", "Frequency", propsFrequency(*p)) + "\n" +
+        line("单位", "Units", propsText(p->_Unit, sizeof p->_Unit)) + "\n" +
+        line("起始时间", "Start Time", FormatDateByFreq(freq, p->BeginDate)) + "\n" +
+        line("结束时间", "End Time", FormatDateByFreq(freq, p->EndDate)) + "\n" +
+        line("更新时间", "Update Time", FormatDateByFreq(TZrKovraFreqType::ftEveryday, p->UpdateDate)) + "\n" +
+        line("来源", "Source", propsText(p->Source, sizeof p->Source)) + "\n" +
+        line("国家", "Country", propsText(p->Country, sizeof p->Country));
+    AItem->setToolTip(0, QString::fromUtf8(tip));
+}
+
+}  // namespace kovra

@@ -1,0 +1,65 @@
+#include "reportcentre/ui/URCExportDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
+#include "reportcentre/export/URCExport.h"
+
+namespace reportcentre::ui {
+
+namespace {
+
+QString QExport(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+
+// The exports' questions as dialogs over a page.
+class TQtExportDialogs : public IURCExportDialogs {
+public:
+    TQtExportDialogs(QWidget* AParent, IZrContext* AContext) : FParent(AParent), FContext(AContext) {}
+
+    bool CanExportToExcel() override {
+        const ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
+        return principal && principal->IsAuthorized("F_EXPORT2EXCEL");
+    }
+    std::string AskExportFileName(const std::string& ATitle, const std::string& AFilter, const std::string& ADefaultExt,
+                                  const std::string& AInitialFolder,
+                                  const std::function<bool(const std::string&)>& ACanClose) override {
+        std::error_code ec;
+        std::filesystem::create_directories(AInitialFolder, ec);
+        // "DBF文件(.DBF)|*.DBF" as Qt writes a filter.
+        const std::size_t bar = AFilter.find('|');
+        const QString filter = bar == std::string::npos
+                                   ? QExport(AFilter)
+                                   : QExport(AFilter.substr(0, bar) + " (" + AFilter.substr(bar + 1) + ")");
+        QFileDialog dialog(FParent, QExport(ATitle), QExport(AInitialFolder), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QExport(ADefaultExt));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        while (dialog.exec() == QDialog::Accepted) {
+            const QStringList files = dialog.selectedFiles();
+            if (files.isEmpty())
+                break;
+            const std::string name = files.front().toUtf8().toStdString();
+            if (ACanClose(name))
+                return name;
+        }
+        return {};
+    }
+    void Warning(const std::string& ACaption, const std::string& AText) override {
+        QMessageBox::warning(FParent, QExport(ACaption), QExport(AText));
+    }
+
+private:
+    QWidget* FParent;
+    IZrContext* FContext;
+};
+
+}  // namespace
+
+std::unique_ptr<IURCExportDialogs> MakeQtExportDialogs(QWidget* AParent, IZrContext* AContext) {
+    return std::make_unique<TQtExportDialogs>(AParent, AContext);
+}
+
+}  // namespace reportcentre::ui

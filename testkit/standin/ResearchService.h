@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testkit/HttpServer.h"
+#include "testkit/QuoteWire.h"
+#include "testkit/standin/Universe.h"
+
+// The stand-in research and info-mine servers of the K-line and intraday
+// markers, on the online server (aliases "OrvaneServer" and
+// "infomineserver"). For every A share, fixed by the seed and the share's
+// own bars: the analysts' rating changes and target prices (JSON, the
+// format of quotes/charts/addins/research-data.md) and the info mines, the
+// share's news items (a packed XML list in code page 936, packed with zlib
+// by its own encoder).
+namespace testkit::standin {
+
+inline constexpr const char* kRatingsPath = "/orvane/ratings.aspx";
+inline constexpr const char* kTargetPricePath = "/orvane/targetprice.aspx";
+inline constexpr const char* kHistoryMinePath = "/zelmmine/historymine.aspx";
+inline constexpr const char* kRealMinePath = "/zelmmine/realmine.aspx";
+
+struct RatingChange {
+    int32_t date = 0;  // yyyymmdd, a trading day of the share
+    std::string title;
+    int flag = 0;  // 1 upgrade, -1 downgrade, 0 kept
+};
+
+struct TargetPrices {
+    double high = 0, average = 0, low = 0;  // yuan; all 0: none
+};
+
+struct InfoMine {
+    int32_t date = 0, time = 0;  // yyyymmdd, hhmmss
+    std::string title, guid, content;
+};
+
+class ResearchService {
+public:
+    // ABars: the day bars of a code, today's last among them.
+    using BarsOf = std::function<std::vector<quote::Bar>(const std::string& code)>;
+    ResearchService(const std::vector<Security>& AUniverse, uint64_t ASeed, BarsOf ABars);
+
+    // None for a code that is not an A share.
+    std::vector<RatingChange> ratings(const std::string& code) const;
+    // None for a share whose code ends in 9 ("600009.SH").
+    TargetPrices targetPrices(const std::string& code) const;
+    // The mines of the days before today (with `today` false) or of today.
+    std::vector<InfoMine> mines(const std::string& code, bool today) const;
+
+    // The answers of the four paths: ratings and target prices by
+    // "StockCode", the mine lists by "StockCode", a mine's content by "guid".
+    void serveOn(HttpServer& AServer) const;
+    HttpAnswer answer(const HttpRequest& ARequest) const;
+
+private:
+    const Security* share(const std::string& code) const;
+    uint64_t FSeed;
+    std::vector<Security> FShares;
+    BarsOf FBars;
+};
+
+// The JSON bodies and the packed mine lists, as the servers send them.
+std::string ratingsJson(const std::string& code, const std::vector<RatingChange>& ratings);
+std::string targetPriceJson(const std::string& code, const TargetPrices& prices);
+std::string packedMines(const std::vector<InfoMine>& mines, bool withContent);
+std::string packedMineContent(const std::string& content);
+
+}  // namespace testkit::standin

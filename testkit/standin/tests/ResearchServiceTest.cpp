@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "platform/text/Text.h"
+#include "testkit/standin/ResearchService.h"
+
+namespace testkit::standin {
+namespace {
+
+// Three shares and an index, each with the same 200 days of bars.
+std::vector<Security> ResearchUniverse() {
+    std::vector<Security> u(4);
+    u[0] = {"600000.SH", "浦发银行", "", false, 1000, Kind::Share};
+    u[1] = {"000001.SZ", "平安银行", "", false, 1200, Kind::Share};
+    u[2] = {"000300.SH", "沪深300", "", true, 400000, Kind::Index};
+    u[3] = {"600009.SH", "上海机场", "", false, 3000, Kind::Share};
+    return u;
+}
+
+std::vector<quote::Bar> ResearchBars(const std::string&) {
+    std::vector<quote::Bar> bars;
+    for (int32_t d = 0; d < 200; ++d)
+        bars.push_back({20260101 + (d / 28) * 100 + d % 28, 0, 1000, 1010, 990, 1000 + d, 1, 1});
+    return bars;
+}
+
+HttpRequest ResearchGet(const std::string& APath, const std::string& AName, const std::string& AValue) {
+    HttpRequest r;
+    r.method = "GET";
+    r.path = APath;
+    r.query = {{AName, AValue}};
+    return r;
+}
+
+// A packed answer unpacked and read back as UTF-8.
+std::string Unpacked(const std::string& APacked) {
+    std::string out(1 << 16, '\0');
+    uLongf size = out.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(APacked.data()),
+                         static_cast<uLong>(APacked.size())),
+              Z_OK);
+    out.resize(size);
+    return platform::text::cp936ToUtf8(out);
+}
+
+TEST(StandinResearch, BodiesAsTheClientReadsThem) {
+    EXPECT_EQ(ratingsJson("600000.SH", {{20260105, "上调\"A\"", 1}, {20260110, "维持", 0}}),
+              R"({"code":"600000.SH","ratings":[{"date":20260105,"title":"上调\"A\"","flag":1},)"
+              R"({"date":20260110,"title":"维持","flag":0}]})");
+    EXPECT_EQ(targetPriceJson("600000.SH", {12.345, 11, 9.5}),
+              R"({"code":"600000.SH","high":12.35,"average":11.00,"low":9.50})");
+    EXPECT_EQ(Unpacked(packedMines({{20260105, 93000, "A&B", "g1", "正文"}}, true)),
+              "<?xml version=\"1.0\" encoding=\"GB2312\"?><mines><mine><datetime>20260105 093000</datetime>"
+              "<title>A&amp;B</title><guid>g1</guid><content>正文</content></mine></mines>");
+    EXPECT_EQ(Unpacked(packedMines({{20260105, 93000, "t", "g1", "正文"}}, false)),
+              "<?xml version=\"1.0\" encoding=\"GB2312\"?><mines><mine><datetime>20260105 093000</datetime>"
+              "<title>t</title><guid>g1</guid></mine></mines>");
+}
+
+TEST(StandinResearch, SharesHaveRatingsTargetsAndMinesOnTheirTradingDays) {
+    const ResearchService service(ResearchUniverse(), 7, ResearchBars);
+    const std::vector<quote::Bar> bars = ResearchBars("");
+    const auto traded = [&](int32_t date) {
+        return std::any_of(bars.begin(), bars.end(), [&](const quote::Bar& b) { return b.date == date; });
+    };
+    for (const char* code : {"600000.SH", "000001.SZ"}) {
+        SCOPED_TRACE(code);
+        const std::vector<RatingChange> ratings = service.ratings(code);
+        ASSERT_GE(ratings.size(), 3u);
+        for (size_t i = 0; i < ratings.size(); ++i) {
+            EXPECT_TRUE(traded(ratings[i].date));
+            EXPECT_TRUE(ratings[i].flag >= -1 && ratings[i].flag <= 1);
+            EXPECT_FALSE(ratings[i].title.empty());
+            if (i > 0) {
+                EXPECT_LE(ratings[i - 1].date, ratings[i].date);
+            }
+        }
+        const std::vector<InfoMine> before = service.mines(code, false), today = service.mines(code, true);
+        ASSERT_FALSE(before.empty());
+        for (const InfoMine& m : before)
+            EXPECT_TRUE(traded(m.date) && m.date < bars.back().date);
+        ASSERT_EQ(today.size(), 2u);
+        EXPECT_EQ(today[0].date, bars.back().date);
+    }
+    // The same seed gives the same answers; an index has none.
+    EXPECT_EQ(ratingsJson("600000.SH", service.ratings("600000.SH")),
+              ratingsJson("600000.SH", ResearchService(ResearchUniverse(), 7, ResearchBars).ratings("600000.SH")));
+    EXPECT_TRUE(service.ratings("000300.SH").empty());
+    EXPECT_TRUE(service.mines("000300.SH", false).empty());
+    EXPECT_EQ(service.targetPrices("000300.SH").high, 0);
+    EXPECT_EQ(service.targetPrices("600009.SH").high, 0);
+    EXPECT_FALSE(service.ratings("600009.SH").empty());
+    // Target prices lie around the last close (11.99), highest first.
+    for (uint64_t seed = 1; seed < 20; ++seed) {
+        const TargetPrices p = ResearchService(ResearchUniverse(), seed, ResearchBars).targetPrices("600000.SH");
+        EXPECT_GT(p.high, p.average);
+        EXPECT_GT(p.average, p.low);
+        EXPECT_TRUE(p.low > 10 && p.high < 17) << p.low << " " << p.high;
+    }
+}
+
+TEST(StandinResearch, AnswersByPathCodeAndGuid) {
+    const ResearchService service(ResearchUniverse(), 7, ResearchBars);
+    HttpAnswer a = service.answer(ResearchGet(kRatingsPath, "StockCode", "600000.SH"));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, ratingsJson("600000.SH", service.ratings("600000.SH")));
+    a = service.answer(ResearchGet(kTargetPricePath, "StockCode", "600000.SH"));
+    EXPECT_EQ(a.body, targetPriceJson("600000.SH", service.targetPrices("600000.SH")));
+    a = service.answer(ResearchGet(kHistoryMinePath, "StockCode", "600000.SH"));
+    EXPECT_EQ(Unpacked(a.body), Unpacked(packedMines(service.mines("600000.SH", false), false)));
+    a = service.answer(ResearchGet(kRealMinePath, "StockCode", "600000.SH"));
+    EXPECT_NE(Unpacked(a.body).find("<content>"), std::string::npos);
+    const InfoMine first = service.mines("600000.SH", false).front();
+    a = service.answer(ResearchGet(kHistoryMinePath, "guid", first.guid));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(Unpacked(a.body),
+              "<?xml version=\"1.0\" encoding=\"GB2312\"?><mine><content>" + first.content + "</content></mine>");
+    EXPECT_EQ(service.answer(ResearchGet(kHistoryMinePath, "guid", "600000.SH-1-2")).status, 404);
+    // An unknown code has an empty list, not an error.
+    a = service.answer(ResearchGet(kRatingsPath, "StockCode", "X<1>"));
+    EXPECT_EQ(a.body, R"({"code":"X<1>","ratings":[]})");
+}
+
+}  // namespace
+}  // namespace testkit::standin
