@@ -32,6 +32,7 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraTransformDialogs.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -177,6 +178,13 @@ void TfrmKovraPage::wireWorkFileView() {
             default:
                 break;
         }
+    };
+    // The transformation dialogs fill the derived series; the data request
+    // computes them with the next load.
+    FWorkFileView->OnTransform = [this](int AAction, TZrKovraWorkfileSeries* AEditSeries) {
+        if (std::unique_ptr<TKovraTransformDialog> dialog =
+                MakeKovraTransformDialog(AAction, *FWorkFileView, AEditSeries, this))
+            dialog->exec();
     };
     FWorkFileView->OnChanged = [this] {
         FJustAdded.clear();

@@ -1,0 +1,226 @@
+#include "kovra/calc/ZrKovraWorkFileTransforms.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "kovra/core/ZrKovraCommon.h"
+
+namespace kovra {
+
+namespace {
+
+constexpr std::size_t kFormulaBytes = 100;
+
+std::string_view trimmedNumberText(std::string_view AText) {
+    while (!AText.empty() && (AText.front() == ' ' || AText.front() == '\t'))
+        AText.remove_prefix(1);
+    while (!AText.empty() && (AText.back() == ' ' || AText.back() == '\t'))
+        AText.remove_suffix(1);
+    return AText;
+}
+
+// The keywords of the aggregation and disaggregation methods.
+constexpr const char* kAggregationKeywords[] = {",~TOTAL", ",~AVERAGE", ",~FIRST",   ",~LAST",
+                                                ",~NTH",   ",~BIGGEST", ",~SMALLEST"};
+constexpr const char* kDisaggregationKeywords[] = {",~DISTRIBUTE", ",~REPLICATE", ",~ASCENDING"};
+
+int clampIndex(int AValue, int ACount) { return AValue < 0 ? 0 : (AValue >= ACount ? ACount - 1 : AValue); }
+
+}  // namespace
+
+std::string KovraIdentityOf(const TZrKovraWorkfileSeries& ASeries) {
+    if (!ASeries.POrigSeriesInfo)
+        return {};
+    return std::string(FieldText(ASeries.POrigSeriesInfo->Props.Identity));
+}
+
+void SetKovraFormula(TZrKovraWorkfileSeries& ASeries, std::string_view AFormula) {
+    std::size_t n = 0;
+    // Whole characters only: a lead byte (0x81..0xFE) takes its trail byte along.
+    while (n < AFormula.size()) {
+        const auto c = static_cast<unsigned char>(AFormula[n]);
+        const std::size_t width = c >= 0x81 && c <= 0xFE && n + 1 < AFormula.size() ? 2 : 1;
+        if (n + width > kFormulaBytes)
+            break;
+        n += width;
+    }
+    SetFieldText(ASeries.SeriesInfo().Formula, AFormula.substr(0, n));
+}
+
+// --- Transform Frequency ----------------------------------------------------------
+
+int KovraTranFrequencyFuncIndex(TZrKovraFreqType AFreq) {
+    switch (AFreq) {
+        case TZrKovraFreqType::ftEveryday:
+            return 7;
+        case TZrKovraFreqType::ftDaily:
+            return 6;
+        case TZrKovraFreqType::ftWeekly:
+            return 5;
+        case TZrKovraFreqType::ftMonthly:
+            return 4;
+        case TZrKovraFreqType::ftQuarterly:
+            return 3;
+        case TZrKovraFreqType::ftSemiAnnual:
+            return 2;
+        case TZrKovraFreqType::ftYearly:
+            return 1;
+        case TZrKovraFreqType::ftAnnual:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+void FillKovraTranFrequency(const TKovraTranFrequencyChoice& AChoice, const TZrKovraWorkfileSeries& AReference,
+                            TZrKovraWorkfileSeries& ASeries) {
+    const int func = KovraTranFrequencyFuncIndex(AChoice.NewFreq);
+    if (func < 0)
+        return;  // an undated target gets no operation
+    ASeries.FuncIndex = func;
+    TZrKovraParamsData& p = ASeries.ParamsData;
+    std::string formula = OperNameOf(func) + "(";
+    const bool incomplete = AChoice.UseIncomplete;
+    switch (AChoice.NewFreq) {
+        case TZrKovraFreqType::ftEveryday:
+        case TZrKovraFreqType::ftDaily:
+            if (const TKovraTreeNodeProps4* r = AReference.Props()) {
+                ASeries.SeriesInfo().Props.BeginDate = r->BeginDate;
+                ASeries.SeriesInfo().Props.EndDate = r->EndDate;
+            }
+            break;
+        case TZrKovraFreqType::ftWeekly:
+            p.SetADay(AChoice.WeeklyTypeIndex);
+            formula += std::to_string(AChoice.WeeklyTypeIndex + 1) + ",";
+            ASeries.GetWeeklyRange(AChoice.WeeklyTypeIndex, incomplete);
+            break;
+        case TZrKovraFreqType::ftMonthly:
+            ASeries.GetMonthlyRange(incomplete);
+            break;
+        case TZrKovraFreqType::ftQuarterly:
+            p.SetAMonth(AChoice.QuarterlyTypeIndex);
+            formula += std::to_string(AChoice.QuarterlyTypeIndex + 1) + ",";
+            ASeries.GetQuarterlyRange(AChoice.QuarterlyTypeIndex, incomplete);
+            break;
+        case TZrKovraFreqType::ftSemiAnnual:
+            p.SetAMonth(AChoice.SemiAnnualyTypeIndex);
+            formula += std::to_string(AChoice.SemiAnnualyTypeIndex + 1) + ",";
+            ASeries.GetSemiAnnualRange(AChoice.SemiAnnualyTypeIndex, incomplete);
+            break;
+        case TZrKovraFreqType::ftYearly:
+            p.SetAMonth(AChoice.YearlyTypeIndex);
+            formula += std::to_string(AChoice.YearlyTypeIndex + 1) + ",";
+            ASeries.GetYearlyRange(AChoice.YearlyTypeIndex, incomplete);
+            break;
+        default:
+            ASeries.GetAnnualRange(incomplete);
+            break;
+    }
+    formula += KovraIdentityOf(AReference);
+    ASeries.SeriesInfo().Props.TimeFrequency = static_cast<std::uint8_t>(AChoice.NewFreq);
+    const TKovraTreeNodeProps4* r = AReference.Props();
+    const int from = r ? r->TimeFrequency : 0;
+    if (static_cast<int>(AChoice.NewFreq) > from) {
+        const int item = clampIndex(AChoice.Aggregation, 7);
+        p.SetAMethod(static_cast<TZrKovraTransformMethod>(item));
+        formula += kAggregationKeywords[item];
+    } else {
+        const int item = clampIndex(AChoice.Disaggregation, 3);
+        p.SetAMethod(static_cast<TZrKovraTransformMethod>(7 + item));
+        formula += kDisaggregationKeywords[item];
+    }
+    p.SetAObs(AChoice.Obs);
+    p.SetAUseIncomplete(AChoice.UseIncomplete);
+    p.SetAOverYear(AChoice.OverYear);
+    SetKovraFormula(ASeries, formula + ")");
+}
+
+TKovraTranFrequencyChoice LoadKovraTranFrequency(const TZrKovraWorkfileSeries& ASeries,
+                                                 const TKovraTranFrequencyChoice& ADefaults) {
+    TKovraTranFrequencyChoice c = ADefaults;
+    const TZrKovraParamsData& p = ASeries.ParamsData;
+    switch (ASeries.FuncIndex) {
+        case 1:
+            c.YearlyTypeIndex = p.AMonth();
+            break;
+        case 2:
+            c.SemiAnnualyTypeIndex = p.AMonth();
+            break;
+        case 3:
+            c.QuarterlyTypeIndex = p.AMonth();
+            break;
+        case 5:
+            c.WeeklyTypeIndex = p.ADay();
+            break;
+        default:
+            break;
+    }
+    if (const TKovraTreeNodeProps4* props = ASeries.Props())
+        c.NewFreq = static_cast<TZrKovraFreqType>(props->TimeFrequency);
+    if (p.AMethod() <= 6)
+        c.Aggregation = p.AMethod();
+    else if (p.AMethod() <= 9)
+        c.Disaggregation = p.AMethod() - 7;
+    c.Obs = p.AObs();
+    c.UseIncomplete = p.AUseIncomplete();
+    c.OverYear = p.AOverYear();
+    return c;
+}
+
+// --- single-series functions ---------------------------------------------------------
+
+void FillKovraMathFunction(int AFuncIndex, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    const int func = AFuncIndex < 20 || AFuncIndex > 25 ? 20 : AFuncIndex;
+    ASeries.FuncIndex = func;
+    const std::string r = KovraIdentityOf(AReference);
+    SetKovraFormula(ASeries, func == 25 ? "1/" + r : OperNameOf(func) + "(" + r + ")");
+    std::memset(ASeries.SeriesInfo().Props._Unit, 0, sizeof ASeries.SeriesInfo().Props._Unit);
+}
+
+void FillKovraLag(int APeriods, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = 26;
+    ASeries.ParamsData.SetAPeriods(APeriods);
+    SetKovraFormula(ASeries, OperNameOf(26) + "(" + KovraIdentityOf(AReference) + "," + std::to_string(APeriods) + ")");
+}
+
+std::optional<double> ParseKovraNumber(std::string_view AText) {
+    const std::string_view t = trimmedNumberText(AText);
+    if (t.empty())
+        return std::nullopt;
+    // from_chars takes no leading '+'.
+    const std::string_view digits = t.front() == '+' ? t.substr(1) : t;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool FillKovraKConstant(int AOperation, std::string_view AText, const TZrKovraWorkfileSeries& AReference,
+                        TZrKovraWorkfileSeries& ASeries) {
+    const std::optional<double> k = ParseKovraNumber(AText);
+    if (!k || AOperation < 0 || AOperation > 4)
+        return false;
+    static constexpr const char* kSigns[] = {"+", "-", "*", "/", "^"};
+    ASeries.FuncIndex = 42 + AOperation;
+    ASeries.ParamsData.SetAKConstant(*k);
+    SetKovraFormula(ASeries, KovraIdentityOf(AReference) + kSigns[AOperation] + std::string(trimmedNumberText(AText)));
+    return true;
+}
+
+std::string KovraShortestNumberText(double AValue) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, AValue);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+void FillKovraReference(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = 47;
+    const std::string r = KovraIdentityOf(AReference);
+    ASeries.ParamsData.SetSelectedSeries(r);
+    SetKovraFormula(ASeries, r);
+}
+
+}  // namespace kovra

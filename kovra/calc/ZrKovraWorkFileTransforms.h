@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kovra/calc/uZrKovraSeriesCalc.h"
+
+// The fill steps of the transformation dialogs: from a dialog's choices to
+// the derived series' operation (FuncIndex), its parameter bytes, its
+// formula text and, where the operation says so, its unit, frequency and
+// provisional dates. Qt-free; the dialogs only gather the choices.
+namespace kovra {
+
+// The identity of a series (code page 936 bytes), empty without a record.
+std::string KovraIdentityOf(const TZrKovraWorkfileSeries& ASeries);
+// Stores a formula (code page 936) in the series' record: at most 100
+// bytes, a double-byte character that would be cut is dropped whole.
+void SetKovraFormula(TZrKovraWorkfileSeries& ASeries, std::string_view AFormula);
+
+// Transform Frequency (operations 0 to 7).
+struct TKovraTranFrequencyChoice {
+    TZrKovraFreqType NewFreq = TZrKovraFreqType::ftAnnual;
+    // Period alignments (0 first): weekday ending the week, months ending
+    // the quarters, the half-years and the year.
+    int WeeklyTypeIndex = 5, QuarterlyTypeIndex = 2, SemiAnnualyTypeIndex = 5, YearlyTypeIndex = 5;
+    int Aggregation = 0;     // Total, Average, First, Last, N'th, Biggest, Smallest
+    int Disaggregation = 0;  // Distribute, Replicate, Ascending
+    int Obs = 1;
+    bool UseIncomplete = false;
+    bool OverYear = false;
+};
+// The operation of a new frequency (-1 for ftUndated).
+int KovraTranFrequencyFuncIndex(TZrKovraFreqType AFreq);
+// ASeries.RefSeries must be AReference (the provisional dates come from it).
+void FillKovraTranFrequency(const TKovraTranFrequencyChoice& AChoice, const TZrKovraWorkfileSeries& AReference,
+                            TZrKovraWorkfileSeries& ASeries);
+// The choices stored in a series made by FillKovraTranFrequency.
+TKovraTranFrequencyChoice LoadKovraTranFrequency(const TZrKovraWorkfileSeries& ASeries,
+                                                 const TKovraTranFrequencyChoice& ADefaults);
+
+// Math Functions: 20 LN, 21 LOG, 22 SQRT, 23 EXP, 24 ANTILOG, 25 RECIPROCAL;
+// the unit is cleared.
+void FillKovraMathFunction(int AFuncIndex, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+
+// Lag (26): positive periods lag, negative lead.
+void FillKovraLag(int APeriods, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+
+// k-Constant: operation 0..4 (add, subtract, multiply, divide, power) with
+// the constant's text as typed. The text is read in the user's locale or
+// with a decimal point; none when it is no number (nothing is written).
+std::optional<double> ParseKovraNumber(std::string_view AText);
+bool FillKovraKConstant(int AOperation, std::string_view AText, const TZrKovraWorkfileSeries& AReference,
+                        TZrKovraWorkfileSeries& ASeries);
+// The constant as the shortest decimal text that reads back the same.
+std::string KovraShortestNumberText(double AValue);
+
+// Reference series (47): the reference's identity, in the parameters and as
+// the whole formula.
+void FillKovraReference(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+
+}  // namespace kovra

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kovra/calc/ZrKovraWorkFileTransforms.h"
+#include "kovra/calc/tests/CalcTestKit.h"
+
+using namespace kovra;
+using namespace kovra::testing;
+
+namespace {
+
+// A reference "S1" of a frequency and the series derived from it, filled as
+// the work-file tree leaves a new series: a copy of the reference's record.
+struct FillPair {
+    std::unique_ptr<TZrKovraWorkfileSeries> ref, derived;
+
+    explicit FillPair(F freq, TKovraObsList values = {}) {
+        ref = MakeSeries("S1", freq, std::move(values));
+        SetFieldText(ref->SeriesInfo().Props._Unit, "yuan");
+        derived = Derive(*ref, -1, freq, "S1");
+        derived->SeriesInfo() = ref->SeriesInfo();
+    }
+    std::string formula() const { return std::string(FieldText(derived->SeriesInfo().Formula)); }
+    std::string unit() const { return std::string(FieldText(derived->SeriesInfo().Props._Unit)); }
+};
+
+}  // namespace
+
+TEST(WorkFileTransformsTest, FrequencyConversionsWriteOperationParametersAndFormula) {
+    using M = TZrKovraTransformMethod;
+    struct Case {
+        const char* what;
+        F from;
+        TKovraTranFrequencyChoice choice;
+        int func;
+        const char* formula;
+        M method;
+    };
+    const auto choice = [](F to, int agg, int disagg = 0) {
+        TKovraTranFrequencyChoice c;
+        c.NewFreq = to;
+        c.Aggregation = agg;
+        c.Disaggregation = disagg;
+        c.QuarterlyTypeIndex = 2;
+        c.YearlyTypeIndex = 10;
+        c.WeeklyTypeIndex = 4;
+        return c;
+    };
+    const Case cases[] = {
+        {"monthly to annual totals", F::ftMonthly, choice(F::ftAnnual, 0), 0, "ANNUAL(S1,~TOTAL)", M::tmTotal},
+        {"quarters ending March, averaged", F::ftMonthly, choice(F::ftQuarterly, 1), 3, "QUARTERLY(3,S1,~AVERAGE)",
+         M::tmAverage},
+        {"years ending November", F::ftMonthly, choice(F::ftYearly, 3), 1, "YEARLY(11,S1,~LAST)", M::tmLast},
+        {"monthly to weekly, replicated", F::ftMonthly, choice(F::ftWeekly, 0, 1), 5, "WEEKLY(5,S1,~REPLICATE)",
+         M::tmReplicate},
+        {"the same frequency takes the disaggregation", F::ftMonthly, choice(F::ftMonthly, 2, 2), 4,
+         "MONTHLY(S1,~ASCENDING)", M::tmAscending},
+        {"to working days", F::ftMonthly, choice(F::ftDaily, 0, 0), 6, "Working day(S1,~DISTRIBUTE)", M::tmDistribute},
+    };
+    for (const Case& c : cases) {
+        FillPair p(c.from, Months(2001, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        FillKovraTranFrequency(c.choice, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, c.func) << c.what;
+        EXPECT_EQ(p.formula(), c.formula) << c.what;
+        EXPECT_EQ(p.derived->ParamsData.AMethod(), static_cast<int>(c.method)) << c.what;
+        EXPECT_EQ(p.derived->Props()->TimeFrequency, static_cast<int>(c.choice.NewFreq)) << c.what;
+        // What an edit of the series shows again.
+        const TKovraTranFrequencyChoice back = LoadKovraTranFrequency(*p.derived, {});
+        EXPECT_EQ(back.NewFreq, c.choice.NewFreq) << c.what;
+        if (c.func == 1) {
+            EXPECT_EQ(back.YearlyTypeIndex, 10) << c.what;
+        }
+        if (c.func == 5) {
+            EXPECT_EQ(p.derived->ParamsData.ADay(), 4) << c.what;
+        }
+    }
+    // The N'th: its n is kept in the parameters, not in the formula.
+    FillPair w(F::ftWeekly);
+    TKovraTranFrequencyChoice nth = choice(F::ftMonthly, 4);
+    nth.Obs = 3;
+    FillKovraTranFrequency(nth, *w.ref, *w.derived);
+    EXPECT_EQ(w.derived->ParamsData.AMethod(), 4);
+    EXPECT_EQ(w.derived->ParamsData.AObs(), 3);
+    EXPECT_EQ(w.formula(), "MONTHLY(S1,~NTH)");
+}
+
+TEST(WorkFileTransformsTest, AnAnnualTotalIsComputedByTheEvaluator) {
+    FillPair p(F::ftMonthly, Months(2001, 1, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                              14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
+    TKovraTranFrequencyChoice annual;
+    annual.NewFreq = F::ftAnnual;
+    FillKovraTranFrequency(annual, *p.ref, *p.derived);
+    // The provisional range: the whole years of the reference.
+    EXPECT_EQ(p.derived->Props()->BeginDate, D(2001, 1, 1));
+    EXPECT_EQ(p.derived->Props()->EndDate, D(2002, 12, 31));
+    p.derived->Calc(true);
+    // 1+..+12 and 13+..+24; January 2003 alone is no whole year.
+    EXPECT_EQ(ValuesOf(p.derived->Values), (std::vector<double>{78, 222}));
+    EXPECT_EQ(EndsOf(p.derived->Values), (std::vector<int>{D(2001, 12, 31), D(2002, 12, 31)}));
+}
+
+TEST(WorkFileTransformsTest, SingleSeriesFunctionsConstantsAndReferences) {
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraMathFunction(25, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 25);
+        EXPECT_EQ(p.formula(), "1/S1");
+        EXPECT_EQ(p.unit(), "") << "every math function clears the unit";
+        FillKovraMathFunction(20, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "LN(S1)");
+    }
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraLag(-2, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 26);
+        EXPECT_EQ(p.derived->ParamsData.APeriods(), -2);
+        EXPECT_EQ(p.formula(), "LAG(S1,-2)");
+    }
+    {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraKConstant(2, " 1.05 ", *p.ref, *p.derived));
+        EXPECT_EQ(p.derived->FuncIndex, 44);
+        EXPECT_DOUBLE_EQ(p.derived->ParamsData.AKConstant(), 1.05);
+        EXPECT_EQ(p.formula(), "S1*1.05");
+        EXPECT_EQ(p.unit(), "yuan") << "a constant keeps the unit";
+        EXPECT_EQ(KovraShortestNumberText(1.05), "1.05");
+        // Refused texts write nothing.
+        for (const char* bad : {"", "  ", "abc", "1.0.5", "n/a", "1e999"}) {
+            EXPECT_FALSE(FillKovraKConstant(0, bad, *p.ref, *p.derived)) << bad;
+            EXPECT_EQ(p.derived->FuncIndex, 44) << bad;
+        }
+        EXPECT_EQ(ParseKovraNumber("+2"), 2.0);
+        EXPECT_EQ(ParseKovraNumber("-0.5"), -0.5);
+    }
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraReference(*p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 47);
+        EXPECT_EQ(p.derived->ParamsData.SelectedSeries(), "S1");
+        EXPECT_EQ(p.formula(), "S1");
+    }
+}
+
+TEST(WorkFileTransformsTest, FormulasKeepAHundredBytesOfWholeCharacters) {
+    FillPair p(F::ftMonthly);
+    SetKovraFormula(*p.derived, std::string(100, 'a'));
+    EXPECT_EQ(p.formula(), std::string(100, 'a'));
+    SetKovraFormula(*p.derived, std::string(101, 'b'));
+    EXPECT_EQ(p.formula(), std::string(100, 'b'));
+    // A double-byte character across the end is dropped whole.
+    SetKovraFormula(*p.derived, std::string(99, 'c') + "\xD6\xD0");
+    EXPECT_EQ(p.formula(), std::string(99, 'c'));
+}

@@ -1,0 +1,433 @@
+#include "kovra/ui/ZrKovraTransformDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <memory>
+#include <utility>
+
+#include "core/ui/ZrQtBoundary.h"
+#include "kovra/core/ZrKovraDates.h"
+#include "kovra/core/ZrKovraProfile.h"
+#include "kovra/ui/ZrKovraControls.h"
+#include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "platform/text/Text.h"
+
+namespace kovra {
+
+namespace {
+
+using TNode = TKovraWorkFileNode;
+
+QString transformText(const char* ACn, const char* AEn) { return QString::fromUtf8(SelectTextByLanguage(ACn, AEn)); }
+
+QLabel* makeTransformLabel(QWidget* AOwner, const char* AName, const QString& AText) {
+    auto* l = new QLabel(AText, AOwner);
+    l->setObjectName(QString::fromLatin1(AName));
+    return l;
+}
+
+// The frequencies a series can be converted to, in the order of their codes.
+constexpr TZrKovraFreqType kTransformFrequencies[] = {TZrKovraFreqType::ftEveryday,  TZrKovraFreqType::ftDaily,
+                                                      TZrKovraFreqType::ftWeekly,    TZrKovraFreqType::ftMonthly,
+                                                      TZrKovraFreqType::ftQuarterly, TZrKovraFreqType::ftSemiAnnual,
+                                                      TZrKovraFreqType::ftYearly,    TZrKovraFreqType::ftAnnual};
+
+}  // namespace
+
+// --- the common part --------------------------------------------------------------
+
+TKovraTransformDialog::TKovraTransformDialog(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                             QWidget* AParent)
+    : QDialog(AParent),
+      FWorkFileView(AWorkFileView),
+      FState(AEditSeries ? TSeriesDlgEditState::esEdit : TSeriesDlgEditState::esInsert),
+      FEditSeries(AEditSeries) {
+    SetFormFontByLanguage(this);
+}
+
+void TKovraTransformDialog::finishLayout(QLayout* AContent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(AContent);
+    layout->addLayout(KovraOkCancelRow(this, "BtnOK", FOk, FCancel));
+    FOk->setText(transformText("确定(&O)", "&OK"));
+    FCancel->setText(transformText("取消(&C)", "&Cancel"));
+    connect(FOk, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { okClicked(); }); });
+    connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TKovraTransformDialog::tellInvalid(const char* ACn, const char* AEn) {
+    ShowLanguageMessageBox(ACn, AEn, windowTitle().toStdString(), miInformation);
+}
+
+TZrKovraFreqType TKovraTransformDialog::commonSelectedFrequency() const {
+    TKovraWorkFileModel& model = FWorkFileView.Model();
+    const TZrKovraWorkfileSeries* first = model.FirstSelectedSeries();
+    if (!first || model.SelectedFrequenciesDiffer())
+        return TZrKovraFreqType::ftUndated;
+    return static_cast<TZrKovraFreqType>(first->POrigSeriesInfo->Props.TimeFrequency);
+}
+
+TZrKovraWorkfileSeries* TKovraTransformDialog::topSelectedSeries() const {
+    for (const TNode* n : FWorkFileView.Model().Nodes())
+        if (n->Selected && n->Data && n->Data->POrigSeriesInfo && !TKovraWorkFileModel::IsFolder(n->Data))
+            return n->Data;
+    return nullptr;
+}
+
+void TKovraTransformDialog::okClicked() {
+    FThread.check();
+    if (!CheckInput())
+        return;
+    FFilled = 0;
+    if (FState == TSeriesDlgEditState::esEdit) {
+        if (FEditSeries && FEditSeries->RefSeries) {
+            FillSeries(*FEditSeries->RefSeries, *FEditSeries);
+            FFilled = 1;
+        }
+    } else {
+        FFilled = FWorkFileView.Model().AddNewSeries([this](TNode* ARef, TNode* ANew) {
+            FillSeries(*ARef->Data, *ANew->Data);
+            return true;
+        });
+    }
+    accept();
+}
+
+// --- Transform Frequency ----------------------------------------------------------
+
+TfrmKovraTranFrequency::TfrmKovraTranFrequency(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                               QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraTranFrequency"));
+    setWindowTitle(transformText("改变频率", "Transform Frequency"));
+    if (const TZrKovraState* state = FWorkFileView.Model().State) {
+        FAlign.WeeklyTypeIndex = state->WeeklyTypeIndex;
+        FAlign.QuarterlyTypeIndex = state->QuarterlyTypeIndex;
+        FAlign.SemiAnnualyTypeIndex = state->SemiAnnualyTypeIndex;
+        FAlign.YearlyTypeIndex = state->YearlyTypeIndex;
+    }
+    auto* content = new QVBoxLayout;
+    FInfo = makeTransformLabel(this, "LblInfo", QStringLiteral("ANNUAL(series,methods(,obs))"));
+    content->addWidget(FInfo);
+    auto* freqRow = new QHBoxLayout;
+    freqRow->addWidget(makeTransformLabel(this, "LBLNewFreq", transformText("新频率", "&New Frequency")));
+    FFrequency = new QComboBox(this);
+    FFrequency->setObjectName(QStringLiteral("CBFrequency"));
+    for (TZrKovraFreqType f : kTransformFrequencies)
+        FFrequency->addItem(QString::fromUtf8(GetFrequencyName(f)), static_cast<int>(f));
+    freqRow->addWidget(FFrequency, 1);
+    content->addLayout(freqRow);
+    FIncomplete = new QCheckBox(transformText("使用不完整周期", "Use incomplete period"), this);
+    FIncomplete->setObjectName(QStringLiteral("CBIncomplete"));
+    content->addWidget(FIncomplete);
+    auto* group = new QGroupBox(transformText("变频运算", "Transformation Method"), this);
+    group->setObjectName(QStringLiteral("GBTranMethod"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(makeTransformLabel(group, "LblAgg", transformText("降低频率", "&Aggregation")), 0, 0);
+    FAggregation = new QComboBox(group);
+    FAggregation->setObjectName(QStringLiteral("CBAggregation"));
+    for (const auto& [cn, en] : {std::pair{"合计值", "Total"},
+                                 {"平均值", "Average"},
+                                 {"第一条", "First"},
+                                 {"最后一条", "Last"},
+                                 {"第n条", "N'th"},
+                                 {"最大值", "Biggest"},
+                                 {"最小值", "Smallest"}})
+        FAggregation->addItem(transformText(cn, en));
+    grid->addWidget(FAggregation, 0, 1);
+    grid->addWidget(makeTransformLabel(group, "lblObs", transformText("观测值", "&Obs.")), 0, 2);
+    FObs = new QSpinBox(group);
+    FObs->setObjectName(QStringLiteral("SEObs"));
+    FObs->setRange(1, 10000);
+    FObs->setValue(1);
+    FObs->setEnabled(false);
+    grid->addWidget(FObs, 0, 3);
+    grid->addWidget(makeTransformLabel(group, "LblDisAgg", transformText("提高频率", "Di&saggregation")), 1, 0);
+    FDisaggregation = new QComboBox(group);
+    FDisaggregation->setObjectName(QStringLiteral("CBDisaggregation"));
+    for (const auto& [cn, en] : {std::pair{"分拆", "Distribute"}, {"复制", "Replicate"}, {"递增", "Ascending"}})
+        FDisaggregation->addItem(transformText(cn, en));
+    grid->addWidget(FDisaggregation, 1, 1);
+    FOverYear = new QCheckBox(transformText("限于当年", "&Limit One Year"), group);
+    FOverYear->setObjectName(QStringLiteral("chkOY"));
+    grid->addWidget(FOverYear, 1, 2, 1, 2);
+    content->addWidget(group);
+    finishLayout(content);
+
+    if (State() == TSeriesDlgEditState::esEdit) {
+        const TKovraTranFrequencyChoice c = LoadKovraTranFrequency(*EditSeries(), FAlign);
+        FAlign = c;
+        SetNewFrequency(c.NewFreq);
+        FAggregation->setCurrentIndex(c.Aggregation);
+        FDisaggregation->setCurrentIndex(c.Disaggregation);
+        FObs->setValue(c.Obs);
+        FIncomplete->setChecked(c.UseIncomplete);
+        FOverYear->setChecked(c.OverYear);
+    } else {
+        FInsertFreqType = commonSelectedFrequency();
+        SetNewFrequency(TZrKovraFreqType::ftAnnual);
+    }
+    connect(FFrequency, &QComboBox::currentIndexChanged, this,
+            [this] { core::Guarded(this, [&] { frequencyChanged(); }); });
+    connect(FAggregation, &QComboBox::currentIndexChanged, this,
+            [this] { core::Guarded(this, [&] { methodChanged(); }); });
+    connect(FDisaggregation, &QComboBox::currentIndexChanged, this,
+            [this] { core::Guarded(this, [&] { methodChanged(); }); });
+    frequencyChanged();
+}
+
+TZrKovraFreqType TfrmKovraTranFrequency::NewFrequency() const {
+    return static_cast<TZrKovraFreqType>(FFrequency->currentData().toInt());
+}
+
+void TfrmKovraTranFrequency::SetNewFrequency(TZrKovraFreqType AFreq) {
+    const int at = FFrequency->findData(static_cast<int>(AFreq));
+    if (at >= 0)
+        FFrequency->setCurrentIndex(at);
+}
+
+void TfrmKovraTranFrequency::frequencyChanged() {
+    const TZrKovraFreqType n = NewFrequency();
+    static constexpr const char* kHints[] = {"",
+                                             "EVERYDAY(series,methods(,obs))",
+                                             "DAILY(series,methods(,obs))",
+                                             "WEEKLY(day,series,methods(,obs))",
+                                             "MONTHLY(series,methods(,obs))",
+                                             "QUARTERLY(month,series,methods(,obs))",
+                                             "SEMIANNUAL(month,series,methods(,obs))",
+                                             "YEARLY(month,series,methods(,obs))",
+                                             "ANNUAL(series,methods(,obs))"};
+    const int code = static_cast<int>(n);
+    if (code >= 1 && code <= 8)
+        FInfo->setText(QString::fromLatin1(kHints[code]));
+    TZrKovraFreqType from = FInsertFreqType;
+    if (State() == TSeriesDlgEditState::esEdit && EditSeries()->RefSeries && EditSeries()->RefSeries->Props())
+        from = static_cast<TZrKovraFreqType>(EditSeries()->RefSeries->Props()->TimeFrequency);
+    if (from != TZrKovraFreqType::ftUndated) {
+        const bool finer = code<static_cast<int>(from), coarser = code> static_cast<int>(from);
+        FAggregation->setEnabled(coarser);
+        FDisaggregation->setEnabled(finer);
+    }
+    methodChanged();
+}
+
+void TfrmKovraTranFrequency::methodChanged() {
+    FObs->setEnabled(FAggregation->isEnabled() && FAggregation->currentIndex() == 4);
+    FOverYear->setEnabled(FDisaggregation->isEnabled() && FDisaggregation->currentIndex() == 2);
+}
+
+TKovraTranFrequencyChoice TfrmKovraTranFrequency::Choice() const {
+    TKovraTranFrequencyChoice c = FAlign;
+    c.NewFreq = NewFrequency();
+    c.Aggregation = FAggregation->currentIndex();
+    c.Disaggregation = FDisaggregation->currentIndex();
+    c.Obs = FObs->value();
+    c.UseIncomplete = FIncomplete->isChecked();
+    c.OverYear = FOverYear->isChecked();
+    return c;
+}
+
+void TfrmKovraTranFrequency::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraTranFrequency(Choice(), AReference, ASeries);
+}
+
+// --- Math Functions -----------------------------------------------------------------
+
+TfrmKovraMathFuncs::TfrmKovraMathFuncs(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                       QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraMathFuncs"));
+    setWindowTitle(transformText("数学函数", "Math Functions"));
+    auto* content = new QVBoxLayout;
+    FInfo = makeTransformLabel(this, "LblInfo", QStringLiteral("LN(series)"));
+    content->addWidget(FInfo);
+    static constexpr struct {
+        const char *Name, *Cn, *En, *Hint;
+    } kFunctions[] = {{"RBNaturalLog", "自然对数", "&Natural Log", "LN(series)"},
+                      {"RBBase10Log", "10为底对数", "&Base 10 Log", "LOG(series)"},
+                      {"RBSquareRoot", "平方根", "&Square Root", "SQRT(series)"},
+                      {"RBExponential", "指数", "&Exponential", "EXP(series)"},
+                      {"RBAntilog", "反对数", "&Antilog", "ANTILOG(series)"},
+                      {"RBReciprocal", "倒数", "&Reciprocal", "1/series"}};
+    for (int i = 0; i < 6; ++i) {
+        FFunctions[i] = new QRadioButton(transformText(kFunctions[i].Cn, kFunctions[i].En), this);
+        FFunctions[i]->setObjectName(QString::fromLatin1(kFunctions[i].Name));
+        content->addWidget(FFunctions[i]);
+        const char* hint = kFunctions[i].Hint;
+        connect(FFunctions[i], &QRadioButton::toggled, this, [this, hint](bool AOn) {
+            if (AOn)
+                FInfo->setText(QString::fromLatin1(hint));
+        });
+    }
+    finishLayout(content);
+    const int stored = State() == TSeriesDlgEditState::esEdit ? EditSeries()->FuncIndex - 20 : 0;
+    FFunctions[stored >= 0 && stored < 6 ? stored : 0]->setChecked(true);
+}
+
+int TfrmKovraMathFuncs::chosen() const {
+    for (int i = 0; i < 6; ++i)
+        if (FFunctions[i]->isChecked())
+            return 20 + i;
+    return 20;
+}
+
+void TfrmKovraMathFuncs::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraMathFunction(chosen(), AReference, ASeries);
+}
+
+// --- Lag --------------------------------------------------------------------------------
+
+TfrmKovraSeriesLag::TfrmKovraSeriesLag(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                       QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesLag"));
+    setWindowTitle(transformText("后置", "Lag"));
+    auto* content = new QVBoxLayout;
+    content->addWidget(makeTransformLabel(this, "LBHint", QStringLiteral("LAG(series,periods)")));
+    auto* row = new QHBoxLayout;
+    row->addWidget(makeTransformLabel(
+        this, "LblNumPer", transformText("区间数(+ 向后, - 向前)", "Number of &Periods(+ to lag, - to lead)")));
+    FValue = new QSpinBox(this);
+    FValue->setObjectName(QStringLiteral("SEValue"));
+    // No bounds of its own: the whole range of a 32-bit number.
+    FValue->setRange(INT_MIN, INT_MAX);
+    FValue->setValue(State() == TSeriesDlgEditState::esEdit ? EditSeries()->ParamsData.APeriods() : 1);
+    row->addWidget(FValue);
+    content->addLayout(row);
+    finishLayout(content);
+}
+
+void TfrmKovraSeriesLag::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraLag(FValue->value(), AReference, ASeries);
+}
+
+// --- k-Constant ---------------------------------------------------------------------
+
+TfrmKovraKConstant::TfrmKovraKConstant(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                       QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraKConstant"));
+    setWindowTitle(transformText("指标与常数运算", "K_Constant"));
+    auto* content = new QVBoxLayout;
+    FInfo = makeTransformLabel(this, "LBLInfo", QStringLiteral("series + k"));
+    content->addWidget(FInfo);
+    auto* group = new QGroupBox(transformText("运算", "Operation"), this);
+    group->setObjectName(QStringLiteral("RGOperation"));
+    auto* grid = new QGridLayout(group);
+    static constexpr struct {
+        const char *Cn, *En, *Hint;
+    } kOperations[] = {{"加", "&Add", "series + k"},
+                       {"减", "&Subtract", "series - k"},
+                       {"乘", "&Multiply", "series * k"},
+                       {"除", "&Divide", "series / k"},
+                       {"乘方", "&Power", "series ^ k"}};
+    for (int i = 0; i < 5; ++i) {
+        FOperations[i] = new QRadioButton(transformText(kOperations[i].Cn, kOperations[i].En), group);
+        grid->addWidget(FOperations[i], i / 2, i % 2);
+        const char* hint = kOperations[i].Hint;
+        connect(FOperations[i], &QRadioButton::toggled, this, [this, hint](bool AOn) {
+            if (AOn)
+                FInfo->setText(QString::fromLatin1(hint));
+        });
+    }
+    content->addWidget(group);
+    auto* row = new QHBoxLayout;
+    row->addWidget(makeTransformLabel(this, "lblKConstant", transformText("常数(k)", "K_Constant")));
+    FConstant = new QLineEdit(QStringLiteral("0"), this);
+    FConstant->setObjectName(QStringLiteral("EdKConstant"));
+    row->addWidget(FConstant);
+    content->addLayout(row);
+    finishLayout(content);
+    int stored = 0;
+    if (State() == TSeriesDlgEditState::esEdit) {
+        stored = EditSeries()->FuncIndex - 42;
+        FConstant->setText(QString::fromStdString(KovraShortestNumberText(EditSeries()->ParamsData.AKConstant())));
+    }
+    FOperations[stored >= 0 && stored < 5 ? stored : 0]->setChecked(true);
+}
+
+int TfrmKovraKConstant::chosen() const {
+    for (int i = 0; i < 5; ++i)
+        if (FOperations[i]->isChecked())
+            return i;
+    return 0;
+}
+
+std::string TfrmKovraKConstant::constantText() const {
+    const QString typed = FConstant->text().trimmed();
+    // A number in the user's own notation becomes its decimal-point form.
+    bool ok = false;
+    const double v = QLocale().toDouble(typed, &ok);
+    if (ok && !ParseKovraNumber(typed.toStdString()))
+        return KovraShortestNumberText(v);
+    return typed.toStdString();
+}
+
+bool TfrmKovraKConstant::CheckInput() {
+    if (ParseKovraNumber(constantText()))
+        return true;
+    tellInvalid("无效的常数值!", "Invalid constant value!");
+    return false;
+}
+
+void TfrmKovraKConstant::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraKConstant(chosen(), constantText(), AReference, ASeries);
+}
+
+// --- Reference series ---------------------------------------------------------------
+
+TfrmKovraRef::TfrmKovraRef(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraRef"));
+    setWindowTitle(transformText("指标复制", "Refere&nce"));
+    auto* content = new QVBoxLayout;
+    std::string shown;
+    if (State() == TSeriesDlgEditState::esEdit)
+        shown = std::string(EditSeries()->ParamsData.SelectedSeries());
+    else if (const TZrKovraWorkfileSeries* top = topSelectedSeries())
+        shown = KovraIdentityOf(*top);
+    FInfo = makeTransformLabel(
+        this, "lblInfo",
+        shown.empty() ? QStringLiteral("=Series") : QString::fromStdString("=" + platform::text::cp936ToUtf8(shown)));
+    content->addWidget(FInfo);
+    finishLayout(content);
+}
+
+void TfrmKovraRef::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraReference(AReference, ASeries);
+}
+
+// --- by action ------------------------------------------------------------------------
+
+std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWorkFileTreeView& AWorkFileView,
+                                                                TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent) {
+    switch (AAction) {
+        case waTransformFrequency:
+            return std::make_unique<TfrmKovraTranFrequency>(AWorkFileView, AEditSeries, AParent);
+        case waMathFunctions:
+            return std::make_unique<TfrmKovraMathFuncs>(AWorkFileView, AEditSeries, AParent);
+        case waLag:
+            return std::make_unique<TfrmKovraSeriesLag>(AWorkFileView, AEditSeries, AParent);
+        case waKConstant:
+            return std::make_unique<TfrmKovraKConstant>(AWorkFileView, AEditSeries, AParent);
+        case waReference:
+            return std::make_unique<TfrmKovraRef>(AWorkFileView, AEditSeries, AParent);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace kovra

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+
+#include "kovra/calc/ZrKovraWorkFileTransforms.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "platform/thread/ThreadAffinity.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// The transformation dialogs of the work-file tree: each gathers the
+// choices of its family of operations and, on OK, fills the derived series
+// through its fill step (ZrKovraWorkFileTransforms.h): in esInsert one new
+// series per usable selected series of the tree, in esEdit the edited
+// series from its own reference. Cancel changes nothing. Main thread only.
+namespace kovra {
+
+class TWorkFileTreeView;
+
+class TKovraTransformDialog : public QDialog {
+public:
+    TKovraTransformDialog(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent);
+
+    TSeriesDlgEditState State() const { return FState; }
+    TZrKovraWorkfileSeries* EditSeries() const { return FEditSeries; }
+    QPushButton* OkButton() const { return FOk; }
+    // The series the last OK filled (new ones in esInsert).
+    int FilledCount() const { return FFilled; }
+
+protected:
+    // The fill step of the dialog's choices.
+    virtual void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) = 0;
+    // A check before anything is filled; false keeps the dialog open.
+    virtual bool CheckInput() { return true; }
+    // The closing row under AContent; the dialog's layout.
+    void finishLayout(QLayout* AContent);
+    void tellInvalid(const char* ACn, const char* AEn);
+    // The usable selected series' shared frequency, ftUndated when they differ.
+    TZrKovraFreqType commonSelectedFrequency() const;
+    TZrKovraWorkfileSeries* topSelectedSeries() const;
+
+    TWorkFileTreeView& FWorkFileView;
+
+private:
+    void okClicked();
+
+    TSeriesDlgEditState FState;
+    TZrKovraWorkfileSeries* FEditSeries;
+    QPushButton* FOk = nullptr;
+    QPushButton* FCancel = nullptr;
+    int FFilled = 0;
+    platform::ThreadAffinity FThread;
+};
+
+// Transform Frequency (operations 0 to 7).
+class TfrmKovraTranFrequency : public TKovraTransformDialog {
+public:
+    TfrmKovraTranFrequency(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                           QWidget* AParent = nullptr);
+
+    QComboBox* FrequencyBox() const { return FFrequency; }
+    QComboBox* AggregationBox() const { return FAggregation; }
+    QComboBox* DisaggregationBox() const { return FDisaggregation; }
+    QSpinBox* ObsEdit() const { return FObs; }
+    QCheckBox* IncompleteBox() const { return FIncomplete; }
+    QCheckBox* OverYearBox() const { return FOverYear; }
+    QLabel* InfoLabel() const { return FInfo; }
+    // The frequency shown by the frequency box.
+    TZrKovraFreqType NewFrequency() const;
+    void SetNewFrequency(TZrKovraFreqType AFreq);
+    TKovraTranFrequencyChoice Choice() const;
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    void frequencyChanged();
+    void methodChanged();
+
+    QLabel* FInfo = nullptr;
+    QComboBox* FFrequency = nullptr;
+    QCheckBox* FIncomplete = nullptr;
+    QComboBox* FAggregation = nullptr;
+    QComboBox* FDisaggregation = nullptr;
+    QSpinBox* FObs = nullptr;
+    QCheckBox* FOverYear = nullptr;
+    TZrKovraFreqType FInsertFreqType = TZrKovraFreqType::ftUndated;
+    TKovraTranFrequencyChoice FAlign;
+};
+
+// Math Functions (20 to 25).
+class TfrmKovraMathFuncs : public TKovraTransformDialog {
+public:
+    TfrmKovraMathFuncs(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                       QWidget* AParent = nullptr);
+    // The button of operation 20 + AIndex.
+    QRadioButton* Function(int AIndex) const { return FFunctions[AIndex]; }
+    QLabel* InfoLabel() const { return FInfo; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    int chosen() const;
+
+    QLabel* FInfo = nullptr;
+    QRadioButton* FFunctions[6] = {};
+};
+
+// Lag (26).
+class TfrmKovraSeriesLag : public TKovraTransformDialog {
+public:
+    TfrmKovraSeriesLag(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                       QWidget* AParent = nullptr);
+    QSpinBox* ValueEdit() const { return FValue; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    QSpinBox* FValue = nullptr;
+};
+
+// k-Constant (42 to 46).
+class TfrmKovraKConstant : public TKovraTransformDialog {
+public:
+    TfrmKovraKConstant(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                       QWidget* AParent = nullptr);
+    QRadioButton* Operation(int AIndex) const { return FOperations[AIndex]; }
+    QLineEdit* ConstantEdit() const { return FConstant; }
+    QLabel* InfoLabel() const { return FInfo; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool CheckInput() override;
+
+private:
+    int chosen() const;
+    // The typed constant as the text the formula keeps and the number
+    // (read in the user's locale or with a decimal point).
+    std::string constantText() const;
+
+    QLabel* FInfo = nullptr;
+    QRadioButton* FOperations[5] = {};
+    QLineEdit* FConstant = nullptr;
+};
+
+// Reference series (47).
+class TfrmKovraRef : public TKovraTransformDialog {
+public:
+    TfrmKovraRef(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent = nullptr);
+    QLabel* InfoLabel() const { return FInfo; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    QLabel* FInfo = nullptr;
+};
+
+// The dialog of a work-file action (TKovraWorkFileAction), or none where
+// the action has no dialog here.
+std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWorkFileTreeView& AWorkFileView,
+                                                                TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent);
+
+}  // namespace kovra

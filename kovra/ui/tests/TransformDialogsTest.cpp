@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "core/format/UILanguage.h"
+#include "kovra/calc/tests/CalcTestKit.h"
+#include "kovra/ui/ZrKovraTransformDialogs.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
+
+using namespace kovra;
+using namespace kovra::testing;
+
+namespace {
+
+// A work-file tree of two monthly series, a folder and a blank row; the
+// dialogs run on its selection.
+class TransformDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSaved = core::format::UILanguageID();
+        core::format::SwitchUILanguage(1033);
+        SetMessageNotifier([this](const std::string& AText, const std::string&, int) {
+            FTold.push_back(AText);
+            return kMsgOk;
+        });
+        cpi = add("CPI", F::ftMonthly);
+        ppi = add("PPI", F::ftMonthly);
+        folder = add("Prices", F::ftUndated);
+        folder->Data->SeriesInfo().IsFolder = 1;
+        blank = FTree.Model().NewBlankSeries();
+        FTree.Refresh();
+    }
+    void TearDown() override {
+        SetMessageNotifier(nullptr);
+        core::format::SwitchUILanguage(FSaved);
+    }
+    TKovraWorkFileNode* add(const std::string& identity, F freq) {
+        auto s = MakeSeries(identity, freq, Months(2001, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        s->SeriesInfo().Props.HasData = 1;
+        SetFieldText(s->SeriesInfo().Props._Unit, "pts");
+        s->GUID = NewKovraGUID();
+        return FTree.Model().AppendNode(nullptr, FTree.Model().SeriesListData().Add(std::move(s)));
+    }
+    void selectAll() {
+        FTree.Model().SelectAll();
+        FTree.Refresh();
+    }
+    // The derived series in the work file, in list order.
+    std::vector<TZrKovraWorkfileSeries*> derived() {
+        std::vector<TZrKovraWorkfileSeries*> out;
+        for (TZrKovraWorkfileSeries* s : FTree.Model().SeriesList())
+            if (s->IsDerived)
+                out.push_back(s);
+        return out;
+    }
+    static std::string formulaOf(const TZrKovraWorkfileSeries* s) {
+        return std::string(FieldText(s->POrigSeriesInfo->Formula));
+    }
+
+    int FSaved = 0;
+    TWorkFileTreeView FTree;
+    TKovraWorkFileNode *cpi = nullptr, *ppi = nullptr, *folder = nullptr, *blank = nullptr;
+    std::vector<std::string> FTold;
+};
+
+}  // namespace
+
+TEST_F(TransformDialogsTest, OkMakesOneSeriesPerUsableSelectedSeriesAndCancelNothing) {
+    selectAll();
+    {
+        TfrmKovraTranFrequency dialog(FTree, nullptr);
+        EXPECT_EQ(dialog.State(), TSeriesDlgEditState::esInsert);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Transform Frequency");
+        dialog.SetNewFrequency(F::ftAnnual);
+        // Monthly to annual aggregates: the disaggregation is off.
+        EXPECT_TRUE(dialog.AggregationBox()->isEnabled());
+        EXPECT_FALSE(dialog.DisaggregationBox()->isEnabled());
+        dialog.AggregationBox()->setCurrentIndex(4);
+        EXPECT_TRUE(dialog.ObsEdit()->isEnabled()) << "the N'th takes its n";
+        dialog.AggregationBox()->setCurrentIndex(0);
+        EXPECT_FALSE(dialog.ObsEdit()->isEnabled());
+        EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "ANNUAL(series,methods(,obs))");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.FilledCount(), 2) << "the folder and the blank row are skipped";
+    }
+    const std::vector<TZrKovraWorkfileSeries*> made = derived();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(formulaOf(made[0]), "ANNUAL(CPI,~TOTAL)");
+    EXPECT_EQ(formulaOf(made[1]), "ANNUAL(PPI,~TOTAL)");
+    EXPECT_EQ(made[0]->RefSeries, cpi->Data);
+    EXPECT_EQ(made[0]->Props()->TimeFrequency, static_cast<int>(F::ftAnnual));
+    // The derived series computes from its reference.
+    made[0]->Calc(true);
+    EXPECT_EQ(ValuesOf(made[0]->Values), (std::vector<double>{78}));
+
+    // Cancel after changing the controls leaves everything as it was.
+    const std::size_t count = FTree.Model().SeriesList().size();
+    {
+        TfrmKovraKConstant dialog(FTree, nullptr);
+        dialog.Operation(3)->setChecked(true);
+        dialog.ConstantEdit()->setText(QStringLiteral("7"));
+        dialog.reject();
+    }
+    EXPECT_EQ(FTree.Model().SeriesList().size(), count);
+}
+
+TEST_F(TransformDialogsTest, EditModeReloadsTheChoicesAndNamesTheReference) {
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraTranFrequency dialog(FTree, nullptr);
+        dialog.SetNewFrequency(F::ftQuarterly);
+        dialog.AggregationBox()->setCurrentIndex(1);
+        dialog.OkButton()->click();
+    }
+    ASSERT_EQ(derived().size(), 1u);
+    TZrKovraWorkfileSeries* edited = derived()[0];
+    // The tree names the new series after the fill; the formula keeps the reference.
+    SetFieldText(edited->SeriesInfo().Props.Identity, "s1");
+    {
+        TfrmKovraTranFrequency dialog(FTree, edited);
+        EXPECT_EQ(dialog.State(), TSeriesDlgEditState::esEdit);
+        EXPECT_EQ(dialog.NewFrequency(), F::ftQuarterly);
+        EXPECT_EQ(dialog.AggregationBox()->currentIndex(), 1);
+        dialog.SetNewFrequency(F::ftAnnual);
+        dialog.AggregationBox()->setCurrentIndex(3);
+        dialog.OkButton()->click();
+    }
+    EXPECT_EQ(derived().size(), 1u) << "an edit makes no series";
+    EXPECT_EQ(formulaOf(edited), "ANNUAL(CPI,~LAST)");
+    // The new series is the selection now; back to the indicator.
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraMathFuncs dialog(FTree, nullptr);
+        EXPECT_TRUE(dialog.Function(0)->isChecked());
+        dialog.Function(5)->setChecked(true);
+        EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "1/series");
+        dialog.OkButton()->click();
+    }
+    TZrKovraWorkfileSeries* reciprocal = derived().back();
+    EXPECT_EQ(formulaOf(reciprocal), "1/CPI");
+    EXPECT_TRUE(FieldText(reciprocal->SeriesInfo().Props._Unit).empty());
+    TfrmKovraMathFuncs again(FTree, reciprocal);
+    EXPECT_TRUE(again.Function(5)->isChecked());
+}
+
+TEST_F(TransformDialogsTest, AConstantThatIsNoNumberKeepsTheDialogOpen) {
+    FTree.Model().SelectOnly(ppi);
+    TfrmKovraKConstant dialog(FTree, nullptr);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "K_Constant");
+    dialog.Operation(2)->setChecked(true);
+    EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "series * k");
+    for (const char* bad : {"", "abc", "n/a"}) {
+        FTold.clear();
+        dialog.ConstantEdit()->setText(QString::fromLatin1(bad));
+        dialog.OkButton()->click();
+        EXPECT_EQ(FTold, std::vector<std::string>{"Invalid constant value!"}) << bad;
+        EXPECT_TRUE(derived().empty()) << bad;
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << bad;
+    }
+    dialog.ConstantEdit()->setText(QStringLiteral(" 1.05 "));
+    dialog.OkButton()->click();
+    ASSERT_EQ(derived().size(), 1u);
+    EXPECT_EQ(formulaOf(derived()[0]), "PPI*1.05");
+    // Reopened on it: the operation and the constant as stored.
+    TfrmKovraKConstant edit(FTree, derived()[0]);
+    EXPECT_TRUE(edit.Operation(2)->isChecked());
+    EXPECT_EQ(edit.ConstantEdit()->text().toStdString(), "1.05");
+}
+
+TEST_F(TransformDialogsTest, TheTreesActionsOpenTheirDialogs) {
+    FTree.Model().SelectOnly(cpi);
+    for (int a : {waTransformFrequency, waMathFunctions, waLag, waKConstant, waReference})
+        EXPECT_TRUE(MakeKovraTransformDialog(a, FTree, nullptr, nullptr)) << a;
+    EXPECT_FALSE(MakeKovraTransformDialog(waLoadData, FTree, nullptr, nullptr));
+    {
+        TfrmKovraSeriesLag lag(FTree, nullptr);
+        lag.ValueEdit()->setValue(-2);
+        lag.OkButton()->click();
+    }
+    EXPECT_EQ(formulaOf(derived().back()), "LAG(CPI,-2)");
+    FTree.Model().SelectOnly(ppi);
+    TfrmKovraRef ref(FTree, nullptr);
+    EXPECT_EQ(ref.InfoLabel()->text().toStdString(), "=PPI");
+    ref.OkButton()->click();
+    EXPECT_EQ(formulaOf(derived().back()), "PPI");
+    EXPECT_EQ(derived().back()->FuncIndex, 47);
+}
