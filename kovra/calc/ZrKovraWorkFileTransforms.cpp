@@ -216,6 +216,76 @@ std::string KovraShortestNumberText(double AValue) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
+void FillKovraFillGaps(TZrKovraFillGapMethod AMethod, bool AOmitWE, const TZrKovraWorkfileSeries& AReference,
+                       TZrKovraWorkfileSeries& ASeries) {
+    const char* keyword = "~Previous";
+    switch (AMethod) {
+        case TZrKovraFillGapMethod::fgmLiner:
+            keyword = "~Liner";
+            break;
+        case TZrKovraFillGapMethod::fgmNext:
+            keyword = "~Next";
+            break;
+        case TZrKovraFillGapMethod::fgmAscending:
+            keyword = "~Ascending";
+            break;
+        default:
+            AMethod = TZrKovraFillGapMethod::fgmPrev;
+            break;
+    }
+    ASeries.FuncIndex = 27;
+    ASeries.ParamsData.SetAFillGapMethod(AMethod);
+    ASeries.ParamsData.SetAOmitWE(AOmitWE);
+    SetKovraFormula(ASeries,
+                    OperNameOf(27) + "(" + KovraIdentityOf(AReference) + "," + keyword + (AOmitWE ? ",1" : ",0") + ")");
+}
+
+bool FillKovraReplace(std::string_view AValue, std::string_view AReplacement, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries) {
+    const std::string_view value = trimmedNumberText(AValue), replacement = trimmedNumberText(AReplacement);
+    if ((!value.empty() && !ParseKovraNumber(value)) || (!replacement.empty() && !ParseKovraNumber(replacement)))
+        return false;
+    ASeries.FuncIndex = 28;
+    ASeries.ParamsData.SetAValue(AValue.substr(0, 255));
+    ASeries.ParamsData.SetAReplace(AReplacement.substr(0, 255));
+    SetKovraFormula(ASeries, OperNameOf(28) + "(" + KovraIdentityOf(AReference) + "," + std::string(value) + "," +
+                                 std::string(replacement) + ")");
+    return true;
+}
+
+void FillKovraRound(int APlaces, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = 31;
+    ASeries.ParamsData.SetADecimals(-APlaces);
+    SetKovraFormula(ASeries, OperNameOf(31) + "(" + KovraIdentityOf(AReference) + "," + std::to_string(APlaces) + ")");
+}
+
+int KovraRoundPlacesOf(const TZrKovraWorkfileSeries& ASeries) { return -ASeries.ParamsData.ADecimals(); }
+
+bool FillKovraMinMax(std::string_view AMin, std::string_view AMax, const TZrKovraWorkfileSeries& AReference,
+                     TZrKovraWorkfileSeries& ASeries) {
+    const std::optional<double> lo = ParseKovraNumber(AMin), hi = ParseKovraNumber(AMax);
+    if (!lo || !hi)
+        return false;
+    ASeries.FuncIndex = 35;
+    ASeries.ParamsData.SetAMinValue(*lo);
+    ASeries.ParamsData.SetAMaxValue(*hi);
+    const double range = *hi - *lo;
+    char text[64];
+    // One decimal where the range has a fraction, none otherwise.
+    std::snprintf(text, sizeof text, range - std::floor(range) > 0 ? "%.1f" : "%.0f", range);
+    const std::string r = KovraIdentityOf(AReference);
+    const std::string min(trimmedNumberText(AMin)), max(trimmedNumberText(AMax));
+    SetKovraFormula(ASeries, OperNameOf(35) + "(" + r + "*" + text + "+MAX(" + r + ")*" + min + "-MIN(" + r + ")*" +
+                                 max + ")/RANGE(" + r + ")");
+    return true;
+}
+
+void FillKovraMeanStd(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = 36;
+    const std::string r = KovraIdentityOf(AReference);
+    SetKovraFormula(ASeries, "(" + r + "-MEAN(" + r + "))/SDSMPL(" + r + ")");
+}
+
 void FillKovraReference(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
     ASeries.FuncIndex = 47;
     const std::string r = KovraIdentityOf(AReference);

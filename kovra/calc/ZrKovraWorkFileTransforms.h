@@ -55,6 +55,28 @@ bool FillKovraKConstant(int AOperation, std::string_view AText, const TZrKovraWo
 // The constant as the shortest decimal text that reads back the same.
 std::string KovraShortestNumberText(double AValue);
 
+// Fill Gaps (27): method 0 previous, 1 linear, 2 next, 4 ascending.
+void FillKovraFillGaps(TZrKovraFillGapMethod AMethod, bool AOmitWE, const TZrKovraWorkfileSeries& AReference,
+                       TZrKovraWorkfileSeries& ASeries);
+
+// Replace Observations (28): the value and its replacement as typed; each,
+// when not blank, must be a number (false writes nothing).
+bool FillKovraReplace(std::string_view AValue, std::string_view AReplacement, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries);
+
+// Round (31) to APlaces decimal places. The evaluator rounds to 10 to the
+// power of the stored number, so the places are stored negated; the
+// formula keeps the places.
+void FillKovraRound(int APlaces, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+int KovraRoundPlacesOf(const TZrKovraWorkfileSeries& ASeries);
+
+// Normalize: minimum and maximum (35) with the bounds as typed (false, and
+// nothing written, when either is no number), or mean and standard
+// deviation (36).
+bool FillKovraMinMax(std::string_view AMin, std::string_view AMax, const TZrKovraWorkfileSeries& AReference,
+                     TZrKovraWorkfileSeries& ASeries);
+void FillKovraMeanStd(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+
 // Reference series (47): the reference's identity, in the parameters and as
 // the whole formula.
 void FillKovraReference(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);

@@ -45,6 +45,16 @@ constexpr TZrKovraFreqType kTransformFrequencies[] = {TZrKovraFreqType::ftEveryd
                                                       TZrKovraFreqType::ftQuarterly, TZrKovraFreqType::ftSemiAnnual,
                                                       TZrKovraFreqType::ftYearly,    TZrKovraFreqType::ftAnnual};
 
+// A typed number in the user's own notation becomes its decimal-point form.
+std::string kovraDialogNumberText(const QString& AText) {
+    const QString typed = AText.trimmed();
+    bool ok = false;
+    const double v = QLocale().toDouble(typed, &ok);
+    if (ok && !ParseKovraNumber(typed.toStdString()))
+        return KovraShortestNumberText(v);
+    return typed.toStdString();
+}
+
 }  // namespace
 
 // --- the common part --------------------------------------------------------------
@@ -68,8 +78,8 @@ void TKovraTransformDialog::finishLayout(QLayout* AContent) {
     connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TKovraTransformDialog::tellInvalid(const char* ACn, const char* AEn) {
-    ShowLanguageMessageBox(ACn, AEn, windowTitle().toStdString(), miInformation);
+void TKovraTransformDialog::tellInvalid(const char* ACn, const char* AEn, int AIcon) {
+    ShowLanguageMessageBox(ACn, AEn, windowTitle().toStdString(), AIcon);
 }
 
 TZrKovraFreqType TKovraTransformDialog::commonSelectedFrequency() const {
@@ -366,15 +376,7 @@ int TfrmKovraKConstant::chosen() const {
     return 0;
 }
 
-std::string TfrmKovraKConstant::constantText() const {
-    const QString typed = FConstant->text().trimmed();
-    // A number in the user's own notation becomes its decimal-point form.
-    bool ok = false;
-    const double v = QLocale().toDouble(typed, &ok);
-    if (ok && !ParseKovraNumber(typed.toStdString()))
-        return KovraShortestNumberText(v);
-    return typed.toStdString();
-}
+std::string TfrmKovraKConstant::constantText() const { return kovraDialogNumberText(FConstant->text()); }
 
 bool TfrmKovraKConstant::CheckInput() {
     if (ParseKovraNumber(constantText()))
@@ -385,6 +387,181 @@ bool TfrmKovraKConstant::CheckInput() {
 
 void TfrmKovraKConstant::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
     FillKovraKConstant(chosen(), constantText(), AReference, ASeries);
+}
+
+// --- Fill Gaps ----------------------------------------------------------------------
+
+TfrmKovraSeriesFillGaps::TfrmKovraSeriesFillGaps(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                                 QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesFillGaps"));
+    setWindowTitle(transformText("补充区间", "Fill Gaps"));
+    auto* content = new QVBoxLayout;
+    content->addWidget(makeTransformLabel(this, "Label2", QStringLiteral("FILLGAPS(series,method,n)")));
+    content->addWidget(
+        makeTransformLabel(this, "LblFillGaps", transformText("空白区间数据补充采用", "Fill Gaps With")));
+    static constexpr struct {
+        const char *Name, *Cn, *En;
+    } kMethods[] = {{"RBPrevObs", "前一个观测值", "&Previous Observation"},
+                    {"RBLinearInter", "前后平均值", "&Linear Interpolation"},
+                    {"RBNextObs", "后一个观测值", "&Next Observation"},
+                    {"rbAscending", "前后递增值", "Ascending btw Prev and Next"}};
+    for (int i = 0; i < 4; ++i) {
+        FMethods[i] = new QRadioButton(transformText(kMethods[i].Cn, kMethods[i].En), this);
+        FMethods[i]->setObjectName(QString::fromLatin1(kMethods[i].Name));
+        content->addWidget(FMethods[i]);
+    }
+    FOmitWE = new QCheckBox(transformText("忽略周末观察点", "Omit weekend observations"), this);
+    FOmitWE->setObjectName(QStringLiteral("CBOmitWE"));
+    content->addWidget(FOmitWE);
+    finishLayout(content);
+    int checked = 0;
+    if (State() == TSeriesDlgEditState::esEdit) {
+        const int stored = EditSeries()->ParamsData.AFillGapMethod();
+        checked = stored == 4 ? 3 : (stored >= 0 && stored <= 2 ? stored : 0);
+        FOmitWE->setChecked(EditSeries()->ParamsData.AOmitWE());
+    }
+    FMethods[checked]->setChecked(true);
+}
+
+void TfrmKovraSeriesFillGaps::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    static constexpr TZrKovraFillGapMethod kByButton[] = {
+        TZrKovraFillGapMethod::fgmPrev, TZrKovraFillGapMethod::fgmLiner, TZrKovraFillGapMethod::fgmNext,
+        TZrKovraFillGapMethod::fgmAscending};
+    TZrKovraFillGapMethod method = kByButton[0];
+    for (int i = 0; i < 4; ++i)
+        if (FMethods[i]->isChecked())
+            method = kByButton[i];
+    FillKovraFillGaps(method, FOmitWE->isChecked(), AReference, ASeries);
+}
+
+// --- Replace Observations -------------------------------------------------------
+
+TfrmKovraSeriesRepObs::TfrmKovraSeriesRepObs(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                             QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesRepObs"));
+    setWindowTitle(transformText("替换数据", "Replace Observations"));
+    auto* content = new QGridLayout;
+    content->addWidget(makeTransformLabel(this, "Label3", QStringLiteral("REPLACE(series,value,replacement)")), 0, 0, 1,
+                       2);
+    content->addWidget(makeTransformLabel(this, "LblValue", transformText("替换前数据", "Value to Replace")), 1, 0);
+    FValue = new QLineEdit(this);
+    FValue->setObjectName(QStringLiteral("EdValue"));
+    content->addWidget(FValue, 1, 1);
+    content->addWidget(makeTransformLabel(this, "LblReplace", transformText("替换后数据", "Replacement")), 2, 0);
+    FReplace = new QLineEdit(this);
+    FReplace->setObjectName(QStringLiteral("EdReplace"));
+    content->addWidget(FReplace, 2, 1);
+    finishLayout(content);
+    if (State() == TSeriesDlgEditState::esEdit) {
+        FValue->setText(QString::fromStdString(platform::text::cp936ToUtf8(EditSeries()->ParamsData.AValue())));
+        FReplace->setText(QString::fromStdString(platform::text::cp936ToUtf8(EditSeries()->ParamsData.AReplace())));
+    }
+}
+
+bool TfrmKovraSeriesRepObs::CheckInput() {
+    for (QLineEdit* edit : {FValue, FReplace}) {
+        const std::string text = kovraDialogNumberText(edit->text());
+        if (!text.empty() && !ParseKovraNumber(text)) {
+            tellInvalid("无效的输入值!", "Invalid input value!", miWarning);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmKovraSeriesRepObs::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraReplace(kovraDialogNumberText(FValue->text()), kovraDialogNumberText(FReplace->text()), AReference,
+                     ASeries);
+}
+
+// --- Round ----------------------------------------------------------------------------
+
+TfrmKovraSeriesRound::TfrmKovraSeriesRound(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                           QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesRound"));
+    setWindowTitle(transformText("舍入", "Round"));
+    auto* content = new QVBoxLayout;
+    content->addWidget(makeTransformLabel(this, "Label4", QStringLiteral("ROUND(series,decimals)")));
+    auto* row = new QHBoxLayout;
+    row->addWidget(
+        makeTransformLabel(this, "LblNumber", transformText("舍入的小数位", "&Number of Decimal Places to Round to ")));
+    FDecimals = new QSpinBox(this);
+    FDecimals->setObjectName(QStringLiteral("SEDecimals"));
+    // Beyond these the evaluator keeps the value or gives zero anyway.
+    FDecimals->setRange(-300, 300);
+    FDecimals->setValue(State() == TSeriesDlgEditState::esEdit ? KovraRoundPlacesOf(*EditSeries()) : 0);
+    row->addWidget(FDecimals);
+    content->addLayout(row);
+    finishLayout(content);
+}
+
+void TfrmKovraSeriesRound::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraRound(FDecimals->value(), AReference, ASeries);
+}
+
+// --- Normalize ------------------------------------------------------------------------
+
+TfrmKovraSeriesNor::TfrmKovraSeriesNor(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                       QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesNor"));
+    setWindowTitle(transformText("标准化", "Normalize"));
+    auto* content = new QGridLayout;
+    FInfo = makeTransformLabel(this, "LblInfo", QStringLiteral("(s-MIN(s))/RANGE(s)"));
+    content->addWidget(FInfo, 0, 0, 1, 2);
+    FMinMax = new QRadioButton(transformText("最小值,最大值", "&Minimum,Maximum"), this);
+    FMinMax->setObjectName(QStringLiteral("RBMinMax"));
+    content->addWidget(FMinMax, 1, 0, 1, 2);
+    FMeanStd = new QRadioButton(transformText("平均值,标准差", "Mean,&Std Deviation"), this);
+    FMeanStd->setObjectName(QStringLiteral("RBSTD"));
+    content->addWidget(FMeanStd, 2, 0, 1, 2);
+    content->addWidget(makeTransformLabel(this, "LBLMin", transformText("最小值", "Mi&nimum")), 3, 0);
+    FMin = new QLineEdit(QStringLiteral("0"), this);
+    FMin->setObjectName(QStringLiteral("EdMin"));
+    content->addWidget(FMin, 3, 1);
+    content->addWidget(makeTransformLabel(this, "LBLMax", transformText("最大值", "Ma&ximum")), 4, 0);
+    FMax = new QLineEdit(QStringLiteral("1"), this);
+    FMax->setObjectName(QStringLiteral("EdMax"));
+    content->addWidget(FMax, 4, 1);
+    finishLayout(content);
+    FMinMax->setChecked(true);
+    for (QRadioButton* b : {FMinMax, FMeanStd})
+        connect(b, &QRadioButton::toggled, this, [this] { core::Guarded(this, [&] { radioClicked(); }); });
+    radioClicked();
+    if (State() == TSeriesDlgEditState::esEdit) {
+        if (EditSeries()->FuncIndex == 36) {
+            FMeanStd->setChecked(true);
+        } else {
+            FMin->setText(QString::fromStdString(KovraShortestNumberText(EditSeries()->ParamsData.AMinValue())));
+            FMax->setText(QString::fromStdString(KovraShortestNumberText(EditSeries()->ParamsData.AMaxValue())));
+        }
+    }
+}
+
+void TfrmKovraSeriesNor::radioClicked() {
+    const bool minMax = FMinMax->isChecked();
+    FInfo->setText(minMax ? QStringLiteral("(s-MIN(s))/RANGE(s)") : QStringLiteral("(s-MEAN(s))/SDSMP(s)"));
+    FMin->setEnabled(minMax);
+    FMax->setEnabled(minMax);
+}
+
+bool TfrmKovraSeriesNor::CheckInput() {
+    // Blank or non-numeric bounds would make a series of nothing.
+    if (FMeanStd->isChecked() || (ParseKovraNumber(kovraDialogNumberText(FMin->text())) &&
+                                  ParseKovraNumber(kovraDialogNumberText(FMax->text()))))
+        return true;
+    tellInvalid("无效的输入值!", "Invalid input value!");
+    return false;
+}
+
+void TfrmKovraSeriesNor::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    if (FMeanStd->isChecked())
+        FillKovraMeanStd(AReference, ASeries);
+    else
+        FillKovraMinMax(kovraDialogNumberText(FMin->text()), kovraDialogNumberText(FMax->text()), AReference, ASeries);
 }
 
 // --- Reference series ---------------------------------------------------------------
@@ -425,6 +602,14 @@ std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWo
             return std::make_unique<TfrmKovraKConstant>(AWorkFileView, AEditSeries, AParent);
         case waReference:
             return std::make_unique<TfrmKovraRef>(AWorkFileView, AEditSeries, AParent);
+        case waFillGaps:
+            return std::make_unique<TfrmKovraSeriesFillGaps>(AWorkFileView, AEditSeries, AParent);
+        case waReplaceObs:
+            return std::make_unique<TfrmKovraSeriesRepObs>(AWorkFileView, AEditSeries, AParent);
+        case waRound:
+            return std::make_unique<TfrmKovraSeriesRound>(AWorkFileView, AEditSeries, AParent);
+        case waNormalize:
+            return std::make_unique<TfrmKovraSeriesNor>(AWorkFileView, AEditSeries, AParent);
         default:
             return nullptr;
     }

@@ -42,7 +42,7 @@ protected:
     virtual bool CheckInput() { return true; }
     // The closing row under AContent; the dialog's layout.
     void finishLayout(QLayout* AContent);
-    void tellInvalid(const char* ACn, const char* AEn);
+    void tellInvalid(const char* ACn, const char* AEn, int AIcon = miInformation);
     // The usable selected series' shared frequency, ftUndated when they differ.
     TZrKovraFreqType commonSelectedFrequency() const;
     TZrKovraWorkfileSeries* topSelectedSeries() const;
@@ -151,6 +151,79 @@ private:
     QLabel* FInfo = nullptr;
     QRadioButton* FOperations[5] = {};
     QLineEdit* FConstant = nullptr;
+};
+
+// Fill Gaps (27).
+class TfrmKovraSeriesFillGaps : public TKovraTransformDialog {
+public:
+    TfrmKovraSeriesFillGaps(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                            QWidget* AParent = nullptr);
+    // Previous, linear, next, ascending.
+    QRadioButton* Method(int AIndex) const { return FMethods[AIndex]; }
+    QCheckBox* OmitWeekendBox() const { return FOmitWE; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    QRadioButton* FMethods[4] = {};
+    QCheckBox* FOmitWE = nullptr;
+};
+
+// Replace Observations (28).
+class TfrmKovraSeriesRepObs : public TKovraTransformDialog {
+public:
+    TfrmKovraSeriesRepObs(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                          QWidget* AParent = nullptr);
+    QLineEdit* ValueEdit() const { return FValue; }
+    QLineEdit* ReplaceEdit() const { return FReplace; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool CheckInput() override;
+
+private:
+    QLineEdit* FValue = nullptr;
+    QLineEdit* FReplace = nullptr;
+};
+
+// Round (31).
+class TfrmKovraSeriesRound : public TKovraTransformDialog {
+public:
+    TfrmKovraSeriesRound(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                         QWidget* AParent = nullptr);
+    QSpinBox* DecimalsEdit() const { return FDecimals; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    QSpinBox* FDecimals = nullptr;
+};
+
+// Normalize (35, 36).
+class TfrmKovraSeriesNor : public TKovraTransformDialog {
+public:
+    TfrmKovraSeriesNor(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                       QWidget* AParent = nullptr);
+    QRadioButton* MinMaxButton() const { return FMinMax; }
+    QRadioButton* MeanStdButton() const { return FMeanStd; }
+    QLineEdit* MinEdit() const { return FMin; }
+    QLineEdit* MaxEdit() const { return FMax; }
+    QLabel* InfoLabel() const { return FInfo; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool CheckInput() override;
+
+private:
+    void radioClicked();
+
+    QLabel* FInfo = nullptr;
+    QRadioButton* FMinMax = nullptr;
+    QRadioButton* FMeanStd = nullptr;
+    QLineEdit* FMin = nullptr;
+    QLineEdit* FMax = nullptr;
 };
 
 // Reference series (47).

@@ -152,3 +152,54 @@ TEST(WorkFileTransformsTest, FormulasKeepAHundredBytesOfWholeCharacters) {
     SetKovraFormula(*p.derived, std::string(99, 'c') + "\xD6\xD0");
     EXPECT_EQ(p.formula(), std::string(99, 'c'));
 }
+
+TEST(WorkFileTransformsTest, GapsReplacementsRoundingAndNormalizing) {
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraFillGaps(TZrKovraFillGapMethod::fgmLiner, false, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "FILLGAPS(S1,~Liner,0)");
+        FillKovraFillGaps(TZrKovraFillGapMethod::fgmNext, true, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "FILLGAPS(S1,~Next,1)");
+        EXPECT_EQ(p.derived->FuncIndex, 27);
+        EXPECT_EQ(p.derived->ParamsData.AFillGapMethod(), 2);
+        EXPECT_TRUE(p.derived->ParamsData.AOmitWE());
+    }
+    {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraReplace("", " 0", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "REPLACE(S1,,0)");
+        EXPECT_EQ(p.derived->ParamsData.AReplace(), " 0") << "kept as typed";
+        EXPECT_FALSE(FillKovraReplace("n/a", "0", *p.ref, *p.derived));
+        EXPECT_FALSE(FillKovraReplace("1", "x", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "REPLACE(S1,,0)") << "a refused text writes nothing";
+    }
+    {
+        // Two places are stored as -2, the power of ten the evaluator rounds
+        // to; halves go to the even neighbour: 2.125 to 2.12, 2.375 to 2.38.
+        FillPair p(F::ftMonthly, Months(2001, 1, {2.125, 2.375}));
+        FillKovraRound(2, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "ROUND(S1,2)");
+        EXPECT_EQ(p.derived->ParamsData.ADecimals(), -2);
+        EXPECT_EQ(KovraRoundPlacesOf(*p.derived), 2);
+        p.derived->Calc(true);
+        ASSERT_EQ(p.derived->Values.size(), 2u);
+        EXPECT_DOUBLE_EQ(p.derived->Values[0].Value, 2.12);
+        EXPECT_DOUBLE_EQ(p.derived->Values[1].Value, 2.38);
+    }
+    {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraMinMax("0", "1", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "MINMAX(S1*1+MAX(S1)*0-MIN(S1)*1)/RANGE(S1)");
+        EXPECT_EQ(p.derived->FuncIndex, 35);
+        ASSERT_TRUE(FillKovraMinMax("0.5", " 1 ", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "MINMAX(S1*0.5+MAX(S1)*0.5-MIN(S1)*1)/RANGE(S1)");
+        ASSERT_TRUE(FillKovraMinMax("0", "100", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "MINMAX(S1*100+MAX(S1)*0-MIN(S1)*100)/RANGE(S1)");
+        EXPECT_DOUBLE_EQ(p.derived->ParamsData.AMaxValue(), 100);
+        for (const auto& [lo, hi] : {std::pair{"", "1"}, {"0", " "}, {"a", "1"}})
+            EXPECT_FALSE(FillKovraMinMax(lo, hi, *p.ref, *p.derived)) << lo << "|" << hi;
+        FillKovraMeanStd(*p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "(S1-MEAN(S1))/SDSMPL(S1)");
+        EXPECT_EQ(p.derived->FuncIndex, 36);
+    }
+}

@@ -191,3 +191,55 @@ TEST_F(TransformDialogsTest, TheTreesActionsOpenTheirDialogs) {
     EXPECT_EQ(formulaOf(derived().back()), "PPI");
     EXPECT_EQ(derived().back()->FuncIndex, 47);
 }
+
+TEST_F(TransformDialogsTest, InvalidReplacementsAndBoundsAreToldBeforeAnySeriesIsMade) {
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraSeriesRepObs dialog(FTree, nullptr);
+        dialog.ValueEdit()->setText(QStringLiteral("n/a"));
+        dialog.OkButton()->click();
+        EXPECT_EQ(FTold, std::vector<std::string>{"Invalid input value!"});
+        EXPECT_TRUE(derived().empty());
+        dialog.ValueEdit()->clear();
+        dialog.ReplaceEdit()->setText(QStringLiteral("0"));
+        dialog.OkButton()->click();
+        ASSERT_EQ(derived().size(), 1u);
+        EXPECT_EQ(formulaOf(derived()[0]), "REPLACE(CPI,,0)");
+    }
+    FTree.Model().SelectOnly(cpi);
+    FTold.clear();
+    {
+        TfrmKovraSeriesNor dialog(FTree, nullptr);
+        EXPECT_TRUE(dialog.MinEdit()->isEnabled());
+        dialog.MaxEdit()->clear();
+        dialog.OkButton()->click();
+        EXPECT_EQ(FTold, std::vector<std::string>{"Invalid input value!"});
+        EXPECT_EQ(derived().size(), 1u);
+        // Mean and standard deviation need no bounds.
+        dialog.MeanStdButton()->setChecked(true);
+        EXPECT_FALSE(dialog.MinEdit()->isEnabled());
+        EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "(s-MEAN(s))/SDSMP(s)");
+        dialog.OkButton()->click();
+        ASSERT_EQ(derived().size(), 2u);
+        EXPECT_EQ(formulaOf(derived()[1]), "(CPI-MEAN(CPI))/SDSMPL(CPI)");
+    }
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraSeriesRound round(FTree, nullptr);
+        round.DecimalsEdit()->setValue(2);
+        round.OkButton()->click();
+    }
+    TZrKovraWorkfileSeries* rounded = derived().back();
+    EXPECT_EQ(formulaOf(rounded), "ROUND(CPI,2)");
+    TfrmKovraSeriesRound again(FTree, rounded);
+    EXPECT_EQ(again.DecimalsEdit()->value(), 2) << "the places, not the stored power";
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraSeriesFillGaps gaps(FTree, nullptr);
+        gaps.Method(3)->setChecked(true);
+        gaps.OkButton()->click();
+    }
+    EXPECT_EQ(formulaOf(derived().back()), "FILLGAPS(CPI,~Ascending,0)");
+    TfrmKovraSeriesFillGaps reopened(FTree, derived().back());
+    EXPECT_TRUE(reopened.Method(3)->isChecked());
+}
