@@ -169,6 +169,85 @@ TKovraTranFrequencyChoice LoadKovraTranFrequency(const TZrKovraWorkfileSeries& A
     return c;
 }
 
+// --- sums and smoothing ---------------------------------------------------------------
+
+int KovraSumsFuncIndex(TKovraSumsKind AKind) {
+    static constexpr int kFuncs[] = {11, 12, 13, 14, 50};
+    return kFuncs[static_cast<int>(AKind) % 5];
+}
+
+bool FillKovraSums(TKovraSumsKind AKind, int APeriods, bool AOnlyThisYear, std::string_view AInitial,
+                   std::string_view ARate, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    const int func = KovraSumsFuncIndex(AKind);
+    const std::string r = KovraIdentityOf(AReference);
+    std::string formula = OperNameOf(func) + "(" + r;
+    TZrKovraParamsData& p = ASeries.ParamsData;
+    switch (AKind) {
+        case TKovraSumsKind::skMovingAverage:
+        case TKovraSumsKind::skRollingSum:
+            p.SetAPeriods(APeriods);
+            formula += ',';
+            formula += std::to_string(APeriods);
+            break;
+        case TKovraSumsKind::skCapitalize: {
+            const std::optional<double> initial = ParseKovraNumber(AInitial), rate = ParseKovraNumber(ARate);
+            if (!initial || !rate)
+                return false;
+            p.SetAInitialValue(*initial);
+            p.SetARate(*rate);
+            formula.append(",").append(trimmedNumberText(AInitial)).append(",").append(trimmedNumberText(ARate));
+            break;
+        }
+        default:
+            p.SetARSLOY(AOnlyThisYear);
+            break;
+    }
+    ASeries.FuncIndex = func;
+    SetKovraFormula(ASeries, formula + ")");
+    return true;
+}
+
+bool KovraCentreTermsValid(std::string_view ATerms) {
+    const std::string_view t = trimmedNumberText(ATerms);
+    int terms = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), terms);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size() && terms > 0;
+}
+
+bool KovraAlphaValid(std::string_view AAlpha) {
+    const std::optional<double> alpha = ParseKovraNumber(AAlpha);
+    return alpha && *alpha >= 0 && *alpha <= 1;
+}
+
+bool FillKovraSmoothing(TKovraSmoothingKind AKind, std::string_view ATerms, std::string_view AAlpha,
+                        const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    const std::string r = KovraIdentityOf(AReference);
+    switch (AKind) {
+        case TKovraSmoothingKind::skCentreMovingAverage: {
+            if (!KovraCentreTermsValid(ATerms))
+                return false;
+            const std::string_view t = trimmedNumberText(ATerms);
+            int terms = 0;
+            std::from_chars(t.data(), t.data() + t.size(), terms);
+            ASeries.FuncIndex = 15;
+            ASeries.ParamsData.SetATerm(terms);
+            SetKovraFormula(ASeries, OperNameOf(15) + "(" + r + "," + std::string(t) + ")");
+            return true;
+        }
+        case TKovraSmoothingKind::skExpSmoothing:
+            if (!KovraAlphaValid(AAlpha))
+                return false;
+            ASeries.FuncIndex = 17;
+            ASeries.ParamsData.SetAAlpha(*ParseKovraNumber(AAlpha));
+            SetKovraFormula(ASeries, OperNameOf(17) + "(" + r + "," + std::string(AAlpha) + ")");
+            return true;
+        default:
+            ASeries.FuncIndex = 18;
+            SetKovraFormula(ASeries, OperNameOf(18) + "(" + r + ")");
+            return true;
+    }
+}
+
 // --- single-series functions ---------------------------------------------------------
 
 void FillKovraMathFunction(int AFuncIndex, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {

@@ -39,6 +39,23 @@ void FillKovraTranFrequency(const TKovraTranFrequencyChoice& AChoice, const TZrK
 TKovraTranFrequencyChoice LoadKovraTranFrequency(const TZrKovraWorkfileSeries& ASeries,
                                                  const TKovraTranFrequencyChoice& ADefaults);
 
+// Sums: 0 moving average (11), 1 rolling sum (12), 2 accumulate (13),
+// 3 capitalize (14), 4 accumulated average (50). Capitalize needs the
+// initial value and the rate as numbers (false writes nothing).
+enum class TKovraSumsKind : std::uint8_t { skMovingAverage, skRollingSum, skAccumulate, skCapitalize, skAccAverage };
+bool FillKovraSums(TKovraSumsKind AKind, int APeriods, bool AOnlyThisYear, std::string_view AInitial,
+                   std::string_view ARate, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+int KovraSumsFuncIndex(TKovraSumsKind AKind);
+
+// Smoothing: 0 centre moving average (15) of a whole positive number of
+// terms, 1 exponential smoothing (17) with alpha from 0 to 1, 2 seasonal
+// adjustment (18). The texts as typed; false writes nothing.
+enum class TKovraSmoothingKind : std::uint8_t { skCentreMovingAverage, skExpSmoothing, skSeasonAdjust };
+bool KovraCentreTermsValid(std::string_view ATerms);
+bool KovraAlphaValid(std::string_view AAlpha);
+bool FillKovraSmoothing(TKovraSmoothingKind AKind, std::string_view ATerms, std::string_view AAlpha,
+                        const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+
 // Math Functions: 20 LN, 21 LOG, 22 SQRT, 23 EXP, 24 ANTILOG, 25 RECIPROCAL;
 // the unit is cleared.
 void FillKovraMathFunction(int AFuncIndex, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);

@@ -254,6 +254,189 @@ void TfrmKovraTranFrequency::FillSeries(const TZrKovraWorkfileSeries& AReference
     FillKovraTranFrequency(Choice(), AReference, ASeries);
 }
 
+// --- Sums -----------------------------------------------------------------------------
+
+TfrmKovraSums::TfrmKovraSums(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSums"));
+    setWindowTitle(transformText("求和", "Sums"));
+    auto* content = new QGridLayout;
+    FInfo = makeTransformLabel(this, "LBLInfo", QStringLiteral("MOVAVG(series,periods)"));
+    content->addWidget(FInfo, 0, 0, 1, 2);
+    static constexpr struct {
+        const char *Name, *Cn, *En;
+    } kKinds[] = {{"RBMovingAverage", "移动平均值", "&Moving Average"},
+                  {"RBRollingSum", "&滚动求和", "&Rolling Sum"},
+                  {"RBAccumulate", "累计值", "&Accumulate"},
+                  {"RBCapitalize", "现价", "&Capitalize"},
+                  {"RBAccAvg", "累计平均值", "Accumulated A&verage"}};
+    for (int i = 0; i < 5; ++i) {
+        FKinds[i] = new QRadioButton(transformText(kKinds[i].Cn, kKinds[i].En), this);
+        FKinds[i]->setObjectName(QString::fromLatin1(kKinds[i].Name));
+        content->addWidget(FKinds[i], 1 + i, 0);
+    }
+    auto* right = new QGridLayout;
+    right->addWidget(makeTransformLabel(this, "LBLPeriods", transformText("周期数", "&Periods")), 0, 0);
+    FPeriods = new QSpinBox(this);
+    FPeriods->setObjectName(QStringLiteral("SEPeriods"));
+    FPeriods->setRange(1, 10000);
+    // A year of the first selected series' periods.
+    const TZrKovraWorkfileSeries* first = FWorkFileView.Model().FirstSelectedSeries();
+    FPeriods->setValue(first ? GetPeriodsPerYear(static_cast<TZrKovraFreqType>(first->Props()->TimeFrequency)) : 4);
+    right->addWidget(FPeriods, 0, 1);
+    FOnlyThisYear = new QCheckBox(transformText("限于当年", "&Limit One Year"), this);
+    FOnlyThisYear->setObjectName(QStringLiteral("CB_Acc_OnlyThisYear"));
+    right->addWidget(FOnlyThisYear, 1, 0, 1, 2);
+    right->addWidget(makeTransformLabel(this, "LBInitialValue", transformText("初始值", "&Initial Value")), 2, 0);
+    FInitial = new QLineEdit(QStringLiteral("0"), this);
+    FInitial->setObjectName(QStringLiteral("MEInitialValue"));
+    right->addWidget(FInitial, 2, 1);
+    right->addWidget(makeTransformLabel(this, "LBDepreciationRate", transformText("折旧率", "&Depreciation Rate")), 3,
+                     0);
+    FRate = new QLineEdit(QStringLiteral("0"), this);
+    FRate->setObjectName(QStringLiteral("MEDepValue"));
+    right->addWidget(FRate, 3, 1);
+    content->addLayout(right, 1, 1, 5, 1);
+    finishLayout(content);
+    int checked = 0;
+    if (State() == TSeriesDlgEditState::esEdit) {
+        const TZrKovraWorkfileSeries& e = *EditSeries();
+        for (int i = 0; i < 5; ++i)
+            if (KovraSumsFuncIndex(static_cast<TKovraSumsKind>(i)) == e.FuncIndex)
+                checked = i;
+        if (e.FuncIndex == 11 || e.FuncIndex == 12)
+            FPeriods->setValue(e.ParamsData.APeriods());
+        if (e.FuncIndex == 13 || e.FuncIndex == 50)
+            FOnlyThisYear->setChecked(e.ParamsData.ARSLOY());
+        if (e.FuncIndex == 14) {
+            FInitial->setText(QString::fromStdString(KovraShortestNumberText(e.ParamsData.AInitialValue())));
+            FRate->setText(QString::fromStdString(KovraShortestNumberText(e.ParamsData.ARate())));
+        }
+    }
+    FKinds[checked]->setChecked(true);
+    for (QRadioButton* b : FKinds)
+        connect(b, &QRadioButton::toggled, this, [this] { core::Guarded(this, [&] { kindClicked(); }); });
+    kindClicked();
+}
+
+TKovraSumsKind TfrmKovraSums::chosen() const {
+    for (int i = 0; i < 5; ++i)
+        if (FKinds[i]->isChecked())
+            return static_cast<TKovraSumsKind>(i);
+    return TKovraSumsKind::skMovingAverage;
+}
+
+void TfrmKovraSums::kindClicked() {
+    static constexpr const char* kHints[] = {"MOVING(series,periods)", "ROLLSUM(series,periods)", "ACCUMULATE(series)",
+                                             "CAPITALIZE(series,initial,rate)", "ACCAVG(series)"};
+    const TKovraSumsKind k = chosen();
+    FInfo->setText(QString::fromLatin1(kHints[static_cast<int>(k)]));
+    FPeriods->setEnabled(k == TKovraSumsKind::skMovingAverage || k == TKovraSumsKind::skRollingSum);
+    FInitial->setEnabled(k == TKovraSumsKind::skCapitalize);
+    FRate->setEnabled(k == TKovraSumsKind::skCapitalize);
+    FOnlyThisYear->setEnabled(k == TKovraSumsKind::skAccumulate || k == TKovraSumsKind::skAccAverage);
+}
+
+bool TfrmKovraSums::CheckInput() {
+    if (chosen() != TKovraSumsKind::skCapitalize || (ParseKovraNumber(kovraDialogNumberText(FInitial->text())) &&
+                                                     ParseKovraNumber(kovraDialogNumberText(FRate->text()))))
+        return true;
+    tellInvalid("无效的输入值!", "Invalid input value!");
+    return false;
+}
+
+void TfrmKovraSums::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraSums(chosen(), FPeriods->value(), FOnlyThisYear->isChecked(), kovraDialogNumberText(FInitial->text()),
+                  kovraDialogNumberText(FRate->text()), AReference, ASeries);
+}
+
+// --- Smoothing ------------------------------------------------------------------------
+
+TfrmKovraSmoothing::TfrmKovraSmoothing(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                       QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSmoothing"));
+    setWindowTitle(transformText("修匀", "Smoothing"));
+    auto* content = new QGridLayout;
+    FInfo = makeTransformLabel(this, "LblInfo", QString());
+    content->addWidget(FInfo, 0, 0, 1, 3);
+    static constexpr struct {
+        const char *Name, *Cn, *En;
+    } kKinds[] = {{"RBCMA", "中心移动平均值", "Center Moving Average"},
+                  {"RBES", "指数修匀", "&Exponential Smoothing"},
+                  {"RBSeasonAdjust", "季节性调整", "&Seasonal Adjustment"}};
+    for (int i = 0; i < 3; ++i) {
+        FKinds[i] = new QRadioButton(transformText(kKinds[i].Cn, kKinds[i].En), this);
+        FKinds[i]->setObjectName(QString::fromLatin1(kKinds[i].Name));
+        content->addWidget(FKinds[i], 1 + i, 0);
+    }
+    content->addWidget(makeTransformLabel(this, "LbLPeriods", transformText("期数", "&Periods")), 1, 1);
+    FPeriods = new QLineEdit(QStringLiteral("5"), this);
+    FPeriods->setObjectName(QStringLiteral("MEPeriods"));
+    FPeriods->setMaxLength(5);
+    content->addWidget(FPeriods, 1, 2);
+    content->addWidget(makeTransformLabel(this, "LblAlpha", QStringLiteral("&Alpha(0-1)")), 2, 1);
+    FAlpha = new QLineEdit(QStringLiteral("0.5"), this);
+    FAlpha->setObjectName(QStringLiteral("EdAlpha"));
+    content->addWidget(FAlpha, 2, 2);
+    finishLayout(content);
+    int checked = 0;
+    if (State() == TSeriesDlgEditState::esEdit) {
+        const TZrKovraWorkfileSeries& e = *EditSeries();
+        if (e.FuncIndex == 15)
+            FPeriods->setText(QString::number(e.ParamsData.ATerm()));
+        if (e.FuncIndex == 17) {
+            checked = 1;
+            FAlpha->setText(QString::fromStdString(KovraShortestNumberText(e.ParamsData.AAlpha())));
+        }
+        if (e.FuncIndex == 18)
+            checked = 2;
+    }
+    FKinds[checked]->setChecked(true);
+    for (QRadioButton* b : FKinds)
+        connect(b, &QRadioButton::toggled, this, [this] { core::Guarded(this, [&] { kindClicked(); }); });
+    kindClicked();
+}
+
+TKovraSmoothingKind TfrmKovraSmoothing::chosen() const {
+    for (int i = 0; i < 3; ++i)
+        if (FKinds[i]->isChecked())
+            return static_cast<TKovraSmoothingKind>(i);
+    return TKovraSmoothingKind::skCentreMovingAverage;
+}
+
+void TfrmKovraSmoothing::kindClicked() {
+    static constexpr const char* kHints[] = {"CMOVAVG(series,terms[,weights])", "EXPSMOOTH(series,alpha)",
+                                             "SEASONADJUST(series)"};
+    const TKovraSmoothingKind k = chosen();
+    FInfo->setText(QString::fromLatin1(kHints[static_cast<int>(k)]));
+    FPeriods->setEnabled(k == TKovraSmoothingKind::skCentreMovingAverage);
+    FAlpha->setEnabled(k == TKovraSmoothingKind::skExpSmoothing);
+}
+
+bool TfrmKovraSmoothing::CheckInput() {
+    switch (chosen()) {
+        case TKovraSmoothingKind::skCentreMovingAverage:
+            // Blank, zero or non-numeric terms would average nothing.
+            if (KovraCentreTermsValid(FPeriods->text().toStdString()))
+                return true;
+            tellInvalid("无效的输入值!", "Invalid input value!");
+            return false;
+        case TKovraSmoothingKind::skExpSmoothing:
+            if (KovraAlphaValid(kovraDialogNumberText(FAlpha->text())))
+                return true;
+            tellInvalid("无效的Alpha数值！", "Invalid alpha number,it must between 0 and 1!");
+            return false;
+        default:
+            return true;
+    }
+}
+
+void TfrmKovraSmoothing::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraSmoothing(chosen(), FPeriods->text().toStdString(), kovraDialogNumberText(FAlpha->text()), AReference,
+                       ASeries);
+}
+
 // --- Math Functions -----------------------------------------------------------------
 
 TfrmKovraMathFuncs::TfrmKovraMathFuncs(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
@@ -602,6 +785,10 @@ std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWo
             return std::make_unique<TfrmKovraKConstant>(AWorkFileView, AEditSeries, AParent);
         case waReference:
             return std::make_unique<TfrmKovraRef>(AWorkFileView, AEditSeries, AParent);
+        case waSums:
+            return std::make_unique<TfrmKovraSums>(AWorkFileView, AEditSeries, AParent);
+        case waSmoothing:
+            return std::make_unique<TfrmKovraSmoothing>(AWorkFileView, AEditSeries, AParent);
         case waFillGaps:
             return std::make_unique<TfrmKovraSeriesFillGaps>(AWorkFileView, AEditSeries, AParent);
         case waReplaceObs:

@@ -96,6 +96,59 @@ private:
     TKovraTranFrequencyChoice FAlign;
 };
 
+// Sums (11 to 14, 50).
+class TfrmKovraSums : public TKovraTransformDialog {
+public:
+    TfrmKovraSums(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent = nullptr);
+    // Moving average, rolling sum, accumulate, capitalize, accumulated average.
+    QRadioButton* Kind(int AIndex) const { return FKinds[AIndex]; }
+    QSpinBox* PeriodsEdit() const { return FPeriods; }
+    QCheckBox* OnlyThisYearBox() const { return FOnlyThisYear; }
+    QLineEdit* InitialEdit() const { return FInitial; }
+    QLineEdit* RateEdit() const { return FRate; }
+    QLabel* InfoLabel() const { return FInfo; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool CheckInput() override;
+
+private:
+    TKovraSumsKind chosen() const;
+    void kindClicked();
+
+    QLabel* FInfo = nullptr;
+    QRadioButton* FKinds[5] = {};
+    QSpinBox* FPeriods = nullptr;
+    QCheckBox* FOnlyThisYear = nullptr;
+    QLineEdit* FInitial = nullptr;
+    QLineEdit* FRate = nullptr;
+};
+
+// Smoothing (15, 17, 18).
+class TfrmKovraSmoothing : public TKovraTransformDialog {
+public:
+    TfrmKovraSmoothing(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                       QWidget* AParent = nullptr);
+    // Centre moving average, exponential smoothing, seasonal adjustment.
+    QRadioButton* Kind(int AIndex) const { return FKinds[AIndex]; }
+    QLineEdit* PeriodsEdit() const { return FPeriods; }
+    QLineEdit* AlphaEdit() const { return FAlpha; }
+    QLabel* InfoLabel() const { return FInfo; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool CheckInput() override;
+
+private:
+    TKovraSmoothingKind chosen() const;
+    void kindClicked();
+
+    QLabel* FInfo = nullptr;
+    QRadioButton* FKinds[3] = {};
+    QLineEdit* FPeriods = nullptr;
+    QLineEdit* FAlpha = nullptr;
+};
+
 // Math Functions (20 to 25).
 class TfrmKovraMathFuncs : public TKovraTransformDialog {
 public:

@@ -203,3 +203,54 @@ TEST(WorkFileTransformsTest, GapsReplacementsRoundingAndNormalizing) {
         EXPECT_EQ(p.derived->FuncIndex, 36);
     }
 }
+
+TEST(WorkFileTransformsTest, SumsAndSmoothing) {
+    using K = TKovraSumsKind;
+    struct Case {
+        K kind;
+        int periods;
+        bool onlyThisYear;
+        int func;
+        const char* formula;
+    };
+    const Case cases[] = {{K::skMovingAverage, 3, false, 11, "MOVAVG(S1,3)"},
+                          {K::skRollingSum, 12, false, 12, "ROLLSUM(S1,12)"},
+                          {K::skAccumulate, 4, true, 13, "ACCUMULATE(S1)"},
+                          {K::skAccAverage, 4, false, 50, "ACCAVG(S1)"}};
+    for (const Case& c : cases) {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraSums(c.kind, c.periods, c.onlyThisYear, "abc", "", *p.ref, *p.derived)) << c.formula;
+        EXPECT_EQ(p.derived->FuncIndex, c.func) << c.formula;
+        EXPECT_EQ(p.formula(), c.formula);
+        if (c.func == 11 || c.func == 12) {
+            EXPECT_EQ(p.derived->ParamsData.APeriods(), c.periods) << c.formula;
+        } else {
+            EXPECT_EQ(p.derived->ParamsData.ARSLOY(), c.onlyThisYear) << c.formula;
+        }
+    }
+    FillPair cap(F::ftMonthly);
+    EXPECT_FALSE(FillKovraSums(K::skCapitalize, 4, false, "abc", "0.1", *cap.ref, *cap.derived));
+    EXPECT_EQ(cap.derived->FuncIndex, -1) << "nothing written";
+    ASSERT_TRUE(FillKovraSums(K::skCapitalize, 4, false, " 100", "0.05 ", *cap.ref, *cap.derived));
+    EXPECT_EQ(cap.formula(), "CAPITALIZE(S1,100,0.05)");
+    EXPECT_DOUBLE_EQ(cap.derived->ParamsData.ARate(), 0.05);
+
+    using S = TKovraSmoothingKind;
+    FillPair sm(F::ftMonthly);
+    // Blank, zero or non-numeric terms of the centre moving average, and
+    // alphas outside 0 to 1, are refused.
+    for (const char* bad : {"", "    ", "0", "-3", "x", "2.5"})
+        EXPECT_FALSE(FillKovraSmoothing(S::skCentreMovingAverage, bad, "0.5", *sm.ref, *sm.derived)) << bad;
+    for (const char* bad : {"1.01", "-0.1", "", "a"})
+        EXPECT_FALSE(FillKovraSmoothing(S::skExpSmoothing, "5", bad, *sm.ref, *sm.derived)) << bad;
+    EXPECT_EQ(sm.derived->FuncIndex, -1);
+    ASSERT_TRUE(FillKovraSmoothing(S::skCentreMovingAverage, "    5", "", *sm.ref, *sm.derived));
+    EXPECT_EQ(sm.formula(), "CMOVAVG(S1,5)");
+    EXPECT_EQ(sm.derived->ParamsData.ATerm(), 5);
+    for (const char* alpha : {"0", "1"})
+        EXPECT_TRUE(FillKovraSmoothing(S::skExpSmoothing, "", alpha, *sm.ref, *sm.derived)) << alpha;
+    EXPECT_EQ(sm.formula(), "EXPSMOOTH(S1,1)");
+    ASSERT_TRUE(FillKovraSmoothing(S::skSeasonAdjust, "", "", *sm.ref, *sm.derived));
+    EXPECT_EQ(sm.formula(), "SEASONADJUST(S1)");
+    EXPECT_EQ(sm.derived->FuncIndex, 18);
+}

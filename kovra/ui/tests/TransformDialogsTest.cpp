@@ -243,3 +243,53 @@ TEST_F(TransformDialogsTest, InvalidReplacementsAndBoundsAreToldBeforeAnySeriesI
     TfrmKovraSeriesFillGaps reopened(FTree, derived().back());
     EXPECT_TRUE(reopened.Method(3)->isChecked());
 }
+
+TEST_F(TransformDialogsTest, SumsStartWithAYearOfPeriodsAndSmoothingChecksItsInput) {
+    auto quarterly = MakeSeries("GDP", F::ftQuarterly);
+    quarterly->SeriesInfo().Props.HasData = 1;
+    TKovraWorkFileNode* gdp =
+        FTree.Model().AppendNode(nullptr, FTree.Model().SeriesListData().Add(std::move(quarterly)));
+    FTree.Model().SelectOnly(gdp);
+    {
+        TfrmKovraSums sums(FTree, nullptr);
+        EXPECT_EQ(sums.PeriodsEdit()->value(), 4) << "a year of quarters";
+        // The capitalization's numbers are checked only when it is chosen.
+        sums.InitialEdit()->setText(QStringLiteral("abc"));
+        EXPECT_FALSE(sums.InitialEdit()->isEnabled());
+        sums.OkButton()->click();
+        EXPECT_TRUE(FTold.empty());
+        EXPECT_EQ(formulaOf(derived().back()), "MOVAVG(GDP,4)");
+    }
+    FTree.Model().SelectOnly(gdp);
+    {
+        TfrmKovraSums sums(FTree, nullptr);
+        sums.Kind(3)->setChecked(true);
+        EXPECT_EQ(sums.InfoLabel()->text().toStdString(), "CAPITALIZE(series,initial,rate)");
+        sums.InitialEdit()->setText(QStringLiteral("abc"));
+        sums.OkButton()->click();
+        EXPECT_EQ(FTold, std::vector<std::string>{"Invalid input value!"});
+        EXPECT_NE(sums.result(), QDialog::Accepted);
+    }
+    FTold.clear();
+    FTree.Model().SelectOnly(gdp);
+    const std::size_t made = derived().size();
+    {
+        TfrmKovraSmoothing smoothing(FTree, nullptr);
+        smoothing.PeriodsEdit()->setText(QStringLiteral("0"));
+        smoothing.OkButton()->click();
+        smoothing.Kind(1)->setChecked(true);
+        EXPECT_FALSE(smoothing.PeriodsEdit()->isEnabled());
+        smoothing.AlphaEdit()->setText(QStringLiteral("1.01"));
+        smoothing.OkButton()->click();
+        EXPECT_EQ(FTold,
+                  (std::vector<std::string>{"Invalid input value!", "Invalid alpha number,it must between 0 and 1!"}));
+        EXPECT_EQ(derived().size(), made);
+        smoothing.AlphaEdit()->setText(QStringLiteral("0.3"));
+        smoothing.OkButton()->click();
+    }
+    ASSERT_EQ(derived().size(), made + 1);
+    EXPECT_EQ(formulaOf(derived().back()), "EXPSMOOTH(GDP,0.3)");
+    TfrmKovraSmoothing edit(FTree, derived().back());
+    EXPECT_TRUE(edit.Kind(1)->isChecked());
+    EXPECT_EQ(edit.AlphaEdit()->text().toStdString(), "0.3");
+}
