@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraDates.h"
 
 namespace kovra {
 
@@ -25,6 +26,14 @@ std::string_view trimmedNumberText(std::string_view AText) {
 constexpr const char* kAggregationKeywords[] = {",~TOTAL", ",~AVERAGE", ",~FIRST",   ",~LAST",
                                                 ",~NTH",   ",~BIGGEST", ",~SMALLEST"};
 constexpr const char* kDisaggregationKeywords[] = {",~DISTRIBUTE", ",~REPLICATE", ",~ASCENDING"};
+
+std::string isoDayText(int ADay) {
+    int y = 0, m = 0, d = 0;
+    DecodeKovraDay(ADay, y, m, d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+    return text;
+}
 
 int clampIndex(int AValue, int ACount) { return AValue < 0 ? 0 : (AValue >= ACount ? ACount - 1 : AValue); }
 
@@ -246,6 +255,48 @@ bool FillKovraSmoothing(TKovraSmoothingKind AKind, std::string_view ATerms, std:
             SetKovraFormula(ASeries, OperNameOf(18) + "(" + r + ")");
             return true;
     }
+}
+
+// --- index and sample -----------------------------------------------------------------
+
+bool KovraIndexBaseValid(std::string_view ABase) {
+    const std::string_view t = trimmedNumberText(ABase);
+    int base = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), base);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size() && base >= 1 && base <= 10000;
+}
+
+bool FillKovraIndex(int ABaseDay, std::string_view ABase, int APeriods, const TZrKovraWorkfileSeries& AReference,
+                    TZrKovraWorkfileSeries& ASeries) {
+    if (!KovraIndexBaseValid(ABase))
+        return false;
+    const std::string_view t = trimmedNumberText(ABase);
+    int base = 0;
+    std::from_chars(t.data(), t.data() + t.size(), base);
+    ASeries.FuncIndex = 19;
+    std::memset(ASeries.SeriesInfo().Props._Unit, 0, sizeof ASeries.SeriesInfo().Props._Unit);
+    ASeries.ParamsData.SetBeginDate(ABaseDay);
+    ASeries.ParamsData.SetBaseValue(base);
+    ASeries.ParamsData.SetPeriods(APeriods);
+    SetKovraFormula(ASeries, OperNameOf(19) + "(" + KovraIdentityOf(AReference) + "," + isoDayText(ABaseDay) + "," +
+                                 std::string(t) + "," + std::to_string(APeriods) + ")");
+    return true;
+}
+
+void FillKovraExtract(int ABeginDay, int AEndDay, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = 29;
+    ASeries.ParamsData.SetABeginDate(ABeginDay);
+    ASeries.ParamsData.SetAEndDate(AEndDay);
+    SetKovraFormula(ASeries, OperNameOf(29) + "(" + KovraIdentityOf(AReference) + "," + isoDayText(ABeginDay) + "," +
+                                 isoDayText(AEndDay) + ")");
+}
+
+void KovraDefaultSample(const TZrKovraWorkfileSeries& ASeries, int& ABeginDay, int& AEndDay) {
+    const TKovraTreeNodeProps4* p = ASeries.Props();
+    const auto freq = static_cast<TZrKovraFreqType>(p ? p->TimeFrequency : 0);
+    AEndDay = p ? p->EndDate : 0;
+    ABeginDay = AEndDay ? IncDateByFreq(freq, AEndDay, -GetPeriodsPerYear(freq)) : 0;
 }
 
 // --- single-series functions ---------------------------------------------------------

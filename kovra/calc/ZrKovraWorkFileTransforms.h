@@ -56,6 +56,19 @@ bool KovraAlphaValid(std::string_view AAlpha);
 bool FillKovraSmoothing(TKovraSmoothingKind AKind, std::string_view ATerms, std::string_view AAlpha,
                         const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
 
+// Index (19): base period from ABaseDay (a day number), the base value a
+// whole number from 1 to 10000 as typed, APeriods periods in the base; the
+// unit is cleared. False, and nothing written, for another base value.
+bool KovraIndexBaseValid(std::string_view ABase);
+bool FillKovraIndex(int ABaseDay, std::string_view ABase, int APeriods, const TZrKovraWorkfileSeries& AReference,
+                    TZrKovraWorkfileSeries& ASeries);
+
+// Extract Sample (29) between two day numbers.
+void FillKovraExtract(int ABeginDay, int AEndDay, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries);
+// The sample a new extract proposes: the series' last year of periods.
+void KovraDefaultSample(const TZrKovraWorkfileSeries& ASeries, int& ABeginDay, int& AEndDay);
+
 // Math Functions: 20 LN, 21 LOG, 22 SQRT, 23 EXP, 24 ANTILOG, 25 RECIPROCAL;
 // the unit is cleared.
 void FillKovraMathFunction(int AFuncIndex, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);

@@ -21,6 +21,7 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/ui/ZrKovraControls.h"
+#include "kovra/ui/ZrKovraSpinDP.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "platform/text/Text.h"
@@ -437,6 +438,131 @@ void TfrmKovraSmoothing::FillSeries(const TZrKovraWorkfileSeries& AReference, TZ
                        ASeries);
 }
 
+// --- Index ------------------------------------------------------------------------------
+
+namespace {
+
+// The name of a frequency's periods in the interface language.
+QString kovraPeriodUnit(TZrKovraFreqType AFreq) {
+    switch (AFreq) {
+        case TZrKovraFreqType::ftEveryday:
+        case TZrKovraFreqType::ftDaily:
+            return transformText("天", "Days");
+        case TZrKovraFreqType::ftWeekly:
+            return transformText("周", "Weeks");
+        case TZrKovraFreqType::ftMonthly:
+            return transformText("月", "Months");
+        case TZrKovraFreqType::ftQuarterly:
+            return transformText("季度", "Quarters");
+        case TZrKovraFreqType::ftSemiAnnual:
+            return transformText("半年", "Half-years");
+        case TZrKovraFreqType::ftYearly:
+        case TZrKovraFreqType::ftAnnual:
+            return transformText("年", "Years");
+        default:
+            return {};
+    }
+}
+
+TZrKovraFreqType kovraFrequencyOf(const TZrKovraWorkfileSeries* ASeries) {
+    const TKovraTreeNodeProps4* p = ASeries ? ASeries->Props() : nullptr;
+    return static_cast<TZrKovraFreqType>(p ? p->TimeFrequency : 0);
+}
+
+}  // namespace
+
+TfrmKovraIndex::TfrmKovraIndex(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraIndex"));
+    setWindowTitle(transformText("指数", "Index"));
+    auto* content = new QGridLayout;
+    content->addWidget(makeTransformLabel(this, "lblHint", QStringLiteral("INDEX(series,date,value[,periods])")), 0, 0,
+                       1, 3);
+    content->addWidget(makeTransformLabel(this, "lblBaseBegin", transformText("基期", "&Base Begins")), 1, 0);
+    FSpinDP = new TSpinDatePicker(this);
+    FSpinDP->setObjectName(QStringLiteral("SpinDP"));
+    content->addWidget(FSpinDP, 1, 1);
+    content->addWidget(makeTransformLabel(this, "lblBaseValue", transformText("基点", "Base &Value")), 2, 0);
+    FBaseValue = new QLineEdit(QStringLiteral("100"), this);
+    FBaseValue->setObjectName(QStringLiteral("MEBaseValue"));
+    FBaseValue->setMaxLength(5);
+    content->addWidget(FBaseValue, 2, 1);
+    content->addWidget(makeTransformLabel(this, "Label3", QStringLiteral("(1-10000)")), 2, 2);
+    content->addWidget(makeTransformLabel(this, "lblPeriodsInBase", transformText("基期长度", "&Periods in Base")), 3,
+                       0);
+    FPeriods = new QSpinBox(this);
+    FPeriods->setObjectName(QStringLiteral("SEPIB"));
+    FPeriods->setRange(1, 1000);
+    content->addWidget(FPeriods, 3, 1);
+    FUnit = makeTransformLabel(this, "lblFiscalYears", QString());
+    content->addWidget(FUnit, 3, 2);
+    finishLayout(content);
+    // The base starts at the end of the first selected series.
+    const TZrKovraWorkfileSeries* first =
+        State() == TSeriesDlgEditState::esEdit ? EditSeries() : FWorkFileView.Model().FirstSelectedSeries();
+    FSpinDP->SetFrequency(kovraFrequencyOf(first));
+    if (State() == TSeriesDlgEditState::esEdit) {
+        FSpinDP->SetValue(static_cast<int>(EditSeries()->ParamsData.BeginDate()));
+        FBaseValue->setText(QString::number(EditSeries()->ParamsData.BaseValue()));
+        FPeriods->setValue(EditSeries()->ParamsData.Periods());
+    } else if (first && first->Props()) {
+        FSpinDP->SetValue(first->Props()->EndDate);
+    }
+    FUnit->setText(kovraPeriodUnit(FSpinDP->Frequency()));
+}
+
+bool TfrmKovraIndex::CheckInput() {
+    if (KovraIndexBaseValid(FBaseValue->text().toStdString()))
+        return true;
+    tellInvalid("无效的基准数值！", "Invalid base value!");
+    return false;
+}
+
+void TfrmKovraIndex::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FSpinDP->Commit();
+    FillKovraIndex(FSpinDP->Value(), FBaseValue->text().toStdString(), FPeriods->value(), AReference, ASeries);
+}
+
+// --- Extract Sample -------------------------------------------------------------------
+
+TfrmKovraSeriesES::TfrmKovraSeriesES(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                     QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesES"));
+    setWindowTitle(transformText("抽取样本", "Extract Sample"));
+    auto* content = new QGridLayout;
+    content->addWidget(makeTransformLabel(this, "Label4", QStringLiteral("EXTRACT(series,begin,end)")), 0, 0, 1, 4);
+    content->addWidget(makeTransformLabel(this, "LbLSample", transformText("样本区间", "Sample")), 1, 0, 1, 4);
+    content->addWidget(makeTransformLabel(this, "LblBegin", transformText("开始时间", "&Beginning")), 2, 0);
+    FBegin = new TSpinDatePicker(this);
+    FBegin->setObjectName(QStringLiteral("BeginSpinDP"));
+    content->addWidget(FBegin, 2, 1);
+    content->addWidget(makeTransformLabel(this, "LblEnd", transformText("结束时间", "&Ending")), 2, 2);
+    FEnd = new TSpinDatePicker(this);
+    FEnd->setObjectName(QStringLiteral("EndSpinDP"));
+    content->addWidget(FEnd, 2, 3);
+    finishLayout(content);
+    const TZrKovraWorkfileSeries* first =
+        State() == TSeriesDlgEditState::esEdit ? EditSeries() : FWorkFileView.Model().FirstSelectedSeries();
+    FBegin->SetFrequency(kovraFrequencyOf(first));
+    FEnd->SetFrequency(kovraFrequencyOf(first));
+    if (State() == TSeriesDlgEditState::esEdit) {
+        FBegin->SetValue(static_cast<int>(EditSeries()->ParamsData.ABeginDate()));
+        FEnd->SetValue(static_cast<int>(EditSeries()->ParamsData.AEndDate()));
+    } else if (first) {
+        int begin = 0, end = 0;
+        KovraDefaultSample(*first, begin, end);
+        FBegin->SetValue(begin);
+        FEnd->SetValue(end);
+    }
+}
+
+void TfrmKovraSeriesES::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FBegin->Commit();
+    FEnd->Commit();
+    FillKovraExtract(FBegin->Value(), FEnd->Value(), AReference, ASeries);
+}
+
 // --- Math Functions -----------------------------------------------------------------
 
 TfrmKovraMathFuncs::TfrmKovraMathFuncs(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
@@ -789,6 +915,10 @@ std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWo
             return std::make_unique<TfrmKovraSums>(AWorkFileView, AEditSeries, AParent);
         case waSmoothing:
             return std::make_unique<TfrmKovraSmoothing>(AWorkFileView, AEditSeries, AParent);
+        case waIndex:
+            return std::make_unique<TfrmKovraIndex>(AWorkFileView, AEditSeries, AParent);
+        case waExtractSample:
+            return std::make_unique<TfrmKovraSeriesES>(AWorkFileView, AEditSeries, AParent);
         case waFillGaps:
             return std::make_unique<TfrmKovraSeriesFillGaps>(AWorkFileView, AEditSeries, AParent);
         case waReplaceObs:

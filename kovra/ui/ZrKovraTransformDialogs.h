@@ -16,6 +16,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace kovra {
+class TSpinDatePicker;
+}
+
 // The transformation dialogs of the work-file tree: each gathers the
 // choices of its family of operations and, on OK, fills the derived series
 // through its fill step (ZrKovraWorkFileTransforms.h): in esInsert one new
@@ -147,6 +151,42 @@ private:
     QRadioButton* FKinds[3] = {};
     QLineEdit* FPeriods = nullptr;
     QLineEdit* FAlpha = nullptr;
+};
+
+// Index (19).
+class TfrmKovraIndex : public TKovraTransformDialog {
+public:
+    TfrmKovraIndex(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent = nullptr);
+    TSpinDatePicker* SpinDP() const { return FSpinDP; }
+    QLineEdit* BaseValueEdit() const { return FBaseValue; }
+    QSpinBox* PeriodsEdit() const { return FPeriods; }
+    QLabel* UnitLabel() const { return FUnit; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool CheckInput() override;
+
+private:
+    TSpinDatePicker* FSpinDP = nullptr;
+    QLineEdit* FBaseValue = nullptr;
+    QSpinBox* FPeriods = nullptr;
+    QLabel* FUnit = nullptr;
+};
+
+// Extract Sample (29).
+class TfrmKovraSeriesES : public TKovraTransformDialog {
+public:
+    TfrmKovraSeriesES(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                      QWidget* AParent = nullptr);
+    TSpinDatePicker* BeginSpinDP() const { return FBegin; }
+    TSpinDatePicker* EndSpinDP() const { return FEnd; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    TSpinDatePicker* FBegin = nullptr;
+    TSpinDatePicker* FEnd = nullptr;
 };
 
 // Math Functions (20 to 25).

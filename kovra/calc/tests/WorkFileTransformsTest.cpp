@@ -254,3 +254,29 @@ TEST(WorkFileTransformsTest, SumsAndSmoothing) {
     EXPECT_EQ(sm.formula(), "SEASONADJUST(S1)");
     EXPECT_EQ(sm.derived->FuncIndex, 18);
 }
+
+TEST(WorkFileTransformsTest, IndexAndSample) {
+    FillPair p(F::ftMonthly, Months(2001, 1, {1, 2, 3}));
+    ASSERT_TRUE(FillKovraIndex(D(2005, 12, 31), " 100", 1, *p.ref, *p.derived));
+    EXPECT_EQ(p.formula(), "INDEX(S1,2005-12-31,100,1)");
+    EXPECT_EQ(p.derived->FuncIndex, 19);
+    EXPECT_EQ(p.derived->ParamsData.BeginDate(), D(2005, 12, 31));
+    EXPECT_EQ(p.derived->ParamsData.BaseValue(), 100);
+    EXPECT_EQ(p.unit(), "");
+    // Base values 1 and 9999 pass; 0, blank and others are refused.
+    for (const char* ok : {"1", "9999", "10000"})
+        EXPECT_TRUE(KovraIndexBaseValid(ok)) << ok;
+    for (const char* bad : {"0", "", "    ", "10001", "1.5", "x", "-1"})
+        EXPECT_FALSE(FillKovraIndex(D(2005, 12, 31), bad, 1, *p.ref, *p.derived)) << bad;
+
+    FillKovraExtract(D(2009, 12, 31), D(2010, 12, 31), *p.ref, *p.derived);
+    EXPECT_EQ(p.formula(), "EXTRACT(S1,2009-12-31,2010-12-31)");
+    EXPECT_EQ(p.derived->FuncIndex, 29);
+    EXPECT_EQ(p.derived->ParamsData.AEndDate(), D(2010, 12, 31));
+    // A monthly series ending 2010-12-31 proposes a year back.
+    auto ending = MakeSeries("S2", F::ftMonthly, Months(2010, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    int begin = 0, end = 0;
+    KovraDefaultSample(*ending, begin, end);
+    EXPECT_EQ(end, D(2010, 12, 31));
+    EXPECT_EQ(begin, D(2009, 12, 31));
+}

@@ -293,3 +293,30 @@ TEST_F(TransformDialogsTest, SumsStartWithAYearOfPeriodsAndSmoothingChecksItsInp
     EXPECT_TRUE(edit.Kind(1)->isChecked());
     EXPECT_EQ(edit.AlphaEdit()->text().toStdString(), "0.3");
 }
+
+TEST_F(TransformDialogsTest, IndexChecksItsBaseAndExtractProposesAYear) {
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraIndex index(FTree, nullptr);
+        EXPECT_EQ(index.UnitLabel()->text().toStdString(), "Months");
+        EXPECT_EQ(index.SpinDP()->Value(), D(2001, 12, 31)) << "the series' end";
+        index.BaseValueEdit()->setText(QStringLiteral("0"));
+        index.OkButton()->click();
+        EXPECT_EQ(FTold, std::vector<std::string>{"Invalid base value!"});
+        EXPECT_TRUE(derived().empty());
+        index.BaseValueEdit()->setText(QStringLiteral("100"));
+        index.OkButton()->click();
+    }
+    ASSERT_EQ(derived().size(), 1u);
+    EXPECT_EQ(formulaOf(derived()[0]), "INDEX(CPI,2001-12-31,100,1)");
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraSeriesES sample(FTree, nullptr);
+        EXPECT_EQ(sample.BeginSpinDP()->Value(), D(2000, 12, 31));
+        EXPECT_EQ(sample.EndSpinDP()->Value(), D(2001, 12, 31));
+        sample.OkButton()->click();
+    }
+    EXPECT_EQ(formulaOf(derived().back()), "EXTRACT(CPI,2000-12-31,2001-12-31)");
+    TfrmKovraSeriesES reopened(FTree, derived().back());
+    EXPECT_EQ(reopened.BeginSpinDP()->Value(), D(2000, 12, 31));
+}
