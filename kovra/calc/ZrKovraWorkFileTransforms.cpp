@@ -416,6 +416,103 @@ void FillKovraMeanStd(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfile
     SetKovraFormula(ASeries, "(" + r + "-MEAN(" + r + "))/SDSMPL(" + r + ")");
 }
 
+// --- two and more series -----------------------------------------------------------
+
+void SetKovraYIdentity(int AFuncIndex, TZrKovraParamsData& AParams, std::string_view AIdentity) {
+    if (AFuncIndex == 33) {
+        AParams.SetAYSeriesIdentity(AIdentity);
+        AParams.SetText(264, 256, AIdentity);
+    } else {
+        AParams.SetText(8, 31, AIdentity);
+    }
+}
+
+std::string KovraYIdentityOf(const TZrKovraWorkfileSeries& ASeries) {
+    return std::string(KovraOperandIdentity(ASeries.FuncIndex, ASeries.ParamsData));
+}
+
+int KovraFrequencyClass(TZrKovraFreqType AFreq) {
+    switch (AFreq) {
+        case TZrKovraFreqType::ftDaily:
+            return static_cast<int>(TZrKovraFreqType::ftEveryday);
+        case TZrKovraFreqType::ftAnnual:
+            return static_cast<int>(TZrKovraFreqType::ftYearly);
+        default:
+            return static_cast<int>(AFreq);
+    }
+}
+
+void FillKovraYSeries(int AOperation, const TZrKovraWorkfileSeries& AY, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries) {
+    const int op = AOperation < 0 || AOperation > 4 ? 0 : AOperation;
+    const std::string r = KovraIdentityOf(AReference), y = KovraIdentityOf(AY);
+    static constexpr const char* kSigns[] = {"+", "-", "*", "/"};
+    ASeries.FuncIndex = 37 + op;
+    SetKovraYIdentity(ASeries.FuncIndex, ASeries.ParamsData, y);
+    SetKovraFormula(ASeries, op == 4 ? "(" + r + "*100)/" + y : r + kSigns[op] + y);
+    char(&unit)[41] = ASeries.SeriesInfo().Props._Unit;
+    const bool sameUnit =
+        AY.Props() && AReference.Props() && std::memcmp(AY.Props()->_Unit, AReference.Props()->_Unit, sizeof unit) == 0;
+    if (op == 4)
+        SetFieldText(unit, "%");
+    else if (op >= 2 || !sameUnit)
+        std::memset(unit, 0, sizeof unit);
+}
+
+void FillKovraUpdate(std::string_view AYIdentity, int AObsFrom, const TZrKovraWorkfileSeries& AReference,
+                     TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = 33;
+    SetKovraYIdentity(33, ASeries.ParamsData, AYIdentity);
+    ASeries.ParamsData.SetAYSeriesObsFrom(static_cast<std::uint16_t>(AObsFrom));
+    SetKovraFormula(ASeries, OperNameOf(33) + "(" + KovraIdentityOf(AReference) + "," + std::string(AYIdentity) + ")");
+}
+
+void FillKovraSplice(std::string_view AYIdentity, const TZrKovraWorkfileSeries& AReference,
+                     TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = 34;
+    SetKovraYIdentity(34, ASeries.ParamsData, AYIdentity);
+    SetKovraFormula(ASeries, OperNameOf(34) + "(" + KovraIdentityOf(AReference) + "," + std::string(AYIdentity) + ")");
+}
+
+namespace {
+
+std::string joinedIdentities(const std::vector<std::string>& AIdentities) {
+    std::string out;
+    for (const std::string& i : AIdentities) {
+        if (!out.empty())
+            out += "\r\n";
+        out += i;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool KovraSelectionFits(const std::vector<std::string>& AIdentities) {
+    return joinedIdentities(AIdentities).size() <= 255;
+}
+
+std::string KovraSumSelectedFormula(const std::vector<std::string>& AIdentities, bool AAverage) {
+    std::string sum;
+    for (auto it = AIdentities.rbegin(); it != AIdentities.rend(); ++it) {
+        if (!sum.empty())
+            sum += '+';
+        sum += *it;
+    }
+    return AAverage && !sum.empty() ? "(" + sum + ")/n" : sum;
+}
+
+void FillKovraSumSelected(bool AAverage, const std::vector<std::string>& AIdentities, bool ACalcNull, bool AOmitNull,
+                          bool ADifferentUnits, TZrKovraWorkfileSeries& ASeries) {
+    ASeries.FuncIndex = AAverage ? 49 : 48;
+    ASeries.ParamsData.SetIsCalcNull(ACalcNull);
+    ASeries.ParamsData.SetIsOmitNull(AOmitNull);
+    ASeries.ParamsData.SetSelectedSeries(joinedIdentities(AIdentities).substr(0, 255));
+    SetKovraFormula(ASeries, KovraSumSelectedFormula(AIdentities, AAverage));
+    if (ADifferentUnits)
+        std::memset(ASeries.SeriesInfo().Props._Unit, 0, sizeof ASeries.SeriesInfo().Props._Unit);
+}
+
 void FillKovraReference(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
     ASeries.FuncIndex = 47;
     const std::string r = KovraIdentityOf(AReference);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 
@@ -106,6 +107,33 @@ int KovraRoundPlacesOf(const TZrKovraWorkfileSeries& ASeries);
 bool FillKovraMinMax(std::string_view AMin, std::string_view AMax, const TZrKovraWorkfileSeries& AReference,
                      TZrKovraWorkfileSeries& ASeries);
 void FillKovraMeanStd(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
+
+// Two series. The Y series is found by its whole identity (up to 30
+// characters): operations 34 and 37 to 41 keep it at byte 8; 33, whose
+// first date sits at byte 19, keeps its first 10 characters there and the
+// whole identity at byte 264.
+void SetKovraYIdentity(int AFuncIndex, TZrKovraParamsData& AParams, std::string_view AIdentity);
+std::string KovraYIdentityOf(const TZrKovraWorkfileSeries& ASeries);
+// Frequency classes: everyday and working days one, yearly and annual one.
+int KovraFrequencyClass(TZrKovraFreqType AFreq);
+// Y Series: operation 0..4 (add, subtract, multiply, divide, percentage)
+// of the reference and AY; adding and subtracting keep the unit when AY's
+// is the reference's, multiplying and dividing clear it, a percentage is "%".
+void FillKovraYSeries(int AOperation, const TZrKovraWorkfileSeries& AY, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries);
+// Update X with Y (33) from AObsFrom on (0: all of Y); Splice X onto Y (34).
+void FillKovraUpdate(std::string_view AYIdentity, int AObsFrom, const TZrKovraWorkfileSeries& AReference,
+                     TZrKovraWorkfileSeries& ASeries);
+void FillKovraSplice(std::string_view AYIdentity, const TZrKovraWorkfileSeries& AReference,
+                     TZrKovraWorkfileSeries& ASeries);
+
+// Calculate Selected: the sum (48) or the average (49) of the identities
+// (in selection order; the formula names them last first). The list joined
+// by line breaks holds at most 255 characters (KovraSelectionFits).
+bool KovraSelectionFits(const std::vector<std::string>& AIdentities);
+std::string KovraSumSelectedFormula(const std::vector<std::string>& AIdentities, bool AAverage);
+void FillKovraSumSelected(bool AAverage, const std::vector<std::string>& AIdentities, bool ACalcNull, bool AOmitNull,
+                          bool ADifferentUnits, TZrKovraWorkfileSeries& ASeries);
 
 // Reference series (47): the reference's identity, in the parameters and as
 // the whole formula.

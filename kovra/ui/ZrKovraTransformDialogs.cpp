@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <utility>
@@ -109,10 +110,12 @@ void TKovraTransformDialog::okClicked() {
             FFilled = 1;
         }
     } else {
-        FFilled = FWorkFileView.Model().AddNewSeries([this](TNode* ARef, TNode* ANew) {
-            FillSeries(*ARef->Data, *ANew->Data);
-            return true;
-        });
+        beforeFill();
+        const auto fill = [this](TNode* ARef, TNode* ANew) { return FillNew(*ARef->Data, *ANew->Data); };
+        if (wholeSelection())
+            FFilled = FWorkFileView.Model().AddNewSeries2(fill) ? 1 : 0;
+        else
+            FFilled = FWorkFileView.Model().AddNewSeries(fill);
     }
     accept();
 }
@@ -873,6 +876,281 @@ void TfrmKovraSeriesNor::FillSeries(const TZrKovraWorkfileSeries& AReference, TZ
         FillKovraMinMax(kovraDialogNumberText(FMin->text()), kovraDialogNumberText(FMax->text()), AReference, ASeries);
 }
 
+// --- the Y list -----------------------------------------------------------------------
+
+TKovraYListDialog::TKovraYListDialog(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                     QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    FYSeries = new QComboBox(this);
+    FYSeries->setObjectName(QStringLiteral("CBYSeries"));
+    FSeq = new QCheckBox(transformText("连续", "Se&quential"), this);
+    FSeq->setObjectName(QStringLiteral("CBSeq"));
+    FSeq->setEnabled(State() == TSeriesDlgEditState::esInsert);
+}
+
+void TKovraYListDialog::fillYList(const TZrKovraWorkfileSeries* AGiven, const TZrKovraWorkfileSeries* AExcluded) {
+    FYSeries->clear();
+    const int cls = KovraFrequencyClass(kovraFrequencyOf(AGiven));
+    for (const TNode* n : FWorkFileView.Model().Nodes()) {
+        TZrKovraWorkfileSeries* s = n->Data;
+        if (!s || !s->POrigSeriesInfo || s->IsDelReserved || s == AExcluded ||
+            KovraFrequencyClass(kovraFrequencyOf(s)) != cls)
+            continue;
+        FYSeries->addItem(QString::fromStdString(platform::text::cp936ToUtf8(FieldText(s->SeriesInfo().Description))),
+                          QVariant::fromValue<void*>(s));
+    }
+    if (State() == TSeriesDlgEditState::esEdit) {
+        const std::string stored = KovraYIdentityOf(*EditSeries());
+        for (int i = 0; i < FYSeries->count(); ++i)
+            if (KovraIdentityOf(*static_cast<TZrKovraWorkfileSeries*>(FYSeries->itemData(i).value<void*>())) == stored)
+                FYSeries->setCurrentIndex(i);
+    }
+}
+
+TZrKovraWorkfileSeries* TKovraYListDialog::ChosenY() const {
+    return FYSeries->currentIndex() < 0 ? nullptr
+                                        : static_cast<TZrKovraWorkfileSeries*>(FYSeries->currentData().value<void*>());
+}
+
+bool TKovraYListDialog::beforeFill() {
+    resetSequence();
+    return true;
+}
+
+TZrKovraWorkfileSeries* TKovraYListDialog::nextY() {
+    if (FYSeries->currentIndex() < 0)
+        return nullptr;
+    if (!FSeq->isChecked())
+        return ChosenY();
+    const int at = FYSeries->currentIndex() + FCount++;
+    return at < FYSeries->count() ? static_cast<TZrKovraWorkfileSeries*>(FYSeries->itemData(at).value<void*>())
+                                  : nullptr;
+}
+
+// --- Y Series -----------------------------------------------------------------------
+
+TfrmKovraYSeries::TfrmKovraYSeries(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                   QWidget* AParent)
+    : TKovraYListDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraYSeries"));
+    setWindowTitle(transformText("指标间运算(同频率)", "Y Series"));
+    FSelSeries = State() == TSeriesDlgEditState::esEdit ? EditSeries()->RefSeries : topSelectedSeries();
+    auto* content = new QGridLayout;
+    content->addWidget(makeTransformLabel(this, "LblYSeries", transformText("选择指标", "&Y-series")), 0, 0);
+    content->addWidget(FYSeries, 0, 1);
+    FInfo = makeTransformLabel(this, "LBLInfo", QStringLiteral("series + Y"));
+    content->addWidget(FInfo, 1, 0, 1, 2);
+    auto* group = new QGroupBox(transformText("运算", "Operation"), this);
+    group->setObjectName(QStringLiteral("RGOperation"));
+    auto* grid = new QGridLayout(group);
+    static constexpr struct {
+        const char *Cn, *En;
+    } kOperations[] = {
+        {"加", "&Add"}, {"减", "&Subtract"}, {"乘", "&Multiply"}, {"除", "&Divide"}, {"百分比", "&Percentage"}};
+    for (int i = 0; i < 5; ++i) {
+        FOperations[i] = new QRadioButton(transformText(kOperations[i].Cn, kOperations[i].En), group);
+        grid->addWidget(FOperations[i], i / 2, i % 2);
+    }
+    content->addWidget(group, 2, 0, 1, 2);
+    content->addWidget(FSeq, 3, 0, 1, 2);
+    finishLayout(content);
+    fillYList(FSelSeries, State() == TSeriesDlgEditState::esEdit ? EditSeries() : nullptr);
+    const int stored = State() == TSeriesDlgEditState::esEdit ? EditSeries()->FuncIndex - 37 : 0;
+    FOperations[stored >= 0 && stored < 5 ? stored : 0]->setChecked(true);
+    for (QRadioButton* b : FOperations)
+        connect(b, &QRadioButton::toggled, this, [this] { core::Guarded(this, [&] { changed(); }); });
+    connect(FYSeries, &QComboBox::currentIndexChanged, this, [this] { core::Guarded(this, [&] { changed(); }); });
+    changed();
+}
+
+int TfrmKovraYSeries::chosen() const {
+    for (int i = 0; i < 5; ++i)
+        if (FOperations[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void TfrmKovraYSeries::changed() {
+    const TZrKovraWorkfileSeries* y = ChosenY();
+    if (!y)
+        return;
+    const std::string x = FSelSeries ? KovraIdentityOf(*FSelSeries) : std::string(), yi = KovraIdentityOf(*y);
+    static constexpr const char* kSigns[] = {" + ", " - ", " * ", " / "};
+    const int op = chosen();
+    FInfo->setText(
+        QString::fromStdString(platform::text::cp936ToUtf8(op == 4 ? "(" + x + " * 100)/" + yi : x + kSigns[op] + yi)));
+}
+
+bool TfrmKovraYSeries::FillNew(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    TZrKovraWorkfileSeries* y = nextY();
+    if (!y)
+        return false;
+    ASeries.DerivedLevel =
+        std::max<std::uint16_t>(ASeries.DerivedLevel, static_cast<std::uint16_t>(y->DerivedLevel + 1));
+    FillKovraYSeries(chosen(), *y, AReference, ASeries);
+    return true;
+}
+
+void TfrmKovraYSeries::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    TZrKovraWorkfileSeries empty;
+    const TZrKovraWorkfileSeries* y = ChosenY();
+    if (y)
+        ASeries.DerivedLevel =
+            std::max<std::uint16_t>(ASeries.DerivedLevel, static_cast<std::uint16_t>(y->DerivedLevel + 1));
+    FillKovraYSeries(chosen(), y ? *y : empty, AReference, ASeries);
+}
+
+// --- Update X with Y ------------------------------------------------------------------
+
+TfrmKovraSeriesUXWY::TfrmKovraSeriesUXWY(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                         QWidget* AParent)
+    : TKovraYListDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesUXWY"));
+    setWindowTitle(transformText("指标合并", "Update X With Y"));
+    auto* content = new QGridLayout;
+    content->addWidget(makeTransformLabel(this, "Label4", QStringLiteral("UPDATE(series,Y)")), 0, 0, 1, 2);
+    content->addWidget(makeTransformLabel(this, "LblYSeries", transformText("合并指标", "Y Series")), 1, 0);
+    content->addWidget(FYSeries, 1, 1);
+    content->addWidget(FSeq, 2, 0, 1, 2);
+    FObsFrom = new QCheckBox(transformText("观测值开始于", "Observations From"), this);
+    FObsFrom->setObjectName(QStringLiteral("CBObsFrom"));
+    content->addWidget(FObsFrom, 3, 0);
+    FSpinDP = new TSpinDatePicker(this);
+    FSpinDP->setObjectName(QStringLiteral("SpinDP"));
+    FSpinDP->setEnabled(false);
+    content->addWidget(FSpinDP, 3, 1);
+    finishLayout(content);
+    const TZrKovraWorkfileSeries* given = State() == TSeriesDlgEditState::esEdit ? EditSeries() : topSelectedSeries();
+    FSpinDP->SetFrequency(kovraFrequencyOf(given));
+    fillYList(given, nullptr);
+    if (State() == TSeriesDlgEditState::esEdit && EditSeries()->ParamsData.AYSeriesObsFrom() != 0) {
+        FObsFrom->setChecked(true);
+        FSpinDP->SetValue(EditSeries()->ParamsData.AYSeriesObsFrom());
+        FSpinDP->setEnabled(true);
+    }
+    connect(FObsFrom, &QCheckBox::toggled, FSpinDP, &QWidget::setEnabled);
+}
+
+void TfrmKovraSeriesUXWY::fillWith(const TZrKovraWorkfileSeries* AY, const TZrKovraWorkfileSeries& AReference,
+                                   TZrKovraWorkfileSeries& ASeries) {
+    FSpinDP->Commit();
+    FillKovraUpdate(AY ? KovraIdentityOf(*AY) : std::string(), FObsFrom->isChecked() ? FSpinDP->Value() : 0, AReference,
+                    ASeries);
+}
+
+bool TfrmKovraSeriesUXWY::FillNew(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    TZrKovraWorkfileSeries* y = nextY();
+    if (!y)
+        return false;
+    fillWith(y, AReference, ASeries);
+    return true;
+}
+
+void TfrmKovraSeriesUXWY::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    fillWith(ChosenY(), AReference, ASeries);
+}
+
+// --- Splice X onto Y ------------------------------------------------------------------
+
+TfrmKovraSeriesSXOY::TfrmKovraSeriesSXOY(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                         QWidget* AParent)
+    : TKovraYListDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSeriesSXOY"));
+    setWindowTitle(transformText("将X连接到", "Splice X onto Y"));
+    auto* content = new QGridLayout;
+    content->addWidget(makeTransformLabel(this, "Label4", QStringLiteral("SPLICE(series,Y)")), 0, 0, 1, 2);
+    content->addWidget(makeTransformLabel(this, "LBLYSeries", transformText("合并指标", "Y Series")), 1, 0);
+    content->addWidget(FYSeries, 1, 1);
+    content->addWidget(FSeq, 2, 0, 1, 2);
+    finishLayout(content);
+    fillYList(State() == TSeriesDlgEditState::esEdit ? EditSeries() : topSelectedSeries(), nullptr);
+}
+
+bool TfrmKovraSeriesSXOY::FillNew(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    if (FYSeries->currentIndex() < 0)
+        return true;  // nothing chosen: the new series stays as copied
+    // Past the end of the list in sequential mode the series splices onto nothing.
+    const TZrKovraWorkfileSeries* y = nextY();
+    FillKovraSplice(y ? KovraIdentityOf(*y) : std::string(), AReference, ASeries);
+    return true;
+}
+
+void TfrmKovraSeriesSXOY::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    const TZrKovraWorkfileSeries* y = ChosenY();
+    FillKovraSplice(y ? KovraIdentityOf(*y) : std::string(), AReference, ASeries);
+}
+
+// --- Calculate Selected -------------------------------------------------------------
+
+std::vector<std::string> TfrmKovraSumSelected::CollectSelection(TWorkFileTreeView& AView, bool* ADifferentUnits) {
+    std::vector<std::string> out;
+    const char* firstUnit = nullptr;
+    bool different = false;
+    for (const TNode* n : AView.Model().SelectedNodes()) {
+        const TZrKovraWorkfileSeries* s = n->Data;
+        if (!s || !s->POrigSeriesInfo || TKovraWorkFileModel::IsFolder(s) || s->IsBlankSeries())
+            continue;
+        out.push_back(KovraIdentityOf(*s));
+        const char* unit = s->POrigSeriesInfo->Props._Unit;
+        if (!firstUnit)
+            firstUnit = unit;
+        else if (std::memcmp(firstUnit, unit, sizeof s->POrigSeriesInfo->Props._Unit) != 0)
+            different = true;
+    }
+    if (ADifferentUnits)
+        *ADifferentUnits = different;
+    return out;
+}
+
+TfrmKovraSumSelected::TfrmKovraSumSelected(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                           QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraSumSelected"));
+    setWindowTitle(transformText("多指标计算", "Calculate Se&lected..."));
+    auto* content = new QVBoxLayout;
+    FInfo = makeTransformLabel(this, "lblInfo", QString());
+    FInfo->setWordWrap(true);
+    content->addWidget(FInfo);
+    FSum = new QRadioButton(transformText("多指标求和", "Sum Selected"), this);
+    FSum->setObjectName(QStringLiteral("RBSum"));
+    content->addWidget(FSum);
+    FAverage = new QRadioButton(transformText("多指标求均值", "Average Selected"), this);
+    FAverage->setObjectName(QStringLiteral("RBAverage"));
+    content->addWidget(FAverage);
+    FUseNull = new QCheckBox(transformText("空值做0处理", "Treat Null as Zero"), this);
+    FUseNull->setObjectName(QStringLiteral("CBUseNull"));
+    content->addWidget(FUseNull);
+    FOmitNull = new QCheckBox(transformText("除时剔除空值", "Omit Null When Div"), this);
+    FOmitNull->setObjectName(QStringLiteral("CBOmitNull"));
+    FOmitNull->setChecked(true);
+    content->addWidget(FOmitNull);
+    finishLayout(content);
+    if (State() == TSeriesDlgEditState::esEdit) {
+        const TZrKovraParamsData& p = EditSeries()->ParamsData;
+        (EditSeries()->FuncIndex == 49 ? FAverage : FSum)->setChecked(true);
+        FUseNull->setChecked(p.IsCalcNull());
+        FOmitNull->setChecked(p.IsOmitNull());
+        FIdentities = platform::text::splitLines(p.SelectedSeries());
+    } else {
+        FSum->setChecked(true);
+        FIdentities = CollectSelection(FWorkFileView, &FDifferentUnits);
+    }
+    for (QRadioButton* b : {FSum, FAverage})
+        connect(b, &QRadioButton::toggled, this, [this] { core::Guarded(this, [&] { clicked(); }); });
+    clicked();
+}
+
+void TfrmKovraSumSelected::clicked() {
+    FOmitNull->setEnabled(FAverage->isChecked());
+    FInfo->setText(QString::fromStdString(
+        platform::text::cp936ToUtf8(KovraSumSelectedFormula(FIdentities, FAverage->isChecked()))));
+}
+
+void TfrmKovraSumSelected::FillSeries(const TZrKovraWorkfileSeries&, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraSumSelected(FAverage->isChecked(), FIdentities, FUseNull->isChecked(), FOmitNull->isChecked(),
+                         FDifferentUnits, ASeries);
+}
+
 // --- Reference series ---------------------------------------------------------------
 
 TfrmKovraRef::TfrmKovraRef(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent)
@@ -919,6 +1197,20 @@ std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWo
             return std::make_unique<TfrmKovraIndex>(AWorkFileView, AEditSeries, AParent);
         case waExtractSample:
             return std::make_unique<TfrmKovraSeriesES>(AWorkFileView, AEditSeries, AParent);
+        case waYSeries:
+            return std::make_unique<TfrmKovraYSeries>(AWorkFileView, AEditSeries, AParent);
+        case waUpdateXWithY:
+            return std::make_unique<TfrmKovraSeriesUXWY>(AWorkFileView, AEditSeries, AParent);
+        case waSpliceXOntoY:
+            return std::make_unique<TfrmKovraSeriesSXOY>(AWorkFileView, AEditSeries, AParent);
+        case waCalculateSelected:
+            if (!AEditSeries && !KovraSelectionFits(TfrmKovraSumSelected::CollectSelection(AWorkFileView, nullptr))) {
+                ShowLanguageMessageBox("选中的指标过多,请分几次求和!",
+                                       "Too many series selected,please sum in several times!",
+                                       SelectTextByLanguage("多指标计算", "Calculate Se&lected..."), miInformation);
+                return nullptr;
+            }
+            return std::make_unique<TfrmKovraSumSelected>(AWorkFileView, AEditSeries, AParent);
         case waFillGaps:
             return std::make_unique<TfrmKovraSeriesFillGaps>(AWorkFileView, AEditSeries, AParent);
         case waReplaceObs:

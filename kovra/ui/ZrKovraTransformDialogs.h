@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -44,6 +46,15 @@ protected:
     virtual void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) = 0;
     // A check before anything is filled; false keeps the dialog open.
     virtual bool CheckInput() { return true; }
+    // Before the tree fills new series (esInsert).
+    virtual bool beforeFill() { return true; }
+    // The fill of one new series; false removes it and stops.
+    virtual bool FillNew(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+        FillSeries(AReference, ASeries);
+        return true;
+    }
+    // One new series for the whole selection.
+    virtual bool wholeSelection() const { return false; }
     // The closing row under AContent; the dialog's layout.
     void finishLayout(QLayout* AContent);
     void tellInvalid(const char* ACn, const char* AEn, int AIcon = miInformation);
@@ -317,6 +328,114 @@ private:
     QRadioButton* FMeanStd = nullptr;
     QLineEdit* FMin = nullptr;
     QLineEdit* FMax = nullptr;
+};
+
+// The dialogs that take a Y series from the work file's series of the same
+// frequency class, one after the other when "Sequential" is ticked.
+class TKovraYListDialog : public TKovraTransformDialog {
+public:
+    QComboBox* YSeriesBox() const { return FYSeries; }
+    QCheckBox* SequentialBox() const { return FSeq; }
+    // The Y series chosen, or null.
+    TZrKovraWorkfileSeries* ChosenY() const;
+
+protected:
+    TKovraYListDialog(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent);
+    // Fills the list with the series of AGiven's class but AExcluded; an
+    // edit chooses the stored Y identity.
+    void fillYList(const TZrKovraWorkfileSeries* AGiven, const TZrKovraWorkfileSeries* AExcluded);
+    // The Y for the next series filled: the chosen entry, or in sequential
+    // mode the entry after it by the number filled so far; null past the end.
+    TZrKovraWorkfileSeries* nextY();
+    void resetSequence() { FCount = 0; }
+    bool beforeFill() override;
+
+    QComboBox* FYSeries = nullptr;
+    QCheckBox* FSeq = nullptr;
+
+private:
+    int FCount = 0;
+};
+
+// Y Series (37 to 41).
+class TfrmKovraYSeries : public TKovraYListDialog {
+public:
+    TfrmKovraYSeries(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent = nullptr);
+    QRadioButton* Operation(int AIndex) const { return FOperations[AIndex]; }
+    QLabel* InfoLabel() const { return FInfo; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool FillNew(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    int chosen() const;
+    void changed();
+
+    const TZrKovraWorkfileSeries* FSelSeries = nullptr;
+    QLabel* FInfo = nullptr;
+    QRadioButton* FOperations[5] = {};
+};
+
+// Update X with Y (33).
+class TfrmKovraSeriesUXWY : public TKovraYListDialog {
+public:
+    TfrmKovraSeriesUXWY(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                        QWidget* AParent = nullptr);
+    QCheckBox* ObsFromBox() const { return FObsFrom; }
+    TSpinDatePicker* SpinDP() const { return FSpinDP; }
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool FillNew(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    void fillWith(const TZrKovraWorkfileSeries* AY, const TZrKovraWorkfileSeries& AReference,
+                  TZrKovraWorkfileSeries& ASeries);
+
+    QCheckBox* FObsFrom = nullptr;
+    TSpinDatePicker* FSpinDP = nullptr;
+};
+
+// Splice X onto Y (34).
+class TfrmKovraSeriesSXOY : public TKovraYListDialog {
+public:
+    TfrmKovraSeriesSXOY(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                        QWidget* AParent = nullptr);
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool FillNew(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+};
+
+// Calculate Selected (48, 49): one series for the whole selection.
+class TfrmKovraSumSelected : public TKovraTransformDialog {
+public:
+    TfrmKovraSumSelected(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                         QWidget* AParent = nullptr);
+    QRadioButton* SumButton() const { return FSum; }
+    QRadioButton* AverageButton() const { return FAverage; }
+    QCheckBox* UseNullBox() const { return FUseNull; }
+    QCheckBox* OmitNullBox() const { return FOmitNull; }
+    QLabel* InfoLabel() const { return FInfo; }
+    // The identities of the usable selected series, in selection order, and
+    // whether their units differ.
+    static std::vector<std::string> CollectSelection(TWorkFileTreeView& AView, bool* ADifferentUnits);
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+    bool wholeSelection() const override { return true; }
+
+private:
+    void clicked();
+
+    std::vector<std::string> FIdentities;
+    bool FDifferentUnits = false;
+    QLabel* FInfo = nullptr;
+    QRadioButton* FSum = nullptr;
+    QRadioButton* FAverage = nullptr;
+    QCheckBox* FUseNull = nullptr;
+    QCheckBox* FOmitNull = nullptr;
 };
 
 // Reference series (47).

@@ -280,3 +280,49 @@ TEST(WorkFileTransformsTest, IndexAndSample) {
     EXPECT_EQ(end, D(2010, 12, 31));
     EXPECT_EQ(begin, D(2009, 12, 31));
 }
+
+TEST(WorkFileTransformsTest, TwoSeriesKeepTheWholeYIdentity) {
+    FillPair p(F::ftMonthly);
+    const std::string longId(30, 'Y');
+    auto y = MakeSeries(longId, F::ftMonthly);
+    SetFieldText(y->SeriesInfo().Props._Unit, "yuan");
+    struct Case {
+        int op;
+        const char* formula;
+        const char* unit;
+    };
+    const std::string Y = longId;
+    for (const Case& c : {Case{0, "+", "yuan"}, {1, "-", "yuan"}, {2, "*", ""}, {3, "/", ""}, {4, "", "%"}}) {
+        FillKovraYSeries(c.op, *y, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 37 + c.op);
+        EXPECT_EQ(p.formula(), c.op == 4 ? "(S1*100)/" + Y : "S1" + std::string(c.formula) + Y);
+        EXPECT_EQ(p.unit(), c.unit) << c.op;
+        EXPECT_EQ(KovraYIdentityOf(*p.derived), Y) << "the whole identity, not ten characters";
+        SetFieldText(p.derived->SeriesInfo().Props._Unit, "yuan");
+    }
+    // Adding a series of another unit clears it.
+    SetFieldText(y->SeriesInfo().Props._Unit, "%");
+    FillKovraYSeries(0, *y, *p.ref, *p.derived);
+    EXPECT_EQ(p.unit(), "");
+
+    FillKovraUpdate(Y, D(2005, 1, 31), *p.ref, *p.derived);
+    EXPECT_EQ(p.formula(), "UPDATE(S1," + Y + ")");
+    EXPECT_EQ(p.derived->ParamsData.AYSeriesIdentity(), std::string(10, 'Y')) << "the short field as stored";
+    EXPECT_EQ(p.derived->ParamsData.AYSeriesObsFrom(), D(2005, 1, 31));
+    EXPECT_EQ(KovraYIdentityOf(*p.derived), Y);
+    FillKovraSplice("S2", *p.ref, *p.derived);
+    EXPECT_EQ(p.formula(), "SPLICE(S1,S2)");
+    EXPECT_EQ(KovraYIdentityOf(*p.derived), "S2");
+
+    const std::vector<std::string> ids = {"S1", "S2", "S3"};
+    EXPECT_EQ(KovraSumSelectedFormula(ids, false), "S3+S2+S1");
+    EXPECT_EQ(KovraSumSelectedFormula(ids, true), "(S3+S2+S1)/n");
+    FillKovraSumSelected(true, ids, true, false, true, *p.derived);
+    EXPECT_EQ(p.derived->FuncIndex, 49);
+    EXPECT_EQ(p.derived->ParamsData.SelectedSeries(), "S1\r\nS2\r\nS3");
+    EXPECT_TRUE(p.derived->ParamsData.IsCalcNull());
+    EXPECT_EQ(p.unit(), "") << "different units";
+    // 255 characters with the line breaks fit, 256 do not.
+    EXPECT_TRUE(KovraSelectionFits({std::string(120, 'a'), std::string(133, 'b')}));
+    EXPECT_FALSE(KovraSelectionFits({std::string(120, 'a'), std::string(134, 'b')}));
+}

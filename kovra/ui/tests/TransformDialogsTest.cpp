@@ -320,3 +320,54 @@ TEST_F(TransformDialogsTest, IndexChecksItsBaseAndExtractProposesAYear) {
     TfrmKovraSeriesES reopened(FTree, derived().back());
     EXPECT_EQ(reopened.BeginSpinDP()->Value(), D(2000, 12, 31));
 }
+
+TEST_F(TransformDialogsTest, SequentialYSeriesAndTheSumOfTheSelection) {
+    TKovraWorkFileNode* wpi = add("WPI", F::ftMonthly);
+    FTree.Refresh();
+    // CPI and PPI selected; Y from PPI on, one after the other: CPI-PPI, PPI-WPI.
+    FTree.Model().SelectOnly(cpi);
+    FTree.Model().Select(ppi);
+    {
+        TfrmKovraYSeries dialog(FTree, nullptr);
+        ASSERT_EQ(dialog.YSeriesBox()->count(), 3) << "the monthly series, the folder and the blank row not";
+        dialog.YSeriesBox()->setCurrentIndex(1);
+        dialog.Operation(1)->setChecked(true);
+        EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "CPI - PPI");
+        dialog.SequentialBox()->setChecked(true);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.FilledCount(), 2);
+    }
+    ASSERT_EQ(derived().size(), 2u);
+    EXPECT_EQ(formulaOf(derived()[0]), "CPI-PPI");
+    EXPECT_EQ(formulaOf(derived()[1]), "PPI-WPI");
+    // Past the end of the list the rest is left alone.
+    FTree.Model().SelectOnly(cpi);
+    FTree.Model().Select(ppi);
+    {
+        TfrmKovraSeriesUXWY dialog(FTree, nullptr);
+        // The derived series are Y candidates too; from the last one on only
+        // the first selected series gets a Y.
+        EXPECT_EQ(dialog.YSeriesBox()->count(), 5);
+        dialog.YSeriesBox()->setCurrentIndex(dialog.YSeriesBox()->count() - 1);
+        dialog.SequentialBox()->setChecked(true);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.FilledCount(), 1);
+    }
+    EXPECT_EQ(formulaOf(derived().back()).rfind("UPDATE(CPI,", 0), 0u);
+    EXPECT_EQ(derived().back()->ParamsData.AYSeriesObsFrom(), 0);
+
+    FTree.Model().SelectOnly(cpi);
+    FTree.Model().Select(ppi);
+    FTree.Model().Select(wpi);
+    const std::size_t before = derived().size();
+    {
+        TfrmKovraSumSelected dialog(FTree, nullptr);
+        EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "WPI+PPI+CPI");
+        dialog.AverageButton()->setChecked(true);
+        EXPECT_TRUE(dialog.OmitNullBox()->isEnabled());
+        dialog.OkButton()->click();
+    }
+    ASSERT_EQ(derived().size(), before + 1) << "one series for the whole selection";
+    EXPECT_EQ(formulaOf(derived().back()), "(WPI+PPI+CPI)/n");
+    EXPECT_EQ(derived().back()->FuncIndex, 49);
+}
