@@ -1,5 +1,6 @@
 #include "kovra/calc/ZrKovraWorkFileTransforms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -175,6 +176,75 @@ TKovraTranFrequencyChoice LoadKovraTranFrequency(const TZrKovraWorkfileSeries& A
     c.Obs = p.AObs();
     c.UseIncomplete = p.AUseIncomplete();
     c.OverYear = p.AOverYear();
+    return c;
+}
+
+// --- changes ----------------------------------------------------------------------------
+
+void FillKovraChanges(const TKovraChangesChoice& AChoice, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries) {
+    const int func = 8 + clampIndex(AChoice.Kind, 3);
+    ASeries.FuncIndex = func;
+    if (func == 8)
+        SetFieldText(ASeries.SeriesInfo().Props._Unit, "%");
+    std::string formula = OperNameOf(func) + "(" + KovraIdentityOf(AReference);
+    int base = 0, periods = 0;
+    if (AChoice.OverAYear) {
+        const TKovraTreeNodeProps4* r = AReference.Props();
+        switch (static_cast<TZrKovraFreqType>(r ? r->TimeFrequency : 0)) {
+            case TZrKovraFreqType::ftEveryday:
+            case TZrKovraFreqType::ftDaily:
+                periods = 365;
+                break;
+            case TZrKovraFreqType::ftWeekly:
+                periods = 52;
+                break;
+            case TZrKovraFreqType::ftMonthly:
+                periods = 12;
+                break;
+            case TZrKovraFreqType::ftQuarterly:
+                periods = 4;
+                break;
+            case TZrKovraFreqType::ftSemiAnnual:
+                periods = 2;
+                break;
+            case TZrKovraFreqType::ftYearly:
+            case TZrKovraFreqType::ftAnnual:
+                periods = 1;
+                break;
+            default:
+                periods = 4;
+                break;
+        }
+    } else {
+        base = AChoice.BaseType == 1 ? 1 : 0;
+        periods = AChoice.Periods;
+    }
+    if (const std::string_view refFormula =
+            AReference.POrigSeriesInfo ? FieldText(AReference.POrigSeriesInfo->Formula) : std::string_view();
+        !refFormula.empty())
+        formula.append(",").append(refFormula);
+    formula.append(",").append(std::to_string(base)).append(",").append(std::to_string(periods));
+    if (!AChoice.OverAYear)
+        formula.append(AChoice.AnnualRate ? ",1" : ",0").append(AChoice.LimitOneYear ? ",1" : ",0");
+    TZrKovraParamsData& p = ASeries.ParamsData;
+    p.SetAIsOverAPeriod(AChoice.OverAYear);
+    p.SetANumberOfPeriods(periods);
+    p.SetABaseType(base);
+    p.SetAIsAnnualRate(AChoice.AnnualRate);
+    p.SetALOY(!AChoice.OverAYear && AChoice.LimitOneYear);
+    SetKovraFormula(ASeries, formula + ")");
+}
+
+TKovraChangesChoice LoadKovraChanges(const TZrKovraWorkfileSeries& ASeries) {
+    TKovraChangesChoice c;
+    const TZrKovraParamsData& p = ASeries.ParamsData;
+    c.Kind = clampIndex(ASeries.FuncIndex - 8, 3);
+    c.OverAYear = p.AIsOverAPeriod();
+    c.Periods = std::max(1, p.ANumberOfPeriods());
+    c.BaseType = p.ABaseType() == 1 ? 1 : 0;
+    c.AnnualRate = p.AIsAnnualRate();
+    c.LimitOneYear = p.ALOY();
     return c;
 }
 

@@ -40,6 +40,20 @@ void FillKovraTranFrequency(const TKovraTranFrequencyChoice& AChoice, const TZrK
 TKovraTranFrequencyChoice LoadKovraTranFrequency(const TZrKovraWorkfileSeries& ASeries,
                                                  const TKovraTranFrequencyChoice& ADefaults);
 
+// Changes: 0 percentage change (8; the unit becomes "%"), 1 difference
+// (9), 2 growth rate (10), over a year or period on period.
+struct TKovraChangesChoice {
+    int Kind = 0;
+    bool OverAYear = true;
+    int BaseType = 0;  // period on period: 0 time frequency, 1 visible data
+    int Periods = 1;   // period on period
+    bool AnnualRate = false;
+    bool LimitOneYear = false;
+};
+void FillKovraChanges(const TKovraChangesChoice& AChoice, const TZrKovraWorkfileSeries& AReference,
+                      TZrKovraWorkfileSeries& ASeries);
+TKovraChangesChoice LoadKovraChanges(const TZrKovraWorkfileSeries& ASeries);
+
 // Sums: 0 moving average (11), 1 rolling sum (12), 2 accumulate (13),
 // 3 capitalize (14), 4 accumulated average (50). Capitalize needs the
 // initial value and the rate as numbers (false writes nothing).

@@ -258,6 +258,99 @@ void TfrmKovraTranFrequency::FillSeries(const TZrKovraWorkfileSeries& AReference
     FillKovraTranFrequency(Choice(), AReference, ASeries);
 }
 
+// --- Changes --------------------------------------------------------------------------
+
+TfrmKovraChanges::TfrmKovraChanges(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
+                                   QWidget* AParent)
+    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    setObjectName(QStringLiteral("frmKovraChanges"));
+    setWindowTitle(transformText("变化", "Changes"));
+    auto* content = new QGridLayout;
+    FInfo = makeTransformLabel(this, "LblInfo", QString());
+    content->addWidget(FInfo, 0, 0, 1, 3);
+    static constexpr struct {
+        const char *Name, *Cn, *En;
+    } kKinds[] = {{"RBPerChg", "百分比变化", "Percentage &Change"},
+                  {"RBDiff", "数据变化", "&Differences"},
+                  {"RBGrowthRate", "对数增长率(Ln)", "&Growth Rate(Ln)"}};
+    auto* kinds = new QGroupBox(this);
+    kinds->setObjectName(QStringLiteral("PLChangeType"));
+    auto* kindsLayout = new QVBoxLayout(kinds);
+    for (int i = 0; i < 3; ++i) {
+        FKinds[i] = new QRadioButton(transformText(kKinds[i].Cn, kKinds[i].En), kinds);
+        FKinds[i]->setObjectName(QString::fromLatin1(kKinds[i].Name));
+        kindsLayout->addWidget(FKinds[i]);
+    }
+    content->addWidget(kinds, 1, 0, 4, 1);
+    auto* bases = new QGroupBox(this);
+    bases->setObjectName(QStringLiteral("Panel2"));
+    auto* grid = new QGridLayout(bases);
+    FOverAYear = new QRadioButton(transformText("同比", "Over a Year"), bases);
+    FOverAYear->setObjectName(QStringLiteral("RBOverAYear"));
+    grid->addWidget(FOverAYear, 0, 0, 1, 2);
+    FPeriodOnPeriod = new QRadioButton(transformText("环比", "&Period on Period"), bases);
+    FPeriodOnPeriod->setObjectName(QStringLiteral("RBPeriodOnPeriod"));
+    grid->addWidget(FPeriodOnPeriod, 1, 0, 1, 2);
+    grid->addWidget(makeTransformLabel(bases, "LBLPeriods", transformText("环比期数", "&Nbr of Periods")), 2, 0);
+    FNumber = new QSpinBox(bases);
+    FNumber->setObjectName(QStringLiteral("SENumber"));
+    FNumber->setRange(1, 1000);
+    grid->addWidget(FNumber, 2, 1);
+    grid->addWidget(makeTransformLabel(bases, "LblBase", transformText("根据", "Based on")), 3, 0);
+    FBase = new QComboBox(bases);
+    FBase->setObjectName(QStringLiteral("CBBase"));
+    FBase->addItem(transformText("时间频率", "Time Frequency"));
+    FBase->addItem(transformText("非空数据", "Visible Data"));
+    grid->addWidget(FBase, 3, 1);
+    FAnnualRate = new QCheckBox(transformText("年化", "&Annual Rates"), bases);
+    FAnnualRate->setObjectName(QStringLiteral("CBAnnualRate"));
+    grid->addWidget(FAnnualRate, 4, 0, 1, 2);
+    FLOY = new QCheckBox(transformText("限于当年", "&Limit One Year"), bases);
+    FLOY->setObjectName(QStringLiteral("CBLOY"));
+    grid->addWidget(FLOY, 5, 0, 1, 2);
+    content->addWidget(bases, 1, 1, 4, 2);
+    finishLayout(content);
+    TKovraChangesChoice c;
+    if (State() == TSeriesDlgEditState::esEdit)
+        c = LoadKovraChanges(*EditSeries());
+    FKinds[c.Kind]->setChecked(true);
+    (c.OverAYear ? FOverAYear : FPeriodOnPeriod)->setChecked(true);
+    FNumber->setValue(c.Periods);
+    FBase->setCurrentIndex(c.BaseType);
+    FAnnualRate->setChecked(c.AnnualRate);
+    FLOY->setChecked(c.LimitOneYear);
+    for (QRadioButton* b : {FKinds[0], FKinds[1], FKinds[2], FOverAYear, FPeriodOnPeriod})
+        connect(b, &QRadioButton::toggled, this, [this] { core::Guarded(this, [&] { clicked(); }); });
+    clicked();
+}
+
+void TfrmKovraChanges::clicked() {
+    static constexpr const char* kHints[] = {"PERCENTCHG(series,periods(,isannualrate,issameyear))",
+                                             "DIFFERENCE(series,periods(,isannualrate,issameyear))",
+                                             "GROWTHRATE(series,periods(,isannualrate,issameyear))"};
+    FInfo->setText(QString::fromLatin1(kHints[Choice().Kind]));
+    const bool onPeriod = FPeriodOnPeriod->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{FBase, FNumber, FAnnualRate, FLOY})
+        w->setEnabled(onPeriod);
+}
+
+TKovraChangesChoice TfrmKovraChanges::Choice() const {
+    TKovraChangesChoice c;
+    for (int i = 0; i < 3; ++i)
+        if (FKinds[i]->isChecked())
+            c.Kind = i;
+    c.OverAYear = FOverAYear->isChecked();
+    c.BaseType = FBase->currentIndex();
+    c.Periods = FNumber->value();
+    c.AnnualRate = FAnnualRate->isChecked();
+    c.LimitOneYear = FLOY->isChecked();
+    return c;
+}
+
+void TfrmKovraChanges::FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    FillKovraChanges(Choice(), AReference, ASeries);
+}
+
 // --- Sums -----------------------------------------------------------------------------
 
 TfrmKovraSums::TfrmKovraSums(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent)
@@ -1189,6 +1282,8 @@ std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWo
             return std::make_unique<TfrmKovraKConstant>(AWorkFileView, AEditSeries, AParent);
         case waReference:
             return std::make_unique<TfrmKovraRef>(AWorkFileView, AEditSeries, AParent);
+        case waChanges:
+            return std::make_unique<TfrmKovraChanges>(AWorkFileView, AEditSeries, AParent);
         case waSums:
             return std::make_unique<TfrmKovraSums>(AWorkFileView, AEditSeries, AParent);
         case waSmoothing:

@@ -111,6 +111,37 @@ private:
     TKovraTranFrequencyChoice FAlign;
 };
 
+// Changes (8 to 10).
+class TfrmKovraChanges : public TKovraTransformDialog {
+public:
+    TfrmKovraChanges(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent = nullptr);
+    // Percentage change, differences, growth rate.
+    QRadioButton* Kind(int AIndex) const { return FKinds[AIndex]; }
+    QRadioButton* OverAYearButton() const { return FOverAYear; }
+    QRadioButton* PeriodOnPeriodButton() const { return FPeriodOnPeriod; }
+    QSpinBox* NumberEdit() const { return FNumber; }
+    QComboBox* BaseBox() const { return FBase; }
+    QCheckBox* AnnualRateBox() const { return FAnnualRate; }
+    QCheckBox* LimitOneYearBox() const { return FLOY; }
+    QLabel* InfoLabel() const { return FInfo; }
+    TKovraChangesChoice Choice() const;
+
+protected:
+    void FillSeries(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) override;
+
+private:
+    void clicked();
+
+    QLabel* FInfo = nullptr;
+    QRadioButton* FKinds[3] = {};
+    QRadioButton* FOverAYear = nullptr;
+    QRadioButton* FPeriodOnPeriod = nullptr;
+    QSpinBox* FNumber = nullptr;
+    QComboBox* FBase = nullptr;
+    QCheckBox* FAnnualRate = nullptr;
+    QCheckBox* FLOY = nullptr;
+};
+
 // Sums (11 to 14, 50).
 class TfrmKovraSums : public TKovraTransformDialog {
 public:

@@ -326,3 +326,50 @@ TEST(WorkFileTransformsTest, TwoSeriesKeepTheWholeYIdentity) {
     EXPECT_TRUE(KovraSelectionFits({std::string(120, 'a'), std::string(133, 'b')}));
     EXPECT_FALSE(KovraSelectionFits({std::string(120, 'a'), std::string(134, 'b')}));
 }
+
+TEST(WorkFileTransformsTest, ChangesOverAYearAndPeriodOnPeriod) {
+    struct Case {
+        F freq;
+        TKovraChangesChoice choice;
+        const char* refFormula;
+        const char* formula;
+        int periods;
+    };
+    TKovraChangesChoice overYear;
+    TKovraChangesChoice onPeriod;
+    onPeriod.OverAYear = false;
+    onPeriod.BaseType = 1;
+    onPeriod.Periods = 3;
+    onPeriod.AnnualRate = true;
+    TKovraChangesChoice weeklyLoy = overYear;
+    weeklyLoy.LimitOneYear = true;
+    const Case cases[] = {
+        {F::ftMonthly, overYear, "", "PERCENTCHG(S1,0,12)", 12},
+        {F::ftMonthly, onPeriod, "", "PERCENTCHG(S1,1,3,1,0)", 3},
+        {F::ftAnnual,
+         [] {
+             TKovraChangesChoice c;
+             c.Kind = 0;
+             return c;
+         }(),
+         "ANNUAL(S0,~TOTAL)", "PERCENTCHG(S1,ANNUAL(S0,~TOTAL),0,1)", 1},
+        {F::ftWeekly, weeklyLoy, "", "PERCENTCHG(S1,0,52)", 52},
+    };
+    for (const Case& c : cases) {
+        FillPair p(c.freq);
+        SetFieldText(p.ref->SeriesInfo().Formula, c.refFormula);
+        FillKovraChanges(c.choice, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), c.formula);
+        EXPECT_EQ(p.derived->FuncIndex, 8);
+        EXPECT_EQ(p.unit(), "%");
+        EXPECT_EQ(p.derived->ParamsData.ANumberOfPeriods(), c.periods) << c.formula;
+        EXPECT_FALSE(p.derived->ParamsData.ALOY() && c.choice.OverAYear) << "over a year never limits";
+    }
+    FillPair d(F::ftQuarterly);
+    TKovraChangesChoice diff;
+    diff.Kind = 1;
+    FillKovraChanges(diff, *d.ref, *d.derived);
+    EXPECT_EQ(d.formula(), "DIFFERENCE(S1,0,4)");
+    EXPECT_EQ(d.unit(), "yuan") << "a difference keeps the unit";
+    EXPECT_EQ(LoadKovraChanges(*d.derived).Kind, 1);
+}

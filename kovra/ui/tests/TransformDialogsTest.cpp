@@ -371,3 +371,25 @@ TEST_F(TransformDialogsTest, SequentialYSeriesAndTheSumOfTheSelection) {
     EXPECT_EQ(formulaOf(derived().back()), "(WPI+PPI+CPI)/n");
     EXPECT_EQ(derived().back()->FuncIndex, 49);
 }
+
+TEST_F(TransformDialogsTest, ChangesEnableThePeriodChoicesOnlyPeriodOnPeriod) {
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraChanges dialog(FTree, nullptr);
+        EXPECT_TRUE(dialog.OverAYearButton()->isChecked());
+        EXPECT_FALSE(dialog.NumberEdit()->isEnabled());
+        dialog.LimitOneYearBox()->setChecked(true);
+        dialog.PeriodOnPeriodButton()->setChecked(true);
+        EXPECT_TRUE(dialog.NumberEdit()->isEnabled());
+        dialog.Kind(2)->setChecked(true);
+        EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "GROWTHRATE(series,periods(,isannualrate,issameyear))");
+        dialog.NumberEdit()->setValue(2);
+        dialog.OkButton()->click();
+    }
+    ASSERT_EQ(derived().size(), 1u);
+    EXPECT_EQ(formulaOf(derived()[0]), "GROWTHRATE(CPI,0,2,0,1)");
+    TfrmKovraChanges edit(FTree, derived()[0]);
+    EXPECT_TRUE(edit.Kind(2)->isChecked());
+    EXPECT_TRUE(edit.PeriodOnPeriodButton()->isChecked());
+    EXPECT_EQ(edit.NumberEdit()->value(), 2);
+}
