@@ -226,6 +226,8 @@ protected:
     // Opens the context menu at (AX, AY) and picks the entry of that caption
     // (a chart's by default; the step's name says whose).
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption, const std::string& AStep = "kovra-chart-menu");
+    // A derived series: the work file's menu, 变频 to annual totals, Ctrl+Q.
+    void WalkADerivedSeries();
     // The layout's script drew the chart's two series from its data grid's
     // rows (the first twelve), through a series drawer of its own.
     void ReportLayoutChartSteps() {
@@ -1163,6 +1165,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheEconomicChart();
     WalkTheWorkFile();
     WalkTheEconomicFrame();
+    WalkADerivedSeries();
     InformationPageSteps();
     ShortTermAlerts();
     BreadthIndicatorPane();
@@ -2018,7 +2021,7 @@ void Tour::WalkTheWorkFile() {
         return nullptr;
     };
     // The work file's tree, right of the catalogue.
-    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TZrKovraWorkFileView", "TfrmKovraPage"); };
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
     const auto rowsOf = [&workFile](const Screen& s) {
         const ScreenEntry* tree = workFile(s);
         return tree ? s.items(*tree) : std::vector<std::string>{};
@@ -2346,6 +2349,90 @@ void Tour::WalkTheEconomicFrame() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-search.png");
     display->Key(keys::Escape);
     Step("kovra-search-closed", [](const Screen& s) { return !s.window("TfrmKovraSearch"); });
+}
+
+// On the data page a right click on GDP:当季值 in the work file shows its
+// menu; 变频 opens the frequency dialog, whose OK (annual totals) adds a
+// derived series with its formula under it; Ctrl+Q loads it, computed from
+// its quarters, into the grid.
+void Tour::WalkADerivedSeries() {
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
+    // The first row of the work file whose text starts with APrefix and
+    // holds AInside.
+    const auto row = [&workFile](const Screen& s, const std::string& APrefix,
+                                 const std::string& AInside) -> const ScreenEntry* {
+        const ScreenEntry* tree = workFile(s);
+        if (tree)
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind(APrefix, 0) == 0 &&
+                    e.text.find(AInside) != std::string::npos)
+                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                        if (&s.entries()[std::size_t(p)] == tree)
+                            return &e;
+        return nullptr;
+    };
+    const auto dataTab = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, "数据") : nullptr;
+    };
+    Screen s = Step("kovra-derived-start", [&](const Screen& s) { return dataTab(s) && row(s, "GDP:当季值", ""); });
+    display->Click(dataTab(s)->rect.centreX(), dataTab(s)->rect.centreY());
+    s = Step("kovra-derived-data",
+             [&](const Screen& s) { return dataTab(s) && dataTab(s)->has("current") && row(s, "GDP:当季值", ""); });
+    const ScreenEntry* gdp = row(s, "GDP:当季值", "");
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY(), 3);
+    s = Step("kovra-derived-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        const auto has = [&items](const std::string& AText) {
+            return std::any_of(items.begin(), items.end(),
+                               [&AText](const std::string& i) { return i.rfind(AText, 0) == 0; });
+        };
+        return has("提取数据") && has("变频") && has("指标复制") && has("删除指标");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-menu.png");
+    // 变频 by the keys, which pass over disabled entries.
+    const ScreenEntry* menu = s.window("QMenu");
+    ASSERT_TRUE(menu) << s.raw();
+    int downs = 0;
+    bool found = false;
+    for (int c : menu->children) {
+        const ScreenEntry& e = s.entries()[std::size_t(c)];
+        if (e.kind != "item" || e.has("disabled"))
+            continue;
+        ++downs;
+        if ((found = e.text == "变频"))
+            break;
+    }
+    ASSERT_TRUE(found) << s.raw();
+    display->Move(menu->rect.left - 40, menu->rect.top - 40);
+    for (int k = 0; k < downs; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+    s = Step("kovra-derived-dialog", [](const Screen& s) {
+        const ScreenEntry* dialog = s.window("TfrmKovraTranFrequency");
+        return dialog && s.shows("ANNUAL(series,methods(,obs))");
+    });
+    display->Key(keys::Return);
+    s = Step("kovra-derived-row",
+             [&](const Screen& s) { return !s.window("TfrmKovraTranFrequency") && row(s, "GDP:当季值", "ANNUAL("); });
+    const ScreenEntry* derived = row(s, "GDP:当季值", "ANNUAL(");
+    EXPECT_NE(derived->text.find("~TOTAL)"), std::string::npos) << derived->text;
+    EXPECT_NE(derived->text.find("年"), std::string::npos) << "annual: " << derived->text;
+    display->Click(derived->rect.left + 40, derived->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-derived-load", [&](const Screen& s) {
+        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("GDP:当季值", 0) == 0 && l->text.find("个观测值") != std::string::npos &&
+                l->text.find(" 0个观测值") == std::string::npos)
+                return table && table->rect.width() > 0 && s.items(*table).size() > 2;
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-derived.png");
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

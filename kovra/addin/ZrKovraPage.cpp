@@ -42,6 +42,7 @@
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -66,12 +67,6 @@ std::string userRole(IZrContext* AContext) {
 }
 
 }  // namespace
-
-// The work file's series (a class of its own, told apart from the catalogue).
-class TZrKovraWorkFileView : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-};
 
 // The page's own tool bar (a class of its own, told apart from the graph tool bar).
 class TZrKovraPageToolBar : public QToolBar {
@@ -119,14 +114,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     auto* data = new QWidget(this);
     auto* dataLayout = new QVBoxLayout(data);
     dataLayout->setContentsMargins(0, 0, 0, 0);
-    FWorkFileView = new TZrKovraWorkFileView(data);
+    FWorkFileView = new TWorkFileTreeView(data);
     FWorkFileView->setObjectName(QStringLiteral("tvKovraWorkFile"));
-    FWorkFileView->setHeaderLabels({QString::fromUtf8(SelectTextByLanguage("指标名称", "Description")),
-                                    QString::fromUtf8(SelectTextByLanguage("频率", "Frequency")),
-                                    QString::fromUtf8(SelectTextByLanguage("单位", "Units"))});
-    FWorkFileView->header()->resizeSection(0, 320);
-    FWorkFileView->setRootIsDecorated(false);
-    FWorkFileView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FWorkFileView->installEventFilter(this);
     FKovraBar = new TZrKovraPageToolBar(data);
     FKovraBar->setObjectName(QStringLiteral("tbKovra"));
@@ -218,6 +207,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     connect(FPages, &QTabWidget::currentChanged, this,
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);
+    wireWorkFileView();
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(makeWorkFilePane(right));
     auto* lower = new QWidget(right);
@@ -722,21 +712,11 @@ void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
                 SaveGraphExecute();
             break;
         case TKovraActionSource::WorkFile:
-            switch (ATarget.Index) {
-                case 20:
-                    LoadWorkFileData();
-                    break;
-                case 21:
-                    SaveGraphExecute();
-                    break;
-                case 24:
-                    NewWorkFile();
-                    break;
-                case 28:
-                    DoOpenTemplateFile();
-                    break;
-                default:
-                    break;
+            // The work-file tree's own action, which calls back to the page
+            // for loading, templates and transformations.
+            if (ATarget.Index >= 0 && ATarget.Index < kWorkFileActionCount) {
+                FWorkFileView->UpdateActions();
+                FWorkFileView->Action(ATarget.Index)->trigger();
             }
             break;
         case TKovraActionSource::Custom:
@@ -766,8 +746,14 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
             AEnabled = true;
             return true;
         case TKovraActionSource::WorkFile:
-            AEnabled = ATarget.Index == 20 ? !FWorkFile.empty() && !IsLoadingData()
-                                           : ATarget.Index == 21 || ATarget.Index == 24 || ATarget.Index == 28;
+            if (ATarget.Index < 0 || ATarget.Index >= kWorkFileActionCount) {
+                AEnabled = false;
+                return true;
+            }
+            FWorkFileView->UpdateActions();
+            AEnabled = FWorkFileView->Action(ATarget.Index)->isEnabled();
+            if (ATarget.Index == waLoadData)
+                AEnabled = !WorkFile().empty() && !IsLoadingData();
             return true;
         case TKovraActionSource::Custom:
             AEnabled = false;

@@ -58,6 +58,7 @@ class TZrKovraChartWorkSpace;
 class TZrKovraChartControl;
 class TZrKovraState;
 class TZrKovraDataGrid;
+class TWorkFileTreeView;
 class TKovraPageMainFrame;
 class TZrKovraProfileManager;
 class TZrKovraCustomTree;
@@ -145,8 +146,9 @@ public:
     // Load Data of the work file itself: its selected series, else all.
     bool LoadWorkFileData();
     bool IsLoadingData() const { return FDataWorker.joinable() && !FDataDone; }
-    const TKovraOwnedSeriesList& WorkFile() const { return FWorkFile; }
-    QTreeWidget* WorkFileView() const { return FWorkFileView; }
+    // Every series of the work file, the hidden ones others depend on too.
+    const TZrKovraSeriesList& WorkFile() const;
+    TWorkFileTreeView* WorkFileView() const { return FWorkFileView; }
     const std::filesystem::path& WorkFileName() const { return FWorkFileName; }
     bool IsWorkFileDirty() const { return FWorkFileDirty; }
     // Empties the work file and its graph after asking to save a changed one.
@@ -157,7 +159,8 @@ public:
     // ".qet" file of the user's folder; false when cancelled or failed (the
     // reason in a message, the dirty flags kept).
     bool SaveGraphExecute();
-    // Opens a work file (".qet"), graph (".qgt") or data template (".qdt").
+    // Opens a work file (".qet"), graph (".qgt") or data template (".qdt");
+    // a series file (".qss") joins the open work file.
     bool OpenTemplateFile(const std::filesystem::path& AFileName);
     void DoOpenTemplateFile();
     // The loaded series' caption (or loading, or the failure) and its grid.
@@ -275,6 +278,8 @@ private:
     void setWorkFileDirty(bool AValue);
     TZrKovraWorkfileSeries* addNodeToWorkFile(const TKovraTreeNode* ANode);
     void clearWorkFile();
+    // The work-file tree's callbacks to the page.
+    void wireWorkFileView();
     void resetGraph();
     // The node properties of a folder's indicators, on a worker.
     void requestProps(const TKovraTreeNode* AFolder);
@@ -352,10 +357,9 @@ private:
     // Properties that came while a data request was using the trees and
     // the work file; applied once it has ended.
     std::vector<std::pair<std::vector<TKovraPropsEntry>, int>> FPendingProps;
-    // The work file: its series, the view that lists them, its file.
-    TKovraOwnedSeriesList FWorkFile;
+    // The work file (its model holds the series), its file.
     TZrKovraSeriesList FJustAdded;
-    QTreeWidget* FWorkFileView = nullptr;
+    TWorkFileTreeView* FWorkFileView = nullptr;
     QTreeWidget* FSavedView = nullptr;
     QTreeWidget* FTemplateView = nullptr;
     bool FTemplateListAsked = false;

@@ -39,6 +39,7 @@
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -163,7 +164,7 @@ bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, st
     control.LoadFromStream(AStream);
     const bool hasTimeFrame = control.IsSetTimeFrame;
     const TZrKovraTimeFrameSetting timeFrame = control.TimeFrameSetting;
-    FWorkFile = std::move(series);
+    FWorkFileView->Model().AddLoadedSeriesAndUpdateUI(std::move(series), true);
     FWorkFileName = AFileName;
     FWorkFileGraph = AFileName;
     // The time frame the work file was saved with.
@@ -201,7 +202,7 @@ void TfrmKovraPage::clearWorkFile() {
     FDataView->Bind(true);
     FJustAdded.clear();
     FViewSeries.clear();
-    FWorkFile.clear();
+    FWorkFileView->Model().ClearSeries();
     FWorkFileName.clear();
     refreshWorkFileView();
 }
@@ -240,10 +241,7 @@ bool TfrmKovraPage::saveGraphTo(const std::filesystem::path& AFileName, TZrKovra
         } else {
             TZrKovraChartControl& control = FChartSpace->ChartControl()->Control();
             control.IsInGraphTab = FPages->currentIndex() == 1;
-            TZrKovraSeriesList all;
-            for (const auto& s : FWorkFile)
-                all.push_back(s.get());
-            control.AttachmentStream = SaveKovraWorkFileStream(all);
+            control.AttachmentStream = FWorkFileView->Model().SaveToStream();
             control.SaveToStream(bytes);
         }
         // Written whole under a temporary name: a failure keeps the old file.
@@ -269,10 +267,11 @@ bool TfrmKovraPage::SaveGraphExecute() {
                                      : !FWorkFileGraph.empty() ? FWorkFileGraph
                                                                : FWorkFileName;
     if (proposed.empty()) {
-        std::string name = FWorkFile.empty() || !FWorkFile.front()->POrigSeriesInfo
+        const TZrKovraSeriesList& all = WorkFile();
+        std::string name = all.empty() || !all.front()->POrigSeriesInfo
                                ? std::string(SelectTextByLanguage("新建模板", "New Template"))
-                               : (FieldText(FWorkFile.front()->POrigSeriesInfo->Description,
-                                            sizeof FWorkFile.front()->POrigSeriesInfo->Description));
+                               : (FieldText(all.front()->POrigSeriesInfo->Description,
+                                            sizeof all.front()->POrigSeriesInfo->Description));
         proposed = std::filesystem::u8path(RemoveInvalidFileNameChars(name) + ".qet");
     }
     proposed = folder / withExtension(proposed.filename(), ".qet");
@@ -311,6 +310,19 @@ bool TfrmKovraPage::SaveGraphExecute() {
 bool TfrmKovraPage::OpenTemplateFile(const std::filesystem::path& AFileName) {
     std::error_code ec;
     const std::string ext = AFileName.extension().string();
+    if (ext == ".qss" && std::filesystem::is_regular_file(AFileName, ec)) {
+        // A series file joins the open work file; a damaged one changes nothing.
+        stopDataRequest();
+        try {
+            FWorkFileView->Model().LoadSeriesFromFile(AFileName);
+        } catch (const std::exception& e) {
+            kovraFilesLog(std::string("Read series file failure, Exception : ") + e.what());
+            return cannotOpen(AFileName);
+        }
+        refreshWorkFileView();
+        setWorkFileDirty(true);
+        return true;
+    }
     if (!std::filesystem::is_regular_file(AFileName, ec) || (ext != ".qet" && ext != ".qgt" && ext != ".qdt"))
         return false;
     if (!PromptSaveWhenDirty())
@@ -333,7 +345,7 @@ bool TfrmKovraPage::OpenTemplateFile(const std::filesystem::path& AFileName) {
     stopDataRequest();
     clearWorkFile();
     resetGraph();
-    FWorkFile = std::move(series);
+    FWorkFileView->Model().AddLoadedSeriesAndUpdateUI(std::move(series), true);
     FWorkFileName = AFileName;
     refreshWorkFileView();
     FPages->setCurrentIndex(0);

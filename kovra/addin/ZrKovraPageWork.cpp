@@ -1,6 +1,7 @@
 // The page's work file: indicators added from the catalogue, their node
 // properties from the tree server, their observations from the data
 // service into the grid, and the work file's graph built from the grid.
+#include <QFileDialog>
 #include <QLabel>
 #include <QMetaObject>
 #include <QTabWidget>
@@ -31,8 +32,10 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraTransformDialogs.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -67,32 +70,46 @@ std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toSt
 
 // --- the work file --------------------------------------------------------------------
 
+const TZrKovraSeriesList& TfrmKovraPage::WorkFile() const { return FWorkFileView->Model().SeriesList(); }
+
 TZrKovraWorkfileSeries* TfrmKovraPage::addNodeToWorkFile(const TKovraTreeNode* ANode) {
     if (!ANode || !FTree || (ANode->PFlags & 0x10) != 0)
         return nullptr;
-    auto series = std::make_unique<TZrKovraWorkfileSeries>();
-    TZrKovraSeriesInfo5& info = series->SeriesInfo();
-    info.DBId = static_cast<std::uint8_t>(FTree->DBId);
-    info.Id = ANode->Id;
+    TKovraWorkFileModel::TIndication indication;
+    indication.Id = ANode->Id;
+    indication.Flags = ANode->PFlags;
+    indication.Text = TKovraUtil::GetNodeName(*FTree, ANode);
+    int depth = 0;
+    // Parent ids that run in a circle end at 64 levels.
+    for (const TKovraTreeNode* n = ANode; n && n->ParentId != 0 && depth < 64; ++depth)
+        n = FTree->FindANode(static_cast<std::uint32_t>(n->ParentId));
+    indication.Depth = depth;
+    indication.ParentId = ANode->ParentId;
     // The user's own series come from the user-data store.
-    if (FTree->DBId == kUserDataDBId)
-        info.OwnerId = FTree->OwnerID;
-    const std::string name = TKovraUtil::GetNodeName(*FTree, ANode);
-    const std::string bytes = platform::text::utf8ToCp936(platform::text::truncateCp936(name, 200));
-    std::memcpy(info.Description, bytes.data(), std::min(bytes.size(), sizeof info.Description - 1));
-    if (const TKovraTreeNodeProps4* props = NodeProps(static_cast<std::uint32_t>(ANode->Id));
-        props && FTree->DBId != kUserDataDBId) {
-        info.Props = *props;
-        info.Props.HasData = 1;
+    indication.OwnerId = FTree->DBId == kUserDataDBId ? FTree->OwnerID : 0;
+    indication.DBId = FTree->DBId;
+    TKovraTreeNodeProps4 props{};
+    const TKovraTreeNodeProps4* known = NodeProps(static_cast<std::uint32_t>(ANode->Id));
+    if (known && FTree->DBId != kUserDataDBId) {
+        indication.Props = known;
     } else {
         // Until the node's properties arrive each observation stands on its day.
-        info.Props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
-        info.Props.DataFormat = static_cast<std::uint8_t>(TZrKovraDataFormatType::dftGeneral);
+        props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday);
+        props.DataFormat = static_cast<std::uint8_t>(TZrKovraDataFormatType::dftGeneral);
+    }
+    TKovraWorkFileNode* node = FWorkFileView->Model().AddANode(indication);
+    TZrKovraWorkfileSeries* added = node->Data;
+    TZrKovraSeriesInfo5& info = added->SeriesInfo();
+    if (!indication.Props) {
+        info.Props = props;
+        // The catalogue's own dates until the properties come.
+        if (ANode->PProps) {
+            info.Props.BeginDate = ANode->PProps->BeginDate;
+            info.Props.EndDate = ANode->PProps->EndDate;
+        }
     }
     std::memcpy(info.Props.Description, info.Description, sizeof info.Props.Description);
-    series->GUID = NewKovraGUID();
-    TZrKovraWorkfileSeries* added = series.get();
-    FWorkFile.push_back(std::move(series));
+    added->GUID = NewKovraGUID();
     return added;
 }
 
@@ -128,19 +145,60 @@ void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
 }
 
 void TfrmKovraPage::refreshWorkFileView() {
-    FWorkFileView->clear();
-    for (const auto& s : FWorkFile) {
-        if (s->Level < 0)
-            continue;
-        auto* item = new QTreeWidgetItem(FWorkFileView);
-        item->setText(0, QString::fromUtf8(seriesDescription(*s)));
-        if (const TKovraTreeNodeProps4* p = s->Props(); p && p->HasData) {
-            item->setText(1, QString::fromUtf8(propsFrequency(*p)));
-            item->setText(2, QString::fromUtf8(propsText(p->_Unit, sizeof p->_Unit)));
-        }
-        item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(s.get())));
-    }
+    FWorkFileView->Refresh();
     updateCommands();
+}
+
+void TfrmKovraPage::wireWorkFileView() {
+    TKovraWorkFileModel& model = FWorkFileView->Model();
+    model.State = FChartState;
+    // Series the grid shows, or a running request reads, stay in the list.
+    model.IsInGridList = [this](const TZrKovraWorkfileSeries* ASeries) {
+        const auto has = [ASeries](const TZrKovraSeriesList& AList) {
+            return std::find(AList.begin(), AList.end(), ASeries) != AList.end();
+        };
+        return has(FDataView->Model().SeriesList) || (IsLoadingData() && has(FViewSeries));
+    };
+    FWorkFileView->IsLoadPossible = [this] { return FPages->currentIndex() == 0 && !IsLoadingData(); };
+    FWorkFileView->OnLoadData = [this] { LoadWorkFileData(); };
+    FWorkFileView->OnHostAction = [this](int AAction) {
+        switch (AAction) {
+            case waSaveTemplate:
+                SaveGraphExecute();
+                break;
+            case waNewTemplate:
+                NewWorkFile();
+                break;
+            case waOpenTemplate:
+                DoOpenTemplateFile();
+                break;
+            case waAddFavorite:
+                LoadMyKovra();
+                break;
+            default:
+                break;
+        }
+    };
+    // The transformation dialogs fill the derived series; the data request
+    // computes them with the next load.
+    FWorkFileView->OnTransform = [this](int AAction, TZrKovraWorkfileSeries* AEditSeries) {
+        if (std::unique_ptr<TKovraTransformDialog> dialog =
+                MakeKovraTransformDialog(AAction, *FWorkFileView, AEditSeries, this))
+            dialog->exec();
+    };
+    FWorkFileView->OnChanged = [this] {
+        FJustAdded.clear();
+        setWorkFileDirty(true);
+    };
+    FWorkFileView->WorkFilePath = GetKovraUserFolder(FContext ? FContext->GetUserID() : std::string());
+    FWorkFileView->ChooseFavoriteFile = [this](const std::filesystem::path& AProposed) {
+        return std::filesystem::u8path(
+            QFileDialog::getSaveFileName(this, QString::fromUtf8(SelectTextByLanguage("加入收藏", "Add Favorite")),
+                                         QString::fromStdString(AProposed.string()),
+                                         QStringLiteral("Zelm kovra series files (*.qss)"), nullptr,
+                                         QFileDialog::DontUseNativeDialog)
+                .toStdString());
+    };
 }
 
 void TfrmKovraPage::setWorkFileDirty(bool AValue) {
@@ -166,18 +224,20 @@ bool TfrmKovraPage::LoadWorkFileData() {
 }
 
 bool TfrmKovraPage::ViewData() {
-    if (!FContext || FWorkFile.empty())
+    TKovraWorkFileModel& model = FWorkFileView->Model();
+    if (!FContext || model.SeriesList().empty())
         return false;
-    // The selected series of the work file, else those just added, else all.
+    // The selected series of the work file, else those just added, else all
+    // it shows.
     TZrKovraSeriesList chosen;
     for (QTreeWidgetItem* item : FWorkFileView->selectedItems())
-        chosen.push_back(reinterpret_cast<TZrKovraWorkfileSeries*>(item->data(0, Qt::UserRole).value<quintptr>()));
+        if (const TKovraWorkFileNode* n = TWorkFileTreeView::NodeOfItem(item))
+            chosen.push_back(n->Data);
     if (chosen.empty())
         chosen = FJustAdded;
     if (chosen.empty())
-        for (const auto& s : FWorkFile)
-            if (s->Level >= 0)
-                chosen.push_back(s.get());
+        for (const TKovraWorkFileNode* n : model.Nodes())
+            chosen.push_back(n->Data);
     TZrKovraSeriesList visible;
     for (TZrKovraWorkfileSeries* s : chosen)
         if (s && s->POrigSeriesInfo && !s->POrigSeriesInfo->IsFolder && !s->IsBlankSeries())
@@ -192,15 +252,12 @@ bool TfrmKovraPage::ViewData() {
     }
     stopDataRequest();
     auto request = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
-    FViewSeries.clear();
-    for (const auto& s : FWorkFile)
-        FViewSeries.push_back(s.get());
+    FViewSeries = model.SeriesList();
     request->WorkFileSeriesList = &FViewSeries;
     request->SeriesList = visible;
     request->VisibleSeriesList = visible;
     // The hidden series the shown ones depend on come along.
-    for (const auto& s : FWorkFile) {
-        TZrKovraWorkfileSeries* h = s.get();
+    for (TZrKovraWorkfileSeries* h : model.SeriesList()) {
         if (!h->POrigSeriesInfo || h->IsBlankSeries() || request->IsInThreadSeriesList(h))
             continue;
         if ((h->IsDelReserved && !h->POrigSeriesInfo->IsFolder) || request->IsDependencySeries(h))
@@ -289,10 +346,7 @@ void TfrmKovraPage::ViewGraph(bool AKeepVisibleState) {
         resetGraph();
         return;
     }
-    TZrKovraSeriesList all;
-    for (const auto& s : FWorkFile)
-        all.push_back(s.get());
-    control.AttachmentStream = SaveKovraWorkFileStream(all);
+    control.AttachmentStream = FWorkFileView->Model().SaveToStream();
     // A chart series of the same identifier keeps its looks (a work file's
     // graph read from its file); the others go.
     std::map<std::string, TZrKovraSeries*> existing;
@@ -445,9 +499,7 @@ void TfrmKovraPage::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId
     // Properties of a database no longer shown are dropped.
     if (ADBId != FDBId || FCustomMode || !FTree || FTree->DBId != ADBId)
         return;
-    TZrKovraSeriesList list;
-    for (const auto& s : FWorkFile)
-        list.push_back(s.get());
+    TZrKovraSeriesList list = WorkFile();
     bool workFileChanged = false;
     for (TKovraPropsEntry& e : AEntries) {
         FNodeProps[e.NodeId] = e.Props;

@@ -1,4 +1,5 @@
 #include "kovra/calc/ZrKovraDataRequest.h"
+#include "kovra/calc/ZrKovraWorkFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,14 +309,7 @@ bool TZrKovraDataRequestAdapter::IsInThreadSeriesList(const TZrKovraWorkfileSeri
 }
 
 bool TZrKovraDataRequestAdapter::IsDependencySeries(const TZrKovraWorkfileSeries* ASeries) const {
-    if (!WorkFileSeriesList)
-        return false;
-    TZrKovraSeriesList related;
-    for (TZrKovraWorkfileSeries* s : *WorkFileSeriesList) {
-        s->ParentList = WorkFileSeriesList;
-        s->GetRelatedSeries(related);
-    }
-    return std::find(related.begin(), related.end(), ASeries) != related.end();
+    return WorkFileSeriesList && IsKovraDependencySeries(*WorkFileSeriesList, ASeries);
 }
 
 bool TZrKovraDataRequestAdapter::IsDirectRefSeries(const TZrKovraWorkfileSeries* ASeries) const {

@@ -645,7 +645,7 @@ TEST_F(KovraPageTest, NodePropertiesFillTheCatalogueAndTheWorkFile) {
     const TKovraTreeNodeProps4* props = page->WorkFile()[0]->Props();
     EXPECT_EQ(props->TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
     EXPECT_EQ(props->HasData, 1);
-    EXPECT_EQ(page->WorkFileView()->topLevelItem(0)->text(1).toStdString(), "月");
+    EXPECT_EQ(page->WorkFileView()->topLevelItem(0)->text(3).toStdString(), "月");
     EXPECT_TRUE(page->IsWorkFileDirty());
     // Load Data: the observations under their months.
     ASSERT_TRUE(page->ViewData());

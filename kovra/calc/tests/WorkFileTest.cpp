@@ -1,241 +1,328 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "core/contracts/ZrExceptions.h"
-#include "kovra/calc/ZrKovraPropsAnswer.h"
-#include "kovra/calc/ZrKovraWorkFileStream.h"
+#include "core/format/UILanguage.h"
+#include "kovra/calc/ZrKovraWorkFile.h"
 #include "kovra/calc/tests/CalcTestKit.h"
-#include "kovra/core/ZrKovraByteReader.h"
-#include "kovra/core/ZrKovraDates.h"
+#include "kovra/core/ZrKovraProfile.h"
 #include "platform/text/Text.h"
-#include "testkit/standin/KovraService.h"
 
 using namespace kovra;
 using namespace kovra::testing;
-namespace fs = std::filesystem;
 
 namespace {
 
-// One entry of a properties answer as the tree server writes it.
-struct PropsFields {
-    std::uint32_t id = 0;
-    std::string identity;
-    std::int32_t begin = 0, end = 0, update = 0;
-    std::uint8_t code = 0;
-    std::string country, source, currency, unit, description;  // UTF-8
-    std::uint8_t decimals = 0, note = 0;
-};
+using TNode = TKovraWorkFileNode;
 
-void appendText(std::string& AOut, const std::string& AUtf8) {
-    const std::string b = platform::text::utf8ToCp936(AUtf8);
-    AppendKovraLe<std::int32_t>(AOut, static_cast<std::int32_t>(b.size()));
-    AOut += b;
-}
+// A work file whose rows are named by their descriptions: folder "F" with
+// "A", "B", "C", then "X" and "Y" at the top level.
+struct WorkFileRows {
+    TKovraWorkFileModel model;
+    TNode *F = nullptr, *A = nullptr, *B = nullptr, *C = nullptr, *X = nullptr, *Y = nullptr;
 
-std::string propsAnswer(const std::vector<PropsFields>& AEntries, std::int32_t ACount = -1) {
-    std::string out;
-    AppendKovraLe<std::int32_t>(out, ACount < 0 ? static_cast<std::int32_t>(AEntries.size()) : ACount);
-    for (const PropsFields& e : AEntries) {
-        AppendKovraLe(out, e.id);
-        appendText(out, e.identity);
-        AppendKovraLe(out, e.begin);
-        AppendKovraLe(out, e.end);
-        AppendKovraLe(out, e.update);
-        AppendKovraLe(out, e.code);
-        appendText(out, e.country);
-        appendText(out, e.source);
-        appendText(out, e.currency);
-        appendText(out, e.unit);
-        appendText(out, e.description);
-        AppendKovraLe(out, e.decimals);
-        AppendKovraLe(out, e.note);
+    TNode* add(TNode* parent, const std::string& name, TZrKovraFreqType freq = TZrKovraFreqType::ftMonthly,
+               bool folder = false) {
+        auto s = MakeSeries(name, freq);
+        SetFieldText(s->SeriesInfo().Description, name);
+        s->SeriesInfo().IsFolder = folder ? 1 : 0;
+        s->SeriesInfo().Props.HasData = 1;
+        return model.AppendNode(parent, model.SeriesListData().Add(std::move(s)));
     }
-    return out;
-}
-
-std::string text(const char* AField, std::size_t ASize) { return (FieldText(AField, ASize)); }
-
-PropsFields gdp() {
-    return {7, "GDP", 20100131, 201012, 2010, 3, "中国", "国家统计局", "人民币", "亿元", "国内生产总值", 2, 1};
-}
+    WorkFileRows() {
+        F = add(nullptr, "F", TZrKovraFreqType::ftUndated, true);
+        A = add(F, "A");
+        B = add(F, "B");
+        C = add(F, "C");
+        X = add(nullptr, "X");
+        Y = add(nullptr, "Y", TZrKovraFreqType::ftQuarterly);
+    }
+    // The rows in index order, children in brackets: "F[A B C] X Y".
+    std::string shape() const { return shapeOf(model.Roots()); }
+    static std::string shapeOf(const std::vector<std::unique_ptr<TNode>>& level) {
+        std::string out;
+        for (const auto& n : level) {
+            if (!out.empty())
+                out += ' ';
+            out += n->Data ? std::string(FieldText(n->Data->SeriesInfo().Description)) : "?";
+            if (!n->Children.empty())
+                out += "[" + shapeOf(n->Children) + "]";
+        }
+        return out;
+    }
+    void select(std::initializer_list<TNode*> nodes) {
+        model.ClearSelection();
+        for (TNode* n : nodes)
+            n->Selected = true;
+        model.SetCurrent(*nodes.begin());
+    }
+};
 
 }  // namespace
 
-TEST(PropsAnswer, AnEntryFillsTheRecordWithDaysOfItsFrequency) {
-    const std::vector<TKovraPropsEntry> entries = DecodeKovraPropsAnswer(propsAnswer({gdp()}));
-    ASSERT_EQ(entries.size(), 1u);
-    const TKovraTreeNodeProps4& p = entries[0].Props;
-    EXPECT_EQ(entries[0].NodeId, 7u);
-    EXPECT_EQ(text(p.Identity, sizeof p.Identity), "GDP");
-    EXPECT_EQ(p.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
-    // The begin is the first day of its month, the end the last of its own.
-    EXPECT_EQ(p.BeginDate, EncodeKovraDay(2010, 1, 1));
-    EXPECT_EQ(p.EndDate, EncodeKovraDay(2010, 12, 31));
-    EXPECT_EQ(p.UpdateDate, DateIntToDateTime(2010));
-    EXPECT_EQ(text(p.Country, sizeof p.Country), "中国");
-    EXPECT_EQ(text(p.Source, sizeof p.Source), "国家统计局");
-    EXPECT_EQ(text(p.CurrencyType, sizeof p.CurrencyType), "人民币");
-    EXPECT_EQ(text(p._Unit, sizeof p._Unit), "亿元");
-    EXPECT_EQ(text(p.Description, sizeof p.Description), "国内生产总值");
-    EXPECT_EQ(p.Decimals, 2);
-    EXPECT_EQ(p.HasNote, 1);
-    EXPECT_EQ(p.HasData, 0);
-    EXPECT_EQ(p.DataFormat, 0);
-}
-
-TEST(PropsAnswer, FrequencyCodesAndLongTexts) {
-    using F = TZrKovraFreqType;
-    const struct {
-        std::uint8_t code;
-        F freq;
-    } cases[] = {{1, F::ftEveryday},   {2, F::ftWeekly}, {3, F::ftMonthly}, {4, F::ftQuarterly},
-                 {5, F::ftSemiAnnual}, {6, F::ftAnnual}, {0, F::ftUndated}, {9, F::ftUndated}};
-    for (const auto& c : cases)
-        EXPECT_EQ(KovraFreqOfPropsCode(c.code), c.freq) << int(c.code);
-    // A text longer than its field keeps what fits and its ending zero.
-    PropsFields e = gdp();
-    e.identity = std::string(40, 'I');
-    e.country = std::string(100, 'C');
-    const std::vector<TKovraPropsEntry> entries = DecodeKovraPropsAnswer(propsAnswer({e, gdp()}));
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(text(entries[0].Props.Identity, 31), std::string(30, 'I'));
-    EXPECT_EQ(text(entries[0].Props.Country, 31), std::string(30, 'C'));
-    EXPECT_EQ(text(entries[1].Props.Identity, 31), "GDP");
-}
-
-TEST(PropsAnswer, AShortOrOverCountedAnswerReadsNothing) {
-    const std::string whole = propsAnswer({gdp(), gdp()});
-    for (std::size_t cut : {std::size_t{2}, std::size_t{20}, whole.size() - 1})
-        EXPECT_THROW(DecodeKovraPropsAnswer(whole.substr(0, cut)), EReadError) << cut;
-    EXPECT_THROW(DecodeKovraPropsAnswer(propsAnswer({gdp()}, 3)), EReadError);
-    EXPECT_THROW(DecodeKovraPropsAnswer(propsAnswer({gdp()}, 0x7FFFFFFF)), EReadError);
-    std::string negative;
-    AppendKovraLe<std::int32_t>(negative, -2);
-    EXPECT_THROW(DecodeKovraPropsAnswer(negative), EReadError);
-    EXPECT_TRUE(DecodeKovraPropsAnswer(propsAnswer({})).empty());
-}
-
-TEST(PropsAnswer, TheFirstMatchingSourceSeriesTakesTheRecord) {
-    auto derived = MakeSeries("D", TZrKovraFreqType::ftEveryday);
-    derived->IsDerived = true;
-    derived->SeriesInfo().Id = 7;
-    auto otherDb = MakeSeries("B", TZrKovraFreqType::ftEveryday);
-    otherDb->SeriesInfo().Id = 7;
-    otherDb->SeriesInfo().DBId = 1;
-    auto first = MakeSeries("A", TZrKovraFreqType::ftEveryday);
-    first->SeriesInfo().Id = 7;
-    auto second = MakeSeries("A2", TZrKovraFreqType::ftEveryday);
-    second->SeriesInfo().Id = 7;
-    const TZrKovraSeriesList list = {derived.get(), otherDb.get(), first.get(), second.get()};
-    const TKovraPropsEntry entry = DecodeKovraPropsAnswer(propsAnswer({gdp()}))[0];
-    EXPECT_EQ(ApplyKovraPropsToSeries(entry, 0, list), first.get());
-    EXPECT_EQ(first->Props()->TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
-    EXPECT_EQ(first->Props()->HasData, 1);
-    EXPECT_EQ(second->Props()->TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday));
-    EXPECT_EQ(derived->Props()->TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftEveryday));
-    EXPECT_EQ(ApplyKovraPropsToSeries(entry, 2, list), nullptr);
-}
-
-TEST(WorkFileStream, SeriesKeepTheirLevelsOrderAndReferences) {
-    auto gdpSeries = MakeSeries("GDP", TZrKovraFreqType::ftQuarterly);
-    gdpSeries->GUID = NewKovraGUID();
-    gdpSeries->SeriesInfo().Id = 7;
-    auto hidden = MakeSeries("H", TZrKovraFreqType::ftMonthly);
-    hidden->GUID = NewKovraGUID();
-    hidden->Level = -1;
-    hidden->IsDelReserved = true;
-    auto derived = Derive(*hidden, 2, TZrKovraFreqType::ftMonthly, "SUM");
-    derived->GUID = NewKovraGUID();
-    derived->Level = 1;
-    const std::string stream = SaveKovraWorkFileStream({gdpSeries.get(), derived.get(), hidden.get()});
-    EXPECT_EQ(stream[0], 7);
-    EXPECT_EQ(static_cast<std::uint8_t>(stream[1]), 3);
-    EXPECT_EQ(stream[2], 0);
-
-    const TKovraOwnedSeriesList back = LoadKovraWorkFileStream(stream);
-    ASSERT_EQ(back.size(), 3u);
-    EXPECT_EQ(back[0]->Level, 0);
-    EXPECT_EQ(back[1]->Level, 1);
-    EXPECT_EQ(back[2]->Level, -1);
-    EXPECT_EQ(back[0]->SeriesInfo().Id, 7);
-    EXPECT_EQ(text(back[0]->Props()->Identity, 31), "GDP");
-    EXPECT_TRUE(back[2]->IsDelReserved);
-    // The derived series finds its reference again, after it in the list.
-    EXPECT_EQ(back[1]->RefSeries, back[2].get());
-    EXPECT_EQ(back[0]->RefSeries, nullptr);
-
-    // A cut stream reads nothing.
-    for (std::size_t cut : {std::size_t{0}, std::size_t{2}, std::size_t{10}, stream.size() - 1})
-        EXPECT_THROW(LoadKovraWorkFileStream(std::string_view(stream).substr(0, cut)), EReadError) << cut;
-}
-
-TEST(WorkFileStream, ADerivedSeriesWhoseReferenceIsGoneKeepsNone) {
-    auto ref = MakeSeries("R", TZrKovraFreqType::ftMonthly);
-    ref->GUID = NewKovraGUID();
-    auto derived = Derive(*ref, 2, TZrKovraFreqType::ftMonthly);
-    derived->GUID = NewKovraGUID();
-    const TKovraOwnedSeriesList back = LoadKovraWorkFileStream(SaveKovraWorkFileStream({derived.get()}));
-    ASSERT_EQ(back.size(), 1u);
-    EXPECT_TRUE(back[0]->IsDerived);
-    EXPECT_EQ(back[0]->RefSeries, nullptr);
-}
-
-// A template address of the server names a file of the user's folder alone.
-TEST(TemplateLocalFile, AnAddressLandsAsItsLastNameInTheUsersFolder) {
-    const fs::path folder = "/home/u/kovra";
-    const struct {
-        const char* address;
-        const char* file;  // empty: refused
+TEST(WorkFileTest, MovesUpgradesDegradesAndDrops) {
+    struct Case {
+        const char* what;
+        std::function<void(WorkFileRows&)> act;
+        const char* shape;
     } cases[] = {
-        {"x.qdt", "x.qdt"},
-        {"../x.qdt", "x.qdt"},
-        {"a/b/c.qet", "c.qet"},
-        {"..\\..\\y.qgt", "y.qgt"},
-        {"/etc/passwd", "passwd"},
-        {"..", ""},
-        {"a/..", ""},
-        {"", ""},
-        {"dir/", ""},
-        {"x\n.qdt", ""},
-        {"c:x.qdt", ""},
-        {"宏观/月报.qdt", "月报.qdt"},
+        {"move down the last but one child",
+         [](auto& r) {
+             r.select({r.B});
+             r.model.MoveSelected(false);
+         },
+         "F[A C B] X Y"},
+        {"move down the last child: nothing",
+         [](auto& r) {
+             r.select({r.C});
+             r.model.MoveSelected(false);
+         },
+         "F[A B C] X Y"},
+        {"move up the first child: nothing",
+         [](auto& r) {
+             r.select({r.A});
+             r.model.MoveSelected(true);
+         },
+         "F[A B C] X Y"},
+        {"two adjacent rows move up together",
+         [](auto& r) {
+             r.select({r.B, r.C});
+             r.model.MoveSelected(true);
+         },
+         "F[B C A] X Y"},
+        {"a row moves above a folder",
+         [](auto& r) {
+             r.select({r.X});
+             r.model.MoveSelected(true);
+         },
+         "X F[A B C] Y"},
+        {"upgrade puts the row after its former parent",
+         [](auto& r) {
+             r.select({r.A});
+             r.model.UpgradeSelected();
+         },
+         "F[B C] X Y A"},
+        {"upgrade of a top-level row: nothing",
+         [](auto& r) {
+             r.select({r.X});
+             r.model.UpgradeSelected();
+         },
+         "F[A B C] X Y"},
+        {"degrade under the folder just above",
+         [](auto& r) {
+             for (TNode* n : {r.A, r.B, r.C})
+                 r.model.MoveToLastChild(n, nullptr);  // F X Y A B C
+             r.select({r.X, r.Y});
+             r.model.DegradeSelected();
+         },
+         "F[X Y] A B C"},
+        {"degrade below a series, not a folder: nothing",
+         [](auto& r) {
+             r.select({r.Y});
+             r.model.DegradeSelected();
+         },
+         "F[A B C] X Y"},
+        {"drop on the lower half of a folder's last child ends the folder",
+         [](auto& r) {
+             r.select({r.X});
+             r.model.DropCurrentOn(r.C, true);
+         },
+         "F[A B C X] Y"},
+        {"drop on the upper half goes before the target",
+         [](auto& r) {
+             r.select({r.X});
+             r.model.DropCurrentOn(r.C, false);
+         },
+         "F[A B X C] Y"},
+        {"drop on a selected row: nothing",
+         [](auto& r) {
+             r.select({r.X, r.C});
+             r.model.DropCurrentOn(r.C, true);
+         },
+         "F[A B C] X Y"},
+        {"a folder dropped into itself: nothing",
+         [](auto& r) {
+             r.select({r.F});
+             r.model.DropCurrentOn(r.B, true);
+         },
+         "F[A B C] X Y"},
     };
-    for (const auto& c : cases) {
-        const std::optional<fs::path> file = KovraTemplateLocalFile(folder, c.address);
-        if (*c.file == 0) {
-            EXPECT_FALSE(file) << c.address;
-        } else {
-            ASSERT_TRUE(file) << c.address;
-            EXPECT_EQ(*file, folder / fs::u8path(c.file)) << c.address;
-        }
+    for (const Case& c : cases) {
+        WorkFileRows r;
+        c.act(r);
+        EXPECT_EQ(r.shape(), c.shape) << c.what;
     }
 }
 
-// The stand-in's tree server answers the properties of a folder's
-// indicators in the layout the terminal reads.
-TEST(PropsAnswer, TheStandInsAnswerReads) {
-    std::uint32_t folder = 0;
-    for (const testkit::standin::KovraNode& n : testkit::standin::kovraCatalogue(0))
-        if (n.chinese == "GDP:当季值")
-            folder = n.parent;
-    ASSERT_NE(folder, 0u);
-    const std::vector<TKovraPropsEntry> entries =
-        DecodeKovraPropsAnswer(testkit::standin::kovraPropsAnswer(0, folder, true, 20261219));
-    ASSERT_GE(entries.size(), 2u);
-    bool quarterly = false;
-    for (const TKovraPropsEntry& e : entries) {
-        const TKovraTreeNodeProps4& p = e.Props;
-        EXPECT_EQ(text(p.Identity, sizeof p.Identity), "KV0" + std::to_string(e.NodeId));
-        EXPECT_EQ(p.BeginDate, EncodeKovraDay(2000, 1, 1)) << e.NodeId;
-        EXPECT_EQ(p.UpdateDate, EncodeKovraDay(2026, 12, 19));
-        EXPECT_EQ(text(p.Country, sizeof p.Country), "中国");
-        quarterly |= p.TimeFrequency == static_cast<std::uint8_t>(TZrKovraFreqType::ftQuarterly);
-        if (text(p.Description, sizeof p.Description) == "GDP:当季值") {
-            EXPECT_EQ(p.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftQuarterly));
-            EXPECT_EQ(text(p._Unit, sizeof p._Unit), "亿元");
-            EXPECT_EQ(p.EndDate, EncodeKovraDay(2026, 9, 30));
-        }
-    }
-    EXPECT_TRUE(quarterly);
+TEST(WorkFileTest, SortsByColumnWithBlankRowsFirst) {
+    WorkFileRows r;
+    SetFieldText(r.X->Data->SeriesInfo().Formula, "B(S1)");
+    SetFieldText(r.Y->Data->SeriesInfo().Formula, "A(S1)");
+    auto none = std::make_unique<TNode>();
+    EXPECT_EQ(TKovraWorkFileModel::CompareNodes(none.get(), r.X, 0), -1) << "a row without Data comes first";
+    EXPECT_EQ(TKovraWorkFileModel::CompareNodes(r.X, none.get(), 0), 1);
+    EXPECT_EQ(TKovraWorkFileModel::CompareNodes(r.X, r.Y, 7), 0) << "the update time does not sort";
+    EXPECT_EQ(TKovraWorkFileModel::CompareNodes(r.X, r.Y, 12), 0);
+    EXPECT_LT(TKovraWorkFileModel::CompareNodes(r.X, r.Y, 3), 0) << "monthly before quarterly";
+
+    r.model.Sort(2, TKovraSortMode::smDesc);
+    EXPECT_EQ(r.shape(), "X Y F[A B C]") << "formula descending; empty formulas last";
+    r.model.Sort(2, TKovraSortMode::smAsc);
+    EXPECT_EQ(r.shape(), "F[A B C] Y X");
+    r.model.Sort(0, TKovraSortMode::smDesc);
+    EXPECT_EQ(r.shape(), "Y X F[C B A]") << "every level sorts";
+}
+
+TEST(WorkFileTest, ClosingLinesBeforeFoldersAndAtTheEnd) {
+    WorkFileRows r;
+    r.model.MoveToLastChild(r.X, r.F);  // F[A B C X] Y
+    const struct {
+        TNode* row;
+        bool closes;
+    } cases[] = {{r.A, false}, {r.X, false}, {r.Y, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(r.model.HasClosingLine(c.row), c.closes) << FieldText(c.row->Data->SeriesInfo().Description);
+    r.model.MoveBefore(r.Y, r.F);  // Y F[A B C X]
+    EXPECT_TRUE(r.model.HasClosingLine(r.Y)) << "before a folder";
+    EXPECT_TRUE(r.model.HasClosingLine(r.X)) << "the last row";
+}
+
+TEST(WorkFileTest, ActionsFollowTheSelection) {
+    WorkFileRows r;
+    auto on = r.model.UpdateActions(true);
+    for (int a : {waTransformFrequency, waChanges, waIndex, waReference, waEditFormula, waEditDescription})
+        EXPECT_FALSE(on[a]) << "action " << a << " with nothing selected";
+    EXPECT_TRUE(on[waLoadData]);
+    EXPECT_TRUE(on[waNewBlank]);
+    EXPECT_FALSE(r.model.UpdateActions(false)[waLoadData]) << "while a load runs";
+
+    r.select({r.F});
+    on = r.model.UpdateActions(true);
+    EXPECT_FALSE(on[waChanges]) << "a folder alone is not a series";
+    EXPECT_FALSE(on[waLoadData]);
+
+    r.select({r.A, r.Y});
+    on = r.model.UpdateActions(true);
+    EXPECT_TRUE(on[waChanges]);
+    EXPECT_FALSE(on[waEditFormula]);
+    EXPECT_TRUE(r.model.SelectedFrequenciesDiffer());
+    r.select({r.A, r.B});
+    EXPECT_FALSE(r.model.SelectedFrequenciesDiffer());
+    r.A->Data->FuncIndex = 3;
+    EXPECT_TRUE(r.model.UpdateActions(true)[waEditFormula]);
+
+    EXPECT_EQ(TKovraWorkFileModel::ActionOfFuncIndex(50), waSums);
+    EXPECT_EQ(TKovraWorkFileModel::ActionOfFuncIndex(33), waUpdateXWithY);
+    EXPECT_EQ(TKovraWorkFileModel::ActionOfFuncIndex(47), waReference);
+    EXPECT_EQ(TKovraWorkFileModel::ActionOfFuncIndex(-1), -1);
+}
+
+TEST(WorkFileTest, DerivedSeriesAreCopiedNamedAndPlaced) {
+    const int saved = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    WorkFileRows r;
+    TZrKovraState state;
+    state.Description = "&D-&N";
+    r.model.State = &state;
+    r.A->Data->SeriesInfo().Props.HasNote = 1;
+    SetFieldText(r.A->Data->SeriesInfo().Props.Identity, "s1");  // the first name is taken
+    r.select({r.A, r.B, r.X});
+
+    int calls = 0;
+    const int made = r.model.AddNewSeries([&](TNode* ref, TNode* added) {
+        ++calls;
+        EXPECT_EQ(added->Data->RefSeries, ref->Data);
+        SetFieldText(added->Data->SeriesInfo().Formula, "F");
+        return calls != 2;  // the second dialog is cancelled
+    });
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(calls, 2) << "no third series after a cancel";
+    EXPECT_EQ(r.shape(), "F[A A-2 B C] X Y") << "after its reference, selected";
+    const TNode* derived = r.F->Children[1].get();
+    const TZrKovraSeriesInfo5& info = derived->Data->SeriesInfo();
+    EXPECT_TRUE(derived->Selected);
+    EXPECT_FALSE(r.A->Selected);
+    EXPECT_EQ(info.Props.HasNote, 0);
+    EXPECT_EQ(FieldText(info.Props.Source), "Memory");
+    EXPECT_EQ(FieldText(info.Props.Identity), "s2");
+    EXPECT_EQ(derived->Data->DerivedLevel, 1);
+    EXPECT_EQ(state.NumberFrom, 3);
+    EXPECT_EQ(r.model.SeriesList().size(), 7u);
+    EXPECT_TRUE(r.model.IsDirty);
+
+    // One series for the selection: the deepest level plus one, after the last.
+    r.select({r.A, r.F->Children[1].get(), r.X});
+    EXPECT_TRUE(r.model.AddNewSeries2([](TNode*, TNode*) { return true; }));
+    const TNode* sum = r.model.Current();
+    EXPECT_EQ(sum->Data->DerivedLevel, 2);
+    EXPECT_EQ(sum->Data->RefSeries, r.X->Data);
+    core::format::SwitchUILanguage(saved);
+}
+
+TEST(WorkFileTest, DeletingKeepsWhatOthersNeed) {
+    WorkFileRows r;
+    r.select({r.A});
+    r.model.AddNewSeries([](TNode*, TNode*) { return true; });
+    TZrKovraWorkfileSeries* a = r.A->Data;
+    r.select({r.A});
+    r.model.DeleteSelectedSeries();
+    EXPECT_EQ(r.shape(), "F[A B C] X Y") << "the derived row stays";
+    EXPECT_EQ(r.model.NodeOf(a), nullptr) << "its row is gone";
+    ASSERT_NE(std::find(r.model.SeriesList().begin(), r.model.SeriesList().end(), a), r.model.SeriesList().end());
+    EXPECT_TRUE(a->IsDelReserved);
+
+    // Deleting the derived series too frees both.
+    r.select({r.F->Children[0].get()});
+    r.model.DeleteSelectedSeries();
+    EXPECT_EQ(r.shape(), "F[B C] X Y");
+    EXPECT_EQ(r.model.SeriesList().size(), 5u);
+
+    // The grid still showing a series keeps it in the list.
+    TZrKovraWorkfileSeries* x = r.X->Data;
+    r.model.IsInGridList = [x](const TZrKovraWorkfileSeries* s) { return s == x; };
+    r.select({r.X});
+    r.model.DeleteSelectedSeries();
+    EXPECT_EQ(r.model.NodeOf(x), nullptr);
+    EXPECT_EQ(r.model.SeriesList().size(), 5u);
+}
+
+TEST(WorkFileTest, NewRowsAndCatalogueIndicators) {
+    WorkFileRows r;
+    r.select({r.X});
+    TNode* blank = r.model.NewBlankSeries();
+    EXPECT_EQ(blank->Parent, nullptr);
+    EXPECT_EQ(r.model.Roots()[1].get(), blank) << "before the selected row";
+    EXPECT_TRUE(blank->Data->IsBlankSeries());
+    EXPECT_EQ(r.model.GetValidVisibleSeriesCount(), 5);
+
+    TKovraWorkFileModel m;
+    TKovraTreeNodeProps4 weekly{};
+    weekly.TimeFrequency = static_cast<std::uint8_t>(F::ftWeekly);
+    weekly.EndDate = static_cast<std::uint16_t>(D(2010, 12, 31));  // a Friday
+    TKovraWorkFileModel::TIndication folder;
+    folder.Flags = 16;
+    folder.Text = "价格";
+    folder.Depth = 1;
+    folder.TableName = "T";
+    TNode* f = m.AddANode(folder);
+    TKovraWorkFileModel::TIndication series;
+    series.Id = 42;
+    series.Text = "周度";
+    series.Props = &weekly;
+    series.Depth = 2;
+    series.ParentId = 7;
+    TNode* s = m.AddANode(series);
+    EXPECT_EQ(s->Parent, f) << "a deeper indicator goes into the folder above";
+    series.Id = 43;
+    TNode* t = m.AddANode(series);
+    EXPECT_EQ(t->Parent, f) << "a sibling in the catalogue is a sibling here";
+    series.Depth = 1;
+    EXPECT_EQ(m.AddANode(series)->Parent, nullptr);
+    const TZrKovraSeriesInfo5& info = s->Data->SeriesInfo();
+    EXPECT_EQ(info.Id, 42);
+    EXPECT_EQ(info.Props.HasData, 1);
+    EXPECT_EQ(FieldText(info.Description), platform::text::utf8ToCp936("周度"));
+    EXPECT_EQ(s->Data->ParamsData.ADay(), 4) << "Friday is weekday 4";
+    EXPECT_EQ(f->Data->SeriesInfo().IsFolder, 1);
+    EXPECT_EQ(m.GetDefaultFileName(), "T");
+    series.OwnerId = 5;
+    EXPECT_EQ(m.AddANode(series)->Data->SeriesInfo().DBId, 99) << "a user indicator";
 }

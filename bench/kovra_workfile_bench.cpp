@@ -1,0 +1,98 @@
+// The work file's model: a work file of 2,000 series (50 folders of 39
+// series and one derived series each) read from its stream into rows
+// (target under 200 ms), and the rows sorted by the formula column and by
+// the description (target under 20 ms each). Reading the series records
+// alone is the same-run baseline.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "kovra/calc/ZrKovraWorkFile.h"
+
+namespace {
+
+using namespace kovra;
+
+std::string workFileBenchStream() {
+    TKovraWorkFileModel model;
+    for (int f = 0; f < 50; ++f) {
+        auto folder = std::make_unique<TZrKovraWorkfileSeries>();
+        SetFieldText(folder->SeriesInfo().Description, "Folder " + std::to_string(f));
+        folder->SeriesInfo().IsFolder = 1;
+        TKovraWorkFileNode* parent = model.AppendNode(nullptr, model.SeriesListData().Add(std::move(folder)));
+        TZrKovraWorkfileSeries* last = nullptr;
+        for (int i = 0; i < 38; ++i) {
+            auto s = std::make_unique<TZrKovraWorkfileSeries>();
+            const std::string name = "S" + std::to_string((f * 7919 + i * 104729) % 100000);
+            SetFieldText(s->SeriesInfo().Description, name);
+            SetFieldText(s->SeriesInfo().Props.Identity, name);
+            SetFieldText(s->SeriesInfo().Formula, "ANNUAL(" + name + ",~TOTAL)");
+            s->SeriesInfo().Props.HasData = 1;
+            s->SeriesInfo().Props.TimeFrequency = 4;
+            last = model.SeriesListData().Add(std::move(s));
+            model.AppendNode(parent, last);
+        }
+        auto d = std::make_unique<TZrKovraWorkfileSeries>();
+        d->IsDerived = true;
+        d->RefSeries = last;
+        d->FuncIndex = 0;
+        d->DerivedLevel = 1;
+        SetFieldText(d->SeriesInfo().Description, "Derived " + std::to_string(f));
+        model.AppendNode(parent, model.SeriesListData().Add(std::move(d)));
+    }
+    if (model.SeriesList().size() != 2000)
+        throw std::logic_error("the work file holds the wrong count");
+    return model.SaveToStream();
+}
+
+const std::string& workFileBenchBytes() {
+    static const std::string bytes = workFileBenchStream();
+    return bytes;
+}
+
+void BM_ReadSeriesRecords(benchmark::State& state) {
+    const std::string& bytes = workFileBenchBytes();
+    for (auto _ : state) {
+        std::size_t at = 3, n = 0;
+        while (at < bytes.size()) {
+            at += 4;
+            TZrKovraWorkfileSeries s;
+            s.LoadFromStreamV_7(bytes, at);
+            ++n;
+        }
+        if (n != 2000)
+            throw std::logic_error("read the wrong count");
+    }
+}
+BENCHMARK(BM_ReadSeriesRecords)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWorkFileIntoRows(benchmark::State& state) {
+    const std::string& bytes = workFileBenchBytes();
+    for (auto _ : state) {
+        TKovraWorkFileModel model;
+        model.LoadFromStreamAndUpdateUI(bytes, true);
+        if (model.NodeCount() != 2000 || model.Roots().size() != 50)
+            throw std::logic_error("the rows are not the work file's");
+    }
+}
+BENCHMARK(BM_LoadWorkFileIntoRows)->Unit(benchmark::kMillisecond);
+
+void workFileSort(benchmark::State& state, int ASection) {
+    TKovraWorkFileModel model;
+    model.LoadFromStreamAndUpdateUI(workFileBenchBytes(), true);
+    bool descending = false;
+    for (auto _ : state) {
+        descending = !descending;
+        model.Sort(ASection, descending ? TKovraSortMode::smDesc : TKovraSortMode::smAsc);
+        if (model.NodeCount() != 2000)
+            throw std::logic_error("sorting lost rows");
+    }
+}
+void BM_SortByFormula(benchmark::State& state) { workFileSort(state, 2); }
+void BM_SortByDescription(benchmark::State& state) { workFileSort(state, 0); }
+BENCHMARK(BM_SortByFormula)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDescription)->Unit(benchmark::kMillisecond);
+
+}  // namespace

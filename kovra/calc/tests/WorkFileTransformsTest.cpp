@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kovra/calc/ZrKovraWorkFileTransforms.h"
+#include "kovra/calc/tests/CalcTestKit.h"
+
+using namespace kovra;
+using namespace kovra::testing;
+
+namespace {
+
+// A reference "S1" of a frequency and the series derived from it, filled as
+// the work-file tree leaves a new series: a copy of the reference's record.
+struct FillPair {
+    std::unique_ptr<TZrKovraWorkfileSeries> ref, derived;
+
+    explicit FillPair(F freq, TKovraObsList values = {}) {
+        ref = MakeSeries("S1", freq, std::move(values));
+        SetFieldText(ref->SeriesInfo().Props._Unit, "yuan");
+        derived = Derive(*ref, -1, freq, "S1");
+        derived->SeriesInfo() = ref->SeriesInfo();
+    }
+    std::string formula() const { return std::string(FieldText(derived->SeriesInfo().Formula)); }
+    std::string unit() const { return std::string(FieldText(derived->SeriesInfo().Props._Unit)); }
+};
+
+}  // namespace
+
+TEST(WorkFileTransformsTest, FrequencyConversionsWriteOperationParametersAndFormula) {
+    using M = TZrKovraTransformMethod;
+    struct Case {
+        const char* what;
+        F from;
+        TKovraTranFrequencyChoice choice;
+        int func;
+        const char* formula;
+        M method;
+    };
+    const auto choice = [](F to, int agg, int disagg = 0) {
+        TKovraTranFrequencyChoice c;
+        c.NewFreq = to;
+        c.Aggregation = agg;
+        c.Disaggregation = disagg;
+        c.QuarterlyTypeIndex = 2;
+        c.YearlyTypeIndex = 10;
+        c.WeeklyTypeIndex = 4;
+        return c;
+    };
+    const Case cases[] = {
+        {"monthly to annual totals", F::ftMonthly, choice(F::ftAnnual, 0), 0, "ANNUAL(S1,~TOTAL)", M::tmTotal},
+        {"quarters ending March, averaged", F::ftMonthly, choice(F::ftQuarterly, 1), 3, "QUARTERLY(3,S1,~AVERAGE)",
+         M::tmAverage},
+        {"years ending November", F::ftMonthly, choice(F::ftYearly, 3), 1, "YEARLY(11,S1,~LAST)", M::tmLast},
+        {"monthly to weekly, replicated", F::ftMonthly, choice(F::ftWeekly, 0, 1), 5, "WEEKLY(5,S1,~REPLICATE)",
+         M::tmReplicate},
+        {"the same frequency takes the disaggregation", F::ftMonthly, choice(F::ftMonthly, 2, 2), 4,
+         "MONTHLY(S1,~ASCENDING)", M::tmAscending},
+        {"to working days", F::ftMonthly, choice(F::ftDaily, 0, 0), 6, "Working day(S1,~DISTRIBUTE)", M::tmDistribute},
+    };
+    for (const Case& c : cases) {
+        FillPair p(c.from, Months(2001, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        FillKovraTranFrequency(c.choice, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, c.func) << c.what;
+        EXPECT_EQ(p.formula(), c.formula) << c.what;
+        EXPECT_EQ(p.derived->ParamsData.AMethod(), static_cast<int>(c.method)) << c.what;
+        EXPECT_EQ(p.derived->Props()->TimeFrequency, static_cast<int>(c.choice.NewFreq)) << c.what;
+        // What an edit of the series shows again.
+        const TKovraTranFrequencyChoice back = LoadKovraTranFrequency(*p.derived, {});
+        EXPECT_EQ(back.NewFreq, c.choice.NewFreq) << c.what;
+        if (c.func == 1) {
+            EXPECT_EQ(back.YearlyTypeIndex, 10) << c.what;
+        }
+        if (c.func == 5) {
+            EXPECT_EQ(p.derived->ParamsData.ADay(), 4) << c.what;
+        }
+    }
+    // The N'th: its n is kept in the parameters, not in the formula.
+    FillPair w(F::ftWeekly);
+    TKovraTranFrequencyChoice nth = choice(F::ftMonthly, 4);
+    nth.Obs = 3;
+    FillKovraTranFrequency(nth, *w.ref, *w.derived);
+    EXPECT_EQ(w.derived->ParamsData.AMethod(), 4);
+    EXPECT_EQ(w.derived->ParamsData.AObs(), 3);
+    EXPECT_EQ(w.formula(), "MONTHLY(S1,~NTH)");
+}
+
+TEST(WorkFileTransformsTest, AnAnnualTotalIsComputedByTheEvaluator) {
+    FillPair p(F::ftMonthly, Months(2001, 1, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                              14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
+    TKovraTranFrequencyChoice annual;
+    annual.NewFreq = F::ftAnnual;
+    FillKovraTranFrequency(annual, *p.ref, *p.derived);
+    // The provisional range: the whole years of the reference.
+    EXPECT_EQ(p.derived->Props()->BeginDate, D(2001, 1, 1));
+    EXPECT_EQ(p.derived->Props()->EndDate, D(2002, 12, 31));
+    p.derived->Calc(true);
+    // 1+..+12 and 13+..+24; January 2003 alone is no whole year.
+    EXPECT_EQ(ValuesOf(p.derived->Values), (std::vector<double>{78, 222}));
+    EXPECT_EQ(EndsOf(p.derived->Values), (std::vector<int>{D(2001, 12, 31), D(2002, 12, 31)}));
+}
+
+TEST(WorkFileTransformsTest, SingleSeriesFunctionsConstantsAndReferences) {
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraMathFunction(25, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 25);
+        EXPECT_EQ(p.formula(), "1/S1");
+        EXPECT_EQ(p.unit(), "") << "every math function clears the unit";
+        FillKovraMathFunction(20, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "LN(S1)");
+    }
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraLag(-2, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 26);
+        EXPECT_EQ(p.derived->ParamsData.APeriods(), -2);
+        EXPECT_EQ(p.formula(), "LAG(S1,-2)");
+    }
+    {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraKConstant(2, " 1.05 ", *p.ref, *p.derived));
+        EXPECT_EQ(p.derived->FuncIndex, 44);
+        EXPECT_DOUBLE_EQ(p.derived->ParamsData.AKConstant(), 1.05);
+        EXPECT_EQ(p.formula(), "S1*1.05");
+        EXPECT_EQ(p.unit(), "yuan") << "a constant keeps the unit";
+        EXPECT_EQ(KovraShortestNumberText(1.05), "1.05");
+        // Refused texts write nothing.
+        for (const char* bad : {"", "  ", "abc", "1.0.5", "n/a", "1e999"}) {
+            EXPECT_FALSE(FillKovraKConstant(0, bad, *p.ref, *p.derived)) << bad;
+            EXPECT_EQ(p.derived->FuncIndex, 44) << bad;
+        }
+        EXPECT_EQ(ParseKovraNumber("+2"), 2.0);
+        EXPECT_EQ(ParseKovraNumber("-0.5"), -0.5);
+    }
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraReference(*p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 47);
+        EXPECT_EQ(p.derived->ParamsData.SelectedSeries(), "S1");
+        EXPECT_EQ(p.formula(), "S1");
+    }
+}
+
+TEST(WorkFileTransformsTest, FormulasKeepAHundredBytesOfWholeCharacters) {
+    FillPair p(F::ftMonthly);
+    SetKovraFormula(*p.derived, std::string(100, 'a'));
+    EXPECT_EQ(p.formula(), std::string(100, 'a'));
+    SetKovraFormula(*p.derived, std::string(101, 'b'));
+    EXPECT_EQ(p.formula(), std::string(100, 'b'));
+    // A double-byte character across the end is dropped whole.
+    SetKovraFormula(*p.derived, std::string(99, 'c') + "\xD6\xD0");
+    EXPECT_EQ(p.formula(), std::string(99, 'c'));
+}
+
+TEST(WorkFileTransformsTest, GapsReplacementsRoundingAndNormalizing) {
+    {
+        FillPair p(F::ftMonthly);
+        FillKovraFillGaps(TZrKovraFillGapMethod::fgmLiner, false, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "FILLGAPS(S1,~Liner,0)");
+        FillKovraFillGaps(TZrKovraFillGapMethod::fgmNext, true, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "FILLGAPS(S1,~Next,1)");
+        EXPECT_EQ(p.derived->FuncIndex, 27);
+        EXPECT_EQ(p.derived->ParamsData.AFillGapMethod(), 2);
+        EXPECT_TRUE(p.derived->ParamsData.AOmitWE());
+    }
+    {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraReplace("", " 0", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "REPLACE(S1,,0)");
+        EXPECT_EQ(p.derived->ParamsData.AReplace(), " 0") << "kept as typed";
+        EXPECT_FALSE(FillKovraReplace("n/a", "0", *p.ref, *p.derived));
+        EXPECT_FALSE(FillKovraReplace("1", "x", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "REPLACE(S1,,0)") << "a refused text writes nothing";
+    }
+    {
+        // Two places are stored as -2, the power of ten the evaluator rounds
+        // to; halves go to the even neighbour: 2.125 to 2.12, 2.375 to 2.38.
+        FillPair p(F::ftMonthly, Months(2001, 1, {2.125, 2.375}));
+        FillKovraRound(2, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "ROUND(S1,2)");
+        EXPECT_EQ(p.derived->ParamsData.ADecimals(), -2);
+        EXPECT_EQ(KovraRoundPlacesOf(*p.derived), 2);
+        p.derived->Calc(true);
+        ASSERT_EQ(p.derived->Values.size(), 2u);
+        EXPECT_DOUBLE_EQ(p.derived->Values[0].Value, 2.12);
+        EXPECT_DOUBLE_EQ(p.derived->Values[1].Value, 2.38);
+    }
+    {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraMinMax("0", "1", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "MINMAX(S1*1+MAX(S1)*0-MIN(S1)*1)/RANGE(S1)");
+        EXPECT_EQ(p.derived->FuncIndex, 35);
+        ASSERT_TRUE(FillKovraMinMax("0.5", " 1 ", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "MINMAX(S1*0.5+MAX(S1)*0.5-MIN(S1)*1)/RANGE(S1)");
+        ASSERT_TRUE(FillKovraMinMax("0", "100", *p.ref, *p.derived));
+        EXPECT_EQ(p.formula(), "MINMAX(S1*100+MAX(S1)*0-MIN(S1)*100)/RANGE(S1)");
+        EXPECT_DOUBLE_EQ(p.derived->ParamsData.AMaxValue(), 100);
+        for (const auto& [lo, hi] : {std::pair{"", "1"}, {"0", " "}, {"a", "1"}})
+            EXPECT_FALSE(FillKovraMinMax(lo, hi, *p.ref, *p.derived)) << lo << "|" << hi;
+        FillKovraMeanStd(*p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), "(S1-MEAN(S1))/SDSMPL(S1)");
+        EXPECT_EQ(p.derived->FuncIndex, 36);
+    }
+}
+
+TEST(WorkFileTransformsTest, SumsAndSmoothing) {
+    using K = TKovraSumsKind;
+    struct Case {
+        K kind;
+        int periods;
+        bool onlyThisYear;
+        int func;
+        const char* formula;
+    };
+    const Case cases[] = {{K::skMovingAverage, 3, false, 11, "MOVAVG(S1,3)"},
+                          {K::skRollingSum, 12, false, 12, "ROLLSUM(S1,12)"},
+                          {K::skAccumulate, 4, true, 13, "ACCUMULATE(S1)"},
+                          {K::skAccAverage, 4, false, 50, "ACCAVG(S1)"}};
+    for (const Case& c : cases) {
+        FillPair p(F::ftMonthly);
+        ASSERT_TRUE(FillKovraSums(c.kind, c.periods, c.onlyThisYear, "abc", "", *p.ref, *p.derived)) << c.formula;
+        EXPECT_EQ(p.derived->FuncIndex, c.func) << c.formula;
+        EXPECT_EQ(p.formula(), c.formula);
+        if (c.func == 11 || c.func == 12) {
+            EXPECT_EQ(p.derived->ParamsData.APeriods(), c.periods) << c.formula;
+        } else {
+            EXPECT_EQ(p.derived->ParamsData.ARSLOY(), c.onlyThisYear) << c.formula;
+        }
+    }
+    FillPair cap(F::ftMonthly);
+    EXPECT_FALSE(FillKovraSums(K::skCapitalize, 4, false, "abc", "0.1", *cap.ref, *cap.derived));
+    EXPECT_EQ(cap.derived->FuncIndex, -1) << "nothing written";
+    ASSERT_TRUE(FillKovraSums(K::skCapitalize, 4, false, " 100", "0.05 ", *cap.ref, *cap.derived));
+    EXPECT_EQ(cap.formula(), "CAPITALIZE(S1,100,0.05)");
+    EXPECT_DOUBLE_EQ(cap.derived->ParamsData.ARate(), 0.05);
+
+    using S = TKovraSmoothingKind;
+    FillPair sm(F::ftMonthly);
+    // Blank, zero or non-numeric terms of the centre moving average, and
+    // alphas outside 0 to 1, are refused.
+    for (const char* bad : {"", "    ", "0", "-3", "x", "2.5"})
+        EXPECT_FALSE(FillKovraSmoothing(S::skCentreMovingAverage, bad, "0.5", *sm.ref, *sm.derived)) << bad;
+    for (const char* bad : {"1.01", "-0.1", "", "a"})
+        EXPECT_FALSE(FillKovraSmoothing(S::skExpSmoothing, "5", bad, *sm.ref, *sm.derived)) << bad;
+    EXPECT_EQ(sm.derived->FuncIndex, -1);
+    ASSERT_TRUE(FillKovraSmoothing(S::skCentreMovingAverage, "    5", "", *sm.ref, *sm.derived));
+    EXPECT_EQ(sm.formula(), "CMOVAVG(S1,5)");
+    EXPECT_EQ(sm.derived->ParamsData.ATerm(), 5);
+    for (const char* alpha : {"0", "1"})
+        EXPECT_TRUE(FillKovraSmoothing(S::skExpSmoothing, "", alpha, *sm.ref, *sm.derived)) << alpha;
+    EXPECT_EQ(sm.formula(), "EXPSMOOTH(S1,1)");
+    ASSERT_TRUE(FillKovraSmoothing(S::skSeasonAdjust, "", "", *sm.ref, *sm.derived));
+    EXPECT_EQ(sm.formula(), "SEASONADJUST(S1)");
+    EXPECT_EQ(sm.derived->FuncIndex, 18);
+}
+
+TEST(WorkFileTransformsTest, IndexAndSample) {
+    FillPair p(F::ftMonthly, Months(2001, 1, {1, 2, 3}));
+    ASSERT_TRUE(FillKovraIndex(D(2005, 12, 31), " 100", 1, *p.ref, *p.derived));
+    EXPECT_EQ(p.formula(), "INDEX(S1,2005-12-31,100,1)");
+    EXPECT_EQ(p.derived->FuncIndex, 19);
+    EXPECT_EQ(p.derived->ParamsData.BeginDate(), D(2005, 12, 31));
+    EXPECT_EQ(p.derived->ParamsData.BaseValue(), 100);
+    EXPECT_EQ(p.unit(), "");
+    // Base values 1 and 9999 pass; 0, blank and others are refused.
+    for (const char* ok : {"1", "9999", "10000"})
+        EXPECT_TRUE(KovraIndexBaseValid(ok)) << ok;
+    for (const char* bad : {"0", "", "    ", "10001", "1.5", "x", "-1"})
+        EXPECT_FALSE(FillKovraIndex(D(2005, 12, 31), bad, 1, *p.ref, *p.derived)) << bad;
+
+    FillKovraExtract(D(2009, 12, 31), D(2010, 12, 31), *p.ref, *p.derived);
+    EXPECT_EQ(p.formula(), "EXTRACT(S1,2009-12-31,2010-12-31)");
+    EXPECT_EQ(p.derived->FuncIndex, 29);
+    EXPECT_EQ(p.derived->ParamsData.AEndDate(), D(2010, 12, 31));
+    // A monthly series ending 2010-12-31 proposes a year back.
+    auto ending = MakeSeries("S2", F::ftMonthly, Months(2010, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    int begin = 0, end = 0;
+    KovraDefaultSample(*ending, begin, end);
+    EXPECT_EQ(end, D(2010, 12, 31));
+    EXPECT_EQ(begin, D(2009, 12, 31));
+}
+
+TEST(WorkFileTransformsTest, TwoSeriesKeepTheWholeYIdentity) {
+    FillPair p(F::ftMonthly);
+    const std::string longId(30, 'Y');
+    auto y = MakeSeries(longId, F::ftMonthly);
+    SetFieldText(y->SeriesInfo().Props._Unit, "yuan");
+    struct Case {
+        int op;
+        const char* formula;
+        const char* unit;
+    };
+    const std::string Y = longId;
+    for (const Case& c : {Case{0, "+", "yuan"}, {1, "-", "yuan"}, {2, "*", ""}, {3, "/", ""}, {4, "", "%"}}) {
+        FillKovraYSeries(c.op, *y, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 37 + c.op);
+        EXPECT_EQ(p.formula(), c.op == 4 ? "(S1*100)/" + Y : "S1" + std::string(c.formula) + Y);
+        EXPECT_EQ(p.unit(), c.unit) << c.op;
+        EXPECT_EQ(KovraYIdentityOf(*p.derived), Y) << "the whole identity, not ten characters";
+        SetFieldText(p.derived->SeriesInfo().Props._Unit, "yuan");
+    }
+    // Adding a series of another unit clears it.
+    SetFieldText(y->SeriesInfo().Props._Unit, "%");
+    FillKovraYSeries(0, *y, *p.ref, *p.derived);
+    EXPECT_EQ(p.unit(), "");
+
+    FillKovraUpdate(Y, D(2005, 1, 31), *p.ref, *p.derived);
+    EXPECT_EQ(p.formula(), "UPDATE(S1," + Y + ")");
+    EXPECT_EQ(p.derived->ParamsData.AYSeriesIdentity(), std::string(10, 'Y')) << "the short field as stored";
+    EXPECT_EQ(p.derived->ParamsData.AYSeriesObsFrom(), D(2005, 1, 31));
+    EXPECT_EQ(KovraYIdentityOf(*p.derived), Y);
+    FillKovraSplice("S2", *p.ref, *p.derived);
+    EXPECT_EQ(p.formula(), "SPLICE(S1,S2)");
+    EXPECT_EQ(KovraYIdentityOf(*p.derived), "S2");
+
+    const std::vector<std::string> ids = {"S1", "S2", "S3"};
+    EXPECT_EQ(KovraSumSelectedFormula(ids, false), "S3+S2+S1");
+    EXPECT_EQ(KovraSumSelectedFormula(ids, true), "(S3+S2+S1)/n");
+    FillKovraSumSelected(true, ids, true, false, true, *p.derived);
+    EXPECT_EQ(p.derived->FuncIndex, 49);
+    EXPECT_EQ(p.derived->ParamsData.SelectedSeries(), "S1\r\nS2\r\nS3");
+    EXPECT_TRUE(p.derived->ParamsData.IsCalcNull());
+    EXPECT_EQ(p.unit(), "") << "different units";
+    // 255 characters with the line breaks fit, 256 do not.
+    EXPECT_TRUE(KovraSelectionFits({std::string(120, 'a'), std::string(133, 'b')}));
+    EXPECT_FALSE(KovraSelectionFits({std::string(120, 'a'), std::string(134, 'b')}));
+}
+
+TEST(WorkFileTransformsTest, ChangesOverAYearAndPeriodOnPeriod) {
+    struct Case {
+        F freq;
+        TKovraChangesChoice choice;
+        const char* refFormula;
+        const char* formula;
+        int periods;
+    };
+    TKovraChangesChoice overYear;
+    TKovraChangesChoice onPeriod;
+    onPeriod.OverAYear = false;
+    onPeriod.BaseType = 1;
+    onPeriod.Periods = 3;
+    onPeriod.AnnualRate = true;
+    TKovraChangesChoice weeklyLoy = overYear;
+    weeklyLoy.LimitOneYear = true;
+    const Case cases[] = {
+        {F::ftMonthly, overYear, "", "PERCENTCHG(S1,0,12)", 12},
+        {F::ftMonthly, onPeriod, "", "PERCENTCHG(S1,1,3,1,0)", 3},
+        {F::ftAnnual,
+         [] {
+             TKovraChangesChoice c;
+             c.Kind = 0;
+             return c;
+         }(),
+         "ANNUAL(S0,~TOTAL)", "PERCENTCHG(S1,ANNUAL(S0,~TOTAL),0,1)", 1},
+        {F::ftWeekly, weeklyLoy, "", "PERCENTCHG(S1,0,52)", 52},
+    };
+    for (const Case& c : cases) {
+        FillPair p(c.freq);
+        SetFieldText(p.ref->SeriesInfo().Formula, c.refFormula);
+        FillKovraChanges(c.choice, *p.ref, *p.derived);
+        EXPECT_EQ(p.formula(), c.formula);
+        EXPECT_EQ(p.derived->FuncIndex, 8);
+        EXPECT_EQ(p.unit(), "%");
+        EXPECT_EQ(p.derived->ParamsData.ANumberOfPeriods(), c.periods) << c.formula;
+        EXPECT_FALSE(p.derived->ParamsData.ALOY() && c.choice.OverAYear) << "over a year never limits";
+    }
+    FillPair d(F::ftQuarterly);
+    TKovraChangesChoice diff;
+    diff.Kind = 1;
+    FillKovraChanges(diff, *d.ref, *d.derived);
+    EXPECT_EQ(d.formula(), "DIFFERENCE(S1,0,4)");
+    EXPECT_EQ(d.unit(), "yuan") << "a difference keeps the unit";
+    EXPECT_EQ(LoadKovraChanges(*d.derived).Kind, 1);
+}

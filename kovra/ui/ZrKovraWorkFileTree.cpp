@@ -1,0 +1,631 @@
+#include "kovra/ui/ZrKovraWorkFileTree.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QStyledItemDelegate>
+
+#include "core/ui/ZrQtBoundary.h"
+#include "kovra/calc/ZrKovraCalcOps.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraDates.h"
+#include "platform/gfx/ImageCanvas.h"
+#include "platform/text/Text.h"
+
+namespace kovra {
+
+namespace {
+
+using TNode = TKovraWorkFileNode;
+
+struct TWorkFileActionText {
+    const char* Cn;
+    const char* En;
+    const char* Shortcut;
+};
+
+// Captions and keys of the 37 actions by index.
+constexpr TWorkFileActionText kWorkFileActions[kWorkFileActionCount] = {
+    {"变频", "&Transform Frequency...", ""},
+    {"计算变化", "&Changes...", ""},
+    {"求和", "&Sums...", ""},
+    {"修匀", "&Smoothing...", ""},
+    {"指数", "&Index...", ""},
+    {"数学函数", "Math &Functions", ""},
+    {"后置", "&Lag...", ""},
+    {"补充区间", "&Fill Gaps...", ""},
+    {"替换数据", "&Replace Observations...", ""},
+    {"抽取样本", "&Extract Sample...", ""},
+    {"改变样本", "&Change Sample...", ""},
+    {"指标合并", "&Update X with Y...", ""},
+    {"将X联接到", "&Splice X onto Y...", ""},
+    {"四舍五入", "Roun&d...", ""},
+    {"区间求和", "&Period to Date...", ""},
+    {"标准化", "&Normalize...", ""},
+    {"指标间运算", "&Y-series", ""},
+    {"指标与常数运算", "&K-constant", ""},
+    {"多指标计算", "Calculate Se&lected...", ""},
+    {"指标复制", "Refere&nce", ""},
+    {"提取数据", "Load Data", "Ctrl+Q"},
+    {"保存模板", "Save Template", "Ctrl+S"},
+    {"删除指标", "Delete Series...", "Del"},
+    {"编辑公式", "Edit Formula...", ""},
+    {"新建模板", "New Template", "Ctrl+N"},
+    {"增加空行", "New Blank...", "Ins"},
+    {"升级", "Upgrade", ""},
+    {"降级", "Degrade", ""},
+    {"打开模板", "Open Template", "Ctrl+O"},
+    {"编辑名称", "Edit Description...", "F2"},
+    {"编辑单位", "Edit Unit...", ""},
+    {"增加用户注释", "Add User Note...", ""},
+    {"全部选中", "Select All...", "Ctrl+A"},
+    {"全部删除", "Delete All...", ""},
+    {"收藏指标", "Add Favorite...", ""},
+    {"指标上移", "Move Up", "Ctrl+Up"},
+    {"指标下移", "Move Down", "Ctrl+Down"},
+};
+
+struct TWorkFileColumnText {
+    const char* Cn;
+    const char* En;
+};
+constexpr TWorkFileColumnText kWorkFileColumnTexts[kWorkFileColumns] = {
+    {"指标名称", "Description"}, {"指标ID", "Idenitifier"},  {"公式", "Formula"},      {"频率", "Frequency"},
+    {"单位", "Units"},           {"起始时间", "Start Time"}, {"结束时间", "End Time"}, {"更新时间", "Update Time"},
+    {"来源", "Source"},          {"国家", "Country"},
+};
+
+QString workFileText(const char* ACn, const char* AEn) { return QString::fromUtf8(SelectTextByLanguage(ACn, AEn)); }
+
+// Column widths by the screen's width.
+std::array<int, kWorkFileColumns> workFileColumnWidths(int AScreenWidth) {
+    const int first = AScreenWidth == 800 ? 250 : AScreenWidth == 1024 ? 310 : AScreenWidth == 1152 ? 370 : 480;
+    const int source = AScreenWidth == 800 ? 110 : AScreenWidth == 1024 ? 130 : AScreenWidth == 1152 ? 140 : 150;
+    return {first, 60, 180, 70, 60, 60, 60, 70, source, 60};
+}
+
+std::string fieldUtf8(std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); }
+
+// Rows of 18 pixels: a 9-point text two pixels below the grid line.
+class TWorkFileRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+        return {QStyledItemDelegate::sizeHint(AOption, AIndex).width(), 18};
+    }
+};
+
+}  // namespace
+
+TWorkFileTreeView::TWorkFileTreeView(QWidget* AParent) : QTreeWidget(AParent) {
+    setObjectName(QStringLiteral("tvKovraWorkFile"));
+    setColumnCount(kWorkFileColumns);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(true);
+    setItemDelegate(new TWorkFileRowDelegate(this));
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const auto widths = workFileColumnWidths(screen ? screen->geometry().width() : 0);
+    for (int i = 0; i < kWorkFileColumns; ++i)
+        setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int ASection) { core::Guarded(this, [&] { SortBySection(ASection); }); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!FFilling)
+            core::Guarded(this, [&] {
+                syncSelectionToModel();
+                UpdateActions();
+            });
+    });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem, int AColumn) {
+        if (!FFilling)
+            core::Guarded(this, [&] { finishEdit(AItem, AColumn); });
+    });
+    ChooseFavoriteFile = [this](const std::filesystem::path& AProposed) {
+        const QString file = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(AProposed.string()),
+                                                          QStringLiteral("Zelm series files (*.qss)"));
+        return std::filesystem::path(file.toStdString());
+    };
+    createActions();
+    buildPopupMenu();
+    UpdateUILanguage();
+    UpdateActions();
+}
+
+TWorkFileTreeView::~TWorkFileTreeView() {
+    // The rows point into the model: they go first.
+    FFilling = true;
+    clear();
+}
+
+void TWorkFileTreeView::createActions() {
+    for (int i = 0; i < kWorkFileActionCount; ++i) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("actWorkFile%1").arg(i));
+        if (*kWorkFileActions[i].Shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(kWorkFileActions[i].Shortcut)));
+        // The keys are the tree's own (keyPressEvent): the shortcut is shown only.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, i] { core::Guarded(this, [&] { execute(i); }); });
+        FActions[static_cast<std::size_t>(i)] = a;
+    }
+    FActions[waDeleteAll]->setVisible(false);
+}
+
+void TWorkFileTreeView::buildPopupMenu() {
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("pmKovraWorkFile"));
+    const auto add = [this](QMenu* AMenu, std::initializer_list<int> AIndexes) {
+        for (int i : AIndexes)
+            if (i < 0)
+                AMenu->addSeparator();
+            else
+                AMenu->addAction(Action(i));
+    };
+    add(FPopup, {20, -1, 22, 25, 32, 35, 36, 33, -1, 29, 30, 23, 31, -1, 0, 1, 2, 3, 4, 5});
+    FAdjustSeriesMI = FPopup->addMenu(QString());
+    FAdjustSeriesMI->setObjectName(QStringLiteral("miKovraAdjustSeries"));
+    add(FAdjustSeriesMI, {6, 7, 8, 9, 10, 11, 13, 14, 15});
+    add(FPopup, {16, 17, 18, 19});
+    connect(FPopup, &QMenu::aboutToShow, this, [this] { core::Guarded(this, [&] { UpdateActions(); }); });
+}
+
+void TWorkFileTreeView::UpdateUILanguage() {
+    QStringList captions;
+    for (const auto& c : kWorkFileColumnTexts)
+        captions << workFileText(c.Cn, c.En);
+    setHeaderLabels(captions);
+    for (int i = 0; i < kWorkFileColumns; ++i)
+        headerItem()->setTextAlignment(i, Qt::AlignCenter);
+    FAdjustSeriesMI->setTitle(workFileText("列调整", "Adjust Series"));
+    for (int i = 0; i < kWorkFileActionCount; ++i) {
+        QAction* a = Action(i);
+        a->setText(workFileText(kWorkFileActions[i].Cn, kWorkFileActions[i].En));
+        if (i <= 28)
+            a->setToolTip(a->text());
+    }
+}
+
+void TWorkFileTreeView::UpdateActions() {
+    FThread.check();
+    const auto on = FModel.UpdateActions(!IsLoadPossible || IsLoadPossible());
+    for (int i = 0; i < kWorkFileActionCount; ++i)
+        Action(i)->setEnabled(on[static_cast<std::size_t>(i)]);
+    FAdjustSeriesMI->setEnabled(on[waLag]);
+}
+
+// --- rows ------------------------------------------------------------------------
+
+std::string TWorkFileTreeView::CellText(const TZrKovraWorkfileSeries* ASeries, int AColumn) {
+    if (!ASeries || !ASeries->POrigSeriesInfo)
+        return {};
+    const TZrKovraSeriesInfo5& info = *ASeries->POrigSeriesInfo;
+    const TKovraTreeNodeProps4& p = info.Props;
+    if (AColumn == 0)
+        return fieldUtf8(FieldText(info.Description));
+    const bool blank =
+        IsBlankText(fieldUtf8(FieldText(info.Description))) && IsBlankText(fieldUtf8(FieldText(p.Description)));
+    if (!p.HasData || blank)
+        return {};
+    const TZrKovraFreqType freq = KovraFreqOf(p.TimeFrequency);
+    switch (AColumn) {
+        case 1:
+            return fieldUtf8(FieldText(p.Identity));
+        case 2:
+            return fieldUtf8(FieldText(info.Formula));
+        case 3:
+            return GetFrequencyName(freq);
+        case 4:
+            return fieldUtf8(FieldText(p._Unit));
+        case 5:
+            return p.BeginDate ? FormatDateByFreq(freq, IncDateByFreq(freq, p.BeginDate - 1, 1)) : std::string();
+        case 6:
+            return p.EndDate ? FormatDateByFreq(freq, p.EndDate) : std::string();
+        case 7:
+            return p.UpdateDate ? FormatDateByFreq(TZrKovraFreqType::ftEveryday, p.UpdateDate) : std::string();
+        case 8:
+            return fieldUtf8(FieldText(p.Source));
+        case 9:
+            return fieldUtf8(FieldText(p.Country));
+        default:
+            return {};
+    }
+}
+
+TNode* TWorkFileTreeView::NodeOfItem(const QTreeWidgetItem* AItem) {
+    return AItem ? static_cast<TNode*>(AItem->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QTreeWidgetItem* TWorkFileTreeView::ItemOf(const TNode* ANode) const {
+    for (QTreeWidgetItemIterator it(const_cast<TWorkFileTreeView*>(this)); *it; ++it)
+        if (NodeOfItem(*it) == ANode)
+            return *it;
+    return nullptr;
+}
+
+void TWorkFileTreeView::fillItem(QTreeWidgetItem* AItem, const TNode* ANode) {
+    AItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TNode*>(ANode))));
+    for (int c = 0; c < kWorkFileColumns; ++c)
+        AItem->setText(c, QString::fromStdString(CellText(ANode->Data, c)));
+    if (TKovraWorkFileModel::IsFolder(ANode->Data)) {
+        QFont bold = font();
+        bold.setBold(true);
+        AItem->setFont(0, bold);
+    }
+}
+
+void TWorkFileTreeView::Refresh() {
+    FThread.check();
+    FFilling = true;
+    clear();
+    const auto addLevel = [this](auto& self, QTreeWidgetItem* AParent,
+                                 const std::vector<std::unique_ptr<TNode>>& ALevel) -> void {
+        for (const auto& n : ALevel) {
+            auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(this);
+            fillItem(item, n.get());
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            self(self, item, n->Children);
+        }
+    };
+    addLevel(addLevel, nullptr, FModel.Roots());
+    expandAll();
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        (*it)->setSelected(NodeOfItem(*it) && NodeOfItem(*it)->Selected);
+    if (FModel.Current())
+        if (QTreeWidgetItem* item = ItemOf(FModel.Current()))
+            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    FFilling = false;
+    UpdateActions();
+}
+
+void TWorkFileTreeView::syncSelectionToModel() {
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (TNode* node = NodeOfItem(*it))
+            node->Selected = (*it)->isSelected();
+    FModel.SetCurrent(NodeOfItem(currentItem()));
+}
+
+void TWorkFileTreeView::afterModelChange() {
+    Refresh();
+    if (OnChanged)
+        OnChanged();
+}
+
+void TWorkFileTreeView::SortBySection(int ASection) {
+    FSortSection = ASection;
+    FSortMode = FSortMode == TKovraSortMode::smAsc ? TKovraSortMode::smDesc : TKovraSortMode::smAsc;
+    syncSelectionToModel();
+    FModel.Sort(ASection, FSortMode);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(ASection,
+                               FSortMode == TKovraSortMode::smDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    Refresh();
+}
+
+// --- actions ---------------------------------------------------------------------
+
+bool TWorkFileTreeView::checkSameFrequency() {
+    if (!FModel.FirstSelectedSeries())
+        return false;
+    if (FModel.SelectedFrequenciesDiffer()) {
+        ShowLanguageMessageBox("选中的指标存在不同的频率!", "Selected series have different frequencies!",
+                               windowTitle().toStdString(), miInformation);
+        return false;
+    }
+    return true;
+}
+
+void TWorkFileTreeView::execute(int AIndex) {
+    FThread.check();
+    syncSelectionToModel();
+    if (!Action(AIndex)->isEnabled())
+        return;
+    switch (AIndex) {
+        case waIndex:
+        case waExtractSample:
+        case waUpdateXWithY:
+        case waYSeries:
+        case waCalculateSelected:
+            if (!checkSameFrequency())
+                return;
+            [[fallthrough]];
+        default:
+            if (AIndex <= waReference) {
+                if (AIndex == waSums && !FModel.FirstSelectedSeries())
+                    return;
+                if (OnTransform)
+                    OnTransform(AIndex, nullptr);
+                afterModelChange();
+            }
+            return;
+        case waLoadData:
+            if (OnLoadData)
+                OnLoadData();
+            return;
+        case waSaveTemplate:
+        case waNewTemplate:
+        case waOpenTemplate:
+            if (OnHostAction)
+                OnHostAction(AIndex);
+            return;
+        case waDeleteSeries:
+            FModel.DeleteSelectedSeries();
+            break;
+        case waEditFormula:
+            for (TNode* n : FModel.SelectedNodes())
+                if (n->Data && !TKovraWorkFileModel::IsFolder(n->Data) && n->Data->FuncIndex != -1) {
+                    if (OnTransform)
+                        OnTransform(TKovraWorkFileModel::ActionOfFuncIndex(n->Data->FuncIndex), n->Data);
+                    break;
+                }
+            FModel.IsDirty = true;
+            break;
+        case waNewBlank:
+            FModel.NewBlankSeries();
+            break;
+        case waUpgrade:
+            FModel.UpgradeSelected();
+            break;
+        case waDegrade:
+            FModel.DegradeSelected();
+            break;
+        case waEditDescription:
+            startEdit(0);
+            return;
+        case waEditUnit:
+            startEdit(4);
+            return;
+        case waAddUserNote:
+            return;  // the user-note form comes with the notes
+        case waSelectAll:
+            FModel.SelectAll();
+            break;
+        case waDeleteAll:
+            FModel.SelectAll();
+            FModel.DeleteSelectedSeries();
+            break;
+        case waAddFavorite:
+            addFavorite();
+            return;
+        case waMoveUp:
+            FModel.MoveSelected(true);
+            break;
+        case waMoveDown:
+            FModel.MoveSelected(false);
+            break;
+    }
+    afterModelChange();
+}
+
+void TWorkFileTreeView::startEdit(int AColumn) {
+    if (FModel.IsEmpty())
+        return;
+    if (!currentItem())
+        setCurrentItem(topLevelItem(0));
+    TNode* node = NodeOfItem(currentItem());
+    if (!node || !node->Data || node->Data->IsBlankSeries())
+        return;
+    FFilling = true;
+    const TZrKovraSeriesInfo5& info = node->Data->SeriesInfo();
+    currentItem()->setText(AColumn, QString::fromStdString(fieldUtf8(AColumn == 0 ? FieldText(info.Description)
+                                                                                  : FieldText(info.Props._Unit))));
+    FFilling = false;
+    FEditColumn = AColumn;
+    FModel.IsDirty = true;
+    editItem(currentItem(), AColumn);
+}
+
+void TWorkFileTreeView::finishEdit(QTreeWidgetItem* AItem, int AColumn) {
+    TNode* node = NodeOfItem(AItem);
+    if (AColumn != FEditColumn || !node || !node->Data)
+        return;
+    FEditColumn = -1;
+    TZrKovraSeriesInfo5& info = node->Data->SeriesInfo();
+    const std::string text = AItem->text(AColumn).toStdString();
+    const std::string bytes = platform::text::utf8ToCp936(platform::text::truncateCp936(text, AColumn == 0 ? 200 : 40));
+    if (AColumn == 0)
+        SetFieldText(info.Description, bytes);
+    else
+        SetFieldText(info.Props._Unit, bytes);
+    FFilling = true;
+    fillItem(AItem, node);
+    FFilling = false;
+    if (OnChanged)
+        OnChanged();
+}
+
+void TWorkFileTreeView::addFavorite() {
+    if (!FModel.FavoriteSeries() || !ChooseFavoriteFile)
+        return;
+    const std::filesystem::path file = ChooseFavoriteFile(FModel.FavoriteFileName(WorkFilePath));
+    if (file.empty())
+        return;
+    const std::string message = FModel.AddFavorite(file);
+    if (!message.empty()) {
+        ShowLanguageMessageBox(message, message, windowTitle().toStdString(), miError);
+        return;
+    }
+    if (OnHostAction)
+        OnHostAction(waAddFavorite);
+}
+
+// --- painting --------------------------------------------------------------------
+
+int TWorkFileTreeView::ColumnsWidth() const {
+    int width = 0;
+    for (int i = 0; i < header()->count(); ++i)
+        width += header()->sectionSize(i);
+    return width;
+}
+
+int TWorkFileTreeView::ColumnRight(int ASection) const {
+    if (ASection < 0 || ASection >= header()->count())
+        return -2;
+    int right = 0;
+    for (int i = 0; i <= ASection; ++i)
+        right += header()->sectionSize(i);
+    return right - 2;
+}
+
+namespace {
+
+// Colours in blue-green-red order.
+constexpr gfx::Color kWorkFileHighlight = 0xD77800;
+constexpr gfx::Color kWorkFileWindow = 0xFFFFFF;
+constexpr gfx::Color kWorkFileText = 0x000000;
+constexpr gfx::Color kWorkFileGrid = 0xF0F0F0;  // the button face
+constexpr gfx::Color kWorkFileFolderTop = 0xFF0000;
+
+// The 14 x 14 glyph of a folder with rows: a box with a minus, or a plus
+// when the folder is closed.
+void drawWorkFileGlyph(gfx::Canvas& ACanvas, int AX, int ATop, int AHeight, bool AOpen, gfx::Color AColor) {
+    const int y = ATop + (AHeight - 14) / 2;
+    ACanvas.setPen(gfx::Pen::solid(AColor));
+    ACanvas.setBrush(gfx::Brush::null());
+    ACanvas.rectangle({AX + 2, y + 2, AX + 11, y + 11});
+    ACanvas.moveTo({AX + 4, y + 6});
+    ACanvas.lineTo({AX + 9, y + 6});
+    if (!AOpen) {
+        ACanvas.moveTo({AX + 6, y + 4});
+        ACanvas.lineTo({AX + 6, y + 9});
+    }
+}
+
+}  // namespace
+
+void TWorkFileTreeView::drawRow(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                                const QModelIndex& AIndex) const {
+    const QTreeWidgetItem* item = itemFromIndex(AIndex);
+    const TNode* node = NodeOfItem(item);
+    const QRect row = AOption.rect;
+    if (!node || !node->Data || row.width() <= 0 || row.height() <= 0)
+        return;
+    const bool selected = selectionModel()->isSelected(AIndex);
+    const gfx::Color ground = selected ? kWorkFileHighlight : kWorkFileWindow;
+    const gfx::Color ink = selected ? 0xFFFFFF : kWorkFileText;
+    // Painted in the columns' own coordinates, then shifted by the scroll.
+    const int offset = header()->offset();
+    const int width = std::max(ColumnsWidth(), row.width() + offset);
+    gfx::Bitmap bitmap(width, row.height(), kWorkFileWindow);
+    {
+        gfx::ImageCanvas canvas(bitmap);
+        gfx::Font font;
+        font.face = this->font().family().toStdString();
+        font.height = -12;
+        const int x = node->Level() * indentation();
+        const TZrKovraSeriesInfo5& info = *node->Data->POrigSeriesInfo;
+        const std::string name = fieldUtf8(FieldText(info.Description));
+        canvas.setBkMode(gfx::BkMode::Transparent);
+        if (TKovraWorkFileModel::IsFolder(node->Data)) {
+            canvas.fillRect({x, 0, ColumnRight(0), row.height()}, gfx::Brush::solid(ground));
+            int g = 0;
+            const int level = node->Level();
+            const gfx::Color caption = selected     ? 0xFFFFFF
+                                       : level == 0 ? kWorkFileFolderTop
+                                       : level == 1 ? kWorkFileHighlight
+                                                    : kWorkFileText;
+            if (!node->Children.empty()) {
+                drawWorkFileGlyph(canvas, x, 0, row.height(), item->isExpanded(), caption);
+                g = 15;
+            }
+            font.weight = 700;
+            canvas.setFont(font);
+            canvas.setTextColor(caption);
+            canvas.intersectClipRect({x + g, 0, ColumnRight(0), row.height() - 1});
+            canvas.textOut(x + g + 4, (row.height() - canvas.textExtent("a").cy) / 2, name);
+        } else {
+            const gfx::Rect r{x, 0, ColumnsWidth() - 2, row.height()};
+            canvas.fillRect(r, gfx::Brush::solid(ground));
+            canvas.setPen(gfx::Pen::solid(selected ? 0xFFFFFF : kWorkFileGrid));
+            const auto line = [&canvas](int x1, int y1, int x2, int y2) {
+                canvas.moveTo({x1, y1});
+                canvas.lineTo({x2, y2});
+            };
+            line(r.left, r.top, r.right, r.top);
+            if (FModel.HasClosingLine(node))
+                line(r.left, r.bottom - 1, r.right, r.bottom - 1);
+            line(r.left, r.top, r.left, r.bottom);
+            line(r.right, r.top, r.right, r.bottom);
+            for (int c = 0; c + 1 < kWorkFileColumns; ++c)
+                line(ColumnRight(c), r.top, ColumnRight(c), r.bottom);
+            canvas.setFont(font);
+            canvas.setTextColor(ink);
+            const gfx::CanvasState plain = canvas.saveState();
+            canvas.intersectClipRect({r.left + 2, 1, ColumnRight(0), r.bottom - 1});
+            canvas.textOut(r.left + 2, 1, name);
+            canvas.restoreState(plain);
+            for (int c = 1; c < kWorkFileColumns; ++c) {
+                const int left = ColumnRight(c - 1) + 2;
+                const std::string text = CellText(node->Data, c);
+                if (text.empty())
+                    continue;
+                canvas.intersectClipRect({left, 2, ColumnRight(c), r.bottom - 1});
+                canvas.textOut(left, 2, text);
+                canvas.restoreState(plain);
+            }
+        }
+    }
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(),
+                       bitmap.bytesPerLine(), QImage::Format_RGB32);
+    APainter->drawImage(QPoint(row.left(), row.top()), image, QRect(offset, 0, row.width(), row.height()));
+}
+
+// --- input -----------------------------------------------------------------------
+
+void TWorkFileTreeView::keyPressEvent(QKeyEvent* AEvent) {
+    if (state() == QAbstractItemView::EditingState) {
+        QTreeWidget::keyPressEvent(AEvent);
+        return;
+    }
+    const QKeySequence pressed(AEvent->keyCombination());
+    for (int i = 0; i < kWorkFileActionCount; ++i) {
+        QAction* a = Action(i);
+        if (a->shortcut().isEmpty() || a->shortcut() != pressed)
+            continue;
+        syncSelectionToModel();
+        UpdateActions();
+        core::Guarded(this, [&] { execute(i); });
+        AEvent->accept();
+        return;
+    }
+    // Delete takes any modifier.
+    if (AEvent->key() == Qt::Key_Delete) {
+        core::Guarded(this, [&] { execute(waDeleteSeries); });
+        AEvent->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(AEvent);
+}
+
+void TWorkFileTreeView::contextMenuEvent(QContextMenuEvent* AEvent) {
+    syncSelectionToModel();
+    FPopup->popup(AEvent->globalPos());
+}
+
+void TWorkFileTreeView::dropEvent(QDropEvent* AEvent) {
+    // Only the current row moves, by the model's rules; Qt's own move is refused.
+    AEvent->setDropAction(Qt::IgnoreAction);
+    AEvent->accept();
+    const QPoint at = AEvent->position().toPoint();
+    QTreeWidgetItem* target = itemAt(at);
+    if (!target)
+        return;
+    core::Guarded(this, [&] {
+        syncSelectionToModel();
+        const QRect row = visualItemRect(target);
+        FModel.DropCurrentOn(NodeOfItem(target), at.y() > row.top() + row.height() / 2);
+        afterModelChange();
+    });
+}
+
+}  // namespace kovra

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/format/UILanguage.h"
+#include "kovra/calc/tests/CalcTestKit.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "platform/text/Text.h"
+#include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
+
+using namespace kovra;
+using namespace kovra::testing;
+
+namespace {
+
+class WorkFileTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSaved = core::format::UILanguageID();
+        core::format::SwitchUILanguage(1033);
+        SetMessageNotifier([this](const std::string& AText, const std::string&, int) {
+            FTold.push_back(AText);
+            return kMsgOk;
+        });
+        FTree.OnTransform = [this](int AAction, TZrKovraWorkfileSeries*) { FOpened.push_back(AAction); };
+        FTree.resize(900, 300);
+        monthly = add("CPI", F::ftMonthly, "B(S1)");
+        quarterly = add("GDP", F::ftQuarterly, "A(S1)");
+        FTree.Refresh();
+    }
+    void TearDown() override {
+        SetMessageNotifier(nullptr);
+        core::format::SwitchUILanguage(FSaved);
+    }
+    TKovraWorkFileNode* add(const std::string& name, F freq, const char* formula) {
+        auto s = MakeSeries(name, freq);
+        s->SeriesInfo().Props.HasData = 1;
+        SetFieldText(s->SeriesInfo().Formula, formula);
+        return FTree.Model().AppendNode(nullptr, FTree.Model().SeriesListData().Add(std::move(s)));
+    }
+    void selectRows(std::initializer_list<int> rows) {
+        FTree.clearSelection();
+        for (int r : rows)
+            FTree.topLevelItem(r)->setSelected(true);
+        FTree.setCurrentItem(FTree.topLevelItem(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
+    }
+    std::string rowText(int r, int c) const { return FTree.topLevelItem(r)->text(c).toStdString(); }
+
+    int FSaved = 0;
+    TWorkFileTreeView FTree;
+    TKovraWorkFileNode *monthly = nullptr, *quarterly = nullptr;
+    std::vector<std::string> FTold;
+    std::vector<int> FOpened;
+};
+
+}  // namespace
+
+TEST_F(WorkFileTreeTest, ActionsAndTheFrequencyCheck) {
+    FTree.UpdateActions();
+    EXPECT_FALSE(FTree.Action(waTransformFrequency)->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(FTree.Action(waIndex)->isEnabled());
+    EXPECT_TRUE(FTree.Action(waLoadData)->isEnabled());
+    EXPECT_EQ(FTree.Action(waLoadData)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    selectRows({0, 1});
+    for (int a : {waIndex, waExtractSample, waUpdateXWithY, waYSeries, waCalculateSelected}) {
+        FTold.clear();
+        FOpened.clear();
+        FTree.Action(a)->trigger();
+        EXPECT_EQ(FTold, std::vector<std::string>{"Selected series have different frequencies!"}) << a;
+        EXPECT_TRUE(FOpened.empty()) << a;
+    }
+    FTree.Action(waChanges)->trigger();
+    EXPECT_EQ(FOpened, std::vector<int>{waChanges});
+
+    // The popup: Load Data first, the adjustments in their submenu.
+    const QList<QAction*> items = FTree.PopupMenu()->actions();
+    EXPECT_EQ(items.front(), FTree.Action(waLoadData));
+    EXPECT_TRUE(items.contains(FTree.Action(waReference)));
+    EXPECT_FALSE(items.contains(FTree.Action(waLag)));
+    EXPECT_EQ(rowText(0, 3), GetFrequencyName(F::ftMonthly));
+    EXPECT_EQ(rowText(0, 2), "B(S1)");
+}
+
+TEST_F(WorkFileTreeTest, HeaderClicksFlipTheOrder) {
+    QHeaderView* h = FTree.header();
+    const auto click = [h](int section) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(section) + 5, 5));
+    };
+    click(2);
+    EXPECT_EQ(FTree.SortMode(), TKovraSortMode::smDesc) << "the first click sorts descending";
+    EXPECT_EQ(rowText(0, 0), "CPI series");
+    click(2);
+    EXPECT_EQ(rowText(0, 0), "GDP series");
+    click(1);
+    EXPECT_EQ(FTree.SortSection(), 1);
+    EXPECT_EQ(FTree.SortMode(), TKovraSortMode::smDesc) << "another section flips too";
+    EXPECT_EQ(rowText(0, 0), "GDP series");
+}
+
+TEST_F(WorkFileTreeTest, KeysMoveAddDeleteAndEdit) {
+    FTree.show();
+    FTree.setFocus();
+    selectRows({0});
+    QTest::keyClick(&FTree, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(rowText(1, 0), "CPI series");
+    QTest::keyClick(&FTree, Qt::Key_Insert);
+    ASSERT_EQ(FTree.topLevelItemCount(), 3);
+    EXPECT_EQ(rowText(1, 0), "") << "a blank row before the selected one";
+    selectRows({2});
+    QTest::keyClick(&FTree, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(FTree.topLevelItemCount(), 2);
+    EXPECT_EQ(FTree.Model().SeriesList().size(), 2u);
+
+    selectRows({0});
+    QTest::keyClick(&FTree, Qt::Key_F2);
+    auto* editor = FTree.findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text().toStdString(), "GDP series");
+    editor->setText(QString::fromUtf8("国内生产总值"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once the events run.
+    const std::string typed = platform::text::utf8ToCp936("国内生产总值");
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return FieldText(quarterly->Data->SeriesInfo().Description) == typed;
+    }));
+    EXPECT_TRUE(FTree.Model().IsDirty);
+}
+
+TEST_F(WorkFileTreeTest, APictureOfFoldersAndDerivedSeries) {
+    auto f = MakeSeries("Prices", F::ftUndated);
+    SetFieldText(f->SeriesInfo().Description, "Prices");
+    f->SeriesInfo().IsFolder = 1;
+    TKovraWorkFileNode* folder = FTree.Model().AppendNode(nullptr, FTree.Model().SeriesListData().Add(std::move(f)));
+    FTree.Model().MoveToLastChild(monthly, folder);
+    FTree.Model().SelectOnly(monthly);
+    FTree.Model().AddNewSeries([](TKovraWorkFileNode*, TKovraWorkFileNode* ANew) {
+        SetFieldText(ANew->Data->SeriesInfo().Formula, "ANNUAL(CPI,~TOTAL)");
+        SetFieldText(ANew->Data->SeriesInfo().Description, "CPI annual total");
+        return true;
+    });
+    FTree.Refresh();
+    QTreeWidgetItem* top = FTree.topLevelItem(1);
+    ASSERT_EQ(top->childCount(), 2);
+    EXPECT_EQ(top->child(1)->text(2).toStdString(), "ANNUAL(CPI,~TOTAL)");
+    EXPECT_EQ(top->child(1)->text(8).toStdString(), "Memory");
+    EXPECT_TRUE(top->child(1)->isSelected()) << "the new series is selected";
+    FTree.resize(1100, 200);
+    FTree.grab().save(QString::fromStdString((testkit::binDir().parent_path() / "kovra-workfile-tree.png").string()));
+}
+
+TEST_F(WorkFileTreeTest, PaintsWholeRowsAndScrollsWithItsHeader) {
+    FTree.resize(400, 200);
+    FTree.show();
+    // A row without a series paints nothing, however it is captioned.
+    auto* stray = new QTreeWidgetItem(&FTree);
+    stray->setText(0, QStringLiteral("stray"));
+    const QImage picture = FTree.viewport()->grab().toImage();
+    const QRect row = FTree.visualItemRect(stray);
+    const QRgb ground = picture.pixel(5, FTree.viewport()->height() - 5);
+    int inked = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            inked += picture.pixel(x, y) != ground;
+    EXPECT_EQ(inked, 0);
+    const QRect gdp = FTree.visualItemRect(FTree.topLevelItem(1));
+    int gdpInk = 0;
+    for (int x = 0; x < 60; ++x)
+        gdpInk += picture.pixel(x, gdp.center().y()) != ground;
+    EXPECT_GT(gdpInk, 0) << "a series row shows its name";
+
+    QScrollBar* bar = FTree.horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(bar->maximum(), FTree.ColumnsWidth() - FTree.viewport()->width());
+    EXPECT_EQ(FTree.header()->offset(), bar->maximum()) << "the header moves with the rows";
+    EXPECT_EQ(FTree.ColumnRight(0), FTree.columnWidth(0) - 2);
+    EXPECT_EQ(FTree.ColumnRight(10), -2);
+}
