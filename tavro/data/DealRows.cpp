@@ -92,14 +92,8 @@ hqcalc::TZrTavroData AsAnswer(const CStoreSeries& series, const std::string& cod
     his.FHisType = static_cast<uint8_t>(deals ? kOrderTradeKind : kOrderKind);
     const uint16_t kindField = deals ? 334 : 345;  // the side of a trade, the kind of an order
     for (uint16_t id : {uint16_t{102}, uint16_t{331}, uint16_t{332}, uint16_t{333}, kindField}) {
-        const std::vector<double>* c = series.Column(id);
-        if (!c)
-            continue;
-        hqcalc::TTavroLine line;
-        line.FItemID = id;
-        for (double v : *c)
-            line.FValueArray.emplace_back(v);
-        his.FLineSet.push_back(std::move(line));
+        if (const std::vector<double>* c = series.Column(id))
+            his.FLineSet.push_back(TavroLineOf(id, *c));
     }
     hqcalc::TZrTavroData answer;
     answer.FHisData.push_back(std::move(his));

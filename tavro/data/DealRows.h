@@ -28,6 +28,15 @@ int32_t DealRowHead(int32_t seriesId);
 // Whether the id only names a count (219, 227): it has no row of its own.
 inline bool IsDealCountRow(int32_t seriesId) { return seriesId == 219 || seriesId == 227; }
 
+// One column of a stored series as a line of a history answer.
+inline hqcalc::TTavroLine TavroLineOf(uint16_t id, const std::vector<double>& values) {
+    hqcalc::TTavroLine line;
+    line.FItemID = id;
+    for (double v : values)
+        line.FValueArray.emplace_back(v);
+    return line;
+}
+
 // History kinds of the stored level-2 trades (per order book) and orders.
 constexpr int32_t kOrderTradeKind = 10;
 constexpr int32_t kOrderKind = 13;

@@ -50,13 +50,8 @@ bool CHQBaseSecurity::IndicatorRow(int32_t seriesId, std::vector<double>& row) c
     his.FZelmCode = code_;
     his.FHisType = static_cast<uint8_t>(group.kind);
     for (uint16_t id : series.fieldIds())
-        if (const std::vector<double>* c = series.Column(id)) {
-            hqcalc::TTavroLine line;
-            line.FItemID = id;
-            for (double v : *c)
-                line.FValueArray.emplace_back(v);
-            his.FLineSet.push_back(std::move(line));
-        }
+        if (const std::vector<double>* c = series.Column(id))
+            his.FLineSet.push_back(TavroLineOf(id, *c));
     hqcalc::TZrTavroData answer;
     answer.FHisData.push_back(std::move(his));
     day.DecodeByDataType(group.dataType, answer);
