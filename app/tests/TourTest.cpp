@@ -261,6 +261,8 @@ protected:
     // lowest pane turned to the futures basis (read from the stand-in's
     // basis security), then back to day bars.
     void MinuteCycleBasisPane();
+    // Focuses the lowest of the K-line's panes and clicks its close button.
+    void CloseLowestPane(const std::vector<const ScreenEntry*>& APanes);
     // The indicator pane under 600000's intraday chart: its fund flow, then
     // the strip's 资金博弈 and 买卖力道, each with the stand-in's figures.
     void IntradayIndicatorPanes();
@@ -3130,14 +3132,8 @@ void Tour::BreadthIndicatorPane() {
     display->Key(keys::F(5));
     Screen shown = Step("breadth-kline", [&](const Screen& s) { return onKLine(s) && pagePanes(s).size() == 3; });
     // The lowest pane closed, the indicator chosen takes it and shows it again.
-    const std::vector<const ScreenEntry*> panes = pagePanes(shown);
-    ASSERT_EQ(panes.size(), 3u) << shown.raw();
-    const apptest::ScreenRect lowest =
-        (*std::max_element(panes.begin(), panes.end(), [](const ScreenEntry* a, const ScreenEntry* b) {
-            return a->rect.top < b->rect.top;
-        }))->rect;
-    display->Click(lowest.centreX(), lowest.centreY());
-    display->Click(lowest.right - 6, lowest.top + 6);
+    ASSERT_EQ(pagePanes(shown).size(), 3u) << shown.raw();
+    CloseLowestPane(pagePanes(shown));
     Step("breadth-pane-closed", [&](const Screen& s) { return pagePanes(s).size() == 2; });
     Command("szggsbl", "上涨个股数比例");
     // The closed pane back with the chosen indicator of the breadth
@@ -3629,6 +3625,15 @@ void Tour::ResearchOverlays() {
              [&](const Screen& s) { return drawn(s, [](const std::string& t) { return t == "★"; }) > 0; });
 }
 
+void Tour::CloseLowestPane(const std::vector<const ScreenEntry*>& APanes) {
+    const apptest::ScreenRect lowest =
+        (*std::max_element(APanes.begin(), APanes.end(), [](const ScreenEntry* a, const ScreenEntry* b) {
+            return a->rect.top < b->rect.top;
+        }))->rect;
+    display->Click(lowest.centreX(), lowest.centreY());
+    display->Click(lowest.right - 6, lowest.top + 6);
+}
+
 void Tour::MinuteCycleBasisPane() {
     const auto panes = [](const Screen& s) {
         std::vector<const ScreenEntry*> out;
@@ -3662,14 +3667,8 @@ void Tour::MinuteCycleBasisPane() {
     // The lowest pane closed, the basis indicator takes it: its title and
     // the basis of the minute under the view, read from the stand-in's
     // futures basis (its lines stood at 0.00).
-    const std::vector<const ScreenEntry*> shown = panes(s);
-    ASSERT_EQ(shown.size(), 3u) << s.raw();
-    const apptest::ScreenRect lowest =
-        (*std::max_element(shown.begin(), shown.end(), [](const ScreenEntry* a, const ScreenEntry* b) {
-            return a->rect.top < b->rect.top;
-        }))->rect;
-    display->Click(lowest.centreX(), lowest.centreY());
-    display->Click(lowest.right - 6, lowest.top + 6);
+    ASSERT_EQ(panes(s).size(), 3u) << s.raw();
+    CloseLowestPane(panes(s));
     Step("minute-cycle-pane-closed", [&](const Screen& s) { return panes(s).size() == 2; });
     Command("jcdkcl", "基差多空策略");
     Step("kline-minute-basis-pane", [&](const Screen& s) {
