@@ -8,6 +8,7 @@
 #include "core/contracts/IPage.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
+#include "reportcentre/ui/BankFinancingPage.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCMainFrame.h"
 #include "shell/uZrLoadStaticAddIns.h"
@@ -123,6 +124,50 @@ void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
     URCWriteLog("Calculator " + CommandName() + " is not available");
 }
 
+// --- the bank wealth-product screener ------------------------------------------------
+
+struct TZrProductFilterCommand::TPages {
+    // The pages made, each with the master page's window that holds it.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmGlobalBankFinancingPage>>> List;
+};
+
+TZrProductFilterCommand::TZrProductFilterCommand()
+    : TZrCommand(2954, "LCProcductSel", "F_BASE"), FPages(std::make_unique<TPages>()) {
+    SetCommandAliases({"银行理财产品筛选"});
+    SetCommandDesc("银行理财产品筛选");
+    SetCaption("银行理财产品筛选");
+    SetIsShowInSmartInput(false);
+}
+
+TZrProductFilterCommand::~TZrProductFilterCommand() {
+    // The pages the command made go with it; those a window took already
+    // went with the window.
+    for (auto& [host, page] : FPages->List)
+        delete page.data();
+}
+
+void TZrProductFilterCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
+    TfrmGlobalBankFinancingPage* page = nullptr;
+    for (auto& [h, p] : FPages->List)
+        if (h == host)
+            page = p;
+    if (!page) {
+        page = new TfrmGlobalBankFinancingPage(host, context);
+        widgets::PlaceInMasterPage(page, host);
+        FPages->List.emplace_back(host, page);
+        widgets::ActivateInMasterPage(context->GetPages().get(), page);
+        page->Start();
+        return;
+    }
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+}
+
 // --- the add-in ---------------------------------------------------------------------
 
 TZrURCAddIn::TZrURCAddIn() : TZrUserAddInBase("Report") {}
@@ -137,6 +182,7 @@ void TZrURCAddIn::RegisterCommands() {
                                            "股指期货套利现货模型"));
     AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算"));
     AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器"));
+    AddCommand(new TZrProductFilterCommand);
 }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }

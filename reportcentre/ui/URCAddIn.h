@@ -31,6 +31,18 @@ public:
     void Execute(TZrParamInfo* AParamInfo) override;
 };
 
+// Shows the bank wealth-product screener, one page per master page.
+class TZrProductFilterCommand : public TZrCommand {
+public:
+    TZrProductFilterCommand();
+    ~TZrProductFilterCommand() override;
+    void Execute(TZrParamInfo* AParamInfo) override;
+
+private:
+    struct TPages;
+    std::unique_ptr<TPages> FPages;
+};
+
 struct TZrURCCommandMapping {
     std::int32_t ID;
     TZrURCAddInCommand* Command;
