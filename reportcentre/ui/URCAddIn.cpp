@@ -1,5 +1,6 @@
 #include "reportcentre/ui/URCAddIn.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
 #include "reportcentre/ui/BankFinancingPage.h"
+#include "reportcentre/ui/DDMCalculator.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCMainFrame.h"
 #include "shell/uZrLoadStaticAddIns.h"
@@ -124,6 +126,29 @@ void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
     URCWriteLog("Calculator " + CommandName() + " is not available");
 }
 
+TZrURCDialogCommand::TZrURCDialogCommand(std::uint32_t ACommandID, const std::string& ACommandName,
+                                         const std::vector<std::string>& AAliases, const std::string& ADescription,
+                                         TMake AMake)
+    : TZrCommand(ACommandID, ACommandName, "F_BASE"), FMake(std::move(AMake)) {
+    SetCommandAliases(AAliases);
+    SetCommandDesc(ADescription);
+    SetCaption(ADescription);
+    SetIsShowInSmartInput(true);
+}
+
+void TZrURCDialogCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context || !FMake)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    QPointer<QDialog> dialog = FMake(host ? host->window() : nullptr, context);
+    if (!dialog)
+        return;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+}
+
 // --- the bank wealth-product screener ------------------------------------------------
 
 struct TZrProductFilterCommand::TPages {
@@ -183,6 +208,9 @@ void TZrURCAddIn::RegisterCommands() {
     AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算"));
     AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器"));
     AddCommand(new TZrProductFilterCommand);
+    AddCommand(new TZrURCDialogCommand(
+        1953, "DDM", {"DDM", "DDM计算器"}, "DDM计算器",
+        [](QWidget* AParent, IZrContext* AContext) -> QDialog* { return new TfrmDDMCalculator(AParent, AContext); }));
 }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }
