@@ -13,6 +13,7 @@
 #include "reportcentre/ui/DDMCalculator.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCMainFrame.h"
+#include "reportcentre/ui/WarrantsCalcu.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
@@ -211,6 +212,12 @@ void TZrURCAddIn::RegisterCommands() {
     AddCommand(new TZrURCDialogCommand(
         1953, "DDM", {"DDM", "DDM计算器"}, "DDM计算器",
         [](QWidget* AParent, IZrContext* AContext) -> QDialog* { return new TfrmDDMCalculator(AParent, AContext); }));
+    AddCommand(new TZrURCDialogCommand(1954, "WC", {"WC", "权证计算器", "权证计算器"}, "权证计算器",
+                                       [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                           auto* form = new TfrmWarrantsCalcu(AParent, AContext);
+                                           form->BuildTree();
+                                           return form;
+                                       }));
 }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }
