@@ -20,6 +20,7 @@
 #include "platform/text/Text.h"
 #include "reportcentre/layout/URCRequest.h"
 #include "reportcentre/ui/URCCalcBroker.h"
+#include "reportcentre/ui/WarrantSelector.h"
 #include "reportcentre/ui/WarrantsCalcu.h"
 #include "testkit/HttpServer.h"
 #include "testkit/PelmoWire.h"
@@ -229,6 +230,32 @@ TEST_F(WarrantFixture, TheEditorWantsAStockAndAName) {
     editor.edtWarrantName()->setText("我的认购");
     editor.TryAccept();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+TEST_F(WarrantFixture, TheSelectorPicksEachEntryOnce) {
+    TfrmWarrantSelectorDialog dialog(nullptr, Context.get());
+    std::vector<std::string> messages;
+    dialog.ShowMessage = [&](const std::string& AText) { messages.push_back(AText); };
+    dialog.AddCode("600000.sh");
+    EXPECT_EQ(dialog.Picked(), std::vector<std::string>{"600000.SH[浦发银行]"});
+    dialog.AddCode("600000.SH");
+    EXPECT_EQ(messages.back(), "成份已存在: [600000.SH]，\n请重新输入。");
+    EXPECT_EQ(dialog.Picked().size(), 1u);
+    dialog.AddCode("580001.SH");
+    EXPECT_EQ(messages.back(), "无效股票代码: [580001.SH]");
+    dialog.AddCode("NOPE");
+    EXPECT_TRUE(dialog.edCode()->text().isEmpty());
+
+    dialog.ChooseSector("权证");
+    EXPECT_EQ(dialog.Offered(), std::vector<std::string>{"580001.SH[浦发CWB1]"});
+    dialog.MoveRight(true);
+    EXPECT_TRUE(dialog.Offered().empty());
+    EXPECT_EQ(dialog.Picked().size(), 2u);
+    EXPECT_EQ(dialog.Label6()->text().toStdString(), "总数[2]");
+    dialog.MoveLeft(true);
+    EXPECT_EQ(dialog.Offered(), (std::vector<std::string>{"600000.SH[浦发银行]", "580001.SH[浦发CWB1]"}));
+    EXPECT_TRUE(dialog.Picked().empty());
+    EXPECT_EQ(dialog.Label5()->text().toStdString(), "总数[2]");
 }
 
 }  // namespace

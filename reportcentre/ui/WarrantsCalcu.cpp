@@ -22,6 +22,7 @@
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCServices.h"
 #include "reportcentre/ui/URCCalcBroker.h"
+#include "reportcentre/ui/WarrantSelector.h"
 
 namespace reportcentre::ui {
 
@@ -85,7 +86,17 @@ TfrmOPCEdit::TfrmOPCEdit(QWidget* AParent, IZrContext* AContext) : QDialog(APare
     FSecurityName = new QLabel(this);
     FSecurityName->setObjectName("lbSecurityName");
     stock->addWidget(FSecurity);
+    auto* pick = new QToolButton(this);
+    pick->setObjectName("edtSecurityIDButton");
+    pick->setText("...");
+    stock->addWidget(pick);
     stock->addWidget(FSecurityName, 1);
+    connect(pick, &QToolButton::clicked, this, [this] {
+        const std::string code = SelectSecurityCode(this, FContext);
+        if (!code.empty())
+            AcceptStockCode(code);
+        FSecurity->setFocus();
+    });
     form->addRow("标的股票", stock);
     FName = new QLineEdit(this);
     FName->setObjectName("edtWarrantName");
@@ -267,8 +278,17 @@ TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
         return c;
     };
     edit("edtCode", "权证代码");
-    grid->addWidget(label("lbWarrantName"), row, 2);
-    grid->addWidget(label("lbStockName"), row++, 3);
+    auto* pick = new QToolButton(this);
+    pick->setObjectName("edtCodeButton");
+    pick->setText("...");
+    grid->addWidget(pick, row, 2);
+    connect(pick, &QToolButton::clicked, this, [this] {
+        const std::string code = SelectSecurityCode(this, FContext);
+        if (!code.empty())
+            CheckCode(code);
+    });
+    grid->addWidget(label("lbWarrantName"), row, 3);
+    grid->addWidget(label("lbStockName"), row++, 4);
     FEdits["edtTmpCode"] = new QLineEdit(this);
     FEdits["edtTmpCode"]->hide();
     grid->addWidget(new QLabel("分析日期", this), row, 0);
