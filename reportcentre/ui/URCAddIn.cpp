@@ -13,6 +13,7 @@
 #include "reportcentre/ui/DDMCalculator.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCMainFrame.h"
+#include "reportcentre/ui/URCReportTest.h"
 #include "reportcentre/ui/WarrantsCalcu.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/pages/ufrmChildPageBase.h"
@@ -194,6 +195,44 @@ void TZrProductFilterCommand::Execute(TZrParamInfo*) {
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
 }
 
+// --- the report request test page ------------------------------------------------------
+
+struct TZrReportTestCommand::TPages {
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmURCReportTest>>> List;
+};
+
+TZrReportTestCommand::TZrReportTestCommand()
+    : TZrCommand(29996, "REPORTTEST", "F_BASE"), FPages(std::make_unique<TPages>()) {
+    SetCommandAliases({"REPORTTEST"});
+    SetCommandDesc("REPORTTEST");
+    SetCaption("REPORTTEST");
+    SetIsShowInSmartInput(false);
+}
+
+TZrReportTestCommand::~TZrReportTestCommand() {
+    for (auto& [host, page] : FPages->List)
+        delete page.data();
+}
+
+void TZrReportTestCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
+    TfrmURCReportTest* page = nullptr;
+    for (auto& [h, p] : FPages->List)
+        if (h == host)
+            page = p;
+    if (!page) {
+        page = new TfrmURCReportTest(host, context);
+        widgets::PlaceInMasterPage(page, host);
+        FPages->List.emplace_back(host, page);
+    }
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+}
+
 // --- the add-in ---------------------------------------------------------------------
 
 TZrURCAddIn::TZrURCAddIn() : TZrUserAddInBase("Report") {}
@@ -218,6 +257,9 @@ void TZrURCAddIn::RegisterCommands() {
                                            form->BuildTree();
                                            return form;
                                        }));
+#ifdef TARSK_DEVELOPER_PAGES
+    AddCommand(new TZrReportTestCommand);
+#endif
 }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }

@@ -60,6 +60,19 @@ private:
     std::unique_ptr<TPages> FPages;
 };
 
+// Shows the report request test page, one per master page (developer
+// builds only).
+class TZrReportTestCommand : public TZrCommand {
+public:
+    TZrReportTestCommand();
+    ~TZrReportTestCommand() override;
+    void Execute(TZrParamInfo* AParamInfo) override;
+
+private:
+    struct TPages;
+    std::unique_ptr<TPages> FPages;
+};
+
 struct TZrURCCommandMapping {
     std::int32_t ID;
     TZrURCAddInCommand* Command;
