@@ -11,7 +11,10 @@ namespace reportcentre::financing {
 
 std::string GetURLPath(std::string_view AURL) {
     std::string url = platform::text::asciiUpper(AURL);
-    if (const std::size_t p = url.find("HTTP://"); p != std::string::npos)
+    // The scheme goes, https as well as http.
+    if (url.rfind("HTTPS://", 0) == 0)
+        url.erase(0, 8);
+    else if (const std::size_t p = url.find("HTTP://"); p != std::string::npos)
         url.erase(p, 7);
     const std::size_t slash = url.find('/');
     return slash == std::string::npos ? url : url.substr(slash);
@@ -40,6 +43,11 @@ std::string PostURCData(IZrCommPool* APool, const std::string& AURL, const std::
     } catch (const std::exception& e) {
         throw Exception(std::string("Error Message") + e.what());
     }
+}
+
+std::string DataBrokerURL(const std::string& AServerAddress) {
+    const bool schemed = AServerAddress.rfind("http://", 0) == 0 || AServerAddress.rfind("https://", 0) == 0;
+    return (schemed ? "" : "http://") + AServerAddress + "/Pelmo/DataBroker.aspx?groupname=stock";
 }
 
 TZrBankFinancingLogger& TZrBankFinancingLogger::CreateLog() {

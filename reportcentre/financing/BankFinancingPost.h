@@ -18,6 +18,10 @@ namespace reportcentre::financing {
 // without a "/" after the scheme gives the whole rest.
 std::string GetURLPath(std::string_view AURL);
 
+// The data broker's stock group on the server of that address (the
+// session's qualified address, with or without its scheme).
+std::string DataBrokerURL(const std::string& AServerAddress);
+
 // Posts the body as a snapshot data request (no compression, no
 // enciphering) and gives the answer. Throws core's Exception "Error Message"
 // followed by the cause when the pool is missing or the post fails.

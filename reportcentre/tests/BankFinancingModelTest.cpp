@@ -230,6 +230,9 @@ public:
 TEST(BankFinancingPost, TheRequestCarriesTheUpperCasedPathAndFailuresSayErrorMessage) {
     EXPECT_EQ(GetURLPath("http://h:1/Pelmo/DataBroker.aspx?groupname=stock"), "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
     EXPECT_EQ(GetURLPath("http://host:80"), "HOST:80");
+    EXPECT_EQ(GetURLPath(DataBrokerURL("https://h:1")), "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
+    EXPECT_EQ(GetURLPath(DataBrokerURL("http://h:1")), "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
+    EXPECT_EQ(DataBrokerURL("h:1"), "http://h:1/Pelmo/DataBroker.aspx?groupname=stock");
     ZrPtr<RecordingPool> pool(new RecordingPool);
     EXPECT_EQ(PostURCData(pool.get(), "http://h:1/Pelmo/DataBroker.aspx?groupname=stock", "Financing",
                           "pelmodataserver", "body"),

@@ -441,8 +441,10 @@ void TfrmBankFinancingFrame::ResetFilters() {
         (*it)->setCheckState(0, Qt::Unchecked);
     FTreeTag = 0;
     for (const auto& [name, combo] : FCombos)
-        if (name != "edtEnumConceptSector")
+        if (name != "edtEnumConceptSector") {
             combo->SetChkList("0");
+            combo->SetText(combo->SelectedItems().empty() ? std::string() : combo->SelectedItems().front());
+        }
     if (QTreeWidget* tree = FCity->TreeView(); tree && tree->topLevelItemCount() > 0) {
         tree->setCurrentItem(tree->topLevelItem(0));
         FCity->SetText(BfS(tree->topLevelItem(0)->text(0)));
@@ -600,9 +602,8 @@ void TfrmBankFinancingFrame::LoadReportGridData(int AIndex) {
         // the frame.
         IZrContext* context = FContext;
         const ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
-        const std::string url = "http://" +
-                                (session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string()) +
-                                "/Pelmo/DataBroker.aspx?groupname=stock";
+        const std::string url =
+            financing::DataBrokerURL(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string());
         ZrPtr<IZrCommPool> pool = context ? context->GetCommPool() : nullptr;
         request->PostBody = [pool, url](std::string ABody) {
             return PostURCData(pool.get(), url, "Financing", "pelmodataserver", ABody);

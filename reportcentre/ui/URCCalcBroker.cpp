@@ -27,9 +27,8 @@ void TURCCalcBroker::Ask(const std::string& ACommand, std::function<void(const s
         // Everything the post needs is taken now: the thread never reads
         // the broker.
         const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
-        const std::string url = "http://" +
-                                (session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string()) +
-                                "/Pelmo/DataBroker.aspx?groupname=stock";
+        const std::string url =
+            financing::DataBrokerURL(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string());
         ZrPtr<IZrCommPool> pool = FContext ? FContext->GetCommPool() : nullptr;
         request->PostBody = [pool, url, id = FReqID](std::string ABody) {
             return financing::PostURCData(pool.get(), url, id, "pelmodataserver", ABody);

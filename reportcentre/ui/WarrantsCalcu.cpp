@@ -18,7 +18,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/sector/uZrToolsSector.h"
+#include <algorithm>
+
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCServices.h"
 #include "reportcentre/ui/URCCalcBroker.h"
@@ -37,21 +41,27 @@ constexpr int kWcCodeRole = Qt::UserRole + 1;
 constexpr int kWcKindRole = Qt::UserRole + 2;  // 1 listed, 2 user, 3 followed, 4 followed sector
 constexpr int kWcIndexRole = Qt::UserRole + 3;
 
-struct TWcMembers : core::TZrSectorListTarget {
-    std::vector<std::pair<std::string, std::string>> Items;
-    void AddItem(const std::string& ACaption, IZrSecurity*) override {
-        const std::size_t open = ACaption.find('[');
-        const std::string code = ACaption.substr(0, open);
-        const std::string name =
-            open == std::string::npos ? code : ACaption.substr(open + 1, ACaption.size() - open - 2);
-        Items.emplace_back(code, name);
-    }
-};
+void WcCollect(IZrContext* AContext, IZrSector& ASector, std::vector<std::pair<std::string, std::string>>& AOut,
+               int ADepth) {
+    for (const std::string& code : ASector.GetElements())
+        if (std::none_of(AOut.begin(), AOut.end(), [&](const auto& AEntry) { return AEntry.first == code; }))
+            AOut.emplace_back(code, GetSecurityStockName(AContext, code));
+    // A sector tree is a few levels deep; the bound guards a cycle.
+    if (ADepth > 8)
+        return;
+    for (std::int32_t i = 0; i < ASector.GetSubSectorTotal(); ++i)
+        if (const ZrPtr<IZrSector> sub = ASector.GetSubSector(i))
+            WcCollect(AContext, *sub, AOut, ADepth + 1);
+}
 
+// The members of a sector and its sub-sectors, with their names.
 std::vector<std::pair<std::string, std::string>> WcSectorMembers(IZrContext* AContext, const std::string& ASector) {
-    TWcMembers members;
-    FillSectorMemberList(AContext, ASector, members);
-    return members.Items;
+    const ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;
+    const ZrPtr<IZrSector> sector = cache ? cache->GetSector(ASector) : nullptr;
+    std::vector<std::pair<std::string, std::string>> out;
+    if (sector)
+        WcCollect(AContext, *sector, out, 0);
+    return out;
 }
 
 std::string WcCode(IZrContext* AContext, const std::string& AText) {

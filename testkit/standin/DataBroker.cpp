@@ -5,6 +5,8 @@
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/standin/BankFinancingService.h"
+#include "testkit/standin/CalculatorService.h"
 
 namespace testkit::standin {
 
@@ -19,7 +21,7 @@ constexpr const char* kEventTypes[] = {"资产收购", "吸收合并", "股权�
 
 }  // namespace
 
-DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed) : FSeed(ASeed) {
+DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed) : FUniverse(AUniverse), FSeed(ASeed) {
     for (const Security& s : AUniverse)
         if (kindOf(s) == Kind::Share)
             FShares.push_back(s);
@@ -79,6 +81,10 @@ std::string DataBroker::report(const std::string& ACommand) const {
     if (ACommand.rfind("URC_MEMO ", 0) == 0)
         return pelmo::encodeReport(3, {{"MEMO", pelmo::Memo}},
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
+    if (ACommand.rfind("report name=Financing.", 0) == 0)
+        return bankFinancingReport(ACommand, FSeed);
+    if (ACommand.rfind("report name=Misc.DDM.", 0) == 0 || ACommand.rfind("report name=Stock.Warrants.", 0) == 0)
+        return calculatorReport(ACommand, FUniverse, FSeed);
     return {};
 }
 
