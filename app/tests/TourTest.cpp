@@ -1237,9 +1237,14 @@ void Tour::BankScreenerSteps() {
     display->Key('s');
     int rows = 0;
     const Screen shown = Step("bank-screener", [&](const Screen& s) {
-        const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+        // The report centre's page has a grid of its own: the screener's
+        // is the one with the products' captions.
+        const ScreenEntry* grid = nullptr;
+        for (const ScreenEntry* g : s.all("widget", "TZrURCReportGridView"))
+            if (g->rect.width() > 0 && s.shows(*g, "产品名称"))
+                grid = g;
         const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "全部银行");
-        if (!grid || !tree || !s.shows(*grid, "产品名称") || !ItemBelow(s, *tree, "国有控股商业银行"))
+        if (!grid || !tree || !ItemBelow(s, *tree, "国有控股商业银行"))
             return false;
         rows = 0;
         for (const ScreenEntry* t : s.textEntries(*grid))
