@@ -12,8 +12,12 @@
 #include "reportcentre/calc/ui/URCWaccCalculator.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
+#include "reportcentre/ui/BankFinancingPage.h"
+#include "reportcentre/ui/DDMCalculator.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCMainFrame.h"
+#include "reportcentre/ui/URCReportTest.h"
+#include "reportcentre/ui/WarrantsCalcu.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
@@ -142,6 +146,111 @@ void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
     form->exec();
 }
 
+TZrURCDialogCommand::TZrURCDialogCommand(std::uint32_t ACommandID, const std::string& ACommandName,
+                                         const std::vector<std::string>& AAliases, const std::string& ADescription,
+                                         TMake AMake)
+    : TZrCommand(ACommandID, ACommandName, "F_BASE"), FMake(std::move(AMake)) {
+    SetCommandAliases(AAliases);
+    SetCommandDesc(ADescription);
+    SetCaption(ADescription);
+    SetIsShowInSmartInput(true);
+}
+
+void TZrURCDialogCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context || !FMake)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    QPointer<QDialog> dialog = FMake(host ? host->window() : nullptr, context);
+    if (!dialog)
+        return;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+}
+
+// --- the bank wealth-product screener ------------------------------------------------
+
+struct TZrProductFilterCommand::TPages {
+    // The pages made, each with the master page's window that holds it.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmGlobalBankFinancingPage>>> List;
+};
+
+TZrProductFilterCommand::TZrProductFilterCommand()
+    : TZrCommand(2954, "LCProcductSel", "F_BASE"), FPages(std::make_unique<TPages>()) {
+    SetCommandAliases({"银行理财产品筛选"});
+    SetCommandDesc("银行理财产品筛选");
+    SetCaption("银行理财产品筛选");
+    SetIsShowInSmartInput(false);
+}
+
+TZrProductFilterCommand::~TZrProductFilterCommand() {
+    // The pages the command made go with it; those a window took already
+    // went with the window.
+    for (auto& [host, page] : FPages->List)
+        delete page.data();
+}
+
+void TZrProductFilterCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
+    TfrmGlobalBankFinancingPage* page = nullptr;
+    for (auto& [h, p] : FPages->List)
+        if (h == host)
+            page = p;
+    if (!page) {
+        page = new TfrmGlobalBankFinancingPage(host, context);
+        widgets::PlaceInMasterPage(page, host);
+        FPages->List.emplace_back(host, page);
+        widgets::ActivateInMasterPage(context->GetPages().get(), page);
+        page->Start();
+        return;
+    }
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+}
+
+// --- the report request test page ------------------------------------------------------
+
+struct TZrReportTestCommand::TPages {
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmURCReportTest>>> List;
+};
+
+TZrReportTestCommand::TZrReportTestCommand()
+    : TZrCommand(29996, "REPORTTEST", "F_BASE"), FPages(std::make_unique<TPages>()) {
+    SetCommandAliases({"REPORTTEST"});
+    SetCommandDesc("REPORTTEST");
+    SetCaption("REPORTTEST");
+    SetIsShowInSmartInput(false);
+}
+
+TZrReportTestCommand::~TZrReportTestCommand() {
+    for (auto& [host, page] : FPages->List)
+        delete page.data();
+}
+
+void TZrReportTestCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
+    TfrmURCReportTest* page = nullptr;
+    for (auto& [h, p] : FPages->List)
+        if (h == host)
+            page = p;
+    if (!page) {
+        page = new TfrmURCReportTest(host, context);
+        widgets::PlaceInMasterPage(page, host);
+        FPages->List.emplace_back(host, page);
+    }
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+}
+
 // --- the add-in ---------------------------------------------------------------------
 
 TZrURCAddIn::TZrURCAddIn() : TZrUserAddInBase("Report") {}
@@ -156,6 +265,19 @@ void TZrURCAddIn::RegisterCommands() {
                                            "股指期货套利现货模型"));
     AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算"));
     AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器"));
+    AddCommand(new TZrProductFilterCommand);
+    AddCommand(new TZrURCDialogCommand(
+        1953, "DDM", {"DDM", "DDM计算器"}, "DDM计算器",
+        [](QWidget* AParent, IZrContext* AContext) -> QDialog* { return new TfrmDDMCalculator(AParent, AContext); }));
+    AddCommand(new TZrURCDialogCommand(1954, "WC", {"WC", "权证计算器", "权证计算器"}, "权证计算器",
+                                       [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                           auto* form = new TfrmWarrantsCalcu(AParent, AContext);
+                                           form->BuildTree();
+                                           return form;
+                                       }));
+#ifdef TARSK_DEVELOPER_PAGES
+    AddCommand(new TZrReportTestCommand);
+#endif
 }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }
