@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/contracts/ICommPool.h"
 #include "platform/text/Text.h"
 #include "reportcentre/financing/BankFinancingModel.h"
-#include "reportcentre/financing/BankFinancingPost.h"
 #include "reportcentre/grid/ReportGrid.h"
 #include "reportcentre/tests/ReportFixture.h"
 #include "testkit/TempDir.h"
@@ -199,59 +197,6 @@ TEST(BankFinancingExport, SelectedRowsGoInSelectionOrderBelowTheCaptions) {
     EXPECT_EQ(out[2][1], "P1");
     EXPECT_EQ(out[2][2], "一 二");
     EXPECT_EQ(ExportRows(grid, nullptr).size(), 4u);
-}
-
-// A pool that records the request and answers or fails.
-class RecordingPool : public TZrRefCounted, public IZrCommPool {
-public:
-    TZrDataReq Seen;
-    TZrResponseStatus Status = rsSuccess;
-    std::int32_t GetPoolSize() override { return 1; }
-    TZrLineState GetLineState(std::int32_t) override { return lsReady; }
-    ZrPtr<IZrSession> GetSession() override { return nullptr; }
-    void SetSession(IZrSession*) override {}
-    ZrPtr<IZrConfiguration> GetConfiguration() override { return nullptr; }
-    void SetConfiguration(IZrConfiguration*) override {}
-    TZrLineStateChangeEvent GetOnLineStateChange() override { return {}; }
-    void SetOnLineStateChange(TZrLineStateChangeEvent) override {}
-    std::int64_t GetBytesReceivedByIndex(std::int32_t) override { return 0; }
-    void HTTPGet(TZrDataReq*, const TStringList&, TZrResponseStatus& AStatus, std::string&,
-                 TZrDownloadProgressEvent) override {
-        AStatus = rsFailed;
-    }
-    void HTTPPost(TZrDataReq* AReq, const TStringList&, TZrResponseStatus& AStatus, std::string& AData,
-                  TZrDownloadProgressEvent) override {
-        Seen = *AReq;
-        AStatus = Status;
-        AData = "answer";
-    }
-};
-
-TEST(BankFinancingPost, TheRequestCarriesTheUpperCasedPathAndFailuresSayErrorMessage) {
-    EXPECT_EQ(GetURLPath("http://h:1/Pelmo/DataBroker.aspx?groupname=stock"), "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
-    EXPECT_EQ(GetURLPath("http://host:80"), "HOST:80");
-    EXPECT_EQ(GetURLPath(DataBrokerURL("https://h:1")), "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
-    EXPECT_EQ(GetURLPath(DataBrokerURL("http://h:1")), "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
-    EXPECT_EQ(DataBrokerURL("h:1"), "http://h:1/Pelmo/DataBroker.aspx?groupname=stock");
-    ZrPtr<RecordingPool> pool(new RecordingPool);
-    EXPECT_EQ(PostURCData(pool.get(), "http://h:1/Pelmo/DataBroker.aspx?groupname=stock", "Financing",
-                          "pelmodataserver", "body"),
-              "answer");
-    EXPECT_EQ(pool->Seen.FReqID, "Financing");
-    EXPECT_EQ(pool->Seen.FServerAlias, "pelmodataserver");
-    EXPECT_EQ(pool->Seen.FAction, "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
-    EXPECT_EQ(pool->Seen.FPostStream, "body");
-    EXPECT_TRUE(pool->Seen.FIsPost);
-    EXPECT_FALSE(pool->Seen.FCompressed);
-    EXPECT_FALSE(pool->Seen.FEncrypted);
-    pool->Status = rsTimeout;
-    try {
-        PostURCData(pool.get(), "http://h:1/x", "Financing", "pelmodataserver", "body");
-        FAIL() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Error Message", 0), 0u) << e.what();
-    }
-    EXPECT_THROW(PostURCData(nullptr, "http://h:1/x", "Financing", "pelmodataserver", "body"), std::exception);
 }
 
 }  // namespace

@@ -21,20 +21,20 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/contracts/ICommPool.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "core/format/UILanguage.h"
 #include "core/ui/QtLoop.h"
+#include "core/url/ServerAddress.h"
 #include "export/xls/uZrXlsFile.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "platform/paths/Paths.h"
+#include "reportcentre/calc/URCCalcServices.h"
+#include "reportcentre/calc/ui/URCCalcPickers.h"
 #include "reportcentre/common/URCServices.h"
-#include "reportcentre/financing/BankFinancingPost.h"
 #include "reportcentre/grid/URCGridFilter.h"
 #include "reportcentre/layout/URCMainRequests.h"
 #include "reportcentre/ui/URCGridViews.h"
-#include "reportcentre/ui/ufrmFundColumn.h"
 #include "screener/broker/PelmoResponse.h"
 
 namespace reportcentre::ui {
@@ -404,7 +404,7 @@ void TfrmBankFinancingFrame::Log(const std::string& AText) const {
     if (LogLine)
         LogLine(AText);
     else
-        BankFinancingLog(AText);
+        calc::BankFinancingLog(AText);
 }
 
 void TfrmBankFinancingFrame::Message(const std::string& AText) {
@@ -603,16 +603,16 @@ void TfrmBankFinancingFrame::LoadReportGridData(int AIndex) {
         IZrContext* context = FContext;
         const ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
         const std::string url =
-            financing::DataBrokerURL(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string());
-        ZrPtr<IZrCommPool> pool = context ? context->GetCommPool() : nullptr;
-        request->PostBody = [pool, url](std::string ABody) {
-            return PostURCData(pool.get(), url, "Financing", "pelmodataserver", ABody);
+            core::url::UrlOnAddress(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string(),
+                                    layout::kURCDataBrokerPath);
+        request->PostBody = [context, url](std::string ABody) {
+            return calc::PostURCData(context, url, "Financing", "pelmodataserver", ABody);
         };
     }
     request->Post = [](std::function<void()> AStep) { core::PostToQtLoop(std::move(AStep)); };
     request->OnLog = LogLine;
     if (!request->OnLog)
-        request->OnLog = [](const std::string& ALine) { BankFinancingLog(ALine); };
+        request->OnLog = [](const std::string& ALine) { calc::BankFinancingLog(ALine); };
     const platform::WeakRef<TfrmBankFinancingFrame> weak = FWeak.ref();
     request->OnBegin = [weak](TURCGridDataRequest& ARequest) {
         if (TfrmBankFinancingFrame* self = weak.get()) {
@@ -772,7 +772,7 @@ void TfrmBankFinancingFrame::SetColumn() {
     for (const std::string& caption : all)
         if (const TZrGridColumn* c = grid.GetColumnByName(caption); c && c->Visible)
             checked.push_back(caption);
-    const bool ok = ChooseColumns ? ChooseColumns(checked, all) : ChooseVisibleColumns(this, checked, all);
+    const bool ok = ChooseColumns ? ChooseColumns(checked, all) : calc::ui::ChooseVisibleColumns(this, checked, all);
     if (!ok)
         return;
     try {

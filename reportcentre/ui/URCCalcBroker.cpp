@@ -1,11 +1,11 @@
 #include "reportcentre/ui/URCCalcBroker.h"
 
-#include "core/contracts/ICommPool.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "core/ui/QtLoop.h"
+#include "core/url/ServerAddress.h"
+#include "reportcentre/calc/URCCalcServices.h"
 #include "reportcentre/common/URCCommon.h"
-#include "reportcentre/financing/BankFinancingPost.h"
 #include "reportcentre/grid/URCReportGrid.h"
 #include "reportcentre/layout/URCMainRequests.h"
 #include "screener/broker/PelmoResponse.h"
@@ -28,10 +28,10 @@ void TURCCalcBroker::Ask(const std::string& ACommand, std::function<void(const s
         // the broker.
         const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
         const std::string url =
-            financing::DataBrokerURL(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string());
-        ZrPtr<IZrCommPool> pool = FContext ? FContext->GetCommPool() : nullptr;
-        request->PostBody = [pool, url, id = FReqID](std::string ABody) {
-            return financing::PostURCData(pool.get(), url, id, "pelmodataserver", ABody);
+            core::url::UrlOnAddress(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string(),
+                                    layout::kURCDataBrokerPath);
+        request->PostBody = [context = FContext, url, id = FReqID](std::string ABody) {
+            return calc::PostURCData(context, url, id, "pelmodataserver", ABody);
         };
     }
     request->Post = [](std::function<void()> AStep) { core::PostToQtLoop(std::move(AStep)); };
