@@ -287,7 +287,8 @@ protected:
     // and result rows from the stand-in's products.
     void BankScreenerSteps();
     // "DDM" + Enter: the dividend discount model calculator values a share
-    // with the stand-in's defaults; then it closes.
+    // picked through smart input with the stand-in's defaults; then it
+    // closes.
     void DDMCalculatorSteps();
     // "WC" + Enter: the warrant calculator lists the stand-in's warrants; the
     // first one's parameters come from the data broker and 计算 values it.
@@ -1540,8 +1541,8 @@ void Tour::DDMCalculatorSteps() {
                 return true;
         return false;
     });
-    display->Type("600000.sh");
-    display->Key(keys::Return);
+    // The code comes through smart input, as in the other calculators.
+    CalculatorCode("600000", "浦发银行");
     // The stand-in's defaults: the risk-free 2.25 and the market 9.50 in all
     // three scenario columns, a theoretical price worked out.
     const auto edits = [](const Screen& s, const std::string& AText) {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include <mutex>
 #include <string>
@@ -14,6 +16,7 @@
 #include "core/sector/tests/SectorFakes.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
+#include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/layout/URCRequest.h"
 #include "reportcentre/ui/DDMCalculator.h"
 #include "reportcentre/ui/URCCalcBroker.h"
@@ -113,6 +116,28 @@ TEST_F(DDMFixture, AStockLoadsItsDefaultsAndTheCalculationFillsTheResults) {
     form.ExportFileName = [this] { return Dir.path(); };
     EXPECT_FALSE(form.ExportToExcel());
     EXPECT_EQ(messages.back(), "不能打开EXCEL!");
+}
+
+TEST_F(DDMFixture, SmartInputGivesTheStockAndTheHelpIsTheCalculatorsGuide) {
+    auto session = zrMake<zrfakes::Session>("s");
+    session->servers.push_back({"netserver", "help:8080"});
+    Context->session = ZrPtr<IZrSession>(session.get());
+    TfrmDDMCalculator form(nullptr, Context.get());
+    Wire(form);
+    char32_t first = 0;
+    form.CodeEntry().PickFromSmartInput = [&](int, int, char32_t AFirst) {
+        first = AFirst;
+        return std::string("600000.SH");
+    };
+    QTest::keyClick(form.EdtCode(), Qt::Key_6);
+    EXPECT_EQ(first, U'6');
+    EXPECT_EQ(form.LabelStockName()->text().toStdString(), "浦发银行");
+    ASSERT_TRUE(Until([&] { return Last() == "report name=Misc.DDM.DDMZeroCalcInit zelmCode=600000.SH"; }));
+
+    std::string opened;
+    form.CodeEntry().OpenDocument = [&](const std::string& AUrl) { opened = AUrl; };
+    form.findChild<QToolButton*>("btnUserHelp")->click();
+    EXPECT_EQ(opened, "http://help:8080/zelmnet/Bulletin/help/估值计算器使用说明.pdf");
 }
 
 TEST_F(DDMFixture, SwitchingModelsKeepsEachModelsInputs) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <mutex>
@@ -18,12 +19,14 @@
 #include "core/sector/tests/SectorFakes.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
+#include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/layout/URCRequest.h"
 #include "reportcentre/ui/URCCalcBroker.h"
 #include "reportcentre/ui/WarrantSelector.h"
 #include "reportcentre/ui/WarrantsCalcu.h"
 #include "testkit/HttpServer.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
 namespace reportcentre::tests {
@@ -180,11 +183,25 @@ TEST_F(WarrantFixture, CodesAndKeysOfTheEdits) {
     EXPECT_EQ(edit->text().size(), 19);
 }
 
+TEST_F(WarrantFixture, TheHelpIsTheCalculatorsGuide) {
+    auto session = zrMake<zrfakes::Session>("s");
+    session->servers.push_back({"netserver", "help:8080"});
+    Context->session = ZrPtr<IZrSession>(session.get());
+    TfrmWarrantsCalcu form(nullptr, Context.get());
+    std::string opened;
+    form.Help().OpenDocument = [&](const std::string& AUrl) { opened = AUrl; };
+    form.findChild<QToolButton*>("btnHelp")->click();
+    EXPECT_EQ(opened, "http://help:8080/zelmnet/Bulletin/help/估值计算器使用说明.pdf");
+}
+
 TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
     TfrmWarrantsCalcu form(nullptr, Context.get());
     Wire(form);
     form.ListedWarrants = [] { return std::vector<std::pair<std::string, std::string>>{}; };
     form.BuildTree();
+    testkit::TempDir dir;
+    const std::filesystem::path file = dir / "Warrant" / "UserWarrantInfo.xml";
+    form.LoadUserWarrants(file);
     form.Now = [] { return std::array<int, 4>{9, 5, 7, 123}; };
     form.EditWarrant = [](const TUserWarrant& AStart) {
         TUserWarrant w = AStart;
@@ -206,8 +223,26 @@ TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
     EXPECT_EQ(Last(), "report name=Stock.Warrants.WarrantCalculatorStockPrice zelmCode=[600000.SH] Date=[" +
                           QDate::currentDate().toString("yyyyMMdd").toStdString() + "]");
 
+    // The warrant is in the user file: another calculator reads it back.
+    {
+        TfrmWarrantsCalcu again(nullptr, Context.get());
+        again.LoadUserWarrants(file);
+        ASSERT_EQ(again.UserWarrants().size(), 1u);
+        const TUserWarrant& w = again.UserWarrants()[0];
+        EXPECT_EQ(w.Code, "090507123");
+        EXPECT_EQ(w.Name, "我的认购");
+        EXPECT_EQ(w.StockCode, "600000.SH");
+        EXPECT_DOUBLE_EQ(w.ExercisePrice, 9.5);
+        EXPECT_EQ(w.Maturity, form.UserWarrants()[0].Maturity);
+    }
+
     form.DeleteCurrent();
     EXPECT_TRUE(form.UserWarrants().empty());
+    {
+        TfrmWarrantsCalcu again(nullptr, Context.get());
+        again.LoadUserWarrants(file);
+        EXPECT_TRUE(again.UserWarrants().empty());
+    }
     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 0);
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
     ASSERT_TRUE(Until([&] { return form.Broker().Running() == 0; }));

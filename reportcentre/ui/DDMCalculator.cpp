@@ -19,6 +19,9 @@
 #include "export/xls/uZrXlsFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "reportcentre/calc/URCCalcFunctions.h"
+#include "reportcentre/calc/ui/URCCalcCodeEntry.h"
+#include "reportcentre/calc/ui/URCCalcPickers.h"
 #include "reportcentre/common/URCServices.h"
 #include "reportcentre/ui/URCCalcBroker.h"
 
@@ -38,7 +41,10 @@ const char* const kDdmValueCaptions[] = {"风险溢价(%)", "股权资本成本(
 }  // namespace
 
 TfrmDDMCalculator::TfrmDDMCalculator(QWidget* AParent, IZrContext* AContext)
-    : QDialog(AParent), FContext(AContext), FBroker(std::make_unique<TURCCalcBroker>(AContext, "DDM")) {
+    : QDialog(AParent),
+      FContext(AContext),
+      FBroker(std::make_unique<TURCCalcBroker>(AContext, "DDM")),
+      FManager(std::make_unique<calc::ui::TWaccManager>(AContext, this)) {
     setObjectName("frmDDMCalculator");
     setWindowTitle("红利贴现模型");
     // A window of its own on the task bar.
@@ -61,6 +67,7 @@ TfrmDDMCalculator::TfrmDDMCalculator(QWidget* AParent, IZrContext* AContext)
     help->setText("使用帮助");
     bar->addWidget(help);
     layout->addWidget(bar);
+    connect(help, &QToolButton::clicked, this, [this] { FManager->ShowHelpPdf(kCalculatorHelpFile); });
 
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel("股票代码", this));
@@ -76,7 +83,13 @@ TfrmDDMCalculator::TfrmDDMCalculator(QWidget* AParent, IZrContext* AContext)
     FCodeLabel->hide();
     codeRow->addWidget(FCodeLabel);
     layout->addLayout(codeRow);
-    connect(FCode, &QLineEdit::returnPressed, this, [this] { AcceptCode(DdS(FCode->text())); });
+    FManager->OnInputSecurityID = [this] { AcceptCode(DdS(FCode->text())); };
+    FManager->SelectStock = [this] {
+        calc::ui::TfrmStockSelectorDialog dialog(FContext, this);
+        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
+        return chosen ? dialog.Selected().front() : std::string();
+    };
+    FManager->AttachCodeEdit(FCode);
 
     auto* table = new QGridLayout;
     const char* const heads[] = {"默认", "情景一", "情景二"};

@@ -23,6 +23,10 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+namespace reportcentre::calc::ui {
+class TWaccManager;
+}
+
 namespace reportcentre::ui {
 
 class TURCCalcBroker;
@@ -33,6 +37,9 @@ public:
     ~TfrmDDMCalculator() override;
 
     TURCCalcBroker& Broker() { return *FBroker; }
+    // The calculators' code entry: smart input or the stock selector puts
+    // the code into EdtCode; the help button opens the calculators' help.
+    calc::ui::TWaccManager& CodeEntry() { return *FManager; }
     std::function<void(const std::string&)> ShowMessage;
     std::function<std::filesystem::path()> ExportFileName;
     std::function<void(const std::filesystem::path&)> OpenDocument;
@@ -62,6 +69,7 @@ private:
 
     IZrContext* FContext;
     std::unique_ptr<TURCCalcBroker> FBroker;
+    std::unique_ptr<calc::ui::TWaccManager> FManager;
     calc::TDDMModel FModel = calc::ddmZero;
     std::map<int, calc::TDDMState> FStored;
     std::map<std::string, QLineEdit*> FEdits;

@@ -2,12 +2,16 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
+#include "reportcentre/calc/URCCalcServices.h"
+#include "reportcentre/calc/URCWarrantList.h"
 #include "reportcentre/calc/ui/URCBetaCalculator.h"
+#include "reportcentre/calc/ui/URCCalcPickers.h"
 #include "reportcentre/calc/ui/URCSifaCalculator.h"
 #include "reportcentre/calc/ui/URCWaccCalculator.h"
 #include "reportcentre/common/URCCommon.h"
@@ -24,6 +28,37 @@
 namespace reportcentre::ui {
 
 namespace {
+
+// The user's own sectors, as the calculators' sector tree lists them: the
+// warrant calculator's followed sectors.
+std::vector<std::string> AddInUserSectors(IZrContext* AContext) {
+    QTreeWidget tree;
+    calc::ui::FillCalculatorSectorTree(AContext, tree, 5);
+    std::vector<std::string> names;
+    std::vector<QTreeWidgetItem*> open;
+    // Below the user sectors' own node.
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        open.push_back(tree.topLevelItem(i));
+    while (!open.empty()) {
+        QTreeWidgetItem* item = open.back();
+        open.pop_back();
+        for (int i = item->childCount() - 1; i >= 0; --i) {
+            names.push_back(item->child(i)->text(0).toStdString());
+            open.push_back(item->child(i));
+        }
+    }
+    return names;
+}
+
+// The warrant calculator with the user's warrant file and followed sectors.
+QDialog* NewWarrantsCalcu(QWidget* AParent, IZrContext* AContext) {
+    auto* form = new TfrmWarrantsCalcu(AParent, AContext);
+    if (const std::string user = calc::GetContextUserID(AContext); !user.empty())
+        form->LoadUserWarrants(calc::UserWarrantPath(calc::GetUserFolder(user)));
+    form->FollowedSectors = [AContext] { return AddInUserSectors(AContext); };
+    form->BuildTree();
+    return form;
+}
 
 ZrPtr<TZrURCAddIn>& AddInObject() {
     static ZrPtr<TZrURCAddIn> addIn;
@@ -118,37 +153,7 @@ void TZrURCAddInCommand::Execute(TZrParamInfo*) {
 
 TZrURCCalculatorCommand::TZrURCCalculatorCommand(std::uint32_t ACommandID, const std::string& ACommandName,
                                                  const std::vector<std::string>& AAliases,
-                                                 const std::string& ADescription)
-    : TZrCommand(ACommandID, ACommandName, "F_BASE") {
-    SetCommandAliases(AAliases);
-    SetCommandDesc(ADescription);
-    SetCaption(ADescription);
-    SetIsShowInSmartInput(true);
-}
-
-void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
-    TZrURCAddIn* addIn = GetURCAddIn();
-    IZrContext* context = addIn ? addIn->Context() : nullptr;
-    if (!context)
-        return;
-    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
-    std::unique_ptr<QDialog> form;
-    if (CommandID() == 1951)
-        form = std::make_unique<calc::ui::TfrmBetaCalculator>(context, host);
-    else if (CommandID() == 1952)
-        form = std::make_unique<calc::ui::TfrmWaccCalculator>(context, host);
-    else if (CommandID() == 6302)
-        form = std::make_unique<calc::ui::TfrmSIFAMain>(context, host);
-    if (!form) {
-        URCWriteLog("Calculator " + CommandName() + " is not available");
-        return;
-    }
-    form->exec();
-}
-
-TZrURCDialogCommand::TZrURCDialogCommand(std::uint32_t ACommandID, const std::string& ACommandName,
-                                         const std::vector<std::string>& AAliases, const std::string& ADescription,
-                                         TMake AMake)
+                                                 const std::string& ADescription, TMake AMake)
     : TZrCommand(ACommandID, ACommandName, "F_BASE"), FMake(std::move(AMake)) {
     SetCommandAliases(AAliases);
     SetCommandDesc(ADescription);
@@ -156,7 +161,7 @@ TZrURCDialogCommand::TZrURCDialogCommand(std::uint32_t ACommandID, const std::st
     SetIsShowInSmartInput(true);
 }
 
-void TZrURCDialogCommand::Execute(TZrParamInfo*) {
+void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
     TZrURCAddIn* addIn = GetURCAddIn();
     IZrContext* context = addIn ? addIn->Context() : nullptr;
     if (!context || !FMake)
@@ -262,19 +267,24 @@ void TZrURCAddIn::RegisterCommands() {
         if (TZrURCAddInCommand* command = instance.GetCommandById(id))
             AddCommand(command);
     AddCommand(new TZrURCCalculatorCommand(6302, "SIFA", {"SIFA", "股指期货套利现货模型", "FuturesArbitrage"},
-                                           "股指期货套利现货模型"));
-    AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算"));
-    AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器"));
+                                           "股指期货套利现货模型",
+                                           [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                               return new calc::ui::TfrmSIFAMain(AContext, AParent);
+                                           }));
+    AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算",
+                                           [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                               return new calc::ui::TfrmBetaCalculator(AContext, AParent);
+                                           }));
+    AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器",
+                                           [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                               return new calc::ui::TfrmWaccCalculator(AContext, AParent);
+                                           }));
     AddCommand(new TZrProductFilterCommand);
-    AddCommand(new TZrURCDialogCommand(
+    AddCommand(new TZrURCCalculatorCommand(
         1953, "DDM", {"DDM", "DDM计算器"}, "DDM计算器",
         [](QWidget* AParent, IZrContext* AContext) -> QDialog* { return new TfrmDDMCalculator(AParent, AContext); }));
-    AddCommand(new TZrURCDialogCommand(1954, "WC", {"WC", "权证计算器", "权证计算器"}, "权证计算器",
-                                       [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
-                                           auto* form = new TfrmWarrantsCalcu(AParent, AContext);
-                                           form->BuildTree();
-                                           return form;
-                                       }));
+    AddCommand(
+        new TZrURCCalculatorCommand(1954, "WC", {"WC", "权证计算器", "权证计算器"}, "权证计算器", NewWarrantsCalcu));
 #ifdef TARSK_DEVELOPER_PAGES
     AddCommand(new TZrReportTestCommand);
 #endif

@@ -28,20 +28,13 @@ public:
     void Execute(TZrParamInfo* AParamInfo) override;
 };
 
-// The calculators (index-futures arbitrage, Beta, WACC): modal forms.
+// The calculators (index-futures arbitrage, Beta, WACC, dividend discount,
+// warrants): forms of their own, shown modally over the master page.
 class TZrURCCalculatorCommand : public TZrCommand {
 public:
-    TZrURCCalculatorCommand(std::uint32_t ACommandID, const std::string& ACommandName,
-                            const std::vector<std::string>& AAliases, const std::string& ADescription);
-    void Execute(TZrParamInfo* AParamInfo) override;
-};
-
-// A calculator of its own window, shown modally over the master page.
-class TZrURCDialogCommand : public TZrCommand {
-public:
     using TMake = std::function<QDialog*(QWidget* AParent, IZrContext* AContext)>;
-    TZrURCDialogCommand(std::uint32_t ACommandID, const std::string& ACommandName,
-                        const std::vector<std::string>& AAliases, const std::string& ADescription, TMake AMake);
+    TZrURCCalculatorCommand(std::uint32_t ACommandID, const std::string& ACommandName,
+                            const std::vector<std::string>& AAliases, const std::string& ADescription, TMake AMake);
     void Execute(TZrParamInfo* AParamInfo) override;
 
 private:

@@ -19,11 +19,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
+#include "reportcentre/calc/URCCalcFunctions.h"
+#include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/common/URCServices.h"
 #include "reportcentre/ui/URCCalcBroker.h"
 #include "reportcentre/ui/WarrantSelector.h"
@@ -40,6 +43,55 @@ std::string WcS(const QString& AText) { return AText.toUtf8().toStdString(); }
 constexpr int kWcCodeRole = Qt::UserRole + 1;
 constexpr int kWcKindRole = Qt::UserRole + 2;  // 1 listed, 2 user, 3 followed, 4 followed sector
 constexpr int kWcIndexRole = Qt::UserRole + 3;
+
+// A user warrant of the warrant file and the editor's, both ways; the
+// editor's list indexes are the file's values.
+TUserWarrant WcFromItem(const TwlWarrantItem& AItem) {
+    TUserWarrant w;
+    w.Code = AItem.warrantCode;
+    w.Name = AItem.warrantName;
+    w.StockCode = AItem.underlyingSecurityCode;
+    w.StockName = AItem.underlyingSecurityName;
+    w.ExercisePrice = AItem.exercisePrice;
+    w.ExerciseRatio = AItem.exerciseRatio;
+    w.WarrantShares = AItem.warrantShare;
+    w.PutPrice = AItem.putPrice;
+    w.WarrantPrice = AItem.warrantPrice;
+    w.ExerciseClass = static_cast<int>(AItem.exerciseClass);
+    w.ExerciseType = static_cast<int>(AItem.exerciseType);
+    w.WarrantStyle = static_cast<int>(AItem.warrantStyle);
+    w.ListingStart = AItem.CunXuQiShiRi;
+    w.ExerciseStart = AItem.XingQuanQiShiRi;
+    w.ExerciseEnd = AItem.XingQuanJieZhiRi;
+    w.Maturity = AItem.maturityDate;
+    w.CapitalStock = AItem.capitalStock;
+    w.StockPrice = AItem.securityPrice;
+    return w;
+}
+
+TwlWarrantItem WcToItem(const TUserWarrant& AWarrant) {
+    TwlWarrantItem item;
+    item.warrantType = TwlWarrantType::wtUser;
+    item.warrantCode = AWarrant.Code;
+    item.warrantName = AWarrant.Name;
+    item.underlyingSecurityCode = AWarrant.StockCode;
+    item.underlyingSecurityName = AWarrant.StockName;
+    item.exercisePrice = AWarrant.ExercisePrice;
+    item.exerciseRatio = AWarrant.ExerciseRatio;
+    item.warrantShare = AWarrant.WarrantShares;
+    item.putPrice = AWarrant.PutPrice;
+    item.warrantPrice = AWarrant.WarrantPrice;
+    item.exerciseClass = static_cast<TwlWarrantExerciseClass>(std::clamp(AWarrant.ExerciseClass, 0, 2));
+    item.exerciseType = static_cast<TwlWarrantExerciseType>(std::clamp(AWarrant.ExerciseType, 0, 1));
+    item.warrantStyle = static_cast<TwlWarrantStyle>(std::clamp(AWarrant.WarrantStyle, 0, 1));
+    item.CunXuQiShiRi = AWarrant.ListingStart;
+    item.XingQuanQiShiRi = AWarrant.ExerciseStart;
+    item.XingQuanJieZhiRi = AWarrant.ExerciseEnd;
+    item.maturityDate = AWarrant.Maturity;
+    item.capitalStock = AWarrant.CapitalStock;
+    item.securityPrice = AWarrant.StockPrice;
+    return item;
+}
 
 void WcCollect(IZrContext* AContext, IZrSector& ASector, std::vector<std::pair<std::string, std::string>>& AOut,
                int ADepth) {
@@ -227,7 +279,10 @@ TUserWarrant TfrmOPCEdit::Warrant() const {
 // --- the calculator ---------------------------------------------------------------
 
 TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
-    : QDialog(AParent), FContext(AContext), FBroker(std::make_unique<TURCCalcBroker>(AContext, "Warrants")) {
+    : QDialog(AParent),
+      FContext(AContext),
+      FBroker(std::make_unique<TURCCalcBroker>(AContext, "Warrants")),
+      FManager(std::make_unique<calc::ui::TWaccManager>(AContext, this)) {
     setObjectName("frmWarrantsCalcu");
     setWindowTitle("Tarsk：：权证计算器");
     setWindowFlag(Qt::Window, true);
@@ -246,7 +301,8 @@ TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
     FEdit = tool("btnEdit", "修改权证");
     FDel = tool("btnDel", "删除权证");
     bar->addSeparator();
-    tool("btnHelp", "使用帮助");
+    QToolButton* help = tool("btnHelp", "使用帮助");
+    connect(help, &QToolButton::clicked, this, [this] { FManager->ShowHelpPdf(kCalculatorHelpFile); });
     layout->addWidget(bar);
     connect(FAdd, &QToolButton::clicked, this, [this] { AddWarrant(); });
     connect(FEdit, &QToolButton::clicked, this, [this] { EditCurrent(); });
@@ -449,6 +505,30 @@ bool TfrmWarrantsCalcu::IsWarrant(const std::string& ACode) const {
             if (code == ACode)
                 return true;
     return GetSecurityStockType(FContext, ACode) == "QZ";
+}
+
+void TfrmWarrantsCalcu::LoadUserWarrants(const std::filesystem::path& AUserFile) {
+    // Only the user file: the listed warrants come from the cache's sectors.
+    FWarrantList.LoadWarrants({}, AUserFile);
+    FUser.clear();
+    for (const TwlWarrantItem& item : FWarrantList.Items())
+        if (item.warrantType == TwlWarrantType::wtUser)
+            FUser.push_back(WcFromItem(item));
+    FUserFileLoaded = true;
+}
+
+void TfrmWarrantsCalcu::SaveUserWarrants() {
+    if (!FUserFileLoaded)
+        return;
+    std::vector<TwlWarrantItem>& items = FWarrantList.Items();
+    std::erase_if(items, [](const TwlWarrantItem& AItem) { return AItem.warrantType == TwlWarrantType::wtUser; });
+    for (const TUserWarrant& w : FUser)
+        items.push_back(WcToItem(w));
+    try {
+        FWarrantList.SaveUserWarrant();
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
 }
 
 void TfrmWarrantsCalcu::BuildTree() {
@@ -670,6 +750,7 @@ void TfrmWarrantsCalcu::AddWarrant() {
     }
     edited->Code = UserWarrantCode(now[0], now[1], now[2], now[3]);
     FUser.push_back(*edited);
+    SaveUserWarrants();
     BuildTree();
     QTreeWidgetItem* user = FTree->topLevelItem(1);
     FTree->setCurrentItem(user->child(user->childCount() - 1));
@@ -694,9 +775,12 @@ void TfrmWarrantsCalcu::EditCurrent() {
     }
     if (!edited)
         return;
-    const std::string code = w.Code;
+    const TUserWarrant before = w;
     w = *edited;
-    w.Code = code;
+    w.Code = before.Code;
+    w.CapitalStock = before.CapitalStock;
+    w.StockPrice = before.StockPrice;
+    SaveUserWarrants();
     item->setText(0, WcQ(w.Name));
     item->setData(0, kWcCodeRole, WcQ(w.StockCode));
     ShowNode(item);
@@ -710,6 +794,7 @@ void TfrmWarrantsCalcu::DeleteCurrent() {
     if (index < 0 || index >= static_cast<int>(FUser.size()))
         return;
     FUser.erase(FUser.begin() + index);
+    SaveUserWarrants();
     BuildTree();
     FTree->expandAll();
     // The second node of the tree: the first listed warrant, or the user

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "reportcentre/calc/URCWarrantList.h"
 #include "reportcentre/calc/WarrantModel.h"
 
 class IZrContext;
@@ -26,6 +28,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace reportcentre::calc::ui {
+class TWaccManager;
+}
+
 namespace reportcentre::ui {
 
 class TURCCalcBroker;
@@ -36,6 +42,8 @@ struct TUserWarrant {
     double ExercisePrice = 0, ExerciseRatio = 0, WarrantShares = 0, PutPrice = 0, WarrantPrice = 0;
     int ExerciseClass = 0, ExerciseType = 0, WarrantStyle = 0;
     std::string ListingStart, ExerciseStart, ExerciseEnd, Maturity;  // "YYYYMMDD"
+    // Kept from the warrant file; the editor does not show them.
+    double CapitalStock = 0, StockPrice = 0;
 };
 
 // The editor of a user warrant ("自定义权证信息").
@@ -68,6 +76,8 @@ public:
     ~TfrmWarrantsCalcu() override;
 
     TURCCalcBroker& Broker() { return *FBroker; }
+    // The calculators' help (the help button opens their guide).
+    calc::ui::TWaccManager& Help() { return *FManager; }
     std::function<void(const std::string&)> ShowMessage;
     // The listed warrants (code, name); the cache's warrant sectors unless
     // set.
@@ -79,6 +89,10 @@ public:
     // The clock of new warrants' codes: hour, minute, second, millisecond.
     std::function<std::array<int, 4>()> Now;
 
+    // Reads the user's own warrants from their file (UserWarrantInfo.xml);
+    // every later change is written back to it. Without a file they last as
+    // long as the form.
+    void LoadUserWarrants(const std::filesystem::path& AUserFile);
     // Fills the tree (listed, user, followed).
     void BuildTree();
     // The code typed into edtCode.
@@ -112,9 +126,11 @@ private:
     bool IsWarrant(const std::string& ACode) const;
     void Message(const std::string& AText);
     std::string Ymd(const QDateEdit* ADate) const;
+    void SaveUserWarrants();
 
     IZrContext* FContext;
     std::unique_ptr<TURCCalcBroker> FBroker;
+    std::unique_ptr<calc::ui::TWaccManager> FManager;
     QTreeWidget* FTree;
     std::map<std::string, QLineEdit*> FEdits;
     std::map<std::string, QLabel*> FLabels;
@@ -124,6 +140,8 @@ private:
     QPushButton* FOK;
     QToolButton *FAdd, *FEdit, *FDel;
     std::vector<TUserWarrant> FUser;
+    calc::TwlWarrantList FWarrantList;
+    bool FUserFileLoaded = false;
     int FTag = 0;
     int FSectorLoads = 0;
 };
