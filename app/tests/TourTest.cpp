@@ -287,6 +287,16 @@ protected:
     // list and open it; the grid's 导出到Excel writes the report as a
     // workbook that is read back (defined below the walk).
     void ReportFavouritesAndExportSteps();
+    // 报表 → 银行理财产品筛选 by keyboard: the screener's bank tree, filters
+    // and result rows from the stand-in's products.
+    void BankScreenerSteps();
+    // "DDM" + Enter: the dividend discount model calculator values a share
+    // picked through smart input with the stand-in's defaults; then it
+    // closes.
+    void DDMCalculatorSteps();
+    // "WC" + Enter: the warrant calculator lists the stand-in's warrants; the
+    // first one's parameters come from the data broker and 计算 values it.
+    void WarrantCalculatorSteps();
 
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.
@@ -1190,6 +1200,9 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ReportCentreSteps();
     ReportFavouritesAndExportSteps();
     CalculatorSteps();
+    BankScreenerSteps();
+    DDMCalculatorSteps();
+    WarrantCalculatorSteps();
     ResearchOverlays();
     MinuteCycleBasisPane();
     IntradayIndicatorPanes();
@@ -1483,6 +1496,130 @@ void Tour::ReportFavouritesAndExportSteps() {
     EXPECT_TRUE(stream.find(firstCode) != std::string::npos ||
                 stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
         << firstCode;
+}
+
+void Tour::BankScreenerSteps() {
+    display->Key('r', keys::Alt);
+    Step("bank-screener-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "银行理财产品筛选(S)");
+    });
+    display->Key('s');
+    int rows = 0;
+    const Screen shown = Step("bank-screener", [&](const Screen& s) {
+        // The report centre's page has a grid of its own: the screener's
+        // is the one with the products' captions.
+        const ScreenEntry* grid = nullptr;
+        for (const ScreenEntry* g : s.all("widget", "TZrURCReportGridView"))
+            if (g->rect.width() > 0 && s.shows(*g, "产品名称"))
+                grid = g;
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "全部银行");
+        if (!grid || !tree || !ItemBelow(s, *tree, "国有控股商业银行"))
+            return false;
+        rows = 0;
+        for (const ScreenEntry* t : s.textEntries(*grid))
+            rows += t->text.find("理财") != std::string::npos && t->text.ends_with("号");
+        return rows >= 10 && s.shows("提取数据") && s.shows("高级筛选");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-bank-screener.png");
+    EXPECT_GE(rows, 10) << shown.raw();
+    std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+    int queries = 0, banks = 0;
+    std::string journal;
+    for (std::string line; std::getline(asked, line);) {
+        queries += line.rfind("report name=Financing.FinancingProductFilter2  ", 0) == 0;
+        banks += line == "report name=Financing.FinancingProductFilterNodes";
+        journal += line + "\n";
+    }
+    EXPECT_GE(queries, 1) << journal;
+    EXPECT_EQ(banks, 1);
+}
+
+void Tour::DDMCalculatorSteps() {
+    Command("ddm", "DDM计算器");
+    Step("ddm-calculator", [](const Screen& s) {
+        const ScreenEntry* form = s.window("TfrmDDMCalculator");
+        if (!form || !form->has("active"))
+            return false;
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->has("focus"))
+                return true;
+        return false;
+    });
+    // The code comes through smart input, as in the other calculators.
+    CalculatorCode("600000", "浦发银行");
+    // The stand-in's defaults: the risk-free 2.25 and the market 9.50 in all
+    // three scenario columns, a theoretical price worked out.
+    const auto edits = [](const Screen& s, const std::string& AText) {
+        int n = 0;
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            n += e->text == AText;
+        return n;
+    };
+    const Screen shown = Step("ddm-defaults", [&](const Screen& s) {
+        if (!s.window("TfrmDDMCalculator") || edits(s, "2.25") != 3 || edits(s, "9.50") != 3)
+            return false;
+        int priced = 0;
+        for (const ScreenEntry* e : s.all("widget", "QLabel"))
+            priced += !e->text.empty() && e->text != "--" &&
+                      std::isdigit(static_cast<unsigned char>(e->text[e->text[0] == '-' ? 1 : 0]));
+        return priced >= 15;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-ddm.png");
+    std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+    std::string line, last;
+    while (std::getline(asked, line))
+        last = line;
+    EXPECT_EQ(last, "report name=Misc.DDM.DDMZeroCalcInit zelmCode=600000.SH") << shown.raw();
+    display->Key(keys::Escape);
+    Step("ddm-calculator-closed", [](const Screen& s) { return !s.window("TfrmDDMCalculator"); });
+}
+
+void Tour::WarrantCalculatorSteps() {
+    Command("wc", "权证计算器");
+    std::string first;
+    const Screen listed = Step("warrant-calculator", [&](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "已上市权证(A股)");
+        if (!s.window("TfrmWarrantsCalcu") || !tree)
+            return false;
+        const std::vector<std::string> warrants = s.items(*ItemBelow(s, *tree, "已上市权证(A股)"));
+        first = warrants.empty() ? "" : warrants.front();
+        return !first.empty();
+    });
+    const ScreenEntry* tree = ViewWithItem(listed, "QTreeWidget", first);
+    ASSERT_TRUE(tree) << listed.raw();
+    const ScreenEntry* node = ItemBelow(listed, *tree, first);
+    display->Click(node->rect.centreX(), node->rect.centreY());
+    // The stand-in's defaults: the risk-free 2.25 and a stock price.
+    const auto shows = [](const Screen& s, const std::string& AText) {
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (e->text == AText)
+                return true;
+        return false;
+    };
+    const Screen loaded = Step("warrant-defaults", [&](const Screen& s) {
+        return s.window("TfrmWarrantsCalcu") && shows(s, "2.25") && s.shows(first) && Button(s, "计算");
+    });
+    const ScreenEntry* calc = Button(loaded, "计算");
+    ASSERT_TRUE(calc) << loaded.raw();
+    display->Click(calc->rect.centreX(), calc->rect.centreY());
+    const Screen valued = Step("warrant-valued", [&](const Screen& s) {
+        int results = 0;
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            results += e->text.find('.') != std::string::npos && e->text != "2.25";
+        return s.window("TfrmWarrantsCalcu") && results >= 20;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-warrant.png");
+    std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+    int defaults = 0, valuations = 0;
+    for (std::string line; std::getline(asked, line);) {
+        defaults += line.rfind("report name=Stock.Warrants.WarrantCalculatorDefaultArguments zelmCode=[", 0) == 0;
+        valuations += line.rfind("report name=Stock.Warrants.WarrantCalculator  analysisDate=[", 0) == 0;
+    }
+    EXPECT_EQ(defaults, 1) << valued.raw();
+    EXPECT_EQ(valuations, 1);
+    display->Key(keys::Escape);
+    Step("warrant-calculator-closed", [](const Screen& s) { return !s.window("TfrmWarrantsCalcu"); });
 }
 
 // The economic database's page again: a double click on an indicator of the

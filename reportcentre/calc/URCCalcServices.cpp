@@ -103,4 +103,13 @@ TZrBankFinancingLogger& TZrBankFinancingLogger::CreateLog() {
     return *log;
 }
 
+void BankFinancingLog(const std::string& AText) noexcept {
+    try {
+        TZrBankFinancingLogger::CreateLog().AddLog(AText);
+    } catch (const std::exception&) {
+        // The log is the last resort: a line it cannot take is dropped.
+        return;
+    }
+}
+
 }  // namespace reportcentre::calc

@@ -52,5 +52,7 @@ public:
 private:
     std::filesystem::path FFolder;
 };
+// One line into that log (any thread); a line it cannot take is dropped.
+void BankFinancingLog(const std::string& AText) noexcept;
 
 }  // namespace reportcentre::calc

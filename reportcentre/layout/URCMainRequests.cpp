@@ -191,8 +191,9 @@ bool TURCGridDataRequest::PostCommand(int& ARetry) {
             return failed();
         }
         try {
-            answer = URCHttpPost(Settings, URCServerUrl(Settings, kURCDataBrokerPath), std::move(body),
-                                 Settings.MaxAnswerBytes);
+            answer = PostBody ? PostBody(std::move(body))
+                              : URCHttpPost(Settings, URCServerUrl(Settings, kURCDataBrokerPath), std::move(body),
+                                            Settings.MaxAnswerBytes);
         } catch (const std::exception& e) {
             const std::string message = e.what();
             const auto shared = Shared();

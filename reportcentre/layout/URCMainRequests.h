@@ -101,6 +101,9 @@ public:
     std::shared_ptr<const std::atomic<int>> WorkingLayout;
     // The most records a report may hold.
     int MaxRecords = 165535;
+    // Posts the body and gives the answer (any thread; throws on a
+    // failure); the data broker of Settings over HTTP when not set.
+    std::function<std::string(std::string ABody)> PostBody;
     // Main thread steps, in this order: OnBegin, then one of OnFill (the
     // request's own response, handed over) or OnFailed, then OnEnd.
     std::function<void(TURCGridDataRequest&)> OnBegin, OnFailed, OnEnd;

@@ -448,13 +448,26 @@ TEST(URCAddIn, SeventyTwoTopicCommandsInIdOrderThenTheCalculators) {
     addIn->SetContext(&context);
     addIn->RegisterCommands();
     const auto& order = context.commands.order;
-    ASSERT_EQ(order.size(), 75u);
+    // The developers' request page comes last, in developer builds only.
+    const bool developer = context.commands.GetCommandByName("REPORTTEST") != nullptr;
+    ASSERT_EQ(order.size(), developer ? 79u : 78u);
     for (std::size_t i = 1; i < 72; ++i)
         EXPECT_LT(order[i - 1]->CommandID(), order[i]->CommandID());
     EXPECT_EQ(order[0]->CommandName(), "TOPICSTOCKMKT");
     EXPECT_EQ(order[72]->CommandName(), "SIFA");
     EXPECT_EQ(order[73]->CommandName(), "BETA");
     EXPECT_EQ(order[74]->CommandName(), "WACC");
+    EXPECT_EQ(order[75]->CommandName(), "LCPROCDUCTSEL");
+    EXPECT_EQ(order[75]->CommandID(), 2954u);
+    EXPECT_FALSE(order[75]->IsShowInSmartInput());
+    EXPECT_EQ(order[76]->CommandName(), "DDM");
+    EXPECT_TRUE(order[76]->IsShowInSmartInput());
+    EXPECT_EQ(order[77]->CommandName(), "WC");
+    EXPECT_EQ(order[77]->CommandDesc(), "权证计算器");
+    if (developer) {
+        EXPECT_EQ(order[78]->CommandID(), 29996u);
+        EXPECT_FALSE(order[78]->IsShowInSmartInput());
+    }
     const TStringList& aliases = order[72]->CommandAliases();
     EXPECT_NE(std::find(aliases.begin(), aliases.end(), "FuturesArbitrage"), aliases.end());
     TZrCommand* gem = context.commands.GetCommandByName("TOPICGEMBOARD");

@@ -2,24 +2,63 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
+#include "reportcentre/calc/URCCalcServices.h"
+#include "reportcentre/calc/URCWarrantList.h"
 #include "reportcentre/calc/ui/URCBetaCalculator.h"
+#include "reportcentre/calc/ui/URCCalcPickers.h"
 #include "reportcentre/calc/ui/URCSifaCalculator.h"
 #include "reportcentre/calc/ui/URCWaccCalculator.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
+#include "reportcentre/ui/BankFinancingPage.h"
+#include "reportcentre/ui/DDMCalculator.h"
 #include "reportcentre/ui/URCAddInMainForm.h"
 #include "reportcentre/ui/URCMainFrame.h"
+#include "reportcentre/ui/URCReportTest.h"
+#include "reportcentre/ui/WarrantsCalcu.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 namespace reportcentre::ui {
 
 namespace {
+
+// The user's own sectors, as the calculators' sector tree lists them: the
+// warrant calculator's followed sectors.
+std::vector<std::string> AddInUserSectors(IZrContext* AContext) {
+    QTreeWidget tree;
+    calc::ui::FillCalculatorSectorTree(AContext, tree, 5);
+    std::vector<std::string> names;
+    std::vector<QTreeWidgetItem*> open;
+    // Below the user sectors' own node.
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        open.push_back(tree.topLevelItem(i));
+    while (!open.empty()) {
+        QTreeWidgetItem* item = open.back();
+        open.pop_back();
+        for (int i = item->childCount() - 1; i >= 0; --i) {
+            names.push_back(item->child(i)->text(0).toStdString());
+            open.push_back(item->child(i));
+        }
+    }
+    return names;
+}
+
+// The warrant calculator with the user's warrant file and followed sectors.
+QDialog* NewWarrantsCalcu(QWidget* AParent, IZrContext* AContext) {
+    auto* form = new TfrmWarrantsCalcu(AParent, AContext);
+    if (const std::string user = calc::GetContextUserID(AContext); !user.empty())
+        form->LoadUserWarrants(calc::UserWarrantPath(calc::GetUserFolder(user)));
+    form->FollowedSectors = [AContext] { return AddInUserSectors(AContext); };
+    form->BuildTree();
+    return form;
+}
 
 ZrPtr<TZrURCAddIn>& AddInObject() {
     static ZrPtr<TZrURCAddIn> addIn;
@@ -114,8 +153,8 @@ void TZrURCAddInCommand::Execute(TZrParamInfo*) {
 
 TZrURCCalculatorCommand::TZrURCCalculatorCommand(std::uint32_t ACommandID, const std::string& ACommandName,
                                                  const std::vector<std::string>& AAliases,
-                                                 const std::string& ADescription)
-    : TZrCommand(ACommandID, ACommandName, "F_BASE") {
+                                                 const std::string& ADescription, TMake AMake)
+    : TZrCommand(ACommandID, ACommandName, "F_BASE"), FMake(std::move(AMake)) {
     SetCommandAliases(AAliases);
     SetCommandDesc(ADescription);
     SetCaption(ADescription);
@@ -125,21 +164,96 @@ TZrURCCalculatorCommand::TZrURCCalculatorCommand(std::uint32_t ACommandID, const
 void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
     TZrURCAddIn* addIn = GetURCAddIn();
     IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context || !FMake)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    QPointer<QDialog> dialog = FMake(host ? host->window() : nullptr, context);
+    if (!dialog)
+        return;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+}
+
+// --- the bank wealth-product screener ------------------------------------------------
+
+struct TZrProductFilterCommand::TPages {
+    // The pages made, each with the master page's window that holds it.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmGlobalBankFinancingPage>>> List;
+};
+
+TZrProductFilterCommand::TZrProductFilterCommand()
+    : TZrCommand(2954, "LCProcductSel", "F_BASE"), FPages(std::make_unique<TPages>()) {
+    SetCommandAliases({"银行理财产品筛选"});
+    SetCommandDesc("银行理财产品筛选");
+    SetCaption("银行理财产品筛选");
+    SetIsShowInSmartInput(false);
+}
+
+TZrProductFilterCommand::~TZrProductFilterCommand() {
+    // The pages the command made go with it; those a window took already
+    // went with the window.
+    for (auto& [host, page] : FPages->List)
+        delete page.data();
+}
+
+void TZrProductFilterCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
     if (!context)
         return;
     auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
-    std::unique_ptr<QDialog> form;
-    if (CommandID() == 1951)
-        form = std::make_unique<calc::ui::TfrmBetaCalculator>(context, host);
-    else if (CommandID() == 1952)
-        form = std::make_unique<calc::ui::TfrmWaccCalculator>(context, host);
-    else if (CommandID() == 6302)
-        form = std::make_unique<calc::ui::TfrmSIFAMain>(context, host);
-    if (!form) {
-        URCWriteLog("Calculator " + CommandName() + " is not available");
+    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
+    TfrmGlobalBankFinancingPage* page = nullptr;
+    for (auto& [h, p] : FPages->List)
+        if (h == host)
+            page = p;
+    if (!page) {
+        page = new TfrmGlobalBankFinancingPage(host, context);
+        widgets::PlaceInMasterPage(page, host);
+        FPages->List.emplace_back(host, page);
+        widgets::ActivateInMasterPage(context->GetPages().get(), page);
+        page->Start();
         return;
     }
-    form->exec();
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+}
+
+// --- the report request test page ------------------------------------------------------
+
+struct TZrReportTestCommand::TPages {
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmURCReportTest>>> List;
+};
+
+TZrReportTestCommand::TZrReportTestCommand()
+    : TZrCommand(29996, "REPORTTEST", "F_BASE"), FPages(std::make_unique<TPages>()) {
+    SetCommandAliases({"REPORTTEST"});
+    SetCommandDesc("REPORTTEST");
+    SetCaption("REPORTTEST");
+    SetIsShowInSmartInput(false);
+}
+
+TZrReportTestCommand::~TZrReportTestCommand() {
+    for (auto& [host, page] : FPages->List)
+        delete page.data();
+}
+
+void TZrReportTestCommand::Execute(TZrParamInfo*) {
+    TZrURCAddIn* addIn = GetURCAddIn();
+    IZrContext* context = addIn ? addIn->Context() : nullptr;
+    if (!context)
+        return;
+    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
+    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
+    TfrmURCReportTest* page = nullptr;
+    for (auto& [h, p] : FPages->List)
+        if (h == host)
+            page = p;
+    if (!page) {
+        page = new TfrmURCReportTest(host, context);
+        widgets::PlaceInMasterPage(page, host);
+        FPages->List.emplace_back(host, page);
+    }
+    widgets::ActivateInMasterPage(context->GetPages().get(), page);
 }
 
 // --- the add-in ---------------------------------------------------------------------
@@ -153,9 +267,27 @@ void TZrURCAddIn::RegisterCommands() {
         if (TZrURCAddInCommand* command = instance.GetCommandById(id))
             AddCommand(command);
     AddCommand(new TZrURCCalculatorCommand(6302, "SIFA", {"SIFA", "股指期货套利现货模型", "FuturesArbitrage"},
-                                           "股指期货套利现货模型"));
-    AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算"));
-    AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器"));
+                                           "股指期货套利现货模型",
+                                           [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                               return new calc::ui::TfrmSIFAMain(AContext, AParent);
+                                           }));
+    AddCommand(new TZrURCCalculatorCommand(1951, "BETA", {"BETA", "Beta计算", "BETA"}, "Beta计算",
+                                           [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                               return new calc::ui::TfrmBetaCalculator(AContext, AParent);
+                                           }));
+    AddCommand(new TZrURCCalculatorCommand(1952, "WACC", {"WACC", "WACC计算器", "WACC"}, "WACC计算器",
+                                           [](QWidget* AParent, IZrContext* AContext) -> QDialog* {
+                                               return new calc::ui::TfrmWaccCalculator(AContext, AParent);
+                                           }));
+    AddCommand(new TZrProductFilterCommand);
+    AddCommand(new TZrURCCalculatorCommand(
+        1953, "DDM", {"DDM", "DDM计算器"}, "DDM计算器",
+        [](QWidget* AParent, IZrContext* AContext) -> QDialog* { return new TfrmDDMCalculator(AParent, AContext); }));
+    AddCommand(
+        new TZrURCCalculatorCommand(1954, "WC", {"WC", "权证计算器", "权证计算器"}, "权证计算器", NewWarrantsCalcu));
+#ifdef TARSK_DEVELOPER_PAGES
+    AddCommand(new TZrReportTestCommand);
+#endif
 }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 
 // The report centre's add-in object, its topic commands (each opens the one
 // report-centre page on its topic) and the calculator commands.
+class QDialog;
+class QWidget;
+class IZrContext;
+
 namespace reportcentre::ui {
 
 inline constexpr std::uint32_t kTopicStockEvent = 1806;
@@ -23,12 +28,42 @@ public:
     void Execute(TZrParamInfo* AParamInfo) override;
 };
 
-// The calculators (index-futures arbitrage, Beta, WACC): modal forms.
+// The calculators (index-futures arbitrage, Beta, WACC, dividend discount,
+// warrants): forms of their own, shown modally over the master page.
 class TZrURCCalculatorCommand : public TZrCommand {
 public:
+    using TMake = std::function<QDialog*(QWidget* AParent, IZrContext* AContext)>;
     TZrURCCalculatorCommand(std::uint32_t ACommandID, const std::string& ACommandName,
-                            const std::vector<std::string>& AAliases, const std::string& ADescription);
+                            const std::vector<std::string>& AAliases, const std::string& ADescription, TMake AMake);
     void Execute(TZrParamInfo* AParamInfo) override;
+
+private:
+    TMake FMake;
+};
+
+// Shows the bank wealth-product screener, one page per master page.
+class TZrProductFilterCommand : public TZrCommand {
+public:
+    TZrProductFilterCommand();
+    ~TZrProductFilterCommand() override;
+    void Execute(TZrParamInfo* AParamInfo) override;
+
+private:
+    struct TPages;
+    std::unique_ptr<TPages> FPages;
+};
+
+// Shows the report request test page, one per master page (developer
+// builds only).
+class TZrReportTestCommand : public TZrCommand {
+public:
+    TZrReportTestCommand();
+    ~TZrReportTestCommand() override;
+    void Execute(TZrParamInfo* AParamInfo) override;
+
+private:
+    struct TPages;
+    std::unique_ptr<TPages> FPages;
 };
 
 struct TZrURCCommandMapping {

@@ -13,14 +13,19 @@ class HttpServer;
 // layouts (the project's own, from reportcentre/layouts, zipped at start in
 // the Chinese and the English folder) and the data broker's answers to
 // their commands (the WACC inputs and result, the beta process data and
-// figures, the industry beta), deterministic per security.
+// figures, the industry beta, the dividend discount models' defaults and
+// valuations, the warrant calculator's defaults, stock prices and
+// valuations), deterministic per security.
 namespace testkit::standin {
 
 struct Security;
 
 void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AWork);
 
-// The report body for a calculator command; empty for any other command.
-std::string CalculatorReport(const std::string& ACommand, const std::vector<Security>& AShares, uint64_t ASeed);
+// The report body for a calculator command; empty for any other command or
+// an unknown code. AShares are the universe's shares, AUniverse all of it
+// (the warrant calculator looks up warrants and their underlying shares).
+std::string CalculatorReport(const std::string& ACommand, const std::vector<Security>& AShares,
+                             const std::vector<Security>& AUniverse, uint64_t ASeed);
 
 }  // namespace testkit::standin

@@ -5,6 +5,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/standin/BankFinancingService.h"
 #include "testkit/standin/CalculatorService.h"
 
 namespace testkit::standin {
@@ -20,7 +21,7 @@ constexpr const char* kEventTypes[] = {"资产收购", "吸收合并", "股权�
 
 }  // namespace
 
-DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed) : FSeed(ASeed) {
+DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed) : FUniverse(AUniverse), FSeed(ASeed) {
     for (const Security& s : AUniverse)
         if (kindOf(s) == Kind::Share)
             FShares.push_back(s);
@@ -80,7 +81,9 @@ std::string DataBroker::report(const std::string& ACommand) const {
     if (ACommand.rfind("URC_MEMO ", 0) == 0)
         return pelmo::encodeReport(3, {{"MEMO", pelmo::Memo}},
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
-    return CalculatorReport(ACommand, FShares, FSeed);
+    if (ACommand.rfind("report name=Financing.", 0) == 0)
+        return bankFinancingReport(ACommand, FSeed);
+    return CalculatorReport(ACommand, FShares, FUniverse, FSeed);
 }
 
 HttpAnswer DataBroker::answer(const std::string& ABody) const {

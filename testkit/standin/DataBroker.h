@@ -33,6 +33,7 @@ private:
     std::string ranking() const;
 
     std::vector<Security> FShares;
+    std::vector<Security> FUniverse;
     uint64_t FSeed;
     mutable std::mutex FLock;
     mutable std::vector<std::string> FAsked;

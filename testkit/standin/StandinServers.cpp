@@ -272,14 +272,18 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     kovra_ = std::make_unique<KovraService>(*online_, own_ / "kovra");
     // The data broker of the report centre; each command it was asked is a
     // line of standin/broker-commands.txt.
-    online_->on("POST", kDataBrokerPath, [this](const HttpRequest& r) {
+    auto brokerRoute = [this](const HttpRequest& r) {
         // One lock over the answer and its line: two commands answered at
         // once would otherwise both write the later one.
         std::lock_guard lock(mutex_);
         HttpAnswer a = broker_->answer(r.body);
         std::ofstream(own_ / "broker-commands.txt", std::ios::app) << broker_->asked().back() << '\n';
         return a;
-    });
+    };
+    online_->on("POST", kDataBrokerPath, brokerRoute);
+    // The communication pool posts the path upper-cased, as the bank-product
+    // pages give it; the server ignores the letter case.
+    online_->on("POST", platform::text::asciiUpper(kDataBrokerPath), brokerRoute);
     // The report centre's layouts and its list of all reports.
     ServeReportLayouts(*online_, own_ / "layouts");
     // The calculators' layouts.

@@ -17,6 +17,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/KovraGraphFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraUserStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BankFinancingService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportLayouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileServer.cpp

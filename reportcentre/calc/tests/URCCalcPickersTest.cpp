@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -113,6 +115,13 @@ TEST_F(Pickers, TheColumnChooserTicksAllOrNone) {
     EXPECT_EQ(chooser.Ticked(), (std::vector<bool>{true, true, true}));
     chooser.btn4Click();
     EXPECT_EQ(chooser.Ticked(), (std::vector<bool>{false, false, false}));
+    // The buttons are wired to the same ticks.
+    chooser.btn3()->click();
+    EXPECT_EQ(chooser.Ticked(), (std::vector<bool>{true, true, true}));
+    chooser.btn4()->click();
+    EXPECT_EQ(chooser.Ticked(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(chooser.lbl1()->text(), "设置可见栏目");
+    EXPECT_TRUE(chooser.btn1()->isDefault());
 }
 
 }  // namespace

@@ -55,8 +55,11 @@ TEST(URCCalcServices, PostsThroughThePoolAndWrapsItsFailures) {
     const TZrDataReq& r = context->pool->asked[0];
     EXPECT_EQ(r.FAction, "/PELMO/DATABROKER.ASPX?GROUPNAME=STOCK");
     EXPECT_EQ(r.FPostStream, "cmd");
+    EXPECT_EQ(r.FReqID, "Bank");
+    EXPECT_EQ(r.FServerAlias, "pelmodataserver");
     EXPECT_TRUE(r.FIsPost);
     EXPECT_FALSE(r.FCompressed);
+    EXPECT_FALSE(r.FEncrypted);
     context->pool->status = rsServerError;
     EXPECT_THROW(PostURCData(context.get(), "http://h/x", "R", "a", ""), Exception);
 }

@@ -21,6 +21,7 @@
 #include "reportcentre/layout/URCDrawSeries.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCFrameManager.h"
+#include "widgets/grid/F9DataGridView.h"
 
 namespace reportcentre::calc::ui {
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <pugixml.hpp>
 
@@ -366,24 +367,28 @@ bool TViewSelForm::SectorViewSel(std::string& ASectorName, QPoint APoint) {
 // --- TfrmFundColumn -------------------------------------------------------------
 
 TfrmFundColumn::TfrmFundColumn(QWidget* AParent) : QDialog(AParent) {
+    setObjectName("frmFundColumn");
     setWindowTitle("设置可见栏目");
     auto* box = new QVBoxLayout(this);
-    box->addWidget(new QLabel("设置可见栏目", this));
+    FLabel = new QLabel("设置可见栏目", this);
+    box->addWidget(FLabel);
     FList = new QListWidget(this);
-    box->addWidget(FList);
+    FList->setObjectName("List");
+    box->addWidget(FList, 1);
     auto* row = new QHBoxLayout;
-    auto* all = new QPushButton("全选", this);
-    auto* none = new QPushButton("全不选", this);
-    auto* ok = new QPushButton("确定", this);
-    auto* cancel = new QPushButton("取消", this);
-    ok->setDefault(true);
-    for (QPushButton* b : {all, none, ok, cancel})
+    FAll = new QPushButton("全选", this);
+    FNone = new QPushButton("全不选", this);
+    FOk = new QPushButton("确定", this);
+    FCancel = new QPushButton("取消", this);
+    FOk->setDefault(true);
+    for (QPushButton* b : {FAll, FNone, FOk, FCancel})
         row->addWidget(b);
     box->addLayout(row);
-    connect(all, &QPushButton::clicked, this, [this] { btn3Click(); });
-    connect(none, &QPushButton::clicked, this, [this] { btn4Click(); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FAll, &QPushButton::clicked, this, [this] { btn3Click(); });
+    connect(FNone, &QPushButton::clicked, this, [this] { btn4Click(); });
+    connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(260, 420);
 }
 
 void TfrmFundColumn::SetColumns(const std::vector<std::pair<std::string, bool>>& AColumns) {
@@ -410,6 +415,22 @@ void TfrmFundColumn::btn3Click() {
 void TfrmFundColumn::btn4Click() {
     for (int i = 0; i < FList->count(); ++i)
         FList->item(i)->setCheckState(Qt::Unchecked);
+}
+
+bool ChooseVisibleColumns(QWidget* AParent, std::vector<std::string>& AChecked, const std::vector<std::string>& AAll) {
+    TfrmFundColumn dialog(AParent);
+    std::vector<std::pair<std::string, bool>> columns;
+    for (const std::string& caption : AAll)
+        columns.emplace_back(caption, std::find(AChecked.begin(), AChecked.end(), caption) != AChecked.end());
+    dialog.SetColumns(columns);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const std::vector<bool> ticked = dialog.Ticked();
+    AChecked.clear();
+    for (std::size_t i = 0; i < AAll.size() && i < ticked.size(); ++i)
+        if (ticked[i])
+            AChecked.push_back(AAll[i]);
+    return true;
 }
 
 }  // namespace reportcentre::calc::ui

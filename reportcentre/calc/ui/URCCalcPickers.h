@@ -102,11 +102,17 @@ private:
     TLoadType FLoadType = TLoadType::tIndex;
 };
 
-// Applies the common modal-result ticks of the column chooser.
+// The column chooser "设置可见栏目": a check list of captions with OK,
+// cancel, "全选" and "全不选".
 class TfrmFundColumn : public QDialog {
 public:
     explicit TfrmFundColumn(QWidget* AParent = nullptr);
+    QLabel* lbl1() const { return FLabel; }
     QListWidget* List() const { return FList; }
+    QPushButton* btn1() const { return FOk; }
+    QPushButton* btn2() const { return FCancel; }
+    QPushButton* btn3() const { return FAll; }
+    QPushButton* btn4() const { return FNone; }
     // Fills the list with captions, ticking the visible ones.
     void SetColumns(const std::vector<std::pair<std::string, bool>>& AColumns);
     // Whether each item is ticked, in order.
@@ -115,8 +121,14 @@ public:
     void btn4Click();  // 全不选
 
 private:
+    QLabel* FLabel;
     QListWidget* FList;
+    QPushButton *FOk, *FCancel, *FAll, *FNone;
 };
+
+// Shows the column chooser over AAll, ticking AChecked; on OK AChecked
+// holds the ticked captions in list order.
+bool ChooseVisibleColumns(QWidget* AParent, std::vector<std::string>& AChecked, const std::vector<std::string>& AAll);
 
 // Fills a tree with the calculators' sectors of a kind (1 user sectors and
 // funds, 2 user sectors and indexes, 3 commodities, 4 user sectors,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/standin/DataBroker.h"
 
@@ -67,6 +68,55 @@ TEST(DataBroker, UnknownCommandsAndBadBodiesGetAnErrorAnswer) {
         EXPECT_FALSE(r.ResponseHeader.IsSuccess);
         EXPECT_EQ(r.Information.rfind("未知的命令", 0), 0u) << r.Information;
     }
+}
+
+TEST(DataBroker, BankProductsAreFilteredByTheirBanksAndKeyword) {
+    DataBroker broker(makeUniverse(1), 1);
+    auto records = [&](const std::string& ACommand) {
+        TPelmoResponse r;
+        r.Deserialize(broker.answer(Body(platform::text::utf8ToCp936(ACommand))).body);
+        return r.Report ? r.Report->RecCount() : -1;
+    };
+    const std::string head = "report name=Financing.FinancingProductFilter2   issuerID=";
+    EXPECT_EQ(records(head + " salingStatus=0"), 2000);
+    EXPECT_EQ(records(head + "B001,B002 salingStatus=0"), 2000 / 12 * 2 + 2);
+    EXPECT_EQ(records(head + " keyword=[理财1号]"), 1);
+    EXPECT_EQ(records("report name=Financing.FinancingProductFilterNodes"), 4);
+    EXPECT_EQ(records("report name=Financing.RegionNodes"), 6);
+}
+
+TEST(DataBroker, CalculatorsAnswerOneRowFromTheUniverse) {
+    const std::vector<Security> universe = makeUniverse(1);
+    DataBroker broker(universe, 1);
+    const Security* share = nullptr;
+    const Security* warrant = nullptr;
+    for (const Security& s : universe) {
+        if (!share && kindOf(s) == Kind::Share)
+            share = &s;
+        if (!warrant && kindOf(s) == Kind::Warrant)
+            warrant = &s;
+    }
+    ASSERT_TRUE(share && warrant);
+    auto columns = [&](const std::string& ACommand) {
+        TPelmoResponse r;
+        r.Deserialize(broker.answer(Body(platform::text::utf8ToCp936(ACommand))).body);
+        return r.Report && r.Report->RecCount() == 1 ? static_cast<int>(r.Report->Columns.size()) : -1;
+    };
+    EXPECT_EQ(columns("report name=Misc.DDM.DDMZeroCalcInit zelmCode=" + share->code), 10);
+    EXPECT_EQ(columns("report name=Misc.DDM.DDMStageCalcInit zelmCode=" + share->code), 14);
+    EXPECT_EQ(columns("report name=Misc.DDM.DDMSteadyCalc zelmCode=" + share->code +
+                      " lastClose=[12.5|0;1;1] futureDPS=[0|1;0.2;0.2] riskFreeYield=[0|5;2;2] marketYield=[0|1;9;9]"
+                      " beta=[0|1;1;1] riseRate=[3;3;3]"),
+              20);
+    EXPECT_EQ(columns("report name=Stock.Warrants.WarrantCalculatorDefaultArguments zelmCode=[" + warrant->code +
+                      "] analysisDate=[20261201]"),
+              20);
+    EXPECT_EQ(columns("report name=Stock.Warrants.WarrantCalculator  analysisDate=[20261201] stockPrice=[10] "
+                      "warrantPrice=[1] exercisePrice=[9] exerciseProportion=[1] exerciseType=[1] exerciseMethod=[1] "
+                      "issueType=[2] totalShareCapital=[10] tradableBalance=[1] maturityDate=[20271231] "
+                      "duePutablePrice=[0] riskFreeInterestRate=[2.25] historicVolatility=[30]"),
+              16);
+    EXPECT_EQ(columns("report name=Misc.DDM.DDMZeroCalcInit zelmCode=NOPE.SH"), -1);
 }
 
 }  // namespace

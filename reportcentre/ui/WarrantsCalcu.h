@@ -1,0 +1,149 @@
+#pragma once
+
+// The warrant calculator: listed, user and followed warrants in a tree, the
+// chosen warrant's parameters, and its valuation by the data broker. The
+// warrant editor of the user's own warrants is here too. GUI thread only.
+
+#include <QDialog>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reportcentre/calc/URCWarrantList.h"
+#include "reportcentre/calc/WarrantModel.h"
+
+class IZrContext;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace reportcentre::calc::ui {
+class TWaccManager;
+}
+
+namespace reportcentre::ui {
+
+class TURCCalcBroker;
+
+// A user's own warrant, as the editor sets it.
+struct TUserWarrant {
+    std::string Code, Name, StockCode, StockName;
+    double ExercisePrice = 0, ExerciseRatio = 0, WarrantShares = 0, PutPrice = 0, WarrantPrice = 0;
+    int ExerciseClass = 0, ExerciseType = 0, WarrantStyle = 0;
+    std::string ListingStart, ExerciseStart, ExerciseEnd, Maturity;  // "YYYYMMDD"
+    // Kept from the warrant file; the editor does not show them.
+    double CapitalStock = 0, StockPrice = 0;
+};
+
+// The editor of a user warrant ("自定义权证信息").
+class TfrmOPCEdit : public QDialog {
+public:
+    explicit TfrmOPCEdit(QWidget* AParent = nullptr, IZrContext* AContext = nullptr);
+    void SetWarrant(const TUserWarrant& AWarrant);
+    TUserWarrant Warrant() const;
+    // The underlying stock's code: an A or B share shows its name.
+    void AcceptStockCode(const std::string& AText);
+    // OK: refused (with its message) without a stock or a name.
+    void TryAccept();
+    std::function<void(const std::string&)> ShowMessage;
+    QLineEdit* edtSecurityID() const { return FSecurity; }
+    QLabel* lbSecurityName() const { return FSecurityName; }
+    QLineEdit* edtWarrantName() const { return FName; }
+
+private:
+    void Message(const std::string& AText);
+    IZrContext* FContext;
+    QLineEdit *FSecurity, *FName, *FPrice, *FRatio, *FShares, *FPut;
+    QLabel* FSecurityName;
+    QComboBox *FClass, *FType, *FStyle;
+    QDateEdit *FListing, *FExStart, *FExEnd, *FMaturity;
+};
+
+class TfrmWarrantsCalcu : public QDialog {
+public:
+    explicit TfrmWarrantsCalcu(QWidget* AParent = nullptr, IZrContext* AContext = nullptr);
+    ~TfrmWarrantsCalcu() override;
+
+    TURCCalcBroker& Broker() { return *FBroker; }
+    // The calculators' help (the help button opens their guide).
+    calc::ui::TWaccManager& Help() { return *FManager; }
+    std::function<void(const std::string&)> ShowMessage;
+    // The listed warrants (code, name); the cache's warrant sectors unless
+    // set.
+    std::function<std::vector<std::pair<std::string, std::string>>()> ListedWarrants;
+    // The sectors the user follows; none unless set.
+    std::function<std::vector<std::string>()> FollowedSectors;
+    // Edits a warrant; nullopt when cancelled (the editor dialog unless set).
+    std::function<std::optional<TUserWarrant>(const TUserWarrant&)> EditWarrant;
+    // The clock of new warrants' codes: hour, minute, second, millisecond.
+    std::function<std::array<int, 4>()> Now;
+
+    // Reads the user's own warrants from their file (UserWarrantInfo.xml);
+    // every later change is written back to it. Without a file they last as
+    // long as the form.
+    void LoadUserWarrants(const std::filesystem::path& AUserFile);
+    // Fills the tree (listed, user, followed).
+    void BuildTree();
+    // The code typed into edtCode.
+    void CheckCode(const std::string& AText);
+    void Calculate();
+    void AddWarrant();
+    void EditCurrent();
+    void DeleteCurrent();
+    // The loads of a followed sector's warrants (for tests).
+    int SectorLoads() const { return FSectorLoads; }
+
+    QTreeWidget* twSection() const { return FTree; }
+    QLineEdit* Edit(const std::string& AName) const;
+    QLabel* Label(const std::string& AName) const;
+    QComboBox* Combo(const std::string& AName) const;
+    QDateEdit* dtpDateF() const { return FDate; }
+    QDateEdit* dtpDQRQ() const { return FMaturity; }
+    QPushButton* btnOK() const { return FOK; }
+    const std::vector<TUserWarrant>& UserWarrants() const { return FUser; }
+    int TmpTag() const { return FTag; }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void ClearParam();
+    void ShowNode(QTreeWidgetItem* AItem);
+    void ShowDefaults(const std::vector<std::string>& AValues);
+    void ShowUserWarrant(const TUserWarrant& AWarrant);
+    void LoadSector(QTreeWidgetItem* AItem);
+    bool IsWarrant(const std::string& ACode) const;
+    void Message(const std::string& AText);
+    std::string Ymd(const QDateEdit* ADate) const;
+    void SaveUserWarrants();
+
+    IZrContext* FContext;
+    std::unique_ptr<TURCCalcBroker> FBroker;
+    std::unique_ptr<calc::ui::TWaccManager> FManager;
+    QTreeWidget* FTree;
+    std::map<std::string, QLineEdit*> FEdits;
+    std::map<std::string, QLabel*> FLabels;
+    std::map<std::string, QComboBox*> FCombos;
+    QDateEdit* FDate;
+    QDateEdit* FMaturity;
+    QPushButton* FOK;
+    QToolButton *FAdd, *FEdit, *FDel;
+    std::vector<TUserWarrant> FUser;
+    calc::TwlWarrantList FWarrantList;
+    bool FUserFileLoaded = false;
+    int FTag = 0;
+    int FSectorLoads = 0;
+};
+
+}  // namespace reportcentre::ui

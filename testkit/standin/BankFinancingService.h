@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The stand-in data broker's bank wealth products: the banks by type, the
+// regions, and about 2,000 generated products (banks, provinces, terms,
+// currencies, rates) that the product query filters by its banks and its
+// keyword. Answers are report bodies in the test kit's own encoding.
+namespace testkit::standin {
+
+// The report of a "report name=Financing." command; empty for any other.
+std::string bankFinancingReport(const std::string& ACommand, uint64_t ASeed);
+
+}  // namespace testkit::standin
