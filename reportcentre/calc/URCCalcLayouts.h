@@ -86,6 +86,11 @@ struct TExportCell {
     std::string Text;
     bool AsText = false;
 };
+// A named sheet of an export.
+struct TExportSheet {
+    std::string Name;
+    std::vector<TExportCell> Cells;
+};
 // A control's text by name; nullopt when the layout has no such control.
 using TControlText = std::function<std::optional<std::string>(std::string_view)>;
 // A grid cell's display text (column, row), nullopt when the grid is absent.

@@ -36,10 +36,7 @@ struct TSifaSnapshot {
     std::map<std::string, TSifaGrid> Grids;
 };
 
-struct TSifaSheet {
-    std::string Name;
-    std::vector<TExportCell> Cells;
-};
+using TSifaSheet = TExportSheet;
 
 // The four sheets: "参数设定", "样本起始日指数成分权重", "大市值组合样本内日追踪误差",
 // "现货组合成分及权重".

@@ -189,19 +189,10 @@ void TfrmBetaCalculator::DEChoice(bool AIndustry) {
 }
 
 void TfrmBetaCalculator::ProcessInputSecurityID() {
-    QLineEdit* edit = Edit("EdtCode");
-    if (!edit)
+    const auto stock = AcceptEnteredStock(*FManager);
+    if (!stock)
         return;
-    const std::string code = edit->text().trimmed().toStdString();
-    if (!IsCalculatorStockType(FManager->GetSecurityTypeById(code))) {
-        Message(kChooseAStock);
-        edit->clear();
-        return;
-    }
-    const std::string name = FManager->GetSecurityNameById(code);
-    if (name.empty())
-        return;
-    SetTextOf("LabelStockName", name);
+    const auto& [code, name] = *stock;
     SetTextOf("lbCode", code);
     FCurrentStockId = CodeBeforeDot(code);
     FCurrentStockZelmId = code;

@@ -21,6 +21,7 @@
 #include "platform/paths/Paths.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
+#include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCFrameManager.h"
@@ -183,24 +184,46 @@ void TfrmURCCalculatorBase::Error(const std::string& AText) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(AText));
 }
 
-void TfrmURCCalculatorBase::WriteWorkbook(
-    const std::string& ABaseName, const std::vector<std::pair<std::string, std::vector<TExportCell>>>& ASheets) {
-    try {
-        xls::TXLSFile file;
-        xls::TSheets& sheets = file.Workbook().Sheets();
-        for (std::size_t i = 0; i < ASheets.size(); ++i) {
-            xls::TSheet& sheet =
-                static_cast<int>(i) < sheets.Count() ? sheets.Items(static_cast<int>(i)) : sheets.Add(ASheets[i].first);
-            exportwriters::NameSheet(sheet, ASheets[i].first);
-            for (const TExportCell& cell : ASheets[i].second) {
-                xls::TCell& target = sheet.Cells().Item(cell.Row - 1, cell.Col - 1);
-                const std::optional<double> number = cell.AsText ? std::nullopt : CalcTextToNumber(cell.Text);
-                if (number)
-                    target.SetValue(*number);
-                else
-                    target.SetValue(cell.Text);
-            }
+void WriteExportSheets(const std::vector<TExportSheet>& ASheets, const std::filesystem::path& AFile) {
+    xls::TXLSFile file;
+    xls::TSheets& sheets = file.Workbook().Sheets();
+    for (std::size_t i = 0; i < ASheets.size(); ++i) {
+        xls::TSheet& sheet =
+            static_cast<int>(i) < sheets.Count() ? sheets.Items(static_cast<int>(i)) : sheets.Add(ASheets[i].Name);
+        exportwriters::NameSheet(sheet, ASheets[i].Name);
+        for (const TExportCell& cell : ASheets[i].Cells) {
+            xls::TCell& target = sheet.Cells().Item(cell.Row - 1, cell.Col - 1);
+            const std::optional<double> number = cell.AsText ? std::nullopt : CalcTextToNumber(cell.Text);
+            if (number)
+                target.SetValue(*number);
+            else
+                target.SetValue(cell.Text);
         }
+    }
+    std::filesystem::create_directories(AFile.parent_path());
+    exportwriters::SaveWorkbook(file, AFile);
+}
+
+std::optional<std::pair<std::string, std::string>> TfrmURCCalculatorBase::AcceptEnteredStock(
+    const TZrCalcCodeEntry& AEntry) {
+    QLineEdit* edit = Edit("EdtCode");
+    if (!edit)
+        return std::nullopt;
+    const std::string code = edit->text().trimmed().toStdString();
+    if (!IsCalculatorStockType(AEntry.GetSecurityTypeById(code))) {
+        Message(kChooseAStock);
+        edit->clear();
+        return std::nullopt;
+    }
+    std::string name = AEntry.GetSecurityNameById(code);
+    if (name.empty())
+        return std::nullopt;
+    SetTextOf("LabelStockName", name);
+    return std::pair{code, std::move(name)};
+}
+
+void TfrmURCCalculatorBase::WriteWorkbook(const std::string& ABaseName, const std::vector<TExportSheet>& ASheets) {
+    try {
         const std::filesystem::path folder =
             ExportFolder ? std::filesystem::path(ExportFolder()) : platform::paths::userDir() / "export";
         std::filesystem::create_directories(folder);
@@ -212,7 +235,7 @@ void TfrmURCCalculatorBase::WriteWorkbook(
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
         const std::filesystem::path target = folder / (ABaseName + stamp + ".xls");
-        exportwriters::SaveWorkbook(file, target);
+        WriteExportSheets(ASheets, target);
         if (OpenFile)
             OpenFile(target.string());
         else

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,9 +36,16 @@ class TZrURCF9Grid;
 
 namespace reportcentre::calc {
 struct TExportCell;
-}
+struct TExportSheet;
+}  // namespace reportcentre::calc
 
 namespace reportcentre::calc::ui {
+
+class TZrCalcCodeEntry;
+
+// Writes the sheets as one workbook file: a cell is a number where its text
+// reads as one and it is not marked as text.
+void WriteExportSheets(const std::vector<TExportSheet>& ASheets, const std::filesystem::path& AFile);
 
 // The request settings of the report centre's data server for a context.
 layout::TURCRequestSettings CalculatorRequestSettings(IZrContext* AContext);
@@ -91,8 +99,11 @@ protected:
     void Error(const std::string& AText);
     // Writes the cells as one workbook of named sheets and opens it; the
     // error's message on a failure.
-    void WriteWorkbook(const std::string& ABaseName,
-                       const std::vector<std::pair<std::string, std::vector<TExportCell>>>& ASheets);
+    void WriteWorkbook(const std::string& ABaseName, const std::vector<TExportSheet>& ASheets);
+    // The code edit ("EdtCode") as a share: its code and name, the name shown
+    // in LabelStockName; nullopt when it is no share (the message shown and
+    // the edit cleared) or has no name.
+    std::optional<std::pair<std::string, std::string>> AcceptEnteredStock(const TZrCalcCodeEntry& AEntry);
     // The layout has arrived (the frame is there).
     virtual void LayoutReady(reportcentre::ui::TfrmBinderFrame& AFrame) = 0;
     void SetToolBarEnabled(bool AEnabled);

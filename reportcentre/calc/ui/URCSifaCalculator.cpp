@@ -32,27 +32,6 @@ public:
     std::filesystem::path GetLogFolder() const override { return platform::paths::logDir() / "SIFA"; }
 };
 
-// Writes the sheets as one workbook file.
-void WriteSifaWorkbook(const std::vector<TSifaSheet>& ASheets, const std::filesystem::path& AFile) {
-    xls::TXLSFile file;
-    xls::TSheets& sheets = file.Workbook().Sheets();
-    for (std::size_t i = 0; i < ASheets.size(); ++i) {
-        xls::TSheet& sheet =
-            static_cast<int>(i) < sheets.Count() ? sheets.Items(static_cast<int>(i)) : sheets.Add(ASheets[i].Name);
-        exportwriters::NameSheet(sheet, ASheets[i].Name);
-        for (const TExportCell& cell : ASheets[i].Cells) {
-            xls::TCell& target = sheet.Cells().Item(cell.Row - 1, cell.Col - 1);
-            const std::optional<double> number = cell.AsText ? std::nullopt : CalcTextToNumber(cell.Text);
-            if (number)
-                target.SetValue(*number);
-            else
-                target.SetValue(cell.Text);
-        }
-    }
-    std::filesystem::create_directories(AFile.parent_path());
-    exportwriters::SaveWorkbook(file, AFile);
-}
-
 }  // namespace
 
 void SIFALog(const std::string& ALine) {
@@ -160,7 +139,7 @@ void TfrmSIFAMain::btnExcelClick() {
     FWorker = std::thread([sheets, target, notify] {
         notify(false, {});
         try {
-            WriteSifaWorkbook(*sheets, target);
+            WriteExportSheets(*sheets, target);
             notify(true, target.string());
         } catch (const std::exception& e) {
             SIFALog(std::string("Export failed: ") + e.what());

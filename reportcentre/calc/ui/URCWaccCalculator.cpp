@@ -148,19 +148,11 @@ void TfrmWaccCalculator::UpdateSwitches() {
 }
 
 void TfrmWaccCalculator::ProcessInputSecurityID() {
+    const auto stock = AcceptEnteredStock(*FManager);
+    if (!stock)
+        return;
+    const std::string& code = stock->first;
     QLineEdit* edit = Edit("EdtCode");
-    if (!edit)
-        return;
-    const std::string code = edit->text().trimmed().toStdString();
-    if (!IsCalculatorStockType(FManager->GetSecurityTypeById(code))) {
-        Message(kChooseAStock);
-        edit->clear();
-        return;
-    }
-    const std::string name = FManager->GetSecurityNameById(code);
-    if (name.empty())
-        return;
-    SetTextOf("LabelStockName", name);
     if (QWidget* next = edit->nextInFocusChain(); next && next != edit)
         next->setFocus(Qt::TabFocusReason);
     SetTextOf("lbCode", code);
