@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IMasterPage.h"
@@ -278,9 +279,13 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
                    {20004, ttToolItem, "利率走势分析(YH)", "Bond Interest Analysis", "", false},
                    {20004, ttToolItem, "期限结构(YC)", "Term Structure", "", false},
                    {0, ttSeperator, "", "", "", false}}};
+    initDialogs();
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
+    // The search form stops its searches before the frame it calls goes.
+    delete FSearchForm;
+    FSearchForm = nullptr;
     // Every request stops at once and delivers nothing: its transfer is cut
     // and the page waits for its thread.
     FExiting = true;
@@ -516,9 +521,10 @@ void TfrmKovraPage::requestUserTree(int AToken) {
     const int language = core::format::UILanguageID();
     FUserWorker = std::thread([this, kovra, language, AToken] {
         std::shared_ptr<TKovraTree> tree;
+        std::shared_ptr<TZrKovraCustomTree> own;
         std::string error;
         try {
-            std::unique_ptr<TZrKovraCustomTree> own = kovra->CustomDataAdapter().GetUserTree(0);
+            own = kovra->CustomDataAdapter().GetUserTree(0);
             if (!own)
                 throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
             tree = KovraTreeOfUserTree(*own, language);
@@ -529,8 +535,10 @@ void TfrmKovraPage::requestUserTree(int AToken) {
             return;
         QMetaObject::invokeMethod(
             this,
-            [this, tree = std::move(tree), error, AToken] {
+            [this, tree = std::move(tree), own = std::move(own), error, AToken] {
                 core::Guarded(this, [&] {
+                    if (tree && AToken == FTreeToken)
+                        FCustomTree = own;
                     if (!tree && AToken == FTreeToken) {
                         if (FCustomTreeRequestTimes == 1)
                             ShowLanguageMessageBoxEx(error, error, "云数据管理(Beta)", miInformation,
@@ -573,6 +581,11 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     if (active && active->GetPageHandle() == GetPageHandle())
         FTreeView->setFocus();
     updateCommands();
+    if (!FCustomMode)
+        FCustomTree.reset();
+    // Once: what waited for this catalogue (the search's jump to a node).
+    if (std::function<void()> then = std::exchange(FOnDBIdChanged, nullptr))
+        then();
 }
 
 // --- master-page tool buttons and commands ------------------------------------------
@@ -762,6 +775,8 @@ void TfrmKovraPage::keyPressEvent(QKeyEvent* AEvent) {
                 LoadWorkFileData();
             else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_S)
                 SaveGraphExecute();
+            else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_F)
+                ShowSearch();
             else
                 handled = false;
         });

@@ -24,6 +24,7 @@
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
+class QPoint;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -58,6 +59,10 @@ class TZrKovraState;
 class TZrKovraDataGrid;
 class TKovraPageMainFrame;
 class TZrKovraProfileManager;
+class TZrKovraCustomTree;
+class TZrKovraCustomIndicate;
+class TfrmKovraSearch;
+class TKovraPageCustomTreeHost;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -198,6 +203,32 @@ public:
     // An editor of the page has the keys (smart input stays away).
     bool IsEditing() const;
 
+    // --- the search and the user's own indicators' dialogs ------------------------
+    // The indicator search form (made on first use), shown modeless.
+    void ShowSearch();
+    TfrmKovraSearch* SearchForm() const { return FSearchForm; }
+    // Opens the shown catalogue down to a node and selects it.
+    bool LocateCatalogueNode(std::int64_t ANodeId);
+    // Shows a database (or leaves the user's indicators) and runs AThen
+    // once its catalogue shows.
+    void SetDBIdThen(int ADBId, std::function<void()> AThen);
+    // The shown catalogue's interface language; whether a catalogue of that
+    // database and language was read; the databases as bits.
+    int CatalogueLanguage() const;
+    bool HasCatalogue(int ADBId, int ALanguage) const;
+    std::uint32_t SupportDBBits() const { return static_cast<std::uint32_t>(FSupportDBs.to_ulong()); }
+    // A found indicator of any database joins the work file (the data page only).
+    void AddFoundToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4& AProps, int ADBId);
+    // The user's own indicators while they are shown, else null.
+    TZrKovraCustomTree* CustomTree() const { return FCustomTree.get(); }
+    // The selected user indicator, or null.
+    TZrKovraCustomIndicate* SelectedIndicate() const;
+    // 新建指标 under the selected folder and 手工编辑 of the selected indicator.
+    void CreateIndicator();
+    void ManualEdit();
+    // Shows the user's indicators again, selecting the one of ASelectId.
+    void ShowCustomTreeAgain(std::int64_t ASelectId);
+
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -309,6 +340,15 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
+    // The search form, the user's indicators behind the user tree, the
+    // tree's side of the user-data dialogs, and what runs once the next
+    // catalogue shows.
+    TfrmKovraSearch* FSearchForm = nullptr;
+    std::shared_ptr<TZrKovraCustomTree> FCustomTree;
+    std::shared_ptr<TKovraPageCustomTreeHost> FCustomHost;
+    std::function<void()> FOnDBIdChanged;
+    void initDialogs();
+    void treePopup(const QPoint& APos);
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

@@ -711,6 +711,115 @@ std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int
     return answer + entries;
 }
 
+namespace {
+
+std::string kovraSearchLower(std::string AText) {
+    for (char& c : AText)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return AText;
+}
+
+// One text of the request: a 32-bit length and the bytes.
+std::string kovraSearchField(const std::string& ABody, std::size_t& AAt) {
+    if (ABody.size() - AAt < 4)
+        throw std::runtime_error("the search request ends early");
+    uint32_t n = 0;
+    for (int i = 3; i >= 0; --i)
+        n = n << 8 | static_cast<unsigned char>(ABody[AAt + static_cast<std::size_t>(i)]);
+    AAt += 4;
+    if (n > ABody.size() - AAt)
+        throw std::runtime_error("a search text beyond the request");
+    std::string out = ABody.substr(AAt, n);
+    AAt += n;
+    return out;
+}
+
+bool kovraNoteHolder(uint32_t AId) {
+    for (const KovraNode& n : kovraCatalogue(0))
+        if (n.id == AId)
+            return !n.folder && n.chinese.rfind("GDP", 0) == 0;
+    return false;
+}
+
+}  // namespace
+
+std::string kovraSearchAnswer(const std::string& ABody, int32_t AToday) {
+    std::size_t at = 1;
+    if (ABody.empty() || ABody[0] != 1)
+        throw std::runtime_error("not a search request");
+    const std::string text = kovraSearchField(ABody, at), databases = kovraSearchField(ABody, at);
+    kovraSearchField(ABody, at);  // the source: the stand-in's are all one
+    if (ABody.size() - at != 8)
+        throw std::runtime_error("the search options do not read");
+    const bool caseSensitive = ABody[at] != 0, tables = ABody[at + 2] != 0, indicators = ABody[at + 3] != 0;
+    const uint32_t language = static_cast<unsigned char>(ABody[at + 4]) | static_cast<unsigned char>(ABody[at + 5])
+                                                                              << 8;
+    std::vector<std::string> words;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t blank = text.find(' ', from);
+        const std::string word = text.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
+        if (!word.empty())
+            words.push_back(caseSensitive ? word : kovraSearchLower(word));
+        from = blank == std::string::npos ? text.size() : blank + 1;
+    }
+    const auto& leaves = kovraCatalogueLeaves();
+    std::string entries;
+    uint32_t count = 0;
+    for (std::size_t from = 0; from < databases.size() && !words.empty();) {
+        const std::size_t comma = databases.find(',', from);
+        const std::string id = databases.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? databases.size() : comma + 1;
+        if (id.size() != 1 || id[0] < '0' || id[0] > '2')
+            continue;
+        const int db = id[0] - '0';
+        const bool chinese = language == 2052;
+        for (const KovraNode& n : kovraCatalogue(db)) {
+            if (n.id == 0 || count >= 500 || (n.folder ? !tables : !indicators))
+                continue;
+            const std::string name = platform::text::utf8ToCp936(chinese ? n.chinese : n.english);
+            const std::string seen = caseSensitive ? name : kovraSearchLower(name);
+            if (!std::all_of(words.begin(), words.end(),
+                             [&](const std::string& w) { return seen.find(w) != std::string::npos; }))
+                continue;
+            const auto leaf = leaves.find(n.id);
+            const std::vector<KovraObservation> history =
+                n.folder ? std::vector<KovraObservation>{} : kovraHistory(n.id, AToday);
+            ++count;
+            le32(entries, n.id);
+            kovraPropsTextField(entries, n.folder ? "" : "KV" + std::to_string(db) + std::to_string(n.id));
+            le32(entries, history.empty() ? 0 : static_cast<uint32_t>(history.front().date / 100));
+            le32(entries, history.empty() ? 0 : static_cast<uint32_t>(history.back().date / 100));
+            entries.push_back(static_cast<char>(n.folder ? 0 : leaf != leaves.end() && leaf->second.quarterly ? 4 : 3));
+            const bool overseas = db == 2;
+            kovraPropsTextField(entries,
+                                chinese ? (overseas ? "美国" : "中国") : (overseas ? "United States" : "China"));
+            kovraPropsTextField(entries, chinese ? "国家统计局" : "National Bureau of Statistics");
+            kovraPropsTextField(entries, chinese ? "人民币" : "CNY");
+            const bool percent = leaf == leaves.end() || leaf->second.variant.empty() ||
+                                 leaf->second.variant.find("同比") != std::string::npos;
+            kovraPropsTextField(entries, n.folder ? "" : percent ? "%" : (chinese ? "亿元" : "100 million yuan"));
+            kovraPropsTextField(entries, chinese ? n.chinese : n.english);
+            entries.push_back(2);
+            entries.push_back(db == 0 && kovraNoteHolder(n.id) ? 1 : 0);
+            le32(entries, static_cast<uint32_t>(db));
+            le32(entries, language);
+            le32(entries, n.parent);
+            entries.push_back(n.folder ? 1 : 0);
+        }
+    }
+    std::string answer;
+    le32(answer, count);
+    return answer + entries;
+}
+
+std::string kovraNote(uint32_t AId, bool AChinese) {
+    if (!kovraNoteHolder(AId))
+        return {};
+    return AChinese ? "国内生产总值按季度核算，当季值为本季度的生产总值。"
+                    : "Gross domestic product is accounted quarterly; the quarter's value is that quarter's output.";
+}
+
 std::string KovraService::dataAnswer(const std::string& AZippedBody, int AAction) {
     // The request: unzipped from a scratch file of the stand-in's own.
     std::string body;
@@ -810,6 +919,38 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(A
         std::lock_guard lock(mutex_);
         const fs::path file = work_ / ("props-" + std::to_string(++scratch_) + ".zip");
         const std::string zipped = zipOfOne(file, "zippedfile", answer);
+        fs::remove(file);
+        return httpAnswer(200, zipped, "application/x-zip-compressed");
+    });
+    AServer.on("POST", kSearchPath, [this](const HttpRequest& r) {
+        const std::time_t now = std::time(nullptr);
+        std::tm day{};
+        gmtime_r(&now, &day);
+        const int32_t today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+        try {
+            const std::string answer = kovraSearchAnswer(r.body, today);
+            std::lock_guard lock(mutex_);
+            const fs::path file = work_ / ("search-" + std::to_string(++scratch_) + ".zip");
+            const std::string zipped = zipOfOne(file, "zippedfile", answer);
+            fs::remove(file);
+            return httpAnswer(200, zipped, "application/x-zip-compressed");
+        } catch (const std::exception& e) {
+            return httpAnswer(400, e.what());
+        }
+    });
+    AServer.on("GET", kNotePath, [this](const HttpRequest& r) {
+        const std::string id = r.queryValue("id"), lan = r.queryValue("lan");
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos ||
+            (lan != "c" && lan != "e"))
+            return httpAnswer(404, "no such note");
+        const std::string note =
+            platform::text::utf8ToCp936(kovraNote(static_cast<uint32_t>(std::stoul(id)), lan == "c"));
+        std::string entry;
+        le32(entry, static_cast<uint32_t>(note.size()));
+        entry += note;
+        std::lock_guard lock(mutex_);
+        const fs::path file = work_ / ("note-" + std::to_string(++scratch_) + ".zip");
+        const std::string zipped = zipOfOne(file, "zippedfile", entry);
         fs::remove(file);
         return httpAnswer(200, zipped, "application/x-zip-compressed");
     });
