@@ -583,7 +583,7 @@ void TfrmKovraSearch::BtnSearchClick() {
 void TfrmKovraSearch::startThread() {
     // Threads that have ended are joined as new ones start.
     for (auto it = FThreads.begin(); it != FThreads.end();) {
-        if (it->Request->IsExitting && it->Thread.joinable()) {
+        if (*it->Ended && it->Thread.joinable()) {
             it->Thread.join();
             it = FThreads.erase(it);
         } else {
@@ -629,7 +629,8 @@ void TfrmKovraSearch::startThread() {
     };
     TRunning running;
     running.Request = request;
-    running.Thread = std::thread([request, self, generation] {
+    running.Ended = std::make_shared<std::atomic<bool>>(false);
+    running.Thread = std::thread([request, self, generation, ended = running.Ended] {
         request->Execute();
         // The end of the search, after its answer (both queued in order).
         QMetaObject::invokeMethod(
@@ -639,7 +640,7 @@ void TfrmKovraSearch::startThread() {
                     core::Guarded(self.data(), [&] { self->finishSearch(generation); });
             },
             Qt::QueuedConnection);
-        request->IsExitting = true;
+        *ended = true;
     });
     FThreads.push_back(std::move(running));
 }

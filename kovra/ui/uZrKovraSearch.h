@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -155,6 +156,7 @@ private:
     TSearchResultTreeView* FResultTreeView = nullptr;
     struct TRunning {
         std::shared_ptr<TZrKovraSearchThread> Request;
+        std::shared_ptr<std::atomic<bool>> Ended;
         std::thread Thread;
     };
     std::vector<TRunning> FThreads;
