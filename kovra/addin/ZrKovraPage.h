@@ -226,6 +226,9 @@ public:
     // 新建指标 under the selected folder and 手工编辑 of the selected indicator.
     void CreateIndicator();
     void ManualEdit();
+    // 删除 of the selected nodes and 导出UPD文件 from the selected node.
+    void DeleteIndicators();
+    void ExportUserData();
     // Shows the user's indicators again, selecting the one of ASelectId.
     void ShowCustomTreeAgain(std::int64_t ASelectId);
 

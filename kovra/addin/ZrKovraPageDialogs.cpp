@@ -33,6 +33,8 @@
 #include "kovra/ui/uZrKovraNote.h"
 #include "kovra/ui/uZrKovraSearch.h"
 #include "kovra/ui/ufrmKovraCustomDataDlg.h"
+#include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
+#include "kovra/ui/ufrmKovraCustomExportDlg.h"
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "platform/text/Text.h"
 
@@ -373,6 +375,35 @@ void TfrmKovraPage::ManualEdit() {
     ShowCustomTreeAgain(own->Id());
 }
 
+void TfrmKovraPage::DeleteIndicators() {
+    if (!SelectedIndicate() || !FCustomHost)
+        return;
+    TfrmKovraCustomDeleteDlg dialog(this);
+    dialog.SetCustomTreeView(FCustomHost.get());
+    IZrContext* context = FContext.get();
+    dialog.DeleteNode = [context](const TZrKovraCustomIndicate& AIndicate) {
+        return pageUserAdapter(context).DeleteNode(AIndicate);
+    };
+    dialog.exec();
+}
+
+void TfrmKovraPage::ExportUserData() {
+    const TZrKovraCustomIndicate* selected = SelectedIndicate();
+    if (!selected)
+        return;
+    orderUserTreeDepthFirst(*FCustomTree);
+    TfrmKovraCustomExportDlg dialog(this);
+    dialog.SetCustomTree(FCustomTree.get());
+    dialog.SetExportIndicate(selected);
+    dialog.UserProfile = &FProfiles->CreateUserProfile();
+    try {
+        dialog.DefaultFolder = GetKovraExportFolder(FContext ? FContext->GetUserID() : std::string());
+    } catch (const std::exception& e) {
+        TZrKovraLog::CreateLog().AddOneLog(std::string("Export folder failure, Exception : ") + e.what());
+    }
+    dialog.exec();
+}
+
 void TfrmKovraPage::treePopup(const QPoint& APos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pmKovraTree"));
@@ -388,6 +419,13 @@ void TfrmKovraPage::treePopup(const QPoint& APos) {
         create->setEnabled(dataPage && selected && selected->IsFolder());
         connect(create, &QAction::triggered, this, [this] { core::Guarded(this, [&] { CreateIndicator(); }); });
         menu.addSeparator();
+        QAction* exportUpd = menu.addAction(KovraImageIcon(114), pageDialogText("导出UPD文件", "Export UPD File"));
+        exportUpd->setEnabled(dataPage && selected);
+        connect(exportUpd, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ExportUserData(); }); });
+        menu.addSeparator();
+        QAction* remove = menu.addAction(KovraImageIcon(110), pageDialogText("删除", "Delete"));
+        remove->setEnabled(dataPage && selected);
+        connect(remove, &QAction::triggered, this, [this] { core::Guarded(this, [&] { DeleteIndicators(); }); });
         QAction* edit = menu.addAction(KovraImageIcon(103), pageDialogText("手工编辑", "Manual Edit"));
         edit->setEnabled(dataPage && selected && !selected->IsFolder());
         connect(edit, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ManualEdit(); }); });

@@ -99,9 +99,11 @@ private:
         if (ACol == 0)
             return gridText("序号", "SN");
         if (ACol == 1)
-            return QStringList{QString(),
+            // The name's label stands beside the three lines of country,
+            // table and name.
+            return QStringList{gridText("指标名称", "Description"),
                                QString(),
-                               gridText("指标名称", "Description"),
+                               QString(),
                                gridText("频率", "Frequency"),
                                gridText("单位", "Units"),
                                gridText("指标ID", "Identifier"),

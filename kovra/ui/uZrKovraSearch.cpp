@@ -463,7 +463,6 @@ void TfrmKovraSearch::showEvent(QShowEvent* AEvent) {
         cbbKick->setEditText({});
         chkInResult->setChecked(false);
         resetDatabaseBoxes();
-        adjustSize();
     }
 }
 

@@ -21,7 +21,7 @@ QString dataDlgText(const char* ACn, const char* AEn) { return QString::fromUtf8
 
 TfrmKovraCustomDataDlg::TfrmKovraCustomDataDlg(QWidget* AParent) : QDialog(AParent) {
     setObjectName(QStringLiteral("TfrmKovraCustomDataDlg"));
-    resize(420, 560);
+    resize(540, 560);
     auto* layout = new QVBoxLayout(this);
     auto* Panel1 = new QWidget(this);
     auto* panel = new QVBoxLayout(Panel1);

@@ -468,7 +468,7 @@ TEST_F(KovraSearchDialogs, TheEditorSavesOnlyAfterAnEditAndStaysOpenWhenTheStore
         EXPECT_EQ(AIndicate.DataList.size(), 1u);
         return accept;
     };
-    dialog.resize(420, 400);
+    dialog.resize(540, 400);
     dialog.show();
     EXPECT_FALSE(dialog.btnOK->isEnabled());
     TZrKovraCustomDataGrid* grid = dialog.Grid();

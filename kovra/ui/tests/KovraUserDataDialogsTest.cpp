@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/ui/IKovraCustomTreeHost.h"
+#include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
+#include "kovra/ui/ufrmKovraCustomExportDlg.h"
+#include "testkit/Paths.h"
+#include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
+
+namespace kovra {
+namespace {
+
+// A user tree host over the test's own set: folder 1 holds indicators 2
+// and 3, folder 4 holds indicator 5.
+class TUserDataHost : public IKovraCustomTreeHost {
+public:
+    TUserDataHost() {
+        add(1, 0, "门店", true);
+        add(2, 1, "华东", false);
+        add(3, 1, "华南", false);
+        add(4, 0, "调研", true);
+        add(5, 4, "景气", false);
+    }
+    void add(std::int64_t AId, std::int64_t AParent, const std::string& AName, bool AFolder) {
+        auto* p = new TZrKovraCustomIndicate;
+        p->SetId(AId);
+        p->SetParentId(AParent);
+        p->SetIndicateName(AName);
+        p->SetIsFolder(AFolder);
+        Tree.AddIndicate(p);
+    }
+    TZrKovraCustomTree* CustomTree() override { return &Tree; }
+    bool CheckIsOutOfNodeCountLimit(int) override { return false; }
+    bool IsHasSameNameChildNode(const TZrKovraCustomIndicate*, const std::string&, bool) override { return false; }
+    std::vector<TZrKovraCustomIndicate*> SelectedIndicates() override { return Selected; }
+    void SetSelectedIndicates(const std::vector<TZrKovraCustomIndicate*>& AIndicates) override {
+        Selected = AIndicates;
+    }
+    void DeleteIndicateNode(TZrKovraCustomIndicate* AIndicate) override {
+        Deleted.push_back(AIndicate->Id());
+        Tree.DeleteIndicate(AIndicate);
+        delete AIndicate;
+    }
+    void RebuildKovraTreeNodes() override { ++Rebuilds; }
+
+    TZrKovraCustomTree Tree;
+    std::vector<TZrKovraCustomIndicate*> Selected;
+    std::vector<std::int64_t> Deleted;
+    int Rebuilds = 0;
+};
+
+class KovraUserDataDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageNotifier([this](const std::string& AText, const std::string&, int) {
+            Told.push_back(AText);
+            return Answer;
+        });
+    }
+    void TearDown() override { SetMessageNotifier(nullptr); }
+    std::vector<std::string> Told;
+    int Answer = kMsgOk;
+};
+
+TEST_F(KovraUserDataDialogs, AFolderAndItsOwnIndicatorDeleteAsOneItem) {
+    TUserDataHost host;
+    host.Selected = {host.Tree.IndicateById(2), host.Tree.IndicateById(1)};
+    TfrmKovraCustomDeleteDlg dialog(nullptr);
+    dialog.SetCustomTreeView(&host);
+    std::vector<std::int64_t> sent;
+    dialog.DeleteNode = [&sent](const TZrKovraCustomIndicate& AIndicate) {
+        sent.push_back(AIndicate.Id());
+        return true;
+    };
+    dialog.show();
+    ASSERT_EQ(dialog.DeleteList().size(), 1u);
+    EXPECT_EQ(host.Selected, (std::vector<TZrKovraCustomIndicate*>{host.Tree.IndicateById(1)}));
+    EXPECT_EQ(dialog.Label1->text().toStdString(),
+              SelectTextByLanguage("确实要删除 \"门店\" 吗?", "Are you sure to delete \"门店\" ?"));
+    EXPECT_TRUE(dialog.GroupBox1->isHidden());
+    dialog.btnOKClick();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !dialog.IsDeleting() && dialog.result() == QDialog::Accepted;
+    }));
+    EXPECT_EQ(sent, (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(host.Deleted, (std::vector<std::int64_t>{1}));
+}
+
+TEST_F(KovraUserDataDialogs, ARefusalAtTheSecondOfThreeShowsItAndKeepsTheDialog) {
+    TUserDataHost host;
+    host.Selected = {host.Tree.IndicateById(2), host.Tree.IndicateById(3), host.Tree.IndicateById(5)};
+    TfrmKovraCustomDeleteDlg dialog(nullptr);
+    dialog.SetCustomTreeView(&host);
+    dialog.DeleteNode = [](const TZrKovraCustomIndicate& AIndicate) { return AIndicate.Id() != 3; };
+    dialog.show();
+    EXPECT_EQ(dialog.Label1->text().toStdString(),
+              SelectTextByLanguage("确实要删除这 3 项吗?", "Are you sure to delete these 3 items?"));
+    dialog.btnOKClick();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !dialog.IsDeleting();
+    }));
+    EXPECT_EQ(dialog.lblState->text().toStdString(),
+              SelectTextByLanguage("删除指标: \"华南\" 失败 2/3", "Failed to delete indicator: \"华南\" 2/3"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(host.Deleted, (std::vector<std::int64_t>{2}));
+    EXPECT_TRUE(host.Tree.IndicateById(3) && host.Tree.IndicateById(5));
+}
+
+TEST_F(KovraUserDataDialogs, ExportingIntoANonEmptyTargetAsksFirstAndWritesAfterYes) {
+    TUserDataHost host;
+    testkit::TempDir dir{"kovra-export-dlg"};
+    dir.write("门店/old.txt", "x");
+    TfrmKovraCustomExportDlg dialog(nullptr);
+    dialog.SetCustomTree(&host.Tree);
+    dialog.SetExportIndicate(host.Tree.IndicateById(2));
+    dialog.DefaultFolder = dir.path();
+    dialog.resize(460, 520);
+    dialog.show();
+    EXPECT_EQ(dialog.edtFolderPath->text().toStdString(), dir.path().string());
+    EXPECT_EQ(dialog.ItemOf(host.Tree.IndicateById(1))->checkState(0), Qt::PartiallyChecked);
+    Answer = kMsgNo;
+    dialog.btnSubmitClick();
+    ASSERT_EQ(Told.size(), 1u);
+    EXPECT_NE(Told[0].find("门店"), std::string::npos);
+    EXPECT_FALSE(dialog.IsExporting());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "门店" / "门店.UPD"));
+    Answer = kMsgYes;
+    dialog.btnSubmitClick();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !dialog.IsExporting();
+    }));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "门店" / "门店.UPD"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "门店" / "华东.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "门店" / "华南.csv"));
+    EXPECT_EQ(dialog.lblState->text().toStdString(), SelectTextByLanguage("导出成功", "Export succeeded"));
+    EXPECT_EQ(dialog.lblPercent->text().toStdString(), "100%");
+    dialog.grab().save(
+        QString::fromStdString((testkit::binDir().parent_path() / "kovra-userdata-export.png").string()));
+    // Nothing ticked: told, nothing written.
+    dialog.btnClearClick();
+    Told.clear();
+    dialog.btnSubmitClick();
+    EXPECT_EQ(Told, (std::vector<std::string>{SelectTextByLanguage("请选择至少一个节点导出!",
+                                                                   "Please select at least one node to export!")}));
+}
+
+}  // namespace
+}  // namespace kovra
