@@ -4,15 +4,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/IKovraCustomTreeHost.h"
+#include "kovra/ui/uZrKovraSmallForms.h"
 #include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
 #include "kovra/ui/ufrmKovraCustomExportDlg.h"
 #include "testkit/Paths.h"
@@ -157,6 +161,81 @@ TEST_F(KovraUserDataDialogs, ExportingIntoANonEmptyTargetAsksFirstAndWritesAfter
     dialog.btnSubmitClick();
     EXPECT_EQ(Told, (std::vector<std::string>{SelectTextByLanguage("请选择至少一个节点导出!",
                                                                    "Please select at least one node to export!")}));
+}
+
+TEST_F(KovraUserDataDialogs, TemplateNamesNeedAFolderAValidNameAndTheirExtension) {
+    testkit::TempDir dir{"kovra-save-wf"};
+    dir.write("old.qgt", "x");
+    const std::string folder = dir.path().string();
+    struct Case {
+        std::string name;
+        TfrmKovraSaveWF::TFileType type;
+        bool closes;
+        const char* told;
+    } cases[] = {
+        {"plain.qdt", TfrmKovraSaveWF::TFileType::ftData, false, "目录名不能为空!"},
+        {folder + "/a|b.qdt", TfrmKovraSaveWF::TFileType::ftData, false, "无效的文件名!"},
+        {folder + "/.qdt", TfrmKovraSaveWF::TFileType::ftData, false, "无效的文件名!"},
+        {folder + "/g.qdt", TfrmKovraSaveWF::TFileType::ftGraph, false, "无效的文件名!"},
+        {folder + "/G.QGT", TfrmKovraSaveWF::TFileType::ftGraph, true, ""},
+        {folder + "/new/sub/d.qdt", TfrmKovraSaveWF::TFileType::ftData, true, ""},
+    };
+    for (const Case& c : cases) {
+        Told.clear();
+        TfrmKovraSaveWF dialog(nullptr);
+        dialog.SetFileType(c.type);
+        dialog.EdName->setText(QString::fromStdString(c.name));
+        EXPECT_EQ(dialog.btnOKClick(), c.closes) << c.name;
+        if (!c.closes) {
+            ASSERT_EQ(Told.size(), 1u) << c.name;
+            EXPECT_EQ(Told[0], SelectTextByLanguage(c.told, Told[0])) << c.name;
+        } else {
+            EXPECT_TRUE(Told.empty()) << c.name;
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "new" / "sub"));
+    // An existing file asks; the file's own name does not.
+    TfrmKovraSaveWF own(nullptr);
+    own.SetFileType(TfrmKovraSaveWF::TFileType::ftGraph);
+    own.FileName = folder + "/old.qgt";
+    own.EdName->setText(QString::fromStdString(own.FileName));
+    Told.clear();
+    EXPECT_TRUE(own.btnOKClick());
+    EXPECT_TRUE(Told.empty());
+    TfrmKovraSaveWF other(nullptr);
+    other.SetFileType(TfrmKovraSaveWF::TFileType::ftGraph);
+    other.EdName->setText(QString::fromStdString(folder + "/old.qgt"));
+    Answer = kMsgNo;
+    EXPECT_TRUE(other.btnOKClick());
+    EXPECT_EQ(Told.size(), 1u);
+    EXPECT_EQ(other.result(), QDialog::Rejected);
+}
+
+TEST_F(KovraUserDataDialogs, TheUserNoteIsKeptOnTheSeriesAndTheWizardWalksItsPages) {
+    TZrKovraWorkfileSeries series;
+    series.UserNote = "旧";
+    TfrmKovraUserNote note(nullptr);
+    note.WorkFileSeries = &series;
+    note.show();
+    EXPECT_EQ(note.MemoNote->toPlainText().toStdString(), "旧");
+    note.MemoNote->setPlainText(QStringLiteral("新的注释"));
+    note.BtnCloseClick();
+    EXPECT_EQ(series.UserNote, "新的注释");
+    TfrmKovraImport wizard(nullptr);
+    wizard.show();
+    EXPECT_EQ(wizard.PageIndex(), 0);
+    EXPECT_FALSE(wizard.BtnPrev->isEnabled());
+    EXPECT_TRUE(wizard.BtnNext->isEnabled());
+    wizard.BtnNextClick();
+    wizard.BtnNextClick();
+    EXPECT_EQ(wizard.PageIndex(), 2);
+    EXPECT_TRUE(wizard.BtnPrev->isEnabled());
+    EXPECT_FALSE(wizard.BtnNext->isEnabled());
+    EXPECT_TRUE(wizard.EdFileName->isEnabled());
+    wizard.RBInput->setChecked(true);
+    EXPECT_FALSE(wizard.EdFileName->isEnabled());
+    EXPECT_TRUE(wizard.MMData->isEnabled());
 }
 
 }  // namespace
