@@ -229,6 +229,8 @@ public:
     // 删除 of the selected nodes and 导出UPD文件 from the selected node.
     void DeleteIndicators();
     void ExportUserData();
+    // 导入UPD文件 and 导入Excel文件 into the selected folder.
+    void ImportUserData(bool AIsUPD);
     // Shows the user's indicators again, selecting the one of ASelectId.
     void ShowCustomTreeAgain(std::int64_t ASelectId);
 

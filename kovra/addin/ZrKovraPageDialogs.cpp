@@ -33,6 +33,7 @@
 #include "kovra/ui/uZrKovraNote.h"
 #include "kovra/ui/uZrKovraSearch.h"
 #include "kovra/ui/ufrmKovraCustomDataDlg.h"
+#include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
 #include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
 #include "kovra/ui/ufrmKovraCustomExportDlg.h"
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
@@ -404,6 +405,26 @@ void TfrmKovraPage::ExportUserData() {
     dialog.exec();
 }
 
+void TfrmKovraPage::ImportUserData(bool AIsUPD) {
+    TZrKovraCustomIndicate* folder = SelectedIndicate();
+    if (!folder || !folder->IsFolder() || !FCustomHost)
+        return;
+    TfrmKovraCustomDataImportDlg dialog(this);
+    dialog.IsUPDType = AIsUPD;
+    dialog.DesTreeNode = folder;
+    dialog.SetCustomTreeView(FCustomHost.get());
+    dialog.UserProfile = &FProfiles->CreateUserProfile();
+    IZrContext* context = FContext.get();
+    dialog.AddNode = [context](TZrKovraCustomIndicate& AIndicate) {
+        return pageUserAdapter(context).AddNode(AIndicate);
+    };
+    dialog.UpdateNode = [context](const TZrKovraCustomIndicate& AIndicate) {
+        return pageUserAdapter(context).UpdateNode(AIndicate);
+    };
+    dialog.GetUserTree = [context](std::int64_t AId) { return pageUserAdapter(context).GetUserTree(AId); };
+    dialog.exec();
+}
+
 void TfrmKovraPage::treePopup(const QPoint& APos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pmKovraTree"));
@@ -419,9 +440,17 @@ void TfrmKovraPage::treePopup(const QPoint& APos) {
         create->setEnabled(dataPage && selected && selected->IsFolder());
         connect(create, &QAction::triggered, this, [this] { core::Guarded(this, [&] { CreateIndicator(); }); });
         menu.addSeparator();
+        QAction* importExcel =
+            menu.addAction(KovraImageIcon(111), pageDialogText("导入Excel文件", "Import Excel File"));
+        importExcel->setEnabled(dataPage && selected && selected->IsFolder());
+        connect(importExcel, &QAction::triggered, this,
+                [this] { core::Guarded(this, [&] { ImportUserData(false); }); });
         QAction* exportUpd = menu.addAction(KovraImageIcon(114), pageDialogText("导出UPD文件", "Export UPD File"));
         exportUpd->setEnabled(dataPage && selected);
         connect(exportUpd, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ExportUserData(); }); });
+        QAction* importUpd = menu.addAction(KovraImageIcon(113), pageDialogText("导入UPD文件", "Import UPD File"));
+        importUpd->setEnabled(dataPage && selected && selected->IsFolder());
+        connect(importUpd, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ImportUserData(true); }); });
         menu.addSeparator();
         QAction* remove = menu.addAction(KovraImageIcon(110), pageDialogText("删除", "Delete"));
         remove->setEnabled(dataPage && selected);

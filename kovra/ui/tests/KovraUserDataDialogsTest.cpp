@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -15,8 +16,11 @@
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/core/uZrKovraCustomExport.h"
+#include "kovra/core/uZrKovraCustomImport.h"
 #include "kovra/ui/IKovraCustomTreeHost.h"
 #include "kovra/ui/uZrKovraSmallForms.h"
+#include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
 #include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
 #include "kovra/ui/ufrmKovraCustomExportDlg.h"
 #include "testkit/Paths.h"
@@ -236,6 +240,121 @@ TEST_F(KovraUserDataDialogs, TheUserNoteIsKeptOnTheSeriesAndTheWizardWalksItsPag
     wizard.RBInput->setChecked(true);
     EXPECT_FALSE(wizard.EdFileName->isEnabled());
     EXPECT_TRUE(wizard.MMData->isEnabled());
+}
+
+// The store of the import tests: additions get ids from 100 on; the
+// folder reloads with what was sent.
+struct TImportStore {
+    std::vector<std::string> Added, Updated;
+    std::int64_t Next = 100;
+    void wire(TfrmKovraCustomDataImportDlg& ADialog, TUserDataHost& AHost) {
+        ADialog.AddNode = [this](TZrKovraCustomIndicate& AIndicate) {
+            Added.push_back(AIndicate.IndicateName());
+            AIndicate.SetId(Next++);
+            return true;
+        };
+        ADialog.UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) {
+            Updated.push_back(AIndicate.IndicateName());
+            return true;
+        };
+        ADialog.GetUserTree = [&AHost](std::int64_t AFolder) {
+            auto tree = std::make_unique<TZrKovraCustomTree>();
+            for (int i = 0; i < AHost.Tree.Count(); ++i)
+                if (AHost.Tree.Indicates(i)->ParentId() == AFolder) {
+                    auto* copy = new TZrKovraCustomIndicate;
+                    copy->CopyFrom(*AHost.Tree.Indicates(i), true);
+                    copy->SetId(AHost.Tree.Indicates(i)->Id());
+                    copy->SetParentId(AFolder);
+                    tree->AddIndicate(copy);
+                }
+            return tree;
+        };
+    }
+};
+
+TEST_F(KovraUserDataDialogs, AnUPDIntoItsOwnFolderAsksBeforeOverwritingUnlessToldForAll) {
+    TUserDataHost host;
+    testkit::TempDir dir{"kovra-import-upd"};
+    // The folder 门店 as an export writes it: 门店/门店.UPD with 华东 and 华南.
+    const TKovraCustomExportPlan plan(
+        host.Tree,
+        {{1, TKovraCheckState::csChecked}, {2, TKovraCheckState::csChecked}, {3, TKovraCheckState::csChecked}});
+    std::atomic<bool> cancel{false};
+    RunKovraCustomExport(plan.BuildCommands(dir.path()), cancel,
+                         [](int, TKovraCustomExportState, const std::string&) {}, {});
+    const std::string upd = (dir.path() / "门店" / "门店.UPD").string();
+    struct Case {
+        std::vector<TKovraOverwriteAnswer> answers;
+        std::size_t asked, updated;
+        const char* state;
+    } cases[] = {
+        {{TKovraOverwriteAnswer::YesToAll}, 1, 2, "导入成功"},
+        {{TKovraOverwriteAnswer::No, TKovraOverwriteAnswer::Yes}, 2, 1, "导入成功"},
+        {{TKovraOverwriteAnswer::NoToAll}, 1, 0, "没有任何需要导入的指标"},
+        {{TKovraOverwriteAnswer::Cancel}, 1, 0, "导入被取消"},
+    };
+    for (const Case& c : cases) {
+        TImportStore store;
+        TfrmKovraCustomDataImportDlg dialog(nullptr);
+        dialog.IsUPDType = true;
+        dialog.DesTreeNode = host.Tree.IndicateById(1);
+        dialog.SetCustomTreeView(&host);
+        store.wire(dialog, host);
+        std::size_t asked = 0;
+        dialog.AskOverwrite = [&](const std::string& APath) {
+            // The existing indicator's path in the folder, without its final "\\".
+            EXPECT_TRUE(APath == "华东" || APath == "华南") << APath;
+            return c.answers.at(std::min(asked++, c.answers.size() - 1));
+        };
+        dialog.show();
+        dialog.edtPath->setText(QString::fromStdString(upd));
+        dialog.btnOKClick();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QApplication::processEvents();
+            return !dialog.IsImporting();
+        }));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(store.Updated.size(), c.updated);
+        EXPECT_TRUE(store.Added.empty());
+        EXPECT_EQ(
+            dialog.lblState->text().toStdString().find(SelectTextByLanguage(c.state, c.state)) != std::string::npos ||
+                !IsChineseUI(),
+            true)
+            << dialog.lblState->text().toStdString();
+    }
+}
+
+TEST_F(KovraUserDataDialogs, AWorksheetAddsAnIndicatorPerColumnAndBadFilesAreRefused) {
+    TUserDataHost host;
+    host.add(9, 0, "空目录", true);
+    testkit::TempDir dir{"kovra-import-xls"};
+    dir.write("notes.txt", "x");
+    TImportStore store;
+    TfrmKovraCustomDataImportDlg dialog(nullptr);
+    dialog.DesTreeNode = host.Tree.IndicateById(9);
+    dialog.SetCustomTreeView(&host);
+    store.wire(dialog, host);
+    dialog.show();
+    dialog.edtPath->setText(QString::fromStdString((dir.path() / "missing.xls").string()));
+    dialog.btnOKClick();
+    dialog.edtPath->setText(QString::fromStdString((dir.path() / "notes.txt").string()));
+    dialog.btnOKClick();
+    ASSERT_EQ(Told.size(), 2u);
+    EXPECT_EQ(Told[0], SelectTextByLanguage("文件 '" + (dir.path() / "missing.xls").string() + "' 不存在!",
+                                            "File '" + (dir.path() / "missing.xls").string() + "' does not exist!"));
+    EXPECT_EQ(Told[1], SelectTextByLanguage("请选择Excel文件!", "Please select Excel File!"));
+    EXPECT_FALSE(dialog.IsImporting());
+    dialog.edtPath->setText(
+        QString::fromStdString((testkit::sourceDir() / "kovra/core/tests/data/user-sheet.xls").string()));
+    dialog.btnOKClick();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !dialog.IsImporting();
+    }));
+    EXPECT_EQ(Told.size(), 2u);
+    EXPECT_EQ(store.Added, (std::vector<std::string>{"国内生产总值"}));
+    EXPECT_EQ(dialog.ProgressBar1->value(), 1000);
+    EXPECT_EQ(dialog.lblState->text().toStdString(), SelectTextByLanguage("导入成功", "Import succeeded"));
 }
 
 }  // namespace
