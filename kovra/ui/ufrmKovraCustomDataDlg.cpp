@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -83,9 +84,12 @@ void TfrmKovraCustomDataDlg::showEvent(QShowEvent* AEvent) {
     btnOK->setEnabled(false);
     FGrid->Bind();
     FGrid->DoSortColumn(1, TZrKovraDataGridSortType::dgsAsc);
-    FGrid->setFocus();
     if (FGrid->Model().DisplayCount() > 0)
         FGrid->setCurrentIndex(FGrid->model()->index(1, 2));
+    // Once the dialog is up the grid has the keys (showing gives them to the
+    // first button otherwise).
+    FGrid->setFocus();
+    QTimer::singleShot(0, FGrid, [grid = FGrid] { grid->setFocus(); });
 }
 
 bool TfrmKovraCustomDataDlg::btnOKClick() {
