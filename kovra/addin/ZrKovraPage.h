@@ -231,6 +231,8 @@ public:
     void ExportUserData();
     // 导入UPD文件 and 导入Excel文件 into the selected folder.
     void ImportUserData(bool AIsUPD);
+    void ImportUPDData() { ImportUserData(true); }
+    void ImportExcelData() { ImportUserData(false); }
     // Shows the user's indicators again, selecting the one of ASelectId.
     void ShowCustomTreeAgain(std::int64_t ASelectId);
 

@@ -3,6 +3,7 @@
 // host, the tree's popup and the two user-data commands.
 #include <QApplication>
 #include <QMenu>
+#include <QMetaObject>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -426,38 +427,44 @@ void TfrmKovraPage::ImportUserData(bool AIsUPD) {
 }
 
 void TfrmKovraPage::treePopup(const QPoint& APos) {
+    // The dialogs open once the popup has gone, so they take the keys from it.
+    const auto later = [this](void (TfrmKovraPage::*ARun)()) {
+        return [this, ARun] {
+            QMetaObject::invokeMethod(
+                this, [this, ARun] { core::Guarded(this, [&] { (this->*ARun)(); }); }, Qt::QueuedConnection);
+        };
+    };
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pmKovraTree"));
     QAction* search = menu.addAction(pageDialogText("指标查找", "Search"));
     search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     search->setEnabled(FPages->currentIndex() == 0);
-    connect(search, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ShowSearch(); }); });
+    connect(search, &QAction::triggered, this, later(&TfrmKovraPage::ShowSearch));
     if (FCustomMode) {
         const TZrKovraCustomIndicate* selected = SelectedIndicate();
         const bool dataPage = FPages->currentIndex() == 0;
         menu.addSeparator();
         QAction* create = menu.addAction(KovraImageIcon(106), pageDialogText("新建指标", "New Indicator"));
         create->setEnabled(dataPage && selected && selected->IsFolder());
-        connect(create, &QAction::triggered, this, [this] { core::Guarded(this, [&] { CreateIndicator(); }); });
+        connect(create, &QAction::triggered, this, later(&TfrmKovraPage::CreateIndicator));
         menu.addSeparator();
         QAction* importExcel =
             menu.addAction(KovraImageIcon(111), pageDialogText("导入Excel文件", "Import Excel File"));
         importExcel->setEnabled(dataPage && selected && selected->IsFolder());
-        connect(importExcel, &QAction::triggered, this,
-                [this] { core::Guarded(this, [&] { ImportUserData(false); }); });
+        connect(importExcel, &QAction::triggered, this, later(&TfrmKovraPage::ImportExcelData));
         QAction* exportUpd = menu.addAction(KovraImageIcon(114), pageDialogText("导出UPD文件", "Export UPD File"));
         exportUpd->setEnabled(dataPage && selected);
-        connect(exportUpd, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ExportUserData(); }); });
+        connect(exportUpd, &QAction::triggered, this, later(&TfrmKovraPage::ExportUserData));
         QAction* importUpd = menu.addAction(KovraImageIcon(113), pageDialogText("导入UPD文件", "Import UPD File"));
         importUpd->setEnabled(dataPage && selected && selected->IsFolder());
-        connect(importUpd, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ImportUserData(true); }); });
+        connect(importUpd, &QAction::triggered, this, later(&TfrmKovraPage::ImportUPDData));
         menu.addSeparator();
         QAction* remove = menu.addAction(KovraImageIcon(110), pageDialogText("删除", "Delete"));
         remove->setEnabled(dataPage && selected);
-        connect(remove, &QAction::triggered, this, [this] { core::Guarded(this, [&] { DeleteIndicators(); }); });
+        connect(remove, &QAction::triggered, this, later(&TfrmKovraPage::DeleteIndicators));
         QAction* edit = menu.addAction(KovraImageIcon(103), pageDialogText("手工编辑", "Manual Edit"));
         edit->setEnabled(dataPage && selected && !selected->IsFolder());
-        connect(edit, &QAction::triggered, this, [this] { core::Guarded(this, [&] { ManualEdit(); }); });
+        connect(edit, &QAction::triggered, this, later(&TfrmKovraPage::ManualEdit));
     }
     menu.exec(FTreeView->viewport()->mapToGlobal(APos));
 }
