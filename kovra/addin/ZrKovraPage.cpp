@@ -43,6 +43,7 @@
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
+#include "kovra/ui/uZrKovraSearch.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -284,8 +285,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
 
 TfrmKovraPage::~TfrmKovraPage() {
     // The search form stops its searches before the frame it calls goes.
-    delete FSearchForm;
-    FSearchForm = nullptr;
+    delete FSearchForm.data();
     // Every request stops at once and delivers nothing: its transfer is cut
     // and the page waits for its thread.
     FExiting = true;

@@ -206,7 +206,7 @@ public:
     // --- the search and the user's own indicators' dialogs ------------------------
     // The indicator search form (made on first use), shown modeless.
     void ShowSearch();
-    TfrmKovraSearch* SearchForm() const { return FSearchForm; }
+    TfrmKovraSearch* SearchForm() const;
     // Opens the shown catalogue down to a node and selects it.
     bool LocateCatalogueNode(std::int64_t ANodeId);
     // Shows a database (or leaves the user's indicators) and runs AThen
@@ -350,7 +350,8 @@ private:
     // The search form, the user's indicators behind the user tree, the
     // tree's side of the user-data dialogs, and what runs once the next
     // catalogue shows.
-    TfrmKovraSearch* FSearchForm = nullptr;
+    // Guarded: the shell may free the program's windows before the page goes.
+    QPointer<TfrmKovraSearch> FSearchForm;
     std::shared_ptr<TZrKovraCustomTree> FCustomTree;
     std::shared_ptr<TKovraPageCustomTreeHost> FCustomHost;
     std::function<void()> FOnDBIdChanged;

@@ -197,6 +197,8 @@ void TfrmKovraPage::initDialogs() {
             [this](const QPoint& APos) { core::Guarded(this, [&] { treePopup(APos); }); });
 }
 
+TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return FSearchForm.data(); }
+
 void TfrmKovraPage::ShowSearch() {
     if (FPages->currentIndex() != 0)
         return;

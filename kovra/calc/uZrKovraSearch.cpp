@@ -195,8 +195,15 @@ void TZrKovraSearchThread::Execute() {
 
 void TZrKovraSearchThread::Stop() {
     IsExitting = true;
+    std::lock_guard lock(FClientLock);
     if (Client)
         Client->Stop();
+}
+
+void TZrKovraSearchThread::ReleaseClient() {
+    std::unique_ptr<core::TZrHTTPClientWrapper> gone;
+    std::lock_guard lock(FClientLock);
+    gone = std::move(Client);
 }
 
 void TZrKovraSearchThread::DecodeProps(TKovraLeReader& AReader) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -113,6 +114,8 @@ public:
     void Execute();
     // Any thread: cuts the transfer and drops the answer.
     void Stop();
+    // The worker, once Execute returned: frees the client.
+    void ReleaseClient();
 
 protected:
     void DecodeProps(TKovraLeReader& AReader) override;
@@ -122,6 +125,7 @@ private:
     std::vector<std::string> FKickTokens;
     std::vector<TZrKovraSearchItem> FItems;
     std::atomic<int> FCount{0};
+    std::mutex FClientLock;  // Stop and ReleaseClient may meet
 };
 
 // The note request's address: the handler, "?id=", the id, "&lan=c" or "&lan=e".

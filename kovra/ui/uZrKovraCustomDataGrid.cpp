@@ -132,8 +132,8 @@ private:
 
 TZrKovraCustomDataGrid::TZrKovraCustomDataGrid(QWidget* AParent) : QTableView(AParent) {
     setObjectName(QStringLiteral("TZrKovraCustomDataGrid"));
-    FItems = std::make_unique<TKovraCustomGridItems>(*this);
-    setModel(FItems.get());
+    FItems = new TKovraCustomGridItems(*this);
+    setModel(FItems);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -144,11 +144,6 @@ TZrKovraCustomDataGrid::TZrKovraCustomDataGrid(QWidget* AParent) : QTableView(AP
     };
     RunNewObsDialog = [](TfrmKovraCustomNewObsDlg& ADialog) { return ADialog.exec() == QDialog::Accepted; };
     InitGrid();
-}
-
-TZrKovraCustomDataGrid::~TZrKovraCustomDataGrid() {
-    // The view lets go of the items before they go.
-    setModel(nullptr);
 }
 
 void TZrKovraCustomDataGrid::InitGrid() {

@@ -21,7 +21,6 @@ class TKovraCustomGridItems;
 class TZrKovraCustomDataGrid : public QTableView {
 public:
     explicit TZrKovraCustomDataGrid(QWidget* AParent);
-    ~TZrKovraCustomDataGrid() override;
 
     TZrKovraCustomDataGridModel& Model() { return FModel; }
     const TZrKovraCustomDataGridModel& Model() const { return FModel; }
@@ -54,7 +53,8 @@ private:
     void adjustColumnSize();
 
     TZrKovraCustomDataGridModel FModel;
-    std::unique_ptr<TKovraCustomGridItems> FItems;
+    // The rows as Qt sees them; a child of the grid, freed with it.
+    TKovraCustomGridItems* FItems = nullptr;
 };
 
 }  // namespace kovra

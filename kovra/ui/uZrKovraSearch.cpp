@@ -631,6 +631,8 @@ void TfrmKovraSearch::startThread() {
     running.Ended = std::make_shared<std::atomic<bool>>(false);
     running.Thread = std::thread([request, self, generation, ended = running.Ended] {
         request->Execute();
+        // The client goes with its thread's work, not with the form.
+        request->ReleaseClient();
         // The end of the search, after its answer (both queued in order).
         QMetaObject::invokeMethod(
             qApp,
