@@ -226,8 +226,12 @@ protected:
     // Opens the context menu at (AX, AY) and picks the entry of that caption
     // (a chart's by default; the step's name says whose).
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption, const std::string& AStep = "kovra-chart-menu");
+    // Picks the entry of that caption in the open menu of the screen by the keys.
+    void PickMenuEntry(const Screen& AMenu, const std::string& ACaption);
     // A derived series: the work file's menu, 变频 to annual totals, Ctrl+Q.
     void WalkADerivedSeries();
+    // The indicator search and the user's own indicators' dialogs.
+    void KovraSearchAndUserData();
     // The layout's script drew the chart's two series from its data grid's
     // rows (the first twelve), through a series drawer of its own.
     void ReportLayoutChartSteps() {
@@ -1178,6 +1182,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheWorkFile();
     WalkTheEconomicFrame();
     WalkADerivedSeries();
+    KovraSearchAndUserData();
     InformationPageSteps();
     ShortTermAlerts();
     BreadthIndicatorPane();
@@ -2459,35 +2464,6 @@ void Tour::WalkTheEconomicFrame() {
                s.items(*tree) == std::vector<std::string>{"我的门店数据", "调研指标", "我的计划"};
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-own-folder.png");
-
-    // Back in the catalogue, Ctrl+F: the search window; the words typed and
-    // Enter list the stand-in's matches; Escape closes it.
-    Command("kovra", "经济数据库(Kovra)");
-    s = Step("kovra-search-catalogue", [&](const Screen& s) { return seen(s, "价格指数") != nullptr; });
-    ASSERT_TRUE(seen(s, "价格指数")) << s.raw();
-    display->Click(seen(s, "价格指数")->rect.centreX(), seen(s, "价格指数")->rect.centreY());
-    display->Key('f', keys::Control);
-    const auto results = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* w = s.window("TfrmKovraSearch");
-        if (!w)
-            return nullptr;
-        for (const ScreenEntry* t : s.all("widget", "QTreeWidget"))
-            for (int p = t->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                if (&s.entries()[std::size_t(p)] == w)
-                    return t;
-        return nullptr;
-    };
-    Step("kovra-search", [&](const Screen& s) { return results(s) != nullptr; });
-    display->Type("CPI 当月同比");
-    display->Key(keys::Return);
-    s = Step("kovra-search-found", [&](const Screen& s) {
-        const ScreenEntry* list = results(s);
-        const ScreenEntry* cpi = list ? ItemBelow(s, *list, "CPI:当月同比 月 % 国家统计局") : nullptr;
-        return cpi && cpi->rect.width() > 0;
-    });
-    display->Screenshot(testkit::binDir().parent_path() / "kovra-search.png");
-    display->Key(keys::Escape);
-    Step("kovra-search-closed", [](const Screen& s) { return !s.window("TfrmKovraSearch"); });
 }
 
 // On the data page a right click on GDP:当季值 in the work file shows its
@@ -2572,6 +2548,181 @@ void Tour::WalkADerivedSeries() {
         return false;
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-derived.png");
+}
+
+// The economic database's search and the user's own indicators: Ctrl+F on
+// the catalogue opens the search form, "GDP" and Enter list what the
+// stand-in's tree server finds, and a double click on the first result
+// selects it in the catalogue. In 云数据管理(Beta) the popup's 新建指标 makes
+// a monthly "社零总额(自编)" in the first folder, 手工编辑 enters two months
+// and saves them, and the editor opened again shows them from the store.
+void Tour::KovraSearchAndUserData() {
+    const auto click = [this](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto button = [](const Screen& s, const std::string& AWindow,
+                           const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+            if (b->text == AText && b->rect.width() > 0)
+                for (int p = b->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (s.entries()[std::size_t(p)].cls.ends_with(AWindow))
+                        return b;
+        return nullptr;
+    };
+    const auto results = [](const Screen& s) { return WidgetIn(s, "TSearchResultTreeView", "TfrmKovraSearch"); };
+    Command("kovra", "经济数据库(Kovra)");
+    Screen s = Step("kovra-search-page", [&](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return first && first->rect.width() > 0 && tab(s, "数据");
+    });
+    if (!tab(s, "数据")->has("current")) {
+        click(tab(s, "数据"));
+        s = Step("kovra-search-data-page", [&](const Screen& s) { return tab(s, "数据")->has("current"); });
+    }
+    const ScreenEntry* tree = KovraTree(s);
+    ASSERT_TRUE(tree && FirstItem(s, *tree)) << s.raw();
+    click(FirstItem(s, *tree));
+    Step("kovra-search-tree", [](const Screen& s) { return KovraTree(s) && KovraTree(s)->has("focus"); });
+    display->Key('f', keys::Control);
+    s = Step("kovra-search-form", [](const Screen& s) {
+        const ScreenEntry* form = s.window("TfrmKovraSearch");
+        const ScreenEntry* words = WidgetIn(s, "QLineEdit", "TfrmKovraSearch");
+        return form && form->title == "搜索" && words && words->has("focus");
+    });
+    display->Type("GDP");
+    display->Key(keys::Return);
+    s = Step("kovra-search-results", [&](const Screen& s) {
+        const ScreenEntry* view = results(s);
+        if (!view || s.items(*view).size() < 2 || !s.shows("开始查找"))
+            return false;
+        // Each row: the name holding the word, its frequency, unit and source.
+        for (const std::string& row : s.items(*view))
+            if (row.find("GDP") == std::string::npos || row.find("国家统计局") == std::string::npos)
+                return false;
+        return true;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-search.png");
+    const ScreenEntry* first = FirstItem(s, *results(s));
+    ASSERT_TRUE(first) << s.raw();
+    // The cells stand apart by a blank in the dump; the names found have none.
+    const std::string found = first->text.substr(0, first->text.find(' '));
+    display->DoubleClick(first->rect.centreX(), first->rect.centreY());
+    s = Step("kovra-search-located", [&found](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, found) : nullptr;
+        return item && item->has("current") && item->rect.width() > 0;
+    });
+    display->Key(keys::Escape);
+    Step("kovra-search-closed", [](const Screen& s) { return !s.window("TfrmKovraSearch"); });
+
+    // The user's own indicators: a new one in the first folder.
+    display->Key('e', keys::Alt);
+    Step("kovra-own-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "云数据管理(Beta)(C)");
+    });
+    display->Key('c');
+    s = Step("kovra-own-tree", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        // Shown once the first folder is the current row (the loading line gone).
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return !s.window("QMenu") && first && first->text == "我的门店数据" && first->has("current") &&
+               first->rect.width() > 0 && !s.shows("正在读取用户数据");
+    });
+    // The first folder is the current row: its popup.
+    const ScreenEntry* folder = ItemBelow(s, *KovraTree(s), "我的门店数据");
+    display->Click(folder->rect.centreX(), folder->rect.centreY(), 3);
+    s = Step("kovra-own-popup", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        const ScreenEntry* create = menu ? ItemBelow(s, *menu, "新建指标") : nullptr;
+        return create && !create->has("disabled");
+    });
+    PickMenuEntry(s, "新建指标");
+    s = Step("kovra-new-indicator", [](const Screen& s) {
+        const ScreenEntry* form = s.window("TfrmKovraNewIndicateDlg");
+        const ScreenEntry* name = WidgetIn(s, "QLineEdit", "TfrmKovraNewIndicateDlg");
+        return form && form->has("active") && name && name->has("focus");
+    });
+    display->Type("社零总额(自编)");
+    display->Key(0xff09);  // Tab
+    display->Key(keys::Down);
+    display->Key(keys::Down);
+    display->Key(keys::Down);
+    s = Step("kovra-new-indicator-filled", [](const Screen& s) {
+        const ScreenEntry* freq = WidgetIn(s, "TZrKovraCustomFrequencyComboBox", "TfrmKovraNewIndicateDlg");
+        return s.shows("社零总额(自编)") && freq && freq->text == "月";
+    });
+    click(button(s, "TfrmKovraNewIndicateDlg", "确定(&O)"));
+    s = Step("kovra-new-indicator-added", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* own = tree ? ItemBelow(s, *tree, "社零总额(自编)") : nullptr;
+        return !s.window("TfrmKovraNewIndicateDlg") && own && own->has("current") && own->rect.width() > 0;
+    });
+    // 手工编辑: two months typed into the first rows, then saved.
+    const auto openEditor = [&](const char* AStep) {
+        const ScreenEntry* own = ItemBelow(s, *KovraTree(s), "社零总额(自编)");
+        display->Click(own->rect.centreX(), own->rect.centreY(), 3);
+        s = Step(std::string(AStep) + "-popup", [](const Screen& s) {
+            const ScreenEntry* menu = s.window("QMenu");
+            const ScreenEntry* edit = menu ? ItemBelow(s, *menu, "手工编辑") : nullptr;
+            return edit && !edit->has("disabled") && ItemBelow(s, *menu, "新建指标")->has("disabled");
+        });
+        PickMenuEntry(s, "手工编辑");
+    };
+    openEditor("kovra-own-edit");
+    s = Step("kovra-own-edit", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        return s.window("TfrmKovraCustomDataDlg") && grid && s.items(*grid).size() == 25 && grid->has("focus");
+    });
+    // A double click on a row's value opens it; a number and Enter keep it.
+    const auto typeValue = [&](const std::string& AValue, const char* AStep) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::size_t row = std::string(AStep).ends_with("first") ? 1 : 2;
+        const ScreenEntry* item = grid ? ItemBelow(s, *grid, s.items(*grid)[row]) : nullptr;
+        ASSERT_TRUE(item) << s.raw();
+        display->DoubleClick(grid->rect.right - 80, item->rect.centreY());
+        Step(AStep, [](const Screen& s) {
+            const ScreenEntry* editor = WidgetIn(s, "QExpandingLineEdit", "TZrKovraCustomDataGrid");
+            return editor && editor->has("focus");
+        });
+        display->Type(AValue);
+        display->Key(keys::Return);
+    };
+    typeValue("352", "kovra-own-edit-first");
+    s = Step("kovra-own-edit-first-kept", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        return grid && !WidgetIn(s, "QExpandingLineEdit", "TZrKovraCustomDataGrid") && s.items(*grid).size() == 25 &&
+               s.items(*grid)[1].ends_with(" 352");
+    });
+    typeValue("368", "kovra-own-edit-second");
+    s = Step("kovra-own-edited", [&](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::vector<std::string> rows = grid ? s.items(*grid) : std::vector<std::string>{};
+        const ScreenEntry* save = button(s, "TfrmKovraCustomDataDlg", "保存(&S)");
+        return rows.size() == 25 && rows[1].ends_with(" 352") && rows[2].ends_with(" 368") && save &&
+               !save->has("disabled");
+    });
+    click(button(s, "TfrmKovraCustomDataDlg", "保存(&S)"));
+    s = Step("kovra-own-saved", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return !s.window("TfrmKovraCustomDataDlg") && tree && ItemBelow(s, *tree, "社零总额(自编)");
+    });
+    openEditor("kovra-own-again");
+    s = Step("kovra-own-again", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::vector<std::string> rows = grid ? s.items(*grid) : std::vector<std::string>{};
+        // The sample is now the two months the store holds.
+        return rows.size() == 3 && rows[0].find("社零总额(自编)") != std::string::npos && rows[1].ends_with(" 352") &&
+               rows[2].ends_with(" 368");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-userdata-edit.png");
+    click(button(s, "TfrmKovraCustomDataDlg", "取消(&C)"));
+    Step("kovra-own-done", [](const Screen& s) { return !s.window("TfrmKovraCustomDataDlg"); });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name
@@ -2707,6 +2858,11 @@ void Tour::ChartMenuEntry(int AX, int AY, const std::string& ACaption, const std
         const ScreenEntry* m = s.window("QMenu");
         return m && ItemBelow(s, *m, ACaption);
     });
+    PickMenuEntry(menu, ACaption);
+}
+
+void Tour::PickMenuEntry(const Screen& AMenu, const std::string& ACaption) {
+    const Screen& menu = AMenu;
     const ScreenEntry* m = menu.window("QMenu");
     ASSERT_TRUE(m) << menu.raw();
     // The keys pass over disabled entries.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IMasterPage.h"
@@ -44,6 +45,7 @@
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
+#include "kovra/ui/uZrKovraSearch.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -284,9 +286,12 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
                    {20004, ttToolItem, "期限结构(YC)", "Term Structure", "", false},
                    {0, ttSeperator, "", "", "", false}}};
     updateCaptions();
+    initDialogs();
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
+    // The search form stops its searches before the frame it calls goes.
+    delete FSearchForm.data();
     // Every request stops at once and delivers nothing: its transfer is cut
     // and the page waits for its thread.
     FExiting = true;
@@ -564,7 +569,7 @@ void TfrmKovraPage::ShowCustomData() {
         return;
     FCustomMode = true;
     // The set read before goes: the view shows the catalogue until the new one comes.
-    FUserTree.reset();
+    FCustomTree.reset();
     const int token = ++FTreeToken;
     updateCommands();
     FStatus->show();
@@ -599,7 +604,7 @@ void TfrmKovraPage::requestUserTree(int AToken) {
             [this, tree = std::move(tree), own = std::move(own), error, AToken] {
                 core::Guarded(this, [&] {
                     if (tree && AToken == FTreeToken)
-                        FUserTree = own;
+                        FCustomTree = own;
                     if (!tree && AToken == FTreeToken) {
                         if (FCustomTreeRequestTimes == 1)
                             ShowLanguageMessageBoxEx(error, error, "云数据管理(Beta)", miInformation,
@@ -643,7 +648,10 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
         FTreeView->setFocus();
     updateCommands();
     if (!FCustomMode)
-        locatePendingNode();
+        FCustomTree.reset();
+    // Once: what waited for this catalogue (the search's jump to a node).
+    if (std::function<void()> then = std::exchange(FOnDBIdChanged, nullptr))
+        then();
 }
 
 // --- master-page tool buttons and commands ------------------------------------------
@@ -837,6 +845,8 @@ void TfrmKovraPage::keyPressEvent(QKeyEvent* AEvent) {
                 LoadWorkFileData();
             else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_S)
                 SaveGraphExecute();
+            else if (mods == Qt::ControlModifier && AEvent->key() == Qt::Key_F)
+                ShowSearch();
             else
                 handled = false;
         });

@@ -65,8 +65,7 @@ class TZrKovraCustomTree;
 class TZrKovraCustomIndicate;
 class TKovraTreeHint;
 class TfrmKovraSearch;
-struct TKovraSearchItem;
-struct TKovraSearchRequest;
+class TKovraPageCustomTreeHost;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -109,15 +108,12 @@ public:
     bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
     // The catalogue's property tooltip.
     TKovraTreeHint* TreeHint() const { return FTreeHint; }
-    // The indicator search (Ctrl+F in the catalogue), made once; shown only
-    // on the data page.
-    TfrmKovraSearch* SearchForm();
-    void ShowSearch();
 
     // --- the user's own indicators --------------------------------------------------
     // The user's set while it is shown (null otherwise).
-    const TZrKovraCustomTree* UserTree() const { return FCustomMode ? FUserTree.get() : nullptr; }
-    TZrKovraCustomIndicate* SelectedUserNode() const;
+    TZrKovraCustomTree* CustomTree() const { return FCustomMode ? FCustomTree.get() : nullptr; }
+    // The selected node's indicator, or null.
+    TZrKovraCustomIndicate* SelectedIndicate() const;
     // True, after telling the user, when AAdd more nodes would pass the limit.
     bool CheckIsOutOfNodeCountLimit(int AAdd);
     // A new folder beside the selected node (at the top of an empty tree), or
@@ -125,7 +121,8 @@ public:
     bool NewUserFolder(bool ASubfolder);
     // A new indicator under the selected folder, as EditNewIndicator makes it.
     bool NewUserIndicator();
-    // Fills a new indicator (its name at least); false: cancelled.
+    // Fills a new indicator (its name at least); false: cancelled. By
+    // default the new-indicator dialog.
     std::function<bool(TZrKovraCustomIndicate&)> EditNewIndicator;
     // The selected node's name edited in place; the edit ends in RenameUserNode.
     void BeginUserRename();
@@ -259,6 +256,35 @@ public:
     // language differs from it.
     void SwitchLanguage() override;
 
+    // --- the search and the user's own indicators' dialogs ------------------------
+    // The indicator search form (made on first use), shown modeless.
+    void ShowSearch();
+    TfrmKovraSearch* SearchForm() const;
+    // Opens the shown catalogue down to a node and selects it.
+    bool LocateCatalogueNode(std::int64_t ANodeId);
+    // Shows a database (or leaves the user's indicators) and runs AThen
+    // once its catalogue shows.
+    void SetDBIdThen(int ADBId, std::function<void()> AThen);
+    // The shown catalogue's interface language; whether a catalogue of that
+    // database and language was read; the databases as bits.
+    int CatalogueLanguage() const;
+    bool HasCatalogue(int ADBId, int ALanguage) const;
+    std::uint32_t SupportDBBits() const { return static_cast<std::uint32_t>(FSupportDBs.to_ulong()); }
+    // A found indicator of any database joins the work file (the data page only).
+    void AddFoundToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4& AProps, int ADBId);
+    // 手工编辑 of the selected indicator.
+    void ManualEdit();
+    // 删除 of the selected nodes and 导出UPD文件 from the selected node.
+    void DeleteIndicators();
+    void ExportUserData();
+    // 导入UPD文件 and 导入Excel文件 into the selected folder.
+    void ImportUserData(bool AIsUPD);
+    void ImportUPDData() { ImportUserData(true); }
+    void ImportExcelData() { ImportUserData(false); }
+    // Shows the user's indicators again (in depth-first order, the open
+    // folders kept), selecting the one of ASelectId.
+    void ShowCustomTreeAgain(std::int64_t ASelectId);
+
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -311,8 +337,7 @@ private:
     TZrKovraCustomIndicate* userNodeOfItem(const QTreeWidgetItem* AItem) const;
     bool createUserFolder(std::int64_t AParentId);
     void endUserRename();
-    void rebindUserTree(std::int64_t ASelectId);
-    void showTreeMenu(const QPoint& APos);
+    void treePopup(const QPoint& APos);
     bool userTreeKey(QKeyEvent* AEvent);
     // The frame's status bar, splitter buttons and captions.
     QWidget* makeWorkFilePane(QWidget* AParent);
@@ -322,12 +347,6 @@ private:
     void updateSplitButtons();
     void refreshStatusBar();
     void updateCaptions();
-    // The search's request, results and the node it shows.
-    void runSearch(const TKovraSearchRequest& ARequest,
-                   std::function<void(std::vector<TKovraSearchItem>, const std::string&)> ADone);
-    void addSearchItems(const std::vector<TKovraSearchItem>& AItems);
-    void locateSearchItem(const TKovraSearchItem& AItem);
-    void locatePendingNode();
 
     ZrPtr<IZrContext> FContext;
     std::unique_ptr<TZrKovraProfileManager> FProfiles;
@@ -396,8 +415,7 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
-    // The user's own indicators while shown, and the rename in place.
-    std::shared_ptr<TZrKovraCustomTree> FUserTree;
+    // The rename in place.
     bool FUserRenaming = false;
     bool FUserItemUpdating = false;
     std::int64_t FUserRenamingId = 0;
@@ -410,8 +428,15 @@ private:
     std::array<QToolButton*, 4> FSplitButtons{};
     std::array<QLabel*, 2> FStatusPanels{};
     bool FIsFullChart = false;
-    TfrmKovraSearch* FSearchForm = nullptr;
-    std::uint32_t FPendingLocate = 0;  // a node the search shows once its tree is
+    // The search form, the user's indicators behind the user tree, the
+    // tree's side of the user-data dialogs, and what runs once the next
+    // catalogue shows.
+    // Guarded: the shell may free the program's windows before the page goes.
+    QPointer<TfrmKovraSearch> FSearchForm;
+    std::shared_ptr<TZrKovraCustomTree> FCustomTree;
+    std::shared_ptr<TKovraPageCustomTreeHost> FCustomHost;
+    std::function<void()> FOnDBIdChanged;
+    void initDialogs();
 };
 
 // The page as the command keeps it; a page Qt already freed (with its

@@ -28,6 +28,7 @@
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/uZrKovraSearch.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -281,6 +282,12 @@ void TfrmKovraPage::updateCaptions() {
     FSplitButtons[1]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
     FSplitButtons[2]->setToolTip(text("缺省模式显示模板", "Viwe template in full screen mode"));
     FSplitButtons[3]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
+    // The search form follows when shown; its result list's header always.
+    if (FSearchForm) {
+        if (FSearchForm->isVisible())
+            FSearchForm->UpdateUILanguage();
+        FSearchForm->ResultTreeView()->UpdateUILanguage();
+    }
     SetFormFontByLanguage(this);
     refreshStatusBar();
 }

@@ -35,6 +35,17 @@ public:
     // nothing read.
     void SaveSeriesListToStream(std::string&) override {}
     void LoadSeriesListFromStream(std::string_view, std::size_t&) override;
+    // The catalogues, for the search and the note.
+    int CurrentDBId() const override;
+    int CurrentLanguage() const override;
+    std::uint32_t SupportDBs() const override;
+    bool HasLoadedTree(int ADBId, int ALanguage) const override;
+    void SetDBId(int ADBId, std::function<void()> AOnChanged) override;
+    bool IsCustomMode() const override;
+    void SetIsCustomMode(bool AValue) override;
+    bool LocateCatalogueNode(std::int64_t ANodeId) override;
+    void AddNodeToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4& AProps, int ADBId) override;
+    TZrKovraCustomTree* LoadedCustomTree() const override;
 
 private:
     TfrmKovraPage& FPage;

@@ -3,7 +3,6 @@
 // store first; the tree shows it once the store has taken it.
 #include <QAbstractItemDelegate>
 #include <QAction>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaObject>
@@ -25,7 +24,9 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
+#include "kovra/ui/IKovraCustomTreeHost.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/ZrKovraUi.h"
 
 namespace kovra {
 
@@ -45,35 +46,13 @@ std::string trimmedNodeName(const std::string& AText) {
     return AText.substr(first, last - first + 1);
 }
 
-// The first-cut editor of a new indicator: its name (the rest keeps the
-// indicator's defaults); false when cancelled or empty.
-bool askNewIndicatorName(QWidget* AParent, TZrKovraCustomIndicate& AIndicate) {
-    bool ok = false;
-    const QString name = QInputDialog::getText(
-        AParent, QString::fromUtf8(SelectTextByLanguage("新建指标", "New Indicator")),
-        QString::fromUtf8(SelectTextByLanguage("指标名称", "Description")), QLineEdit::Normal, QString(), &ok);
-    const std::string text = trimmedNodeName(name.toStdString());
-    if (!ok || text.empty())
-        return false;
-    try {
-        CheckNodeName(text);
-    } catch (const std::exception& e) {
-        ShowLanguageMessageBoxEx(e.what(), e.what(), "新建指标", miInformation, "New Indicator");
-        return false;
-    }
-    AIndicate.SetIndicateName(text);
-    AIndicate.SetIndicateFreq(TZrKovraFreqType::ftMonthly);
-    return true;
-}
-
 }  // namespace
 
 void TfrmKovraPage::wireUserTree() {
-    EditNewIndicator = [this](TZrKovraCustomIndicate& AIndicate) { return askNewIndicatorName(this, AIndicate); };
     FTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FTreeView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& APos) { core::Guarded(this, [&] { showTreeMenu(APos); }); });
+            [this](const QPoint& APos) { core::Guarded(this, [&] { treePopup(APos); }); });
     // The name edited in place is taken after the editor has closed.
     connect(FTreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem, int) {
         if (!FUserRenaming || FUserItemUpdating)
@@ -93,41 +72,41 @@ void TfrmKovraPage::wireUserTree() {
 
 TZrKovraCustomIndicate* TfrmKovraPage::userNodeOfItem(const QTreeWidgetItem* AItem) const {
     const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
-    return node && FCustomMode && FUserTree ? FUserTree->IndicateById(node->Id) : nullptr;
+    return node && FCustomMode && FCustomTree ? FCustomTree->IndicateById(node->Id) : nullptr;
 }
 
-TZrKovraCustomIndicate* TfrmKovraPage::SelectedUserNode() const {
+TZrKovraCustomIndicate* TfrmKovraPage::SelectedIndicate() const {
     QTreeWidgetItem* item = FTreeView->currentItem();
     return item && item->isSelected() ? userNodeOfItem(item) : nullptr;
 }
 
 bool TfrmKovraPage::CheckIsOutOfNodeCountLimit(int AAdd) {
-    const int count = FUserTree ? FUserTree->Count() : 0;
-    if (AAdd + count <= kMaxUserDataNodes)
+    const int count = FCustomTree ? FCustomTree->Count() : 0;
+    constexpr int limit = IKovraCustomTreeHost::kNodeCountLimit;
+    if (AAdd + count <= limit)
         return false;
-    ShowLanguageMessageBoxEx(
-        core::format::Format("自有数据节点数量不能超过%d个！", {kMaxUserDataNodes}),
-        core::format::Format("The number of user data nodes should not be more than %d!", {kMaxUserDataNodes}),
-        "云数据", miInformation, "Cloud Data");
+    ShowLanguageMessageBoxEx(core::format::Format("自有数据节点数量不能超过%d个！", {limit}),
+                             core::format::Format("The number of user data nodes should not be more than %d!", {limit}),
+                             "云数据", miInformation, "Cloud Data");
     return true;
 }
 
 bool TfrmKovraPage::NewUserFolder(bool ASubfolder) {
-    if (!FCustomMode || !FUserTree || !FContext)
+    if (!FCustomMode || !FCustomTree || !FContext)
         return false;
-    const TZrKovraCustomIndicate* selected = SelectedUserNode();
+    const TZrKovraCustomIndicate* selected = SelectedIndicate();
     if (ASubfolder)
         return selected && selected->IsFolder() && createUserFolder(selected->Id());
-    if (FUserTree->Count() == 0)
+    if (FCustomTree->Count() == 0)
         return createUserFolder(0);
-    return selected && createUserFolder(KovraShownParentId(*FUserTree, *selected));
+    return selected && createUserFolder(KovraShownParentId(*FCustomTree, *selected));
 }
 
 bool TfrmKovraPage::createUserFolder(std::int64_t AParentId) {
     if (CheckIsOutOfNodeCountLimit(1))
         return false;
     std::vector<std::string> folders;
-    for (const TZrKovraCustomIndicate* p : KovraUserChildren(*FUserTree, AParentId))
+    for (const TZrKovraCustomIndicate* p : KovraUserChildren(*FCustomTree, AParentId))
         if (p->IsFolder())
             folders.push_back(p->IndicateName());
     auto folder = std::make_unique<TZrKovraCustomIndicate>();
@@ -145,14 +124,14 @@ bool TfrmKovraPage::createUserFolder(std::int64_t AParentId) {
         return false;
     }
     const std::int64_t id = folder->Id();
-    FUserTree->AddIndicate(folder.release());
-    rebindUserTree(id);
+    FCustomTree->AddIndicate(folder.release());
+    ShowCustomTreeAgain(id);
     BeginUserRename();
     return true;
 }
 
 bool TfrmKovraPage::NewUserIndicator() {
-    const TZrKovraCustomIndicate* folder = FContext ? SelectedUserNode() : nullptr;
+    const TZrKovraCustomIndicate* folder = FContext ? SelectedIndicate() : nullptr;
     if (!folder || !folder->IsFolder() || CheckIsOutOfNodeCountLimit(1))
         return false;
     const std::int64_t folderId = folder->Id();
@@ -172,8 +151,8 @@ bool TfrmKovraPage::NewUserIndicator() {
         return false;
     }
     const std::int64_t id = indicator->Id();
-    FUserTree->AddIndicate(indicator.release());
-    rebindUserTree(id);
+    FCustomTree->AddIndicate(indicator.release());
+    ShowCustomTreeAgain(id);
     return true;
 }
 
@@ -202,7 +181,7 @@ void TfrmKovraPage::endUserRename() {
 }
 
 bool TfrmKovraPage::RenameUserNode(std::int64_t AId, const std::string& AName) {
-    TZrKovraCustomIndicate* node = FCustomMode && FUserTree && FContext ? FUserTree->IndicateById(AId) : nullptr;
+    TZrKovraCustomIndicate* node = FCustomMode && FCustomTree && FContext ? FCustomTree->IndicateById(AId) : nullptr;
     if (!node)
         return false;
     const std::string name = trimmedNodeName(AName);
@@ -212,7 +191,7 @@ bool TfrmKovraPage::RenameUserNode(std::int64_t AId, const std::string& AName) {
         const std::string kindCn = folder ? "目录" : "指标", kindEn = folder ? "folder" : "indicator";
         try {
             CheckNodeName(name);
-            if (KovraHasSameNameSibling(*FUserTree, *node, name, folder)) {
+            if (KovraHasSameNameSibling(*FCustomTree, *node, name, folder)) {
                 ShowLanguageMessageBoxEx(
                     core::format::Format("重命名%s失败, 同级%s之间不允许有相同的名称!", {kindCn, kindCn}),
                     core::format::Format("Failed to rename the %s as the sibling %ss are not allowed to have the "
@@ -242,29 +221,29 @@ bool TfrmKovraPage::RenameUserNode(std::int64_t AId, const std::string& AName) {
         }
     }
     endUserRename();
-    rebindUserTree(AId);
+    ShowCustomTreeAgain(AId);
     return renamed;
 }
 
-void TfrmKovraPage::rebindUserTree(std::int64_t ASelectId) {
-    if (!FUserTree)
+void TfrmKovraPage::ShowCustomTreeAgain(std::int64_t ASelectId) {
+    if (!FCustomMode || !FCustomTree)
         return;
     std::set<std::int64_t> open;
     for (QTreeWidgetItemIterator it(FTreeView); *it; ++it)
         if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(*it); n && (*it)->isExpanded())
             open.insert(n->Id);
-    KovraSortUserTreeDepthFirst(*FUserTree);
+    KovraSortUserTreeDepthFirst(*FCustomTree);
     // The chosen node's folders open (a looping chain ends at the set's size).
-    const TZrKovraCustomIndicate* p = FUserTree->IndicateById(ASelectId);
-    for (int steps = 0; p && steps < FUserTree->Count(); ++steps) {
-        const std::int64_t parent = KovraShownParentId(*FUserTree, *p);
+    const TZrKovraCustomIndicate* p = FCustomTree->IndicateById(ASelectId);
+    for (int steps = 0; p && steps < FCustomTree->Count(); ++steps) {
+        const std::int64_t parent = KovraShownParentId(*FCustomTree, *p);
         if (parent == 0)
             break;
         open.insert(parent);
-        p = FUserTree->IndicateById(parent);
+        p = FCustomTree->IndicateById(parent);
     }
     FUserItemUpdating = true;
-    showTree(std::shared_ptr<TKovraTree>(KovraTreeOfUserTree(*FUserTree, core::format::UILanguageID())), "",
+    showTree(std::shared_ptr<TKovraTree>(KovraTreeOfUserTree(*FCustomTree, core::format::UILanguageID())), "",
              FTreeToken);
     QTreeWidgetItem* selected = nullptr;
     const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* AItem) {
@@ -285,48 +264,67 @@ void TfrmKovraPage::rebindUserTree(std::int64_t ASelectId) {
     }
 }
 
-// The catalogue's menu; on the user's own indicators also their editing.
-void TfrmKovraPage::showTreeMenu(const QPoint& APos) {
+// The catalogue's menu; on the user's own indicators also their editing and
+// their dialogs. What an entry runs waits until the popup has gone, so a
+// dialog or the in-place editor takes the keys from it.
+void TfrmKovraPage::treePopup(const QPoint& APos) {
     QMenu menu(this);
-    const auto add = [&](const char* ACn, const char* AEn, QKeySequence AKey, bool AEnabled,
+    menu.setObjectName(QStringLiteral("pmKovraTree"));
+    const auto add = [&](const char* ACn, const char* AEn, int AImage, QKeySequence AKey, bool AEnabled,
                          std::function<void()> ARun) {
         QAction* a = menu.addAction(QString::fromUtf8(SelectTextByLanguage(ACn, AEn)));
+        if (AImage >= 0)
+            a->setIcon(KovraImageIcon(AImage));
         a->setShortcut(AKey);
         a->setEnabled(AEnabled);
-        connect(a, &QAction::triggered, this, [this, ARun = std::move(ARun)] { core::Guarded(this, ARun); });
+        connect(a, &QAction::triggered, this, [this, ARun = std::move(ARun)] {
+            QMetaObject::invokeMethod(
+                this, [this, ARun] { core::Guarded(this, ARun); }, Qt::QueuedConnection);
+        });
     };
     const bool onData = FPages->currentIndex() == 0;
     bool indicators = false;
     for (QTreeWidgetItem* item : FTreeView->selectedItems())
         if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(item); n && (n->PFlags & 0x10) == 0)
             indicators = true;
-    add("增加指标", "Add Series...", QKeySequence(Qt::CTRL | Qt::Key_D), onData && indicators,
+    add("增加指标", "Add Series...", -1, QKeySequence(Qt::CTRL | Qt::Key_D), onData && indicators,
         [this] { AddIndicationsToWorkFile(); });
-    add("提取数据", "Load Data", QKeySequence(Qt::CTRL | Qt::Key_T), onData && indicators, [this] {
+    add("提取数据", "Load Data", -1, QKeySequence(Qt::CTRL | Qt::Key_T), onData && indicators, [this] {
         AddIndicationsToWorkFile();
         ViewData();
     });
-    add("指标查找", "Search", QKeySequence(Qt::CTRL | Qt::Key_F), true, [this] { ShowSearch(); });
+    add("指标查找", "Search", 57, QKeySequence(Qt::CTRL | Qt::Key_F), true, [this] { ShowSearch(); });
     menu.addSeparator();
-    add("全部收缩", "Collapse All...", {}, true, [this] { FTreeView->collapseAll(); });
-    if (FCustomMode && FUserTree) {
-        const TZrKovraCustomIndicate* selected = SelectedUserNode();
+    add("全部收缩", "Collapse All...", -1, {}, true, [this] { FTreeView->collapseAll(); });
+    if (FCustomMode && FCustomTree) {
+        const TZrKovraCustomIndicate* selected = SelectedIndicate();
         const bool s = selected != nullptr, f = s && selected->IsFolder(), m = onData;
         menu.addSeparator();
-        add("新建目录", "New Folder", {}, (s && m) || FUserTree->Count() == 0, [this] { NewUserFolder(false); });
-        add("新建子目录", "New Subfolder", {}, s && f && m, [this] { NewUserFolder(true); });
-        add("新建指标", "New Indicator", {}, s && f && m, [this] { NewUserIndicator(); });
+        add("新建目录", "New Folder", 108, {}, (s && m) || FCustomTree->Count() == 0, [this] { NewUserFolder(false); });
+        add("新建子目录", "New Subfolder", 107, {}, s && f && m, [this] { NewUserFolder(true); });
+        add("新建指标", "New Indicator", 106, {}, s && f && m, [this] { NewUserIndicator(); });
         menu.addSeparator();
-        add("重命名", "Rename", QKeySequence(Qt::Key_F2), s && m, [this] { BeginUserRename(); });
+        add("导入Excel文件", "Import Excel File", 111, {}, s && f && m, [this] { ImportExcelData(); });
+        add("导出UPD文件", "Export UPD File", 114, {}, s && m, [this] { ExportUserData(); });
+        add("导入UPD文件", "Import UPD File", 113, {}, s && f && m, [this] { ImportUPDData(); });
+        menu.addSeparator();
+        add("重命名", "Rename", 105, QKeySequence(Qt::Key_F2), s && m, [this] { BeginUserRename(); });
+        add("删除", "Delete", 110, QKeySequence(Qt::Key_Delete), s && m, [this] { DeleteIndicators(); });
+        add("手工编辑", "Manual Edit", 103, {}, s && m && !f, [this] { ManualEdit(); });
     }
     menu.exec(FTreeView->viewport()->mapToGlobal(APos));
 }
 
 bool TfrmKovraPage::userTreeKey(QKeyEvent* AEvent) {
     const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
-    if (!FCustomMode || FUserRenaming || mods != Qt::NoModifier || AEvent->key() != Qt::Key_F2)
+    if (!FCustomMode || FUserRenaming || mods != Qt::NoModifier)
         return false;
-    BeginUserRename();
+    if (AEvent->key() == Qt::Key_F2)
+        BeginUserRename();
+    else if (AEvent->key() == Qt::Key_Delete)
+        DeleteIndicators();
+    else
+        return false;
     return true;
 }
 

@@ -5,16 +5,13 @@
 #include <string_view>
 #include <vector>
 
-// The rules of the user's own indicator tree as the page edits it: how many
-// nodes it may hold, how new folders are numbered, which names siblings may
-// share, and the order in which the set is shown. Qt-free.
+// The rules of the user's own indicator tree as the page edits it: how new
+// folders are numbered, which names siblings may share, and the order in
+// which the set is shown. Qt-free.
 namespace kovra {
 
 class TZrKovraCustomIndicate;
 class TZrKovraCustomTree;
-
-// The user-data tree holds at most this many nodes.
-inline constexpr int kMaxUserDataNodes = 1000;
 
 // The number a new folder named ABase takes among its sibling folders'
 // names: a name equal to ABase holds 0, ABase followed by an integer holds

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,8 +13,10 @@
 namespace kovra {
 
 class TZrKovraChartControl;
+class TZrKovraCustomTree;
 class TZrKovraProfile;
 class TZrKovraState;
+struct TKovraTreeNode;
 
 class IKovraMainFrame : public IKovraSeriesListStream {
 public:
@@ -40,6 +43,29 @@ public:
     // where the frame has none.
     virtual TZrKovraState* State() const = 0;
     virtual TZrKovraProfile* UserProfile() const = 0;
+
+    // What the indicator search and the note ask of the catalogues; a frame
+    // without catalogues keeps the defaults.
+    // The database the catalogue shows and the interface language of its tree.
+    virtual int CurrentDBId() const { return -1; }
+    virtual int CurrentLanguage() const { return 2052; }
+    // Bit i: database i may be opened.
+    virtual std::uint32_t SupportDBs() const { return 0; }
+    // Whether a catalogue of that database and language was loaded.
+    virtual bool HasLoadedTree(int /*ADBId*/, int /*ALanguage*/) const { return false; }
+    // Shows a database; AOnChanged runs once, after its catalogue shows.
+    virtual void SetDBId(int /*ADBId*/, std::function<void()> /*AOnChanged*/) {}
+    virtual bool IsCustomMode() const { return false; }
+    virtual void SetIsCustomMode(bool /*AValue*/) {}
+    // Opens the catalogue down to the node and selects it; false when the
+    // shown catalogue has no such node.
+    virtual bool LocateCatalogueNode(std::int64_t /*ANodeId*/) { return false; }
+    // Adds a catalogue node with its properties to the work file (the data
+    // page only).
+    virtual void AddNodeToWorkFile(const TKovraTreeNode& /*ANode*/, const TKovraTreeNodeProps4& /*AProps*/,
+                                   int /*ADBId*/) {}
+    // The user's own indicators while they are loaded, else null.
+    virtual TZrKovraCustomTree* LoadedCustomTree() const { return nullptr; }
 
 protected:
     ~IKovraMainFrame() = default;

@@ -711,81 +711,106 @@ std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int
     return answer + entries;
 }
 
+namespace {
+
+// One text of the request: a 32-bit length and the bytes.
+std::string kovraSearchField(const std::string& ABody, std::size_t& AAt) {
+    if (ABody.size() - AAt < 4)
+        throw std::runtime_error("the search request ends early");
+    uint32_t n = 0;
+    for (int i = 3; i >= 0; --i)
+        n = n << 8 | static_cast<unsigned char>(ABody[AAt + static_cast<std::size_t>(i)]);
+    AAt += 4;
+    if (n > ABody.size() - AAt)
+        throw std::runtime_error("a search text beyond the request");
+    std::string out = ABody.substr(AAt, n);
+    AAt += n;
+    return out;
+}
+
+bool kovraNoteHolder(uint32_t AId) {
+    for (const KovraNode& n : kovraCatalogue(0))
+        if (n.id == AId)
+            return !n.folder && n.chinese.rfind("GDP", 0) == 0;
+    return false;
+}
+
+}  // namespace
+
 std::string kovraSearchAnswer(const std::string& ABody, int32_t AToday) {
-    // The request: a byte 1, words, databases and source as lengths and
-    // code page 936 bytes, four option bytes, the language.
     std::size_t at = 1;
-    const auto text = [&ABody, &at] {
-        if (at + 4 > ABody.size())
-            throw std::runtime_error("short search request");
-        uint32_t n = 0;
-        std::memcpy(&n, ABody.data() + at, 4);
-        at += 4;
-        if (n > ABody.size() - at)
-            throw std::runtime_error("short search request");
-        std::string out = ABody.substr(at, n);
-        at += n;
-        return out;
-    };
     if (ABody.empty() || ABody[0] != 1)
         throw std::runtime_error("not a search request");
-    const std::string words = platform::text::cp936ToUtf8(text()), databases = text();
-    text();  // the source: every indicator of the stand-in has one
-    if (at + 8 > ABody.size())
-        throw std::runtime_error("short search request");
-    const bool caseSensitive = ABody[at] != 0, tables = ABody[at + 2] != 0, series = ABody[at + 3] != 0;
-    int32_t language = 0;
-    std::memcpy(&language, ABody.data() + at + 4, 4);
-    const bool chinese = language == 2052;
-    std::vector<std::string> tokens;
-    for (std::size_t from = 0; from < words.size();) {
-        const std::size_t blank = words.find(' ', from);
-        const std::string t = words.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
-        if (!t.empty())
-            tokens.push_back(caseSensitive ? t : platform::text::asciiLower(t));
-        from = blank == std::string::npos ? words.size() : blank + 1;
+    const std::string text = kovraSearchField(ABody, at), databases = kovraSearchField(ABody, at);
+    kovraSearchField(ABody, at);  // the source: the stand-in's are all one
+    if (ABody.size() - at != 8)
+        throw std::runtime_error("the search options do not read");
+    const bool caseSensitive = ABody[at] != 0, tables = ABody[at + 2] != 0, indicators = ABody[at + 3] != 0;
+    const uint32_t language = static_cast<unsigned char>(ABody[at + 4]) | static_cast<unsigned char>(ABody[at + 5])
+                                                                              << 8;
+    std::vector<std::string> words;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t blank = text.find(' ', from);
+        const std::string word = text.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
+        if (!word.empty())
+            words.push_back(caseSensitive ? word : platform::text::asciiLower(word));
+        from = blank == std::string::npos ? text.size() : blank + 1;
     }
     const auto& leaves = kovraCatalogueLeaves();
-    std::string items;
+    std::string entries;
     uint32_t count = 0;
-    for (int db = 0; db <= 2; ++db) {
-        if (("," + databases + ",").find("," + std::to_string(db) + ",") == std::string::npos)
+    for (std::size_t from = 0; from < databases.size() && !words.empty();) {
+        const std::size_t comma = databases.find(',', from);
+        const std::string id = databases.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? databases.size() : comma + 1;
+        if (id.size() != 1 || id[0] < '0' || id[0] > '2')
             continue;
+        const int db = id[0] - '0';
+        const bool chinese = language == 2052;
         for (const KovraNode& n : kovraCatalogue(db)) {
-            const std::string name = chinese ? n.chinese : n.english;
-            const std::string folded = caseSensitive ? name : platform::text::asciiLower(name);
-            if (n.id == 0 || (n.folder ? !tables : !series) || tokens.empty() ||
-                !std::all_of(tokens.begin(), tokens.end(),
-                             [&folded](const std::string& t) { return folded.find(t) != std::string::npos; }))
+            if (n.id == 0 || count >= 500 || (n.folder ? !tables : !indicators))
+                continue;
+            const std::string name = platform::text::utf8ToCp936(chinese ? n.chinese : n.english);
+            const std::string seen = caseSensitive ? name : platform::text::asciiLower(name);
+            if (!std::all_of(words.begin(), words.end(),
+                             [&](const std::string& w) { return seen.find(w) != std::string::npos; }))
                 continue;
             const auto leaf = leaves.find(n.id);
             const std::vector<KovraObservation> history =
                 n.folder ? std::vector<KovraObservation>{} : kovraHistory(n.id, AToday);
-            if (++count > 500)
-                break;
-            le32(items, n.id);
-            kovraPropsTextField(items, n.folder ? "" : "KV" + std::to_string(db) + std::to_string(n.id));
-            le32(items, history.empty() ? 0 : static_cast<uint32_t>(history.front().date / 100));
-            le32(items, history.empty() ? 0 : static_cast<uint32_t>(history.back().date / 100));
-            items.push_back(static_cast<char>(n.folder ? 0 : leaf != leaves.end() && leaf->second.quarterly ? 4 : 3));
-            kovraPropsTextField(items, n.folder ? "" : chinese ? "中国" : "China");
-            kovraPropsTextField(items, n.folder ? "" : chinese ? "国家统计局" : "National Bureau of Statistics");
-            kovraPropsTextField(items, n.folder ? "" : chinese ? "人民币" : "CNY");
-            const bool percent = leaf != leaves.end() && (leaf->second.variant.empty() ||
-                                                          leaf->second.variant.find("同比") != std::string::npos);
-            kovraPropsTextField(items, n.folder ? "" : percent ? "%" : (chinese ? "亿元" : "100 million yuan"));
-            kovraPropsTextField(items, name);
-            items.push_back(2);  // decimals
-            items.push_back(0);  // no note
-            le32(items, static_cast<uint32_t>(db));
-            le32(items, static_cast<uint32_t>(language));
-            le32(items, n.parent);
-            items.push_back(n.folder ? 1 : 0);
+            ++count;
+            le32(entries, n.id);
+            kovraPropsTextField(entries, n.folder ? "" : "KV" + std::to_string(db) + std::to_string(n.id));
+            le32(entries, history.empty() ? 0 : static_cast<uint32_t>(history.front().date / 100));
+            le32(entries, history.empty() ? 0 : static_cast<uint32_t>(history.back().date / 100));
+            entries.push_back(static_cast<char>(n.folder ? 0 : leaf != leaves.end() && leaf->second.quarterly ? 4 : 3));
+            const bool overseas = db == 2;
+            kovraPropsTextField(entries,
+                                chinese ? (overseas ? "美国" : "中国") : (overseas ? "United States" : "China"));
+            kovraPropsTextField(entries, chinese ? "国家统计局" : "National Bureau of Statistics");
+            kovraPropsTextField(entries, chinese ? "人民币" : "CNY");
+            const bool percent = leaf == leaves.end() || leaf->second.variant.empty() ||
+                                 leaf->second.variant.find("同比") != std::string::npos;
+            kovraPropsTextField(entries, n.folder ? "" : percent ? "%" : (chinese ? "亿元" : "100 million yuan"));
+            kovraPropsTextField(entries, chinese ? n.chinese : n.english);
+            entries.push_back(2);
+            entries.push_back(db == 0 && kovraNoteHolder(n.id) ? 1 : 0);
+            le32(entries, static_cast<uint32_t>(db));
+            le32(entries, language);
+            le32(entries, n.parent);
+            entries.push_back(n.folder ? 1 : 0);
         }
     }
     std::string answer;
-    le32(answer, std::min<uint32_t>(count, 500));
-    return answer + items;
+    le32(answer, count);
+    return answer + entries;
+}
+
+std::string kovraNote(uint32_t AId, bool AChinese) {
+    if (!kovraNoteHolder(AId))
+        return {};
+    return AChinese ? "国内生产总值按季度核算，当季值为本季度的生产总值。"
+                    : "Gross domestic product is accounted quarterly; the quarter's value is that quarter's output.";
 }
 
 std::string KovraService::dataAnswer(const std::string& AZippedBody, int AAction) {
@@ -891,11 +916,11 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(A
         return httpAnswer(200, zipped, "application/x-zip-compressed");
     });
     AServer.on("POST", kSearchPath, [this](const HttpRequest& r) {
+        const std::time_t now = std::time(nullptr);
+        std::tm day{};
+        gmtime_r(&now, &day);
+        const int32_t today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
         try {
-            const std::time_t now = std::time(nullptr);
-            std::tm day{};
-            gmtime_r(&now, &day);
-            const int32_t today = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
             const std::string answer = kovraSearchAnswer(r.body, today);
             std::lock_guard lock(mutex_);
             const fs::path file = work_ / ("search-" + std::to_string(++scratch_) + ".zip");
@@ -905,6 +930,22 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(A
         } catch (const std::exception& e) {
             return httpAnswer(400, e.what());
         }
+    });
+    AServer.on("GET", kNotePath, [this](const HttpRequest& r) {
+        const std::string id = r.queryValue("id"), lan = r.queryValue("lan");
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos ||
+            (lan != "c" && lan != "e"))
+            return httpAnswer(404, "no such note");
+        const std::string note =
+            platform::text::utf8ToCp936(kovraNote(static_cast<uint32_t>(std::stoul(id)), lan == "c"));
+        std::string entry;
+        le32(entry, static_cast<uint32_t>(note.size()));
+        entry += note;
+        std::lock_guard lock(mutex_);
+        const fs::path file = work_ / ("note-" + std::to_string(++scratch_) + ".zip");
+        const std::string zipped = zipOfOne(file, "zippedfile", entry);
+        fs::remove(file);
+        return httpAnswer(200, zipped, "application/x-zip-compressed");
     });
     AServer.on("POST", kDataPath, [this](const HttpRequest& r) {
         const std::string action = r.queryValue("action");

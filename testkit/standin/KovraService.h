@@ -49,22 +49,33 @@ std::vector<KovraObservation> kovraHistory(uint32_t AId, int32_t AToday);
 // month, update day, frequency code, country, source, currency, unit,
 // name, decimals and note flag.
 std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int32_t AToday);
-// The tree server's answer to an indicator search (before zipping): the
-// nodes of the requested databases whose names hold every word, at most 500.
-// Throws std::runtime_error for a request that does not read.
-std::string kovraSearchAnswer(const std::string& ABody, int32_t AToday);
 // A zip archive holding ABytes as its one entry AEntry, written to AFile (a
 // file of the stand-in's own) and read back; throws std::runtime_error when
 // it cannot be written.
 std::string zipOfOne(const std::filesystem::path& AFile, const std::string& AEntry, const std::string& ABytes);
 
+// The tree server's search (before zipping): the catalogue nodes of the
+// databases listed in the request whose names in the request's language
+// hold every blank-separated word (ASCII letters ignoring case unless the
+// request's first option byte asks otherwise), tables and indicators as its
+// third and fourth option bytes allow, at most 500, in catalogue order:
+// a count, then per node its id, identity, first and last month, frequency
+// code, country, source, currency, unit, name, decimals, note flag,
+// database, language, parent and table flag. A request that does not read
+// throws std::runtime_error.
+std::string kovraSearchAnswer(const std::string& ABody, int32_t AToday);
+// The note of a catalogue indicator (every GDP indicator of the first
+// database has one), empty for the others.
+std::string kovraNote(uint32_t AId, bool AChinese);
+
 class KovraService {
 public:
+    static constexpr const char* kSearchPath = "/KovraTreeServerWeb/KovraTreeItemSearchHandler2.aspx";
+    static constexpr const char* kNotePath = "/KovraTreeServerWeb/KovraItemHelpHandler.aspx";
     static constexpr const char* kTreePath = "/KovraTreeServerWeb/KovraTreeHandler2.aspx";
     static constexpr const char* kTemplatePath = "/KovraTreeServerWeb/template/";
     static constexpr const char* kPropsPath = "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx";
     static constexpr const char* kDataPath = "/KovraDataService/KovraGlobalDataHandler.aspx";
-    static constexpr const char* kSearchPath = "/KovraTreeServerWeb/KovraTreeItemSearchHandler2.aspx";
     // Builds the six archives in AWork (a folder of the stand-in's own) and
     // serves them and the data service on AServer (before it starts).
     KovraService(HttpServer& AServer, const std::filesystem::path& AWork);

@@ -14,6 +14,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"

@@ -2,24 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <algorithm>
 
-#include "core/contracts/ZrExceptions.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "core/http/HostPolicy.h"
 #include "core/http/UHttpCommIntf.h"
 #include "kovra/addin/ZrKovraPage.h"
-#include "kovra/addin/ZrKovraSearch.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraProfile.h"
+#include "kovra/ui/uZrKovraSearch.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
-#include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -74,15 +71,16 @@ protected:
             n += r.path == testkit::standin::KovraService::kSearchPath;
         return n;
     }
+    // The listed descriptions, in the list's order.
     std::vector<std::string> names(const TfrmKovraSearch& AForm) {
         std::vector<std::string> out;
-        for (const TKovraSearchItem& i : AForm.Items())
-            out.push_back(KovraSearchItemName(i));
+        for (int i = 0; i < AForm.ResultTreeView()->topLevelItemCount(); ++i)
+            out.push_back(AForm.ResultTreeView()->topLevelItem(i)->text(0).toStdString());
         return out;
     }
     void search(TfrmKovraSearch& AForm, const char* AWords) {
-        AForm.Words()->setEditText(QString::fromUtf8(AWords));
-        ASSERT_TRUE(AForm.Search());
+        AForm.CBInput->setEditText(QString::fromUtf8(AWords));
+        AForm.BtnSearchClick();
         ASSERT_TRUE(testkit::waitFor([&] {
             QCoreApplication::processEvents();
             return !AForm.IsSearching();
@@ -111,6 +109,7 @@ TEST_F(KovraSearchPage, MatchesAreListedNarrowedAddedAndShownInTheCatalogue) {
         return page.TreeView()->topLevelItemCount() > 0;
     }));
     page.ShowSearch();
+    ASSERT_TRUE(page.SearchForm());
     TfrmKovraSearch& form = *page.SearchForm();
     ASSERT_TRUE(form.isVisible());
 
@@ -121,14 +120,10 @@ TEST_F(KovraSearchPage, MatchesAreListedNarrowedAddedAndShownInTheCatalogue) {
     EXPECT_NE(std::find(found.begin(), found.end(), "核心CPI:当月同比"), found.end());
     for (const std::string& n : found)
         EXPECT_TRUE(n.find("CPI") != std::string::npos && n.find("当月同比") != std::string::npos) << n;
-    EXPECT_EQ(form.Results()->topLevelItemCount(), int(found.size()));
-    // In the server's order, until a header is clicked.
-    EXPECT_EQ(form.Results()->topLevelItem(0)->text(0).toStdString(), found.front());
-    form.Results()->header()->sectionClicked(0);
-    EXPECT_LE(form.Results()->topLevelItem(0)->text(0), form.Results()->topLevelItem(1)->text(0));
+    EXPECT_EQ(form.ResultTreeView()->CacheCount(), int(found.size()));
 
     // A word to eliminate drops what holds it.
-    form.findChild<QComboBox*>(QStringLiteral("cbbKick"))->setEditText(QString::fromUtf8("核心"));
+    form.cbbKick->setEditText(QString::fromUtf8("核心"));
     search(form, "CPI 当月同比");
     found = names(form);
     EXPECT_EQ(std::find(found.begin(), found.end(), "核心CPI:当月同比"), found.end());
@@ -136,61 +131,38 @@ TEST_F(KovraSearchPage, MatchesAreListedNarrowedAddedAndShownInTheCatalogue) {
 
     // Within the results: no request, only what still matches.
     const int asked = searches();
-    form.InResult()->setChecked(true);
+    form.chkInResult->setChecked(true);
     search(form, "食品");
     EXPECT_EQ(names(form), (std::vector<std::string>{"CPI:食品:当月同比", "CPI:非食品:当月同比"}));
     EXPECT_EQ(searches(), asked);
-    form.InResult()->setChecked(false);
-    form.findChild<QComboBox*>(QStringLiteral("cbbKick"))->setEditText({});
-    form.Words()->setEditText({});
-    EXPECT_FALSE(form.Search());
-    EXPECT_EQ(told, std::vector<std::string>{"搜索的字符串不能为空。"});
+    form.chkInResult->setChecked(false);
+    form.cbbKick->setEditText({});
+    form.CBInput->setEditText({});
+    form.BtnSearchClick();
+    EXPECT_FALSE(form.IsSearching());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("搜索的字符串不能为空。"), std::string::npos) << told[0];
 
     search(form, "CPI:当月同比");
     QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < form.Results()->topLevelItemCount(); ++i)
-        if (form.Results()->topLevelItem(i)->text(0) == QStringLiteral("CPI:当月同比"))
-            row = form.Results()->topLevelItem(i);
+    for (int i = 0; i < form.ResultTreeView()->topLevelItemCount(); ++i)
+        if (form.ResultTreeView()->topLevelItem(i)->text(0) == QStringLiteral("CPI:当月同比"))
+            row = form.ResultTreeView()->topLevelItem(i);
     ASSERT_TRUE(row);
     row->setSelected(true);
     const std::size_t before = page.WorkFile().size();
-    form.AddSelectedToWorkFile();
+    form.btnAddToWorkFileClick();
     ASSERT_EQ(page.WorkFile().size(), before + 1);
     const TZrKovraSeriesInfo5& added = page.WorkFile().back()->SeriesInfo();
     EXPECT_EQ(FieldText(added.Description, sizeof added.Description), "CPI:当月同比");
     EXPECT_EQ(added.Props.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
     EXPECT_EQ(added.DBId, 0);
 
-    Q_EMIT form.Results()->itemDoubleClicked(row, 0);
+    Q_EMIT form.ResultTreeView()->itemDoubleClicked(row, 0);
     QTreeWidgetItem* current = page.TreeView()->currentItem();
     ASSERT_TRUE(current);
     EXPECT_EQ(current->text(0).toStdString(), "CPI:当月同比");
     ASSERT_TRUE(current->parent());
     EXPECT_TRUE(current->parent()->isExpanded());
     EXPECT_EQ(current->parent()->text(0).toStdString(), "居民消费价格指数");
-}
-
-TEST(KovraSearchWire, TheRequestIsLaidOutAndAShortAnswerIsARefusal) {
-    TKovraSearchRequest r;
-    r.Words = "  GDP  当季 ";
-    r.DBList = "0,2";
-    r.Language = 1033;
-    const std::string body = EncodeKovraSearchRequest(r);
-    const std::string words = platform::text::utf8ToCp936("GDP 当季");
-    std::string expected(1, '\1');
-    const auto len = [&expected](std::uint32_t n) { expected.append(reinterpret_cast<const char*>(&n), 4); };
-    len(std::uint32_t(words.size()));
-    expected += words;
-    len(3);
-    expected += "0,2";
-    len(0);
-    expected += std::string("\0\0\1\1", 4);
-    len(1033);
-    EXPECT_EQ(body, expected);
-    // A count beyond what the bytes can hold reads nothing.
-    std::string answer;
-    const std::uint32_t count = 1000;
-    answer.append(reinterpret_cast<const char*>(&count), 4);
-    answer += std::string(100, 'x');
-    EXPECT_THROW(DecodeKovraSearchAnswer(answer, r), EReadError);
 }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@
 #include "kovra/core/tests/KovraNimraRig.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
@@ -185,7 +188,7 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
         QCoreApplication::processEvents();
         return page.TreeView()->topLevelItemCount() == 3;
     }));
-    ASSERT_EQ(page.UserTree()->Count(), 999);
+    ASSERT_EQ(page.CustomTree()->Count(), 999);
 
     // 999 nodes: one more folder, at the selected node's level, its name edited.
     select(page, "New Folder2");
@@ -240,7 +243,7 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
         EXPECT_EQ(updates() - before, r.Renamed ? 1 : 0) << r.Name;
     }
     EXPECT_EQ(topLevel(page), (std::vector<std::string>{"New Folder", "New Folder2", "Sales", "Sales"}));
-    EXPECT_EQ(page.UserTree()->IndicateById(plans)->IndicateName(), "Sales");
+    EXPECT_EQ(page.CustomTree()->IndicateById(plans)->IndicateName(), "Sales");
 }
 
 // Under a selected folder: a subfolder and an indicator, the folder open.
@@ -273,6 +276,81 @@ TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
     select(page, "North");
     EXPECT_FALSE(page.NewUserFolder(true));
     EXPECT_FALSE(page.NewUserIndicator());
+}
+
+// One menu: the catalogue's entries, then the editing of the user's own
+// indicators and their dialogs, enabled by what is selected; 新建指标 opens
+// the new-indicator dialog, and cancelling it writes nothing.
+TEST_F(KovraUserTreePage, OneMenuHoldsTheCatalogueEntriesTheEditingAndTheDialogs) {
+    const std::int64_t root = store.rootOf(kUser, kUserKind, true);
+    const std::int64_t shops = seed(root, "Shops", true);
+    seed(shops, "North", false);
+    TfrmKovraPage page(context.get(), nullptr);
+    page.resize(1000, 700);
+    page.show();
+    page.ShowCustomData();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return item(page, "Shops") != nullptr;
+    }));
+    item(page, "Shops")->setExpanded(true);
+    ASSERT_TRUE(item(page, "North"));
+    // The menu's entries ("-" a separator, "~" a disabled entry's mark);
+    // ATrigger is then triggered, or the menu closed.
+    const auto entries = [&page](const std::string& ATrigger) {
+        std::vector<std::string> out;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions()) {
+                out.push_back(a->isSeparator() ? "-" : (a->isEnabled() ? "" : "~") + a->text().toStdString());
+                if (a->text().toStdString() == ATrigger)
+                    chosen = a;
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        poll.start(5);
+        Q_EMIT page.TreeView()->customContextMenuRequested(QPoint(5, 5));
+        return out;
+    };
+    select(page, "North");
+    EXPECT_EQ(entries(""), (std::vector<std::string>{"Add Series...", "Load Data", "Search", "-", "Collapse All...",
+                                                     "-", "New Folder", "~New Subfolder", "~New Indicator", "-",
+                                                     "~Import Excel File", "Export UPD File", "~Import UPD File", "-",
+                                                     "Rename", "Delete", "Manual Edit"}));
+    // The entry runs once the menu has gone: the dialog, cancelled.
+    std::string opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            closer.stop();
+            opened = dynamic_cast<TfrmKovraNewIndicateDlg*>(dialog) ? "TfrmKovraNewIndicateDlg" : "another dialog";
+            dialog->reject();
+        }
+    });
+    closer.start(5);
+    const std::size_t nodes = store.nodeCount(kUser);
+    select(page, "Shops");
+    const std::vector<std::string> onFolder = entries("New Indicator");
+    ASSERT_EQ(onFolder.size(), 17u);
+    EXPECT_EQ(
+        std::vector<std::string>(onFolder.begin() + 6, onFolder.end()),
+        (std::vector<std::string>{"New Folder", "New Subfolder", "New Indicator", "-", "Import Excel File",
+                                  "Export UPD File", "Import UPD File", "-", "Rename", "Delete", "~Manual Edit"}));
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !opened.empty();
+    }));
+    EXPECT_EQ(opened, "TfrmKovraNewIndicateDlg");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.nodeCount(kUser), nodes);
+    EXPECT_TRUE(told.empty());
 }
 
 namespace {

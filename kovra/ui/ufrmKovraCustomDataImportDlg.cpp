@@ -1,0 +1,358 @@
+#include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/ui/ZrQtBoundary.h"
+#include "kovra/core/ZrKovraProfile.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/core/uZrKovraCustomImport.h"
+#include "kovra/ui/IKovraCustomTreeHost.h"
+#include "kovra/ui/ZrKovraUi.h"
+
+namespace kovra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string importText(const char* ACn, const char* AEn) { return SelectTextByLanguage(ACn, AEn); }
+
+std::string lowerExtension(const fs::path& APath) {
+    std::string ext = APath.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
+}
+
+TKovraOverwriteAnswer askOverwriteBox(QWidget* AParent, const std::string& APath) {
+    const QString text = QString::fromStdString(importText("指标 '", "Indicator '") + APath +
+                                                importText("' 已存在，是否覆盖?", "' already exists, overwrite?"));
+    const auto answer = QMessageBox::question(
+        AParent, AParent->windowTitle(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::NoToAll | QMessageBox::YesToAll,
+        QMessageBox::No);
+    switch (answer) {
+        case QMessageBox::Yes:
+            return TKovraOverwriteAnswer::Yes;
+        case QMessageBox::YesToAll:
+            return TKovraOverwriteAnswer::YesToAll;
+        case QMessageBox::NoToAll:
+            return TKovraOverwriteAnswer::NoToAll;
+        case QMessageBox::Cancel:
+            return TKovraOverwriteAnswer::Cancel;
+        default:
+            return TKovraOverwriteAnswer::No;
+    }
+}
+
+}  // namespace
+
+TfrmKovraCustomDataImportDlg::TfrmKovraCustomDataImportDlg(QWidget* AParent) : QDialog(AParent) {
+    setObjectName(QStringLiteral("TfrmKovraCustomDataImportDlg"));
+    resize(480, 200);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+    auto* path = new QHBoxLayout;
+    edtPath = new QLineEdit(this);
+    edtPath->setObjectName(QStringLiteral("edtPath"));
+    btnOpenFile = new QToolButton(this);
+    btnOpenFile->setObjectName(QStringLiteral("btnOpenFile"));
+    btnOpenFile->setText(QStringLiteral("..."));
+    btnOpenHelp = new QToolButton(this);
+    btnOpenHelp->setObjectName(QStringLiteral("btnOpenHelp"));
+    btnOpenHelp->setText(QStringLiteral("?"));
+    path->addWidget(edtPath, 1);
+    path->addWidget(btnOpenFile);
+    path->addWidget(btnOpenHelp);
+    layout->addLayout(path);
+    chkIsFirstDay = new QCheckBox(this);
+    chkIsFirstDay->setObjectName(QStringLiteral("chkIsFirstDay"));
+    layout->addWidget(chkIsFirstDay);
+    GroupBox1 = new QGroupBox(this);
+    auto* group = new QHBoxLayout(GroupBox1);
+    lblState = new QLabel(GroupBox1);
+    lblState->setObjectName(QStringLiteral("lblState"));
+    ProgressBar1 = new QProgressBar(GroupBox1);
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->setTextVisible(false);
+    lblPercent = new QLabel(QStringLiteral("0%"), GroupBox1);
+    lblPercent->setObjectName(QStringLiteral("lblPercent"));
+    group->addWidget(lblState, 1);
+    group->addWidget(ProgressBar1, 1);
+    group->addWidget(lblPercent);
+    layout->addWidget(GroupBox1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnOK = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    buttons->addWidget(btnOK);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnOKClick(); }); });
+    connect(btnOpenFile, &QToolButton::clicked, this, [this] {
+        core::Guarded(this, [&] {
+            const QString filter = IsUPDType ? QStringLiteral("Zelm Kovra UPD(*.upd)")
+                                             : QStringLiteral("Microsoft Excel(*.xls);;Microsoft Excel(*.xlsx)");
+            const QString start =
+                QString::fromStdString(fs::path(edtPath->text().toStdString()).parent_path().string());
+            const QString chosen = QFileDialog::getOpenFileName(this, windowTitle(), start, filter);
+            if (!chosen.isEmpty())
+                edtPath->setText(chosen);
+        });
+    });
+    AskOverwrite = [this](const std::string& APath) { return askOverwriteBox(this, APath); };
+}
+
+TfrmKovraCustomDataImportDlg::~TfrmKovraCustomDataImportDlg() {
+    *FIsCanceled = true;
+    if (FWorker.joinable())
+        FWorker.join();
+}
+
+void TfrmKovraCustomDataImportDlg::updateUILanguage() {
+    SetFormFontByLanguage(this);
+    setWindowTitle(QString::fromStdString(importText("指标批量导入", "Indicator Bulk Import")));
+    const std::string kind = IsUPDType ? "UPD" : "Excel";
+    Label1->setText(QString::fromStdString(kind + importText(" 文件", " file")));
+    GroupBox1->setTitle(QString::fromStdString(importText("进度", "Progress")));
+    chkIsFirstDay->setText(QString::fromStdString(importText("导入日期为月首", "Import the first day of the month")));
+    btnOK->setText(
+        QString::fromStdString(FIsImporting ? importText("取消(&C)", "&Cancel") : importText("导入", "Import")));
+    btnOpenFile->setToolTip(QString::fromStdString(importText("选择文件", "Select file")));
+    btnOpenHelp->setToolTip(QString::fromStdString(importText("帮助", "Help")));
+}
+
+void TfrmKovraCustomDataImportDlg::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    FIsImporting = false;
+    *FIsCanceled = false;
+    chkIsFirstDay->setVisible(!IsUPDType);
+    btnOpenHelp->setVisible(!IsUPDType);
+    if (edtPath->text().isEmpty() && UserProfile)
+        edtPath->setText(
+            QString::fromStdString(IsUPDType ? UserProfile->CustomImportUPDPath : UserProfile->CustomImportExcelPath));
+    updateUILanguage();
+}
+
+void TfrmKovraCustomDataImportDlg::setState(int APosition, const std::string& AText) {
+    ProgressBar1->setValue(APosition);
+    lblPercent->setText(QStringLiteral("%1%").arg(APosition * 100 / 1000));
+    lblState->setText(QString::fromStdString(AText));
+}
+
+void TfrmKovraCustomDataImportDlg::setImporting(bool AValue) {
+    FIsImporting = AValue;
+    updateUILanguage();
+}
+
+void TfrmKovraCustomDataImportDlg::btnOKClick() {
+    if (FIsImporting) {
+        *FIsCanceled = true;
+        return;
+    }
+    const std::string caption = windowTitle().toStdString();
+    const std::string pathText = edtPath->text().trimmed().toStdString();
+    const fs::path path(pathText);
+    std::error_code ec;
+    if (pathText.empty() || !fs::is_regular_file(path, ec)) {
+        ShowLanguageMessageBoxEx("文件 '" + pathText + "' 不存在!", "File '" + pathText + "' does not exist!", caption,
+                                 miInformation, caption);
+        return;
+    }
+    const std::string ext = lowerExtension(path);
+    if (IsUPDType ? ext != ".upd" : ext != ".xls" && ext != ".xlsx") {
+        const std::string kind = IsUPDType ? "upd" : "Excel";
+        ShowLanguageMessageBoxEx("请选择" + kind + "文件!", "Please select " + kind + " File!", caption, miInformation,
+                                 caption);
+        return;
+    }
+    if (UserProfile)
+        (IsUPDType ? UserProfile->CustomImportUPDPath : UserProfile->CustomImportExcelPath) = pathText;
+    if (!FHost || !FHost->CustomTree() || !DesTreeNode)
+        return;
+    *FIsCanceled = false;
+    setImporting(true);
+    setState(0, importText("开始导入", "Starting the import"));
+    bool cancelled = false;
+    try {
+        // The destination: copies of the folder and all below it, without observations.
+        FDesTree = std::make_unique<TZrKovraCustomTree>();
+        const TZrKovraCustomTree& tree = *FHost->CustomTree();
+        std::vector<std::int64_t> inFolder{DesTreeNode->Id()};
+        for (int i = 0; i < tree.Count(); ++i) {
+            const TZrKovraCustomIndicate* p = tree.Indicates(i);
+            if (p == DesTreeNode || std::find(inFolder.begin(), inFolder.end(), p->ParentId()) == inFolder.end())
+                continue;
+            inFolder.push_back(p->Id());
+            auto* copy = new TZrKovraCustomIndicate;
+            copy->CopyFrom(*p, false);
+            copy->SetId(p->Id());
+            copy->SetParentId(p->ParentId());
+            FDesTree->AddIndicate(copy);
+        }
+        auto* root = new TZrKovraCustomIndicate;
+        root->CopyFrom(*DesTreeNode, false);
+        root->SetId(DesTreeNode->Id());
+        root->SetParentId(DesTreeNode->ParentId());
+        FDesTree->AddIndicate(root);
+        setState(50, importText("加载导入指标树", "Loading indicator tree"));
+        FSrcTree = std::make_unique<TZrKovraCustomTree>();
+        if (IsUPDType) {
+            TZrKovraCustomCommonHelper::ImportFromUPD(*FSrcTree, path);
+        } else {
+            TZrKovraIndicateList list;
+            TZrKovraCustomCommonHelper::LoadIndicateListFromExcel(list, path, !chkIsFirstDay->isChecked());
+            for (auto& p : list)
+                FSrcTree->AddIndicate(p.release());
+        }
+        setState(100, lblState->text().toStdString());
+        FCommandList = std::make_shared<std::vector<TKovraCustomImportCommand>>(
+            BuildKovraImportCommands(*FSrcTree, *FDesTree, root, AskOverwrite, cancelled));
+        if (!cancelled && FCommandList->empty()) {
+            setState(0, importText("没有任何需要导入的指标", "No indicator needs to import"));
+            setImporting(false);
+            return;
+        }
+        int adds = 0;
+        for (const TKovraCustomImportCommand& c : *FCommandList)
+            adds += c.CommandType == TCustomImportCommandType::cictAdd;
+        if (!cancelled && FHost->CheckIsOutOfNodeCountLimit(adds)) {
+            setState(0, lblState->text().toStdString());
+            setImporting(false);
+            return;
+        }
+    } catch (const std::exception& e) {
+        FCommandList.reset();
+        setState(0, lblState->text().toStdString());
+        ShowLanguageMessageBoxEx(std::string("导入被取消,") + e.what(), std::string("Import canceled,") + e.what(),
+                                 caption, miInformation, caption);
+        setImporting(false);
+        return;
+    }
+    if (cancelled) {
+        setState(0, importText("导入被取消", "Import canceled"));
+        setImporting(false);
+        return;
+    }
+    setState(200, lblState->text().toStdString());
+    QPointer<TfrmKovraCustomDataImportDlg> self(this);
+    const auto post = [self](std::function<void(TfrmKovraCustomDataImportDlg&)> AStep) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, step = std::move(AStep)] {
+                if (self)
+                    core::Guarded(self.data(), [&] { step(*self); });
+            },
+            Qt::QueuedConnection);
+    };
+    if (FWorker.joinable())
+        FWorker.join();
+    const TKovraImportStore store{AddNode, UpdateNode};
+    FWorker = std::thread([commands = FCommandList, cancel = FIsCanceled, store, reload = GetUserTree,
+                           folder = DesTreeNode->Id(), post] {
+        std::string failure, last = KovraImportProgressText(0, static_cast<int>(commands->size()));
+        const bool ok = RunKovraCustomImport(
+            *commands, *cancel, store,
+            [&](int APosition, const std::string& AText) {
+                last = AText;
+                post([=](TfrmKovraCustomDataImportDlg& ADlg) { ADlg.setState(APosition, AText); });
+            },
+            failure);
+        const bool cancelled = *cancel;
+        if (!ok)
+            post([=](TfrmKovraCustomDataImportDlg& ADlg) {
+                ADlg.setState(ADlg.ProgressBar1->value(), last + " " + importText("导入失败", "Import failed"));
+                ShowLanguageMessageBox(failure, failure, ADlg.windowTitle().toStdString(), miInformation);
+            });
+        else if (cancelled)
+            post([=](TfrmKovraCustomDataImportDlg& ADlg) {
+                ADlg.setState(ADlg.ProgressBar1->value(), last + " " + importText("导入被取消", "Import canceled"));
+            });
+        else
+            post([](TfrmKovraCustomDataImportDlg& ADlg) {
+                ADlg.setState(ADlg.ProgressBar1->value(), importText("同步指标树", "Synchronize indicator tree"));
+            });
+        // The folder as the store holds it now, whatever the run did.
+        std::shared_ptr<TZrKovraCustomTree> tree;
+        std::string error;
+        try {
+            tree = reload ? std::shared_ptr<TZrKovraCustomTree>(reload(folder)) : nullptr;
+            if (!tree)
+                error = importText("导入失败,同步指标树失败", "Import failed,Indicator tree synchronization failed");
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        post([=](TfrmKovraCustomDataImportDlg& ADlg) {
+            if (!error.empty())
+                ShowLanguageMessageBox(error, error, ADlg.windowTitle().toStdString(), miInformation);
+            else
+                ADlg.reloaded(tree);
+            if (ok && !cancelled && error.empty())
+                ADlg.setState(1000, importText("导入成功", "Import succeeded"));
+            ADlg.FCommandList.reset();
+            ADlg.setImporting(false);
+            *ADlg.FIsCanceled = false;
+        });
+    });
+}
+
+void TfrmKovraCustomDataImportDlg::reloaded(std::shared_ptr<TZrKovraCustomTree> ATree) {
+    if (!FHost || !FHost->CustomTree() || !ATree)
+        return;
+    TZrKovraCustomTree& tree = *FHost->CustomTree();
+    const std::int64_t folder = DesTreeNode->Id();
+    std::vector<TZrKovraCustomIndicate*> children;
+    for (int i = 0; i < tree.Count(); ++i)
+        if (tree.Indicates(i)->ParentId() == folder && tree.Indicates(i) != DesTreeNode)
+            children.push_back(tree.Indicates(i));
+    for (TZrKovraCustomIndicate* c : children)
+        FHost->DeleteIndicateNode(c);
+    // The reloaded indicators move into the user's tree, which owns them from now on.
+    std::vector<TZrKovraCustomIndicate*> moved;
+    std::vector<std::unique_ptr<TZrKovraCustomIndicate>> dropped;
+    for (int i = 0; i < ATree->Count(); ++i)
+        if (ATree->Indicates(i)->Id() != folder)
+            moved.push_back(ATree->Indicates(i));
+        else
+            dropped.emplace_back(ATree->Indicates(i));
+    ATree->Clear(false);
+    for (TZrKovraCustomIndicate* p : moved)
+        tree.AddIndicate(p);
+    FHost->RebuildKovraTreeNodes();
+}
+
+void TfrmKovraCustomDataImportDlg::closeEvent(QCloseEvent* AEvent) {
+    if (FIsImporting) {
+        AEvent->ignore();
+        return;
+    }
+    QDialog::closeEvent(AEvent);
+}
+
+void TfrmKovraCustomDataImportDlg::reject() {
+    if (!FIsImporting)
+        QDialog::reject();
+}
+
+}  // namespace kovra

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+// The bulk import of user indicators into a folder of the user's tree from
+// a worksheet (one indicator per column) or a ".UPD" file with its folders:
+// merged into a copy of the folder, overwrites asked, then sent to the
+// user-data store on a worker with progress and cancellation, and the
+// folder reloaded from the store at the end. Main thread; the worker is
+// stopped and joined when the dialog goes.
+namespace kovra {
+
+class IKovraCustomTreeHost;
+class TZrKovraCustomIndicate;
+class TZrKovraCustomTree;
+class TZrKovraProfile;
+struct TKovraCustomImportCommand;
+enum class TKovraOverwriteAnswer : std::uint8_t;
+
+class TfrmKovraCustomDataImportDlg : public QDialog {
+public:
+    explicit TfrmKovraCustomDataImportDlg(QWidget* AParent);
+    ~TfrmKovraCustomDataImportDlg() override;
+
+    bool IsUPDType = false;
+    // The destination folder in the host's tree.
+    TZrKovraCustomIndicate* DesTreeNode = nullptr;
+    void SetCustomTreeView(IKovraCustomTreeHost* AHost) { FHost = AHost; }
+    TZrKovraProfile* UserProfile = nullptr;
+    // The store (worker thread): add (sets the new id), update, the folder's
+    // indicators below an id (null when it does not answer).
+    std::function<bool(TZrKovraCustomIndicate&)> AddNode;
+    std::function<bool(const TZrKovraCustomIndicate&)> UpdateNode;
+    std::function<std::unique_ptr<TZrKovraCustomTree>(std::int64_t)> GetUserTree;
+    // The overwrite question; a message box with Yes, No, Cancel, No to All
+    // and Yes to All by default.
+    std::function<TKovraOverwriteAnswer(const std::string& APath)> AskOverwrite;
+
+    bool IsImporting() const { return FIsImporting; }
+    // Starts the import, or asks the running one to stop.
+    void btnOKClick();
+
+    QLineEdit* edtPath = nullptr;
+    QToolButton* btnOpenFile = nullptr;
+    QToolButton* btnOpenHelp = nullptr;
+    QLabel* Label1 = nullptr;
+    QCheckBox* chkIsFirstDay = nullptr;
+    QPushButton* btnOK = nullptr;
+    QLabel* lblState = nullptr;
+    QLabel* lblPercent = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+    void reject() override;
+
+private:
+    void updateUILanguage();
+    void setState(int APosition, const std::string& AText);
+    void setImporting(bool AValue);
+    void reloaded(std::shared_ptr<TZrKovraCustomTree> ATree);
+
+    IKovraCustomTreeHost* FHost = nullptr;
+    std::unique_ptr<TZrKovraCustomTree> FSrcTree, FDesTree;
+    std::shared_ptr<std::vector<TKovraCustomImportCommand>> FCommandList;
+    bool FIsImporting = false;
+    std::shared_ptr<std::atomic<bool>> FIsCanceled = std::make_shared<std::atomic<bool>>(false);
+    std::thread FWorker;
+    QGroupBox* GroupBox1 = nullptr;
+};
+
+}  // namespace kovra
