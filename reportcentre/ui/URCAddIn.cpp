@@ -174,12 +174,39 @@ void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
     dialog->exec();
 }
 
+// --- pages of their own, one in each master page -----------------------------------
+
+// The pages a command made, one per master page's window.
+template <class TPage>
+struct TPagePerMasterPage {
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TPage>>> List;
+
+    // The pages the command made go with it; those a window took already
+    // went with the window.
+    ~TPagePerMasterPage() {
+        for (auto& [host, page] : List)
+            delete page.data();
+    }
+    // The page of the context's master page, made and placed there when it
+    // has none (AMade then true).
+    TPage* Open(IZrContext* AContext, bool& AMade) {
+        auto* host = reinterpret_cast<QWidget*>(AContext->GetMasterPageHandle());
+        std::erase_if(List, [](const auto& AEntry) { return !AEntry.second; });
+        AMade = false;
+        for (auto& [h, p] : List)
+            if (h == host)
+                return p;
+        auto* page = new TPage(host, AContext);
+        widgets::PlaceInMasterPage(page, host);
+        List.emplace_back(host, page);
+        AMade = true;
+        return page;
+    }
+};
+
 // --- the bank wealth-product screener ------------------------------------------------
 
-struct TZrProductFilterCommand::TPages {
-    // The pages made, each with the master page's window that holds it.
-    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmGlobalBankFinancingPage>>> List;
-};
+struct TZrProductFilterCommand::TPages : TPagePerMasterPage<TfrmGlobalBankFinancingPage> {};
 
 TZrProductFilterCommand::TZrProductFilterCommand()
     : TZrCommand(2954, "LCProcductSel", "F_BASE"), FPages(std::make_unique<TPages>()) {
@@ -189,40 +216,23 @@ TZrProductFilterCommand::TZrProductFilterCommand()
     SetIsShowInSmartInput(false);
 }
 
-TZrProductFilterCommand::~TZrProductFilterCommand() {
-    // The pages the command made go with it; those a window took already
-    // went with the window.
-    for (auto& [host, page] : FPages->List)
-        delete page.data();
-}
+TZrProductFilterCommand::~TZrProductFilterCommand() = default;
 
 void TZrProductFilterCommand::Execute(TZrParamInfo*) {
     TZrURCAddIn* addIn = GetURCAddIn();
     IZrContext* context = addIn ? addIn->Context() : nullptr;
     if (!context)
         return;
-    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
-    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
-    TfrmGlobalBankFinancingPage* page = nullptr;
-    for (auto& [h, p] : FPages->List)
-        if (h == host)
-            page = p;
-    if (!page) {
-        page = new TfrmGlobalBankFinancingPage(host, context);
-        widgets::PlaceInMasterPage(page, host);
-        FPages->List.emplace_back(host, page);
-        widgets::ActivateInMasterPage(context->GetPages().get(), page);
-        page->Start();
-        return;
-    }
+    bool made = false;
+    TfrmGlobalBankFinancingPage* page = FPages->Open(context, made);
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
+    if (made)
+        page->Start();
 }
 
 // --- the report request test page ------------------------------------------------------
 
-struct TZrReportTestCommand::TPages {
-    std::vector<std::pair<QPointer<QWidget>, QPointer<TfrmURCReportTest>>> List;
-};
+struct TZrReportTestCommand::TPages : TPagePerMasterPage<TfrmURCReportTest> {};
 
 TZrReportTestCommand::TZrReportTestCommand()
     : TZrCommand(29996, "REPORTTEST", "F_BASE"), FPages(std::make_unique<TPages>()) {
@@ -232,28 +242,15 @@ TZrReportTestCommand::TZrReportTestCommand()
     SetIsShowInSmartInput(false);
 }
 
-TZrReportTestCommand::~TZrReportTestCommand() {
-    for (auto& [host, page] : FPages->List)
-        delete page.data();
-}
+TZrReportTestCommand::~TZrReportTestCommand() = default;
 
 void TZrReportTestCommand::Execute(TZrParamInfo*) {
     TZrURCAddIn* addIn = GetURCAddIn();
     IZrContext* context = addIn ? addIn->Context() : nullptr;
     if (!context)
         return;
-    auto* host = reinterpret_cast<QWidget*>(context->GetMasterPageHandle());
-    std::erase_if(FPages->List, [](const auto& AEntry) { return !AEntry.second; });
-    TfrmURCReportTest* page = nullptr;
-    for (auto& [h, p] : FPages->List)
-        if (h == host)
-            page = p;
-    if (!page) {
-        page = new TfrmURCReportTest(host, context);
-        widgets::PlaceInMasterPage(page, host);
-        FPages->List.emplace_back(host, page);
-    }
-    widgets::ActivateInMasterPage(context->GetPages().get(), page);
+    bool made = false;
+    widgets::ActivateInMasterPage(context->GetPages().get(), FPages->Open(context, made));
 }
 
 // --- the add-in ---------------------------------------------------------------------
