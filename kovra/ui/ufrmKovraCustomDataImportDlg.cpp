@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/ui/GuardedPost.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -256,16 +257,7 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
         return;
     }
     setState(200, lblState->text().toStdString());
-    QPointer<TfrmKovraCustomDataImportDlg> self(this);
-    const auto post = [self](std::function<void(TfrmKovraCustomDataImportDlg&)> AStep) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, step = std::move(AStep)] {
-                if (self)
-                    core::Guarded(self.data(), [&] { step(*self); });
-            },
-            Qt::QueuedConnection);
-    };
+    const auto post = core::GuardedPoster(this);
     if (FWorker.joinable())
         FWorker.join();
     const TKovraImportStore store{AddNode, UpdateNode};

@@ -15,6 +15,7 @@
 #include <exception>
 #include <set>
 
+#include "core/ui/GuardedPost.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/IKovraCustomTreeHost.h"
@@ -134,16 +135,7 @@ void TfrmKovraCustomDeleteDlg::btnOKClick() {
         copy->SetParentId(p->ParentId());
         items->push_back({std::move(copy), p});
     }
-    QPointer<TfrmKovraCustomDeleteDlg> self(this);
-    const auto post = [self](std::function<void(TfrmKovraCustomDeleteDlg&)> AStep) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, step = std::move(AStep)] {
-                if (self)
-                    core::Guarded(self.data(), [&] { step(*self); });
-            },
-            Qt::QueuedConnection);
-    };
+    const auto post = core::GuardedPoster(this);
     if (FWorker.joinable())
         FWorker.join();
     FWorker = std::thread([items, cancel = FIsCancel, remove = DeleteNode, post] {

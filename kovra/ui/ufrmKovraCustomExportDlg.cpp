@@ -21,6 +21,7 @@
 #include <map>
 #include <system_error>
 
+#include "core/ui/GuardedPost.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -256,16 +257,7 @@ void TfrmKovraCustomExportDlg::btnSubmitClick() {
     }
     if (FWorker.joinable())
         FWorker.join();
-    QPointer<TfrmKovraCustomExportDlg> self(this);
-    const auto post = [self](std::function<void(TfrmKovraCustomExportDlg&)> AStep) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, step = std::move(AStep)] {
-                if (self)
-                    core::Guarded(self.data(), [&] { step(*self); });
-            },
-            Qt::QueuedConnection);
-    };
+    const auto post = core::GuardedPoster(this);
     // The worker reads the indicators the commands point at: the tree is the
     // caller's and stays while the modal dialog runs.
     FWorker = std::thread([commands = std::move(commands), cancel = FIsCanceled, post] {
