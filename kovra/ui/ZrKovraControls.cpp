@@ -575,14 +575,15 @@ void TZrKovraAxesPreview::Paint(gfx::Canvas& ACanvas) {
         DrawTextPair(ACanvas, IsDuplicateOpposite, own, y, other, y, word);
 }
 
-QHBoxLayout* KovraOkCancelRow(QWidget* AOwner, const char* AOkName, QPushButton*& AOk, QPushButton*& ACancel) {
+QHBoxLayout* KovraOkCancelRow(QWidget* AOwner, const char* AOkName, QPushButton*& AOk, QPushButton*& ACancel,
+                              const char* ACancelName) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     AOk = new QPushButton(AOwner);
     AOk->setObjectName(QString::fromLatin1(AOkName));
     AOk->setDefault(true);
     ACancel = new QPushButton(AOwner);
-    ACancel->setObjectName(QStringLiteral("BtnCancel"));
+    ACancel->setObjectName(QString::fromLatin1(ACancelName));
     row->addWidget(AOk);
     row->addWidget(ACancel);
     return row;

@@ -225,7 +225,9 @@ private:
 };
 
 // A dialog's closing row, right-aligned: its default OK button (named
-// `AOkName`) and "BtnCancel", both made on `AOwner`.
-QHBoxLayout* KovraOkCancelRow(QWidget* AOwner, const char* AOkName, QPushButton*& AOk, QPushButton*& ACancel);
+// `AOkName`) and its Cancel button (named `ACancelName`), both made on
+// `AOwner`.
+QHBoxLayout* KovraOkCancelRow(QWidget* AOwner, const char* AOkName, QPushButton*& AOk, QPushButton*& ACancel,
+                              const char* ACancelName = "BtnCancel");
 
 }  // namespace kovra

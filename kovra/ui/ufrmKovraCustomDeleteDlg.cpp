@@ -19,6 +19,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/IKovraCustomTreeHost.h"
+#include "kovra/ui/ZrKovraControls.h"
 #include "kovra/ui/ZrKovraUi.h"
 
 namespace kovra {
@@ -57,17 +58,8 @@ TfrmKovraCustomDeleteDlg::TfrmKovraCustomDeleteDlg(QWidget* AParent) : QDialog(A
     group->addWidget(lblState);
     group->addLayout(bar);
     layout->addWidget(GroupBox1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    layout->addLayout(KovraOkCancelRow(this, "btnOK", btnOK, btnCancel, "btnCancel"));
     btnCancel->setAutoDefault(false);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnOKClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCancelClick(); }); });
 }

@@ -12,6 +12,7 @@
 
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraProfile.h"
+#include "kovra/ui/ZrKovraControls.h"
 #include "kovra/ui/ZrKovraSpinDP.h"
 #include "kovra/ui/ZrKovraUi.h"
 
@@ -65,16 +66,7 @@ TfrmKovraCustomNewObsDlg::TfrmKovraCustomNewObsDlg(QWidget* AParent) : QDialog(A
     chkDefault = new QCheckBox(this);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     layout->addWidget(chkDefault);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(KovraOkCancelRow(this, "btnOK", btnOK, btnCancel, "btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnOKClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -16,6 +16,7 @@
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/IKovraCustomTreeHost.h"
+#include "kovra/ui/ZrKovraControls.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/text/Text.h"
 
@@ -124,16 +125,7 @@ TfrmKovraNewIndicateDlg::TfrmKovraNewIndicateDlg(QWidget* AParent) : QDialog(APa
     mmoNote = new QPlainTextEdit(this);
     mmoNote->setObjectName(QStringLiteral("mmoNote"));
     layout->addWidget(mmoNote, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(KovraOkCancelRow(this, "btnOK", btnOK, btnCancel, "btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, [this] {
         core::Guarded(this, [&] {
             if (btnOKClick())
