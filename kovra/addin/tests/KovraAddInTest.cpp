@@ -30,6 +30,7 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "kovra/core/tests/LoopbackHosts.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "outside/cache/ZrCache.h"
@@ -46,18 +47,6 @@ using namespace kovra;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The communication object's part that names the program's own hosts.
-class OwnHosts : public TZrRefCounted, public core::IHttpSettingsSource {
-public:
-    core::THttpSettings GetHttpSettings() override {
-        auto policy = std::make_shared<core::THostPolicy>();
-        policy->AddHost("127.0.0.1");
-        core::THttpSettings s;
-        s.hostPolicy = policy;
-        return s;
-    }
-};
 
 using Context = zrfakes::BasicContext<cachelib::TZrCache, zrfakes::Session>;
 
@@ -87,7 +76,7 @@ protected:
         server.start();
         context = zrMake<Context>();
         context->cache = zrMake<cachelib::TZrCache>();
-        context->cache->SetObject("vasko", zrMake<OwnHosts>());
+        context->cache->SetObject("vasko", zrMake<kovra::test::LoopbackHosts>());
         context->session = zrMake<zrfakes::Session>("S-1");
         context->session->servers = {{"KovraServer", server.url("")}};
         // The rights of the three databases of the catalogue.

@@ -14,6 +14,7 @@
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraProfile.h"
+#include "kovra/core/tests/LoopbackHosts.h"
 #include "kovra/ui/uZrKovraSearch.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
@@ -25,17 +26,6 @@
 using namespace kovra;
 
 namespace {
-
-class SearchHosts : public TZrRefCounted, public core::IHttpSettingsSource {
-public:
-    core::THttpSettings GetHttpSettings() override {
-        auto policy = std::make_shared<core::THostPolicy>();
-        policy->AddHost("127.0.0.1");
-        core::THttpSettings s;
-        s.hostPolicy = policy;
-        return s;
-    }
-};
 
 using SearchContext = zrfakes::BasicContext<cachelib::TZrCache, zrfakes::Session>;
 
@@ -51,7 +41,7 @@ protected:
         server.start();
         context = zrMake<SearchContext>();
         context->cache = zrMake<cachelib::TZrCache>();
-        context->cache->SetObject("vasko", zrMake<SearchHosts>());
+        context->cache->SetObject("vasko", zrMake<kovra::test::LoopbackHosts>());
         context->session = zrMake<zrfakes::Session>("S-1");
         context->session->servers = {{"KovraServer", server.url("")}};
         context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra", "F_Kovra_CHINAMACRO"});

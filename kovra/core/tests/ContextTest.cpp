@@ -13,6 +13,7 @@
 #include "core/nimra/uIBaseNimraClient.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/tests/KovraNimraRig.h"
+#include "kovra/core/tests/LoopbackHosts.h"
 #include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
@@ -33,18 +34,6 @@ public:
     TZrProxySetting GetProxySetting() override { return proxy; }
 };
 
-// The communication object's part that names the program's own hosts.
-class OwnHosts : public TZrRefCounted, public core::IHttpSettingsSource {
-public:
-    core::THttpSettings GetHttpSettings() override {
-        auto policy = std::make_shared<core::THostPolicy>();
-        policy->AddHost("127.0.0.1");
-        core::THttpSettings s;
-        s.hostPolicy = policy;
-        return s;
-    }
-};
-
 using Context = zrfakes::BasicContext<IZrCache, zrfakes::Session, IZrUser, ProxyConfiguration>;
 
 ZrPtr<Context> contextWith(std::vector<TZrServerItem> servers) {
@@ -53,7 +42,7 @@ ZrPtr<Context> contextWith(std::vector<TZrServerItem> servers) {
     c->session->servers = std::move(servers);
     c->configuration = zrMake<ProxyConfiguration>();
     c->cache = zrMake<cachelib::TZrCache>();
-    c->cache->SetObject("vasko", zrMake<OwnHosts>());
+    c->cache->SetObject("vasko", zrMake<kovra::test::LoopbackHosts>());
     return c;
 }
 
