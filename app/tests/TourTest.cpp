@@ -438,6 +438,19 @@ const ScreenEntry* WidgetIn(const Screen& AScreen, std::string_view AClass, std:
 }
 
 // The economic database page's catalogue view.
+// The file dialog's own name box (a focused line edit of a class of its own).
+const ScreenEntry* FileDialogNameBox(const Screen& s) {
+    const ScreenEntry* dialog = s.window("QFileDialog");
+    if (!dialog)
+        return nullptr;
+    for (const ScreenEntry& e : s.entries())
+        if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
+            for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (&s.entries()[std::size_t(p)] == dialog)
+                    return &e;
+    return nullptr;
+}
+
 const ScreenEntry* KovraTree(const Screen& AScreen) { return WidgetIn(AScreen, "QTreeWidget", "TfrmKovraPage"); }
 
 // The first row of a view.
@@ -1450,17 +1463,7 @@ void Tour::ReportFavouritesAndExportSteps() {
     ChartMenuEntry(grid->rect.left + 500, grid->rect.top + 200, "导出到Excel", "report-grid-menu");
     if (HasFatalFailure())
         return;
-    const auto nameBox = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* dialog = s.window("QFileDialog");
-        if (!dialog)
-            return nullptr;
-        for (const ScreenEntry& e : s.entries())
-            if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
-                for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                    if (&s.entries()[std::size_t(p)] == dialog)
-                        return &e;
-        return nullptr;
-    };
+    const auto nameBox = FileDialogNameBox;
     s = Step("report-export-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
     display->Key('a', keys::Control);
     display->Type("mna-events");
@@ -2246,17 +2249,7 @@ void Tour::WalkTheWorkFile() {
     s = Step("kovra-wf-graph", bothCharted);
     // 保存模板: the save dialog proposes a name in the user's folder; another is typed.
     click(tool(s, "保存模板"));
-    const auto nameBox = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* dialog = s.window("QFileDialog");
-        if (!dialog)
-            return nullptr;
-        for (const ScreenEntry& e : s.entries())
-            if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
-                for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                    if (&s.entries()[std::size_t(p)] == dialog)
-                        return &e;
-        return nullptr;
-    };
+    const auto nameBox = FileDialogNameBox;
     s = Step("kovra-wf-save-dialog", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text.ends_with(".qet"); });
     display->Key('a', keys::Control);
     display->Type("我的GDP");
@@ -2740,17 +2733,7 @@ void Tour::WalkAGraphFile() {
     });
     display->Key('o');
     // The dialog's own name box (a line edit of a class of its own).
-    const auto nameBox = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* dialog = s.window("QFileDialog");
-        if (!dialog)
-            return nullptr;
-        for (const ScreenEntry& e : s.entries())
-            if (e.kind == "widget" && e.cls.ends_with("LineEdit") && e.has("focus"))
-                for (int p = e.parent; p >= 0; p = s.entries()[p].parent)
-                    if (&s.entries()[p] == dialog)
-                        return &e;
-        return nullptr;
-    };
+    const auto nameBox = FileDialogNameBox;
     // It starts in the user's own folder.
     Step("kovra-graph-dialog", [&](const Screen& s) {
         const ScreenEntry* dialog = s.window("QFileDialog");
