@@ -210,6 +210,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
             [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
     pageChanged(0);
     wireWorkFileView();
+    FWorkFileView->Model().UserProfile = profile;
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(makeWorkFilePane(right));
     auto* lower = new QWidget(right);
@@ -309,6 +310,7 @@ TfrmKovraPage::~TfrmKovraPage() {
     FBinder->ShowTree(nullptr);
     if (KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
         KovraChartDialogs().UserProfile = nullptr;
+    FWorkFileView->Model().UserProfile = nullptr;
     try {
         FProfiles->FreeUserProfile();
     } catch (const std::exception& e) {

@@ -82,6 +82,10 @@ bool QuarterlyRangeOfDates(int B, int E, int AMonth, bool AUseIncomplete, int& A
 bool MonthlyRangeOfDates(int B, int E, bool AUseIncomplete, int& ABegin, int& AEnd);
 bool WeeklyRangeOfDates(int B, int E, int ADay, bool AUseIncomplete, int& ABegin, int& AEnd);
 int FirstPeriodStart(int B, int AEnd, int k);
+// The range rule of any frequency: AIndex is the alignment of the aligned
+// ones (the weekday index, or the month index ending quarters, half-years or
+// years); everyday and working days keep B and E.
+bool KovraRangeOfDates(TZrKovraFreqType AFreq, int AIndex, int B, int E, bool AUseIncomplete, int& ABegin, int& AEnd);
 
 // The conversions 0..7 (frequency conversions) and the rest (transforms).
 TKovraCalcResult KovraTransformFrequency(int AFuncIndex, const TKovraCalcInput& AInput);

@@ -319,6 +319,28 @@ bool WeeklyRangeOfDates(int B, int E, int ADay, bool AUseIncomplete, int& ABegin
     return finish(begin, end, ABegin, AEnd);
 }
 
+bool KovraRangeOfDates(TZrKovraFreqType AFreq, int AIndex, int B, int E, bool AUseIncomplete, int& ABegin, int& AEnd) {
+    switch (AFreq) {
+        case F::ftAnnual:
+            return AnnualRangeOfDates(B, E, AUseIncomplete, ABegin, AEnd);
+        case F::ftYearly:
+            return YearlyRangeOfDates(B, E, AIndex, AUseIncomplete, ABegin, AEnd);
+        case F::ftSemiAnnual:
+            return SemiAnnualRangeOfDates(B, E, AIndex, AUseIncomplete, ABegin, AEnd);
+        case F::ftQuarterly:
+            return QuarterlyRangeOfDates(B, E, AIndex, AUseIncomplete, ABegin, AEnd);
+        case F::ftMonthly:
+            return MonthlyRangeOfDates(B, E, AUseIncomplete, ABegin, AEnd);
+        case F::ftWeekly:
+            return AIndex >= 0 && AIndex <= 6 && WeeklyRangeOfDates(B, E, AIndex, AUseIncomplete, ABegin, AEnd);
+        case F::ftEveryday:
+        case F::ftDaily:
+            return finish(B, E, ABegin, AEnd);
+        default:
+            return false;
+    }
+}
+
 int FirstPeriodStart(int B, int AEnd, int k) {
     int result = AEnd;
     for (int fm = monthIndexOf(AEnd) - (k - 1);; fm -= k) {

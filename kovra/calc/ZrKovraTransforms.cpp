@@ -497,18 +497,23 @@ TKovraObsList periodToDate(const TKovraCalcInput& in) {
     const F f = KovraFreqOf(in.Params->AP2DFreqType());
     if (f == F::ftUndated || static_cast<int>(f) < static_cast<int>(in.Freq))
         return out;
-    // Calendar years end on 31 December whatever day the series starts;
-    // the other periods run from the series' start.
-    int P = f == F::ftAnnual ? EndOfYearDay(std::max(in.Begin, 1)) : KovraStep(f, std::max(in.Begin - 1, 0), 1);
+    // Each observation falls in the period of f, under the stored alignment,
+    // that holds its end; the sum restarts with each period. The periods come
+    // from the dates alone, so computing again gives the same sums (the
+    // series' own begin date moves to its first observation once computed).
+    const int alignment = in.Params->ATypeIndex();
+    int P = 0;
     double S = 0;
     for (const Obs& o : in.Ref) {
-        if (o.VEndDate > P) {
-            while (P < o.VEndDate) {
-                const int next = KovraStep(f, P, 1);
-                if (next <= P)
-                    return out;  // the period ends leave the day range
-                P = next;
-            }
+        if (P == 0 || o.VEndDate > P) {
+            int b = 0, e = 0;
+            if (f == F::ftDaily)
+                e = IsWorkday(o.VEndDate) ? o.VEndDate : KovraStep(f, o.VEndDate, 1);
+            else if (!KovraRangeOfDates(f, alignment, o.VEndDate, o.VEndDate, true, b, e))
+                return out;  // an alignment outside its rules
+            if (e == 0)
+                return out;  // the period ends leave the day range
+            P = e;
             S = o.Value;
         } else {
             S += o.Value;

@@ -126,6 +126,9 @@ public:
     std::function<bool(const TZrKovraWorkfileSeries*)> IsInGridList;
     // Naming of derived series; none leaves the copied names.
     TZrKovraState* State = nullptr;
+    // Where the transformation dialogs' default boxes keep their choices for
+    // later runs (the user profile); none keeps them for this run only.
+    TZrKovraState* UserProfile = nullptr;
     bool IsDirty = false;
 
     // Rows.

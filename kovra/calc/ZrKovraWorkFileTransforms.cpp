@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kovra/calc/ZrKovraCalcOps.h"
+#include "kovra/calc/uZrKovraSpinDate.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 
@@ -57,6 +59,57 @@ void SetKovraFormula(TZrKovraWorkfileSeries& ASeries, std::string_view AFormula)
         n += width;
     }
     SetFieldText(ASeries.SeriesInfo().Formula, AFormula.substr(0, n));
+}
+
+// --- alignments -------------------------------------------------------------------------
+
+int KovraTypeCount(TZrKovraFreqType AFreq) {
+    switch (AFreq) {
+        case TZrKovraFreqType::ftWeekly:
+            return 7;
+        case TZrKovraFreqType::ftQuarterly:
+            return 3;
+        case TZrKovraFreqType::ftSemiAnnual:
+            return 6;
+        case TZrKovraFreqType::ftYearly:
+            return 11;
+        default:
+            return 0;
+    }
+}
+
+int TKovraTypeIndices::Of(TZrKovraFreqType AFreq) const {
+    switch (AFreq) {
+        case TZrKovraFreqType::ftWeekly:
+            return Weekly;
+        case TZrKovraFreqType::ftQuarterly:
+            return Quarterly;
+        case TZrKovraFreqType::ftSemiAnnual:
+            return SemiAnnual;
+        case TZrKovraFreqType::ftYearly:
+            return Yearly;
+        default:
+            return 0;
+    }
+}
+
+void TKovraTypeIndices::Set(TZrKovraFreqType AFreq, int AIndex) {
+    if (AIndex < 0 || AIndex >= KovraTypeCount(AFreq))
+        return;
+    switch (AFreq) {
+        case TZrKovraFreqType::ftWeekly:
+            Weekly = AIndex;
+            break;
+        case TZrKovraFreqType::ftQuarterly:
+            Quarterly = AIndex;
+            break;
+        case TZrKovraFreqType::ftSemiAnnual:
+            SemiAnnual = AIndex;
+            break;
+        default:
+            Yearly = AIndex;
+            break;
+    }
 }
 
 // --- Transform Frequency ----------------------------------------------------------
@@ -588,6 +641,73 @@ void FillKovraReference(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfi
     const std::string r = KovraIdentityOf(AReference);
     ASeries.ParamsData.SetSelectedSeries(r);
     SetKovraFormula(ASeries, r);
+}
+
+// --- Period To Date and Change Sample -------------------------------------------------
+
+void FillKovraPeriodToDate(TZrKovraFreqType APeriodFreq, int ATypeIndex, const TZrKovraWorkfileSeries& AReference,
+                           TZrKovraWorkfileSeries& ASeries) {
+    // The keyword of each period frequency by its code; the aligned ones take
+    // their alignment + 1 after it.
+    static constexpr const char* kKeywords[] = {"",          ",~EVERYDAY",   ",~DAILY",       ",~WEEKLY,",
+                                                ",~MONTHLY", ",~QUARTERLY,", ",~SEMIANNUAL,", ",~YEARLY,",
+                                                ",~ANNUAL"};
+    ASeries.FuncIndex = 32;
+    TZrKovraParamsData& p = ASeries.ParamsData;
+    p.SetAP2DFreqType(static_cast<std::uint8_t>(APeriodFreq));
+    const int code = static_cast<int>(APeriodFreq);
+    std::string formula = OperNameOf(32) + "(" + KovraIdentityOf(AReference);
+    if (code >= 1 && code <= 8)
+        formula += kKeywords[code];
+    const int count = KovraTypeCount(APeriodFreq);
+    const int index = count > 0 ? clampIndex(ATypeIndex, count) : 0;
+    if (count > 0) {
+        p.SetATypeIndex(index);
+        formula += std::to_string(index + 1);
+    }
+    SetKovraFormula(ASeries, formula + ")");
+    if (code < static_cast<int>(TZrKovraFreqType::ftWeekly))
+        return;  // undated, everyday and working days keep the reference's dates
+    if (const TKovraTreeNodeProps4* r = AReference.Props()) {
+        int begin = 0, end = 0;
+        if (KovraRangeOfDates(APeriodFreq, index, r->BeginDate, r->EndDate, false, begin, end))
+            ASeries.SeriesInfo().Props.BeginDate = static_cast<std::uint16_t>(begin);
+    }
+}
+
+int KovraSampleEnd(TZrKovraFreqType AFreq, int ATypeIndex, int ADay) {
+    const int count = KovraTypeCount(AFreq);
+    if (count == 0 || ADay <= 0)
+        return ADay;
+    // The span of one period back to ADay holds exactly one period end.
+    const int from = IncDateByFreq(AFreq, ADay, -1) + 1;
+    int begin = 0, end = 0;
+    if (!KovraRangeOfDates(AFreq, clampIndex(ATypeIndex, count), std::max(from, 1), ADay, false, begin, end))
+        return ADay;
+    return end;
+}
+
+void FillKovraChangeSample(int ADay, TZrKovraFreqType ANewFreq, int ATypeIndex,
+                           const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries) {
+    static constexpr const char* kKeywords[] = {
+        "", ",~EVERYDAY", ",~DAILY", ",~WEEKLY,", ",~MONTHLY", ",~QUARTERLY,", ",~SEMIANNUL,", ",~YEARLY,", ",~ANNUAL"};
+    ASeries.FuncIndex = 30;
+    TZrKovraParamsData& p = ASeries.ParamsData;
+    const int day = std::clamp(ADay, 0, 65535);
+    p.SetACSEndDate(static_cast<std::uint16_t>(day));
+    p.SetAFreqType(static_cast<std::uint8_t>(ANewFreq));
+    const int code = static_cast<int>(ANewFreq);
+    std::string formula = OperNameOf(30) + "(" + KovraIdentityOf(AReference) + "," + FormatSpinDate(ANewFreq, day);
+    if (code >= 1 && code <= 8)
+        formula += kKeywords[code];
+    const int count = KovraTypeCount(ANewFreq);
+    if (count > 0) {
+        const int index = clampIndex(ATypeIndex, count);
+        p.SetACSTypeIndex(index);
+        formula += std::to_string(index + 1);
+    }
+    SetKovraFormula(ASeries, formula + ")");
+    ASeries.SeriesInfo().Props.TimeFrequency = static_cast<std::uint8_t>(ANewFreq);
 }
 
 }  // namespace kovra

@@ -19,6 +19,20 @@ std::string KovraIdentityOf(const TZrKovraWorkfileSeries& ASeries);
 // bytes, a double-byte character that would be cut is dropped whole.
 void SetKovraFormula(TZrKovraWorkfileSeries& ASeries, std::string_view AFormula);
 
+// Period alignments (0 first) of the four aligned frequencies: the weekday
+// ending each week (0 Monday), the months ending the quarters (0 January,
+// April, July, October), the half-years (0 January and July) and the year
+// (0 January ... 10 November; a year ending in December is annual).
+int KovraTypeCount(TZrKovraFreqType AFreq);  // 7, 3, 6, 11; 0 for the others
+inline bool KovraFreqHasType(TZrKovraFreqType AFreq) { return KovraTypeCount(AFreq) > 0; }
+struct TKovraTypeIndices {
+    int Weekly = 5, Quarterly = 2, SemiAnnual = 5, Yearly = 5;
+    // 0 for a frequency without alignments.
+    int Of(TZrKovraFreqType AFreq) const;
+    // Ignored for a frequency without alignments or an index outside its count.
+    void Set(TZrKovraFreqType AFreq, int AIndex);
+};
+
 // Transform Frequency (operations 0 to 7).
 struct TKovraTranFrequencyChoice {
     TZrKovraFreqType NewFreq = TZrKovraFreqType::ftAnnual;
@@ -39,6 +53,20 @@ void FillKovraTranFrequency(const TKovraTranFrequencyChoice& AChoice, const TZrK
 // The choices stored in a series made by FillKovraTranFrequency.
 TKovraTranFrequencyChoice LoadKovraTranFrequency(const TZrKovraWorkfileSeries& ASeries,
                                                  const TKovraTranFrequencyChoice& ADefaults);
+
+// Period To Date (32): running sums within the periods of APeriodFreq under
+// its alignment ATypeIndex; the series keeps its frequency and begins with
+// the first whole period of APeriodFreq in the reference's dates.
+void FillKovraPeriodToDate(TZrKovraFreqType APeriodFreq, int ATypeIndex, const TZrKovraWorkfileSeries& AReference,
+                           TZrKovraWorkfileSeries& ASeries);
+// The sample start that Change Sample proposes for ADay: the latest end of a
+// period of AFreq under ATypeIndex on or before it; ADay itself for the
+// frequencies without alignments.
+int KovraSampleEnd(TZrKovraFreqType AFreq, int ATypeIndex, int ADay);
+// Change Sample (30): the reference's values re-dated one by one to
+// consecutive periods of ANewFreq, the first ending on ADay (a day number).
+void FillKovraChangeSample(int ADay, TZrKovraFreqType ANewFreq, int ATypeIndex,
+                           const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
 
 // Changes: 0 percentage change (8; the unit becomes "%"), 1 difference
 // (9), 2 growth rate (10), over a year or period on period.

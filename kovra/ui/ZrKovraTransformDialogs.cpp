@@ -22,9 +22,11 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/ui/ZrKovraControls.h"
+#include "kovra/ui/ZrKovraFrequencyDialogs.h"
 #include "kovra/ui/ZrKovraSpinDP.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "kovra/ui/uZrKovraSeriesOptions.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -40,12 +42,6 @@ QLabel* makeTransformLabel(QWidget* AOwner, const char* AName, const QString& AT
     l->setObjectName(QString::fromLatin1(AName));
     return l;
 }
-
-// The frequencies a series can be converted to, in the order of their codes.
-constexpr TZrKovraFreqType kTransformFrequencies[] = {TZrKovraFreqType::ftEveryday,  TZrKovraFreqType::ftDaily,
-                                                      TZrKovraFreqType::ftWeekly,    TZrKovraFreqType::ftMonthly,
-                                                      TZrKovraFreqType::ftQuarterly, TZrKovraFreqType::ftSemiAnnual,
-                                                      TZrKovraFreqType::ftYearly,    TZrKovraFreqType::ftAnnual};
 
 // A typed number in the user's own notation becomes its decimal-point form.
 std::string kovraDialogNumberText(const QString& AText) {
@@ -73,11 +69,27 @@ TKovraTransformDialog::TKovraTransformDialog(TWorkFileTreeView& AWorkFileView, T
 void TKovraTransformDialog::finishLayout(QLayout* AContent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(AContent);
-    layout->addLayout(KovraOkCancelRow(this, "BtnOK", FOk, FCancel));
+    QHBoxLayout* row = KovraOkCancelRow(this, "BtnOK", FOk, FCancel);
+    FOptions = new QPushButton(transformText("选项(&O)", "&Options..."), this);
+    FOptions->setObjectName(QStringLiteral("BtnOptions"));
+    FOptions->setAutoDefault(false);
+    FOptions->setEnabled(FWorkFileView.Model().State != nullptr);
+    row->insertWidget(0, FOptions);
+    layout->addLayout(row);
     FOk->setText(transformText("确定(&O)", "&OK"));
     FCancel->setText(transformText("取消(&C)", "&Cancel"));
     connect(FOk, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { okClicked(); }); });
     connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FOptions, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { optionsClicked(); }); });
+}
+
+void TKovraTransformDialog::optionsClicked() {
+    TKovraWorkFileModel& model = FWorkFileView.Model();
+    if (!model.State)
+        return;
+    // Its settings name the series that the next OK makes.
+    TfrmKovraSeriesOptions options(*model.State, model.UserProfile, this);
+    options.exec();
 }
 
 void TKovraTransformDialog::tellInvalid(const char* ACn, const char* AEn, int AIcon) {
@@ -124,25 +136,16 @@ void TKovraTransformDialog::okClicked() {
 
 TfrmKovraTranFrequency::TfrmKovraTranFrequency(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
                                                QWidget* AParent)
-    : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    : TKovraTypedDialog(AWorkFileView, AEditSeries, AParent) {
     setObjectName(QStringLiteral("frmKovraTranFrequency"));
     setWindowTitle(transformText("改变频率", "Transform Frequency"));
-    if (const TZrKovraState* state = FWorkFileView.Model().State) {
-        FAlign.WeeklyTypeIndex = state->WeeklyTypeIndex;
-        FAlign.QuarterlyTypeIndex = state->QuarterlyTypeIndex;
-        FAlign.SemiAnnualyTypeIndex = state->SemiAnnualyTypeIndex;
-        FAlign.YearlyTypeIndex = state->YearlyTypeIndex;
-    }
     auto* content = new QVBoxLayout;
     FInfo = makeTransformLabel(this, "LblInfo", QStringLiteral("ANNUAL(series,methods(,obs))"));
     content->addWidget(FInfo);
     auto* freqRow = new QHBoxLayout;
     freqRow->addWidget(makeTransformLabel(this, "LBLNewFreq", transformText("新频率", "&New Frequency")));
-    FFrequency = new QComboBox(this);
-    FFrequency->setObjectName(QStringLiteral("CBFrequency"));
-    for (TZrKovraFreqType f : kTransformFrequencies)
-        FFrequency->addItem(QString::fromUtf8(GetFrequencyName(f)), static_cast<int>(f));
-    freqRow->addWidget(FFrequency, 1);
+    freqRow->addWidget(makeFrequencyBox(this), 1);
+    freqRow->addWidget(makeTypeButton(this));
     content->addLayout(freqRow);
     FIncomplete = new QCheckBox(transformText("使用不完整周期", "Use incomplete period"), this);
     FIncomplete->setObjectName(QStringLiteral("CBIncomplete"));
@@ -180,10 +183,19 @@ TfrmKovraTranFrequency::TfrmKovraTranFrequency(TWorkFileTreeView& AWorkFileView,
     grid->addWidget(FOverYear, 1, 2, 1, 2);
     content->addWidget(group);
     finishLayout(content);
+    OptionsButton()->setObjectName(QStringLiteral("BtnOption"));
 
     if (State() == TSeriesDlgEditState::esEdit) {
-        const TKovraTranFrequencyChoice c = LoadKovraTranFrequency(*EditSeries(), FAlign);
-        FAlign = c;
+        TKovraTranFrequencyChoice defaults;
+        defaults.WeeklyTypeIndex = FTypes.Weekly;
+        defaults.QuarterlyTypeIndex = FTypes.Quarterly;
+        defaults.SemiAnnualyTypeIndex = FTypes.SemiAnnual;
+        defaults.YearlyTypeIndex = FTypes.Yearly;
+        const TKovraTranFrequencyChoice c = LoadKovraTranFrequency(*EditSeries(), defaults);
+        FTypes.Set(TZrKovraFreqType::ftWeekly, c.WeeklyTypeIndex);
+        FTypes.Set(TZrKovraFreqType::ftQuarterly, c.QuarterlyTypeIndex);
+        FTypes.Set(TZrKovraFreqType::ftSemiAnnual, c.SemiAnnualyTypeIndex);
+        FTypes.Set(TZrKovraFreqType::ftYearly, c.YearlyTypeIndex);
         SetNewFrequency(c.NewFreq);
         FAggregation->setCurrentIndex(c.Aggregation);
         FDisaggregation->setCurrentIndex(c.Disaggregation);
@@ -194,7 +206,7 @@ TfrmKovraTranFrequency::TfrmKovraTranFrequency(TWorkFileTreeView& AWorkFileView,
         FInsertFreqType = commonSelectedFrequency();
         SetNewFrequency(TZrKovraFreqType::ftAnnual);
     }
-    connect(FFrequency, &QComboBox::currentIndexChanged, this,
+    connect(FrequencyBox(), &QComboBox::currentIndexChanged, this,
             [this] { core::Guarded(this, [&] { frequencyChanged(); }); });
     connect(FAggregation, &QComboBox::currentIndexChanged, this,
             [this] { core::Guarded(this, [&] { methodChanged(); }); });
@@ -203,17 +215,8 @@ TfrmKovraTranFrequency::TfrmKovraTranFrequency(TWorkFileTreeView& AWorkFileView,
     frequencyChanged();
 }
 
-TZrKovraFreqType TfrmKovraTranFrequency::NewFrequency() const {
-    return static_cast<TZrKovraFreqType>(FFrequency->currentData().toInt());
-}
-
-void TfrmKovraTranFrequency::SetNewFrequency(TZrKovraFreqType AFreq) {
-    const int at = FFrequency->findData(static_cast<int>(AFreq));
-    if (at >= 0)
-        FFrequency->setCurrentIndex(at);
-}
-
 void TfrmKovraTranFrequency::frequencyChanged() {
+    updateTypeButton();
     const TZrKovraFreqType n = NewFrequency();
     static constexpr const char* kHints[] = {"",
                                              "EVERYDAY(series,methods(,obs))",
@@ -244,7 +247,11 @@ void TfrmKovraTranFrequency::methodChanged() {
 }
 
 TKovraTranFrequencyChoice TfrmKovraTranFrequency::Choice() const {
-    TKovraTranFrequencyChoice c = FAlign;
+    TKovraTranFrequencyChoice c;
+    c.WeeklyTypeIndex = FTypes.Weekly;
+    c.QuarterlyTypeIndex = FTypes.Quarterly;
+    c.SemiAnnualyTypeIndex = FTypes.SemiAnnual;
+    c.YearlyTypeIndex = FTypes.Yearly;
     c.NewFreq = NewFrequency();
     c.Aggregation = FAggregation->currentIndex();
     c.Disaggregation = FDisaggregation->currentIndex();
@@ -1314,6 +1321,10 @@ std::unique_ptr<TKovraTransformDialog> MakeKovraTransformDialog(int AAction, TWo
             return std::make_unique<TfrmKovraSeriesRound>(AWorkFileView, AEditSeries, AParent);
         case waNormalize:
             return std::make_unique<TfrmKovraSeriesNor>(AWorkFileView, AEditSeries, AParent);
+        case waPeriodToDate:
+            return std::make_unique<TfrmKovraSeriesP2D>(AWorkFileView, AEditSeries, AParent);
+        case waChangeSample:
+            return std::make_unique<TfrmKovraSeriesCS>(AWorkFileView, AEditSeries, AParent);
         default:
             return nullptr;
     }

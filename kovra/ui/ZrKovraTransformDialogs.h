@@ -38,6 +38,8 @@ public:
     TSeriesDlgEditState State() const { return FState; }
     TZrKovraWorkfileSeries* EditSeries() const { return FEditSeries; }
     QPushButton* OkButton() const { return FOk; }
+    // Opens the options of the new series' names (off without a state).
+    QPushButton* OptionsButton() const { return FOptions; }
     // The series the last OK filled (new ones in esInsert).
     int FilledCount() const { return FFilled; }
 
@@ -66,31 +68,64 @@ protected:
 
 private:
     void okClicked();
+    void optionsClicked();
 
     TSeriesDlgEditState FState;
     TZrKovraWorkfileSeries* FEditSeries;
     QPushButton* FOk = nullptr;
     QPushButton* FCancel = nullptr;
+    QPushButton* FOptions = nullptr;
     int FFilled = 0;
     platform::ThreadAffinity FThread;
 };
 
+// The dialogs that choose a frequency with period alignments (the weekday
+// ending the weeks, the months ending the quarters, half-years and years):
+// the alignments start from the state's and change through the Type
+// button's picker (ZrKovraFrequencyDialogs.h), which is enabled for the
+// aligned frequencies only.
+class TKovraTypedDialog : public TKovraTransformDialog {
+public:
+    QComboBox* FrequencyBox() const { return FFrequency; }
+    QPushButton* TypeButton() const { return FType; }
+    // The frequency shown by the frequency box.
+    TZrKovraFreqType NewFrequency() const;
+    void SetNewFrequency(TZrKovraFreqType AFreq);
+    // The alignment of an aligned frequency (0 for the others).
+    int TypeIndex(TZrKovraFreqType AFreq) const { return FTypes.Of(AFreq); }
+    void SetTypeIndex(TZrKovraFreqType AFreq, int AIndex) { FTypes.Set(AFreq, AIndex); }
+
+protected:
+    TKovraTypedDialog(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries, QWidget* AParent);
+    // Made once by the dialog's layout: the frequency box (coarsest first,
+    // the first selected) and the Type button.
+    QComboBox* makeFrequencyBox(QWidget* AOwner);
+    QPushButton* makeTypeButton(QWidget* AOwner);
+    void updateTypeButton();
+    // After the picker's OK changed the alignment of the shown frequency.
+    virtual void typeChosen() {}
+
+    TKovraTypeIndices FTypes;
+
+private:
+    void typeClicked();
+
+    QComboBox* FFrequency = nullptr;
+    QPushButton* FType = nullptr;
+};
+
 // Transform Frequency (operations 0 to 7).
-class TfrmKovraTranFrequency : public TKovraTransformDialog {
+class TfrmKovraTranFrequency : public TKovraTypedDialog {
 public:
     TfrmKovraTranFrequency(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
                            QWidget* AParent = nullptr);
 
-    QComboBox* FrequencyBox() const { return FFrequency; }
     QComboBox* AggregationBox() const { return FAggregation; }
     QComboBox* DisaggregationBox() const { return FDisaggregation; }
     QSpinBox* ObsEdit() const { return FObs; }
     QCheckBox* IncompleteBox() const { return FIncomplete; }
     QCheckBox* OverYearBox() const { return FOverYear; }
     QLabel* InfoLabel() const { return FInfo; }
-    // The frequency shown by the frequency box.
-    TZrKovraFreqType NewFrequency() const;
-    void SetNewFrequency(TZrKovraFreqType AFreq);
     TKovraTranFrequencyChoice Choice() const;
 
 protected:
@@ -101,14 +136,12 @@ private:
     void methodChanged();
 
     QLabel* FInfo = nullptr;
-    QComboBox* FFrequency = nullptr;
     QCheckBox* FIncomplete = nullptr;
     QComboBox* FAggregation = nullptr;
     QComboBox* FDisaggregation = nullptr;
     QSpinBox* FObs = nullptr;
     QCheckBox* FOverYear = nullptr;
     TZrKovraFreqType FInsertFreqType = TZrKovraFreqType::ftUndated;
-    TKovraTranFrequencyChoice FAlign;
 };
 
 // Changes (8 to 10).

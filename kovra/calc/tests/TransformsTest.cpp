@@ -275,10 +275,29 @@ TEST(TransformsTest, FillGapsAndReplace) {
 
 TEST(TransformsTest, PeriodToDate) {
     // Monthly November 2001 to February 2002: calendar years restart in
-    // January; three-month periods run from the series' start (November).
+    // January; quarters under alignment 0 end in January and April.
     const TKovraObsList m = Months(2001, 11, {1, 2, 3, 4});
     expectNear(ValuesOf(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(8); })), {1, 3, 3, 7}, "annual");
     expectNear(ValuesOf(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(5); })), {1, 3, 6, 4}, "quarterly");
+    // The stored alignment chooses the periods: quarters ending December
+    // restart in January, years ending November restart in December.
+    expectNear(ValuesOf(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(5), p.SetATypeIndex(2); })),
+               {1, 3, 3, 7}, "quarters ending December");
+    expectNear(ValuesOf(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(7), p.SetATypeIndex(10); })),
+               {1, 2, 5, 9}, "years ending November");
+    expectNear(ValuesOf(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(6), p.SetATypeIndex(0); })),
+               {1, 3, 6, 4}, "half-years ending January and July");
+    // Days from Monday 1 January 2001: weeks ending Wednesday, and working
+    // days (the weekend's values join the Monday).
+    TKovraObsList days;
+    for (int d = 0; d < 10; ++d)
+        days.push_back(Ob(1, D(2001, 1, 1) + d, D(2001, 1, 1) + d));
+    expectNear(ValuesOf(run(32, days, F::ftEveryday, [](auto& p) { p.SetAP2DFreqType(3), p.SetATypeIndex(2); })),
+               {1, 2, 3, 1, 2, 3, 4, 5, 6, 7}, "weeks ending Wednesday");
+    expectNear(ValuesOf(run(32, days, F::ftEveryday, [](auto& p) { p.SetAP2DFreqType(2); })),
+               {1, 1, 1, 1, 1, 1, 2, 3, 1, 1}, "working days");
+    EXPECT_TRUE(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(7), p.SetATypeIndex(11); }).empty())
+        << "an alignment outside its rules";
     EXPECT_TRUE(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(3); }).empty()) << "a higher frequency";
     EXPECT_TRUE(run(32, m, F::ftMonthly, [](auto& p) { p.SetAP2DFreqType(0); }).empty()) << "undated";
 }

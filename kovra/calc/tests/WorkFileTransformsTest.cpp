@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/format/UILanguage.h"
 #include "kovra/calc/ZrKovraWorkFileTransforms.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 
@@ -372,4 +373,139 @@ TEST(WorkFileTransformsTest, ChangesOverAYearAndPeriodOnPeriod) {
     EXPECT_EQ(d.formula(), "DIFFERENCE(S1,0,4)");
     EXPECT_EQ(d.unit(), "yuan") << "a difference keeps the unit";
     EXPECT_EQ(LoadKovraChanges(*d.derived).Kind, 1);
+}
+
+namespace {
+
+// The parameter record a fill step should leave: the reference's (all zero
+// here) with the given bytes set.
+TZrKovraParamsData expectedParams(std::initializer_list<std::pair<int, std::uint8_t>> ABytes) {
+    TZrKovraParamsData p;
+    for (const auto& [at, value] : ABytes)
+        p.Bytes[at] = value;
+    return p;
+}
+
+bool sameParams(const TZrKovraParamsData& a, const TZrKovraParamsData& b) {
+    return std::memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0;
+}
+
+}  // namespace
+
+TEST(WorkFileTransformsTest, PeriodToDateWritesItsFrequencyAlignmentAndFirstWholePeriod) {
+    // A monthly reference from February 2001 to January 2003.
+    TKovraObsList months = Months(2001, 2, std::vector<double>(24, 1.0));
+    struct Case {
+        F period;
+        int index;
+        const char* formula;
+        bool aligned;
+        int begin;
+    };
+    const Case cases[] = {
+        {F::ftMonthly, 3, "PeriodToDate(S1,~MONTHLY)", false, D(2001, 2, 1)},
+        {F::ftQuarterly, 2, "PeriodToDate(S1,~QUARTERLY,3)", true, D(2001, 4, 1)},
+        {F::ftSemiAnnual, 5, "PeriodToDate(S1,~SEMIANNUAL,6)", true, D(2001, 7, 1)},
+        {F::ftYearly, 10, "PeriodToDate(S1,~YEARLY,11)", true, D(2001, 12, 1)},
+        {F::ftAnnual, 4, "PeriodToDate(S1,~ANNUAL)", false, D(2002, 1, 1)},
+        {F::ftWeekly, 4, "PeriodToDate(S1,~WEEKLY,5)", true, D(2001, 2, 3)},  // the Saturday after a Friday
+        {F::ftEveryday, 1, "PeriodToDate(S1,~EVERYDAY)", false, D(2001, 2, 1)},
+        {F::ftDaily, 1, "PeriodToDate(S1,~DAILY)", false, D(2001, 2, 1)},
+    };
+    for (const Case& c : cases) {
+        FillPair p(F::ftMonthly, months);
+        FillKovraPeriodToDate(c.period, c.index, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 32) << c.formula;
+        EXPECT_EQ(p.formula(), c.formula);
+        const auto index = static_cast<std::uint8_t>(c.aligned ? c.index : 0);
+        EXPECT_TRUE(
+            sameParams(p.derived->ParamsData, expectedParams({{8, static_cast<std::uint8_t>(c.period)}, {9, index}})))
+            << c.formula;
+        EXPECT_EQ(p.derived->Props()->BeginDate, c.begin) << c.formula;
+        EXPECT_EQ(p.derived->Props()->TimeFrequency, static_cast<int>(F::ftMonthly)) << "keeps its frequency";
+        EXPECT_EQ(p.unit(), "yuan") << c.formula;
+    }
+}
+
+TEST(WorkFileTransformsTest, ChangeSampleWritesItsStartFrequencyAndAlignment) {
+    const int saved = core::format::UILanguageID();
+    struct Case {
+        int language;
+        int day;
+        F freq;
+        int index;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {2052, D(2008, 3, 31), F::ftMonthly, 2, "CHANGES(S1,2008-03,~MONTHLY)"},
+        {1033, D(2008, 3, 31), F::ftMonthly, 2, "CHANGES(S1,Mar-2008,~MONTHLY)"},
+        {2052, D(2010, 3, 31), F::ftQuarterly, 2, "CHANGES(S1,2010-03,~QUARTERLY,3)"},
+        {2052, D(2010, 1, 31), F::ftSemiAnnual, 0, "CHANGES(S1,2010-01,~SEMIANNUL,1)"},
+        {2052, D(2009, 11, 30), F::ftYearly, 10, "CHANGES(S1,2009,~YEARLY,11)"},
+        {1033, D(2010, 5, 14), F::ftWeekly, 4, "CHANGES(S1,14-May 2010,~WEEKLY,5)"},
+        {1033, D(2010, 5, 20), F::ftEveryday, 4, "CHANGES(S1,2010/05/20,~EVERYDAY)"},
+        {2052, D(2010, 12, 31), F::ftAnnual, 4, "CHANGES(S1,2010,~ANNUAL)"},
+    };
+    for (const Case& c : cases) {
+        core::format::SwitchUILanguage(c.language);
+        FillPair p(F::ftMonthly, Months(2001, 1, {1, 2, 3}));
+        FillKovraChangeSample(c.day, c.freq, c.index, *p.ref, *p.derived);
+        EXPECT_EQ(p.derived->FuncIndex, 30) << c.formula;
+        EXPECT_EQ(p.formula(), c.formula);
+        const bool aligned = KovraFreqHasType(c.freq);
+        EXPECT_TRUE(
+            sameParams(p.derived->ParamsData, expectedParams({{8, static_cast<std::uint8_t>(c.day & 0xFF)},
+                                                              {9, static_cast<std::uint8_t>(c.day >> 8)},
+                                                              {10, static_cast<std::uint8_t>(c.freq)},
+                                                              {11, static_cast<std::uint8_t>(aligned ? c.index : 0)}})))
+            << c.formula;
+        EXPECT_EQ(p.derived->Props()->TimeFrequency, static_cast<int>(c.freq)) << c.formula;
+    }
+    core::format::SwitchUILanguage(saved);
+
+    // The start proposed for a picked day: the latest end of a period on or
+    // before it under the alignment.
+    const struct {
+        F freq;
+        int index, day, want;
+    } starts[] = {
+        {F::ftQuarterly, 2, D(2010, 5, 20), D(2010, 3, 31)},
+        {F::ftQuarterly, 2, D(2010, 6, 30), D(2010, 6, 30)},
+        {F::ftQuarterly, 0, D(2010, 5, 20), D(2010, 4, 30)},
+        {F::ftWeekly, 4, D(2010, 5, 20), D(2010, 5, 14)},  // Thursday back to Friday
+        {F::ftWeekly, 3, D(2010, 5, 20), D(2010, 5, 20)},
+        {F::ftSemiAnnual, 0, D(2010, 5, 20), D(2010, 1, 31)},
+        {F::ftYearly, 10, D(2010, 5, 20), D(2009, 11, 30)},
+        {F::ftMonthly, 0, D(2010, 5, 20), D(2010, 5, 20)},
+    };
+    for (const auto& c : starts)
+        EXPECT_EQ(KovraSampleEnd(c.freq, c.index, c.day), c.want) << static_cast<int>(c.freq) << " " << c.index;
+}
+
+TEST(WorkFileTransformsTest, PeriodToDateComputesTheSameSumsEachTime) {
+    // Months February 2001 to January 2002 valued 1 to 12, summed within
+    // quarters ending March, June, September and December: the first quarter
+    // holds February and March only.
+    std::vector<double> values;
+    for (int v = 1; v <= 12; ++v)
+        values.push_back(v);
+    FillPair p(F::ftMonthly, Months(2001, 2, values));
+    FillKovraPeriodToDate(F::ftQuarterly, 2, *p.ref, *p.derived);
+    const std::vector<double> want{1, 3, 3, 7, 12, 6, 13, 21, 9, 19, 30, 12};
+    p.derived->Calc(true);
+    EXPECT_EQ(ValuesOf(p.derived->Values), want);
+    // Computing again (the next load) starts from the begin date the first
+    // computation left: the same quarters.
+    p.derived->Calc(true);
+    EXPECT_EQ(ValuesOf(p.derived->Values), want);
+    EXPECT_EQ(EndsOf(p.derived->Values), EndsOf(p.ref->Values)) << "the reference's dates";
+}
+
+TEST(WorkFileTransformsTest, AChangedSampleIsComputedByTheEvaluator) {
+    FillPair p(F::ftMonthly, Months(2001, 1, {10, 20, 30}));
+    FillKovraChangeSample(KovraSampleEnd(F::ftQuarterly, 2, D(2010, 5, 20)), F::ftQuarterly, 2, *p.ref, *p.derived);
+    p.derived->Calc(true);
+    EXPECT_EQ(ValuesOf(p.derived->Values), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(EndsOf(p.derived->Values), (std::vector<int>{D(2010, 3, 31), D(2010, 6, 30), D(2010, 9, 30)}));
+    EXPECT_EQ(p.derived->Values.front().VBeginDate, D(2010, 1, 1));
 }

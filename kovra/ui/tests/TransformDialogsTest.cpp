@@ -1,16 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "core/format/UILanguage.h"
 #include "kovra/calc/tests/CalcTestKit.h"
+#include "kovra/core/ZrKovraProfile.h"
+#include "kovra/ui/ZrKovraFrequencyDialogs.h"
+#include "kovra/ui/ZrKovraSpinDP.h"
 #include "kovra/ui/ZrKovraTransformDialogs.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "kovra/ui/uZrKovraSeriesOptions.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -63,10 +74,37 @@ protected:
     }
 
     int FSaved = 0;
+    // The page's state and user profile, for the tests that give them.
+    TZrKovraState FState, FProfile;
     TWorkFileTreeView FTree;
     TKovraWorkFileNode *cpi = nullptr, *ppi = nullptr, *folder = nullptr, *blank = nullptr;
     std::vector<std::string> FTold;
 };
+
+// Runs AOpen, which shows a modal dialog, and acts on the first dialog of
+// type D that comes up; AAct must close it. A dialog left open is closed
+// after five seconds, and the test fails.
+template <class D>
+bool answerModal(const std::function<void(D&)>& AAct, const std::function<void()>& AOpen) {
+    bool acted = false;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* d = dynamic_cast<D*>(modal); d && !acted) {
+            acted = true;
+            AAct(*d);
+        } else if (auto* other = dynamic_cast<QDialog*>(modal); other && ++ticks > 500) {
+            ADD_FAILURE() << "a dialog stayed open";
+            other->reject();
+        }
+    });
+    timer.start();
+    AOpen();
+    timer.stop();
+    return acted;
+}
 
 }  // namespace
 
@@ -392,4 +430,196 @@ TEST_F(TransformDialogsTest, ChangesEnableThePeriodChoicesOnlyPeriodOnPeriod) {
     EXPECT_TRUE(edit.Kind(2)->isChecked());
     EXPECT_TRUE(edit.PeriodOnPeriodButton()->isChecked());
     EXPECT_EQ(edit.NumberEdit()->value(), 2);
+}
+
+TEST_F(TransformDialogsTest, PeriodToDateAndChangeSampleFillTheirSeriesAndReopenTheirChoices) {
+    FTree.Model().State = &FState;
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraSeriesP2D dialog(FTree, nullptr);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Period To Date");
+        EXPECT_EQ(dialog.InfoLabel()->text().toStdString(), "PERIODTODATE(series,frequency(,type))");
+        EXPECT_EQ(dialog.FrequencyBox()->itemText(0).toStdString(), "Annual");
+        EXPECT_EQ(dialog.FrequencyBox()->count(), 8);
+        EXPECT_FALSE(dialog.TypeButton()->isEnabled()) << "annual has no alignment";
+        dialog.SetNewFrequency(F::ftQuarterly);
+        EXPECT_TRUE(dialog.TypeButton()->isEnabled());
+        dialog.SetNewFrequency(F::ftMonthly);
+        EXPECT_FALSE(dialog.TypeButton()->isEnabled());
+        dialog.OkButton()->click();
+    }
+    ASSERT_EQ(derived().size(), 1u);
+    TZrKovraWorkfileSeries* toDate = derived()[0];
+    EXPECT_EQ(formulaOf(toDate), "PeriodToDate(CPI,~MONTHLY)");
+    EXPECT_EQ(toDate->FuncIndex, 32);
+    {
+        TfrmKovraSeriesP2D edit(FTree, toDate);
+        EXPECT_EQ(edit.NewFrequency(), F::ftMonthly);
+        edit.SetNewFrequency(F::ftQuarterly);
+        edit.SetTypeIndex(F::ftQuarterly, 0);
+        edit.OkButton()->click();
+    }
+    EXPECT_EQ(derived().size(), 1u);
+    EXPECT_EQ(formulaOf(toDate), "PeriodToDate(CPI,~QUARTERLY,1)");
+    EXPECT_EQ(toDate->ParamsData.ATypeIndex(), 0);
+    // CPI's months 1 to 12 of 2001 summed within quarters ending January,
+    // April, July and October.
+    toDate->Calc(true);
+    EXPECT_EQ(ValuesOf(toDate->Values), (std::vector<double>{1, 2, 5, 9, 5, 11, 18, 8, 17, 27, 11, 23}));
+    {
+        TfrmKovraSeriesP2D again(FTree, toDate);
+        EXPECT_EQ(again.NewFrequency(), F::ftQuarterly);
+        EXPECT_EQ(again.TypeIndex(F::ftQuarterly), 0);
+    }
+
+    // Change Sample: a day picked, then quarters ending December move it to
+    // the end of the quarter before.
+    FTree.Model().SelectOnly(ppi);
+    {
+        TfrmKovraSeriesCS dialog(FTree, nullptr);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Change Sample");
+        dialog.SetNewFrequency(F::ftEveryday);
+        dialog.SpinDP()->SetValue(D(2010, 5, 20));
+        dialog.SetNewFrequency(F::ftQuarterly);
+        EXPECT_EQ(dialog.SpinDP()->Frequency(), F::ftQuarterly);
+        EXPECT_EQ(dialog.SpinDP()->Value(), D(2010, 3, 31));
+        dialog.OkButton()->click();
+    }
+    TZrKovraWorkfileSeries* changed = derived().back();
+    EXPECT_EQ(formulaOf(changed), "CHANGES(PPI,Mar-2010,~QUARTERLY,3)");
+    EXPECT_EQ(changed->Props()->TimeFrequency, static_cast<int>(F::ftQuarterly));
+    TfrmKovraSeriesCS edit(FTree, changed);
+    EXPECT_EQ(edit.NewFrequency(), F::ftQuarterly);
+    EXPECT_EQ(edit.SpinDP()->Value(), D(2010, 3, 31));
+    EXPECT_EQ(edit.TypeIndex(F::ftQuarterly), 2);
+    // Cancel leaves the series as it was.
+    edit.SetNewFrequency(F::ftAnnual);
+    edit.reject();
+    EXPECT_EQ(formulaOf(changed), "CHANGES(PPI,Mar-2010,~QUARTERLY,3)");
+    EXPECT_TRUE(MakeKovraTransformDialog(waPeriodToDate, FTree, nullptr, nullptr));
+    EXPECT_TRUE(MakeKovraTransformDialog(waChangeSample, FTree, changed, nullptr));
+}
+
+TEST_F(TransformDialogsTest, ThePickerSetsTheStatesAlignmentAndResetRestoresItsDefault) {
+    FState.QuarterlyTypeIndex = 2;
+    FProfile.QuarterlyTypeIndex = 2;
+    {
+        TfrmKovraFrequencyType picker(F::ftQuarterly, 2, &FState, &FProfile);
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Quarterly Frequency Type");
+        EXPECT_EQ(picker.HintLabel()->text().toStdString(), "3 Months Ending");
+        ASSERT_EQ(picker.FrequencyList()->count(), 3);
+        EXPECT_EQ(picker.FrequencyList()->item(2)->text().toStdString(), "March,June,September,December");
+        EXPECT_EQ(picker.TypeIndex(), 2) << "the caller's alignment";
+        picker.FrequencyList()->setCurrentRow(0);
+        picker.OkButton()->click();
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(FState.QuarterlyTypeIndex, 0);
+    EXPECT_EQ(FProfile.QuarterlyTypeIndex, 2) << "no default asked for";
+    {
+        TfrmKovraFrequencyType picker(F::ftQuarterly, 0, &FState, &FProfile);
+        picker.FrequencyList()->setCurrentRow(1);
+        picker.AsNewDefaultBox()->setChecked(true);
+        picker.OkButton()->click();
+    }
+    EXPECT_EQ(FState.QuarterlyTypeIndex, 1);
+    EXPECT_EQ(FProfile.QuarterlyTypeIndex, 1);
+    {
+        // Reset restores the state's default at once, even when cancelled.
+        TfrmKovraFrequencyType picker(F::ftQuarterly, 1, &FState, nullptr);
+        picker.FrequencyList()->setCurrentRow(0);
+        picker.ResetButton()->click();
+        EXPECT_EQ(picker.TypeIndex(), FState.DefQuarterlyTypeIndex);
+        EXPECT_TRUE(picker.isVisible() || picker.result() != QDialog::Accepted) << "Reset does not close";
+        picker.reject();
+    }
+    EXPECT_EQ(FState.QuarterlyTypeIndex, FState.DefQuarterlyTypeIndex);
+    const TfrmKovraFrequencyType yearly(F::ftYearly, 10, &FState, nullptr);
+    ASSERT_EQ(yearly.FrequencyList()->count(), 11) << "no December: that is the annual frequency";
+    EXPECT_EQ(yearly.FrequencyList()->item(10)->text().toStdString(), "Novermber");
+    core::format::SwitchUILanguage(2052);
+    const TfrmKovraFrequencyType weekly(F::ftWeekly, 4, &FState, nullptr);
+    EXPECT_EQ(weekly.windowTitle().toStdString(), "周化类型");
+    EXPECT_EQ(weekly.FrequencyList()->item(4)->text().toStdString(), "星期五");
+    EXPECT_EQ(weekly.TypeIndex(), 4);
+    core::format::SwitchUILanguage(1033);
+
+    // From a dialog's Type button: the pick is the dialog's and the state's;
+    // Change Sample moves its start to the new alignment; a cancelled pick
+    // changes nothing.
+    FTree.Model().State = &FState;
+    FState.QuarterlyTypeIndex = 2;
+    FTree.Model().SelectOnly(cpi);
+    TfrmKovraSeriesCS sample(FTree, nullptr);
+    sample.SetNewFrequency(F::ftQuarterly);
+    sample.SpinDP()->SetValue(D(2010, 3, 31));
+    const auto pick = [&](int ARow, bool AOk) {
+        return answerModal<TfrmKovraFrequencyType>(
+            [&](TfrmKovraFrequencyType& APicker) {
+                EXPECT_EQ(APicker.FrequencyType(), F::ftQuarterly);
+                APicker.FrequencyList()->setCurrentRow(ARow);
+                AOk ? APicker.OkButton()->click() : APicker.reject();
+            },
+            [&] { sample.TypeButton()->click(); });
+    };
+    EXPECT_TRUE(pick(1, false));
+    EXPECT_EQ(sample.TypeIndex(F::ftQuarterly), 2);
+    EXPECT_EQ(sample.SpinDP()->Value(), D(2010, 3, 31));
+    EXPECT_TRUE(pick(0, true));
+    EXPECT_EQ(sample.TypeIndex(F::ftQuarterly), 0);
+    EXPECT_EQ(FState.QuarterlyTypeIndex, 0);
+    EXPECT_EQ(sample.SpinDP()->Value(), D(2010, 1, 31)) << "quarters ending January";
+    // A later dialog starts from the state's new alignment.
+    TfrmKovraTranFrequency later(FTree, nullptr);
+    EXPECT_EQ(later.TypeIndex(F::ftQuarterly), 0);
+    later.SetNewFrequency(F::ftQuarterly);
+    later.OkButton()->click();
+    EXPECT_EQ(formulaOf(derived().back()), "QUARTERLY(1,CPI,~TOTAL)");
+}
+
+TEST_F(TransformDialogsTest, TheOptionsNameTheSeriesThatTheNextOkMakes) {
+    FTree.Model().SelectOnly(cpi);
+    {
+        TfrmKovraSeriesLag withoutState(FTree, nullptr);
+        EXPECT_FALSE(withoutState.OptionsButton()->isEnabled());
+    }
+    FTree.Model().State = &FState;
+    FTree.Model().UserProfile = &FProfile;
+    FState.NumberFrom = 1;
+    TfrmKovraSeriesLag lag(FTree, nullptr);
+    ASSERT_TRUE(lag.OptionsButton()->isEnabled());
+    EXPECT_EQ(lag.OptionsButton()->text().toStdString(), "&Options...");
+    EXPECT_TRUE(answerModal<TfrmKovraSeriesOptions>(
+        [](TfrmKovraSeriesOptions& AOptions) {
+            EXPECT_EQ(AOptions.windowTitle().toStdString(), "New Series Options");
+            EXPECT_EQ(AOptions.DecimalsEdit()->value(), 2);
+            EXPECT_EQ(AOptions.IdentifierEdit()->text().toStdString(), "s&N");
+            AOptions.DecimalsEdit()->setValue(4);
+            AOptions.IdentifierEdit()->setText(QStringLiteral(" lag&N "));
+            AOptions.DescriptionEdit()->setText(QStringLiteral("&D, lagged"));
+            AOptions.UseForNewOperationsBox()->setChecked(true);
+            AOptions.OkButton()->click();
+        },
+        [&] { lag.OptionsButton()->click(); }));
+    EXPECT_EQ(FState.Identifier, "lag&N") << "trimmed";
+    EXPECT_EQ(FProfile.Identifier, "lag&N");
+    EXPECT_EQ(FProfile.Decimals, 4);
+    lag.ValueEdit()->setValue(1);
+    lag.OkButton()->click();
+    TZrKovraWorkfileSeries* made = derived().back();
+    EXPECT_EQ(std::string(FieldText(made->Props()->Identity)), "lag1");
+    EXPECT_EQ(std::string(FieldText(made->POrigSeriesInfo->Description)), "CPI series, lagged");
+    EXPECT_EQ(made->Props()->Decimals, 4);
+    EXPECT_EQ(formulaOf(made), "LAG(CPI,1)") << "the formula keeps the reference";
+
+    // Reset restores the state's defaults at once; Cancel keeps them so.
+    FProfile.Identifier = "kept";
+    TfrmKovraSeriesOptions options(FState, &FProfile);
+    options.ResetButton()->click();
+    EXPECT_EQ(options.IdentifierEdit()->text().toStdString(), "s&N");
+    EXPECT_EQ(options.DecimalsEdit()->value(), 2);
+    options.reject();
+    EXPECT_EQ(FState.Identifier, "s&N");
+    EXPECT_EQ(FState.Decimals, 2);
+    EXPECT_EQ(FProfile.Identifier, "kept") << "the profile only through OK";
 }
