@@ -230,6 +230,11 @@ protected:
     void PickMenuEntry(const Screen& AMenu, const std::string& ACaption);
     // A derived series: the work file's menu, 变频 to annual totals, Ctrl+Q.
     void WalkADerivedSeries();
+    // Right after it: 列调整 → 区间求和 on GDP:当季值 makes its running sums
+    // within calendar years (PeriodToDate(..,~ANNUAL)); GDP and then the new
+    // series loaded one at a time show each quarter's sum of the year's
+    // quarters so far (defined below the walk).
+    void WalkPeriodToDate();
     // The indicator search and the user's own indicators' dialogs.
     void KovraSearchAndUserData();
     // The layout's script drew the chart's two series from its data grid's
@@ -1195,6 +1200,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkTheWorkFile();
     WalkTheEconomicFrame();
     WalkADerivedSeries();
+    WalkPeriodToDate();
     KovraSearchAndUserData();
     InformationPageSteps();
     ShortTermAlerts();
@@ -2541,6 +2547,126 @@ void Tour::WalkADerivedSeries() {
         return false;
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-derived.png");
+}
+
+void Tour::WalkPeriodToDate() {
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
+    // The first row of the work file starting with APrefix and holding AInside.
+    const auto row = [&workFile](const Screen& s, const std::string& APrefix,
+                                 const std::string& AInside) -> const ScreenEntry* {
+        const ScreenEntry* tree = workFile(s);
+        if (tree)
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind(APrefix, 0) == 0 &&
+                    e.text.find(AInside) != std::string::npos)
+                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                        if (&s.entries()[std::size_t(p)] == tree)
+                            return &e;
+        return nullptr;
+    };
+    // The open menu window that lists AItem.
+    const auto menuWith = [](const Screen& s, const std::string& AItem) -> const ScreenEntry* {
+        for (const ScreenEntry* m : s.all("window", "QMenu"))
+            if (ItemBelow(s, *m, AItem))
+                return m;
+        return nullptr;
+    };
+    // The enabled entries of a menu up to AItem (0 when it is not there).
+    const auto enabledUpTo = [](const Screen& s, const ScreenEntry& AMenu, const std::string& AItem) {
+        int n = 0;
+        for (int c : AMenu.children) {
+            const ScreenEntry& e = s.entries()[std::size_t(c)];
+            if (e.kind != "item" || e.has("disabled"))
+                continue;
+            ++n;
+            if (e.text == AItem)
+                return n;
+        }
+        return 0;
+    };
+    // The grid's values by date ("yyyy-mm" of the quarter's end) once the
+    // load of ATitle's series is shown.
+    const auto loaded = [](const Screen& s, const std::string& ATitle, std::map<std::string, double>& AValues) {
+        bool shown = false;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            shown = shown || (l->text.rfind(ATitle, 0) == 0 && l->text.find("个观测值") != std::string::npos &&
+                              l->text.find(" 0个观测值") == std::string::npos);
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        if (!shown || !grid)
+            return false;
+        AValues.clear();
+        const std::vector<std::string> rows = s.items(*grid);
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            std::vector<std::string> f(1);
+            for (char c : rows[r])
+                if (c == ' ' || c == '\t')
+                    f.emplace_back();
+                else if (c != ',')
+                    f.back() += c;
+            if (f.size() < 3 || f[1].size() < 7 || f[2].empty())
+                continue;
+            try {
+                AValues[f[1].substr(0, 7)] = std::stod(f[2]);
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+        return AValues.size() >= 8;
+    };
+
+    Screen s = Step("kovra-p2d-start", [&](const Screen& s) { return row(s, "GDP:当季值", "") != nullptr; });
+    const ScreenEntry* gdp = row(s, "GDP:当季值", "");
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY(), 3);
+    s = Step("kovra-p2d-menu", [&](const Screen& s) { return menuWith(s, "列调整") != nullptr; });
+    const ScreenEntry* menu = menuWith(s, "列调整");
+    const int toAdjust = enabledUpTo(s, *menu, "列调整");
+    ASSERT_GT(toAdjust, 0) << s.raw();
+    display->Move(menu->rect.left - 40, menu->rect.top - 40);
+    for (int k = 0; k < toAdjust; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Right);
+    s = Step("kovra-p2d-submenu", [&](const Screen& s) { return menuWith(s, "区间求和") != nullptr; });
+    const int toP2D = enabledUpTo(s, *menuWith(s, "区间求和"), "区间求和");
+    ASSERT_GT(toP2D, 0) << s.raw();
+    // Opened by the keyboard, the submenu has its first entry active.
+    for (int k = 1; k < toP2D; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+    s = Step("kovra-p2d-dialog", [](const Screen& s) {
+        return s.window("TfrmKovraSeriesP2D") && s.shows("PERIODTODATE(series,frequency(,type))") && s.shows("年度");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-p2d-dialog.png");
+    // Annual periods (the box's first entry): OK.
+    display->Key(keys::Return);
+    s = Step("kovra-p2d-row",
+             [&](const Screen& s) { return !s.window("TfrmKovraSeriesP2D") && row(s, "GDP:当季值", "PeriodToDate("); });
+    const ScreenEntry* derived = row(s, "GDP:当季值", "PeriodToDate(");
+    EXPECT_NE(derived->text.find(",~ANNUAL)"), std::string::npos) << derived->text;
+    EXPECT_NE(derived->text.find("区间求和"), std::string::npos) << "named by its operation: " << derived->text;
+
+    // GDP's quarters alone, then the running sums alone.
+    std::map<std::string, double> quarters, sums;
+    gdp = row(s, "GDP:当季值", "");
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-p2d-quarters", [&](const Screen& s) { return loaded(s, "GDP:当季值 ", quarters); });
+    derived = row(s, "GDP:当季值", "PeriodToDate(");
+    display->Click(derived->rect.left + 40, derived->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-p2d-load", [&](const Screen& s) { return loaded(s, "GDP:当季值:区间求和", sums); });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-p2d.png");
+    int checked = 0;
+    for (const auto& [date, sum] : sums) {
+        double want = 0;
+        for (const auto& [d, v] : quarters)
+            if (d.compare(0, 4, date, 0, 4) == 0 && d <= date)
+                want += v;
+        EXPECT_NEAR(sum, want, 0.05 + 1e-9 * std::abs(want)) << date;
+        ++checked;
+    }
+    EXPECT_GE(checked, 8) << s.raw();
+    EXPECT_EQ(sums.size(), quarters.size()) << "one sum per quarter";
 }
 
 // The economic database's search and the user's own indicators: Ctrl+F on
