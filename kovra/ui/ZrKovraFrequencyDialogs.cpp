@@ -144,11 +144,12 @@ std::int32_t KovraStateDefaultTypeIndex(const TZrKovraState& AState, TZrKovraFre
 TKovraTypedDialog::TKovraTypedDialog(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfileSeries* AEditSeries,
                                      QWidget* AParent)
     : TKovraTransformDialog(AWorkFileView, AEditSeries, AParent) {
+    // An alignment outside its list (a damaged profile) keeps the default.
     if (const TZrKovraState* state = FWorkFileView.Model().State) {
-        FTypes.Weekly = state->WeeklyTypeIndex;
-        FTypes.Quarterly = state->QuarterlyTypeIndex;
-        FTypes.SemiAnnual = state->SemiAnnualyTypeIndex;
-        FTypes.Yearly = state->YearlyTypeIndex;
+        FTypes.Set(TZrKovraFreqType::ftWeekly, state->WeeklyTypeIndex);
+        FTypes.Set(TZrKovraFreqType::ftQuarterly, state->QuarterlyTypeIndex);
+        FTypes.Set(TZrKovraFreqType::ftSemiAnnual, state->SemiAnnualyTypeIndex);
+        FTypes.Set(TZrKovraFreqType::ftYearly, state->YearlyTypeIndex);
     }
 }
 

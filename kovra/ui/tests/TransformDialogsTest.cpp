@@ -487,6 +487,23 @@ TEST_F(TransformDialogsTest, PeriodToDateAndChangeSampleFillTheirSeriesAndReopen
     }
     TZrKovraWorkfileSeries* changed = derived().back();
     EXPECT_EQ(formulaOf(changed), "CHANGES(PPI,Mar-2010,~QUARTERLY,3)");
+    {
+        // A typed start that does not read as a date keeps the picked one;
+        // a damaged alignment in the state falls back to the default.
+        FState.YearlyTypeIndex = 11;
+        FTree.Model().SelectOnly(ppi);
+        TfrmKovraSeriesCS dialog(FTree, nullptr);
+        EXPECT_EQ(dialog.TypeIndex(F::ftYearly), 5);
+        dialog.SetNewFrequency(F::ftMonthly);
+        dialog.SpinDP()->SetValue(D(2009, 6, 30));
+        dialog.SpinDP()->Editor()->setText(QStringLiteral("Jun-2051"));
+        dialog.OkButton()->click();
+        EXPECT_EQ(formulaOf(derived().back()), "CHANGES(PPI,Jun-2009,~MONTHLY)");
+        derived().back()->Calc(true);
+        EXPECT_EQ(EndsOf(derived().back()->Values).front(), D(2009, 6, 30));
+        EXPECT_EQ(derived().back()->Values.size(), 12u);
+        FState.YearlyTypeIndex = 5;
+    }
     EXPECT_EQ(changed->Props()->TimeFrequency, static_cast<int>(F::ftQuarterly));
     TfrmKovraSeriesCS edit(FTree, changed);
     EXPECT_EQ(edit.NewFrequency(), F::ftQuarterly);
