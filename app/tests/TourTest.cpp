@@ -237,6 +237,10 @@ protected:
     void WalkPeriodToDate();
     // The indicator search and the user's own indicators' dialogs.
     void KovraSearchAndUserData();
+    // The search's history and its closing when the page takes the focus,
+    // a derived series' formula in the status bar, a user note on it, and
+    // the graph page without splitter bars.
+    void WalkTheSearchHistoryAndForms();
     // The layout's script drew the chart's two series from its data grid's
     // rows (the first twelve), through a series drawer of its own.
     void ReportLayoutChartSteps() {
@@ -1202,6 +1206,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     WalkADerivedSeries();
     WalkPeriodToDate();
     KovraSearchAndUserData();
+    WalkTheSearchHistoryAndForms();
     InformationPageSteps();
     ShortTermAlerts();
     BreadthIndicatorPane();
@@ -2842,6 +2847,121 @@ void Tour::KovraSearchAndUserData() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-userdata-edit.png");
     click(button(s, "TfrmKovraCustomDataDlg", "取消(&C)"));
     Step("kovra-own-done", [](const Screen& s) { return !s.window("TfrmKovraCustomDataDlg"); });
+}
+
+// Ctrl+F again: the words box's list holds the words searched before; a
+// click on the page's work file takes the focus and the search form goes.
+// The derived series alone selected shows its formula in the status bar;
+// 增加用户注释 keeps a note on it that the note form shows again. On the
+// graph page the frame has no splitter bars; the data page brings them back.
+void Tour::WalkTheSearchHistoryAndForms() {
+    const auto click = [this](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto derivedRow = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
+        if (tree)
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind("GDP:当季值", 0) == 0 &&
+                    e.text.find("ANNUAL(") != std::string::npos)
+                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                        if (&s.entries()[std::size_t(p)] == tree)
+                            return &e;
+        return nullptr;
+    };
+    Screen s = Step("kovra-history-start", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && FirstItem(s, *tree) && !s.window("TfrmKovraSearch");
+    });
+    click(FirstItem(s, *KovraTree(s)));
+    Step("kovra-history-tree", [](const Screen& s) { return KovraTree(s) && KovraTree(s)->has("focus"); });
+    display->Key('f', keys::Control);
+    Step("kovra-history-form", [](const Screen& s) {
+        const ScreenEntry* words = WidgetIn(s, "QLineEdit", "TfrmKovraSearch");
+        return s.window("TfrmKovraSearch") && words && words->has("focus");
+    });
+    // The words box's list: the words searched before.
+    display->Key(keys::Down, keys::Alt);
+    const auto listed = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "item" && e.text == "GDP" && e.rect.width() > 0)
+                for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (s.entries()[std::size_t(p)].cls.ends_with("QComboBoxListView"))
+                        return &e;
+        return nullptr;
+    };
+    s = Step("kovra-history-list", [&](const Screen& s) { return listed(s) != nullptr; });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-search-history.png");
+    // The earlier words chosen from the list.
+    click(listed(s));
+    s = Step("kovra-history-listed", [&](const Screen& s) {
+        return s.window("TfrmKovraSearch") && derivedRow(s) && !s.window("QComboBoxPrivateContainer");
+    });
+    // The page takes the focus: the form goes. The derived row chosen.
+    click(derivedRow(s));
+    s = Step("kovra-history-gone", [&](const Screen& s) {
+        if (s.window("TfrmKovraSearch"))
+            return false;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("  [行]:", 0) == 0 && l->text.find("[选中指标]:1 :ANNUAL(") != std::string::npos)
+                return true;
+        return false;
+    });
+
+    // 增加用户注释 on the derived series; the note shows again.
+    const auto openNote = [&](const std::string& AStep) {
+        const ScreenEntry* row = derivedRow(s);
+        ASSERT_TRUE(row) << s.raw();
+        display->Click(row->rect.left + 40, row->rect.centreY(), 3);
+        s = Step(AStep + "-menu", [](const Screen& s) {
+            const ScreenEntry* menu = s.window("QMenu");
+            const ScreenEntry* note = menu ? ItemBelow(s, *menu, "增加用户注释") : nullptr;
+            return note && !note->has("disabled");
+        });
+        PickMenuEntry(s, "增加用户注释");
+    };
+    openNote("kovra-note");
+    s = Step("kovra-note", [](const Screen& s) {
+        const ScreenEntry* form = s.window("TfrmKovraUserNote");
+        const ScreenEntry* memo = WidgetIn(s, "QPlainTextEdit", "TfrmKovraUserNote");
+        return form && form->title == "用户注释" && memo && memo->has("focus");
+    });
+    display->Type("季调后年度合计");
+    s = Step("kovra-note-typed",
+             [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
+    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+        if (b->text == "关闭(&O)" && b->rect.width() > 0)
+            click(b);
+    s = Step("kovra-note-closed", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && derivedRow(s); });
+    openNote("kovra-note-again");
+    s = Step("kovra-note-again",
+             [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-user-note.png");
+    display->Key(keys::Escape);
+    s = Step("kovra-note-done", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && tab(s, "图形"); });
+
+    // The graph page: the frame's splitter bars go; the data page brings them back.
+    const auto handles = [](const Screen& s, int AThickness) {
+        int n = 0;
+        for (const ScreenEntry* h : s.all("widget", "QSplitterHandle"))
+            for (int p = h->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (s.entries()[std::size_t(p)].cls.ends_with("TfrmKovraPage")) {
+                    n += std::min(h->rect.width(), h->rect.height()) == AThickness;
+                    break;
+                }
+        return n;
+    };
+    click(tab(s, "图形"));
+    s = Step("kovra-graph-page",
+             [&](const Screen& s) { return tab(s, "图形") && tab(s, "图形")->has("current") && handles(s, 7) == 0; });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-graph-page.png");
+    click(tab(s, "数据"));
+    Step("kovra-graph-data-page",
+         [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current") && handles(s, 7) >= 2; });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/contracts/ICache.h"
@@ -206,12 +207,28 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
     FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), FChartState);
     FDataView->MainFrame = FMainFrame.get();
-    connect(FPages, &QTabWidget::currentChanged, this,
-            [this](int AIndex) { core::Guarded(this, [&] { pageChanged(AIndex); }); });
+    connect(FPages, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        core::Guarded(this, [&] {
+            // The graph pages take the frame whole, without bars to drag; the
+            // data page brings them back with the usual split.
+            const bool bars = AIndex <= 0;
+            for (QSplitter* split : {FMainSplit, FWorkSplit})
+                if (split) {
+                    split->setHandleWidth(bars ? kSplitHandle : 0);
+                    for (int i = 1; i < split->count(); ++i)
+                        split->handle(i)->setEnabled(bars);
+                }
+            if (bars && FMainSplit)
+                SetSplitPosition(int(std::lround(FPercent * splitWidth())));
+            pageChanged(AIndex);
+        });
+    });
     pageChanged(0);
     wireWorkFileView();
     FWorkFileView->Model().UserProfile = profile;
-    auto* right = new QSplitter(Qt::Vertical, this);
+    auto* right = FWorkSplit = new QSplitter(Qt::Vertical, this);
+    right->setObjectName(QStringLiteral("splKovraWork"));
+    right->setHandleWidth(kSplitHandle);
     right->addWidget(makeWorkFilePane(right));
     auto* lower = new QWidget(right);
     auto* lowerLayout = new QVBoxLayout(lower);
@@ -235,6 +252,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FTemplateView = makeTemplateListView(leftTabs);
     leftTabs->addTab(FTemplateView, QString::fromUtf8(SelectTextByLanguage("Zelm模板", "Zelm Template")));
     auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("splKovraMain"));
     split->addWidget(leftTabs);
     split->addWidget(data);
     // The catalogue takes 28 per cent, the work file and its data the rest.

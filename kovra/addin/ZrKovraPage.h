@@ -51,6 +51,7 @@ namespace kovra {
 
 class TKovraTree;
 struct TKovraTreeNode;
+struct TKovraFoundIndicator;
 class TZrKovraTreeWidgetBinder;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
@@ -270,8 +271,9 @@ public:
     int CatalogueLanguage() const;
     bool HasCatalogue(int ADBId, int ALanguage) const;
     std::uint32_t SupportDBBits() const { return static_cast<std::uint32_t>(FSupportDBs.to_ulong()); }
-    // A found indicator of any database joins the work file (the data page only).
-    void AddFoundToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4& AProps, int ADBId);
+    // Found indicators of any database join the work file (the data page
+    // only); they are the next to load.
+    void AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& AFound);
     // 手工编辑 of the selected indicator.
     void ManualEdit();
     // 删除 of the selected nodes and 导出UPD文件 from the selected node.
@@ -284,6 +286,8 @@ public:
     // Shows the user's indicators again (in depth-first order, the open
     // folders kept), selecting the one of ASelectId.
     void ShowCustomTreeAgain(std::int64_t ASelectId);
+    // The user-data import wizard (the saved files' import, hidden).
+    void ImportActionExecute();
 
 protected:
     ZrPtr<IZrContext> PageContext() override { return FContext; }
@@ -423,6 +427,7 @@ private:
     // The frame: the split, its buttons, the status bar, full-chart mode.
     static constexpr int kSplitHandle = 7;
     QSplitter* FMainSplit = nullptr;
+    QSplitter* FWorkSplit = nullptr;  // the work file above its data and graphs
     QTabWidget* FLeftTabs = nullptr;
     double FPercent = 0.28;
     std::array<QToolButton*, 4> FSplitButtons{};

@@ -28,6 +28,7 @@
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraSearch.h"
 #include "platform/text/Text.h"
 
@@ -44,6 +45,17 @@ void walkModelRows(const QAbstractItemModel& AModel, const QModelIndex& AParent,
         AVisit(index);
         walkModelRows(AModel, index, AVisit);
     }
+}
+
+// A derived series alone selected shows its formula after the counts.
+std::string kovraFormulaSuffix(const TWorkFileTreeView& AView) {
+    const QList<QTreeWidgetItem*> items = AView.selectedItems();
+    const TKovraWorkFileNode* node = items.size() == 1 ? TWorkFileTreeView::NodeOfItem(items.front()) : nullptr;
+    const TZrKovraWorkfileSeries* series = node ? node->Data : nullptr;
+    if (!series || !series->POrigSeriesInfo || series->IsBlankSeries() || TKovraWorkFileModel::IsFolder(series))
+        return {};
+    const std::string_view formula = KovraFieldText(series->POrigSeriesInfo->Formula);
+    return formula.empty() ? std::string() : " :" + platform::text::cp936ToUtf8(formula);
 }
 
 }  // namespace
@@ -176,10 +188,12 @@ void TfrmKovraPage::refreshStatusBar() {
             "  " +
             core::format::Format(SelectTextByLanguage("总指标数", "Series Count") + std::string(":%d"), {count})));
     else
-        FStatusPanels[0]->setText(QString::fromUtf8(
-            "  " + core::format::Format(SelectTextByLanguage("[行]:%d [总指标数]:%d [选中指标]:%d",
-                                                             "Rows %d(series) of %d:%d series selected"),
-                                        {first, count, selected})));
+        FStatusPanels[0]->setText(
+            QString::fromUtf8("  " +
+                              core::format::Format(SelectTextByLanguage("[行]:%d [总指标数]:%d [选中指标]:%d",
+                                                                        "Rows %d(series) of %d:%d series selected"),
+                                                   {first, count, selected}) +
+                              kovraFormulaSuffix(*FWorkFileView)));
     std::string caption;
     if (!FWorkFileName.empty())
         MakeTemplateNameCaption(FWorkFileName.string(), caption);

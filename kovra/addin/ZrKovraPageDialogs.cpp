@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ZrExceptions.h"
@@ -128,9 +129,8 @@ void TKovraPageMainFrame::SetIsCustomMode(bool AValue) {
         FPage.LoadCatalogue();
 }
 bool TKovraPageMainFrame::LocateCatalogueNode(std::int64_t ANodeId) { return FPage.LocateCatalogueNode(ANodeId); }
-void TKovraPageMainFrame::AddNodeToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4& AProps,
-                                            int ADBId) {
-    FPage.AddFoundToWorkFile(ANode, AProps, ADBId);
+void TKovraPageMainFrame::AddNodesToWorkFile(const std::vector<TKovraFoundIndicator>& AFound) {
+    FPage.AddFoundToWorkFile(AFound);
 }
 TZrKovraCustomTree* TKovraPageMainFrame::LoadedCustomTree() const { return FPage.CustomTree(); }
 
@@ -232,30 +232,38 @@ void TfrmKovraPage::SetDBIdThen(int ADBId, std::function<void()> AThen) {
     SetDBId(ADBId);
 }
 
-void TfrmKovraPage::AddFoundToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4& AProps, int ADBId) {
-    if (FPages->currentIndex() != 0 || ADBId < -1 || ADBId > 255)
+void TfrmKovraPage::AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& AFound) {
+    if (FPages->currentIndex() != 0)
         return;
-    // A user indicator (-1) loads from the user-data store.
-    const int dbId = ADBId < 0 ? kUserDataDBId : ADBId;
-    // The search's database, name and properties, not the shown catalogue's.
-    TKovraTreeNodeProps4 props = AProps;
-    props.HasData = 1;
-    TKovraWorkFileModel::TIndication indication;
-    indication.Id = ANode.Id;
-    indication.Flags = ANode.PFlags;
-    indication.Props = &props;
-    indication.Text = platform::text::cp936ToUtf8(KovraFieldText(AProps.Description));
-    indication.ParentId = ANode.ParentId;
-    indication.DBId = dbId;
-    indication.OwnerId = ADBId < 0 && FCustomTree ? FCustomTree->OwnerID : 0;
-    TZrKovraWorkfileSeries* added = FWorkFileView->Model().AddANode(indication)->Data;
-    TZrKovraSeriesInfo5& info = added->SeriesInfo();
-    info.DBId = static_cast<std::uint8_t>(dbId);
-    std::memcpy(info.Description, AProps.Description, sizeof info.Description);
-    info.Props = props;
-    added->GUID = NewKovraGUID();
-    FJustAdded.clear();
-    FJustAdded.push_back(added);
+    bool first = true;
+    for (const TKovraFoundIndicator& found : AFound) {
+        if (!found.Node || !found.Props || found.DBId < -1 || found.DBId > 255)
+            continue;
+        if (std::exchange(first, false))
+            FJustAdded.clear();
+        // A user indicator (-1) loads from the user-data store.
+        const int dbId = found.DBId < 0 ? kUserDataDBId : found.DBId;
+        // The search's database, name and properties, not the shown catalogue's.
+        TKovraTreeNodeProps4 props = *found.Props;
+        props.HasData = 1;
+        TKovraWorkFileModel::TIndication indication;
+        indication.Id = found.Node->Id;
+        indication.Flags = found.Node->PFlags;
+        indication.Props = &props;
+        indication.Text = platform::text::cp936ToUtf8(KovraFieldText(found.Props->Description));
+        indication.ParentId = found.Node->ParentId;
+        indication.DBId = dbId;
+        indication.OwnerId = found.DBId < 0 && FCustomTree ? FCustomTree->OwnerID : 0;
+        TZrKovraWorkfileSeries* added = FWorkFileView->Model().AddANode(indication)->Data;
+        TZrKovraSeriesInfo5& info = added->SeriesInfo();
+        info.DBId = static_cast<std::uint8_t>(dbId);
+        std::memcpy(info.Description, found.Props->Description, sizeof info.Description);
+        info.Props = props;
+        added->GUID = NewKovraGUID();
+        FJustAdded.push_back(added);
+    }
+    if (first)
+        return;
     refreshWorkFileView();
     setWorkFileDirty(true);
 }

@@ -41,6 +41,7 @@
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
+#include "kovra/ui/uZrKovraSmallForms.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 
@@ -549,6 +550,7 @@ QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
         a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, this, [this, ARun = std::move(ARun)] { core::Guarded(this, ARun); });
         view->addAction(a);
+        return a;
     };
     action("打开(&O)", "Open...", {}, [this] {
         if (QTreeWidgetItem* item = FSavedView->currentItem(); item && item->data(0, kSavedKindRole).toInt() != 0)
@@ -562,6 +564,10 @@ QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
     });
     action("删除", "Delete...", QKeySequence(QKeySequence::Delete), [this] { DeleteSavedFiles(); });
     action("刷新", "Refresh", {}, [this] { LoadMyKovra(); });
+    // The import wizard's action is kept hidden.
+    QAction* import = action("导入数据", "Import Data", {}, [this] { ImportActionExecute(); });
+    import->setObjectName(QStringLiteral("actKovraImport"));
+    import->setVisible(false);
     connect(view, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* AItem) {
         core::Guarded(this, [&] {
             if (AItem->data(0, kSavedKindRole).toInt() != 0)
@@ -589,6 +595,11 @@ QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
     QMetaObject::invokeMethod(
         this, [this] { core::Guarded(this, [&] { LoadMyKovra(); }); }, Qt::QueuedConnection);
     return view;
+}
+
+void TfrmKovraPage::ImportActionExecute() {
+    TfrmKovraImport wizard(this);
+    wizard.exec();
 }
 
 void TfrmKovraPage::LoadMyKovra() {

@@ -44,7 +44,7 @@ public:
     bool IsCustomMode() const override;
     void SetIsCustomMode(bool AValue) override;
     bool LocateCatalogueNode(std::int64_t ANodeId) override;
-    void AddNodeToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4& AProps, int ADBId) override;
+    void AddNodesToWorkFile(const std::vector<TKovraFoundIndicator>& AFound) override;
     TZrKovraCustomTree* LoadedCustomTree() const override;
 
 private:

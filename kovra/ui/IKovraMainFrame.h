@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kovra/calc/uZrKovraExcelComment.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
@@ -17,6 +18,14 @@ class TZrKovraCustomTree;
 class TZrKovraProfile;
 class TZrKovraState;
 struct TKovraTreeNode;
+
+// An indicator found outside the catalogue shown: its node, its properties
+// and its database (-1: the user's own).
+struct TKovraFoundIndicator {
+    const TKovraTreeNode* Node = nullptr;
+    const TKovraTreeNodeProps4* Props = nullptr;
+    int DBId = 0;
+};
 
 class IKovraMainFrame : public IKovraSeriesListStream {
 public:
@@ -60,10 +69,9 @@ public:
     // Opens the catalogue down to the node and selects it; false when the
     // shown catalogue has no such node.
     virtual bool LocateCatalogueNode(std::int64_t /*ANodeId*/) { return false; }
-    // Adds a catalogue node with its properties to the work file (the data
-    // page only).
-    virtual void AddNodeToWorkFile(const TKovraTreeNode& /*ANode*/, const TKovraTreeNodeProps4& /*AProps*/,
-                                   int /*ADBId*/) {}
+    // Adds catalogue nodes with their properties to the work file (the data
+    // page only); they are the next to load.
+    virtual void AddNodesToWorkFile(const std::vector<TKovraFoundIndicator>& /*AFound*/) {}
     // The user's own indicators while they are loaded, else null.
     virtual TZrKovraCustomTree* LoadedCustomTree() const { return nullptr; }
 

@@ -16,6 +16,7 @@
 #include "kovra/calc/ZrKovraCalcOps.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
+#include "kovra/ui/uZrKovraSmallForms.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/text/Text.h"
 
@@ -385,8 +386,23 @@ void TWorkFileTreeView::execute(int AIndex) {
         case waEditUnit:
             startEdit(4);
             return;
-        case waAddUserNote:
-            return;  // the user-note form comes with the notes
+        case waAddUserNote: {
+            // The note of the current row's series; the row shows it afterwards.
+            TNode* node = currentItem() ? NodeOfItem(currentItem()) : nullptr;
+            if (!node || !node->Data || node->Data->IsBlankSeries())
+                return;
+            const std::string before = node->Data->UserNote;
+            TfrmKovraUserNote dialog(this);
+            dialog.WorkFileSeries = node->Data;
+            dialog.exec();
+            viewport()->update();
+            if (node->Data->UserNote != before) {
+                FModel.IsDirty = true;
+                if (OnChanged)
+                    OnChanged();
+            }
+            return;
+        }
         case waSelectAll:
             FModel.SelectAll();
             break;

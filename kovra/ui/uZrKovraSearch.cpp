@@ -675,16 +675,24 @@ void TfrmKovraSearch::btnDeleteSelectedClick() {
 void TfrmKovraSearch::btnAddToWorkFileClick() {
     if (FIsSearching || !FMainFrame)
         return;
-    for (const TZrKovraSearchItem* item : FResultTreeView->SelectedIndicators()) {
-        TKovraTreeNode node;
+    const std::vector<const TZrKovraSearchItem*> items = FResultTreeView->SelectedIndicators();
+    if (items.empty())
+        return;
+    // All in one call: every one added is the next to load.
+    std::vector<TKovraTreeNode> nodes(items.size());
+    std::vector<TKovraFoundIndicator> found;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TZrKovraSearchItem& item = *items[i];
+        TKovraTreeNode& node = nodes[i];
         node.PProps = std::make_unique<TKovraNodeProps>();
-        node.PProps->Description = platform::text::cp936ToUtf8(KovraFieldText(item->Props.Description));
-        node.PProps->BeginDate = item->Props.BeginDate;
-        node.PProps->EndDate = item->Props.EndDate;
-        node.Id = item->NodeId;
-        node.ParentId = item->ParentId;
-        FMainFrame->AddNodeToWorkFile(node, item->Props, item->DBId);
+        node.PProps->Description = platform::text::cp936ToUtf8(KovraFieldText(item.Props.Description));
+        node.PProps->BeginDate = item.Props.BeginDate;
+        node.PProps->EndDate = item.Props.EndDate;
+        node.Id = item.NodeId;
+        node.ParentId = item.ParentId;
+        found.push_back({&node, &item.Props, item.DBId});
     }
+    FMainFrame->AddNodesToWorkFile(found);
 }
 
 }  // namespace kovra

@@ -191,29 +191,45 @@ TfrmKovraImport::TfrmKovraImport(QWidget* AParent) : QDialog(AParent) {
     // The wizard's captions are its own, in Chinese only.
     setWindowTitle(QStringLiteral("用户数据导入"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("步骤一：输入用户数据基本信息"), this));
+    auto* step = new QLabel(QStringLiteral("步骤一：输入用户数据基本信息"), this);
+    step->setObjectName(QStringLiteral("lblStep"));
+    layout->addWidget(step);
     PCSteps = new QStackedWidget(this);
     PCSteps->setObjectName(QStringLiteral("PCSteps"));
     // Step one: the data's description.
     auto* step1 = new QWidget(PCSteps);
+    step1->setObjectName(QStringLiteral("TBStep1"));
     auto* form1 = new QFormLayout(step1);
-    form1->addRow(QStringLiteral("数据名称"), new QLineEdit(step1));
+    const auto named = [](QWidget* AWidget, const char* AName) {
+        AWidget->setObjectName(QString::fromLatin1(AName));
+        return AWidget;
+    };
+    form1->addRow(QStringLiteral("数据名称"), named(new QLineEdit(step1), "EdName"));
     auto* freq = new QGroupBox(QStringLiteral("频率"), step1);
+    freq->setObjectName(QStringLiteral("GBFreq"));
     auto* freqLayout = new QHBoxLayout(freq);
-    for (const char* f : {"年度", "年", "半年", "月", "季", "周", "日(工作日)", "日"}) {
-        auto* r = new QRadioButton(QString::fromUtf8(f), freq);
-        r->setChecked(std::string(f) == "年度");
+    const struct {
+        const char* Name;
+        const char* Caption;
+    } freqs[] = {{"RBAnnual", "年度"}, {"RBYear", "年"}, {"RBSemiYearly", "半年"},    {"RBMonth", "月"},
+                 {"RBQuarter", "季"},  {"RBWeek", "周"}, {"RBWorkday", "日(工作日)"}, {"RBDay", "日"}};
+    for (const auto& f : freqs) {
+        auto* r = new QRadioButton(QString::fromUtf8(f.Caption), freq);
+        r->setObjectName(QString::fromLatin1(f.Name));
+        r->setChecked(std::string(f.Name) == "RBAnnual");
         freqLayout->addWidget(r);
     }
     form1->addRow(freq);
-    form1->addRow(QStringLiteral("单位"), new QLineEdit(step1));
-    form1->addRow(QStringLiteral("来源"), new QLineEdit(step1));
-    form1->addRow(QStringLiteral("国家"), new QLineEdit(step1));
-    form1->addRow(QStringLiteral("备注"), new QPlainTextEdit(step1));
+    form1->addRow(QStringLiteral("单位"), named(new QLineEdit(step1), "EdUnit"));
+    form1->addRow(QStringLiteral("来源"), named(new QLineEdit(step1), "EdSource"));
+    form1->addRow(QStringLiteral("国家"), named(new QLineEdit(step1), "EdCountry"));
+    form1->addRow(QStringLiteral("备注"), named(new QPlainTextEdit(step1), "MONote"));
     PCSteps->addWidget(step1);
     // Step two: where the data comes from.
     auto* step2 = new QWidget(PCSteps);
+    step2->setObjectName(QStringLiteral("TBStep2"));
     auto* source = new QGroupBox(QStringLiteral("数据源"), step2);
+    source->setObjectName(QStringLiteral("GBSource"));
     auto* sourceLayout = new QVBoxLayout(source);
     RBFile = new QRadioButton(QStringLiteral("从外部数据文件导入"), source);
     RBFile->setObjectName(QStringLiteral("RBFile"));
@@ -222,6 +238,7 @@ TfrmKovraImport::TfrmKovraImport(QWidget* AParent) : QDialog(AParent) {
     EdFileName = new QLineEdit(source);
     EdFileName->setObjectName(QStringLiteral("EdFileName"));
     SBFileName = new QToolButton(source);
+    SBFileName->setObjectName(QStringLiteral("SBFileName"));
     SBFileName->setText(QStringLiteral("..."));
     file->addWidget(EdFileName, 1);
     file->addWidget(SBFileName);
@@ -239,25 +256,37 @@ TfrmKovraImport::TfrmKovraImport(QWidget* AParent) : QDialog(AParent) {
     PCSteps->addWidget(step2);
     // Step three: the preview and the layout of the columns.
     auto* step3 = new QWidget(PCSteps);
+    step3->setObjectName(QStringLiteral("TBStep3"));
     auto* form3 = new QVBoxLayout(step3);
-    form3->addWidget(new QLabel(QStringLiteral("效果预览"), step3));
+    form3->addWidget(named(new QLabel(QStringLiteral("效果预览"), step3), "LBPreview"));
     auto* preview = new TZrKovraImportPreview(step3);
     preview->setMinimumHeight(80);
     form3->addWidget(preview, 1);
     auto* saveName = new QHBoxLayout;
     saveName->addWidget(new QLabel(QStringLiteral("保存名称"), step3));
-    saveName->addWidget(new QLineEdit(step3), 1);
+    saveName->addWidget(named(new QLineEdit(step3), "EdDataName"), 1);
     form3->addLayout(saveName);
     auto* separator = new QGroupBox(QStringLiteral("列分割符"), step3);
+    separator->setObjectName(QStringLiteral("GBSeperator"));
     auto* sepLayout = new QHBoxLayout(separator);
-    for (const char* sep : {"空格", "逗号", "分号", "制表符", "其他字符"}) {
-        auto* r = new QRadioButton(QString::fromUtf8(sep), separator);
-        r->setChecked(std::string(sep) == "空格");
+    const struct {
+        const char* Name;
+        const char* Caption;
+    } separators[] = {{"RBSpace", "空格"},
+                      {"RBComma", "逗号"},
+                      {"RBSemicolon", "分号"},
+                      {"RBTab", "制表符"},
+                      {"RBOtherChar", "其他字符"}};
+    for (const auto& sep : separators) {
+        auto* r = new QRadioButton(QString::fromUtf8(sep.Caption), separator);
+        r->setObjectName(QString::fromLatin1(sep.Name));
+        r->setChecked(std::string(sep.Name) == "RBSpace");
         sepLayout->addWidget(r);
     }
-    sepLayout->addWidget(new QLineEdit(separator));
+    sepLayout->addWidget(named(new QLineEdit(separator), "EdOtherChar"));
     form3->addWidget(separator);
     auto* firstRow = new QCheckBox(QStringLiteral("使用首行数据作为指标名称"), step3);
+    firstRow->setObjectName(QStringLiteral("CBUseFirstRow"));
     firstRow->setChecked(true);
     form3->addWidget(firstRow);
     PCSteps->addWidget(step3);

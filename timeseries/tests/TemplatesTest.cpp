@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -13,6 +17,7 @@
 #include <optional>
 
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/uZrKovraSmallForms.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -268,6 +273,42 @@ TEST_F(TemplatesPage, RenameKeepsTheTemplateInItsFolder) {
     fs::remove(mine / "x.qdt");  // gone behind the list's back: nothing to rename
     frame->RenameTemplate();
     EXPECT_EQ(asked.size(), 2u);
+}
+
+// Rename asks through the economic database's template-name form, which
+// holds the file's full path; the name it settles on becomes the template's.
+TEST_F(TemplatesPage, RenameAsksThroughTheTemplateNameForm) {
+    writeTemplateFile(mine / "a.qdt", "a");
+    auto frame = makeFrame();
+    frame->show();
+    showMyTemplates(*frame);
+    QApplication::setActiveWindow(frame.get());
+    QListWidget* list = frame->MyTemplateList();
+    list->setFocus();
+    list->setCurrentRow(0);
+    std::string shown, caption;
+    QTimer typer;
+    QObject::connect(&typer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* form = dynamic_cast<kovra::TfrmKovraSaveWF*>(modal);
+        if (!form) {
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+            return;
+        }
+        typer.stop();
+        caption = form->windowTitle().toStdString();
+        shown = form->EdName->text().toStdString();
+        form->EdName->setText(QString::fromStdString((mine / "y.qdt").string()));
+        form->btnOK->click();
+    });
+    typer.start(5);
+    frame->RenameTemplate();
+    EXPECT_EQ(caption, "保存模板");
+    EXPECT_EQ(shown, (mine / "a.qdt").string());
+    EXPECT_EQ(templateEntries(*list), std::vector<std::string>{"y"});
+    EXPECT_TRUE(fs::exists(mine / "y.qdt"));
+    EXPECT_FALSE(fs::exists(mine / "a.qdt"));
 }
 
 // Graph templates: saving the query's chart writes one; a template opens

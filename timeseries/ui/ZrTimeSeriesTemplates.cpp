@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -18,6 +17,7 @@
 
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/uZrKovraSmallForms.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 #include "timeseries/core/ZrTimeSeriesChartAdapter.h"
@@ -150,12 +150,19 @@ void TframeTimeSeries::CreateTemplatePages() {
                    QStringLiteral("Zelm graph template files (*.qgt)"), nullptr, QFileDialog::DontUseNativeDialog)
             .toStdString();
     };
+    // The economic database's template-name form over the file's full path;
+    // the name it settles on is the template's new name.
     AskTemplateName = [this](const std::string& ACurrent) {
-        bool ok = false;
-        const QString name = QInputDialog::getText(this, templateText("更名模板", "Rename template"),
-                                                   templateText("模板名称:", "Template name:"), QLineEdit::Normal,
-                                                   QString::fromStdString(ACurrent), &ok);
-        return ok ? name.trimmed().toStdString() : std::string();
+        const bool graph = FocusedTemplateList() != FMyTemplates;
+        const fs::path file = FTemplateFolder / (ACurrent + (graph ? kGraphTemplateExt : kDataTemplateExt));
+        kovra::TfrmKovraSaveWF dialog(this);
+        dialog.SetFileType(graph ? kovra::TfrmKovraSaveWF::TFileType::ftGraph
+                                 : kovra::TfrmKovraSaveWF::TFileType::ftData);
+        dialog.FileName = file.string();
+        dialog.EdName->setText(QString::fromStdString(file.string()));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::string();
+        return dialog.EdName->text().trimmed().toStdString();
     };
     ConfirmWithdrawn = [this](const std::string& AText, const std::string& AList) {
         TfrmTimeSeriesMessageBox box(this);

@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "kovra/ui/uZrKovraSmallForms.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
@@ -73,6 +81,72 @@ TEST_F(KovraPageFrame, TheStatusBarCountsTheWorkFilesSeriesAndItsSelection) {
     EXPECT_EQ(page.StatusBarText(1), "  ");
     work->clear();
     EXPECT_EQ(page.StatusBarText(0), "  总指标数:0");
+}
+
+// One derived series selected: its formula follows the counts; a plain
+// series or two selected show none.
+TEST_F(KovraPageFrame, TheStatusBarShowsTheFormulaOfTheOneDerivedSeriesSelected) {
+    TfrmKovraPage page(context.get(), nullptr);
+    TWorkFileTreeView& view = *page.WorkFileView();
+    TKovraTreeNodeProps4 props{};
+    props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly);
+    const auto add = [&](std::int64_t AId, const char* AName) {
+        TKovraWorkFileModel::TIndication indication;
+        indication.Id = AId;
+        indication.Props = &props;
+        indication.Text = AName;
+        return view.Model().AddANode(indication);
+    };
+    const TKovraWorkFileNode* cpi = add(1, "CPI:当月同比");
+    const TKovraWorkFileNode* derived = add(2, "CPI:当月同比(年)");
+    std::strcpy(derived->Data->SeriesInfo().Formula, "ANNUAL(CPI,AVERAGE)");
+    view.Refresh();
+    view.ItemOf(derived)->setSelected(true);
+    EXPECT_EQ(page.StatusBarText(0), "  [行]:2 [总指标数]:2 [选中指标]:1 :ANNUAL(CPI,AVERAGE)");
+    view.ItemOf(cpi)->setSelected(true);
+    EXPECT_EQ(page.StatusBarText(0), "  [行]:1 [总指标数]:2 [选中指标]:2");
+    view.ItemOf(derived)->setSelected(false);
+    EXPECT_EQ(page.StatusBarText(0), "  [行]:1 [总指标数]:2 [选中指标]:1");
+}
+
+// The graph pages take the frame without splitter bars; the data page
+// brings them back with the usual split, and loading data while the
+// catalogue fills the frame gives the data its room back.
+TEST_F(KovraPageFrame, GraphPagesHideTheSplitterBarsAndTheDataPageRestoresTheSplit) {
+    context->session->servers = {{"KovraServer", "http://127.0.0.1:1"}};
+    TfrmKovraPage page(context.get(), nullptr);
+    page.resize(1007, 600);
+    page.show();
+    auto* main = page.findChild<QSplitter*>(QStringLiteral("splKovraMain"));
+    auto* work = page.findChild<QSplitter*>(QStringLiteral("splKovraWork"));
+    ASSERT_TRUE(main && work);
+    page.SplitButton(3)->click();
+    const int all = page.SplitPosition();
+    page.SetSplitPosition(100);
+    page.DataGraphPages()->setCurrentIndex(1);
+    for (QSplitter* split : {main, work}) {
+        EXPECT_EQ(split->handleWidth(), 0) << split->objectName().toStdString();
+        EXPECT_FALSE(split->handle(1)->isEnabled()) << split->objectName().toStdString();
+    }
+    page.DataGraphPages()->setCurrentIndex(0);
+    for (QSplitter* split : {main, work}) {
+        EXPECT_EQ(split->handleWidth(), 7) << split->objectName().toStdString();
+        EXPECT_TRUE(split->handle(1)->isEnabled()) << split->objectName().toStdString();
+    }
+    EXPECT_NEAR(double(page.SplitPosition()) / all, 0.28, 0.01);
+
+    TKovraTreeNodeProps4 props{};
+    props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly);
+    TKovraWorkFileModel::TIndication indication;
+    indication.Id = 1;
+    indication.Props = &props;
+    indication.Text = "GDP";
+    page.WorkFileView()->Model().AddANode(indication);
+    page.WorkFileView()->Refresh();
+    page.SplitButton(3)->click();
+    ASSERT_EQ(page.SplitPosition(), all);
+    ASSERT_TRUE(page.ViewData());
+    EXPECT_NEAR(double(page.SplitPosition()) / all, 0.28, 0.01);
 }
 
 // The catalogue hidden, back to the usual split, filling the frame: each
@@ -194,4 +268,27 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
     }
     reload();
     EXPECT_TRUE(item("a") && item("a")->parent() && item("a")->parent()->text(0) == QStringLiteral("inner"));
+}
+
+// The saved files' hidden import action opens the import wizard, in its own
+// Chinese captions whatever the interface language.
+TEST_F(KovraPageFrame, TheHiddenImportActionOpensTheImportWizard) {
+    core::format::SwitchUILanguage(1033);
+    TfrmKovraPage page(context.get(), nullptr);
+    auto* import = page.SavedFilesView()->findChild<QAction*>(QStringLiteral("actKovraImport"));
+    ASSERT_TRUE(import);
+    EXPECT_FALSE(import->isVisible());
+    std::string title, next;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* wizard = dynamic_cast<TfrmKovraImport*>(QApplication::activeModalWidget())) {
+            title = wizard->windowTitle().toStdString();
+            next = wizard->BtnNext->text().toStdString();
+            wizard->BtnCancel->click();
+        }
+    });
+    closer.start(5);
+    import->trigger();
+    EXPECT_EQ(title, "用户数据导入");
+    EXPECT_EQ(next, "下一步(&N)");
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
@@ -13,11 +15,13 @@
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/tests/LoopbackHosts.h"
 #include "kovra/ui/uZrKovraSearch.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
+#include "platform/ini/IniFile.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -148,6 +152,18 @@ TEST_F(KovraSearchPage, MatchesAreListedNarrowedAddedAndShownInTheCatalogue) {
     EXPECT_EQ(added.Props.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
     EXPECT_EQ(added.DBId, 0);
 
+    // Several found at once: every one of them is the next to load.
+    form.ResultTreeView()->selectAll();
+    const std::size_t several = form.ResultTreeView()->SelectedIndicators().size();
+    ASSERT_GE(several, 2u);
+    form.btnAddToWorkFileClick();
+    ASSERT_EQ(page.WorkFile().size(), before + 1 + several);
+    page.WorkFileView()->clearSelection();
+    ASSERT_TRUE(page.ViewData());
+    EXPECT_EQ(page.SeriesText(), "正在读取" + std::to_string(several) + "个指标的数据...");
+    form.ResultTreeView()->clearSelection();
+    row->setSelected(true);
+
     Q_EMIT form.ResultTreeView()->itemDoubleClicked(row, 0);
     QTreeWidgetItem* current = page.TreeView()->currentItem();
     ASSERT_TRUE(current);
@@ -155,4 +171,61 @@ TEST_F(KovraSearchPage, MatchesAreListedNarrowedAddedAndShownInTheCatalogue) {
     ASSERT_TRUE(current->parent());
     EXPECT_TRUE(current->parent()->isExpanded());
     EXPECT_EQ(current->parent()->text(0).toStdString(), "居民消费价格指数");
+}
+
+// The words searched, the sources and the words to eliminate go to the
+// user's profile, ten of each, the latest first, and come back in the next
+// page's search form.
+TEST_F(KovraSearchPage, TheHistoriesAreKeptInTheUsersProfileTenOfEach) {
+    const auto open = [&](TfrmKovraPage& APage) -> TfrmKovraSearch& {
+        APage.PrefetchTrees = false;
+        APage.ShowSearch();
+        return *APage.SearchForm();
+    };
+    {
+        TfrmKovraPage page(context.get(), nullptr);
+        TfrmKovraSearch& form = open(page);
+        form.CBSource->setEditText(QString::fromUtf8("国家统计局"));
+        form.cbbKick->setEditText(QString::fromUtf8("核心"));
+        for (int i = 1; i <= 11; ++i)
+            search(form, ("GDP" + std::to_string(i)).c_str());
+        ASSERT_EQ(form.CBInput->count(), 11);
+    }
+    const std::filesystem::path file = GetKovraUserFolder(context->GetUserID()) / "kovra.ini";
+    platform::IniFile ini(file);
+    ini.load();
+    EXPECT_EQ(ini.readString("Search", "HisSearch1"), "GDP11");
+    EXPECT_EQ(ini.readString("Search", "HisSearch10"), "GDP2");
+    EXPECT_EQ(ini.readString("Search", "HisSource1"), "国家统计局");
+    EXPECT_EQ(ini.readString("Search", "HisSource2"), "");
+    EXPECT_EQ(ini.readString("Search", "HisKick1"), "核心");
+
+    TfrmKovraPage page(context.get(), nullptr);
+    TfrmKovraSearch& form = open(page);
+    ASSERT_EQ(form.CBInput->count(), 10);
+    EXPECT_EQ(form.CBInput->itemText(0).toStdString(), "GDP11");
+    EXPECT_EQ(form.CBInput->itemText(9).toStdString(), "GDP2");
+    EXPECT_EQ(form.CBSource->itemText(0).toStdString(), "国家统计局");
+    EXPECT_EQ(form.cbbKick->itemText(0).toStdString(), "核心");
+    // The boxes start empty; their histories are in the lists.
+    EXPECT_TRUE(form.CBInput->currentText().isEmpty());
+}
+
+// The form goes when another window of the program takes the focus.
+TEST_F(KovraSearchPage, TheFormGoesWhenAnotherWindowTakesTheFocus) {
+    TfrmKovraPage page(context.get(), nullptr);
+    page.PrefetchTrees = false;
+    page.show();
+    page.ShowSearch();
+    TfrmKovraSearch& form = *page.SearchForm();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return form.isActiveWindow();
+    }));
+    QApplication::setActiveWindow(&page);
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !form.isVisible();
+    }));
 }

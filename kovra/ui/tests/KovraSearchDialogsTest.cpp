@@ -114,8 +114,9 @@ public:
         Located.push_back(ANodeId);
         return true;
     }
-    void AddNodeToWorkFile(const TKovraTreeNode& ANode, const TKovraTreeNodeProps4&, int) override {
-        Added.push_back(ANode.Id);
+    void AddNodesToWorkFile(const std::vector<TKovraFoundIndicator>& AFound) override {
+        for (const TKovraFoundIndicator& f : AFound)
+            Added.push_back(f.Node->Id);
     }
     TZrKovraCustomTree* LoadedCustomTree() const override { return Tree; }
 

@@ -5,12 +5,16 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/format/UILanguage.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
+#include "kovra/ui/uZrKovraSmallForms.h"
 #include "platform/text/Text.h"
 #include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
@@ -183,4 +187,36 @@ TEST_F(WorkFileTreeTest, PaintsWholeRowsAndScrollsWithItsHeader) {
     EXPECT_EQ(FTree.header()->offset(), bar->maximum()) << "the header moves with the rows";
     EXPECT_EQ(FTree.ColumnRight(0), FTree.columnWidth(0) - 2);
     EXPECT_EQ(FTree.ColumnRight(10), -2);
+}
+
+// Add User Note: the note form over the current row's series keeps what is
+// typed, and the work file has changed; a note closed unchanged changes
+// nothing.
+TEST_F(WorkFileTreeTest, AddUserNoteEditsTheNoteOfTheCurrentSeries) {
+    int changed = 0;
+    FTree.OnChanged = [&] { ++changed; };
+    std::string text = "seasonally adjusted", shown = "?", caption;
+    QTimer typer;
+    QObject::connect(&typer, &QTimer::timeout, [&] {
+        if (auto* note = dynamic_cast<TfrmKovraUserNote*>(QApplication::activeModalWidget())) {
+            caption = note->windowTitle().toStdString();
+            shown = note->MemoNote->toPlainText().toStdString();
+            note->MemoNote->setPlainText(QString::fromStdString(text));
+            note->BtnClose->click();
+        }
+    });
+    typer.start(5);
+    FTree.setCurrentItem(FTree.topLevelItem(1));
+    ASSERT_TRUE(FTree.Action(waAddUserNote)->isEnabled());
+    FTree.Action(waAddUserNote)->trigger();
+    EXPECT_EQ(caption, "Annotate");
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(quarterly->Data->UserNote, "seasonally adjusted");
+    EXPECT_EQ(monthly->Data->UserNote, "");
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(FTree.Model().IsDirty);
+
+    FTree.Action(waAddUserNote)->trigger();
+    EXPECT_EQ(shown, "seasonally adjusted");
+    EXPECT_EQ(changed, 1);
 }
