@@ -460,7 +460,8 @@ std::string CalcSystemWarrants(const std::vector<Security>& AUniverse, int AYear
 
 }  // namespace
 
-void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse) {
+void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
+                          const std::filesystem::path& AWork) {
     for (const auto& [file, title] :
          {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
@@ -468,8 +469,11 @@ void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUni
     const std::time_t now = std::time(nullptr) + 8 * 3600;
     std::tm tm{};
     gmtime_r(&now, &tm);
+    std::filesystem::create_directories(AWork);
+    const std::string packed = zipOfOne(AWork / "SystemWarrantInfo.xml.zip", "SystemWarrantInfo.xml",
+                                        CalcSystemWarrants(AUniverse, tm.tm_year + 1900));
     AServer.answer("GET", std::string(kWarrantFilesPath) + "SystemWarrantInfo.xml",
-                   httpAnswer(200, CalcSystemWarrants(AUniverse, tm.tm_year + 1900), "text/xml"));
+                   httpAnswer(200, packed, "application/x-zip-compressed"));
 }
 
 void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AWork) {

@@ -289,7 +289,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The calculators' layouts.
     ServeCalculatorLayouts(*online_, own_ / "layouts");
     // The help server's files: the calculators' help and the listed warrants.
-    ServeCalculatorFiles(*online_, researchUniverse);
+    ServeCalculatorFiles(*online_, researchUniverse, own_ / "help");
     // The screener's matrix data service.
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     // The file server of the ratings and static report files.

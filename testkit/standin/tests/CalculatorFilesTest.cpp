@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <minizip/unzip.h>
+#include <fstream>
 #include <pugixml.hpp>
 #include <regex>
 #include <string>
 
 #include "testkit/HttpServer.h"
 #include "testkit/TcpServer.h"
+#include "testkit/TempDir.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/Universe.h"
 
@@ -23,10 +26,28 @@ std::string CalcGet(const HttpServer& AServer, const std::string& ATarget) {
     return body == std::string::npos ? std::string() : answer.substr(body + 4);
 }
 
+// The one entry of a zip archive.
+std::string CalcUnzipped(const testkit::TempDir& ADir, const std::string& AZip) {
+    const auto path = ADir / "answer.zip";
+    std::ofstream(path, std::ios::binary) << AZip;
+    unzFile zip = unzOpen(path.c_str());
+    std::string out;
+    if (zip && unzGoToFirstFile(zip) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char chunk[4096];
+        for (int n; (n = unzReadCurrentFile(zip, chunk, sizeof chunk)) > 0;)
+            out.append(chunk, static_cast<std::size_t>(n));
+        unzCloseCurrentFile(zip);
+    }
+    if (zip)
+        unzClose(zip);
+    return out;
+}
+
 TEST(CalculatorFiles, TheHelpServerGivesAValidPdfAndTheListedWarrants) {
     const std::vector<Security> universe = makeUniverse(1);
+    testkit::TempDir dir;
     HttpServer server;
-    ServeCalculatorFiles(server, universe);
+    ServeCalculatorFiles(server, universe, dir / "work");
     server.start();
 
     // "估值计算器使用说明.pdf", percent-encoded as a browser asks for it.
@@ -51,7 +72,8 @@ TEST(CalculatorFiles, TheHelpServerGivesAValidPdfAndTheListedWarrants) {
     EXPECT_EQ(object, 5);
 
     pugi::xml_document doc;
-    const std::string xml = CalcGet(server, std::string(kWarrantFilesPath) + "SystemWarrantInfo.xml");
+    const std::string xml =
+        CalcUnzipped(dir, CalcGet(server, std::string(kWarrantFilesPath) + "SystemWarrantInfo.xml"));
     ASSERT_TRUE(doc.load_string(xml.c_str())) << xml.substr(0, 200);
     const pugi::xml_node root = doc.document_element();
     EXPECT_STREQ(root.child_value("FreeRiskRate"), "2.50");
