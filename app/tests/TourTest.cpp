@@ -24,6 +24,7 @@
 #include "news/ii/uZrIITheme.h"
 #include "news/ii/ui/dmIIMain.h"
 #include "platform/ipc/Bus.h"
+#include "platform/text/Text.h"
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
@@ -279,6 +280,11 @@ protected:
     // The indicator pane under 600000's intraday chart: its fund flow, then
     // the strip's 资金博弈 and 买卖力道, each with the stand-in's figures.
     void IntradayIndicatorPanes();
+    // The listed warrants' file the warrant calculator fetched; the beta
+    // calculator again: a company's figures exported by 导出到Excel, the
+    // workbook read back carries its chart of the returns (an XY scatter of
+    // the process sheet's cells with a trend line).
+    void CalculatorWorkbookChartSteps();
 
     // The report centre's page: "TopicStockEvent" fills the report tree from
     // the stand-in's list of the topic, the first report's layout comes up
@@ -1235,6 +1241,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ResearchOverlays();
     MinuteCycleBasisPane();
     IntradayIndicatorPanes();
+    CalculatorWorkbookChartSteps();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -4283,6 +4290,122 @@ void Tour::IntradayIndicatorPanes() {
     chooseTab("买卖力道");
     s = Step("minute-index-force", [&](const Screen& s) { return valued(s, "买卖力道", {"总买力道", "总卖力道"}); });
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-index-force.png");
+}
+
+void Tour::CalculatorWorkbookChartSteps() {
+    // The warrant calculator (opened earlier in the walk) fetched the listed
+    // warrants' file from the stand-in's help server into the data folder.
+    bool warrants = false;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(rig.UserFolder().parent_path().parent_path(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename() == "SystemWarrantInfo.xml") {
+            std::ifstream in(it->path());
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            warrants = text.find("<warrant warrantZelmCode=") != std::string::npos;
+        }
+    EXPECT_TRUE(warrants) << "no listed warrants' file";
+
+    Command("beta", "Beta计算");
+    Step("chart-beta", [](const Screen& s) { return s.window("TfrmBetaCalculator") && s.shows("开始计算"); });
+    CalculatorCode("600000", "浦发银行");
+    const Screen chosen = Step("chart-beta-code", [](const Screen& s) {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text == "浦发银行" && l->rect.width() > 0)
+                return true;
+        return false;
+    });
+    const ScreenEntry* start = Button(chosen, "开始计算");
+    ASSERT_TRUE(start) << chosen.raw();
+    display->Click(start->rect.centreX(), start->rect.centreY());
+    Step("chart-beta-figures", [](const Screen& s) {
+        for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
+            if (s.shows(*g, "原始Beta"))
+                for (const ScreenEntry* t : s.textEntries(*g))
+                    if (t->text.find('.') != std::string::npos)
+                        return true;
+        return false;
+    });
+    const auto workbooks = [&] {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().extension() == ".xls" && it->path().filename().string().starts_with("Beta"))
+                found.push_back(it->path());
+        return found;
+    };
+    // The calculator's own 导出到Excel (the page behind it has one too).
+    const auto exportButton = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmBetaCalculator");
+        if (!w)
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == "导出到Excel" && b->rect.width() > 0 && !b->has("disabled"))
+                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
+                    if (&s.entries()[p] == w)
+                        return b;
+        return nullptr;
+    };
+    const Screen figures = Step("chart-beta-export", [&](const Screen& s) { return exportButton(s) != nullptr; });
+    const ScreenEntry* toExcel = exportButton(figures);
+    display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no Beta workbook";
+    std::string bytes;
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            std::ifstream in(workbooks().front(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            return bytes.size() > 512;
+        },
+        10s));
+    std::string stream;
+    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
+        if (e.Name == u"Workbook")
+            stream = e.Data;
+    // The records of the chart substream nested in the second sheet.
+    const auto u16 = [&](std::size_t AAt) {
+        return static_cast<unsigned>(static_cast<unsigned char>(stream[AAt]) |
+                                     static_cast<unsigned char>(stream[AAt + 1]) << 8);
+    };
+    std::vector<std::pair<unsigned, std::string>> chart;
+    int sheet = -1, depth = 0;
+    for (std::size_t at = 0; at + 4 <= stream.size();) {
+        const unsigned id = u16(at), size = u16(at + 2);
+        if (id == 0 && depth == 0)
+            break;
+        if (id == 0x0809 && depth++ == 0)
+            ++sheet;
+        if (depth == 2 && sheet == 2)
+            chart.emplace_back(id, stream.substr(at + 4, size));
+        if (id == 0x000A)
+            --depth;
+        at += 4 + size;
+    }
+    const auto count = [&](unsigned AId) {
+        return std::count_if(chart.begin(), chart.end(), [&](const auto& r) { return r.first == AId; });
+    };
+    ASSERT_FALSE(chart.empty()) << "the process sheet has no chart";
+    EXPECT_EQ(count(0x101B), 1) << "an XY scatter";
+    EXPECT_EQ(count(0x104B), 1) << "its trend line";
+    // The values: =Sheet2!R3C2:R{n}C2 (sheet position 1, from row index 2,
+    // column index 1).
+    const auto values = std::find_if(chart.begin(), chart.end(), [](const auto& r) {
+        return r.first == 0x1051 && r.second.size() == 19 && r.second[0] == 1;
+    });
+    ASSERT_NE(values, chart.end());
+    EXPECT_EQ(values->second.substr(8, 5), std::string("\x3B\x01\x00\x02\x00", 5));
+    EXPECT_EQ(values->second.substr(15, 4), std::string("\x01\x00\x01\x00", 4));
+    std::string titles;
+    for (const auto& [id, data] : chart)
+        if (id == 0x100D)
+            for (std::size_t i = 4; i + 1 < data.size(); i += 2)
+                titles += platform::text::utf16ToUtf8(
+                    std::u16string(1, static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
+                                                            static_cast<unsigned char>(data[i + 1]) << 8)));
+    EXPECT_NE(titles.find("浦发银行股票收益率(%)"), std::string::npos) << titles;
+    display->Key(keys::Escape);
+    Step("chart-beta-closed", [](const Screen& s) { return !s.window("TfrmBetaCalculator"); });
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ enum TRecordId : std::uint16_t {
     rtInterfaceHdr = 0x00E1,
     rtInterfaceEnd = 0x00E2,
     rtMergedCells = 0x00E5,
+    rtMsoDrawingGroup = 0x00EB,
     rtHyperlink = 0x01B8,
     rtSST = 0x00FC,
     rtLabelSST = 0x00FD,
@@ -142,6 +143,17 @@ void TXLSWriter::WriteDocument(TCFile& AFile) {
         const TPageSetup& p = sheets.Items(i).PageSetup();
         CheckPrintTitle(p.PrintRowsOnEachPageFrom, p.PrintRowsOnEachPageTo, kMaxRow);
         CheckPrintTitle(p.PrintColumnsOnEachPageFrom, p.PrintColumnsOnEachPageTo, kMaxColumn);
+    }
+    // Each sheet with charts is a drawing of its own: its group shape and
+    // one shape per chart.
+    FChartPlaces.assign(static_cast<std::size_t>(sheets.Count()), {});
+    std::uint32_t drawings = 0;
+    for (int i = 0; i < sheets.Count(); ++i) {
+        const std::vector<TChart>& charts = sheets.Items(i).Charts();
+        for (const TChart& chart : charts)
+            CheckChart(FWorkbook, chart);
+        if (!charts.empty())
+            FChartPlaces[static_cast<std::size_t>(i)] = {++drawings, static_cast<std::uint32_t>(charts.size() + 1)};
     }
     BuildSST();
     Progress(0.05);
@@ -259,6 +271,24 @@ void TXLSWriter::WriteSST() {
 
 // --- workbook globals --------------------------------------------------------------
 
+void TXLSWriter::WriteFont(const TFontData& f) {
+    const std::u16string name = CutUtf16(f.Name, kMaxFontNameUnits);
+    Begin(rtFont);
+    W16(static_cast<std::uint16_t>(f.Height * 20));
+    W16(static_cast<std::uint16_t>((f.Italic ? 0x02 : 0) | (f.StrikeOut ? 0x08 : 0)));
+    W16(FileColor(f.ColorIndex));
+    W16(f.Bold ? 700 : 400);
+    W16(f.SSStyle);
+    W8(f.UnderlineStyle == xlFontUnderlineNone && f.Underline ? 0x01 : kUnderline[std::min<int>(f.UnderlineStyle, 4)]);
+    W8(0);
+    W8(1);
+    W8(0);
+    W8(static_cast<std::uint8_t>(name.size()));
+    W8(0x01);
+    WUtf16(name);
+    End();
+}
+
 void TXLSWriter::WriteGlobals() {
     const TSheets& sheets = FWorkbook.Sheets();
     Begin(rtBof);
@@ -295,25 +325,25 @@ void TXLSWriter::WriteGlobals() {
     }
 
     const TVirtualFontTable& fonts = FWorkbook.FontTable();
-    for (int i = 0; i < fonts.Count(); ++i) {
-        const TFontData f = fonts.Entry(i);
-        const std::u16string name = CutUtf16(f.Name, kMaxFontNameUnits);
-        Begin(rtFont);
-        W16(static_cast<std::uint16_t>(f.Height * 20));
-        W16(static_cast<std::uint16_t>((f.Italic ? 0x02 : 0) | (f.StrikeOut ? 0x08 : 0)));
-        W16(FileColor(f.ColorIndex));
-        W16(f.Bold ? 700 : 400);
-        W16(f.SSStyle);
-        W8(f.UnderlineStyle == xlFontUnderlineNone && f.Underline ? 0x01
-                                                                  : kUnderline[std::min<int>(f.UnderlineStyle, 4)]);
-        W8(0);
-        W8(1);
-        W8(0);
-        W8(static_cast<std::uint8_t>(name.size()));
-        W8(0x01);
-        WUtf16(name);
-        End();
-    }
+    for (int i = 0; i < fonts.Count(); ++i)
+        WriteFont(fonts.Entry(i));
+    // The charts' texts in the workbook's first font, one record a size.
+    FChartFonts.clear();
+    int fontRecords = fonts.Count();
+    for (int i = 0; i < sheets.Count(); ++i)
+        for (const TChart& chart : sheets.Items(i).Charts())
+            for (const std::uint16_t size : ChartFontSizes(chart)) {
+                if (FChartFonts.contains(size))
+                    continue;
+                TFontData f = fonts.Count() > 0 ? fonts.Entry(0) : DefaultFontData();
+                f.Height = size;
+                f.Bold = f.Italic = f.Underline = f.StrikeOut = false;
+                f.UnderlineStyle = xlFontUnderlineNone;
+                WriteFont(f);
+                // The file has no font 4.
+                FChartFonts[size] = static_cast<std::uint16_t>(fontRecords < 4 ? fontRecords : fontRecords + 1);
+                ++fontRecords;
+            }
 
     // Formats 0..35 are the ones every reader knows. Their texts count in
     // UTF-16 units, as the file stores them.
@@ -410,6 +440,15 @@ void TXLSWriter::WriteGlobals() {
     End();
 
     WriteNames();
+    std::vector<TChartDrawingPlace> drawings;
+    for (const TChartDrawingPlace& p : FChartPlaces)
+        if (p.DrawingId)
+            drawings.push_back(p);
+    if (!drawings.empty()) {
+        Begin(rtMsoDrawingGroup);
+        FRecord = ChartDrawingGroup(drawings);
+        End();
+    }
     WriteSST();
     Begin(rtExtSST);
     W16(0);
@@ -706,6 +745,18 @@ void TXLSWriter::WriteSheet(int AIndex) {
             Progress(FProgressRate + FProgressForOneCell);
         else
             FProgressRate += FProgressForOneCell;
+    }
+
+    if (!sheet.Charts().empty()) {
+        std::vector<TChartRecord> records;
+        AppendSheetCharts(
+            sheet, FChartPlaces[static_cast<std::size_t>(AIndex)],
+            [this](std::uint16_t ASize) { return FChartFonts.at(ASize); }, records);
+        for (TChartRecord& r : records) {
+            Begin(r.Id);
+            FRecord = std::move(r.Data);
+            End();
+        }
     }
 
     const TSheetWindowOptions& wo = sheet.WindowOptions();

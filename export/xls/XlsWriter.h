@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "export/xls/XlsChart.h"
 #include "export/xls/XlsHash.h"
 #include "export/xls/uZrXlsFile.h"
 
@@ -35,6 +37,7 @@ private:
     void Progress(double ARate);
     void BuildSST();
     void WriteGlobals();
+    void WriteFont(const TFontData& AFont);
     void WriteSheet(int AIndex);
     void WriteCell(const TCell& ACell, std::uint32_t ASSTIndex);
     void WriteNames();
@@ -58,6 +61,10 @@ private:
     THashedStringList FSST;
     std::vector<std::vector<std::uint32_t>> FSSTIndex;
     std::vector<std::int64_t> FSheetsOffsets;
+    // Per sheet its drawing (DrawingId 0: no charts); the file's font of a
+    // chart text size.
+    std::vector<TChartDrawingPlace> FChartPlaces;
+    std::map<std::uint16_t, std::uint16_t> FChartFonts;
     double FProgressRate = 0;
     double FProgressForOneCell = 0;
     std::uint16_t FRecordId = 0;

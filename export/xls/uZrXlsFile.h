@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/contracts/ZrTypes.h"
+#include "export/xls/XlsChart.h"
 #include "export/xls/XlsErrors.h"
 #include "export/xls/XlsRowCol.h"
 #include "export/xls/XlsStyles.h"
@@ -342,6 +343,10 @@ public:
     bool GetUsedRect(TRangeRect& ARect) const;
     // Rows above ARow and columns left of AColumn stay in view.
     void Freeze(int ARow, int AColumn);
+    // The charts drawn on the sheet; their references name sheets by their
+    // position when the workbook is saved.
+    std::vector<TChart>& Charts() { return FCharts; }
+    const std::vector<TChart>& Charts() const { return FCharts; }
     void UnFreeze() { FWindowOptions.FreezePoint = {}; }
 
 private:
@@ -351,6 +356,7 @@ private:
     std::string FName;
     TSheetWindowOptions FWindowOptions;
     TCellCoords FPageBreaks;
+    std::vector<TChart> FCharts;
     TRanges FRanges;
     TPageSetup FPageSetup;
     TColumns FColumns;

@@ -259,6 +259,26 @@ std::vector<TExportCell> BetaIndustryProcess(const TGridCopy& AGrid) {
 std::string BetaScatterValues(int ARows) { return "=Sheet2!R3C2:R" + std::to_string(ARows + 2) + "C2"; }
 std::string BetaScatterCategories(int ARows) { return "=Sheet2!R3C3:R" + std::to_string(ARows + 2) + "C3"; }
 
+xls::TChart BetaScatterChart(int ARows, std::string_view AStockName, std::string_view AIndexName, bool AWithTrendLine) {
+    xls::TChart chart;
+    chart.Type = xls::xlChartXYScatter;
+    chart.Left = 280;
+    chart.Top = 130;
+    chart.Width = 420;
+    chart.Height = 320;
+    // The cells of BetaScatterValues over those of BetaScatterCategories.
+    chart.Series.Values = {1, 2, ARows + 1, 1, 1};
+    chart.Series.Categories = {1, 2, ARows + 1, 2, 2};
+    chart.Series.LineColor = 255;  // red
+    chart.Series.LinearTrendLine = AWithTrendLine;
+    chart.ValueAxisTitle = std::string(AStockName) + "股票收益率(%)";
+    chart.CategoryAxisTitle = std::string(AIndexName) + "指数收益率(%)";
+    chart.PlotAreaCleared = true;
+    chart.AxisTitleFontSize = 10;
+    chart.TickLabelFontSize = 9;
+    return chart;
+}
+
 // --- WACC ---------------------------------------------------------------------
 
 std::string WaccInitCommand(std::string_view ACode) {

@@ -12,7 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "export/xls/XlsChart.h"
 
 namespace reportcentre::calc {
 
@@ -86,10 +89,15 @@ struct TExportCell {
     std::string Text;
     bool AsText = false;
 };
-// A named sheet of an export.
+// A named sheet of an export and the charts drawn on it.
 struct TExportSheet {
+    TExportSheet() = default;
+    TExportSheet(std::string AName, std::vector<TExportCell> ACells, std::vector<xls::TChart> ACharts = {})
+        : Name(std::move(AName)), Cells(std::move(ACells)), Charts(std::move(ACharts)) {}
+
     std::string Name;
     std::vector<TExportCell> Cells;
+    std::vector<xls::TChart> Charts;
 };
 // A control's text by name; nullopt when the layout has no such control.
 using TControlText = std::function<std::optional<std::string>(std::string_view)>;
@@ -114,6 +122,11 @@ std::vector<TExportCell> BetaIndustryProcess(const TGridCopy& AGrid);
 // The scatter series of the company chart for ARows process rows.
 std::string BetaScatterValues(int ARows);
 std::string BetaScatterCategories(int ARows);
+// The company export's chart on the process sheet: a red XY scatter of
+// those two references (stock returns over index returns), the axes titled
+// by the stock's and the index's names, no legend; a linear trend line
+// when AWithTrendLine.
+xls::TChart BetaScatterChart(int ARows, std::string_view AStockName, std::string_view AIndexName, bool AWithTrendLine);
 
 // --- WACC -------------------------------------------------------------------
 

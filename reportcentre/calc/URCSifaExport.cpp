@@ -20,6 +20,46 @@ void SifaGridCells(const TSifaGrid& AGrid, int ARow, int ACol, std::vector<TExpo
     }
 }
 
+std::optional<xls::TChart> SifaErrorChart(const TSifaGrid& AGrid) {
+    const int rows = static_cast<int>(AGrid.Rows.size());
+    if (rows == 0)
+        return std::nullopt;
+    xls::TChart chart;
+    chart.Type = xls::xlChartLineMarkers;
+    chart.Left = 200;
+    chart.Top = 100;
+    chart.Width = 500;
+    chart.Height = 400;
+    chart.FontSize = 9;
+    // Sheet 3 from (2, 2) to (rows + 1, 2): the grid's second column.
+    chart.Series.Values = {2, 1, rows, 1, 1};
+    return chart;
+}
+
+std::optional<xls::TChart> SifaBasketChart(const TSifaGrid& AGrid) {
+    const int rows = static_cast<int>(AGrid.Rows.size());
+    const int columns = static_cast<int>(AGrid.Captions.size());
+    if (rows == 0 || columns == 0)
+        return std::nullopt;
+    xls::TChart chart;
+    chart.Type = xls::xlChartBarClustered;
+    chart.Left = 186;
+    chart.Top = 216;
+    chart.Width = 400;
+    chart.Height = 300;
+    chart.FontSize = 9;
+    chart.Legend = xls::xlLegendBottom;
+    // The grid sits on sheet 4 from row 2, column 5, its captions first:
+    // the first column names the bars, the second gives their lengths
+    // (the only column, when there is one).
+    const int values = columns > 1 ? 5 : 4;
+    chart.Series.Name = {3, 1, 1, values, values};
+    chart.Series.Values = {3, 2, rows + 1, values, values};
+    if (columns > 1)
+        chart.Series.Categories = {3, 2, rows + 1, 4, 4};
+    return chart;
+}
+
 std::vector<TSifaSheet> SifaWorkbook(const TSifaSnapshot& ASnapshot) {
     std::vector<TSifaSheet> sheets = {
         {"参数设定", {{1, 1, "时间设定", false}, {6, 1, "组合对象设定", false}, {10, 1, "算法参数设定", false}}},
@@ -80,6 +120,8 @@ std::vector<TSifaSheet> SifaWorkbook(const TSifaSnapshot& ASnapshot) {
             SifaGridCells(grid->second, 2, 1, sheets[1].Cells);
         } else if (name == "grdError") {
             SifaGridCells(grid->second, 1, 1, sheets[2].Cells);
+            if (const std::optional<xls::TChart> chart = SifaErrorChart(grid->second))
+                sheets[2].Charts.push_back(*chart);
         } else if (name == "grdResult") {
             const std::size_t n = grid->second.Rows.size();
             sheets[3].Cells.push_back(
@@ -88,6 +130,8 @@ std::vector<TSifaSheet> SifaWorkbook(const TSifaSnapshot& ASnapshot) {
             SifaGridCells(grid->second, 2, 1, sheets[3].Cells);
         } else if (name == "grdChart") {
             SifaGridCells(grid->second, 2, 5, sheets[3].Cells);
+            if (const std::optional<xls::TChart> chart = SifaBasketChart(grid->second))
+                sheets[3].Charts.push_back(*chart);
         }
     }
     return sheets;

@@ -44,5 +44,11 @@ std::vector<TSifaSheet> SifaWorkbook(const TSifaSnapshot& ASnapshot);
 // A grid's cells from (ARow, ACol): the captions, then each visible row,
 // its cells after the first one holding "TE" written empty.
 void SifaGridCells(const TSifaGrid& AGrid, int ARow, int ACol, std::vector<TExportCell>& AOut);
+// The tracking error's line with markers on sheet 3 (the grid's second
+// column), and the basket's clustered bars on sheet 4 with a legend at the
+// bottom (the grid's first column names the bars, its second gives their
+// lengths); none for a grid without rows.
+std::optional<xls::TChart> SifaErrorChart(const TSifaGrid& AGrid);
+std::optional<xls::TChart> SifaBasketChart(const TSifaGrid& AGrid);
 
 }  // namespace reportcentre::calc

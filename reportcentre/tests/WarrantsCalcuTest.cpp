@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -201,7 +204,19 @@ TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
     form.BuildTree();
     testkit::TempDir dir;
     const std::filesystem::path file = dir / "Warrant" / "UserWarrantInfo.xml";
-    form.LoadUserWarrants(file);
+    // The listed warrants' file beside it: one warrant with its terms.
+    const std::filesystem::path system = dir / "WarrantCalculator" / "SystemWarrantInfo.xml";
+    std::filesystem::create_directories(system.parent_path());
+    std::ofstream(system)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><warrants><FreeRiskRate>2.50</FreeRiskRate>"
+           "<warrant warrantZelmCode=\"580001.SH\" warrantName=\"甲权证\" stockZelmCode=\"600000.SH\">"
+           "<行权表><行权 日期=\"20260101\" 行权价=\"9.500\" 行权比例=\"1.00\"/></行权表></warrant>"
+           "</warrants>";
+    form.LoadUserWarrants(file, system);
+    ASSERT_EQ(form.WarrantList().Items().size(), 1u);
+    EXPECT_EQ(form.WarrantList().Items()[0].warrantType, calc::TwlWarrantType::wtSystem);
+    EXPECT_EQ(form.WarrantList().GetNewExerciseInfo("580001.SH", "20260601").ExercisePrice, 9.5);
+    EXPECT_FLOAT_EQ(form.WarrantList().FreeRiskRate(), 2.5f);
     form.Now = [] { return std::array<int, 4>{9, 5, 7, 123}; };
     form.EditWarrant = [](const TUserWarrant& AStart) {
         TUserWarrant w = AStart;
@@ -223,7 +238,13 @@ TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
     EXPECT_EQ(Last(), "report name=Stock.Warrants.WarrantCalculatorStockPrice zelmCode=[600000.SH] Date=[" +
                           QDate::currentDate().toString("yyyyMMdd").toStdString() + "]");
 
-    // The warrant is in the user file: another calculator reads it back.
+    // The warrant is in the user file, the listed one is not: another
+    // calculator reads it back.
+    {
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text.find("580001.SH"), std::string::npos);
+    }
     {
         TfrmWarrantsCalcu again(nullptr, Context.get());
         again.LoadUserWarrants(file);

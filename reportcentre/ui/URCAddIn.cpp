@@ -53,8 +53,16 @@ std::vector<std::string> AddInUserSectors(IZrContext* AContext) {
 // The warrant calculator with the user's warrant file and followed sectors.
 QDialog* NewWarrantsCalcu(QWidget* AParent, IZrContext* AContext) {
     auto* form = new TfrmWarrantsCalcu(AParent, AContext);
+    // The listed warrants' file comes fresh from the help server; without an
+    // answer the copy of an earlier download is read, or none.
+    const std::filesystem::path data = calc::GetDataFolder();
+    try {
+        calc::DownloadWarrantFile(AContext, calc::kSystemWarrantFile, data);
+    } catch (const std::exception& e) {
+        URCWriteLog(std::string("SystemWarrantInfo.xml: ") + e.what());
+    }
     if (const std::string user = calc::GetContextUserID(AContext); !user.empty())
-        form->LoadUserWarrants(calc::UserWarrantPath(calc::GetUserFolder(user)));
+        form->LoadUserWarrants(calc::UserWarrantPath(calc::GetUserFolder(user)), calc::SystemWarrantPath(data));
     form->FollowedSectors = [AContext] { return AddInUserSectors(AContext); };
     form->BuildTree();
     return form;

@@ -507,9 +507,11 @@ bool TfrmWarrantsCalcu::IsWarrant(const std::string& ACode) const {
     return GetSecurityStockType(FContext, ACode) == "QZ";
 }
 
-void TfrmWarrantsCalcu::LoadUserWarrants(const std::filesystem::path& AUserFile) {
-    // Only the user file: the listed warrants come from the cache's sectors.
-    FWarrantList.LoadWarrants({}, AUserFile);
+void TfrmWarrantsCalcu::LoadUserWarrants(const std::filesystem::path& AUserFile,
+                                         const std::filesystem::path& ASystemFile) {
+    // The tree's listed warrants come from the cache's sectors; the system
+    // file adds their exercise terms and the risk-free rate to the list.
+    FWarrantList.LoadWarrants(ASystemFile, AUserFile);
     FUser.clear();
     for (const TwlWarrantItem& item : FWarrantList.Items())
         if (item.warrantType == TwlWarrantType::wtUser)

@@ -89,10 +89,12 @@ public:
     // The clock of new warrants' codes: hour, minute, second, millisecond.
     std::function<std::array<int, 4>()> Now;
 
-    // Reads the user's own warrants from their file (UserWarrantInfo.xml);
-    // every later change is written back to it. Without a file they last as
+    // Reads the user's own warrants from their file (UserWarrantInfo.xml),
+    // and the listed warrants' file when given; every later change of the
+    // user's warrants is written back to theirs. Without a file they last as
     // long as the form.
-    void LoadUserWarrants(const std::filesystem::path& AUserFile);
+    void LoadUserWarrants(const std::filesystem::path& AUserFile, const std::filesystem::path& ASystemFile = {});
+    const calc::TwlWarrantList& WarrantList() const { return FWarrantList; }
     // Fills the tree (listed, user, followed).
     void BuildTree();
     // The code typed into edtCode.

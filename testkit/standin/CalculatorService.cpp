@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
@@ -401,7 +402,79 @@ std::string WarrantReport(const std::string& ACommand, const std::vector<Securit
     return {};
 }
 
+// --- the help server's files --------------------------------------------------------
+
+// A one-page PDF showing a line of text, its cross-reference table at the
+// offsets where its objects start.
+std::string CalcHelpPdf(const std::string& ATitle) {
+    const std::string stream = "BT /F1 18 Tf 72 720 Td (" + ATitle + ") Tj ET";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t at : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The listed warrants with their underlying shares, exercise terms dated 1
+// January of last year, this year and next year, and the risk-free rate.
+std::string CalcSystemWarrants(const std::vector<Security>& AUniverse, int AYear) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<warrants>\n<FreeRiskRate>2.50</FreeRiskRate>\n";
+    int count = 0;
+    for (const Security& w : AUniverse) {
+        if (kindOf(w) != Kind::Warrant || count == 20)
+            continue;
+        const Security* stock = underlyingOf(AUniverse, w);
+        if (!stock)
+            continue;
+        ++count;
+        const double strike = std::max(1.0, static_cast<double>(stock->basePrice) / 100);
+        xml += "<warrant warrantZelmCode=\"" + w.code + "\" warrantName=\"" + w.name + "\" stockZelmCode=\"" +
+               stock->code + "\" stockName=\"" + stock->name + "\" 到期日期=\"" + std::to_string(AYear + 1) +
+               "-12-31\">\n<行权表>\n";
+        for (int y = AYear - 1; y <= AYear + 1; ++y)
+            xml += "<行权 日期=\"" + std::to_string(y) + "0101\" 行权价=\"" +
+                   CalcFixed(strike * (1 + 0.05 * (y - AYear)), 3) + "\" 行权比例=\"1.00\"/>\n";
+        xml += "</行权表>\n</warrant>\n";
+    }
+    return xml + "</warrants>\n";
+}
+
 }  // namespace
+
+void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
+                          const std::filesystem::path& AWork) {
+    for (const auto& [file, title] :
+         {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"}})
+        AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
+                       httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
+    const std::time_t now = std::time(nullptr) + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::filesystem::create_directories(AWork);
+    const std::string packed = zipOfOne(AWork / "SystemWarrantInfo.xml.zip", "SystemWarrantInfo.xml",
+                                        CalcSystemWarrants(AUniverse, tm.tm_year + 1900));
+    AServer.answer("GET", std::string(kWarrantFilesPath) + "SystemWarrantInfo.xml",
+                   httpAnswer(200, packed, "application/x-zip-compressed"));
+}
 
 void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AWork) {
     const std::pair<const char*, const char*> layouts[] = {

@@ -288,6 +288,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     ServeReportLayouts(*online_, own_ / "layouts");
     // The calculators' layouts.
     ServeCalculatorLayouts(*online_, own_ / "layouts");
+    // The help server's files: the calculators' help and the listed warrants.
+    ServeCalculatorFiles(*online_, researchUniverse, own_ / "help");
     // The screener's matrix data service.
     online_->on("POST", kMatrixPath, [this](const HttpRequest& r) { return matrix_->answer(r.body); });
     // The file server of the ratings and static report files.
@@ -340,6 +342,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"OrvaneServer", "9", "127.0.0.1:" + onlinePort, onlinePort, "research"}));
     user.items.push_back(
         LoginService::item("server", {"infomineserver", "10", "127.0.0.1:" + onlinePort, onlinePort, "info mines"}));
+    user.items.push_back(
+        LoginService::item("server", {"netserver", "11", "127.0.0.1:" + onlinePort, onlinePort, "help files"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock

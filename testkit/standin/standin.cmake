@@ -57,6 +57,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/KovraServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/KovraGraphFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataBrokerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/CalculatorFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MatrixServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FileServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ResearchServiceTest.cpp

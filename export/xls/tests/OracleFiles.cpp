@@ -130,6 +130,54 @@ void WriteBig(const fs::path& AFile) {
     file.SaveAs(AFile);
 }
 
+// Three charts over the returns of "Data": an XY scatter of column B over
+// column C with a red linear trend line and both axis titles on "Data"; a
+// line with markers of column B and clustered bars of column B named by
+// B1, labelled by column A, legend at the bottom, on "Charts".
+void WriteCharts(const fs::path& AFile) {
+    TXLSFile file;
+    TSheet& data = file.Workbook().Sheets().Items(0);
+    data.SetName("Data");
+    TSheet& charts = file.Workbook().Sheets().Add("Charts");
+    data.Cells().Item(0, 0).SetValue(std::string("Date"));
+    data.Cells().Item(0, 1).SetValue(std::string("Stock"));
+    data.Cells().Item(0, 2).SetValue(std::string("Index"));
+    for (int r = 1; r <= 8; ++r) {
+        data.Cells().Item(r, 0).SetValue(std::string("2025-0") + std::to_string(r));
+        data.Cells().Item(r, 1).SetValue(1.5 * r - 4);
+        data.Cells().Item(r, 2).SetValue(r - 4.5);
+    }
+    TChart scatter;
+    scatter.Type = xlChartXYScatter;
+    scatter.Left = 280;
+    scatter.Top = 130;
+    scatter.Width = 420;
+    scatter.Height = 320;
+    scatter.Series.Values = {0, 1, 8, 1, 1};
+    scatter.Series.Categories = {0, 1, 8, 2, 2};
+    scatter.Series.LineColor = 255;
+    scatter.Series.LinearTrendLine = true;
+    scatter.ValueAxisTitle = "股票收益率(%)";
+    scatter.CategoryAxisTitle = "指数收益率(%)";
+    scatter.PlotAreaCleared = true;
+    scatter.TickLabelFontSize = 9;
+    data.Charts().push_back(scatter);
+    TChart line;
+    line.Type = xlChartLineMarkers;
+    line.FontSize = 9;
+    line.Series.Values = {0, 1, 8, 1, 1};
+    charts.Charts().push_back(line);
+    TChart bars;
+    bars.Type = xlChartBarClustered;
+    bars.Top = 320;
+    bars.Legend = xlLegendBottom;
+    bars.Series.Name = {0, 0, 0, 1, 1};
+    bars.Series.Values = {0, 1, 8, 1, 1};
+    bars.Series.Categories = {0, 1, 8, 0, 0};
+    charts.Charts().push_back(bars);
+    file.SaveAs(AFile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +195,7 @@ int main(int argc, char** argv) {
         WriteOneFont(folder / "one-font.xls");
         WriteFonts(folder / "fonts.xls");
         WriteBig(folder / "big.xls");
+        WriteCharts(folder / "charts.xls");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "oracle_files: %s\n", e.what());
         return 1;

@@ -56,15 +56,16 @@ std::vector<Record> ParseRecords(std::string_view AStream) {
 }
 
 namespace {
+// The substreams nested in a sheet (its charts) stay inside it.
 std::vector<Record> Substream(const std::vector<Record>& AAll, int AWhich) {
-    int seen = -1;
+    int seen = -1, depth = 0;
     std::vector<Record> out;
     for (const Record& r : AAll) {
-        if (r.id == 0x0809)
+        if (r.id == 0x0809 && depth++ == 0)
             ++seen;
         if (seen == AWhich)
             out.push_back(r);
-        if (seen == AWhich && r.id == 0x000A)
+        if (r.id == 0x000A && --depth == 0 && seen == AWhich)
             break;
     }
     return out;

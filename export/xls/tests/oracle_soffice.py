@@ -7,7 +7,8 @@ profile in a temporary folder, one conversion per run).
         followed by that sheet's CSV.
     oracle_soffice.py fods <folder>
         The flat document of three-sheets.xls and one-font.xls: fonts,
-        merges and the footer as written.
+        merges and the footer as written; of charts.xls: each chart's kind,
+        references, trend line, axis titles and legend.
 """
 import glob
 import os
@@ -58,6 +59,7 @@ NS = {
     "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
     "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
     "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+    "chart": "urn:oasis:names:tc:opendocument:xmlns:chart:1.0",
 }
 
 
@@ -108,8 +110,8 @@ def table_cells(root, sheet):
 
 
 def check_fods(folder, workdir):
-    out = convert([os.path.join(folder, "three-sheets.xls"), os.path.join(folder, "one-font.xls")], "fods",
-                  workdir)
+    out = convert([os.path.join(folder, name) for name in ("three-sheets.xls", "one-font.xls", "charts.xls")],
+                  "fods", workdir)
     failures = []
 
     def equal(actual, expected, what):
@@ -144,11 +146,42 @@ def check_fods(folder, workdir):
     cells = table_cells(root, "Sheet1")
     equal(cells[(0, 0)][0], "text", "one-font text")
     equal(text_props(root, cells[(0, 0)][1]).get("font-name"), "Arial", "one-font cell font")
+    check_charts(ET.parse(os.path.join(out, "charts.fods")).getroot(), equal)
     for f in failures:
         print("FAIL", f)
     if failures:
         sys.exit(1)
-    print("LibreOffice reads fonts, merges and footer as written")
+    print("LibreOffice reads fonts, merges, footer and charts as written")
+
+
+def check_charts(root, equal):
+    """The three charts of charts.xls, in sheet order."""
+    charts = list(root.iter(q("chart:chart")))
+    equal([c.get(q("chart:class")) for c in charts], ["chart:scatter", "chart:line", "chart:bar"], "chart kinds")
+    if len(charts) != 3:
+        return
+
+    def series(chart):
+        return [(s.get(q("chart:values-cell-range-address")), s.get(q("chart:label-cell-address")),
+                 len(list(s.iter(q("chart:regression-curve")))))
+                for s in chart.iter(q("chart:series"))]
+
+    def titles(chart):
+        return ["".join(t.itertext()).strip() for a in chart.iter(q("chart:axis")) for t in a.iter(q("chart:title"))]
+
+    def addresses(chart, tag):
+        return [d.get(q("table:cell-range-address")) for d in chart.iter(q(tag))]
+
+    scatter, line, bars = charts
+    equal(series(scatter), [("Data.B2:Data.B9", None, 1)], "scatter series and trend line")
+    equal(addresses(scatter, "chart:domain"), ["Data.C2:Data.C9"], "scatter x values")
+    equal(titles(scatter), ["指数收益率(%)", "股票收益率(%)"], "scatter axis titles")
+    equal(len(list(scatter.iter(q("chart:legend")))), 0, "scatter legend")
+    equal(series(line), [("Data.B2:Data.B9", None, 0)], "line series")
+    equal(len(list(line.iter(q("chart:legend")))), 0, "line legend")
+    equal(series(bars), [("Data.B2:Data.B9", "Data.B1:Data.B1", 0)], "bar series")
+    equal(addresses(bars, "chart:categories"), ["Data.A2:Data.A9"], "bar categories")
+    equal([l.get(q("chart:legend-position")) for l in bars.iter(q("chart:legend"))], ["bottom"], "bar legend")
 
 
 def main():

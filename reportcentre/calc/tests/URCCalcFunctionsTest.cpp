@@ -174,6 +174,22 @@ TEST(URCBetaExport, ProcessValuesArePercentagesWithTwoDecimalsAfterTheProduct) {
     EXPECT_THROW(BetaProcessPercent("－"), EConvertError);
     EXPECT_EQ(BetaScatterValues(10), "=Sheet2!R3C2:R12C2");
     EXPECT_EQ(BetaScatterCategories(10), "=Sheet2!R3C3:R12C3");
+    // The chart takes those cells: sheet 2 (position 1), rows 3 to 12.
+    const xls::TChart chart = BetaScatterChart(10, "浦发银行", "上证综合指数", true);
+    const auto range = [](const xls::TChartRange& R) {
+        return std::vector<int>{R.Sheet, R.RowFrom, R.RowTo, R.ColumnFrom, R.ColumnTo};
+    };
+    EXPECT_EQ(range(chart.Series.Values), (std::vector<int>{1, 2, 11, 1, 1}));
+    EXPECT_EQ(range(chart.Series.Categories), (std::vector<int>{1, 2, 11, 2, 2}));
+    EXPECT_EQ(chart.Type, xls::xlChartXYScatter);
+    EXPECT_TRUE(chart.Series.LinearTrendLine);
+    EXPECT_EQ(chart.Series.LineColor, 255);
+    EXPECT_EQ(chart.ValueAxisTitle, "浦发银行股票收益率(%)");
+    EXPECT_EQ(chart.CategoryAxisTitle, "上证综合指数指数收益率(%)");
+    EXPECT_EQ(chart.Legend, xls::xlLegendNone);
+    EXPECT_EQ((std::vector<double>{chart.Left, chart.Top, chart.Width, chart.Height}),
+              (std::vector<double>{280, 130, 420, 320}));
+    EXPECT_FALSE(BetaScatterChart(10, "", "", false).Series.LinearTrendLine);
 }
 
 TEST(URCBetaExport, IndustryProcessSheetOfATenColumnGrid) {

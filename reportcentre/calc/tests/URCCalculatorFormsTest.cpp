@@ -11,13 +11,19 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
+#include <tuple>
 
 #include "core/contracts/tests/ContractFakes.h"
+#include "core/format/ZrFormat.h"
 #include "core/http/tests/ZipFixture.h"
 #include "core/sector/tests/SectorFakes.h"
+#include "export/xls/CompoundFile.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
 #include "reportcentre/calc/ui/URCBetaCalculator.h"
@@ -28,6 +34,7 @@
 #include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
 namespace reportcentre::calc::tests {
@@ -57,6 +64,73 @@ std::string NumberRow(const std::vector<double>& AValues, std::vector<std::strin
     }
     return pelmo::encodeReport(3, columns, {row});
 }
+
+// A saved workbook read back: the texts and numbers of its sheets, and per
+// sheet the records of the charts drawn on it.
+struct TWorkbookReadBack {
+    struct Record {
+        std::uint16_t Id;
+        std::string Data;
+    };
+    std::map<std::tuple<int, int, int>, std::string> Cells;  // sheet, row, column (from 0)
+    std::map<int, std::vector<Record>> Charts;
+
+    static std::uint16_t U16(const std::string& AData, std::size_t AAt) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(AData.at(AAt)) |
+                                          static_cast<unsigned char>(AData.at(AAt + 1)) << 8);
+    }
+    static std::uint32_t U32(const std::string& AData, std::size_t AAt) {
+        return U16(AData, AAt) | static_cast<std::uint32_t>(U16(AData, AAt + 2)) << 16;
+    }
+
+    explicit TWorkbookReadBack(const std::filesystem::path& AFile) {
+        std::ifstream in(AFile, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::string stream;
+        for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
+            if (e.Name == u"Workbook")
+                stream = e.Data;
+        std::vector<std::string> strings;
+        int sheet = -1, depth = 0;
+        for (std::size_t at = 0; at + 4 <= stream.size();) {
+            const std::uint16_t id = U16(stream, at), size = U16(stream, at + 2);
+            if (id == 0 && depth == 0)
+                break;
+            const std::string data = stream.substr(at + 4, size);
+            at += 4 + size;
+            if (id == 0x0809 && depth++ == 0)
+                ++sheet;
+            if (depth == 2)
+                Charts[sheet - 1].push_back({id, data});
+            if (id == 0x000A)
+                --depth;
+            if (id == 0x00FC) {  // the shared strings, each UTF-16
+                for (std::size_t p = 8; p + 3 <= data.size();) {
+                    const std::size_t n = U16(data, p);
+                    std::u16string text;
+                    for (std::size_t i = 0; i < n; ++i)
+                        text.push_back(static_cast<char16_t>(U16(data, p + 3 + 2 * i)));
+                    strings.push_back(platform::text::utf16ToUtf8(text));
+                    p += 3 + 2 * n;
+                }
+            } else if (depth == 1 && id == 0x00FD) {
+                Cells[{sheet - 1, U16(data, 0), U16(data, 2)}] = strings.at(U32(data, 6));
+            } else if (depth == 1 && id == 0x0203) {
+                double v;
+                std::memcpy(&v, data.data() + 6, sizeof v);
+                Cells[{sheet - 1, U16(data, 0), U16(data, 2)}] = core::format::FloatToStr(v);
+            }
+        }
+    }
+    std::vector<Record> ChartRecords(int ASheet, std::uint16_t AId) const {
+        std::vector<Record> out;
+        if (const auto it = Charts.find(ASheet); it != Charts.end())
+            for (const Record& r : it->second)
+                if (r.Id == AId)
+                    out.push_back(r);
+        return out;
+    }
+};
 
 struct CalculatorForms : ::testing::Test {
     testkit::HttpServer Server;
@@ -284,6 +358,63 @@ TEST_F(CalculatorForms, TheBetaCalculatorSendsTheCompanyCommandsAndChartsTheRetu
     ASSERT_TRUE(Until([&] { return grid->Cell2Str(1, 0) == "1.1200"; })) << grid->Cell2Str(1, 0);
     EXPECT_EQ(grid->Cell2Str(0, 8), "观察值点数");
     EXPECT_EQ(grid->Cell2Str(1, 8), "12.0000");
+}
+
+TEST_F(CalculatorForms, TheBetaCompanyExportGoesInDateOrderWithItsChart) {
+    // The broker's process rows, the later date first.
+    Answer = [](const std::string& ACommand) -> std::string {
+        if (!ACommand.starts_with("report name=Misc.BetaCalculatorChart"))
+            return {};
+        const std::vector<pelmo::Column> columns = {
+            {"A", pelmo::String}, {"D", pelmo::String}, {"S", pelmo::Double}, {"I", pelmo::Double}};
+        return pelmo::encodeReport(3, columns,
+                                   {{"", "2025-02-28", pelmo::raw<double>(0.02), pelmo::raw<double>(0.01)},
+                                    {"", "2025-01-31", pelmo::raw<double>(0.012345), pelmo::raw<double>(-0.005)},
+                                    {"", "2025-03-31", pelmo::raw<double>(-0.03), pelmo::raw<double>(-0.02)}});
+    };
+    testkit::TempDir dir;
+    auto form = Open<ui::TfrmBetaCalculator>();
+    // The result grids are as wide as the layout's columns.
+    for (const auto& [name, widths] :
+         {std::pair<const char*, std::pair<int, int>>{"grdResult", {130, 96}}, {"grdIndutryResult", {150, 76}}}) {
+        SCOPED_TRACE(name);
+        auto* grid = form->Grid(name);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(std::pair(grid->ColWidth(0), grid->ColWidth(1)), widths);
+    }
+    std::vector<std::string> opened;
+    form->ExportFolder = [&] { return dir.path().string(); };
+    form->OpenFile = [&](const std::string& AFile) { opened.push_back(AFile); };
+    form->btnExportExcelClick();
+    EXPECT_EQ(Messages, std::vector<std::string>{"请先提取数据!"});
+    form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("600000.SH"); };
+    QTest::keyClick(form->Edit("EdtCode"), Qt::Key_6);
+    QTest::mouseClick(qobject_cast<QPushButton*>(form->Component("btnLoadData")), Qt::LeftButton);
+    ASSERT_TRUE(Until([&] { return form->Grid("c5")->VisibleNodeCount() == 3; }));
+    form->btnExportExcelClick();
+    ASSERT_EQ(opened.size(), 1u) << (Messages.empty() ? "" : Messages.back());
+    const TWorkbookReadBack book(opened[0]);
+    // Sheet 2 from row 3 (index 2): the dates ascending, the returns as
+    // percentages with two decimals.
+    const auto cell = [&](int ARow, int ACol) {
+        const auto it = book.Cells.find({1, ARow, ACol});
+        return it == book.Cells.end() ? std::string("(none)") : it->second;
+    };
+    EXPECT_EQ(cell(1, 0), "日期");
+    EXPECT_EQ(cell(1, 1), "浦发银行");
+    EXPECT_EQ((std::vector<std::string>{cell(2, 0), cell(3, 0), cell(4, 0)}),
+              (std::vector<std::string>{"2025-01-31", "2025-02-28", "2025-03-31"}));
+    EXPECT_EQ((std::vector<std::string>{cell(2, 1), cell(2, 2), cell(4, 1)}),
+              (std::vector<std::string>{"1.23", "-0.5", "-3"}));
+    // Its chart: an XY scatter of =Sheet2!R3C2:R5C2 over =Sheet2!R3C3:R5C3,
+    // with the trend line of the form's one series.
+    ASSERT_EQ(book.ChartRecords(1, 0x101B).size(), 1u);
+    const auto links = book.ChartRecords(1, 0x1051);
+    ASSERT_GE(links.size(), 3u);
+    EXPECT_EQ(links[1].Data.substr(8), std::string("\x3B\x01\x00\x02\x00\x04\x00\x01\x00\x01\x00", 11));
+    EXPECT_EQ(links[2].Data.substr(8), std::string("\x3B\x01\x00\x02\x00\x04\x00\x02\x00\x02\x00", 11));
+    EXPECT_EQ(book.ChartRecords(1, 0x104B).size(), 1u);
+    EXPECT_TRUE(book.Charts.find(0) == book.Charts.end());
 }
 
 TEST_F(CalculatorForms, TheIndustryBetaTellsTheSecuritiesLeftOut) {

@@ -58,8 +58,57 @@ TEST(URCSifaExport, TheFourSheetsFromTheLayoutsValues) {
     EXPECT_TRUE(CellAt(sheets[3], 34, 1));   // the last row's first two cells
     EXPECT_FALSE(CellAt(sheets[3], 34, 3));  // and not the "TE" one
     EXPECT_FALSE(CellAt(sheets[3], 8, 1));   // a hidden row stays empty
-    // No grdChart: nothing at its place.
+    // No grdChart: nothing at its place, and no bar chart.
     EXPECT_FALSE(CellAt(sheets[3], 2, 5));
+    EXPECT_TRUE(sheets[3].Charts.empty());
+    // The tracking error's line with markers: the second column of its two
+    // rows on sheet 3, no legend.
+    ASSERT_EQ(sheets[2].Charts.size(), 1u);
+    const xls::TChart& line = sheets[2].Charts[0];
+    EXPECT_EQ(line.Type, xls::xlChartLineMarkers);
+    const xls::TChartRange values = line.Series.Values;
+    EXPECT_EQ((std::vector<int>{values.Sheet, values.RowFrom, values.RowTo, values.ColumnFrom, values.ColumnTo}),
+              (std::vector<int>{2, 1, 2, 1, 1}));
+    EXPECT_EQ(line.Legend, xls::xlLegendNone);
+    EXPECT_EQ((std::vector<double>{line.Left, line.Top, line.Width, line.Height}),
+              (std::vector<double>{200, 100, 500, 400}));
+    EXPECT_EQ(line.FontSize, 9);
+    EXPECT_TRUE(sheets[0].Charts.empty() && sheets[1].Charts.empty());
+}
+
+TEST(URCSifaExport, TheBasketsBarChartCoversTheGridFromRowTwoColumnFive) {
+    const auto range = [](const xls::TChartRange& R) {
+        return std::vector<int>{R.Sheet, R.RowFrom, R.RowTo, R.ColumnFrom, R.ColumnTo};
+    };
+    TSifaSnapshot snap;
+    snap.Order = {"grdError", "grdChart"};
+    snap.Grids["grdError"] = Basket(0);
+    TSifaGrid industries;
+    industries.Captions = {"行业", "权重(%)"};
+    for (const char* name : {"银行", "券商", "保险", "地产"})
+        industries.Rows.push_back({true, {name, "25"}});
+    snap.Grids["grdChart"] = industries;
+    std::vector<TSifaSheet> sheets = SifaWorkbook(snap);
+    EXPECT_TRUE(sheets[2].Charts.empty());  // a tracking error without rows
+    ASSERT_EQ(sheets[3].Charts.size(), 1u);
+    const xls::TChart& bars = sheets[3].Charts[0];
+    EXPECT_EQ(bars.Type, xls::xlChartBarClustered);
+    EXPECT_EQ(bars.Legend, xls::xlLegendBottom);
+    // Captions in sheet row 2, the four rows below, from column 5: named by
+    // the second caption, the first column labels the bars.
+    EXPECT_EQ(range(bars.Series.Name), (std::vector<int>{3, 1, 1, 5, 5}));
+    EXPECT_EQ(range(bars.Series.Values), (std::vector<int>{3, 2, 5, 5, 5}));
+    EXPECT_EQ(range(bars.Series.Categories), (std::vector<int>{3, 2, 5, 4, 4}));
+    EXPECT_EQ((std::vector<double>{bars.Left, bars.Top, bars.Width, bars.Height}),
+              (std::vector<double>{186, 216, 400, 300}));
+
+    // A grid of one column is its own series.
+    industries.Captions.resize(1);
+    snap.Grids["grdChart"] = industries;
+    sheets = SifaWorkbook(snap);
+    ASSERT_EQ(sheets[3].Charts.size(), 1u);
+    EXPECT_EQ(range(sheets[3].Charts[0].Series.Values), (std::vector<int>{3, 2, 5, 4, 4}));
+    EXPECT_TRUE(sheets[3].Charts[0].Series.Categories.Empty());
 }
 
 TEST(URCSifaExport, AnEmptyBasketHasTheLabelAlone) {

@@ -36,6 +36,19 @@ std::int32_t BetaDateOf(const QDateEdit* AEdit) {
     return d.year() * 10000 + d.month() * 100 + d.day();
 }
 
+// The process rows go out in date order: the dates' column (position 1)
+// becomes the sort column, ascending, unless the grid is sorted by it.
+void SortBetaProcessByDate(TZrURCF9Grid& AGrid) {
+    if (AGrid.Columns().ColumnCount() < 2)
+        return;
+    widgets::TZrF9DataGridColumn* dates = AGrid.Columns().GetColumn(1);
+    if (const widgets::TZrF9DataGridColumn* current = AGrid.SortColumn(); current && current->Caption == dates->Caption)
+        return;
+    AGrid.SetSortColumn(dates);
+    dates->Sort = widgets::dgsAsc;
+    AGrid.DoSortColumn();
+}
+
 }  // namespace
 
 TfrmBetaCalculator::TfrmBetaCalculator(IZrContext* AContext, QWidget* AParent)
@@ -132,10 +145,16 @@ void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
         for (int c = std::max(0, c6->Columns().ColumnCount() - 4); c < c6->Columns().ColumnCount(); ++c)
             c6->Columns().GetColumn(c)->SetVisible(false);
     }
-    // The result grids are two columns of captions and values, no header.
+    // The result grids are two columns of captions and values, no header,
+    // as wide as the layout makes them.
     for (const char* name : {"grdResult", "grdIndutryResult"})
-        if (TZrURCF9Grid* result = Grid(name))
+        if (TZrURCF9Grid* result = Grid(name)) {
             result->SetIsShowHeader(false);
+            for (int c = 0; c < result->Columns().ColumnCount(); ++c) {
+                widgets::TZrF9DataGridColumn* column = result->Columns().GetColumn(c);
+                column->SetSize(column->Width());
+            }
+        }
     if (TZrURCF9Grid* figures = Grid("grdtmpGride"))
         figures->OnLoaded = [this](TZrURCF9Grid&) { FillCompanyResult(); };
     for (const auto& [name, industry] : {std::pair{"cbbIndCBRegular", false}, {"cbbIndCBIndustryRegular", true}})
@@ -357,7 +376,8 @@ void TfrmBetaCalculator::ExportCompany() {
             {2, 2, TextOf("LabelStockName"), true},
             {2, 3, TextOf("cbbIndCBIndex"), true},
         };
-        // The rows go out in date order (the grid's own order otherwise).
+        const int rows = c5->VisibleNodeCount();
+        SortBetaProcessByDate(*c5);
         for (int i = 0; i < c5->VisibleNodeCount(); ++i) {
             process.push_back({i + 3, 1, c5->Cell2Str(1, i), true});
             process.push_back({i + 3, 2, BetaProcessPercent(c5->Cell2Str(2, i)), false});
@@ -369,10 +389,16 @@ void TfrmBetaCalculator::ExportCompany() {
                 return std::nullopt;
             return g->Cell2Str(ACol, ARow);
         };
+        // The chart of the returns, with a trend line when the form's chart
+        // shows the one series of the returns.
+        auto* chart = dynamic_cast<tzmchart::TZMChart*>(Component("chtResult"));
+        const bool trendLine = chart && chart->AllImg().AllSe.Count() == 1;
         WriteWorkbook(
             "Beta",
             {{"计算结果", BetaCompanySummary([this](std::string_view AName) { return ControlText(AName); }, grid)},
-             {"过程数据", process}});
+             {"过程数据",
+              process,
+              {BetaScatterChart(rows, TextOf("LabelStockName"), TextOf("cbbIndCBIndex"), trendLine)}}});
     } catch (const std::exception& e) {
         Error(e.what());
     }

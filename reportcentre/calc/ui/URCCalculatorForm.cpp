@@ -191,6 +191,7 @@ void WriteExportSheets(const std::vector<TExportSheet>& ASheets, const std::file
         xls::TSheet& sheet =
             static_cast<int>(i) < sheets.Count() ? sheets.Items(static_cast<int>(i)) : sheets.Add(ASheets[i].Name);
         exportwriters::NameSheet(sheet, ASheets[i].Name);
+        sheet.Charts() = ASheets[i].Charts;
         for (const TExportCell& cell : ASheets[i].Cells) {
             xls::TCell& target = sheet.Cells().Item(cell.Row - 1, cell.Col - 1);
             const std::optional<double> number = cell.AsText ? std::nullopt : CalcTextToNumber(cell.Text);
